@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/Decimal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+// The types a column or field can have. Values travel as QVariant: an invalid QVariant is
+// NULL; otherwise int (SmallInt, Integer), qlonglong (BigInt), Decimal (Numeric), double
+// (Float), QString (String, FixedChar, Memo), QDate, QTime, QDateTime, bool, QByteArray (Blob).
+enum class FieldType { Unknown, SmallInt, Integer, BigInt, Numeric, Float, String, FixedChar, Memo, Blob,
+                       Date, Time, DateTime, Boolean };
+
+// Conversions between values the way the screens expect them: numbers accept a decimal comma,
+// dates are read and written "dd/mm/yyyy", NULL reads as 0, "" or an invalid date. Failures
+// throw DataError with a Portuguese message.
+namespace Convert {
+
+QString toString(const QVariant &v);
+int toInt(const QVariant &v);
+qlonglong toInt64(const QVariant &v);
+double toDouble(const QVariant &v);
+Decimal toDecimal(const QVariant &v);
+bool toBool(const QVariant &v);
+QDate toDate(const QVariant &v);
+QTime toTime(const QVariant &v);
+QDateTime toDateTime(const QVariant &v);
+QByteArray toBytes(const QVariant &v);
+
+// "dd/mm/yyyy", "dd/mm/yyyy hh:mm[:ss[.zzz]]", "yyyy-mm-dd[ hh:mm:ss]"; invalid when not a date.
+QDateTime parseDateTime(QStringView text);
+// The value converted to the field's type (NULL stays NULL).
+QVariant toType(const QVariant &v, FieldType type);
+
+} // namespace Convert
+
+bool isTextType(FieldType t);
+bool isNumericType(FieldType t);
