@@ -206,33 +206,19 @@ void Dataset::buildFields()
             if (f->kind() == Field::Kind::Data && f->index() < 0
                 && f->fieldName().compare(c.name, Qt::CaseInsensitive) == 0)
                 field = f.get();
-        if (field && field->dataType() != c.type && field->dataType() != FieldType::Unknown) {
-            // The declared type wins only where the column really has it.
-            field = nullptr;
-        }
-        if (!field || field->dataType() == FieldType::Unknown) {
-            auto fresh = std::make_unique<Field>(this, c.name, c.type, c.size);
-            if (field) {
-                fresh->setRequired(field->required());
-                fresh->setReadOnly(field->readOnly());
-                fresh->setVisible(field->visible());
-                fresh->setDisplayLabel(field->displayLabel() == field->fieldName() ? QString() : field->displayLabel());
-                fresh->setDisplayFormat(field->displayFormat());
-                fresh->setDisplayWidth(field->displayWidth());
-                fresh->onValidate = field->onValidate;
-                fresh->onChange = field->onChange;
-                for (auto &f : m_allFields)
-                    if (f.get() == field)
-                        f = std::move(fresh);
-                field = nullptr;
-                for (auto &f : m_allFields)
-                    if (f->fieldName() == c.name && f->kind() == Field::Kind::Data && f->index() < 0)
-                        field = f.get();
-            } else {
-                fresh->setRequired(!c.nullable && !c.relation.isEmpty());
-                m_allFields.push_back(std::move(fresh));
-                field = m_allFields.back().get();
-            }
+        if (!field) {
+            m_allFields.push_back(std::make_unique<Field>(this, c.name, c.type, c.size));
+            field = m_allFields.back().get();
+            field->setRequired(!c.nullable && !c.relation.isEmpty());
+        } else if (field->dataType() == FieldType::Unknown) {
+            // A field declared before the first open takes the column's type.
+            field->m_type = c.type;
+            field->m_size = c.size;
+            if (!c.nullable && !c.relation.isEmpty())
+                field->setRequired(true);
+        } else {
+            field->m_type = c.type;
+            field->m_size = c.size;
         }
         field->setIndex(int(i));
         field->setScale(-c.scale);
@@ -614,7 +600,7 @@ QVariant Dataset::valueAt(int row, const Field &f)
 {
     if (row == m_cur && (isEditing()))
         return fieldValue(f);
-    if (row < 0 || row >= int(m_rows.size()) || f.index() < 0)
+    if (row < 0 || !ensureRow(row) || f.index() < 0)
         return {};
     if (f.kind() == Field::Kind::Data)
         return rowValue(m_rows[size_t(row)], f.index());

@@ -109,6 +109,7 @@ public:
     static QString formatValue(const QVariant &v, FieldType type, const QString &format);
 
 private:
+    friend class Dataset;
     FieldOwner *m_owner;
     QString m_name;
     FieldType m_type;

@@ -1,0 +1,348 @@
+#include "ScratchDatabase.h"
+
+#include "data/Dataset.h"
+#include "data/Query.h"
+
+namespace {
+
+class DatasetTest : public ScratchDatabase {
+protected:
+    void SetUp() override
+    {
+        ScratchDatabase::SetUp();
+        ddl("CREATE TABLE GRUPO (GRUPO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40) NOT NULL)");
+        ddl("CREATE TABLE PROD (NUMERO INTEGER NOT NULL PRIMARY KEY, A_NOME VARCHAR(60) NOT NULL, "
+            "GRUPO INTEGER, PRECO NUMERIC(18,4) DEFAULT 0, ATIVO CHAR(1) DEFAULT 'S', "
+            "TOTAL COMPUTED BY (PRECO * 2))");
+        ddl("CREATE GENERATOR GEN_PROD");
+        ddl("CREATE TRIGGER PROD_BI FOR PROD BEFORE INSERT AS BEGIN NEW.NUMERO = GEN_ID(GEN_PROD, 1); END");
+        ddl("CREATE TABLE LOTE (PRODUTO INTEGER NOT NULL, LOTE VARCHAR(20) NOT NULL, QTDE INTEGER, "
+            "PRIMARY KEY (PRODUTO, LOTE))");
+        db.executeImmediate("INSERT INTO GRUPO VALUES (1, 'MEDICAMENTOS')");
+        db.executeImmediate("INSERT INTO GRUPO VALUES (2, 'MATERIAIS')");
+        for (const char *name : {"DIPIRONA 500 MG", "SORO FISIOLÓGICO 0,9%", "LUVA DE PROCEDIMENTO M", "SERINGA 10 ML"})
+            db.executeImmediate(QStringLiteral("INSERT INTO PROD (A_NOME, GRUPO, PRECO) VALUES ('%1', %2, 1.5)")
+                                    .arg(QString::fromUtf8(name))
+                                    .arg(QString::fromUtf8(name).startsWith(u'D') ? 1 : 2));
+    }
+
+    std::unique_ptr<Dataset> products()
+    {
+        auto ds = std::make_unique<Dataset>(transaction());
+        ds->setTable("PROD", "NUMERO");
+        ds->setSelectSql("SELECT * FROM PROD ORDER BY NUMERO");
+        ds->setGenerator("NUMERO", "GEN_PROD");
+        return ds;
+    }
+
+    static void record(Dataset &ds, QStringList &log)
+    {
+        auto hook = [&log](const char *name) { return [&log, name](Dataset &) { log << QString::fromLatin1(name); }; };
+        ds.beforeOpen = hook("beforeOpen");
+        ds.afterOpen = hook("afterOpen");
+        ds.beforeClose = hook("beforeClose");
+        ds.afterClose = hook("afterClose");
+        ds.beforeInsert = hook("beforeInsert");
+        ds.onNewRecord = hook("onNewRecord");
+        ds.afterInsert = hook("afterInsert");
+        ds.beforeEdit = hook("beforeEdit");
+        ds.afterEdit = hook("afterEdit");
+        ds.beforePost = hook("beforePost");
+        ds.afterPost = hook("afterPost");
+        ds.beforeCancel = hook("beforeCancel");
+        ds.afterCancel = hook("afterCancel");
+        ds.beforeDelete = hook("beforeDelete");
+        ds.afterDelete = hook("afterDelete");
+        ds.beforeScroll = hook("beforeScroll");
+        ds.afterScroll = hook("afterScroll");
+    }
+};
+
+TEST_F(DatasetTest, EventsFireInTheClassicOrder)
+{
+    auto ds = products();
+    QStringList log;
+    record(*ds, log);
+    ds->open();
+    EXPECT_EQ(log, QStringList({"beforeOpen", "afterOpen", "afterScroll"}));
+    log.clear();
+    ds->next();
+    EXPECT_EQ(log, QStringList({"beforeScroll", "afterScroll"}));
+    log.clear();
+    ds->append();
+    EXPECT_EQ(log, QStringList({"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert", "afterScroll"}));
+    EXPECT_EQ(ds->state(), Dataset::State::Insert);
+    log.clear();
+    ds->fieldByName("A_NOME").setAsString("AMOXICILINA 500 MG");
+    ds->post();
+    EXPECT_EQ(log, QStringList({"beforePost", "afterPost"}));
+    log.clear();
+    ds->edit();
+    ds->cancel();
+    EXPECT_EQ(log, QStringList({"beforeEdit", "afterEdit", "beforeCancel", "afterCancel"}));
+    log.clear();
+    ds->remove();
+    EXPECT_EQ(log, QStringList({"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"}));
+    log.clear();
+    ds->last();
+    ds->next(); // already at the end: only the before-scroll event
+    EXPECT_EQ(log, QStringList({"beforeScroll", "afterScroll", "beforeScroll"}));
+    log.clear();
+    ds->close();
+    EXPECT_EQ(log, QStringList({"beforeClose", "afterClose"}));
+}
+
+TEST_F(DatasetTest, InsertGetsExpectedNumberThenTheRealKey)
+{
+    auto ds = products();
+    ds->open();
+    ds->append();
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 5); // generator 4, expected 4 + 1
+    // Another workstation saves first and takes number 5.
+    db.executeImmediate("INSERT INTO PROD (A_NOME) VALUES ('OUTRA ESTAÇÃO')");
+    ds->fieldByName("A_NOME").setAsString("DIPIRONA GOTAS");
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 6);
+    EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), Decimal(0));  // the table default applied
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), QStringLiteral("S"));
+    Query q(transaction());
+    q.setSql("SELECT A_NOME FROM PROD WHERE NUMERO = 6");
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("DIPIRONA GOTAS"));
+    EXPECT_EQ(ds->recordCount(), 5);
+}
+
+TEST_F(DatasetTest, RequiredFieldAndFailedPostKeepTheInput)
+{
+    auto ds = products();
+    ds->addField("A_NOME").setDisplayLabel("Nome do produto");
+    ds->open();
+    ds->append();
+    ds->fieldByName("PRECO").setAsString("12,50");
+    try {
+        ds->post();
+        FAIL() << "posted without a name";
+    } catch (const DataError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Campo 'Nome do produto' deve possuir um valor"));
+    }
+    EXPECT_EQ(ds->state(), Dataset::State::Insert);
+    EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), *Decimal::parse(u"12.5"));
+
+    // A failing statement (unique key) leaves the edit as the user left it.
+    ds->cancel();
+    ds->first();
+    ds->edit();
+    ds->fieldByName("NUMERO").setAsInteger(2);
+    ds->fieldByName("A_NOME").setAsString("NOVO NOME");
+    EXPECT_THROW(ds->post(), DbError);
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    EXPECT_EQ(ds->fieldByName("A_NOME").asString(), QStringLiteral("NOVO NOME"));
+    ds->cancel();
+    EXPECT_EQ(ds->fieldByName("A_NOME").asString(), QStringLiteral("DIPIRONA 500 MG"));
+
+    // A hook vetoes by throwing; nothing is written.
+    ds->beforePost = [](Dataset &) { throw SilentAbort(); };
+    ds->edit();
+    ds->fieldByName("A_NOME").setAsString("VETADO");
+    EXPECT_THROW(ds->post(), SilentAbort);
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    Query q(transaction());
+    q.setSql("SELECT COUNT(*) FROM PROD WHERE A_NOME = 'VETADO'");
+    EXPECT_EQ(q.singleValue().toInt(), 0);
+}
+
+TEST_F(DatasetTest, FieldValidateAndChange)
+{
+    auto ds = products();
+    QStringList changes;
+    ds->addField("PRECO").onValidate = [](Field &f) {
+        if (f.asDecimal() < Decimal(0))
+            throw DataError("Preço negativo");
+    };
+    ds->addField("PRECO").onChange = [&](Field &f) { changes << f.asString(); };
+    ds->open();
+    ds->edit();
+    EXPECT_THROW(ds->fieldByName("PRECO").setAsString("-1"), DataError);
+    EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), *Decimal::parse(u"1.5"));
+    ds->fieldByName("PRECO").setAsString("2,25");
+    EXPECT_EQ(changes, QStringList({"2,25"}));
+    // A computed column is read back but never written.
+    ds->fieldByName("TOTAL").clear();
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("TOTAL").asDecimal(), *Decimal::parse(u"4.5"));
+}
+
+TEST_F(DatasetTest, EditOutsideEditStateIsRefused)
+{
+    auto ds = products();
+    ds->open();
+    EXPECT_THROW(ds->fieldByName("A_NOME").setAsString("X"), DataError);
+    Dataset ro(transaction());
+    ro.setSelectSql("SELECT * FROM GRUPO");
+    ro.open();
+    EXPECT_THROW(ro.edit(), DataError);
+}
+
+TEST_F(DatasetTest, NavigationLocateAndBookmarks)
+{
+    auto ds = products();
+    ds->open();
+    EXPECT_TRUE(ds->bof());
+    EXPECT_FALSE(ds->eof());
+    QStringList names;
+    for (ds->first(); !ds->eof(); ds->next())
+        names << ds->fieldByName("A_NOME").asString();
+    EXPECT_EQ(names.size(), 4);
+    EXPECT_EQ(ds->recNo(), 4);
+    EXPECT_TRUE(ds->locate("A_NOME", QStringLiteral("soro"), {true, true}));
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 2);
+    auto mark = ds->bookmark();
+    EXPECT_FALSE(ds->locate("A_NOME", QStringLiteral("soro")));
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 2); // a failed locate does not move
+    EXPECT_TRUE(ds->locate("GRUPO;PRECO", {2, QStringLiteral("1,5")}));
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 2);
+    ds->last();
+    ds->gotoBookmark(mark);
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 2);
+    EXPECT_EQ(ds->lookup("NUMERO", {4}, "A_NOME").toString(), QStringLiteral("SERINGA 10 ML"));
+    EXPECT_EQ(ds->recNo(), 2);
+    ds->prior();
+    ds->prior();
+    EXPECT_TRUE(ds->bof());
+    EXPECT_EQ(ds->recNo(), 1);
+
+    Dataset empty(transaction());
+    empty.setSelectSql("SELECT * FROM PROD WHERE 1 = 0");
+    empty.open();
+    EXPECT_TRUE(empty.bof());
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.recNo(), 0);
+    EXPECT_TRUE(empty.fieldByName("A_NOME").isNull());
+}
+
+TEST_F(DatasetTest, MasterDetailFollowsTheMaster)
+{
+    db.executeImmediate("INSERT INTO LOTE VALUES (1, 'L1', 10)");
+    db.executeImmediate("INSERT INTO LOTE VALUES (1, 'L2', 5)");
+    db.executeImmediate("INSERT INTO LOTE VALUES (2, 'S1', 7)");
+    auto master = products();
+    Dataset lots(transaction());
+    lots.setSelectSql("SELECT * FROM LOTE WHERE PRODUTO = :NUMERO ORDER BY LOTE");
+    lots.setTable("LOTE", "PRODUTO;LOTE");
+    lots.setMaster(master.get());
+    master->open();
+    lots.open();
+    EXPECT_EQ(lots.recordCount(), 2);
+    master->next();
+    EXPECT_EQ(lots.recordCount(), 1);
+    EXPECT_EQ(lots.fieldByName("LOTE").asString(), QStringLiteral("S1"));
+    master->next();
+    EXPECT_TRUE(lots.isEmpty());
+    master->append(); // a new master row has no details yet
+    EXPECT_TRUE(lots.isEmpty());
+    master->cancel();
+    master->first();
+    EXPECT_EQ(lots.recordCount(), 2);
+    master->close();
+    EXPECT_FALSE(lots.active());
+}
+
+TEST_F(DatasetTest, CalculatedAndLookupFields)
+{
+    Dataset groups(transaction());
+    groups.setSelectSql("SELECT * FROM GRUPO");
+    groups.open();
+    auto ds = products();
+    ds->addLookupField("NOMEGRUPO", FieldType::String, 40, groups, "GRUPO", "GRUPO", "NOME");
+    ds->addCalculatedField("DOBRO", FieldType::Numeric);
+    ds->onCalcFields = [](Dataset &d) {
+        d.fieldByName("DOBRO").setAsDecimal(d.fieldByName("PRECO").asDecimal() * Decimal(2));
+    };
+    ds->open();
+    EXPECT_EQ(ds->fieldByName("NOMEGRUPO").asString(), QStringLiteral("MEDICAMENTOS"));
+    EXPECT_EQ(ds->fieldByName("DOBRO").asDecimal(), Decimal(3));
+    EXPECT_EQ(ds->valueAt(1, ds->fieldByName("NOMEGRUPO")).toString(), QStringLiteral("MATERIAIS"));
+    ds->edit();
+    ds->fieldByName("GRUPO").setAsInteger(2);
+    ds->fieldByName("PRECO").setAsString("4");
+    EXPECT_EQ(ds->fieldByName("NOMEGRUPO").asString(), QStringLiteral("MATERIAIS"));
+    EXPECT_EQ(ds->fieldByName("DOBRO").asDecimal(), Decimal(8));
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("DOBRO").asDecimal(), Decimal(8));
+}
+
+TEST_F(DatasetTest, CommitAfterPostAndHardCommitKeepRows)
+{
+    auto ds = products();
+    ds->setCommitAfterPost(true);
+    ds->open();
+    ds->edit();
+    ds->fieldByName("A_NOME").setAsString("DIPIRONA 1 G");
+    ds->post();
+    // Visible to another attachment at once.
+    Database other;
+    other.setPath(db.path());
+    Transaction t2(other);
+    Query q(t2);
+    q.setSql("SELECT A_NOME FROM PROD WHERE NUMERO = 1");
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("DIPIRONA 1 G"));
+    // A hard commit ends the cursor; the rows stay.
+    transaction().commit();
+    EXPECT_TRUE(ds->active());
+    EXPECT_EQ(ds->recordCount(), 4);
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 4);
+}
+
+TEST_F(DatasetTest, UserStatementsWithOldValues)
+{
+    Dataset ds(transaction());
+    ds.setSelectSql("SELECT L.PRODUTO, L.LOTE, L.QTDE FROM LOTE L");
+    ds.setInsertSql("INSERT INTO LOTE (PRODUTO, LOTE, QTDE) VALUES (:PRODUTO, :LOTE, :QTDE)");
+    ds.setModifySql("UPDATE LOTE SET LOTE = :LOTE, QTDE = :QTDE WHERE PRODUTO = :OLD_PRODUTO AND LOTE = :OLD_LOTE");
+    ds.setDeleteSql("DELETE FROM LOTE WHERE PRODUTO = :OLD_PRODUTO AND LOTE = :OLD_LOTE");
+    ds.open();
+    ds.append();
+    ds.fieldByName("PRODUTO").setAsInteger(3);
+    ds.fieldByName("LOTE").setAsString("A1");
+    ds.fieldByName("QTDE").setAsInteger(4);
+    ds.post();
+    ds.edit();
+    ds.fieldByName("LOTE").setAsString("A2");
+    ds.post();
+    Query q(transaction());
+    q.setSql("SELECT LOTE FROM LOTE WHERE PRODUTO = 3");
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("A2"));
+    ds.remove();
+    EXPECT_TRUE(ds.isEmpty());
+    EXPECT_TRUE(q.singleValue().isNull());
+}
+
+TEST_F(DatasetTest, RefreshStaysOnTheRecord)
+{
+    auto ds = products();
+    ds->open();
+    ds->locate("NUMERO", 3);
+    db.executeImmediate("UPDATE PROD SET A_NOME = 'LUVA G' WHERE NUMERO = 3");
+    db.executeImmediate("DELETE FROM PROD WHERE NUMERO = 1");
+    transaction().commit();
+    ds->refresh();
+    EXPECT_EQ(ds->fieldByName("NUMERO").asInteger(), 3);
+    EXPECT_EQ(ds->fieldByName("A_NOME").asString(), QStringLiteral("LUVA G"));
+    EXPECT_EQ(ds->recordCount(), 3);
+}
+
+TEST_F(DatasetTest, UnchangedNewRecordIsCancelledOnScroll)
+{
+    auto ds = products();
+    ds->open();
+    ds->append();
+    ds->first(); // nothing typed: the new record goes away instead of posting
+    EXPECT_EQ(ds->recordCount(), 4);
+    ds->append();
+    ds->fieldByName("A_NOME").setAsString("GAZE");
+    ds->first(); // typed: posted
+    EXPECT_EQ(ds->recordCount(), 5);
+}
+
+} // namespace
