@@ -438,9 +438,8 @@ bool Statement::fetch()
 {
     if (!m_cursor)
         return false;
-    fb::Status st;
-    int r = m_cursor->fetchNext(&st, m_outBuf.data());
-    st.check(m_original);
+    int r = m_cursor->fetchNext(&m_fetchStatus, m_outBuf.data());
+    m_fetchStatus.check(m_original);
     if (r == IStatus::RESULT_OK)
         return true;
     closeCursor();

@@ -2,6 +2,7 @@
 
 // Internal to the data layer: one prepared statement with its input and output messages.
 
+#include "data/FbApi.h"
 #include "data/FieldType.h"
 
 #include <QString>
@@ -92,6 +93,7 @@ private:
     std::vector<Column> m_outputs;
     std::vector<unsigned char> m_inBuf;
     std::vector<unsigned char> m_outBuf;
+    fb::Status m_fetchStatus; // one status for every fetch: creating one per row costs more than the fetch
 };
 
 // Decoding of a value as it lies in a message (data points at the column's bytes).
