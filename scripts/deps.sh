@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what Zelvaro needs to build, run and test on Debian bookworm. Only packages that are
+# missing are installed, so a machine that has them all needs no root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build ccache g++ pkg-config
+  # Qt 6 (widgets, printing, charts)
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev
+  # Firebird 3: client library, embedded engine, isql-fb and gbak
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  # HTTP/SOAP/SMTP, Excel files, barcodes
+  libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libquazip1-qt6-dev
+  # report fonts (Arial and Courier New metrics), reading PDFs in tests
+  fonts-liberation2 poppler-utils
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # scanner, fingerprint reader, directory
+  libsane-dev libfprint-2-dev libldap-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "deps.sh: missing packages: ${missing[*]}" >&2
+  echo "deps.sh: run as root (sudo) to install them" >&2
+  exit 1
+fi
+
+echo "deps.sh: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"

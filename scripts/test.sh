@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds Zelvaro with its tests and benchmarks and runs the tests.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$repo/build-test"
+
+# ccache: hits across clones in other folders, and for sources built with precompiled headers.
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
+"$repo/scripts/deps.sh"
+
+cmake -S "$repo" -B "$build" -G Ninja
+cmake --build "$build"
+cd "$build"
+ctest --output-on-failure --timeout 600 -j"$(nproc)"

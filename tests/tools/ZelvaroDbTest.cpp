@@ -1,0 +1,235 @@
+// The database tool run as a program, on small schema folders written by each test.
+
+#include "support/TestDatabases.h"
+
+#include "data/Database.h"
+#include "data/Query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+};
+
+class ZelvaroDb : public testing::Test {
+protected:
+    ToolRun tool(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(TestDatabases::toolPath(), args);
+        ToolRun r;
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
+            r.output = QStringLiteral("tool did not finish: ") + p.errorString();
+            return r;
+        }
+        r.exitCode = p.exitCode();
+        r.output = QString::fromUtf8(p.readAll());
+        return r;
+    }
+
+    QString file(const QString &relative) const { return m_dir.filePath(relative); }
+
+    void write(const QString &relative, const QString &text)
+    {
+        const QString path = file(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(text.toUtf8());
+    }
+
+    // Two databases: "alfa" (dialect 3) whose scripts depend on their order, and "patrim"
+    // (dialect 1, where "..." is a string).
+    void writeSchema()
+    {
+        write(QStringLiteral("schema/alfa/010-tabelas.sql"),
+              QStringLiteral("/* Tabelas */\n"
+                             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40));\n"
+                             "CREATE GENERATOR GEN_T;\n"
+                             "SET TERM ^ ;\n"
+                             "CREATE TRIGGER T_BI FOR T BEFORE INSERT AS\n"
+                             "BEGIN\n"
+                             "  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_T, 1); -- ; no comentário\n"
+                             "END^\n"
+                             "SET TERM ; ^\n"
+                             "COMMIT WORK;\n"));
+        write(QStringLiteral("schema/alfa/020-dados.sql"),
+              QStringLiteral("INSERT INTO T (NOME) VALUES ('Ação; 1');\n"
+                             "INSERT INTO T (NOME) VALUES ('it''s');\n"
+                             "ALTER TABLE T ADD X INTEGER;\n"
+                             "UPDATE T SET X = ID * 10;\n"));
+        write(QStringLiteral("schema/alfa/100-depois.sql"), QStringLiteral("CREATE INDEX IX_T_X ON T (X);\n"));
+        write(QStringLiteral("schema/alfa/rascunho.sql"), QStringLiteral("not a script of the schema\n"));
+        write(QStringLiteral("schema/alfa/demo/010-demo.sql"),
+              QStringLiteral("INSERT INTO T (NOME, X) VALUES ('demo', 0);\n"));
+        write(QStringLiteral("schema/patrim/010-bens.sql"),
+              QStringLiteral("SET SQL DIALECT 1;\n"
+                             "CREATE TABLE BENS (DATA DATE, NOME VARCHAR(10));\n"
+                             "INSERT INTO BENS VALUES ('1.2.2020', \"cadeira\");\n"));
+    }
+
+    QVariant value(const QString &database, const QString &sql, int dialect = 3)
+    {
+        Database db;
+        db.setPath(file(QStringLiteral("out/") + database + QStringLiteral(".fdb")));
+        db.setDialect(dialect);
+        Query q(db);
+        q.setSql(sql);
+        return q.singleValue();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ZelvaroDb, createsEachDatabaseFromItsNumberedScriptsInOrder)
+{
+    writeSchema();
+    const ToolRun r = tool({QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                        file(QStringLiteral("schema"))});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+
+    EXPECT_EQ(QDir(file(QStringLiteral("out"))).entryList({QStringLiteral("*.fdb")}),
+              QStringList({QStringLiteral("alfa.fdb"), QStringLiteral("patrim.fdb")}));
+    ASSERT_DB({
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT LIST(NOME || '=' || X, '|') FROM T")).toString(),
+                  QStringLiteral("Ação; 1=10|it's=20"));
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                                               "RDB$INDEX_NAME = 'IX_T_X'"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 3);
+        EXPECT_EQ(value(QStringLiteral("patrim"), QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE"), 1).toInt(),
+                  1);
+        EXPECT_EQ(value(QStringLiteral("patrim"), QStringLiteral("SELECT NOME FROM BENS"), 1).toString(),
+                  QStringLiteral("cadeira"));
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"))
+                      .toString()
+                      .trimmed(),
+                  QStringLiteral("UTF8"));
+    });
+}
+
+TEST_F(ZelvaroDb, loadsTheDemoDataWithCreateOrLater)
+{
+    writeSchema();
+    const QString schema = file(QStringLiteral("schema"));
+    const QString out = file(QStringLiteral("out"));
+    const QString countDemo = QStringLiteral("SELECT COUNT(*) FROM T WHERE NOME = 'demo'");
+
+    ToolRun r = tool({QStringLiteral("create"), out, QStringLiteral("--schema"), schema});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), countDemo).toInt(), 0));
+
+    r = tool({QStringLiteral("demo"), out, QStringLiteral("--schema"), schema});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), countDemo).toInt(), 1));
+
+    r = tool({QStringLiteral("create"), out, QStringLiteral("--replace"), QStringLiteral("--demo"), QStringLiteral("--schema"),
+              schema});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), countDemo).toInt(), 1));
+}
+
+TEST_F(ZelvaroDb, replacesAnExistingDatabaseOnlyWhenAsked)
+{
+    writeSchema();
+    const QStringList create{QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                             file(QStringLiteral("schema"))};
+    ASSERT_EQ(tool(create).exitCode, 0);
+    write(QStringLiteral("extra.sql"), QStringLiteral("INSERT INTO T (NOME) VALUES ('extra');"));
+    ToolRun r = tool({QStringLiteral("apply"), file(QStringLiteral("out/alfa.fdb")), file(QStringLiteral("extra.sql"))});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+
+    r = tool(create);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("already exists"))) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3));
+
+    r = tool(create + QStringList{QStringLiteral("--replace")});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2));
+}
+
+TEST_F(ZelvaroDb, failingCreateNamesFileAndLineAndLeavesNoDatabase)
+{
+    writeSchema();
+    write(QStringLiteral("schema/patrim/020-erro.sql"),
+          QStringLiteral("-- comentário\n\nINSERT INTO BENS (NOME)\n  VALUES (NADA);\n"));
+    const ToolRun r = tool({QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                        file(QStringLiteral("schema"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("patrim/020-erro.sql:3: "))) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("NADA"))) << r.output.toStdString();
+    EXPECT_EQ(QDir(file(QStringLiteral("out"))).entryList({QStringLiteral("*.fdb")}), QStringList());
+}
+
+TEST_F(ZelvaroDb, applyRollsBackTheRowsOfAFailedFileAndKeepsCommittedDefinitions)
+{
+    writeSchema();
+    ASSERT_EQ(tool({QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                    file(QStringLiteral("schema"))})
+                  .exitCode,
+              0);
+    write(QStringLiteral("falha.sql"), QStringLiteral("CREATE TABLE NOVA (A INTEGER);\n"
+                                                      "INSERT INTO T (NOME) VALUES ('x');\n"
+                                                      "INSERT INTO NOVA VALUES (1);\n"
+                                                      "INSERT INTO T (ID, NOME) VALUES (1, 'chave repetida');\n"));
+    const ToolRun r = tool({QStringLiteral("apply"), file(QStringLiteral("out/alfa.fdb")), file(QStringLiteral("falha.sql"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("falha.sql:4: "))) << r.output.toStdString();
+    ASSERT_DB({
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM NOVA")).toInt(), 0);
+    });
+}
+
+TEST_F(ZelvaroDb, applyUsesTheDialectOfTheDatabase)
+{
+    writeSchema();
+    ASSERT_EQ(tool({QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                    file(QStringLiteral("schema"))})
+                  .exitCode,
+              0);
+    write(QStringLiteral("mesa.sql"), QStringLiteral("INSERT INTO BENS VALUES ('2.2.2020', \"mesa\");\n"));
+    const ToolRun r = tool({QStringLiteral("apply"), file(QStringLiteral("out/patrim.fdb")), file(QStringLiteral("mesa.sql"))});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(value(QStringLiteral("patrim"), QStringLiteral("SELECT COUNT(*) FROM BENS"), 1).toInt(), 2));
+}
+
+TEST_F(ZelvaroDb, refusesWrongUse)
+{
+    writeSchema();
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char *message;
+    } cases[] = {
+        {{}, 2, "usage"},
+        {{QStringLiteral("create")}, 2, "usage"},
+        {{QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--force")}, 2, "usage"},
+        {{QStringLiteral("apply"), file(QStringLiteral("out/nada.fdb"))}, 2, "usage"},
+        {{QStringLiteral("apply"), file(QStringLiteral("out/nada.fdb")), file(QStringLiteral("x.sql"))}, 1,
+         "no such database file"},
+        {{QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"), file(QStringLiteral("vazio"))},
+         1, "no database folders"},
+        {{QStringLiteral("demo"), file(QStringLiteral("out")), QStringLiteral("--schema"), file(QStringLiteral("schema"))},
+         1, "holds none"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.output.contains(QLatin1String(c.message))) << r.output.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// zelvaro-db: builds the program's Firebird databases from the schema folder and loads the
+// demo data. See usage() for the commands.
+
+#include "SchemaFolder.h"
+#include "ScriptRunner.h"
+
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/FbApi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <ibase.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+void print(FILE *to, const QString &text)
+{
+    std::fputs((text + u'\n').toUtf8().constData(), to);
+    std::fflush(to);
+}
+
+int usage()
+{
+    print(stderr, QStringLiteral(
+                      "usage:\n"
+                      "  zelvaro-db create DIR [--replace] [--demo] [--schema SCHEMADIR]\n"
+                      "      creates DIR/<db>.fdb for each database folder of the schema folder and applies\n"
+                      "      its NNN-*.sql scripts in order; --replace drops existing files first, --demo\n"
+                      "      also loads the demo data\n"
+                      "  zelvaro-db demo DIR [--schema SCHEMADIR]\n"
+                      "      loads the demo data into each database of DIR\n"
+                      "  zelvaro-db apply DB FILE\n"
+                      "      applies one script to one database file"));
+    return ExitUsage;
+}
+
+QString defaultSchemaFolder()
+{
+#ifdef ZELVARO_SCHEMA_DIR
+    if (QFileInfo(QStringLiteral(ZELVARO_SCHEMA_DIR)).isDir())
+        return QStringLiteral(ZELVARO_SCHEMA_DIR);
+#endif
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../schema");
+}
+
+// The dialect the database was created with, read from the attachment.
+int databaseDialect(Database &db)
+{
+    const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_end};
+    unsigned char buffer[32] = {};
+    fb::Status st;
+    db.attachment()->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    st.check();
+    for (const unsigned char *p = buffer; p < buffer + sizeof buffer && *p != isc_info_end;) {
+        const unsigned char item = *p++;
+        const int length = int(isc_portable_integer(p, 2));
+        p += 2;
+        if (item == isc_info_db_sql_dialect)
+            return int(isc_portable_integer(p, short(length)));
+        p += length;
+    }
+    return 3;
+}
+
+// Opens an existing database with the dialect it was created with.
+std::unique_ptr<Database> openExisting(const QString &path)
+{
+    auto db = std::make_unique<Database>(QFileInfo(path).completeBaseName());
+    db->setPath(QFileInfo(path).absoluteFilePath());
+    const int dialect = databaseDialect(*db);
+    if (dialect != db->dialect()) {
+        db->disconnect();
+        db->setDialect(dialect);
+    }
+    return db;
+}
+
+// Drops a database file. A file the engine cannot read as a database (an interrupted
+// creation, a stray file) is removed instead; a database in use stays and fails.
+void dropFile(const QString &path)
+{
+    Database db;
+    db.setPath(path);
+    try {
+        db.drop();
+    } catch (const DbError &e) {
+        const bool unreadable = e.hasCode(isc_bad_db_format) || e.hasCode(isc_io_error);
+        if (!unreadable || !QFile::remove(path))
+            throw;
+    }
+}
+
+void applyAll(Database &db, const QStringList &files)
+{
+    ScriptRunner runner(db);
+    for (const QString &file : files)
+        runner.applyFile(file);
+}
+
+struct Options {
+    QStringList positional;
+    bool replace = false;
+    bool demo = false;
+    QString schema;
+};
+
+bool parse(const QStringList &args, Options &out, bool allowCreateFlags, bool allowSchema)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (allowCreateFlags && a == u"--replace") {
+            out.replace = true;
+        } else if (allowCreateFlags && a == u"--demo") {
+            out.demo = true;
+        } else if (allowSchema && a == u"--schema" && i + 1 < args.size()) {
+            out.schema = args.at(++i);
+        } else if (a.startsWith(u"--")) {
+            return false;
+        } else {
+            out.positional << a;
+        }
+    }
+    if (out.schema.isEmpty())
+        out.schema = defaultSchemaFolder();
+    return true;
+}
+
+SchemaFolder openSchema(const QString &path)
+{
+    SchemaFolder schema(path);
+    if (!schema.exists() || schema.databases().isEmpty())
+        throw ScriptFailure(schema.path(), 0, QStringLiteral("no database folders in the schema folder"));
+    return schema;
+}
+
+int create(const Options &options)
+{
+    const SchemaFolder schema = openSchema(options.schema);
+    const QDir dir(options.positional.at(0));
+    if (!QDir().mkpath(dir.absolutePath()))
+        throw ScriptFailure(dir.absolutePath(), 0, QStringLiteral("cannot create the folder"));
+
+    const QStringList names = schema.databases();
+    if (!options.replace) {
+        QStringList existing;
+        for (const QString &name : names) {
+            if (QFileInfo::exists(dir.absoluteFilePath(name + QStringLiteral(".fdb"))))
+                existing << dir.absoluteFilePath(name + QStringLiteral(".fdb"));
+        }
+        if (!existing.isEmpty())
+            throw ScriptFailure(existing.join(QStringLiteral(", ")), 0,
+                                QStringLiteral("already exists (--replace drops it first)"));
+    }
+
+    // All or nothing: a failure drops every database this run created, so a folder never
+    // holds a half-built set that looks complete.
+    std::vector<std::unique_ptr<Database>> created;
+    try {
+        for (const QString &name : names) {
+            const QString path = dir.absoluteFilePath(name + QStringLiteral(".fdb"));
+            auto db = std::make_unique<Database>(name);
+            db->setPath(path);
+            db->setDialect(SchemaFolder::dialectOf(name));
+            try {
+                if (QFileInfo::exists(path))
+                    dropFile(path);
+                db->create();
+            } catch (const DbError &e) {
+                throw ScriptFailure(path, 0, e.message());
+            }
+            created.push_back(std::move(db));
+            const QStringList scripts = schema.scripts(name);
+            applyAll(*created.back(), scripts);
+            QString done = QStringLiteral("%1: %2 scripts").arg(path).arg(scripts.size());
+            if (options.demo) {
+                const QStringList demo = schema.demoScripts(name);
+                applyAll(*created.back(), demo);
+                done += QStringLiteral(", %1 demo scripts").arg(demo.size());
+            }
+            created.back()->disconnect();
+            print(stdout, done);
+        }
+    } catch (...) {
+        if (!created.empty())
+            print(stderr, QStringLiteral("zelvaro-db: dropping the databases created by this run"));
+        for (auto &db : created) {
+            try {
+                db->drop();
+            } catch (const DbError &) {
+                QFile::remove(db->path());
+            }
+        }
+        throw;
+    }
+    return 0;
+}
+
+int demo(const Options &options)
+{
+    const SchemaFolder schema = openSchema(options.schema);
+    const QDir dir(options.positional.at(0));
+    int loaded = 0;
+    for (const QString &name : schema.databases()) {
+        const QString path = dir.absoluteFilePath(name + QStringLiteral(".fdb"));
+        if (!QFileInfo::exists(path))
+            continue;
+        const QStringList scripts = schema.demoScripts(name);
+        std::unique_ptr<Database> db;
+        try {
+            db = openExisting(path);
+        } catch (const DbError &e) {
+            throw ScriptFailure(path, 0, e.message());
+        }
+        applyAll(*db, scripts);
+        print(stdout, QStringLiteral("%1: %2 demo scripts").arg(path).arg(scripts.size()));
+        ++loaded;
+    }
+    if (loaded == 0)
+        throw ScriptFailure(dir.absolutePath(), 0, QStringLiteral("holds none of the schema's databases"));
+    return 0;
+}
+
+int apply(const Options &options)
+{
+    const QString path = options.positional.at(0);
+    if (!QFileInfo::exists(path))
+        throw ScriptFailure(path, 0, QStringLiteral("no such database file"));
+    std::unique_ptr<Database> db;
+    try {
+        db = openExisting(path);
+    } catch (const DbError &e) {
+        throw ScriptFailure(path, 0, e.message());
+    }
+    ScriptRunner(*db).applyFile(options.positional.at(1));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+
+    Options options;
+    try {
+        if (command == u"create") {
+            if (!parse(args, options, true, true) || options.positional.size() != 1)
+                return usage();
+            return create(options);
+        }
+        if (command == u"demo") {
+            if (!parse(args, options, false, true) || options.positional.size() != 1)
+                return usage();
+            return demo(options);
+        }
+        if (command == u"apply") {
+            if (!parse(args, options, false, false) || options.positional.size() != 2)
+                return usage();
+            return apply(options);
+        }
+    } catch (const ScriptFailure &e) {
+        print(stderr, QStringLiteral("zelvaro-db: ") + e.describe());
+        return ExitFailure;
+    } catch (const DbError &e) {
+        print(stderr, QStringLiteral("zelvaro-db: ") + QString(e.message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        return ExitFailure;
+    } catch (const DataError &e) {
+        print(stderr, QStringLiteral("zelvaro-db: ") + e.message());
+        return ExitFailure;
+    }
+    return usage();
+}
