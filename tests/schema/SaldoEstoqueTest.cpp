@@ -1,0 +1,211 @@
+// Balances kept by the stock database itself: PRODSTOK follows entry, exit and return lines,
+// CARDEX replays them, and a stock that forbids negative balances refuses the last unit twice.
+
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "support/TestDatabases.h"
+
+#include <QDate>
+
+#include <thread>
+
+namespace {
+
+class SaldoEstoque : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Database &z = dbs.zelva();
+        ASSERT_DB(z.executeImmediate("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (1, 'ALMOXARIFADO', 'S')"));
+        ASSERT_DB(z.executeImmediate("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (2, 'FARMÁCIA', 'N')"));
+        ASSERT_DB(z.executeImmediate("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'UTI ADULTO')"));
+        ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'DIPIRONA 500 MG')"));
+        tr = std::make_unique<Transaction>(z);
+    }
+    void TearDown() override { tr.reset(); }
+
+    // Each document posts in its own transaction, as the screens commit each line.
+    int entrada(int stok, const QString &data, const QString &qtde, const QString &lote = QStringLiteral("L1"))
+    {
+        Query h(*tr);
+        h.setSql("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
+                 "VALUES (0, :D, :D, :S, 7, '1', 1, 1) RETURNING NUMERO");
+        h.setParam("D", data);
+        h.setParam("S", stok);
+        h.exec();
+        const int numero = h.fieldByName("NUMERO").asInteger();
+        Query l(*tr);
+        l.setSql("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE) "
+                 "VALUES (0, :E, 1, :Q, 2, :L, :V)");
+        l.setParam("E", numero);
+        l.setParam("Q", qtde);
+        l.setParam("L", lote);
+        l.setParam("V", QDate(2030, 1, 31));
+        l.exec();
+        tr->commit();
+        return numero;
+    }
+    int saida(Transaction &t, int stok, const QString &data, const QString &qtde)
+    {
+        Query h(t);
+        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+                 "VALUES (0, 7, :D, :D, 1, 1, :S, '1') RETURNING CODSAIDA");
+        h.setParam("D", data);
+        h.setParam("S", stok);
+        h.exec();
+        const int codsaida = h.fieldByName("CODSAIDA").asInteger();
+        Query l(t);
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES (0, :C, 1, :Q, 'L1')");
+        l.setParam("C", codsaida);
+        l.setParam("Q", qtde);
+        l.exec();
+        return codsaida;
+    }
+    void devolucao(int stok, const QString &data, const QString &qtde)
+    {
+        Query h(*tr);
+        h.setSql("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1) VALUES (0, 7, :D, :D, :S, 1, 1) RETURNING NUMERO");
+        h.setParam("D", data);
+        h.setParam("S", stok);
+        h.exec();
+        Query l(*tr);
+        l.setSql("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, LOTE) VALUES (0, :C, 1, :Q, 'L1')");
+        l.setParam("C", h.fieldByName("NUMERO").asInteger());
+        l.setParam("Q", qtde);
+        l.exec();
+        tr->commit();
+    }
+    Decimal saldo(int stok)
+    {
+        Query q(*tr);
+        q.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = :S");
+        q.setParam("S", stok);
+        return Convert::toDecimal(q.singleValue());
+    }
+
+    TestDatabases dbs;
+    std::unique_ptr<Transaction> tr;
+};
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+TEST_F(SaldoEstoque, EntriesExitsReturnsAndBackDatedMovements)
+{
+    entrada(1, "10/01/2026", "100");
+    Transaction t(dbs.zelva());
+    saida(t, 1, "15/01/2026", "30,5");
+    t.commit();
+    devolucao(1, "20/01/2026", "5");
+    entrada(1, "05/01/2026", "10"); // back-dated: the balance is the same, the ledger reorders
+    EXPECT_EQ(saldo(1), dec("84.5"));
+
+    Query q(*tr);
+    q.setSql("SELECT SALDOANTERIOR, ENTRADA, SAIDA, DEVOLUCAO FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = 1");
+    q.open();
+    EXPECT_EQ(q.field(1).asDecimal(), dec("110"));
+    EXPECT_EQ(q.field(2).asDecimal(), dec("30.5"));
+    EXPECT_EQ(q.field(3).asDecimal(), dec("5"));
+
+    // Ledger from 12/01: opening 110 (both entries before it), then exit and return.
+    Query c(*tr);
+    c.setSql("SELECT DATA, QUANTIDADE, TIPO FROM CARDEX(:F, :D1, :D2, :S)");
+    c.setParam("F", QStringLiteral("WHERE NUMERO = 1"));
+    c.setParam("D1", QStringLiteral("12/01/2026"));
+    c.setParam("D2", QStringLiteral("31/01/2026"));
+    c.setParam("S", 1);
+    QStringList rows;
+    Decimal running;
+    for (c.open(); !c.eof(); c.next()) {
+        rows << c.field(2).asString() + u' ' + c.field(1).asDecimal().toString();
+        running += c.field(2).asString() == u"S" ? -c.field(1).asDecimal() : c.field(1).asDecimal();
+    }
+    EXPECT_EQ(rows, QStringList({"A 110", "S 30.5", "D 5"}));
+    EXPECT_EQ(running, saldo(1));
+
+    // A product without movements still has its opening row, with a zero balance.
+    ASSERT_DB(dbs.zelva().executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'GAZE')"));
+    c.setParam("F", QStringLiteral("WHERE NUMERO = 2"));
+    c.open();
+    ASSERT_FALSE(c.eof());
+    EXPECT_EQ(c.field(2).asString(), QStringLiteral("A"));
+    EXPECT_TRUE(c.field(1).asDecimal().isZero());
+
+    // Stock 0 means every stock.
+    entrada(2, "11/01/2026", "7");
+    Query all(*tr);
+    all.setSql("SELECT SUM(IIF(TIPO = 'S', -QUANTIDADE, QUANTIDADE)) FROM CARDEX('WHERE NUMERO = 1', '01/01/2026', '31/12/2026', 0)");
+    EXPECT_EQ(Convert::toDecimal(all.singleValue()), dec("91.5"));
+}
+
+TEST_F(SaldoEstoque, DeletingAndChangingLinesMovesTheBalanceBack)
+{
+    int e = entrada(1, "10/01/2026", "40");
+    Transaction t(dbs.zelva());
+    int s = saida(t, 1, "11/01/2026", "15");
+    t.commit();
+    EXPECT_EQ(saldo(1), dec("25"));
+    Query upd(*tr);
+    upd.setSql("UPDATE SAIDA2 SET QUANTIDADE = 10 WHERE CODSAIDA = :C");
+    upd.setParam("C", s);
+    upd.exec();
+    tr->commit();
+    EXPECT_EQ(saldo(1), dec("30"));
+    Query del(*tr);
+    del.setSql("DELETE FROM ENTRA1 WHERE NUMERO = :N");
+    del.setParam("N", e);
+    del.exec();
+    tr->commit();
+    EXPECT_EQ(saldo(1), dec("-10")); // stock 1 accepts negative balances
+}
+
+TEST_F(SaldoEstoque, NoNegativeStockRefusesAnyPathBelowZero)
+{
+    entrada(2, "10/01/2026", "3");
+    Transaction t(dbs.zelva());
+    EXPECT_THROW(saida(t, 2, "11/01/2026", "4"), DbError);
+    t.rollback();
+    EXPECT_EQ(saldo(2), dec("3"));
+    Query direct(*tr);
+    direct.setSql("UPDATE PRODSTOK SET SAIDA = SAIDA + 10 WHERE PRODUTO = 1 AND STOK = 2");
+    try {
+        direct.exec();
+        FAIL() << "a direct write drove the balance negative";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), 335544517) << describeDbError(e);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Saldo insuficiente"))) << describeDbError(e);
+    }
+    tr->rollback();
+    EXPECT_EQ(saldo(2), dec("3"));
+}
+
+TEST_F(SaldoEstoque, TwoWorkstationsIssuingTheLastUnit)
+{
+    entrada(2, "10/01/2026", "1");
+    // Two attachments, as two workstations would have.
+    Database a, b;
+    a.setPath(dbs.path("zelva"));
+    b.setPath(dbs.path("zelva"));
+    Transaction ta(a), tb(b);
+    saida(ta, 2, "11/01/2026", "1"); // first workstation holds the PRODSTOK row, not yet committed
+    bool secondRefused = false;
+    try {
+        saida(tb, 2, "11/01/2026", "1");
+    } catch (const DbError &e) {
+        secondRefused = true;
+        EXPECT_TRUE(e.isLockConflict()) << describeDbError(e);
+    }
+    EXPECT_TRUE(secondRefused);
+    tb.rollback();
+    ta.commit();
+    EXPECT_EQ(saldo(2), dec("0"));
+    // Afterwards the second workstation's retry meets the empty stock.
+    Transaction retry(b);
+    EXPECT_THROW(saida(retry, 2, "11/01/2026", "1"), DbError);
+    retry.rollback();
+    EXPECT_EQ(saldo(2), dec("0"));
+}
+
+} // namespace
