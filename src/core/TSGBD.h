@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 class Database;
@@ -80,6 +81,9 @@ public:
     // The after-connect and after-disconnect hooks of every connection.
     void FaturaAfterConnect(Database &db);
     void FaturaAfterDisconnect(Database &db);
+
+    // The program-wide handler of every exception that reaches the event loop.
+    void ControleDeErroException(std::exception_ptr e) noexcept;
 
     // A fatal database error is ending the program (set by the error translation).
     bool ErroFinal = false;

@@ -1,0 +1,336 @@
+#include "core/TraduzErroBanco.h"
+
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "ui/Prompter.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Codes of the translation table (the client library's names are isc_arith_except, isc_bug_check, ...).
+namespace Codigo {
+constexpr std::int64_t TextoGrande = 335544321;
+constexpr std::int64_t Dependentes = 335544333;
+constexpr std::int64_t ValorIncorreto = 335544334;
+constexpr std::int64_t ArquivoBanco = 335544344;
+constexpr std::int64_t Travamento = 335544345;
+constexpr std::int64_t NaoPreenchido = 335544347;
+constexpr std::int64_t ObjetosDependentes = 335544351;
+constexpr std::int64_t BancoIndisponivel = 335544375;
+constexpr std::int64_t UsuarioBanco = 335544472;
+constexpr std::int64_t ExcecaoBanco = 335544517;
+constexpr std::int64_t BancoReiniciado = 335544528;
+constexpr std::int64_t ErroDsql = 335544569;
+constexpr std::int64_t BancoIlegivel = 335544653;
+constexpr std::int64_t Duplicidade = 335544665;
+constexpr std::int64_t Rede = 335544721;
+constexpr std::int64_t Desconectado = 335544726;
+constexpr std::int64_t AindaDesconectado = 335544727;
+constexpr std::int64_t LimiteUsuarios = 335544744;
+constexpr std::int64_t ConexaoEncerrada = 335544856;
+constexpr std::int64_t AlteracaoPendente = 335566466;
+} // namespace Codigo
+
+// clang-format off
+constexpr std::array CodigosDaTabela{
+    Codigo::TextoGrande, Codigo::Dependentes, Codigo::ValorIncorreto, Codigo::ArquivoBanco, Codigo::Travamento,
+    Codigo::NaoPreenchido, Codigo::ObjetosDependentes, Codigo::BancoIndisponivel, Codigo::UsuarioBanco,
+    Codigo::ExcecaoBanco, Codigo::BancoReiniciado, Codigo::ErroDsql, Codigo::BancoIlegivel, Codigo::Duplicidade,
+    Codigo::Rede, Codigo::Desconectado, Codigo::AindaDesconectado, Codigo::LimiteUsuarios, Codigo::ConexaoEncerrada,
+    Codigo::AlteracaoPendente,
+};
+// clang-format on
+
+bool temLinha(std::int64_t codigo)
+{
+    return std::find(CodigosDaTabela.begin(), CodigosDaTabela.end(), codigo) != CodigosDaTabela.end();
+}
+
+const QString EntreEmContato = QStringLiteral("Entre em contato com o T.I. (CPD)");
+
+QString textoFixo(std::int64_t codigo)
+{
+    switch (codigo) {
+    case Codigo::TextoGrande:
+        return QStringLiteral("Tamanho do texto em algum campo está muito grande. Favor verificar.");
+    case Codigo::Dependentes:
+        return QStringLiteral("Este resgistro não pode ser excluído porque\n"
+                              "existem outros que dependem dele e que não foram excluídos");
+    case Codigo::ValorIncorreto:
+        return QStringLiteral("Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados.");
+    case Codigo::ObjetosDependentes:
+        return QStringLiteral("Não pode executar Comando SQL. Há objetos dependentes");
+    case Codigo::BancoIndisponivel:
+        return QStringLiteral("O banco de dados solicitado nao pode ser contactado\r") + EntreEmContato;
+    case Codigo::BancoIlegivel:
+        return QStringLiteral("O sistema não consegiu ler o Banco de Dados. Possivelmente ele está corrompido\r")
+               + EntreEmContato;
+    case Codigo::Duplicidade:
+        return QStringLiteral(
+            "Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro");
+    case Codigo::LimiteUsuarios:
+        return QStringLiteral("Limite máximo de usuários execedido do Banco de Dados.\r") + EntreEmContato;
+    case Codigo::AlteracaoPendente:
+        return QStringLiteral("A sua alteraçao ainda não foi registrado no Banco de Dados. \r"
+                              "É recomendável que você feche o sistema e entre novamente.");
+    default:
+        return {};
+    }
+}
+
+bool objetoDesconhecido(const DbError &E)
+{
+    if (!E.hasCode(Codigo::ErroDsql))
+        return false;
+    if (E.sqlCode() == -204 || E.sqlCode() == -206)
+        return true;
+    const QStringList linhas = E.message().split(QStringLiteral("\r\n"));
+    for (const char *l : {"Table unknown", "Column unknown", "Procedure unknown"}) {
+        if (linhas.contains(QLatin1String(l)))
+            return true;
+    }
+    return false;
+}
+
+Prompter &prompter()
+{
+    return Prompter::current();
+}
+
+void encerra()
+{
+    if (ContextoSistema::existe())
+        ContextoSistema::atual().pedirEncerramento();
+}
+
+void encerraFinal(TSGBD &sgbd)
+{
+    sgbd.ErroFinal = true;
+    encerra();
+}
+
+bool perguntaSim(Prompter::Kind kind, const QString &texto)
+{
+    return prompter().message(kind, texto, Prompter::Yes | Prompter::No) == Prompter::mrYes;
+}
+
+QString numeroDaTransacao(const QString &mensagem)
+{
+    const QString marca = QStringLiteral("number is ");
+    const qsizetype pos = mensagem.indexOf(marca);
+    if (pos < 0)
+        return {};
+    return mensagem.mid(pos + marca.size(), 30).trimmed();
+}
+
+// The blocking transaction's workstation is only a hint: the user is told of the conflict in
+// any case, so a change that was refused never looks as if it had been saved.
+QString mensagemTravamento(TSGBD &sgbd, const DbError &E)
+{
+    const QString transacao = numeroDaTransacao(E.message());
+    const QString endereco = EnderecoDaTransacao(sgbd, transacao).value_or(QString());
+    return QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
+           + u'\r' + QStringLiteral("Tente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)") + u'\r'
+           + QStringLiteral("Transação: ") + transacao;
+}
+
+// The questions and notices of the codes that act by themselves.
+const QString PerguntaArquivo = QStringLiteral("Erro tentando encontrar/abrir o arquivo de Banco de Dados\r"
+                                               "Provavelmente o arquivo config.ini não está configurado corretamete\r"
+                                               "O arquivo de banco de dados foi removido\r\r"
+                                               "O sistema não pode ser iniciado\r"
+                                               "Deseja Encerrar o sistema?\r")
+                                + EntreEmContato;
+const QString AvisoUsuario = QStringLiteral("O usuário de acesso ao banco de dados não está configurado\r"
+                                            "O sistema não pode ser iniciado\r")
+                             + EntreEmContato;
+const QString AvisoReiniciado
+    = QStringLiteral("Banco de dados foi reiniciado. Por Favor Fechar o sistema e tentar executar novamente.\r")
+      + EntreEmContato;
+const QString PerguntaRede = QStringLiteral("O Sistema esta encontrando dificuldades com sua rede\r"
+                                            "Deseja tentar reconectar?\r")
+                             + EntreEmContato;
+const QString PerguntaServidor = QStringLiteral("O sistema nao conseguiu se conectar ao servidor de BANCO DE DADOS\r"
+                                                "Prossivelmente o seu computador esta:\r"
+                                                "1) SEM CONEXÃO REDE;\r"
+                                                "2) SEM O CLIENTE FIREBIRD INSTALADO;\r"
+                                                "3) SERVIDOR DE BANCO DE DADOS DESATIVADO\r\r"
+                                                "Deseja Encerrar o sistema?\r")
+                                 + EntreEmContato;
+const QString PerguntaDesconectado = QStringLiteral("Seu sistema foi desconectado. Pelo servidor de Bancos\r"
+                                                    "Tenta conectar novamente?\r")
+                                     + EntreEmContato;
+const QString PerguntaAindaDesconectado
+    = QStringLiteral("Seu sistema ainda se encontra desconectado.\rTenta conectar novamente?\r") + EntreEmContato;
+const QString AvisoDesconectado = QStringLiteral("Seu sistema foi desconectado.\r") + EntreEmContato;
+
+void traduz(TSGBD &sgbd, const DbError &E)
+{
+    using Kind = Prompter::Kind;
+    const QString &mensagem = E.message();
+    const std::int64_t codigo = CodigoEfetivo(E);
+    QString texto;
+    switch (codigo) {
+    case Codigo::ArquivoBanco:
+        if (perguntaSim(Kind::Error, PerguntaArquivo))
+            encerraFinal(sgbd);
+        return;
+    case Codigo::Travamento:
+        prompter().message(Kind::Error, mensagemTravamento(sgbd, E), Prompter::Ok);
+        return;
+    case Codigo::NaoPreenchido:
+        texto = QStringLiteral("Este registro precisa ser preenchido corretamente: ") + mensagem.mid(28, 30) + u'\r'
+                + QStringLiteral("Não é permitida a inclusão ou alteração sem o preenchimento correto");
+        break;
+    case Codigo::UsuarioBanco:
+        prompter().warning(AvisoUsuario);
+        encerraFinal(sgbd);
+        return;
+    case Codigo::ExcecaoBanco:
+        texto = mensagem;
+        break;
+    case Codigo::BancoReiniciado:
+        prompter().warning(AvisoReiniciado);
+        encerra();
+        return;
+    case Codigo::ErroDsql:
+        texto = QStringLiteral("O sistema não conseguiu encontrar o Objeto de Banco de dados\rObjeto: ")
+                + PegaLinha(mensagem, 3) + u'\r' + QStringLiteral("Nome: ") + PegaLinha(mensagem, 4) + u'\r'
+                + QStringLiteral("Provavelmente o seu banco de dados pode estar com uma versão inferior") + u'\r'
+                + u'\r' + QStringLiteral("Ação cancelada! Algumas funcionalidades estão comprometidas") + u'\r'
+                + EntreEmContato;
+        break;
+    case Codigo::Rede:
+        if (perguntaSim(Kind::Error, PerguntaRede) && perguntaSim(Kind::Error, PerguntaServidor))
+            encerraFinal(sgbd);
+        return;
+    case Codigo::Desconectado:
+        if (!perguntaSim(Kind::Warning, PerguntaDesconectado))
+            encerra();
+        return;
+    case Codigo::AindaDesconectado:
+        perguntaSim(Kind::Warning, PerguntaAindaDesconectado);
+        return;
+    case Codigo::ConexaoEncerrada:
+        prompter().warning(AvisoDesconectado);
+        encerra();
+        return;
+    default:
+        texto = textoFixo(codigo);
+        if (texto.isEmpty())
+            texto = QStringLiteral("Erro não controlado!\rFavor anotar o código do erro\r") + EntreEmContato + u'\r'
+                    + u'\r' + QString::number(E.code()) + QStringLiteral(" - ") + mensagem;
+        break;
+    }
+    if (!texto.isEmpty())
+        prompter().warning(texto);
+}
+
+} // namespace
+
+std::int64_t CodigoEfetivo(const DbError &E)
+{
+    if (E.isLockConflict())
+        return Codigo::Travamento;
+    if (objetoDesconhecido(E))
+        return Codigo::ErroDsql;
+    // Firebird 3 reports a delete blocked by dependent rows as a foreign-key violation whose
+    // vector says references are present; it is the case the dependents text was written for.
+    if (E.code() == 335544466 && E.hasCode(335544839))
+        return Codigo::Dependentes;
+    for (std::int64_t c : E.codes()) {
+        if (c != Codigo::ErroDsql && temLinha(c))
+            return c;
+    }
+    if (E.hasCode(Codigo::ErroDsql))
+        return Codigo::ErroDsql;
+    return E.code();
+}
+
+std::optional<QString> EnderecoDaTransacao(TSGBD &sgbd, const QString &transacao)
+{
+    // The number goes in as a bound value, so only its leading digits count.
+    qsizetype digitos = 0;
+    while (digitos < transacao.size() && transacao.at(digitos).isDigit())
+        ++digitos;
+    bool ok = false;
+    const qlonglong numero = transacao.left(digitos).toLongLong(&ok);
+    Database *fatura = sgbd.Fatura();
+    if (!ok || !fatura)
+        return std::nullopt;
+    try {
+        // A transaction of its own: a failed lookup must not end or disturb the user's work in
+        // TransFatura, and a new transaction sees a fresh snapshot of the monitoring tables.
+        Transaction tr(*fatura);
+        tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+            QStringLiteral("read")});
+        Query q(tr);
+        q.setSql(
+            QStringLiteral("SELECT m1.\"MON$TRANSACTION_ID\", m1.\"MON$ATTACHMENT_ID\", m2.\"MON$REMOTE_ADDRESS\"\n"
+                           "FROM \"MON$TRANSACTIONS\" m1\n"
+                           "INNER JOIN \"MON$ATTACHMENTS\" m2 ON m1.\"MON$ATTACHMENT_ID\"=m2.\"MON$ATTACHMENT_ID\"\n"
+                           "WHERE MON$TRANSACTION_ID=:TRANSACAO"));
+        q.setParam(QStringLiteral("TRANSACAO"), numero);
+        q.open();
+        if (q.eof())
+            return std::nullopt;
+        return q.fieldByName(QStringLiteral("MON$REMOTE_ADDRESS")).asString();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void TraduzErroBanco(TSGBD &sgbd, const DbError &E)
+{
+    try {
+        traduz(sgbd, E);
+    } catch (...) {
+    }
+}
+
+void ControleDeErroException(TSGBD &sgbd, std::exception_ptr erro) noexcept
+{
+    if (!erro)
+        return;
+    try {
+        QString texto;
+        try {
+            std::rethrow_exception(erro);
+        } catch (const SilentAbort &) {
+            return;
+        } catch (const DbError &E) {
+            sgbd.RecuperarErro = false;
+            TraduzErroBanco(sgbd, E);
+            return;
+        } catch (const DataError &E) {
+            texto = E.message();
+        } catch (const std::exception &E) {
+            texto = QString::fromUtf8(E.what());
+        }
+        // Raised by grids while they repaint during a change of their data: nothing the user can act on.
+        for (const char *grade : {"Indice de grade fora de faixa", "Grid index out range", "Grid index out of range",
+                 "XSQLDA index out of range"}) {
+            if (texto == QLatin1String(grade))
+                return;
+        }
+        prompter().warning(texto);
+    } catch (...) {
+    }
+}
+
+QString PegaLinha(const QString &Texto, int Numero)
+{
+    if (Texto.isEmpty())
+        return {};
+    QStringList linhas = Texto.split(QStringLiteral("\r\n"));
+    // A final line break ends the last line; it does not start another.
+    if (linhas.size() > 1 && linhas.constLast().isEmpty())
+        linhas.removeLast();
+    return linhas.at(std::clamp(Numero, 1, int(linhas.size())) - 1);
+}

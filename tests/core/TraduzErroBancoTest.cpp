@@ -1,0 +1,533 @@
+#include "core/TraduzErroBanco.h"
+
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+const QString Contato = QStringLiteral("Entre em contato com o T.I. (CPD)");
+
+struct Caixa {
+    Kind kind;
+    Prompter::Buttons buttons;
+    QString text;
+};
+
+void expectBoxes(const ScriptedPrompter &p, const std::vector<Caixa> &esperadas)
+{
+    ASSERT_EQ(p.shown.size(), esperadas.size()) << p.texts().join(u'|').toStdString();
+    for (size_t i = 0; i < esperadas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.shown[i].kind, esperadas[i].kind);
+        EXPECT_EQ(p.shown[i].buttons, esperadas[i].buttons);
+        EXPECT_EQ(p.shown[i].text, esperadas[i].text);
+    }
+}
+
+Caixa aviso(const QString &texto)
+{
+    return {Kind::Warning, Prompter::Ok, texto};
+}
+
+QString textoTravamento(const QString &endereco, const QString &transacao)
+{
+    return QStringLiteral("A ação que você está tentando está travado por outro usuário.\rI.P. número: ") + endereco
+           + QStringLiteral("\rTente novamente mais tarde. Ou entre em Contato com o a T.I. (CPD)\rTransação: ")
+           + transacao;
+}
+
+// A prompter, a run-wide context that records the request to end, and a connection module
+// built from the files of a temporary folder.
+class TraduzErroBancoBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ctx.Encerrar = [this] { ++encerramentos; };
+        ContextoSistema::definirAtual(&ctx);
+    }
+
+    void criaSgbd() { sgbd = std::make_unique<TSGBD>(dir.path()); }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ContextoSistema ctx;
+    int encerramentos = 0;
+    std::unique_ptr<TSGBD> sgbd;
+};
+
+// No config.ini: the main database is the preset file, which does not exist, so every
+// lookup of a blocking workstation fails.
+class TraduzErroBancoSemBanco : public TraduzErroBancoBase {
+protected:
+    void SetUp() override
+    {
+        TraduzErroBancoBase::SetUp();
+        criaSgbd();
+    }
+};
+
+// Main and stock databases created empty in the folder and named by config.ini, with a few
+// tables whose constraints produce the engine's real errors.
+class TraduzErroBancoComBanco : public TraduzErroBancoBase {
+protected:
+    void SetUp() override
+    {
+        TraduzErroBancoBase::SetUp();
+        for (const char *nome : {"fatura", "zelva"}) {
+            Database db;
+            db.setPath(caminho(QString::fromLatin1(nome)));
+            ASSERT_DB(db.create());
+            for (const char *ddl : {
+                     "CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(5) NOT NULL)",
+                     "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES PAI(ID))",
+                     "CREATE EXCEPTION EX_BLOQUEIO 'Produto bloqueado para movimentação'",
+                     "CREATE TRIGGER PAI_BU FOR PAI BEFORE UPDATE AS BEGIN IF (NEW.NOME = 'X') THEN "
+                     "EXCEPTION EX_BLOQUEIO; END",
+                     "INSERT INTO PAI VALUES (1, 'a')",
+                     "INSERT INTO FILHO VALUES (1, 1)",
+                 })
+                ASSERT_DB(db.executeImmediate(QString::fromUtf8(ddl)));
+            db.disconnect();
+        }
+        QFile f(dir.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n").arg(caminho("fatura"), caminho("zelva")).toUtf8());
+        f.close();
+        criaSgbd();
+        ASSERT_NE(sgbd->Fatura(), nullptr);
+        ASSERT_NE(sgbd->Zelva(), nullptr);
+    }
+
+    QString caminho(const QString &nome) const { return dir.filePath(nome + QStringLiteral(".fdb")); }
+
+    // The error the statement raises in the given transaction.
+    static std::optional<DbError> erroDe(Transaction &tr, const QString &sql)
+    {
+        try {
+            Query q(tr);
+            q.setSql(sql);
+            if (sql.startsWith(QLatin1String("SELECT")))
+                q.open();
+            else
+                q.exec();
+        } catch (const DbError &e) {
+            return e;
+        }
+        ADD_FAILURE() << "no database error from " << sql.toStdString();
+        return std::nullopt;
+    }
+
+    static QString transacaoAtual(Transaction &tr)
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"));
+        return q.singleValue().toString();
+    }
+};
+
+TEST(PegaLinha, LinesSeparatedByCrLf)
+{
+    const QString texto = QStringLiteral("Dynamic SQL Error\r\nSQL error code = -204\r\nTable unknown\r\nPRODUTOS");
+    struct Caso {
+        QString texto;
+        int numero;
+        QString esperado;
+    } casos[] = {
+        {texto, 1, QStringLiteral("Dynamic SQL Error")},
+        {texto, 3, QStringLiteral("Table unknown")},
+        {texto, 4, QStringLiteral("PRODUTOS")},
+        {texto, 9, QStringLiteral("PRODUTOS")},
+        {texto + QStringLiteral("\r\n"), 7, QStringLiteral("PRODUTOS")},
+        {QStringLiteral("uma linha"), 3, QStringLiteral("uma linha")},
+        {QStringLiteral("a\r\n\r\nc"), 2, QString()},
+        {QStringLiteral("a\rb\nc"), 2, QStringLiteral("a\rb\nc")},
+        {QString(), 3, QString()},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(PegaLinha(c.texto, c.numero), c.esperado) << c.texto.toStdString() << " / " << c.numero;
+}
+
+// Every row of the table, from an error object carrying the code first, as the engine's
+// client library reports it.
+TEST_F(TraduzErroBancoSemBanco, EachCodeShowsItsTextOrActs)
+{
+    const QString desconectado = QStringLiteral("Seu sistema foi desconectado. Pelo servidor de Bancos\r"
+                                                "Tenta conectar novamente?\r")
+                                 + Contato;
+    const QString rede = QStringLiteral("O Sistema esta encontrando dificuldades com sua rede\r"
+                                        "Deseja tentar reconectar?\r")
+                         + Contato;
+    const QString semServidor = QStringLiteral("O sistema nao conseguiu se conectar ao servidor de BANCO DE DADOS\r"
+                                               "Prossivelmente o seu computador esta:\r"
+                                               "1) SEM CONEXÃO REDE;\r"
+                                               "2) SEM O CLIENTE FIREBIRD INSTALADO;\r"
+                                               "3) SERVIDOR DE BANCO DE DADOS DESATIVADO\r\r"
+                                               "Deseja Encerrar o sistema?\r")
+                                + Contato;
+    const QString arquivo = QStringLiteral("Erro tentando encontrar/abrir o arquivo de Banco de Dados\r"
+                                           "Provavelmente o arquivo config.ini não está configurado corretamete\r"
+                                           "O arquivo de banco de dados foi removido\r\r"
+                                           "O sistema não pode ser iniciado\r"
+                                           "Deseja Encerrar o sistema?\r")
+                            + Contato;
+    const int sim = Prompter::mrYes, nao = Prompter::mrNo;
+    const Prompter::Buttons simNao = Prompter::Yes | Prompter::No;
+
+    struct Caso {
+        const char *nome;
+        std::int64_t codigo;
+        QString mensagem;
+        std::deque<int> respostas;
+        std::vector<Caixa> caixas;
+        bool encerra;
+        bool erroFinal;
+    };
+    const Caso casos[] = {
+        {"321", 335544321, "arithmetic exception", {},
+            {aviso("Tamanho do texto em algum campo está muito grande. Favor verificar.")}, false, false},
+        {"333", 335544333, "internal consistency check", {},
+            {aviso("Este resgistro não pode ser excluído porque\n"
+                   "existem outros que dependem dele e que não foram excluídos")},
+            false, false},
+        {"334", 335544334, "conversion error", {},
+            {aviso("Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados.")}, false,
+            false},
+        {"344 yes", 335544344, "I/O error", {sim}, {{Kind::Error, simNao, arquivo}}, true, true},
+        {"344 no", 335544344, "I/O error", {nao}, {{Kind::Error, simNao, arquivo}}, false, false},
+        {"347", 335544347, "validation error for column NOME, value \"*** null ***\"", {},
+            {aviso("Este registro precisa ser preenchido corretamente: NOME, value \"*** null ***\"\r"
+                   "Não é permitida a inclusão ou alteração sem o preenchimento correto")},
+            false, false},
+        {"351", 335544351, "unsuccessful metadata update", {},
+            {aviso("Não pode executar Comando SQL. Há objetos dependentes")}, false, false},
+        {"375", 335544375, "unavailable database", {},
+            {aviso("O banco de dados solicitado nao pode ser contactado\r" + Contato)}, false, false},
+        {"472", 335544472, "Your user name and password are not defined", {},
+            {aviso("O usuário de acesso ao banco de dados não está configurado\r"
+                   "O sistema não pode ser iniciado\r"
+                   + Contato)},
+            true, true},
+        {"517", 335544517, "exception 1\r\nEX_X\r\nTexto da exceção", {},
+            {aviso("exception 1\r\nEX_X\r\nTexto da exceção")}, false, false},
+        {"528", 335544528, "database shutdown", {},
+            {aviso(
+                "Banco de dados foi reiniciado. Por Favor Fechar o sistema e tentar executar novamente.\r" + Contato)},
+            true, false},
+        {"653", 335544653, "cannot read", {},
+            {aviso("O sistema não consegiu ler o Banco de Dados. Possivelmente ele está corrompido\r" + Contato)},
+            false, false},
+        {"665", 335544665, "violation of PRIMARY or UNIQUE KEY constraint", {},
+            {aviso("Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro")},
+            false, false},
+        {"721 no", 335544721, "Unable to complete network request", {nao}, {{Kind::Error, simNao, rede}}, false, false},
+        {"721 yes no", 335544721, "Unable to complete network request", {sim, nao},
+            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, false, false},
+        {"721 yes yes", 335544721, "Unable to complete network request", {sim, sim},
+            {{Kind::Error, simNao, rede}, {Kind::Error, simNao, semServidor}}, true, true},
+        {"726 no", 335544726, "Error reading data from the connection", {nao}, {{Kind::Warning, simNao, desconectado}},
+            true, false},
+        {"726 yes", 335544726, "Error reading data from the connection", {sim}, {{Kind::Warning, simNao, desconectado}},
+            false, false},
+        {"727 no", 335544727, "Error writing data to the connection", {nao},
+            {{Kind::Warning, simNao,
+                "Seu sistema ainda se encontra desconectado.\rTenta conectar novamente?\r" + Contato}},
+            false, false},
+        {"744", 335544744, "Maximum user count exceeded", {},
+            {aviso("Limite máximo de usuários execedido do Banco de Dados.\r" + Contato)}, false, false},
+        {"856", 335544856, "connection shutdown", {}, {aviso("Seu sistema foi desconectado.\r" + Contato)}, true,
+            false},
+        {"566466", 335566466, "transaction retained", {},
+            {aviso("A sua alteraçao ainda não foi registrado no Banco de Dados. \r"
+                   "É recomendável que você feche o sistema e entre novamente.")},
+            false, false},
+        {"unknown", 335544779,
+            "Integer overflow.\r\nThe result of an integer operation caused the most significant "
+            "bit of the result to carry.",
+            {},
+            {aviso("Erro não controlado!\rFavor anotar o código do erro\r" + Contato
+                   + "\r\r335544779 - Integer overflow.\r\nThe result of an integer operation caused the most "
+                     "significant bit of the result to carry.")},
+            false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        prompter.shown.clear();
+        prompter.answers = c.respostas;
+        encerramentos = 0;
+        sgbd->ErroFinal = false;
+        TraduzErroBanco(*sgbd, DbError({c.codigo, 335544382}, -901, c.mensagem));
+        expectBoxes(prompter, c.caixas);
+        EXPECT_TRUE(prompter.answers.empty());
+        EXPECT_EQ(encerramentos, c.encerra ? 1 : 0);
+        EXPECT_EQ(sgbd->ErroFinal, c.erroFinal);
+    }
+}
+
+TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
+{
+    const QString objeto = QStringLiteral("O sistema não conseguiu encontrar o Objeto de Banco de dados\rObjeto: %1\r"
+                                          "Nome: %2\rProvavelmente o seu banco de dados pode estar com uma versão "
+                                          "inferior\r\rAção cancelada! Algumas funcionalidades estão comprometidas\r")
+                           + Contato;
+    const QString naoControlado = QStringLiteral("Erro não controlado!\rFavor anotar o código do erro\r") + Contato
+                                  + QStringLiteral("\r\r335544466 - ");
+    struct Caso {
+        const char *sql;
+        std::int64_t codigo;
+        QString texto; // exact text, or the start of it when `inicio`
+        bool inicio = false;
+    };
+    const Caso casos[] = {
+        {"INSERT INTO PAI VALUES (1, 'b')", 335544665,
+            "Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro"},
+        // Firebird 3 names the table before the column, so the cut takes "*** null " with it.
+        {"INSERT INTO PAI (ID) VALUES (2)", 335544347,
+            "Este registro precisa ser preenchido corretamente: \"PAI\".\"NOME\", value \"*** null \r"
+            "Não é permitida a inclusão ou alteração sem o preenchimento correto"},
+        {"INSERT INTO PAI VALUES (3, 'abcdefgh')", 335544321,
+            "Tamanho do texto em algum campo está muito grande. Favor verificar."},
+        {"INSERT INTO PAI VALUES ('x', 'a')", 335544334,
+            "Alguns dos valores informados estão nulos ou incorretos. Favor verificar os dados."},
+        {"SELECT * FROM NAOEXISTE", 335544569, objeto.arg("Table unknown", "NAOEXISTE")},
+        {"SELECT NAOEXISTE FROM PAI", 335544569, objeto.arg("Column unknown", "NAOEXISTE")},
+        {"EXECUTE PROCEDURE NAOEXISTE", 335544569, objeto.arg("Procedure unknown", "NAOEXISTE")},
+        {"UPDATE PAI SET NOME = 'X' WHERE ID = 1", 335544517,
+            "exception 1\r\nEX_BLOQUEIO\r\nProduto bloqueado para movimentação\r\nAt trigger 'PAI_BU' line: 1, col: ",
+            true},
+        {"DROP TABLE PAI", 335544351, "Não pode executar Comando SQL. Há objetos dependentes"},
+        // A delete blocked by dependent rows gets the dependents text; a missing parent stays
+        // an uncontrolled error.
+        {"DELETE FROM PAI WHERE ID = 1", 335544333,
+            "Este resgistro não pode ser excluído porque\nexistem outros que dependem dele e que não foram excluídos"},
+        {"INSERT INTO FILHO VALUES (2, 99)", 335544466, naoControlado + "violation of FOREIGN KEY constraint", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        prompter.shown.clear();
+        std::optional<DbError> e = erroDe(*sgbd->TransFatura(), QString::fromUtf8(c.sql));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(CodigoEfetivo(*e), c.codigo) << describeDbError(*e);
+        TraduzErroBanco(*sgbd, *e);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].kind, Kind::Warning);
+        EXPECT_EQ(prompter.shown[0].buttons, Prompter::Ok);
+        if (c.inicio)
+            EXPECT_TRUE(prompter.shown[0].text.startsWith(c.texto)) << prompter.shown[0].text.toStdString();
+        else
+            EXPECT_EQ(prompter.shown[0].text, c.texto);
+    }
+    EXPECT_EQ(encerramentos, 0);
+}
+
+// Firebird 3 wraps some run-time errors in a DSQL error; the code that says what happened wins,
+// but an unknown object keeps the wrapper's row.
+TEST_F(TraduzErroBancoSemBanco, WrappedErrorsTakeTheSpecificCode)
+{
+    struct Caso {
+        std::vector<std::int64_t> codigos;
+        int sqlCode;
+        QString mensagem;
+        std::int64_t efetivo;
+    } casos[] = {
+        {{335544569, 335544436, 335544321, 335544914}, -303,
+            "Dynamic SQL Error\r\nSQL error code = -303\r\narithmetic exception, numeric overflow, or string "
+            "truncation\r\nstring right truncation",
+            335544321},
+        {{335544569, 335544436, 335544665}, -803, "Dynamic SQL Error", 335544665},
+        {{335544569, 335544436, 335544580, 335544321}, -204,
+            "Dynamic SQL Error\r\nSQL error code = -204\r\nTable unknown\r\nPRODUTOS", 335544569},
+        {{335544569, 335544436, 335544321}, -901, "Dynamic SQL Error\r\nSQL error\r\nColumn unknown\r\nX", 335544569},
+        {{335544569, 335544436, 335544634}, -104, "Dynamic SQL Error\r\nSQL error code = -104\r\nToken unknown",
+            335544569},
+        {{335544382, 335544344}, -902, "x", 335544344},
+        {{335544466, 335544839}, -530, "violation of FOREIGN KEY constraint", 335544333},
+        {{335544466, 335544838}, -530, "violation of FOREIGN KEY constraint", 335544466},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(CodigoEfetivo(DbError(c.codigos, c.sqlCode, c.mensagem)), c.efetivo) << c.mensagem.toStdString();
+
+    TraduzErroBanco(*sgbd, DbError(casos[0].codigos, casos[0].sqlCode, casos[0].mensagem));
+    expectBoxes(prompter, {aviso("Tamanho do texto em algum campo está muito grande. Favor verificar.")});
+}
+
+TEST_F(TraduzErroBancoSemBanco, LockConflictVectorsOfFirebird3AreOneConflict)
+{
+    const QString msg = QStringLiteral("deadlock\r\nupdate conflicts with concurrent update\r\n"
+                                       "concurrent transaction number is 6");
+    for (const std::vector<std::int64_t> &codigos : std::vector<std::vector<std::int64_t>>{
+             {335544345, 335544336}, {335544336, 335544451, 335544878}, {335544336}, {335544878}, {335544451}})
+        EXPECT_EQ(CodigoEfetivo(DbError(codigos, -913, msg)), 335544345);
+    EXPECT_EQ(CodigoEfetivo(DbError({335544382, 335544336}, -913, msg)), 335544382);
+}
+
+// The lookup of the blocking workstation fails (the main database cannot be opened), yet the
+// user is told the change was refused.
+TEST_F(TraduzErroBancoSemBanco, LockConflictIsShownWhenTheLookupFails)
+{
+    const DbError conflito({335544336, 335544451, 335544878}, -913,
+        QStringLiteral("deadlock\r\nupdate conflicts with concurrent update\r\n"
+                       "concurrent transaction number is 6"));
+    EXPECT_EQ(EnderecoDaTransacao(*sgbd, QStringLiteral("6")), std::nullopt);
+    TraduzErroBanco(*sgbd, conflito);
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, QStringLiteral("6"))}});
+
+    // No transaction number in the message: nothing to look up, same message.
+    prompter.shown.clear();
+    TraduzErroBanco(*sgbd, DbError({335544345}, -901, QStringLiteral("lock conflict on no wait transaction")));
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, {})}});
+    EXPECT_EQ(encerramentos, 0);
+}
+
+// Another attachment (the other workstation) holds the row the user's screen tries to change.
+// Embedded attachments have no remote address, so the row is found with an empty one.
+TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTransaction)
+{
+    Database outro;
+    outro.setPath(caminho("fatura"));
+    Transaction trOutro(outro);
+    Query bloqueia(trOutro);
+    bloqueia.setSql(QStringLiteral("UPDATE PAI SET NOME = 'o' WHERE ID = 1"));
+    ASSERT_DB(bloqueia.exec());
+    const QString transacao = transacaoAtual(trOutro);
+
+    // The user's transaction has work of its own that the lookup must leave alone.
+    Query propria(*sgbd->TransFatura());
+    propria.setSql(QStringLiteral("INSERT INTO PAI VALUES (7, 'u')"));
+    ASSERT_DB(propria.exec());
+    std::optional<DbError> e = erroDe(*sgbd->TransFatura(), QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
+    ASSERT_TRUE(e);
+    ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
+
+    EXPECT_EQ(EnderecoDaTransacao(*sgbd, transacao), std::optional<QString>(QString()));
+    TraduzErroBanco(*sgbd, *e);
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
+
+    ASSERT_TRUE(sgbd->TransFatura()->active());
+    ASSERT_DB(sgbd->TransFatura()->commit());
+    Transaction leitura(*sgbd->Fatura());
+    Query q(leitura);
+    q.setSql(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 7"));
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("u"));
+    ASSERT_DB(trOutro.commit());
+}
+
+// The conflict happened in the stock database; the main database has no transaction of that
+// number, and the conflict is still reported.
+TEST_F(TraduzErroBancoComBanco, LockConflictOnAnotherDatabaseFindsNoWorkstation)
+{
+    // Transaction numbers are counted per database: take the stock database's well past the
+    // main one's so the number cannot name a live transaction there by chance.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_DB(sgbd->Zelva()->executeImmediate(QStringLiteral("UPDATE PAI SET NOME = NOME WHERE ID = 0")));
+    Database outro;
+    outro.setPath(caminho("zelva"));
+    Transaction trOutro(outro);
+    Query bloqueia(trOutro);
+    bloqueia.setSql(QStringLiteral("DELETE FROM FILHO WHERE ID = 1"));
+    ASSERT_DB(bloqueia.exec());
+    const QString transacao = transacaoAtual(trOutro);
+    ASSERT_GT(transacao.toInt(), 60);
+
+    std::optional<DbError> e = erroDe(*sgbd->TransZelva(), QStringLiteral("UPDATE FILHO SET PAI = NULL WHERE ID = 1"));
+    ASSERT_TRUE(e);
+    ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
+
+    EXPECT_EQ(EnderecoDaTransacao(*sgbd, transacao), std::nullopt);
+    TraduzErroBanco(*sgbd, *e);
+    expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
+}
+
+// The main database's file is missing (config.ini absent, preset path): the real error of the
+// first connection offers to end the program.
+TEST_F(TraduzErroBancoSemBanco, MissingDatabaseFileOffersToEnd)
+{
+    std::optional<DbError> e;
+    try {
+        sgbd->Fatura()->connect();
+    } catch (const DbError &erro) {
+        e = erro;
+    }
+    ASSERT_TRUE(e);
+    EXPECT_EQ(CodigoEfetivo(*e), 335544344) << describeDbError(*e);
+
+    prompter.answers = {Prompter::mrNo};
+    TraduzErroBanco(*sgbd, *e);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Erro tentando encontrar/abrir o arquivo")));
+    EXPECT_EQ(encerramentos, 0);
+
+    prompter.answers = {Prompter::mrYes};
+    TraduzErroBanco(*sgbd, *e);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_TRUE(sgbd->ErroFinal);
+}
+
+TEST_F(TraduzErroBancoSemBanco, HandlerRoutesEachKindOfError)
+{
+    struct Caso {
+        const char *nome;
+        std::exception_ptr erro;
+        std::vector<Caixa> caixas;
+    };
+    const QString unico = QStringLiteral(
+        "Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro");
+    const Caso casos[] = {
+        {"silent abort", std::make_exception_ptr(SilentAbort()), {}},
+        {"database error", std::make_exception_ptr(DbError({335544665}, -803, QStringLiteral("violation"))),
+            {aviso(unico)}},
+        {"grid pt", std::make_exception_ptr(std::runtime_error("Indice de grade fora de faixa")), {}},
+        {"grid en", std::make_exception_ptr(std::runtime_error("Grid index out range")), {}},
+        {"grid en 2", std::make_exception_ptr(DataError(QStringLiteral("Grid index out of range"))), {}},
+        {"xsqlda", std::make_exception_ptr(std::logic_error("XSQLDA index out of range")), {}},
+        {"grid with a full stop", std::make_exception_ptr(std::runtime_error("Grid index out of range.")),
+            {aviso("Grid index out of range.")}},
+        {"data error", std::make_exception_ptr(DataError(QStringLiteral("Campo \"Quantidade\" é obrigatório"))),
+            {aviso("Campo \"Quantidade\" é obrigatório")}},
+        {"std exception", std::make_exception_ptr(std::runtime_error("Não foi possível abrir o arquivo")),
+            {aviso("Não foi possível abrir o arquivo")}},
+        {"not std", std::make_exception_ptr(42), {}},
+        {"none", std::exception_ptr(), {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        prompter.shown.clear();
+        sgbd->RecuperarErro = true;
+        ControleDeErroException(*sgbd, c.erro);
+        expectBoxes(prompter, c.caixas);
+        EXPECT_EQ(sgbd->RecuperarErro, std::string(c.nome) != "database error");
+    }
+    EXPECT_EQ(encerramentos, 0);
+}
+
+// A box that fails to show does not let the handler throw into the event loop.
+TEST_F(TraduzErroBancoSemBanco, HandlerNeverThrows)
+{
+    struct Falha : ScriptedPrompter {
+        int message(Kind, const QString &, Buttons, const QString &, Button) override
+        {
+            throw std::runtime_error("no display");
+        }
+    } falha;
+    EXPECT_NO_THROW(ControleDeErroException(*sgbd, std::make_exception_ptr(DbError({335544665}, -803, "x"))));
+    EXPECT_NO_THROW(ControleDeErroException(*sgbd, std::make_exception_ptr(std::runtime_error("x"))));
+    EXPECT_NO_THROW(ControleDeErroException(
+        *sgbd, std::make_exception_ptr(DbError({335544345}, -901, "concurrent transaction number is 6"))));
+}
+
+} // namespace
