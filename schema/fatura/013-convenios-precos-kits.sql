@@ -1,0 +1,658 @@
+/*
+  Main database: health plans, the billing catalogue of materials and
+  medicines (MATMED, mirror of the stock products: CODIGOMM = PRODUTOS.NUMERO),
+  its price tables, fee tables, professionals and kits.
+
+  Percentages are stored as numbers: 10 means +10 %, -5 means -5 %.
+  Billing classes by MATMED.A_CODAMB: "72000000"/"72140046" SIMPRO
+  materials, "72140011"/"72000002" medicines, "72000008" orthoses and
+  prostheses.
+*/
+
+/* ----------------------------------------------------------- health plans */
+
+-- FROMCONVENIO groups plans (1 = own fee-table rules, 10 = SUS / national
+-- card, 24 = ...). LIBERADO "N" or empty: the plan is in use.
+CREATE TABLE CONVENIO (
+    CONVENIO        INTEGER NOT NULL,
+    A_NOME          VARCHAR(40),
+    EMPRESA         VARCHAR(60),
+    CODCRED         VARCHAR(20),
+    ANS             VARCHAR(15),
+    LIBERADO        CHAR(1),
+    FROMCONVENIO    INTEGER,
+    TABHON          INTEGER,                 -- procedure fee table
+    TABCBHPM        INTEGER,                 -- CBHPM fee table, 0 = none
+    TABTAXA         INTEGER,                 -- rate table
+    TABTAXA1        INTEGER,                 -- synthetic rate table
+    TABTAXA_VENC    DATE,                    -- last day TABTAXA1 applies
+    TABELAMISTA     CHAR(1),
+    SIMPRO          NUMERIC(9,4),
+    SIMPROX         CHAR(1),
+    VERSAO_SCHEMA   VARCHAR(10),             -- TISS schema, e.g. "3.02.00"
+    BRASINDICE      NUMERIC(9,4),
+    PAGTGENERICO    CHAR(1),
+    ORTPROT         NUMERIC(9,4),
+    INDICEPF        NUMERIC(9,4),
+    SOMENTEPF       NUMERIC(9,4),
+    PAG_SOMENTE_PF  NUMERIC(9,4),
+    PACOTE          CHAR(1),
+    MMAVISO         NUMERIC(18,2),           -- price that needs authorisation
+    FAIXAOPME       CHAR(1),
+    LOGOMARCA       BLOB SUB_TYPE BINARY,
+    DATASINC        TIMESTAMP,
+    CONSTRAINT PK_CONVENIO PRIMARY KEY (CONVENIO)
+);
+
+-- Plans (products) of a health plan.
+CREATE TABLE CONVPLANO (
+    CODIGO      INTEGER NOT NULL,
+    CONVENIO    INTEGER NOT NULL,
+    DESCRICAO   VARCHAR(60),
+    ATIVO       CHAR(1),
+    CONSTRAINT PK_CONVPLANO PRIMARY KEY (CODIGO)
+);
+CREATE INDEX IX_CONVPLANO_CONVENIO ON CONVPLANO (CONVENIO);
+
+-- Plan agreements ("acertos").
+CREATE TABLE PACPLAN (
+    A_PACOTE    INTEGER NOT NULL,
+    A_NOME      VARCHAR(60),
+    CONVENIO    INTEGER,
+    VALOR       NUMERIC(18,2),
+    ATIVO       CHAR(1),
+    CONSTRAINT PK_PACPLAN PRIMARY KEY (A_PACOTE)
+);
+
+/* ------------------------------------------------------- billing catalogue */
+
+CREATE TABLE LABORA (
+    LAB_CODI    VARCHAR(3) NOT NULL,
+    LAB_DESC    VARCHAR(40),
+    TELEFONE    VARCHAR(15),
+    EMAIL       VARCHAR(60),
+    HTML        VARCHAR(60),
+    LAB_FLAG    CHAR(1),
+    CONSTRAINT PK_LABORA PRIMARY KEY (LAB_CODI)
+);
+
+CREATE TABLE MATMED (
+    CODIGOMM        INTEGER NOT NULL,
+    A_NOME          VARCHAR(50),
+    A_RESUMO        VARCHAR(30),
+    APRESENTA       VARCHAR(20),
+    A_LABO          VARCHAR(25),
+    A_ATIVO         CHAR(1),
+    A_CODAMB        VARCHAR(8),              -- billing class
+    MAXDIA          INTEGER,
+    UN              VARCHAR(10),
+    DIVISOR         NUMERIC(15,4),
+    ANTIBIOTICO     CHAR(1),
+    GENERICO        CHAR(1),
+    MULTIDOSE       CHAR(1),
+    USORESTRITO     CHAR(1),
+    USORESTRITO1    CHAR(1),
+    SOMENTEPF       CHAR(1),
+    ANVISA          VARCHAR(30),
+    SIMPRO          INTEGER,
+    MED_CODI        VARCHAR(10),             -- BRASINDICE1 / BRASINDICE3
+    APR_CODI        VARCHAR(10),             -- BRASINDICE2 / BRASINDICE3
+    LABOBRAS        VARCHAR(10),
+    TISSBRAS        VARCHAR(10),
+    BRASINDICE      VARCHAR(10),
+    MED_CODIG       VARCHAR(10),             -- the same for the generic table
+    APR_CODIG       VARCHAR(10),
+    LABOBRASG       VARCHAR(10),
+    TISSBRASG       VARCHAR(10),
+    BRASINDICEG     VARCHAR(10),
+    ULTPRECO        NUMERIC(18,4),
+    CMU             NUMERIC(18,4),
+    CODIGO          INTEGER,                 -- user
+    USER1           INTEGER,
+    DATA1           TIMESTAMP,
+    USER2           INTEGER,
+    DATA2           TIMESTAMP,
+    DATASINC        TIMESTAMP,
+    CONSTRAINT PK_MATMED PRIMARY KEY (CODIGOMM)
+);
+CREATE INDEX IX_MATMED_NOME ON MATMED (A_NOME);
+
+-- Reference prices from a date (PRECOPFB: factory price).
+CREATE TABLE MATMEDP (
+    INDICE      INTEGER NOT NULL,
+    CODIGOMM    INTEGER NOT NULL,
+    DATA        DATE,
+    PRECO       NUMERIC(18,4),
+    PRECOPFB    NUMERIC(18,4),
+    BRASINDICE  VARCHAR(10),
+    USER1       INTEGER,
+    DATA1       TIMESTAMP,
+    CONSTRAINT PK_MATMEDP PRIMARY KEY (INDICE)
+);
+CREATE INDEX IX_MATMEDP_PRODUTO ON MATMEDP (CODIGOMM, DATA);
+
+-- Reference prices of generics.
+CREATE TABLE MATMEDPG (
+    INDICE      INTEGER NOT NULL,
+    CODIGOMM    INTEGER NOT NULL,
+    DATA        DATE,
+    PRECO       NUMERIC(18,4),
+    PRECOPFB    NUMERIC(18,4),
+    BRASINDICE  VARCHAR(10),
+    USER1       INTEGER,
+    DATA1       TIMESTAMP,
+    CONSTRAINT PK_MATMEDPG PRIMARY KEY (INDICE)
+);
+CREATE INDEX IX_MATMEDPG_PRODUTO ON MATMEDPG (CODIGOMM, DATA);
+
+-- Special price of a product for a plan from DATA (empty: always).
+-- BLOQUEADO "S": may not be charged to that plan. FATOR divides VALOR.
+CREATE TABLE MATMEDCONV (
+    INDICE          INTEGER NOT NULL,
+    CONVENIO        INTEGER NOT NULL,
+    CODIGOMM        INTEGER NOT NULL,
+    DATA            DATE,
+    VALOR           NUMERIC(18,4),
+    BLOQUEADO       CHAR(1),
+    ACRESCDESCON    NUMERIC(9,4),
+    FATOR           NUMERIC(15,4),
+    NOVONOME        VARCHAR(100),
+    A_CODAMB        VARCHAR(8),
+    GENERICO        CHAR(1),
+    GENER_ETICO     CHAR(1),
+    USER1           INTEGER,
+    DATA1           TIMESTAMP,
+    USER2           INTEGER,
+    DATA2           TIMESTAMP,
+    CONSTRAINT PK_MATMEDCONV PRIMARY KEY (INDICE)
+);
+CREATE INDEX IX_MATMEDCONV_PRODUTO ON MATMEDCONV (CODIGOMM, CONVENIO);
+CREATE INDEX IX_MATMEDCONV_CONVENIO ON MATMEDCONV (CONVENIO);
+
+-- Percentage by plan, period, price band and billing class.
+CREATE TABLE CONVMATMEDFAIXA (
+    INDICE      INTEGER NOT NULL,
+    CONVENIO    INTEGER NOT NULL,
+    INICIO      DATE,
+    FIM         DATE,
+    VALOR1      NUMERIC(18,2),
+    VALOR2      NUMERIC(18,2),
+    TIPOMATMED  VARCHAR(8),
+    PERCENTUAL  NUMERIC(9,4),
+    CONSTRAINT PK_CONVMATMEDFAIXA PRIMARY KEY (INDICE)
+);
+CREATE INDEX IX_CONVMATMEDFAIXA_CONV ON CONVMATMEDFAIXA (CONVENIO);
+
+-- Where a product may be used for a plan ("S" = restricted there).
+CREATE TABLE MATMEDCONVREST (
+    INDICE      INTEGER NOT NULL,
+    CODIGOMM    INTEGER NOT NULL,
+    CONVENIO    INTEGER NOT NULL,
+    INTER       CHAR(1),
+    AMBUL       CHAR(1),
+    EMERG       CHAR(1),
+    CCIRURG     CHAR(1),
+    APART       CHAR(1),
+    ENFER       CHAR(1),
+    UTI         CHAR(1),
+    OBSERVACAO  VARCHAR(200),
+    CONSTRAINT PK_MATMEDCONVREST PRIMARY KEY (INDICE)
+);
+CREATE INDEX IX_MATMEDCONVREST_PROD ON MATMEDCONVREST (CODIGOMM, CONVENIO);
+
+-- A plan's own codes for products.
+CREATE TABLE MATMEDPLANSERV (
+    INDICE      INTEGER NOT NULL,
+    CONVENIO    INTEGER,
+    CODIGOMM    INTEGER,
+    CODTISS     INTEGER,
+    NOME        VARCHAR(100),
+    MARCA       VARCHAR(30),
+    UNITARIO    NUMERIC(18,4),
+    CONSTRAINT PK_MATMEDPLANSERV PRIMARY KEY (INDICE)
+);
+
+/* ------------------------------------------------- drug and material guides */
+
+CREATE TABLE BRASINDICE (
+    ID                  INTEGER NOT NULL,
+    DATA                DATE,
+    EDICAO              VARCHAR(10),
+    COD_LAB             VARCHAR(10),
+    LABORATORIO         VARCHAR(60),
+    COD_ITEM            VARCHAR(10),
+    ITEM                VARCHAR(100),
+    COD_APR             VARCHAR(10),
+    APRESENTACAO        VARCHAR(100),
+    PRECO               NUMERIC(18,4),
+    QTDE_FRACIONAMENTO  NUMERIC(15,4),
+    PMC_PFB             VARCHAR(3),
+    PRECO_FRACAO        NUMERIC(18,4),
+    PORTARIA_PIS_COFINS VARCHAR(10),
+    EAN                 VARCHAR(14),
+    TISS                VARCHAR(10),
+    TUSS                VARCHAR(20),
+    GENERICO            CHAR(1),
+    IPI                 NUMERIC(9,4),
+    CONSTRAINT PK_BRASINDICE PRIMARY KEY (ID)
+);
+CREATE INDEX IX_BRASINDICE_ITEM ON BRASINDICE (COD_ITEM, COD_APR);
+
+CREATE TABLE BRASINDICE1 (
+    MED_CODI    VARCHAR(10) NOT NULL,
+    MED_DESC    VARCHAR(100),
+    MED_SOLU    CHAR(1),
+    CONSTRAINT PK_BRASINDICE1 PRIMARY KEY (MED_CODI)
+);
+
+-- Presentations: APR_QTDE units per package.
+CREATE TABLE BRASINDICE2 (
+    APR_CODI    VARCHAR(10) NOT NULL,
+    MED_CODI    VARCHAR(10),
+    APR_DESC    VARCHAR(100),
+    APR_QTDE    NUMERIC(15,4),
+    CONSTRAINT PK_BRASINDICE2 PRIMARY KEY (APR_CODI)
+);
+
+-- Package prices (PRE_EX2) per medicine and presentation.
+CREATE TABLE BRASINDICE3 (
+    PRE_MEDI    VARCHAR(10) NOT NULL,
+    PRE_APRE    VARCHAR(10) NOT NULL,
+    PRE_DATA    DATE,
+    PRE_EX1     NUMERIC(18,4),
+    PRE_EX2     NUMERIC(18,4),
+    CONSTRAINT PK_BRASINDICE3 PRIMARY KEY (PRE_MEDI, PRE_APRE)
+);
+
+CREATE TABLE SIMPRO (
+    SEQUENCIA   INTEGER NOT NULL,
+    CD_SIMPRO   VARCHAR(10),
+    DESCRICAO   VARCHAR(100),
+    VIGENCIA    DATE,
+    PC_FR_FAB   NUMERIC(18,4),
+    PC_FR_VEND  NUMERIC(18,4),
+    TP_EMBAL    VARCHAR(3),
+    TP_FRACAO   VARCHAR(4),
+    CD_MERCACAO VARCHAR(10),
+    FABRICA     VARCHAR(10),
+    PAGINA      INTEGER,
+    TUSS        VARCHAR(20),
+    ANVISA      VARCHAR(20),
+    CONSTRAINT PK_SIMPRO PRIMARY KEY (SEQUENCIA)
+);
+CREATE INDEX IX_SIMPRO_CODIGO ON SIMPRO (CD_SIMPRO);
+
+/* ---------------------------------------------------- fees and procedures */
+
+-- Fee tables. PADRAO "8" = CBHPM standard.
+CREATE TABLE TABELAHON (
+    NUMERO      INTEGER NOT NULL,
+    DESCRICAO   VARCHAR(60),
+    PADRAO      VARCHAR(2),
+    TIPO        CHAR(1),
+    MOEDA       VARCHAR(10),
+    DESATIVATAB CHAR(1),
+    CONSTRAINT PK_TABELAHON PRIMARY KEY (NUMERO)
+);
+
+-- A procedure's codes in the successive fee tables.
+CREATE TABLE TABHONREL (
+    CODIGO          INTEGER NOT NULL,
+    PROCEDIMENTO    VARCHAR(301),
+    CBHPM04         VARCHAR(10),
+    CBHPM03         VARCHAR(10),
+    AMB99           VARCHAR(10),
+    AMB96           VARCHAR(10),
+    AMB92           VARCHAR(10),
+    AMB90           VARCHAR(10),
+    SUS             VARCHAR(10),
+    CONSTRAINT PK_TABHONREL PRIMARY KEY (CODIGO)
+);
+CREATE INDEX IX_TABHONREL_CBHPM04 ON TABHONREL (CBHPM04);
+
+CREATE TABLE SERVICOS (
+    CODIGOSERV  INTEGER NOT NULL,
+    A_TIPO      CHAR(1),
+    TABELA      INTEGER,
+    A_CODAMB    CHAR(8),
+    A_NOME      VARCHAR(250),
+    APELIDO     VARCHAR(40),
+    LAB         VARCHAR(10),
+    GRUPO       CHAR(1),
+    GRUPOSUS    VARCHAR(2),
+    A_FILME     NUMERIC(18,4),
+    CH          NUMERIC(18,4),
+    CO          NUMERIC(18,4),
+    SP          NUMERIC(18,4),
+    CHB         NUMERIC(18,4),
+    INCIDENCIA  SMALLINT,
+    A_AUXILIO   SMALLINT,
+    A_PORTE     VARCHAR(3),
+    DHE         CHAR(1),
+    AUTORIZACAO CHAR(1),
+    ATIVO       CHAR(1),
+    TIPOPROC    VARCHAR(2),
+    CONSTRAINT PK_SERVICOS PRIMARY KEY (CODIGOSERV)
+);
+CREATE INDEX IX_SERVICOS_CODAMB ON SERVICOS (A_CODAMB, TABELA);
+
+-- Price list of a plan (A_CODMOE from generator GEN_MOEDAS).
+CREATE TABLE PRECOS (
+    A_CODMOE            INTEGER NOT NULL,
+    CONVENIO            INTEGER NOT NULL,
+    CODIGOSERV          INTEGER,
+    NOMEPROCEDIMENTO    VARCHAR(250),
+    A_CODIGOAMB         VARCHAR(10),
+    VALORREAL           NUMERIC(18,2),
+    CONSTRAINT PK_PRECOS PRIMARY KEY (A_CODMOE)
+);
+CREATE INDEX IX_PRECOS_CONVENIO ON PRECOS (CONVENIO, CODIGOSERV);
+
+-- SUS procedure table (codes given by the Ministry of Health).
+CREATE TABLE TABELASUS (
+    IP_COD      VARCHAR(10) NOT NULL,
+    IP_DSCR     VARCHAR(100),
+    IP_SX       CHAR(1),
+    IDADE_MIN   SMALLINT,
+    IDADE_MAX   SMALLINT,
+    CONSTRAINT PK_TABELASUS PRIMARY KEY (IP_COD)
+);
+
+/* ---------------------------------------------------------- professionals */
+
+CREATE TABLE GRUPOMED (
+    A_GRUPOM        INTEGER NOT NULL,
+    A_NOMEGRUPO     VARCHAR(40),
+    CONSTRAINT PK_GRUPOMED PRIMARY KEY (A_GRUPOM)
+);
+
+CREATE TABLE ESPECIALIDADE (
+    CODESP              VARCHAR(4) NOT NULL,
+    NOME                VARCHAR(60),
+    CBOSUS              VARCHAR(6),
+    UNIDADENEGOCIO      INTEGER,
+    UNIDADENEGOCIOEMG   INTEGER,
+    UNIDADENEGOCIOINT   INTEGER,
+    CONSTRAINT PK_ESPECIALIDADE PRIMARY KEY (CODESP)
+);
+
+-- Professionals (physicians, nurses, dentists, ...). AMB, EME, INTER:
+-- works in outpatient care, emergency, internment, LAUDO: writes reports.
+CREATE TABLE MEDICOS (
+    A_MEDICOS       INTEGER NOT NULL,
+    A_NOME          VARCHAR(60),
+    APELIDO         VARCHAR(30),
+    A_CREMEB        VARCHAR(15),             -- council registration
+    UFCREMEB        VARCHAR(2),
+    TIPOCONSELHO    VARCHAR(10),             -- "CRM", "CRO", "CRN", ...
+    TITULOPRESC     VARCHAR(20),
+    A_GRUPOM        INTEGER,
+    ESPECIAL        VARCHAR(4),              -- ESPECIALIDADE.CODESP
+    A_CPF           VARCHAR(11),
+    SUS             VARCHAR(15),
+    CNES            VARCHAR(7),
+    EMAIL           VARCHAR(60),
+    TELEFONE1       VARCHAR(11),
+    TELEFONE3       VARCHAR(11),
+    CEP             VARCHAR(8),
+    UF              VARCHAR(2),
+    CIDADE          VARCHAR(30),
+    BAIRRO          VARCHAR(30),
+    ENDERECO        VARCHAR(60),
+    NASCIMENTO      DATE,
+    SEXO            CHAR(1),
+    ATIVO           CHAR(1),
+    AMB             CHAR(1),
+    EME             CHAR(1),
+    INTER           CHAR(1),
+    LAUDO           CHAR(1),
+    UNIDADENEGOCIO  INTEGER,
+    USER1           INTEGER,
+    DATA1           TIMESTAMP,
+    USER2           INTEGER,
+    DATA2           TIMESTAMP,
+    CONSTRAINT PK_MEDICOS PRIMARY KEY (A_MEDICOS)
+);
+CREATE INDEX IX_MEDICOS_NOME ON MEDICOS (A_NOME);
+
+-- Specialties of a professional.
+CREATE TABLE DEFPROF1 (
+    INDICE          INTEGER NOT NULL,
+    A_MEDICOS       INTEGER NOT NULL,
+    ESPECIALIDADE   VARCHAR(4),
+    ATIVO           CHAR(1),
+    CONSTRAINT PK_DEFPROF1 PRIMARY KEY (INDICE)
+);
+CREATE INDEX IX_DEFPROF1_MEDICO ON DEFPROF1 (A_MEDICOS);
+
+-- Requesting professionals from outside the hospital.
+CREATE TABLE MEDICOSOLICITANTE (
+    INDICE          INTEGER NOT NULL,
+    CRM             VARCHAR(15),
+    NOME            VARCHAR(60),
+    ESPECIALIDADE   VARCHAR(60),
+    TIPOCONSELHO    VARCHAR(10),
+    UF              VARCHAR(2),
+    CONSTRAINT PK_MEDICOSOLICITANTE PRIMARY KEY (INDICE)
+);
+
+/* ------------------------------------------------------------------- kits */
+
+-- Collection materials (laboratory).
+CREATE TABLE MATCOLETA (
+    INDICE      INTEGER NOT NULL,
+    NOME        VARCHAR(40),
+    CONSTRAINT PK_MATCOLETA PRIMARY KEY (INDICE)
+);
+
+-- Kit header. ATIVO "S" or empty = offered by the pickers.
+CREATE TABLE PACOTE1 (
+    PACOTE              INTEGER NOT NULL,
+    NOME                VARCHAR(60) NOT NULL,
+    CODIGOAMB           VARCHAR(8),
+    CODESP              VARCHAR(4),
+    GRUPO               VARCHAR(15),
+    POSOLOGIA           VARCHAR(60),
+    PRESCRICAO          CHAR(1),
+    UNITARIO            CHAR(1),
+    ATIVO               CHAR(1),
+    ANTIBIOTICO         CHAR(1),
+    EMERGENCIA          CHAR(1),
+    SMS                 CHAR(1),
+    MENSAGEMSONDA       VARCHAR(200),
+    AURICULAR           CHAR(1),
+    IM                  CHAR(1),
+    OCULAR              CHAR(1),
+    SONDAENTERAL        CHAR(1),
+    INALATORIA          CHAR(1),
+    RETAL               CHAR(1),
+    ORAL                CHAR(1),
+    VULVAR              CHAR(1),
+    SUBCUTANEA          CHAR(1),
+    VAGINAL             CHAR(1),
+    TOPICO              CHAR(1),
+    SONDAJNASOGASTRICA  CHAR(1),
+    GASTROSTOMIA        CHAR(1),
+    IV                  CHAR(1),
+    NASAL               CHAR(1),
+    SUBLINGUAL          CHAR(1),
+    CAVIDADEORAL        CHAR(1),
+    OBSERVACAO          BLOB SUB_TYPE TEXT,
+    MENSAGEMPRESCRICAO  VARCHAR(200),
+    PASSA               CHAR(1),
+    A_PASSA             CHAR(1),
+    A_CUSTOS            INTEGER,
+    VIA                 VARCHAR(20),
+    USER1               INTEGER,
+    DATAUSER1           TIMESTAMP,
+    IP                  VARCHAR(16),
+    VERSAO              VARCHAR(20),
+    USER2               INTEGER,
+    DATAUSER2           TIMESTAMP,
+    IP1                 VARCHAR(16),
+    VERSAO1             VARCHAR(20),
+    CONSTRAINT PK_PACOTE1 PRIMARY KEY (PACOTE)
+);
+CREATE INDEX IX_PACOTE1_NOME ON PACOTE1 (NOME);
+
+-- Materials and medicines of a kit. COBRAR: "S" charge, "N" do not charge,
+-- "P" included in the kit price, "O" optional. UNITARIO "S": charge once.
+CREATE TABLE PACOTE2 (
+    INDICE      INTEGER NOT NULL,
+    PACOTE      INTEGER NOT NULL,
+    CODIGO      INTEGER NOT NULL,            -- MATMED.CODIGOMM
+    QUANTIDADE  SMALLINT DEFAULT 1,
+    COBRAR      CHAR(1),
+    DISPENSAR   CHAR(1),
+    UNITARIO    CHAR(1),
+    A_MEDICOS   INTEGER,
+    NOME        VARCHAR(50),
+    LOTE        VARCHAR(15),
+    VALIDADE    DATE,
+    A_ATIVO     CHAR(1),
+    CONSTRAINT PK_PACOTE2 PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTE2_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE,
+    CONSTRAINT CK_PACOTE2_QUANTIDADE CHECK (QUANTIDADE IS NULL OR QUANTIDADE BETWEEN 1 AND 32000)
+);
+
+-- Procedures and fees of a kit per plan.
+CREATE TABLE PACOTE3 (
+    INDICE              INTEGER NOT NULL,
+    PACOTE              INTEGER NOT NULL,
+    CONVENIO            INTEGER NOT NULL,
+    CODIGOAMB           VARCHAR(8) NOT NULL,
+    CODIGOSERV          INTEGER NOT NULL,
+    QUANTIDADE          SMALLINT DEFAULT 1 NOT NULL,
+    COBRAR              CHAR(1),
+    VALOR               NUMERIC(18,4),
+    UNIDADENEGOCIO      INTEGER,
+    GRAUPARTICIPACAO    VARCHAR(2),
+    MATERIAL            INTEGER,             -- MATCOLETA.INDICE
+    DESCONTO            NUMERIC(9,3),
+    CONSTRAINT PK_PACOTE3 PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTE3_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE,
+    CONSTRAINT CK_PACOTE3_QUANTIDADE CHECK (QUANTIDADE BETWEEN 1 AND 20)
+);
+CREATE INDEX IX_PACOTE3_CONVENIO ON PACOTE3 (CONVENIO);
+
+-- Procedure package of a kit (no longer edited).
+CREATE TABLE PACOTE4 (
+    INDICE      INTEGER NOT NULL,
+    PACOTE      INTEGER NOT NULL,
+    CODIGOAMB   VARCHAR(8),
+    QUANTIDADE  SMALLINT,
+    COBRAR      CHAR(1),
+    DATA2       TIMESTAMP,
+    DATASINC    TIMESTAMP,
+    CONSTRAINT PK_PACOTE4 PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTE4_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+-- Procedures of a kit by fee-table code (CODIGOAMB = TABHONREL.CODIGO).
+CREATE TABLE PACOTE5 (
+    INDICE      INTEGER NOT NULL,
+    PACOTE      INTEGER NOT NULL,
+    A_CODAMB    VARCHAR(8),
+    CODIGOAMB   INTEGER NOT NULL,
+    QUANTIDADE  SMALLINT,
+    COBRAR      CHAR(1),
+    CONSTRAINT PK_PACOTE5 PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTE5_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+-- A professional's own version of a kit: TIPO "A" adds, "R" removes.
+CREATE TABLE PACOTE6 (
+    INDICE      INTEGER NOT NULL,
+    PACOTE      INTEGER NOT NULL,
+    TIPO        CHAR(1) NOT NULL,
+    CODIGOMM    INTEGER NOT NULL,
+    A_MEDICOS   INTEGER NOT NULL,
+    QUANTIDADE  INTEGER NOT NULL,
+    COBRAR      CHAR(1),
+    DATA2       TIMESTAMP,
+    DATASINC    TIMESTAMP,
+    CONSTRAINT PK_PACOTE6 PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTE6_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+-- Items added ("+") to or subtracted ("-") from a kit for one plan
+-- (key from generator GEN_PCTEXTRA).
+CREATE TABLE PACOTEEXTRA (
+    INDICE      INTEGER NOT NULL,
+    PACOTE      INTEGER NOT NULL,
+    CONVENIO    INTEGER NOT NULL,
+    CODIGOMM    INTEGER NOT NULL,
+    QUANTIDADE  SMALLINT DEFAULT 1,
+    TIPO        CHAR(1) DEFAULT '+',
+    USER1       INTEGER NOT NULL,
+    DATA1       TIMESTAMP NOT NULL,
+    USER2       INTEGER,
+    DATA2       TIMESTAMP,
+    CONSTRAINT PK_PACOTEEXTRA PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTEEXTRA_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE
+);
+CREATE INDEX IX_PACOTEEXTRA_CONVENIO ON PACOTEEXTRA (CONVENIO);
+
+-- Diluents printed on the prescription (key from GEN_PACOTE4, shared).
+CREATE TABLE PACOTE_DILUENTE (
+    INDICE      INTEGER NOT NULL,
+    PACOTE      INTEGER NOT NULL,
+    CODIGO      INTEGER NOT NULL,
+    CODIGO2     INTEGER,
+    DESCRICAO   VARCHAR(150),
+    QUANTIDADE  SMALLINT DEFAULT 1 NOT NULL,
+    USER1       INTEGER,
+    USER2       INTEGER,
+    DATAUSER1   TIMESTAMP,
+    DATAUSER2   TIMESTAMP,
+    IP          VARCHAR(16),
+    VERSAO      VARCHAR(20),
+    IP1         VARCHAR(16),
+    VERSAO1     VARCHAR(20),
+    CONSTRAINT PK_PACOTE_DILUENTE PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTE_DILUENTE_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+-- Assembled kits with a barcode, and the units put into each.
+CREATE TABLE PACOTEBARRA (
+    INDICE      INTEGER NOT NULL,
+    PACOTE      INTEGER NOT NULL,
+    DATA        TIMESTAMP,
+    STATUS      VARCHAR(15),
+    USER1       INTEGER,
+    DATA1       TIMESTAMP,
+    USER2       INTEGER,
+    DATA2       TIMESTAMP,
+    CONSTRAINT PK_PACOTEBARRA PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTEBARRA_PACOTE1 FOREIGN KEY (PACOTE) REFERENCES PACOTE1 (PACOTE)
+        ON DELETE CASCADE ON UPDATE CASCADE
+);
+
+CREATE TABLE PACOTEBARRAITEM (
+    INDICE      INTEGER NOT NULL,
+    PACOTEBARRA INTEGER NOT NULL,
+    CODIGOMM    INTEGER,
+    CODIGOBARRA CHAR(13),
+    USER1       INTEGER,
+    DATA1       TIMESTAMP,
+    USER2       INTEGER,
+    DATA2       TIMESTAMP,
+    CONSTRAINT PK_PACOTEBARRAITEM PRIMARY KEY (INDICE),
+    CONSTRAINT FK_PACOTEBARRAITEM_PACOTEBARRA FOREIGN KEY (PACOTEBARRA) REFERENCES PACOTEBARRA (INDICE)
+        ON DELETE CASCADE ON UPDATE CASCADE
+);
+CREATE INDEX IX_PACOTEBARRAITEM_BARRA ON PACOTEBARRAITEM (CODIGOBARRA);
+
+-- Standard solutions.
+CREATE TABLE SOLUCOES (
+    INDICE      INTEGER NOT NULL,
+    NOME        VARCHAR(60),
+    CONSTRAINT PK_SOLUCOES PRIMARY KEY (INDICE)
+);
