@@ -781,6 +781,10 @@ void Dataset::prior()
 void Dataset::setRecNo(int n)
 {
     checkActive();
+    // Leaving an unchanged new record removes it and shifts the rows below; the target is
+    // counted on the rows as they are after that.
+    if (isEditing() && !(n - 1 == m_cur))
+        checkBrowseMode();
     if (n < 1)
         n = 1;
     ensureRow(n - 1);
@@ -897,6 +901,7 @@ void Dataset::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    emit updateRecord();
     if (m_modified)
         post();
     else
@@ -1132,6 +1137,7 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
+    emit updateRecord();
     if (beforePost)
         beforePost(*this);
     checkRequired();

@@ -188,6 +188,9 @@ public:
     QVariant fieldOldValue(const Field &f) const override;
 
 signals:
+    // Asks bound widgets to write what the user typed into the record: sent before a post and
+    // before leaving an edited record decides between posting and cancelling.
+    void updateRecord();
     void reset();
     void rowsAboutToBeInserted(int first, int last);
     void rowsInserted();

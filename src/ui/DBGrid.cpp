@@ -1,0 +1,106 @@
+#include "ui/DBGrid.h"
+
+#include "data/Dataset.h"
+#include "ui/DatasetModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    updateEditTriggers();
+}
+
+void DBGrid::setDataset(Dataset *ds)
+{
+    QItemSelectionModel *oldSelection = selectionModel();
+    DatasetModel *oldModel = m_model;
+    m_model = ds ? new DatasetModel(*ds, this) : nullptr;
+    if (m_model && !m_columns.isEmpty())
+        m_model->setColumns(m_columns);
+    setModel(m_model);
+    // The view does not delete what it replaces.
+    delete oldSelection;
+    delete oldModel;
+    if (!m_model)
+        return;
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumnWidths);
+    m_model->followSelection(selectionModel());
+    applyColumnWidths();
+}
+
+Dataset *DBGrid::dataset() const
+{
+    return m_model ? m_model->dataset() : nullptr;
+}
+
+void DBGrid::setColumns(const QStringList &fieldNames)
+{
+    m_columns = fieldNames;
+    if (m_model)
+        m_model->setColumns(fieldNames);
+}
+
+void DBGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    updateEditTriggers();
+}
+
+void DBGrid::updateEditTriggers()
+{
+    setEditTriggers(m_readOnly ? QAbstractItemView::NoEditTriggers
+                               : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                     | QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::applyColumnWidths()
+{
+    if (!m_model)
+        return;
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        Field *f = m_model->fieldAt(c);
+        if (f && f->displayWidth() > 0)
+            setColumnWidth(c, f->displayWidth() * charWidth + 8);
+    }
+}
+
+QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (m_model) {
+        const int row = currentIndex().row();
+        int needed = -1;
+        if (cursorAction == MoveDown)
+            needed = row + 1;
+        else if (cursorAction == MovePageDown)
+            needed = row + qMax(1, viewport()->height() / qMax(1, rowHeight(qMax(row, 0))));
+        else if (cursorAction == MoveEnd && (modifiers & Qt::ControlModifier))
+            needed = INT_MAX;
+        while (needed >= m_model->rowCount() && m_model->canFetchMore())
+            m_model->fetchMore();
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    Dataset *ds = dataset();
+    if (event->key() == Qt::Key_Escape && state() != EditingState && ds && ds->isEditing()) {
+        try {
+            ds->cancel();
+        } catch (...) {
+            DatasetModel::reportError(std::current_exception());
+        }
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QTableView>
+
+class Dataset;
+class DatasetModel;
+
+// A grid bound to a Dataset through a DatasetModel: one selected row, which is always the
+// dataset's current record; compact rows; rows fetched as the user scrolls or moves down.
+// Moving down past the last row never appends a record. Editing a cell edits the dataset's
+// current record; Escape outside a cell editor cancels the record's pending changes. Enter
+// commits a cell editor; outside one it emits activated() (lookup lists choose with it).
+// Cell drawing can be replaced with setItemDelegate() (striping, check boxes).
+//
+//   DBGrid grid(this);
+//   grid.setDataset(&logic.Produtos);
+//   grid.setColumns({"NUMERO", "A_NOME", "PRECO"});
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    // The grid makes its own model for the dataset; nullptr unbinds it.
+    void setDataset(Dataset *ds);
+    Dataset *dataset() const;
+    DatasetModel *datasetModel() const { return m_model; }
+
+    // Field names shown as columns, in order; empty shows every visible field.
+    void setColumns(const QStringList &fieldNames);
+
+    void setReadOnly(bool on);
+    bool readOnly() const { return m_readOnly; }
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyColumnWidths();
+    void updateEditTriggers();
+
+    DatasetModel *m_model = nullptr;
+    QStringList m_columns;
+    bool m_readOnly = false;
+};

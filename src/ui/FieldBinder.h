@@ -1,0 +1,88 @@
+#pragma once
+
+#include "data/Dataset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTextEdit;
+class QWidget;
+
+// Binds editing widgets to fields of one dataset by name, as data-aware controls do: each
+// widget shows the current record's value and follows moves, reopening and state changes;
+// the first change the user makes puts the dataset into edit; what was typed is written into
+// the field when the widget loses focus, when the dataset posts (so a post from a toolbar
+// button takes the typed text) or on updateRecord(). Check boxes and drop-down lists write
+// at once. A widget is read-only while the dataset is closed or read-only or its field is
+// read-only or calculated. An empty text writes NULL.
+//
+// The binder writes pending text when the dataset asks for it (its updateRecord signal, sent
+// before a post and before an edited record is left). Widgets and dataset are not owned;
+// either may go first.
+//
+//   FieldBinder binder(logic.Produtos, this);
+//   binder.bind(ui->nome, "A_NOME");
+//   binder.bind(ui->ativo, "ATIVO");            // "S" checked, "N" unchecked
+class FieldBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldBinder(Dataset &ds, QObject *parent = nullptr);
+    ~FieldBinder() override;
+
+    void bind(QLineEdit *w, const QString &field);
+    void bind(QPlainTextEdit *w, const QString &field);
+    void bind(QTextEdit *w, const QString &field);
+    // An editable list writes its text; a fixed list the text of the chosen item.
+    void bind(QComboBox *w, const QString &field);
+    // `checked` and `unchecked` may each list several values separated by ";": a field
+    // holding any of them (in any case) shows that state; the first is the one written.
+    void bind(QCheckBox *w, const QString &field, const QString &checked = QStringLiteral("S"),
+              const QString &unchecked = QStringLiteral("N"));
+    // NULL shows the minimum date; with a special value text set, the minimum date writes NULL.
+    void bind(QDateEdit *w, const QString &field);
+    void bind(QSpinBox *w, const QString &field);
+    void bind(QDoubleSpinBox *w, const QString &field);
+
+    // Writes into the record whatever the user changed and has not been written yet.
+    // Throws what the field throws (a value that does not convert, a refused validation).
+    void updateRecord();
+    // Shows the current record in every widget that holds no pending change.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Binding {
+        QPointer<QWidget> widget;
+        QString field;
+        std::function<void(Field *, bool readOnly)> show;
+        std::function<QVariant()> read;
+        bool writesAtOnce = false;
+        bool dirty = false;
+    };
+
+    Binding &add(QWidget *w, const QString &field);
+    Field *fieldOf(const Binding &b) const;
+    bool readOnly(const Binding &b) const;
+    void show(Binding &b);
+    void userChanged(QWidget *w);
+    void write(Binding &b);
+    Binding *bindingOf(QObject *w);
+    void datasetChanged();
+
+    QPointer<Dataset> m_ds;
+    std::vector<Binding> m_bindings;
+    bool m_showing = false;
+};

@@ -1,0 +1,190 @@
+#include "ui/QtPrompter.h"
+
+#include "core/TextosPadrao.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <map>
+
+namespace {
+
+QWidget *owner()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+TextoPadrao captionOf(Prompter::Kind kind)
+{
+    switch (kind) {
+    case Prompter::Kind::Information: return TextoPadrao::CaptionInformacao;
+    case Prompter::Kind::Warning: return TextoPadrao::CaptionAtencao;
+    case Prompter::Kind::Error: return TextoPadrao::CaptionErro;
+    case Prompter::Kind::Confirmation: return TextoPadrao::CaptionConfirme;
+    }
+    return TextoPadrao::CaptionInformacao;
+}
+
+QMessageBox::Icon iconOf(Prompter::Kind kind)
+{
+    switch (kind) {
+    case Prompter::Kind::Information: return QMessageBox::Information;
+    case Prompter::Kind::Warning: return QMessageBox::Warning;
+    case Prompter::Kind::Error: return QMessageBox::Critical;
+    case Prompter::Kind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Texts written for the old toolkit break lines with a lone "\r".
+QString shownText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+struct BoxButton {
+    Prompter::Button button;
+    QMessageBox::StandardButton standard;
+    TextoPadrao text;
+    int result;
+};
+
+// In the order the buttons are added.
+const BoxButton BoxButtons[] = {
+    {Prompter::Yes, QMessageBox::Yes, TextoPadrao::BotaoSim, Prompter::mrYes},
+    {Prompter::No, QMessageBox::No, TextoPadrao::BotaoNao, Prompter::mrNo},
+    {Prompter::Ok, QMessageBox::Ok, TextoPadrao::BotaoOk, Prompter::mrOk},
+    {Prompter::Cancel, QMessageBox::Cancel, TextoPadrao::BotaoCancelar, Prompter::mrCancel},
+    {Prompter::Abort, QMessageBox::Abort, TextoPadrao::BotaoAbortar, Prompter::mrAbort},
+    {Prompter::Retry, QMessageBox::Retry, TextoPadrao::BotaoRepetir, Prompter::mrRetry},
+    {Prompter::Ignore, QMessageBox::Ignore, TextoPadrao::BotaoIgnorar, Prompter::mrIgnore},
+    {Prompter::All, QMessageBox::NoButton, TextoPadrao::BotaoTudo, Prompter::mrAll},
+    {Prompter::NoToAll, QMessageBox::NoToAll, TextoPadrao::BotaoNaoParaTudo, Prompter::mrNoToAll},
+    {Prompter::YesToAll, QMessageBox::YesToAll, TextoPadrao::BotaoSimParaTudo, Prompter::mrYesToAll},
+    {Prompter::Help, QMessageBox::Help, TextoPadrao::BotaoAjuda, Prompter::mrNone},
+};
+
+QStringList patternsOf(const QString &patterns)
+{
+    QStringList out;
+    for (QString p : patterns.split(u';', Qt::SkipEmptyParts)) {
+        p = p.trimmed();
+        if (p.isEmpty())
+            continue;
+        for (const QString &v : {p, p.toLower(), p.toUpper()})
+            if (!out.contains(v))
+                out << v;
+    }
+    return out;
+}
+
+} // namespace
+
+int QtPrompter::message(Kind kind, const QString &text, Buttons buttons, const QString &caption,
+                        Button defaultButton)
+{
+    QMessageBox box(owner());
+    box.setIcon(iconOf(kind));
+    box.setWindowTitle(caption.isEmpty() ? TextosPadrao::texto(captionOf(kind)) : caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(shownText(text));
+    if (buttons == NoButton)
+        buttons = Ok;
+
+    std::map<QAbstractButton *, int> results;
+    std::map<Button, QPushButton *> added;
+    for (const BoxButton &b : BoxButtons) {
+        if (!(buttons & b.button))
+            continue;
+        QPushButton *pb = b.standard != QMessageBox::NoButton
+                              ? box.addButton(b.standard)
+                              : box.addButton(QString(), QMessageBox::AcceptRole);
+        pb->setText(TextosPadrao::texto(b.text));
+        results[pb] = b.result;
+        added[b.button] = pb;
+    }
+    if (auto it = added.find(defaultButton); it != added.end())
+        box.setDefaultButton(it->second);
+    // Escape answers Cancel, else No, else OK, as the classic boxes do.
+    for (Button escape : {Cancel, No, Ok}) {
+        if (auto it = added.find(escape); it != added.end()) {
+            box.setEscapeButton(it->second);
+            break;
+        }
+    }
+
+    box.exec();
+    auto it = results.find(box.clickedButton());
+    return it == results.end() ? mrCancel : it->second;
+}
+
+bool QtPrompter::input(const QString &caption, const QString &prompt, QString &value, bool masked)
+{
+    QInputDialog dlg(owner());
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(shownText(prompt));
+    dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    dlg.setTextValue(value);
+    dlg.setOkButtonText(TextosPadrao::texto(TextoPadrao::BotaoOk));
+    dlg.setCancelButtonText(TextosPadrao::texto(TextoPadrao::BotaoCancelar));
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    value = dlg.textValue();
+    return true;
+}
+
+QString QtPrompter::openFileName(const QString &caption, const QString &filter, const QString &folder)
+{
+    QFileDialog dlg(owner(), caption, folder, qtFilter(filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setLabelText(QFileDialog::Reject, TextosPadrao::texto(TextoPadrao::BotaoCancelar));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString QtPrompter::saveFileName(const QString &caption, const QString &filter, const QString &suggested)
+{
+    QFileDialog dlg(owner(), caption, QString(), qtFilter(filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(defaultSuffix(filter));
+    dlg.setLabelText(QFileDialog::Reject, TextosPadrao::texto(TextoPadrao::BotaoCancelar));
+    if (!suggested.isEmpty())
+        dlg.selectFile(suggested);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString QtPrompter::qtFilter(const QString &filter)
+{
+    if (!filter.contains(u'|'))
+        return filter;
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patternsOf(parts[i + 1]).join(u' '));
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtPrompter::defaultSuffix(const QString &filter)
+{
+    QString patterns = filter.contains(u'|') ? filter.section(u'|', 1, 1) : QString();
+    QString first = patterns.section(u';', 0, 0).trimmed();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return {};
+    QString ext = first.mid(2);
+    if (ext.isEmpty() || ext.contains(u'*') || ext.contains(u'?'))
+        return {};
+    return ext;
+}

@@ -1,0 +1,294 @@
+#include "ProdutosFixture.h"
+
+#include "data/DbError.h"
+#include "support/ScriptedPrompter.h"
+#include "ui/FieldBinder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace {
+
+void typeInto(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void replaceText(QLineEdit *w, const QString &text)
+{
+    w->selectAll();
+    typeInto(w, text);
+}
+
+void leave(QWidget *w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+class FieldBinderTest : public ProdutosFixture {
+protected:
+    void SetUp() override
+    {
+        ProdutosFixture::SetUp();
+        ds = produtos();
+        ds->addField("PRECO").setDisplayFormat("#,##0.00");
+    }
+    void TearDown() override
+    {
+        ds.reset();
+        ProdutosFixture::TearDown();
+    }
+    QString nome() const { return ds->fieldByName("A_NOME").asString(); }
+
+    std::unique_ptr<Dataset> ds;
+    QLineEdit nomeEdit, precoEdit;
+    QCheckBox ativo;
+};
+
+TEST_F(FieldBinderTest, WidgetsShowTheCurrentRecordAndFollowIt)
+{
+    FieldBinder binder(*ds);
+    binder.bind(&nomeEdit, "A_NOME");
+    binder.bind(&precoEdit, "PRECO");
+    binder.bind(&ativo, "ATIVO");
+    // Closed: empty and read-only.
+    EXPECT_EQ(nomeEdit.text(), "");
+    EXPECT_TRUE(nomeEdit.isReadOnly());
+
+    ds->open();
+    EXPECT_EQ(nomeEdit.text(), "PRODUTO 001");
+    EXPECT_EQ(precoEdit.text(), "1,50");
+    EXPECT_TRUE(ativo.isChecked());
+    EXPECT_FALSE(nomeEdit.isReadOnly());
+    EXPECT_EQ(nomeEdit.maxLength(), 60);
+
+    ds->next();
+    EXPECT_EQ(nomeEdit.text(), "PRODUTO 002");
+    EXPECT_EQ(precoEdit.text(), "3,00");
+    EXPECT_FALSE(ativo.isChecked());
+
+    // A value set by the screen logic shows at once.
+    ds->edit();
+    ds->fieldByName("PRECO").setAsString("1234,5");
+    EXPECT_EQ(precoEdit.text(), "1.234,50");
+    ds->cancel();
+    EXPECT_EQ(precoEdit.text(), "3,00");
+}
+
+TEST_F(FieldBinderTest, TypingEditsTheDatasetAndPostTakesTheTypedText)
+{
+    QStringList seenByLogic;
+    ds->beforePost = [&](Dataset &d) { seenByLogic << d.fieldByName("A_NOME").asString(); };
+    FieldBinder binder(*ds);
+    binder.bind(&nomeEdit, "A_NOME");
+    ds->open();
+
+    replaceText(&nomeEdit, "DIPIRONA 500 MG");
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    EXPECT_EQ(nomeEdit.text(), "DIPIRONA 500 MG");
+    EXPECT_EQ(nome(), "PRODUTO 001");
+
+    ds->post();
+    EXPECT_EQ(seenByLogic, QStringList{"DIPIRONA 500 MG"});
+    EXPECT_EQ(stored(1, "A_NOME").toString(), "DIPIRONA 500 MG");
+    EXPECT_EQ(nomeEdit.text(), "DIPIRONA 500 MG");
+}
+
+TEST_F(FieldBinderTest, LeavingTheBoxWritesAndCancelRestores)
+{
+    FieldBinder binder(*ds);
+    binder.bind(&nomeEdit, "A_NOME");
+    binder.bind(&precoEdit, "PRECO");
+    ds->open();
+
+    replaceText(&precoEdit, "12,5");
+    EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), *Decimal::parse(u"1.5"));
+    leave(&precoEdit);
+    EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), *Decimal::parse(u"12.5"));
+    EXPECT_EQ(precoEdit.text(), "12,50");
+
+    replaceText(&nomeEdit, "DESCARTADO");
+    ds->cancel();
+    EXPECT_EQ(nomeEdit.text(), "PRODUTO 001");
+    EXPECT_EQ(precoEdit.text(), "1,50");
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+}
+
+TEST_F(FieldBinderTest, EmptiedBoxWritesNullAndAFailedPostKeepsTheInput)
+{
+    ScriptedPrompter prompter;
+    ds->addField("A_NOME").setRequired(true);
+    FieldBinder binder(*ds);
+    binder.bind(&nomeEdit, "A_NOME");
+    binder.bind(&precoEdit, "PRECO");
+    ds->open();
+
+    replaceText(&precoEdit, "12,5x");
+    EXPECT_THROW(ds->post(), DataError);
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    EXPECT_EQ(precoEdit.text(), "12,5x");
+
+    // Leaving the box with it reports the error and keeps the text.
+    leave(&precoEdit);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8("'12,5x' não é um valor numérico válido"));
+    EXPECT_EQ(precoEdit.text(), "12,5x");
+
+    replaceText(&precoEdit, "7,25");
+    nomeEdit.selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&nomeEdit, &del);
+    ASSERT_EQ(nomeEdit.text(), "");
+    try {
+        ds->post();
+        FAIL() << "posted without the required name";
+    } catch (const DataError &e) {
+        EXPECT_EQ(e.message(), "Campo 'A_NOME' deve possuir um valor");
+    }
+    EXPECT_TRUE(ds->fieldByName("A_NOME").isNull());
+
+    typeInto(&nomeEdit, "SORO");
+    ds->post();
+    EXPECT_EQ(stored(1, "A_NOME").toString(), "SORO");
+    EXPECT_EQ(stored(1, "PRECO").value<Decimal>(), *Decimal::parse(u"7.25"));
+}
+
+TEST_F(FieldBinderTest, CheckBoxWritesItsValuesAtOnce)
+{
+    QCheckBox outro;
+    FieldBinder binder(*ds);
+    binder.bind(&ativo, "ATIVO");
+    binder.bind(&outro, "ATIVO", "X;s", "N;F");
+    ds->open();
+    EXPECT_TRUE(ativo.isChecked());
+    EXPECT_TRUE(outro.isChecked());
+
+    ativo.click();
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), "N");
+    EXPECT_FALSE(outro.isChecked());
+    outro.click();
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), "X");
+    EXPECT_FALSE(ativo.isChecked());
+    ativo.click();
+    ds->post();
+    EXPECT_EQ(stored(1, "ATIVO").toString(), "S");
+
+    ds->next();
+    EXPECT_FALSE(ativo.isChecked());
+    ds->edit();
+    ds->fieldByName("ATIVO").setAsString("F");
+    EXPECT_FALSE(outro.isChecked());
+    ds->fieldByName("ATIVO").clear();
+    EXPECT_FALSE(ativo.isChecked());
+    ativo.click();
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), "S");
+}
+
+TEST_F(FieldBinderTest, ReadOnlyFieldsAndDatasetsRefuseChanges)
+{
+    ds->addField("QTDE").setReadOnly(true);
+    QSpinBox qtde;
+    FieldBinder binder(*ds);
+    binder.bind(&nomeEdit, "A_NOME");
+    binder.bind(&qtde, "QTDE");
+    binder.bind(&ativo, "ATIVO");
+    ds->open();
+    EXPECT_FALSE(nomeEdit.isReadOnly());
+    EXPECT_TRUE(qtde.isReadOnly());
+
+    ds->close();
+    ds->setReadOnly(true);
+    ds->open();
+    EXPECT_TRUE(nomeEdit.isReadOnly());
+    ativo.click();
+    EXPECT_TRUE(ativo.isChecked());
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+}
+
+TEST_F(FieldBinderTest, OtherWidgetKinds)
+{
+    QPlainTextEdit obs;
+    QComboBox lista;
+    lista.addItems({"S", "N"});
+    QComboBox livre;
+    livre.setEditable(true);
+    QDateEdit validade;
+    validade.setMinimumDate(QDate(2000, 1, 1));
+    validade.setSpecialValueText(" ");
+    QSpinBox qtde;
+    qtde.setRange(0, 100000);
+    QDoubleSpinBox preco;
+    preco.setRange(0, 100000);
+    preco.setDecimals(2);
+
+    FieldBinder binder(*ds);
+    binder.bind(&obs, "OBS");
+    binder.bind(&lista, "ATIVO");
+    binder.bind(&livre, "A_NOME");
+    binder.bind(&validade, "VALIDADE");
+    binder.bind(&qtde, "QTDE");
+    binder.bind(&preco, "PRECO");
+    ds->open();
+    EXPECT_EQ(lista.currentText(), "S");
+    EXPECT_EQ(livre.currentText(), "PRODUTO 001");
+    EXPECT_EQ(validade.date(), QDate(2000, 1, 1));
+    EXPECT_EQ(qtde.value(), 0);
+    EXPECT_DOUBLE_EQ(preco.value(), 1.5);
+
+    obs.setPlainText("Guardar em geladeira");
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&lista, &down);
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), "N");
+    livre.setEditText("AMOXICILINA");
+    validade.setDate(QDate(2030, 1, 31));
+    qtde.setValue(12);
+    preco.setValue(9.99);
+    ds->post();
+
+    EXPECT_EQ(stored(1, "OBS").toString(), "Guardar em geladeira");
+    EXPECT_EQ(stored(1, "ATIVO").toString(), "N");
+    EXPECT_EQ(stored(1, "A_NOME").toString(), "AMOXICILINA");
+    EXPECT_EQ(stored(1, "VALIDADE").toDate(), QDate(2030, 1, 31));
+    EXPECT_EQ(stored(1, "QTDE").toInt(), 12);
+    EXPECT_EQ(stored(1, "PRECO").value<Decimal>(), *Decimal::parse(u"9.99"));
+
+    // Back to the minimum date with a special text writes NULL.
+    ds->edit();
+    validade.setDate(QDate(2000, 1, 1));
+    ds->post();
+    EXPECT_FALSE(stored(1, "VALIDADE").isValid());
+
+    ds->next();
+    EXPECT_EQ(obs.toPlainText(), "");
+    EXPECT_EQ(livre.currentText(), "PRODUTO 002");
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+}
+
+TEST_F(FieldBinderTest, BinderMayGoBeforeTheDataset)
+{
+    ds->open();
+    {
+        FieldBinder binder(*ds);
+        binder.bind(&nomeEdit, "A_NOME");
+    }
+    ds->edit();
+    ds->fieldByName("A_NOME").setAsString("SEM TELA");
+    ds->post();
+    EXPECT_EQ(stored(1, "A_NOME").toString(), "SEM TELA");
+}
+
+} // namespace
