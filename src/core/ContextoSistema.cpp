@@ -1,6 +1,7 @@
 #include "core/ContextoSistema.h"
 
 #include "core/IniFile.h"
+#include "core/TExterno.h"
 
 #include <stdexcept>
 
@@ -31,6 +32,13 @@ bool ContextoSistema::existe()
 void ContextoSistema::definirAtual(ContextoSistema *ctx)
 {
     g_atual = ctx;
+}
+
+TExterno &ContextoSistema::Externo()
+{
+    if (!m_externo)
+        m_externo = std::make_unique<TExterno>(pastaPrograma);
+    return *m_externo;
 }
 
 void ContextoSistema::setIniConfig(std::unique_ptr<IniFile> ini)

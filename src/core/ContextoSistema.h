@@ -10,6 +10,10 @@
 class IniFile;
 class TSGBD;
 class TDados;
+class TExterno;
+class TTabFiltro;
+class TTabFiltroZelva;
+class TTabFiltroFin;
 
 // The run-wide values of the program: written once while it starts (by the main window and
 // the central data module), read by every subsystem for the rest of the run. It holds the
@@ -72,6 +76,12 @@ public:
 
     TSGBD *sgbd = nullptr;
     TDados *dados = nullptr;
+    TTabFiltro *tabFiltro = nullptr;
+    TTabFiltroZelva *tabFiltroZelva = nullptr;
+    TTabFiltroFin *tabFiltroFin = nullptr;
+
+    // The other installation's databases: created on first use, kept for the run.
+    TExterno &Externo();
 
     // Asks the program to end once control returns to the event loop (the message boxes
     // already shown stay answered); the program installs it, tests record the call.
@@ -85,6 +95,7 @@ public:
     }
 
 private:
+    std::unique_ptr<TExterno> m_externo;
     std::unique_ptr<IniFile> m_iniConfig;
     std::unique_ptr<IniFile> m_iniUsuario;
 };
