@@ -1,0 +1,234 @@
+#include "ui/FuncoesTela.h"
+
+#include "core/ContextoSistema.h"
+#include "core/FuncoesBanco.h"
+#include "core/TDados.h"
+#include "data/Query.h"
+#include "ui/Prompter.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBitmap>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QUrl>
+
+namespace {
+
+void pintaTodosOsGrupos(QPalette &palette, QPalette::ColorRole role, const QColor &cor)
+{
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(g, role, cor);
+}
+
+QColor paraQColor(const Cor &c)
+{
+    return QColor(c.red(), c.green(), c.blue());
+}
+
+QString pastaPrograma()
+{
+    if (ContextoSistema::existe() && !ContextoSistema::atual().pastaPrograma.isEmpty())
+        return ContextoSistema::atual().pastaPrograma;
+    return QCoreApplication::applicationDirPath();
+}
+
+EscolhedorDeCor &escolhedorDeCor()
+{
+    static EscolhedorDeCor escolhedor;
+    return escolhedor;
+}
+
+AbridorDeEndereco &abridorDeEndereco()
+{
+    static AbridorDeEndereco abridor;
+    return abridor;
+}
+
+// A button picture as the old toolkit read it: the colour of its bottom-left pixel is
+// transparent, and a strip of two to four squares holds the normal picture first and the
+// disabled one second.
+QIcon iconeDaFigura(const QImage &imagem)
+{
+    const QColor transparente = imagem.pixelColor(0, imagem.height() - 1);
+    int partes = 1;
+    if (imagem.width() % imagem.height() == 0) {
+        partes = imagem.width() / imagem.height();
+        if (partes < 1 || partes > 4)
+            partes = 1;
+    }
+    const int largura = imagem.width() / partes;
+    auto parte = [&](int i) {
+        QPixmap pm = QPixmap::fromImage(imagem.copy(i * largura, 0, largura, imagem.height()));
+        pm.setMask(pm.createMaskFromColor(transparente));
+        return pm;
+    };
+    QIcon icone(parte(0));
+    if (partes >= 2)
+        icone.addPixmap(parte(1), QIcon::Disabled);
+    return icone;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- striped grids
+
+GradeZebradaDelegate::GradeZebradaDelegate(const QColor &CorDBGrid, const QColor &CorSelecao, QObject *parent)
+    : QStyledItemDelegate(parent), m_corDBGrid(CorDBGrid), m_corSelecao(CorSelecao)
+{
+}
+
+QColor GradeZebradaDelegate::corDaLinha(int row, const QColor &CorDBGrid)
+{
+    // Row 0 is record 1.
+    return row % 2 == 0 ? CorDBGrid : QColor(Qt::white);
+}
+
+void GradeZebradaDelegate::pintaCelula(QStyleOptionViewItem &option, int row) const
+{
+    if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        option.state |= QStyle::State_Selected;
+        option.showDecorationSelected = true;
+        pintaTodosOsGrupos(option.palette, QPalette::Highlight, m_corSelecao);
+        pintaTodosOsGrupos(option.palette, QPalette::HighlightedText,
+                           QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+    } else {
+        option.backgroundBrush = corDaLinha(row, m_corDBGrid);
+        pintaTodosOsGrupos(option.palette, QPalette::Text, Qt::black);
+    }
+}
+
+void GradeZebradaDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    pintaCelula(*option, index.row());
+}
+
+void PintaGradeZebrada(QAbstractItemView &grid)
+{
+    QColor corDBGrid = paraQColor(TDados::corPadraoDBGrid());
+    QColor corSelecao = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    if (ContextoSistema::existe()) {
+        if (const TDados *dados = ContextoSistema::atual().dados) {
+            corDBGrid = paraQColor(dados->CorDBGrid);
+            corSelecao = paraQColor(dados->CorSelecao);
+        }
+    }
+    PintaGradeZebrada(grid, corDBGrid, corSelecao);
+}
+
+void PintaGradeZebrada(QAbstractItemView &grid, const QColor &CorDBGrid, const QColor &CorSelecao)
+{
+    QAbstractItemDelegate *anterior = grid.itemDelegate();
+    grid.setItemDelegate(new GradeZebradaDelegate(CorDBGrid, CorSelecao, &grid));
+    // The view does not delete the delegate it replaces; the grid's own default one goes.
+    if (anterior && anterior->parent() == &grid)
+        anterior->deleteLater();
+}
+
+// ---------------------------------------------------------------- button pictures
+
+QString CaminhoFigura(const QString &Arquivo)
+{
+    QString nome = Arquivo;
+    nome.replace(u'\\', u'/');
+    return QDir(pastaPrograma()).filePath(QStringLiteral("figuras/") + nome);
+}
+
+bool ExisteFigura(const QString &Arquivo)
+{
+    return QFileInfo::exists(CaminhoFigura(Arquivo));
+}
+
+void CarregaFigurasBotoes(QAbstractButton *Primeiro, QAbstractButton *Anterior, QAbstractButton *Proximo,
+                          QAbstractButton *Ultimo, QAbstractButton *Incluir, QAbstractButton *Alterar,
+                          QAbstractButton *Excluir, QAbstractButton *Gravar, QAbstractButton *Cancelar)
+{
+    const std::pair<QAbstractButton *, const char *> botoes[] = {
+        {Primeiro, "primeiro.bmp"}, {Anterior, "menosUm.bmp"}, {Proximo, "maisUm.bmp"},
+        {Ultimo, "ultimo.bmp"},     {Incluir, "incluir.bmp"},  {Alterar, "alterar.bmp"},
+        {Excluir, "excluir.bmp"},   {Gravar, "gravar.bmp"},    {Cancelar, "cancelar.bmp"},
+    };
+    for (const auto &[botao, arquivo] : botoes) {
+        if (!botao)
+            continue;
+        const QImage imagem(CaminhoFigura(QString::fromLatin1(arquivo)));
+        // A missing picture must not stop the screen from opening: the button keeps its text.
+        if (imagem.isNull())
+            continue;
+        botao->setIcon(iconeDaFigura(imagem));
+    }
+}
+
+// ---------------------------------------------------------------- colour chooser
+
+void setEscolhedorDeCor(EscolhedorDeCor escolhedor)
+{
+    escolhedorDeCor() = std::move(escolhedor);
+}
+
+QColor EscolheCor(QWidget *Dono, const QColor &CorAtual)
+{
+    const QColor escolhida = escolhedorDeCor() ? escolhedorDeCor()(Dono, CorAtual)
+                                               : QColorDialog::getColor(CorAtual, Dono);
+    return escolhida.isValid() ? escolhida : CorAtual;
+}
+
+// ---------------------------------------------------------------- help
+
+void setAbridorDeEndereco(AbridorDeEndereco abridor)
+{
+    abridorDeEndereco() = std::move(abridor);
+}
+
+void ChamaManual(const QString &Assunto)
+{
+    const QString base = ContextoSistema::existe() ? ContextoSistema::atual().EnderecoAjuda : QString();
+    bool aberto = false;
+    if (!base.isEmpty()) {
+        const QUrl endereco(base + QString::fromLatin1(QUrl::toPercentEncoding(Assunto)), QUrl::TolerantMode);
+        if (endereco.isValid())
+            aberto = abridorDeEndereco() ? abridorDeEndereco()(endereco) : QDesktopServices::openUrl(endereco);
+    }
+    if (!aberto) {
+        Prompter::current().warning(QStringLiteral("O aplicativo de Ajuda não pode ser encontrado.\r"
+                                                   "Provavelmente ele não está instalado.\r"
+                                                   "Entre em contato com o administrador do sistema."));
+    }
+}
+
+void MostraAjudaOnline(const QString &)
+{
+}
+
+// ---------------------------------------------------------------- birthdays
+
+void LembreteAniversariantes(QDate hoje)
+{
+    Query q(TransacaoPrincipal());
+    q.sql() = QStringList{
+        QStringLiteral("select U.A_NOME, D.NOME FROM USUARIOS U"),
+        QStringLiteral("INNER JOIN DEPTO D ON (D.Depto=U.Depto )"),
+        QStringLiteral("WHERE ( extract(day from U.NASCIMENTO)=:DIA AND extract(month from U.NASCIMENTO)=:MES) "
+                       "AND U.ATIVO='S' "),
+    };
+    q.setParam(QStringLiteral("DIA"), hoje.day());
+    q.setParam(QStringLiteral("MES"), hoje.month());
+    QString lista;
+    for (q.open(); !q.eof(); q.next()) {
+        lista += q.field(0).asString() + u'\r' + QStringLiteral("Departamento: ") + q.field(1).asString() + u'\r';
+    }
+    if (lista.isEmpty())
+        return;
+    if (QWidget *janela = QApplication::activeWindow())
+        janela->repaint();
+    Prompter::current().information(QStringLiteral("Lembrete! Aniversariantes na data de hoje!\rUsuários do Sistema:\r")
+                                    + lista);
+}
