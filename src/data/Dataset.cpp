@@ -88,6 +88,8 @@ void Dataset::setTransaction(Transaction &tr)
 {
     close();
     m_stmt.release();
+    m_writes.clear();
+    m_genQuery.reset();
     m_preparedFor.clear();
     m_tr = &tr;
 }
@@ -980,9 +982,12 @@ void Dataset::newRecordValues()
     Field *f = findField(m_genField);
     if (!f)
         return;
-    Query q(*m_tr);
-    q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(m_generator));
-    qlonglong current = Convert::toInt64(q.singleValue());
+    const QString sql = QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(m_generator);
+    if (!m_genQuery || &m_genQuery->transaction() != m_tr)
+        m_genQuery = std::make_unique<Query>(*m_tr);
+    if (m_genQuery->sqlText() != sql)
+        m_genQuery->setSql(sql);
+    qlonglong current = Convert::toInt64(m_genQuery->singleValue());
     m_buf[size_t(f->index())] = Convert::toType(current + m_genIncrement, f->dataType());
 }
 
@@ -1044,16 +1049,25 @@ void Dataset::applyReturned(const Statement &stmt)
     }
 }
 
+Dataset::PreparedWrite &Dataset::preparedWrite(const QString &text)
+{
+    auto &slot = m_writes[text];
+    if (!slot) {
+        slot = std::make_unique<PreparedWrite>();
+        slot->parsed = parseNamedParams(text, m_paramCheck);
+    }
+    if (slot->stmt.stale(database()))
+        slot->stmt.prepare(*m_tr, slot->parsed.sql, text);
+    return *slot;
+}
+
 void Dataset::runWrite(const QStringList &sqlLines, bool isInsert)
 {
-    QString text = sqlLines.join(u'\n');
-    ParsedSql parsed = parseNamedParams(text, m_paramCheck);
-    Statement stmt;
-    stmt.prepare(*m_tr, parsed.sql, text);
-    for (int i = 0; i < parsed.markers.size(); ++i)
-        stmt.setInput(unsigned(i), paramValue(parsed.markers[i]), *m_tr);
-    if (stmt.execute(*m_tr))
-        applyReturned(stmt);
+    PreparedWrite &w = preparedWrite(sqlLines.join(u'\n'));
+    for (int i = 0; i < w.parsed.markers.size(); ++i)
+        w.stmt.setInput(unsigned(i), paramValue(w.parsed.markers[i]), *m_tr);
+    if (w.stmt.execute(*m_tr))
+        applyReturned(w.stmt);
     Q_UNUSED(isInsert);
 }
 
@@ -1121,16 +1135,13 @@ void Dataset::runRefreshStatement()
 {
     if (m_refreshSql.join(QString()).trimmed().isEmpty())
         return;
-    QString text = m_refreshSql.join(u'\n');
-    ParsedSql parsed = parseNamedParams(text, m_paramCheck);
-    Statement stmt;
-    stmt.prepare(*m_tr, parsed.sql, text);
-    for (int i = 0; i < parsed.markers.size(); ++i)
-        stmt.setInput(unsigned(i), paramValue(parsed.markers[i]), *m_tr);
-    stmt.openCursor(*m_tr);
-    if (stmt.fetch())
-        applyReturned(stmt);
-    stmt.closeCursor();
+    PreparedWrite &w = preparedWrite(m_refreshSql.join(u'\n'));
+    for (int i = 0; i < w.parsed.markers.size(); ++i)
+        w.stmt.setInput(unsigned(i), paramValue(w.parsed.markers[i]), *m_tr);
+    w.stmt.openCursor(*m_tr);
+    if (w.stmt.fetch())
+        applyReturned(w.stmt);
+    w.stmt.closeCursor();
 }
 
 void Dataset::post()

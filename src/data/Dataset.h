@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,12 @@ private:
     void beginInsert(bool append);
     void newRecordValues();
     void runWrite(const QStringList &sqlLines, bool isInsert);
+    struct PreparedWrite {
+        ParsedSql parsed;
+        Statement stmt;
+    };
+    // Write and refresh statements are prepared once per text and reused for every post.
+    PreparedWrite &preparedWrite(const QString &text);
     void writeTable(bool isInsert);
     void runRefreshStatement();
     void applyReturned(const Statement &stmt);
@@ -255,6 +262,8 @@ private:
     Params m_params;
     Statement m_stmt;
     QString m_preparedFor;
+    std::map<QString, std::unique_ptr<PreparedWrite>> m_writes;
+    std::unique_ptr<class Query> m_genQuery;
     QString m_genField, m_generator;
     int m_genIncrement = 1;
     bool m_commitAfterPost = false;
