@@ -13,7 +13,7 @@ packages=(
   # HTTP/SOAP/SMTP, Excel files, barcodes
   libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libquazip1-qt6-dev
   # report fonts (Arial and Courier New metrics), reading PDFs in tests
-  fonts-liberation2 poppler-utils
+  fonts-liberation2 poppler-utils unzip
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # scanner, fingerprint reader, directory

@@ -2,7 +2,7 @@
 
 #include "data/Dataset.h"
 
-#include <QRegularExpression>
+#include <QHash>
 
 Field::Field(FieldOwner *owner, const QString &name, FieldType type, int size, Kind kind)
     : m_owner(owner), m_name(name), m_type(type), m_size(size), m_kind(kind)
@@ -59,6 +59,9 @@ QString delphiToQtDateFormat(QString f)
         if (c == u'm' || c == u'M') {
             bool minutes = false;
             for (qsizetype j = i - 1; j >= 0; --j) {
+                // The letters of this run of "m" say nothing about it.
+                if (f[j] == u'm' || f[j] == u'M')
+                    continue;
                 if (f[j].isLetter()) {
                     minutes = f[j] == u'h' || f[j] == u'H';
                     break;
@@ -78,6 +81,75 @@ QString delphiToQtDateFormat(QString f)
     return out;
 }
 
+// A number format read once: decimals, thousands separator and the literal text around it.
+struct NumberFormat {
+    int decimals = 0;
+    bool thousands = false;
+    QString prefix, suffix;
+};
+
+const NumberFormat &numberFormat(const QString &format)
+{
+    thread_local QHash<QString, NumberFormat> cache;
+    auto it = cache.constFind(format);
+    if (it != cache.constEnd())
+        return *it;
+    NumberFormat f;
+    QString fmt = format.section(u';', 0, 0);
+    qsizetype dot = fmt.indexOf(u'.');
+    if (dot >= 0)
+        for (qsizetype i = dot + 1; i < fmt.size() && (fmt[i] == u'0' || fmt[i] == u'#'); ++i)
+            ++f.decimals;
+    f.thousands = fmt.contains(u',');
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < fmt.size(); ++i)
+        if (fmt[i] == u'#' || fmt[i] == u'0') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first > 0)
+        f.prefix = fmt.left(first);
+    if (last >= 0 && last + 1 < fmt.size())
+        f.suffix = fmt.mid(last + 1);
+    return *cache.insert(format, f);
+}
+
+// "1.234,56" or "1234,56": the value rounded half even to `decimals`.
+QString formatNumber(Decimal d, int decimals, bool thousands)
+{
+    std::int64_t raw = d.rounded(decimals, Decimal::Rounding::HalfEven).raw();
+    bool negative = raw < 0;
+    std::uint64_t a = negative ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
+    std::uint64_t whole = a / std::uint64_t(Decimal::Factor);
+    std::uint64_t frac = a % std::uint64_t(Decimal::Factor);
+    decimals = std::min(decimals, 30);
+    char16_t buf[64];
+    int pos = 64;
+    if (decimals > 0) {
+        for (int i = decimals; i < Decimal::Scale; ++i)
+            frac /= 10;
+        for (int i = Decimal::Scale; i < decimals; ++i)
+            frac *= 10;
+        for (int i = 0; i < decimals; ++i) {
+            buf[--pos] = char16_t(u'0' + frac % 10);
+            frac /= 10;
+        }
+        buf[--pos] = u',';
+    }
+    int digits = 0;
+    do {
+        if (thousands && digits > 0 && digits % 3 == 0)
+            buf[--pos] = u'.';
+        buf[--pos] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole);
+    if (negative && a != 0)
+        buf[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buf + pos), 64 - pos);
+}
+
 } // namespace
 
 QString Field::formatValue(const QVariant &v, FieldType type, const QString &format)
@@ -91,20 +163,12 @@ QString Field::formatValue(const QVariant &v, FieldType type, const QString &for
                 return QString::number(Convert::toDouble(v), 'g', 15).replace(u'.', u',');
             return d.toString().replace(u'.', u',');
         }
-        QString fmt = format.section(u';', 0, 0);
-        qsizetype dot = fmt.indexOf(u'.');
-        int decimals = 0;
-        if (dot >= 0)
-            for (qsizetype i = dot + 1; i < fmt.size() && (fmt[i] == u'0' || fmt[i] == u'#'); ++i)
-                ++decimals;
-        QString text = fmt.contains(u',') ? d.toBrString(decimals) : d.toString(decimals).replace(u'.', u',');
-        // Literal text around the number ("R$ #,##0.00").
-        qsizetype first = fmt.indexOf(QRegularExpression(QStringLiteral("[#0]")));
-        qsizetype last = fmt.lastIndexOf(QRegularExpression(QStringLiteral("[#0]")));
-        if (first > 0)
-            text.prepend(fmt.left(first));
-        if (last >= 0 && last + 1 < fmt.size())
-            text.append(fmt.mid(last + 1));
+        const NumberFormat &nf = numberFormat(format);
+        QString text = formatNumber(d, nf.decimals, nf.thousands);
+        if (!nf.prefix.isEmpty())
+            text.prepend(nf.prefix);
+        if (!nf.suffix.isEmpty())
+            text.append(nf.suffix);
         return text;
     }
     if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Time) {

@@ -1,0 +1,14 @@
+#include "report/ReportFont.h"
+
+#include <QFont>
+
+QFont ReportFont::toQFont() const
+{
+    QFont f(family);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}

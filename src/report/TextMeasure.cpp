@@ -1,0 +1,89 @@
+#include "report/TextMeasure.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <memory>
+
+namespace TextMeasure {
+
+namespace {
+
+constexpr double ReferenceDpi = 720;
+constexpr double MmPerPixel = 25.4 / ReferenceDpi;
+
+QPaintDevice *referenceDevice()
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        int dpm = int(ReferenceDpi / 0.0254 + 0.5);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return &device;
+}
+
+struct Measured {
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+const Measured &measured(const ReportFont &f)
+{
+    static QHash<QString, std::shared_ptr<Measured>> cache;
+    QString key = f.family + u'|' + QString::number(f.pointSize) + u'|' + QChar(f.bold ? u'b' : u'-')
+                  + QChar(f.italic ? u'i' : u'-') + QChar(f.underline ? u'u' : u'-');
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont font(f.toQFont(), referenceDevice());
+        it = cache.insert(key, std::make_shared<Measured>(Measured{font, QFontMetricsF(font, referenceDevice())}));
+    }
+    return **it;
+}
+
+} // namespace
+
+double lineHeight(const ReportFont &font)
+{
+    return measured(font).metrics.lineSpacing() * MmPerPixel;
+}
+
+double width(const QString &text, const ReportFont &font)
+{
+    return measured(font).metrics.horizontalAdvance(text) * MmPerPixel;
+}
+
+QStringList wrap(const QString &text, const ReportFont &font, double widthMm)
+{
+    const Measured &m = measured(font);
+    double limit = widthMm / MmPerPixel;
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (const QString &paragraph : paragraphs) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, m.font, referenceDevice());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(limit);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(u' '))
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+} // namespace TextMeasure

@@ -1,0 +1,184 @@
+#include "ReportTestHelpers.h"
+
+#include "report/MemoryRowSource.h"
+#include "report/PdfRenderer.h"
+#include "report/Report.h"
+#include "report/ReportDocument.h"
+#include "report/TextRenderer.h"
+#include "report/XlsxRenderer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+ReportDocument catalogue(int copies = 1)
+{
+    static MemoryRowSource t;
+    t = MemoryRowSource();
+    fillCatalogue(t);
+    // Repeats the catalogue's rows so that the listing runs over several pages.
+    MemoryRowSource base;
+    fillCatalogue(base);
+    for (int c = 1; c < copies; ++c)
+        for (base.first(); !base.eof(); base.next())
+            t.addRow({base.value(0), base.value(1), QStringLiteral("%1 (%2)").arg(base.value(2).toString()).arg(c),
+                      base.value(3)});
+    Report r;
+    declareListing(r, t);
+    r.setPrintTime(QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
+    return r.prepare();
+}
+
+TEST(PdfRenderer, WritesTheReportReadableByAPdfReader)
+{
+    QTemporaryDir dir;
+    QString file = dir.filePath("listagem.pdf");
+    ReportDocument doc = catalogue();
+    ExportResult result = PdfRenderer::render(doc, file);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QString text = runTool("pdftotext", {"-layout", file, "-"});
+    for (const char *expected : {"HOSPITAL SÃO LUCAS LTDA", "Listagem de Produtos por Classe", "Classe:", "MEDICAMENTOS",
+                                 "DIPIRONA 500 MG", "LUVA PROCEDIMENTO M", "1,50", "Total da classe:", "10,00",
+                                 "Total geral:", "18,50", "Data: 01/03/2024", "Página 1 de 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    QString info = runTool("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("Relatório do QUANDEL")) << info.toStdString();
+    // Arial comes from its metric twin.
+    EXPECT_TRUE(runTool("pdffonts", {file}).contains("LiberationSans"));
+}
+
+TEST(PdfRenderer, ManyPagesAndLandscape)
+{
+    MemoryRowSource t;
+    fillNumbered(t, 120);
+    Report r;
+    r.page.orientation = PageOrientation::Landscape;
+    r.columnHeader(6).label("Produto", {0, 0, 60, 4});
+    r.detail(&t, 5).band().field("A_NOME", {0, 0, 60, 4});
+    r.pageFooter(6).system(SystemField::PageOfPages, {0, 1, 80, 4});
+    ReportDocument doc = r.prepare();
+    ASSERT_GT(doc.pageCount(), 3);
+    QTemporaryDir dir;
+    QString file = dir.filePath("paisagem.pdf");
+    ASSERT_TRUE(PdfRenderer::render(doc, file).ok);
+    QString info = runTool("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pageCount()))));
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
+    QString last = runTool("pdftotext", {"-f", QString::number(doc.pageCount()), "-l", QString::number(doc.pageCount()), file, "-"});
+    EXPECT_TRUE(last.contains("PRODUTO 120"));
+    EXPECT_TRUE(last.contains(QStringLiteral("Página %1 de %1").arg(doc.pageCount())));
+}
+
+TEST(PdfRenderer, FailureIsReportedAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    ReportDocument doc = catalogue();
+    QString missing = dir.filePath("nao-existe/listagem.pdf");
+    ExportResult result = PdfRenderer::render(doc, missing);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains("listagem.pdf")) << result.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    // A folder where the file should go cannot be replaced: reported, not taken for the report.
+    QString folder = dir.filePath("pasta.pdf");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(PdfRenderer::render(doc, folder).ok);
+
+    // An older file of that name is replaced.
+    QString file = dir.filePath("antigo.pdf");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("relatório antigo");
+    old.close();
+    ASSERT_TRUE(PdfRenderer::render(doc, file).ok);
+    EXPECT_TRUE(runTool("pdftotext", {file, "-"}).contains("DIPIRONA 500 MG"));
+}
+
+TEST(PdfRenderer, PageRendersAsARealReport)
+{
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZELVARO_KEEP_REPORT_PNG"));
+    QString file = dir.filePath("listagem.pdf");
+    ASSERT_TRUE(PdfRenderer::render(catalogue(12), file).ok);
+    runTool("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", file, dir.filePath("pagina")});
+    QImage page(dir.filePath("pagina-1.png"));
+    ASSERT_FALSE(page.isNull());
+    // A4 at 80 dpi, with ink on it: the zebra rows and the silver bands are coloured.
+    EXPECT_NEAR(page.width(), 661, 2);
+    EXPECT_NEAR(page.height(), 935, 2);
+    bool zebra = false, silver = false;
+    for (int y = 0; y < page.height(); y += 2) {
+        QColor c = page.pixelColor(page.width() / 2, y);
+        zebra = zebra || (c.blue() > 240 && c.red() < 200 && c.red() > 160);
+        silver = silver || (c.red() == c.green() && c.green() == c.blue() && c.red() > 180 && c.red() < 200);
+    }
+    EXPECT_TRUE(zebra);
+    EXPECT_TRUE(silver);
+    if (!dir.autoRemove())
+        std::printf("page image: %s\n", qPrintable(dir.filePath("pagina-1.png")));
+}
+
+TEST(TextRenderer, FixedWidthLinesFollowThePage)
+{
+    ReportDocument doc = catalogue();
+    QStringList lines = TextRenderer::lines(doc.pages.front());
+    auto lineWith = [&](const QString &text) {
+        for (const QString &l : lines)
+            if (l.contains(text))
+                return l;
+        return QString();
+    };
+    // Texts start at their column (2 mm a column from the left margin); right-aligned
+    // numbers end at the column of their right edge.
+    QString row = lineWith("DIPIRONA 500 MG");
+    EXPECT_EQ(row.indexOf("DIPIRONA"), 1);
+    EXPECT_TRUE(row.endsWith("2,00"));
+    EXPECT_EQ(row.size(), 94);
+    EXPECT_EQ(lineWith("Total geral:"), QString(55, u' ') + "Total geral:" + QString(94 - 55 - 12 - 5, u' ') + "18,50");
+    EXPECT_EQ(lineWith("Classe:"), "Classe: MEDICAMENTOS");
+    EXPECT_EQ(lines.front(), QStringLiteral("HOSPITAL SÃO LUCAS LTDA"));
+
+    QTemporaryDir dir;
+    QString file = dir.filePath("relatorio.txt");
+    ASSERT_TRUE(TextRenderer::render(doc, file).ok);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString written = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(written, lines.join("\r\n") + "\r\n");
+    EXPECT_FALSE(TextRenderer::render(doc, dir.filePath("nao-existe/relatorio.txt")).ok);
+}
+
+QByteArray unzipped(const QString &zip, const QString &member)
+{
+    return runTool("unzip", {"-p", zip, member}).toUtf8();
+}
+
+TEST(XlsxRenderer, DetailGroupAndSummaryRowsBecomeSheetRows)
+{
+    QTemporaryDir dir;
+    QString file = dir.filePath("listagem.xlsx");
+    ExportResult result = XlsxRenderer::render(catalogue(), file);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QString listing = runTool("unzip", {"-l", file});
+    EXPECT_TRUE(listing.contains("xl/worksheets/sheet1.xml")) << listing.toStdString();
+    QString sheet = QString::fromUtf8(unzipped(file, "xl/worksheets/sheet1.xml"));
+    QString strings = QString::fromUtf8(unzipped(file, "xl/sharedStrings.xml"));
+    // Quantities are numbers in the quantity column (B): 1,5 of the last glove, 18,5 in total.
+    EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"B\\d+\"[^>]*><v>1.5</v></c>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"B\\d+\"[^>]*><v>18.5</v></c>"))) << sheet.toStdString();
+    for (const char *text : {"Produto", "Quantidade", "MEDICAMENTOS", "DIPIRONA 500 MG", "Total geral:"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+    // Heading row, 2 class headers, 5 rows, 2 class totals, the summary: 11 rows; the page
+    // furniture stays out.
+    EXPECT_EQ(sheet.count("<row "), 11) << sheet.toStdString();
+    EXPECT_FALSE(strings.contains("HOSPITAL"));
+    EXPECT_FALSE(strings.contains("Página"));
+
+    EXPECT_FALSE(XlsxRenderer::render(catalogue(), dir.filePath("nao-existe/x.xlsx")).ok);
+}
+
+} // namespace
