@@ -17,7 +17,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # scanner, fingerprint reader, directory
-  libsane-dev libfprint-2-dev libldap-dev
+  libsane-dev libfprint-2-dev libglib2.0-dev libldap-dev libssl-dev
 )
 
 missing=()

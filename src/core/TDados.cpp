@@ -1,5 +1,7 @@
 #include "core/TDados.h"
 
+#include "core/WhatsApp.h"
+
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
@@ -634,4 +636,10 @@ int TDados::VendedorCODIGO()
     bool ok = false;
     const int codigo = m_ctx.UsuarioEmUso.trimmed().toInt(&ok);
     return ok ? codigo : 0;
+}
+
+QString TDados::SendToWhatsapp(const QString &sSend, const QString &sContact, const QString &sID, const QString &sType,
+                               const QString &sBody, const QString &alerta)
+{
+    return ::SendToWhatsapp(sSend, sContact, sID, sType, sBody, alerta);
 }

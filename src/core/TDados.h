@@ -109,6 +109,10 @@ public:
     static Cor corPadraoSelecao() { return CorDoSistema(13); }
 
     // --- shared components
+    // One WhatsApp message through the outside gateway; the outcome is shown to the user.
+    QString SendToWhatsapp(const QString &sSend, const QString &sContact, const QString &sID, const QString &sType,
+                           const QString &sBody, const QString &alerta);
+
     Dataset &dataset(Componente c);
     Query &query(Componente c);
     static QString nome(Componente c);
