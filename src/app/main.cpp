@@ -1,13 +1,147 @@
+#include "core/ContextoSistema.h"
+#include "core/LeitorDigital.h"
+#include "core/ServicosExternos.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "core/TTabFiltro.h"
+#include "core/TTabFiltroFin.h"
+#include "core/TTabFiltroZelva.h"
+#include "core/TextosPadrao.h"
+#include "data/DbError.h"
+#include "shell/RecursoVersao.h"
+#include "shell/TPrincipalWindow.h"
+#include "shell/TSplashFormWindow.h"
+#include "ui/QtPrompter.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Every exception that escapes an event handler ends here instead of ending the program.
+class Aplicacao : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    TSGBD *sgbd = nullptr;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            trata(std::current_exception());
+            return false;
+        }
+    }
+
+    void trata(std::exception_ptr erro) noexcept
+    {
+        if (sgbd) {
+            sgbd->ControleDeErroException(erro);
+            return;
+        }
+        try {
+            std::rethrow_exception(erro);
+        } catch (const SilentAbort &) {
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "zelvaro: %s\n", e.what());
+        } catch (...) {
+        }
+    }
+};
+
+// Set ZELVARO_LOGIN_DESENVOLVIMENTO=1 to work as user 1 while the program has no login window.
+bool loginDesenvolvimento()
+{
+    return qEnvironmentVariable("ZELVARO_LOGIN_DESENVOLVIMENTO") == u"1";
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Zelvaro"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Sistema de Zelvaro"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));
+
+    QtPrompter prompter;
+    Prompter::setCurrent(&prompter);
+    TraduzMensagensVCL();
+
+    ContextoSistema ctx;
+    ctx.pastaPrograma = QCoreApplication::applicationDirPath();
+    // Queued, so that a request made before the event loop runs ends it as soon as it starts.
+    ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    ContextoSistema::definirAtual(&ctx);
+    DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
+    // The workstation's fingerprint reader, when it has one, for the whole run.
+    std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
+    LeitorDigital::definirAtual(leitor.get());
+
+    auto sgbd = std::make_unique<TSGBD>(ctx.pastaPrograma);
+    if (sgbd->terminateRequested())
+        return 1;
+    ctx.sgbd = sgbd.get();
+    app.sgbd = sgbd.get();
+
+    // Declared in creation order; torn down in reverse below, screens before the data
+    // modules they show, the modules before the connections.
+    std::unique_ptr<TPrincipalWindow> principal;
+    std::unique_ptr<TDados> dados;
+    std::unique_ptr<TTabFiltro> tabFiltro;
+    std::unique_ptr<TTabFiltroZelva> tabFiltroZelva;
+    std::unique_ptr<TTabFiltroFin> tabFiltroFin;
+
+    int resultado = 1;
+    try {
+        const RecursoVersao versao = RecursoVersao::doPrograma(QStringLiteral(ZELVARO_VERSION));
+        principal = std::make_unique<TPrincipalWindow>(ctx, QCoreApplication::arguments().mid(1), versao);
+        principal->logica().loginDesenvolvimento = loginDesenvolvimento();
+
+        // Without a stock number the user has been told; nothing else may start.
+        if (!ctx.encerramentoPedido) {
+            dados = std::make_unique<TDados>(*sgbd, ctx);
+            ctx.dados = dados.get();
+            tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
+            ctx.tabFiltro = tabFiltro.get();
+            auto splash = std::make_unique<TSplashFormWindow>(versao);
+            tabFiltroZelva = std::make_unique<TTabFiltroZelva>(*sgbd);
+            ctx.tabFiltroZelva = tabFiltroZelva.get();
+            tabFiltroFin = std::make_unique<TTabFiltroFin>(*sgbd);
+            ctx.tabFiltroFin = tabFiltroFin.get();
+
+            splash->mostra();
+            splash->hide();
+            splash.reset();
+        }
+
+        if (!ctx.encerramentoPedido) {
+            principal->show();
+            principal->activateWindow();
+            resultado = app.exec();
+        }
+    } catch (...) {
+        app.trata(std::current_exception());
+    }
+
+    principal.reset();
+    ctx.tabFiltroFin = nullptr;
+    tabFiltroFin.reset();
+    ctx.tabFiltroZelva = nullptr;
+    tabFiltroZelva.reset();
+    ctx.tabFiltro = nullptr;
+    tabFiltro.reset();
+    ctx.dados = nullptr;
+    dados.reset();
+    app.sgbd = nullptr;
+    ctx.sgbd = nullptr;
+    sgbd.reset();
+    ContextoSistema::definirAtual(nullptr);
+    LeitorDigital::definirAtual(nullptr);
+    return resultado;
 }

@@ -162,11 +162,14 @@ QDateTime parseDateTime(QStringView text)
         if (dt.isValid())
             return dt;
     }
-    // Two-digit years: 90 and above are read as 19xx, below as 20xx.
+    // Two-digit years fall in the hundred years that begin 90 years before the current one.
     QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yy"));
     if (d.isValid()) {
-        int yy = d.year() % 100;
-        return QDateTime(QDate(yy >= 90 ? 1900 + yy : 2000 + yy, d.month(), d.day()), QTime(0, 0));
+        const int inicio = QDate::currentDate().year() - 90;
+        int ano = inicio - inicio % 100 + d.year() % 100;
+        if (ano < inicio)
+            ano += 100;
+        return QDateTime(QDate(ano, d.month(), d.day()), QTime(0, 0));
     }
     return {};
 }

@@ -55,6 +55,8 @@ FieldBinder::Binding &FieldBinder::add(QWidget *w, const QString &field)
     b.field = field;
     m_bindings.push_back(std::move(b));
     w->installEventFilter(this);
+    w->setProperty("zelvaroCampo", field);
+    w->setProperty("zelvaroDataset", QVariant::fromValue<QObject *>(m_ds.data()));
     return m_bindings.back();
 }
 
@@ -311,4 +313,13 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+Field *FieldBinder::boundField(const QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    auto *ds = qobject_cast<Dataset *>(w->property("zelvaroDataset").value<QObject *>());
+    const QString campo = w->property("zelvaroCampo").toString();
+    return ds && !campo.isEmpty() ? ds->findField(campo) : nullptr;
 }

@@ -60,6 +60,9 @@ public:
     // Shows the current record in every widget that holds no pending change.
     void refresh();
 
+    // The field a widget is bound to by any binder; null for other widgets.
+    static Field *boundField(const QWidget *w);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
