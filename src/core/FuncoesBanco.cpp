@@ -22,7 +22,7 @@ Transaction &TransacaoPrincipal()
 {
     TSGBD *sgbd = ContextoSistema::atual().sgbd;
     if (!sgbd || !sgbd->TransFatura())
-        throw std::logic_error("main database not configured");
+        throw DataError(QStringLiteral("O banco de dados principal (Fatura) não está configurado"));
     return *sgbd->TransFatura();
 }
 

@@ -1,3 +1,4 @@
+#include "core/FuncoesBanco.h"
 #include "core/Parametros.h"
 
 #include "core/ContextoSistema.h"
@@ -14,15 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-Transaction &transacaoPrincipal()
-{
-    ContextoSistema &ctx = ContextoSistema::atual();
-    Transaction *tr = ctx.sgbd ? ctx.sgbd->TransFatura() : nullptr;
-    if (!tr)
-        throw DataError(QStringLiteral("O banco de dados principal (Fatura) não está configurado"));
-    return *tr;
-}
 
 QString pastaDoPrograma(const ContextoSistema &ctx)
 {
@@ -61,7 +53,7 @@ QString LeParametroSistema(const QString &Sistema, const QString &Parametro)
 {
     // The names are bound, not pasted: an apostrophe in a health-plan key must not break (or
     // rewrite) the statement.
-    Query q(transacaoPrincipal());
+    Query q(TransacaoPrincipal());
     q.setSql(QStringLiteral("SELECT VALOR FROM EMPRESACONFIG\n"
                             "WHERE UPPER(SISTEMA)=:SISTEMA AND UPPER(PARAMETRO)=:PARAMETRO AND (VALOR IS NOT NULL)"));
     q.setParam(QStringLiteral("SISTEMA"), Sistema.toUpper());
@@ -75,7 +67,7 @@ QString LeParametroSistema(const QString &Sistema, const QString &Parametro)
 QString LeParametroUsuario(const QString &Parametro, const QString &Secao)
 {
     ContextoSistema &ctx = ContextoSistema::atual();
-    Query q(transacaoPrincipal());
+    Query q(TransacaoPrincipal());
     q.setSql(QStringLiteral("SELECT VALOR FROM USUARIOCONFIG\n"
                             "WHERE UPPER(SISTEMA)=:SISTEMA AND PARAMETRO=:PARAMETRO AND USUARIO=:USUARIO\n"
                             "AND (VALOR IS NOT NULL)"));

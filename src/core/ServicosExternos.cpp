@@ -1,3 +1,4 @@
+#include "core/FuncoesBanco.h"
 #include "core/ServicosExternos.h"
 
 #include "core/ContextoSistema.h"
@@ -17,15 +18,6 @@
 #include <mutex>
 
 namespace {
-
-Transaction &transacaoPrincipal()
-{
-    ContextoSistema &ctx = ContextoSistema::atual();
-    Transaction *tr = ctx.sgbd ? ctx.sgbd->TransFatura() : nullptr;
-    if (!tr)
-        throw DataError(QStringLiteral("O banco de dados principal (Fatura) não está configurado"));
-    return *tr;
-}
 
 QString semBrancosFinais(const QString &s)
 {
@@ -215,7 +207,7 @@ int CadastraDigital(const QString &codigo, const QString &tabela)
         Mensagem(QStringLiteral("Erro ao Tentar Acessar Dispositivo"), 1);
         return 0;
     }
-    const std::vector<DigitalGuardada> digitais = LeDigitaisGuardadas(transacaoPrincipal());
+    const std::vector<DigitalGuardada> digitais = LeDigitaisGuardadas(TransacaoPrincipal());
     if (!leitor->abre())
         Mensagem(QStringLiteral("Erro ao Tentar Acessar Dispositivo"), 1);
     const std::optional<int> usuario = IdentificaDigital(*leitor, digitais);

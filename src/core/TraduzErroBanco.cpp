@@ -334,3 +334,30 @@ QString PegaLinha(const QString &Texto, int Numero)
         linhas.removeLast();
     return linhas.at(std::clamp(Numero, 1, int(linhas.size())) - 1);
 }
+
+void TrataErroPrograma(std::exception_ptr erro) noexcept
+{
+    if (ContextoSistema::existe() && ContextoSistema::atual().sgbd) {
+        ContextoSistema::atual().sgbd->ControleDeErroException(erro);
+        return;
+    }
+    QString texto;
+    try {
+        std::rethrow_exception(erro);
+    } catch (const SilentAbort &) {
+        return;
+    } catch (const DbError &e) {
+        texto = e.message();
+    } catch (const DataError &e) {
+        texto = e.message();
+    } catch (const std::exception &e) {
+        texto = QString::fromUtf8(e.what());
+    } catch (...) {
+        return;
+    }
+    try {
+        Prompter::current().warning(texto);
+    } catch (...) {
+        qWarning("%s", qPrintable(texto));
+    }
+}

@@ -25,6 +25,10 @@ class TSGBD;
 // shows its message in a warning box. Never throws.
 void ControleDeErroException(TSGBD &sgbd, std::exception_ptr erro) noexcept;
 
+// The same handler for code that has no connection module at hand: the running program's
+// when there is one; otherwise the error's own text in a warning box (SilentAbort silent).
+void TrataErroPrograma(std::exception_ptr erro) noexcept;
+
 // Shows (or acts on) one database error as its code asks. Never throws.
 void TraduzErroBanco(TSGBD &sgbd, const DbError &E);
 

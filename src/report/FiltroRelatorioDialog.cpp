@@ -1,5 +1,7 @@
 #include "report/FiltroRelatorioDialog.h"
 
+#include "core/TraduzErroBanco.h"
+
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
@@ -363,21 +365,7 @@ void FiltroRelatorioDialog::atualiza()
 
 void FiltroRelatorioDialog::trataErro(std::exception_ptr erro)
 {
-    if (ContextoSistema::existe() && ContextoSistema::atual().sgbd) {
-        ContextoSistema::atual().sgbd->ControleDeErroException(erro);
-        return;
-    }
-    try {
-        std::rethrow_exception(erro);
-    } catch (const SilentAbort &) {
-    } catch (const DbError &e) {
-        Prompter::current().warning(e.message());
-    } catch (const DataError &e) {
-        Prompter::current().warning(e.message());
-    } catch (const std::exception &e) {
-        Prompter::current().warning(QString::fromUtf8(e.what()));
-    } catch (...) {
-    }
+    TrataErroPrograma(erro);
 }
 
 void FiltroRelatorioDialog::executa(const std::function<void()> &acao)

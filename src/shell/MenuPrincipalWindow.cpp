@@ -1,5 +1,7 @@
 #include "shell/MenuPrincipalWindow.h"
 
+#include "core/TraduzErroBanco.h"
+
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
@@ -83,23 +85,7 @@ MenuPrincipalWindow::MenuPrincipalWindow(QMainWindow *janela, QMenuBar *barra, P
         if (dados())
             VerificaAcesso(Programa, MenuHorizontal, MenuVertical, SubMenu, Tipo);
     };
-    TrataErro = [](std::exception_ptr erro) {
-        if (ContextoSistema::existe() && ContextoSistema::atual().sgbd) {
-            ContextoSistema::atual().sgbd->ControleDeErroException(erro);
-            return;
-        }
-        try {
-            std::rethrow_exception(erro);
-        } catch (const SilentAbort &) {
-        } catch (const DbError &e) {
-            Prompter::current().warning(e.message());
-        } catch (const DataError &e) {
-            Prompter::current().warning(e.message());
-        } catch (const std::exception &e) {
-            Prompter::current().warning(QString::fromUtf8(e.what()));
-        } catch (...) {
-        }
-    };
+    TrataErro = TrataErroPrograma;
     constroi();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/DatasetModel.h"
 
+#include "core/TraduzErroBanco.h"
+
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "ui/Prompter.h"
@@ -11,30 +13,9 @@
 
 namespace {
 
-void showError(std::exception_ptr error)
-{
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const SilentAbort &) {
-        return;
-    } catch (const DataError &e) {
-        text = e.message();
-    } catch (const DbError &e) {
-        text = e.message();
-    } catch (const std::exception &e) {
-        text = QString::fromLocal8Bit(e.what());
-    }
-    try {
-        Prompter::current().error(text);
-    } catch (const std::logic_error &) {
-        qWarning("%s", qPrintable(text));
-    }
-}
-
 DatasetModel::ErrorHandler &errorHandler()
 {
-    static DatasetModel::ErrorHandler handler = showError;
+    static DatasetModel::ErrorHandler handler = TrataErroPrograma;
     return handler;
 }
 
@@ -394,5 +375,5 @@ void DatasetModel::reportError(std::exception_ptr error)
 
 void DatasetModel::setErrorHandler(ErrorHandler handler)
 {
-    errorHandler() = handler ? std::move(handler) : ErrorHandler(showError);
+    errorHandler() = handler ? std::move(handler) : ErrorHandler(TrataErroPrograma);
 }

@@ -210,7 +210,7 @@ TEST_F(DatasetModelTest, EditingACellEditsTheRecordThroughTheDataset)
 
     EXPECT_FALSE(m.setData(m.index(3, preco), "abc"));
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Error);
+    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Warning);
     EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8("'abc' não é um valor numérico válido"));
     EXPECT_EQ(text(m, 3, "PRECO"), "2,25");
 }
