@@ -8,8 +8,10 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "data/DbError.h"
+#include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "ui/QtPrompter.h"
 
@@ -55,12 +57,6 @@ public:
     }
 };
 
-// Set ZELVARO_LOGIN_DESENVOLVIMENTO=1 to work as user 1 while the program has no login window.
-bool loginDesenvolvimento()
-{
-    return qEnvironmentVariable("ZELVARO_LOGIN_DESENVOLVIMENTO") == u"1";
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,7 +72,9 @@ int main(int argc, char **argv)
     ContextoSistema ctx;
     ctx.pastaPrograma = QCoreApplication::applicationDirPath();
     // Queued, so that a request made before the event loop runs ends it as soon as it starts.
-    ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    // exit(), not quit(): quit() would first offer the main window's close question, and
+    // answering No would keep a refused login (or a barred user) in the program.
+    ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
@@ -101,12 +99,17 @@ int main(int argc, char **argv)
     try {
         const RecursoVersao versao = RecursoVersao::doPrograma(QStringLiteral(ZELVARO_VERSION));
         principal = std::make_unique<TPrincipalWindow>(ctx, QCoreApplication::arguments().mid(1), versao);
-        principal->logica().loginDesenvolvimento = loginDesenvolvimento();
+        TPrincipal &logica = principal->logica();
+        logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
+        const QString argumento2 = QCoreApplication::arguments().value(2);
+        logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
             dados = std::make_unique<TDados>(*sgbd, ctx);
             ctx.dados = dados.get();
+            // Guarded actions of a company that asks for a login at each of them.
+            dados->MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
             tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
             ctx.tabFiltro = tabFiltro.get();
             auto splash = std::make_unique<TSplashFormWindow>(versao);

@@ -454,3 +454,9 @@ void TPrincipal::setArquivos(const QString &texto)
     m_tela.w_Arquivos = texto;
     emit mudou();
 }
+
+void TPrincipal::setLabelCopyRight(const QString &texto)
+{
+    m_tela.LabelCopyRight = texto;
+    emit mudou();
+}

@@ -137,6 +137,7 @@ public:
     void setPanelPrincipalVisivel(bool visivel);
     void setUsuario(const QString &codigo, const QString &nome);
     void setArquivos(const QString &texto);
+    void setLabelCopyRight(const QString &texto);
 
 signals:
     void mudou();

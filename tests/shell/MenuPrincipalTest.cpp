@@ -381,6 +381,9 @@ class MenuComBanco : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Every registration checked here must come from the menu, not from the demo rights.
+        ASSERT_DB(a.dbs.fatura().executeImmediate("DELETE FROM ACESSOSC"));
+        ASSERT_DB(a.dbs.fatura().executeImmediate("DELETE FROM PROGRAMAC"));
         ASSERT_DB(a.cria());
         a.ctx.UsuarioEmUso = "1";
         ASSERT_DB(a.dados->Acesso().open());

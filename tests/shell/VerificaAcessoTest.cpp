@@ -59,6 +59,9 @@ class VerificaAcessoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Only the rights of this test: the demo's own registrations and rights go first.
+        ASSERT_DB(a.dbs.fatura().executeImmediate("DELETE FROM ACESSOSC"));
+        ASSERT_DB(a.dbs.fatura().executeImmediate("DELETE FROM PROGRAMAC"));
         // Rights as the program finds them at start-up.
         ASSERT_DB(direito(a.dbs.fatura(), 2, "&Fornecedores sem uso", "N"));
         ASSERT_DB(direito(a.dbs.fatura(), 2, "Fornecedores"));

@@ -1,0 +1,514 @@
+#include "shell/TSenha.h"
+
+#include "core/ContextoSistema.h"
+#include "core/FuncoesBanco.h"
+#include "core/IniFile.h"
+#include "core/LeitorDigital.h"
+#include "core/Parametros.h"
+#include "core/ServicosExternos.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Dataset.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "ui/Prompter.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace {
+
+const QString Main = QStringLiteral("main");
+
+const QString CaudaCPD = QStringLiteral(". Qualquer dúvida: entre em contato com o CPD");
+const QString CaudaTI = QStringLiteral(". Qualquer dúvida: entre em contato com o TI");
+const QString CaudaAdministrador = QStringLiteral(". Qualquer dúvida: entre em contato com o Adminsitrador do Sistema");
+const QString CaudaComAdministrador =
+    QStringLiteral(". Qualquer dúvida: entre em contato com com o Adminsitrador do Sistema");
+const QString TerminouAs = QStringLiteral("Sua permissão de acesso terminou as ");
+const QString TerminouEm = QStringLiteral("Sua permissão de acesso terminou em ");
+
+// The longest user name of a directory account.
+constexpr int TamanhoUsuarioDiretorio = 100;
+
+QString nomeUsuarioDoSistema()
+{
+    QString nome = qEnvironmentVariable("USER");
+    if (nome.isEmpty())
+        nome = qEnvironmentVariable("USERNAME");
+    return nome;
+}
+
+QString campo(Dataset &ds, const char *nome)
+{
+    return ds.fieldByName(QLatin1String(nome)).asString();
+}
+
+} // namespace
+
+TSenha::TSenha(ContextoSistema &ctx, QObject *parent)
+    : QObject(parent),
+      Agora([] { return DataHoraServidor(); }),
+      NomeUsuarioSistema(nomeUsuarioDoSistema),
+      m_ctx(ctx)
+{
+}
+
+TSenha::~TSenha() = default;
+
+TDados &TSenha::dados() const
+{
+    if (!m_ctx.dados)
+        throw DataError(QStringLiteral("O módulo de dados não foi criado"));
+    return *m_ctx.dados;
+}
+
+Dataset &TSenha::vendedor() const
+{
+    return dados().Vendedor();
+}
+
+QString TSenha::LabelTopo() const
+{
+    return m_ctx.NomeAplicativo;
+}
+
+QList<TSenha::Usuario> TSenha::usuarios() const
+{
+    QList<Usuario> lista;
+    Dataset &v = vendedor();
+    if (!v.active())
+        return lista;
+    const int total = v.recordCount();
+    const Field &codigo = v.fieldByName(QStringLiteral("CODIGO"));
+    const Field &nome = v.fieldByName(QStringLiteral("A_NOME"));
+    for (int i = 0; i < total; ++i)
+        lista << Usuario{v.valueAt(i, codigo).toInt(), v.valueAt(i, nome).toString()};
+    return lista;
+}
+
+void TSenha::setCodigo(const QString &texto)
+{
+    m_codigo = texto;
+}
+
+void TSenha::setSenha(const QString &texto)
+{
+    m_senha = texto;
+}
+
+void TSenha::focaliza(Controle c)
+{
+    m_foco = c;
+    emit focar(c);
+}
+
+bool TSenha::SenhasIguais(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    const qsizetype n = std::max(x.size(), y.size());
+    // Every byte of the longer text is visited, so the time tells only the length.
+    unsigned diferenca = unsigned(x.size() ^ y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char cx = i < x.size() ? uchar(x[i]) : 0;
+        const unsigned char cy = i < y.size() ? uchar(y[i]) : 0;
+        diferenca |= unsigned(cx ^ cy);
+    }
+    return diferenca == 0;
+}
+
+QString TSenha::CodigoNormalizado(const QString &texto)
+{
+    QString t = texto;
+    if (t.size() == 6)
+        t = QString::number(t.left(5).toLongLong());
+    if (t.startsWith(u'0'))
+        t.remove(0, 1);
+    return t;
+}
+
+// ---------------------------------------------------------------- showing
+
+void TSenha::FormCreate()
+{
+    m_vezes = 0;
+}
+
+void TSenha::FormShow()
+{
+    Dataset &v = vendedor();
+    v.close();
+    v.selectSql() = QStringList{QStringLiteral("SELECT * FROM USUARIOS"),
+                                QStringLiteral("WHERE ATIVO <> 'N' OR ATIVO IS NULL"),
+                                QStringLiteral("ORDER BY A_NOME")};
+    v.open();
+    emit listaMudou();
+
+    const IniFile *ini = m_ctx.IniUsuario();
+    QString nome = NomeUsuarioSistema ? NomeUsuarioSistema() : QString();
+    if (nome.isEmpty())
+        nome = QStringLiteral("Não foi possível obter o nome neste computador...");
+    QString codigo = ini ? ini->readString(QStringLiteral("usuario"), nome) : QString();
+    if (codigo.isEmpty() && ini)
+        codigo = ini->readString(Main, QStringLiteral("usuario"));
+    if (codigo.isEmpty()) {
+        v.first();
+        emit mudou();
+        return;
+    }
+
+    m_codigo = codigo;
+    emit mudou();
+    bool numero = false;
+    const int n = codigo.toInt(&numero);
+    if (numero && v.locate(QStringLiteral("CODIGO"), n) && campo(v, "BARRAPROG") == u"N" && EscondeBarraAtalho)
+        EscondeBarraAtalho();
+
+    w_CodigoExit();
+
+    m_senha = ini ? ini->readString(Main, QStringLiteral("senha")) : QString();
+    emit mudou();
+    if (!m_codigo.isEmpty())
+        focaliza(Controle::Senha);
+}
+
+void TSenha::FormActivate()
+{
+    if (MaximizaPrincipal)
+        MaximizaPrincipal();
+}
+
+// ---------------------------------------------------------------- choosing the user
+
+void TSenha::w_CodigoExit()
+{
+    if (m_codigo.isEmpty())
+        return;
+    m_codigo = CodigoNormalizado(m_codigo);
+    emit mudou();
+
+    Dataset &v = vendedor();
+    if (!v.active())
+        v.open();
+    bool numero = false;
+    const int n = m_codigo.toInt(&numero);
+    const bool achou =
+        numero && (v.locate(QStringLiteral("CODIGO"), n) || v.locate(QStringLiteral("MATRICULA"), n));
+    if (!achou) {
+        Prompter::current().error(QStringLiteral("Usuário não Encontrado!"));
+        focaliza(Controle::Codigo);
+        throw SilentAbort();
+    }
+    if (campo(v, "ATIVO") == u"B") {
+        Prompter::current().error(QStringLiteral("Cadastro de usuário Bloqueado!"));
+        focaliza(Controle::Codigo);
+        throw SilentAbort();
+    }
+    const int codigo = v.fieldByName(QStringLiteral("CODIGO")).asInteger();
+    if (codigo != 1)
+        verificaValidade({CaudaCPD, CaudaCPD, TerminouEm});
+
+    m_selecionado = codigo;
+    emit mudou();
+    focaliza(Controle::Senha);
+}
+
+void TSenha::DBLookupComboBox1Click(int codigo)
+{
+    Dataset &v = vendedor();
+    if (!v.active())
+        v.open();
+    if (!v.locate(QStringLiteral("CODIGO"), codigo))
+        return;
+    m_selecionado = codigo;
+    m_codigo = QString::number(codigo);
+    emit mudou();
+}
+
+// ---------------------------------------------------------------- checks
+
+// Refusals end the program: the modal loop returns Cancela and the main window ends the run.
+void TSenha::verificaValidade(const Caudas &caudas)
+{
+    Dataset &v = vendedor();
+    Prompter &p = Prompter::current();
+    const QDateTime agora = Agora ? Agora() : QDateTime::currentDateTime();
+    const QDate hoje = agora.date();
+
+    const Field &expiraCampo = v.fieldByName(QStringLiteral("EXPIRA"));
+    const QDate expira = expiraCampo.isNull() ? QDate() : expiraCampo.asDate();
+    if (!expira.isValid() || hoje >= expira) {
+        p.warning(QStringLiteral("Seu acesso expirou. Entre em contato com o Administrador"));
+        encerra();
+        throw SilentAbort();
+    }
+    if (hoje.addDays(5) >= expira)
+        p.warning(QStringLiteral("Seu acesso expira em ") + expira.toString(QStringLiteral("dd/MM/yyyy"))
+                  + caudas.validade);
+
+    const Field &inicioCampo = v.fieldByName(QStringLiteral("HORAINICIO"));
+    const Field &fimCampo = v.fieldByName(QStringLiteral("HORAFIM"));
+    const QTime inicio = inicioCampo.isNull() ? QTime(0, 0) : inicioCampo.asTime();
+    const QTime fim = fimCampo.isNull() ? QTime(0, 0) : fimCampo.asTime();
+    const QTime hora = agora.time();
+    if (hora < inicio) {
+        p.warning(QStringLiteral("Sua permissão de acesso inicia em ") + inicio.toString(QStringLiteral("HH:mm:ss"))
+                  + caudas.horario);
+        encerra();
+        throw SilentAbort();
+    }
+    if (hora > fim) {
+        p.warning(caudas.terminou + fim.toString(QStringLiteral("HH:mm:ss")) + caudas.horario);
+        encerra();
+        throw SilentAbort();
+    }
+}
+
+void TSenha::verificaSenha(Via via)
+{
+    Dataset &v = vendedor();
+    if (!v.active() || v.isEmpty())
+        return;
+    const bool clique = via == Via::Clique || via == Via::Digital;
+
+    if (clique && m_foco == Controle::Codigo && m_senha.isEmpty()) {
+        focaliza(Controle::Senha);
+        return;
+    }
+    if (via == Via::Enter && m_senha.trimmed().isEmpty())
+        return;
+    if (via == Via::Painel && m_senha.isEmpty()) {
+        focaliza(Controle::Senha);
+        return;
+    }
+
+    const int codigo = v.fieldByName(QStringLiteral("CODIGO")).asInteger();
+    const Caudas caudas = via == Via::Enter    ? Caudas{CaudaTI, CaudaTI, TerminouAs}
+                          : via == Via::Painel ? Caudas{CaudaCPD, CaudaCPD, TerminouAs}
+                                               : Caudas{CaudaAdministrador, CaudaComAdministrador, TerminouAs};
+
+    if (clique && codigo != 1)
+        verificaValidade(caudas);
+
+    // A directory account is checked by the directory only; the stored password is not
+    // compared, nor copied into the password box.
+    bool aceitoPeloDiretorio = false;
+    if (via != Via::Painel) {
+        const QString conta = campo(v, "USUARIOAD");
+        const qsizetype barra = conta.indexOf(u'\\');
+        if (barra >= 0) {
+            const QString dominio = conta.left(barra);
+            const QString usuario = conta.mid(barra + 1).left(TamanhoUsuarioDiretorio);
+            if (!AutenticaLDAP(dominio, usuario, m_senha)) {
+                tentativaFalha(codigo);
+                throw SilentAbort();
+            }
+            aceitoPeloDiretorio = true;
+        }
+    }
+
+    if (!clique && codigo != 1)
+        verificaValidade(caudas);
+
+    if (!aceitoPeloDiretorio && !SenhasIguais(m_senha, campo(v, "SENHA"))) {
+        tentativaFalha(codigo);
+        if (fechada())
+            return;
+        m_senha.clear();
+        emit mudou();
+        focaliza(Controle::Senha);
+        return;
+    }
+
+    if (campo(v, "ATIVO") == u"B") {
+        Prompter::current().error(clique ? QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema#")
+                                         : QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema"));
+        throw SilentAbort();
+    }
+
+    if (via == Via::Enter) {
+        // A user found by registration number logs in with "Logar" only.
+        if (m_codigo != QString::number(codigo))
+            return;
+        aplicaEmpresaPreferida();
+    } else if (via == Via::Painel) {
+        aplicaEmpresaPreferida();
+    }
+    fecha(Ok);
+}
+
+void TSenha::tentativaFalha(int codigo)
+{
+    ++m_vezes;
+    Prompter &p = Prompter::current();
+    if (m_vezes > 9) {
+        p.error(QStringLiteral("Senha Bloqueada. Entre em contato com com o Adminsitrador do Sistema"));
+        try {
+            dados().ExecutaSQL(QStringLiteral("UPDATE USUARIOS SET ATIVO='B' WHERE CODIGO=") + QString::number(codigo));
+            registraBloqueio(codigo);
+        } catch (...) {
+            encerra();
+            throw;
+        }
+        m_ctx.pedirEncerramento();
+    }
+    p.error(QStringLiteral("Senha Invalida. restam ") + QString::number(10 - m_vezes) + QStringLiteral(" vezes"));
+    if (m_ctx.encerramentoPedido)
+        fecha(Cancela);
+}
+
+// The login record of a lockout: its version text ends in "*".
+void TSenha::registraBloqueio(int codigo)
+{
+    Dataset &log = dados().LogEntrada();
+    if (!log.active())
+        log.open();
+    log.append();
+    try {
+        log.fieldByName(QStringLiteral("USUARIO")).setAsInteger(codigo);
+        log.fieldByName(QStringLiteral("SISTEMA")).setAsString(QStringLiteral("estoque"));
+        log.fieldByName(QStringLiteral("ENTRADA")).setAsDateTime(QDateTime::currentDateTime());
+        log.fieldByName(QStringLiteral("IP")).setAsString(m_ctx.IPMaquina);
+        log.fieldByName(QStringLiteral("VERSAO")).setAsString(m_ctx.VersaoSistema + u'*');
+        log.post();
+    } catch (...) {
+        if (log.isEditing())
+            log.cancel();
+        throw;
+    }
+}
+
+void TSenha::aplicaEmpresaPreferida()
+{
+    // The per-user parameter is read for the user who is logging in.
+    m_ctx.UsuarioEmUso = QString::number(vendedor().fieldByName(QStringLiteral("CODIGO")).asInteger());
+    const QString empresa = LeParametroUsuario(QStringLiteral("CodEmpresaRel"), Main).trimmed();
+    bool numero = false;
+    const int codigo = empresa.toInt(&numero);
+    if (!empresa.isEmpty() && numero)
+        dados().MudaEmpresa(codigo);
+}
+
+// ---------------------------------------------------------------- buttons and keys
+
+void TSenha::LogarClick()
+{
+    verificaSenha(Via::Clique);
+}
+
+void TSenha::LimparSenhaClick()
+{
+    m_senha.clear();
+    emit mudou();
+    focaliza(Controle::Senha);
+}
+
+void TSenha::SairClick()
+{
+    fecha(Cancela);
+}
+
+TSenha::Efeito TSenha::FormKeyDown(Tecla tecla)
+{
+    if (tecla == Tecla::Enter && m_foco == Controle::Senha && !m_senha.trimmed().isEmpty()) {
+        verificaSenha(Via::Enter);
+        return Efeito::Engolida;
+    }
+    if (m_foco == Controle::Logar) {
+        verificaSenha(Via::Painel);
+        return Efeito::Engolida;
+    }
+    if (tecla == Tecla::Esc) {
+        fecha(Cancela);
+        return Efeito::Engolida;
+    }
+    if (m_foco == Controle::LimparSenha) {
+        LimparSenhaClick();
+        return Efeito::Engolida;
+    }
+    if (m_foco == Controle::Sair) {
+        fecha(Cancela);
+        return Efeito::Engolida;
+    }
+    if (tecla == Tecla::Enter)
+        return Efeito::ProximoControle;
+    if (tecla == Tecla::ScrollLock && digitalVisivel()) {
+        sbDigitalClick();
+        return Efeito::Engolida;
+    }
+    return Efeito::NaoTratada;
+}
+
+void TSenha::sbDigitalClick()
+{
+    Prompter &p = Prompter::current();
+    const std::vector<DigitalGuardada> digitais = LeDigitaisGuardadas(TransacaoPrincipal());
+    LeitorDigital *leitor = LeitorDigital::atual();
+    if (!leitor || !leitor->abre()) {
+        p.information(QStringLiteral("Erro ao abrir dispositivo biométrico"));
+        return;
+    }
+    const std::optional<int> identificado = IdentificaDigital(*leitor, digitais);
+    if (!identificado) {
+        p.information(QStringLiteral("Erro de execução"));
+        leitor->fecha();
+        return;
+    }
+    if (!leitor->fecha()) {
+        p.information(QStringLiteral("Erro ao fechar dispositivo biométrico"));
+        return;
+    }
+
+    Query q(TransacaoPrincipal());
+    q.setSql(QStringLiteral("SELECT CODIGO, SENHA FROM USUARIOS\nWHERE CODIGO=:CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), *identificado);
+    q.open();
+    // A finger of a user who is not in the list (a cancelled account) identifies nobody, so
+    // the password is never checked against another user's row.
+    if (q.eof() || !vendedor().locate(QStringLiteral("CODIGO"), *identificado)) {
+        q.close();
+        p.warning(QStringLiteral("Digital de Usuário não identificada!"));
+        return;
+    }
+    m_codigo = QString::number(*identificado);
+    m_selecionado = *identificado;
+    m_senha = q.fieldByName(QStringLiteral("SENHA")).asString();
+    q.close();
+    emit mudou();
+    verificaSenha(Via::Digital);
+}
+
+// ---------------------------------------------------------------- closing
+
+void TSenha::encerra()
+{
+    m_ctx.pedirEncerramento();
+    fecha(Cancela);
+}
+
+void TSenha::fecha(Resultado r)
+{
+    if (fechada())
+        return;
+    if (r == Ok)
+        marcaUsuarioNaConexao();
+    m_resultado = r;
+    emit fechar(r);
+}
+
+// The database's triggers of this connection learn who is working.
+void TSenha::marcaUsuarioNaConexao()
+{
+    QString marcacao;
+    LeParametroEmpresa(m_ctx, QStringLiteral("LogMarcacao"), marcacao);
+    if (marcacao != u"S")
+        return;
+    Query q(TransacaoPrincipal());
+    q.setSql(QStringLiteral("select RDB$SET_CONTEXT('USER_SESSION', 'USUARIO', :USUARIO) from rdb$database"));
+    q.setParam(QStringLiteral("USUARIO"),
+               QString::number(vendedor().fieldByName(QStringLiteral("CODIGO")).asInteger()));
+    q.open();
+    q.close();
+}
