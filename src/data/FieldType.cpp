@@ -304,3 +304,24 @@ bool isNumericType(FieldType t)
     return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::BigInt || t == FieldType::Numeric
            || t == FieldType::Float;
 }
+
+FieldType typeOfValue(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt: return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return FieldType::BigInt;
+    case QMetaType::Double:
+    case QMetaType::Float: return FieldType::Float;
+    case QMetaType::QDate: return FieldType::Date;
+    case QMetaType::QTime: return FieldType::Time;
+    case QMetaType::QDateTime: return FieldType::DateTime;
+    case QMetaType::Bool: return FieldType::Boolean;
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return FieldType::Numeric;
+    return FieldType::String;
+}

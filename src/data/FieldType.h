@@ -38,5 +38,8 @@ QVariant toType(const QVariant &v, FieldType type);
 
 } // namespace Convert
 
+// The field type a value of this kind would have (text for anything else).
+FieldType typeOfValue(const QVariant &v);
+
 bool isTextType(FieldType t);
 bool isNumericType(FieldType t);

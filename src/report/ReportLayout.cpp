@@ -13,30 +13,9 @@
 
 namespace {
 
-FieldType typeOf(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UInt: return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return FieldType::BigInt;
-    case QMetaType::Double:
-    case QMetaType::Float: return FieldType::Float;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QTime: return FieldType::Time;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::Bool: return FieldType::Boolean;
-    default: break;
-    }
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return FieldType::Numeric;
-    return FieldType::String;
-}
-
 bool isNumber(const QVariant &v)
 {
-    return isNumericType(typeOf(v));
+    return isNumericType(typeOfValue(v));
 }
 
 // <0, 0, >0 as a is below, equal to or above b; numbers by value, dates by time, texts as text.
@@ -46,7 +25,7 @@ int compareValues(const QVariant &a, const QVariant &b)
         Decimal x = Convert::toDecimal(a), y = Convert::toDecimal(b);
         return x < y ? -1 : y < x ? 1 : 0;
     }
-    FieldType ta = typeOf(a), tb = typeOf(b);
+    FieldType ta = typeOfValue(a), tb = typeOfValue(b);
     if ((ta == FieldType::Date || ta == FieldType::DateTime) && (tb == FieldType::Date || tb == FieldType::DateTime)) {
         QDateTime x = Convert::toDateTime(a), y = Convert::toDateTime(b);
         return x < y ? -1 : y < x ? 1 : 0;
@@ -58,7 +37,7 @@ QString formatted(const QVariant &value, FieldType type, const QString &format)
 {
     if (value.metaType().id() == QMetaType::QString)
         return value.toString();
-    return Field::formatValue(value, type == FieldType::Unknown ? typeOf(value) : type, format);
+    return Field::formatValue(value, type == FieldType::Unknown ? typeOfValue(value) : type, format);
 }
 
 } // namespace

@@ -101,33 +101,13 @@ QString excelFormat(QString format, FieldType type)
     return format.section(u';', 0, 0).replace(QStringLiteral("nn"), QStringLiteral("mm"), Qt::CaseInsensitive);
 }
 
-FieldType typeOf(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return FieldType::BigInt;
-    case QMetaType::Double:
-    case QMetaType::Float: return FieldType::Float;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QTime: return FieldType::Time;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    default: break;
-    }
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return FieldType::Numeric;
-    return FieldType::String;
-}
-
 class Writer {
 public:
     Writer(lxw_workbook *book, lxw_worksheet *sheet) : m_book(book), m_sheet(sheet) {}
 
     void cell(int row, int column, const ReportItem &item, bool heading)
     {
-        FieldType type = typeOf(item.value);
+        FieldType type = typeOfValue(item.value);
         bool bold = item.font.bold || heading;
         if (isNumericType(type)) {
             double number = type == FieldType::Numeric ? item.value.value<Decimal>().toDouble() : item.value.toDouble();
