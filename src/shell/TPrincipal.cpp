@@ -296,8 +296,6 @@ void TPrincipal::FormActivate()
             m_ctx.pedirEncerramento();
             throw SilentAbort();
         }
-    } else if (loginDesenvolvimento) {
-        loginDeDesenvolvimento();
     } else {
         return;
     }
@@ -312,18 +310,6 @@ void TPrincipal::FormActivate()
 
     if (IniciaPerfil)
         IniciaPerfil();
-}
-
-// Stands in for the login while the program has none: the run goes on as the administrator.
-void TPrincipal::loginDeDesenvolvimento()
-{
-    Dataset &vendedor = dados().Vendedor();
-    if (!vendedor.active())
-        vendedor.open();
-    if (!vendedor.locate(QStringLiteral("CODIGO"), 1))
-        throw DataError(QStringLiteral("O usuário 1 não está cadastrado"));
-    m_ctx.UsuarioEmUso = QStringLiteral("1");
-    setUsuario(m_ctx.UsuarioEmUso, vendedor.fieldByName(QStringLiteral("A_NOME")).asString());
 }
 
 bool TPrincipal::temCartasNaoLidas(int usuario)

@@ -99,16 +99,13 @@ public:
     Cor corprincipal;
     Cor corsecundaria;
 
-    // The steps of the first activation that later parts of the program provide. MostraLogin
+    // The steps of the first activation that other parts of the program provide. MostraLogin
     // shows the login window modally and tells whether a user logged in (the central data
-    // module's Vendedor then stands on that user). Without it no one logs in, unless
-    // loginDesenvolvimento lets the run go on as user "1" (for trying the program before the
-    // login exists).
+    // module's Vendedor then stands on that user). Without it no one logs in.
     std::function<bool()> MostraLogin;
     std::function<void()> MostraAlteraSenha;
     std::function<void()> MostraCartas;
     std::function<void()> IniciaPerfil;
-    bool loginDesenvolvimento = false;
 
     // Creation: argument 1, standard texts, version, settings files, regional settings,
     // toolbar pictures, workstation address, stock number and title.
@@ -153,7 +150,6 @@ private:
     void selecionaEmpresa(const QString &cnpjEstoque);
     void leCorDoEstoque();
     void leSaldoNegativo();
-    void loginDeDesenvolvimento();
     bool temCartasNaoLidas(int usuario);
     QString figura(const QString &arquivo) const;
 

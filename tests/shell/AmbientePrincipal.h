@@ -4,6 +4,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
+#include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "shell/NomeClienteTerminal.h"
@@ -27,6 +28,22 @@ public:
 private:
     std::optional<QString> m_nome;
 };
+
+// A login that always lets `codigo` in, as the login window does after a right password: the
+// central data module's Vendedor on that user, the user in the context and the status bar.
+inline std::function<bool()> loginComo(TPrincipal &principal, ContextoSistema &ctx, int codigo)
+{
+    return [&principal, &ctx, codigo] {
+        Dataset &vendedor = ctx.dados->Vendedor();
+        if (!vendedor.active())
+            vendedor.open();
+        if (!vendedor.locate(QStringLiteral("CODIGO"), codigo))
+            return false;
+        ctx.UsuarioEmUso = QString::number(codigo);
+        principal.setUsuario(ctx.UsuarioEmUso, vendedor.fieldByName(QStringLiteral("A_NOME")).asString());
+        return true;
+    };
+}
 
 // The program's start-up in miniature over the test's own copies of the demo main and stock
 // databases: config.ini (with the test's [main] and [estoque] lines) and user.ini in the test

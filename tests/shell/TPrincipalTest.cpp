@@ -325,13 +325,13 @@ TEST(TPrincipalPrimeiraAtivacao, WithoutLoginNoUserAndNothingFollows)
     EXPECT_FALSE(a.ctx.encerramentoPedido);
 }
 
-TEST(TPrincipalPrimeiraAtivacao, DevelopmentLoginGoesOnAsUserOneOnce)
+TEST(TPrincipalPrimeiraAtivacao, ALoginGoesOnOnceWithItsUser)
 {
     AmbientePrincipal a;
     a.inicia({QStringLiteral("1")});
     int perfil = 0;
     int cartas = 0;
-    a.principal->loginDesenvolvimento = true;
+    a.principal->MostraLogin = loginComo(*a.principal, a.ctx, 1);
     a.principal->IniciaPerfil = [&perfil] { ++perfil; };
     a.principal->MostraCartas = [&cartas] { ++cartas; };
 

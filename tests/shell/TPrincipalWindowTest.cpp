@@ -61,7 +61,7 @@ struct JanelaPrincipal : AmbientePrincipal {
         ctx.sgbd = sgbd.get();
         janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("1")},
                                                     RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
-        janela->logica().loginDesenvolvimento = true;
+        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, 1);
         criaDados();
         janela->show();
         janela->activateWindow();
