@@ -337,8 +337,13 @@ QString PegaLinha(const QString &Texto, int Numero)
 
 void TrataErroPrograma(std::exception_ptr erro) noexcept
 {
-    if (ContextoSistema::existe() && ContextoSistema::atual().sgbd) {
-        ContextoSistema::atual().sgbd->ControleDeErroException(erro);
+    TrataErroComConexoes(erro, ContextoSistema::existe() ? ContextoSistema::atual().sgbd : nullptr);
+}
+
+void TrataErroComConexoes(std::exception_ptr erro, TSGBD *sgbd) noexcept
+{
+    if (sgbd) {
+        sgbd->ControleDeErroException(erro);
         return;
     }
     QString texto;

@@ -28,6 +28,8 @@ void ControleDeErroException(TSGBD &sgbd, std::exception_ptr erro) noexcept;
 // The same handler for code that has no connection module at hand: the running program's
 // when there is one; otherwise the error's own text in a warning box (SilentAbort silent).
 void TrataErroPrograma(std::exception_ptr erro) noexcept;
+// As above with the connection module given (null: the warning box).
+void TrataErroComConexoes(std::exception_ptr erro, TSGBD *sgbd) noexcept;
 
 // Shows (or acts on) one database error as its code asks. Never throws.
 void TraduzErroBanco(TSGBD &sgbd, const DbError &E);

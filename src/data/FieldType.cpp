@@ -21,6 +21,15 @@ QString normalisedNumber(QString s)
 
 } // namespace
 
+int anoDeDoisDigitos(int yy, int anoAtual, int janela)
+{
+    const int inicio = anoAtual - janela;
+    int ano = inicio - inicio % 100 + yy;
+    if (ano < inicio)
+        ano += 100;
+    return ano;
+}
+
 namespace Convert {
 
 QString toString(const QVariant &v)
@@ -162,13 +171,9 @@ QDateTime parseDateTime(QStringView text)
         if (dt.isValid())
             return dt;
     }
-    // Two-digit years fall in the hundred years that begin 90 years before the current one.
     QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yy"));
     if (d.isValid()) {
-        const int inicio = QDate::currentDate().year() - 90;
-        int ano = inicio - inicio % 100 + d.year() % 100;
-        if (ano < inicio)
-            ano += 100;
+        const int ano = anoDeDoisDigitos(d.year() % 100, QDate::currentDate().year());
         return QDateTime(QDate(ano, d.month(), d.day()), QTime(0, 0));
     }
     return {};

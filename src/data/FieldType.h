@@ -15,6 +15,10 @@
 enum class FieldType { Unknown, SmallInt, Integer, BigInt, Numeric, Float, String, FixedChar, Memo, Blob,
                        Date, Time, DateTime, Boolean };
 
+// The year of a two-digit year `yy`: the one in the hundred years that begin `janela` years
+// before `anoAtual`.
+int anoDeDoisDigitos(int yy, int anoAtual, int janela = 90);
+
 // Conversions between values the way the screens expect them: numbers accept a decimal comma,
 // dates are read and written "dd/mm/yyyy", NULL reads as 0, "" or an invalid date. Failures
 // throw DataError with a Portuguese message.

@@ -1,14 +1,12 @@
 #include "shell/ConfiguracaoRegional.h"
 
+#include "data/FieldType.h"
+
 #include <QLocale>
 
 int ConfiguracaoRegional::anoCompleto(int ano, int anoAtual) const
 {
-    const int inicio = anoAtual - JanelaSeculo;
-    int completo = inicio - inicio % 100 + ano;
-    if (completo < inicio)
-        completo += 100;
-    return completo;
+    return anoDeDoisDigitos(ano, anoAtual, JanelaSeculo);
 }
 
 const ConfiguracaoRegional &ConfiguracaoRegional::padrao()

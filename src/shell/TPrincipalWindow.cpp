@@ -1,5 +1,7 @@
 #include "shell/TPrincipalWindow.h"
 
+#include "core/TraduzErroBanco.h"
+
 #include "shell/MenuPrincipalWindow.h"
 
 #include "core/ContextoSistema.h"
@@ -380,19 +382,7 @@ void TPrincipalWindow::protege(const std::function<void()> &f)
     try {
         f();
     } catch (...) {
-        if (m_ctx.sgbd) {
-            m_ctx.sgbd->ControleDeErroException(std::current_exception());
-            return;
-        }
-        try {
-            throw;
-        } catch (const SilentAbort &) {
-        } catch (const DataError &e) {
-            Prompter::current().warning(e.message());
-        } catch (const std::exception &e) {
-            Prompter::current().warning(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-        }
+        TrataErroComConexoes(std::current_exception(), m_ctx.sgbd);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/TSenhaWindow.h"
 
+#include "core/TraduzErroBanco.h"
+
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -306,20 +308,8 @@ void TSenhaWindow::protege(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const SilentAbort &) {
     } catch (...) {
-        if (m_ctx.sgbd) {
-            m_ctx.sgbd->ControleDeErroException(std::current_exception());
-            return;
-        }
-        try {
-            throw;
-        } catch (const DataError &e) {
-            Prompter::current().warning(e.message());
-        } catch (const std::exception &e) {
-            Prompter::current().warning(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-        }
+        TrataErroComConexoes(std::current_exception(), m_ctx.sgbd);
     }
 }
 
