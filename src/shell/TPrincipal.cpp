@@ -6,6 +6,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "core/TextosPadrao.h"
+#include "core/TraduzErroBanco.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
@@ -180,7 +181,24 @@ void TPrincipal::FormShow()
 {
     if (!m_ctx.PrimeiraAtivacao)
         return;
+    try {
+        primeiroShow();
+    } catch (...) {
+        falhaAntesDoLogin(std::current_exception());
+    }
+}
 
+// Whatever stops the start before a user has logged in ends the run once the user has read
+// why: a main window left open without a login would give its menus to anyone.
+void TPrincipal::falhaAntesDoLogin(std::exception_ptr erro)
+{
+    TrataErroComConexoes(erro, m_ctx.sgbd);
+    m_ctx.pedirEncerramento();
+    throw SilentAbort();
+}
+
+void TPrincipal::primeiroShow()
+{
     QString bdpedido;
     LeParametroEmpresa(m_ctx, QStringLiteral("bdpedido"), bdpedido);
     if (!bdpedido.isEmpty())
@@ -278,28 +296,37 @@ void TPrincipal::leSaldoNegativo()
 
 void TPrincipal::FormActivate()
 {
-    if (!m_ctx.PrimeiraAtivacao || m_ativacaoFeita)
+    if (!m_ctx.PrimeiraAtivacao || m_ativacaoFeita || m_ctx.encerramentoPedido)
         return;
     m_ativacaoFeita = true;
 
-    TDados &d = dados();
-    emit maximizar();
-    m_tela.Caption = QStringLiteral("Sistema de Estoque - ") + d.Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
-    emit mudou();
-
-    if (MostraLogin) {
-        if (!MostraLogin()) {
-            if (Database *fatura = sgbd().Fatura())
-                fatura->disconnect();
-            if (Database *zelva = sgbd().Zelva())
-                zelva->disconnect();
-            m_ctx.pedirEncerramento();
-            throw SilentAbort();
-        }
-    } else {
-        return;
+    bool logou = false;
+    try {
+        TDados &d = dados();
+        emit maximizar();
+        m_tela.Caption =
+            QStringLiteral("Sistema de Estoque - ") + d.Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+        emit mudou();
+        if (!MostraLogin)
+            return;
+        logou = MostraLogin();
+    } catch (const SilentAbort &) {
+        m_ctx.pedirEncerramento();
+        throw;
+    } catch (...) {
+        falhaAntesDoLogin(std::current_exception());
     }
 
+    if (!logou) {
+        if (Database *fatura = sgbd().Fatura())
+            fatura->disconnect();
+        if (Database *zelva = sgbd().Zelva())
+            zelva->disconnect();
+        m_ctx.pedirEncerramento();
+        throw SilentAbort();
+    }
+
+    TDados &d = dados();
     Dataset &vendedor = d.Vendedor();
     if (vendedor.fieldByName(QStringLiteral("SOLICITASENHA")).asString() == u"S" && MostraAlteraSenha)
         MostraAlteraSenha();

@@ -78,6 +78,8 @@ struct AmbientePrincipal {
     QString config;
     QString estoques;
     QString usuario;
+    // The whole config.ini instead of the one built from the test databases and the lines above.
+    std::optional<QString> configCompleto;
 
     void escreve(const QString &nome, const QString &texto)
     {
@@ -99,9 +101,11 @@ struct AmbientePrincipal {
 
     void criaPrincipal(const QStringList &argumentos)
     {
-        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n[main]\n%3\n[estoque]\n%4\n")
-                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva")),
-                                                       config, estoques));
+        escreve(QStringLiteral("config.ini"),
+                configCompleto ? *configCompleto
+                               : QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n[main]\n%3\n[estoque]\n%4\n")
+                                     .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva")), config,
+                                          estoques));
         escreve(QStringLiteral("user.ini"), QStringLiteral("[main]\n") + usuario + u'\n');
         ctx.pastaPrograma = dbs.folder();
         ctx.Encerrar = [this] { ++encerramentos; };

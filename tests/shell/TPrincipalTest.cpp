@@ -396,6 +396,67 @@ TEST(TPrincipalPrimeiraAtivacao, CancelledLoginDisconnectsAndEndsTheProgram)
     EXPECT_EQ(perfil, 0);
 }
 
+// A start that fails before the login shows why and ends the run: the main window never stays
+// open without a logged user.
+TEST(TPrincipalPrimeiraAtivacao, FailedStartEndsTheProgramWithoutALogin)
+{
+    struct Caso {
+        const char *nome;
+        const char *config; // "%1": a file of the test folder that is no database; "%2": the stock database
+    };
+    const Caso casos[] = {
+        {"empty config.ini", ""},
+        {"garbage", "\x01\x02 lixo ]]] [[[ =\n\xff\xfe"},
+        {"no sections", "fatura=%2\nzelva=%2\n"},
+        {"main database that is not one", "[sgbd]\nfatura=%1\nzelva=%2\n"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        AmbientePrincipal a;
+        a.configCompleto = QString::fromLatin1(c.config).arg(QDir(a.dbs.folder()).filePath(QStringLiteral("user.ini")),
+                                                             a.dbs.path(QStringLiteral("zelva")));
+        a.criaPrincipal({QStringLiteral("1")});
+        if (a.sgbd->terminateRequested())
+            continue;
+        try {
+            a.criaDados();
+        } catch (const std::exception &) {
+            continue; // main() ends the run before any window
+        }
+        int logins = 0;
+        int perfil = 0;
+        a.principal->MostraLogin = [&logins] { return ++logins > 0; };
+        a.principal->IniciaPerfil = [&perfil] { ++perfil; };
+
+        EXPECT_THROW(a.principal->FormShow(), SilentAbort);
+        EXPECT_NO_THROW(a.principal->FormActivate());
+
+        EXPECT_TRUE(a.ctx.encerramentoPedido);
+        EXPECT_EQ(a.encerramentos, 1);
+        EXPECT_FALSE(a.prompter.shown.empty()) << "ended without telling why";
+        EXPECT_EQ(logins, 0);
+        EXPECT_EQ(perfil, 0);
+        EXPECT_TRUE(a.ctx.UsuarioEmUso.isEmpty());
+    }
+}
+
+// The login itself failing (its database unreadable) ends the run as a refused login does.
+TEST(TPrincipalPrimeiraAtivacao, ALoginThatFailsEndsTheProgram)
+{
+    AmbientePrincipal a;
+    a.inicia({QStringLiteral("1")});
+    int perfil = 0;
+    a.principal->MostraLogin = []() -> bool { throw DataError(QStringLiteral("falha no login")); };
+    a.principal->IniciaPerfil = [&perfil] { ++perfil; };
+
+    EXPECT_THROW(a.principal->FormActivate(), SilentAbort);
+
+    EXPECT_TRUE(a.ctx.encerramentoPedido);
+    EXPECT_EQ(perfil, 0);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown[0].text, QStringLiteral("falha no login"));
+}
+
 // ---------------------------------------------------------------- closing
 
 TEST(TPrincipalFechamento, AnswerNoKeepsTheProgramRunning)
