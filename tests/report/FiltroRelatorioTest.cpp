@@ -42,8 +42,8 @@ struct Ambiente {
         a.ctx.tabFiltroZelva = zelva.get();
         a.ctx.tabFiltroFin = fin.get();
         Dataset &vendedor = a.dados->Vendedor();
+        vendedor.setParam(QStringLiteral("CODIGO"), 1);
         vendedor.open();
-        vendedor.locate(QStringLiteral("CODIGO"), 1);
     }
 
     QVariant valor(const QString &sql)

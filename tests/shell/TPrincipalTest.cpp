@@ -363,7 +363,7 @@ TEST(TPrincipalPrimeiraAtivacao, PasswordChangeAndUnreadMailOfTheLoggedUser)
         a.inicia({QStringLiteral("1")});
         int cartas = 0, senhas = 0, perfil = 0;
         a.principal->MostraLogin = [&a] {
-            return a.dados->Vendedor().locate(QStringLiteral("CODIGO"), 2);
+            return ficaNoUsuario(*a.dados, 2);
         };
         a.principal->MostraCartas = [&cartas] { ++cartas; };
         a.principal->MostraAlteraSenha = [&senhas] { ++senhas; };
