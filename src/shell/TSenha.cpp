@@ -59,7 +59,16 @@ TSenha::TSenha(ContextoSistema &ctx, QObject *parent)
 {
 }
 
-TSenha::~TSenha() = default;
+TSenha::~TSenha()
+{
+    if (m_resultado == Ok)
+        return;
+    try {
+        restauraUsuario();
+    } catch (...) {
+        // The window is going; the program's later reads of the user meet the error.
+    }
+}
 
 TDados &TSenha::dados() const
 {
@@ -181,6 +190,9 @@ void TSenha::FormCreate()
 
 void TSenha::FormShow()
 {
+    Dataset &anterior = vendedor();
+    m_usuarioAnterior =
+        anterior.active() && !anterior.isEmpty() ? anterior.fieldByName(QStringLiteral("CODIGO")).asInteger() : 0;
     leUsuarios();
     if (!m_usuarios.isEmpty())
         abreUsuario(m_usuarios.first().codigo);
@@ -538,12 +550,27 @@ void TSenha::encerra()
     fecha(Cancela);
 }
 
+// A login asked again during the run and refused or cancelled leaves the program with the user
+// it had: `Vendedor` is the logged user for every rights check that follows.
+void TSenha::restauraUsuario()
+{
+    if (m_restaurado)
+        return;
+    m_restaurado = true;
+    if (m_usuarioAnterior != 0)
+        abreUsuario(m_usuarioAnterior);
+    else
+        vendedor().close();
+}
+
 void TSenha::fecha(Resultado r)
 {
     if (fechada())
         return;
     if (r == Ok)
         marcaUsuarioNaConexao();
+    else
+        restauraUsuario();
     m_resultado = r;
     emit fechar(r);
 }

@@ -135,6 +135,7 @@ private:
     void focaliza(Controle c);
     void fecha(Resultado r);
     void encerra();
+    void restauraUsuario();
     void verificaValidade(const Caudas &caudas);
     void verificaSenha(Via via);
     void tentativaFalha(int codigo);
@@ -149,6 +150,9 @@ private:
     int m_selecionado = 0;
     int m_vezes = 0;
     QList<Usuario> m_usuarios;
+    // The user `Vendedor` stood on before this window, put back unless someone logs in.
+    int m_usuarioAnterior = 0;
+    bool m_restaurado = false;
     std::unique_ptr<TSenhaFalhas> m_falhas;
     Controle m_foco = Controle::Nenhum;
     Resultado m_resultado = Nenhum;

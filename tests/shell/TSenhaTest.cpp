@@ -404,6 +404,37 @@ TEST(TSenhaTentativas, AnOlderMainDatabaseGetsTheTable)
     EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 3")).toInt(), 1);
 }
 
+// A login asked again during the run (a company that asks at guarded actions) and cancelled or
+// refused leaves the logged user in place: the window's own choice of user is not a login.
+TEST(TSenhaTentativas, ALoginCancelledLaterInTheRunKeepsTheLoggedUser)
+{
+    Login a;
+    ASSERT_DB(a.abre());
+    ASSERT_DB(a.digitaCodigo(QStringLiteral("3")));
+    a.senha->setSenha(QStringLiteral("enfermagem"));
+    ASSERT_DB(a.senha->LogarClick());
+    ASSERT_EQ(a.senha->resultado(), TSenha::Ok);
+
+    for (const char *como : {"Sair", "wrong password", "window destroyed"}) {
+        SCOPED_TRACE(como);
+        {
+            Login::Janela outra(a);
+            EXPECT_EQ(a.vendedor(), 1) << "the window stands on the first name of its list";
+            if (QLatin1String(como) == u"Sair") {
+                a.senha->SairClick();
+            } else if (QLatin1String(como) == u"wrong password") {
+                a.escolhe(1, QStringLiteral("chute"));
+                ASSERT_DB(a.senha->LogarClick());
+                EXPECT_EQ(a.vendedor(), 1);
+                a.senha->SairClick();
+            }
+            a.senha.reset();
+        }
+        EXPECT_EQ(a.vendedor(), 3);
+        EXPECT_EQ(a.dados->VendedorCODIGO(), 3);
+    }
+}
+
 // The name list holds codes and names; only the chosen user's row is read, passwords included.
 TEST(TSenhaTentativas, OnlyTheChosenUsersRowIsRead)
 {
