@@ -1,7 +1,5 @@
 #include "shell/TSenha.h"
 
-#include "shell/TSenhaFalhas.h"
-
 #include "core/ContextoSistema.h"
 #include "core/FuncoesBanco.h"
 #include "core/IniFile.h"
@@ -13,13 +11,13 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "shell/TSenhaFalhas.h"
 #include "ui/Prompter.h"
 
 #include <QByteArray>
 
 #include <algorithm>
 #include <optional>
-
 
 namespace {
 
@@ -193,6 +191,7 @@ void TSenha::FormShow()
     Dataset &anterior = vendedor();
     m_usuarioAnterior =
         anterior.active() && !anterior.isEmpty() ? anterior.fieldByName(QStringLiteral("CODIGO")).asInteger() : 0;
+    m_restaurado = false;
     leUsuarios();
     if (!m_usuarios.isEmpty())
         abreUsuario(m_usuarios.first().codigo);

@@ -150,9 +150,9 @@ private:
     int m_selecionado = 0;
     int m_vezes = 0;
     QList<Usuario> m_usuarios;
-    // The user `Vendedor` stood on before this window, put back unless someone logs in.
+    // The user `Vendedor` stood on before this window showed, put back unless someone logs in.
     int m_usuarioAnterior = 0;
-    bool m_restaurado = false;
+    bool m_restaurado = true;
     std::unique_ptr<TSenhaFalhas> m_falhas;
     Controle m_foco = Controle::Nenhum;
     Resultado m_resultado = Nenhum;

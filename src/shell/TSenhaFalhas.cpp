@@ -7,7 +7,6 @@
 #include "shell/AtualizaEstrutura.h"
 
 #include <QThread>
-
 #include <QtGlobal>
 
 namespace {
