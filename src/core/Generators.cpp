@@ -116,7 +116,8 @@ QString WhereUltimoFaixa(const QString &Campo, const QString &Tabela, const QStr
              + QStringLiteral(" <= ") + atual + QStringLiteral(" )") + QStringLiteral(" ORDER BY ") + Campo
              + QStringLiteral(" DESC"));
     q.open();
-    const QString chave = q.eof() || q.field(0).isNull() ? QStringLiteral("0") : q.field(0).asString();
+    const QString chave =
+        q.eof() || q.field(0).isNull() ? QStringLiteral("0") : QString::number(q.field(0).asLargeInt());
     q.close();
     return QStringLiteral("WHERE ") + Campo + QStringLiteral(" = ") + chave;
 }
