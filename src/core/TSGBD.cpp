@@ -4,12 +4,11 @@
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
 #include "core/IniFile.h"
-#include "core/TraduzErroBanco.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -137,7 +136,7 @@ void TSGBD::criaCadastro()
                                     "from CADASTRO \n"
                                     "where\n"
                                     "  CNPJ = :CNPJ"));
-    ds.afterPost = [this](Dataset &d) { CadastroAfterPost(d); };
+    ds.afterPost.addRule([this](Dataset &d) { CadastroAfterPost(d); });
 }
 
 void TSGBD::CadastroAfterPost(Dataset &ds)
@@ -152,7 +151,15 @@ void TSGBD::CadastroAfterPost(Dataset &ds)
 
 void TSGBD::destroi(Conexao c)
 {
-    m_bancos[size_t(c)].reset();
+    // The main and stock connections stay, unconfigured, while the program ends: references
+    // to them must hold until then.
+    if (c != Conexao::Fatura && c != Conexao::Zelva)
+        m_bancos[size_t(c)].reset();
+}
+
+bool TSGBD::obrigatoria(Conexao c)
+{
+    return c == Conexao::Fatura || c == Conexao::Zelva;
 }
 
 void TSGBD::DataModuleCreate()
@@ -195,6 +202,10 @@ void TSGBD::DataModuleCreate()
                         banco(t)->setTrace(true);
                 }
             }
+            // Without the main or the stock database no screen could work: a missing path ends
+            // the program as a failing one does, instead of failing at every later use.
+            if (obrigatoria(c.conexao) && xConfig.readString(Secao, c.chave).isEmpty())
+                throw DataError(QStringLiteral("Caminho do banco de dados não configurado: ") + c.chave);
             configuraCaminho(xConfig, c, cripto, chave);
             if (c.conexao == Conexao::Fatura)
                 configuraSuporte(xConfig, cripto, chave);
@@ -203,7 +214,7 @@ void TSGBD::DataModuleCreate()
             Prompter::current().warning(c.conexao == Conexao::CEP
                                             ? QStringLiteral("Nenhum Banco de CEP foi encontrado")
                                             : QStringLiteral("Não foi possivel a abertura do banco de dados: ") + c.chave);
-            if (c.conexao == Conexao::Fatura) {
+            if (obrigatoria(c.conexao)) {
                 m_terminar = true;
                 return;
             }
@@ -282,9 +293,4 @@ void TSGBD::configuraCaminho(const IniFile &xConfig, const Caminho &c, const QSt
     if (c.fecha)
         db->disconnect();
     db->setPath(cripto == u"T" && c.descifra ? Descriptografa(valor, chave) : valor);
-}
-
-void TSGBD::ControleDeErroException(std::exception_ptr e) noexcept
-{
-    ::ControleDeErroException(*this, e);
 }

@@ -1,10 +1,10 @@
 #include "core/WhatsApp.h"
 
+#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/CredencialConfig.h"
 #include "core/HttpCliente.h"
 #include "core/IniFile.h"
-#include "ui/Prompter.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,12 +1,12 @@
 #include "shell/TPrincipal.h"
 
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "core/TextosPadrao.h"
-#include "core/TraduzErroBanco.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
@@ -14,7 +14,7 @@
 #include "shell/ConfiguracaoRegional.h"
 #include "shell/EnderecoLocal.h"
 #include "shell/Fabricante.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -192,7 +192,7 @@ void TPrincipal::FormShow()
 // why: a main window left open without a login would give its menus to anyone.
 void TPrincipal::falhaAntesDoLogin(std::exception_ptr erro)
 {
-    TrataErroComConexoes(erro, m_ctx.sgbd);
+    ControleDeErroException(erro);
     m_ctx.pedirEncerramento();
     throw SilentAbort();
 }
@@ -318,10 +318,8 @@ void TPrincipal::FormActivate()
     }
 
     if (!logou) {
-        if (Database *fatura = sgbd().Fatura())
-            fatura->disconnect();
-        if (Database *zelva = sgbd().Zelva())
-            zelva->disconnect();
+        sgbd().Fatura().disconnect();
+        sgbd().Zelva().disconnect();
         m_ctx.pedirEncerramento();
         throw SilentAbort();
     }
@@ -341,10 +339,7 @@ void TPrincipal::FormActivate()
 
 bool TPrincipal::temCartasNaoLidas(int usuario)
 {
-    Transaction *tr = sgbd().TransFatura();
-    if (!tr)
-        return false;
-    Query q(*tr);
+    Query q(sgbd().TransFatura());
     q.setSql(QStringLiteral("SELECT Carta.LIDA FROM CARTA Carta\n"
                             "INNER JOIN USUARIOS Usuarios ON (USUARIOS.CODIGO=Carta.DE)\n"
                             "WHERE Carta.PARA = :PARA AND (Carta.LIDA<>'S' OR (Carta.LIDA IS NULL))"));
@@ -377,8 +372,7 @@ bool TPrincipal::FormCloseQuery()
         }
         d.Vendedor().close();
         TSGBD &s = sgbd();
-        if (Database *fatura = s.Fatura())
-            fatura->disconnect();
+        s.Fatura().disconnect();
         if (Database *cep = s.CEP())
             cep->disconnect();
         if (Database *imagens = s.Imagens())

@@ -1,5 +1,6 @@
 #include "shell/TSenha.h"
 
+#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesBanco.h"
 #include "core/IniFile.h"
@@ -12,7 +13,6 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "shell/TSenhaFalhas.h"
-#include "ui/Prompter.h"
 
 #include <QByteArray>
 
