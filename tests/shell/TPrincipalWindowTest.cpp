@@ -99,6 +99,7 @@ TEST(TPrincipalWindow, OpensWithToolbarStartPanelAndStatusBar)
         ASSERT_NE(botao, nullptr) << b[0];
         EXPECT_EQ(botao->toolTip(), QString::fromUtf8(b[1]));
         EXPECT_TRUE(botao->isVisible() && botao->isEnabled()) << b[0];
+        EXPECT_FALSE(botao->icon().isNull()) << b[0];
     }
     EXPECT_TRUE(a.prompter.shown.empty());
 }
