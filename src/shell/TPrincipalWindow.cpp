@@ -155,6 +155,7 @@ TPrincipalWindow::TPrincipalWindow(ContextoSistema &ctx, const QStringList &argu
     connect(m_logica, &TPrincipal::maximizar, this, &TPrincipalWindow::maximiza);
 
     resize(1024, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
     protege([this] { m_logica->FormCreate(); });
     aplicaTela();
 }

@@ -77,6 +77,8 @@ TEST(TPrincipalWindow, OpensWithToolbarStartPanelAndStatusBar)
     JanelaPrincipal a;
     a.abre();
     TPrincipalWindow &w = *a.janela;
+    // Maximised from its first showing, before the login.
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     ASSERT_TRUE(espera([&] { return a.ctx.UsuarioEmUso == u"1"; })) << "first activation did not run";
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Sistema de Estoque - HOSPITAL SÃO LUCAS LTDA"));
