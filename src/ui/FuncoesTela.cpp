@@ -4,8 +4,8 @@
 #include "core/FuncoesBanco.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "base/Prompter.h"
 #include "ui/AparenciaPrograma.h"
-#include "ui/Prompter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

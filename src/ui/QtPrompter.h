@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 // The prompter of the running program: modal Qt dialogs centred on the window they belong to
 // (the modal dialog in use, else the active window, else a visible window of the program), with

@@ -1,6 +1,6 @@
-#include "report/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorio.h"
 
-#include "report/MobiliaRelatorio.h"
+#include "reportkit/MobiliaRelatorio.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
 
@@ -12,7 +12,7 @@
 #include "core/TTabFiltroZelva.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <stdexcept>
 
