@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

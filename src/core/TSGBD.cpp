@@ -8,7 +8,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

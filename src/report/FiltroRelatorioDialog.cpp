@@ -11,7 +11,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

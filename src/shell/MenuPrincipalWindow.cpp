@@ -10,7 +10,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "shell/TelaIndisponivelWindow.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -13,7 +13,7 @@
 #include "shell/AtualizaEstrutura.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TPrincipal.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDateTime>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "core/Generators.h"
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 TFormPadrao::TFormPadrao(Transaction &tr, QObject *parent)
     : QObject(parent), Tabela(tr, this), ListaDados(tr, this), Acoes(Tabela, this), Navegacao(Tabela)

@@ -14,7 +14,7 @@
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/DatasetModel.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QAction>
 #include <QApplication>

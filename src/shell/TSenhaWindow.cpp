@@ -8,7 +8,7 @@
 #include "data/DbError.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/TPrincipalWindow.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QBrush>
 #include <QItemSelectionModel>

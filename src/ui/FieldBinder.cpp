@@ -2,7 +2,7 @@
 
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

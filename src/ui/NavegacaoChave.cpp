@@ -3,7 +3,7 @@
 #include "core/Generators.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 namespace {
 
