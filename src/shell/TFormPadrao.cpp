@@ -23,13 +23,10 @@ TFormPadrao::TFormPadrao(Transaction &tr, QObject *parent)
         if (!Generator.isEmpty())
             ds.fieldByName(CampoChave).setValue(ProximoValorGenerator(Generator, &ds.database()));
     };
-    Dataset::Hook anterior = Tabela.beforePost;
-    Tabela.beforePost = [this, anterior](Dataset &ds) {
-        if (anterior)
-            anterior(ds);
+    Tabela.beforePost.add(this, [this](Dataset &ds) {
         if (ds.state() == Dataset::State::Insert && !Generator.isEmpty())
             ds.fieldByName(CampoChave).setValue(ProximoValorGenerator(Generator, &ds.database()));
-    };
+    });
     FormCreate();
 }
 

@@ -32,20 +32,6 @@ QString usuarioEmUso()
     return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso : QString();
 }
 
-// Adds a receiver to one of the dataset's events, after what was there, for as long as the
-// actions exist.
-void encadeia(Dataset::Hook &hook, AcoesCadastro *acoes, void (AcoesCadastro::*handler)(Dataset &))
-{
-    Dataset::Hook anterior = hook;
-    QPointer<AcoesCadastro> self(acoes);
-    hook = [anterior, self, handler](Dataset &ds) {
-        if (self)
-            (self->*handler)(ds);
-        if (anterior)
-            anterior(ds);
-    };
-}
-
 QString texto(const Dataset &ds, const QString &coluna)
 {
     if (coluna.isEmpty())
@@ -72,12 +58,12 @@ AcoesCadastro::~AcoesCadastro() = default;
 void AcoesCadastro::instalaGanchos()
 {
     Dataset &ds = *m_ds;
-    encadeia(ds.beforeInsert, this, &AcoesCadastro::guardaInclusao);
-    encadeia(ds.beforeEdit, this, &AcoesCadastro::guardaAlteracao);
-    encadeia(ds.beforeDelete, this, &AcoesCadastro::guardaExclusao);
-    encadeia(ds.beforePost, this, &AcoesCadastro::guardaGravacao);
-    encadeia(ds.afterInsert, this, &AcoesCadastro::carimbaInclusao);
-    encadeia(ds.afterEdit, this, &AcoesCadastro::carimbaAlteracao);
+    ds.beforeInsert.add(this, [this](Dataset &d) { guardaInclusao(d); });
+    ds.beforeEdit.add(this, [this](Dataset &d) { guardaAlteracao(d); });
+    ds.beforeDelete.add(this, [this](Dataset &d) { guardaExclusao(d); });
+    ds.beforePost.add(this, [this](Dataset &d) { guardaGravacao(d); });
+    ds.afterInsert.add(this, [this](Dataset &d) { carimbaInclusao(d); });
+    ds.afterEdit.add(this, [this](Dataset &d) { carimbaAlteracao(d); });
 }
 
 QString AcoesCadastro::atalho(Acao a)

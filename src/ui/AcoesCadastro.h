@@ -24,7 +24,8 @@
 // Navigation moves the dataset's cursor unless the screen plugs its own step (one record at a
 // time by key, NavegacaoChave). Print, go to code, search by name and audit do what the
 // screen gives them; audit shows the named audit columns through MostraAuditoria by default.
-// Lives no longer than its dataset (make it a child of the screen that owns both).
+// Its receivers on the dataset's events go with it, so it may serve a shared dataset of the
+// central data module without touching the module's rules.
 //
 //   AcoesCadastro acoes(Tabela, this);
 //   acoes.setDireitos(DireitosDoPrograma("Grupos de Fornecedores"));
