@@ -1,6 +1,6 @@
 #include "shell/TFormPadraoWindow.h"
 
-#include "core/TraduzErroBanco.h"
+#include "base/ControleDeErro.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -76,14 +76,14 @@ TFormPadraoWindow::TFormPadraoWindow(TFormPadrao *logica, QWidget *parent) : QWi
 
     connect(m_paginas, &QTabWidget::currentChanged, this, &TFormPadraoWindow::paginaMudou);
     connect(m_lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        protege([this, coluna] {
+        ::protege([this, coluna] {
             Field *f = m_lista->datasetModel() ? m_lista->datasetModel()->fieldAt(coluna) : nullptr;
             if (f)
                 m_logica->OrdenaLista(f->origin().isEmpty() ? f->fieldName() : f->origin());
         });
     });
     connect(m_lista, &QAbstractItemView::doubleClicked, this, [this] {
-        protege([this] {
+        ::protege([this] {
             m_logica->ListaEscolhida();
             m_paginas->setCurrentWidget(m_tsCadastro);
         });
@@ -94,15 +94,6 @@ TFormPadraoWindow::TFormPadraoWindow(TFormPadrao *logica, QWidget *parent) : QWi
 }
 
 TFormPadraoWindow::~TFormPadraoWindow() = default;
-
-void TFormPadraoWindow::protege(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (...) {
-        TrataErroPrograma(std::current_exception());
-    }
-}
 
 void TFormPadraoWindow::fecha()
 {
@@ -144,7 +135,7 @@ bool TFormPadraoWindow::event(QEvent *e)
 {
     // Every activation checks the access again: a right withdrawn meanwhile closes the screen.
     if (e->type() == QEvent::WindowActivate && m_carregado && !m_logica->acessoRecusado())
-        protege([this] { CarregaForm(); });
+        ::protege([this] { CarregaForm(); });
     return QWidget::event(e);
 }
 
@@ -177,7 +168,7 @@ bool TFormPadraoWindow::eventFilter(QObject *watched, QEvent *event)
 void TFormPadraoWindow::paginaMudou(int indice)
 {
     QWidget *p = m_paginas->widget(indice);
-    protege([this, p] {
+    ::protege([this, p] {
         if (p == m_tsListagem) {
             m_logica->ListaDados.close();
             m_logica->ListaDados.open();

@@ -51,7 +51,6 @@ protected:
 private:
     void fecha();
     void paginaMudou(int indice);
-    void protege(const std::function<void()> &f);
 
     TFormPadrao *m_logica;
     FieldBinder *m_binder;

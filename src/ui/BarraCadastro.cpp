@@ -1,6 +1,6 @@
 #include "ui/BarraCadastro.h"
 
-#include "core/TraduzErroBanco.h"
+#include "base/ControleDeErro.h"
 #include "ui/FuncoesTela.h"
 
 #include <QAction>
@@ -130,10 +130,6 @@ void BarraCadastro::dispara(AcoesCadastro::Acao a)
 {
     if (!m_logica)
         return;
-    try {
-        m_logica->executa(a);
-    } catch (...) {
-        TrataErroPrograma(std::current_exception());
-    }
+    protege([&] { m_logica->executa(a); });
     atualiza();
 }

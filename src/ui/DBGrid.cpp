@@ -1,5 +1,6 @@
 #include "ui/DBGrid.h"
 
+#include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
@@ -112,7 +113,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         try {
             ds->cancel();
         } catch (...) {
-            DatasetModel::reportError(std::current_exception());
+            ControleDeErroException(std::current_exception());
         }
         event->accept();
         return;

@@ -1,7 +1,7 @@
 #include "ui/FieldBinder.h"
 
+#include "base/ControleDeErro.h"
 #include "data/Dataset.h"
-#include "ui/DatasetModel.h"
 #include "base/Prompter.h"
 
 #include <QAbstractButton>
@@ -271,7 +271,7 @@ void FieldBinder::bindLookup(QLineEdit *w, const LookupBinding &lookup, QAbstrac
                 try {
                     chooseLookup(*l);
                 } catch (...) {
-                    DatasetModel::reportError(std::current_exception());
+                    ControleDeErroException(std::current_exception());
                 }
             }
         });
@@ -383,7 +383,7 @@ void FieldBinder::userChanged(QWidget *w)
             b->dirty = false;
             show(*b);
         }
-        DatasetModel::reportError(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
 }
 
@@ -417,7 +417,7 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
             try {
                 chooseLookup(*l);
             } catch (...) {
-                DatasetModel::reportError(std::current_exception());
+                ControleDeErroException(std::current_exception());
             }
             return true;
         }
@@ -448,7 +448,7 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                     if (w)
                         w->setFocus();
                 });
-                DatasetModel::reportError(std::current_exception());
+                ControleDeErroException(std::current_exception());
             }
         }
     }
