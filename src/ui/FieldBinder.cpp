@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QSpinBox>
@@ -66,10 +68,29 @@ FieldBinder::Binding &FieldBinder::add(QWidget *w, const QString &field)
     return m_bindings.back();
 }
 
+namespace {
+
+// The screen a widget belongs to: its window, or the outermost widget below the main window
+// or an MDI child frame (a screen may still be a plain child of the main window while it is
+// being built).
+QString nomeDaTela(const QWidget *w)
+{
+    const QWidget *tela = w;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<const QMainWindow *>(p) || qobject_cast<const QMdiSubWindow *>(p))
+            break;
+        tela = p;
+        if (p->isWindow())
+            break;
+    }
+    return tela ? QString::fromLatin1(tela->metaObject()->className()) : QStringLiteral("?");
+}
+
+} // namespace
+
 CampoInexistente::CampoInexistente(const QWidget *tela, const Dataset &ds, const QString &campo)
     : DataError(QStringLiteral("Tela %1: o conjunto de dados %2 não tem o campo %3")
-                    .arg(tela ? QString::fromLatin1(tela->window()->metaObject()->className()) : QStringLiteral("?"),
-                         ds.objectName().isEmpty() ? ds.tableName() : ds.objectName(), campo))
+                    .arg(nomeDaTela(tela), ds.objectName().isEmpty() ? ds.tableName() : ds.objectName(), campo))
 {
 }
 

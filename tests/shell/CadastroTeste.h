@@ -6,26 +6,31 @@
 
 #include <initializer_list>
 
-// A one-table register for the generic register form: CADTESTE in the test's copy of the stock
-// database (key CODIGO from GEN_CADTESTE by its insert trigger, the form's audit columns, a
-// deletion reason), with rows of the given keys named "NOME <key>", and the generator left
-// at `generator`. The central data module runs over the demo main and stock databases.
+// CADTESTE in a stock database: key CODIGO from GEN_CADTESTE by its insert trigger, the generic
+// form's audit columns and a deletion reason; rows of the given keys named "NOME <key>"; the
+// generator left at `generator`.
+inline void criaCadTeste(Database &z, std::initializer_list<int> chaves = {1, 2, 3, 5, 1500}, int generator = 1502)
+{
+    z.executeImmediate("CREATE TABLE CADTESTE (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
+                       "USER1 INTEGER, USER2 INTEGER, DATAUSER1 TIMESTAMP, DATAUSER2 TIMESTAMP, "
+                       "IP1 VARCHAR(16), VERSAO1 VARCHAR(20), IP2 VARCHAR(16), VERSAO2 VARCHAR(20), "
+                       "MOTIVO VARCHAR(100))");
+    z.executeImmediate("CREATE SEQUENCE GEN_CADTESTE");
+    z.executeImmediate("CREATE TRIGGER CADTESTE_BI FOR CADTESTE ACTIVE BEFORE INSERT AS "
+                       "BEGIN NEW.CODIGO = GEN_ID(GEN_CADTESTE, 1); END");
+    for (int c : chaves) {
+        z.executeImmediate(QStringLiteral("ALTER SEQUENCE GEN_CADTESTE RESTART WITH %1").arg(c - 1));
+        z.executeImmediate(QStringLiteral("INSERT INTO CADTESTE (NOME) VALUES ('NOME %1')").arg(c));
+    }
+    z.executeImmediate(QStringLiteral("ALTER SEQUENCE GEN_CADTESTE RESTART WITH %1").arg(generator));
+}
+
+// CADTESTE in the test's copy of the stock database, and the central data module over the
+// demo main and stock databases.
 struct AmbienteCadastro {
     explicit AmbienteCadastro(std::initializer_list<int> chaves = {1, 2, 3, 5, 1500}, int generator = 1502)
     {
-        Database &z = a.dbs.zelva();
-        z.executeImmediate("CREATE TABLE CADTESTE (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
-                           "USER1 INTEGER, USER2 INTEGER, DATAUSER1 TIMESTAMP, DATAUSER2 TIMESTAMP, "
-                           "IP1 VARCHAR(16), VERSAO1 VARCHAR(20), IP2 VARCHAR(16), VERSAO2 VARCHAR(20), "
-                           "MOTIVO VARCHAR(100))");
-        z.executeImmediate("CREATE SEQUENCE GEN_CADTESTE");
-        z.executeImmediate("CREATE TRIGGER CADTESTE_BI FOR CADTESTE ACTIVE BEFORE INSERT AS "
-                           "BEGIN NEW.CODIGO = GEN_ID(GEN_CADTESTE, 1); END");
-        for (int c : chaves) {
-            z.executeImmediate(QStringLiteral("ALTER SEQUENCE GEN_CADTESTE RESTART WITH %1").arg(c - 1));
-            z.executeImmediate(QStringLiteral("INSERT INTO CADTESTE (NOME) VALUES ('NOME %1')").arg(c));
-        }
-        z.executeImmediate(QStringLiteral("ALTER SEQUENCE GEN_CADTESTE RESTART WITH %1").arg(generator));
+        criaCadTeste(a.dbs.zelva(), chaves, generator);
         a.cria();
         a.ctx.IPMaquina = QStringLiteral("10.1.2.3");
         a.ctx.VersaoSistema = QStringLiteral("Estoque-2.3.4");
