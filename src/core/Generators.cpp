@@ -25,10 +25,7 @@ TDados &dados()
 
 Transaction &transacaoDoEstoque()
 {
-    Transaction *tr = dados().sgbd().TransZelva();
-    if (!tr)
-        throw DataError(QStringLiteral("O banco de dados Zelva não está configurado"));
-    return *tr;
+    return dados().sgbd().TransZelva();
 }
 
 // Keeps the dataset's controls disabled for the duration of a move, whatever happens.

@@ -158,13 +158,11 @@ FiltroRelatorio::FiltroRelatorio(TDados &dados, TTabFiltroZelva *tabFiltroZelva,
 {
     Hoje = [] { return QDate::currentDate(); };
     DatasIniciais();
-    if (Transaction *tr = dados.sgbd().TransZelva()) {
-        m_estoques = std::make_unique<Dataset>(*tr);
-        m_estoques->setObjectName(QStringLiteral("Estoques"));
-        m_estoques->setSelectSql(
-            QStringLiteral("SELECT ESTOQUE, A_NOME\nFROM ESTOQUE \nWHERE ATIVO <> 'N'\nORDER BY ESTOQUE\nASC"));
-        m_estoques->setReadOnly(true);
-    }
+    m_estoques = std::make_unique<Dataset>(dados.sgbd().TransZelva());
+    m_estoques->setObjectName(QStringLiteral("Estoques"));
+    m_estoques->setSelectSql(
+        QStringLiteral("SELECT ESTOQUE, A_NOME\nFROM ESTOQUE \nWHERE ATIVO <> 'N'\nORDER BY ESTOQUE\nASC"));
+    m_estoques->setReadOnly(true);
 }
 
 FiltroRelatorio::FiltroRelatorio(QObject *parent)

@@ -48,7 +48,7 @@ struct Ambiente {
 
     QVariant valor(const QString &sql)
     {
-        Query q(*a.sgbd->TransZelva());
+        Query q(a.sgbd->TransZelva());
         q.setSql(sql);
         return q.singleValue();
     }
@@ -185,7 +185,7 @@ TEST(FiltroRelatorio, FaixasTodosDaPrimeiraAUltimaChaveERestauradasNaAtivacao)
     filtro.FormActivate();
     for (const auto &f : faixas) {
         SCOPED_TRACE(f.tabela.toStdString());
-        Transaction &tr = f.zelva ? *amb.a.sgbd->TransZelva() : *amb.a.sgbd->TransFinanceiro();
+        Transaction &tr = f.zelva ? amb.a.sgbd->TransZelva() : *amb.a.sgbd->TransFinanceiro();
         Query q(tr);
         q.setSql(QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM %2").arg(f.chave, f.tabela));
         ASSERT_DB(q.open());
@@ -453,7 +453,7 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     // A query the database rejects reaches the user through the program's error handler and
     // outputs nothing.
     filtro.relatorio.beforePrint = [&amb](Report &) {
-        Query q(*amb.a.sgbd->TransZelva());
+        Query q(amb.a.sgbd->TransZelva());
         q.setSql(QStringLiteral("SELECT NUMERO FROM TABELA_QUE_NAO_EXISTE"));
         q.open();
     };
@@ -471,7 +471,7 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
 // company's second report colour.
 class TListaClasseProdABC : public Report {
 public:
-    explicit TListaClasseProdABC(TDados &dados) : IBQuery1(*dados.sgbd().TransZelva()), mobilia(*this, &dados)
+    explicit TListaClasseProdABC(TDados &dados) : IBQuery1(dados.sgbd().TransZelva()), mobilia(*this, &dados)
     {
         IBQuery1.setSelectSql(QStringLiteral(
             "SELECT Classes.CLASSE, Classes.NOME, Produtos.NUMERO, Produtos.GRUPO, Produtos.SUBGRUPO, Produtos.TIPO, "
