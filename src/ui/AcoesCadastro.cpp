@@ -305,10 +305,7 @@ AcoesCadastro::Direitos DireitosDoPrograma(const QString &Programa)
     }
     // The in-memory table may not stand on the user's row (a right granted elsewhere after it
     // was read): the flags come from that row in the database, never from another one.
-    Transaction *tr = dados.sgbd().TransFatura();
-    if (!tr)
-        return d;
-    Query q(*tr);
+    Query q(dados.sgbd().TransFatura());
     q.setSql(QStringLiteral("SELECT INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR FROM ACESSOSC "
                             "WHERE OPERADOR = :OPERADOR AND TRIM(PROGRAMA) = :PROGRAMA"));
     q.setParam(QStringLiteral("OPERADOR"), usuario.toInt());

@@ -70,14 +70,14 @@ Transaction *EscolhaSimples::transacao(const QString &banco)
     TSGBD &s = *ContextoSistema::atual().sgbd;
     const QString b = banco.toLower();
     if (b == u"fatura")
-        return s.TransFatura();
+        return &s.TransFatura();
     if (b == u"financeiro")
         return s.TransFinanceiro();
     if (b == u"patrim")
         return s.TransPatrim();
     if (b == u"contabil")
         return s.TransContabil();
-    return s.TransZelva();
+    return &s.TransZelva();
 }
 
 std::optional<QVariant> EscolhaSimples::choose(QWidget *parent, const LookupRequest &request)

@@ -14,7 +14,7 @@ protected:
     TCadTeste &form(const QString &usuario = QStringLiteral("1"))
     {
         amb.a.ctx.UsuarioEmUso = usuario;
-        m_form = std::make_unique<TCadTeste>(*amb.a.sgbd->TransZelva());
+        m_form = std::make_unique<TCadTeste>(amb.a.sgbd->TransZelva());
         QObject::connect(m_form.get(), &TFormPadrao::fechar, [this] { ++fechamentos; });
         return *m_form;
     }

@@ -90,7 +90,7 @@ void registraCadastro(const QString &classe, const QString &campoNome)
 {
     MenuPrincipal::registraTela(classe, {[campoNome](QWidget *dono) {
                                              TSGBD &s = *ContextoSistema::atual().sgbd;
-                                             auto *w = new TFormPadraoWindow(new TCadTeste(*s.TransZelva()), dono);
+                                             auto *w = new TFormPadraoWindow(new TCadTeste(s.TransZelva()), dono);
                                              w->binder().bind(new QLineEdit(w->tsCadastro()), campoNome);
                                              w->CarregaForm();
                                              return w;
@@ -126,7 +126,7 @@ TEST(Telas, RegisterWindowRefusedClosesWithTheMessage)
 {
     Programa p(3);
     ASSERT_TRUE(p.pronto);
-    auto *w = new TFormPadraoWindow(new TCadTeste(*p.sgbd->TransZelva()));
+    auto *w = new TFormPadraoWindow(new TCadTeste(p.sgbd->TransZelva()));
     QPointer<TFormPadraoWindow> ponteiro(w);
     w->CarregaForm();
     w->show();
@@ -138,7 +138,7 @@ TEST(Telas, RegisterWindowOpensOnTheLastRecordWithItsToolbar)
 {
     Programa p(1);
     ASSERT_TRUE(p.pronto);
-    TFormPadraoWindow w(new TCadTeste(*p.sgbd->TransZelva()));
+    TFormPadraoWindow w(new TCadTeste(p.sgbd->TransZelva()));
     auto *nome = new QLineEdit(w.tsCadastro());
     w.binder().bind(nome, QStringLiteral("NOME"));
     w.CarregaForm();
