@@ -6,6 +6,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LookupProvider.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,9 @@ TFormPadraoWindow::TFormPadraoWindow(TFormPadrao *logica, QWidget *parent) : QWi
         });
     });
     connect(m_logica, &TFormPadrao::fechar, this, &TFormPadraoWindow::fecha);
+    m_logica->escolheNome = [this](const QString &tipo) {
+        return LookupProvider::current().choose(this, {tipo, {}, {}, {}, m_logica->CampoChave});
+    };
     // The descendant's logic fills the settings; the window reads them at CarregaForm.
     qApp->installEventFilter(this);
 }

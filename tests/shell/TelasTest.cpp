@@ -12,6 +12,7 @@
 #include "shell/TPrincipalWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
+#include "ui/LookupProvider.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +84,22 @@ struct Programa : AmbientePrincipal {
     bool pronto = false;
     QStringList erros;
     std::unique_ptr<TPrincipalWindow> janela;
+};
+
+// The lookup dialog: answers with `escolha`.
+class ConsultaFixa : public LookupProvider {
+public:
+    ConsultaFixa() { LookupProvider::setCurrent(this); }
+    ~ConsultaFixa() override { LookupProvider::setCurrent(nullptr); }
+    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
+    {
+        pedidos.push_back(r);
+        return escolha;
+    }
+    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
+
+    std::optional<QVariant> escolha;
+    std::vector<LookupRequest> pedidos;
 };
 
 // The test register as a screen of the menu: its window binds `campoNome` and loads the form.
@@ -157,6 +174,27 @@ TEST(Telas, RegisterWindowOpensOnTheLastRecordWithItsToolbar)
     EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
     EXPECT_FALSE(w.barra()->acao(AcoesCadastro::BuscaNome)->isVisible()) << "no lookup kind named";
     EXPECT_TRUE(w.barra()->acao(AcoesCadastro::Auditoria)->isVisible());
+}
+
+TEST(Telas, SearchByNameGoesToTheKeyTheLookupReturns)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    ConsultaFixa consulta;
+    consulta.escolha = 3;
+    TFormPadraoWindow w(new TCadTeste(p.sgbd->TransZelva()));
+    w.logica().ParametroConsulta = QStringLiteral("CADTESTE");
+    w.CarregaForm();
+    QAction *busca = w.barra()->acao(AcoesCadastro::BuscaNome);
+    ASSERT_TRUE(busca->isVisible() && busca->isEnabled());
+    busca->trigger();
+    ASSERT_EQ(consulta.pedidos.size(), 1u);
+    EXPECT_EQ(consulta.pedidos[0].kind, "CADTESTE");
+    EXPECT_EQ(consulta.pedidos[0].keyField, "CODIGO");
+    EXPECT_EQ(w.DBCodigo()->text(), "3");
+    consulta.escolha.reset();
+    busca->trigger();
+    EXPECT_EQ(w.DBCodigo()->text(), "3") << "cancelled: stays";
 }
 
 // Every screen the menu opens as a child window, opened offscreen one after another: none may
