@@ -29,6 +29,7 @@ TFormPadraoWindow::TFormPadraoWindow(TFormPadrao *logica, QWidget *parent) : QWi
     setAttribute(Qt::WA_DeleteOnClose);
     m_logica->setParent(this);
     m_binder = new FieldBinder(m_logica->Tabela, this);
+    m_binder->setAutoEdit(false);
 
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;

@@ -250,7 +250,14 @@ Field *FieldBinder::fieldOf(const Binding &b) const
 bool FieldBinder::readOnly(const Binding &b) const
 {
     Field *f = fieldOf(b);
-    return !f || m_ds->readOnly() || f->readOnly() || f->kind() != Field::Kind::Data;
+    return !f || m_ds->readOnly() || f->readOnly() || f->kind() != Field::Kind::Data
+           || (!m_autoEdit && !m_ds->isEditing());
+}
+
+void FieldBinder::setAutoEdit(bool on)
+{
+    m_autoEdit = on;
+    refresh();
 }
 
 void FieldBinder::show(Binding &b)

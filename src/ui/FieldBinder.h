@@ -82,6 +82,11 @@ public:
     // the field emptied, the focus back in the box).
     void bindLookup(QLineEdit *w, const LookupBinding &lookup, QAbstractButton *button = nullptr);
 
+    // Off: typing never starts an edit; the widgets are read-only until the screen's edit or
+    // include action puts the dataset into editing. On by default.
+    void setAutoEdit(bool on);
+    bool autoEdit() const { return m_autoEdit; }
+
     // Raises CampoInexistente for the first binding whose field the open dataset lacks.
     void verify() const;
 
@@ -126,6 +131,7 @@ private:
     LookupRequest requestOf(const Lookup &l) const;
     std::vector<Lookup> m_lookups;
     bool m_verified = false;
+    bool m_autoEdit = true;
 
     QPointer<Dataset> m_ds;
     std::vector<Binding> m_bindings;

@@ -185,6 +185,30 @@ TEST_F(TFormPadraoTest, InsertAndEditStampTheAuditColumns)
     EXPECT_EQ(amb.le("SELECT IP1" + onde).toString(), "10.1.2.3") << "creation stamps stay";
 }
 
+TEST_F(TFormPadraoTest, AuditShowsTheStampedColumnsOfTheRecord)
+{
+    TCadTeste &f = form(QStringLiteral("1"));
+    ASSERT_TRUE(f.CarregaForm());
+    EXPECT_TRUE(f.Acoes.visivel(AcoesCadastro::Auditoria));
+    // A record nobody stamped: nothing to show, and the action ends there.
+    EXPECT_THROW(f.Acoes.executa(AcoesCadastro::Auditoria), SilentAbort);
+    EXPECT_EQ(prompter.texts(), QStringList{"Sem dados da auditoria do Registro!"});
+
+    f.Acoes.executa(AcoesCadastro::Alterar);
+    f.Acoes.executa(AcoesCadastro::Salvar);
+    prompter.shown.clear();
+    f.Acoes.executa(AcoesCadastro::Auditoria);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    const QString &texto = prompter.shown[0].text;
+    EXPECT_TRUE(texto.contains("Responsável pela ultima alteração: 1 - ")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Ip da máquina da alteração:10.1.2.3")) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("Versão na alteração:Estoque-2.3.4")) << texto.toStdString();
+
+    f.UsuarioCriacao.clear();
+    f.CarregaForm();
+    EXPECT_FALSE(f.Acoes.visivel(AcoesCadastro::Auditoria));
+}
+
 TEST_F(TFormPadraoTest, DeletionAsksConfirmationAndAMandatoryReason)
 {
     TCadTeste &f = form();

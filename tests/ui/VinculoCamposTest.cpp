@@ -175,4 +175,21 @@ TEST_F(VinculoCamposTest, LeavingTheCodeBoxFillsTheShownColumnsOrRefusesAnUnknow
     EXPECT_EQ(descricao->text(), "SERINGA 10 ML");
 }
 
+TEST_F(VinculoCamposTest, WithoutAutoEditOnlyTheEditActionOpensTheWidgets)
+{
+    ds->open();
+    FieldBinder binder(*ds);
+    binder.setAutoEdit(false);
+    auto *nome = new QLineEdit(&tela);
+    binder.bind(nome, "A_NOME");
+    EXPECT_TRUE(nome->isReadOnly());
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X");
+    QApplication::sendEvent(nome, &tecla);
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+    ds->edit();
+    EXPECT_FALSE(nome->isReadOnly());
+    ds->cancel();
+    EXPECT_TRUE(nome->isReadOnly());
+}
+
 } // namespace
