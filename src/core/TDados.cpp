@@ -570,12 +570,14 @@ QString TDados::CriarFornecedorExterno(const QString &cnpj, Transaction &externo
         throw;
     }
     // The code is the one the insert trigger gave; the commit rule has reopened the dataset.
-    const QString codigo = Convert::toString(fornec.postedValue(QStringLiteral("FORNECEDOR")));
+    const QVariant novo = fornec.postedValue(QStringLiteral("FORNECEDOR"));
+    const QString codigo = Convert::toString(novo);
     fornec.close();
     QStringList &sql = fornec.selectSql();
     while (sql.size() < 2)
         sql << QString();
-    sql[1] = QStringLiteral("WHERE FORNECEDOR=") + codigo;
+    sql[1] = QStringLiteral("WHERE FORNECEDOR = :FORNECEDOR");
+    fornec.setParam(QStringLiteral("FORNECEDOR"), novo);
     fornec.open();
 
     // Copy into the finance database; the local supplier stays whatever happens there.

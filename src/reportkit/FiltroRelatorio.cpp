@@ -288,7 +288,7 @@ void FiltroRelatorio::w_CodigoExit(const QString &texto)
         emit alterado();
         return;
     }
-    // Only a whole number is written into the shared dataset's condition: typed text never
+    // Only a whole number, bound, goes into the shared dataset's condition: typed text never
     // reaches the statement, and the combo keeps its product when the code is refused.
     const int codigo = FaixaFiltro::inteiro(texto);
     Dataset &produtos = m_dados.Produtos();
@@ -296,7 +296,8 @@ void FiltroRelatorio::w_CodigoExit(const QString &texto)
     QStringList &sql = produtos.selectSql();
     while (sql.size() < 2)
         sql << QString();
-    sql[1] = QStringLiteral("where numero = 0") + QString::number(codigo);
+    sql[1] = QStringLiteral("where numero = :NUMERO");
+    produtos.setParam(QStringLiteral("NUMERO"), codigo);
     produtos.open();
     w_CodInicial = codigo;
     AtualizaProdutos();

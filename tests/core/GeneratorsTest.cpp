@@ -26,6 +26,9 @@ TEST(Generators, ConditionTextsAreExact)
         EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
     EXPECT_THROW(WhereAnterior("NUMERO", "PRODUTOS", "abc"), DataError);
     EXPECT_THROW(WhereAnterior("NUMERO", "PRODUTOS", ""), DataError);
+    // The key goes back into the text as a number, never as the caller's text.
+    EXPECT_THROW(WhereProximo("INDICE", "MOTIVOCOMPRA", "42) OR (1=1"), DataError);
+    EXPECT_THROW(WhereAnteriorFaixa("NUMERO", "PRODUTOS", "10)) OR ((1=1", 3000), DataError);
 }
 
 class GeneratorsBanco : public ::testing::Test {

@@ -169,7 +169,8 @@ TEST_F(TDadosOperacoes, ExecutaSqlAndConsultaSqlCampoBindTheirValues)
     ASSERT_DB(a.dados->ExecutaSQL("UPDATE ESTOQUE SET A_NOME = :NOME WHERE ESTOQUE = :ESTOQUE",
                                   {{"NOME", nome}, {"ESTOQUE", 1}}, &z));
     QString valor;
-    ASSERT_DB(valor = a.dados->ConsultaSQLCampo("SELECT ESTOQUE FROM ESTOQUE WHERE A_NOME = :NOME", {{"NOME", nome}}, &z));
+    ASSERT_DB(valor =
+                  a.dados->ConsultaSQLCampo("SELECT ESTOQUE FROM ESTOQUE WHERE A_NOME = :NOME", {{"NOME", nome}}, &z));
     EXPECT_EQ(valor, "1");
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ESTOQUE"), estoques);
 

@@ -197,8 +197,9 @@ TEST_F(TSGBDTest, CriptoTDescramblesThePathsButPacsdb)
 
     auto s = cria();
     const std::pair<Database *, const char *> esperados[] = {
-        {&s->Fatura(), "fatura"},        {&s->Zelva(), "zelva"},       {s->Patrim(), "patrim"}, {s->Imagens(), "imagens"},
-        {s->Financeiro(), "financeiro"}, {s->Contabil(), "contabil"}, {s->CEP(), "cep"},
+        {&s->Fatura(), "fatura"},        {&s->Zelva(), "zelva"},         {s->Patrim(), "patrim"},
+        {s->Imagens(), "imagens"},       {s->Financeiro(), "financeiro"}, {s->Contabil(), "contabil"},
+        {s->CEP(), "cep"},
     };
     for (const auto &[db, k] : esperados)
         EXPECT_EQ(db->path(), QStringLiteral("srv/3050:c:\\dados\\%1.fdb").arg(k));
@@ -243,9 +244,8 @@ TEST_F(TSGBDTest, TheMainAndStockDatabasesMustBeConfigured)
         config(QStringLiteral("[sgbd]\n") + QString::fromLatin1(c.config));
         auto s = cria();
         EXPECT_TRUE(s->terminateRequested()) << c.config;
-        EXPECT_EQ(prompter.texts(),
-                  QStringList{QStringLiteral("Não foi possivel a abertura do banco de dados: ") + QLatin1String(c.chave)})
-            << c.config;
+        const QString mensagem = QStringLiteral("Não foi possivel a abertura do banco de dados: ") + QLatin1String(c.chave);
+        EXPECT_EQ(prompter.texts(), QStringList{mensagem}) << c.config;
         EXPECT_FALSE(s->Fatura().connected());
         EXPECT_EQ(&s->TransZelva().database(), &s->Zelva());
     }

@@ -288,7 +288,8 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     filtro.CheckBox4Click(false);
     EXPECT_TRUE(filtro.produtoHabilitado());
     filtro.w_CodigoExit(QStringLiteral("12"));
-    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = 012"));
+    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = :NUMERO"));
+    EXPECT_EQ(produtos.paramByName(QStringLiteral("NUMERO")).value().toInt(), 12);
     ASSERT_EQ(filtro.itensProduto().size(), 1u);
     EXPECT_EQ(filtro.itensProduto()[0].nome,
               amb.valor("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 12").toString());
@@ -296,7 +297,7 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     EXPECT_EQ(filtro.indiceProduto(), 0);
     // A code that is no number is refused before the dataset is touched.
     EXPECT_THROW(filtro.w_CodigoExit(QStringLiteral("12 or 1=1")), DataError);
-    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = 012"));
+    EXPECT_EQ(produtos.paramByName(QStringLiteral("NUMERO")).value().toInt(), 12);
     EXPECT_TRUE(produtos.active());
     EXPECT_EQ(filtro.w_CodInicial.toInt(), 12);
 
