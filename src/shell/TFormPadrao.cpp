@@ -1,9 +1,9 @@
 #include "shell/TFormPadrao.h"
 
+#include "base/Prompter.h"
 #include "core/Generators.h"
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
-#include "base/Prompter.h"
 
 TFormPadrao::TFormPadrao(Transaction &tr, QObject *parent)
     : QObject(parent), Tabela(tr, this), ListaDados(tr, this), Acoes(Tabela, this), Navegacao(Tabela)

@@ -1,5 +1,6 @@
 #include "ui/AcoesCadastro.h"
 
+#include "base/Prompter.h"
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
@@ -8,7 +9,6 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
-#include "base/Prompter.h"
 
 #include <QDateTime>
 
