@@ -272,6 +272,8 @@ void AcoesCadastro::carimbaAlteracao(Dataset &ds)
 
 void AcoesCadastro::mostraAuditoria()
 {
+    if (!m_ds || !m_ds->active())
+        return;
     const Dataset &ds = *m_ds;
     MostraAuditoria(texto(ds, colunas.usuarioCriacao), texto(ds, colunas.usuarioModificacao),
                     texto(ds, colunas.dataCriacao), texto(ds, colunas.dataModificacao),
