@@ -83,6 +83,8 @@ bool TFormPadrao::CarregaForm()
         PodeExcluir = d.PodeExcluir;
         PodeImprimir = d.PodeImprimir;
     } else {
+        // A right withdrawn since the last load leaves nothing behind on the closing window.
+        PodeIncluir = PodeAlterar = PodeExcluir = PodeImprimir = false;
         Prompter::current().error(QStringLiteral("Seu usuário nao tem acesso a esse módulo"));
         emit fechar();
     }
