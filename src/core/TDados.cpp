@@ -223,7 +223,7 @@ void TDados::cria(Componente c)
     if (d.mestre != Componente::Nenhum)
         ds->setMaster(&dataset(d.mestre));
 
-    auto regra = [this](RegraAposGravar r) -> Dataset::Hook {
+    auto regra = [this](RegraAposGravar r) -> Hook<Dataset>::Fn {
         switch (r) {
         case RegraAposGravar::Nenhuma: return {};
         case RegraAposGravar::Confirma: return [](Dataset &alvo) { alvo.transaction().commitRetaining(); };
@@ -236,8 +236,11 @@ void TDados::cria(Componente c)
     if (d.aposPost == RegraAposGravar::Confirma && d.aposDelete == RegraAposGravar::Confirma) {
         ds->setCommitAfterPost(true);
     } else {
-        ds->afterPost = regra(d.aposPost);
-        ds->afterDelete = regra(d.aposDelete);
+        // Rules, not receivers: a screen adding its own handlers cannot take them away.
+        if (auto r = regra(d.aposPost))
+            ds->afterPost.addRule(std::move(r));
+        if (auto r = regra(d.aposDelete))
+            ds->afterDelete.addRule(std::move(r));
     }
     m_datasets[i] = std::move(ds);
 }
@@ -556,24 +559,15 @@ QString TDados::CriarFornecedorExterno(const QString &cnpj, Transaction &externo
                                             + campo->fieldName());
         }
     }
-    // The code is the one the insert trigger gave, read before the dataset is reopened.
-    QVariant novo;
-    const Dataset::Hook aposGravar = fornec.afterPost;
-    fornec.afterPost = [&novo, &aposGravar](Dataset &d) {
-        novo = d.fieldByName(QStringLiteral("FORNECEDOR")).value();
-        if (aposGravar)
-            aposGravar(d);
-    };
     try {
         fornec.post();
     } catch (...) {
-        fornec.afterPost = aposGravar;
         if (fornec.isEditing())
             fornec.cancel();
         throw;
     }
-    fornec.afterPost = aposGravar;
-    const QString codigo = Convert::toString(novo);
+    // The code is the one the insert trigger gave; the commit rule has reopened the dataset.
+    const QString codigo = Convert::toString(fornec.postedValue(QStringLiteral("FORNECEDOR")));
     fornec.close();
     QStringList &sql = fornec.selectSql();
     while (sql.size() < 2)

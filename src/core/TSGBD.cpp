@@ -135,7 +135,7 @@ void TSGBD::criaCadastro()
                                     "from CADASTRO \n"
                                     "where\n"
                                     "  CNPJ = :CNPJ"));
-    ds.afterPost = [this](Dataset &d) { CadastroAfterPost(d); };
+    ds.afterPost.addRule([this](Dataset &d) { CadastroAfterPost(d); });
 }
 
 void TSGBD::CadastroAfterPost(Dataset &ds)

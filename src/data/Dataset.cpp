@@ -266,8 +266,7 @@ void Dataset::open()
 {
     if (active())
         return;
-    if (beforeOpen)
-        beforeOpen(*this);
+    beforeOpen(*this);
     prepareSelect();
     bindSelect();
     if (m_stmt.kind() != Statement::Kind::Select && m_stmt.kind() != Statement::Kind::SelectForUpdate)
@@ -288,10 +287,8 @@ void Dataset::open()
         emit reset();
     else
         m_pendingNotify = true;
-    if (afterOpen)
-        afterOpen(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    afterOpen(*this);
+    afterScroll(*this);
     notifyDetails();
 }
 
@@ -306,8 +303,7 @@ void Dataset::close()
 {
     if (!active())
         return;
-    if (beforeClose)
-        beforeClose(*this);
+    beforeClose(*this);
     m_stmt.closeCursor();
     m_tr->detachClient(this);
     clearRows();
@@ -319,8 +315,7 @@ void Dataset::close()
     setState(State::Inactive);
     if (emitting())
         emit reset();
-    if (afterClose)
-        afterClose(*this);
+    afterClose(*this);
     for (Dataset *d : m_details)
         d->close();
 }
@@ -328,8 +323,7 @@ void Dataset::close()
 void Dataset::refresh()
 {
     checkActive();
-    if (beforeRefresh)
-        beforeRefresh(*this);
+    beforeRefresh(*this);
     checkBrowseMode();
     QVariantList key;
     QString keyText = m_keyFields.join(u';');
@@ -369,8 +363,7 @@ void Dataset::refresh()
         emit reset();
     else
         m_pendingNotify = true;
-    if (afterRefresh)
-        afterRefresh(*this);
+    afterRefresh(*this);
     notifyDetails();
 }
 
@@ -581,17 +574,14 @@ void Dataset::setFieldValue(Field &f, const QVariant &v)
     std::vector<QVariant> &target = f.kind() == Field::Kind::Data ? m_buf : m_calcBuf;
     QVariant previous = target[size_t(f.index())];
     target[size_t(f.index())] = v;
-    if (f.onValidate) {
-        try {
-            f.onValidate(f);
-        } catch (...) {
-            target[size_t(f.index())] = previous;
-            throw;
-        }
+    try {
+        f.onValidate(f);
+    } catch (...) {
+        target[size_t(f.index())] = previous;
+        throw;
     }
     m_modified = true;
-    if (f.onChange)
-        f.onChange(f);
+    f.onChange(f);
     if (f.kind() == Field::Kind::Data)
         recalcBuffer();
     if (emitting() && m_cur >= 0)
@@ -636,8 +626,7 @@ void Dataset::computeCalc(int row, std::vector<QVariant> &target, bool fromBuffe
             target[size_t(f->index())] =
                 anyNull ? QVariant() : f->lookupDataset->lookup(f->lookupKeyFields, keys, f->lookupResultField);
         }
-        if (onCalcFields)
-            onCalcFields(*this);
+        onCalcFields(*this);
     } catch (...) {
         m_state = saved;
         m_calcRow = savedRow;
@@ -699,13 +688,11 @@ void Dataset::first()
 {
     checkActive();
     checkBrowseMode();
-    if (beforeScroll)
-        beforeScroll(*this);
+    beforeScroll(*this);
     moveTo(m_rows.empty() ? -1 : 0);
     m_bof = true;
     m_eof = m_rows.empty();
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
     notifyDetails();
 }
 
@@ -713,8 +700,7 @@ void Dataset::last()
 {
     checkActive();
     checkBrowseMode();
-    if (beforeScroll)
-        beforeScroll(*this);
+    beforeScroll(*this);
     int before = int(m_rows.size());
     fetchAll();
     if (int(m_rows.size()) > before && emitting()) {
@@ -724,8 +710,7 @@ void Dataset::last()
     moveTo(int(m_rows.size()) - 1);
     m_eof = true;
     m_bof = m_rows.empty();
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
     notifyDetails();
 }
 
@@ -733,8 +718,7 @@ int Dataset::moveBy(int distance)
 {
     checkActive();
     checkBrowseMode();
-    if (beforeScroll)
-        beforeScroll(*this);
+    beforeScroll(*this);
     if ((distance > 0 && m_eof) || (distance < 0 && m_bof) || distance == 0)
         return 0;
     m_bof = m_eof = false;
@@ -763,8 +747,7 @@ int Dataset::moveBy(int distance)
     }
     if (moved != 0)
         moveTo(m_cur + moved);
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
     if (moved != 0)
         notifyDetails();
     return moved;
@@ -794,12 +777,10 @@ void Dataset::setRecNo(int n)
     if (n - 1 == m_cur)
         return;
     checkBrowseMode();
-    if (beforeScroll)
-        beforeScroll(*this);
+    beforeScroll(*this);
     moveTo(n - 1);
     m_bof = m_eof = false;
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
     notifyDetails();
 }
 
@@ -818,12 +799,10 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOp
             match = valuesEqual(valueAt(r, *fs[k]), k < size_t(values.size()) ? values[int(k)] : QVariant(),
                                 fs[k]->dataType(), options);
         if (match) {
-            if (beforeScroll)
-                beforeScroll(*this);
+            beforeScroll(*this);
             moveTo(r);
             m_bof = m_eof = false;
-            if (afterScroll)
-                afterScroll(*this);
+            afterScroll(*this);
             notifyDetails();
             return true;
         }
@@ -871,12 +850,10 @@ void Dataset::gotoBookmark(Bookmark b)
     for (int r = 0; r < int(m_rows.size()); ++r) {
         if (m_rows[size_t(r)].id == b) {
             checkBrowseMode();
-            if (beforeScroll)
-                beforeScroll(*this);
+            beforeScroll(*this);
             moveTo(r);
             m_bof = m_eof = false;
-            if (afterScroll)
-                afterScroll(*this);
+            afterScroll(*this);
             notifyDetails();
             return;
         }
@@ -925,10 +902,8 @@ void Dataset::beginInsert(bool atEnd)
     checkActive();
     checkBrowseMode();
     checkCanModify("insert");
-    if (beforeInsert)
-        beforeInsert(*this);
-    if (beforeScroll)
-        beforeScroll(*this);
+    beforeInsert(*this);
+    beforeScroll(*this);
     if (atEnd) {
         int before = int(m_rows.size());
         fetchAll();
@@ -954,8 +929,7 @@ void Dataset::beginInsert(bool atEnd)
     setState(State::Insert);
     try {
         newRecordValues();
-        if (onNewRecord)
-            onNewRecord(*this);
+        onNewRecord(*this);
     } catch (...) {
         m_rows.erase(m_rows.begin() + pos);
         m_cur = std::min(pos, int(m_rows.size()) - 1);
@@ -968,10 +942,8 @@ void Dataset::beginInsert(bool atEnd)
     recalcBuffer();
     if (emitting())
         emit currentRowChanged(m_cur);
-    if (afterInsert)
-        afterInsert(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    afterInsert(*this);
+    afterScroll(*this);
     notifyDetails();
 }
 
@@ -1001,8 +973,7 @@ void Dataset::edit()
         return;
     }
     checkCanModify("edit");
-    if (beforeEdit)
-        beforeEdit(*this);
+    beforeEdit(*this);
     m_buf = rowValues(m_rows[size_t(m_cur)]);
     m_old = m_buf;
     ensureCalc(m_cur);
@@ -1011,8 +982,7 @@ void Dataset::edit()
     setState(State::Edit);
     if (emitting())
         emit rowChanged(m_cur);
-    if (afterEdit)
-        afterEdit(*this);
+    afterEdit(*this);
 }
 
 void Dataset::checkRequired()
@@ -1149,8 +1119,7 @@ void Dataset::post()
     if (!isEditing())
         return;
     emit updateRecord();
-    if (beforePost)
-        beforePost(*this);
+    beforePost(*this);
     checkRequired();
     const bool inserting = m_state == State::Insert;
     const QStringList &userSql = inserting ? m_insertSql : m_modifySql;
@@ -1164,14 +1133,17 @@ void Dataset::post()
     Row &row = m_rows[size_t(m_cur)];
     row.values = std::make_unique<std::vector<QVariant>>(m_buf);
     row.calc.reset();
+    m_posted.clear();
+    for (const Field *f : m_fieldList)
+        if (f->kind() == Field::Kind::Data)
+            m_posted.insert(f->fieldName().toUpper(), m_buf[size_t(f->index())]);
     m_modified = false;
     setState(State::Browse);
     if (emitting())
         emit rowChanged(m_cur);
     if (m_commitAfterPost)
         m_tr->commitRetaining();
-    if (afterPost)
-        afterPost(*this);
+    afterPost(*this);
     notifyDetails();
 }
 
@@ -1179,8 +1151,7 @@ void Dataset::cancel()
 {
     if (!isEditing())
         return;
-    if (beforeCancel)
-        beforeCancel(*this);
+    beforeCancel(*this);
     if (m_state == State::Insert) {
         int pos = m_cur;
         if (emitting())
@@ -1199,8 +1170,7 @@ void Dataset::cancel()
         if (m_cur >= 0)
             emit rowChanged(m_cur);
     }
-    if (afterCancel)
-        afterCancel(*this);
+    afterCancel(*this);
     notifyDetails();
 }
 
@@ -1214,10 +1184,8 @@ void Dataset::remove()
     if (m_rows.empty())
         throw DataError(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio"));
     checkCanModify("delete");
-    if (beforeDelete)
-        beforeDelete(*this);
-    if (beforeScroll)
-        beforeScroll(*this);
+    beforeDelete(*this);
+    beforeScroll(*this);
     m_old = rowValues(m_rows[size_t(m_cur)]);
     m_buf = m_old;
     if (!m_deleteSql.join(QString()).trimmed().isEmpty()) {
@@ -1246,10 +1214,8 @@ void Dataset::remove()
         m_tr->commitRetaining();
     if (emitting())
         emit currentRowChanged(m_cur);
-    if (afterDelete)
-        afterDelete(*this);
-    if (afterScroll)
-        afterScroll(*this);
+    afterDelete(*this);
+    afterScroll(*this);
     notifyDetails();
 }
 
@@ -1305,6 +1271,5 @@ void Dataset::masterChanged()
         throw;
     }
     enableControls();
-    if (afterScroll)
-        afterScroll(*this);
+    afterScroll(*this);
 }

@@ -191,7 +191,6 @@ bool PerfilUsuario::verificaEstoque()
 void PerfilUsuario::GuardaLoginUser(int User)
 {
     Dataset &log = dados().LogEntrada();
-    const Dataset::Hook aposGravar = log.afterPost;
     try {
         log.close();
         log.open();
@@ -201,19 +200,13 @@ void PerfilUsuario::GuardaLoginUser(int User)
         log.fieldByName(QStringLiteral("ENTRADA")).setAsDateTime(QDateTime::currentDateTime());
         log.fieldByName(QStringLiteral("IP")).setAsString(m_ctx.IPMaquina);
         log.fieldByName(QStringLiteral("VERSAO")).setAsString(m_ctx.VersaoSistema);
-        // The key kept is the one the insert got back from the database, read before the
-        // commit rule reopens the dataset: the generator's next value may have gone to
-        // another workstation's login meanwhile, and the exit stamps this key.
-        log.afterPost = [this, aposGravar](Dataset &ds) {
-            m_ctx.xxLogUsuario = ds.fieldByName(QStringLiteral("INDICE")).asLargeInt();
-            if (aposGravar)
-                aposGravar(ds);
-        };
         log.post();
-        log.afterPost = aposGravar;
+        // The key kept is the one the insert got back from the database (the commit rule has
+        // reopened the dataset since): the generator's next value may have gone to another
+        // workstation's login meanwhile, and the exit stamps this key.
+        m_ctx.xxLogUsuario = Convert::toInt64(log.postedValue(QStringLiteral("INDICE")));
         log.close();
     } catch (...) {
-        log.afterPost = aposGravar;
         if (log.isEditing())
             log.cancel();
         Prompter::current().warning(QStringLiteral("Erro ao guardar os dados sobre o login do usuário"));

@@ -206,12 +206,13 @@ TEST(PerfilUsuario, TheLoginRowKeepsTheKeyTheInsertGotAndTheExitStampsIt)
     Perfil a;
     ASSERT_DB(a.entra(2));
     // Another workstation logs in between this row's expected key and its insert.
-    a.dados->LogEntrada().beforePost = [&a](Dataset &) {
-        a.executa(Fatura, QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
-                                         "VALUES (99, 'faturamento', CURRENT_TIMESTAMP)"));
-    };
-    ASSERT_DB(a.perfil->passo(3));
-    a.dados->LogEntrada().beforePost = nullptr;
+    {
+        ScopedHookConnection outraEstacao(a.dados->LogEntrada().beforePost.add([&a](Dataset &) {
+            a.executa(Fatura, QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
+                                             "VALUES (99, 'faturamento', CURRENT_TIMESTAMP)"));
+        }));
+        ASSERT_DB(a.perfil->passo(3));
+    }
 
     const qint64 nossa = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 2"));
     const qint64 outra = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 99"));
