@@ -173,7 +173,6 @@ TConsultaWindow::TConsultaWindow(TConsulta &consulta, QWidget *parent) : QDialog
         anterior->deleteLater();
 
     connect(w_Busca, &QLineEdit::textChanged, this, [this](const QString &t) { m_consulta->w_BuscaChange(t); });
-    connect(w_Busca, &QLineEdit::returnPressed, this, [this] { confirma(); });
     connect(w_BuscaParcial, &QCheckBox::toggled, this, [this](bool on) { m_consulta->BuscaParcial = on; });
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { m_consulta->SoAtivo = on; });
     connect(edKit, &QSpinBox::valueChanged, this, [this](int v) { m_consulta->edKit = QString::number(v); });

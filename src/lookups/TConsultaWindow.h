@@ -23,15 +23,15 @@ class TConsulta;
 // lines), the start text, a preset of the result (positions the price list and the SUS table),
 // and whether only active rows are listed (kinds with an active-only box; on by default).
 struct PedidoConsulta {
-    QString tipo;
-    QVariantMap filtro;
-    QString TeclaInicial;
-    QVariant preset;
-    std::optional<bool> soAtivo;
+    QString tipo{};
+    QVariantMap filtro{};
+    QString TeclaInicial{};
+    QVariant preset{};
+    std::optional<bool> soAtivo{};
     // The show method, when not the kind's own (e.g. "ShowModalParts" for the price list).
-    QString metodo;
+    QString metodo{};
     // The patient kind's "&Incluir": run after the dialog ended (the caller's new-patient action).
-    std::function<void()> aoIncluir;
+    std::function<void()> aoIncluir{};
 };
 
 // The window of the generic lookup: the top bar with "Procurar por", the search box, "Busca
@@ -71,6 +71,8 @@ public:
     QCheckBox *cbIrParaTela = nullptr;
 
     void done(int resultado) override;
+    // The window's close button and Esc leave with 2, as "&Fim" does.
+    void reject() override { done(2); }
 
 protected:
     void showEvent(QShowEvent *event) override;
