@@ -11,6 +11,7 @@
 #include "data/DbError.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 
 #include <QRegularExpression>
@@ -85,7 +86,7 @@ void TDados::DataModuleCreate()
         w_NumFarmacia = Convert::toInt(m_ctx.EstoqueAtual);
     } catch (...) {
         // The main window has told the user and is ending the program; nothing else is read.
-        m_sgbd.ControleDeErroException(std::current_exception());
+        ControleDeErroException(std::current_exception());
         return;
     }
     CodigoMM = 0;
@@ -94,7 +95,7 @@ void TDados::DataModuleCreate()
     try {
         CarregaParametros();
     } catch (...) {
-        m_sgbd.ControleDeErroException(std::current_exception());
+        ControleDeErroException(std::current_exception());
         return;
     }
 

@@ -3,7 +3,6 @@
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
 #include "core/IniFile.h"
-#include "core/TraduzErroBanco.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
@@ -263,9 +262,4 @@ void TSGBD::configuraCaminho(const IniFile &xConfig, const Caminho &c, const QSt
     if (c.fecha)
         db->disconnect();
     db->setPath(cripto == u"T" && c.descifra ? Descriptografa(valor, chave) : valor);
-}
-
-void TSGBD::ControleDeErroException(std::exception_ptr e) noexcept
-{
-    ::ControleDeErroException(*this, e);
 }

@@ -218,6 +218,7 @@ private:
 
     void transactionEnding() override;
     void setState(State s);
+    void startReading(bool describeFields);
     void prepareSelect();
     void bindSelect();
     void buildFields();
@@ -236,14 +237,16 @@ private:
     void checkRequired();
     void beginInsert(bool append);
     void newRecordValues();
-    void runWrite(const QStringList &sqlLines, bool isInsert);
     struct PreparedWrite {
         ParsedSql parsed;
         Statement stmt;
     };
     // Write and refresh statements are prepared once per text and reused for every post.
     PreparedWrite &preparedWrite(const QString &text);
+    void bindWrite(PreparedWrite &w);
+    void runWrite(const QStringList &sqlLines);
     void writeTable(bool isInsert);
+    QString keyCondition() const;
     void runRefreshStatement();
     void applyReturned(const Statement &stmt);
     QVariant paramValue(const QString &name) const;

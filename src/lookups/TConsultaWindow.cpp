@@ -1,5 +1,6 @@
 #include "lookups/TConsultaWindow.h"
 
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -55,7 +56,7 @@ protected:
         try {
             vermelho = m_consulta.kitComProdutoInativo(index.row());
         } catch (...) {
-            DatasetModel::reportError(std::current_exception());
+            ControleDeErroException(std::current_exception());
         }
         if (vermelho) {
             option->palette.setColor(QPalette::Text, Qt::red);
@@ -214,11 +215,7 @@ TConsultaWindow::~TConsultaWindow()
 template <typename F>
 void TConsultaWindow::executa(F &&f)
 {
-    try {
-        f();
-    } catch (...) {
-        DatasetModel::reportError(std::current_exception());
-    }
+    protege(std::forward<F>(f));
 }
 
 void TConsultaWindow::monta()

@@ -83,7 +83,7 @@ private:
     void mostraEstado();
     void aplicaLarguras();
     void confirma();
-    // Runs a rule of the logic; a failure goes to the program's error report.
+    // Runs a rule of the logic; a failure goes to the program's one error path.
     template <typename F>
     void executa(F &&f);
 

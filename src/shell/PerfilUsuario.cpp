@@ -13,6 +13,7 @@
 #include "shell/AtualizaEstrutura.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TPrincipal.h"
+#include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 
 #include <QDateTime>
@@ -65,10 +66,6 @@ PerfilUsuario::PerfilUsuario(ContextoSistema &ctx, TPrincipal &principal, Janela
                              QObject *parent)
     : QObject(parent), m_ctx(ctx), m_principal(principal), m_janela(janela), m_argumento2(std::move(argumento2))
 {
-    TrataErro = [this](std::exception_ptr erro) {
-        if (m_ctx.sgbd)
-            m_ctx.sgbd->ControleDeErroException(erro);
-    };
 }
 
 PerfilUsuario::~PerfilUsuario() = default;
@@ -149,8 +146,7 @@ bool PerfilUsuario::passo(int numero)
         default: return false;
         }
     } catch (...) {
-        if (TrataErro)
-            TrataErro(std::current_exception());
+        ControleDeErroException(std::current_exception());
         return false;
     }
     return true;

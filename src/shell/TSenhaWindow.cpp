@@ -1,7 +1,6 @@
 #include "shell/TSenhaWindow.h"
 
-#include "core/TraduzErroBanco.h"
-
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -302,15 +301,6 @@ void TSenhaWindow::focoMudou(QWidget *antigo, QWidget *novo)
     m_logica->setFoco(controleDe(novo));
     if (antigo == m_codigo && novo != m_codigo)
         protege([this] { m_logica->w_CodigoExit(); });
-}
-
-void TSenhaWindow::protege(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (...) {
-        TrataErroComConexoes(std::current_exception(), m_ctx.sgbd);
-    }
 }
 
 // ---------------------------------------------------------------- events

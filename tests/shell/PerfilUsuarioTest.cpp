@@ -70,23 +70,11 @@ struct Perfil : AmbientePrincipal {
         if (!dados->Vendedor().locate(QStringLiteral("CODIGO"), usuario))
             throw std::runtime_error("no such user");
         perfil = std::make_unique<PerfilUsuario>(ctx, *principal, janela, argumentos.value(1));
-        perfil->TrataErro = [this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const DbError &erro) {
-                erros << erro.message();
-            } catch (const DataError &erro) {
-                erros << erro.message();
-            } catch (...) {
-                erros << QStringLiteral("?");
-            }
-        };
     }
 
     qint64 conta(const QString &sql) { return le(Fatura, sql).toLongLong(); }
 
     JanelaGravada janela;
-    QStringList erros;
     std::unique_ptr<PerfilUsuario> perfil;
 };
 
@@ -100,7 +88,6 @@ TEST(PerfilUsuario, StepsForAnOrdinaryUser)
     bool completo = false;
     ASSERT_DB(completo = a.perfil->executa());
     EXPECT_TRUE(completo);
-    EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join(" | ").toStdString();
     EXPECT_TRUE(a.prompter.shown.empty()) << a.prompter.texts().join(" | ").toStdString();
 
     EXPECT_EQ(a.ctx.UsuarioEmUso, QStringLiteral("2"));

@@ -1,11 +1,11 @@
-#include "ReportTestHelpers.h"
+#include "report/ReportTestHelpers.h"
 #include "core/TDadosAmbiente.h"
 
 #include "report/DatasetRowSource.h"
-#include "report/FiltroRelatorio.h"
-#include "report/FiltroRelatorioDialog.h"
+#include "reportkit/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorioDialog.h"
 #include "report/MemoryRowSource.h"
-#include "report/MobiliaRelatorio.h"
+#include "reportkit/MobiliaRelatorio.h"
 #include "report/Report.h"
 #include "report/ReportColor.h"
 

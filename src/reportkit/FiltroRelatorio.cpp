@@ -1,6 +1,6 @@
-#include "report/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorio.h"
 
-#include "report/MobiliaRelatorio.h"
+#include "reportkit/MobiliaRelatorio.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
 
