@@ -98,6 +98,8 @@ struct ResultadoConsulta {
 namespace TiposConsulta {
 
 const std::vector<TipoConsulta> &tipos();
+// Builds the rows of tipos() (TiposConsultaTabela.cpp).
+std::vector<TipoConsulta> criaTabelaDeTipos();
 const std::vector<MetodoConsulta> &metodos();
 const std::vector<ResultadoConsulta> &resultados();
 
