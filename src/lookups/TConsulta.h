@@ -80,6 +80,7 @@ public:
     void escreve(const QString &propriedade, const QVariant &valor);
 
     // --- what the window shows
+    TDados *dados() const { return m_dados; }
     const TipoConsulta *tipoMontado() const { return m_tipo; }
     const QString &titulo() const { return m_titulo; }
     const QList<ColunaConsulta> &colunas() const { return m_colunas; }

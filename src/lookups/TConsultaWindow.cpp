@@ -23,6 +23,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Typed letters become capitals once a kind asked for them.
@@ -119,9 +121,19 @@ TConsultaWindow::TConsultaWindow(TConsulta &consulta, QWidget *parent) : QDialog
     CheckBox1->setVisible(false);
     linhaTopo->addWidget(CheckBox1);
     layout->addWidget(topo);
+    // The company's title and grid-title colours.
+    const Cor corTitulo = consulta.dados() ? consulta.dados()->CorTitulo : TDados::corPadraoTitulo();
+    const Cor corGradeTit = consulta.dados() ? consulta.dados()->CorDBGridTit : TDados::corPadraoDBGridTit();
+    QPalette paleta = topo->palette();
+    paleta.setColor(QPalette::Window, QColor(corTitulo.red(), corTitulo.green(), corTitulo.blue()));
+    paleta.setColor(QPalette::WindowText, Qt::white);
+    topo->setPalette(paleta);
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
+                                                   .arg(QColor(corGradeTit.red(), corGradeTit.green(),
+                                                               corGradeTit.blue()).name()));
     layout->addWidget(DBGrid1, 1);
 
     auto *base = new QHBoxLayout;
@@ -246,9 +258,14 @@ void TConsultaWindow::monta()
 void TConsultaWindow::aplicaLarguras()
 {
     const auto &colunas = m_consulta->colunas();
-    for (int i = 0; i < colunas.size(); ++i)
-        if (colunas.at(i).largura > 0)
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (colunas.at(i).largura > 0) {
             DBGrid1->setColumnWidth(i, colunas.at(i).largura);
+        } else {
+            DBGrid1->resizeColumnToContents(i);
+            DBGrid1->setColumnWidth(i, std::min(DBGrid1->columnWidth(i), 360));
+        }
+    }
 }
 
 void TConsultaWindow::mostraEstado()
