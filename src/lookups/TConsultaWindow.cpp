@@ -377,7 +377,14 @@ std::optional<QVariant> TConsultaWindow::escolhe(const PedidoConsulta &pedido)
         pedido.aoIncluir();
     if (resultado != 1)
         return std::nullopt;
-    const QVariant v = c.le(r->propriedade);
+    QVariant v;
+    if (!pedido.campo.isEmpty()) {
+        Dataset &ds = *c.grade();
+        if (ds.active() && !ds.isEmpty())
+            v = ds.fieldByName(pedido.campo).value();
+    } else {
+        v = c.le(r->propriedade);
+    }
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v;

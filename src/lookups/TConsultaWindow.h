@@ -30,6 +30,8 @@ struct PedidoConsulta {
     std::optional<bool> soAtivo{};
     // The show method, when not the kind's own (e.g. "ShowModalParts" for the price list).
     QString metodo{};
+    // The column of the chosen row that comes back instead of the kind's result property.
+    QString campo{};
     // The patient kind's "&Incluir": run after the dialog ended (the caller's new-patient action).
     std::function<void()> aoIncluir{};
 };
@@ -54,8 +56,9 @@ public:
     // with `dono`'s window as owner.
     static TConsultaWindow &instancia(QWidget *dono);
 
-    // Opens the kind modally and returns the chosen key (the kind's result property), or
-    // nothing when the user left or the list was empty.
+    // Opens the kind modally and returns the chosen key (the kind's result property, or the
+    // column the request names), or nothing when the user left or the list was empty. After a
+    // kit was chosen, consulta().edKit holds the quantity typed.
     static std::optional<QVariant> escolhe(QWidget *parent, const PedidoConsulta &pedido);
     std::optional<QVariant> escolhe(const PedidoConsulta &pedido);
 

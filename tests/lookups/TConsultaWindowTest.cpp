@@ -71,6 +71,19 @@ TEST_F(Janela, EscNaBuscaSaiComDoisEEsqueceOTextoInicial)
     EXPECT_TRUE(c.TeclaInicial.isEmpty());
 }
 
+TEST_F(Janela, EnterAntesDaBuscaConfirmaALinhaAtual)
+{
+    c.Label3 = "MatMed";
+    QVariant atual;
+    quandoAberta([&] {
+        atual = c.Query1.fieldByName("CODIGOMM").value();
+        janela.w_Busca->setText("dipi");
+        tecla(janela.w_Busca, Qt::Key_Return, "\r");
+    });
+    ASSERT_EQ(c.Show("ShowMatMed"), 1);
+    EXPECT_EQ(c.le("CodigoMM").toLongLong(), atual.toLongLong());
+}
+
 TEST_F(Janela, SetasTituloEDuploCliqueNaGrade)
 {
     c.Label3 = "MatMed";
@@ -122,6 +135,15 @@ TEST_F(Janela, EscolheDevolveAChaveDoTipo)
         {.tipo = "Procedimentos", .filtro = {{"CONVENIO", 3}}, .preset = 103, .metodo = "ShowModalParts"});
     ASSERT_TRUE(servico.has_value());
     EXPECT_EQ(servico->toInt(), 103);
+
+    quandoAberta([&] {
+        janela.w_Busca->setText("ana");
+        espera(TConsulta::IntervaloTimer * (TConsulta::TicksAteBuscar + 4));
+        janela.BitBtn1->click();
+    });
+    const auto uf = janela.escolhe({.tipo = "MEDICOSOL", .campo = "UF"});
+    ASSERT_TRUE(uf.has_value());
+    EXPECT_EQ(uf->toString(), QStringLiteral("MG"));
 
     quandoAberta([&] { janela.BitBtn2->click(); });
     EXPECT_FALSE(janela.escolhe({.tipo = "MatMed"}).has_value());
