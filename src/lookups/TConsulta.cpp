@@ -205,6 +205,7 @@ int TConsulta::Show(const QString &metodo)
 
 void TConsulta::monta(const TipoConsulta &tipo)
 {
+    emit montando();
     m_tipo = &tipo;
     m_titulo = tipo.titulo;
     m_colunas = tipo.colunas;
@@ -453,4 +454,54 @@ void TConsulta::escreve(const QString &propriedade, const QVariant &valor)
     Dataset &ds = *dataset(r->fonte);
     abreCompartilhado(ds);
     ds.locate(r->campo, valor);
+}
+
+std::optional<QVariantMap> TConsulta::descreve(const QString &rotulo, const QVariant &chave, const QString &campo)
+{
+    const TipoConsulta *t = TiposConsulta::tipo(rotulo);
+    const ResultadoConsulta *r = TiposConsulta::resultadoPadrao(rotulo);
+    if (!t || !r || t->fonte != FonteConsulta::Query1 || !chave.isValid() || chave.toString().trimmed().isEmpty())
+        return std::nullopt;
+    // The key column is one the kind selects (or its own key), never text from outside.
+    QString coluna = r->expressaoChave.isEmpty() ? r->campo : r->expressaoChave;
+    if (!campo.isEmpty()) {
+        bool conhecido = campo.compare(r->campo, Qt::CaseInsensitive) == 0;
+        for (const ColunaConsulta &c : t->colunas)
+            conhecido = conhecido || campo.compare(c.campo, Qt::CaseInsensitive) == 0;
+        if (!conhecido)
+            throw DataError(QStringLiteral("Campo desconhecido na consulta %1: %2").arg(rotulo, campo));
+        if (campo.compare(r->campo, Qt::CaseInsensitive) != 0)
+            coluna = campo;
+    }
+    QStringList linhas;
+    for (const QString &l : t->linhas) {
+        if (l.trimmed().startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive))
+            break;
+        linhas << l;
+    }
+    linhas << QStringLiteral("WHERE ") + coluna + QStringLiteral(" = :CHAVE_CONSULTA");
+    Query q(transacao(t->banco));
+    q.sql() = linhas;
+    for (int i = 0; i < q.params().count(); ++i) {
+        Param &p = q.params().at(i);
+        p.setValue(p.name().compare(QLatin1String("CHAVE_CONSULTA"), Qt::CaseInsensitive) == 0 ? chave
+                                                                                              : valorParametro(p.name()));
+    }
+    try {
+        q.open();
+    } catch (const DataError &) {
+        // A typed code that does not convert to the key's type names no row.
+        return std::nullopt;
+    } catch (const DbError &e) {
+        if (e.category() == DbError::Category::Truncation)
+            return std::nullopt;
+        throw;
+    }
+    if (q.eof())
+        return std::nullopt;
+    QVariantMap linha;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        linha.insert(q.field(i).fieldName(), q.field(i).value());
+    q.close();
+    return linha;
 }

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class TDados;
 class Transaction;
@@ -79,8 +80,14 @@ public:
     // the others are ignored.
     void escreve(const QString &propriedade, const QVariant &valor);
 
+    // The columns of the row of kind `rotulo` whose key (the kind's result column, or `campo`)
+    // is `chave`, from the kind's tables without its list conditions; nothing when there is no
+    // such row or the key does not fit the column. The dialog's own lists are not touched.
+    std::optional<QVariantMap> descreve(const QString &rotulo, const QVariant &chave, const QString &campo = {});
+
     // --- what the window shows
     TDados *dados() const { return m_dados; }
+    Transaction &transFatura() const { return m_transFatura; }
     const TipoConsulta *tipoMontado() const { return m_tipo; }
     const QString &titulo() const { return m_titulo; }
     const QList<ColunaConsulta> &colunas() const { return m_colunas; }
@@ -124,6 +131,8 @@ public:
     Query ConsultaKit;
 
 signals:
+    // A kind is about to be built: views let go of the dataset and columns they show.
+    void montando();
     // A kind was built: caption, columns and the dataset of the grid changed.
     void montado();
     // The logic writes the search box (the start text, a row reached with Up or Down).

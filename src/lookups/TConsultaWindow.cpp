@@ -11,6 +11,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -115,7 +116,6 @@ TConsultaWindow::TConsultaWindow(TConsulta &consulta, QWidget *parent) : QDialog
     w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), topo);
     w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
     linhaTopo->addWidget(w_BuscaParcial);
-    m_labelSoAtivo = new QLabel(topo);
     CheckBox1 = new QCheckBox(QStringLiteral("Só Ativo"), topo);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setVisible(false);
@@ -203,6 +203,7 @@ TConsultaWindow::TConsultaWindow(TConsulta &consulta, QWidget *parent) : QDialog
         const QString campo = m_consulta->colunas().at(secao).campo;
         executa([&] { m_consulta->DBGrid1TitleClick(campo); });
     });
+    connect(m_consulta, &TConsulta::montando, this, [this] { DBGrid1->setDataset(nullptr); });
     connect(m_consulta, &TConsulta::montado, this, [this] { monta(); });
     connect(m_consulta, &TConsulta::textoBuscaDefinido, this, [this](const QString &t) {
         w_Busca->setText(t);
@@ -242,12 +243,11 @@ void TConsultaWindow::monta()
             if (Field *f = ds->findField(c.campo))
                 f->setDisplayLabel(c.titulo);
     }
-    if (DBGrid1->dataset() != ds) {
-        DBGrid1->setDataset(ds);
-        if (DBGrid1->datasetModel())
-            connect(DBGrid1->datasetModel(), &QAbstractItemModel::modelReset, this, [this] { aplicaLarguras(); });
-    }
+    DBGrid1->setDataset(nullptr);
     DBGrid1->setColumns(campos);
+    DBGrid1->setDataset(ds);
+    if (DBGrid1->datasetModel())
+        connect(DBGrid1->datasetModel(), &QAbstractItemModel::modelReset, this, [this] { aplicaLarguras(); });
     DBGrid1->setReadOnly(!m_consulta->edicao());
     DBGrid1->setSelectionBehavior(m_consulta->edicao() ? QAbstractItemView::SelectItems
                                                        : QAbstractItemView::SelectRows);
@@ -328,15 +328,28 @@ void TConsultaWindow::done(int resultado)
 TConsultaWindow &TConsultaWindow::instancia(QWidget *dono)
 {
     QPointer<TConsultaWindow> &janela = global();
+    ContextoSistema &ctx = ContextoSistema::atual();
+    if (!ctx.sgbd)
+        throw DataError(QStringLiteral("Conexões não configuradas"));
+    Transaction &fatura = transacao(ctx.sgbd->TransFatura());
+    // A dialog made over other connections (another run's modules) is not reused.
+    if (janela && (janela->consulta().dados() != ctx.dados || &janela->consulta().transFatura() != &fatura)) {
+        delete janela.data();
+        janela = nullptr;
+    }
     if (!janela) {
-        ContextoSistema &ctx = ContextoSistema::atual();
-        if (!ctx.sgbd)
-            throw DataError(QStringLiteral("Conexões não configuradas"));
-        auto consulta = std::make_unique<TConsulta>(transacao(ctx.sgbd->TransFatura()),
-                                                    opcional(ctx.sgbd->TransPatrim()), ctx.dados);
-        janela = new TConsultaWindow(std::move(consulta), dono ? dono->window() : nullptr);
+        auto consulta = std::make_unique<TConsulta>(fatura, opcional(ctx.sgbd->TransPatrim()), ctx.dados);
+        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
+        janela = new TConsultaWindow(std::move(consulta), pai);
     }
     return *janela;
+}
+
+void TConsultaWindow::descarta()
+{
+    QPointer<TConsultaWindow> &janela = global();
+    delete janela.data();
+    janela = nullptr;
 }
 
 std::optional<QVariant> TConsultaWindow::escolhe(QWidget *parent, const PedidoConsulta &pedido)
@@ -388,4 +401,27 @@ std::optional<QVariant> TConsultaWindow::escolhe(const PedidoConsulta &pedido)
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v;
+}
+
+std::optional<QVariant> TConsultaWindow::Provedor::choose(QWidget *parent, const LookupRequest &request)
+{
+    if (!TiposConsulta::tipo(request.kind))
+        return m_outros.choose(parent, request);
+    PedidoConsulta pedido;
+    pedido.tipo = request.kind;
+    if (!request.filter.isEmpty())
+        pedido.filtro.insert(QStringLiteral("Label6"), request.filter);
+    pedido.TeclaInicial = request.startText;
+    pedido.preset = request.preset;
+    pedido.campo = request.keyField;
+    return escolhe(parent, pedido);
+}
+
+std::optional<QVariantMap> TConsultaWindow::Provedor::describe(const LookupRequest &request, const QVariant &key)
+{
+    if (!TiposConsulta::tipo(request.kind))
+        return m_outros.describe(request, key);
+    TConsulta &c = instancia(nullptr).consulta();
+    c.Label6 = request.filter;
+    return c.descreve(request.kind, key, request.keyField);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/EscolhaSimples.h"
+#include "ui/LookupProvider.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariant>
@@ -55,12 +58,29 @@ public:
     // The run's dialog, created on first use over the running program's databases and kept
     // with `dono`'s window as owner.
     static TConsultaWindow &instancia(QWidget *dono);
+    // Destroys the run's dialog (before the data modules it shows go).
+    static void descarta();
 
     // Opens the kind modally and returns the chosen key (the kind's result property, or the
     // column the request names), or nothing when the user left or the list was empty. After a
     // kit was chosen, consulta().edKit holds the quantity typed.
     static std::optional<QVariant> escolhe(QWidget *parent, const PedidoConsulta &pedido);
     std::optional<QVariant> escolhe(const PedidoConsulta &pedido);
+
+    // The generic lookup behind the screens' lookup interface. Kinds it knows (TiposConsulta)
+    // open the run's dialog; any other kind goes to the plain list chooser. The request's
+    // filter is the asset kind's sector (Label6); its key field, a column of the chosen row.
+    //
+    //   TConsultaWindow::Provedor consultas;
+    //   LookupProvider::setCurrent(&consultas);
+    class Provedor : public LookupProvider {
+    public:
+        std::optional<QVariant> choose(QWidget *parent, const LookupRequest &request) override;
+        std::optional<QVariantMap> describe(const LookupRequest &request, const QVariant &key) override;
+
+    private:
+        EscolhaSimples m_outros;
+    };
 
     QLineEdit *w_Busca = nullptr;
     QCheckBox *w_BuscaParcial = nullptr;
@@ -92,5 +112,4 @@ private:
 
     std::unique_ptr<TConsulta> m_proprio;
     TConsulta *m_consulta;
-    QLabel *m_labelSoAtivo = nullptr;
 };

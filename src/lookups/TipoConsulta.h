@@ -93,6 +93,9 @@ struct ResultadoConsulta {
     TipoResultado tipo = TipoResultado::Inteiro;
     bool fecha = false; // reading closes the dataset
     EscritorResultado escritor = EscritorResultado::Ignora;
+    // How the key column is named in a condition, where its select name is an alias or
+    // ambiguous; empty: the column itself.
+    QString expressaoChave{};
 };
 
 namespace TiposConsulta {

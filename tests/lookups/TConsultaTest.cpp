@@ -257,4 +257,29 @@ TEST_F(Contrato, MunicipiosDoEstadoDoPacienteAtual)
     EXPECT_FALSE(c.Query1.isEmpty());
 }
 
+TEST_F(Contrato, DescreveALinhaDeUmCodigoSemMexerNaLista)
+{
+    c.Label3 = "MatMed";
+    ASSERT_DB(c.Show("ShowMatMed"));
+    const QStringList sql = c.Query1.selectSql();
+    const qlonglong codigo = unico("SELECT FIRST 1 CODIGOMM FROM MATMED WHERE A_NOME STARTING WITH 'DIPIRONA'").toLongLong();
+    std::optional<QVariantMap> linha;
+    ASSERT_DB(linha = c.descreve("MatMed", codigo));
+    ASSERT_TRUE(linha.has_value());
+    EXPECT_TRUE(linha->value("A_NOME").toString().startsWith("DIPIRONA"));
+    EXPECT_EQ(c.Query1.selectSql(), sql);
+    // Codes that name no row, or do not fit the key, are no row; never SQL.
+    EXPECT_FALSE(c.descreve("MatMed", 999999).has_value());
+    EXPECT_FALSE(c.descreve("MatMed", "abc").has_value());
+    EXPECT_FALSE(c.descreve("MatMed", "1 OR 1=1").has_value());
+    EXPECT_FALSE(c.descreve("Usuario", 1).has_value());
+    // Keys named by an alias or shared by joined tables, and a column asked for by name.
+    EXPECT_TRUE(c.descreve("CID10Proc", "K359").has_value());
+    EXPECT_TRUE(c.descreve("Brasindice", "CEFTRIAXONA 1 G FA").has_value());
+    EXPECT_TRUE(c.descreve("MEDICOSOL", "12345").has_value());
+    EXPECT_TRUE(c.descreve("MEDICOSOL", "MG", "UF").has_value());
+    EXPECT_THROW(c.descreve("MEDICOSOL", "x", "SENHA"), DataError);
+    EXPECT_TRUE(c.descreve("Patrim", 1).has_value());
+}
+
 } // namespace

@@ -153,6 +153,37 @@ TEST_F(Janela, EscolheDevolveAChaveDoTipo)
     EXPECT_THROW(janela.escolhe({.tipo = "Usuario"}), DataError);
 }
 
+TEST(Provedor, TiposDaConsultaGenericaAbremODialogoEOsOutrosALista)
+{
+    AmbienteConsulta a;
+    QWidget dono;
+    TConsultaWindow::Provedor provedor;
+    QTimer::singleShot(0, [] {
+        auto *j = qobject_cast<TConsultaWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(j, nullptr);
+        j->w_Busca->setText("ana");
+        espera(TConsulta::IntervaloTimer * (TConsulta::TicksAteBuscar + 4));
+        j->BitBtn1->click();
+    });
+    const auto chave = provedor.choose(&dono, LookupRequest{"MEDICOSOL", {}, {}, {}, {}});
+    ASSERT_TRUE(chave.has_value());
+    EXPECT_EQ(chave->toString(), QStringLiteral("12345"));
+    const auto linha = provedor.describe(LookupRequest{"MEDICOSOL", {}, {}, {}, {}}, "54321");
+    ASSERT_TRUE(linha.has_value());
+    EXPECT_EQ(linha->value("NOME").toString(), QStringLiteral("BRUNO D'ÁVILA"));
+
+    // A kind of another lookup goes to the plain list chooser.
+    QTimer::singleShot(0, [] {
+        QWidget *w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(qobject_cast<TConsultaWindow *>(w), nullptr);
+        w->close();
+    });
+    EscolhaSimples::registraTipo("DEPARTAMENTOS", {"fatura", "DEPTO", "DEPTO", {"NOME"}});
+    EXPECT_FALSE(provedor.choose(&dono, LookupRequest{"DEPARTAMENTOS", {}, {}, {}, {}}).has_value());
+    TConsultaWindow::descarta();
+}
+
 TEST_F(Janela, MunicipiosEmMaiusculas)
 {
     quandoAberta([&] {
