@@ -52,13 +52,8 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
     Tabela.setCommitAfterPost(true);
     for (const QString &c : m.obrigatorios)
         Tabela.addField(c).setRequired(true);
-    if (!m.valorEsperado && !m.generator.isEmpty()) {
-        // The insert trigger gives the key: a new row has none until it is saved.
-        Tabela.afterOpen.add(this, [this](Dataset &ds) {
-            if (Field *f = ds.findField(m_membro.chave))
-                f->setRequired(false);
-        });
-    }
+    if (!m.valorEsperado && !m.generator.isEmpty())
+        ChaveDoGatilho(Tabela, m.chave, this);
 
     Acoes.textos.editando = m.textoEditando;
     Acoes.textos.confirmaExclusao = m.confirmaExclusao;
@@ -111,6 +106,15 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
 }
 
 CadastroSimples::~CadastroSimples() = default;
+
+void CadastroSimples::ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono)
+{
+    // A new row has no key until the insert trigger gives it one on saving.
+    ds.afterOpen.add(dono, [campo](Dataset &d) {
+        if (Field *f = d.findField(campo))
+            f->setRequired(false);
+    });
+}
 
 void CadastroSimples::AplicaDireitos()
 {

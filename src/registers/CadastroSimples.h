@@ -135,6 +135,9 @@ public:
     AcoesCadastro Acoes;
     NavegacaoChave Navegacao;
 
+    // Key `campo` of `ds` is given by the table's insert trigger: a new row may be saved without.
+    static void ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono);
+
     // Refuses with `texto` (a warning) and aborts the operation.
     [[noreturn]] static void Recusa(const QString &texto);
 

@@ -17,7 +17,12 @@ TCad_Grupo1::TCad_Grupo1(Transaction &tr, QObject *parent)
     Grupo2.setSelectSql(QStringLiteral("select * from GRUPO2\nWHERE A_VINCULO = :A_GRUPO\nORDER BY A_NOME\nASC"));
     Grupo2.setCommitAfterPost(true);
     Grupo2.setMaster(&Tabela);
+    ChaveDoGatilho(Grupo2, QStringLiteral("A_GRUPO"), this);
 
+    Tabela.afterOpen.add(this, [this](Dataset &) {
+        if (!Grupo2.active())
+            Grupo2.open();
+    });
     Tabela.beforeDelete.add(this, [this](Dataset &ds) { Grupo1BeforeDelete(ds); });
     Grupo2.beforeInsert.add(this, [this](Dataset &ds) { Grupo2BeforeInsert(ds); });
     Grupo2.afterInsert.add(this, [this](Dataset &ds) { Grupo2AfterInsert(ds); });
