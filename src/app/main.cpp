@@ -11,6 +11,7 @@
 #include "core/TraduzErroBanco.h"
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
+#include "registers/TelasProdutos.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
+    RegistraTelasProdutos();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
