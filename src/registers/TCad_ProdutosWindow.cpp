@@ -239,21 +239,27 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
         m_binder->bind(e, QString::fromLatin1(c.campo));
         if (QByteArray(c.campo) == "PRECOULTCOMPRA")
             e->setReadOnly(true);
+        QWidget *celula = e;
         if (QByteArray(c.campo) == "CONTAS") {
             m_custos = e;
             e->installEventFilter(this);
+            celula = new QWidget(pagina);
+            auto *hl = new QHBoxLayout(celula);
+            hl->setContentsMargins(0, 0, 0, 0);
+            hl->addWidget(e);
+            auto *buscaCustos = new QToolButton(celula);
+            buscaCustos->setText(QStringLiteral("..."));
+            buscaCustos->setToolTip(QStringLiteral("Busca Fornecedor"));
+            connect(buscaCustos, &QToolButton::clicked, this, [this] { buscaCusto(); });
+            hl->addWidget(buscaCustos);
+            hl->addStretch(1);
         }
         g->addWidget(rotulo(QString::fromUtf8(c.titulo)), linha, coluna);
-        g->addWidget(e, linha, coluna + 1);
+        g->addWidget(celula, linha, coluna + 1);
         coluna = coluna == 0 ? 2 : 0;
         if (coluna == 0)
             ++linha;
     }
-    auto *buscaCustos = new QToolButton(pagina);
-    buscaCustos->setText(QStringLiteral("..."));
-    buscaCustos->setToolTip(QStringLiteral("Busca Fornecedor"));
-    connect(buscaCustos, &QToolButton::clicked, this, [this] { buscaCusto(); });
-    g->addWidget(buscaCustos, linha - 1, 4);
 
     auto *codigoBarra = new QComboBox(pagina);
     codigoBarra->addItems({QStringLiteral("0 - Sem Código de Barra"), QStringLiteral("1 - Por produto"),
@@ -294,7 +300,8 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     };
     connect(m_ativoSim, &QRadioButton::clicked, this, [escolheAtivo] { escolheAtivo(QStringLiteral("S")); });
     connect(m_ativoNao, &QRadioButton::clicked, this, [escolheAtivo] { escolheAtivo(QStringLiteral("N")); });
-    g->addWidget(ativo, linha, 0, 1, 2);
+    ativo->setMaximumHeight(60);
+    g->addWidget(ativo, linha, 0, 1, 2, Qt::AlignTop);
 
     auto *flags = new QGroupBox(pagina);
     auto *fl = new QGridLayout(flags);

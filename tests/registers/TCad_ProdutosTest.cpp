@@ -441,6 +441,65 @@ TEST_F(TCad_ProdutosTest, AChangedRegistrationReachesTheMirror)
     EXPECT_EQ(t.MarcaAnvisa, 0);
 }
 
+TEST_F(TCad_ProdutosTest, AnEmptyCatalogueOpensWithoutProductAndIncludeWorks)
+{
+    executa("zelva", "DELETE FROM PRODUTOS");
+    TCad_Produtos &t = abre();
+    EXPECT_EQ(t.NumeroAtual(), 0);
+    EXPECT_TRUE(a.prompter.shown.empty());
+    const qint64 n = incluiProduto(t, "PRIMEIRO PRODUTO");
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), "PRIMEIRO PRODUTO");
+}
+
+TEST_F(TCad_ProdutosTest, NavigationWarnsAtBothEndsAndStaysOnTheProduct)
+{
+    parametroEmpresa("espacoregistrocodigo", "50");
+    TCad_Produtos &t = abre();
+    EXPECT_EQ(t.Navegacao.faixaAnterior, 50);
+    t.Acoes.executa(A::Primeiro);
+    const qint64 primeiro = t.NumeroAtual();
+    t.Acoes.executa(A::Anterior);
+    EXPECT_EQ(t.NumeroAtual(), primeiro);
+    t.Acoes.executa(A::Ultimo);
+    const qint64 ultimo = t.NumeroAtual();
+    EXPECT_GT(ultimo, primeiro);
+    t.Acoes.executa(A::Proximo);
+    EXPECT_EQ(t.NumeroAtual(), ultimo);
+    EXPECT_EQ(a.prompter.texts(), (QStringList{QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"),
+                                               QStringLiteral("Atenção vc Já esta no Final do Arquivo")}));
+}
+
+TEST_F(TCad_ProdutosTest, CancellingANewProductAsksAndReturnsToTheNewest)
+{
+    TCad_Produtos &t = abre();
+    t.Acoes.executa(A::Incluir);
+    t.Produtos.fieldByName("A_NOME").setAsString("DESISTÊNCIA");
+    a.prompter.answers = {Prompter::mrNo};
+    t.Acoes.executa(A::Cancelar);
+    EXPECT_EQ(t.Produtos.state(), Dataset::State::Insert);
+    a.prompter.answers = {Prompter::mrYes};
+    t.Acoes.executa(A::Cancelar);
+    EXPECT_EQ(a.prompter.texts(), (QStringList{QStringLiteral("Cancela Atualizações no Registro?"),
+                                               QStringLiteral("Cancela Atualizações no Registro?")}));
+    EXPECT_EQ(t.Produtos.state(), Dataset::State::Browse);
+    EXPECT_EQ(t.NumeroAtual(), generator("zelva", "GEN_PRODUTO"));
+}
+
+TEST_F(TCad_ProdutosTest, LinkingToTheHeadquartersCatalogueStoresItsCodeAndOffersItsName)
+{
+    const qint64 n = criaProduto("GAZE 7,5 X 7,5");
+    TCad_Produtos &t = abre();
+    ASSERT_TRUE(t.AbreProduto(n));
+    a.prompter.answers = {Prompter::mrYes};
+    t.VinculaProdutoSede("4711", QStringLiteral("COMPRESSA DE GAZE 7,5 X 7,5 CM"));
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Gostaria de atualizar a descrição do produto?\rDe: GAZE 7,5 X 7,5\r"
+                                                             "Para: COMPRESSA DE GAZE 7,5 X 7,5 CM")});
+    EXPECT_EQ(t.Produtos.state(), Dataset::State::Edit);
+    EXPECT_EQ(t.Produtos.fieldByName("CODPUBLICO").asString(), "4711");
+    EXPECT_EQ(t.Produtos.fieldByName("A_NOME").asString(), "COMPRESSA DE GAZE 7,5 X 7,5 CM");
+}
+
 // ---------------------------------------------------------------- searches, margin, audit
 
 TEST_F(TCad_ProdutosTest, SearchByCodeAndByPublicCodeBindTheTypedText)
