@@ -337,7 +337,8 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     m_margem = rotulo(QString());
     g->addWidget(rotulo(QStringLiteral("PV Calc. s/ margem")), linha, 0);
     g->addWidget(m_precoCalculado, linha, 1);
-    g->addWidget(rotulo(QStringLiteral("Preço de Faturamento")), linha, 2);
+    m_tituloPrecoFaturamento = rotulo(QStringLiteral("Preço de Faturamento"));
+    g->addWidget(m_tituloPrecoFaturamento, linha, 2);
     g->addWidget(m_precoFaturamento, linha, 3);
     g->addWidget(m_margem, linha, 4);
     g->setRowStretch(linha + 1, 1);
@@ -511,6 +512,7 @@ void TCad_ProdutosWindow::atualiza()
     m_simpro->setReadOnly(!t.Produtos.isEditing());
     m_precoCalculado->setText(t.PrecoCalculado);
     m_precoFaturamento->setVisible(t.MostraPrecoFaturamento);
+    m_tituloPrecoFaturamento->setVisible(t.MostraPrecoFaturamento);
     m_precoFaturamento->setText(t.PrecoFaturamentoTexto);
     m_precoFaturamento->setStyleSheet(t.PrecoFaturamentoValido ? QStringLiteral("color: rgb(0, 159, 159);")
                                                                : QStringLiteral("color: red;"));

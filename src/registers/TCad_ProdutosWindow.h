@@ -60,6 +60,7 @@ private:
     QLabel *m_codPublico = nullptr;
     QLabel *m_precoCalculado = nullptr;
     QLabel *m_precoFaturamento = nullptr;
+    QLabel *m_tituloPrecoFaturamento = nullptr;
     QLabel *m_margem = nullptr;
     QLabel *m_tituloSaldos = nullptr;
     QWidget *m_botoesPublico = nullptr;
