@@ -183,6 +183,16 @@ TDados::Banco TDados::banco(Componente c)
 
 Transaction &TDados::transacao(Banco b, Componente c)
 {
+    try {
+        return transacaoDe(b);
+    } catch (const DataError &) {
+        throw DataError(QStringLiteral("O banco de dados %1 não está configurado: %2 não pode ser usado")
+                            .arg(QLatin1String(nomeDoBanco(b)), nome(c)));
+    }
+}
+
+Transaction &TDados::transacaoDe(Banco b)
+{
     Transaction *tr = nullptr;
     switch (b) {
     case Banco::Fatura: tr = m_sgbd.TransFatura(); break;
@@ -192,10 +202,7 @@ Transaction &TDados::transacao(Banco b, Componente c)
     case Banco::FaturaExterno: tr = &m_transFaturaExterno; break;
     case Banco::ZelvaExterno: tr = &m_transZelvaExterno; break;
     }
-    if (!tr)
-        throw DataError(QStringLiteral("O banco de dados %1 não está configurado: %2 não pode ser usado")
-                            .arg(QLatin1String(nomeDoBanco(b)), nome(c)));
-    return *tr;
+    return exige(tr, nomeDoBanco(b));
 }
 
 void TDados::cria(Componente c)
@@ -243,6 +250,7 @@ void TDados::cria(Componente c)
         if (auto r = regra(d.aposDelete))
             ds->afterDelete.addRule(std::move(r));
     }
+    instalaRegras(c, *ds);
     m_datasets[i] = std::move(ds);
 }
 

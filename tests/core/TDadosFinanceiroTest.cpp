@@ -1,0 +1,193 @@
+// Finance titles and movements written through the central data module: totals, the refusal
+// of back-dated movements, the budget procedure chosen by the flags, and clean-ups that happen
+// only once the change itself went through.
+
+#include "TDadosAmbiente.h"
+
+#include "base/SilentAbort.h"
+
+namespace {
+
+class TDadosFinanceiro : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        a.ctx.UsuarioEmUso = QStringLiteral("2");
+        ASSERT_DB(a.cria());
+    }
+
+    void titulo(int numero, const QString &colunas, const QString &valores)
+    {
+        ASSERT_DB(a.dbs.financeiro().executeImmediate(
+            QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, %1) VALUES (%2, %3)").arg(colunas).arg(numero).arg(valores)));
+    }
+
+    Dataset &abreTitulo(int numero)
+    {
+        Dataset &cpr = a.dados->CPR1();
+        cpr.close();
+        cpr.selectSql()[3] = QStringLiteral("WHERE CPR1.NUMEROCPR = %1").arg(numero);
+        cpr.open();
+        return cpr;
+    }
+
+    int conta(Database &db, const QString &sql) { return contaNoutraConexao(db, sql); }
+
+    AmbienteDados a;
+};
+
+TEST_F(TDadosFinanceiro, TotalOfPayableAndReceivableTitles)
+{
+    const struct {
+        const char *tipo;
+        const char *total;
+        const char *tipoLancamento;
+    } casos[] = {{"P", "875.00", "A Pagar"}, {"R", "985.00", "A Receber"}};
+    int numero = 1;
+    for (const auto &c : casos) {
+        titulo(numero, "TIPO, VALOR, IRRF, INSS", QStringLiteral("'%1', 1000, 15, 110").arg(c.tipo));
+        Dataset &cpr = abreTitulo(numero++);
+        EXPECT_EQ(cpr.fieldByName("TOTAL").asDecimal().toString(2), c.total) << c.tipo;
+        EXPECT_EQ(cpr.fieldByName("TIPOLANCAMENTO").asString(), c.tipoLancamento);
+        EXPECT_EQ(cpr.fieldByName("DIFERENCA1").asDecimal(),
+                  cpr.fieldByName("TOTAL").asDecimal() - cpr.fieldByName("VALORPARCELA").asDecimal());
+    }
+}
+
+TEST_F(TDadosFinanceiro, TheSuppliersTaxNumberIsShownMasked)
+{
+    Database &fin = a.dbs.financeiro();
+    ASSERT_DB(fin.executeImmediate("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, CODIGO, A_CODIGO1) VALUES (1, 'LAB', '12345678000190', 1, 1)"));
+    ASSERT_DB(fin.executeImmediate("INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF, CODIGO, A_CODIGO1) VALUES (2, 'JOSÉ', '12345678901', 1, 1)"));
+    titulo(1, "TIPO, CLIFOR", "'P', 1");
+    titulo(2, "TIPO, CLIFOR", "'P', 2");
+    EXPECT_EQ(abreTitulo(1).fieldByName("CNPJ").asString(), "CNPJ: 12.345.678/0001-90");
+    EXPECT_EQ(abreTitulo(2).fieldByName("CNPJ").asString(), "CPF: 123.456.789-01");
+}
+
+TEST_F(TDadosFinanceiro, AMovementMayGoBackAsManyDaysAsItsAccountAllows)
+{
+    ASSERT_DB(a.dbs.financeiro().executeImmediate(
+        "INSERT INTO CONTAS (CONTA, A_NOME, LIMITEDIAS) VALUES (0, 'CAIXA', 30)"));
+    const struct {
+        int dias;
+        bool aceito;
+    } casos[] = {{30, true}, {31, false}, {0, true}};
+    Dataset &lanca = a.dados->Lanca();
+    ASSERT_DB(lanca.open());
+    for (const auto &c : casos) {
+        a.prompter.shown.clear();
+        lanca.append();
+        lanca.fieldByName("CONTA").setAsInteger(1);
+        lanca.fieldByName("TIPO").setAsString("S");
+        lanca.fieldByName("VALOR").setAsInteger(10);
+        lanca.fieldByName("DATA1").setAsDate(QDate::currentDate().addDays(-c.dias));
+        if (c.aceito) {
+            ASSERT_DB(lanca.post());
+            EXPECT_TRUE(a.prompter.texts().isEmpty());
+            EXPECT_EQ(lanca.fieldByName("DATA1").asDate(), QDate::currentDate().addDays(-c.dias))
+                << "the movement just posted is shown";
+        } else {
+            EXPECT_THROW(lanca.post(), SilentAbort);
+            EXPECT_EQ(a.prompter.texts(),
+                      QStringList{"Não é permitido lançamento com data retroativa\rinferior a 30 dias"});
+            lanca.cancel();
+        }
+    }
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVIMEN"), 2);
+}
+
+TEST_F(TDadosFinanceiro, TheGroupOfAnInstalmentTitleIsFreedOnlyWhenItsEditIsSaved)
+{
+    Database &fin = a.dbs.financeiro();
+    titulo(1, "TIPO, FORMAPAG, VALOR", "'P', '6', 100");
+    titulo(2, "TIPO, VALOR", "'P', 50");
+    ASSERT_DB(fin.executeImmediate("INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, GRUPO) VALUES (1, 2, 50, 1)"));
+    const QString agrupadas = "SELECT COUNT(*) FROM CPR2 WHERE GRUPO = 1";
+
+    Dataset &cpr = abreTitulo(1);
+    cpr.edit();
+    cpr.fieldByName("HISTORICO").setAsString("CORRIGIDO");
+    cpr.cancel();
+    EXPECT_EQ(conta(fin, agrupadas), 1) << "a cancelled edit changes nothing";
+
+    cpr.edit();
+    cpr.fieldByName("HISTORICO").setAsString("CORRIGIDO");
+    ASSERT_DB(cpr.post());
+    EXPECT_EQ(conta(fin, agrupadas), 0);
+    EXPECT_EQ(cpr.fieldByName("NUMEROCPR").asInteger(), 1) << "the title just posted is shown";
+    EXPECT_EQ(cpr.fieldByName("USER2").asInteger(), 2);
+}
+
+TEST_F(TDadosFinanceiro, DeletingATitleFreesItsStockEntryOnlyWhenTheDeleteHappens)
+{
+    Database &z = a.dbs.zelva();
+    Database &fin = a.dbs.financeiro();
+    ASSERT_DB(z.executeImmediate("INSERT INTO ESTOQUE (ESTOQUE, A_NOME) VALUES (1, 'ALMOXARIFADO')"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'FARMACIA')"));
+    ASSERT_DB(z.executeImmediate("ALTER SEQUENCE GEN_ENTRA1 RESTART WITH 54"));
+    ASSERT_DB(z.executeImmediate(
+        "INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1, IMPORTADA, LANCAFIN) "
+        "VALUES (55, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 7, '1', 1, 1, 'S', 'S')"));
+    const QString importada = "SELECT COUNT(*) FROM ENTRA1 WHERE NUMERO = 55 AND IMPORTADA = 'S' AND LANCAFIN = 'S'";
+    titulo(1, "TIPO, LANCAZELVA, CONCLUIDO, VALOR", "'P', 55, 'S', 100");
+
+    Dataset &cpr = abreTitulo(1);
+    EXPECT_THROW(cpr.remove(), SilentAbort);
+    EXPECT_EQ(a.prompter.texts(), QStringList{"CPR já concluído impossível modificar"});
+    EXPECT_EQ(conta(z, importada), 1) << "a refused delete leaves the entry exported";
+    EXPECT_EQ(conta(fin, "SELECT COUNT(*) FROM CPR1"), 1);
+
+    ASSERT_DB(fin.executeImmediate("UPDATE CPR1 SET CONCLUIDO = NULL"));
+    abreTitulo(1);
+    ASSERT_DB(cpr.remove());
+    EXPECT_EQ(conta(fin, "SELECT COUNT(*) FROM CPR1"), 0);
+    EXPECT_EQ(conta(z, "SELECT COUNT(*) FROM ENTRA1 WHERE NUMERO = 55 AND IMPORTADA IS NULL AND LANCAFIN IS NULL"), 1)
+        << "the entry may be exported again";
+}
+
+TEST_F(TDadosFinanceiro, ANewTitleIsFilledAndShownOnceSaved)
+{
+    Dataset &cpr = abreTitulo(0);
+    cpr.append();
+    EXPECT_EQ(cpr.fieldByName("EMISSAO").asDate(), QDate::currentDate());
+    cpr.fieldByName("TIPO").setAsString("P");
+    cpr.fieldByName("VALOR").setAsInteger(300);
+    cpr.fieldByName("INSS").clear();
+    ASSERT_DB(cpr.post());
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM CPR1 WHERE INSS = 0 AND COMPETENCIA = EMISSAO"), 1);
+    EXPECT_EQ(cpr.fieldByName("VALOR").asInteger(), 300);
+    EXPECT_EQ(a.dados->p_tipo, "P");
+}
+
+struct Orcamento {
+    bool anual, global;
+    const char *livre;
+};
+
+class LiberaOrcamento : public TDadosFinanceiro, public ::testing::WithParamInterface<Orcamento> {};
+
+// Nature 1 has 1200 a year for department 1 and 2400 for department 2; department 1 spent 30
+// in March.
+TEST_P(LiberaOrcamento, TheFlagsChooseTheBudgetAndTheDepartmentIsPassedWhereItCounts)
+{
+    Database &fin = a.dbs.financeiro();
+    for (const char *sql : {
+             "INSERT INTO ORCAMENTO (INDICE, ANO, MES, CUSTOS, DEPTO, ORCAMENTO) VALUES (1, 2024, 0, 1, 1, 1200)",
+             "INSERT INTO ORCAMENTO (INDICE, ANO, MES, CUSTOS, DEPTO, ORCAMENTO) VALUES (2, 2024, 0, 1, 2, 2400)",
+             "INSERT INTO MOVIMEN (NUMERO, CONTA, DATA1, TIPO, VALOR) VALUES (1, 1, '2024-03-10', 'S', 30)",
+             "INSERT INTO MOVCUSTOS (SEQUENCIA, NUMERO, CUSTOS, DEPTO, VALOR) VALUES (1, 1, 1, 1, 30)",
+         })
+        ASSERT_DB(fin.executeImmediate(sql));
+    a.dados->wOrcamentoAnual = GetParam().anual;
+    a.dados->wOrcamentoGlobal = GetParam().global;
+    Decimal livre;
+    ASSERT_DB(livre = a.dados->LiberaOrcamento(3, 2024, 1, 1, Decimal(5)));
+    EXPECT_EQ(livre.toString(2), GetParam().livre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, LiberaOrcamento,
+                         ::testing::Values(Orcamento{true, false, "3575.00"}, Orcamento{true, true, "3575.00"},
+                                           Orcamento{false, true, "1175.00"}, Orcamento{false, false, "75.00"}));
+
+} // namespace
