@@ -14,6 +14,7 @@
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
+#include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -48,6 +49,8 @@ int main(int argc, char **argv)
     Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Zelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));
+    // Qt's own texts in Portuguese, the program's icon and its toolbar pictures' theme.
+    preparaAparencia(app);
 
     QtPrompter prompter;
     Prompter::setCurrent(&prompter);

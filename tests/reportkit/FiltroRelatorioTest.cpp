@@ -42,13 +42,13 @@ struct Ambiente {
         a.ctx.tabFiltroZelva = zelva.get();
         a.ctx.tabFiltroFin = fin.get();
         Dataset &vendedor = a.dados->Vendedor();
+        vendedor.setParam(QStringLiteral("CODIGO"), 1);
         vendedor.open();
-        vendedor.locate(QStringLiteral("CODIGO"), 1);
     }
 
     QVariant valor(const QString &sql)
     {
-        Query q(*a.sgbd->TransZelva());
+        Query q(a.sgbd->TransZelva());
         q.setSql(sql);
         return q.singleValue();
     }
@@ -185,7 +185,7 @@ TEST(FiltroRelatorio, FaixasTodosDaPrimeiraAUltimaChaveERestauradasNaAtivacao)
     filtro.FormActivate();
     for (const auto &f : faixas) {
         SCOPED_TRACE(f.tabela.toStdString());
-        Transaction &tr = f.zelva ? *amb.a.sgbd->TransZelva() : *amb.a.sgbd->TransFinanceiro();
+        Transaction &tr = f.zelva ? amb.a.sgbd->TransZelva() : *amb.a.sgbd->TransFinanceiro();
         Query q(tr);
         q.setSql(QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM %2").arg(f.chave, f.tabela));
         ASSERT_DB(q.open());
@@ -288,7 +288,8 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     filtro.CheckBox4Click(false);
     EXPECT_TRUE(filtro.produtoHabilitado());
     filtro.w_CodigoExit(QStringLiteral("12"));
-    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = 012"));
+    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = :NUMERO"));
+    EXPECT_EQ(produtos.paramByName(QStringLiteral("NUMERO")).value().toInt(), 12);
     ASSERT_EQ(filtro.itensProduto().size(), 1u);
     EXPECT_EQ(filtro.itensProduto()[0].nome,
               amb.valor("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 12").toString());
@@ -296,7 +297,7 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     EXPECT_EQ(filtro.indiceProduto(), 0);
     // A code that is no number is refused before the dataset is touched.
     EXPECT_THROW(filtro.w_CodigoExit(QStringLiteral("12 or 1=1")), DataError);
-    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = 012"));
+    EXPECT_EQ(produtos.paramByName(QStringLiteral("NUMERO")).value().toInt(), 12);
     EXPECT_TRUE(produtos.active());
     EXPECT_EQ(filtro.w_CodInicial.toInt(), 12);
 
@@ -453,7 +454,7 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     // A query the database rejects reaches the user through the program's error handler and
     // outputs nothing.
     filtro.relatorio.beforePrint = [&amb](Report &) {
-        Query q(*amb.a.sgbd->TransZelva());
+        Query q(amb.a.sgbd->TransZelva());
         q.setSql(QStringLiteral("SELECT NUMERO FROM TABELA_QUE_NAO_EXISTE"));
         q.open();
     };
@@ -464,6 +465,48 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     EXPECT_TRUE(janela.isVisible());
 }
 
+// Closing the dialog while a code is being typed: the edit loses the focus while the dialog
+// is being torn down, and nothing of the dialog may handle it any more (the sanitizer build
+// reports a handler run on the destroyed dialog).
+TEST(FiltroRelatorioDialog, FechadaComCodigoEmEdicaoNaoTrataMaisNada)
+{
+    Ambiente amb;
+    FiltroDeTeste filtro(*amb.a.dados, amb.zelva.get(), amb.fin.get());
+    filtro.declara();
+    filtro.adicionaFaixa(FaixaFiltro::Tipo::Classe);
+    filtro.GrupoVisivel = true;
+    SaidaGravada saida;
+    filtro.setSaida(&saida);
+    const FaixaFiltro &classe = *filtro.faixa(FaixaFiltro::Tipo::Classe);
+
+    for (const char *nome : {"edClasse1", "edClasse2", "w_Codigo"}) {
+        auto *janela = new FiltroRelatorioDialog(filtro, nullptr);
+        janela->show();
+        QApplication::setActiveWindow(janela);
+        filtro.faixa(FaixaFiltro::Tipo::Classe)->TodosClick(false);
+        filtro.CheckBox4Click(false);
+        janela->atualiza();
+        auto *edit = janela->findChild<QLineEdit *>(QLatin1String(nome));
+        ASSERT_TRUE(edit && edit->isEnabled()) << nome;
+        edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit) << nome;
+        const QString antes1 = classe.codigo1, antes2 = classe.codigo2, antesProduto = filtro.w_Codigo;
+        edit->selectAll();
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        QApplication::sendEvent(edit, &tecla);
+        ASSERT_EQ(edit->text(), QStringLiteral("3")) << nome;
+
+        delete janela;
+        QApplication::processEvents();
+        EXPECT_EQ(classe.codigo1, antes1) << nome;
+        EXPECT_EQ(classe.codigo2, antes2) << nome;
+        EXPECT_EQ(filtro.w_Codigo, antesProduto) << nome;
+        EXPECT_EQ(filtro.saida(), &saida);
+    }
+    EXPECT_TRUE(amb.a.prompter.shown.empty());
+}
+
 // ---------------------------------------------------------------- end to end
 
 // The general alphabetical catalogue listing ("Listagem de Produtos - Geral"): products of a
@@ -471,7 +514,7 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
 // company's second report colour.
 class TListaClasseProdABC : public Report {
 public:
-    explicit TListaClasseProdABC(TDados &dados) : IBQuery1(*dados.sgbd().TransZelva()), mobilia(*this, &dados)
+    explicit TListaClasseProdABC(TDados &dados) : IBQuery1(dados.sgbd().TransZelva()), mobilia(*this, &dados)
     {
         IBQuery1.setSelectSql(QStringLiteral(
             "SELECT Classes.CLASSE, Classes.NOME, Produtos.NUMERO, Produtos.GRUPO, Produtos.SUBGRUPO, Produtos.TIPO, "
