@@ -195,7 +195,10 @@ Transaction &TDados::transacaoDe(Banco b)
     case Banco::FaturaExterno: tr = &m_transFaturaExterno; break;
     case Banco::ZelvaExterno: tr = &m_transZelvaExterno; break;
     }
-    return exige(tr, nomeDoBanco(b));
+    if (!tr)
+        throw DataError(
+            QStringLiteral("O banco de dados %1 não está configurado").arg(QLatin1String(nomeDoBanco(b))));
+    return *tr;
 }
 
 void TDados::cria(Componente c)

@@ -118,6 +118,9 @@ void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
                 titulo.open();
                 if (linha > 1)
                     titulo.setRecNo(linha);
+                // The instalments came back with the title: stand on the one just posted again.
+                if (d.active())
+                    d.locate(QStringLiteral("NUMERO"), numero);
             }
         });
         break;
@@ -515,6 +518,9 @@ void TDados::MovCustoNovaLinha(Dataset &d)
     m_movCusto = LembrancaMovCusto{};
 }
 
+// The remembered value is given back to the budget only when the row stays in the same cost
+// centre, department and month: the free budget already counts it once, so it is not added
+// again, and a row that moves takes nothing of its old budget along.
 void TDados::MovCustoBeforePost(Dataset &d)
 {
     Dataset &lanca = Lanca();
@@ -524,42 +530,38 @@ void TDados::MovCustoBeforePost(Dataset &d)
     const QVariant custos = d.fieldByName(QStringLiteral("CUSTOS")).value();
     const QVariant depto = d.fieldByName(QStringLiteral("DEPTO")).value();
     const Decimal valor = decimal(d, "VALOR");
-    Decimal disponivel = LiberaOrcamento(data.month(), data.year(), custos.toInt(), depto.toInt(), m_movCusto.valor);
+    const bool inserindo = d.state() == Dataset::State::Insert;
     const bool ligadoATitulo = !d.fieldByName(QStringLiteral("CPR")).isNull();
+    const bool mesmos = !inserindo && custos == m_movCusto.custos && depto == m_movCusto.depto
+                        && data.toString(QStringLiteral("MM/yyyy")) == m_movCusto.mes;
+    Decimal disponivel = LiberaOrcamento(data.month(), data.year(), custos.toInt(), depto.toInt(),
+                                         mesmos ? m_movCusto.valor : Decimal());
     if (ligadoATitulo)
         disponivel += valor;
+    if (valor <= disponivel)
+        return;
 
     auto ofereceExcluir = [&] {
-        if (d.rowCount() > 1)
+        if (d.recordCount() > 1)
             return;
         if (!Prompter::current().confirm(QStringLiteral("Deseja exclui o lançamento inteiro?")))
             return;
         d.cancel();
         lanca.remove();
     };
-    if (d.state() == Dataset::State::Insert && !ligadoATitulo) {
-        if (valor > disponivel) {
-            Prompter::current().warning(QStringLiteral("Valor ultrapassou Cota do Mês\rDisponível: ") + reais(disponivel)
-                                        + u'\r'
-                                        + QStringLiteral("Parametro do Sistema OrcamentoAnual=S, se queser disabilitar "
-                                                         "troque o parametro para N"));
-            ofereceExcluir();
-            throw SilentAbort();
-        }
-        return;
-    }
-    const bool mesmos = custos == m_movCusto.custos && depto == m_movCusto.depto
-                        && data.toString(QStringLiteral("MM/yyyy")) == m_movCusto.mes;
-    if (mesmos) {
-        if (valor > disponivel + m_movCusto.valor) {
-            Prompter::current().warning(QStringLiteral("Valor ultrapassou valor do Mês\rDisponível: ")
-                                        + disponivel.toBrString(2));
-            throw SilentAbort();
-        }
-    } else if (valor > disponivel) {
+    if (inserindo && !ligadoATitulo) {
+        Prompter::current().warning(QStringLiteral("Valor ultrapassou Cota do Mês\rDisponível: ") + reais(disponivel)
+                                    + u'\r'
+                                    + QStringLiteral("Parametro do Sistema OrcamentoAnual=S, se queser disabilitar "
+                                                     "troque o parametro para N"));
+        ofereceExcluir();
+    } else if (mesmos) {
+        Prompter::current().warning(QStringLiteral("Valor ultrapassou valor do Mês\rDisponível: ")
+                                    + disponivel.toBrString(2));
+    } else {
         Prompter::current().warning(QStringLiteral("Valor ultrapassou Cota do Mês\rDisponível: ")
                                     + disponivel.toBrString(2));
         ofereceExcluir();
-        throw SilentAbort();
     }
+    throw SilentAbort();
 }

@@ -52,6 +52,7 @@ void TDados::instalaRegrasInsercao(Componente c, Dataset &ds)
             if (!empresa.active())
                 empresa.open();
             poe(d, "UF", valorAtual(empresa, "UF"));
+            poe(d, "ATIVO", QStringLiteral("S"));
             const QVariant cidade = valorAtual(empresa, "CIDADE");
             poe(d, "CIDADE", cidade.isValid() ? QVariant(cidade.toString().trimmed()) : QVariant());
             QString irrf;

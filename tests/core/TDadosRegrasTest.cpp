@@ -44,6 +44,7 @@ TEST_F(TDadosRegras, ANewRowOfEveryDatasetGetsItsDefaults)
         {C::Produtos, "RESUPRIMENTO", "0"},
         {C::Produtos, "PADRAO", "S"},
         {C::Fornec, "TIPO", "Fornecedor"},
+        {C::Fornec, "ATIVO", "S"},
         {C::Fornec, "CIDADE", "BELO HORIZONTE"},
         {C::Fornec, "UF", "MG"},
         {C::Fornec, "TABIR", "1"},
