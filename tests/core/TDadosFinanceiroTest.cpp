@@ -190,4 +190,138 @@ INSTANTIATE_TEST_SUITE_P(Flags, LiberaOrcamento,
                          ::testing::Values(Orcamento{true, false, "3575.00"}, Orcamento{true, true, "3575.00"},
                                            Orcamento{false, true, "1175.00"}, Orcamento{false, false, "75.00"}));
 
+struct EdicaoTitulo {
+    const char *nome;
+    const char *colunas;
+    const char *valores;
+    const char *usuario;
+    bool editavel;
+    const char *mensagem;
+};
+
+class EdicaoTituloCaso : public TDadosFinanceiro, public ::testing::WithParamInterface<EdicaoTitulo> {};
+
+// Users 1 (the administrator), 2 (super access) and 3 (neither).
+TEST_P(EdicaoTituloCaso, SettledExportedOrPaidTitlesAreGuarded)
+{
+    const EdicaoTitulo &c = GetParam();
+    for (const char *usuario : {"'ADMIN', 'N'", "'MARIA', 'S'", "'JOAO', 'N'"})
+        ASSERT_DB(a.dbs.fatura().executeImmediate(
+            QStringLiteral("INSERT INTO USUARIOS (CODIGO, A_CPF, APELIDO, DEPTO, SUPERACESSO) VALUES (0, '1', %1)")
+                .arg(QString(usuario).replace("', '", "', 1, '"))));
+    titulo(1, c.colunas, c.valores);
+    a.ctx.UsuarioEmUso = c.usuario;
+    Dataset &cpr = abreTitulo(1);
+    if (c.editavel) {
+        ASSERT_DB(cpr.edit());
+        EXPECT_EQ(cpr.state(), Dataset::State::Edit);
+        cpr.cancel();
+    } else {
+        EXPECT_THROW(cpr.edit(), SilentAbort);
+        EXPECT_EQ(cpr.state(), Dataset::State::Browse);
+    }
+    if (*c.mensagem)
+        EXPECT_EQ(a.prompter.texts(), QStringList{c.mensagem});
+    else
+        EXPECT_TRUE(a.prompter.texts().isEmpty());
+}
+
+const char *Concluido = "CPR já concluído impossível modificar";
+const char *Associado = "CPR já está associado a um lançamento impossível alterar ou excluir.\rAssociado ao Lançamento: 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EdicaoTituloCaso,
+    ::testing::Values(
+        EdicaoTitulo{"SettledForAnOrdinaryUser", "TIPO, CONCLUIDO", "'P', 'S'", "3", false, Concluido},
+        EdicaoTitulo{"SettledForSuperAccess", "TIPO, CONCLUIDO", "'P', 'S'", "2", true, Concluido},
+        EdicaoTitulo{"SettledForTheAdministrator", "TIPO, CONCLUIDO", "'P', 'S'", "1", true, Concluido},
+        EdicaoTitulo{"ExportedToAccounting", "TIPO, LANCACONTABIL", "'P', 7", "1", false,
+                     "Lancamento já foi importado pela contabilidade não pode ser modificado"},
+        EdicaoTitulo{"OpenTitle", "TIPO", "'P'", "3", true, ""}),
+    [](const ::testing::TestParamInfo<EdicaoTitulo> &i) { return std::string(i.param.nome); });
+
+TEST_F(TDadosFinanceiro, AnInstalmentPaidByAMovementOfTheTitleBlocksItsEdit)
+{
+    ASSERT_DB(a.dbs.financeiro().executeImmediate("INSERT INTO MOVIMEN (NUMERO, CONTA, TIPO, VALOR) VALUES (0, 1, 'S', 10)"));
+    titulo(1, "TIPO", "'P'");
+    ASSERT_DB(a.dbs.financeiro().executeImmediate(
+        "INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, LANCAMENTO) VALUES (0, 1, 10, 1)"));
+    ASSERT_DB(a.dbs.financeiro().executeImmediate(
+        "INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, LANCAMENTO) VALUES (0, 1, 10, 77)"));
+    Dataset &cpr = abreTitulo(1);
+    EXPECT_THROW(cpr.edit(), SilentAbort);
+    EXPECT_EQ(a.prompter.texts(), QStringList{Associado}) << "only the movement that exists is named";
+    EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Information);
+}
+
+// Nature 1, department 1 has 100 for this month.
+class OrcamentoRateio : public TDadosFinanceiro {
+protected:
+    void SetUp() override
+    {
+        TDadosFinanceiro::SetUp();
+        const QDate hoje = QDate::currentDate();
+        ASSERT_DB(a.dbs.financeiro().executeImmediate(
+            QStringLiteral("INSERT INTO ORCAMENTO (INDICE, ANO, MES, CUSTOS, DEPTO, ORCAMENTO) VALUES (0, %1, %2, 1, 1, 100)")
+                .arg(hoje.year())
+                .arg(hoje.month())));
+        ASSERT_DB(a.dbs.financeiro().executeImmediate("INSERT INTO CONTAS (CONTA, A_NOME) VALUES (0, 'BANCO')"));
+        a.dados->wOrcamento = true;
+        Dataset &lanca = a.dados->Lanca();
+        ASSERT_DB(lanca.open());
+        lanca.append();
+        lanca.fieldByName("CONTA").setAsInteger(1);
+        lanca.fieldByName("TIPO").setAsString("S");
+        lanca.fieldByName("VALOR").setAsInteger(150);
+        ASSERT_DB(lanca.post());
+    }
+
+    void linha(Dataset &rateio, int custos, int valor)
+    {
+        rateio.fieldByName("CUSTOS").setAsInteger(custos);
+        rateio.fieldByName("DEPTO").setAsInteger(1);
+        rateio.fieldByName("VALOR").setAsInteger(valor);
+    }
+};
+
+TEST_F(OrcamentoRateio, AnExitMayNotSpendMoreThanTheMonthsBudget)
+{
+    Dataset &rateio = a.dados->MovCusto();
+    ASSERT_TRUE(rateio.active());
+    rateio.append();
+    EXPECT_TRUE(rateio.fieldByName("VALOR").isNull()) << "with budget control the value is typed";
+    linha(rateio, 1, 150);
+    a.prompter.answers = {Prompter::mrNo};
+    EXPECT_THROW(rateio.post(), SilentAbort);
+    ASSERT_EQ(a.prompter.texts().size(), 2);
+    EXPECT_EQ(a.prompter.texts().at(0), "Valor ultrapassou Cota do Mês\rDisponível: R$ 100,00\rParametro do Sistema "
+                                        "OrcamentoAnual=S, se queser disabilitar troque o parametro para N");
+    EXPECT_EQ(a.prompter.texts().at(1), "Deseja exclui o lançamento inteiro?");
+    EXPECT_EQ(rateio.state(), Dataset::State::Insert) << "answered No: the row stays to be corrected";
+
+    rateio.fieldByName("VALOR").setAsInteger(80);
+    ASSERT_DB(rateio.post());
+    EXPECT_EQ(contaNoutraConexao(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVCUSTOS WHERE VALOR = 80"), 1);
+
+    // Its own 80 is given back once: up to 100 in all.
+    a.prompter.shown.clear();
+    rateio.edit();
+    rateio.fieldByName("VALOR").setAsInteger(120);
+    EXPECT_THROW(rateio.post(), SilentAbort);
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Valor ultrapassou valor do Mês\rDisponível: 100,00"});
+    rateio.fieldByName("VALOR").setAsInteger(100);
+    ASSERT_DB(rateio.post());
+}
+
+TEST_F(OrcamentoRateio, AnsweringYesDeletesTheWholeMovement)
+{
+    Dataset &rateio = a.dados->MovCusto();
+    rateio.append();
+    linha(rateio, 1, 500);
+    a.prompter.answers = {Prompter::mrOk, Prompter::mrYes};
+    EXPECT_THROW(rateio.post(), SilentAbort);
+    EXPECT_EQ(contaNoutraConexao(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVIMEN"), 0);
+    EXPECT_EQ(contaNoutraConexao(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVCUSTOS"), 0);
+}
+
 } // namespace
