@@ -160,6 +160,31 @@ TEST_F(TDadosFinanceiro, ANewTitleIsFilledAndShownOnceSaved)
     EXPECT_EQ(a.dados->p_tipo, "P");
 }
 
+TEST_F(TDadosFinanceiro, DeletingAMovementReopensTheInstalmentsItPaidOnlyWhenTheDeleteHappens)
+{
+    Database &fin = a.dbs.financeiro();
+    ASSERT_DB(fin.executeImmediate("INSERT INTO MOVIMEN (NUMERO, CONTA, TIPO, VALOR, CONCLUIDO) VALUES (0, 1, 'S', 10, 'S')"));
+    titulo(1, "TIPO", "'P'");
+    ASSERT_DB(fin.executeImmediate("INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, LANCAMENTO, DATABAIXA, VALORBAIXA, "
+                                   "CONTABAIXA, BORDERO, MARCADO) VALUES (0, 1, 10, 1, '2024-03-01', 10, 1, 4, 'S')"));
+    const QString paga = "SELECT COUNT(*) FROM CPR2 WHERE DATABAIXA IS NOT NULL AND VALORBAIXA IS NOT NULL "
+                         "AND CONTABAIXA IS NOT NULL AND BORDERO IS NOT NULL AND MARCADO IS NOT NULL";
+    Dataset &lanca = a.dados->Lanca();
+    ASSERT_DB(lanca.open());
+    ASSERT_EQ(lanca.fieldByName("NUMERO").asInteger(), 1);
+    EXPECT_THROW(lanca.remove(), SilentAbort);
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Lançamento já está concluído. Impossível alteração."});
+    EXPECT_EQ(conta(fin, paga), 1) << "a refused delete leaves the instalment paid";
+
+    ASSERT_DB(fin.executeImmediate("UPDATE MOVIMEN SET CONCLUIDO = NULL"));
+    lanca.refresh();
+    ASSERT_DB(lanca.remove());
+    EXPECT_EQ(conta(fin, "SELECT COUNT(*) FROM MOVIMEN"), 0);
+    EXPECT_EQ(conta(fin, "SELECT COUNT(*) FROM CPR2 WHERE DATABAIXA IS NULL AND VALORBAIXA IS NULL AND CONTABAIXA IS NULL "
+                         "AND BORDERO IS NULL AND MARCADO IS NULL AND LANCAMENTO = 1"),
+              1);
+}
+
 struct Orcamento {
     bool anual, global;
     const char *livre;

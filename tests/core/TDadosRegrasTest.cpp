@@ -109,6 +109,85 @@ TEST_F(TDadosRegras, GuidesOfOneAccountAreNumberedOneAfterTheOther)
     EXPECT_EQ(guias.fieldByName("IP1").asString(), "10.0.0.9");
 }
 
+struct Carimbo {
+    C componente;
+    const char *campo;
+    QString esperado;
+};
+
+// What an edit or a post writes by itself into the row of each dataset.
+TEST_F(TDadosRegras, EditsAndPostsStampTheUserAndTheWorkstation)
+{
+    Database &f = a.dbs.fatura();
+    Database &z = a.dbs.zelva();
+    ASSERT_DB(f.executeImmediate("INSERT INTO ACESSOSC (ACESSO, OPERADOR, PROGRAMA) VALUES (0, 3, 10)"));
+    ASSERT_DB(f.executeImmediate("INSERT INTO PACIENTE (CODIGOPAC, A_NOME, CONVENIO, CODIGO) VALUES (5, 'ANA', 1, 1)"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (0, 'LAB', 1, 1)"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO GRUPOFORNEC (INDICE, DESCRICAO) VALUES (0, 'MEDICAMENTOS')"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO PC1 (NUMERO, DATA, CODIGO, A_CODIGO1) VALUES (0, CURRENT_DATE, 1, 1)"));
+    const Carimbo casos[] = {
+        {C::Acesso, "USER2", "7"},
+        {C::Fornec, "USER2", "7"},
+        {C::Fornec, "A_CODIGO1", "7"},
+        {C::GrupoFornec, "USER2", "7"},
+        {C::GrupoFornec, "IP1", "10.0.0.9"},
+        {C::GrupoFornec, "VERSAO1", "Estoque-1.0"},
+        {C::PC1, "A_CODIGO1", "7"},
+    };
+    for (const Carimbo &c : casos) {
+        SCOPED_TRACE(TDados::nome(c.componente).toStdString() + "." + c.campo);
+        Dataset &ds = a.dados->dataset(c.componente);
+        if (!ds.active())
+            ASSERT_DB(ds.open());
+        ASSERT_FALSE(ds.isEmpty());
+        ds.edit();
+        EXPECT_EQ(ds.fieldByName(c.campo).asString(), c.esperado);
+        ds.cancel();
+    }
+
+    Dataset &paciente = a.dados->Paciente();
+    ASSERT_DB(paciente.open());
+    paciente.edit();
+    paciente.fieldByName("APELIDO").setAsString("ANINHA");
+    ASSERT_DB(paciente.post());
+    EXPECT_EQ(contaNoutraConexao(f, "SELECT COUNT(*) FROM PACIENTE WHERE A_CODIGO1 = 7 AND CODIGO = 1"), 1)
+        << "an edit stamps only who changed it last";
+
+    Dataset &substancia = a.dados->Substancia();
+    ASSERT_DB(substancia.open());
+    substancia.append();
+    substancia.fieldByName("SUB_DESC").setAsString("dipirona sódica");
+    ASSERT_DB(substancia.post());
+    EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM SUBSTANCIAS WHERE SUB_DESC = 'DIPIRONA SÓDICA'"), 1);
+
+    Dataset &contatos = a.dados->Contatos();
+    ASSERT_DB(a.dados->Fornec().open());
+    ASSERT_DB(contatos.open());
+    contatos.append();
+    contatos.fieldByName("NOME").setAsString("VENDEDOR");
+    ASSERT_DB(contatos.post());
+    EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = 1"), 1);
+}
+
+TEST_F(TDadosRegras, ProductionBatchesShowTheBalanceLeftAndNumberTheirSamples)
+{
+    Database &z = a.dbs.zelva();
+    ASSERT_DB(z.executeImmediate("INSERT INTO CTRLPRODUCAO (INDICE, DATA) VALUES (0, CURRENT_DATE)"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO CTRLPRODUCAOITEM (INDICE, CTRLPRODUCAO, SALDO, QTDE) VALUES (0, 1, 10, 2.5)"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_DB(z.executeImmediate("INSERT INTO CTRLAMOSTRA (INDICE, CTRLPRODUCAO, VALOR) VALUES (0, 1, 1)"));
+    ASSERT_DB(a.dados->CtrlProducao().open());
+    Dataset &itens = a.dados->CtrlProducaoItem();
+    ASSERT_DB(itens.open());
+    EXPECT_EQ(itens.fieldByName("SALDOFINAL").asDecimal().toString(), "7.5");
+    Dataset &amostras = a.dados->CtrlAmostra();
+    ASSERT_DB(amostras.open());
+    QStringList ordem;
+    for (amostras.first(); !amostras.eof(); amostras.next())
+        ordem << amostras.fieldByName("ORDEM").asString();
+    EXPECT_EQ(ordem, (QStringList{"1", "2", "3"}));
+}
+
 struct DocumentoCusto {
     const char *insercao;
     QString mensagem;

@@ -141,4 +141,12 @@ TEST_F(TDadosSaldo, AnExitsNewDateIsCheckedFromTheNewDateToTheOldOne)
     EXPECT_EQ(a.prompter.texts(), (QStringList{"Produto: 1 - Saldo: -5", "Produto: 1 - Saldo: -6"}));
 }
 
+TEST_F(TDadosSaldo, ABalanceAlreadyNegativeAtTheStartRefusesAMoveWithoutABox)
+{
+    saida(D1, 5);
+    entrada(D2, 10);
+    EXPECT_FALSE(a.dados->CalcSaldoIntegro(1, texto(D2), D3, "1"));
+    EXPECT_TRUE(a.prompter.texts().isEmpty());
+}
+
 } // namespace
