@@ -15,6 +15,7 @@ struct CasoPreco {
     std::vector<const char *> sql; // rows of the price tables
     const char *esperado;
     bool especial = false;
+    bool basico = false; // the older rule
 };
 
 const QDate Dia(2024, 6, 1);
@@ -44,7 +45,7 @@ TEST_P(PrecoConvenio, PriceOfTheCase)
     ASSERT_DB(plano.open());
     ASSERT_TRUE(plano.locate("CONVENIO", 1));
     Decimal preco;
-    ASSERT_DB(preco = a.dados->PrecoMatMedConvenio(1, Dia));
+    ASSERT_DB(preco = c.basico ? a.dados->PrecoMatMedConvenioBasico(1, false, Dia) : a.dados->PrecoMatMedConvenio(1, Dia));
     EXPECT_EQ(preco.toString(2), c.esperado);
     EXPECT_EQ(a.dados->PrecoEspecial, c.especial);
 }
@@ -120,7 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "Z:INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
                    "VALUES (2, '2024-02-01', '2024-02-01', 1, 7, '1', 1, 1)",
                    "Z:INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) VALUES (0, 2, 1, 1, 12.345)"},
-                  "12.34"}),
+                  "12.34"},
+        CasoPreco{"RestrictedPriceNeedsARestrictedMedicine", "0, NULL, NULL, NULL, 'N', NULL", Medicamento,
+                  {"UPDATE CONVENIO SET INDICEPF = 10",
+                   "INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO, PRECOPFB) VALUES (1, 1, '2024-01-01', 20, 0)"},
+                  "20.00"},
+        CasoPreco{"RestrictedMedicineOnTheFactoryPrice", "0, NULL, NULL, NULL, 'N', NULL", Medicamento,
+                  {"UPDATE CONVENIO SET INDICEPF = 10", "UPDATE MATMED SET USORESTRITO = 'S'",
+                   "INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO, PRECOPFB) VALUES (1, 1, '2024-01-01', 20, 30)"},
+                  "33.00"},
+        CasoPreco{"OlderRuleUsesTheFactoryPriceOfEveryMedicine", "0, NULL, NULL, NULL, 'N', NULL", Medicamento,
+                  {"UPDATE CONVENIO SET INDICEPF = 10",
+                   "INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO, PRECOPFB) VALUES (1, 1, '2024-01-01', 20, 0)"},
+                  "0.00", false, true},
+        CasoPreco{"OlderRuleIgnoresTheFactorOfASpecialPrice", SemPercentuais, Material,
+                  {"INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, VALOR, FATOR) VALUES (1, 1, 1, 100, 4)"},
+                  "100.00", false, true},
+        CasoPreco{"OlderRuleHasNoAtCostStep", "10, NULL, NULL, NULL, 'N', NULL", Material,
+                  {"INSERT INTO EMPRESACONFIG (INDICE, SISTEMA, PARAMETRO, VALOR) VALUES (1, 'ESTOQUE', "
+                   "'CustoMatMedSUS', 'S')",
+                   "INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, VALOR) VALUES (1, 1, 1, 100)"},
+                  "100.00", false, true}),
     [](const ::testing::TestParamInfo<CasoPreco> &i) { return std::string(i.param.nome); });
 
 TEST(PrecoConvenioBloqueado, ABlockedProductStopsTheCallerAfterTheErrorBox)
