@@ -38,6 +38,12 @@ class TSGBD;
 // connection module's connection and transaction of their database, and created closed. A
 // component whose database is not configured raises DataError when it is asked for.
 //
+// Each dataset is made with the module's own rules on its hooks (TDadosRegras.cpp,
+// TDadosRegrasCampos.cpp, TDadosFinanceiro.cpp, TDadosMovimentos.cpp): values of a new row,
+// audit columns, refusals, field checks and calculated fields. They are hook rules, so every
+// screen that uses the dataset gets them and none can take them away; screens add their own
+// receivers, which run after them.
+//
 //   TDados dados(sgbd, ctx);
 //   ctx.dados = &dados;
 //   dados.Estoque().open();
@@ -355,6 +361,7 @@ private:
     void instalaRegrasEdicao(Componente c, Dataset &ds);
     void instalaRegrasCampos(Componente c, Dataset &ds);
     void instalaRegrasFinanceiro(Componente c, Dataset &ds);
+    void instalaRegrasMovimentos(Componente c, Dataset &ds);
     void CustoBeforePost(Dataset &ds);
     void Inter2NovaGuia(Dataset &ds);
     void Inter32CODIGOMMChange(Field &f);

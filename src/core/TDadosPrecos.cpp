@@ -96,7 +96,8 @@ TDados::DadosPreco TDados::dadosPreco(int CodigoMM)
         d.versaoSchema = texto(plano, "VERSAO_SCHEMA").trimmed();
     }
     Dataset &produto = MatMed();
-    if (!produto.active() || produto.isEmpty() || produto.fieldByName(QStringLiteral("CODIGOMM")).asInteger() != CodigoMM)
+    if (!produto.active() || produto.isEmpty()
+        || produto.fieldByName(QStringLiteral("CODIGOMM")).asInteger() != CodigoMM)
         MudaMatMed(CodigoMM);
     if (!produto.isEmpty()) {
         d.classe = texto(produto, "A_CODAMB").trimmed();
@@ -151,7 +152,8 @@ Decimal TDados::precoConvenio(int CodigoMM, const QDate &Data, bool basico)
     // Special price of the product for the plan.
     {
         Query q(transacaoDe(Banco::Fatura));
-        q.setSql(QStringLiteral("SELECT FIRST 1 CONVENIO, CODIGOMM, VALOR, BLOQUEADO, ACRESCDESCON, FATOR FROM MATMEDCONV\n"
+        q.setSql(QStringLiteral("SELECT FIRST 1 CONVENIO, CODIGOMM, VALOR, BLOQUEADO, ACRESCDESCON, FATOR\n"
+                                "FROM MATMEDCONV\n"
                                 "WHERE CODIGOMM = :CODIGOMM AND CONVENIO = :CONVENIO AND (VALOR>0)"
                                 " AND ((DATA <= :DATA) OR (DATA IS NULL))\n"
                                 "ORDER BY DATA DESC"));

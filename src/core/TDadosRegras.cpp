@@ -21,6 +21,7 @@ void TDados::instalaRegras(Componente c, Dataset &ds)
     instalaRegrasEdicao(c, ds);
     instalaRegrasCampos(c, ds);
     instalaRegrasFinanceiro(c, ds);
+    instalaRegrasMovimentos(c, ds);
 }
 
 void TDados::instalaRegrasInsercao(Componente c, Dataset &ds)
@@ -288,7 +289,8 @@ void TDados::instalaRegrasEdicao(Componente c, Dataset &ds)
         });
         break;
     case C::Custo:
-        ds.beforeEdit.addRule([this](Dataset &d) { CodigoCCusto = d.fieldByName(QStringLiteral("CCUSTO")).asInteger(); });
+        ds.beforeEdit.addRule(
+            [this](Dataset &d) { CodigoCCusto = d.fieldByName(QStringLiteral("CCUSTO")).asInteger(); });
         ds.beforePost.addRule([this](Dataset &d) { CustoBeforePost(d); });
         break;
     default:

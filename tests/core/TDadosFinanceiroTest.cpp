@@ -245,10 +245,7 @@ TEST_P(EdicaoTituloCaso, SettledExportedOrPaidTitlesAreGuarded)
         EXPECT_THROW(cpr.edit(), SilentAbort);
         EXPECT_EQ(cpr.state(), Dataset::State::Browse);
     }
-    if (*c.mensagem)
-        EXPECT_EQ(a.prompter.texts(), QStringList{c.mensagem});
-    else
-        EXPECT_TRUE(a.prompter.texts().isEmpty());
+    EXPECT_EQ(a.prompter.texts(), *c.mensagem ? QStringList{c.mensagem} : QStringList{});
 }
 
 const char *Concluido = "CPR já concluído impossível modificar";

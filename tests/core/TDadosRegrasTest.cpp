@@ -322,10 +322,9 @@ TEST_P(RestricaoConvenio, TheFirstApplicableColumnDecides)
     linha.fieldByName("CODIGOMM").setAsInteger(12);
     EXPECT_EQ(linha.fieldByName("CODIGOMM").asInteger(), 12);
     EXPECT_EQ(linha.fieldByName("COBRAR").asString(), r.cobrar);
-    if (*r.aviso)
-        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Produto:12\r%1\rVER CONTRATO").arg(r.aviso)});
-    else
-        EXPECT_TRUE(a.prompter.texts().isEmpty());
+    const QStringList aviso = *r.aviso ? QStringList{QStringLiteral("Produto:12\r%1\rVER CONTRATO").arg(r.aviso)}
+                                       : QStringList{};
+    EXPECT_EQ(a.prompter.texts(), aviso);
     linha.cancel();
 }
 

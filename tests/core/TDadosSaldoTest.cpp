@@ -108,10 +108,7 @@ TEST_P(SaldoQuantidade, ChangingAnEntrysQuantityReportsTheFinalBalanceOnce)
     const Quantidade &q = GetParam();
     EXPECT_EQ(a.dados->SCalcSaldoIntegro(1, texto(D1), D4, "1", Decimal(q.antiga), Decimal(q.nova), "DIPIRONA 500 MG"),
               q.aceita);
-    if (*q.mensagem)
-        EXPECT_EQ(a.prompter.texts(), QStringList{q.mensagem});
-    else
-        EXPECT_TRUE(a.prompter.texts().isEmpty());
+    EXPECT_EQ(a.prompter.texts(), *q.mensagem ? QStringList{q.mensagem} : QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
