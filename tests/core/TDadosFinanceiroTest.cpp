@@ -160,6 +160,24 @@ TEST_F(TDadosFinanceiro, ANewTitleIsFilledAndShownOnceSaved)
     EXPECT_EQ(a.dados->p_tipo, "P");
 }
 
+TEST_F(TDadosFinanceiro, DeletingAReceivableFreesItsBillingClosingAndTheGroupItHeld)
+{
+    Database &fin = a.dbs.financeiro();
+    Database &f = a.dbs.fatura();
+    titulo(1, "TIPO, FORMAPAG, VALOR", "'R', '6', 100");
+    titulo(2, "TIPO, VALOR", "'R', 40");
+    ASSERT_DB(fin.executeImmediate("INSERT INTO CPR3 (SEQUENCIA, NUMEROCPR, CUSTOS, VALOR) VALUES (0, 1, 1, 100)"));
+    ASSERT_DB(fin.executeImmediate("INSERT INTO CPR2 (NUMERO, NUMEROCPR, PARCELA, GRUPO) VALUES (0, 2, 40, 1)"));
+    ASSERT_DB(f.executeImmediate("INSERT INTO FECHAMENTO (INDICE, CONVENIO, VALOR, FINANCEIRO) VALUES (0, 3, 100, 1)"));
+
+    Dataset &cpr = abreTitulo(1);
+    ASSERT_TRUE(a.dados->CPR3().active());
+    ASSERT_DB(cpr.remove());
+    EXPECT_EQ(conta(fin, "SELECT COUNT(*) FROM CPR1 WHERE NUMEROCPR = 1"), 0);
+    EXPECT_EQ(conta(fin, "SELECT COUNT(*) FROM CPR2 WHERE GRUPO IS NULL"), 1);
+    EXPECT_EQ(conta(f, "SELECT COUNT(*) FROM FECHAMENTO WHERE FINANCEIRO IS NULL"), 1) << "the closing may be billed again";
+}
+
 TEST_F(TDadosFinanceiro, DeletingAMovementReopensTheInstalmentsItPaidOnlyWhenTheDeleteHappens)
 {
     Database &fin = a.dbs.financeiro();

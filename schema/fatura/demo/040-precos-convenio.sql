@@ -5,6 +5,7 @@
   - SULAMÉRICA SAÚDE (6) buys the 20 G catheter (138) in boxes of 10 and is
     charged the unit price (special price divided by its factor).
   - Injectable dipirona (2) has its package in the medicine guide.
+  - SUS (2) is charged at cost.
   - BRADESCO SAÚDE (4) does not pay the foley catheter (147) on private-room
     guides and restricts it in intensive care.
 */
@@ -34,3 +35,8 @@ VALUES ('0001', '0001A', CURRENT_DATE - 30, 80.00, 95.00);
 
 INSERT INTO MATMEDCONVREST (CODIGOMM, CONVENIO, INTER, APART, UTI, OBSERVACAO)
 VALUES (147, 4, NULL, 'N', 'M', 'Incluído na diária de apartamento; na UTI, só com autorização');
+
+-- SUS (2) is charged at the unit cost of the newest stock entry of each product.
+INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR, USER1, DATAUSER1)
+VALUES ('ESTOQUE', 'CustoMatMedSUS', 'Preços',
+    'Convênios do grupo 10 (SUS) cobrados pelo custo da última entrada', 'S', 1, CURRENT_TIMESTAMP);
