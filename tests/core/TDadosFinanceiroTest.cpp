@@ -148,9 +148,12 @@ TEST_F(TDadosFinanceiro, DeletingATitleFreesItsStockEntryOnlyWhenTheDeleteHappen
 
 TEST_F(TDadosFinanceiro, ANewTitleIsFilledAndShownOnceSaved)
 {
+    ASSERT_DB(a.dbs.financeiro().executeImmediate(
+        "INSERT INTO CNES_EMPRESA (INDICE, CODIGO, DESCRICAO) VALUES (0, '2215497', 'HOSPITAL')"));
     Dataset &cpr = abreTitulo(0);
     cpr.append();
     EXPECT_EQ(cpr.fieldByName("EMISSAO").asDate(), QDate::currentDate());
+    EXPECT_EQ(cpr.fieldByName("CNES").asString(), "2215497") << "the company's only health-unit code";
     cpr.fieldByName("TIPO").setAsString("P");
     cpr.fieldByName("VALOR").setAsInteger(300);
     cpr.fieldByName("INSS").clear();
@@ -201,6 +204,26 @@ TEST_F(TDadosFinanceiro, DeletingAMovementReopensTheInstalmentsItPaidOnlyWhenThe
     EXPECT_EQ(conta(fin, "SELECT COUNT(*) FROM CPR2 WHERE DATABAIXA IS NULL AND VALORBAIXA IS NULL AND CONTABAIXA IS NULL "
                          "AND BORDERO IS NULL AND MARCADO IS NULL AND LANCAMENTO = 1"),
               1);
+}
+
+TEST_F(TDadosFinanceiro, ACompanyThatRequiresTheDocumentAsksForItBeforeSaving)
+{
+    a.ctx.VetorConfig << "ObrigaDocumentoCPR";
+    a.ctx.VetorConfigVal << "S";
+    Dataset &cpr = abreTitulo(0);
+    cpr.append();
+    cpr.fieldByName("TIPO").setAsString("P");
+    a.prompter.inputs = {std::nullopt};
+    EXPECT_THROW(cpr.post(), SilentAbort);
+    ASSERT_EQ(a.prompter.asked.size(), 1u);
+    EXPECT_EQ(a.prompter.asked[0].caption, "Favor informar o Nº do Documento");
+    EXPECT_EQ(a.prompter.asked[0].prompt, "Documento");
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Registro só poderá ser gravado depois que for informado o Documento"});
+    EXPECT_EQ(cpr.state(), Dataset::State::Insert);
+
+    a.prompter.inputs = {QStringLiteral("NF 123")};
+    ASSERT_DB(cpr.post());
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM CPR1 WHERE DOCUMENTO = 'NF 123'"), 1);
 }
 
 struct Orcamento {
