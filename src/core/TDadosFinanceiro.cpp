@@ -25,13 +25,6 @@ namespace {
 // exported to accounting.
 const QStringList CnpjsAlteramContabilizado = {};
 
-qint64 proximaChave(Dataset &ds, const char *gerador)
-{
-    Query q(ds.transaction());
-    q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(gerador)));
-    return q.singleValue().toLongLong() + 1;
-}
-
 // Formats the digits of `texto` into `mascara`, whose '9' are digit places.
 QString mascara(const QString &texto, const QString &mascara)
 {

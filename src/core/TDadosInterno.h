@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "data/Field.h"
+#include "data/Query.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,6 +22,15 @@ inline QVariant valorAtual(Dataset &ds, const char *campo)
     if (!ds.active() || ds.isEmpty())
         return {};
     return ds.fieldByName(QLatin1String(campo)).value();
+}
+
+// The key a new row is expected to get: the generator's current value plus one, read in the
+// dataset's own transaction.
+inline qint64 proximaChave(Dataset &ds, const char *gerador)
+{
+    Query q(ds.transaction());
+    q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(gerador)));
+    return q.singleValue().toLongLong() + 1;
 }
 
 inline void poe(Dataset &ds, const char *campo, const QVariant &valor)

@@ -14,17 +14,6 @@
 
 using namespace tdados;
 
-namespace {
-
-qint64 proximaChave(Dataset &ds, const char *gerador)
-{
-    Query q(ds.transaction());
-    q.setSql(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(gerador)));
-    return q.singleValue().toLongLong() + 1;
-}
-
-} // namespace
-
 void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
 {
     using C = Componente;
