@@ -232,6 +232,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na entrada: 1"},
         DocumentoCusto{"", {}}));
 
+TEST_F(TDadosRegras, ACostCentreInUseKeepingItsCodeSavesOtherChanges)
+{
+    Database &z = a.dbs.zelva();
+    ASSERT_DB(z.executeImmediate("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'UTI ADULTO')"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+                                 "VALUES (0, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, 1, '1')"));
+    Dataset &custo = a.dados->Custo();
+    ASSERT_DB(custo.open());
+    custo.edit();
+    custo.fieldByName("A_NOME").setAsString("UTI ADULTO II");
+    ASSERT_DB(custo.post());
+    EXPECT_TRUE(a.prompter.texts().isEmpty());
+    EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM CCUSTO WHERE A_NOME = 'UTI ADULTO II'"), 1);
+}
+
 TEST_F(TDadosRegras, TypedCodesAreCheckedAndTextsCut)
 {
     ASSERT_DB(a.dbs.fatura().executeImmediate("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (0, 'SORO FISIOLÓGICO')"));
