@@ -128,7 +128,6 @@ void TCad_Produtos::FormCreate()
     MostraListaSede = parametro(QStringLiteral("PadraoMatMedSede")) == u"S";
     Nome200 = parametro(QStringLiteral("ProdutosCom200Caracteres")) == u"S";
     TamanhoNome = Nome200 ? 200 : 40;
-    MostraCorrigeSaldo = usuarioMestre();
 
     Estoques.clear();
     {
@@ -236,8 +235,6 @@ void TCad_Produtos::abreUltimo()
 
 void TCad_Produtos::ProdutosAfterScroll(Dataset &)
 {
-    if (m_reposicionando)
-        return;
     if (!ProdStok.active())
         ProdStok.open();
     DataSourceDataChange();

@@ -74,8 +74,8 @@ public:
     QString CaptionCodPublico = QStringLiteral("Cod. Interno");
     bool MostraBotoesPublico = false;
     bool MostraListaSede = false;
+    // The reduced form of the installations whose company profile (PerfilEmpresa) is "REDUZIDO".
     bool FormularioReduzido = false;
-    bool MostraCorrigeSaldo = false;
     // Stocks of the movement page's boxes, by key.
     struct EstoqueNome {
         int estoque;
@@ -211,5 +211,4 @@ private:
     std::unique_ptr<Transaction> m_trFatura;
     QString m_nomeAntes;
     bool m_gravando = false;
-    bool m_reposicionando = false;
 };

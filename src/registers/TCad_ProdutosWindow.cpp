@@ -510,6 +510,9 @@ void TCad_ProdutosWindow::atualiza()
         m_simpro->setText(t.Simpro);
     m_nomeFaturamento->setReadOnly(!t.Produtos.isEditing());
     m_simpro->setReadOnly(!t.Produtos.isEditing());
+    m_simpro->setVisible(!t.FormularioReduzido);
+    m_paginas->setTabVisible(1, !t.FormularioReduzido);
+    m_paginas->setTabVisible(2, !t.FormularioReduzido);
     m_precoCalculado->setText(t.PrecoCalculado);
     m_precoFaturamento->setVisible(t.MostraPrecoFaturamento);
     m_tituloPrecoFaturamento->setVisible(t.MostraPrecoFaturamento);

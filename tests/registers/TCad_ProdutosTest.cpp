@@ -309,7 +309,8 @@ TEST_P(DesativacaoConjunta, SavingADeactivatedProductDeactivatesTheMirrorOnlyWhe
 }
 
 INSTANTIATE_TEST_SUITE_P(Produtos, DesativacaoConjunta,
-                         ::testing::Values(std::pair{"S", "N"}, std::pair{"N", "S"}, std::pair{"", "S"}));
+                         ::testing::Values(std::pair{"S", "N"}, std::pair{"N", "S"}, std::pair{"", "S"}),
+                         [](const auto &info) { return std::string("Parametro_") + (*info.param.first ? info.param.first : "vazio"); });
 
 TEST_F(TCad_ProdutosTest, EditingCopiesActiveToTheMirrorOnlyForBillableUnfractionedProducts)
 {
