@@ -121,6 +121,7 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     });
     connect(&m_logica->Produtos, &Dataset::stateChanged, this, &TCad_ProdutosWindow::atualiza);
     connect(&m_logica->Produtos, &Dataset::reset, this, &TCad_ProdutosWindow::atualiza);
+    connect(&m_logica->Produtos, &Dataset::rowChanged, this, &TCad_ProdutosWindow::atualiza);
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int pagina) {
         if (pagina == 7)
             ::protege([this] { m_logica->BitBtn1Click(); });
@@ -225,6 +226,23 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     g->addWidget(rotulo(QStringLiteral("Fator usual de Entrada")), linha, 2);
     g->addWidget(m_fatorEntrada, linha, 3);
     ++linha;
+    m_subgrupo = combo("DBSubGrupo", QStringLiteral("SUBGRUPO"));
+    m_substancia = combo("DBPrincipioAtivo", QStringLiteral("SUB_CODI"));
+    g->addWidget(rotulo(QStringLiteral("Sub-Grupo")), linha, 0);
+    g->addWidget(m_subgrupo, linha, 1);
+    g->addWidget(rotulo(QStringLiteral("Principio Ativo")), linha, 2);
+    g->addWidget(m_substancia, linha, 3);
+    auto *limpar = new QPushButton(QStringLiteral("Limpar"), pagina);
+    m_limpaSubstancia = limpar;
+    connect(limpar, &QPushButton::clicked, this, [this] {
+        ::protege([this] {
+            if (m_logica->Produtos.isEditing())
+                m_logica->Produtos.fieldByName(QStringLiteral("SUB_CODI")).clear();
+        });
+        mostraListas();
+    });
+    g->addWidget(limpar, linha, 4);
+    ++linha;
 
     struct Caixa {
         const char *titulo;
@@ -319,6 +337,8 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
                           Flag{"Cal.", "CALCULADO"}}) {
         auto *c = marca(flags, QString::fromUtf8(f.titulo));
         m_binder->bind(c, QString::fromLatin1(f.campo));
+        if (QByteArray(f.campo) == "EMERGENCIA")
+            m_emergencia = c;
         fl->addWidget(c, i / 5, i % 5);
         ++i;
     }
@@ -365,7 +385,7 @@ QWidget *TCad_ProdutosWindow::montaOutras(QWidget *pagina)
                                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
                                              QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("X")}));
     f->addRow(QStringLiteral("Controlado (lista)"),
-              lista(QStringLiteral("TIPOMC"), {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
+              m_tipoMC = lista(QStringLiteral("TIPOMC"), {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
                                                QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("C1"),
                                                QStringLiteral("C2"), QStringLiteral("C3"), QStringLiteral("C4"),
                                                QStringLiteral("C5"), QStringLiteral("D1"), QStringLiteral("D2"),
@@ -455,7 +475,8 @@ void TCad_ProdutosWindow::preencheListas()
     for (const Lista &l : {Lista{m_classe, "SELECT CLASSE, NOME FROM CLASSES ORDER BY NOME"},
                            Lista{m_grupo, "SELECT A_GRUPO, A_NOME FROM GRUPO1 ORDER BY A_NOME"},
                            Lista{m_embalagem, "SELECT UNIDADE, NOME FROM MEDIDAS ORDER BY NOME"},
-                           Lista{m_fatorEntrada, "SELECT UNIDADE, NOME FROM MEDIDAS ORDER BY NOME"}}) {
+                           Lista{m_fatorEntrada, "SELECT UNIDADE, NOME FROM MEDIDAS ORDER BY NOME"},
+                           Lista{m_substancia, "SELECT SUB_CODIX, SUB_DESC FROM SUBSTANCIAS ORDER BY SUB_DESC"}}) {
         l.combo->clear();
         Query q(tr);
         q.setSql(QString::fromLatin1(l.sql));
@@ -468,8 +489,20 @@ void TCad_ProdutosWindow::preencheListas()
 void TCad_ProdutosWindow::mostraListas()
 {
     const bool tem = m_logica->Produtos.active() && !m_logica->Produtos.isEmpty();
+    // The sub-groups listed are those of the product's group.
+    const int grupo = tem ? m_logica->Produtos.fieldByName(QStringLiteral("GRUPO")).asInteger() : -1;
+    if (grupo != m_grupoListado) {
+        m_grupoListado = grupo;
+        m_subgrupo->clear();
+        Query q(ContextoSistema::atual().sgbd->TransZelva());
+        q.setSql(QStringLiteral("SELECT A_GRUPO, A_NOME FROM GRUPO2 WHERE A_VINCULO = :GRUPO ORDER BY A_NOME"));
+        q.setParam(QStringLiteral("GRUPO"), grupo);
+        for (q.open(); !q.eof(); q.next())
+            m_subgrupo->addItem(q.value(1).toString().trimmed(), q.value(0));
+    }
     for (auto [combo, campo] : {std::pair{m_classe, "TIPO"}, std::pair{m_grupo, "GRUPO"},
-                                std::pair{m_embalagem, "COD_EMBALAGEM"}, std::pair{m_fatorEntrada, "FATOR_DE_ENTRADA"}}) {
+                                std::pair{m_embalagem, "COD_EMBALAGEM"}, std::pair{m_fatorEntrada, "FATOR_DE_ENTRADA"},
+                                std::pair{m_subgrupo, "SUBGRUPO"}, std::pair{m_substancia, "SUB_CODI"}}) {
         const QVariant v = tem ? m_logica->Produtos.fieldByName(QString::fromLatin1(campo)).value() : QVariant();
         combo->setCurrentIndex(v.isNull() ? -1 : combo->findData(v.toInt()));
         combo->setEnabled(m_logica->Produtos.isEditing());
@@ -516,6 +549,7 @@ void TCad_ProdutosWindow::atualiza()
     m_precoCalculado->setText(t.PrecoCalculado);
     m_precoFaturamento->setVisible(t.MostraPrecoFaturamento);
     m_tituloPrecoFaturamento->setVisible(t.MostraPrecoFaturamento);
+    m_margem->setVisible(t.MostraPrecoFaturamento);
     m_precoFaturamento->setText(t.PrecoFaturamentoTexto);
     m_precoFaturamento->setStyleSheet(t.PrecoFaturamentoValido ? QStringLiteral("color: rgb(0, 159, 159);")
                                                                : QStringLiteral("color: red;"));
@@ -538,6 +572,13 @@ void TCad_ProdutosWindow::atualiza()
                 m_prodStok->setColumnHidden(c, !t.MostraLocal);
         }
     }
+    m_substancia->setVisible(!t.FormularioReduzido);
+    m_limpaSubstancia->setVisible(!t.FormularioReduzido);
+    m_limpaSubstancia->setEnabled(t.Produtos.isEditing());
+    // Issued to patients at all: only then to the emergency ward and by a route.
+    const QString paciente = tem ? t.Produtos.fieldByName(QStringLiteral("PODEPACIENTE")).asString() : QString();
+    m_emergencia->setEnabled(paciente != u"N");
+    m_tipoMC->setVisible(tem && t.Produtos.fieldByName(QStringLiteral("CONTROLADO")).asString() == u"S");
     mostraListas();
     mostraAtivo();
     m_mostrando = false;

@@ -55,6 +55,12 @@ private:
     QComboBox *m_grupo = nullptr;
     QComboBox *m_embalagem = nullptr;
     QComboBox *m_fatorEntrada = nullptr;
+    QComboBox *m_subgrupo = nullptr;
+    QComboBox *m_substancia = nullptr;
+    QComboBox *m_tipoMC = nullptr;
+    QCheckBox *m_emergencia = nullptr;
+    QWidget *m_limpaSubstancia = nullptr;
+    int m_grupoListado = -1;
     QRadioButton *m_ativoSim = nullptr;
     QRadioButton *m_ativoNao = nullptr;
     QLabel *m_codPublico = nullptr;
