@@ -13,6 +13,7 @@
 #include "shell/RecursoVersao.h"
 #include "shell/TAlteraSenhaWindow.h"
 #include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
+        TMudarDadosWindow::registra();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
