@@ -55,6 +55,7 @@ TMostraMensagemCartaWindow::TMostraMensagemCartaWindow(ContextoSistema &ctx, QWi
     m_grade->Columns(QStringLiteral("LIDA")).setCheck(true);
     m_grade->setAllowAppend(false);
     m_grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grade->setColumnWidth(0, 220);
     PintaGradeZebrada(*m_grade);
     layout->addWidget(m_grade, 1);
 

@@ -434,6 +434,13 @@ void TMudarDados::CancelaClick()
     emit fechar();
 }
 
+void TMudarDados::FormClose()
+{
+    Dataset &v = Vendedor();
+    if (v.isEditing())
+        v.cancel();
+}
+
 void TMudarDados::VendedorBeforePost(Dataset &ds)
 {
     const Field &senha = ds.fieldByName(QStringLiteral("SENHA"));

@@ -118,6 +118,9 @@ public:
     void OkClick();
     // "&Cancela": drops the changes; the window closes.
     void CancelaClick();
+    // The window closed without "&Ok" or "&Cancela": the shared user row does not stay in
+    // editing with changes nobody confirmed.
+    void FormClose();
     // A password typed into the user's row must keep the password rules.
     void VendedorBeforePost(Dataset &ds);
     // "Enviar para meu email os meus acessos".

@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,13 @@ QLabel *titulo(const QString &texto, QWidget *dono)
                                                                               : TDados::corPadraoTitulo();
     l->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(nomeCor(cor)));
     return l;
+}
+
+// The button's picture from the "figuras" folder, when the installation has it.
+void figura(QAbstractButton *botao, const QString &arquivo)
+{
+    if (ExisteFigura(arquivo))
+        botao->setIcon(QIcon(CaminhoFigura(arquivo)));
 }
 
 QLineEdit *somenteLeitura(QWidget *dono)
@@ -85,6 +93,7 @@ TMudarDadosWindow::TMudarDadosWindow(ContextoSistema &ctx, QWidget *parent)
     }
     m_imprimir = new QPushButton(QStringLiteral("Imprimir"), topo);
     m_imprimir->setObjectName(QStringLiteral("BitBtnImprimir"));
+    figura(m_imprimir, QStringLiteral("print1.bmp"));
     m_direto = new QCheckBox(QStringLiteral("CheckBox1"), topo);
     m_direto->setObjectName(QStringLiteral("CheckBox1"));
     gradeTopo->addWidget(new QLabel(QStringLiteral("Nome"), topo), 0, 0);
@@ -187,6 +196,9 @@ QWidget *TMudarDadosWindow::abaRedigir()
         barra->addWidget(botao);
     }
     m_acoes[size_t(A::Auditoria)]->setShortcut(QKeySequence(Qt::Key_F12));
+    CarregaFigurasBotoes(m_acoes[A::Primeiro], m_acoes[A::Anterior], m_acoes[A::Proximo], m_acoes[A::Ultimo],
+                         m_acoes[A::Incluir], m_acoes[A::Alterar], m_acoes[A::Excluir], m_acoes[A::Salvar],
+                         m_acoes[A::Cancelar]);
     barra->addStretch(1);
     m_estado = new QLabel(acoes.estado(), aba);
     m_estado->setObjectName(QStringLiteral("Estado"));
@@ -277,8 +289,10 @@ QWidget *TMudarDadosWindow::abaGrupo()
     layout->addLayout(form2, 1);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    botoes->addWidget(novoBotao(QStringLiteral("Limpar"), QStringLiteral("Limpar"), aba, [this] { m_logica->LimparClick(); }));
-    botoes->addWidget(novoBotao(QStringLiteral("Enviar"), QStringLiteral("Enviar"), aba, [this] {
+    auto *limpar = novoBotao(QStringLiteral("Limpar"), QStringLiteral("Limpar"), aba, [this] { m_logica->LimparClick(); });
+    figura(limpar, QStringLiteral("excluir.bmp"));
+    botoes->addWidget(limpar);
+    auto *enviar = novoBotao(QStringLiteral("Enviar"), QStringLiteral("Enviar"), aba, [this] {
         m_logica->AssuntoGrupo = m_assuntoGrupo->text();
         m_logica->TextoGrupo = m_textoGrupo->toPlainText();
         QList<int> codigos;
@@ -287,7 +301,9 @@ QWidget *TMudarDadosWindow::abaGrupo()
         for (const QModelIndex &i : m_gradeGrupo->selectionModel()->selectedRows())
             codigos << u.valueAt(i.row(), codigo).toInt();
         m_logica->EnviarClick(codigos);
-    }));
+    });
+    figura(enviar, QStringLiteral("email.bmp"));
+    botoes->addWidget(enviar);
     layout->addLayout(botoes);
 
     connect(&m_logica->Depto, &Dataset::reset, this, [this] {
@@ -321,6 +337,7 @@ QWidget *TMudarDadosWindow::abaCaixa(Dataset &ds, const QString &texto)
     grade->setColumns({QStringLiteral("A_NOME"), QStringLiteral("ASSUNTO"), QStringLiteral("DATA1")});
     grade->setReadOnly(true);
     grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grade->setColumnWidth(0, 220);
     PintaGradeZebrada(*grade);
     layout->addWidget(grade, 1);
     auto *corpo = new QPlainTextEdit(aba);
@@ -440,6 +457,12 @@ void TMudarDadosWindow::showEvent(QShowEvent *event)
     }
     protege([this] { m_logica->FormActivate(); });
     atualiza();
+}
+
+void TMudarDadosWindow::reject()
+{
+    protege([this] { m_logica->FormClose(); });
+    QDialog::reject();
 }
 
 void TMudarDadosWindow::registra()

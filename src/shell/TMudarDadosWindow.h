@@ -43,6 +43,11 @@ public:
     // The menu opens this window for "Correio Eletrônico Interno/Troca de Senha".
     static void registra();
 
+public slots:
+    // Esc or the window's close button: what was typed on the personal data tab and not
+    // confirmed is dropped.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -104,8 +104,9 @@ TEST(TMostraMensagemCartaWindow, ShownAfterTheLoginOnlyForUnreadMailFromExisting
         });
         ASSERT_DB(s.ativa());
         EXPECT_EQ(mostrado, c.mostra);
-        if (c.mostra)
+        if (c.mostra) {
             EXPECT_EQ(s.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE PARA = 2 AND LIDA = 'S'")), 1);
+        }
         QApplication::processEvents();
     }
 }

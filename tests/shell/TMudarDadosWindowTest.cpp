@@ -104,4 +104,24 @@ TEST(TMudarDadosWindow, OpensFromTheMenuAndSendsToTheSelectedRows)
     MenuPrincipal::removeTela(QStringLiteral("TMudarDados"));
 }
 
+TEST(TMudarDadosWindow, ClosingWithoutOkLeavesTheUserRowAsItWas)
+{
+    SessaoJanela s;
+    s.abreJanela(2);
+    ASSERT_DB(s.ativa());
+    TMudarDadosWindow w(s.ctx, s.janela.get());
+    w.show();
+    w.abas()->setCurrentIndex(4);
+    auto *html = w.findChild<QLineEdit *>(QStringLiteral("HTML"));
+    ASSERT_NE(html, nullptr);
+    html->setText(QStringLiteral("https://digitado.local"));
+    emit html->textEdited(html->text());
+    Dataset &vendedor = s.dados->Vendedor();
+    EXPECT_EQ(vendedor.state(), Dataset::State::Edit) << "typing edits the user's row";
+    w.reject();
+    EXPECT_EQ(vendedor.state(), Dataset::State::Browse);
+    EXPECT_TRUE(s.le(Fatura, QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).isNull());
+    EXPECT_TRUE(s.prompter.shown.empty()) << s.prompter.texts().join('\n').toStdString();
+}
+
 } // namespace
