@@ -1,5 +1,7 @@
 #include "shell/ListaCartas.h"
 
+#include "shell/TextoCarta.h"
+
 ListaCartas::ListaCartas(Transaction &tr, Sentido sentido, TDados *dados)
     : Cartas(tr), m_sentido(sentido), m_fonte(Cartas), m_mobilia(*this, dados)
 {
@@ -29,7 +31,9 @@ ListaCartas::ListaCartas(Transaction &tr, Sentido sentido, TDados *dados)
     linha.field(QStringLiteral("CODIGOUSUARIO"), {19, 0, 14, 5});
     linha.field(QStringLiteral("A_NOME"), {34, 0, 70, 5});
     linha.field(QStringLiteral("DATA1"), {105, 0, 32, 5});
-    linha.field(QStringLiteral("MENSAGEM"), {138, 0, largura - 138, 5}).wrap();
+    linha.expression([](const PrintContext &c) { return TextoCarta(c.value(QStringLiteral("MENSAGEM")).toString()); },
+                     {138, 0, largura - 138, 5})
+        .wrap();
 
     ReportBand &fim = summary(8);
     fim.label(QStringLiteral("Valor Total:"), {0, 2, 30, 5}).bold();

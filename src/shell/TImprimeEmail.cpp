@@ -1,5 +1,7 @@
 #include "shell/TImprimeEmail.h"
 
+#include "shell/TextoCarta.h"
+
 TImprimeEmail::TImprimeEmail(Transaction &tr, TDados *dados) : Carta(tr), m_fonte(Carta), m_mobilia(*this, dados)
 {
     Carta.setObjectName(QStringLiteral("Carta"));
@@ -25,7 +27,10 @@ TImprimeEmail::TImprimeEmail(Transaction &tr, TDados *dados) : Carta(tr), m_font
     corpo.label(QStringLiteral("Assunto:"), {0, 20, 25, 5}).bold();
     corpo.field(QStringLiteral("ASSUNTO"), {26, 20, largura - 26, 5}).wrap();
     corpo.label(QStringLiteral("Mensagem"), {0, 28, 40, 5}).bold();
-    corpo.field(QStringLiteral("MENSAGEM"), {0, 34, largura, 5}).named(QStringLiteral("Mensagem")).wrap();
+    corpo.expression([](const PrintContext &c) { return TextoCarta(c.value(QStringLiteral("MENSAGEM")).toString()); },
+                     {0, 34, largura, 5})
+        .named(QStringLiteral("Mensagem"))
+        .wrap();
     m_mobilia.Rodape(QStringLiteral("TImprimeEmail"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     afterPrint = [this](Report &) { Carta.close(); };

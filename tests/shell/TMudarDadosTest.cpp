@@ -311,6 +311,9 @@ TEST(TMudarDados, PrintoutsOfOneMessageAndOfThePeriod)
                                      "VALUES (3, 2, 'Tarde', 'Enviada no fim do dia', CURRENT_DATE + TIME '23:30')"));
     c.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
                                      "VALUES (3, 2, 'Antiga', 'Fora do período', CURRENT_DATE - 40)"));
+    c.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
+                                     "VALUES (1, 2, 'Grupo', 'Reunião' || ASCII_CHAR(13) || 'Mensagens para Grupo', "
+                                     "CURRENT_TIMESTAMP - 1)"));
     c.abreCorreio(2);
     QString impresso;
     bool direto = false;
@@ -340,7 +343,9 @@ TEST(TMudarDados, PrintoutsOfOneMessageAndOfThePeriod)
         EXPECT_TRUE(impresso.contains(QStringLiteral("|Enviada no fim do dia|")));
         EXPECT_TRUE(impresso.contains(QStringLiteral("|Bem-vinda ao sistema de estoque|")));
         EXPECT_FALSE(impresso.contains(QStringLiteral("Fora do período")));
-        EXPECT_TRUE(impresso.contains(QStringLiteral("|Valor Total:|2|"))) << "counted afresh each time";
+        EXPECT_TRUE(impresso.contains(QStringLiteral("|Valor Total:|3|"))) << "counted afresh each time";
+        EXPECT_TRUE(impresso.contains(QStringLiteral("Reunião\nMensagens para Grupo"))) << "the group mark on its own line";
+        EXPECT_FALSE(impresso.contains(u'\r'));
         EXPECT_TRUE(impresso.contains(u'|' + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + u'|'));
     }
 
