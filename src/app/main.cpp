@@ -9,6 +9,8 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "lookups/TConsultaWindow.h"
+#include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
 #include "shell/TAlteraSenhaWindow.h"
@@ -17,6 +19,7 @@
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
+#include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -51,6 +54,8 @@ int main(int argc, char **argv)
     Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Zelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));
+    // Qt's own texts in Portuguese, the program's icon and its toolbar pictures' theme.
+    preparaAparencia(app);
 
     QtPrompter prompter;
     Prompter::setCurrent(&prompter);
@@ -64,6 +69,9 @@ int main(int argc, char **argv)
     // answering No would keep a refused login (or a barred user) in the program.
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
+    // Code boxes bound to lookups open the generic lookup dialog.
+    TConsultaWindow::Provedor consultas;
+    LookupProvider::setCurrent(&consultas);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -123,6 +131,8 @@ int main(int argc, char **argv)
     }
 
     principal.reset();
+    TConsultaWindow::descarta();
+    LookupProvider::setCurrent(nullptr);
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();
     ctx.tabFiltroZelva = nullptr;

@@ -1,9 +1,9 @@
 #include "shell/TFormPadrao.h"
 
+#include "base/Prompter.h"
 #include "core/Generators.h"
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
-#include "base/Prompter.h"
 
 TFormPadrao::TFormPadrao(Transaction &tr, QObject *parent)
     : QObject(parent), Tabela(tr, this), ListaDados(tr, this), Acoes(Tabela, this), Navegacao(Tabela)
@@ -83,6 +83,8 @@ bool TFormPadrao::CarregaForm()
         PodeExcluir = d.PodeExcluir;
         PodeImprimir = d.PodeImprimir;
     } else {
+        // A right withdrawn since the last load leaves nothing behind on the closing window.
+        PodeIncluir = PodeAlterar = PodeExcluir = PodeImprimir = false;
         Prompter::current().error(QStringLiteral("Seu usuário nao tem acesso a esse módulo"));
         emit fechar();
     }

@@ -1,5 +1,6 @@
 #include "ui/AcoesCadastro.h"
 
+#include "base/Prompter.h"
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
@@ -8,7 +9,6 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
-#include "base/Prompter.h"
 
 #include <QDateTime>
 
@@ -272,6 +272,8 @@ void AcoesCadastro::carimbaAlteracao(Dataset &ds)
 
 void AcoesCadastro::mostraAuditoria()
 {
+    if (!m_ds || !m_ds->active())
+        return;
     const Dataset &ds = *m_ds;
     MostraAuditoria(texto(ds, colunas.usuarioCriacao), texto(ds, colunas.usuarioModificacao),
                     texto(ds, colunas.dataCriacao), texto(ds, colunas.dataModificacao),

@@ -117,6 +117,10 @@ void BarraCadastro::atualiza()
         QAction *a = m_acoes[size_t(b.acao)];
         a->setVisible(m_logica->visivel(b.acao));
         a->setEnabled(m_logica->habilitada(b.acao));
+        // A tool button follows its action's enabled state by itself, but not its visibility.
+        for (QObject *o : a->associatedObjects())
+            if (auto *botao = qobject_cast<QToolButton *>(o))
+                botao->setVisible(a->isVisible());
     }
     m_estado->setText(m_logica->estado());
     const bool imprime = m_logica->visivel(A::Imprimir) && m_logica->direitos().PodeImprimir;

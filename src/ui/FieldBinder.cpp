@@ -1,8 +1,8 @@
 #include "ui/FieldBinder.h"
 
 #include "base/ControleDeErro.h"
-#include "data/Dataset.h"
 #include "base/Prompter.h"
+#include "data/Dataset.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -464,10 +464,12 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         Binding *b = bindingOf(watched);
         if (b && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             try {
+                // Only a code the user typed is checked against the list.
+                const bool digitado = b->dirty;
                 write(*b);
                 if ((b = bindingOf(watched)) && !b->dirty)
                     show(*b);
-                if (Lookup *l = lookupOf(watched))
+                if (Lookup *l = lookupOf(watched); l && digitado)
                     showLookup(*l, true);
             } catch (...) {
                 // The value stays in the box and the user is brought back to it.

@@ -1,9 +1,9 @@
 #include "ui/NavegacaoChave.h"
 
+#include "base/Prompter.h"
 #include "core/Generators.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "base/Prompter.h"
 
 namespace {
 

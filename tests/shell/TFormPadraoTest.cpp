@@ -67,6 +67,23 @@ TEST_F(TFormPadraoTest, RightsComeFromTheUsersRow)
     EXPECT_EQ(f.Tabela.state(), Dataset::State::Browse);
 }
 
+TEST_F(TFormPadraoTest, EveryLoadChecksTheAccessAgain)
+{
+    amb.direito(2, "SSSS");
+    TCadTeste &f = form(QStringLiteral("2"));
+    ASSERT_TRUE(f.CarregaForm());
+    EXPECT_TRUE(f.PodeAlterar);
+    // Withdrawn by another workstation while the screen is open: the next activation refuses.
+    amb.a.dbs.fatura().executeImmediate("DELETE FROM ACESSOSC WHERE OPERADOR = 2");
+    amb.a.dados->Acesso().close();
+    amb.a.dados->Acesso().open();
+    EXPECT_FALSE(f.CarregaForm());
+    EXPECT_EQ(fechamentos, 1);
+    EXPECT_EQ(prompter.texts(), QStringList{"Seu usuário nao tem acesso a esse módulo"});
+    EXPECT_FALSE(f.PodeAlterar) << "the closing window refuses every change";
+    EXPECT_THROW(f.Tabela.edit(), SilentAbort);
+}
+
 TEST_F(TFormPadraoTest, NavigationStepsOverGapsWithinTheWindowAndWarnsAtBothEnds)
 {
     TCadTeste &f = form();

@@ -102,19 +102,24 @@ public:
     std::vector<LookupRequest> pedidos;
 };
 
-// The test register as a screen of the menu: its window binds `campoNome` and loads the form.
-void registraCadastro(const QString &classe, const QString &campoNome)
-{
-    MenuPrincipal::registraTela(classe, {[campoNome](QWidget *dono) {
-                                             TSGBD &s = *ContextoSistema::atual().sgbd;
-                                             auto *w = new TFormPadraoWindow(new TCadTeste(s.TransZelva()), dono);
-                                             w->binder().bind(new QLineEdit(w->tsCadastro()), campoNome);
-                                             w->CarregaForm();
-                                             return w;
-                                         },
-                                         {},
-                                         {}});
-}
+// The test register as the screen of a menu class while the object lives: its window binds
+// `campoNome` and loads the form.
+struct CadastroRegistrado {
+    CadastroRegistrado(const QString &classe, const QString &campoNome) : m_classe(classe)
+    {
+        MenuPrincipal::registraTela(classe, {[campoNome](QWidget *dono) {
+                                                 TSGBD &s = *ContextoSistema::atual().sgbd;
+                                                 auto *w = new TFormPadraoWindow(new TCadTeste(s.TransZelva()), dono);
+                                                 w->binder().bind(new QLineEdit(w->tsCadastro()), campoNome);
+                                                 w->CarregaForm();
+                                                 return w;
+                                             },
+                                             {},
+                                             {}});
+    }
+    ~CadastroRegistrado() { MenuPrincipal::removeTela(m_classe); }
+    QString m_classe;
+};
 
 TEST(Telas, ToolbarCannotOpenAScreenWhoseMenuItemTheUserMayNotUse)
 {
@@ -173,6 +178,9 @@ TEST(Telas, RegisterWindowOpensOnTheLastRecordWithItsToolbar)
     w.barra()->acao(AcoesCadastro::Cancelar)->trigger();
     EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
     EXPECT_FALSE(w.barra()->acao(AcoesCadastro::BuscaNome)->isVisible()) << "no lookup kind named";
+    for (QObject *o : w.barra()->acao(AcoesCadastro::BuscaNome)->associatedObjects())
+        if (auto *b = qobject_cast<QToolButton *>(o))
+            EXPECT_FALSE(b->isVisibleTo(&w)) << "its button is hidden too";
     EXPECT_TRUE(w.barra()->acao(AcoesCadastro::Auditoria)->isVisible());
 }
 
@@ -202,7 +210,7 @@ TEST(Telas, SearchByNameGoesToTheKeyTheLookupReturns)
 // bindings are opened through the same path.
 TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
 {
-    registraCadastro(QStringLiteral("TConsultaDef"), QStringLiteral("NOME"));
+    CadastroRegistrado def(QStringLiteral("TConsultaDef"), QStringLiteral("NOME"));
     Programa p(1);
     ASSERT_TRUE(p.pronto);
     int abertas = 0;
@@ -219,18 +227,16 @@ TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
         ++abertas;
     }
     EXPECT_GT(abertas, 20);
-    MenuPrincipal::removeTela(QStringLiteral("TConsultaDef"));
 }
 
 TEST(Telas, SmokeReportsABindingToAMissingField)
 {
-    registraCadastro(QStringLiteral("TConsultaDef"), QStringLiteral("NOMEE"));
+    CadastroRegistrado def(QStringLiteral("TConsultaDef"), QStringLiteral("NOMEE"));
     Programa p(1);
     ASSERT_TRUE(p.pronto);
     p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QStringLiteral("D.E.F.")));
     ASSERT_EQ(p.erros.size(), 1);
     EXPECT_EQ(p.erros[0], "Tela TFormPadraoWindow: o conjunto de dados Tabela não tem o campo NOMEE");
-    MenuPrincipal::removeTela(QStringLiteral("TConsultaDef"));
 }
 
 } // namespace
