@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "shell/RegrasSenha.h"
+#include "shell/TSenha.h"
 
 namespace {
 
@@ -25,13 +26,17 @@ Dataset &TAlteraSenha::RegistroUsuario(ContextoSistema &ctx)
     if (!ctx.dados)
         throw DataError(QStringLiteral("O módulo de dados não foi criado"));
     Dataset &vendedor = ctx.dados->Vendedor();
-    if (!vendedor.active())
-        vendedor.open();
     bool ok = false;
     const int codigo = ctx.UsuarioEmUso.trimmed().toInt(&ok);
-    const Field &campo = vendedor.fieldByName(QStringLiteral("CODIGO"));
-    if (ok && (vendedor.isEmpty() || campo.asInteger() != codigo)
-        && !vendedor.locate(QStringLiteral("CODIGO"), codigo))
+    const bool noUsuario = vendedor.active() && !vendedor.isEmpty()
+                           && (!ok || vendedor.fieldByName(QStringLiteral("CODIGO")).asInteger() == codigo);
+    // A row being edited is never read again under the user's typing.
+    if (noUsuario || vendedor.isEditing())
+        return vendedor;
+    vendedor.close();
+    vendedor.setParam(QStringLiteral("CODIGO"), ok ? codigo : 0);
+    vendedor.open();
+    if (vendedor.isEmpty())
         throw DataError(QStringLiteral("Usuário não Encontrado!"));
     return vendedor;
 }
@@ -40,7 +45,7 @@ void TAlteraSenha::AlterarClick()
 {
     Dataset &usuario = RegistroUsuario(m_ctx);
     const QString guardada = usuario.fieldByName(QStringLiteral("SENHA")).asString();
-    if (SenhaAntiga != guardada)
+    if (!TSenha::SenhasIguais(SenhaAntiga, guardada))
         recusa(Prompter::Kind::Error, QStringLiteral("Senha antiga não confere."));
     if (NovaSenha != ConfirmaSenha)
         recusa(Prompter::Kind::Error, QStringLiteral("Senhas não coincidem."));

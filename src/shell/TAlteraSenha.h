@@ -34,8 +34,8 @@ public:
     void AlterarClick();
     bool fechada() const { return m_fechada; }
 
-    // The logged user's row of the central data module's `Vendedor`, opened when closed and
-    // moved to that user when it stands elsewhere.
+    // The logged user's row of the central data module's `Vendedor`, read again when it
+    // holds no row or another user's.
     static Dataset &RegistroUsuario(ContextoSistema &ctx);
 
 signals:

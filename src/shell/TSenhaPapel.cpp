@@ -7,12 +7,16 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "shell/TSenha.h"
 
 #include <QSet>
 
 #include <optional>
 
 namespace {
+
+// Who may sign: active users and users without a state.
+const QString CondicaoAssinante = QStringLiteral("(ATIVO = 'S' OR ATIVO = '' OR ATIVO IS NULL)");
 
 Transaction &transacaoPrincipal(ContextoSistema &ctx)
 {
@@ -27,9 +31,9 @@ TSenhaPapel::TSenhaPapel(ContextoSistema &ctx, QObject *parent)
     : QObject(parent), Usuario(transacaoPrincipal(ctx), this), m_ctx(ctx)
 {
     Usuario.setObjectName(QStringLiteral("Usuario"));
-    Usuario.setSelectSql(QStringLiteral("SELECT A_NOME, SENHA, ATIVO, CODIGO, MEDICO FROM USUARIOS\n"
-                                        "WHERE (ATIVO = 'S' OR ATIVO = '' OR ATIVO IS NULL)\n"
-                                        "ORDER BY A_NOME"));
+    // The passwords stay in the database: the chosen user's is read when "&Ok" checks it.
+    Usuario.setSelectSql(QStringLiteral("SELECT A_NOME, ATIVO, CODIGO, MEDICO FROM USUARIOS\nWHERE ") + CondicaoAssinante
+                         + QStringLiteral("\nORDER BY A_NOME"));
     Usuario.setReadOnly(true);
 }
 
@@ -136,10 +140,7 @@ void TSenhaPapel::DBLookupComboBox1Click(int codigo)
 
 void TSenhaPapel::OkClick()
 {
-    const bool confere = m_selecionado != 0 && Usuario.active() && !Usuario.isEmpty()
-                         && Usuario.fieldByName(QStringLiteral("CODIGO")).asInteger() == m_selecionado
-                         && m_senha == Usuario.fieldByName(QStringLiteral("SENHA")).asString();
-    if (confere) {
+    if (confere()) {
         fecha(Ok);
         return;
     }
@@ -149,6 +150,22 @@ void TSenhaPapel::OkClick()
     if (digitada)
         Prompter::current().error(QStringLiteral("Senha Inválida"));
     emit focar(Controle::Senha);
+}
+
+// The selected user's stored password, read now, so that a user blocked since the list was
+// read cannot sign either.
+bool TSenhaPapel::confere()
+{
+    if (m_selecionado == 0 || !Usuario.active() || Usuario.isEmpty()
+        || Usuario.fieldByName(QStringLiteral("CODIGO")).asInteger() != m_selecionado)
+        return false;
+    Query q(Usuario.transaction());
+    q.setSql(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = :CODIGO AND ") + CondicaoAssinante);
+    q.setParam(QStringLiteral("CODIGO"), m_selecionado);
+    q.open();
+    const bool confere = !q.eof() && TSenha::SenhasIguais(m_senha, q.fieldByName(QStringLiteral("SENHA")).asString());
+    q.close();
+    return confere;
 }
 
 void TSenhaPapel::LimparClick()

@@ -15,8 +15,9 @@ struct DigitalGuardada;
 // by typing the password of the user register or laying a finger on the reader. The dialog
 // only confirms identity; the caller writes the signature.
 //
-// `Usuario` lists the users who may sign (ATIVO "S" or empty), by name; its current row is the
-// selected user and, after a confirmation, the signer. Each showing starts on the logged user
+// `Usuario` lists the users who may sign (ATIVO "S" or empty), by name, without their
+// passwords; its current row is the selected user and, after a confirmation, the signer. The
+// password typed is checked against the one stored for that user when "&Ok" is pressed. Each showing starts on the logged user
 // (FormActivate), whatever the caller preselected. A code typed for a user who is not in the
 // list (blocked, cancelled, unknown) is refused with a warning and leaves nobody selected, so
 // a password is never checked against another user than the one the box shows.
@@ -87,6 +88,7 @@ private:
     void abreUsuario();
     void seleciona(int codigo);
     void fecha(Resultado r);
+    bool confere();
     void carregaIndice();
 
     ContextoSistema &m_ctx;

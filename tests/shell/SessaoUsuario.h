@@ -28,10 +28,7 @@ struct Sessao : AmbientePrincipal {
     void entra(int usuario)
     {
         ctx.UsuarioEmUso = QString::number(usuario);
-        Dataset &v = dados->Vendedor();
-        if (!v.active())
-            v.open();
-        v.locate(QStringLiteral("CODIGO"), usuario);
+        ficaNoUsuario(*dados, usuario);
     }
 
     QString senha(int codigo)

@@ -87,7 +87,7 @@ TEST(TAlteraSenha, TheNewPasswordIsStoredAndTheNextLoginTakesIt)
     s.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 2"));
     s.abre(2);
     // Another user's row under the cursor: the change still goes to the logged user.
-    s.dados->Vendedor().locate(QStringLiteral("CODIGO"), 3);
+    ficaNoUsuario(*s.dados, 3);
     TAlteraSenha altera(s.ctx);
     int fechou = 0;
     QObject::connect(&altera, &TAlteraSenha::fechar, [&fechou] { ++fechou; });

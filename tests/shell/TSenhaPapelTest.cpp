@@ -70,6 +70,16 @@ TEST(TSenhaPapel, OpensOnTheLoggedUserAndConfirmsOnlyTheExactPassword)
     papel.OkClick();
     EXPECT_EQ(papel.resultado(), TSenhaPapel::Ok);
     EXPECT_EQ(papel.UsuarioCODIGO(), 3);
+
+    // Blocked after the list was read: the right password no longer signs.
+    papel.FormActivate();
+    papel.DBLookupComboBox1Click(3);
+    s.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = 3"));
+    s.prompter.shown.clear();
+    papel.setPassword(QStringLiteral("enfermagem"));
+    papel.OkClick();
+    EXPECT_EQ(papel.resultado(), TSenhaPapel::Nenhum);
+    EXPECT_EQ(s.prompter.texts(), QStringList{"Senha Inválida"});
 }
 
 TEST(TSenhaPapel, CodeOfAUserWhoMayNotSignClearsTheSelectionAndThePassword)
