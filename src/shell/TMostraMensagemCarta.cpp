@@ -95,13 +95,6 @@ bool TMostraMensagemCarta::AbreTodas()
     return !Recebidas.isEmpty();
 }
 
-bool TMostraMensagemCarta::TemNaoLidas()
-{
-    m_somenteNaoLidas = true;
-    abre();
-    return !Recebidas.isEmpty();
-}
-
 void TMostraMensagemCarta::MarcaLida(bool lida)
 {
     if (!Recebidas.active() || Recebidas.isEmpty())

@@ -55,8 +55,6 @@ public:
     void MarcaLida(bool lida);
     // Every message to the user, read or not, for the toolbar button; true when there is one.
     bool AbreTodas();
-    // True when the user has unread mail.
-    bool TemNaoLidas();
 
 signals:
     void mudou();
