@@ -73,7 +73,7 @@ TMudarDados::TMudarDados(ContextoSistema &ctx, QObject *parent)
     Mensagens.beforeDelete.add(this, [this](Dataset &ds) { MensagensBeforeDelete(ds); });
     Mensagens.beforePost.add(this, [this](Dataset &ds) { MensagensBeforePost(ds); });
     Mensagens.afterPost.add(this, [this](Dataset &ds) { MensagensAfterPost(ds); });
-    Mensagens.afterDelete.add(this, [this](Dataset &ds) { MensagensAfterPost(ds); });
+    Mensagens.afterDelete.add(this, [this](Dataset &ds) { MensagensAfterDelete(ds); });
 
     Acoes.setDireitos(AcoesCadastro::Direitos::todos());
     Acoes.textos.editando = QStringLiteral("Editando...");
@@ -270,6 +270,17 @@ void TMudarDados::reabreNaPosicao(Dataset &ds)
 }
 
 void TMudarDados::MensagensAfterPost(Dataset &ds)
+{
+    ds.transaction().commitRetaining();
+    // The list is newest first: a message just sent is not where the new row was appended,
+    // so the cursor follows its key (the one the insert trigger gave).
+    const QVariant indice = ds.postedValue(QStringLiteral("INDICE"));
+    reabreNaPosicao(ds);
+    if (indice.isValid() && !ds.isEmpty())
+        ds.locate(QStringLiteral("INDICE"), indice);
+}
+
+void TMudarDados::MensagensAfterDelete(Dataset &ds)
 {
     ds.transaction().commitRetaining();
     reabreNaPosicao(ds);

@@ -91,6 +91,7 @@ public:
     void MensagensBeforeDelete(Dataset &ds);
     void MensagensBeforePost(Dataset &ds);
     void MensagensAfterPost(Dataset &ds);
+    void MensagensAfterDelete(Dataset &ds);
     // "Excluir Mensagem": at once, without a question.
     void ExcluirMensagemClick();
 

@@ -118,6 +118,7 @@ TEST(TMudarDados, AMessageReadByItsRecipientCanNoLongerBeChangedOrDeleted)
     c.envia(1, QStringLiteral("Terceira"));
     Dataset &m = c.correio->Mensagens;
     ASSERT_EQ(m.recordCount(), 3);
+    EXPECT_EQ(m.fieldByName(QStringLiteral("ASSUNTO")).asString(), "Terceira") << "the message just sent is shown";
 
     // The recipient marks "Primeira" read on his board, after the sender's list was read.
     c.entra(3);
