@@ -15,6 +15,9 @@
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
+#include "shell/TAlteraSenhaWindow.h"
+#include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
@@ -99,6 +102,9 @@ int main(int argc, char **argv)
         logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
         const QString argumento2 = QCoreApplication::arguments().value(2);
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
+        TAlteraSenhaWindow::instala(*principal);
+        TMostraMensagemCartaWindow::instala(*principal);
+        TMudarDadosWindow::registra();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
