@@ -524,6 +524,28 @@ TEST_F(TCad_ProdutosTest, SearchByCodeAndByPublicCodeBindTheTypedText)
     EXPECT_EQ(t.NumeroAtual(), generator("zelva", "GEN_PRODUTO"));
 }
 
+TEST_F(TCad_ProdutosTest, FieldRulesWhileTyping)
+{
+    executa("zelva", "UPDATE PRODUTOS SET CODPUBLICO = '000777' WHERE NUMERO = 3");
+    const QString nome3 = le("zelva", "SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 3").toString();
+    const qint64 n = criaProduto("EQUIPO MACROGOTAS");
+    TCad_Produtos &t = abre();
+    ASSERT_TRUE(t.AbreProduto(n));
+    t.Acoes.executa(A::Alterar);
+    EXPECT_THROW(t.Produtos.fieldByName("MAV").setAsString("X"), SilentAbort);
+    EXPECT_EQ(a.prompter.texts().last(), "Valores possiveis S ou N");
+    EXPECT_TRUE(t.Produtos.fieldByName("MAV").isNull());
+    t.Produtos.fieldByName("MAV").setAsString("S");
+    // A public code of another product is accepted with a notice naming it.
+    t.Produtos.fieldByName("CODPUBLICO").setAsString("000777");
+    EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Já Existe produto amarrado com este codigo\r3-") + nome3);
+    EXPECT_EQ(a.prompter.shown.back().kind, Prompter::Kind::Information);
+    EXPECT_EQ(t.Produtos.fieldByName("CODPUBLICO").asString(), "000777");
+    const size_t mostradas = a.prompter.shown.size();
+    t.Produtos.fieldByName("CODPUBLICO").setAsString(".");
+    EXPECT_EQ(a.prompter.shown.size(), mostradas);
+}
+
 TEST(MargemDoProduto, BillingPriceOverLastPurchase)
 {
     EXPECT_DOUBLE_EQ(TCad_Produtos::Margem(12.0, 10.0), 20.0);
