@@ -54,6 +54,7 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
         Tabela.addField(c).setRequired(true);
     if (!m.valorEsperado && !m.generator.isEmpty())
         ChaveDoGatilho(Tabela, m.chave, this);
+    TitulosDasColunas(Tabela, m.colunasGrade, m.titulosGrade);
 
     Acoes.textos.editando = m.textoEditando;
     Acoes.textos.confirmaExclusao = m.confirmaExclusao;
@@ -92,6 +93,7 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
         Lista.setObjectName(m.tabela + QStringLiteral("Lista"));
         Lista.selectSql() = m.selectLista;
         Lista.setReadOnly(true);
+        TitulosDasColunas(Lista, m.colunasGrade, m.titulosGrade);
         const auto releLista = [this](Dataset &) {
             Lista.close();
             Lista.open();
@@ -106,6 +108,17 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
 }
 
 CadastroSimples::~CadastroSimples() = default;
+
+void CadastroSimples::TitulosDasColunas(Dataset &ds, const QStringList &campos, const QStringList &titulos)
+{
+    for (qsizetype i = 0; i < campos.size() && i < titulos.size(); ++i) {
+        Field &f = ds.addField(campos[i]);
+        f.setDisplayLabel(titulos[i]);
+        // Names and descriptions get room to be read.
+        if (titulos[i].startsWith(u"Descri") || titulos[i].startsWith(u"Nome") || titulos[i].startsWith(u"Cliente"))
+            f.setDisplayWidth(36);
+    }
+}
 
 void CadastroSimples::ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono)
 {

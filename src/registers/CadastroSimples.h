@@ -63,6 +63,8 @@ struct MembroCadastro {
     Modelo modelo = Modelo::ListaInteira;
     QStringList obrigatorios;
     QStringList colunasGrade;
+    // The grid's column titles, in the order of colunasGrade.
+    QStringList titulosGrade;
     bool gradeEditavel = false;
     std::vector<CampoTela> campos;
     AcoesCadastro::Colunas auditoria;
@@ -135,6 +137,8 @@ public:
     AcoesCadastro Acoes;
     NavegacaoChave Navegacao;
 
+    // Gives the fields of `ds` the titles their grid columns show.
+    static void TitulosDasColunas(Dataset &ds, const QStringList &campos, const QStringList &titulos);
     // Key `campo` of `ds` is given by the table's insert trigger: a new row may be saved without.
     static void ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono);
 

@@ -121,6 +121,7 @@ std::vector<MembroCadastro> criaMembros()
                        QStringLiteral("CONTABIL"), QStringLiteral("MOVIMENTAESTOQUE"), QStringLiteral("ATIVO"),
                        QStringLiteral("ACRITERIO"), QStringLiteral("SENECESSARIO"), QStringLiteral("CLIFOR"),
                        QStringLiteral("NOME")};
+    cc.titulosGrade = {QStringLiteral("C. Custo"), QStringLiteral("Descrição Centro de Custo"), QStringLiteral("CC Custo"), QStringLiteral("Grupo do Centro"), QStringLiteral("Mov. Estoque?"), QStringLiteral("Ativo"), QStringLiteral("a Crit."), QStringLiteral("S.N."), QStringLiteral("Cli/Forn"), QStringLiteral("Cliente/Fornecedor")};
     cc.gradeEditavel = true;
     cc.campos = {{QStringLiteral("A_NOME"), QStringLiteral("Nome")},
                  {QStringLiteral("CODKANDRO"), QStringLiteral("CC Custo")},
@@ -152,6 +153,7 @@ std::vector<MembroCadastro> criaMembros()
                        QStringLiteral("INDICE"), QStringLiteral("CODCONTABIL2"), QStringLiteral("CODREDUZIDO"),
                        QStringLiteral("CODREDUZIDODESP"), QStringLiteral("BIONEXO_COD"), QStringLiteral("NATUREZA"),
                        QStringLiteral("OBRIGATORIOBARRAS")};
+    cl.titulosGrade = {QStringLiteral("Classe"), QStringLiteral("Descrição"), QStringLiteral("Agrupamento"), QStringLiteral("M"), QStringLiteral("Conta Debito"), QStringLiteral("Conta Credito"), QStringLiteral("% s/CMU Valor Venda"), QStringLiteral("Cod. Contabil 2"), QStringLiteral("Cod. Reduzido"), QStringLiteral("Cod. Reduzido Desp"), QStringLiteral("Cód. BioNexo"), QStringLiteral("Natureza de Operação"), QStringLiteral("Obrigatório Rastreável")};
     cl.gradeEditavel = true;
     cl.campos = {{QStringLiteral("NOME"), QStringLiteral("Tipo Produto")},
                  {QStringLiteral("AGRUPAMENTO"), QStringLiteral("Agrupamento"), Tipo::Lista, &AgrupamentosFaturamento()},
@@ -209,6 +211,7 @@ std::vector<MembroCadastro> criaMembros()
     si.obrigatorios = {QStringLiteral("NOME")};
     si.campos = {{QStringLiteral("NOME"), QStringLiteral("Descrição")}};
     si.colunasGrade = {QStringLiteral("INDICE"), QStringLiteral("NOME")};
+    si.titulosGrade = {QStringLiteral("Codigo"), QStringLiteral("Nome")};
     si.promptIrPara = QStringLiteral("Codigo...");
     si.confirmaExclusao = QStringLiteral("Excluir Registro?");
     si.confirmaCancelamento = QStringLiteral("Cancelar Atualizações no Registro?");
@@ -225,6 +228,7 @@ std::vector<MembroCadastro> criaMembros()
     me.select = {QStringLiteral("select * from MEDIDAS"), QStringLiteral("ORDER BY NOME"), QStringLiteral("ASC")};
     me.obrigatorios = {QStringLiteral("NOME"), QStringLiteral("FATOR")};
     me.colunasGrade = {QStringLiteral("UNIDADE"), QStringLiteral("NOME"), QStringLiteral("FATOR"), QStringLiteral("BIONEXO_COD")};
+    me.titulosGrade = {QStringLiteral("Unidade"), QStringLiteral("Descrição"), QStringLiteral("Fator"), QStringLiteral("Cód. Bionexo")};
     me.campos = {{QStringLiteral("NOME"), QStringLiteral("Descrição")},
                  {QStringLiteral("FATOR"), QStringLiteral("Fator"), Tipo::Numero},
                  {QStringLiteral("BIONEXO_COD"), QStringLiteral("Cód. BioNexo"), Tipo::Lista, &UnidadesBionexo()}};
@@ -242,6 +246,7 @@ std::vector<MembroCadastro> criaMembros()
     su.valorEsperado = true;
     su.select = {QStringLiteral("SELECT * FROM SUBSTANCIAS"), QStringLiteral("ORDER BY SUB_DESC")};
     su.colunasGrade = {QStringLiteral("SUB_CODIX"), QStringLiteral("SUB_DESC")};
+    su.titulosGrade = {QStringLiteral("Codigo"), QStringLiteral("Descrição")};
     su.gradeEditavel = true;
     su.ajuda = QStringLiteral("como cadastrar substância");
     su.regras = [](CadastroSimples &c) {
@@ -263,6 +268,7 @@ std::vector<MembroCadastro> criaMembros()
     gf.select = {QStringLiteral("select * from grupofornec")};
     gf.obrigatorios = {QStringLiteral("DESCRICAO")};
     gf.colunasGrade = {QStringLiteral("INDICE"), QStringLiteral("DESCRICAO")};
+    gf.titulosGrade = {QStringLiteral("Indice"), QStringLiteral("Descrição")};
     gf.campos = {{QStringLiteral("DESCRICAO"), QStringLiteral("Nome")}};
     gf.auditoria = {QStringLiteral("USER1"), QStringLiteral("DATA1"), QStringLiteral("IP"), QStringLiteral("VERSAO"),
                     QStringLiteral("USER2"), QStringLiteral("DATA2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")};
@@ -280,6 +286,7 @@ std::vector<MembroCadastro> criaMembros()
     fp.modelo = Modelo::SoGrade;
     fp.obrigatorios = {QStringLiteral("CODIGO"), QStringLiteral("NOME")};
     fp.colunasGrade = {QStringLiteral("INDICE"), QStringLiteral("CODIGO"), QStringLiteral("NOME")};
+    fp.titulosGrade = {QStringLiteral("Indice"), QStringLiteral("Codigo"), QStringLiteral("Nome")};
     fp.gradeEditavel = true;
     v.push_back(fp);
 
@@ -295,6 +302,7 @@ std::vector<MembroCadastro> criaMembros()
     la.obrigatorios = {QStringLiteral("LAB_CODI")};
     la.colunasGrade = {QStringLiteral("LAB_CODI"), QStringLiteral("LAB_DESC"), QStringLiteral("TELEFONE"),
                        QStringLiteral("EMAIL"), QStringLiteral("HTML")};
+    la.titulosGrade = {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("Página Internet")};
     la.gradeEditavel = true;
     la.ajuda = QStringLiteral("como cadastrar laboratório farmacêutico");
     v.push_back(la);

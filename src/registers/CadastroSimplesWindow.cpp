@@ -40,6 +40,14 @@ QLabel *barraTitulo(const QString &texto, QWidget *pai)
     return l;
 }
 
+DBGrid *novaGrade(QWidget *pai, const char *nome)
+{
+    auto *g = new DBGrid(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
 // Title clicks order the grid's dataset by the column's origin.
 void ordenaPeloTitulo(DBGrid *grade, const std::function<void(const QString &)> &ordena)
 {
@@ -97,8 +105,7 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
         lado->addWidget(montaEdicao(), 1);
         // The record-at-a-time members show the list of every row beside the record.
         if (!m.selectLista.isEmpty() && !tabGrupos) {
-            auto *lista = new DBGrid(this);
-            lista->setObjectName(QStringLiteral("DBGridLista"));
+            auto *lista = novaGrade(this, "DBGridLista");
             lista->setReadOnly(true);
             lista->setSelectionBehavior(QAbstractItemView::SelectRows);
             lista->setDataset(&m_logica->Lista);
@@ -112,8 +119,7 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
         montaGrupos(dadosLayout);
         tabGrupos->setTabPosition(QTabWidget::South);
         tabGrupos->addTab(dados, QStringLiteral("Dados"));
-        auto *lista = new DBGrid(tabGrupos);
-        lista->setObjectName(QStringLiteral("DBGrid2"));
+        auto *lista = novaGrade(tabGrupos, "DBGrid2");
         lista->setDataset(&m_logica->Lista);
         lista->setColumns({QStringLiteral("A_GRUPO"), QStringLiteral("A_NOME"), QStringLiteral("CREDITO"),
                            QStringLiteral("DEBITO"), QStringLiteral("BIONEXO")});
@@ -135,8 +141,7 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
     if (m.modelo != MembroCadastro::Modelo::RegistroARegistro) {
         if (m.modelo == MembroCadastro::Modelo::ListaInteira)
             layout->addWidget(barraTitulo(QStringLiteral(" LISTAGEM "), this));
-        m_grade = new DBGrid(this);
-        m_grade->setObjectName(QStringLiteral("DBGrid1"));
+        m_grade = novaGrade(this, "DBGrid1");
         m_grade->setReadOnly(!m.gradeEditavel);
         if (!m.gradeEditavel)
             m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -261,8 +266,7 @@ void CadastroSimplesWindow::montaGrupos(QVBoxLayout *dados)
 {
     auto *grupos = static_cast<TCad_Grupo1 *>(m_logica);
     dados->addWidget(barraTitulo(QStringLiteral("Sub-grupo"), this));
-    auto *sub = new DBGrid(this);
-    sub->setObjectName(QStringLiteral("DBGrid1"));
+    auto *sub = novaGrade(this, "DBGrid1");
     sub->setDataset(&grupos->Grupo2);
     sub->setColumns({QStringLiteral("A_GRUPO"), QStringLiteral("CODIGOANT"), QStringLiteral("A_NOME"),
                      QStringLiteral("CREDITO"), QStringLiteral("DEBITO")});

@@ -9,6 +9,7 @@
 TTipoProduto::TTipoProduto(Transaction &tr, QObject *parent)
     : CadastroSimples(membroCadastro(QStringLiteral("TTipoProduto")), tr, parent)
 {
+    Tabela.addField(QStringLiteral("INDICE")).setDisplayFormat(QStringLiteral("#,##0.00"));
     Tabela.afterInsert.add(this, [this](Dataset &ds) { ClasseAfterInsert(ds); });
     Acoes.auditoria = [this] { Prompter::current().information(TextoAuditoria()); };
 }
