@@ -5,6 +5,7 @@
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 
@@ -149,7 +150,8 @@ void CadastroSimples::Abre()
 void CadastroSimples::Ativa()
 {
     if (m_membro.releAoAtivar && !Tabela.isEditing()) {
-        const QVariant chave = Tabela.active() && !Tabela.isEmpty() ? Tabela.fieldByName(m_membro.chave).value() : QVariant();
+        const QVariant chave =
+            Tabela.active() && !Tabela.isEmpty() ? Tabela.fieldByName(m_membro.chave).value() : QVariant();
         Tabela.close();
         Tabela.open();
         if (chave.isValid())
@@ -163,7 +165,8 @@ void CadastroSimples::Ativa()
 void CadastroSimples::IrPara()
 {
     QString texto;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), m_membro.promptIrPara, texto) || texto.trimmed().isEmpty())
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), m_membro.promptIrPara, texto)
+        || texto.trimmed().isEmpty())
         return;
     IrParaCodigo(texto);
 }
@@ -218,8 +221,9 @@ void CadastroSimples::OrdenaDataset(Dataset &ds, int linhaOrdem, const QString &
     while (sql.size() <= linhaOrdem + 1)
         sql.append(QString());
     ds.close();
-    sql[linhaOrdem + 1] =
-        sql[linhaOrdem + 1].trimmed().compare(u"ASC", Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    sql[linhaOrdem + 1] = sql[linhaOrdem + 1].trimmed().compare(u"ASC", Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("DESC")
+                              : QStringLiteral("ASC");
     sql[linhaOrdem] = QStringLiteral("ORDER BY ") + origem;
     ds.open();
 }
@@ -229,12 +233,12 @@ QString CadastroSimples::TextoAuditoria() const
     const AcoesCadastro::Colunas &c = m_membro.auditoria;
     const auto valor = [this](const QString &campo) { return Tabela.fieldByName(campo).value(); };
     const auto data = [](const QVariant &v) { return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); };
-    QString texto = QStringLiteral("Responsável pela inclusão:") + NomeUsuario(valor(c.usuarioCriacao)) +
-                    QStringLiteral(".\rData da Inclusão:") + data(valor(c.dataCriacao)) + u'.';
+    QString texto = QStringLiteral("Responsável pela inclusão:") + NomeUsuario(valor(c.usuarioCriacao))
+                    + QStringLiteral(".\rData da Inclusão:") + data(valor(c.dataCriacao)) + u'.';
     const QVariant alterador = valor(c.usuarioModificacao);
     if (alterador.isValid() && alterador.toInt() != 0)
-        texto += QStringLiteral("\rResponsável pela Ultima Alteração:") + NomeUsuario(alterador) +
-                 QStringLiteral(".\rData da Alteração:") + data(valor(c.dataModificacao));
+        texto += QStringLiteral("\rResponsável pela Ultima Alteração:") + NomeUsuario(alterador)
+                 + QStringLiteral(".\rData da Alteração:") + data(valor(c.dataModificacao));
     return texto;
 }
 
@@ -247,6 +251,22 @@ QString CadastroSimples::NomeUsuario(const QVariant &codigo)
     const QString nome = q.eof() ? QString() : q.field(0).asString();
     q.close();
     return nome;
+}
+
+ListagemCadastro &CadastroSimples::Listagem()
+{
+    if (!m_listagem)
+        m_listagem = m_membro.criaListagem(Tabela.transaction());
+    return *m_listagem;
+}
+
+ReportDocument CadastroSimples::ImprimeListagem(bool somenteAtivos)
+{
+    // The registration makes the listing known to the rights editor; it does not stop it.
+    VerificaAcesso(m_membro.programaListagem, 2, 7, m_membro.submenuListagem, QStringLiteral("T"));
+    ListagemCadastro &l = Listagem();
+    l.Seleciona(somenteAtivos);
+    return l.prepara();
 }
 
 void CadastroSimples::Recusa(const QString &texto)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "registers/ListagemCadastro.h"
+#include "report/ReportDocument.h"
 #include "ui/AcoesCadastro.h"
 #include "ui/NavegacaoChave.h"
 
@@ -9,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CadastroSimples;
@@ -82,6 +85,11 @@ struct MembroCadastro {
     // opened or saved; empty for none.
     QStringList selectLista;
     bool imprime = false;
+    // The printed listing: made on the first print and kept; registered for access control
+    // under `programaListagem` at menu position 2, 7, `submenuListagem` before each print.
+    std::function<std::unique_ptr<ListagemCadastro>(Transaction &)> criaListagem;
+    QString programaListagem;
+    int submenuListagem = 0;
     QString ajuda;
     // The member's own rules, installed on the logic when it is built.
     std::function<void(CadastroSimples &)> regras;
@@ -132,6 +140,10 @@ public:
     // The name of user `codigo` (main database), empty when none.
     static QString NomeUsuario(const QVariant &codigo);
 
+    // The listing, active rows only or all of them (the listing decides which rows those are).
+    ListagemCadastro &Listagem();
+    ReportDocument ImprimeListagem(bool somenteAtivos);
+
     Dataset Tabela;
     Dataset Lista;
     AcoesCadastro Acoes;
@@ -148,6 +160,7 @@ public:
 private:
     const MembroCadastro &m_membro;
     bool m_eraInclusao = false;
+    std::unique_ptr<ListagemCadastro> m_listagem;
 };
 
 // The logic of member `classe` on its database's shared transaction of the running program.

@@ -92,7 +92,8 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
             return b;
         };
         topo->addWidget(busca(QStringLiteral("Codigo"), QStringLiteral("Código"), QStringLiteral("LAB_CODI")));
-        topo->addWidget(busca(QStringLiteral("Descrição"), QStringLiteral("Descrição do Laboratório"), QStringLiteral("LAB_DESC")));
+        topo->addWidget(
+            busca(QStringLiteral("Descrição"), QStringLiteral("Descrição do Laboratório"), QStringLiteral("LAB_DESC")));
         topo->addStretch(1);
         layout->addLayout(topo);
     }
@@ -318,8 +319,7 @@ void CadastroSimplesWindow::estadoMudou()
                               && TCad_CCusto::PodeMudarCodigo();
         m_codigo->setReadOnly(!renumera);
     }
-    if (ds.isEditing() && m_primeiro && isVisible() && !m_primeiro->hasFocus()
-        && !(m_grade && m_grade->hasFocus()))
+    if (ds.isEditing() && m_primeiro && isVisible() && !m_primeiro->hasFocus() && !(m_grade && m_grade->hasFocus()))
         m_primeiro->setFocus();
     mostraListas();
 }
@@ -328,7 +328,8 @@ void CadastroSimplesWindow::mostraListas()
 {
     const Dataset &ds = m_logica->Tabela;
     for (const Lista &l : m_listas) {
-        const QString item = ds.active() && !ds.isEmpty() ? l.lista->itemDoValor(ds.fieldByName(l.campo).value()) : QString();
+        const QString item =
+            ds.active() && !ds.isEmpty() ? l.lista->itemDoValor(ds.fieldByName(l.campo).value()) : QString();
         l.combo->setCurrentIndex(l.combo->findText(item));
     }
 }

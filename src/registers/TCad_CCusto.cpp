@@ -5,9 +5,7 @@
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TSGBD.h"
-#include "core/VerificaAcesso.h"
 #include "data/Query.h"
-#include "report/ReportDocument.h"
 
 TCad_CCusto::TCad_CCusto(Transaction &tr, QObject *parent)
     : CadastroSimples(membroCadastro(QStringLiteral("TCad_CCusto")), tr, parent)
@@ -77,7 +75,8 @@ void TCad_CCusto::CustoBeforeDelete(Dataset &ds)
     q.setParam(QStringLiteral("CCUSTO"), ds.fieldByName(QStringLiteral("CCUSTO")).value());
     q.open();
     if (!q.eof()) {
-        Prompter::current().error(QStringLiteral("Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"));
+        Prompter::current().error(
+            QStringLiteral("Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"));
         throw SilentAbort();
     }
 }
@@ -102,19 +101,4 @@ void TCad_CCusto::CustoCLIFORValidate(Field &f)
     }
     if (nome)
         nome->setAsString(q.field(1).asString());
-}
-
-TListaCustos &TCad_CCusto::Listagem()
-{
-    if (!m_listagem)
-        m_listagem = std::make_unique<TListaCustos>(Tabela.transaction());
-    return *m_listagem;
-}
-
-ReportDocument TCad_CCusto::Imprime()
-{
-    VerificaAcesso(QStringLiteral("Listagem de Centro de Custo"), 2, 7, 1, QStringLiteral("T"));
-    TListaCustos &l = Listagem();
-    l.Seleciona(SomenteAtivos);
-    return l.prepara();
 }

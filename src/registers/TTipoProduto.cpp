@@ -2,7 +2,6 @@
 
 #include "base/Prompter.h"
 #include "core/Parametros.h"
-#include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "report/ReportDocument.h"
 
@@ -32,19 +31,9 @@ void TTipoProduto::ClasseAfterInsert(Dataset &ds)
     ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
 }
 
-TListaClasse &TTipoProduto::Listagem()
-{
-    if (!m_listagem)
-        m_listagem = std::make_unique<TListaClasse>(Tabela.transaction());
-    return *m_listagem;
-}
-
 ReportDocument TTipoProduto::Imprime()
 {
-    VerificaAcesso(QStringLiteral("Listagem de Classes de Produtos"), 2, 7, 2, QStringLiteral("T"));
-    TListaClasse &l = Listagem();
-    l.Seleciona(Prompter::current().confirm(QStringLiteral("Somente Ativos?")));
-    return l.prepara();
+    return ImprimeListagem(Prompter::current().confirm(QStringLiteral("Somente Ativos?")));
 }
 
 void TTipoProduto::DesativaParaEstoque()

@@ -14,7 +14,8 @@ struct AmbienteDef : AmbienteRegistros {
     {
         QStringList sqls{"DELETE FROM DEF"};
         for (int i = 1; i <= 20; ++i)
-            sqls << QStringLiteral("INSERT INTO DEF (CODIGO, DESCRICAO, FABRICANTE) VALUES (0, 'B%1 PRODUTO', ' LAB %1 ')")
+            sqls << QStringLiteral(
+                        "INSERT INTO DEF (CODIGO, DESCRICAO, FABRICANTE) VALUES (0, 'B%1 PRODUTO', ' LAB %1 ')")
                         .arg(i, 2, 10, QChar(u'0'));
         sqls << "INSERT INTO DEF (CODIGO, DESCRICAO, FABRICANTE) VALUES (0, 'D''AVILA XAROPE', 'EMS')"
              << "INSERT INTO DEF (CODIGO, DESCRICAO, FABRICANTE) VALUES (0, 'TYLENOL', 'JANSSEN')";

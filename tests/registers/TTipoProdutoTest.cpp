@@ -27,7 +27,8 @@ TEST(Classes, NewClassTakesItsDefaultsStampsAndTwoLineAuditBox)
     EXPECT_EQ(amb.le("SELECT BIONEXO_COD" + onde).toString(), "1300");
     EXPECT_EQ(amb.le("SELECT IP" + onde).toString(), "10.1.2.3");
     EXPECT_EQ(amb.le("SELECT VERSAO" + onde).toString(), "Estoque-2.3.4");
-    EXPECT_EQ(AgrupamentosFaturamento().itemDoValor(c->Tabela.fieldByName("AGRUPAMENTO").value()), "72000008 Ortese/Protese");
+    EXPECT_EQ(AgrupamentosFaturamento().itemDoValor(c->Tabela.fieldByName("AGRUPAMENTO").value()),
+              "72000008 Ortese/Protese");
 
     c->Acoes.executa(AcoesCadastro::Auditoria);
     ASSERT_EQ(amb.prompter.shown.size(), 1u);
@@ -42,7 +43,8 @@ TEST(Classes, NewClassTakesItsDefaultsStampsAndTwoLineAuditBox)
 TEST(Classes, ListingAsksForActiveOnlyEachTime)
 {
     AmbienteRegistros amb;
-    amb.estoque({"UPDATE CLASSES SET ATIVO = 'N' WHERE CLASSE = 2", "UPDATE CLASSES SET ATIVO = NULL WHERE CLASSE = 3"});
+    amb.estoque(
+        {"UPDATE CLASSES SET ATIVO = 'N' WHERE CLASSE = 2", "UPDATE CLASSES SET ATIVO = NULL WHERE CLASSE = 3"});
     auto c = amb.abre<TTipoProduto>(QStringLiteral("TTipoProduto"));
     const int total = amb.le("SELECT COUNT(*) FROM CLASSES").toInt();
     const auto linhas = [](const ReportDocument &d) {
@@ -63,7 +65,8 @@ TEST(Classes, DeactivationTouchesOnlyTheClassInTheTypedStock)
 {
     AmbienteRegistros amb;
     const int classe = amb.le("SELECT MIN(TIPO) FROM PRODUTOS").toInt();
-    const QString daClasse = QStringLiteral(" FROM PRODSTOK WHERE PRODUTO IN (SELECT NUMERO FROM PRODUTOS WHERE TIPO = %1)").arg(classe);
+    const QString daClasse =
+        QStringLiteral(" FROM PRODSTOK WHERE PRODUTO IN (SELECT NUMERO FROM PRODUTOS WHERE TIPO = %1)").arg(classe);
     amb.estoque({"UPDATE PRODSTOK SET ATIVO = 'S'"});
     const int linhasEstoque1 = amb.le("SELECT COUNT(*)" + daClasse + " AND STOK = 1").toInt();
     ASSERT_GT(linhasEstoque1, 0);
@@ -81,7 +84,8 @@ TEST(Classes, DeactivationTouchesOnlyTheClassInTheTypedStock)
         {Prompter::mrNo, QStringLiteral("1"), 0, QString()},
         {Prompter::mrYes, std::nullopt, 0, concluido},
         {Prompter::mrYes, QString(), 0, concluido},
-        {Prompter::mrYes, QStringLiteral("1 or 1=1"), 0, QStringLiteral("'1 or 1=1' não é um número de estoque válido")},
+        {Prompter::mrYes, QStringLiteral("1 or 1=1"), 0,
+         QStringLiteral("'1 or 1=1' não é um número de estoque válido")},
         {Prompter::mrYes, QStringLiteral("1"), linhasEstoque1, concluido},
     };
     for (const auto &caso : casos) {
@@ -89,11 +93,14 @@ TEST(Classes, DeactivationTouchesOnlyTheClassInTheTypedStock)
         amb.prompter.answers = {caso.resposta};
         amb.prompter.inputs = {caso.estoque};
         c->DesativaParaEstoque();
-        EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM PRODSTOK WHERE ATIVO = 'N'"), caso.inativas)
+        EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM PRODSTOK WHERE ATIVO = 'N'"),
+                  caso.inativas)
             << caso.estoque.value_or("-").toStdString();
-        EXPECT_EQ(amb.prompter.shown.back().text, caso.ultima.isEmpty() ? amb.prompter.shown.front().text : caso.ultima);
+        EXPECT_EQ(amb.prompter.shown.back().text,
+                  caso.ultima.isEmpty() ? amb.prompter.shown.front().text : caso.ultima);
     }
-    EXPECT_TRUE(amb.prompter.shown.front().text.startsWith("Atenção. Essa ação serve para desativar os itens na grade de estoques: \r"));
+    EXPECT_TRUE(amb.prompter.shown.front().text.startsWith(
+        "Atenção. Essa ação serve para desativar os itens na grade de estoques: \r"));
     EXPECT_EQ(amb.le("SELECT COUNT(*) FROM PRODSTOK").toInt(), todas);
 }
 
