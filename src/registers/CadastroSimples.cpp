@@ -253,6 +253,17 @@ QString CadastroSimples::NomeUsuario(const QVariant &codigo)
     return nome;
 }
 
+std::vector<std::pair<QVariant, QString>> CadastroSimples::Opcoes(const CampoTela &campo) const
+{
+    std::vector<std::pair<QVariant, QString>> r;
+    Query q(Tabela.transaction());
+    q.setSql(campo.consulta);
+    for (q.open(); !q.eof(); q.next())
+        r.emplace_back(q.field(0).value(), q.field(1).asString());
+    q.close();
+    return r;
+}
+
 ListagemCadastro &CadastroSimples::Listagem()
 {
     if (!m_listagem)

@@ -29,14 +29,15 @@ struct ListaCodificada {
     QString itemDoValor(const QVariant &valor) const;
 };
 
-// A control of the edit panel: a text box, a coded list or a check box ("S"/"N").
+// A control of the edit panel: a text box, a coded list, a check box ("S"/"N") or a choice by
+// name among the rows of another table (`consulta` reads their code and name).
 struct CampoTela {
-    enum class Tipo { Texto, Lista, Marca, Numero };
+    enum class Tipo { Texto, Lista, Marca, Numero, Escolha };
     QString campo;
     QString rotulo;
     Tipo tipo = Tipo::Texto;
     const ListaCodificada *lista = nullptr;
-    QStringList opcoes;
+    QString consulta;
 };
 
 // One register of the family of small code tables: everything in which the members differ.
@@ -139,6 +140,9 @@ public:
     QString TextoAuditoria() const;
     // The name of user `codigo` (main database), empty when none.
     static QString NomeUsuario(const QVariant &codigo);
+
+    // The codes and names a choice field offers, in the order its statement reads them.
+    std::vector<std::pair<QVariant, QString>> Opcoes(const CampoTela &campo) const;
 
     // The listing, active rows only or all of them (the listing decides which rows those are).
     ListagemCadastro &Listagem();

@@ -146,7 +146,8 @@ std::vector<MembroCadastro> criaMembros()
         {QStringLiteral("ATIVO"), QStringLiteral("Ativo"), Tipo::Lista, &SimNao()},
         {QStringLiteral("ACRITERIO"), QStringLiteral("A critério Médico quantidade a dispensar via prescrição")},
         {QStringLiteral("SENECESSARIO"), QStringLiteral("Se necessário quantidade a dispensar via prescrição")},
-        {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), Tipo::Numero},
+        {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), Tipo::Escolha, nullptr,
+         QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE ORDER BY ESTOQUE")},
         {QStringLiteral("MARGEM"), QStringLiteral("Margem %"), Tipo::Numero}};
     cc.promptIrPara = QStringLiteral("Codigo do Centro de Custo");
     cc.releAoAtivar = true;
@@ -203,7 +204,9 @@ std::vector<MembroCadastro> criaMembros()
         membro("TCad_Grupo1", "Cadastro de Grupos Nivel I", "Grupo de Produtos", "GRUPO1", "A_GRUPO", "GEN_GRUPO1");
     umPorVez(g1, QStringLiteral("A_NOME"));
     g1.campos = {{QStringLiteral("A_NOME"), QStringLiteral("Descrição")},
-                 {QStringLiteral("TIPO"), QStringLiteral("Classificação"), Tipo::Numero},
+                 {QStringLiteral("TIPO"), QStringLiteral("Classificação"), Tipo::Escolha, nullptr,
+                  QStringLiteral("SELECT CLASSE, NOME FROM CLASSES WHERE (ATIVO = 'S' OR ATIVO IS NULL OR ATIVO = '') "
+                                 "ORDER BY NOME")},
                  {QStringLiteral("NATOPERACAO"), QStringLiteral("Nat. Operação")},
                  {QStringLiteral("CREDITO"), QStringLiteral("Despesa")},
                  {QStringLiteral("DEBITO"), QStringLiteral("Estoque")},

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,20 +232,21 @@ QWidget *CadastroSimplesWindow::montaEdicao()
             w = b;
             break;
         }
-        case CampoTela::Tipo::Lista: {
+        case CampoTela::Tipo::Lista:
+        case CampoTela::Tipo::Escolha: {
             auto *combo = new QComboBox(painel);
-            combo->addItems(c.lista->itens);
+            if (c.lista)
+                combo->addItems(c.lista->itens);
+            else
+                for (const auto &[codigo, nome] : m_logica->Opcoes(c))
+                    combo->addItem(nome, codigo.toString());
             combo->setMaxVisibleItems(9);
+            combo->installEventFilter(this);
             const ListaCodificada *lista = c.lista;
             const QString campo = c.campo;
             connect(combo, &QComboBox::activated, this, [this, combo, lista, campo] {
-                protege([&] {
-                    Dataset &ds = m_logica->Tabela;
-                    if (!ds.isEditing())
-                        m_logica->Acoes.executa(AcoesCadastro::Alterar);
-                    if (ds.isEditing())
-                        ds.fieldByName(campo).setValue(lista->valorDoItem(combo->currentText()));
-                });
+                protege(
+                    [&] { escreve(campo, lista ? lista->valorDoItem(combo->currentText()) : combo->currentData()); });
             });
             m_listas.push_back({combo, c.campo, c.lista});
             w = combo;
@@ -324,14 +326,36 @@ void CadastroSimplesWindow::estadoMudou()
     mostraListas();
 }
 
+void CadastroSimplesWindow::escreve(const QString &campo, const QVariant &valor)
+{
+    Dataset &ds = m_logica->Tabela;
+    if (!ds.isEditing())
+        m_logica->Acoes.executa(AcoesCadastro::Alterar);
+    if (ds.isEditing())
+        ds.fieldByName(campo).setValue(valor);
+}
+
 void CadastroSimplesWindow::mostraListas()
 {
     const Dataset &ds = m_logica->Tabela;
     for (const Lista &l : m_listas) {
-        const QString item =
-            ds.active() && !ds.isEmpty() ? l.lista->itemDoValor(ds.fieldByName(l.campo).value()) : QString();
-        l.combo->setCurrentIndex(l.combo->findText(item));
+        const QVariant valor = ds.active() && !ds.isEmpty() ? ds.fieldByName(l.campo).value() : QVariant();
+        if (l.lista)
+            l.combo->setCurrentIndex(l.combo->findText(l.lista->itemDoValor(valor)));
+        else
+            l.combo->setCurrentIndex(valor.isValid() ? l.combo->findData(valor.toString()) : -1);
     }
+}
+
+void CadastroSimplesWindow::keyPressEvent(QKeyEvent *e)
+{
+    // Enter moves to the next control, as Tab does, on the screens with an edit panel.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !m_logica->membro().campos.empty()) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool CadastroSimplesWindow::event(QEvent *e)
@@ -343,6 +367,14 @@ bool CadastroSimplesWindow::event(QEvent *e)
 
 bool CadastroSimplesWindow::eventFilter(QObject *watched, QEvent *e)
 {
+    // Ctrl+Del in a list clears its field.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent *>(e)->modifiers() == Qt::ControlModifier)
+        for (const Lista &l : m_listas)
+            if (l.combo == watched) {
+                protege([&] { escreve(l.campo, QVariant()); });
+                return true;
+            }
     // Entering the sub-group grid saves a group being typed, so it has its code first.
     if (watched == m_subgrupos && e->type() == QEvent::FocusIn)
         protege([this] { static_cast<TCad_Grupo1 *>(m_logica)->DBGrid1Enter(); });
