@@ -253,6 +253,22 @@ QString CadastroSimples::NomeUsuario(const QVariant &codigo)
     return nome;
 }
 
+void CadastroSimples::BotaoConsulta(const QString &campo)
+{
+    QString tipo;
+    for (const CampoTela &c : m_membro.campos)
+        if (c.campo == campo && c.tipo == CampoTela::Tipo::Consulta)
+            tipo = c.consulta;
+    if (tipo.isEmpty() || !consulta || !Tabela.active())
+        return;
+    if (!Tabela.isEditing())
+        Acoes.executa(Tabela.isEmpty() ? AcoesCadastro::Incluir : AcoesCadastro::Alterar);
+    if (!Tabela.isEditing())
+        return;
+    if (const std::optional<QVariant> chave = consulta(tipo))
+        Tabela.fieldByName(campo).setValue(*chave);
+}
+
 std::vector<std::pair<QVariant, QString>> CadastroSimples::Opcoes(const CampoTela &campo) const
 {
     std::vector<std::pair<QVariant, QString>> r;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CadastroSimples;
@@ -29,10 +30,11 @@ struct ListaCodificada {
     QString itemDoValor(const QVariant &valor) const;
 };
 
-// A control of the edit panel: a text box, a coded list, a check box ("S"/"N") or a choice by
-// name among the rows of another table (`consulta` reads their code and name).
+// A control of the edit panel: a text box, a coded list, a check box ("S"/"N"), a choice by
+// name among the rows of another table (`consulta` reads their code and name) or a code box
+// with a lookup button (`consulta` names the lookup's kind).
 struct CampoTela {
-    enum class Tipo { Texto, Lista, Marca, Numero, Escolha };
+    enum class Tipo { Texto, Lista, Marca, Numero, Escolha, Consulta };
     QString campo;
     QString rotulo;
     Tipo tipo = Tipo::Texto;
@@ -140,6 +142,13 @@ public:
     QString TextoAuditoria() const;
     // The name of user `codigo` (main database), empty when none.
     static QString NomeUsuario(const QVariant &codigo);
+
+    // The lookup dialog of the running program: the key chosen in lookup `tipo`, none when
+    // cancelled. The window installs it.
+    std::function<std::optional<QVariant>(const QString &tipo)> consulta;
+    // The lookup button of field `campo`: the row enters edit state when it was browsing and
+    // the field takes the chosen key; a cancelled lookup leaves the row as it is.
+    virtual void BotaoConsulta(const QString &campo);
 
     // The codes and names a choice field offers, in the order its statement reads them.
     std::vector<std::pair<QVariant, QString>> Opcoes(const CampoTela &campo) const;

@@ -148,7 +148,8 @@ std::vector<MembroCadastro> criaMembros()
         {QStringLiteral("SENECESSARIO"), QStringLiteral("Se necessário quantidade a dispensar via prescrição")},
         {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), Tipo::Escolha, nullptr,
          QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE ORDER BY ESTOQUE")},
-        {QStringLiteral("MARGEM"), QStringLiteral("Margem %"), Tipo::Numero}};
+        {QStringLiteral("MARGEM"), QStringLiteral("Margem %"), Tipo::Numero},
+        {QStringLiteral("CLIFOR"), QStringLiteral("Cli/Forn"), Tipo::Consulta, nullptr, QStringLiteral("Fornecedor")}};
     cc.promptIrPara = QStringLiteral("Codigo do Centro de Custo");
     cc.releAoAtivar = true;
     cc.imprime = true;
@@ -188,7 +189,12 @@ std::vector<MembroCadastro> criaMembros()
         {QStringLiteral("AGRUPAMENTO"), QStringLiteral("Agrupamento"), Tipo::Lista, &AgrupamentosFaturamento()},
         {QStringLiteral("MOVIMENTO"), QStringLiteral("Movimentação de Estoque ?")},
         {QStringLiteral("BIONEXO_COD"), QStringLiteral("Cód. BioNexo"), Tipo::Lista, &CategoriasBionexo()},
-        {QStringLiteral("ATIVO"), QStringLiteral("Ativo"), Tipo::Marca}};
+        {QStringLiteral("ATIVO"), QStringLiteral("Ativo"), Tipo::Marca},
+        {QStringLiteral("NATUREZA"), QStringLiteral("Natureza de Operação"), Tipo::Consulta, nullptr,
+         QStringLiteral("CUSTOS")},
+        {QStringLiteral("DEBITO"), QStringLiteral("Conta Debito"), Tipo::Consulta, nullptr, QStringLiteral("Resumido")},
+        {QStringLiteral("CREDITO"), QStringLiteral("Conta Credito"), Tipo::Consulta, nullptr,
+         QStringLiteral("Resumido")}};
     cl.auditoria = {QStringLiteral("USER1"),  QStringLiteral("DATAUSER1"), QStringLiteral("IP"),
                     QStringLiteral("VERSAO"), QStringLiteral("USER2"),     QStringLiteral("DATAUSER2"),
                     QStringLiteral("IP1"),    QStringLiteral("VERSAO1")};

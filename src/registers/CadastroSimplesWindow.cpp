@@ -15,6 +15,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LookupProvider.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,6 +73,9 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
     setWindowTitle(m.titulo);
     m_logica = CriaCadastroSimples(classe, this);
     m_binder = new FieldBinder(m_logica->Tabela, this);
+    m_logica->consulta = [this](const QString &tipo) {
+        return LookupProvider::current().choose(this, {tipo, {}, {}, {}, {}});
+    };
     m_binder->setAutoEdit(m.modelo != MembroCadastro::Modelo::RegistroARegistro);
 
     auto *layout = new QVBoxLayout(this);
@@ -193,7 +197,7 @@ void CadastroSimplesWindow::montaTopo(QVBoxLayout *layout)
     m_codigo->setMaximumWidth(120);
     m_binder->bind(m_codigo, m.chave);
     topo->addWidget(m_codigo);
-    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::Auditoria}) {
+    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::BuscaNome, AcoesCadastro::Auditoria}) {
         if (!m_logica->Acoes.visivel(a))
             continue;
         auto *b = new QToolButton(this);
@@ -224,6 +228,22 @@ QWidget *CadastroSimplesWindow::montaEdicao()
             auto *e = new QLineEdit(painel);
             m_binder->bind(e, c.campo);
             w = e;
+            break;
+        }
+        case CampoTela::Tipo::Consulta: {
+            auto *linha = new QWidget(painel);
+            auto *l = new QHBoxLayout(linha);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto *e = new QLineEdit(linha);
+            m_binder->bind(e, c.campo);
+            auto *b = new QToolButton(linha);
+            b->setText(QStringLiteral("..."));
+            const QString campo = c.campo;
+            connect(b, &QToolButton::clicked, this,
+                    [this, campo] { protege([&] { m_logica->BotaoConsulta(campo); }); });
+            l->addWidget(e, 1);
+            l->addWidget(b);
+            w = linha;
             break;
         }
         case CampoTela::Tipo::Marca: {

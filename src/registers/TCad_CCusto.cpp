@@ -14,10 +14,31 @@ TCad_CCusto::TCad_CCusto(Transaction &tr, QObject *parent)
     Tabela.beforeEdit.add(this, [this](Dataset &ds) { CustoBeforeEdit(ds); });
     Tabela.beforePost.add(this, [this](Dataset &ds) { CustoBeforePost(ds); });
     Tabela.beforeDelete.add(this, [this](Dataset &ds) { CustoBeforeDelete(ds); });
+    Acoes.setVisivel(AcoesCadastro::BuscaNome, true);
+    Acoes.buscaNome = [this] { SpeedButton1Click(); };
     Tabela.addField(QStringLiteral("CLIFOR")).onValidate.add(this, [this](Field &f) { CustoCLIFORValidate(f); });
 }
 
 TCad_CCusto::~TCad_CCusto() = default;
+
+void TCad_CCusto::BotaoConsulta(const QString &campo)
+{
+    const bool editava = Tabela.isEditing();
+    CadastroSimples::BotaoConsulta(campo);
+    if (!editava && Tabela.isEditing() && Tabela.modified())
+        Acoes.executa(AcoesCadastro::Salvar);
+    else if (!editava && Tabela.isEditing())
+        Tabela.cancel();
+}
+
+void TCad_CCusto::SpeedButton1Click()
+{
+    if (!consulta)
+        return;
+    const std::optional<QVariant> chave = consulta(QStringLiteral("CCUSTO"));
+    if (chave && chave->toLongLong() > 0)
+        Tabela.locate(QStringLiteral("CCUSTO"), chave->toLongLong());
+}
 
 bool TCad_CCusto::PodeMudarCodigo()
 {

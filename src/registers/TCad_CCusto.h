@@ -18,6 +18,11 @@ public:
     bool SomenteAtivos = false;
     ReportDocument Imprime() { return ImprimeListagem(SomenteAtivos); }
 
+    // The client/supplier lookup: the chosen code is saved at once.
+    void BotaoConsulta(const QString &campo) override;
+    // F3: the cost-centre lookup; the list goes to the chosen code.
+    void SpeedButton1Click();
+
     void CustoAfterInsert(Dataset &ds);
     void CustoBeforeEdit(Dataset &ds);
     void CustoBeforePost(Dataset &ds);

@@ -420,3 +420,72 @@ TEST(FormaPagto, RowSavedInTheGridIsCommittedAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The lookup dialog answers `resposta` and records the kinds asked.
+struct ConsultaFixa {
+    std::optional<QVariant> resposta;
+    QStringList tipos;
+    void instala(CadastroSimples &c)
+    {
+        c.consulta = [this](const QString &tipo) {
+            tipos << tipo;
+            return resposta;
+        };
+    }
+};
+
+TEST(CentroDeCusto, ClientSupplierChosenInTheLookupIsSavedAtOnceAndF3GoesToTheChosenCode)
+{
+    AmbienteRegistros amb;
+    const int fornecedor = amb.le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+    auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
+    ConsultaFixa consulta;
+    consulta.instala(*c);
+    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 6));
+
+    consulta.resposta = std::nullopt;
+    c->BotaoConsulta("CLIFOR");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Browse) << "cancelled: nothing changes";
+    consulta.resposta = fornecedor;
+    c->BotaoConsulta("CLIFOR");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Browse);
+    EXPECT_EQ(contaNoutraConexao(
+                  amb.a.dbs.zelva(),
+                  QStringLiteral("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 6 AND CLIFOR = %1").arg(fornecedor)),
+              1);
+
+    const struct {
+        std::optional<QVariant> resposta;
+        int codigo;
+    } casos[] = {{QVariant(9), 9}, {std::nullopt, 9}, {QVariant(0), 9}, {QVariant(12), 12}};
+    for (const auto &caso : casos) {
+        consulta.resposta = caso.resposta;
+        c->Acoes.executa(AcoesCadastro::BuscaNome);
+        EXPECT_EQ(c->Tabela.fieldByName("CCUSTO").asInteger(), caso.codigo);
+    }
+    EXPECT_EQ(consulta.tipos, (QStringList{"Fornecedor", "Fornecedor", "CCUSTO", "CCUSTO", "CCUSTO", "CCUSTO"}));
+}
+
+TEST(Classes, NatureAndAccountLookupsEditTheRowAndACancelLeavesItInEdit)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TTipoProduto"));
+    ConsultaFixa consulta;
+    consulta.instala(*c);
+    consulta.resposta = 4101;
+    c->BotaoConsulta("NATUREZA");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Edit);
+    EXPECT_EQ(c->Tabela.fieldByName("NATUREZA").asString(), "4101");
+    consulta.resposta = std::nullopt;
+    c->BotaoConsulta("DEBITO");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Edit);
+    consulta.resposta = 123;
+    c->BotaoConsulta("CREDITO");
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(amb.le("SELECT CREDITO FROM CLASSES WHERE CLASSE = 1").toInt(), 123);
+    EXPECT_EQ(consulta.tipos, (QStringList{"CUSTOS", "Resumido", "Resumido"}));
+}
+
+} // namespace
