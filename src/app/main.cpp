@@ -9,9 +9,14 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "lookups/TConsultaWindow.h"
+#include "ui/LookupProvider.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
+#include "shell/TAlteraSenhaWindow.h"
+#include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
@@ -66,6 +71,9 @@ int main(int argc, char **argv)
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
+    // Code boxes bound to lookups open the generic lookup dialog.
+    TConsultaWindow::Provedor consultas;
+    LookupProvider::setCurrent(&consultas);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -92,6 +100,9 @@ int main(int argc, char **argv)
         logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
         const QString argumento2 = QCoreApplication::arguments().value(2);
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
+        TAlteraSenhaWindow::instala(*principal);
+        TMostraMensagemCartaWindow::instala(*principal);
+        TMudarDadosWindow::registra();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
@@ -122,6 +133,8 @@ int main(int argc, char **argv)
     }
 
     principal.reset();
+    TConsultaWindow::descarta();
+    LookupProvider::setCurrent(nullptr);
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();
     ctx.tabFiltroZelva = nullptr;
