@@ -151,12 +151,8 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
         m_grade->setReadOnly(!m.gradeEditavel);
         if (!m.gradeEditavel)
             m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-        QStringList colunas = m.colunasGrade;
-        if (classe == u"TTipoProduto" && !TTipoProduto::MostraColunasExportacao())
-            for (const char *c : {"CODCONTABIL2", "CODREDUZIDO", "CODREDUZIDODESP"})
-                colunas.removeAll(QString::fromLatin1(c));
         m_grade->setDataset(&m_logica->Tabela);
-        m_grade->setColumns(colunas);
+        m_grade->setColumns(colunasDaGrade());
         PintaGradeZebrada(*m_grade);
         ordenaPeloTitulo(m_grade, [this](const QString &origem) { m_logica->OrdenaPor(origem); });
         layout->addWidget(m_grade, 1);
@@ -177,6 +173,16 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
 }
 
 CadastroSimplesWindow::~CadastroSimplesWindow() = default;
+
+QStringList CadastroSimplesWindow::colunasDaGrade() const
+{
+    QStringList colunas = m_logica->membro().colunasGrade;
+    // The classes' export columns follow the company parameter as it reads now.
+    if (qobject_cast<TTipoProduto *>(m_logica) && !TTipoProduto::MostraColunasExportacao())
+        for (const char *c : {"CODCONTABIL2", "CODREDUZIDO", "CODREDUZIDODESP"})
+            colunas.removeAll(QString::fromLatin1(c));
+    return colunas;
+}
 
 QWidget *CadastroSimplesWindow::controle(const QString &campo) const
 {
@@ -381,7 +387,11 @@ void CadastroSimplesWindow::keyPressEvent(QKeyEvent *e)
 bool CadastroSimplesWindow::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
-        protege([this] { m_logica->Ativa(); });
+        protege([this] {
+            m_logica->Ativa();
+            if (m_grade && qobject_cast<TTipoProduto *>(m_logica))
+                m_grade->setColumns(colunasDaGrade());
+        });
     return QWidget::event(e);
 }
 

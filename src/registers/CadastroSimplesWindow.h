@@ -49,6 +49,7 @@ private:
     void montaImpressao();
     void estadoMudou();
     void mostraListas();
+    QStringList colunasDaGrade() const;
     // Writes a value chosen in a list, entering edit state first.
     void escreve(const QString &campo, const QVariant &valor);
     void imprime();
