@@ -5,6 +5,9 @@
 #include "AmbienteRegistros.h"
 
 #include "registers/CadastroSimplesWindow.h"
+#include "registers/ListagemCadastroWindow.h"
+#include "registers/TelasCadastrosSimples.h"
+#include "shell/MenuPrincipal.h"
 #include "registers/TCad_Grupo1.h"
 #include "registers/TConsultaDefWindow.h"
 #include "registers/TConsultaDescDEFDialog.h"
@@ -103,6 +106,37 @@ TEST(TConsultaDefWindow, NameButtonShowsTheEntryChosenInTheLookup)
     QTimer::singleShot(0, &d, [&d] { d.reject(); });
     w.BotaoNomeClick();
     EXPECT_EQ(w.def().Tabela.fieldByName("DESCRICAO").asString().trimmed(), escolhido) << "cancelled: unchanged";
+}
+
+} // namespace
+
+namespace {
+
+// The listing the "Listagem" menu opens chooses its rows and previews them each time.
+TEST(ListagemCadastroWindow, MenuListingAsksAndPreviewsEachTime)
+{
+    AmbienteRegistros amb;
+    RegistraTelasCadastrosSimples();
+    const MenuPrincipal::Fabrica *f = MenuPrincipal::fabrica(QStringLiteral("TListaClasse"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->mostra);
+    std::unique_ptr<QWidget> tela(f->cria(nullptr));
+    auto *lista = static_cast<ListagemCadastroWindow *>(tela.get());
+    int previas = 0;
+    for (int resposta : {Prompter::mrYes, Prompter::mrNo}) {
+        amb.prompter.answers = {resposta};
+        QTimer::singleShot(0, [&previas] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                ++previas;
+                w->close();
+            }
+        });
+        f->mostra(tela.get());
+        EXPECT_EQ(lista->listagem().sql().value(1).trimmed().isEmpty(), resposta == Prompter::mrNo);
+        EXPECT_FALSE(lista->listagem().Consulta.active());
+    }
+    EXPECT_EQ(previas, 2);
+    EXPECT_EQ(amb.prompter.texts(), (QStringList{"Somente Ativos?", "Somente Ativos?"}));
 }
 
 } // namespace
