@@ -30,8 +30,18 @@ TConsultaAPac::TConsultaAPac(Transaction &TransFatura, QObject *parent)
         "INNER JOIN TIPO TIPO ON (TIPO.TIPO = CPS1.CODIGOPLA)\n"
         "WHERE CPS1.CODIGOPAC = :CODIGOPAC\n"
         "ORDER BY CPS1.A_DATAFAT DESC, CPS1.A_HORA DESC"));
-    Consulta.addField(QStringLiteral("A_DATAFAT")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
-    Consulta.addField(QStringLiteral("A_HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    const struct {
+        const char *campo, *titulo, *formato;
+    } colunas[] = {{"CODIGOCPS", "Atend.", ""},     {"A_DATAFAT", "Data", "dd/mm/yy"}, {"A_HORA", "Hora", "hh:nn"},
+                   {"DESCRICAO", "Tipo", ""},       {"TIPOATEND", "Amb/Emeg", ""},  {"TIPOATEND1", "Inter.", ""},
+                   {"A_NOME", "Convênio", ""},      {"MATRICULA", "Matricula", ""}, {"PRINCIPAL", "Principal", ""},
+                   {"A_CID", "C.I.D.", ""},         {"CODIGOANTIGO", "CPS Antigo", ""}};
+    for (const auto &c : colunas) {
+        Field &f = Consulta.addField(QString::fromUtf8(c.campo));
+        f.setDisplayLabel(QString::fromUtf8(c.titulo));
+        if (*c.formato)
+            f.setDisplayFormat(QString::fromUtf8(c.formato));
+    }
     Consulta.setMaster(&Query1);
     Query1.open();
 }

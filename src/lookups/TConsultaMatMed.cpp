@@ -552,6 +552,7 @@ std::optional<TConsultaMatMed::Razao> TConsultaMatMed::parametrosRazao()
         return std::nullopt;
     Razao r;
     r.produto = Query1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    r.nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
     r.filtro = QStringLiteral("where numero = 0") + QString::number(r.produto);
     r.data1 = w_Data1.toString(QStringLiteral("dd/MM/yyyy"));
     r.data2 = w_Data2.toString(QStringLiteral("dd/MM/yyyy"));

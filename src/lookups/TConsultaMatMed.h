@@ -113,6 +113,7 @@ public:
     // the running stock: CARDEX over the stock database, opened.
     struct Razao {
         qlonglong produto = 0;
+        QString nome;
         QString filtro;
         QString data1;
         QString data2;
