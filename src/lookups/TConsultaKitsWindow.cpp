@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<TConsultaKitsWindow> &global()
@@ -124,8 +126,11 @@ void TConsultaKitsWindow::monta()
     DBGrid1->setDataset(nullptr);
     DBGrid1->setColumns(campos);
     DBGrid1->setDataset(&m_consulta->Query1);
-    for (int i = 0; i < campos.size(); ++i)
+    for (int i = 0; i < campos.size(); ++i) {
         DBGrid1->resizeColumnToContents(i);
+        if (campos.at(i) == u"NOME")
+            DBGrid1->setColumnWidth(i, std::max(DBGrid1->columnWidth(i), 380));
+    }
 }
 
 void TConsultaKitsWindow::showEvent(QShowEvent *event)

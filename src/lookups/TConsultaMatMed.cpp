@@ -200,7 +200,8 @@ void TConsultaMatMed::montaQuery1(const QString &texto)
                              .arg(TamanhoMaximoBusca);
     l << (restringeNaAtivacao() ? QStringLiteral("WHERE (P.TIPO in (") + restricaoTipo() + QStringLiteral(")) and ") + cond
                                 : QStringLiteral("WHERE ") + cond);
-    l << QStringLiteral("ORDER BY P.A_NOME") << QStringLiteral("ASC");
+    // Ordered as it is searched: by the name in capitals.
+    l << QStringLiteral("ORDER BY UPPER(P.A_NOME)") << QStringLiteral("ASC");
     Query1.close();
     Query1.selectSql() = l;
 }
@@ -512,6 +513,10 @@ void TConsultaMatMed::Query1AfterScroll()
         LoteValidade.setParam(QStringLiteral("numero"), Query1.fieldByName(QStringLiteral("NUMERO")).value());
         LoteValidade.setParam(QStringLiteral("stok"), m_estoque);
         LoteValidade.open();
+        const char *titulos[][2] = {{"LOTE", "Lote"}, {"VALIDADE", "Validade"}, {"QTDE", "Qtde"}};
+        for (const auto &t : titulos)
+            if (Field *f = LoteValidade.findField(QString::fromUtf8(t[0])))
+                f->setDisplayLabel(QString::fromUtf8(t[1]));
     }
     emit lotesMudaram();
 }
