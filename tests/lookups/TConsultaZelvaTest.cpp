@@ -108,6 +108,23 @@ TEST_F(ConsultaZelvaTest, KindsBuiltByEachShowMethod)
     }
 }
 
+TEST_F(ConsultaZelvaTest, EveryKindOpensSearchesAndDescribesOnTheSchema)
+{
+    for (const TipoConsultaZelva &t : TConsultaZelva::tipos()) {
+        z->Label3 = t.rotulo;
+        z->Grupo = 1;
+        usuario = [&] {
+            busca(QStringLiteral("A"));
+            return 1;
+        };
+        z->Show(t.metodo.isEmpty() ? QStringLiteral("ShowModalParts") : t.metodo);
+        EXPECT_EQ(z->titulo(), t.titulo) << qPrintable(t.rotulo);
+        EXPECT_TRUE(z->Query1.active()) << qPrintable(t.rotulo);
+        z->le(t.propriedade);
+        z->descreve(t.rotulo, 1);
+    }
+}
+
 TEST_F(ConsultaZelvaTest, TitleClickSortsOnlyTheKindsThatSort)
 {
     z->Label3 = QStringLiteral("MEDIDAS");
