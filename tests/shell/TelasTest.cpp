@@ -6,6 +6,7 @@
 #include "CadastroTeste.h"
 
 #include "base/ControleDeErro.h"
+#include "registers/TelasProdutos.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TFormPadraoWindow.h"
@@ -43,6 +44,7 @@ bool espera(Condicao c, int ms = 3000)
 struct Programa : AmbientePrincipal {
     explicit Programa(int usuario)
     {
+        RegistraTelasProdutos();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
