@@ -111,15 +111,17 @@ void RegistraConsultasEstoque()
             TConsultaKitsWindow::descarta();
         });
     using Rota = TConsultaWindow::Provedor::Rota;
-    TConsultaWindow::Provedor::registraRota(
-        QStringLiteral("Produtos"),
-        Rota{[](QWidget *p, const LookupRequest &r) {
-                 return produtosPorCentroDeCusto() ? TConsultaMatMedCCWindow::escolhe(p, r)
-                                                   : TConsultaMatMedWindow::escolhe(p, r);
-             },
-             &TConsultaMatMedWindow::descreve});
-    TConsultaWindow::Provedor::registraRota(QStringLiteral("ProdutosCC"),
-                                            Rota{&TConsultaMatMedCCWindow::escolhe, &TConsultaMatMedWindow::descreve});
+    // "Produtos" follows the installation's choice; "ProdutosCC" is always the cost-centre list.
+    for (const QString &k : {QStringLiteral("Produtos"), QStringLiteral("PRODUTOS")})
+        TConsultaWindow::Provedor::registraRota(
+            k, Rota{[](QWidget *p, const LookupRequest &r) {
+                        return produtosPorCentroDeCusto() ? TConsultaMatMedCCWindow::escolhe(p, r)
+                                                          : TConsultaMatMedWindow::escolhe(p, r);
+                    },
+                    &TConsultaMatMedWindow::descreve});
+    for (const QString &k : {QStringLiteral("ProdutosCC"), QStringLiteral("PRODUTOSCC")})
+        TConsultaWindow::Provedor::registraRota(k,
+                                                Rota{&TConsultaMatMedCCWindow::escolhe, &TConsultaMatMedWindow::descreve});
     for (const TipoConsultaZelva &t : TConsultaZelva::tipos())
         TConsultaWindow::Provedor::registraRota(t.rotulo,
                                                 Rota{&TConsultaZelvaWindow::escolhe, &TConsultaZelvaWindow::descreve});
