@@ -1,6 +1,7 @@
 #include "lookups/TConsultaMatMedRazao.h"
 
 #include "data/Transaction.h"
+#include "report/PrintContext.h"
 
 TConsultaMatMedRazao::TConsultaMatMedRazao(Transaction &TransZelva, TDados *dados)
     : Razao(TransZelva), m_linhas(Razao), m_mobilia(m_relatorio, dados)
@@ -17,8 +18,8 @@ TConsultaMatMedRazao::TConsultaMatMedRazao(Transaction &TransZelva, TDados *dado
         bool direita;
     } colunas[] = {{"Data", 0, 20, false},      {"Hora", 21, 12, false},     {"Tipo", 34, 10, false},
                    {"Mov.", 45, 10, false},     {"Documento", 56, 22, true}, {"C.Custo", 79, 18, true},
-                   {"Atend.", 98, 20, true},    {"Usuário", 119, 15, true},  {"Quantidade", 135, 27, true},
-                   {"Unitário", 163, 27, true}};
+                   {"Atend.", 98, 18, true},    {"Usuário", 117, 13, true},  {"Quantidade", 131, 21, true},
+                   {"Unitário", 153, 18, true}, {"Saldo", 172, 18, true}};
     for (const auto &c : colunas) {
         ReportElement &e = cabecalho.label(QString::fromUtf8(c.titulo), {c.x, 6, c.largura, 4.5});
         e.bold();
@@ -33,10 +34,19 @@ TConsultaMatMedRazao::TConsultaMatMedRazao(Transaction &TransZelva, TDados *dado
     linha.field(QStringLiteral("TIPOMOV"), {45, 0, 10, 4.5});
     linha.field(QStringLiteral("INDICE"), {56, 0, 22, 4.5}).alignRight();
     linha.field(QStringLiteral("CCUSTO"), {79, 0, 18, 4.5}).alignRight();
-    linha.field(QStringLiteral("CPS"), {98, 0, 20, 4.5}).alignRight();
-    linha.field(QStringLiteral("USUARIO"), {119, 0, 15, 4.5}).alignRight();
-    linha.field(QStringLiteral("QUANTIDADE"), {135, 0, 27, 4.5}).format(QStringLiteral("#,##0.####")).alignRight();
-    linha.field(QStringLiteral("UNITARIO"), {163, 0, 27, 4.5}).format(QStringLiteral("#,##0.0000")).alignRight();
+    linha.field(QStringLiteral("CPS"), {98, 0, 18, 4.5}).alignRight();
+    linha.field(QStringLiteral("USUARIO"), {117, 0, 13, 4.5}).alignRight();
+    linha.field(QStringLiteral("QUANTIDADE"), {131, 0, 21, 4.5}).format(QStringLiteral("#,##0.####")).alignRight();
+    linha.field(QStringLiteral("UNITARIO"), {153, 0, 18, 4.5}).format(QStringLiteral("#,##0.0000")).alignRight();
+    linha
+        .expression(
+            [this](const PrintContext &ctx) -> QVariant {
+                const int i = ctx.rowNumber() - 1;
+                return i >= 0 && i < int(m_saldos.size()) ? QVariant::fromValue(m_saldos[size_t(i)]) : QVariant();
+            },
+            {172, 0, 18, 4.5})
+        .format(QStringLiteral("#,##0.####"))
+        .alignRight();
     m_mobilia.Rodape(QStringLiteral("RazaoProdutos"));
 }
 
@@ -51,6 +61,15 @@ ReportDocument TConsultaMatMedRazao::prepara(TConsultaMatMed &consulta, const TC
     if (ReportElement *d = m_relatorio.element(QStringLiteral("w_DataFinal")))
         d->text = razao.data2;
     m_produto->text = QStringLiteral("Produto: %1 - %2").arg(razao.produto).arg(razao.nome);
+    m_saldos.clear();
+    Decimal saldo;
+    for (Razao.first(); !Razao.eof(); Razao.next()) {
+        const QString tipo = Razao.fieldByName(QStringLiteral("TIPO")).asString();
+        const Decimal q = Razao.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+        saldo += tipo == u"S" ? -q : q;
+        m_saldos.push_back(saldo);
+    }
+    Razao.first();
     ReportDocument doc = m_relatorio.prepare();
     Razao.close();
     return doc;

@@ -267,6 +267,7 @@ TEST_F(ConsultaMatMedTest, LedgerOfTheCurrentProduct)
     for (const char *esperado : {"Razão de Produtos Estoque 2", "01/01/2026", "31/01/2026"})
         EXPECT_TRUE(titulo.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_TRUE(doc.pages.front().texts(BandType::ColumnHeader).contains(QStringLiteral("Produto: 1 - DIPIRONA 500 MG")));
+    EXPECT_TRUE(doc.pages.front().texts(BandType::ColumnHeader).contains(QStringLiteral("Saldo")));
 }
 
 TEST(FormatoCasaDecimal, DecimalsOfAStock)
