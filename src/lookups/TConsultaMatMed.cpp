@@ -82,7 +82,7 @@ TConsultaMatMed::TConsultaMatMed(Transaction &TransZelva, TDados *dados, Context
                                        "ORDER BY DESCRICAO\nASC"));
 
     m_texto = QStringLiteral("A");
-    montaQuery1(m_texto);
+    montaQuery1();
     abre(Query1, m_texto);
     m_texto.clear();
     montaQuery2(QStringLiteral("WHERE (1=2)"));
@@ -188,9 +188,8 @@ QString TConsultaMatMed::colunasSaldo2() const
     return s;
 }
 
-void TConsultaMatMed::montaQuery1(const QString &texto)
+void TConsultaMatMed::montaQuery1()
 {
-    Q_UNUSED(texto);
     QStringList l;
     const QString saldos = colunasSaldo1();
     l << QStringLiteral("SELECT FIRST %1 P.A_NOME, P.NUMERO, M.NOME AS UNDMEDIDAS, ").arg(LinhasPorBusca) + saldos
@@ -336,7 +335,7 @@ void TConsultaMatMed::FormActivate()
     QString texto = m_texto;
     while (!texto.isEmpty() && texto.back().isSpace())
         texto.chop(1);
-    montaQuery1(texto);
+    montaQuery1();
     montaColunas1();
     abre(Query1, texto);
     montaQuery2(restringeNaAtivacao()
@@ -390,11 +389,9 @@ void TConsultaMatMed::Busca()
         c.operador = BuscaParcial ? QStringLiteral("LIKE") : QStringLiteral(">=");
         c.valor = BuscaParcial ? QStringLiteral("%%") : QString();
     }
-    // Only the first blank turns into "%" in the generic lookup; here the text stays as typed.
-    if (BuscaParcial) {
-        QString t = m_texto.trimmed().left(TamanhoMaximoBusca);
-        c.valor = QStringLiteral("%") + t + QStringLiteral("%");
-    }
+    // Unlike the generic lookup, a partial search keeps its blanks: the text stays as typed.
+    if (BuscaParcial)
+        c.valor = QStringLiteral("%") + m_texto.trimmed().left(TamanhoMaximoBusca) + QStringLiteral("%");
     const QString ativo = clausulaAtivo(SomenteAtivos, m_aba);
     Dataset &ds = *grade(m_aba);
     ds.disableControls();

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -151,7 +152,7 @@ private:
     QString restricaoTipo() const;
     bool restringeNaAtivacao() const;
     bool restringeNaBusca() const;
-    void montaQuery1(const QString &texto);
+    void montaQuery1();
     void montaQuery2(const QString &where);
     void montaColunas1();
     void montaColunas2();

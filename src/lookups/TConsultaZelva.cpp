@@ -154,9 +154,8 @@ void TConsultaZelva::FormActivate()
     }
     // A label of no kind keeps the previous lines.
     if (const TipoConsultaZelva *t = tipo(Label3)) {
-        if (m_tipo != t) {
-            m_tipo = t;
-        }
+        m_tipo = t;
+        Query1.close();
         Query1.selectSql() = t->linhas;
     }
     if (!Query1.selectSql().join(QString()).trimmed().isEmpty())
