@@ -178,6 +178,23 @@ TEST_F(ConsultaMatMedTest, SearchTextIsBoundInEveryForm)
     }
 }
 
+TEST_F(ConsultaMatMedTest, UpAndDownPutTheRowsNameInTheBoxUnlessTheTextBeginsWithPercent)
+{
+    QString caixa;
+    QObject::connect(&consulta(), &TConsultaMatMed::textoBuscaDefinido, [&](const QString &t) { caixa = t; });
+    consulta().BuscaParcial = false;
+    consulta().ShowModalParts();
+    busca(QStringLiteral("DIP"));
+    consulta().w_BuscaKeyDown(false);
+    EXPECT_EQ(caixa, QStringLiteral("DIPIRONA GOTAS"));
+    EXPECT_TRUE(consulta().BuscaAlterada) << "the name reached arms the search";
+    caixa.clear();
+    busca(QStringLiteral("%GOTAS"));
+    consulta().w_BuscaKeyDown(true);
+    EXPECT_TRUE(caixa.isEmpty());
+    EXPECT_EQ(consulta().textoBusca(), QStringLiteral("%GOTAS"));
+}
+
 TEST_F(ConsultaMatMedTest, AnUntouchedDialogQueriesAgainAfterAThousandTicks)
 {
     consulta().ShowModalParts();

@@ -65,6 +65,26 @@ TEST_F(ConsultaZelvaTest, SubGroupsOfTheCallersGroupBeforeAndAfterASearch)
     EXPECT_EQ(z->le(QStringLiteral("Grupo1")), 11);
 }
 
+TEST_F(ConsultaZelvaTest, StartTextIsSearchedOnceAndForgotten)
+{
+    z->Label3 = QStringLiteral("MEDIDAS");
+    z->texto = QStringLiteral("UN");
+    usuario = [&] {
+        EXPECT_EQ(z->textoBusca(), QStringLiteral("UN"));
+        for (int i = 0; i <= TConsultaZelva::TicksAteBuscar; ++i)
+            z->Timer1Timer();
+        EXPECT_EQ(coluna("NOME"), (QStringList{"UN"}));
+        return 1;
+    };
+    z->Show(QStringLiteral("ShowModalParts"));
+    usuario = [&] {
+        EXPECT_TRUE(z->textoBusca().isEmpty());
+        EXPECT_EQ(coluna("NOME"), (QStringList{"CX", "UN"}));
+        return 1;
+    };
+    z->Show(QStringLiteral("ShowModalParts"));
+}
+
 TEST_F(ConsultaZelvaTest, LocationsStayInTheCallersStock)
 {
     z->Label3 = QStringLiteral("LocalizaProd");
@@ -227,6 +247,17 @@ TEST_F(ConsultaForTest, NameAndTaxNumberSearchesUnderTheFilters)
     f->w_filtroClick(QStringLiteral("Cliente"));
     busca(QStringLiteral("A"));
     EXPECT_EQ(codigos(), (QStringList{"2", "3"}));
+}
+
+TEST_F(ConsultaForTest, FiltersWithAnEmptyBoxLeaveTheListAlone)
+{
+    f->FormActivate();
+    const QStringList antes = codigos();
+    f->SomenteAtivosClick(false);
+    f->w_filtroClick(QStringLiteral("Cliente"));
+    for (int i = 0; i <= TConsultaFor::TicksAteBuscar * 3; ++i)
+        f->Timer1Timer();
+    EXPECT_EQ(codigos(), antes);
 }
 
 TEST_F(ConsultaForTest, TradeNameTabSearchesAtOnceWithTheTextAsTyped)
