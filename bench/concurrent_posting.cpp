@@ -76,6 +76,7 @@ struct Contagem {
     qint64 conflitos = 0;   // lock and update conflicts, retried
     qint64 recusas = 0;     // refused by the balance rule (no negative balance)
     qint64 semRegistro = 0; // "no current record for fetch operation"
+    qint64 desistencias = 0; // postings given up after 10000 conflicts
     qint64 erros = 0;       // anything else
 
     void somar(const Contagem &o)
@@ -84,6 +85,7 @@ struct Contagem {
         conflitos += o.conflitos;
         recusas += o.recusas;
         semRegistro += o.semRegistro;
+        desistencias += o.desistencias;
         erros += o.erros;
     }
 };
@@ -282,7 +284,7 @@ private:
                     const qint64 linha = q.eof() ? 0 : q.field(0).asLargeInt();
                     q.close();
                     if (linha == 0)
-                        break;
+                        return; // no line there yet: nothing to change
                     const QString &tabela = tabelas[tabelaIdx];
                     if (operacao <= 60) {
                         executa(tr, QStringLiteral("UPDATE %1 SET QUANTIDADE = :P0 WHERE SEQUENCIA = :P1").arg(tabela),
@@ -337,8 +339,8 @@ private:
                 return;
             }
         }
-        ++m_contagem.erros;
-        std::fprintf(stderr, "error: a posting met conflicts 10000 times\n");
+        ++m_contagem.desistencias;
+        std::fprintf(stderr, "gave up a posting after 10000 conflicts\n");
     }
 
     Database m_db;
@@ -422,7 +424,7 @@ Rodada executaTrabalhadores(const QString &banco, const Cenario &cenario, int pr
         const bool terminou = p->waitForFinished(60 * 60 * 1000);
         std::fputs(p->readAllStandardError().constData(), stderr);
         const QList<QByteArray> campos = p->readAllStandardOutput().trimmed().split(' ');
-        if (!terminou || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0 || campos.size() != 6) {
+        if (!terminou || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0 || campos.size() != 7) {
             std::fprintf(stderr, "a worker failed (%s)\n", p->errorString().toUtf8().constData());
             rodada.falhou = true;
             continue;
@@ -432,7 +434,8 @@ Rodada executaTrabalhadores(const QString &banco, const Cenario &cenario, int pr
         c.conflitos = campos.at(2).toLongLong();
         c.recusas = campos.at(3).toLongLong();
         c.semRegistro = campos.at(4).toLongLong();
-        c.erros = campos.at(5).toLongLong();
+        c.desistencias = campos.at(5).toLongLong();
+        c.erros = campos.at(6).toLongLong();
         rodada.contagem.somar(c);
     }
     rodada.segundos = double(relogio.nsecsElapsed()) / 1e9;
@@ -444,16 +447,18 @@ int trabalhador(const QStringList &args)
     // --worker DATABASE SCENARIO POSTINGS SEED
     Trabalhador t(args.at(2), Cenario::ler(args.at(3)), quint32(args.at(5).toUInt()));
     const Contagem c = t.executa(args.at(4).toInt());
-    std::printf("worker %lld %lld %lld %lld %lld\n", c.lancamentos, c.conflitos, c.recusas, c.semRegistro, c.erros);
+    std::printf("worker %lld %lld %lld %lld %lld %lld\n", c.lancamentos, c.conflitos, c.recusas, c.semRegistro,
+                c.desistencias, c.erros);
     return 0;
 }
 
 void relata(const char *nome, const Rodada &r, int processos)
 {
     std::printf("%s: %d process(es), %lld postings in %.2f s = %.0f postings/s; conflicts retried %lld, "
-                "refused (balance) %lld, no current record %lld, other errors %lld\n",
+                "refused (balance) %lld, no current record %lld, given up %lld, other errors %lld\n",
                 nome, processos, r.contagem.lancamentos, r.segundos, double(r.contagem.lancamentos) / r.segundos,
-                r.contagem.conflitos, r.contagem.recusas, r.contagem.semRegistro, r.contagem.erros);
+                r.contagem.conflitos, r.contagem.recusas, r.contagem.semRegistro, r.contagem.desistencias,
+                r.contagem.erros);
 }
 
 int executa(const QStringList &args)
