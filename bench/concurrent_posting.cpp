@@ -13,7 +13,10 @@
 //   concurrent_posting [DATABASE] [--postings N] [--processes N]
 //
 // Without DATABASE it creates one in a temporary folder with zelvaro-db (found beside this
-// program's build folder, or named by ZELVARO_DB_TOOL). It runs the same number of postings
+// program's build folder, or named by ZELVARO_DB_TOOL). A local DATABASE is shared by the
+// processes through the embedded engine in SuperClassic mode, which this program sets up for
+// itself and its workers (unless FIREBIRD is set): the program's own default, Super, lets one
+// process at a time open a file. A server path ("host:path") is passed on as it is. It runs the same number of postings
 // with one process and with N (8) processes and prints postings per second, conflicts
 // retried, refusals, balance errors and "ratio:" = throughput with N processes / with one.
 
@@ -25,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -498,10 +502,33 @@ int executa(const QStringList &args)
 
 } // namespace
 
+// An engine configuration that lets several processes share a database file, with a lock
+// folder of its own; the workers inherit the variables.
+bool preparaMotorCompartilhado(QTemporaryDir &pasta)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD"))
+        return true;
+    if (!pasta.isValid() || !QDir(pasta.path()).mkpath(QStringLiteral("lock")))
+        return false;
+    QFile conf(QDir(pasta.path()).filePath(QStringLiteral("firebird.conf")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return false;
+    conf.write("ServerMode = SuperClassic\nDeadlockTimeout = 2\n");
+    conf.close();
+    qputenv("FIREBIRD", pasta.path().toLocal8Bit());
+    qputenv("FIREBIRD_LOCK", QDir(pasta.path()).filePath(QStringLiteral("lock")).toLocal8Bit());
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    QTemporaryDir motor;
+    if (!(args.size() > 1 && args.at(1) == u"--worker") && !preparaMotorCompartilhado(motor)) {
+        std::fprintf(stderr, "cannot write the engine configuration\n");
+        return 1;
+    }
     try {
         if (args.size() == 6 && args.at(1) == u"--worker")
             return trabalhador(args);
