@@ -4,7 +4,8 @@
 // pairs, most of them on one product of a stock that forbids negative balances. Transactions
 // are of the three kinds that reach the database: read committed no wait (the program), read
 // committed wait, and snapshot wait (isql's default and a statement run without parameters).
-// A lock conflict rolls the transaction back and tries the same posting again.
+// A lock conflict rolls the transaction back and tries the same posting again, in half of the
+// postings after posting the failed statement again in the same transaction a few times.
 //
 // Afterwards every PRODSTOK row must equal the sum of its lines, and the stock that forbids
 // negative balances must not be negative; any difference is a balance error and the program
@@ -232,13 +233,26 @@ private:
         tr.commit();
     }
 
+    // One statement. In some postings a conflict is met as a user meets it on a screen: the
+    // failed statement is undone, the transaction stays, and the same statement is posted again
+    // in it a few times before the whole transaction is given up.
     void executa(Transaction &tr, const QString &sql, const QVariantList &valores)
     {
-        Query q(tr);
-        q.setSql(sql);
-        for (int i = 0; i < valores.size(); ++i)
-            q.setParam(QStringLiteral("P%1").arg(i), valores.at(i));
-        q.exec();
+        for (int vez = 0;; ++vez) {
+            try {
+                Query q(tr);
+                q.setSql(sql);
+                for (int i = 0; i < valores.size(); ++i)
+                    q.setParam(QStringLiteral("P%1").arg(i), valores.at(i));
+                q.exec();
+                return;
+            } catch (const DbError &e) {
+                if (!m_repeteNaMesma || vez >= 5 || !e.isLockConflict())
+                    throw;
+                ++m_contagem.conflitos;
+                std::this_thread::sleep_for(std::chrono::microseconds(sorteia(100, 2000)));
+            }
+        }
     }
 
     // One posting; its statements are chosen before the first try, so every retry repeats the
@@ -262,6 +276,7 @@ private:
         static const QString geradores[] = {QStringLiteral("GEN_SAIDA2"), QStringLiteral("GEN_ENTRA2"), QStringLiteral("GEN_DEV2")};
         static const QString produtoDe[] = {QStringLiteral("CODIGOMM"), QStringLiteral("NUMERO"), QStringLiteral("NUMERO")};
 
+        m_repeteNaMesma = sorteia(0, 1) == 1;
         for (int tentativa = 0; tentativa < 10000; ++tentativa) {
             Transaction tr(m_db);
             parametrosDe(tr, tipo);
@@ -352,6 +367,7 @@ private:
     QRandomGenerator m_rng;
     QList<int> m_entradas, m_saidas, m_devolucoes; // one document of each kind per stock
     Contagem m_contagem;
+    bool m_repeteNaMesma = false;
 };
 
 // Rows whose totals differ from their lines, and negative balances of the stock that forbids
