@@ -339,15 +339,16 @@ private:
                 return;
             } catch (const DbError &e) {
                 tr.rollback();
+                // Counted apart from the lock conflicts it is handled as.
+                if (e.hasCode(NoCurrentRecord)) {
+                    ++m_contagem.semRegistro;
+                    std::fprintf(stderr, "no current record: %s\n", e.message().toUtf8().constData());
+                    continue;
+                }
                 if (e.isLockConflict()) {
                     ++m_contagem.conflitos;
                     // A user tries again after a moment, not at once.
                     std::this_thread::sleep_for(std::chrono::microseconds(sorteia(100, 200 << std::min(tentativa, 6))));
-                    continue;
-                }
-                if (e.hasCode(NoCurrentRecord)) {
-                    ++m_contagem.semRegistro;
-                    std::fprintf(stderr, "no current record: %s\n", e.message().toUtf8().constData());
                     continue;
                 }
                 if (e.code() == UserException) {
