@@ -1,3 +1,4 @@
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
 #include "core/ServicosExternos.h"
@@ -7,52 +8,43 @@
 #include "core/TTabFiltroFin.h"
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
-#include "data/DbError.h"
+#include "core/TraduzErroBanco.h"
+#include "lookups/TConsultaWindow.h"
+#include "registers/TelasCadastrosSimples.h"
+#include "registers/TelasProdutos.h"
+#include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
+#include "shell/TAlteraSenhaWindow.h"
+#include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
+#include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-// Every exception that escapes an event handler ends here instead of ending the program.
+// Every exception that escapes an event handler goes to the program's error path instead of
+// ending the program.
 class Aplicacao : public QApplication {
 public:
     using QApplication::QApplication;
-
-    TSGBD *sgbd = nullptr;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
-            trata(std::current_exception());
+            ControleDeErroException(std::current_exception());
             return false;
-        }
-    }
-
-    void trata(std::exception_ptr erro) noexcept
-    {
-        if (sgbd) {
-            sgbd->ControleDeErroException(erro);
-            return;
-        }
-        try {
-            std::rethrow_exception(erro);
-        } catch (const SilentAbort &) {
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "zelvaro: %s\n", e.what());
-        } catch (...) {
         }
     }
 };
@@ -64,9 +56,12 @@ int main(int argc, char **argv)
     Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Zelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));
+    // Qt's own texts in Portuguese, the program's icon and its toolbar pictures' theme.
+    preparaAparencia(app);
 
     QtPrompter prompter;
     Prompter::setCurrent(&prompter);
+    InstalaTraducaoErroBanco();
     TraduzMensagensVCL();
 
     ContextoSistema ctx;
@@ -76,6 +71,11 @@ int main(int argc, char **argv)
     // answering No would keep a refused login (or a barred user) in the program.
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
+    RegistraTelasCadastrosSimples();
+    RegistraTelasProdutos();
+    // Code boxes bound to lookups open the generic lookup dialog.
+    TConsultaWindow::Provedor consultas;
+    LookupProvider::setCurrent(&consultas);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -85,7 +85,6 @@ int main(int argc, char **argv)
     if (sgbd->terminateRequested())
         return 1;
     ctx.sgbd = sgbd.get();
-    app.sgbd = sgbd.get();
 
     // Declared in creation order; torn down in reverse below, screens before the data
     // modules they show, the modules before the connections.
@@ -103,6 +102,9 @@ int main(int argc, char **argv)
         logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
         const QString argumento2 = QCoreApplication::arguments().value(2);
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
+        TAlteraSenhaWindow::instala(*principal);
+        TMostraMensagemCartaWindow::instala(*principal);
+        TMudarDadosWindow::registra();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
@@ -129,10 +131,12 @@ int main(int argc, char **argv)
             resultado = app.exec();
         }
     } catch (...) {
-        app.trata(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
 
     principal.reset();
+    TConsultaWindow::descarta();
+    LookupProvider::setCurrent(nullptr);
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();
     ctx.tabFiltroZelva = nullptr;
@@ -141,7 +145,6 @@ int main(int argc, char **argv)
     tabFiltro.reset();
     ctx.dados = nullptr;
     dados.reset();
-    app.sgbd = nullptr;
     ctx.sgbd = nullptr;
     sgbd.reset();
     ContextoSistema::definirAtual(nullptr);

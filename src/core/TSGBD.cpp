@@ -1,23 +1,23 @@
 #include "core/TSGBD.h"
 
+#include "core/CredencialConfig.h"
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
 #include "core/IniFile.h"
-#include "core/TraduzErroBanco.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-// Preset credentials of every connection, used while config.ini names no user.
+// The preset user of the local connections while config.ini names none: the embedded engine
+// takes the name without a password, and a server refuses it until config.ini gives a login.
 const QString UsuarioPreset = QStringLiteral("SYSDBA");
-const QString SenhaPreset = QStringLiteral("masterkey");
 
 // The maker's support database.
 const QString CaminhoSuporte = QStringLiteral("suporte.zelvaro-sistemas.com.br/3050:suporte");
@@ -101,8 +101,9 @@ void TSGBD::criaConexoes()
         auto db = std::make_unique<Database>(QString::fromLatin1(p.nome));
         db->setTag(p.tag);
         db->setDialect(p.dialeto);
-        db->setUser(UsuarioPreset);
-        db->setPassword(SenhaPreset);
+        // The maker's support database has no preset login: config.ini gives it or none.
+        db->setUser(p.conexao == Conexao::Suporte ? QString() : UsuarioPreset);
+        db->setPassword(QString());
         db->setPath(p.conexao == Conexao::Suporte ? CaminhoSuporte : caminhoPreset(db->name().toLower()));
         db->setAfterConnect([this](Database &d) { FaturaAfterConnect(d); });
         db->setAfterDisconnect([this](Database &d) { FaturaAfterDisconnect(d); });
@@ -135,7 +136,7 @@ void TSGBD::criaCadastro()
                                     "from CADASTRO \n"
                                     "where\n"
                                     "  CNPJ = :CNPJ"));
-    ds.afterPost = [this](Dataset &d) { CadastroAfterPost(d); };
+    ds.afterPost.addRule([this](Dataset &d) { CadastroAfterPost(d); });
 }
 
 void TSGBD::CadastroAfterPost(Dataset &ds)
@@ -150,7 +151,15 @@ void TSGBD::CadastroAfterPost(Dataset &ds)
 
 void TSGBD::destroi(Conexao c)
 {
-    m_bancos[size_t(c)].reset();
+    // The main and stock connections stay, unconfigured, while the program ends: references
+    // to them must hold until then.
+    if (c != Conexao::Fatura && c != Conexao::Zelva)
+        m_bancos[size_t(c)].reset();
+}
+
+bool TSGBD::obrigatoria(Conexao c)
+{
+    return c == Conexao::Fatura || c == Conexao::Zelva;
 }
 
 void TSGBD::DataModuleCreate()
@@ -193,13 +202,19 @@ void TSGBD::DataModuleCreate()
                         banco(t)->setTrace(true);
                 }
             }
+            // Without the main or the stock database no screen could work: a missing path ends
+            // the program as a failing one does, instead of failing at every later use.
+            if (obrigatoria(c.conexao) && xConfig.readString(Secao, c.chave).isEmpty())
+                throw DataError(QStringLiteral("Caminho do banco de dados não configurado: ") + c.chave);
             configuraCaminho(xConfig, c, cripto, chave);
+            if (c.conexao == Conexao::Fatura)
+                configuraSuporte(xConfig, cripto, chave);
         } catch (const std::exception &) {
             destroi(c.conexao);
             Prompter::current().warning(c.conexao == Conexao::CEP
                                             ? QStringLiteral("Nenhum Banco de CEP foi encontrado")
                                             : QStringLiteral("Não foi possivel a abertura do banco de dados: ") + c.chave);
-            if (c.conexao == Conexao::Fatura) {
+            if (obrigatoria(c.conexao)) {
                 m_terminar = true;
                 return;
             }
@@ -241,6 +256,21 @@ void TSGBD::configuraCredenciais(const IniFile &xConfig, const QString &cripto, 
     }
 }
 
+// The support database's login: [sgbd] `usuariosuporte` and `senhasuporte`, scrambled with
+// the installation's key when `cripto` says so (without the password assembly of `senha`).
+void TSGBD::configuraSuporte(const IniFile &xConfig, const QString &cripto, const QString &chave)
+{
+    const bool cifrado = cripto == u"S" || cripto == u"T";
+    const QString chaveLogin = cifrado && chave.isEmpty() ? ChaveGuardadaConfig(xConfig) : chave;
+    const auto valor = [&](const QString &nome) {
+        const QString texto = xConfig.readString(Secao, nome);
+        return cifrado ? Descriptografa(texto, chaveLogin) : texto;
+    };
+    Database *suporte = banco(Conexao::Suporte);
+    suporte->setUser(valor(QStringLiteral("usuariosuporte")));
+    suporte->setPassword(valor(QStringLiteral("senhasuporte")));
+}
+
 void TSGBD::configuraCaminho(const IniFile &xConfig, const Caminho &c, const QString &cripto, const QString &chave)
 {
     const QString valor = xConfig.readString(Secao, c.chave);
@@ -263,9 +293,4 @@ void TSGBD::configuraCaminho(const IniFile &xConfig, const Caminho &c, const QSt
     if (c.fecha)
         db->disconnect();
     db->setPath(cripto == u"T" && c.descifra ? Descriptografa(valor, chave) : valor);
-}
-
-void TSGBD::ControleDeErroException(std::exception_ptr e) noexcept
-{
-    ::ControleDeErroException(*this, e);
 }

@@ -13,12 +13,16 @@ class Database;
 //
 // Run once per start by the profile thread after login, on the UI thread:
 //
-//   AtualizaEstrutura(*ctx.sgbd->Zelva(), argumentos.value(1));   // argument 2 of the program
+//   AtualizaEstrutura(ctx.sgbd->Zelva(), argumentos.value(1));   // argument 2 of the program
 
 // The statements run only when argument 2 is "UPDATE", in order.
 const QStringList &AlteracoesCompletas();
 // The statements run at every start, after the others.
 const QStringList &AlteracoesSempre();
+
+// The objects of the main database that the login needs before anyone has logged in; run on
+// that database when they are missing.
+const QStringList &AlteracoesPrincipal();
 
 // Whether argument 2 of the command line asks for the whole list ("UPDATE" in any case).
 bool PedeAtualizacaoCompleta(const QString &argumento2);
@@ -29,3 +33,6 @@ bool ExecutaAlteracao(Database &banco, const QString &Comando);
 // The whole list when `argumento2` asks for it, then the statements of every start. Returns
 // how many statements took effect.
 int AtualizaEstrutura(Database &zelva, const QString &argumento2);
+
+// The statements of AlteracoesPrincipal() on the main database; how many took effect.
+int AtualizaEstruturaPrincipal(Database &fatura);

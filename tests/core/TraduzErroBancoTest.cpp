@@ -1,5 +1,6 @@
 #include "core/TraduzErroBanco.h"
 
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
@@ -52,7 +53,8 @@ QString textoTravamento(const QString &endereco, const QString &transacao)
 }
 
 // A prompter, a run-wide context that records the request to end, and a connection module
-// built from the files of a temporary folder.
+// built from the files of a temporary folder, installed as the running program's with the
+// translation in the error path, as main() does.
 class TraduzErroBancoBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,9 +62,21 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ctx.Encerrar = [this] { ++encerramentos; };
         ContextoSistema::definirAtual(&ctx);
+        InstalaTraducaoErroBanco();
     }
 
-    void criaSgbd() { sgbd = std::make_unique<TSGBD>(dir.path()); }
+    void TearDown() override
+    {
+        DefineTradutorDeErros(nullptr);
+        ctx.sgbd = nullptr;
+        ContextoSistema::definirAtual(nullptr);
+    }
+
+    void criaSgbd()
+    {
+        sgbd = std::make_unique<TSGBD>(dir.path());
+        ctx.sgbd = sgbd.get();
+    }
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
@@ -110,8 +124,7 @@ protected:
         f.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n").arg(caminho("fatura"), caminho("zelva")).toUtf8());
         f.close();
         criaSgbd();
-        ASSERT_NE(sgbd->Fatura(), nullptr);
-        ASSERT_NE(sgbd->Zelva(), nullptr);
+        ASSERT_FALSE(sgbd->terminateRequested());
     }
 
     QString caminho(const QString &nome) const { return dir.filePath(nome + QStringLiteral(".fdb")); }
@@ -320,7 +333,7 @@ TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.sql);
         prompter.shown.clear();
-        std::optional<DbError> e = erroDe(*sgbd->TransFatura(), QString::fromUtf8(c.sql));
+        std::optional<DbError> e = erroDe(sgbd->TransFatura(), QString::fromUtf8(c.sql));
         ASSERT_TRUE(e);
         EXPECT_EQ(CodigoEfetivo(*e), c.codigo) << describeDbError(*e);
         TraduzErroBanco(*sgbd, *e);
@@ -407,10 +420,10 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTra
     const QString transacao = transacaoAtual(trOutro);
 
     // The user's transaction has work of its own that the lookup must leave alone.
-    Query propria(*sgbd->TransFatura());
+    Query propria(sgbd->TransFatura());
     propria.setSql(QStringLiteral("INSERT INTO PAI VALUES (7, 'u')"));
     ASSERT_DB(propria.exec());
-    std::optional<DbError> e = erroDe(*sgbd->TransFatura(), QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
+    std::optional<DbError> e = erroDe(sgbd->TransFatura(), QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
     ASSERT_TRUE(e);
     ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
 
@@ -418,9 +431,9 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTra
     TraduzErroBanco(*sgbd, *e);
     expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
 
-    ASSERT_TRUE(sgbd->TransFatura()->active());
-    ASSERT_DB(sgbd->TransFatura()->commit());
-    Transaction leitura(*sgbd->Fatura());
+    ASSERT_TRUE(sgbd->TransFatura().active());
+    ASSERT_DB(sgbd->TransFatura().commit());
+    Transaction leitura(sgbd->Fatura());
     Query q(leitura);
     q.setSql(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 7"));
     EXPECT_EQ(q.singleValue().toString(), QStringLiteral("u"));
@@ -434,7 +447,7 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnAnotherDatabaseFindsNoWorkstation)
     // Transaction numbers are counted per database: take the stock database's well past the
     // main one's so the number cannot name a live transaction there by chance.
     for (int i = 0; i < 60; ++i)
-        ASSERT_DB(sgbd->Zelva()->executeImmediate(QStringLiteral("UPDATE PAI SET NOME = NOME WHERE ID = 0")));
+        ASSERT_DB(sgbd->Zelva().executeImmediate(QStringLiteral("UPDATE PAI SET NOME = NOME WHERE ID = 0")));
     Database outro;
     outro.setPath(caminho("zelva"));
     Transaction trOutro(outro);
@@ -444,7 +457,7 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnAnotherDatabaseFindsNoWorkstation)
     const QString transacao = transacaoAtual(trOutro);
     ASSERT_GT(transacao.toInt(), 60);
 
-    std::optional<DbError> e = erroDe(*sgbd->TransZelva(), QStringLiteral("UPDATE FILHO SET PAI = NULL WHERE ID = 1"));
+    std::optional<DbError> e = erroDe(sgbd->TransZelva(), QStringLiteral("UPDATE FILHO SET PAI = NULL WHERE ID = 1"));
     ASSERT_TRUE(e);
     ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
 
@@ -459,7 +472,7 @@ TEST_F(TraduzErroBancoSemBanco, MissingDatabaseFileOffersToEnd)
 {
     std::optional<DbError> e;
     try {
-        sgbd->Fatura()->connect();
+        sgbd->Fatura().connect();
     } catch (const DbError &erro) {
         e = erro;
     }
@@ -508,11 +521,33 @@ TEST_F(TraduzErroBancoSemBanco, HandlerRoutesEachKindOfError)
         SCOPED_TRACE(c.nome);
         prompter.shown.clear();
         sgbd->RecuperarErro = true;
-        ControleDeErroException(*sgbd, c.erro);
+        ControleDeErroException(c.erro);
+        expectBoxes(prompter, c.caixas);
+        EXPECT_EQ(sgbd->RecuperarErro, std::string(c.nome) != "database error");
+
+        // A handler run through the guarded call reaches the same path.
+        prompter.shown.clear();
+        sgbd->RecuperarErro = true;
+        const bool terminou = protege([&c] {
+            if (c.erro)
+                std::rethrow_exception(c.erro);
+        });
+        EXPECT_EQ(terminou, !c.erro);
         expectBoxes(prompter, c.caixas);
         EXPECT_EQ(sgbd->RecuperarErro, std::string(c.nome) != "database error");
     }
     EXPECT_EQ(encerramentos, 0);
+}
+
+// Before the connection module exists (or once it is gone) a database error shows its own
+// text: nothing passes silently.
+TEST_F(TraduzErroBancoSemBanco, WithoutConnectionModuleADatabaseErrorShowsItsOwnText)
+{
+    ctx.sgbd = nullptr;
+    ControleDeErroException(std::make_exception_ptr(DbError({335544665}, -803, QStringLiteral("violation of key"))));
+    ControleDeErroException(std::make_exception_ptr(SilentAbort()));
+    expectBoxes(prompter, {aviso("violation of key")});
+    EXPECT_TRUE(sgbd->RecuperarErro);
 }
 
 // A box that fails to show does not let the handler throw into the event loop.
@@ -524,10 +559,10 @@ TEST_F(TraduzErroBancoSemBanco, HandlerNeverThrows)
             throw std::runtime_error("no display");
         }
     } falha;
-    EXPECT_NO_THROW(ControleDeErroException(*sgbd, std::make_exception_ptr(DbError({335544665}, -803, "x"))));
-    EXPECT_NO_THROW(ControleDeErroException(*sgbd, std::make_exception_ptr(std::runtime_error("x"))));
+    EXPECT_NO_THROW(ControleDeErroException(std::make_exception_ptr(DbError({335544665}, -803, "x"))));
+    EXPECT_NO_THROW(ControleDeErroException(std::make_exception_ptr(std::runtime_error("x"))));
     EXPECT_NO_THROW(ControleDeErroException(
-        *sgbd, std::make_exception_ptr(DbError({335544345}, -901, "concurrent transaction number is 6"))));
+        std::make_exception_ptr(DbError({335544345}, -901, "concurrent transaction number is 6"))));
 }
 
 } // namespace

@@ -67,26 +67,14 @@ struct Perfil : AmbientePrincipal {
     void entra(int usuario, const QStringList &argumentos = {QStringLiteral("1")})
     {
         inicia(argumentos);
-        if (!dados->Vendedor().locate(QStringLiteral("CODIGO"), usuario))
+        if (!ficaNoUsuario(*dados, usuario))
             throw std::runtime_error("no such user");
         perfil = std::make_unique<PerfilUsuario>(ctx, *principal, janela, argumentos.value(1));
-        perfil->TrataErro = [this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const DbError &erro) {
-                erros << erro.message();
-            } catch (const DataError &erro) {
-                erros << erro.message();
-            } catch (...) {
-                erros << QStringLiteral("?");
-            }
-        };
     }
 
     qint64 conta(const QString &sql) { return le(Fatura, sql).toLongLong(); }
 
     JanelaGravada janela;
-    QStringList erros;
     std::unique_ptr<PerfilUsuario> perfil;
 };
 
@@ -100,7 +88,6 @@ TEST(PerfilUsuario, StepsForAnOrdinaryUser)
     bool completo = false;
     ASSERT_DB(completo = a.perfil->executa());
     EXPECT_TRUE(completo);
-    EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join(" | ").toStdString();
     EXPECT_TRUE(a.prompter.shown.empty()) << a.prompter.texts().join(" | ").toStdString();
 
     EXPECT_EQ(a.ctx.UsuarioEmUso, QStringLiteral("2"));
@@ -206,12 +193,13 @@ TEST(PerfilUsuario, TheLoginRowKeepsTheKeyTheInsertGotAndTheExitStampsIt)
     Perfil a;
     ASSERT_DB(a.entra(2));
     // Another workstation logs in between this row's expected key and its insert.
-    a.dados->LogEntrada().beforePost = [&a](Dataset &) {
-        a.executa(Fatura, QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
-                                         "VALUES (99, 'faturamento', CURRENT_TIMESTAMP)"));
-    };
-    ASSERT_DB(a.perfil->passo(3));
-    a.dados->LogEntrada().beforePost = nullptr;
+    {
+        ScopedHookConnection outraEstacao(a.dados->LogEntrada().beforePost.add([&a](Dataset &) {
+            a.executa(Fatura, QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
+                                             "VALUES (99, 'faturamento', CURRENT_TIMESTAMP)"));
+        }));
+        ASSERT_DB(a.perfil->passo(3));
+    }
 
     const qint64 nossa = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 2"));
     const qint64 outra = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 99"));
@@ -290,7 +278,7 @@ struct MenuReal : AmbientePrincipal {
     void entra(int usuario)
     {
         inicia({QStringLiteral("1")});
-        if (!dados->Vendedor().locate(QStringLiteral("CODIGO"), usuario))
+        if (!ficaNoUsuario(*dados, usuario))
             throw std::runtime_error("no such user");
         PerfilUsuario perfil(ctx, *principal, *adaptador, QString());
         if (!perfil.executa())
@@ -371,7 +359,7 @@ TEST(PerfilUsuarioMenu, StartedOnTheEventLoopItRunsStepByStepAndGoes)
     MenuReal m;
     m.usuario = QStringLiteral("tela=\n");
     ASSERT_DB(m.inicia({QStringLiteral("1")}));
-    ASSERT_TRUE(m.dados->Vendedor().locate(QStringLiteral("CODIGO"), 3));
+    ASSERT_TRUE(ficaNoUsuario(*m.dados, 3));
     QPointer<PerfilUsuario> perfil = new PerfilUsuario(m.ctx, *m.principal, *m.adaptador, QString());
     perfil->inicia();
     EXPECT_TRUE(m.ctx.UsuarioEmUso.isEmpty()) << "nothing runs before the event loop";

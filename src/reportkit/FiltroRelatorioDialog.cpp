@@ -1,0 +1,418 @@
+#include "reportkit/FiltroRelatorioDialog.h"
+
+#include "report/PdfRenderer.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
+#include "report/XlsxRenderer.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- SaidaRelatorioQt
+
+void SaidaRelatorioQt::tela(const ReportDocument &documento)
+{
+    ReportPreviewWindow::preview(documento, m_dono);
+}
+
+ExportResult SaidaRelatorioQt::impressora(const ReportDocument &documento)
+{
+    return ReportPrinter::print(documento);
+}
+
+ExportResult SaidaRelatorioQt::pdf(const ReportDocument &documento, const QString &arquivo)
+{
+    return PdfRenderer::render(documento, arquivo);
+}
+
+ExportResult SaidaRelatorioQt::planilha(const ReportDocument &documento)
+{
+    QTemporaryFile arquivo(QDir::temp().filePath(QStringLiteral("relatorio-XXXXXX.xlsx")));
+    arquivo.setAutoRemove(false);
+    if (!arquivo.open())
+        return ExportResult::failure(
+            QStringLiteral("Não foi possível criar a planilha do relatório: %1.").arg(arquivo.errorString()));
+    const QString nome = arquivo.fileName();
+    arquivo.close();
+    ExportResult r = XlsxRenderer::render(documento, nome);
+    if (!r)
+        return r;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(nome)))
+        return ExportResult::failure(QStringLiteral("A planilha foi gravada em \"%1\", mas não há programa para abri-la.")
+                                         .arg(QDir::toNativeSeparators(nome)));
+    return ExportResult::success();
+}
+
+// ---------------------------------------------------------------- FiltroRelatorioDialog
+
+namespace {
+
+FiltroRelatorioDialog::ConsultaProduto &consultaProduto()
+{
+    static FiltroRelatorioDialog::ConsultaProduto consulta;
+    return consulta;
+}
+
+QGroupBox *grupo(QWidget *dono, const QString &nome, const QString &titulo)
+{
+    auto *g = new QGroupBox(titulo, dono);
+    g->setObjectName(nome);
+    return g;
+}
+
+template<class W>
+W *controle(QWidget *dono, const QString &nome)
+{
+    auto *w = new W(dono);
+    w->setObjectName(nome);
+    return w;
+}
+
+QCheckBox *caixa(QWidget *dono, const QString &nome, const QString &texto)
+{
+    auto *c = controle<QCheckBox>(dono, nome);
+    c->setText(texto);
+    return c;
+}
+
+QDateEdit *editData(QWidget *dono, const QString &nome)
+{
+    auto *d = controle<QDateEdit>(dono, nome);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QLineEdit *codigo(QWidget *dono, const QString &nome)
+{
+    auto *e = controle<QLineEdit>(dono, nome);
+    e->setMaximumWidth(70);
+    return e;
+}
+
+} // namespace
+
+void FiltroRelatorioDialog::setConsultaProduto(ConsultaProduto consulta)
+{
+    consultaProduto() = std::move(consulta);
+}
+
+FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *parent)
+    : QDialog(parent), m_logica(logica)
+{
+    setWindowTitle(logica.Caption.isEmpty() ? QStringLiteral("Relatório...") : logica.Caption);
+    if (!logica.saida()) {
+        m_saida = std::make_unique<SaidaRelatorioQt>(this);
+        logica.setSaida(m_saida.get());
+    }
+
+    auto *principal = new QVBoxLayout(this);
+    m_area = new QVBoxLayout;
+    principal->addLayout(m_area);
+    constroiPeriodo();
+    constroiEstoque();
+    for (const auto &f : logica.faixas())
+        constroiFaixa(*f);
+    constroiProduto();
+    constroiOpcoes();
+    principal->addStretch();
+
+    m_botoes = new QWidget(this);
+    auto *barra = new QHBoxLayout(m_botoes);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->addStretch();
+    m_fechar = controle<QPushButton>(m_botoes, QStringLiteral("BitBtn5"));
+    m_fechar->setText(QStringLiteral("&Fechar"));
+    m_fechar->setAutoDefault(false);
+    barra->addWidget(m_fechar);
+    principal->addWidget(m_botoes);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(&logica, &FiltroRelatorio::alterado, this, &FiltroRelatorioDialog::atualiza);
+    connect(&logica, &FiltroRelatorio::focoPedido, this, [this](const QString &nome) {
+        if (auto *w = findChild<QWidget *>(nome))
+            w->setFocus();
+    });
+    atualiza();
+}
+
+FiltroRelatorioDialog::~FiltroRelatorioDialog()
+{
+    // QWidget's destructor, which runs after this one, hides the window and so takes the focus
+    // from its edits: their signals, and the logic's, must no longer reach this object.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->disconnect(this);
+    m_logica.disconnect(this);
+    m_destruindo = true;
+    if (m_saida && m_logica.saida() == m_saida.get())
+        m_logica.setSaida(nullptr);
+}
+
+QPushButton *FiltroRelatorioDialog::adicionaBotaoSaida(const QString &nome, const QString &caption, int Tag)
+{
+    auto *b = controle<QPushButton>(m_botoes, nome);
+    b->setText(caption);
+    b->setProperty("Tag", Tag);
+    b->setAutoDefault(false);
+    static_cast<QHBoxLayout *>(m_botoes->layout())->insertWidget(m_quantosBotoes++, b);
+    connect(b, &QPushButton::clicked, this, [this, b] {
+        const int tag = b->property("Tag").toInt();
+        executa([this, tag] { m_logica.BotaoSaidaClick(tag); });
+    });
+    return b;
+}
+
+void FiltroRelatorioDialog::constroiPeriodo()
+{
+    m_periodo = grupo(this, QStringLiteral("w_Datas"), QStringLiteral(" Intervalo de Data "));
+    auto *g = new QGridLayout(m_periodo);
+    m_intervalo = controle<QComboBox>(m_periodo, QStringLiteral("w_Intervalo"));
+    m_data1 = editData(m_periodo, QStringLiteral("w_Data1"));
+    m_data2 = editData(m_periodo, QStringLiteral("w_Data2"));
+    g->addWidget(m_intervalo, 0, 0, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("De"), m_periodo), 1, 0);
+    g->addWidget(m_data1, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Ate"), m_periodo), 1, 2);
+    g->addWidget(m_data2, 1, 3);
+    m_area->addWidget(m_periodo);
+    connect(m_intervalo, &QComboBox::activated, this,
+            [this](int i) { executa([this, i] { m_logica.w_IntervaloChange(i); }); });
+    connect(m_data1, &QDateEdit::dateChanged, this, [this](QDate d) {
+        if (!m_atualizando)
+            m_logica.w_Data1 = d;
+    });
+    connect(m_data2, &QDateEdit::dateChanged, this, [this](QDate d) {
+        if (!m_atualizando)
+            m_logica.w_Data2 = d;
+    });
+}
+
+void FiltroRelatorioDialog::constroiEstoque()
+{
+    m_estoque = grupo(this, QStringLiteral("GrupoUnidadeEstoque"), QStringLiteral(" Unidade de Estoque "));
+    auto *g = new QVBoxLayout(m_estoque);
+    m_comboEstoque = controle<QComboBox>(m_estoque, QStringLiteral("w_Estoque"));
+    m_todosEstoques = caixa(m_estoque, QStringLiteral("w_TodosEstoques"), QStringLiteral("Todos os Estoques?"));
+    g->addWidget(m_comboEstoque);
+    g->addWidget(m_todosEstoques);
+    m_area->addWidget(m_estoque);
+    connect(m_comboEstoque, &QComboBox::activated, this,
+            [this](int i) { executa([this, i] { m_logica.w_EstoqueClick(i); }); });
+    connect(m_todosEstoques, &QCheckBox::clicked, this, [this](bool marcado) {
+        m_logica.w_TodosEstoques = marcado;
+        atualiza();
+    });
+}
+
+void FiltroRelatorioDialog::constroiFaixa(FaixaFiltro &faixa)
+{
+    const FaixaFiltro::Nomes &n = faixa.nomes;
+    ControlesFaixa c{&faixa, grupo(this, n.grupo, faixa.Legenda), nullptr, nullptr, nullptr, nullptr, nullptr, {}, {}};
+    auto *g = new QGridLayout(c.grupo);
+    c.edit1 = codigo(c.grupo, n.edit1);
+    c.edit2 = codigo(c.grupo, n.edit2);
+    c.combo1 = controle<QComboBox>(c.grupo, n.combo1);
+    c.combo2 = controle<QComboBox>(c.grupo, n.combo2);
+    c.todos = caixa(c.grupo, n.todos, QStringLiteral("Todos"));
+    g->addWidget(new QLabel(QStringLiteral("Inicial"), c.grupo), 0, 0);
+    g->addWidget(c.edit1, 0, 1);
+    g->addWidget(c.combo1, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Final"), c.grupo), 1, 0);
+    g->addWidget(c.edit2, 1, 1);
+    g->addWidget(c.combo2, 1, 2);
+    g->addWidget(c.todos, 2, 0, 1, 3);
+    g->setColumnStretch(2, 1);
+    m_area->addWidget(c.grupo);
+
+    FaixaFiltro *f = &faixa;
+    connect(c.edit1, &QLineEdit::editingFinished, this, [this, f, e = c.edit1] {
+        executa([f, e] { f->SaiCodigo1(e->text()); });
+    });
+    connect(c.edit2, &QLineEdit::editingFinished, this, [this, f, e = c.edit2] {
+        executa([f, e] { f->SaiCodigo2(e->text()); });
+    });
+    connect(c.combo1, &QComboBox::activated, this, [this, f](int i) { executa([f, i] { f->EscolheItem1(i); }); });
+    connect(c.combo2, &QComboBox::activated, this, [this, f](int i) { executa([f, i] { f->EscolheItem2(i); }); });
+    connect(c.todos, &QCheckBox::clicked, this, [this, f](bool marcado) { executa([f, marcado] { f->TodosClick(marcado); }); });
+    m_faixas.push_back(std::move(c));
+}
+
+void FiltroRelatorioDialog::constroiProduto()
+{
+    m_produto = grupo(this, QStringLiteral("Grupo"), QStringLiteral(" Produto "));
+    auto *g = new QGridLayout(m_produto);
+    m_codigo = codigo(m_produto, QStringLiteral("w_Codigo"));
+    m_comboProduto = controle<QComboBox>(m_produto, QStringLiteral("w_CodInicial"));
+    m_todosProdutos = caixa(m_produto, QStringLiteral("CheckBox4"), QStringLiteral("Todos"));
+    g->addWidget(new QLabel(QStringLiteral("Codigo"), m_produto), 0, 0);
+    g->addWidget(m_codigo, 0, 1);
+    g->addWidget(m_comboProduto, 0, 2);
+    g->addWidget(m_todosProdutos, 1, 0, 1, 3);
+    g->setColumnStretch(2, 1);
+    m_area->addWidget(m_produto);
+    connect(m_codigo, &QLineEdit::editingFinished, this,
+            [this] { executa([this] { m_logica.w_CodigoExit(m_codigo->text()); }); });
+    connect(m_comboProduto, &QComboBox::activated, this,
+            [this](int i) { executa([this, i] { m_logica.w_CodInicialClick(i); }); });
+    connect(m_todosProdutos, &QCheckBox::clicked, this,
+            [this](bool marcado) { executa([this, marcado] { m_logica.CheckBox4Click(marcado); }); });
+}
+
+void FiltroRelatorioDialog::constroiOpcoes()
+{
+    m_opcoes = grupo(this, QStringLiteral("w_Outras"), QStringLiteral(" Outras Opções"));
+    auto *g = new QHBoxLayout(m_opcoes);
+    m_zebra = caixa(m_opcoes, QStringLiteral("w_Zebra"), QStringLiteral("Zebrado"));
+    m_resumo = caixa(m_opcoes, QStringLiteral("w_Resumo"), QStringLiteral("Resumo"));
+    g->addWidget(m_zebra);
+    g->addWidget(m_resumo);
+    g->addStretch();
+    m_area->addWidget(m_opcoes);
+    connect(m_zebra, &QCheckBox::clicked, this, [this](bool marcado) { m_logica.w_Zebra = marcado; });
+    connect(m_resumo, &QCheckBox::clicked, this, [this](bool marcado) {
+        m_logica.w_Resumo = marcado;
+        atualiza();
+    });
+}
+
+void FiltroRelatorioDialog::preencheCombo(QComboBox *combo, std::vector<ItemLookup> &cache,
+                                          const std::vector<ItemLookup> &itens, int indice)
+{
+    if (cache != itens) {
+        combo->clear();
+        for (const ItemLookup &i : itens)
+            combo->addItem(i.nome, i.chave);
+        cache = itens;
+    }
+    combo->setCurrentIndex(indice);
+}
+
+void FiltroRelatorioDialog::atualiza()
+{
+    if (m_destruindo)
+        return;
+    // Only the date edits report changes made here; the other controls report the user's.
+    m_atualizando = true;
+    const FiltroRelatorio &l = m_logica;
+
+    if (!l.Caption.isEmpty())
+        setWindowTitle(l.Caption);
+    m_periodo->setVisible(l.w_DatasVisivel);
+    if (m_intervalo->count() != l.w_IntervaloItens.size()
+        || [&] {
+               for (int i = 0; i < m_intervalo->count(); ++i)
+                   if (m_intervalo->itemText(i) != l.w_IntervaloItens[i])
+                       return true;
+               return false;
+           }()) {
+        m_intervalo->clear();
+        m_intervalo->addItems(l.w_IntervaloItens);
+    }
+    m_intervalo->setCurrentIndex(l.w_Intervalo);
+    m_data1->setDate(l.w_Data1);
+    m_data2->setDate(l.w_Data2);
+
+    m_estoque->setVisible(l.GrupoUnidadeEstoqueVisivel);
+    preencheCombo(m_comboEstoque, m_itensEstoque, l.itensEstoque(), l.indiceEstoque());
+    m_comboEstoque->setEnabled(!l.w_TodosEstoques);
+    m_todosEstoques->setChecked(l.w_TodosEstoques);
+
+    for (ControlesFaixa &c : m_faixas) {
+        const FaixaFiltro &f = *c.faixa;
+        c.grupo->setVisible(f.visivel);
+        preencheCombo(c.combo1, c.itens1, f.itens(), f.indice1());
+        preencheCombo(c.combo2, c.itens2, f.itens(), f.indice2());
+        c.edit1->setText(f.codigo1);
+        c.edit2->setText(f.codigo2);
+        c.todos->setChecked(f.Todos);
+        c.todos->setVisible(f.comTodos());
+        for (QWidget *w : {static_cast<QWidget *>(c.edit1), static_cast<QWidget *>(c.edit2),
+                           static_cast<QWidget *>(c.combo1), static_cast<QWidget *>(c.combo2)})
+            w->setEnabled(f.habilitada());
+    }
+
+    m_produto->setVisible(l.GrupoVisivel);
+    preencheCombo(m_comboProduto, m_itensProduto, l.itensProduto(), l.indiceProduto());
+    m_codigo->setText(l.w_Codigo);
+    m_todosProdutos->setChecked(l.CheckBox4);
+    m_codigo->setEnabled(l.produtoHabilitado());
+    m_comboProduto->setEnabled(l.produtoHabilitado());
+
+    m_opcoes->setVisible(l.w_OutrasVisivel);
+    m_zebra->setChecked(l.w_Zebra);
+    m_zebra->setEnabled(l.w_ZebraHabilitado());
+    m_resumo->setChecked(l.w_Resumo);
+    m_atualizando = false;
+}
+
+void FiltroRelatorioDialog::executa(const std::function<void()> &acao)
+{
+    if (m_destruindo)
+        return;
+    const bool falhou = !protege(acao);
+    if (falhou && m_ativando)
+        m_pulaAtivacao = true;
+    atualiza();
+}
+
+bool FiltroRelatorioDialog::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && !m_ativando) {
+        if (m_pulaAtivacao) {
+            m_pulaAtivacao = false;
+        } else {
+            m_ativando = true;
+            executa([this] { m_logica.FormActivate(); });
+            m_ativando = false;
+        }
+    }
+    return QDialog::event(e);
+}
+
+void FiltroRelatorioDialog::showEvent(QShowEvent *event)
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->window() == this)
+            w->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+bool FiltroRelatorioDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+            && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextChild();
+            return true;
+        }
+        if (tecla->key() == Qt::Key_F1 && watched == m_codigo) {
+            if (const auto &consulta = consultaProduto()) {
+                executa([this, &consulta] {
+                    if (const std::optional<int> escolhido = consulta(this)) {
+                        m_logica.w_Codigo = QString::number(*escolhido);
+                    }
+                });
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "reportkit/FiltroRelatorio.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The program's report output: the preview window, the default printer, PDF files and a
+// spreadsheet opened with the desktop's program for it. Dialogs and message boxes it shows
+// belong to `dono`.
+class SaidaRelatorioQt : public SaidaRelatorio {
+public:
+    explicit SaidaRelatorioQt(QWidget *dono) : m_dono(dono) {}
+
+    void tela(const ReportDocument &documento) override;
+    ExportResult impressora(const ReportDocument &documento) override;
+    ExportResult pdf(const ReportDocument &documento, const QString &arquivo) override;
+    ExportResult planilha(const ReportDocument &documento) override;
+
+private:
+    QPointer<QWidget> m_dono;
+};
+
+// The window base of the report filter dialogs: lays out the common groups of its
+// FiltroRelatorio (period, stock, one group per range picker the logic has, product, options),
+// shows the logic's state and forwards the user's actions to it. A dialog derives from it,
+// adds its own controls to areaFiltro() and its output buttons with adicionaBotaoSaida().
+//
+// Controls carry the object names the dialogs are known by (`w_Data1`, `edClasse1`,
+// `CheckBox4`, ...). The dialog previews keys: Enter moves to the next control in tab order;
+// F1 in the product code calls the product lookup installed with setConsultaProduto(). Each
+// activation runs FormActivate(). Errors of the handlers go to the program's error handler.
+// Installs a SaidaRelatorioQt on the logic when it has no output yet.
+//
+//   TFiltroClasseDialog::TFiltroClasseDialog(TFiltroClasse &logica, QWidget *parent)
+//       : FiltroRelatorioDialog(logica, parent)
+//   {
+//       adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
+//       adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
+//   }
+class FiltroRelatorioDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The product lookup: the chosen product's code, or nothing when cancelled.
+    using ConsultaProduto = std::function<std::optional<int>(QWidget *dono)>;
+    static void setConsultaProduto(ConsultaProduto consulta);
+
+    FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *parent);
+    ~FiltroRelatorioDialog() override;
+
+    FiltroRelatorio &logica() const { return m_logica; }
+
+    // The column of groups; a dialog adds or inserts its own.
+    QVBoxLayout *areaFiltro() const { return m_area; }
+    // A button of the bottom bar, left of "&Fechar", that outputs with `Tag`.
+    QPushButton *adicionaBotaoSaida(const QString &nome, const QString &caption, int Tag);
+
+    // Shows the logic's state in the controls.
+    void atualiza();
+    // Runs a handler of the logic through protege(), then shows the state.
+    void executa(const std::function<void()> &acao);
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct ControlesFaixa {
+        FaixaFiltro *faixa;
+        QGroupBox *grupo;
+        QLineEdit *edit1, *edit2;
+        QComboBox *combo1, *combo2;
+        QCheckBox *todos;
+        std::vector<ItemLookup> itens1, itens2;
+    };
+
+    void constroiPeriodo();
+    void constroiEstoque();
+    void constroiFaixa(FaixaFiltro &faixa);
+    void constroiProduto();
+    void constroiOpcoes();
+    static void preencheCombo(QComboBox *combo, std::vector<ItemLookup> &cache, const std::vector<ItemLookup> &itens,
+                              int indice);
+
+    FiltroRelatorio &m_logica;
+    std::unique_ptr<SaidaRelatorioQt> m_saida;
+    QVBoxLayout *m_area = nullptr;
+    QWidget *m_botoes = nullptr;
+    QPushButton *m_fechar = nullptr;
+    int m_quantosBotoes = 0;
+
+    QGroupBox *m_periodo = nullptr;
+    QComboBox *m_intervalo = nullptr;
+    QDateEdit *m_data1 = nullptr, *m_data2 = nullptr;
+    QGroupBox *m_estoque = nullptr;
+    QComboBox *m_comboEstoque = nullptr;
+    QCheckBox *m_todosEstoques = nullptr;
+    std::vector<ItemLookup> m_itensEstoque;
+    std::vector<ControlesFaixa> m_faixas;
+    QGroupBox *m_produto = nullptr;
+    QLineEdit *m_codigo = nullptr;
+    QComboBox *m_comboProduto = nullptr;
+    QCheckBox *m_todosProdutos = nullptr;
+    std::vector<ItemLookup> m_itensProduto;
+    QGroupBox *m_opcoes = nullptr;
+    QCheckBox *m_zebra = nullptr, *m_resumo = nullptr;
+
+    bool m_atualizando = false;
+    bool m_destruindo = false;
+    bool m_ativando = false;
+    // An activation that failed shows an error box; the activation that follows its closing
+    // is not run again, or the same error would return at once.
+    bool m_pulaAtivacao = false;
+};
