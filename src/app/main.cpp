@@ -9,6 +9,8 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "lookups/JanelaConsultaWindow.h"
+#include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -109,6 +111,8 @@ int main(int argc, char **argv)
             ctx.tabFiltroZelva = tabFiltroZelva.get();
             tabFiltroFin = std::make_unique<TTabFiltroFin>(*sgbd);
             ctx.tabFiltroFin = tabFiltroFin.get();
+            // The finance lookup is kept from start-up, as the central data module is.
+            TConsultaFinWindow::instancia(principal.get());
 
             splash->mostra();
             splash->hide();
@@ -126,6 +130,7 @@ int main(int argc, char **argv)
 
     principal.reset();
     TConsultaWindow::descarta();
+    JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();
