@@ -10,6 +10,8 @@
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
 #include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/JanelaConsultaWindow.h"
+#include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
@@ -121,6 +123,8 @@ int main(int argc, char **argv)
             ctx.tabFiltroZelva = tabFiltroZelva.get();
             tabFiltroFin = std::make_unique<TTabFiltroFin>(*sgbd);
             ctx.tabFiltroFin = tabFiltroFin.get();
+            // The finance lookup is kept from start-up, as the central data module is.
+            TConsultaFinWindow::instancia(principal.get());
 
             splash->mostra();
             splash->hide();
@@ -138,6 +142,7 @@ int main(int argc, char **argv)
 
     principal.reset();
     TConsultaWindow::descarta();
+    JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();

@@ -7,6 +7,10 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "lookups/TConsulta.h"
+#include "lookups/TConsultaContabilWindow.h"
+#include "lookups/TConsultaConvenioWindow.h"
+#include "lookups/TConsultaFinWindow.h"
+#include "lookups/TConsultaMedicosWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
@@ -428,6 +432,13 @@ std::optional<QVariant> TConsultaWindow::Provedor::choose(QWidget *parent, const
 {
     if (const auto it = rotas().constFind(request.kind); it != rotas().cend() && it->escolhe)
         return it->escolhe(parent, request);
+    // The kinds of the professional, health-plan, finance and accounting dialogs.
+    for (auto [atende, escolhe] : {std::pair{&TConsultaMedicosWindow::atende, &TConsultaMedicosWindow::escolhe},
+                                   {&TConsultaConvenioWindow::atende, &TConsultaConvenioWindow::escolhe},
+                                   {&TConsultaFinWindow::atende, &TConsultaFinWindow::escolhe},
+                                   {&TConsultaContabilWindow::atende, &TConsultaContabilWindow::escolhe}})
+        if (atende(request.kind))
+            return escolhe(parent, request);
     if (!TiposConsulta::tipo(request.kind))
         return m_outros.choose(parent, request);
     PedidoConsulta pedido;
@@ -444,6 +455,12 @@ std::optional<QVariantMap> TConsultaWindow::Provedor::describe(const LookupReque
 {
     if (const auto it = rotas().constFind(request.kind); it != rotas().cend() && it->descreve)
         return it->descreve(request, key);
+    for (auto [atende, descreve] : {std::pair{&TConsultaMedicosWindow::atende, &TConsultaMedicosWindow::descreve},
+                                    {&TConsultaConvenioWindow::atende, &TConsultaConvenioWindow::descreve},
+                                    {&TConsultaFinWindow::atende, &TConsultaFinWindow::descreve},
+                                    {&TConsultaContabilWindow::atende, &TConsultaContabilWindow::descreve}})
+        if (atende(request.kind))
+            return descreve(request, key);
     if (!TiposConsulta::tipo(request.kind))
         return m_outros.describe(request, key);
     TConsulta &c = instancia(nullptr).consulta();
