@@ -11,6 +11,7 @@
 #include "core/TraduzErroBanco.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
+#include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     Prompter::setCurrent(&prompter);
     InstalaTraducaoErroBanco();
     TraduzMensagensVCL();
+    RegistraTelasEmpresa();
 
     ContextoSistema ctx;
     ctx.pastaPrograma = QCoreApplication::applicationDirPath();
