@@ -111,6 +111,7 @@ TEmpresa::TEmpresa(TSGBD &sgbd, QObject *parent)
         a.setObjectName(QStringLiteral("Atividades"));
         a.setTable(QStringLiteral("CNES_EMPRESA"), QStringLiteral("CODIGO"));
         a.setSelectSql(QStringLiteral("SELECT * FROM CNES_EMPRESA"));
+        a.setGenerator(QStringLiteral("INDICE"), QStringLiteral("GEN_CNES_EMPRESA"));
         a.addField(QStringLiteral("CODIGO")).setRequired(true);
         a.fieldByName(QStringLiteral("CODIGO")).setDisplayLabel(QStringLiteral("Codigo"));
         a.addField(QStringLiteral("DESCRICAO")).setRequired(true);

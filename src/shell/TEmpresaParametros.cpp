@@ -53,6 +53,7 @@ void TEmpresa::iniciaParametros()
         QStringLiteral("ORDER BY PARAMETRO"),
         QStringLiteral("ASC"),
     };
+    Parametros.setGenerator(QStringLiteral("INDICE"), QStringLiteral("GEN_EMPRESACONFIG"));
     Parametros.addField(QStringLiteral("PARAMETRO")).setRequired(true);
     Parametros.fieldByName(QStringLiteral("PARAMETRO")).setDisplayLabel(QStringLiteral("Parametro"));
     Parametros.addField(QStringLiteral("GRUPO")).setDisplayLabel(QStringLiteral("Tipo"));
