@@ -75,9 +75,10 @@ protected:
         for (int i = 0; i < count(); ++i) {
             const QRect r = tabRect(i);
             p.fillRect(r, m_cores.at(size_t(i) % m_cores.size()));
-            QFont f = font();
-            f.setBold(i == currentIndex());
-            p.setFont(f);
+            if (i == currentIndex()) {
+                p.setPen(QPen(Qt::white, 2));
+                p.drawRect(r.adjusted(1, 1, -1, -1));
+            }
             p.setPen(i == m_textoPreto ? Qt::black : Qt::white);
             p.drawText(r.adjusted(5, 3, -2, 0), Qt::AlignLeft | Qt::AlignTop, tabText(i));
         }
@@ -345,6 +346,19 @@ QWidget *TEmpresaWindow::criaBasico()
             descricoes->addItem(l.valueAt(i, l.fieldByName(QStringLiteral("DESCRICAO"))).toString(),
                                 l.valueAt(i, l.fieldByName(QStringLiteral("CODIGO"))));
     });
+    auto mostraDescricao = [this, descricoes] {
+        const Dataset &ds = m_logica->Empresa;
+        const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("LOGRADOURO")).asString() : QString();
+        int indice = -1;
+        for (int i = 0; i < descricoes->count() && !codigo.isEmpty(); ++i)
+            if (descricoes->itemData(i).toString().trimmed() == codigo.trimmed())
+                indice = i;
+        descricoes->setCurrentIndex(indice);
+    };
+    connect(&m_logica->Logradouro, &Dataset::reset, descricoes, mostraDescricao);
+    connect(&m_logica->Empresa, &Dataset::currentRowChanged, descricoes, mostraDescricao);
+    connect(&m_logica->Empresa, &Dataset::reset, descricoes, mostraDescricao);
+    connect(&m_logica->Empresa, &Dataset::stateChanged, descricoes, mostraDescricao);
     connect(descricoes, &QComboBox::activated, this, [this, descricoes] {
         protege([&] {
             if (m_logica->Empresa.isEditing())
@@ -786,7 +800,6 @@ void TEmpresaWindow::atualizaEstado()
 {
     for (int c = TEmpresa::Editar; c <= TEmpresa::Proximo; ++c)
         m_botoes[c]->setEnabled(m_logica->habilitado(TEmpresa::Comando(c)));
-    m_binder->refresh();
 }
 
 void TEmpresaWindow::mostraLogo()
@@ -891,6 +904,11 @@ void TEmpresaWindow::mudouAbaCadastro(int indice)
 void TEmpresaWindow::ativada()
 {
     protege([&] {
+        if (m_logica->Empresa.isEditing()) {
+            m_binder->updateRecord();
+            m_logica->FormActivate();
+            return;
+        }
         m_logica->FormActivate();
         atualizaEscolhas();
     });
