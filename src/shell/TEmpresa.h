@@ -133,6 +133,9 @@ public:
     TipoBusca tipoBusca = TipoBusca::Parametro;
     QTimer TimerBusca;
     void mostraAuditoriaParametro();
+    // The grid's Insert key and Ctrl+Del (which asks first).
+    void incluiParametro();
+    void excluiParametro();
     // Edit right of the tab: the edit button's state.
     bool podeEditarParametros() const;
 

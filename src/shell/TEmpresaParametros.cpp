@@ -249,3 +249,24 @@ void TEmpresa::mostraAuditoriaParametro()
     MostraAuditoria(texto(p, "USER1"), texto(p, "USER2"), texto(p, "DATAUSER1"), texto(p, "DATAUSER2"),
                     texto(p, "IP"), texto(p, "VERSAO"), texto(p, "IP1"), texto(p, "VERSAO1"));
 }
+
+void TEmpresa::incluiParametro()
+{
+    if (!Parametros.active())
+        entraParametros();
+    Parametros.checkBrowseMode();
+    Parametros.append();
+}
+
+void TEmpresa::excluiParametro()
+{
+    if (!Parametros.active() || Parametros.isEmpty())
+        return;
+    if (Parametros.state() == Dataset::State::Insert) {
+        Parametros.cancel();
+        return;
+    }
+    if (!Prompter::current().confirm(QStringLiteral("Excluir Registro?")))
+        return;
+    Parametros.remove();
+}

@@ -728,6 +728,7 @@ QWidget *TEmpresaWindow::criaParametros()
     m_gradeParametros->setColumns(
         {QStringLiteral("PARAMETRO"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR"), QStringLiteral("GRUPO")});
     m_gradeParametros->horizontalHeader()->setSectionsClickable(true);
+    m_gradeParametros->installEventFilter(this);
     connect(m_gradeParametros->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         static const QStringList campos{QStringLiteral("PARAMETRO"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR"),
                                         QStringLiteral("GRUPO")};
@@ -866,12 +867,31 @@ bool TEmpresaWindow::eventFilter(QObject *o, QEvent *e)
     // parameter, which takes line breaks).
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
+        if (o == m_gradeParametros) {
+            if (k->key() == Qt::Key_Insert) {
+                protege([&] { m_logica->incluiParametro(); });
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete && k->modifiers() & Qt::ControlModifier) {
+                protege([&] { m_logica->excluiParametro(); });
+                return true;
+            }
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QPlainTextEdit *>(o)) {
             focusNextChild();
             return true;
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+void TEmpresaWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TEmpresaWindow::mudouAba(int indice)

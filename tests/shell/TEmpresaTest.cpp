@@ -366,3 +366,25 @@ TEST(EditorParametros, LeavingTheTabClosesTheListAndComingBackShowsAll)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditorParametros, DeleteAsksFirstAndIsCommittedAtOnce)
+{
+    AmbienteEmpresa e;
+    TEmpresa &emp = *e.empresa;
+    emp.entraParametros();
+    const int todos = emp.Parametros.recordCount();
+    const QString chave = emp.Parametros.fieldByName(QStringLiteral("PARAMETRO")).asString();
+    e.a.prompter.answers = {Prompter::mrNo, Prompter::mrYes};
+    emp.excluiParametro();
+    EXPECT_EQ(emp.Parametros.recordCount(), todos) << "answered no";
+    emp.excluiParametro();
+    EXPECT_EQ(e.a.prompter.texts(), (QStringList{"Excluir Registro?", "Excluir Registro?"}));
+    EXPECT_EQ(emp.Parametros.recordCount(), todos - 1);
+    EXPECT_EQ(contaNoutraConexao(e.a.dbs.fatura(),
+                                 QStringLiteral("SELECT COUNT(*) FROM EMPRESACONFIG WHERE PARAMETRO = '%1'").arg(chave)),
+              0);
+}
+
+} // namespace
