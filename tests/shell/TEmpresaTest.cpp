@@ -50,6 +50,7 @@ TEST(Empresa, FieldHelpersStoreWhatTheDatabaseExpects)
 TEST(Empresa, SaveStoresMaskedFieldsAsDigitsAndOnlyPositiveReportColours)
 {
     AmbienteEmpresa e;
+    e.a.dados->MudaEmpresa(1);
     TEmpresa &emp = *e.empresa;
     emp.FormActivate();
     ASSERT_EQ(campo(emp, "RAZAOSOCIAL"), razao);
@@ -67,9 +68,7 @@ TEST(Empresa, SaveStoresMaskedFieldsAsDigitsAndOnlyPositiveReportColours)
     EXPECT_TRUE(e.le(QStringLiteral("SELECT CORRELATORIO FROM EMPRESAS WHERE CODIGO = 1")).isNull());
     EXPECT_EQ(e.le(QStringLiteral("SELECT CORRELATORIO1 FROM EMPRESAS WHERE CODIGO = 1")).toString(),
               QString::number(0x00C0DCC0));
-    EXPECT_EQ(e.a.dados->Empresas().active() ? e.a.dados->Empresas().fieldByName(QStringLiteral("CEP")).asString()
-                                             : QStringLiteral("30140010"),
-              "30140010")
+    EXPECT_EQ(e.a.dados->Empresas().fieldByName(QStringLiteral("CEP")).asString(), "30140010")
         << "the shared company dataset sees the saved row";
 
     emp.CorRelatorio = -16777211; // a system colour
