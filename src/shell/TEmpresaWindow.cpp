@@ -8,6 +8,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "shell/TEmpresa.h"
+#include "shell/TEmpresaParametrosWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
@@ -41,12 +42,9 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSplitter>
-#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 std::function<QWidget *(QWidget *)> TEmpresaWindow::criaFrameImagens;
@@ -120,7 +118,6 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
     m_logica = new TEmpresa(*ContextoSistema::atual().sgbd, this);
     m_binder = new FieldBinder(m_logica->Empresa, this);
     m_binder->setAutoEdit(false);
-    m_binderParametros = new FieldBinder(m_logica->Parametros, this);
 
     // Top bar: the legal name, the images button and the help button.
     m_topo = new QWidget(this);
@@ -191,7 +188,8 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
     lc->addLayout(barra);
 
     m_abas->addTab(cadastro, QStringLiteral("Cadastro da Empresa"));
-    m_abas->addTab(criaParametros(), QStringLiteral("Parâmetros"));
+    m_parametros = new TEmpresaParametrosWindow(*m_logica, m_abas);
+    m_abas->addTab(m_parametros, QStringLiteral("Parâmetros"));
     m_frameImagens = criaFrameImagens ? criaFrameImagens(m_abas) : new QWidget(m_abas);
     m_abas->addTab(m_frameImagens, QStringLiteral("Imagens"));
     m_frameArquivo = criaFrameArquivo ? criaFrameArquivo(m_abas) : new QWidget(m_abas);
@@ -208,7 +206,6 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
     connect(m_logica, &TEmpresa::estadoMudou, this, [this] { atualizaEstado(); });
     connect(&m_logica->Empresa, &Dataset::currentRowChanged, this, [this] { atualizaEscolhas(); });
     connect(&m_logica->Empresa, &Dataset::reset, this, [this] { atualizaEscolhas(); });
-    m_logica->arvoreMudou = [this] { remontaArvore(); };
     aplicaCores();
     m_abas->setCurrentIndex(0);
     m_abasCadastro->setCurrentIndex(0);
@@ -216,10 +213,7 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
     atualizaEstado();
 }
 
-TEmpresaWindow::~TEmpresaWindow()
-{
-    m_logica->arvoreMudou = nullptr;
-}
+TEmpresaWindow::~TEmpresaWindow() = default;
 
 QToolButton *TEmpresaWindow::botao(int comando) const
 {
@@ -686,98 +680,6 @@ QWidget *TEmpresaWindow::criaMensagens()
     return pagina;
 }
 
-QWidget *TEmpresaWindow::criaParametros()
-{
-    auto *pagina = new QWidget;
-    auto *h = new QHBoxLayout(pagina);
-    auto *esquerda = new QVBoxLayout;
-    auto *grupoArvore = new QGroupBox(QStringLiteral(" Tipo de Parametro "), pagina);
-    m_arvore = new QTreeWidget(grupoArvore);
-    m_arvore->setHeaderHidden(true);
-    m_arvore->setToolTip(QStringLiteral("Escolha um dos Tipos de Parametros"));
-    m_arvore->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    (new QVBoxLayout(grupoArvore))->addWidget(m_arvore);
-    connect(m_arvore, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        protege([&] {
-            m_logica->escolheGrupo(item->text(0));
-            m_gradeParametros->setColumnHidden(3, !m_logica->colunaGrupoVisivel());
-            m_tituloParametros->setText(m_logica->tituloParametros());
-        });
-    });
-    esquerda->addWidget(grupoArvore, 1);
-    auto *recuperar = new QPushButton(QStringLiteral("Recuperar Parametros"), pagina);
-    recuperar->setObjectName(QStringLiteral("BitBtn1"));
-    connect(recuperar, &QPushButton::clicked, this, [this] {
-        protege([&] {
-            m_logica->BitBtn1Click();
-            m_gradeParametros->setColumnHidden(3, false);
-            m_tituloParametros->setText(m_logica->tituloParametros());
-        });
-    });
-    esquerda->addWidget(recuperar);
-    h->addLayout(esquerda);
-
-    auto *direita = new QVBoxLayout;
-    m_tituloParametros = new QLabel(QStringLiteral("Parametros"), pagina);
-    m_tituloParametros->setObjectName(QStringLiteral("TituloParametros"));
-    m_tituloParametros->setAutoFillBackground(true);
-    direita->addWidget(m_tituloParametros);
-    m_gradeParametros = new DBGrid(pagina);
-    m_gradeParametros->setObjectName(QStringLiteral("GradeParametros"));
-    m_gradeParametros->setDataset(&m_logica->Parametros);
-    m_gradeParametros->setColumns(
-        {QStringLiteral("PARAMETRO"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR"), QStringLiteral("GRUPO")});
-    m_gradeParametros->horizontalHeader()->setSectionsClickable(true);
-    m_gradeParametros->installEventFilter(this);
-    connect(m_gradeParametros->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        static const QStringList campos{QStringLiteral("PARAMETRO"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR"),
-                                        QStringLiteral("GRUPO")};
-        protege([&] { m_logica->ordenaPor(campos.value(coluna)); });
-    });
-    direita->addWidget(m_gradeParametros, 1);
-    auto *observacao = new QGroupBox(QStringLiteral(" Observação "), pagina);
-    auto *texto = new QPlainTextEdit(observacao);
-    texto->setObjectName(QStringLiteral("TEXTO"));
-    m_binderParametros->bind(texto, QStringLiteral("TEXTO"));
-    (new QVBoxLayout(observacao))->addWidget(texto);
-    direita->addWidget(observacao);
-    auto *linhaBusca = new QHBoxLayout;
-    linhaBusca->addWidget(new QLabel(QStringLiteral("Busca"), pagina));
-    m_busca = new QLineEdit(pagina);
-    m_busca->setObjectName(QStringLiteral("Busca"));
-    connect(m_busca, &QLineEdit::textChanged, this, [this](const QString &t) { m_logica->mudaBusca(t); });
-    linhaBusca->addWidget(m_busca, 1);
-    auto *tipoBusca = new QGroupBox(QStringLiteral(" Tipo de Busca "), pagina);
-    auto *ht = new QHBoxLayout(tipoBusca);
-    auto *porParametro = new QRadioButton(QStringLiteral("Parametro"), tipoBusca);
-    porParametro->setChecked(true);
-    m_buscaDescricao = new QRadioButton(QStringLiteral("Descrição"), tipoBusca);
-    connect(m_buscaDescricao, &QRadioButton::toggled, this, [this](bool on) {
-        m_logica->tipoBusca = on ? TEmpresa::TipoBusca::Descricao : TEmpresa::TipoBusca::Parametro;
-    });
-    ht->addWidget(porParametro);
-    ht->addWidget(m_buscaDescricao);
-    linhaBusca->addWidget(tipoBusca);
-    auto *auditoria = new QToolButton(pagina);
-    auditoria->setText(QStringLiteral("Auditoria"));
-    auditoria->setToolTip(QStringLiteral("Auditoria - F12"));
-    auditoria->setShortcut(QKeySequence(Qt::Key_F12));
-    connect(auditoria, &QToolButton::clicked, this, [this] { protege([&] { m_logica->mostraAuditoriaParametro(); }); });
-    linhaBusca->addWidget(auditoria);
-    direita->addLayout(linhaBusca);
-    h->addLayout(direita, 1);
-    return pagina;
-}
-
-void TEmpresaWindow::remontaArvore()
-{
-    m_arvore->clear();
-    for (const QString &no : m_logica->Arvore)
-        m_arvore->addTopLevelItem(new QTreeWidgetItem(QStringList{no}));
-    if (m_arvore->topLevelItemCount() > 0)
-        m_arvore->setCurrentItem(m_arvore->topLevelItem(0));
-}
-
 void TEmpresaWindow::aplicaCores()
 {
     const QColor titulo = qcor(corDoPrograma(&TDados::CorTitulo, TDados::corPadraoTitulo()));
@@ -787,11 +689,11 @@ void TEmpresaWindow::aplicaCores()
     const QString fundo = QStringLiteral("background-color: %1; color: white; font-weight: bold").arg(titulo.name());
     m_topo->setObjectName(QStringLiteral("Topo"));
     m_topo->setStyleSheet(QStringLiteral("QWidget#Topo { background-color: %1 }").arg(titulo.name()));
-    m_tituloParametros->setStyleSheet(fundo);
+    m_parametros->titulo()->setStyleSheet(fundo);
     if (auto *t = findChild<QLabel *>(QStringLiteral("TituloAtividades")))
         t->setStyleSheet(fundo);
     const QString cabecalho = QStringLiteral("QHeaderView::section { background-color: %1 }").arg(tituloGrade.name());
-    for (DBGrid *g : {m_gradeParametros, m_gradeAtividades}) {
+    for (DBGrid *g : {m_parametros->grade(), m_gradeAtividades}) {
         g->horizontalHeader()->setStyleSheet(cabecalho);
         PintaGradeZebrada(*g, listras, selecao);
     }
@@ -867,16 +769,6 @@ bool TEmpresaWindow::eventFilter(QObject *o, QEvent *e)
     // parameter, which takes line breaks).
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if (o == m_gradeParametros) {
-            if (k->key() == Qt::Key_Insert) {
-                protege([&] { m_logica->incluiParametro(); });
-                return true;
-            }
-            if (k->key() == Qt::Key_Delete && k->modifiers() & Qt::ControlModifier) {
-                protege([&] { m_logica->excluiParametro(); });
-                return true;
-            }
-        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QPlainTextEdit *>(o)) {
             focusNextChild();
             return true;
@@ -906,9 +798,7 @@ void TEmpresaWindow::mudouAba(int indice)
         imagens->disconnect();
     }
     if (indice == 1) {
-        m_logica->entraParametros();
-        m_gradeParametros->setColumnHidden(3, !m_logica->colunaGrupoVisivel());
-        m_tituloParametros->setText(m_logica->tituloParametros());
+        m_parametros->entra();
     } else {
         m_logica->saiParametros();
     }

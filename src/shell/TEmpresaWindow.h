@@ -16,6 +16,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class TEmpresa;
+class TEmpresaParametrosWindow;
 
 // The window "Dados da Empresa": the company row on the tab "Cadastro da Empresa" (with its
 // inner tabs), the parameter editor on "Parâmetros" and the two image tabs, whose frames
@@ -31,9 +32,7 @@ public:
     TEmpresa &logica() const { return *m_logica; }
     QTabWidget *abas() const { return m_abas; }
     QTabWidget *abasCadastro() const { return m_abasCadastro; }
-    QTreeWidget *arvore() const { return m_arvore; }
-    DBGrid *gradeParametros() const { return m_gradeParametros; }
-    QLineEdit *busca() const { return m_busca; }
+    TEmpresaParametrosWindow *parametros() const { return m_parametros; }
     QToolButton *botao(int comando) const;
 
     // The image-bank frame of the tab "Imagens" shows the documents of a type; the general
@@ -55,7 +54,6 @@ private:
     QWidget *criaInternet();
     QWidget *criaContabeis();
     QWidget *criaMensagens();
-    QWidget *criaParametros();
     QLineEdit *linha(const QString &campo, int largura = 0, const QString &mascara = {});
     QComboBox *escolha(const QString &campo, const QStringList &itens, bool editavel,
                        std::function<QString(const QString &)> grava);
@@ -67,19 +65,13 @@ private:
     void carregaLogo();
     void escolheCor(QLineEdit *campo, const QString &nome);
     void aplicaCores();
-    void remontaArvore();
 
     TEmpresa *m_logica;
     FieldBinder *m_binder;
-    FieldBinder *m_binderParametros;
     QTabWidget *m_abas = nullptr;
     QTabWidget *m_abasCadastro = nullptr;
-    QTreeWidget *m_arvore = nullptr;
-    DBGrid *m_gradeParametros = nullptr;
+    TEmpresaParametrosWindow *m_parametros = nullptr;
     DBGrid *m_gradeAtividades = nullptr;
-    QLineEdit *m_busca = nullptr;
-    QRadioButton *m_buscaDescricao = nullptr;
-    QLabel *m_tituloParametros = nullptr;
     QLabel *m_logo = nullptr;
     QWidget *m_frameImagens = nullptr;
     QWidget *m_frameArquivo = nullptr;

@@ -3,6 +3,7 @@
 
 #include "EmpresaTeste.h"
 
+#include "shell/TEmpresaParametrosWindow.h"
 #include "shell/TEmpresaWindow.h"
 #include "ui/DBGrid.h"
 
@@ -61,19 +62,19 @@ TEST(EmpresaWindow, ParameterTabFiltersByTheTreeAndSearchesAfterTyping)
     EXPECT_FALSE(w.logica().Parametros.active());
     w.abas()->setCurrentIndex(1);
     ASSERT_TRUE(w.logica().Parametros.active());
-    ASSERT_GT(w.arvore()->topLevelItemCount(), 1);
-    EXPECT_EQ(w.arvore()->topLevelItem(0)->text(0), "Todos");
+    ASSERT_GT(w.parametros()->arvore()->topLevelItemCount(), 1);
+    EXPECT_EQ(w.parametros()->arvore()->topLevelItem(0)->text(0), "Todos");
     const int todos = w.logica().Parametros.recordCount();
 
-    QTreeWidgetItem *etiquetas = w.arvore()->findItems(QStringLiteral("Etiquetas"), Qt::MatchExactly).value(0);
+    QTreeWidgetItem *etiquetas = w.parametros()->arvore()->findItems(QStringLiteral("Etiquetas"), Qt::MatchExactly).value(0);
     ASSERT_NE(etiquetas, nullptr);
-    emit w.arvore()->itemClicked(etiquetas, 0);
-    EXPECT_TRUE(w.gradeParametros()->isColumnHidden(3));
+    emit w.parametros()->arvore()->itemClicked(etiquetas, 0);
+    EXPECT_TRUE(w.parametros()->grade()->isColumnHidden(3));
     EXPECT_EQ(w.logica().Parametros.recordCount(), 1);
-    emit w.arvore()->itemClicked(w.arvore()->topLevelItem(0), 0);
-    EXPECT_FALSE(w.gradeParametros()->isColumnHidden(3));
+    emit w.parametros()->arvore()->itemClicked(w.parametros()->arvore()->topLevelItem(0), 0);
+    EXPECT_FALSE(w.parametros()->grade()->isColumnHidden(3));
 
-    w.busca()->setText(QStringLiteral("farma"));
+    w.parametros()->busca()->setText(QStringLiteral("farma"));
     EXPECT_TRUE(espera([&] { return !w.logica().TimerBusca.isActive(); }));
     EXPECT_EQ(w.logica().Parametros.recordCount(), 2);
 
