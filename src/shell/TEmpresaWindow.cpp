@@ -511,7 +511,7 @@ QWidget *TEmpresaWindow::criaInternet()
     QLineEdit *medico = linha(QStringLiteral("A_MEDICO"));
     auto escolheMedico = [this] {
         protege([&] {
-            LookupRequest r{QStringLiteral("TConsultaMedicos"), {}, {}, {}, QStringLiteral("A_MEDICOS")};
+            LookupRequest r{QStringLiteral("Medicos"), {}, {}, {}, QStringLiteral("A_MEDICOS")};
             if (auto codigo = LookupProvider::current().choose(this, r)) {
                 if (m_logica->Empresa.isEditing())
                     m_logica->Empresa.fieldByName(QStringLiteral("A_MEDICO")).setAsInteger(codigo->toLongLong());
