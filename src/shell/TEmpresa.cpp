@@ -281,13 +281,18 @@ Cor TEmpresa::corDoCampo(const QString &campo) const
     }
 }
 
-void TEmpresa::CarregaLogo(const QByteArray &imagem)
+void TEmpresa::exigeDireitoLogo() const
 {
     // Loading a picture starts an edit, so it asks for the same right as the edit button.
     if (!m_podeAlterar) {
         Prompter::current().warning(semDireitoEditar);
         throw SilentAbort();
     }
+}
+
+void TEmpresa::CarregaLogo(const QByteArray &imagem)
+{
+    exigeDireitoLogo();
     if (!Empresa.isEditing())
         Empresa.edit();
     Empresa.fieldByName(QStringLiteral("LOGO")).setValue(imagem);

@@ -81,6 +81,8 @@ public:
     // The logo: a new picture (loaded from a file or pasted), put into edit mode first.
     // Refused without the edit right.
     void CarregaLogo(const QByteArray &imagem);
+    // The refusal above, for a caller that asks first (before choosing a file).
+    void exigeDireitoLogo() const;
     // Clears the logo (the window has copied it to the clipboard); same rights as above.
     void RecortaLogo();
 

@@ -453,6 +453,7 @@ QWidget *TEmpresaWindow::criaBasico()
     });
     connect(colar, &QPushButton::clicked, this, [this] {
         protege([&] {
+            m_logica->exigeDireitoLogo();
             const QImage img = QApplication::clipboard()->image();
             if (img.isNull())
                 return;
@@ -719,6 +720,7 @@ void TEmpresaWindow::mostraLogo()
 
 void TEmpresaWindow::carregaLogo()
 {
+    m_logica->exigeDireitoLogo();
     const QString arquivo = Prompter::current().openFileName(QStringLiteral("Logo"), QStringLiteral("Bitmaps (*.BMP *.bmp)"));
     if (arquivo.isEmpty())
         return;

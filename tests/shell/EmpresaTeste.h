@@ -22,6 +22,7 @@ struct AmbienteEmpresa {
         a.ctx.UsuarioEmUso = usuario;
         a.ctx.IPMaquina = QStringLiteral("10.1.2.3");
         a.ctx.VersaoSistema = QStringLiteral("Estoque-2.3.4");
+        a.dados->Acesso().open();
         empresa = std::make_unique<TEmpresa>(*a.sgbd);
     }
 
