@@ -208,7 +208,7 @@ bool TEmpresa::habilitado(Comando c) const
 {
     switch (c) {
     case Editar:
-        return Empresa.state() == Dataset::State::Browse && m_podeAlterar;
+        return Empresa.state() == Dataset::State::Browse && !Empresa.isEmpty() && m_podeAlterar;
     case Salvar:
     case Cancelar:
         return Empresa.isEditing();

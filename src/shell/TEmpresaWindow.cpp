@@ -253,9 +253,12 @@ QComboBox *TEmpresaWindow::escolha(const QString &campo, const QStringList &iten
     connect(c, &QComboBox::activated, this, escreve);
     if (editavel) {
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, escreve);
-        connect(c->lineEdit(), &QLineEdit::textEdited, c->lineEdit(), [c](const QString &t) {
+        // Typed text is written at once (in capitals): a toolbar button takes no focus, so
+        // the box may never be left before a save.
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, [c, escreve](const QString &t) {
             if (t != t.toUpper())
                 c->lineEdit()->setText(t.toUpper());
+            escreve();
         });
     }
     m_escolhas.emplace_back(c, campo);

@@ -249,3 +249,25 @@ TEST(EmpresaWindow, DoubleClickOnTheLogoLoadsABitmapIntoAnEdit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EmpresaWindow, TypedStateIsStoredInCapitalsByTheNextSave)
+{
+    AmbienteEmpresa e;
+    TEmpresaWindow w;
+    w.show();
+    auto *uf = w.findChild<QComboBox *>(QStringLiteral("UF"));
+    ASSERT_NE(uf, nullptr);
+    uf->lineEdit()->selectAll();
+    uf->lineEdit()->insert(QStringLiteral("sp"));
+    EXPECT_EQ(uf->currentText(), QStringLiteral("MG-MINAS GERAIS")) << "typing while browsing changes nothing";
+    w.botao(TEmpresa::Editar)->click();
+    uf->lineEdit()->selectAll();
+    uf->lineEdit()->insert(QStringLiteral("df"));
+    EXPECT_EQ(uf->lineEdit()->text(), QStringLiteral("DF"));
+    w.botao(TEmpresa::Salvar)->click();
+    EXPECT_EQ(e.le(QStringLiteral("SELECT UF FROM EMPRESAS WHERE CODIGO = 1")).toString(), "DF");
+}
+
+} // namespace
