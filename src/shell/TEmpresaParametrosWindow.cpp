@@ -102,7 +102,8 @@ TEmpresaParametrosWindow::TEmpresaParametrosWindow(TEmpresa &logica, QWidget *pa
 
 TEmpresaParametrosWindow::~TEmpresaParametrosWindow()
 {
-    m_logica->arvoreMudou = nullptr;
+    if (m_logica)
+        m_logica->arvoreMudou = nullptr;
 }
 
 void TEmpresaParametrosWindow::remontaArvore()

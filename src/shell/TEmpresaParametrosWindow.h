@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class DBGrid;
@@ -35,7 +36,7 @@ private:
     void remontaArvore();
     void mostraFiltro();
 
-    TEmpresa *m_logica;
+    QPointer<TEmpresa> m_logica;
     FieldBinder *m_binder;
     QTreeWidget *m_arvore = nullptr;
     DBGrid *m_gradeParametros = nullptr;

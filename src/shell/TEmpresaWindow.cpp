@@ -213,7 +213,12 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
     atualizaEstado();
 }
 
-TEmpresaWindow::~TEmpresaWindow() = default;
+// The widgets bound to the logic's datasets go before the logic, which is the first child.
+TEmpresaWindow::~TEmpresaWindow()
+{
+    delete m_abas;
+    delete m_topo;
+}
 
 QToolButton *TEmpresaWindow::botao(int comando) const
 {
