@@ -412,3 +412,23 @@ void TEmpresa::mostraAtividades(bool visivel)
         m_atividades->close();
     }
 }
+
+void TEmpresa::incluiAtividade()
+{
+    if (!m_atividades || !m_atividades->active())
+        return;
+    m_atividades->checkBrowseMode();
+    m_atividades->append();
+}
+
+void TEmpresa::excluiAtividade()
+{
+    if (!m_atividades || !m_atividades->active() || m_atividades->isEmpty())
+        return;
+    if (m_atividades->state() == Dataset::State::Insert) {
+        m_atividades->cancel();
+        return;
+    }
+    if (Prompter::current().confirm(QStringLiteral("Excluir Registro?")))
+        m_atividades->remove();
+}

@@ -112,6 +112,9 @@ public:
 
     // --- economic activities (open only while their tab is shown)
     void mostraAtividades(bool visivel);
+    // The activities grid's Insert key and Ctrl+Del (which asks first).
+    void incluiAtividade();
+    void excluiAtividade();
 
     // --- parameter editor
     enum class TipoBusca { Parametro, Descricao };

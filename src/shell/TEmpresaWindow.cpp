@@ -643,6 +643,7 @@ QWidget *TEmpresaWindow::criaContabeis()
     if (Dataset *atividades = m_logica->Atividades()) {
         m_gradeAtividades->setDataset(atividades);
         m_gradeAtividades->setColumns({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO")});
+        m_gradeAtividades->installEventFilter(this);
     } else {
         m_gradeAtividades->setEnabled(false);
     }
@@ -779,6 +780,16 @@ bool TEmpresaWindow::eventFilter(QObject *o, QEvent *e)
     // parameter, which takes line breaks).
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
+        if (o == m_gradeAtividades) {
+            if (k->key() == Qt::Key_Insert) {
+                protege([&] { m_logica->incluiAtividade(); });
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete && k->modifiers() & Qt::ControlModifier) {
+                protege([&] { m_logica->excluiAtividade(); });
+                return true;
+            }
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QPlainTextEdit *>(o)) {
             focusNextChild();
             return true;

@@ -200,13 +200,16 @@ TEST(Empresa, ActivitiesAreOpenOnlyWhileTheirTabIsShownAndKeepDigitsOnly)
     e.empresa->mostraAtividades(true);
     ASSERT_TRUE(atividades->active());
     EXPECT_EQ(atividades->recordCount(), 1);
-    atividades->append();
+    e.empresa->incluiAtividade();
     atividades->fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("86.30-5-01"));
     atividades->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Atividade médica ambulatorial"));
     atividades->post();
     EXPECT_EQ(atividades->fieldByName(QStringLiteral("CODIGO")).asString(), "8630501");
     EXPECT_EQ(contaNoutraConexao(e.a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CNES_EMPRESA WHERE CODIGO = '8630501'")), 1)
         << "committed at once";
+    e.a.prompter.answers = {Prompter::mrYes};
+    e.empresa->excluiAtividade();
+    EXPECT_EQ(contaNoutraConexao(e.a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CNES_EMPRESA WHERE CODIGO = '8630501'")), 0);
     e.empresa->mostraAtividades(false);
     EXPECT_FALSE(atividades->active());
 }
