@@ -10,9 +10,14 @@
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
 #include "lookups/TConsultaWindow.h"
+#include "registers/TelasCadastrosSimples.h"
+#include "registers/TelasProdutos.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
+#include "shell/TAlteraSenhaWindow.h"
+#include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
@@ -59,7 +64,6 @@ int main(int argc, char **argv)
     Prompter::setCurrent(&prompter);
     InstalaTraducaoErroBanco();
     TraduzMensagensVCL();
-    RegistraTelasEmpresa();
 
     ContextoSistema ctx;
     ctx.pastaPrograma = QCoreApplication::applicationDirPath();
@@ -68,6 +72,9 @@ int main(int argc, char **argv)
     // answering No would keep a refused login (or a barred user) in the program.
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
+    RegistraTelasCadastrosSimples();
+    RegistraTelasProdutos();
+    RegistraTelasEmpresa();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
@@ -97,6 +104,9 @@ int main(int argc, char **argv)
         logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
         const QString argumento2 = QCoreApplication::arguments().value(2);
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
+        TAlteraSenhaWindow::instala(*principal);
+        TMostraMensagemCartaWindow::instala(*principal);
+        TMudarDadosWindow::registra();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {

@@ -157,17 +157,19 @@ void AcoesCadastro::executa(Acao a)
             ds.last();
         return;
     case Incluir:
+        if (incluir)
+            return incluir();
         if (!ds.active())
             ds.open();
         return ds.append();
     case Alterar:
-        return ds.edit();
+        return alterar ? alterar() : ds.edit();
     case Excluir:
-        return excluir();
+        return excluirRegistro ? excluirRegistro() : excluir();
     case Salvar:
-        return ds.post();
+        return gravar ? gravar() : ds.post();
     case Cancelar:
-        return ds.cancel();
+        return cancelar ? cancelar() : ds.cancel();
     case Imprimir:
         if (imprimir)
             imprimir();

@@ -111,6 +111,14 @@ public:
     std::function<void()> buscaCodigo;
     std::function<void()> buscaNome;
     std::function<void()> auditoria;
+    // Screens whose include, edit, save, cancel or delete is more than the dataset's own step
+    // (a second database written with the record, a question first) supply it here; the
+    // action's enabled state and the dataset's guards stay the kit's.
+    std::function<void()> incluir;
+    std::function<void()> alterar;
+    std::function<void()> gravar;
+    std::function<void()> cancelar;
+    std::function<void()> excluirRegistro;
     // Runs after a deletion (e.g. go to the last record).
     std::function<void()> depoisDeExcluir;
     // Stamps a new record may need beyond the audit columns (a provisional key).

@@ -164,6 +164,27 @@ TEST_F(AcoesCadastroTest, DeleteAsksFirstAndNoChangesNothing)
     EXPECT_EQ(depois, 1);
 }
 
+TEST_F(AcoesCadastroTest, StepsTheScreenSuppliesReplaceTheDatasetsOwnOnlyWhileEnabled)
+{
+    acoes->setDireitos({true, false, false, true});
+    QStringList chamadas;
+    acoes->incluir = [&] { chamadas << "incluir"; ds->append(); };
+    acoes->alterar = [&] { chamadas << "alterar"; };
+    acoes->gravar = [&] { chamadas << "gravar"; ds->cancel(); };
+    acoes->cancelar = [&] { chamadas << "cancelar"; };
+    acoes->excluirRegistro = [&] { chamadas << "excluir"; };
+    acoes->executa(A::Alterar);
+    acoes->executa(A::Excluir);
+    acoes->executa(A::Salvar);
+    EXPECT_EQ(chamadas, QStringList()) << "no right or not editing: the screen's step is not run";
+    acoes->executa(A::Incluir);
+    acoes->executa(A::Cancelar);
+    EXPECT_EQ(ds->state(), Dataset::State::Insert) << "the screen's cancel replaces the dataset's";
+    acoes->executa(A::Salvar);
+    EXPECT_EQ(chamadas, (QStringList{"incluir", "cancelar", "gravar"}));
+    EXPECT_EQ(linhas(), rows);
+}
+
 TEST_F(AcoesCadastroTest, StampsGoIntoTheColumnsTheScreenNames)
 {
     ContextoSistema ctx;
