@@ -809,6 +809,11 @@ void TEmpresaWindow::keyPressEvent(QKeyEvent *e)
 
 void TEmpresaWindow::mudouAba(int indice)
 {
+    m_abas->tabBar()->update();
+    if (indice == 1)
+        protege([&] { m_parametros->entra(); });
+    else
+        protege([&] { m_logica->saiParametros(); });
     if (indice == 2) {
         if (abreFrameImagens)
             abreFrameImagens(m_frameImagens, m_logica->tipoImagem());
@@ -818,12 +823,6 @@ void TEmpresaWindow::mudouAba(int indice)
     } else if (Database *imagens = ContextoSistema::atual().sgbd->Imagens()) {
         imagens->disconnect();
     }
-    if (indice == 1) {
-        m_parametros->entra();
-    } else {
-        m_logica->saiParametros();
-    }
-    m_abas->tabBar()->update();
 }
 
 void TEmpresaWindow::mudouAbaCadastro(int indice)
