@@ -18,6 +18,8 @@
 #include <QShortcut>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -268,6 +270,43 @@ TEST(EmpresaWindow, TypedStateIsStoredInCapitalsByTheNextSave)
     EXPECT_EQ(uf->lineEdit()->text(), QStringLiteral("DF"));
     w.botao(TEmpresa::Salvar)->click();
     EXPECT_EQ(e.le(QStringLiteral("SELECT UF FROM EMPRESAS WHERE CODIGO = 1")).toString(), "DF");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EmpresaWindow, ActivationInTheWorkspaceReloadsOnlyWhenNotEditing)
+{
+    AmbienteEmpresa e;
+    e.executa(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (3, 'FILIAL TRÊS', '11222333000181')"));
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto *w = new TEmpresaWindow;
+    QMdiSubWindow *empresa = area.addSubWindow(w);
+    QMdiSubWindow *outra = area.addSubWindow(new QWidget);
+    empresa->show();
+    outra->show();
+    area.setActiveSubWindow(empresa);
+    QApplication::processEvents();
+
+    w->botao(TEmpresa::Proximo)->click();
+    ASSERT_EQ(w->logica().Empresa.fieldByName(QStringLiteral("CODIGO")).asInteger(), 3);
+    area.setActiveSubWindow(outra);
+    area.setActiveSubWindow(empresa);
+    EXPECT_EQ(w->logica().Empresa.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1) << "read again, first row";
+
+    w->botao(TEmpresa::Editar)->click();
+    auto *bairro = w->findChild<QLineEdit *>(QStringLiteral("BAIRRO"));
+    bairro->selectAll();
+    bairro->insert(QStringLiteral("LOURDES"));
+    area.setActiveSubWindow(outra);
+    area.setActiveSubWindow(empresa);
+    EXPECT_TRUE(w->logica().Empresa.isEditing());
+    EXPECT_EQ(bairro->text(), QStringLiteral("LOURDES"));
+    w->botao(TEmpresa::Salvar)->click();
+    EXPECT_EQ(e.le(QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "LOURDES");
 }
 
 } // namespace
