@@ -21,6 +21,7 @@
 #include "shell/TAlteraSenhaWindow.h"
 #include "shell/TMostraMensagemCartaWindow.h"
 #include "shell/TMudarDadosWindow.h"
+#include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
@@ -76,6 +77,7 @@ int main(int argc, char **argv)
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
+    RegistraTelasEmpresa();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

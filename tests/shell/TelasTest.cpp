@@ -12,6 +12,7 @@
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TFormPadraoWindow.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TelasEmpresa.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
@@ -46,6 +47,7 @@ struct Programa : AmbientePrincipal {
     explicit Programa(int usuario)
     {
         RegistraTelasProdutos();
+        RegistraTelasEmpresa();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
