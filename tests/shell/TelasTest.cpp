@@ -7,6 +7,7 @@
 
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
+#include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TFormPadraoWindow.h"
@@ -45,6 +46,7 @@ struct Programa : AmbientePrincipal {
     explicit Programa(int usuario)
     {
         RegistraTelasProdutos();
+        RegistraTelasAcesso();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
