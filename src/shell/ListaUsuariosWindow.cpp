@@ -43,7 +43,8 @@ void AbreListaAniversariantes(QWidget *dono)
 {
     protege([dono] {
         const QString nome = QStringLiteral("TListaUserNasc");
-        auto *guarda = dono ? static_cast<GuardaLista *>(dono->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly)) : nullptr;
+        auto *guarda =
+            dono ? static_cast<GuardaLista *>(dono->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly)) : nullptr;
         std::unique_ptr<GuardaLista> avulsa;
         if (!guarda) {
             guarda = new GuardaLista;

@@ -109,7 +109,8 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     UserRotina.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Usuário"));
     UserRotina.setSelectSql(QStringLiteral(
         "SELECT AcessosC.ACESSO, AcessosC.OPERADOR, AcessosC.INCLUIR, AcessosC.ALTERAR, AcessosC.EXCLUIR, "
-        "AcessosC.IMPRIMIR, AcessosC.USER1, AcessosC.USER2, AcessosC.DATA1, AcessosC.DATA2, Usuarios.A_NOME FROM ACESSOSC "
+        "AcessosC.IMPRIMIR, AcessosC.USER1, AcessosC.USER2, AcessosC.DATA1, AcessosC.DATA2, Usuarios.A_NOME FROM "
+        "ACESSOSC "
         "AcessosC\n"
         "INNER JOIN USUARIOS Usuarios ON ( Usuarios.CODIGO = AcessosC.OPERADOR )\n"
         "WHERE AcessosC.PROGRAMA = :PROGRAMA AND (usuarios.ativo<>'N' OR USUARIOS.ATIVO IS NULL) ORDER BY "
@@ -424,8 +425,7 @@ void TControleAcesso::ApagarTodosAcessos()
     }
     if (Prompter::current().message(Prompter::Kind::Warning,
                                     QStringLiteral("Deseja apagar todos os acessos do usuário selecionado"),
-                                    Prompter::Yes | Prompter::No)
-        != Prompter::mrYes)
+                                    Prompter::Yes | Prompter::No) != Prompter::mrYes)
         return;
     while (!Acesso_Operador.isEmpty()) {
         Acesso_Operador.first();
@@ -556,8 +556,9 @@ void TControleAcesso::FormActivate()
     registro.setParam(QStringLiteral("PROGRAMA"), NomePrograma);
     if (registro.singleValue().toInt() == 0) {
         Query insere(m_tr);
-        insere.setSql(QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, MENUHORIZONTAL, MENUVERTICAL, RELATORIO, SUBMENU) "
-                                     "VALUES (:PROGRAMA, 3, 5, 'N', -1)"));
+        insere.setSql(
+            QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, MENUHORIZONTAL, MENUVERTICAL, RELATORIO, SUBMENU) "
+                           "VALUES (:PROGRAMA, 3, 5, 'N', -1)"));
         insere.setParam(QStringLiteral("PROGRAMA"), NomePrograma);
         insere.exec();
         m_tr.commitRetaining();

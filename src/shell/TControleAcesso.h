@@ -123,8 +123,8 @@ private:
     void reabreAcessos();
     void reabreUserRotina();
     void reabreMantendo(Dataset &ds);
-    void concedeUsuario(const QString &programa, const QString *incluir, const QString *alterar,
-                        const QString *excluir, bool pulaExistente);
+    void concedeUsuario(const QString &programa, const QString *incluir, const QString *alterar, const QString *excluir,
+                        bool pulaExistente);
     void concedePerfil(const QString &programa);
     bool usuarioTem(const QString &programa);
     QString relatorioDoPrograma(const QString &programa);

@@ -42,7 +42,8 @@ QStringList TControleAcesso::LinhasEmail()
            << QStringLiteral("Estamos encaminhado um relação com os seus novos acessos, que a partir desta data, %1 "
                              "terá direito junto a instituição.")
                   .arg(masculino ? QStringLiteral("o Sr.") : QStringLiteral("o Sra."))
-           << QStringLiteral("Pedimos que desconsidere qualquer e-mail anterior recebido, relacionado ao mesmo assunto.")
+           << QStringLiteral(
+                  "Pedimos que desconsidere qualquer e-mail anterior recebido, relacionado ao mesmo assunto.")
            << QString() << QStringLiteral("Agradecemos sua Atenção,") << QString()
            << nomeDoUsuario(m_tr, usuarioLogado()) << QString() << tracos << QStringLiteral("Descrição da Rotina")
            << tracos;

@@ -121,8 +121,10 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
     // ---- middle: the tool buttons
     auto *ferramentas = new QWidget(this);
     auto *layFerr = new QVBoxLayout(ferramentas);
-    auto *colocar = botao(ferramentas, QStringLiteral("BitBtn1"), QStringLiteral("<< Colocar"), QStringLiteral("Colocar Acesso"));
-    auto *retirar = botao(ferramentas, QStringLiteral("BitBtn2"), QStringLiteral("Retirar >>"), QStringLiteral("Retirar Acesso"));
+    auto *colocar =
+        botao(ferramentas, QStringLiteral("BitBtn1"), QStringLiteral("<< Colocar"), QStringLiteral("Colocar Acesso"));
+    auto *retirar =
+        botao(ferramentas, QStringLiteral("BitBtn2"), QStringLiteral("Retirar >>"), QStringLiteral("Retirar Acesso"));
     auto *apagar = botao(ferramentas, QStringLiteral("BitBtn3"), QStringLiteral("Apagar todos"),
                          QStringLiteral("Apagar todos os acessos do usuário"));
     auto *copiar = botao(ferramentas, QStringLiteral("BitBtn4"), QStringLiteral("Copiar..."),
@@ -135,9 +137,10 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
                              QStringLiteral("Auditória do Acesso (Lado Esquerdo da tela)"));
     auto *auditoria2 = botao(ferramentas, QStringLiteral("BitBtn8"), QStringLiteral("Auditória >"),
                              QStringLiteral("Auditória Rotinas (Lado Direito)"));
-    for (QWidget *w : {static_cast<QWidget *>(colocar), static_cast<QWidget *>(retirar), static_cast<QWidget *>(apagar),
-                       static_cast<QWidget *>(copiar), static_cast<QWidget *>(semExclusao), static_cast<QWidget *>(email),
-                       static_cast<QWidget *>(auditoria1), static_cast<QWidget *>(auditoria2)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(colocar), static_cast<QWidget *>(retirar), static_cast<QWidget *>(apagar),
+          static_cast<QWidget *>(copiar), static_cast<QWidget *>(semExclusao), static_cast<QWidget *>(email),
+          static_cast<QWidget *>(auditoria1), static_cast<QWidget *>(auditoria2)})
         layFerr->addWidget(w);
     layFerr->addStretch();
 
@@ -148,8 +151,9 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
     m_programas = new DBGrid(rotinas);
     m_programas->setObjectName(QStringLiteral("DBGrid2"));
     m_programas->setDataset(&m_logica->Programa);
-    m_programas->setColumns({QStringLiteral("PROGRAMA"), QStringLiteral("MENUHORIZONTAL"), QStringLiteral("MENUVERTICAL"),
-                             QStringLiteral("SUBMENU"), QStringLiteral("RELATORIO"), QStringLiteral("ESTATISTICA")});
+    m_programas->setColumns({QStringLiteral("PROGRAMA"), QStringLiteral("MENUHORIZONTAL"),
+                             QStringLiteral("MENUVERTICAL"), QStringLiteral("SUBMENU"), QStringLiteral("RELATORIO"),
+                             QStringLiteral("ESTATISTICA")});
     m_programas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_userRotina = new TCheckDBGrid(rotinas);
     m_userRotina->setObjectName(QStringLiteral("DBGrid3"));
@@ -186,11 +190,12 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
     layPerfilDireita->addWidget(m_perfisDireita);
     m_direita->addTab(paginaPerfil, QStringLiteral("Perfil"));
 
-    for (QAbstractItemView *g : {static_cast<QAbstractItemView *>(m_acessos), static_cast<QAbstractItemView *>(m_programas),
-                                 static_cast<QAbstractItemView *>(m_userRotina),
-                                 static_cast<QAbstractItemView *>(m_perfisDireita)})
+    for (QAbstractItemView *g :
+         {static_cast<QAbstractItemView *>(m_acessos), static_cast<QAbstractItemView *>(m_programas),
+          static_cast<QAbstractItemView *>(m_userRotina), static_cast<QAbstractItemView *>(m_perfisDireita)})
         PintaGradeZebrada(*g);
-    for (QAbstractItemView *g : {static_cast<QAbstractItemView *>(m_perfis), static_cast<QAbstractItemView *>(m_perfil2)})
+    for (QAbstractItemView *g :
+         {static_cast<QAbstractItemView *>(m_perfis), static_cast<QAbstractItemView *>(m_perfil2)})
         PintaGradeZebrada(*g, QColor(254, 218, 207), palette().highlight().color());
 
     // ---- below the left side: printouts and bulk rights
@@ -207,8 +212,10 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
                           QStringLiteral("Relatório de Acesso do Usuário por Tela"));
     m_impressora2 = new QCheckBox(QStringLiteral("Direto p/ Impressora"), baixo);
     m_impressora2->setObjectName(QStringLiteral("CheckBox2"));
-    auto *concede = botao(baixo, QStringLiteral("BitBtn11"), QStringLiteral("Conceder Acesso Total(Incluir/Alterar/Excluir)"));
-    auto *retira = botao(baixo, QStringLiteral("BitBtn12"), QStringLiteral("Retirar Acesso Total(Incluir/Alterar/Excluir)"));
+    auto *concede =
+        botao(baixo, QStringLiteral("BitBtn11"), QStringLiteral("Conceder Acesso Total(Incluir/Alterar/Excluir)"));
+    auto *retira =
+        botao(baixo, QStringLiteral("BitBtn12"), QStringLiteral("Retirar Acesso Total(Incluir/Alterar/Excluir)"));
     layBaixo->addWidget(relatorio, 0, 0);
     layBaixo->addWidget(m_impressora1, 0, 1);
     layBaixo->addWidget(m_todos, 0, 2);
@@ -235,9 +242,8 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
             atualizaUsuario();
         };
     };
-    connect(m_nomes, &QComboBox::activated, this, faz([this] {
-                m_logica->EscolheUsuario(m_nomes->currentData().toInt());
-            }));
+    connect(m_nomes, &QComboBox::activated, this,
+            faz([this] { m_logica->EscolheUsuario(m_nomes->currentData().toInt()); }));
     connect(m_codigo, &QLineEdit::editingFinished, this, faz([this] { m_logica->SaiCodigo(m_codigo->text()); }));
     connect(m_buscaAcessos, &QLineEdit::textChanged, this,
             [this](const QString &t) { protege([this, t] { m_logica->BuscaAcessos(t); }); });
@@ -265,15 +271,17 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
         m_timer->stop();
         protege([this] { m_logica->BuscaProgramas(m_buscaProgramas->text()); });
     });
-    connect(m_perfil2, &QAbstractItemView::doubleClicked, this, [this] { protege([this] { m_logica->Perfil2.edit(); }); });
+    connect(m_perfil2, &QAbstractItemView::doubleClicked, this,
+            [this] { protege([this] { m_logica->Perfil2.edit(); }); });
     connect(m_esquerda, &QTabWidget::currentChanged, this, [this](int i) {
         m_logica->setPaginaEsquerda(i == 1 ? TControleAcesso::Esquerda::Perfil : TControleAcesso::Esquerda::Usuarios);
         atualizaPaginas();
     });
     connect(m_direita, &QTabWidget::currentChanged, this, [this](int i) {
         protege([this, i] {
-            m_logica->setPaginaDireita(i == 0 ? TControleAcesso::Direita::Rotinas
-                                              : i == 1 ? TControleAcesso::Direita::Arvore : TControleAcesso::Direita::Perfil);
+            m_logica->setPaginaDireita(i == 0   ? TControleAcesso::Direita::Rotinas
+                                       : i == 1 ? TControleAcesso::Direita::Arvore
+                                                : TControleAcesso::Direita::Perfil);
         });
         atualizaPaginas();
     });
@@ -288,11 +296,15 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
     const auto audita = [](Dataset &ds) {
         if (!ds.active() || ds.isEmpty())
             return;
-        MostraAuditoria(ds.fieldByName(QStringLiteral("USER1")).asString(), ds.fieldByName(QStringLiteral("USER2")).asString(),
-                        ds.fieldByName(QStringLiteral("DATA1")).asString(), ds.fieldByName(QStringLiteral("DATA2")).asString(), {}, {}, {}, {});
+        MostraAuditoria(ds.fieldByName(QStringLiteral("USER1")).asString(),
+                        ds.fieldByName(QStringLiteral("USER2")).asString(),
+                        ds.fieldByName(QStringLiteral("DATA1")).asString(),
+                        ds.fieldByName(QStringLiteral("DATA2")).asString(), {}, {}, {}, {});
     };
-    connect(auditoria1, &QPushButton::clicked, this, [this, audita] { protege([&] { audita(m_logica->Acesso_Operador); }); });
-    connect(auditoria2, &QPushButton::clicked, this, [this, audita] { protege([&] { audita(m_logica->UserRotina); }); });
+    connect(auditoria1, &QPushButton::clicked, this,
+            [this, audita] { protege([&] { audita(m_logica->Acesso_Operador); }); });
+    connect(auditoria2, &QPushButton::clicked, this,
+            [this, audita] { protege([&] { audita(m_logica->UserRotina); }); });
     connect(relatorio, &QPushButton::clicked, this, [this] { protege([this] { relatorioUsuario(); }); });
     connect(porTela, &QPushButton::clicked, this, [this] { protege([this] { relatorioPorTela(); }); });
 
@@ -357,7 +369,8 @@ void TControleAcessoWindow::colocarAcesso()
     QStringList nomes;
     if (m_programas->selectionModel())
         for (const QModelIndex &i : m_programas->selectionModel()->selectedRows())
-            nomes << m_logica->Programa.valueAt(i.row(), m_logica->Programa.fieldByName(QStringLiteral("PROGRAMA"))).toString();
+            nomes << m_logica->Programa.valueAt(i.row(), m_logica->Programa.fieldByName(QStringLiteral("PROGRAMA")))
+                         .toString();
     m_logica->ProgramasSelecionados = nomes;
     std::vector<int> caminho;
     for (QTreeWidgetItem *i = m_arvore->currentItem(); i; i = i->parent()) {
@@ -416,11 +429,13 @@ void TControleAcessoWindow::atualizaUsuario()
 void TControleAcessoWindow::atualizaPaginas()
 {
     const bool perfil = m_logica->paginaEsquerda() == TControleAcesso::Esquerda::Perfil;
-    m_botaoRelatorio->setToolTip(perfil ? QStringLiteral("Listagem de Perfis") : QStringLiteral("Relatório de Acesso do Usuário"));
+    m_botaoRelatorio->setToolTip(perfil ? QStringLiteral("Listagem de Perfis")
+                                        : QStringLiteral("Relatório de Acesso do Usuário"));
     m_direita->setTabVisible(2, m_logica->perfilDireitoDisponivel());
     m_direita->setTabEnabled(2, m_logica->perfilDireitoDisponivel());
-    const int direita = m_logica->paginaDireita() == TControleAcesso::Direita::Rotinas ? 0
-                        : m_logica->paginaDireita() == TControleAcesso::Direita::Arvore ? 1 : 2;
+    const int direita = m_logica->paginaDireita() == TControleAcesso::Direita::Rotinas  ? 0
+                        : m_logica->paginaDireita() == TControleAcesso::Direita::Arvore ? 1
+                                                                                        : 2;
     if (m_direita->currentIndex() != direita) {
         const QSignalBlocker b(m_direita);
         m_direita->setCurrentIndex(direita);
@@ -452,7 +467,8 @@ void TControleAcessoWindow::closeEvent(QCloseEvent *event)
 
 bool TControleAcessoWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_codigo && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+    if (watched == m_codigo && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         protege([this] {
             const LookupRequest pedido{QStringLiteral("Usuário"), {}, {}, {}, QStringLiteral("CODIGO")};
             if (auto chave = LookupProvider::current().choose(this, pedido)) {

@@ -3,9 +3,9 @@
 #include "core/FuncoesData.h"
 #include "data/Query.h"
 
-const QStringList TFiltroTelaLog::Intervalos = {QStringLiteral("Hoje"),      QStringLiteral("Ontem"),
+const QStringList TFiltroTelaLog::Intervalos = {QStringLiteral("Hoje"),           QStringLiteral("Ontem"),
                                                 QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
-                                                QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")};
+                                                QStringLiteral("Ultimo Mês"),     QStringLiteral("Ultimos 30 dias")};
 
 TFiltroTelaLog::TFiltroTelaLog(Transaction &tr, QObject *parent) : QObject(parent), Relatorio(tr), m_tr(tr)
 {
@@ -15,8 +15,9 @@ TFiltroTelaLog::TFiltroTelaLog(Transaction &tr, QObject *parent) : QObject(paren
 
 void TFiltroTelaLog::FormActivate()
 {
-    static const QStringList ferramentas = {QStringLiteral("UPDATE"), QStringLiteral("MANUAL"), QStringLiteral("BACKUP"),
-                                            QStringLiteral("INSTALADOR"), QStringLiteral("LANCADOR")};
+    static const QStringList ferramentas = {QStringLiteral("UPDATE"), QStringLiteral("MANUAL"),
+                                            QStringLiteral("BACKUP"), QStringLiteral("INSTALADOR"),
+                                            QStringLiteral("LANCADOR")};
     QStringList nomes;
     Query q(m_tr);
     q.setSql(QStringLiteral("Select NOME from sistema"));
@@ -45,7 +46,7 @@ TListaLogUser &TFiltroTelaLog::TelaClick()
 {
     const QString sistema = Sistema > 0 && Sistema < Sistemas.size() ? Sistemas.at(Sistema) : QString();
     // The end time takes its whole minute.
-    Relatorio.setFiltro(codUsuario, QDateTime(De, HoraDe), QDateTime(Ate, QTime(HoraAte.hour(), HoraAte.minute(), 59, 999)),
-                        sistema);
+    Relatorio.setFiltro(codUsuario, QDateTime(De, HoraDe),
+                        QDateTime(Ate, QTime(HoraAte.hour(), HoraAte.minute(), 59, 999)), sistema);
     return Relatorio;
 }

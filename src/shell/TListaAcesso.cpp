@@ -20,11 +20,28 @@ TListaAcesso::TListaAcesso(Transaction &tr, TDados *dados)
     cab.label(QStringLiteral("Usuário:"), {0, 1, 16, 5}).bold();
     cab.field(QStringLiteral("OPERADOR"), {17, 1, 12, 5}).bold();
     const auto le = [this](const PrintContext &c) { leUsuario(c.value(QStringLiteral("OPERADOR"))); };
-    cab.expression([this, le](const PrintContext &c) { le(c); return m_nome; }, {30, 1, 80, 5}).bold().named(QStringLiteral("NomeUsuario"));
+    cab.expression(
+           [this, le](const PrintContext &c) {
+               le(c);
+               return m_nome;
+           },
+           {30, 1, 80, 5})
+        .bold()
+        .named(QStringLiteral("NomeUsuario"));
     cab.label(QStringLiteral("Data Cadastro:"), {112, 1, 26, 5});
-    cab.expression([this, le](const PrintContext &c) { le(c); return m_cadastro; }, {138, 1, 22, 5});
+    cab.expression(
+        [this, le](const PrintContext &c) {
+            le(c);
+            return m_cadastro;
+        },
+        {138, 1, 22, 5});
     cab.label(QStringLiteral("Ativo:"), {162, 1, 12, 5});
-    cab.expression([this, le](const PrintContext &c) { le(c); return m_ativo; }, {175, 1, 10, 5});
+    cab.expression(
+        [this, le](const PrintContext &c) {
+            le(c);
+            return m_ativo;
+        },
+        {175, 1, 10, 5});
     beforePrint = [this](Report &) { m_lido = QVariant(); };
 
     ReportBand &linha = detail().band();

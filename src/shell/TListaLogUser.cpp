@@ -10,7 +10,8 @@ TListaLogUser::TListaLogUser(Transaction &tr, TDados *dados)
     setFiltro(0, {}, {}, {});
     ReportBand &usuario = titleBand().child(7);
     usuario.label(QStringLiteral("Cód.:"), {0, 1, 10, 5}).bold();
-    usuario.expression([this](const PrintContext &) { return m_codigo; }, {11, 1, 20, 5}).named(QStringLiteral("Codigo"));
+    usuario.expression([this](const PrintContext &) { return m_codigo; }, {11, 1, 20, 5})
+        .named(QStringLiteral("Codigo"));
     usuario.label(QStringLiteral("Nome:"), {33, 1, 12, 5}).bold();
     usuario.expression([this](const PrintContext &) { return m_nome; }, {46, 1, 140, 5}).named(QStringLiteral("Nome"));
 
@@ -23,7 +24,9 @@ TListaLogUser::TListaLogUser(Transaction &tr, TDados *dados)
 
     ReportGroup &data = detail().addGroup(QStringLiteral("DATA"), 7);
     data.header().label(QStringLiteral("Data:"), {0, 1, 12, 5}).bold();
-    data.header().expression([](const PrintContext &c) { return Data(c.value(QStringLiteral("DATA"))); }, {13, 1, 30, 5}).bold();
+    data.header()
+        .expression([](const PrintContext &c) { return Data(c.value(QStringLiteral("DATA"))); }, {13, 1, 30, 5})
+        .bold();
 
     ReportBand &linha = detail().band();
     linha.expression([](const PrintContext &c) { return DataHora(c.value(QStringLiteral("ENTRADA"))); }, {0, 0, 32, 4});

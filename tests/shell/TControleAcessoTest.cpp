@@ -145,8 +145,9 @@ TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
     e.c->ColocarAcesso();
     EXPECT_EQ(e.direitos(3, "Solicitação de Produtos"), 1);
     EXPECT_EQ(e.direitos(3, "Kits"), 1);
-    EXPECT_EQ(e.le("SELECT INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'"),
-              QStringLiteral("SSSS"));
+    EXPECT_EQ(
+        e.le("SELECT INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'"),
+        QStringLiteral("SSSS"));
 }
 
 TEST(TControleAcesso, TheMenuTreeGrantsLeavesOrTheNodeItself)
@@ -161,7 +162,9 @@ TEST(TControleAcesso, TheMenuTreeGrantsLeavesOrTheNodeItself)
           {QStringLiteral("Oculto"), -1, {}},
           {QStringLiteral("&Tabelas"),
            0,
-           {{QStringLiteral("Grupo de Cli/For"), 0, {}}, {QStringLiteral("-"), 0, {}}, {QStringLiteral("Sem Tag"), -1, {}},
+           {{QStringLiteral("Grupo de Cli/For"), 0, {}},
+            {QStringLiteral("-"), 0, {}},
+            {QStringLiteral("Sem Tag"), -1, {}},
             {QStringLiteral("&Motivos de Compras"), 0, {}}}},
           {QStringLiteral("Um &Filho"), 0, {{QStringLiteral("Único"), 0, {}}}}}},
         {QStringLiteral("Escondido"), -1, {{QStringLiteral("Nada"), 0, {}}}},
@@ -172,8 +175,7 @@ TEST(TControleAcesso, TheMenuTreeGrantsLeavesOrTheNodeItself)
     const auto &raiz = e.c->Arvore.front();
     EXPECT_EQ(raiz.texto, QStringLiteral("Cadastros"));
     ASSERT_EQ(raiz.filhos.size(), 3u);
-    EXPECT_EQ(TControleAcesso::ProgramasDoNo(raiz.filhos[1]),
-              (QStringList{"Grupo de Cli/For", "Motivos de Compras"}));
+    EXPECT_EQ(TControleAcesso::ProgramasDoNo(raiz.filhos[1]), (QStringList{"Grupo de Cli/For", "Motivos de Compras"}));
     EXPECT_EQ(TControleAcesso::ProgramasDoNo(raiz.filhos[2]), QStringList{"Um Filho"});
     EXPECT_EQ(TControleAcesso::ProgramasDoNo(raiz),
               (QStringList{"Produtos", "Grupo de Cli/For", "Motivos de Compras", "Único"}));
@@ -264,7 +266,8 @@ TEST(TControleAcesso, SearchesBindWhatIsTyped)
 
     const int programas = e.c->Programa.recordCount();
     e.c->BuscaProgramas(QStringLiteral("kit"));
-    EXPECT_EQ(e.c->Programa.recordCount(), e.conta("SELECT COUNT(*) FROM PROGRAMAC WHERE UPPER(PROGRAMA) LIKE '%KIT%'"));
+    EXPECT_EQ(e.c->Programa.recordCount(),
+              e.conta("SELECT COUNT(*) FROM PROGRAMAC WHERE UPPER(PROGRAMA) LIKE '%KIT%'"));
     EXPECT_GE(e.c->Programa.recordCount(), 1);
     e.c->BuscaProgramas(QStringLiteral("D'AGUA"));
     EXPECT_EQ(e.c->Programa.recordCount(), 0);
@@ -317,7 +320,8 @@ TEST(TControleAcesso, CopyingSkipsWhatTheTargetHasAndRefusesANonNumber)
     EXPECT_EQ(e.conta("SELECT COUNT(*) FROM (SELECT PROGRAMA FROM ACESSOSC WHERE OPERADOR = 2 GROUP BY PROGRAMA "
                       "HAVING COUNT(*) > 1)"),
               0);
-    EXPECT_EQ(e.le("SELECT INCLUIR || ALTERAR || EXCLUIR FROM ACESSOSC WHERE OPERADOR = 2 AND PROGRAMA = 'Controle de Acesso'"),
+    EXPECT_EQ(e.le("SELECT INCLUIR || ALTERAR || EXCLUIR FROM ACESSOSC WHERE OPERADOR = 2 AND PROGRAMA = 'Controle de "
+                   "Acesso'"),
               QStringLiteral("SNS"));
 }
 
@@ -336,18 +340,18 @@ TEST(TControleAcesso, TheRightsMailGoesFromTheAdministratorsAccount)
     e.c->EscolheUsuario(3);
     const QStringList linhas = e.c->LinhasEmail();
     const QString tracos(58, u'-');
-    EXPECT_EQ(linhas.mid(0, 12),
-              (QStringList{"Prezado Sr. JOÃO ENFERMAGEM, ", "",
-                           "Estamos encaminhado um relação com os seus novos acessos, que a partir desta data, o Sr. "
-                           "terá direito junto a instituição.",
-                           "Pedimos que desconsidere qualquer e-mail anterior recebido, relacionado ao mesmo assunto.",
-                           "", "Agradecemos sua Atenção,", "", "ADMINISTRADOR", "", tracos, "Descrição da Rotina",
-                           tracos}));
-    EXPECT_EQ(linhas.mid(12, 3),
-              (QStringList{"Consumo por Paciente                   -> Só visualiza registros",
-                           "Solicitação de Devolução               -> pode incluir,pode alterar,",
-                           "Solicitação de Produtos                -> pode incluir,pode excluir"}));
-    EXPECT_EQ(linhas.mid(15), (QStringList{tracos, "Sistema desenvolvido por Tarnisco Sistemas - www.tarnisco.com.br"}));
+    EXPECT_EQ(
+        linhas.mid(0, 12),
+        (QStringList{"Prezado Sr. JOÃO ENFERMAGEM, ", "",
+                     "Estamos encaminhado um relação com os seus novos acessos, que a partir desta data, o Sr. "
+                     "terá direito junto a instituição.",
+                     "Pedimos que desconsidere qualquer e-mail anterior recebido, relacionado ao mesmo assunto.", "",
+                     "Agradecemos sua Atenção,", "", "ADMINISTRADOR", "", tracos, "Descrição da Rotina", tracos}));
+    EXPECT_EQ(linhas.mid(12, 3), (QStringList{"Consumo por Paciente                   -> Só visualiza registros",
+                                              "Solicitação de Devolução               -> pode incluir,pode alterar,",
+                                              "Solicitação de Produtos                -> pode incluir,pode excluir"}));
+    EXPECT_EQ(linhas.mid(15),
+              (QStringList{tracos, "Sistema desenvolvido por Tarnisco Sistemas - www.tarnisco.com.br"}));
 
     e.c->EnviarEmail();
     ASSERT_EQ(sink.mensagens().size(), 1u);
@@ -356,7 +360,8 @@ TEST(TControleAcesso, TheRightsMailGoesFromTheAdministratorsAccount)
     EXPECT_EQ(m.destinatarios, QList<QByteArray>{"enfermagem@hsaolucas.com.br"});
     const MimeLido mime = LeMime(m.dados);
     EXPECT_EQ(mime.assunto, QStringLiteral("Seus novos acessos do programa HOSPITAL SÃO LUCAS LTDA"));
-    EXPECT_TRUE(mime.texto.contains(QStringLiteral("Solicitação de Produtos                -> pode incluir,pode excluir")))
+    EXPECT_TRUE(
+        mime.texto.contains(QStringLiteral("Solicitação de Produtos                -> pode incluir,pode excluir")))
         << mime.texto.toStdString();
     EXPECT_EQ(e.a.prompter.texts(), QStringList{"Concluído envio de acessos do usuário!\nti@hsaolucas.com.br"});
 
