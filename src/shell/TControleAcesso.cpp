@@ -27,12 +27,17 @@ void poe(Dataset &ds, const char *campo, const QVariant &valor)
 
 void rotulos(Dataset &ds, bool comPrograma = true)
 {
+    const auto coluna = [&ds](const char *campo, const char *rotulo, int largura) {
+        Field &f = ds.addField(QString::fromLatin1(campo));
+        f.setDisplayLabel(QString::fromUtf8(rotulo));
+        f.setDisplayWidth(largura);
+    };
     if (comPrograma)
-        ds.addField(QStringLiteral("PROGRAMA")).setDisplayLabel(QStringLiteral("Rotina"));
-    ds.addField(QStringLiteral("INCLUIR")).setDisplayLabel(QStringLiteral("Incluir"));
-    ds.addField(QStringLiteral("ALTERAR")).setDisplayLabel(QStringLiteral("Alterar"));
-    ds.addField(QStringLiteral("EXCLUIR")).setDisplayLabel(QStringLiteral("Excluir"));
-    ds.addField(QStringLiteral("IMPRIMIR")).setDisplayLabel(QStringLiteral("Imp."));
+        coluna("PROGRAMA", "Rotina", 34);
+    coluna("INCLUIR", "Incluir", 6);
+    coluna("ALTERAR", "Alterar", 6);
+    coluna("EXCLUIR", "Excluir", 6);
+    coluna("IMPRIMIR", "Imp.", 4);
 }
 
 } // namespace
@@ -92,6 +97,9 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
 
     Programa.setObjectName(QStringLiteral("Programa"));
     Programa.addField(QStringLiteral("PROGRAMA")).setDisplayLabel(QStringLiteral("Rotina"));
+    Programa.fieldByName(QStringLiteral("PROGRAMA")).setDisplayWidth(34);
+    for (const char *c : {"MENUHORIZONTAL", "MENUVERTICAL", "SUBMENU", "RELATORIO"})
+        Programa.addField(QString::fromLatin1(c)).setDisplayWidth(5);
     Field &acessos = Programa.addField(QStringLiteral("ESTATISTICA"));
     acessos.setDisplayLabel(QStringLiteral("Acessos"));
     acessos.setReadOnly(true);
@@ -107,6 +115,7 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     UserRotina.setObjectName(QStringLiteral("UserRotina"));
     rotulos(UserRotina, false);
     UserRotina.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Usuário"));
+    UserRotina.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(30);
     UserRotina.setSelectSql(QStringLiteral(
         "SELECT AcessosC.ACESSO, AcessosC.OPERADOR, AcessosC.INCLUIR, AcessosC.ALTERAR, AcessosC.EXCLUIR, "
         "AcessosC.IMPRIMIR, AcessosC.USER1, AcessosC.USER2, AcessosC.DATA1, AcessosC.DATA2, Usuarios.A_NOME FROM "
