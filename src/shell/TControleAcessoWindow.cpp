@@ -143,6 +143,8 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
           static_cast<QWidget *>(auditoria1), static_cast<QWidget *>(auditoria2)})
         layFerr->addWidget(w);
     layFerr->addStretch();
+    auto *ajuda = botao(ferramentas, QStringLiteral("BitBtnAjuda"), QStringLiteral("Ajuda"), QStringLiteral("Ajuda"));
+    layFerr->addWidget(ajuda);
 
     // ---- right: programs, tree, profiles
     m_direita = new QTabWidget(this);
@@ -305,6 +307,7 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
             [this, audita] { protege([&] { audita(m_logica->Acesso_Operador); }); });
     connect(auditoria2, &QPushButton::clicked, this,
             [this, audita] { protege([&] { audita(m_logica->UserRotina); }); });
+    connect(ajuda, &QPushButton::clicked, this, [] { protege([] { ChamaManual(QStringLiteral("195")); }); });
     connect(relatorio, &QPushButton::clicked, this, [this] { protege([this] { relatorioUsuario(); }); });
     connect(porTela, &QPushButton::clicked, this, [this] { protege([this] { relatorioPorTela(); }); });
 
