@@ -9,6 +9,7 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
+    RegistraConsultasEstoque();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
