@@ -144,6 +144,10 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     Perfil.setTable(QStringLiteral("FUNCAO"), QStringLiteral("FUNCAO"));
     Perfil.setGenerator(QStringLiteral("FUNCAO"), QStringLiteral("GEN_FUNCAO"));
     Perfil.setCommitAfterPost(true);
+    Perfil.beforePost.add(this, [](Dataset &ds) {
+        if (texto(ds, "NOME").trimmed().isEmpty())
+            throw SilentAbort();
+    });
 
     Perfil2.setObjectName(QStringLiteral("Perfil2"));
     rotulos(Perfil2);
@@ -476,6 +480,34 @@ void TControleAcesso::RetirarExclusao()
 {
     atualizaEmMassa([](Dataset &ds) { poe(ds, "EXCLUIR", QStringLiteral("N")); },
                     QStringLiteral("Erro ao atualizar acesso processo automatico"));
+}
+
+// ---------------------------------------------------------------- profiles
+
+void TControleAcesso::IncluirPerfil()
+{
+    if (!Perfil.active())
+        Perfil.open();
+    Perfil.append();
+}
+
+void TControleAcesso::ExcluirPerfil()
+{
+    if (!Perfil.active() || Perfil.isEmpty())
+        return;
+    if (Perfil.isEditing()) {
+        Perfil.cancel();
+        return;
+    }
+    if (!Prompter::current().confirm(
+            QStringLiteral("Deseja excluir o perfil \"%1\" e os seus acessos?").arg(texto(Perfil, "NOME"))))
+        return;
+    // A profile's rights mean nothing without it: both go in the same commit.
+    Query q(m_tr);
+    q.setSql(QStringLiteral("DELETE FROM PERFILAL WHERE FUNCAO = :FUNCAO"));
+    q.setParam(QStringLiteral("FUNCAO"), Perfil.fieldByName(QStringLiteral("FUNCAO")).value());
+    q.exec();
+    Perfil.remove();
 }
 
 // ---------------------------------------------------------------- copying

@@ -99,6 +99,10 @@ public:
     void AcessoTotal(const QString &valor);
     void RetirarExclusao();
     void CopiarAcessos();
+    // A new profile, named in the list (an unnamed one is not saved).
+    void IncluirPerfil();
+    // The current profile with its rights, after confirmation.
+    void ExcluirPerfil();
     void EnviarEmail();
     // The lines of the rights e-mail for the chosen user (without sending anything).
     QStringList LinhasEmail();

@@ -108,6 +108,8 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
     m_perfis->setObjectName(QStringLiteral("DBGrid4"));
     m_perfis->setDataset(&m_logica->Perfil);
     m_perfis->setColumns({QStringLiteral("NOME")});
+    m_perfis->setToolTip(QStringLiteral("Insert: novo perfil; Ctrl+Delete: excluir o perfil"));
+    m_perfis->installEventFilter(this);
     m_perfil2 = new TCheckDBGrid(perfil);
     m_perfil2->setObjectName(QStringLiteral("DBGrid5"));
     m_perfil2->setDataset(&m_logica->Perfil2);
@@ -481,6 +483,17 @@ bool TControleAcessoWindow::eventFilter(QObject *watched, QEvent *event)
         });
         atualizaUsuario();
         return true;
+    }
+    if (watched == m_perfis && event->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_Insert && tecla->modifiers() == Qt::NoModifier) {
+            protege([this] { m_logica->IncluirPerfil(); });
+            return true;
+        }
+        if (tecla->key() == Qt::Key_Delete && tecla->modifiers() == Qt::ControlModifier) {
+            protege([this] { m_logica->ExcluirPerfil(); });
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -137,6 +137,14 @@ TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
     e.c->RetirarAcesso();
     EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PERFILAL"), 3);
 
+    // A second profile, and one without a name is not saved.
+    e.c->IncluirPerfil();
+    EXPECT_THROW(e.c->Perfil.post(), SilentAbort);
+    e.c->Perfil.fieldByName("NOME").setValue(QStringLiteral("ALMOXARIFE"));
+    e.c->Perfil.post();
+    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM FUNCAO"), 2);
+    e.c->Perfil.locate("NOME", QStringLiteral("ENFERMAGEM PLANTÃO"));
+
     // Applied to JOÃO, who already has "Solicitação de Produtos": only "Kits" is added, with
     // the profile's include, edit and delete.
     e.c->setPaginaEsquerda(TControleAcesso::Esquerda::Usuarios);
@@ -148,6 +156,16 @@ TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
     EXPECT_EQ(
         e.le("SELECT INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'"),
         QStringLiteral("SSSS"));
+
+    // A profile goes with its rights, once confirmed.
+    ScriptedPrompter &p = e.a.prompter;
+    p.answers = {Prompter::mrNo, Prompter::mrYes};
+    e.c->ExcluirPerfil();
+    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM FUNCAO"), 2);
+    e.c->ExcluirPerfil();
+    EXPECT_EQ(p.shown.back().text, QStringLiteral("Deseja excluir o perfil \"ENFERMAGEM PLANTÃO\" e os seus acessos?"));
+    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM FUNCAO"), 1);
+    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PERFILAL"), 0);
 }
 
 TEST(TControleAcesso, TheMenuTreeGrantsLeavesOrTheNodeItself)
