@@ -15,6 +15,7 @@
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
+#include "shell/TelasAcesso.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
     RegistraTelasEmpresa();
+    RegistraTelasAcesso();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

@@ -8,6 +8,7 @@
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCadastrosSimples.h"
+#include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TFormPadraoWindow.h"
@@ -48,6 +49,7 @@ struct Programa : AmbientePrincipal {
     {
         RegistraTelasProdutos();
         RegistraTelasEmpresa();
+        RegistraTelasAcesso();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
