@@ -167,6 +167,8 @@ void AcoesCadastro::executa(Acao a)
     case Salvar:
         return ds.post();
     case Cancelar:
+        if (!textos.confirmaCancelamento.isEmpty() && !Prompter::current().confirm(textos.confirmaCancelamento))
+            return;
         return ds.cancel();
     case Imprimir:
         if (imprimir)
@@ -189,6 +191,8 @@ void AcoesCadastro::excluir()
 {
     Dataset &ds = *m_ds;
     Prompter &p = Prompter::current();
+    if (antesDeExcluir)
+        antesDeExcluir();
     if (!p.confirm(textos.confirmaExclusao))
         return;
     QString motivo;

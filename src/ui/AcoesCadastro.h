@@ -67,6 +67,8 @@ public:
         QString editando = QStringLiteral("Alterando...");
         QString semPermissao = QStringLiteral("Seu usário não tem permissão para realizar essa operação");
         QString confirmaExclusao = QStringLiteral("Excluir Registro?");
+        // Asked before cancelling an edit (Yes cancels); empty cancels without a question.
+        QString confirmaCancelamento;
     };
 
     // Names of the audit columns stamped on insert (criacao) and on edit (modificacao); an
@@ -111,6 +113,9 @@ public:
     std::function<void()> buscaCodigo;
     std::function<void()> buscaNome;
     std::function<void()> auditoria;
+    // Runs before the deletion question: the screen's refusals (a message, then SilentAbort)
+    // come before the user is asked anything.
+    std::function<void()> antesDeExcluir;
     // Runs after a deletion (e.g. go to the last record).
     std::function<void()> depoisDeExcluir;
     // Stamps a new record may need beyond the audit columns (a provisional key).

@@ -3,6 +3,7 @@
 
 #include "ProdutosFixture.h"
 
+#include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
@@ -162,6 +163,33 @@ TEST_F(AcoesCadastroTest, DeleteAsksFirstAndNoChangesNothing)
     EXPECT_EQ(linhas(), rows - 1);
     EXPECT_EQ(stored(2, "NUMERO"), QVariant());
     EXPECT_EQ(depois, 1);
+}
+
+TEST_F(AcoesCadastroTest, ScreenRefusalComesBeforeTheDeleteQuestion)
+{
+    acoes->setDireitos(A::Direitos::todos());
+    ds->locate("NUMERO", 2);
+    acoes->antesDeExcluir = [] {
+        Prompter::current().warning("Não pode");
+        throw SilentAbort();
+    };
+    EXPECT_THROW(acoes->executa(A::Excluir), SilentAbort);
+    EXPECT_EQ(prompter.texts(), QStringList{"Não pode"});
+    EXPECT_EQ(linhas(), rows);
+}
+
+TEST_F(AcoesCadastroTest, CancelAsksWhenTheScreenGivesAQuestion)
+{
+    acoes->setDireitos(A::Direitos::todos());
+    acoes->textos.confirmaCancelamento = "Deseja Cancelar Atualização?";
+    acoes->executa(A::Alterar);
+    prompter.answers = {Prompter::mrNo};
+    acoes->executa(A::Cancelar);
+    EXPECT_EQ(ds->state(), Dataset::State::Edit) << "No keeps the edit";
+    prompter.answers = {Prompter::mrYes};
+    acoes->executa(A::Cancelar);
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+    EXPECT_EQ(prompter.texts(), (QStringList{"Deseja Cancelar Atualização?", "Deseja Cancelar Atualização?"}));
 }
 
 TEST_F(AcoesCadastroTest, StampsGoIntoTheColumnsTheScreenNames)
