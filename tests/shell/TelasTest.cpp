@@ -10,6 +10,7 @@
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TFormPadraoWindow.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TelasUsuarios.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
@@ -43,6 +44,7 @@ bool espera(Condicao c, int ms = 3000)
 struct Programa : AmbientePrincipal {
     explicit Programa(int usuario)
     {
+        RegistraTelasUsuarios();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
