@@ -69,6 +69,8 @@ TCad_Usuario::TCad_Usuario(ContextoSistema &ctx, QObject *parent)
     Usuario.addField(QStringLiteral("NASCIMENTO")).onValidate.add(this, [this](Field &f) { NascimentoValidate(f); });
     Usuario.addField(QStringLiteral("MEDICO")).onValidate.add(this, [this](Field &f) { MedicoValidate(f); });
     Usuario.addField(QStringLiteral("CEP")).onValidate.add(this, [this](Field &f) { CEPValidate(f); });
+    for (const char *hora : {"HORAINICIO", "HORAFIM", "HORAENTRADA", "HORASAIDA"})
+        Usuario.addField(QLatin1String(hora)).setDisplayFormat(QStringLiteral("hh:nn"));
     Usuario.beforeEdit.add(this, [this](Dataset &ds) { UsuarioBeforeEdit(ds); });
     Usuario.beforePost.add(this, [this](Dataset &ds) { UsuarioBeforePost(ds); });
     Usuario.afterPost.add(this, [this](Dataset &ds) { UsuarioAfterPost(ds); });
@@ -81,6 +83,8 @@ TCad_Usuario::TCad_Usuario(ContextoSistema &ctx, QObject *parent)
     });
 
     Acoes.textos.editando = QStringLiteral("Editando...");
+    // The users' listings are printed from the listing tab's own buttons.
+    Acoes.setVisivel(AcoesCadastro::Imprimir, false);
     Acoes.textos.confirmaCancelamento = QStringLiteral("Deseja Cancelar Atualização?");
     Acoes.colunas = {QStringLiteral("USER1"), QStringLiteral("USERDATA1"), QStringLiteral("IP1"),
                      QStringLiteral("VERSAO"), QStringLiteral("USER2"), QStringLiteral("USERDATA2"),

@@ -54,6 +54,8 @@ void TCad_Usuario::criaListas()
                                          {"SAIDA", "Saída"},     {"IP", "IP"},           {"VERSAO", "Versão"}};
     for (const auto &r : rotulosLog)
         LogUsuario.addField(QLatin1String(r[0])).setDisplayLabel(QString::fromUtf8(r[1]));
+    LogUsuario.fieldByName(QStringLiteral("ENTRADA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    LogUsuario.fieldByName(QStringLiteral("SAIDA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
 
     lista(Erros, "Erros", QStringLiteral("SELECT * FROM ERROSUSER\nWHERE CODIGO = :CODIGO\nORDER BY DATA DESC, SEQUENCIA DESC"),
           "ERROSUSER", "SEQUENCIA", "ERROSUSER");

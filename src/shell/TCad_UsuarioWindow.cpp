@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -73,6 +74,7 @@ TCad_UsuarioWindow::TCad_UsuarioWindow(ContextoSistema &ctx, QWidget *parent)
                               [this] { m_logica->GerarCadastroProfissionalClick(); }));
     topo->addWidget(novoBotao(QStringLiteral("Cadastrar Digital"), this, [this] { m_logica->CadastrarDigitalClick(); }));
     topo->addStretch();
+    topo->addWidget(novoBotao(QStringLiteral("Ajuda"), this, [this] { m_logica->AjudaClick(); }));
 
     m_abas = new QTabWidget(this);
     m_abas->setTabPosition(QTabWidget::West);
@@ -102,6 +104,7 @@ TCad_UsuarioWindow::TCad_UsuarioWindow(ContextoSistema &ctx, QWidget *parent)
 
     m_logica->FormCreate();
     m_binder->verify();
+    protege([this] { preencheDepartamentos(); });
     atualiza();
 }
 
@@ -184,7 +187,20 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
     data(esquerda, QStringLiteral("Admissão"), "DATAADMISSAO");
     data(esquerda, QStringLiteral("Nascimento"), "NASCIMENTO");
     lista(esquerda, QStringLiteral("Sexo"), "SEXO", {QStringLiteral("M"), QStringLiteral("F")});
-    texto(esquerda, QStringLiteral("Departamento"), "DEPTO");
+    // Chosen by name; the record keeps the department's code.
+    m_depto = new QComboBox(pagina);
+    m_depto->setObjectName(QStringLiteral("Departamento"));
+    esquerda->addRow(QStringLiteral("Departamento"), m_depto);
+    connect(m_depto, &QComboBox::activated, this, [this](int i) {
+        protege([this, i] {
+            Dataset &u = m_logica->Usuario;
+            if (!u.isEditing())
+                m_logica->Acoes.executa(AcoesCadastro::Alterar);
+            if (u.isEditing())
+                u.fieldByName(QStringLiteral("DEPTO")).setValue(m_depto->itemData(i));
+        });
+        atualiza();
+    });
     texto(esquerda, QStringLiteral("Função"), "FUNCAO");
     texto(esquerda, QStringLiteral("C.R."), "MATRICULA");
     auto *medico = new QLineEdit(pagina);
@@ -305,6 +321,8 @@ QWidget *TCad_UsuarioWindow::criaParametros()
         if (i >= 0 && i < 4)
             protege([this, i] { m_logica->OrdenaParametros(QLatin1String(colunas[i])); });
     });
+    for (const auto &[coluna, largura] : {std::pair{0, 180}, {1, 420}, {2, 120}, {3, 160}})
+        m_gradeParametros->horizontalHeader()->resizeSection(coluna, largura);
     layout->addWidget(m_gradeParametros, 1, 1, 1, 2);
     layout->setColumnStretch(1, 1);
     return pagina;
@@ -354,6 +372,8 @@ QWidget *TCad_UsuarioWindow::criaListagem()
         if (i >= 0 && i < 3)
             protege([this, i] { m_logica->OrdenaLista(QLatin1String(colunas[i])); });
     });
+    for (const auto &[coluna, largura] : {std::pair{0, 60}, {1, 300}, {2, 220}})
+        usuarios->horizontalHeader()->resizeSection(coluna, largura);
     layout->addWidget(usuarios, 1, 0, 3, 1);
 
     layout->addWidget(new QLabel(QStringLiteral("Erros Cometido pelo Usuário"), pagina), 0, 1);
@@ -379,6 +399,20 @@ QWidget *TCad_UsuarioWindow::criaListagem()
     return pagina;
 }
 
+void TCad_UsuarioWindow::preencheDepartamentos()
+{
+    if (!ContextoSistema::atual().dados)
+        return;
+    const QSignalBlocker bloqueio(m_depto);
+    m_depto->clear();
+    Dataset &depto = m_logica->Departamentos();
+    if (!depto.active())
+        depto.open();
+    for (depto.first(); !depto.eof(); depto.next())
+        m_depto->addItem(depto.fieldByName(QStringLiteral("NOME")).asString(),
+                         depto.fieldByName(QStringLiteral("DEPTO")).value());
+}
+
 void TCad_UsuarioWindow::atualizaGrupos()
 {
     const QStringList grupos = m_logica->GruposParametros();
@@ -402,7 +436,13 @@ void TCad_UsuarioWindow::atualiza()
     else if (l.Usuario.state() == Dataset::State::Insert && l.senha().isEmpty())
         m_senha->clear();
     const ForcaDaSenha f = l.forca();
-    m_forca->setText(QStringLiteral("%1 %2%").arg(f.rotulo).arg(f.pontos));
+    m_forca->setText(navegando ? QString() : QStringLiteral("%1 %2%").arg(f.rotulo).arg(f.pontos));
+    {
+        const QSignalBlocker bloqueio(m_depto);
+        const bool temRegistro = l.Usuario.active() && !l.Usuario.isEmpty();
+        m_depto->setCurrentIndex(temRegistro ? m_depto->findData(l.Usuario.fieldByName(QStringLiteral("DEPTO")).value())
+                                             : -1);
+    }
     for (const char *nome : {"Ir Para", "Pesquisa", "Gerar Cadastro Profissional", "Cadastrar Digital"})
         if (QPushButton *b = botao(QLatin1String(nome)))
             b->setEnabled(navegando);
@@ -425,7 +465,12 @@ void TCad_UsuarioWindow::atualiza()
 
 bool TCad_UsuarioWindow::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        protege([this] { m_logica->FormActivate(); });
+    if (e->type() == QEvent::WindowActivate) {
+        protege([this] {
+            m_logica->FormActivate();
+            preencheDepartamentos();
+        });
+        atualiza();
+    }
     return QWidget::event(e);
 }

@@ -8,6 +8,7 @@ class BarraCadastro;
 class ContextoSistema;
 class DBGrid;
 class FieldBinder;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,7 @@ private:
     QPushButton *novoBotao(const QString &texto, QWidget *dono, std::function<void()> acao);
     void atualiza();
     void atualizaGrupos();
+    void preencheDepartamentos();
 
     TCad_Usuario *m_logica;
     FieldBinder *m_binder = nullptr;
@@ -56,5 +58,6 @@ private:
     QTreeWidget *m_grupos = nullptr;
     DBGrid *m_gradeParametros = nullptr;
     QPushButton *m_cancelaFiltro = nullptr;
+    QComboBox *m_depto = nullptr;
     QStringList m_gruposMostrados;
 };

@@ -1,0 +1,72 @@
+// The users register window offscreen: it opens from the menu's registration, the password box
+// follows the record's state and the meter follows what is typed.
+
+#include "CadastroUsuarioTeste.h"
+
+#include "shell/TCad_UsuarioWindow.h"
+#include "ui/BarraCadastro.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+void digita(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+TEST(TCad_UsuarioWindow, PasswordBoxAndMeterFollowTheRecord)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
+    EXPECT_FALSE(w.caixaSenha()->isEnabled());
+    EXPECT_EQ(w.caixaSenha()->text().size(), 10) << "a filler that is never stored";
+    w.barra()->acao(AcoesCadastro::Incluir)->trigger();
+    EXPECT_EQ(w.barra()->Estado()->text(), "Incluindo...");
+    EXPECT_TRUE(w.caixaSenha()->isEnabled());
+    EXPECT_TRUE(w.caixaSenha()->text().isEmpty());
+    const struct {
+        const char *texto;
+        const char *rotulo;
+    } casos[] = {{"Abcdef1", "Média 65%"}, {"Abcdefg1", "Boa 75%"}, {"abcdef1", "Regular 40%"}};
+    for (const auto &caso : casos) {
+        w.caixaSenha()->clear();
+        digita(w.caixaSenha(), QString::fromUtf8(caso.texto));
+        EXPECT_EQ(w.logica().senha(), QString::fromUtf8(caso.texto));
+        EXPECT_EQ(w.forcaSenha()->text(), QString::fromUtf8(caso.rotulo));
+    }
+    EXPECT_FALSE(w.botao("Cadastrar Digital")->isEnabled()) << "only while browsing";
+    c.prompter.answers = {Prompter::mrYes};
+    w.barra()->acao(AcoesCadastro::Cancelar)->trigger();
+    EXPECT_TRUE(w.botao("Cadastrar Digital")->isEnabled());
+    EXPECT_EQ(w.logica().codigoAtual(), 1);
+}
+
+TEST(TCad_UsuarioWindow, TabsOpenTheirLists)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Parametros));
+    EXPECT_TRUE(w.logica().Parametros.active());
+    w.botao("Recuperar Parametros")->click();
+    EXPECT_EQ(w.logica().Parametros.recordCount(), 21);
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Listagem));
+    EXPECT_FALSE(w.logica().Parametros.active());
+    EXPECT_TRUE(w.logica().Erros.active());
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::OutrosDados));
+    EXPECT_TRUE(w.logica().LogUsuario.active());
+    EXPECT_TRUE(c.prompter.texts().contains("Parametros do Usuário Gerados com sucesso!"));
+}
+
+} // namespace
