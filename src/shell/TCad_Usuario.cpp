@@ -6,6 +6,7 @@
 #include "core/FuncoesTexto.h"
 #include "core/FuncoesValidacao.h"
 #include "core/Generators.h"
+#include "core/LeitorDigital.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TEmail.h"
@@ -105,6 +106,13 @@ TCad_Usuario::TCad_Usuario(ContextoSistema &ctx, QObject *parent)
     Navegacao.faixaAnterior = Navegacao.faixaUltimo = 3000;
 
     criaListas();
+    // Moving in the listing tab's user list shows that user's errors.
+    if (m_ctx.dados) {
+        ListaUsuarios().afterScroll.add(this, [this](Dataset &) {
+            if (m_aba == Aba::Listagem)
+                AbreErros();
+        });
+    }
 }
 
 TCad_Usuario::~TCad_Usuario() = default;
@@ -135,14 +143,18 @@ void TCad_Usuario::FormCreate()
     QString porUnidade;
     LeParametroEmpresa(m_ctx, QStringLiteral("ProducaoPorUnidade"), porUnidade);
     ProducaoPorUnidade = porUnidade == u"S";
+    QString leitorDigital;
+    LeParametroEmpresa(m_ctx, QStringLiteral("leitordigital"), leitorDigital);
+    // A workstation without a reader is not an error; a reader that does not answer is.
+    if (leitorDigital == u"S") {
+        if (LeitorDigital *leitor = LeitorDigital::atual()) {
+            if (!leitor->abre())
+                Prompter::current().error(QStringLiteral("Modulo Leitor Biometrico Falhou !"));
+            leitor->fecha();
+        }
+    }
     LocalizaUsuario(QString::number(usuarioLogado()));
     aplicaDireitos();
-    if (m_ctx.dados) {
-        ListaUsuarios().afterScroll.add(this, [this](Dataset &) {
-            if (m_aba == Aba::Listagem)
-                AbreErros();
-        });
-    }
     m_aba = Aba::Cadastro;
 }
 

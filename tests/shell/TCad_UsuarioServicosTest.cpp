@@ -188,6 +188,36 @@ TEST(TCad_UsuarioDigital, EnrolsAndFindsTheUserByHisFinger)
     EXPECT_EQ(c.conta("SELECT COUNT(*) FROM USUARIOS_DIGITAL"), 1);
 }
 
+TEST(TCad_UsuarioDigital, ReaderCheckedAtCreationWhenTheCompanyUsesOne)
+{
+    const struct {
+        bool comLeitor;
+        bool falha;
+        const char *parametro;
+        QStringList mensagens;
+    } casos[] = {
+        {true, true, "S", {"Modulo Leitor Biometrico Falhou !"}},
+        {true, false, "S", {}},
+        {false, false, "S", {}},
+        {true, true, "N", {}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.comLeitor) + std::to_string(caso.falha) + caso.parametro);
+        CadastroUsuario c;
+        c.ctx.VetorConfig << QStringLiteral("LEITORDIGITAL");
+        c.ctx.VetorConfigVal << QString::fromUtf8(caso.parametro);
+        std::optional<LeitorDigitalFalso> leitor;
+        if (caso.comLeitor) {
+            leitor.emplace();
+            leitor->falhaAbertura = caso.falha;
+        }
+        c.tela->FormCreate();
+        EXPECT_EQ(c.prompter.texts(), caso.mensagens);
+        if (leitor)
+            EXPECT_FALSE(leitor->aberto) << "left closed";
+    }
+}
+
 TEST(TCad_UsuarioEndereco, DatabaseFillsOnlyEmptyBoxesOfAnExistingUser)
 {
     CadastroUsuario c(1, true);
