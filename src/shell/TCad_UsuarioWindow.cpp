@@ -16,6 +16,8 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
+#include <QFrame>
+#include <QPixmap>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,6 +38,13 @@ const char *const EstiloCaixas =
     "QLineEdit, QDateEdit, QComboBox, QPlainTextEdit { background-color: rgb(226, 226, 197); }"
     "QLineEdit:focus, QDateEdit:focus, QComboBox:focus, QPlainTextEdit:focus { background-color: rgb(223, 238, 247); }"
     "QLineEdit#Codigo { background-color: palette(window); }";
+
+QString corTitulo()
+{
+    const Cor c = ContextoSistema::existe() && ContextoSistema::atual().dados ? ContextoSistema::atual().dados->CorTitulo
+                                                                            : TDados::corPadraoTitulo();
+    return QColor(c.red(), c.green(), c.blue()).name();
+}
 
 QDateEdit *caixaData(QWidget *dono)
 {
@@ -99,7 +108,14 @@ TCad_UsuarioWindow::TCad_UsuarioWindow(ContextoSistema &ctx, QWidget *parent)
     connect(scroll, &QShortcut::activated, this, [this] { protege([this] { m_logica->BuscaPorDigital(); }); });
 
     connect(m_logica, &TCad_Usuario::mudou, this, &TCad_UsuarioWindow::atualiza);
-    connect(m_logica, &TCad_Usuario::mostraCadastro, this, [this] { m_abas->setCurrentIndex(0); });
+    connect(m_logica, &TCad_Usuario::mostraCadastro, this, [this] {
+        m_abas->setCurrentIndex(0);
+        m_cpf->setFocus();
+    });
+    connect(m_barra->acao(AcoesCadastro::Alterar), &QAction::triggered, this, [this] {
+        if (m_abas->currentIndex() == 0 && m_logica->Usuario.isEditing())
+            m_nome->setFocus();
+    });
     connect(&m_logica->Acoes, &AcoesCadastro::mudou, this, &TCad_UsuarioWindow::atualiza);
 
     m_logica->FormCreate();
@@ -128,10 +144,17 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
     auto *pagina = new QWidget(this);
     pagina->setStyleSheet(QLatin1String(EstiloCaixas));
     auto *grade = new QGridLayout(pagina);
+    m_barraTopo = new QLabel(TCad_Usuario::Caption(), pagina);
+    m_barraTopo->setObjectName(QStringLiteral("BarraTopo"));
+    m_barraTopo->setAlignment(Qt::AlignCenter);
+    m_barraTopo->setStyleSheet(QStringLiteral("background-color: %1; color: white; font-weight: bold; padding: 3px;")
+                                   .arg(corTitulo()));
+    m_barraTopo->installEventFilter(this);
+    grade->addWidget(m_barraTopo, 0, 0, 1, 2);
     auto *esquerda = new QFormLayout;
     auto *direita = new QFormLayout;
-    grade->addLayout(esquerda, 0, 0);
-    grade->addLayout(direita, 0, 1);
+    grade->addLayout(esquerda, 1, 0);
+    grade->addLayout(direita, 1, 1);
 
     const auto texto = [this, pagina](QFormLayout *f, const QString &rotulo, const char *campo) {
         auto *e = new QLineEdit(pagina);
@@ -161,12 +184,13 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
     codigo->setObjectName(QStringLiteral("Codigo"));
     codigo->setReadOnly(true);
     QLineEdit *cpf = texto(esquerda, QStringLiteral("C.P.F."), "A_CPF");
+    m_cpf = cpf;
     cpf->setMaxLength(11);
     connect(cpf, &QLineEdit::editingFinished, this, [this, cpf] {
         if (!m_logica->CPFSaida(cpf->text()))
             cpf->setFocus();
     });
-    texto(esquerda, QStringLiteral("Nome"), "A_NOME");
+    m_nome = texto(esquerda, QStringLiteral("Nome"), "A_NOME");
     texto(esquerda, QStringLiteral("Apelido"), "APELIDO");
 
     m_senha = new QLineEdit(pagina);
@@ -234,13 +258,15 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
     acoes->addWidget(novoBotao(QStringLiteral("Enviar e-mail"), pagina, [this] { m_logica->EnviarEmailClick(); }));
     acoes->addWidget(novoBotao(QStringLiteral("Pesquisar CEP na Internet"), pagina,
                                [this] { m_logica->PesquisarCEPClick(); }));
-    acoes->addWidget(novoBotao(QStringLiteral("Foto"), pagina, [this] {
-        m_logica->CarregaFoto(Prompter::current().openFileName(QStringLiteral("Foto"),
-                                                               QStringLiteral("Bitmaps (*.BMP *.bmp)")));
-    }));
-    acoes->addWidget(novoBotao(QStringLiteral("JSON"), pagina,
-                               [this] { Prompter::current().information(m_logica->UsuarioJson()); }));
     direita->addRow(acoes);
+    m_foto = new QLabel(QStringLiteral("Foto"), pagina);
+    m_foto->setObjectName(QStringLiteral("Foto"));
+    m_foto->setFixedSize(120, 140);
+    m_foto->setFrameShape(QFrame::Box);
+    m_foto->setAlignment(Qt::AlignCenter);
+    m_foto->setToolTip(QStringLiteral("Duplo clique para carregar a foto"));
+    m_foto->installEventFilter(this);
+    direita->addRow(m_foto);
 
     const char *const informes[][2] = {{"Faturas a Enviar", "INFORME1"},
                                        {"Aniversariantes do dia", "INFORME2"},
@@ -254,13 +280,13 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
     auto *informativo = new QFormLayout;
     for (const auto &i : informes)
         marca(informativo, QString::fromUtf8(i[0]), i[1]);
-    grade->addLayout(informativo, 1, 0);
+    grade->addLayout(informativo, 2, 0);
     auto *mensagem = new QPlainTextEdit(pagina);
     m_binder->bind(mensagem, QStringLiteral("OBSERVACAO"));
     auto *caixaMensagem = new QVBoxLayout;
     caixaMensagem->addWidget(new QLabel(QStringLiteral("MENSAGEM PARA USUÁRIO"), pagina));
     caixaMensagem->addWidget(mensagem);
-    grade->addLayout(caixaMensagem, 1, 1);
+    grade->addLayout(caixaMensagem, 2, 1);
     return pagina;
 }
 
@@ -460,7 +486,30 @@ void TCad_UsuarioWindow::atualiza()
                                   ? l.Usuario.fieldByName(QStringLiteral("A_NOME")).asString()
                                   : QString());
     m_gradeParametros->setColumnHidden(3, !l.colunaGrupoVisivel());
+    QPixmap foto;
+    if (l.Usuario.active() && !l.Usuario.isEmpty())
+        foto.loadFromData(l.Usuario.fieldByName(QStringLiteral("FOTO")).asBytes());
+    if (foto.isNull())
+        m_foto->setText(QStringLiteral("Foto"));
+    else
+        m_foto->setPixmap(foto.scaled(m_foto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     atualizaGrupos();
+}
+
+bool TCad_UsuarioWindow::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (o == m_barraTopo)
+            protege([this] { Prompter::current().information(m_logica->UsuarioJson()); });
+        else if (o == m_foto)
+            protege([this] {
+                m_logica->CarregaFoto(Prompter::current().openFileName(QStringLiteral("Foto"),
+                                                                       QStringLiteral("Bitmaps (*.BMP *.bmp)")));
+            });
+        atualiza();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 bool TCad_UsuarioWindow::event(QEvent *e)

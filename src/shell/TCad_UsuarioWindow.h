@@ -36,6 +36,8 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    // Double clicks on the top bar (the user as JSON) and on the photograph (load one).
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     QWidget *criaCadastro();
@@ -59,5 +61,9 @@ private:
     DBGrid *m_gradeParametros = nullptr;
     QPushButton *m_cancelaFiltro = nullptr;
     QComboBox *m_depto = nullptr;
+    QLabel *m_barraTopo = nullptr;
+    QLabel *m_foto = nullptr;
+    QLineEdit *m_cpf = nullptr;
+    QLineEdit *m_nome = nullptr;
     QStringList m_gruposMostrados;
 };

@@ -7,6 +7,10 @@
 #include "ui/BarraCadastro.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +71,38 @@ TEST(TCad_UsuarioWindow, TabsOpenTheirLists)
     w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::OutrosDados));
     EXPECT_TRUE(w.logica().LogUsuario.active());
     EXPECT_TRUE(c.prompter.texts().contains("Parametros do Usuário Gerados com sucesso!"));
+}
+
+} // namespace
+
+namespace {
+
+void duploClique(QWidget *w)
+{
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(TCad_UsuarioWindow, DoubleClicksOnTheTopBarAndOnThePhotograph)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    duploClique(w.findChild<QLabel *>("BarraTopo"));
+    ASSERT_EQ(c.prompter.shown.size(), 1u);
+    EXPECT_TRUE(c.prompter.shown[0].text.contains("\"employee_id\": \"1\""));
+
+    const QString arquivo = QDir(c.dbs.folder()).filePath("foto.bmp");
+    QImage imagem(8, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(arquivo, "BMP"));
+    c.prompter.files = {arquivo};
+    duploClique(w.findChild<QLabel *>("Foto"));
+    EXPECT_EQ(w.logica().Usuario.state(), Dataset::State::Edit);
+    EXPECT_FALSE(w.findChild<QLabel *>("Foto")->pixmap().isNull()) << "the photograph is shown";
+    w.barra()->acao(AcoesCadastro::Salvar)->trigger();
+    EXPECT_EQ(c.fatura("SELECT OCTET_LENGTH(FOTO) FROM USUARIOS WHERE CODIGO = 1").toInt(), QFileInfo(arquivo).size());
 }
 
 } // namespace
