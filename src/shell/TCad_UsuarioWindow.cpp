@@ -9,6 +9,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
+#include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -118,6 +120,8 @@ TCad_UsuarioWindow::TCad_UsuarioWindow(ContextoSistema &ctx, QWidget *parent)
     });
     connect(&m_logica->Acoes, &AcoesCadastro::mudou, this, &TCad_UsuarioWindow::atualiza);
 
+    for (DBGrid *grade : findChildren<DBGrid *>())
+        PintaGradeZebrada(*grade);
     m_logica->FormCreate();
     m_binder->verify();
     protege([this] { preencheDepartamentos(); });
@@ -228,6 +232,8 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
     texto(esquerda, QStringLiteral("Função"), "FUNCAO");
     texto(esquerda, QStringLiteral("C.R."), "MATRICULA");
     auto *medico = new QLineEdit(pagina);
+    m_medico = medico;
+    medico->installEventFilter(this);
     auto *nomeMedico = new QLabel(pagina);
     m_binder->bindLookup(medico, LookupBinding{QStringLiteral("Medicos"), QStringLiteral("MEDICO"), {},
                                                {{QStringLiteral("A_NOME"), nomeMedico}}, {},
@@ -498,6 +504,14 @@ void TCad_UsuarioWindow::atualiza()
 
 bool TCad_UsuarioWindow::eventFilter(QObject *o, QEvent *e)
 {
+    // F1 or a letter in the professional's code box opens the professional lookup.
+    if (o == m_medico && e->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(e);
+        if (tecla->key() == Qt::Key_F1 || (!tecla->text().isEmpty() && tecla->text().at(0).isLetter())) {
+            protege([this] { m_logica->MedicoBusca(); });
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (o == m_barraTopo)
             protege([this] { Prompter::current().information(m_logica->UsuarioJson()); });

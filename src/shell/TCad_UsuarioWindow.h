@@ -65,5 +65,6 @@ private:
     QLabel *m_foto = nullptr;
     QLineEdit *m_cpf = nullptr;
     QLineEdit *m_nome = nullptr;
+    QLineEdit *m_medico = nullptr;
     QStringList m_gruposMostrados;
 };

@@ -5,6 +5,7 @@
 
 #include "shell/TCad_UsuarioWindow.h"
 #include "ui/BarraCadastro.h"
+#include "ui/FieldBinder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +104,27 @@ TEST(TCad_UsuarioWindow, DoubleClicksOnTheTopBarAndOnThePhotograph)
     EXPECT_FALSE(w.findChild<QLabel *>("Foto")->pixmap().isNull()) << "the photograph is shown";
     w.barra()->acao(AcoesCadastro::Salvar)->trigger();
     EXPECT_EQ(c.fatura("SELECT OCTET_LENGTH(FOTO) FROM USUARIOS WHERE CODIGO = 1").toInt(), QFileInfo(arquivo).size());
+}
+
+TEST(TCad_UsuarioWindow, LetterInTheProfessionalBoxOpensItsLookup)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    QString tipo;
+    w.logica().escolhe = [&tipo](const QString &t) -> std::optional<QVariant> {
+        tipo = t;
+        return 1;
+    };
+    QLineEdit *medico = nullptr;
+    for (QLineEdit *e : w.findChildren<QLineEdit *>())
+        if (FieldBinder::boundField(e) && FieldBinder::boundField(e)->fieldName() == "MEDICO")
+            medico = e;
+    ASSERT_NE(medico, nullptr);
+    digita(medico, "c");
+    EXPECT_EQ(tipo, "Medicos");
+    EXPECT_EQ(w.logica().Usuario.state(), Dataset::State::Edit);
+    EXPECT_EQ(w.logica().Usuario.fieldByName("MEDICO").asInteger(), 1);
 }
 
 } // namespace
