@@ -9,7 +9,10 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaWindow.h"
+#include "registers/TelasCadastrosSimples.h"
+#include "registers/TelasProdutos.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -70,9 +73,12 @@ int main(int argc, char **argv)
     // answering No would keep a refused login (or a barred user) in the program.
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
+    RegistraTelasCadastrosSimples();
+    RegistraTelasProdutos();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
+    RegistraConsultasEstoque();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();

@@ -12,6 +12,7 @@
 #include "ui/FuncoesTela.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -403,8 +404,30 @@ std::optional<QVariant> TConsultaWindow::escolhe(const PedidoConsulta &pedido)
     return v;
 }
 
+namespace {
+
+QHash<QString, TConsultaWindow::Provedor::Rota> &rotas()
+{
+    static QHash<QString, TConsultaWindow::Provedor::Rota> r;
+    return r;
+}
+
+} // namespace
+
+void TConsultaWindow::Provedor::registraRota(const QString &kind, Rota rota)
+{
+    rotas().insert(kind, std::move(rota));
+}
+
+void TConsultaWindow::Provedor::removeRota(const QString &kind)
+{
+    rotas().remove(kind);
+}
+
 std::optional<QVariant> TConsultaWindow::Provedor::choose(QWidget *parent, const LookupRequest &request)
 {
+    if (const auto it = rotas().constFind(request.kind); it != rotas().cend() && it->escolhe)
+        return it->escolhe(parent, request);
     if (!TiposConsulta::tipo(request.kind))
         return m_outros.choose(parent, request);
     PedidoConsulta pedido;
@@ -419,6 +442,8 @@ std::optional<QVariant> TConsultaWindow::Provedor::choose(QWidget *parent, const
 
 std::optional<QVariantMap> TConsultaWindow::Provedor::describe(const LookupRequest &request, const QVariant &key)
 {
+    if (const auto it = rotas().constFind(request.kind); it != rotas().cend() && it->descreve)
+        return it->descreve(request, key);
     if (!TiposConsulta::tipo(request.kind))
         return m_outros.describe(request, key);
     TConsulta &c = instancia(nullptr).consulta();

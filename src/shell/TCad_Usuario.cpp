@@ -86,7 +86,7 @@ TCad_Usuario::TCad_Usuario(ContextoSistema &ctx, QObject *parent)
     Acoes.textos.editando = QStringLiteral("Editando...");
     // The users' listings are printed from the listing tab's own buttons.
     Acoes.setVisivel(AcoesCadastro::Imprimir, false);
-    Acoes.textos.confirmaCancelamento = QStringLiteral("Deseja Cancelar Atualização?");
+    Acoes.cancelar = [this] { UsuarioCancelar(); };
     Acoes.colunas = {QStringLiteral("USER1"), QStringLiteral("USERDATA1"), QStringLiteral("IP1"),
                      QStringLiteral("VERSAO"), QStringLiteral("USER2"), QStringLiteral("USERDATA2"),
                      QStringLiteral("IP2"), QStringLiteral("VERSAO2")};
@@ -94,8 +94,7 @@ TCad_Usuario::TCad_Usuario(ContextoSistema &ctx, QObject *parent)
     Acoes.buscaCodigo = [this] { BuscaCodigoExecute(); };
     Acoes.buscaNome = [this] { BuscaNomeExecute(); };
     Acoes.depoisDeIncluir = [this](Dataset &ds) { UsuarioNovo(ds); };
-    Acoes.antesDeExcluir = [this] { UsuarioAntesDeExcluir(); };
-    Acoes.depoisDeExcluir = [this] { Navegacao.move(AcoesCadastro::Ultimo); };
+    Acoes.excluirRegistro = [this] { UsuarioExcluir(); };
     Acoes.auditoria = [this] { Acoes.mostraAuditoria(); };
     connect(&Acoes, &AcoesCadastro::mudou, this, &TCad_Usuario::mudou);
 
@@ -256,6 +255,23 @@ void TCad_Usuario::UsuarioAntesDeExcluir()
                QStringLiteral("Existe lançamento feito pelo usuário em contas de internamento.") + impossivel);
     if (codigo.toInt() == 1)
         recusa(Prompter::Kind::Warning, QStringLiteral("Não é permitido a Exclusão do Usuário nº 1"));
+}
+
+void TCad_Usuario::UsuarioExcluir()
+{
+    if (codigoAtual() == 0)
+        return;
+    UsuarioAntesDeExcluir();
+    if (!Prompter::current().confirm(QStringLiteral("Excluir Registro?")))
+        return;
+    Usuario.remove();
+    Navegacao.move(AcoesCadastro::Ultimo);
+}
+
+void TCad_Usuario::UsuarioCancelar()
+{
+    if (Prompter::current().confirm(QStringLiteral("Deseja Cancelar Atualização?")))
+        Usuario.cancel();
 }
 
 // ---------------------------------------------------------------- field checks

@@ -94,8 +94,11 @@ public:
     void UsuarioBeforeEdit(Dataset &ds);
     void UsuarioBeforePost(Dataset &ds);
     void UsuarioAfterPost(Dataset &ds);
-    // The delete refusals, in their order; runs before the delete question.
+    // The delete refusals, in their order, before the delete question.
     void UsuarioAntesDeExcluir();
+    void UsuarioExcluir();
+    // "Deseja Cancelar Atualização?"; Yes drops the changes.
+    void UsuarioCancelar();
     void CPFValidate(Field &f);
     void NascimentoValidate(Field &f);
     void MedicoValidate(Field &f);

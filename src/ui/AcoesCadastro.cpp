@@ -157,19 +157,19 @@ void AcoesCadastro::executa(Acao a)
             ds.last();
         return;
     case Incluir:
+        if (incluir)
+            return incluir();
         if (!ds.active())
             ds.open();
         return ds.append();
     case Alterar:
-        return ds.edit();
+        return alterar ? alterar() : ds.edit();
     case Excluir:
-        return excluir();
+        return excluirRegistro ? excluirRegistro() : excluir();
     case Salvar:
-        return ds.post();
+        return gravar ? gravar() : ds.post();
     case Cancelar:
-        if (!textos.confirmaCancelamento.isEmpty() && !Prompter::current().confirm(textos.confirmaCancelamento))
-            return;
-        return ds.cancel();
+        return cancelar ? cancelar() : ds.cancel();
     case Imprimir:
         if (imprimir)
             imprimir();
@@ -191,8 +191,6 @@ void AcoesCadastro::excluir()
 {
     Dataset &ds = *m_ds;
     Prompter &p = Prompter::current();
-    if (antesDeExcluir)
-        antesDeExcluir();
     if (!p.confirm(textos.confirmaExclusao))
         return;
     QString motivo;

@@ -67,8 +67,6 @@ public:
         QString editando = QStringLiteral("Alterando...");
         QString semPermissao = QStringLiteral("Seu usário não tem permissão para realizar essa operação");
         QString confirmaExclusao = QStringLiteral("Excluir Registro?");
-        // Asked before cancelling an edit (Yes cancels); empty cancels without a question.
-        QString confirmaCancelamento;
     };
 
     // Names of the audit columns stamped on insert (criacao) and on edit (modificacao); an
@@ -113,9 +111,14 @@ public:
     std::function<void()> buscaCodigo;
     std::function<void()> buscaNome;
     std::function<void()> auditoria;
-    // Runs before the deletion question: the screen's refusals (a message, then SilentAbort)
-    // come before the user is asked anything.
-    std::function<void()> antesDeExcluir;
+    // Screens whose include, edit, save, cancel or delete is more than the dataset's own step
+    // (a second database written with the record, a question first) supply it here; the
+    // action's enabled state and the dataset's guards stay the kit's.
+    std::function<void()> incluir;
+    std::function<void()> alterar;
+    std::function<void()> gravar;
+    std::function<void()> cancelar;
+    std::function<void()> excluirRegistro;
     // Runs after a deletion (e.g. go to the last record).
     std::function<void()> depoisDeExcluir;
     // Stamps a new record may need beyond the audit columns (a provisional key).

@@ -3,7 +3,6 @@
 
 #include "ProdutosFixture.h"
 
-#include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
@@ -165,31 +164,25 @@ TEST_F(AcoesCadastroTest, DeleteAsksFirstAndNoChangesNothing)
     EXPECT_EQ(depois, 1);
 }
 
-TEST_F(AcoesCadastroTest, ScreenRefusalComesBeforeTheDeleteQuestion)
+TEST_F(AcoesCadastroTest, StepsTheScreenSuppliesReplaceTheDatasetsOwnOnlyWhileEnabled)
 {
-    acoes->setDireitos(A::Direitos::todos());
-    ds->locate("NUMERO", 2);
-    acoes->antesDeExcluir = [] {
-        Prompter::current().warning("Não pode");
-        throw SilentAbort();
-    };
-    EXPECT_THROW(acoes->executa(A::Excluir), SilentAbort);
-    EXPECT_EQ(prompter.texts(), QStringList{"Não pode"});
-    EXPECT_EQ(linhas(), rows);
-}
-
-TEST_F(AcoesCadastroTest, CancelAsksWhenTheScreenGivesAQuestion)
-{
-    acoes->setDireitos(A::Direitos::todos());
-    acoes->textos.confirmaCancelamento = "Deseja Cancelar Atualização?";
+    acoes->setDireitos({true, false, false, true});
+    QStringList chamadas;
+    acoes->incluir = [&] { chamadas << "incluir"; ds->append(); };
+    acoes->alterar = [&] { chamadas << "alterar"; };
+    acoes->gravar = [&] { chamadas << "gravar"; ds->cancel(); };
+    acoes->cancelar = [&] { chamadas << "cancelar"; };
+    acoes->excluirRegistro = [&] { chamadas << "excluir"; };
     acoes->executa(A::Alterar);
-    prompter.answers = {Prompter::mrNo};
+    acoes->executa(A::Excluir);
+    acoes->executa(A::Salvar);
+    EXPECT_EQ(chamadas, QStringList()) << "no right or not editing: the screen's step is not run";
+    acoes->executa(A::Incluir);
     acoes->executa(A::Cancelar);
-    EXPECT_EQ(ds->state(), Dataset::State::Edit) << "No keeps the edit";
-    prompter.answers = {Prompter::mrYes};
-    acoes->executa(A::Cancelar);
-    EXPECT_EQ(ds->state(), Dataset::State::Browse);
-    EXPECT_EQ(prompter.texts(), (QStringList{"Deseja Cancelar Atualização?", "Deseja Cancelar Atualização?"}));
+    EXPECT_EQ(ds->state(), Dataset::State::Insert) << "the screen's cancel replaces the dataset's";
+    acoes->executa(A::Salvar);
+    EXPECT_EQ(chamadas, (QStringList{"incluir", "cancelar", "gravar"}));
+    EXPECT_EQ(linhas(), rows);
 }
 
 TEST_F(AcoesCadastroTest, StampsGoIntoTheColumnsTheScreenNames)
