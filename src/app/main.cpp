@@ -75,6 +75,7 @@ int main(int argc, char **argv)
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
+    RegistraTelasUsuarios();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
@@ -108,7 +109,6 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         TMudarDadosWindow::registra();
-        RegistraTelasUsuarios();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
