@@ -5,6 +5,8 @@
 #include "data/Query.h"
 #include "shell/ParametrosUsuario.h"
 
+#include <memory>
+
 // The "Parametros" tab: the shown user's USUARIOCONFIG rows of this system, by group, and the
 // catalogue run that creates the rows the program knows. Keys keep their letter case and are
 // matched exactly, so a hand-made "sms" row is not the catalogue's "SMS".
@@ -29,6 +31,8 @@ void TCad_Usuario::criaParametros()
         {"PARAMETRO", "Parametro"}, {"DESCRICAO", "Descrição"}, {"VALOR", "Valor"}, {"GRUPO", "Tipo"}};
     for (const auto &r : rotulos)
         Parametros.addField(QLatin1String(r[0])).setDisplayLabel(QString::fromUtf8(r[1]));
+    // The group comes from the catalogue; the grid does not edit it.
+    Parametros.fieldByName(QStringLiteral("GRUPO")).setReadOnly(true);
     Parametros.onNewRecord.add(this, [this](Dataset &ds) {
         ds.fieldByName(QStringLiteral("SISTEMA")).setValue(m_ctx.SistemaAtual);
     });
@@ -109,18 +113,21 @@ void TCad_Usuario::IncParametro(const QString &w_Descricao, const QString &w_Par
         QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND PARAMETRO = :PARAMETRO AND USUARIO = :CODIGO"),
         {{QStringLiteral("PARAMETRO"), w_Parametro}});
     const QVariant padrao = w_Valor.isEmpty() ? QVariant() : QVariant(w_Valor);
+    Field &grupo = Parametros.fieldByName(QStringLiteral("GRUPO"));
+    grupo.setReadOnly(false);
+    const std::unique_ptr<Field, void (*)(Field *)> protegeGrupo(&grupo, [](Field *f) { f->setReadOnly(true); });
     if (Parametros.isEmpty()) {
         Parametros.append();
         Parametros.fieldByName(QStringLiteral("SISTEMA")).setValue(m_ctx.SistemaAtual.toUpper());
         Parametros.fieldByName(QStringLiteral("USUARIO")).setValue(codigoAtual());
         Parametros.fieldByName(QStringLiteral("PARAMETRO")).setValue(w_Parametro);
-        Parametros.fieldByName(QStringLiteral("GRUPO")).setValue(w_grupo.left(20));
+        grupo.setValue(w_grupo.left(20));
         Parametros.fieldByName(QStringLiteral("DESCRICAO")).setValue(w_Descricao);
         Parametros.fieldByName(QStringLiteral("VALOR")).setValue(padrao);
     } else {
         Parametros.edit();
         Parametros.fieldByName(QStringLiteral("DESCRICAO")).setValue(w_Descricao);
-        Parametros.fieldByName(QStringLiteral("GRUPO")).setValue(w_grupo.left(20));
+        grupo.setValue(w_grupo.left(20));
         Field &valor = Parametros.fieldByName(QStringLiteral("VALOR"));
         if (!valor.isNull() && valor.asString().isEmpty())
             valor.setValue(padrao);

@@ -80,6 +80,7 @@ TEST(TCad_UsuarioParametros, RowAddedInTheGridBelongsToTheShownUser)
     EXPECT_EQ(c.fatura("SELECT SISTEMA FROM USUARIOCONFIG WHERE USUARIO = 3 AND PARAMETRO = 'CodEmpresaRel'").toString(),
               "estoque");
     EXPECT_EQ(p.recordCount(), 1) << "listed like the catalogue's rows";
+    EXPECT_TRUE(p.fieldByName("GRUPO").readOnly()) << "the group is not edited in the grid";
     c.entra(3);
     EXPECT_EQ(LeParametroUsuario(QStringLiteral("CodEmpresaRel"), QStringLiteral("NADA")), "2");
 }
