@@ -26,6 +26,7 @@
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
+#include "shell/TelasUsuarios.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     RegistraTelasProdutos();
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
+    RegistraTelasUsuarios();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

@@ -14,6 +14,7 @@
 #include "shell/TFormPadraoWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TelasEmpresa.h"
+#include "shell/TelasUsuarios.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
@@ -50,6 +51,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasProdutos();
         RegistraTelasEmpresa();
         RegistraTelasAcesso();
+        RegistraTelasUsuarios();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
