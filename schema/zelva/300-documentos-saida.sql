@@ -14,8 +14,9 @@ SET TERM ^ ;
 
 /* Fills exit CODSAIDA from the ward request named by its PEDIDO: one line per requested item
    (the authorised quantity when the request was authorised), as much as the stock STOK holds
-   when that stock refuses negative balances; what is left becomes a pending item. The request
-   is then marked as served by this exit. A request already served by another exit is
+   when that stock refuses negative balances; what is left becomes a pending item (the program
+   gives it a cost centre, a column that older databases lack). The request is then marked as
+   served by this exit. A request already served by another exit is
    refused, so that nothing is issued twice. */
 CREATE PROCEDURE DISPENSASAIDA (
     CODSAIDA INTEGER,
@@ -74,9 +75,9 @@ BEGIN
                         :CCUSTO, :DATA, :USUARIO, :AGORA, 'banco', 'DISPENSASAIDA');
             IF (SERVE < PEDIDA) THEN
                 INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, USUARIO, DISPENSADO, QTDPEDIDO, TRATAMENTO,
-                                           STOK, CCUSTO, USER1, DATAUSER1)
+                                           STOK, USER1, DATAUSER1)
                 VALUES (0, :PRODUTO, :PEDIDO, :USUARIO, 'N', :PEDIDA - :SERVE, :TRATAMENTO,
-                        :STOK, :CCUSTO, :USUARIO, :AGORA);
+                        :STOK, :USUARIO, :AGORA);
         END
     END
 
