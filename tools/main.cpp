@@ -1,6 +1,7 @@
 // zelvaro-db: builds the program's Firebird databases from the schema folder and loads the
 // demo data. See usage() for the commands.
 
+#include "DatabaseLocation.h"
 #include "SchemaFolder.h"
 #include "ScriptRunner.h"
 
@@ -33,14 +34,17 @@ int usage()
 {
     print(stderr, QStringLiteral(
                       "usage:\n"
-                      "  zelvaro-db create DIR [--replace] [--demo] [--schema SCHEMADIR]\n"
+                      "  zelvaro-db create DIR [--replace] [--demo] [--schema SCHEMADIR] [LOGIN]\n"
                       "      creates DIR/<db>.fdb for each database folder of the schema folder and applies\n"
                       "      its NNN-*.sql scripts in order; --replace drops existing files first, --demo\n"
                       "      also loads the demo data\n"
-                      "  zelvaro-db demo DIR [--schema SCHEMADIR]\n"
+                      "  zelvaro-db demo DIR [--schema SCHEMADIR] [LOGIN]\n"
                       "      loads the demo data into each database of DIR\n"
-                      "  zelvaro-db apply DB FILE\n"
-                      "      applies one script to one database file"));
+                      "  zelvaro-db apply DB FILE [LOGIN]\n"
+                      "      applies one script to one database file\n"
+                      "DIR and DB are local paths (embedded engine) or paths on a Firebird server,\n"
+                      "host:/path or host/port:/path (the server's folder must exist).\n"
+                      "LOGIN: --user USER --password PASSWORD, by default ISC_USER and ISC_PASSWORD."));
     return ExitUsage;
 }
 
@@ -51,6 +55,43 @@ QString defaultSchemaFolder()
         return QStringLiteral(ZELVARO_SCHEMA_DIR);
 #endif
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../schema");
+}
+
+// The database login of every attachment the tool makes: it matters on a server, where the
+// user becomes the owner of the databases it creates.
+struct Login {
+    QString user;
+    QString password;
+};
+Login g_login;
+
+std::unique_ptr<Database> newDatabase(const QString &name, const QString &path)
+{
+    auto db = std::make_unique<Database>(name);
+    db->setPath(path);
+    if (!g_login.user.isEmpty())
+        db->setUser(g_login.user);
+    if (!g_login.password.isEmpty())
+        db->setPassword(g_login.password);
+    return db;
+}
+
+// Whether a database is at `path`. On a server only an attachment can tell; any failure but a
+// missing file (a refused login, an unreachable server, a file that is no database) is raised.
+bool databaseExists(const QString &path)
+{
+    if (!DatabaseLocation::isServer(path))
+        return QFileInfo::exists(path);
+    auto db = newDatabase({}, path);
+    try {
+        db->connect();
+    } catch (const DbError &e) {
+        if (e.hasCode(isc_io_error))
+            return false;
+        throw ScriptFailure(path, 0, e.message());
+    }
+    db->disconnect();
+    return true;
 }
 
 // The dialect the database was created with, read from the attachment.
@@ -75,8 +116,7 @@ int databaseDialect(Database &db)
 // Opens an existing database with the dialect it was created with.
 std::unique_ptr<Database> openExisting(const QString &path)
 {
-    auto db = std::make_unique<Database>(QFileInfo(path).completeBaseName());
-    db->setPath(QFileInfo(path).absoluteFilePath());
+    auto db = newDatabase(DatabaseLocation::baseName(path), DatabaseLocation::normalized(path));
     const int dialect = databaseDialect(*db);
     if (dialect != db->dialect()) {
         db->disconnect();
@@ -89,10 +129,9 @@ std::unique_ptr<Database> openExisting(const QString &path)
 // creation, a stray file) is removed instead; a database in use stays and fails.
 void dropFile(const QString &path)
 {
-    Database db;
-    db.setPath(path);
+    auto db = newDatabase({}, path);
     try {
-        db.drop();
+        db->drop();
     } catch (const DbError &e) {
         const bool unreadable = e.hasCode(isc_bad_db_format) || e.hasCode(isc_io_error);
         if (!unreadable || !QFile::remove(path))
@@ -112,6 +151,8 @@ struct Options {
     bool replace = false;
     bool demo = false;
     QString schema;
+    QString user;
+    QString password;
 };
 
 bool parse(const QStringList &args, Options &out, bool allowCreateFlags, bool allowSchema)
@@ -124,6 +165,10 @@ bool parse(const QStringList &args, Options &out, bool allowCreateFlags, bool al
             out.demo = true;
         } else if (allowSchema && a == u"--schema" && i + 1 < args.size()) {
             out.schema = args.at(++i);
+        } else if (a == u"--user" && i + 1 < args.size()) {
+            out.user = args.at(++i);
+        } else if (a == u"--password" && i + 1 < args.size()) {
+            out.password = args.at(++i);
         } else if (a.startsWith(u"--")) {
             return false;
         } else {
@@ -132,6 +177,11 @@ bool parse(const QStringList &args, Options &out, bool allowCreateFlags, bool al
     }
     if (out.schema.isEmpty())
         out.schema = defaultSchemaFolder();
+    if (out.user.isEmpty())
+        out.user = qEnvironmentVariable("ISC_USER");
+    if (out.password.isEmpty())
+        out.password = qEnvironmentVariable("ISC_PASSWORD");
+    g_login = {out.user, out.password};
     return true;
 }
 
@@ -146,16 +196,17 @@ SchemaFolder openSchema(const QString &path)
 int create(const Options &options)
 {
     const SchemaFolder schema = openSchema(options.schema);
-    const QDir dir(options.positional.at(0));
-    if (!QDir().mkpath(dir.absolutePath()))
-        throw ScriptFailure(dir.absolutePath(), 0, QStringLiteral("cannot create the folder"));
+    const QString folder = DatabaseLocation::normalized(options.positional.at(0));
+    if (!DatabaseLocation::isServer(folder) && !QDir().mkpath(folder))
+        throw ScriptFailure(folder, 0, QStringLiteral("cannot create the folder"));
 
     const QStringList names = schema.databases();
     if (!options.replace) {
         QStringList existing;
         for (const QString &name : names) {
-            if (QFileInfo::exists(dir.absoluteFilePath(name + QStringLiteral(".fdb"))))
-                existing << dir.absoluteFilePath(name + QStringLiteral(".fdb"));
+            const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+            if (databaseExists(path))
+                existing << path;
         }
         if (!existing.isEmpty())
             throw ScriptFailure(existing.join(QStringLiteral(", ")), 0,
@@ -167,12 +218,11 @@ int create(const Options &options)
     std::vector<std::unique_ptr<Database>> created;
     try {
         for (const QString &name : names) {
-            const QString path = dir.absoluteFilePath(name + QStringLiteral(".fdb"));
-            auto db = std::make_unique<Database>(name);
-            db->setPath(path);
+            const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+            auto db = newDatabase(name, path);
             db->setDialect(SchemaFolder::dialectOf(name));
             try {
-                if (QFileInfo::exists(path))
+                if (databaseExists(path))
                     dropFile(path);
                 db->create();
             } catch (const DbError &e) {
@@ -208,11 +258,11 @@ int create(const Options &options)
 int demo(const Options &options)
 {
     const SchemaFolder schema = openSchema(options.schema);
-    const QDir dir(options.positional.at(0));
+    const QString folder = DatabaseLocation::normalized(options.positional.at(0));
     int loaded = 0;
     for (const QString &name : schema.databases()) {
-        const QString path = dir.absoluteFilePath(name + QStringLiteral(".fdb"));
-        if (!QFileInfo::exists(path))
+        const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+        if (!databaseExists(path))
             continue;
         const QStringList scripts = schema.demoScripts(name);
         std::unique_ptr<Database> db;
@@ -226,14 +276,14 @@ int demo(const Options &options)
         ++loaded;
     }
     if (loaded == 0)
-        throw ScriptFailure(dir.absolutePath(), 0, QStringLiteral("holds none of the schema's databases"));
+        throw ScriptFailure(folder, 0, QStringLiteral("holds none of the schema's databases"));
     return 0;
 }
 
 int apply(const Options &options)
 {
     const QString path = options.positional.at(0);
-    if (!QFileInfo::exists(path))
+    if (!databaseExists(path))
         throw ScriptFailure(path, 0, QStringLiteral("no such database file"));
     std::unique_ptr<Database> db;
     try {

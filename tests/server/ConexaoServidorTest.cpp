@@ -1,0 +1,253 @@
+// The program's connection module on databases served by a Firebird server: login with the
+// credentials of config.ini, and what the user sees when the server goes away under an open
+// connection.
+
+#include "ServidorTeste.h"
+
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "core/TraduzErroBanco.h"
+#include "data/DbError.h"
+#include "data/Decimal.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace {
+
+// The connection module hands out its connections and transactions.
+template <class T>
+T &ref(T *p)
+{
+    return *p;
+}
+template <class T>
+T &ref(T &r)
+{
+    return r;
+}
+
+const QString Contato = QStringLiteral("Entre em contato com o T.I. (CPD)");
+
+class ConexaoServidor : public ServidorTeste {
+protected:
+    void SetUp() override
+    {
+        ServidorTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        criaBancos(true);
+        if (HasFatalFailure())
+            return;
+        ctx.Encerrar = [this] { ++encerramentos; };
+        ContextoSistema::definirAtual(&ctx);
+    }
+    void TearDown() override { ContextoSistema::definirAtual(nullptr); }
+
+    // config.ini of a workstation: the main and stock databases on the server.
+    void configura(const QString &senha)
+    {
+        QFile f(pasta.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[sgbd]\nusuario=%1\nsenha=%2\nfatura=%3\nzelva=%4\n")
+                    .arg(servidor.user(), senha, servidor.databasePath(QStringLiteral("fatura.fdb")),
+                         servidor.databasePath(QStringLiteral("zelva.fdb")))
+                    .toUtf8());
+        f.close();
+        sgbd = std::make_unique<TSGBD>(pasta.path());
+        ASSERT_FALSE(sgbd->terminateRequested());
+    }
+
+    // The error a statement raises on the connection module's stock transaction.
+    std::optional<DbError> erroDe(const QString &sql)
+    {
+        try {
+            Query q(ref(sgbd->TransZelva()));
+            q.setSql(sql);
+            q.open();
+        } catch (const DbError &e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    QTemporaryDir pasta;
+    ScriptedPrompter prompter;
+    ContextoSistema ctx;
+    int encerramentos = 0;
+    std::unique_ptr<TSGBD> sgbd;
+};
+
+TEST_F(ConexaoServidor, WorkstationLogsInWithTheCredentialsOfConfigIni)
+{
+    ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
+    Database &zelva = ref(sgbd->Zelva());
+    EXPECT_EQ(zelva.path(), servidor.databasePath(QStringLiteral("zelva.fdb")));
+
+    Query q(ref(sgbd->TransZelva()));
+    q.setSql(QStringLiteral("SELECT A.MON$USER, A.MON$REMOTE_PROTOCOL, (SELECT COUNT(*) FROM ESTOQUE) "
+                            "FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    ASSERT_DB(q.open());
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString().trimmed(), servidor.user());
+    EXPECT_TRUE(q.field(1).asString().startsWith(QStringLiteral("TCP"))) << q.field(1).asString().toStdString();
+    EXPECT_GT(q.field(2).asInteger(), 0);
+    EXPECT_TRUE(sgbd->vBancoAtivo(TSGBD::TagZelva));
+
+    Query usuarios(ref(sgbd->TransFatura()));
+    usuarios.setSql(QStringLiteral("SELECT COUNT(*) FROM USUARIOS"));
+    int quantos = 0;
+    ASSERT_DB(quantos = usuarios.singleValue().toInt());
+    EXPECT_GT(quantos, 0);
+    EXPECT_TRUE(sgbd->vBancoAtivo(TSGBD::TagFatura));
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join(u'|').toStdString();
+}
+
+TEST_F(ConexaoServidor, AWrongDatabasePasswordEndsTheProgramWithTheUserMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(configura(QStringLiteral("errada")));
+    const std::optional<DbError> e = erroDe(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(CodigoEfetivo(*e), 335544472) << describeDbError(*e);
+    TraduzErroBanco(*sgbd, *e);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Warning);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("O usuário de acesso ao banco de dados não está configurado\r"
+                                                     "O sistema não pode ser iniciado\r")
+                                          + Contato);
+    EXPECT_TRUE(sgbd->ErroFinal);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_FALSE(sgbd->vBancoAtivo(TSGBD::TagZelva));
+}
+
+enum class Parada { Encerrado, Derrubado };
+
+class ConexaoPerdida : public ConexaoServidor, public ::testing::WithParamInterface<Parada> {};
+
+// The server ends while a workstation holds an exit with two lines, posted but not committed.
+// The user is told the connection was lost, and the server, once back, holds none of the exit:
+// no header, no line, no balance change.
+TEST_P(ConexaoPerdida, TheUserIsToldAndNothingIsHalfWritten)
+{
+    int produto = 0;
+    {
+        auto z = conecta(QStringLiteral("zelva"));
+        for (const char *sql : {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (90, 'REDE', 'N')",
+                                "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (990, 'UTI REDE')",
+})
+            ASSERT_DB(z->executeImmediate(QString::fromUtf8(sql)));
+        Transaction t(*z);
+        Query p(t);
+        p.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'SORO FISIOLÓGICO 500 ML') RETURNING NUMERO");
+        ASSERT_DB(p.exec());
+        produto = p.fieldByName("NUMERO").asInteger();
+        Query h(t);
+        h.setSql("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
+                 "VALUES (0, CURRENT_DATE, CURRENT_TIMESTAMP, 90, 990, '1', 1, 1) RETURNING NUMERO");
+        ASSERT_DB(h.exec());
+        Query l(t);
+        l.setSql("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE) "
+                 "VALUES (0, :E, :P, 10, 2, 'L1')");
+        l.setParam("P", produto);
+        l.setParam("E", h.fieldByName("NUMERO").asInteger());
+        ASSERT_DB(l.exec());
+        ASSERT_DB(t.commit());
+    }
+    ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
+
+    Transaction &tr = ref(sgbd->TransZelva());
+    int codsaida = 0;
+    {
+        Query h(tr);
+        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+                 "VALUES (0, 990, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '90', '1') RETURNING CODSAIDA");
+        ASSERT_DB(h.exec());
+        codsaida = h.fieldByName("CODSAIDA").asInteger();
+        Query l(tr);
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES (0, :C, :P, 3, 'L1')");
+        l.setParam("C", codsaida);
+        l.setParam("P", produto);
+        ASSERT_DB(l.exec());
+        ASSERT_DB(l.exec());
+        Query s(tr);
+        s.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 90");
+        s.setParam("P", produto);
+        ASSERT_EQ(Convert::toDecimal(s.singleValue()), *Decimal::parse(QStringLiteral("4")));
+    }
+
+    if (GetParam() == Parada::Encerrado)
+        servidor.stop();
+    else
+        servidor.kill();
+
+    std::optional<DbError> perdida;
+    try {
+        tr.commit();
+    } catch (const DbError &e) {
+        perdida = e;
+    }
+    ASSERT_TRUE(perdida.has_value()) << "the commit reached a stopped server";
+    EXPECT_EQ(perdida->category(), DbError::Category::Connection) << describeDbError(*perdida);
+    // Whether the request still went out (nothing read back) or could not be sent depends on
+    // how fast the dead server's socket closed: either way the user is asked whether to try
+    // again, and Yes keeps the program running.
+    const QString desconectado = QStringLiteral("Seu sistema foi desconectado. Pelo servidor de Bancos\r"
+                                                "Tenta conectar novamente?\r")
+                                 + Contato;
+    const QString aindaDesconectado = QStringLiteral("Seu sistema ainda se encontra desconectado.\r"
+                                                     "Tenta conectar novamente?\r")
+                                      + Contato;
+    const std::int64_t codigo = CodigoEfetivo(*perdida);
+    ASSERT_TRUE(codigo == 335544726 || codigo == 335544727) << describeDbError(*perdida);
+    prompter.answers = {Prompter::mrYes};
+    TraduzErroBanco(*sgbd, *perdida);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Warning);
+    EXPECT_EQ(prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
+    EXPECT_EQ(prompter.shown[0].text, codigo == 335544726 ? desconectado : aindaDesconectado);
+
+    // Working on while the server is away: the next use cannot even send its request.
+    const std::optional<DbError> outra = erroDe(QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
+    ASSERT_TRUE(outra.has_value());
+    ASSERT_EQ(CodigoEfetivo(*outra), 335544727) << describeDbError(*outra);
+    TraduzErroBanco(*sgbd, *outra);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, aindaDesconectado);
+    EXPECT_EQ(encerramentos, 0);
+    EXPECT_FALSE(sgbd->ErroFinal);
+
+    QString motivo;
+    ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
+    auto z = conecta(QStringLiteral("zelva"));
+    Transaction leitura(*z);
+    Query q(leitura);
+    q.setSql("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C), "
+             "(SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C), P.SAIDA, P.SALDO "
+             "FROM PRODSTOK P WHERE P.PRODUTO = :P AND P.STOK = 90");
+    q.setParam("C", codsaida);
+    q.setParam("P", produto);
+    ASSERT_DB(q.open());
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+    EXPECT_EQ(q.field(1).asInteger(), 0);
+    EXPECT_TRUE(q.field(2).asDecimal().isZero());
+    EXPECT_EQ(q.field(3).asDecimal(), *Decimal::parse(QStringLiteral("10")));
+
+    // Closing the dead connection lets the same workstation in again.
+    ref(sgbd->Zelva()).disconnect();
+    Query again(ref(sgbd->TransZelva()));
+    again.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 90");
+    again.setParam("P", produto);
+    ASSERT_DB(EXPECT_EQ(Convert::toDecimal(again.singleValue()), *Decimal::parse(QStringLiteral("10"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidor, ConexaoPerdida, ::testing::Values(Parada::Encerrado, Parada::Derrubado),
+                         [](const ::testing::TestParamInfo<Parada> &info) {
+                             return info.param == Parada::Encerrado ? std::string("Stopped") : std::string("Killed");
+                         });
+
+} // namespace
