@@ -15,7 +15,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QCoreApplication>
 #include <QDate>

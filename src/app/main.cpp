@@ -1,3 +1,4 @@
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
 #include "core/ServicosExternos.h"
@@ -7,7 +8,7 @@
 #include "core/TTabFiltroFin.h"
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
-#include "data/DbError.h"
+#include "core/TraduzErroBanco.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
 #include "shell/TPrincipalWindow.h"
@@ -19,40 +20,23 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-// Every exception that escapes an event handler ends here instead of ending the program.
+// Every exception that escapes an event handler goes to the program's error path instead of
+// ending the program.
 class Aplicacao : public QApplication {
 public:
     using QApplication::QApplication;
-
-    TSGBD *sgbd = nullptr;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
-            trata(std::current_exception());
+            ControleDeErroException(std::current_exception());
             return false;
-        }
-    }
-
-    void trata(std::exception_ptr erro) noexcept
-    {
-        if (sgbd) {
-            sgbd->ControleDeErroException(erro);
-            return;
-        }
-        try {
-            std::rethrow_exception(erro);
-        } catch (const SilentAbort &) {
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "zelvaro: %s\n", e.what());
-        } catch (...) {
         }
     }
 };
@@ -67,6 +51,7 @@ int main(int argc, char **argv)
 
     QtPrompter prompter;
     Prompter::setCurrent(&prompter);
+    InstalaTraducaoErroBanco();
     TraduzMensagensVCL();
 
     ContextoSistema ctx;
@@ -85,7 +70,6 @@ int main(int argc, char **argv)
     if (sgbd->terminateRequested())
         return 1;
     ctx.sgbd = sgbd.get();
-    app.sgbd = sgbd.get();
 
     // Declared in creation order; torn down in reverse below, screens before the data
     // modules they show, the modules before the connections.
@@ -129,7 +113,7 @@ int main(int argc, char **argv)
             resultado = app.exec();
         }
     } catch (...) {
-        app.trata(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
 
     principal.reset();
@@ -141,7 +125,6 @@ int main(int argc, char **argv)
     tabFiltro.reset();
     ctx.dados = nullptr;
     dados.reset();
-    app.sgbd = nullptr;
     ctx.sgbd = nullptr;
     sgbd.reset();
     ContextoSistema::definirAtual(nullptr);

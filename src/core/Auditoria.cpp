@@ -6,7 +6,7 @@
 #include "data/DbError.h"
 #include "data/Decimal.h"
 #include "data/Query.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <stdexcept>
 

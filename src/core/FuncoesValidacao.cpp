@@ -1,7 +1,7 @@
 #include "core/FuncoesValidacao.h"
 
 #include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QString>
 

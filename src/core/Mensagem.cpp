@@ -1,6 +1,6 @@
 #include "core/Mensagem.h"
 
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 void Mensagem(const QString &Texto, int Tipo)
 {

@@ -11,7 +11,8 @@
 #include "data/DbError.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
-#include "ui/Prompter.h"
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 
 #include <QRegularExpression>
 
@@ -85,7 +86,7 @@ void TDados::DataModuleCreate()
         w_NumFarmacia = Convert::toInt(m_ctx.EstoqueAtual);
     } catch (...) {
         // The main window has told the user and is ending the program; nothing else is read.
-        m_sgbd.ControleDeErroException(std::current_exception());
+        ControleDeErroException(std::current_exception());
         return;
     }
     CodigoMM = 0;
@@ -94,7 +95,7 @@ void TDados::DataModuleCreate()
     try {
         CarregaParametros();
     } catch (...) {
-        m_sgbd.ControleDeErroException(std::current_exception());
+        ControleDeErroException(std::current_exception());
         return;
     }
 
@@ -223,7 +224,7 @@ void TDados::cria(Componente c)
     if (d.mestre != Componente::Nenhum)
         ds->setMaster(&dataset(d.mestre));
 
-    auto regra = [this](RegraAposGravar r) -> Dataset::Hook {
+    auto regra = [this](RegraAposGravar r) -> Hook<Dataset>::Fn {
         switch (r) {
         case RegraAposGravar::Nenhuma: return {};
         case RegraAposGravar::Confirma: return [](Dataset &alvo) { alvo.transaction().commitRetaining(); };
@@ -236,8 +237,11 @@ void TDados::cria(Componente c)
     if (d.aposPost == RegraAposGravar::Confirma && d.aposDelete == RegraAposGravar::Confirma) {
         ds->setCommitAfterPost(true);
     } else {
-        ds->afterPost = regra(d.aposPost);
-        ds->afterDelete = regra(d.aposDelete);
+        // Rules, not receivers: a screen adding its own handlers cannot take them away.
+        if (auto r = regra(d.aposPost))
+            ds->afterPost.addRule(std::move(r));
+        if (auto r = regra(d.aposDelete))
+            ds->afterDelete.addRule(std::move(r));
     }
     m_datasets[i] = std::move(ds);
 }
@@ -556,24 +560,15 @@ QString TDados::CriarFornecedorExterno(const QString &cnpj, Transaction &externo
                                             + campo->fieldName());
         }
     }
-    // The code is the one the insert trigger gave, read before the dataset is reopened.
-    QVariant novo;
-    const Dataset::Hook aposGravar = fornec.afterPost;
-    fornec.afterPost = [&novo, &aposGravar](Dataset &d) {
-        novo = d.fieldByName(QStringLiteral("FORNECEDOR")).value();
-        if (aposGravar)
-            aposGravar(d);
-    };
     try {
         fornec.post();
     } catch (...) {
-        fornec.afterPost = aposGravar;
         if (fornec.isEditing())
             fornec.cancel();
         throw;
     }
-    fornec.afterPost = aposGravar;
-    const QString codigo = Convert::toString(novo);
+    // The code is the one the insert trigger gave; the commit rule has reopened the dataset.
+    const QString codigo = Convert::toString(fornec.postedValue(QStringLiteral("FORNECEDOR")));
     fornec.close();
     QStringList &sql = fornec.selectSql();
     while (sql.size() < 2)

@@ -7,7 +7,7 @@
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +48,7 @@ TExterno::TExterno(const QString &pasta)
                                               "ASC"));
     // The trigger gives the key; the generator's next value only stands in until the post.
     m_tabImagens->setGenerator(QStringLiteral("NUMERO"), QStringLiteral("GEN_IMAGENS"));
-    m_tabImagens->afterPost = [this](Dataset &ds) { TabImagensAfterPost(ds); };
+    m_tabImagens->afterPost.addRule([this](Dataset &ds) { TabImagensAfterPost(ds); });
 
     DataModuleCreate(pasta);
 }

@@ -3,12 +3,11 @@
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
 #include "core/IniFile.h"
-#include "core/TraduzErroBanco.h"
 #include "data/Database.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,7 +134,7 @@ void TSGBD::criaCadastro()
                                     "from CADASTRO \n"
                                     "where\n"
                                     "  CNPJ = :CNPJ"));
-    ds.afterPost = [this](Dataset &d) { CadastroAfterPost(d); };
+    ds.afterPost.addRule([this](Dataset &d) { CadastroAfterPost(d); });
 }
 
 void TSGBD::CadastroAfterPost(Dataset &ds)
@@ -263,9 +262,4 @@ void TSGBD::configuraCaminho(const IniFile &xConfig, const Caminho &c, const QSt
     if (c.fecha)
         db->disconnect();
     db->setPath(cripto == u"T" && c.descifra ? Descriptografa(valor, chave) : valor);
-}
-
-void TSGBD::ControleDeErroException(std::exception_ptr e) noexcept
-{
-    ::ControleDeErroException(*this, e);
 }

@@ -82,9 +82,6 @@ public:
     void FaturaAfterConnect(Database &db);
     void FaturaAfterDisconnect(Database &db);
 
-    // The program-wide handler of every exception that reaches the event loop.
-    void ControleDeErroException(std::exception_ptr e) noexcept;
-
     // A fatal database error is ending the program (set by the error translation).
     bool ErroFinal = false;
     // Cleared before a database error is translated.

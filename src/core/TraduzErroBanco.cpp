@@ -1,12 +1,13 @@
 #include "core/TraduzErroBanco.h"
 
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
-#include "ui/Prompter.h"
 
 #include <algorithm>
 #include <array>
@@ -294,34 +295,22 @@ void TraduzErroBanco(TSGBD &sgbd, const DbError &E)
     }
 }
 
-void ControleDeErroException(TSGBD &sgbd, std::exception_ptr erro) noexcept
+void InstalaTraducaoErroBanco()
 {
-    if (!erro)
-        return;
-    try {
-        QString texto;
+    DefineTradutorDeErros([](std::exception_ptr erro) {
+        TSGBD *sgbd = ContextoSistema::existe() ? ContextoSistema::atual().sgbd : nullptr;
+        if (!sgbd)
+            return false;
         try {
             std::rethrow_exception(erro);
-        } catch (const SilentAbort &) {
-            return;
         } catch (const DbError &E) {
-            sgbd.RecuperarErro = false;
-            TraduzErroBanco(sgbd, E);
-            return;
-        } catch (const DataError &E) {
-            texto = E.message();
-        } catch (const std::exception &E) {
-            texto = QString::fromUtf8(E.what());
+            sgbd->RecuperarErro = false;
+            TraduzErroBanco(*sgbd, E);
+            return true;
+        } catch (...) {
         }
-        // Raised by grids while they repaint during a change of their data: nothing the user can act on.
-        for (const char *grade : {"Indice de grade fora de faixa", "Grid index out range", "Grid index out of range",
-                 "XSQLDA index out of range"}) {
-            if (texto == QLatin1String(grade))
-                return;
-        }
-        prompter().warning(texto);
-    } catch (...) {
-    }
+        return false;
+    });
 }
 
 QString PegaLinha(const QString &Texto, int Numero)
@@ -333,36 +322,4 @@ QString PegaLinha(const QString &Texto, int Numero)
     if (linhas.size() > 1 && linhas.constLast().isEmpty())
         linhas.removeLast();
     return linhas.at(std::clamp(Numero, 1, int(linhas.size())) - 1);
-}
-
-void TrataErroPrograma(std::exception_ptr erro) noexcept
-{
-    TrataErroComConexoes(erro, ContextoSistema::existe() ? ContextoSistema::atual().sgbd : nullptr);
-}
-
-void TrataErroComConexoes(std::exception_ptr erro, TSGBD *sgbd) noexcept
-{
-    if (sgbd) {
-        sgbd->ControleDeErroException(erro);
-        return;
-    }
-    QString texto;
-    try {
-        std::rethrow_exception(erro);
-    } catch (const SilentAbort &) {
-        return;
-    } catch (const DbError &e) {
-        texto = e.message();
-    } catch (const DataError &e) {
-        texto = e.message();
-    } catch (const std::exception &e) {
-        texto = QString::fromUtf8(e.what());
-    } catch (...) {
-        return;
-    }
-    try {
-        Prompter::current().warning(texto);
-    } catch (...) {
-        qWarning("%s", qPrintable(texto));
-    }
 }

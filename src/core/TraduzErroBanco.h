@@ -3,33 +3,25 @@
 #include <QString>
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 
 class DbError;
 class TSGBD;
 
-// The program-wide handling of errors that escape a screen's event handler. Database errors
-// are translated into Portuguese messages chosen by their Firebird code, some of which offer
-// or force the end of the program (through ContextoSistema::pedirEncerramento()); every box
-// goes through Prompter::current(). Runs on the UI thread only.
+// The translation of database errors into Portuguese messages chosen by their Firebird code,
+// some of which offer or force the end of the program (through
+// ContextoSistema::pedirEncerramento()); every box goes through Prompter::current(). Runs on
+// the UI thread only. Errors reach it through the program's one error path
+// (ControleDeErroException in base/ControleDeErro.h) once it is installed there:
 //
-//   try {
-//       screen.Gravar();
-//   } catch (...) {
-//       ControleDeErroException(sgbd, std::current_exception());
-//   }
+//   InstalaTraducaoErroBanco();          // at start-up
+//   ...
+//   protege([&] { screen.Gravar(); });   // a DbError is translated
 
-// The program's exception event: a silent abort is swallowed; a database error clears
-// RecuperarErro and is translated; the grid-index messages are suppressed; any other error
-// shows its message in a warning box. Never throws.
-void ControleDeErroException(TSGBD &sgbd, std::exception_ptr erro) noexcept;
-
-// The same handler for code that has no connection module at hand: the running program's
-// when there is one; otherwise the error's own text in a warning box (SilentAbort silent).
-void TrataErroPrograma(std::exception_ptr erro) noexcept;
-// As above with the connection module given (null: the warning box).
-void TrataErroComConexoes(std::exception_ptr erro, TSGBD *sgbd) noexcept;
+// Makes the error path hand every DbError to TraduzErroBanco with the running program's
+// connection module (ContextoSistema::atual().sgbd), RecuperarErro cleared first. Without a
+// connection module the error's own text is shown.
+void InstalaTraducaoErroBanco();
 
 // Shows (or acts on) one database error as its code asks. Never throws.
 void TraduzErroBanco(TSGBD &sgbd, const DbError &E);

@@ -6,7 +6,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "core/WhatsApp.h"
 
 #include "core/HttpCliente.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "data/Field.h"
+#include "data/Hook.h"
 #include "data/Params.h"
 #include "data/SqlText.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -43,7 +45,7 @@ struct LocateOptions {
 //   Dataset produtos(sgbd.TransZelva());
 //   produtos.setTable("PRODUTOS", "NUMERO");
 //   produtos.setGenerator("NUMERO", "GEN_PRODUTO");
-//   produtos.beforePost = [](Dataset &ds) { ... };
+//   produtos.beforePost.add(this, [](Dataset &ds) { ... });
 //   produtos.open();
 //   produtos.append();
 //   produtos.fieldByName("A_NOME").setAsString("DIPIRONA 500 MG");
@@ -54,7 +56,6 @@ public:
     enum class State { Inactive, Browse, Edit, Insert, CalcFields };
     using LocateOptions = ::LocateOptions;
     using Bookmark = quint64;
-    using Hook = std::function<void(Dataset &)>;
 
     explicit Dataset(Transaction &tr, QObject *parent = nullptr);
     explicit Dataset(Database &db, QObject *parent = nullptr);
@@ -162,6 +163,10 @@ public:
     void cancel();
     void remove();
     bool modified() const { return m_modified; }
+    // The value the field had when the last post succeeded (as the database returned it): a
+    // key the insert trigger gave stays readable after a rule has reopened the dataset.
+    // Invalid before the first post.
+    QVariant postedValue(const QString &fieldName) const { return m_posted.value(fieldName.toUpper()); }
     // Posts a modified record, cancels an unmodified one.
     void checkBrowseMode();
 
@@ -177,12 +182,13 @@ public:
     QVariant valueAt(int row, const Field &f);
 
     // --- hooks
-    Hook beforeOpen, afterOpen, beforeClose, afterClose;
-    Hook beforeInsert, afterInsert, onNewRecord;
-    Hook beforeEdit, afterEdit, beforePost, afterPost;
-    Hook beforeCancel, afterCancel, beforeDelete, afterDelete;
-    Hook beforeScroll, afterScroll, beforeRefresh, afterRefresh;
-    Hook onCalcFields;
+    // The module that owns the dataset adds rules, screens add receivers (see Hook).
+    Hook<Dataset> beforeOpen, afterOpen, beforeClose, afterClose;
+    Hook<Dataset> beforeInsert, afterInsert, onNewRecord;
+    Hook<Dataset> beforeEdit, afterEdit, beforePost, afterPost;
+    Hook<Dataset> beforeCancel, afterCancel, beforeDelete, afterDelete;
+    Hook<Dataset> beforeScroll, afterScroll, beforeRefresh, afterRefresh;
+    Hook<Dataset> onCalcFields;
 
     QVariant fieldValue(const Field &f) const override;
     void setFieldValue(Field &f, const QVariant &v) override;
@@ -212,6 +218,7 @@ private:
 
     void transactionEnding() override;
     void setState(State s);
+    void startReading(bool describeFields);
     void prepareSelect();
     void bindSelect();
     void buildFields();
@@ -230,14 +237,16 @@ private:
     void checkRequired();
     void beginInsert(bool append);
     void newRecordValues();
-    void runWrite(const QStringList &sqlLines, bool isInsert);
     struct PreparedWrite {
         ParsedSql parsed;
         Statement stmt;
     };
     // Write and refresh statements are prepared once per text and reused for every post.
     PreparedWrite &preparedWrite(const QString &text);
+    void bindWrite(PreparedWrite &w);
+    void runWrite(const QStringList &sqlLines);
     void writeTable(bool isInsert);
+    QString keyCondition() const;
     void runRefreshStatement();
     void applyReturned(const Statement &stmt);
     QVariant paramValue(const QString &name) const;
@@ -286,6 +295,7 @@ private:
     State m_state = State::Inactive;
     bool m_modified = false;
     std::vector<QVariant> m_buf, m_old, m_calcBuf;
+    QHash<QString, QVariant> m_posted;
     // While calculated fields are computed: the row read and where the results go.
     int m_calcRow = -1;
     bool m_calcFromBuffer = false;

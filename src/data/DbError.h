@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SilentAbort.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -50,11 +52,4 @@ public:
 
 private:
     QString m_message;
-};
-
-// Ends the current operation without any message: the program-wide handler swallows it.
-// Event handlers throw it to veto (a refused post, a cancelled insert).
-class SilentAbort : public std::exception {
-public:
-    const char *what() const noexcept override { return "operation aborted"; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FieldType.h"
+#include "data/Hook.h"
 
 #include <QString>
 #include <QVariant>
@@ -102,8 +103,8 @@ public:
     void setAsBoolean(bool v) { setValue(v); }
     void clear() { setValue(QVariant()); }
 
-    std::function<void(Field &)> onValidate;
-    std::function<void(Field &)> onChange;
+    Hook<Field> onValidate;
+    Hook<Field> onChange;
 
     // Formats a value with a display format (used by grids and reports too).
     static QString formatValue(const QVariant &v, FieldType type, const QString &format);

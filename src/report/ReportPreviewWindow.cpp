@@ -4,7 +4,7 @@
 #include "report/PdfRenderer.h"
 #include "report/ReportPrinter.h"
 
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

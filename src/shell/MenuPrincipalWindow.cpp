@@ -1,7 +1,7 @@
 #include "shell/MenuPrincipalWindow.h"
 
-#include "core/TraduzErroBanco.h"
-
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
@@ -10,10 +10,9 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "shell/TelaIndisponivelWindow.h"
-#include "ui/Prompter.h"
+#include "ui/TelaFilha.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QMainWindow>
@@ -85,7 +84,6 @@ MenuPrincipalWindow::MenuPrincipalWindow(QMainWindow *janela, QMenuBar *barra, P
         if (dados())
             VerificaAcesso(Programa, MenuHorizontal, MenuVertical, SubMenu, Tipo);
     };
-    TrataErro = TrataErroPrograma;
     constroi();
 }
 
@@ -191,7 +189,7 @@ void MenuPrincipalWindow::executa(const MenuPrincipal::Item &item)
     try {
         despacha(item);
     } catch (...) {
-        trataErro(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
 }
 
@@ -274,7 +272,7 @@ void MenuPrincipalWindow::registra(const Item &item)
         throw;
     } catch (...) {
         // A failed registration is reported but never keeps the screen closed.
-        trataErro(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
 }
 
@@ -344,11 +342,8 @@ MenuPrincipalWindow::Referencia MenuPrincipalWindow::cria(const QString &classe,
 
 QMdiSubWindow *MenuPrincipalWindow::comoFilha(QWidget *tela, const QString &classe, bool liberaAoFechar)
 {
-    QMdiSubWindow *sub = m_principal.area->addSubWindow(tela);
+    QMdiSubWindow *sub = adicionaTelaFilha(*m_principal.area, tela, liberaAoFechar);
     sub->setProperty(PropriedadeClasse, classe);
-    sub->setAttribute(Qt::WA_DeleteOnClose, liberaAoFechar);
-    if (!liberaAoFechar)
-        sub->installEventFilter(this);
     return sub;
 }
 
@@ -364,8 +359,7 @@ void MenuPrincipalWindow::mostraMaximizada(const Referencia &ref)
     if (ref.filha) {
         // A child window is only seen with the start panel out of the way.
         escondePanel();
-        ref.filha->showMaximized();
-        m_principal.area->setActiveSubWindow(ref.filha);
+        mostraTelaFilha(ref.filha);
     } else if (ref.tela) {
         ref.tela->showMaximized();
         ref.tela->raise();
@@ -390,12 +384,6 @@ void MenuPrincipalWindow::aplica(QWidget *tela, const Item &item, Quando quando)
             alvo->setProperty(a.propriedade.constData(), a.valor);
         }
     }
-}
-
-void MenuPrincipalWindow::trataErro(std::exception_ptr erro)
-{
-    if (TrataErro)
-        TrataErro(erro);
 }
 
 // ---------------------------------------------------------------- rules
@@ -464,8 +452,7 @@ void MenuPrincipalWindow::regraD(const Item &item)
             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
         if ((sub->windowFlags() & icones) != icones)
             sub->setWindowFlags(sub->windowFlags() | icones);
-        sub->showMaximized();
-        m_principal.area->setActiveSubWindow(sub);
+        mostraTelaFilha(sub);
         return;
     }
     Congela congela(m_janela);
@@ -651,17 +638,4 @@ QString MenuPrincipalWindow::classeLoteValidade() const
         && estoque.fieldByName(QStringLiteral("RASTROMANUAL")).asString() == u"S")
         return QStringLiteral("TFiltroData");
     return QStringLiteral("TFiltroAuditaSaida");
-}
-
-bool MenuPrincipalWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Closing a child window keeps it: it is minimised, and its menu item brings it back.
-    if (event->type() == QEvent::Close) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
-            event->ignore();
-            sub->showMinimized();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }

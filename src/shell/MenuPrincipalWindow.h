@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <exception>
 #include <functional>
 #include <map>
 
@@ -23,8 +22,8 @@ class QWidget;
 // clicked: it registers the item's program and opens its screen by the item's rule, keeping
 // one instance per screen class for the rest of the run.
 //
-// Child windows are created in the main window's MDI area, maximised; closing one minimises
-// it and keeps it (except the windows whose row says they free themselves). Dialogs are
+// Child windows are created in the main window's MDI area through adicionaTelaFilha(),
+// maximised; closing one minimises it and keeps it (except the windows whose row says they free themselves). Dialogs are
 // created with the main window as owner. A screen class without a registered factory opens
 // the "not available" child window (TelaIndisponivelWindow), kept like a real screen.
 //
@@ -73,7 +72,7 @@ public:
     void habilitaTudo();
 
     // Runs an item's handler whether its action is enabled or not (the toolbar twins).
-    // Errors go to the program-wide handler; nothing is thrown.
+    // Errors go to the program's error path (ControleDeErroException); nothing is thrown.
     void executa(int horizontal, int vertical, int submenu = -1);
     void executa(const MenuPrincipal::Item &item);
     // "&Produtos" and "&Entrada de Produtos" (the exit screen brings up the entry screen).
@@ -94,12 +93,6 @@ public:
     std::function<void(const QString &Programa, int MenuHorizontal, int MenuVertical, int SubMenu,
                        const QString &Tipo)>
         RegistraPrograma;
-    // Receives the errors of the handlers; the connection module's ControleDeErroException
-    // when there is one, a warning box otherwise, unless replaced.
-    std::function<void(std::exception_ptr)> TrataErro;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Referencia {
@@ -136,7 +129,6 @@ private:
     void prepara(const Referencia &ref, const QString &classe, const MenuPrincipal::Item &item);
     void mostraMaximizada(const Referencia &ref);
     void aplica(QWidget *tela, const MenuPrincipal::Item &item, MenuPrincipal::Quando quando);
-    void trataErro(std::exception_ptr erro);
 
     QMainWindow *m_janela;
     QMenuBar *m_barra;

@@ -13,7 +13,8 @@
 #include "shell/AtualizaEstrutura.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TPrincipal.h"
-#include "ui/Prompter.h"
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -65,10 +66,6 @@ PerfilUsuario::PerfilUsuario(ContextoSistema &ctx, TPrincipal &principal, Janela
                              QObject *parent)
     : QObject(parent), m_ctx(ctx), m_principal(principal), m_janela(janela), m_argumento2(std::move(argumento2))
 {
-    TrataErro = [this](std::exception_ptr erro) {
-        if (m_ctx.sgbd)
-            m_ctx.sgbd->ControleDeErroException(erro);
-    };
 }
 
 PerfilUsuario::~PerfilUsuario() = default;
@@ -149,8 +146,7 @@ bool PerfilUsuario::passo(int numero)
         default: return false;
         }
     } catch (...) {
-        if (TrataErro)
-            TrataErro(std::current_exception());
+        ControleDeErroException(std::current_exception());
         return false;
     }
     return true;
@@ -191,7 +187,6 @@ bool PerfilUsuario::verificaEstoque()
 void PerfilUsuario::GuardaLoginUser(int User)
 {
     Dataset &log = dados().LogEntrada();
-    const Dataset::Hook aposGravar = log.afterPost;
     try {
         log.close();
         log.open();
@@ -201,19 +196,13 @@ void PerfilUsuario::GuardaLoginUser(int User)
         log.fieldByName(QStringLiteral("ENTRADA")).setAsDateTime(QDateTime::currentDateTime());
         log.fieldByName(QStringLiteral("IP")).setAsString(m_ctx.IPMaquina);
         log.fieldByName(QStringLiteral("VERSAO")).setAsString(m_ctx.VersaoSistema);
-        // The key kept is the one the insert got back from the database, read before the
-        // commit rule reopens the dataset: the generator's next value may have gone to
-        // another workstation's login meanwhile, and the exit stamps this key.
-        log.afterPost = [this, aposGravar](Dataset &ds) {
-            m_ctx.xxLogUsuario = ds.fieldByName(QStringLiteral("INDICE")).asLargeInt();
-            if (aposGravar)
-                aposGravar(ds);
-        };
         log.post();
-        log.afterPost = aposGravar;
+        // The key kept is the one the insert got back from the database (the commit rule has
+        // reopened the dataset since): the generator's next value may have gone to another
+        // workstation's login meanwhile, and the exit stamps this key.
+        m_ctx.xxLogUsuario = Convert::toInt64(log.postedValue(QStringLiteral("INDICE")));
         log.close();
     } catch (...) {
-        log.afterPost = aposGravar;
         if (log.isEditing())
             log.cancel();
         Prompter::current().warning(QStringLiteral("Erro ao guardar os dados sobre o login do usuário"));

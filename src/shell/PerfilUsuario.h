@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <exception>
-#include <functional>
-
 class ContextoSistema;
 class TDados;
 class TPrincipal;
@@ -66,15 +63,14 @@ public:
     ~PerfilUsuario() override;
 
     OpcoesInstalacao opcoes;
-    // Receives the error that stopped a step; the connection module's handler by default.
-    std::function<void(std::exception_ptr)> TrataErro;
 
     // Queues the steps on the event loop; the object deletes itself when they are done.
     void inicia();
     // Runs every step now, in order. False when a step stopped the sequence.
     bool executa();
 
-    // The steps, in their order; each answers whether the sequence goes on.
+    // The steps, in their order; each answers whether the sequence goes on. A step that throws
+    // stops it, its error shown through the program's error path.
     static constexpr int QuantidadePassos = 17;
     bool passo(int numero);
 

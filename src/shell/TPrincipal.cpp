@@ -13,7 +13,7 @@
 #include "shell/ConfiguracaoRegional.h"
 #include "shell/EnderecoLocal.h"
 #include "shell/Fabricante.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QDateTime>
 #include <QDir>

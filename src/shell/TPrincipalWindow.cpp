@@ -1,20 +1,17 @@
 #include "shell/TPrincipalWindow.h"
 
-#include "core/TraduzErroBanco.h"
-
 #include "shell/MenuPrincipalWindow.h"
 
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
-#include "core/TSGBD.h"
 #include "data/Dataset.h"
-#include "data/DbError.h"
 #include "shell/Fabricante.h"
 #include "shell/TAboutBoxWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/DatasetModel.h"
-#include "ui/Prompter.h"
+#include "ui/TelaFilha.h"
 
 #include <QAction>
 #include <QApplication>
@@ -377,15 +374,6 @@ void TPrincipalWindow::maximiza()
 
 // ---------------------------------------------------------------- events
 
-void TPrincipalWindow::protege(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (...) {
-        TrataErroComConexoes(std::current_exception(), m_ctx.sgbd);
-    }
-}
-
 void TPrincipalWindow::showEvent(QShowEvent *event)
 {
     if (!m_mostrada) {
@@ -417,14 +405,6 @@ void TPrincipalWindow::closeEvent(QCloseEvent *event)
 
 bool TPrincipalWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Closing a child window keeps it: it is minimised and brought back by its menu item.
-    if (event->type() == QEvent::Close) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
-            event->ignore();
-            sub->showMinimized();
-            return true;
-        }
-    }
     if (watched == m_labelSite && event->type() == QEvent::MouseButtonRelease) {
         QDesktopServices::openUrl(QUrl::fromUserInput(m_labelSite->text()));
         return true;
@@ -443,13 +423,10 @@ QList<QMdiSubWindow *> TPrincipalWindow::filhas() const
 
 QMdiSubWindow *TPrincipalWindow::mostraTela(QWidget *tela)
 {
-    QMdiSubWindow *sub = m_mdi->addSubWindow(tela);
-    sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->installEventFilter(this);
+    QMdiSubWindow *sub = adicionaTelaFilha(*m_mdi, tela);
     m_logica->setPanelPrincipalVisivel(false);
     m_logica->setLabelTopo(tela->windowTitle());
-    sub->showMaximized();
-    m_mdi->setActiveSubWindow(sub);
+    mostraTelaFilha(sub);
     return sub;
 }
 
@@ -460,8 +437,7 @@ void TPrincipalWindow::abreTelaIndisponivel(const QString &titulo)
         if (tela && tela->titulo() == titulo) {
             m_logica->setPanelPrincipalVisivel(false);
             m_logica->setLabelTopo(titulo);
-            sub->showMaximized();
-            m_mdi->setActiveSubWindow(sub);
+            mostraTelaFilha(sub);
             return;
         }
     }
@@ -524,10 +500,8 @@ void TPrincipalWindow::SpeedButton13Click()
 {
     const QList<QMdiSubWindow *> lista = filhas();
     const int indice = m_logica->SpeedButton13Click(descreve(lista));
-    if (indice >= 0) {
-        lista.at(indice)->showMaximized();
-        m_mdi->setActiveSubWindow(lista.at(indice));
-    }
+    if (indice >= 0)
+        mostraTelaFilha(lista.at(indice));
 }
 
 void TPrincipalWindow::CasaClick()

@@ -23,8 +23,8 @@ class MenuPrincipalWindow;
 // child windows, the menu bar `MenuPrincipal` and the status bar `w_URL`. The rules live in
 // TPrincipal, which the window creates (running its creation) and shows.
 //
-// Screens open as child windows through mostraTela(): they are kept, and closing one minimises
-// it. A toolbar button runs the action set with setAcaoBotao(); until the screen it opens
+// Screens open as child windows through mostraTela() (adicionaTelaFilha): they are kept, and
+// closing one minimises it. A toolbar button runs the action set with setAcaoBotao(); until the screen it opens
 // exists, it opens the "not available" child window for that screen.
 //
 //   TPrincipalWindow principal(ctx, app.arguments().mid(1), versao);
@@ -85,7 +85,6 @@ private:
     void CasaClick();
     void Action1Execute();
     void executaBotao(const QString &nome);
-    void protege(const std::function<void()> &f);
 
     ContextoSistema &m_ctx;
     TPrincipal *m_logica = nullptr;

@@ -1,14 +1,13 @@
 #include "shell/TSenhaWindow.h"
 
-#include "core/TraduzErroBanco.h"
-
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/TPrincipalWindow.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -302,15 +301,6 @@ void TSenhaWindow::focoMudou(QWidget *antigo, QWidget *novo)
     m_logica->setFoco(controleDe(novo));
     if (antigo == m_codigo && novo != m_codigo)
         protege([this] { m_logica->w_CodigoExit(); });
-}
-
-void TSenhaWindow::protege(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (...) {
-        TrataErroComConexoes(std::current_exception(), m_ctx.sgbd);
-    }
 }
 
 // ---------------------------------------------------------------- events

@@ -54,7 +54,6 @@ private:
     void focaliza(TSenha::Controle c);
     void focoMudou(QWidget *antigo, QWidget *novo);
     TSenha::Controle controleDe(QWidget *w) const;
-    void protege(const std::function<void()> &f);
 
     ContextoSistema &m_ctx;
     TSenha *m_logica = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/DBGrid.h"
 
+#include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
 
@@ -97,7 +98,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         try {
             ds->cancel();
         } catch (...) {
-            DatasetModel::reportError(std::current_exception());
+            ControleDeErroException(std::current_exception());
         }
         event->accept();
         return;

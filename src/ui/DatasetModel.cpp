@@ -1,25 +1,12 @@
 #include "ui/DatasetModel.h"
 
-#include "core/TraduzErroBanco.h"
-
+#include "base/ControleDeErro.h"
 #include "data/Dataset.h"
-#include "data/DbError.h"
-#include "ui/Prompter.h"
 
 #include <QBrush>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QTimer>
-
-namespace {
-
-DatasetModel::ErrorHandler &errorHandler()
-{
-    static DatasetModel::ErrorHandler handler = TrataErroPrograma;
-    return handler;
-}
-
-} // namespace
 
 DatasetModel::DatasetModel(Dataset &ds, QObject *parent) : QAbstractTableModel(parent), m_ds(&ds)
 {
@@ -119,7 +106,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
                 m_errorPending = true;
                 QTimer::singleShot(0, this, [this, e = std::current_exception()] {
                     m_errorPending = false;
-                    reportError(e);
+                    ControleDeErroException(e);
                 });
             }
             return {};
@@ -178,7 +165,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
             v = QVariant();
         f->setValue(v);
     } catch (...) {
-        reportError(std::current_exception());
+        ControleDeErroException(std::current_exception());
         return false;
     }
     return true;
@@ -202,7 +189,7 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
     try {
         m_ds->fetchMore(FetchBatch);
     } catch (...) {
-        reportError(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
 }
 
@@ -359,21 +346,10 @@ bool DatasetModel::moveDatasetTo(int row)
         } catch (...) {
             ok = false;
             selectCurrent();
-            reportError(std::current_exception());
+            ControleDeErroException(std::current_exception());
         }
     }
     if (ok)
         selectCurrent();
     return ok;
-}
-
-void DatasetModel::reportError(std::exception_ptr error)
-{
-    if (errorHandler())
-        errorHandler()(error);
-}
-
-void DatasetModel::setErrorHandler(ErrorHandler handler)
-{
-    errorHandler() = handler ? std::move(handler) : ErrorHandler(TrataErroPrograma);
 }

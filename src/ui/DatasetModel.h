@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,7 +32,6 @@ class DatasetModel : public QAbstractTableModel {
 public:
     // Background of a row (0-based), or none for the view's own.
     using RowColor = std::function<std::optional<QColor>(int row)>;
-    using ErrorHandler = std::function<void(std::exception_ptr)>;
 
     static constexpr int FetchBatch = 100;
 
@@ -63,12 +61,6 @@ public:
     // Moves the dataset to a row of the model (posting or cancelling the record it leaves);
     // false, with the error reported, when the dataset refused.
     bool moveDatasetTo(int row);
-
-    // Where failures of data-aware widgets go: a refused post when the user leaves a record,
-    // a value that does not convert, a validation that refuses. The default shows the
-    // message through the current prompter and ignores SilentAbort.
-    static void reportError(std::exception_ptr error);
-    static void setErrorHandler(ErrorHandler handler);
 
 private:
     void datasetReset();

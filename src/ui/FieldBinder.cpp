@@ -1,7 +1,7 @@
 #include "ui/FieldBinder.h"
 
+#include "base/ControleDeErro.h"
 #include "data/Dataset.h"
-#include "ui/DatasetModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,7 +255,7 @@ void FieldBinder::userChanged(QWidget *w)
             b->dirty = false;
             show(*b);
         }
-        DatasetModel::reportError(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
 }
 
@@ -308,7 +308,7 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                     if (w)
                         w->setFocus();
                 });
-                DatasetModel::reportError(std::current_exception());
+                ControleDeErroException(std::current_exception());
             }
         }
     }

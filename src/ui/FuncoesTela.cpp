@@ -4,7 +4,7 @@
 #include "core/FuncoesBanco.h"
 #include "core/TDados.h"
 #include "data/Query.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 // The prompter of the running program: modal Qt dialogs centred on the active window, with
 // the captions and button texts of the standard-text table (TextosPadrao). The program

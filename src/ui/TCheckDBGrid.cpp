@@ -1,5 +1,6 @@
 #include "ui/TCheckDBGrid.h"
 
+#include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
 #include "ui/DatasetModel.h"
@@ -187,7 +188,7 @@ void TCheckDBGrid::toggleCurrent()
             f->setAsString(valores(col->ValueChecked()).constFirst());
         ds.post();
     } catch (...) {
-        DatasetModel::reportError(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
     viewport()->update();
 }
@@ -220,7 +221,7 @@ bool TCheckDBGrid::appendOnDown()
     try {
         ds->append();
     } catch (...) {
-        DatasetModel::reportError(std::current_exception());
+        ControleDeErroException(std::current_exception());
     }
     return true;
 }

@@ -38,7 +38,7 @@ TEST_F(TDadosOperacoes, FixaPacienteBindsTheCodeAndDoesNotReopenForTheCurrentPat
 {
     Dataset &p = a.dados->Paciente();
     int aberturas = 0;
-    p.afterOpen = [&aberturas](Dataset &) { ++aberturas; };
+    ScopedHookConnection contagem(p.afterOpen.add([&aberturas](Dataset &) { ++aberturas; }));
 
     ASSERT_DB(a.dados->FixaPaciente("3"));
     ASSERT_EQ(p.recordCount(), 1);
@@ -215,12 +215,13 @@ TEST_F(CriarFornecedor, CopiesTheSupplierIntoStockAndFinanceAndReturnsTheCodeThe
     // Another workstation takes the expected code while the copy is being made: the supplier
     // gets the code the insert trigger gives, not the one expected.
     Dataset &fornec = a.dados->Fornec();
-    fornec.onNewRecord = [&z](Dataset &) {
-        z.executeImmediate("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (0, 'OUTRO', 1, 1)");
-    };
     QString codigo;
-    ASSERT_DB(codigo = a.dados->CriarFornecedorExterno("11222333000181", *trExterno));
-    fornec.onNewRecord = nullptr;
+    {
+        ScopedHookConnection outraEstacao(fornec.onNewRecord.add([&z](Dataset &) {
+            z.executeImmediate("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (0, 'OUTRO', 1, 1)");
+        }));
+        ASSERT_DB(codigo = a.dados->CriarFornecedorExterno("11222333000181", *trExterno));
+    }
     EXPECT_EQ(codigo.toInt(), antes + 2);
     EXPECT_TRUE(a.prompter.shown.empty()) << a.prompter.texts().join(" | ").toStdString();
     EXPECT_EQ(conta(z, QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1 AND CGC = '11222333000181' "

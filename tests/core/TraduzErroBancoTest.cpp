@@ -1,5 +1,6 @@
 #include "core/TraduzErroBanco.h"
 
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
@@ -52,7 +53,8 @@ QString textoTravamento(const QString &endereco, const QString &transacao)
 }
 
 // A prompter, a run-wide context that records the request to end, and a connection module
-// built from the files of a temporary folder.
+// built from the files of a temporary folder, installed as the running program's with the
+// translation in the error path, as main() does.
 class TraduzErroBancoBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,9 +62,21 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ctx.Encerrar = [this] { ++encerramentos; };
         ContextoSistema::definirAtual(&ctx);
+        InstalaTraducaoErroBanco();
     }
 
-    void criaSgbd() { sgbd = std::make_unique<TSGBD>(dir.path()); }
+    void TearDown() override
+    {
+        DefineTradutorDeErros(nullptr);
+        ctx.sgbd = nullptr;
+        ContextoSistema::definirAtual(nullptr);
+    }
+
+    void criaSgbd()
+    {
+        sgbd = std::make_unique<TSGBD>(dir.path());
+        ctx.sgbd = sgbd.get();
+    }
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
@@ -508,11 +522,33 @@ TEST_F(TraduzErroBancoSemBanco, HandlerRoutesEachKindOfError)
         SCOPED_TRACE(c.nome);
         prompter.shown.clear();
         sgbd->RecuperarErro = true;
-        ControleDeErroException(*sgbd, c.erro);
+        ControleDeErroException(c.erro);
+        expectBoxes(prompter, c.caixas);
+        EXPECT_EQ(sgbd->RecuperarErro, std::string(c.nome) != "database error");
+
+        // A handler run through the guarded call reaches the same path.
+        prompter.shown.clear();
+        sgbd->RecuperarErro = true;
+        const bool terminou = protege([&c] {
+            if (c.erro)
+                std::rethrow_exception(c.erro);
+        });
+        EXPECT_EQ(terminou, !c.erro);
         expectBoxes(prompter, c.caixas);
         EXPECT_EQ(sgbd->RecuperarErro, std::string(c.nome) != "database error");
     }
     EXPECT_EQ(encerramentos, 0);
+}
+
+// Before the connection module exists (or once it is gone) a database error shows its own
+// text: nothing passes silently.
+TEST_F(TraduzErroBancoSemBanco, WithoutConnectionModuleADatabaseErrorShowsItsOwnText)
+{
+    ctx.sgbd = nullptr;
+    ControleDeErroException(std::make_exception_ptr(DbError({335544665}, -803, QStringLiteral("violation of key"))));
+    ControleDeErroException(std::make_exception_ptr(SilentAbort()));
+    expectBoxes(prompter, {aviso("violation of key")});
+    EXPECT_TRUE(sgbd->RecuperarErro);
 }
 
 // A box that fails to show does not let the handler throw into the event loop.
@@ -524,10 +560,10 @@ TEST_F(TraduzErroBancoSemBanco, HandlerNeverThrows)
             throw std::runtime_error("no display");
         }
     } falha;
-    EXPECT_NO_THROW(ControleDeErroException(*sgbd, std::make_exception_ptr(DbError({335544665}, -803, "x"))));
-    EXPECT_NO_THROW(ControleDeErroException(*sgbd, std::make_exception_ptr(std::runtime_error("x"))));
+    EXPECT_NO_THROW(ControleDeErroException(std::make_exception_ptr(DbError({335544665}, -803, "x"))));
+    EXPECT_NO_THROW(ControleDeErroException(std::make_exception_ptr(std::runtime_error("x"))));
     EXPECT_NO_THROW(ControleDeErroException(
-        *sgbd, std::make_exception_ptr(DbError({335544345}, -901, "concurrent transaction number is 6"))));
+        std::make_exception_ptr(DbError({335544345}, -901, "concurrent transaction number is 6"))));
 }
 
 } // namespace

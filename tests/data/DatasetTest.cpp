@@ -38,23 +38,23 @@ protected:
     static void record(Dataset &ds, QStringList &log)
     {
         auto hook = [&log](const char *name) { return [&log, name](Dataset &) { log << QString::fromLatin1(name); }; };
-        ds.beforeOpen = hook("beforeOpen");
-        ds.afterOpen = hook("afterOpen");
-        ds.beforeClose = hook("beforeClose");
-        ds.afterClose = hook("afterClose");
-        ds.beforeInsert = hook("beforeInsert");
-        ds.onNewRecord = hook("onNewRecord");
-        ds.afterInsert = hook("afterInsert");
-        ds.beforeEdit = hook("beforeEdit");
-        ds.afterEdit = hook("afterEdit");
-        ds.beforePost = hook("beforePost");
-        ds.afterPost = hook("afterPost");
-        ds.beforeCancel = hook("beforeCancel");
-        ds.afterCancel = hook("afterCancel");
-        ds.beforeDelete = hook("beforeDelete");
-        ds.afterDelete = hook("afterDelete");
-        ds.beforeScroll = hook("beforeScroll");
-        ds.afterScroll = hook("afterScroll");
+        ds.beforeOpen.add(hook("beforeOpen"));
+        ds.afterOpen.add(hook("afterOpen"));
+        ds.beforeClose.add(hook("beforeClose"));
+        ds.afterClose.add(hook("afterClose"));
+        ds.beforeInsert.add(hook("beforeInsert"));
+        ds.onNewRecord.add(hook("onNewRecord"));
+        ds.afterInsert.add(hook("afterInsert"));
+        ds.beforeEdit.add(hook("beforeEdit"));
+        ds.afterEdit.add(hook("afterEdit"));
+        ds.beforePost.add(hook("beforePost"));
+        ds.afterPost.add(hook("afterPost"));
+        ds.beforeCancel.add(hook("beforeCancel"));
+        ds.afterCancel.add(hook("afterCancel"));
+        ds.beforeDelete.add(hook("beforeDelete"));
+        ds.afterDelete.add(hook("afterDelete"));
+        ds.beforeScroll.add(hook("beforeScroll"));
+        ds.afterScroll.add(hook("afterScroll"));
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(DatasetTest, RequiredFieldAndFailedPostKeepTheInput)
     EXPECT_EQ(ds->fieldByName("A_NOME").asString(), QStringLiteral("DIPIRONA 500 MG"));
 
     // A hook vetoes by throwing; nothing is written.
-    ds->beforePost = [](Dataset &) { throw SilentAbort(); };
+    ds->beforePost.add([](Dataset &) { throw SilentAbort(); });
     ds->edit();
     ds->fieldByName("A_NOME").setAsString("VETADO");
     EXPECT_THROW(ds->post(), SilentAbort);
@@ -154,11 +154,11 @@ TEST_F(DatasetTest, FieldValidateAndChange)
 {
     auto ds = products();
     QStringList changes;
-    ds->addField("PRECO").onValidate = [](Field &f) {
+    ds->addField("PRECO").onValidate.add([](Field &f) {
         if (f.asDecimal() < Decimal(0))
             throw DataError("Preço negativo");
-    };
-    ds->addField("PRECO").onChange = [&](Field &f) { changes << f.asString(); };
+    });
+    ds->addField("PRECO").onChange.add([&](Field &f) { changes << f.asString(); });
     ds->open();
     ds->edit();
     EXPECT_THROW(ds->fieldByName("PRECO").setAsString("-1"), DataError);
@@ -255,9 +255,9 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     auto ds = products();
     ds->addLookupField("NOMEGRUPO", FieldType::String, 40, groups, "GRUPO", "GRUPO", "NOME");
     ds->addCalculatedField("DOBRO", FieldType::Numeric);
-    ds->onCalcFields = [](Dataset &d) {
+    ds->onCalcFields.add([](Dataset &d) {
         d.fieldByName("DOBRO").setAsDecimal(d.fieldByName("PRECO").asDecimal() * Decimal(2));
-    };
+    });
     ds->open();
     EXPECT_EQ(ds->fieldByName("NOMEGRUPO").asString(), QStringLiteral("MEDICAMENTOS"));
     EXPECT_EQ(ds->fieldByName("DOBRO").asDecimal(), Decimal(3));

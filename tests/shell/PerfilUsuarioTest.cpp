@@ -70,23 +70,11 @@ struct Perfil : AmbientePrincipal {
         if (!dados->Vendedor().locate(QStringLiteral("CODIGO"), usuario))
             throw std::runtime_error("no such user");
         perfil = std::make_unique<PerfilUsuario>(ctx, *principal, janela, argumentos.value(1));
-        perfil->TrataErro = [this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const DbError &erro) {
-                erros << erro.message();
-            } catch (const DataError &erro) {
-                erros << erro.message();
-            } catch (...) {
-                erros << QStringLiteral("?");
-            }
-        };
     }
 
     qint64 conta(const QString &sql) { return le(Fatura, sql).toLongLong(); }
 
     JanelaGravada janela;
-    QStringList erros;
     std::unique_ptr<PerfilUsuario> perfil;
 };
 
@@ -100,7 +88,6 @@ TEST(PerfilUsuario, StepsForAnOrdinaryUser)
     bool completo = false;
     ASSERT_DB(completo = a.perfil->executa());
     EXPECT_TRUE(completo);
-    EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join(" | ").toStdString();
     EXPECT_TRUE(a.prompter.shown.empty()) << a.prompter.texts().join(" | ").toStdString();
 
     EXPECT_EQ(a.ctx.UsuarioEmUso, QStringLiteral("2"));
@@ -206,12 +193,13 @@ TEST(PerfilUsuario, TheLoginRowKeepsTheKeyTheInsertGotAndTheExitStampsIt)
     Perfil a;
     ASSERT_DB(a.entra(2));
     // Another workstation logs in between this row's expected key and its insert.
-    a.dados->LogEntrada().beforePost = [&a](Dataset &) {
-        a.executa(Fatura, QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
-                                         "VALUES (99, 'faturamento', CURRENT_TIMESTAMP)"));
-    };
-    ASSERT_DB(a.perfil->passo(3));
-    a.dados->LogEntrada().beforePost = nullptr;
+    {
+        ScopedHookConnection outraEstacao(a.dados->LogEntrada().beforePost.add([&a](Dataset &) {
+            a.executa(Fatura, QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
+                                             "VALUES (99, 'faturamento', CURRENT_TIMESTAMP)"));
+        }));
+        ASSERT_DB(a.perfil->passo(3));
+    }
 
     const qint64 nossa = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 2"));
     const qint64 outra = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 99"));

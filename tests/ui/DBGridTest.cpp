@@ -18,7 +18,7 @@ protected:
     {
         ProdutosFixture::SetUp();
         ds = produtos();
-        ds->afterScroll = [this](Dataset &) { ++scrolls; };
+        ds->afterScroll.add([this](Dataset &) { ++scrolls; });
         ds->open();
         grid.resize(600, 300);
         grid.setDataset(ds.get());

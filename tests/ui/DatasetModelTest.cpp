@@ -220,7 +220,7 @@ TEST_F(DatasetModelTest, ReadOnlyFieldsAndDatasetsAreNotEditable)
     auto ds = produtos();
     ds->addField("QTDE").setReadOnly(true);
     ds->addCalculatedField("DOBRO", FieldType::Integer);
-    ds->onCalcFields = [](Dataset &d) { d.fieldByName("DOBRO").setAsInteger(d.fieldByName("NUMERO").asInteger() * 2); };
+    ds->onCalcFields.add([](Dataset &d) { d.fieldByName("DOBRO").setAsInteger(d.fieldByName("NUMERO").asInteger() * 2); });
     ds->open();
     DatasetModel m(*ds);
     EXPECT_TRUE(m.flags(m.index(0, m.columnOf("A_NOME"))) & Qt::ItemIsEditable);

@@ -90,7 +90,7 @@ TEST_F(FieldBinderTest, WidgetsShowTheCurrentRecordAndFollowIt)
 TEST_F(FieldBinderTest, TypingEditsTheDatasetAndPostTakesTheTypedText)
 {
     QStringList seenByLogic;
-    ds->beforePost = [&](Dataset &d) { seenByLogic << d.fieldByName("A_NOME").asString(); };
+    ds->beforePost.add([&](Dataset &d) { seenByLogic << d.fieldByName("A_NOME").asString(); });
     FieldBinder binder(*ds);
     binder.bind(&nomeEdit, "A_NOME");
     ds->open();

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,7 +71,7 @@ public:
 
     // Shows the logic's state in the controls.
     void atualiza();
-    // Runs a handler of the logic; what it throws goes to the program's error handler.
+    // Runs a handler of the logic through protege(), then shows the state.
     void executa(const std::function<void()> &acao);
 
 protected:
@@ -97,7 +96,6 @@ private:
     void constroiOpcoes();
     static void preencheCombo(QComboBox *combo, std::vector<ItemLookup> &cache, const std::vector<ItemLookup> &itens,
                               int indice);
-    static void trataErro(std::exception_ptr erro);
 
     FiltroRelatorio &m_logica;
     std::unique_ptr<SaidaRelatorioQt> m_saida;

@@ -12,7 +12,7 @@
 #include "core/TTabFiltroZelva.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/Prompter.h"
 
 #include <stdexcept>
 

@@ -1,17 +1,13 @@
 #include "report/FiltroRelatorioDialog.h"
 
-#include "core/TraduzErroBanco.h"
-
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
 #include "report/XlsxRenderer.h"
 
-#include "core/ContextoSistema.h"
-#include "core/TSGBD.h"
-#include "data/DbError.h"
-#include "ui/Prompter.h"
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -363,22 +359,11 @@ void FiltroRelatorioDialog::atualiza()
     m_atualizando = false;
 }
 
-void FiltroRelatorioDialog::trataErro(std::exception_ptr erro)
-{
-    TrataErroPrograma(erro);
-}
-
 void FiltroRelatorioDialog::executa(const std::function<void()> &acao)
 {
     if (m_destruindo)
         return;
-    bool falhou = false;
-    try {
-        acao();
-    } catch (...) {
-        falhou = true;
-        trataErro(std::current_exception());
-    }
+    const bool falhou = !protege(acao);
     if (falhou && m_ativando)
         m_pulaAtivacao = true;
     atualiza();

@@ -1,0 +1,235 @@
+// Editing: insert, edit, post, cancel and delete with their events.
+
+#include "data/Dataset.h"
+
+#include "data/DbError.h"
+#include "data/Query.h"
+
+void Dataset::checkCanModify(const char *what) const
+{
+    checkActive();
+    bool can = !m_readOnly;
+    if (can && m_table.isEmpty()) {
+        QString w = QString::fromLatin1(what);
+        const QStringList &sql = w == u"insert" ? m_insertSql : w == u"edit" ? m_modifySql : m_deleteSql;
+        can = !sql.join(QString()).trimmed().isEmpty();
+    }
+    if (!can)
+        throw DataError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    emit updateRecord();
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Dataset::append()
+{
+    beginInsert(true);
+}
+
+void Dataset::insert()
+{
+    beginInsert(false);
+}
+
+void Dataset::beginInsert(bool atEnd)
+{
+    checkActive();
+    checkBrowseMode();
+    checkCanModify("insert");
+    beforeInsert(*this);
+    beforeScroll(*this);
+    if (atEnd) {
+        int before = int(m_rows.size());
+        fetchAll();
+        if (int(m_rows.size()) > before && emitting()) {
+            emit rowsAboutToBeInserted(before, int(m_rows.size()) - 1);
+            emit rowsInserted();
+        }
+    }
+    int pos = atEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
+    Row row;
+    row.id = m_nextId++;
+    row.values = std::make_unique<std::vector<QVariant>>(m_columns.size());
+    if (emitting())
+        emit rowsAboutToBeInserted(pos, pos);
+    m_rows.insert(m_rows.begin() + pos, std::move(row));
+    if (emitting())
+        emit rowsInserted();
+    m_cur = pos;
+    m_buf.assign(m_columns.size(), QVariant());
+    m_old.assign(m_columns.size(), QVariant());
+    m_calcBuf.assign(size_t(m_calcCount), QVariant());
+    m_bof = m_eof = false;
+    setState(State::Insert);
+    try {
+        newRecordValues();
+        onNewRecord(*this);
+    } catch (...) {
+        m_rows.erase(m_rows.begin() + pos);
+        m_cur = std::min(pos, int(m_rows.size()) - 1);
+        setState(State::Browse);
+        if (emitting())
+            emit reset();
+        throw;
+    }
+    m_modified = false;
+    recalcBuffer();
+    if (emitting())
+        emit currentRowChanged(m_cur);
+    afterInsert(*this);
+    afterScroll(*this);
+    notifyDetails();
+}
+
+void Dataset::newRecordValues()
+{
+    if (m_generator.isEmpty())
+        return;
+    Field *f = findField(m_genField);
+    if (!f)
+        return;
+    const QString sql = QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(m_generator);
+    if (!m_genQuery || &m_genQuery->transaction() != m_tr)
+        m_genQuery = std::make_unique<Query>(*m_tr);
+    if (m_genQuery->sqlText() != sql)
+        m_genQuery->setSql(sql);
+    qlonglong current = Convert::toInt64(m_genQuery->singleValue());
+    m_buf[size_t(f->index())] = Convert::toType(current + m_genIncrement, f->dataType());
+}
+
+void Dataset::edit()
+{
+    if (isEditing())
+        return;
+    checkActive();
+    if (m_rows.empty()) {
+        insert();
+        return;
+    }
+    checkCanModify("edit");
+    beforeEdit(*this);
+    m_buf = rowValues(m_rows[size_t(m_cur)]);
+    m_old = m_buf;
+    ensureCalc(m_cur);
+    m_calcBuf = *m_rows[size_t(m_cur)].calc;
+    m_modified = false;
+    setState(State::Edit);
+    if (emitting())
+        emit rowChanged(m_cur);
+    afterEdit(*this);
+}
+
+void Dataset::checkRequired()
+{
+    for (Field *f : m_fieldList) {
+        if (f->kind() == Field::Kind::Data && f->required() && !f->readOnly() && !m_buf[size_t(f->index())].isValid())
+            throw DataError(QStringLiteral("Campo '%1' deve possuir um valor").arg(f->displayLabel()));
+    }
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    emit updateRecord();
+    beforePost(*this);
+    checkRequired();
+    const bool inserting = m_state == State::Insert;
+    const QStringList &userSql = inserting ? m_insertSql : m_modifySql;
+    if (!userSql.join(QString()).trimmed().isEmpty())
+        runWrite(userSql);
+    else if (!m_table.isEmpty())
+        writeTable(inserting);
+    else
+        throw DataError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+    runRefreshStatement();
+    Row &row = m_rows[size_t(m_cur)];
+    row.values = std::make_unique<std::vector<QVariant>>(m_buf);
+    row.calc.reset();
+    m_posted.clear();
+    for (const Field *f : m_fieldList)
+        if (f->kind() == Field::Kind::Data)
+            m_posted.insert(f->fieldName().toUpper(), m_buf[size_t(f->index())]);
+    m_modified = false;
+    setState(State::Browse);
+    if (emitting())
+        emit rowChanged(m_cur);
+    if (m_commitAfterPost)
+        m_tr->commitRetaining();
+    afterPost(*this);
+    notifyDetails();
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    beforeCancel(*this);
+    if (m_state == State::Insert) {
+        int pos = m_cur;
+        if (emitting())
+            emit rowsAboutToBeRemoved(pos, pos);
+        m_rows.erase(m_rows.begin() + pos);
+        if (emitting())
+            emit rowsRemoved();
+        m_cur = m_rows.empty() ? -1 : std::min(pos, int(m_rows.size()) - 1);
+        m_eof = m_rows.empty();
+        m_bof = m_rows.empty() || m_cur == 0;
+    }
+    m_modified = false;
+    setState(State::Browse);
+    if (emitting()) {
+        emit currentRowChanged(m_cur);
+        if (m_cur >= 0)
+            emit rowChanged(m_cur);
+    }
+    afterCancel(*this);
+    notifyDetails();
+}
+
+void Dataset::remove()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw DataError(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio"));
+    checkCanModify("delete");
+    beforeDelete(*this);
+    beforeScroll(*this);
+    m_old = rowValues(m_rows[size_t(m_cur)]);
+    m_buf = m_old;
+    if (!m_deleteSql.join(QString()).trimmed().isEmpty())
+        runWrite(m_deleteSql);
+    else if (!m_table.isEmpty())
+        runWrite({QStringLiteral("DELETE FROM %1 %2").arg(m_table, keyCondition())});
+    int pos = m_cur;
+    if (emitting())
+        emit rowsAboutToBeRemoved(pos, pos);
+    m_rows.erase(m_rows.begin() + pos);
+    if (emitting())
+        emit rowsRemoved();
+    if (pos >= int(m_rows.size()))
+        ensureRow(pos);
+    m_cur = m_rows.empty() ? -1 : std::min(pos, int(m_rows.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_rows.empty();
+    setState(State::Browse);
+    if (m_commitAfterPost)
+        m_tr->commitRetaining();
+    if (emitting())
+        emit currentRowChanged(m_cur);
+    afterDelete(*this);
+    afterScroll(*this);
+    notifyDetails();
+}

@@ -1,0 +1,75 @@
+#include "ui/TelaFilha.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// Watches the child windows of one area; a child of the area, so it lives as long as it.
+class GuardaTelasFilhas : public QObject {
+    Q_OBJECT
+public:
+    explicit GuardaTelasFilhas(QMdiArea &area) : QObject(&area), m_area(area) {}
+
+    static GuardaTelasFilhas &de(QMdiArea &area)
+    {
+        auto *g = area.findChild<GuardaTelasFilhas *>(QString(), Qt::FindDirectChildrenOnly);
+        return g ? *g : *new GuardaTelasFilhas(area);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *sub = qobject_cast<QMdiSubWindow *>(watched);
+        if (!sub || event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        const QPointer<QMdiSubWindow> proxima = frenteAlemDe(sub);
+        if (sub->testAttribute(Qt::WA_DeleteOnClose)) {
+            // The area reacts to the window's end after this event: the hand-over comes last.
+            QTimer::singleShot(0, this, [proxima] { mostraTelaFilha(proxima); });
+            return QObject::eventFilter(watched, event);
+        }
+        event->ignore();
+        sub->showMinimized();
+        mostraTelaFilha(proxima);
+        return true;
+    }
+
+private:
+    // The front one of the child windows still shown, other than `fechada`.
+    QMdiSubWindow *frenteAlemDe(const QMdiSubWindow *fechada) const
+    {
+        const QList<QMdiSubWindow *> pilha = m_area.subWindowList(QMdiArea::StackingOrder);
+        for (auto it = pilha.crbegin(); it != pilha.crend(); ++it) {
+            if (*it != fechada && (*it)->isVisible() && !(*it)->isMinimized())
+                return *it;
+        }
+        return nullptr;
+    }
+
+    QMdiArea &m_area;
+};
+
+} // namespace
+
+QMdiSubWindow *adicionaTelaFilha(QMdiArea &area, QWidget *tela, bool liberaAoFechar)
+{
+    QMdiSubWindow *sub = area.addSubWindow(tela);
+    sub->setAttribute(Qt::WA_DeleteOnClose, liberaAoFechar);
+    sub->installEventFilter(&GuardaTelasFilhas::de(area));
+    return sub;
+}
+
+void mostraTelaFilha(QMdiSubWindow *sub)
+{
+    if (!sub)
+        return;
+    sub->showMaximized();
+    if (QMdiArea *area = sub->mdiArea())
+        area->setActiveSubWindow(sub);
+}
+
+#include "TelaFilha.moc"

@@ -1,0 +1,18 @@
+#pragma once
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// The one way a screen becomes a child window of the main window's MDI area, and is brought
+// to the front. Child windows are shown maximised. A kept child window survives its closing:
+// it is minimised instead, and the front one of the others that are still shown is maximised
+// in its place, so the area never falls back to loose windows on its grey background. One
+// created to be freed on closing is deleted, with the same hand-over.
+//
+//   QMdiSubWindow *sub = adicionaTelaFilha(*area, tela);
+//   mostraTelaFilha(sub);
+QMdiSubWindow *adicionaTelaFilha(QMdiArea &area, QWidget *tela, bool liberaAoFechar = false);
+
+// Maximised and active.
+void mostraTelaFilha(QMdiSubWindow *sub);
