@@ -75,6 +75,84 @@ protected:
         return std::nullopt;
     }
 
+    // Stock 90 (no negative balances) holding 10 of a new product, committed on the server.
+    void preparaProduto()
+    {
+        auto z = conecta(QStringLiteral("zelva"));
+        for (const char *sql : {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (90, 'REDE', 'N')",
+                                "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (990, 'UTI REDE')"})
+            ASSERT_DB(z->executeImmediate(QString::fromUtf8(sql)));
+        Transaction t(*z);
+        Query p(t);
+        p.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'SORO FISIOLÓGICO 500 ML') RETURNING NUMERO");
+        ASSERT_DB(p.exec());
+        produto = p.fieldByName("NUMERO").asInteger();
+        Query h(t);
+        h.setSql("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
+                 "VALUES (0, CURRENT_DATE, CURRENT_TIMESTAMP, 90, 990, '1', 1, 1) RETURNING NUMERO");
+        ASSERT_DB(h.exec());
+        Query l(t);
+        l.setSql("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE) "
+                 "VALUES (0, :E, :P, 10, 2, 'L1')");
+        l.setParam("P", produto);
+        l.setParam("E", h.fieldByName("NUMERO").asInteger());
+        ASSERT_DB(l.exec());
+        ASSERT_DB(t.commit());
+    }
+
+    // An exit of two lines of 3 posted on the workstation's stock transaction, not committed.
+    void lancaSaidaPendente()
+    {
+        Transaction &tr = ref(sgbd->TransZelva());
+        Query h(tr);
+        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+                 "VALUES (0, 990, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '90', '1') RETURNING CODSAIDA");
+        ASSERT_DB(h.exec());
+        codsaida = h.fieldByName("CODSAIDA").asInteger();
+        Query l(tr);
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES (0, :C, :P, 3, 'L1')");
+        l.setParam("C", codsaida);
+        l.setParam("P", produto);
+        ASSERT_DB(l.exec());
+        ASSERT_DB(l.exec());
+        Query s(tr);
+        s.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 90");
+        s.setParam("P", produto);
+        ASSERT_EQ(Convert::toDecimal(s.singleValue()), *Decimal::parse(QStringLiteral("4")));
+    }
+
+    // The error of committing the workstation's stock transaction.
+    std::optional<DbError> erroAoGravar()
+    {
+        try {
+            ref(sgbd->TransZelva()).commit();
+        } catch (const DbError &e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    // Read on a connection of its own: the pending exit left nothing, the balance is whole.
+    void esperaNadaGravado()
+    {
+        auto z = conecta(QStringLiteral("zelva"));
+        Transaction leitura(*z);
+        Query q(leitura);
+        q.setSql("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C), "
+                 "(SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C), P.SAIDA, P.SALDO "
+                 "FROM PRODSTOK P WHERE P.PRODUTO = :P AND P.STOK = 90");
+        q.setParam("C", codsaida);
+        q.setParam("P", produto);
+        ASSERT_DB(q.open());
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.field(0).asInteger(), 0);
+        EXPECT_EQ(q.field(1).asInteger(), 0);
+        EXPECT_TRUE(q.field(2).asDecimal().isZero());
+        EXPECT_EQ(q.field(3).asDecimal(), *Decimal::parse(QStringLiteral("10")));
+    }
+
+    int produto = 0;
+    int codsaida = 0;
     QTemporaryDir pasta;
     ScriptedPrompter prompter;
     ContextoSistema ctx;
@@ -124,6 +202,34 @@ TEST_F(ConexaoServidor, AWrongDatabasePasswordEndsTheProgramWithTheUserMessage)
     EXPECT_FALSE(sgbd->vBancoAtivo(TSGBD::TagZelva));
 }
 
+// The server is not running when the workstation starts: the user is asked about the network,
+// then whether to end; Yes to both ends the program as a fatal database error.
+TEST_F(ConexaoServidor, AnUnreachableServerAsksAboutTheNetworkAndMayEndTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
+    servidor.stop();
+    const std::optional<DbError> e = erroDe(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(CodigoEfetivo(*e), 335544721) << describeDbError(*e);
+    prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    TraduzErroBanco(*sgbd, *e);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Error);
+    EXPECT_EQ(prompter.shown[0].text,
+              QStringLiteral("O Sistema esta encontrando dificuldades com sua rede\rDeseja tentar reconectar?\r") + Contato);
+    EXPECT_EQ(prompter.shown[1].kind, Prompter::Kind::Error);
+    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("O sistema nao conseguiu se conectar ao servidor de BANCO DE DADOS\r"
+                                                     "Prossivelmente o seu computador esta:\r"
+                                                     "1) SEM CONEXÃO REDE;\r"
+                                                     "2) SEM O CLIENTE FIREBIRD INSTALADO;\r"
+                                                     "3) SERVIDOR DE BANCO DE DADOS DESATIVADO\r\r"
+                                                     "Deseja Encerrar o sistema?\r")
+                                          + Contato);
+    EXPECT_TRUE(sgbd->ErroFinal);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_FALSE(sgbd->vBancoAtivo(TSGBD::TagZelva));
+}
+
 enum class Parada { Encerrado, Derrubado };
 
 class ConexaoPerdida : public ConexaoServidor, public ::testing::WithParamInterface<Parada> {};
@@ -133,63 +239,16 @@ class ConexaoPerdida : public ConexaoServidor, public ::testing::WithParamInterf
 // no header, no line, no balance change.
 TEST_P(ConexaoPerdida, TheUserIsToldAndNothingIsHalfWritten)
 {
-    int produto = 0;
-    {
-        auto z = conecta(QStringLiteral("zelva"));
-        for (const char *sql : {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (90, 'REDE', 'N')",
-                                "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (990, 'UTI REDE')",
-})
-            ASSERT_DB(z->executeImmediate(QString::fromUtf8(sql)));
-        Transaction t(*z);
-        Query p(t);
-        p.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'SORO FISIOLÓGICO 500 ML') RETURNING NUMERO");
-        ASSERT_DB(p.exec());
-        produto = p.fieldByName("NUMERO").asInteger();
-        Query h(t);
-        h.setSql("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
-                 "VALUES (0, CURRENT_DATE, CURRENT_TIMESTAMP, 90, 990, '1', 1, 1) RETURNING NUMERO");
-        ASSERT_DB(h.exec());
-        Query l(t);
-        l.setSql("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE) "
-                 "VALUES (0, :E, :P, 10, 2, 'L1')");
-        l.setParam("P", produto);
-        l.setParam("E", h.fieldByName("NUMERO").asInteger());
-        ASSERT_DB(l.exec());
-        ASSERT_DB(t.commit());
-    }
+    ASSERT_NO_FATAL_FAILURE(preparaProduto());
     ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
-
-    Transaction &tr = ref(sgbd->TransZelva());
-    int codsaida = 0;
-    {
-        Query h(tr);
-        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-                 "VALUES (0, 990, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '90', '1') RETURNING CODSAIDA");
-        ASSERT_DB(h.exec());
-        codsaida = h.fieldByName("CODSAIDA").asInteger();
-        Query l(tr);
-        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES (0, :C, :P, 3, 'L1')");
-        l.setParam("C", codsaida);
-        l.setParam("P", produto);
-        ASSERT_DB(l.exec());
-        ASSERT_DB(l.exec());
-        Query s(tr);
-        s.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 90");
-        s.setParam("P", produto);
-        ASSERT_EQ(Convert::toDecimal(s.singleValue()), *Decimal::parse(QStringLiteral("4")));
-    }
+    ASSERT_NO_FATAL_FAILURE(lancaSaidaPendente());
 
     if (GetParam() == Parada::Encerrado)
         servidor.stop();
     else
         servidor.kill();
 
-    std::optional<DbError> perdida;
-    try {
-        tr.commit();
-    } catch (const DbError &e) {
-        perdida = e;
-    }
+    const std::optional<DbError> perdida = erroAoGravar();
     ASSERT_TRUE(perdida.has_value()) << "the commit reached a stopped server";
     EXPECT_EQ(perdida->category(), DbError::Category::Connection) << describeDbError(*perdida);
     // Whether the request still went out (nothing read back) or could not be sent depends on
@@ -222,20 +281,7 @@ TEST_P(ConexaoPerdida, TheUserIsToldAndNothingIsHalfWritten)
 
     QString motivo;
     ASSERT_TRUE(servidor.start(&motivo)) << motivo.toStdString();
-    auto z = conecta(QStringLiteral("zelva"));
-    Transaction leitura(*z);
-    Query q(leitura);
-    q.setSql("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C), "
-             "(SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C), P.SAIDA, P.SALDO "
-             "FROM PRODSTOK P WHERE P.PRODUTO = :P AND P.STOK = 90");
-    q.setParam("C", codsaida);
-    q.setParam("P", produto);
-    ASSERT_DB(q.open());
-    ASSERT_FALSE(q.eof());
-    EXPECT_EQ(q.field(0).asInteger(), 0);
-    EXPECT_EQ(q.field(1).asInteger(), 0);
-    EXPECT_TRUE(q.field(2).asDecimal().isZero());
-    EXPECT_EQ(q.field(3).asDecimal(), *Decimal::parse(QStringLiteral("10")));
+    esperaNadaGravado();
 
     // Closing the dead connection lets the same workstation in again.
     ref(sgbd->Zelva()).disconnect();
@@ -249,5 +295,30 @@ INSTANTIATE_TEST_SUITE_P(Servidor, ConexaoPerdida, ::testing::Values(Parada::Enc
                          [](const ::testing::TestParamInfo<Parada> &info) {
                              return info.param == Parada::Encerrado ? std::string("Stopped") : std::string("Killed");
                          });
+
+// The administrator ends a workstation's attachment through the monitoring tables while it
+// holds an exit: the workstation is told it was disconnected and the program ends, the exit
+// is not kept.
+TEST_F(ConexaoServidor, AWorkstationCutOffByTheAdministratorIsToldAndEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(preparaProduto());
+    ASSERT_NO_FATAL_FAILURE(configura(servidor.password()));
+    ASSERT_NO_FATAL_FAILURE(lancaSaidaPendente());
+    {
+        auto admin = conecta(QStringLiteral("zelva"));
+        ASSERT_DB(admin->executeImmediate(
+            QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                           "AND MON$REMOTE_PROTOCOL IS NOT NULL")));
+    }
+    const std::optional<DbError> cortada = erroAoGravar();
+    ASSERT_TRUE(cortada.has_value()) << "the commit of a cut-off attachment succeeded";
+    ASSERT_EQ(CodigoEfetivo(*cortada), 335544856) << describeDbError(*cortada);
+    TraduzErroBanco(*sgbd, *cortada);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Warning);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Seu sistema foi desconectado.\r") + Contato);
+    EXPECT_EQ(encerramentos, 1);
+    esperaNadaGravado();
+}
 
 } // namespace
