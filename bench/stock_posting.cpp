@@ -160,7 +160,7 @@ int executa()
 
     // A separate attachment for the raw inserts, as another workstation would have.
     Database bruto(QStringLiteral("bruto"));
-    bruto.setPath(sgbd.Zelva()->path());
+    bruto.setPath(sgbd.Zelva().path());
     Transaction trBruto(bruto);
 
     // Products: the demo's 200 and 300 more.

@@ -21,9 +21,9 @@ void exigeIdentificador(const QString &nome)
 Transaction &TransacaoPrincipal()
 {
     TSGBD *sgbd = ContextoSistema::atual().sgbd;
-    if (!sgbd || !sgbd->TransFatura())
+    if (!sgbd)
         throw DataError(QStringLiteral("O banco de dados principal (Fatura) não está configurado"));
-    return *sgbd->TransFatura();
+    return sgbd->TransFatura();
 }
 
 bool IdentificadorSimples(const QString &nome)

@@ -25,10 +25,7 @@ TDados &dados()
 
 Transaction &transacaoDoEstoque()
 {
-    Transaction *tr = dados().sgbd().TransZelva();
-    if (!tr)
-        throw DataError(QStringLiteral("O banco de dados Zelva não está configurado"));
-    return *tr;
+    return dados().sgbd().TransZelva();
 }
 
 // Keeps the dataset's controls disabled for the duration of a move, whatever happens.
@@ -86,15 +83,18 @@ QString WhereAnterior(const QString &Campo, const QString &Tabela, const QString
 
 QString WhereAnteriorFaixa(const QString &Campo, const QString &Tabela, const QString &Valor, int Faixa)
 {
+    // The key is written back as a number: no text of the caller reaches the statement.
+    const QString valor = QString::number(Convert::toInt64(Valor));
     return QStringLiteral("Where ") + Campo + QStringLiteral("=(SELECT MAX(") + Campo + QStringLiteral(") FROM ")
-           + Tabela + QStringLiteral(" WHERE (") + Campo + QStringLiteral(" >(") + Valor + QStringLiteral(" - ")
-           + QString::number(Faixa) + QStringLiteral(")) AND (") + Campo + u'<' + Valor + QStringLiteral("))");
+           + Tabela + QStringLiteral(" WHERE (") + Campo + QStringLiteral(" >(") + valor + QStringLiteral(" - ")
+           + QString::number(Faixa) + QStringLiteral(")) AND (") + Campo + u'<' + valor + QStringLiteral("))");
 }
 
 QString WhereProximo(const QString &Campo, const QString &Tabela, const QString &Valor)
 {
+    const QString valor = QString::number(Convert::toInt64(Valor));
     return QStringLiteral("Where ") + Campo + QStringLiteral(" = ( SELECT MIN( ") + Campo + QStringLiteral(" ) FROM ")
-           + Tabela + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" > ") + Valor + u')';
+           + Tabela + QStringLiteral(" WHERE ") + Campo + QStringLiteral(" > ") + valor + u')';
 }
 
 QString WhereUltimo(const QString &Campo, const QString &Tabela, const QString &Generator)
@@ -116,7 +116,8 @@ QString WhereUltimoFaixa(const QString &Campo, const QString &Tabela, const QStr
              + QStringLiteral(" <= ") + atual + QStringLiteral(" )") + QStringLiteral(" ORDER BY ") + Campo
              + QStringLiteral(" DESC"));
     q.open();
-    const QString chave = q.eof() || q.field(0).isNull() ? QStringLiteral("0") : q.field(0).asString();
+    const QString chave =
+        q.eof() || q.field(0).isNull() ? QStringLiteral("0") : QString::number(q.field(0).asLargeInt());
     q.close();
     return QStringLiteral("WHERE ") + Campo + QStringLiteral(" = ") + chave;
 }
@@ -128,7 +129,7 @@ void NavegaRegistro(const QString &Campo, const QString &Generator, Dataset &ds,
     if (ds.active() && !ds.isEmpty()) {
         const Field &chave = ds.fieldByName(Campo);
         if (!chave.isNull())
-            atual = chave.asString();
+            atual = QString::number(chave.asLargeInt());
     }
 
     ControlesDesligados controles(ds);

@@ -26,9 +26,9 @@ qint64 ProximoValorGenerator(const QString &Generator, Database *bd = nullptr, T
 QString WherePrimeiro(const QString &Campo, const QString &Tabela);
 // "WHERE C = " and Valor - 1; throws DataError when Valor is not a whole number.
 QString WhereAnterior(const QString &Campo, const QString &Tabela, const QString &Valor);
-// The greatest key below Valor within Faixa keys.
+// The greatest key below Valor within Faixa keys. Valor as in WhereAnterior.
 QString WhereAnteriorFaixa(const QString &Campo, const QString &Tabela, const QString &Valor, int Faixa);
-// The smallest key above Valor.
+// The smallest key above Valor. Valor as in WhereAnterior.
 QString WhereProximo(const QString &Campo, const QString &Tabela, const QString &Valor);
 // The key equal to the generator's current value.
 QString WhereUltimo(const QString &Campo, const QString &Tabela, const QString &Generator);

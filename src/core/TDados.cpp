@@ -39,13 +39,6 @@ const char *nomeDoBanco(TDados::Banco b)
     return "";
 }
 
-Transaction &exige(Transaction *tr, const char *banco)
-{
-    if (!tr)
-        throw DataError(QStringLiteral("O banco de dados %1 não está configurado").arg(QLatin1String(banco)));
-    return *tr;
-}
-
 QString dataCurta(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -125,7 +118,7 @@ void TDados::CarregaParametros()
     m_ctx.VetorConfig = nomes;
     m_ctx.VetorConfigVal = valores;
 
-    Query q(exige(m_sgbd.TransFatura(), "Fatura"));
+    Query q(m_sgbd.TransFatura());
     q.setSql(QStringLiteral(
         "SELECT SISTEMA, PARAMETRO, VALOR FROM EMPRESACONFIG WHERE (UPPER(SISTEMA)='ESTOQUE') AND VALOR IS NOT NULL"));
     for (q.open(); !q.eof(); q.next()) {
@@ -185,8 +178,8 @@ Transaction &TDados::transacao(Banco b, Componente c)
 {
     Transaction *tr = nullptr;
     switch (b) {
-    case Banco::Fatura: tr = m_sgbd.TransFatura(); break;
-    case Banco::Zelva: tr = m_sgbd.TransZelva(); break;
+    case Banco::Fatura: tr = &m_sgbd.TransFatura(); break;
+    case Banco::Zelva: tr = &m_sgbd.TransZelva(); break;
     case Banco::Financeiro: tr = m_sgbd.TransFinanceiro(); break;
     case Banco::Patrim: tr = m_sgbd.TransPatrim(); break;
     case Banco::FaturaExterno: tr = &m_transFaturaExterno; break;
@@ -318,29 +311,38 @@ void TDados::ContatosAfterPost(Dataset &ds)
 
 // ---------------------------------------------------------------- shared operations
 
-void TDados::ExecutaSQL(const QString &sql, Database *BD)
+namespace {
+
+void atribui(Query &q, const QVariantMap &valores)
 {
-    Database *db = BD ? BD : m_sgbd.Fatura();
-    if (!db)
-        throw DataError(QStringLiteral("O banco de dados Fatura não está configurado"));
-    Query &q = ExecSQL();
-    q.close();
-    q.setTransaction(db->defaultTransaction());
-    q.setSql(sql);
-    q.exec();
-    db->defaultTransaction().commitRetaining();
+    q.params().clearAll();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.setParam(it.key(), it.value());
 }
 
-QString TDados::ConsultaSQLCampo(const QString &sql, Database *BD)
+} // namespace
+
+void TDados::ExecutaSQL(const QString &sql, const QVariantMap &valores, Database *BD)
 {
-    Database *db = BD ? BD : m_sgbd.Fatura();
-    if (!db)
-        throw DataError(QStringLiteral("O banco de dados Fatura não está configurado"));
-    Transaction &tr = db->defaultTransaction();
+    Database &db = BD ? *BD : m_sgbd.Fatura();
+    Query &q = ExecSQL();
+    q.close();
+    q.setTransaction(db.defaultTransaction());
+    q.setSql(sql);
+    atribui(q, valores);
+    q.exec();
+    db.defaultTransaction().commitRetaining();
+}
+
+QString TDados::ConsultaSQLCampo(const QString &sql, const QVariantMap &valores, Database *BD)
+{
+    Database &db = BD ? *BD : m_sgbd.Fatura();
+    Transaction &tr = db.defaultTransaction();
     QString valor;
     {
         Query q(tr);
         q.setSql(sql);
+        atribui(q, valores);
         q.open();
         if (!q.eof())
             valor = q.field(0).asString();
@@ -419,7 +421,7 @@ Decimal TDados::produtodados(int produto, int Stok, const QString &Tipo)
     static const QRegularExpression coluna(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!coluna.match(Tipo).hasMatch())
         throw DataError(QStringLiteral("Coluna inválida de PRODSTOK: %1").arg(Tipo));
-    Query q(exige(m_sgbd.TransZelva(), "Zelva"));
+    Query q(m_sgbd.TransZelva());
     q.setSql(QStringLiteral("SELECT %1 FROM PRODSTOK WHERE (produto=:PRODUTO) AND (stok=:STOK) AND (%1 is not null)")
                  .arg(Tipo));
     q.setParam(QStringLiteral("PRODUTO"), produto);
@@ -446,7 +448,7 @@ Decimal TDados::pegasaldo(int produto, int Stok, const QDate &data)
 
 Decimal TDados::CalcUltCompra(int w_Numero, const QDate &w_Data)
 {
-    Query q(exige(m_sgbd.TransZelva(), "Zelva"));
+    Query q(m_sgbd.TransZelva());
     q.setSql(QStringLiteral("select ULTIMACOMPRA from CALC_ULTPRECO( :PRODUTO, :DATA )"));
     q.setParam(QStringLiteral("PRODUTO"), w_Numero);
     q.setParam(QStringLiteral("DATA"), dataCurta(w_Data));
@@ -495,7 +497,7 @@ void TDados::AssinaProntuario(const QString &prontuario, const QString &cpf, con
                               const QString &relatorio)
 {
     {
-        Query q(exige(m_sgbd.TransFatura(), "Fatura"));
+        Query q(m_sgbd.TransFatura());
         q.setSql(QStringLiteral("SELECT ID FROM ASSINATURAS\n"
                                 "WHERE PRONTUARIO=:PRONTUARIO AND CPF=:CPF AND PAGINA=:PAGINA"));
         q.setParam(QStringLiteral("PRONTUARIO"), prontuario);
@@ -527,7 +529,7 @@ void TDados::AssinaProntuario(const QString &prontuario, const QString &cpf, con
 QString TDados::CriarFornecedorExterno(const QString &cnpj, Transaction &externo)
 {
     {
-        Query local(exige(m_sgbd.TransZelva(), "Zelva"));
+        Query local(m_sgbd.TransZelva());
         local.setSql(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC=:CGC"));
         local.setParam(QStringLiteral("CGC"), cnpj);
         local.open();
@@ -568,12 +570,14 @@ QString TDados::CriarFornecedorExterno(const QString &cnpj, Transaction &externo
         throw;
     }
     // The code is the one the insert trigger gave; the commit rule has reopened the dataset.
-    const QString codigo = Convert::toString(fornec.postedValue(QStringLiteral("FORNECEDOR")));
+    const QVariant novo = fornec.postedValue(QStringLiteral("FORNECEDOR"));
+    const QString codigo = Convert::toString(novo);
     fornec.close();
     QStringList &sql = fornec.selectSql();
     while (sql.size() < 2)
         sql << QString();
-    sql[1] = QStringLiteral("WHERE FORNECEDOR=") + codigo;
+    sql[1] = QStringLiteral("WHERE FORNECEDOR = :FORNECEDOR");
+    fornec.setParam(QStringLiteral("FORNECEDOR"), novo);
     fornec.open();
 
     // Copy into the finance database; the local supplier stays whatever happens there.

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 #include <array>
 #include <functional>
@@ -251,11 +252,17 @@ public:
     Transaction &TransFaturaExterno() { return m_transFaturaExterno; }
 
     // --- shared operations
-    // Runs `sql` as the caller wrote it on `BD` (the main database when null) and commits that
-    // database's default transaction, keeping it open.
-    void ExecutaSQL(const QString &sql, Database *BD = nullptr);
-    // The first column of the first row of `sql` as text; empty when there is no row or it is null.
-    QString ConsultaSQLCampo(const QString &sql, Database *BD = nullptr);
+    // Runs `sql` on `BD` (the main database when null) and commits that database's default
+    // transaction, keeping it open. Values go in `valores`, bound by name to the ":NAME"
+    // markers of the text, never pasted into it; a name the text lacks is a DataError.
+    //
+    //   dados.ExecutaSQL("UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = :CODIGO", {{"CODIGO", codigo}});
+    void ExecutaSQL(const QString &sql, Database *BD = nullptr) { ExecutaSQL(sql, {}, BD); }
+    void ExecutaSQL(const QString &sql, const QVariantMap &valores, Database *BD = nullptr);
+    // The first column of the first row of `sql` as text; empty when there is no row or it is
+    // null. Values bound as in ExecutaSQL.
+    QString ConsultaSQLCampo(const QString &sql, Database *BD = nullptr) { return ConsultaSQLCampo(sql, {}, BD); }
+    QString ConsultaSQLCampo(const QString &sql, const QVariantMap &valores, Database *BD = nullptr);
     void AACCusto();
     void AbrirCPRValido(int NumeroCPR);
     void MudaMatMed(int w_CodigoMM);

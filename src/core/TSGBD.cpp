@@ -149,7 +149,15 @@ void TSGBD::CadastroAfterPost(Dataset &ds)
 
 void TSGBD::destroi(Conexao c)
 {
-    m_bancos[size_t(c)].reset();
+    // The main and stock connections stay, unconfigured, while the program ends: references
+    // to them must hold until then.
+    if (c != Conexao::Fatura && c != Conexao::Zelva)
+        m_bancos[size_t(c)].reset();
+}
+
+bool TSGBD::obrigatoria(Conexao c)
+{
+    return c == Conexao::Fatura || c == Conexao::Zelva;
 }
 
 void TSGBD::DataModuleCreate()
@@ -192,13 +200,17 @@ void TSGBD::DataModuleCreate()
                         banco(t)->setTrace(true);
                 }
             }
+            // Without the main or the stock database no screen could work: a missing path ends
+            // the program as a failing one does, instead of failing at every later use.
+            if (obrigatoria(c.conexao) && xConfig.readString(Secao, c.chave).isEmpty())
+                throw DataError(QStringLiteral("Caminho do banco de dados não configurado: ") + c.chave);
             configuraCaminho(xConfig, c, cripto, chave);
         } catch (const std::exception &) {
             destroi(c.conexao);
             Prompter::current().warning(c.conexao == Conexao::CEP
                                             ? QStringLiteral("Nenhum Banco de CEP foi encontrado")
                                             : QStringLiteral("Não foi possivel a abertura do banco de dados: ") + c.chave);
-            if (c.conexao == Conexao::Fatura) {
+            if (obrigatoria(c.conexao)) {
                 m_terminar = true;
                 return;
             }

@@ -14,9 +14,13 @@ class Transaction;
 // The connection module: owns one connection and one transaction for each database of the
 // system and configures them, on construction, from config.ini and user.ini in the given
 // folder (the executable's). Nothing is connected here: each connection attaches when it is
-// first used. A connection whose path config.ini leaves empty is destroyed and its accessor
-// returns nullptr for the rest of the run, so callers test optional databases for absence.
-// Each transaction is its connection's default transaction and goes with it.
+// first used. Each transaction is its connection's default transaction and goes with it.
+//
+// The main database (Fatura) and the stock database (Zelva) always exist: their accessors
+// return references, and when config.ini names no path for either or the path cannot be
+// configured, start-up reports it and asks the program to end (terminateRequested()). The
+// other databases are optional: a connection whose path config.ini leaves empty is destroyed
+// and its accessor returns nullptr for the rest of the run.
 //
 // Created first at start-up and kept for the run; screens and datasets refer to its
 // connections and must not outlive it. Not copyable or movable: the connections' hooks point
@@ -25,6 +29,7 @@ class Transaction;
 //   TSGBD sgbd(QCoreApplication::applicationDirPath());
 //   if (sgbd.terminateRequested())
 //       return 1;
+//   Query q(sgbd.TransZelva());
 //   if (Database *cep = sgbd.CEP()) ...
 class TSGBD {
 public:
@@ -46,8 +51,8 @@ public:
     TSGBD(const TSGBD &) = delete;
     TSGBD &operator=(const TSGBD &) = delete;
 
-    Database *Fatura() const { return banco(Conexao::Fatura); }
-    Database *Zelva() const { return banco(Conexao::Zelva); }
+    Database &Fatura() const { return *banco(Conexao::Fatura); }
+    Database &Zelva() const { return *banco(Conexao::Zelva); }
     Database *Patrim() const { return banco(Conexao::Patrim); }
     Database *CEP() const { return banco(Conexao::CEP); }
     Database *Imagens() const { return banco(Conexao::Imagens); }
@@ -56,8 +61,8 @@ public:
     Database *Pacsdb() const { return banco(Conexao::Pacsdb); }
     Database *Suporte() const { return banco(Conexao::Suporte); }
 
-    Transaction *TransFatura() const { return transacao(Conexao::Fatura); }
-    Transaction *TransZelva() const { return transacao(Conexao::Zelva); }
+    Transaction &TransFatura() const { return *transacao(Conexao::Fatura); }
+    Transaction &TransZelva() const { return *transacao(Conexao::Zelva); }
     Transaction *TransPatrim() const { return transacao(Conexao::Patrim); }
     Transaction *TransCEP() const { return transacao(Conexao::CEP); }
     Transaction *TransImagens() const { return transacao(Conexao::Imagens); }
@@ -98,6 +103,7 @@ private:
     void configuraCredenciais(const IniFile &xConfig, const QString &cripto, QString &chave);
     void configuraCaminho(const IniFile &xConfig, const Caminho &c, const QString &cripto, const QString &chave);
     void destroi(Conexao c);
+    static bool obrigatoria(Conexao c);
 
     Database *banco(Conexao c) const { return m_bancos[size_t(c)].get(); }
     Transaction *transacao(Conexao c) const;

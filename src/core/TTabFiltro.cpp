@@ -37,11 +37,8 @@ const Definicao Definicoes[] = {
 TTabFiltro::TTabFiltro(TSGBD &sgbd)
 {
     static_assert(std::size(Definicoes) == Count_);
-    Transaction *tr = sgbd.TransFatura();
-    if (!tr)
-        return;
     for (size_t i = 0; i < Count_; ++i)
-        m_ds[i] = criaConsulta(*tr, Definicoes[i].nome, Definicoes[i].sql);
+        m_ds[i] = criaConsulta(sgbd.TransFatura(), Definicoes[i].nome, Definicoes[i].sql);
     SubGrupoSUS()->setMaster(GrupoSUS());
 }
 

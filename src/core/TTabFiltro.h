@@ -17,8 +17,7 @@ class TSGBD;
 //
 // Created at start-up after the connection module and kept for the run; the datasets are
 // bound to TSGBD's main connection and transaction, so the module must not outlive TSGBD.
-// When the main database is not configured no dataset exists: every accessor returns
-// nullptr and AbreTabelaMedicos() returns false. The queries stay open between dialogs.
+// The queries stay open between dialogs.
 //
 //   TTabFiltro tabFiltro(sgbd);
 //   tabFiltro.AbreTabelaMedicos();          // Medico1 on its first row, Medico2 on its last

@@ -33,7 +33,7 @@ TTabFiltroFin::TTabFiltroFin(TSGBD &sgbd)
     static_assert(std::size(Definicoes) == Count_);
     for (size_t i = 0; i < Count_; ++i) {
         const Definicao &d = Definicoes[i];
-        if (Transaction *tr = d.estoque ? sgbd.TransZelva() : sgbd.TransFinanceiro())
+        if (Transaction *tr = d.estoque ? &sgbd.TransZelva() : sgbd.TransFinanceiro())
             m_ds[i] = TTabFiltro::criaConsulta(*tr, d.nome, d.sql);
     }
 }

@@ -14,8 +14,8 @@ class TSGBD;
 // Created at start-up after the splash window and kept for the run; bound to TSGBD's
 // connections and transactions, so it must not outlive TSGBD. The finance database is
 // optional: when it is not configured the finance datasets do not exist (their accessors
-// return nullptr, their Abre operations return false), while CliFor1/CliFor2 work as long as
-// the stock database is configured. financeiroDisponivel() tells a dialog beforehand.
+// return nullptr, their Abre operations return false), while CliFor1/CliFor2 always exist.
+// financeiroDisponivel() tells a dialog beforehand.
 class TTabFiltroFin {
 public:
     explicit TTabFiltroFin(TSGBD &sgbd);

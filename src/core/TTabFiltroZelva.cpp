@@ -28,11 +28,8 @@ const Definicao Definicoes[] = {
 TTabFiltroZelva::TTabFiltroZelva(TSGBD &sgbd)
 {
     static_assert(std::size(Definicoes) == Count_);
-    Transaction *tr = sgbd.TransZelva();
-    if (!tr)
-        return;
     for (size_t i = 0; i < Count_; ++i)
-        m_ds[i] = TTabFiltro::criaConsulta(*tr, Definicoes[i].nome, Definicoes[i].sql);
+        m_ds[i] = TTabFiltro::criaConsulta(sgbd.TransZelva(), Definicoes[i].nome, Definicoes[i].sql);
 }
 
 TTabFiltroZelva::~TTabFiltroZelva() = default;

@@ -12,9 +12,7 @@ class TSGBD;
 // bound, "2" upper bound) named as its accessor.
 //
 // Created at start-up after the splash window and kept for the run; bound to TSGBD's stock
-// connection and transaction, so it must not outlive TSGBD. When the stock database is not
-// configured no dataset exists: the accessors return nullptr and the Abre operations return
-// false without opening anything.
+// connection and transaction, so it must not outlive TSGBD.
 class TTabFiltroZelva {
 public:
     explicit TTabFiltroZelva(TSGBD &sgbd);

@@ -262,13 +262,13 @@ std::optional<QString> EnderecoDaTransacao(TSGBD &sgbd, const QString &transacao
         ++digitos;
     bool ok = false;
     const qlonglong numero = transacao.left(digitos).toLongLong(&ok);
-    Database *fatura = sgbd.Fatura();
-    if (!ok || !fatura)
+    if (!ok)
         return std::nullopt;
+    Database &fatura = sgbd.Fatura();
     try {
         // A transaction of its own: a failed lookup must not end or disturb the user's work in
         // TransFatura, and a new transaction sees a fresh snapshot of the monitoring tables.
-        Transaction tr(*fatura);
+        Transaction tr(fatura);
         tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
             QStringLiteral("read")});
         Query q(tr);

@@ -87,7 +87,7 @@ private:
 };
 
 // An event with many receivers, the dataset's and field's replacement for a single callback.
-// The module that owns a dataset installs its rules (commit after post, key generators) with
+// The module that owns a dataset installs its rules (commit after post or delete, reopening) with
 // addRule: they run first, in the order added, and nobody can remove them. Screens add
 // receivers, each tied to an owner QObject (removed when the owner is destroyed) or to the
 // returned connection; receivers run after the rules, in the order added.

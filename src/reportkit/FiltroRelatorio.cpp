@@ -1,6 +1,6 @@
-#include "report/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorio.h"
 
-#include "report/MobiliaRelatorio.h"
+#include "reportkit/MobiliaRelatorio.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
 
@@ -158,13 +158,11 @@ FiltroRelatorio::FiltroRelatorio(TDados &dados, TTabFiltroZelva *tabFiltroZelva,
 {
     Hoje = [] { return QDate::currentDate(); };
     DatasIniciais();
-    if (Transaction *tr = dados.sgbd().TransZelva()) {
-        m_estoques = std::make_unique<Dataset>(*tr);
-        m_estoques->setObjectName(QStringLiteral("Estoques"));
-        m_estoques->setSelectSql(
-            QStringLiteral("SELECT ESTOQUE, A_NOME\nFROM ESTOQUE \nWHERE ATIVO <> 'N'\nORDER BY ESTOQUE\nASC"));
-        m_estoques->setReadOnly(true);
-    }
+    m_estoques = std::make_unique<Dataset>(dados.sgbd().TransZelva());
+    m_estoques->setObjectName(QStringLiteral("Estoques"));
+    m_estoques->setSelectSql(
+        QStringLiteral("SELECT ESTOQUE, A_NOME\nFROM ESTOQUE \nWHERE ATIVO <> 'N'\nORDER BY ESTOQUE\nASC"));
+    m_estoques->setReadOnly(true);
 }
 
 FiltroRelatorio::FiltroRelatorio(QObject *parent)
@@ -290,7 +288,7 @@ void FiltroRelatorio::w_CodigoExit(const QString &texto)
         emit alterado();
         return;
     }
-    // Only a whole number is written into the shared dataset's condition: typed text never
+    // Only a whole number, bound, goes into the shared dataset's condition: typed text never
     // reaches the statement, and the combo keeps its product when the code is refused.
     const int codigo = FaixaFiltro::inteiro(texto);
     Dataset &produtos = m_dados.Produtos();
@@ -298,7 +296,8 @@ void FiltroRelatorio::w_CodigoExit(const QString &texto)
     QStringList &sql = produtos.selectSql();
     while (sql.size() < 2)
         sql << QString();
-    sql[1] = QStringLiteral("where numero = 0") + QString::number(codigo);
+    sql[1] = QStringLiteral("where numero = :NUMERO");
+    produtos.setParam(QStringLiteral("NUMERO"), codigo);
     produtos.open();
     w_CodInicial = codigo;
     AtualizaProdutos();

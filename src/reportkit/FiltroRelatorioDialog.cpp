@@ -1,4 +1,4 @@
-#include "report/FiltroRelatorioDialog.h"
+#include "reportkit/FiltroRelatorioDialog.h"
 
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"

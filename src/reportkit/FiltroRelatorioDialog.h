@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorio.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "report/FuncoesRelatorio.h"
+#include "reportkit/FuncoesRelatorio.h"
 
 #include "report/PdfRenderer.h"
 #include "report/Report.h"

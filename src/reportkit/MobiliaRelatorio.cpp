@@ -1,4 +1,4 @@
-#include "report/MobiliaRelatorio.h"
+#include "reportkit/MobiliaRelatorio.h"
 
 #include "report/Report.h"
 #include "report/ReportBand.h"

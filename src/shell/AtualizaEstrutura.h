@@ -13,7 +13,7 @@ class Database;
 //
 // Run once per start by the profile thread after login, on the UI thread:
 //
-//   AtualizaEstrutura(*ctx.sgbd->Zelva(), argumentos.value(1));   // argument 2 of the program
+//   AtualizaEstrutura(ctx.sgbd->Zelva(), argumentos.value(1));   // argument 2 of the program
 
 // The statements run only when argument 2 is "UPDATE", in order.
 const QStringList &AlteracoesCompletas();

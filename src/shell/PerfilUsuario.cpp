@@ -136,8 +136,8 @@ bool PerfilUsuario::passo(int numero)
         case 11: abreCatalogos(); break;
         case 12: m_principal.setArquivos(QStringLiteral("Estoque nº ") + m_ctx.EstoqueAtual); break;
         case 13:
-            if (m_ctx.sgbd && m_ctx.sgbd->Zelva())
-                AtualizaEstrutura(*m_ctx.sgbd->Zelva(), m_argumento2);
+            if (m_ctx.sgbd)
+                AtualizaEstrutura(m_ctx.sgbd->Zelva(), m_argumento2);
             break;
         case 14: m_ctx.PrimeiraAtivacao = false; break;
         case 15: escondeItensReduzidos(); break;

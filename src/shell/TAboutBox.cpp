@@ -37,8 +37,8 @@ QList<TAboutBox::LinhaBanco> TAboutBox::LinhasBancoDeDados() const
         int tag;
     };
     const Linha linhas[] = {
-        {"Faturamento", s ? s->Fatura() : nullptr, TSGBD::TagFatura},
-        {"Zelvaro", s ? s->Zelva() : nullptr, TSGBD::TagZelva},
+        {"Faturamento", s ? &s->Fatura() : nullptr, TSGBD::TagFatura},
+        {"Zelvaro", s ? &s->Zelva() : nullptr, TSGBD::TagZelva},
         {"Patrimônio", s ? s->Patrim() : nullptr, TSGBD::TagPatrim},
         {"Financeiro", s ? s->Financeiro() : nullptr, TSGBD::TagFinanceiro},
         {"Imagens", s ? s->Imagens() : nullptr, TSGBD::TagImagens},

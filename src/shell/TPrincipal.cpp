@@ -289,10 +289,8 @@ void TPrincipal::FormActivate()
 
     if (MostraLogin) {
         if (!MostraLogin()) {
-            if (Database *fatura = sgbd().Fatura())
-                fatura->disconnect();
-            if (Database *zelva = sgbd().Zelva())
-                zelva->disconnect();
+            sgbd().Fatura().disconnect();
+            sgbd().Zelva().disconnect();
             m_ctx.pedirEncerramento();
             throw SilentAbort();
         }
@@ -314,10 +312,7 @@ void TPrincipal::FormActivate()
 
 bool TPrincipal::temCartasNaoLidas(int usuario)
 {
-    Transaction *tr = sgbd().TransFatura();
-    if (!tr)
-        return false;
-    Query q(*tr);
+    Query q(sgbd().TransFatura());
     q.setSql(QStringLiteral("SELECT Carta.LIDA FROM CARTA Carta\n"
                             "INNER JOIN USUARIOS Usuarios ON (USUARIOS.CODIGO=Carta.DE)\n"
                             "WHERE Carta.PARA = :PARA AND (Carta.LIDA<>'S' OR (Carta.LIDA IS NULL))"));
@@ -350,8 +345,7 @@ bool TPrincipal::FormCloseQuery()
         }
         d.Vendedor().close();
         TSGBD &s = sgbd();
-        if (Database *fatura = s.Fatura())
-            fatura->disconnect();
+        s.Fatura().disconnect();
         if (Database *cep = s.CEP())
             cep->disconnect();
         if (Database *imagens = s.Imagens())

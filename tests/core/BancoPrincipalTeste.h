@@ -15,8 +15,8 @@
 #include <vector>
 
 // A run-wide context installed for one test, whose connection module reaches the test's own
-// copy of the main database (the only connection configured), as the library routines find
-// it in the running program. The program folder is the test's temporary folder.
+// copy of the main database (and of the stock database, which must be configured too), as
+// the library routines find it in the running program. The program folder is the test's temporary folder.
 //
 //   BancoPrincipalTeste banco;
 //   banco.executa("INSERT INTO DEPTO (NOME) VALUES ('FARMÁCIA')");
@@ -28,7 +28,9 @@ public:
         QFile config(QDir(dbs.folder()).filePath(QStringLiteral("config.ini")));
         if (!config.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write config.ini");
-        config.write(QStringLiteral("[sgbd]\nfatura=%1\n").arg(dbs.path(QStringLiteral("fatura"))).toUtf8());
+        config.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
+                         .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva")))
+                         .toUtf8());
         config.close();
         sgbd = std::make_unique<TSGBD>(dbs.folder());
         ctx.sgbd = sgbd.get();
@@ -37,8 +39,8 @@ public:
     }
     ~BancoPrincipalTeste() { ContextoSistema::definirAtual(nullptr); }
 
-    Database &fatura() { return *sgbd->Fatura(); }
-    Transaction &transacao() { return *sgbd->TransFatura(); }
+    Database &fatura() { return sgbd->Fatura(); }
+    Transaction &transacao() { return sgbd->TransFatura(); }
 
     // Runs a statement in its own committed transaction.
     void executa(const QString &sql) { fatura().executeImmediate(sql); }

@@ -26,6 +26,9 @@ TEST(Generators, ConditionTextsAreExact)
         EXPECT_EQ(c.obtido, QString::fromUtf8(c.esperado));
     EXPECT_THROW(WhereAnterior("NUMERO", "PRODUTOS", "abc"), DataError);
     EXPECT_THROW(WhereAnterior("NUMERO", "PRODUTOS", ""), DataError);
+    // The key goes back into the text as a number, never as the caller's text.
+    EXPECT_THROW(WhereProximo("INDICE", "MOTIVOCOMPRA", "42) OR (1=1"), DataError);
+    EXPECT_THROW(WhereAnteriorFaixa("NUMERO", "PRODUTOS", "10)) OR ((1=1", 3000), DataError);
 }
 
 class GeneratorsBanco : public ::testing::Test {
@@ -47,7 +50,7 @@ protected:
     // A register screen's dataset, named after its table, showing key `chave`.
     std::unique_ptr<Dataset> tela(int chave)
     {
-        auto ds = std::make_unique<Dataset>(*a.sgbd->TransZelva());
+        auto ds = std::make_unique<Dataset>(a.sgbd->TransZelva());
         ds->setObjectName("MOTIVOCOMPRA");
         ds->selectSql() = QStringList{"select * from MOTIVOCOMPRA", QStringLiteral("WHERE INDICE = %1").arg(chave)};
         ds->open();
@@ -86,7 +89,7 @@ TEST_F(GeneratorsBanco, AReadNamingADatabaseLeavesTheGeneratorQueryThere)
     EXPECT_EQ(ProximoValorGenerator("GEN_CPR1", a.sgbd->Financeiro()), 8);
     EXPECT_EQ(ProximoValorGenerator("GEN_CPR1"), 8) << "still on the finance database";
     EXPECT_THROW(ProximoValorGenerator("GEN_PRODUTO"), DbError) << "a stock generator is not there";
-    EXPECT_EQ(ProximoValorGenerator("GEN_PRODUTO", a.sgbd->Zelva()), 1);
+    EXPECT_EQ(ProximoValorGenerator("GEN_PRODUTO", &a.sgbd->Zelva()), 1);
 }
 
 TEST_F(GeneratorsBanco, WhereUltimoFaixaFindsTheNewestKeyInTheWindow)
@@ -95,7 +98,7 @@ TEST_F(GeneratorsBanco, WhereUltimoFaixaFindsTheNewestKeyInTheWindow)
     EXPECT_EQ(WhereUltimoFaixa("INDICE", "MOTIVOCOMPRA", "GEN_MOTIVOCOMPRA", 3000), "WHERE INDICE = 15");
     EXPECT_EQ(WhereUltimoFaixa("INDICE", "MOTIVOCOMPRA", "GEN_MOTIVOCOMPRA", 8), "WHERE INDICE = 15");
     EXPECT_EQ(WhereUltimoFaixa("INDICE", "MOTIVOCOMPRA", "GEN_MOTIVOCOMPRA", 5), "WHERE INDICE = 0");
-    EXPECT_EQ(WhereUltimoFaixa("INDICE", "MOTIVOCOMPRA", "GEN_MOTIVOCOMPRA", 5, a.sgbd->Zelva()), "WHERE INDICE = 0");
+    EXPECT_EQ(WhereUltimoFaixa("INDICE", "MOTIVOCOMPRA", "GEN_MOTIVOCOMPRA", 5, &a.sgbd->Zelva()), "WHERE INDICE = 0");
 }
 
 TEST_F(GeneratorsBanco, NavigationStepsOverDeletedKeysAndWarnsAtTheEnds)

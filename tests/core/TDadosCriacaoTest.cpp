@@ -227,8 +227,8 @@ TEST(TDadosCriacao, ComponentsAreCreatedClosedOnTheirDatabaseAndAbsentDatabasesA
         const TDados::Banco banco = TDados::banco(c);
         Transaction *esperada = nullptr;
         switch (banco) {
-        case TDados::Banco::Fatura: esperada = s.TransFatura(); break;
-        case TDados::Banco::Zelva: esperada = s.TransZelva(); break;
+        case TDados::Banco::Fatura: esperada = &s.TransFatura(); break;
+        case TDados::Banco::Zelva: esperada = &s.TransZelva(); break;
         case TDados::Banco::FaturaExterno: esperada = &a.dados->TransFaturaExterno(); break;
         case TDados::Banco::ZelvaExterno: esperada = &a.dados->TransZelvaExterno(); break;
         default: break;

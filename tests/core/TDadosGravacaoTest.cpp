@@ -88,7 +88,7 @@ TEST_F(TDadosGravacao, WardsCommitAfterPostsOnly)
     EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM ALAS"), 1);
     ASSERT_DB(alas.remove());
     EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM ALAS"), 1) << "a deleted ward waits for the screen's commit";
-    a.sgbd->TransFatura()->commitRetaining();
+    a.sgbd->TransFatura().commitRetaining();
     EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM ALAS"), 0);
 }
 

@@ -146,19 +146,41 @@ TEST_F(TDadosOperacoes, AssinaProntuarioWritesOneRowPerRecordCpfAndPageWithTheTe
 TEST_F(TDadosOperacoes, ExecutaSqlCommitsOnTheNamedDatabaseAndConsultaSqlCampoReadsOneValue)
 {
     ASSERT_DB(
-        a.dados->ExecutaSQL("UPDATE ESTOQUE SET A_NOME = 'ALMOXARIFADO GERAL' WHERE ESTOQUE = 1", a.sgbd->Zelva()));
+        a.dados->ExecutaSQL("UPDATE ESTOQUE SET A_NOME = 'ALMOXARIFADO GERAL' WHERE ESTOQUE = 1", &a.sgbd->Zelva()));
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ESTOQUE WHERE A_NOME = 'ALMOXARIFADO GERAL'"), 1);
     ASSERT_DB(a.dados->ExecutaSQL("UPDATE EMPRESAS SET APELIDO = 'HSL2' WHERE CODIGO = 1"));
     EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM EMPRESAS WHERE APELIDO = 'HSL2'"), 1);
     EXPECT_THROW(a.dados->ExecutaSQL("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1"), DbError);
 
     QString valor;
-    ASSERT_DB(valor = a.dados->ConsultaSQLCampo("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1", a.sgbd->Zelva()));
+    ASSERT_DB(valor = a.dados->ConsultaSQLCampo("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1", &a.sgbd->Zelva()));
     EXPECT_EQ(valor, "ALMOXARIFADO GERAL");
-    ASSERT_DB(valor = a.dados->ConsultaSQLCampo("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 99", a.sgbd->Zelva()));
+    ASSERT_DB(valor = a.dados->ConsultaSQLCampo("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 99", &a.sgbd->Zelva()));
     EXPECT_EQ(valor, "");
     ASSERT_DB(valor = a.dados->ConsultaSQLCampo("SELECT CAST(NULL AS VARCHAR(5)) FROM RDB$DATABASE"));
     EXPECT_EQ(valor, "");
+}
+
+TEST_F(TDadosOperacoes, ExecutaSqlAndConsultaSqlCampoBindTheirValues)
+{
+    Database &z = a.sgbd->Zelva();
+    const QString nome = QStringLiteral("FARMÁCIA D'ÁGUA'; DELETE FROM ESTOQUE; --");
+    const int estoques = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ESTOQUE");
+    ASSERT_DB(a.dados->ExecutaSQL("UPDATE ESTOQUE SET A_NOME = :NOME WHERE ESTOQUE = :ESTOQUE",
+                                  {{"NOME", nome}, {"ESTOQUE", 1}}, &z));
+    QString valor;
+    ASSERT_DB(valor =
+                  a.dados->ConsultaSQLCampo("SELECT ESTOQUE FROM ESTOQUE WHERE A_NOME = :NOME", {{"NOME", nome}}, &z));
+    EXPECT_EQ(valor, "1");
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ESTOQUE"), estoques);
+
+    // The shared statement forgets the last call's values: an unbound marker is NULL.
+    ASSERT_DB(a.dados->ExecutaSQL("UPDATE ESTOQUE SET A_NOME = COALESCE(:NOME, 'SEM VALOR') WHERE ESTOQUE = 1", &z));
+    EXPECT_EQ(a.dados->ConsultaSQLCampo("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1", &z), "SEM VALOR");
+    // A value for a marker the text lacks is a mistake of the caller, refused before running.
+    EXPECT_THROW(a.dados->ExecutaSQL("UPDATE ESTOQUE SET A_NOME = 'X' WHERE ESTOQUE = 1", {{"ESTOQUE", 1}}, &z),
+                 DataError);
+    EXPECT_EQ(a.dados->ConsultaSQLCampo("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 1", &z), "SEM VALOR");
 }
 
 TEST_F(TDadosOperacoes, SmallRepositioningOperations)

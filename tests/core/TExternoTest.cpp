@@ -188,17 +188,17 @@ TEST_F(TExternoBancos, ReadsAndWritesTheOtherInstallationWithoutTouchingTheShare
         "VALUES (0, 'D''ÁVILA DISTRIBUIDORA', '12345678000199', 'Fornecedor', 1, 1)"));
 
     // A screen busy on the shared stock connection: an open dataset and uncommitted work.
-    Dataset fornec(*sgbd->TransZelva());
+    Dataset fornec(sgbd->TransZelva());
     fornec.setSelectSql("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY FORNECEDOR");
     ASSERT_DB(fornec.open());
-    Query pendente(*sgbd->TransZelva());
+    Query pendente(sgbd->TransZelva());
     pendente.setSql("UPDATE CCUSTO SET A_NOME = 'PENDENTE' WHERE CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO)");
     ASSERT_DB(pendente.exec());
     ASSERT_TRUE(sgbd->vBancoAtivo(TSGBD::TagZelva));
 
     {
         TExterno externo(local.folder());
-        EXPECT_NE(&externo.Zelva(), sgbd->Zelva());
+        EXPECT_NE(&externo.Zelva(), &sgbd->Zelva());
         EXPECT_NE(&externo.Imagens(), sgbd->Imagens());
 
         // The caller's condition goes in the second line, its value bound.
@@ -227,8 +227,8 @@ TEST_F(TExternoBancos, ReadsAndWritesTheOtherInstallationWithoutTouchingTheShare
         ASSERT_DB(externo.Zelva().disconnect());
         ASSERT_DB(externo.Imagens().disconnect());
         EXPECT_TRUE(sgbd->vBancoAtivo(TSGBD::TagZelva));
-        EXPECT_TRUE(sgbd->Zelva()->connected());
-        EXPECT_TRUE(sgbd->TransZelva()->active());
+        EXPECT_TRUE(sgbd->Zelva().connected());
+        EXPECT_TRUE(sgbd->TransZelva().active());
         EXPECT_TRUE(fornec.active());
     }
 
@@ -238,10 +238,10 @@ TEST_F(TExternoBancos, ReadsAndWritesTheOtherInstallationWithoutTouchingTheShare
               QVariant(0));
 
     // The shared work survived the module and is still this screen's to commit.
-    EXPECT_TRUE(sgbd->Zelva()->connected());
-    ASSERT_TRUE(sgbd->TransZelva()->active());
+    EXPECT_TRUE(sgbd->Zelva().connected());
+    ASSERT_TRUE(sgbd->TransZelva().active());
     ASSERT_DB(fornec.last());
-    ASSERT_DB(sgbd->TransZelva()->commit());
+    ASSERT_DB(sgbd->TransZelva().commit());
     EXPECT_EQ(valorUnico(local.zelva(), "SELECT A_NOME FROM CCUSTO WHERE CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO)"),
               QVariant(QStringLiteral("PENDENTE")));
 }

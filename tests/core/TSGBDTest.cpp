@@ -31,7 +31,7 @@ protected:
     // The seven connections that take the user and password of config.ini.
     static std::vector<Database *> comCredenciais(const TSGBD &s)
     {
-        return {s.Fatura(), s.Zelva(), s.Patrim(), s.Financeiro(), s.Imagens(), s.CEP(), s.Contabil()};
+        return {&s.Fatura(), &s.Zelva(), s.Patrim(), s.Financeiro(), s.Imagens(), s.CEP(), s.Contabil()};
     }
 
     static QString todosOsCaminhos()
@@ -57,8 +57,8 @@ TEST_F(TSGBDTest, WithoutConfigIniEveryConnectionKeepsItsPresets)
         int dialeto;
     };
     const Expected expected[] = {
-        {s->Fatura(), s->TransFatura(), "fatura", 1, 3},
-        {s->Zelva(), s->TransZelva(), "zelva", 2, 3},
+        {&s->Fatura(), &s->TransFatura(), "fatura", 1, 3},
+        {&s->Zelva(), &s->TransZelva(), "zelva", 2, 3},
         {s->Patrim(), s->TransPatrim(), "patrim", 3, 1},
         {s->CEP(), s->TransCEP(), "cep", 4, 3},
         {s->Imagens(), s->TransImagens(), "imagens", 5, 3},
@@ -102,7 +102,7 @@ TEST_F(TSGBDTest, EmptyUserKeepsThePresetCredentialsWhateverCriptoSays)
             EXPECT_EQ(db->password(), s->Suporte()->password()) << cripto;
         }
         // Without a key the paths read as written, even with "T".
-        EXPECT_EQ(s->Fatura()->path(), QStringLiteral("servidor:/dados/fatura.fdb")) << cripto;
+        EXPECT_EQ(s->Fatura().path(), QStringLiteral("servidor:/dados/fatura.fdb")) << cripto;
     }
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_TRUE(prompter.shown.empty());
@@ -138,7 +138,7 @@ TEST_F(TSGBDTest, ScrambledCredentialsWithTheStoredKey)
         EXPECT_EQ(db->password(), montada);
     }
     // "S" scrambles the credentials only.
-    EXPECT_EQ(s->Zelva()->path(), QStringLiteral("servidor:/dados/zelva.fdb"));
+    EXPECT_EQ(s->Zelva().path(), QStringLiteral("servidor:/dados/zelva.fdb"));
     EXPECT_TRUE(prompter.asked.empty());
 }
 
@@ -156,8 +156,8 @@ TEST_F(TSGBDTest, MissingKeyIsAskedOnceAndTakenHoweverTheBoxCloses)
         EXPECT_EQ(prompter.asked[0].caption, QStringLiteral("Entre com a Chave"));
         EXPECT_EQ(prompter.asked[0].prompt, QStringLiteral("Digite a Chave"));
         EXPECT_TRUE(prompter.asked[0].masked);
-        EXPECT_EQ(s->Fatura()->user(), QStringLiteral("ESTOQUE"));
-        EXPECT_EQ(s->Fatura()->password(),
+        EXPECT_EQ(s->Fatura().user(), QStringLiteral("ESTOQUE"));
+        EXPECT_EQ(s->Fatura().password(),
                   QString(Cripto::SenhaFixa1) + "12" + Cripto::SenhaFixa2 + "456789" + Cripto::SenhaFixa3);
     }
 
@@ -165,8 +165,8 @@ TEST_F(TSGBDTest, MissingKeyIsAskedOnceAndTakenHoweverTheBoxCloses)
     prompter.inputs = {std::nullopt};
     auto s = cria();
     EXPECT_EQ(prompter.asked.size(), 2u);
-    EXPECT_EQ(s->Fatura()->user(), usuario);
-    EXPECT_EQ(s->Fatura()->password(),
+    EXPECT_EQ(s->Fatura().user(), usuario);
+    EXPECT_EQ(s->Fatura().password(),
               QString(Cripto::SenhaFixa1) + senha.mid(1, 2) + Cripto::SenhaFixa2 + senha.mid(4, 7) + Cripto::SenhaFixa3);
     EXPECT_TRUE(prompter.shown.empty());
 }
@@ -179,8 +179,8 @@ TEST_F(TSGBDTest, SpecialKeyTakesThePasswordAsItStands)
                     Criptografa(chave, Cripto::ChaveFixa.toString()))
            + QStringLiteral("fatura=%1\n").arg(Criptografa(QStringLiteral("servidor:/dados/fatura.fdb"), chave)));
     auto s = cria();
-    EXPECT_EQ(s->Fatura()->user(), QStringLiteral("SYSDBA"));
-    EXPECT_EQ(s->Fatura()->password(), QStringLiteral("masterkey"));
+    EXPECT_EQ(s->Fatura().user(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(s->Fatura().password(), QStringLiteral("masterkey"));
 }
 
 TEST_F(TSGBDTest, CriptoTDescramblesThePathsButPacsdb)
@@ -197,21 +197,22 @@ TEST_F(TSGBDTest, CriptoTDescramblesThePathsButPacsdb)
 
     auto s = cria();
     const std::pair<Database *, const char *> esperados[] = {
-        {s->Fatura(), "fatura"},         {s->Zelva(), "zelva"},       {s->Patrim(), "patrim"}, {s->Imagens(), "imagens"},
-        {s->Financeiro(), "financeiro"}, {s->Contabil(), "contabil"}, {s->CEP(), "cep"},
+        {&s->Fatura(), "fatura"},        {&s->Zelva(), "zelva"},         {s->Patrim(), "patrim"},
+        {s->Imagens(), "imagens"},       {s->Financeiro(), "financeiro"}, {s->Contabil(), "contabil"},
+        {s->CEP(), "cep"},
     };
     for (const auto &[db, k] : esperados)
         EXPECT_EQ(db->path(), QStringLiteral("srv/3050:c:\\dados\\%1.fdb").arg(k));
     EXPECT_EQ(s->Pacsdb()->path(), QStringLiteral("pacs:/dados/pacs.fdb"));
 }
 
-TEST_F(TSGBDTest, UnconfiguredPathsRemoveTheirConnectionsSilently)
+TEST_F(TSGBDTest, UnconfiguredOptionalPathsRemoveTheirConnectionsSilently)
 {
-    config(QStringLiteral("[sgbd]\nfatura=\nzelva=servidor:/dados/zelva.fdb\n"));
+    config(QStringLiteral("[sgbd]\nfatura=servidor:/dados/fatura.fdb\npatrim=\nzelva=servidor:/dados/zelva.fdb\n"));
     auto s = cria();
-    EXPECT_EQ(s->Fatura(), nullptr);
-    EXPECT_EQ(s->TransFatura(), nullptr);
-    EXPECT_NE(s->Zelva(), nullptr);
+    EXPECT_EQ(s->Fatura().path(), QStringLiteral("servidor:/dados/fatura.fdb"));
+    EXPECT_EQ(&s->TransFatura().database(), &s->Fatura());
+    EXPECT_EQ(s->Zelva().path(), QStringLiteral("servidor:/dados/zelva.fdb"));
     for (Database *db : {s->Patrim(), s->CEP(), s->Imagens(), s->Financeiro(), s->Contabil(), s->Pacsdb()})
         EXPECT_EQ(db, nullptr);
     for (Transaction *tr : {s->TransPatrim(), s->TransCEP(), s->TransImagens(), s->TransFinanceiro(),
@@ -221,6 +222,33 @@ TEST_F(TSGBDTest, UnconfiguredPathsRemoveTheirConnectionsSilently)
     EXPECT_FALSE(s->vBancoAtivo(TSGBD::TagFatura));
     EXPECT_FALSE(s->terminateRequested());
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// No screen works without the main or the stock database: a missing path ends the program at
+// start-up, as a failing one does, and the connections stay (unconnected) until it ends.
+TEST_F(TSGBDTest, TheMainAndStockDatabasesMustBeConfigured)
+{
+    struct Case {
+        const char *config;
+        const char *chave;
+    };
+    const Case cases[] = {
+        {"fatura=\nzelva=servidor:/dados/zelva.fdb\n", "fatura"},
+        {"zelva=servidor:/dados/zelva.fdb\n", "fatura"},
+        {"fatura=servidor:/dados/fatura.fdb\n", "zelva"},
+        {"fatura=servidor:/dados/fatura.fdb\nzelva=servidor:/dados/zelva.fdb\n[SQLDialect]\nzelva=x\n", "zelva"},
+        {"fatura=servidor:/dados/fatura.fdb\nzelva=servidor:/dados/zelva.fdb\n[SQLDialect]\nzelva=7\n", "zelva"},
+    };
+    for (const Case &c : cases) {
+        prompter.shown.clear();
+        config(QStringLiteral("[sgbd]\n") + QString::fromLatin1(c.config));
+        auto s = cria();
+        EXPECT_TRUE(s->terminateRequested()) << c.config;
+        const QString mensagem = QStringLiteral("Não foi possivel a abertura do banco de dados: ") + QLatin1String(c.chave);
+        EXPECT_EQ(prompter.texts(), QStringList{mensagem}) << c.config;
+        EXPECT_FALSE(s->Fatura().connected());
+        EXPECT_EQ(&s->TransZelva().database(), &s->Zelva());
+    }
 }
 
 TEST_F(TSGBDTest, SqlDialectOfZelvaAndPacsdb)
@@ -233,9 +261,7 @@ TEST_F(TSGBDTest, SqlDialectOfZelvaAndPacsdb)
     const Case cases[] = {
         {"", "", 3, 3, {}},
         {"1", "1", 1, 1, {}},
-        {"x", "3", 0, 3, {QStringLiteral("Não foi possivel a abertura do banco de dados: zelva")}},
         {"3", "2.5", 3, 0, {QStringLiteral("Não foi possivel a abertura do banco de dados: pacsdb")}},
-        {"7", "", 0, 3, {QStringLiteral("Não foi possivel a abertura do banco de dados: zelva")}},
     };
     for (const Case &c : cases) {
         prompter.shown.clear();
@@ -246,7 +272,7 @@ TEST_F(TSGBDTest, SqlDialectOfZelvaAndPacsdb)
         EXPECT_EQ(prompter.texts(), c.mensagens) << c.zelva << "/" << c.pacsdb;
         for (const ScriptedPrompter::Box &b : prompter.shown)
             EXPECT_EQ(b.kind, Prompter::Kind::Warning);
-        EXPECT_EQ(s->Zelva() ? s->Zelva()->dialect() : 0, c.dialetoZelva) << c.zelva;
+        EXPECT_EQ(s->Zelva().dialect(), c.dialetoZelva) << c.zelva;
         EXPECT_EQ(s->Pacsdb() ? s->Pacsdb()->dialect() : 0, c.dialetoPacsdb) << c.pacsdb;
         // The other connections are configured all the same.
         EXPECT_EQ(s->Patrim()->dialect(), 1);
@@ -260,13 +286,13 @@ TEST_F(TSGBDTest, TraceFlagOfTheWorkstation)
     config(QStringLiteral("[sgbd]\n") + todosOsCaminhos());
     write(QStringLiteral("user.ini"), QStringLiteral("[SGBD]\nTraceFlag=1\n"));
     auto s = cria();
-    for (Database *db : {s->Fatura(), s->Zelva(), s->Patrim(), s->Financeiro(), s->Imagens(), s->CEP()})
+    for (Database *db : {&s->Fatura(), &s->Zelva(), s->Patrim(), s->Financeiro(), s->Imagens(), s->CEP()})
         EXPECT_TRUE(db->trace()) << qPrintable(db->name());
     for (Database *db : {s->Contabil(), s->Pacsdb(), s->Suporte()})
         EXPECT_FALSE(db->trace()) << qPrintable(db->name());
 
     write(QStringLiteral("user.ini"), QStringLiteral("[sgbd]\ntraceflag=S\n"));
-    EXPECT_FALSE(cria()->Fatura()->trace());
+    EXPECT_FALSE(cria()->Fatura().trace());
 }
 
 TEST_F(TSGBDTest, ConnectedFlagsFollowTheConnections)
@@ -288,7 +314,7 @@ TEST_F(TSGBDTest, ConnectedFlagsFollowTheConnections)
     const std::vector<bool> nenhum(TSGBD::TagCount + 2, false);
     EXPECT_EQ(flags(), nenhum);
 
-    s->Zelva()->connect();
+    s->Zelva().connect();
     std::vector<bool> soZelva = nenhum;
     soZelva[TSGBD::TagZelva] = true;
     EXPECT_EQ(flags(), soZelva);
@@ -300,11 +326,11 @@ TEST_F(TSGBDTest, ConnectedFlagsFollowTheConnections)
     s->Suporte()->disconnect();
     EXPECT_EQ(flags(), soZelva);
 
-    s->TransZelva()->start();
-    EXPECT_TRUE(s->TransZelva()->active());
-    s->Zelva()->disconnect();
+    s->TransZelva().start();
+    EXPECT_TRUE(s->TransZelva().active());
+    s->Zelva().disconnect();
     EXPECT_EQ(flags(), nenhum);
-    EXPECT_FALSE(s->Fatura()->connected());
+    EXPECT_FALSE(s->Fatura().connected());
 }
 
 TEST_F(TSGBDTest, CadastroIsCommittedAtEachPost)

@@ -262,46 +262,24 @@ TEST(TTabFiltroTest, OnEmptyTablesBothQueriesAreOpenAndEmpty)
     }
 }
 
-TEST(TTabFiltroTest, DatasetsOfADatabaseThatIsNotConfiguredDoNotExist)
+TEST(TTabFiltroTest, FinanceDatasetsDoNotExistWithoutTheFinanceDatabase)
 {
-    // Neither the stock nor the finance database.
-    {
-        Ambiente a(Content::Empty, {"fatura"});
-        EXPECT_EQ(a.tabFiltro->datasets().size(), 16u);
-        EXPECT_TRUE(a.tabFiltroZelva->datasets().empty());
-        EXPECT_TRUE(a.tabFiltroFin->datasets().empty());
-        EXPECT_FALSE(a.tabFiltroFin->financeiroDisponivel());
-        EXPECT_EQ(a.tabFiltroZelva->Custos1(), nullptr);
-        EXPECT_EQ(a.tabFiltroFin->CliFor2(), nullptr);
-        EXPECT_FALSE(a.tabFiltroZelva->AbreTabelaCustos());
-        EXPECT_FALSE(a.tabFiltroZelva->AbreTabelaGrupo1());
-        EXPECT_FALSE(a.tabFiltroFin->AbreTabelaNatureza2());
-        EXPECT_FALSE(a.tabFiltroFin->AbreTabelaCliFor());
-        bool aberto = false;
-        ASSERT_DB(aberto = a.tabFiltro->AbreTabelaMedicos());
-        EXPECT_TRUE(aberto);
-    }
-    // The stock database without finance: the clients/suppliers pair still works.
-    {
-        Ambiente a(Content::Demo, {"fatura", "zelva"});
-        EXPECT_FALSE(a.tabFiltroFin->financeiroDisponivel());
-        EXPECT_EQ(nomes(a.tabFiltroFin->datasets()), QStringList({"CliFor1", "CliFor2"}));
-        EXPECT_EQ(a.tabFiltroFin->Contas1(), nullptr);
-        EXPECT_FALSE(a.tabFiltroFin->AbreTabelaContas());
-        EXPECT_FALSE(a.tabFiltroFin->AbreTabelaDepto());
-        bool aberto = false;
-        ASSERT_DB(aberto = a.tabFiltroFin->AbreTabelaCliFor());
-        EXPECT_TRUE(aberto);
-        EXPECT_FALSE(a.tabFiltroFin->CliFor2()->isEmpty());
-    }
-    // Without the main database.
-    {
-        Ambiente a(Content::Empty, {"zelva"});
-        EXPECT_TRUE(a.tabFiltro->datasets().empty());
-        EXPECT_EQ(a.tabFiltro->GrupoSUS(), nullptr);
-        EXPECT_FALSE(a.tabFiltro->AbreTabelaMedicos());
-        EXPECT_EQ(a.tabFiltroZelva->datasets().size(), 8u);
-    }
+    // The clients/suppliers pair is on the stock database and still works.
+    Ambiente a(Content::Demo, {"fatura", "zelva"});
+    EXPECT_EQ(a.tabFiltro->datasets().size(), 16u);
+    EXPECT_EQ(a.tabFiltroZelva->datasets().size(), 8u);
+    EXPECT_FALSE(a.tabFiltroFin->financeiroDisponivel());
+    EXPECT_EQ(nomes(a.tabFiltroFin->datasets()), QStringList({"CliFor1", "CliFor2"}));
+    EXPECT_EQ(a.tabFiltroFin->Contas1(), nullptr);
+    EXPECT_FALSE(a.tabFiltroFin->AbreTabelaContas());
+    EXPECT_FALSE(a.tabFiltroFin->AbreTabelaDepto());
+    EXPECT_FALSE(a.tabFiltroFin->AbreTabelaNatureza2());
+    bool aberto = false;
+    ASSERT_DB(aberto = a.tabFiltroFin->AbreTabelaCliFor());
+    EXPECT_TRUE(aberto);
+    EXPECT_FALSE(a.tabFiltroFin->CliFor2()->isEmpty());
+    ASSERT_DB(aberto = a.tabFiltro->AbreTabelaMedicos());
+    EXPECT_TRUE(aberto);
 }
 
 QStringList coluna(Dataset &ds, const char *campo)

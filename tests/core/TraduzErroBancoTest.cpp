@@ -124,8 +124,7 @@ protected:
         f.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n").arg(caminho("fatura"), caminho("zelva")).toUtf8());
         f.close();
         criaSgbd();
-        ASSERT_NE(sgbd->Fatura(), nullptr);
-        ASSERT_NE(sgbd->Zelva(), nullptr);
+        ASSERT_FALSE(sgbd->terminateRequested());
     }
 
     QString caminho(const QString &nome) const { return dir.filePath(nome + QStringLiteral(".fdb")); }
@@ -334,7 +333,7 @@ TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.sql);
         prompter.shown.clear();
-        std::optional<DbError> e = erroDe(*sgbd->TransFatura(), QString::fromUtf8(c.sql));
+        std::optional<DbError> e = erroDe(sgbd->TransFatura(), QString::fromUtf8(c.sql));
         ASSERT_TRUE(e);
         EXPECT_EQ(CodigoEfetivo(*e), c.codigo) << describeDbError(*e);
         TraduzErroBanco(*sgbd, *e);
@@ -421,10 +420,10 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTra
     const QString transacao = transacaoAtual(trOutro);
 
     // The user's transaction has work of its own that the lookup must leave alone.
-    Query propria(*sgbd->TransFatura());
+    Query propria(sgbd->TransFatura());
     propria.setSql(QStringLiteral("INSERT INTO PAI VALUES (7, 'u')"));
     ASSERT_DB(propria.exec());
-    std::optional<DbError> e = erroDe(*sgbd->TransFatura(), QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
+    std::optional<DbError> e = erroDe(sgbd->TransFatura(), QStringLiteral("UPDATE PAI SET NOME = 'u' WHERE ID = 1"));
     ASSERT_TRUE(e);
     ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
 
@@ -432,9 +431,9 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnTheMainDatabaseFindsTheBlockingTra
     TraduzErroBanco(*sgbd, *e);
     expectBoxes(prompter, {{Kind::Error, Prompter::Ok, textoTravamento({}, transacao)}});
 
-    ASSERT_TRUE(sgbd->TransFatura()->active());
-    ASSERT_DB(sgbd->TransFatura()->commit());
-    Transaction leitura(*sgbd->Fatura());
+    ASSERT_TRUE(sgbd->TransFatura().active());
+    ASSERT_DB(sgbd->TransFatura().commit());
+    Transaction leitura(sgbd->Fatura());
     Query q(leitura);
     q.setSql(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 7"));
     EXPECT_EQ(q.singleValue().toString(), QStringLiteral("u"));
@@ -448,7 +447,7 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnAnotherDatabaseFindsNoWorkstation)
     // Transaction numbers are counted per database: take the stock database's well past the
     // main one's so the number cannot name a live transaction there by chance.
     for (int i = 0; i < 60; ++i)
-        ASSERT_DB(sgbd->Zelva()->executeImmediate(QStringLiteral("UPDATE PAI SET NOME = NOME WHERE ID = 0")));
+        ASSERT_DB(sgbd->Zelva().executeImmediate(QStringLiteral("UPDATE PAI SET NOME = NOME WHERE ID = 0")));
     Database outro;
     outro.setPath(caminho("zelva"));
     Transaction trOutro(outro);
@@ -458,7 +457,7 @@ TEST_F(TraduzErroBancoComBanco, LockConflictOnAnotherDatabaseFindsNoWorkstation)
     const QString transacao = transacaoAtual(trOutro);
     ASSERT_GT(transacao.toInt(), 60);
 
-    std::optional<DbError> e = erroDe(*sgbd->TransZelva(), QStringLiteral("UPDATE FILHO SET PAI = NULL WHERE ID = 1"));
+    std::optional<DbError> e = erroDe(sgbd->TransZelva(), QStringLiteral("UPDATE FILHO SET PAI = NULL WHERE ID = 1"));
     ASSERT_TRUE(e);
     ASSERT_EQ(CodigoEfetivo(*e), 335544345) << describeDbError(*e);
 
@@ -473,7 +472,7 @@ TEST_F(TraduzErroBancoSemBanco, MissingDatabaseFileOffersToEnd)
 {
     std::optional<DbError> e;
     try {
-        sgbd->Fatura()->connect();
+        sgbd->Fatura().connect();
     } catch (const DbError &erro) {
         e = erro;
     }

@@ -1,11 +1,11 @@
-#include "ReportTestHelpers.h"
+#include "report/ReportTestHelpers.h"
 #include "core/TDadosAmbiente.h"
 
 #include "report/DatasetRowSource.h"
-#include "report/FiltroRelatorio.h"
-#include "report/FiltroRelatorioDialog.h"
+#include "reportkit/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorioDialog.h"
 #include "report/MemoryRowSource.h"
-#include "report/MobiliaRelatorio.h"
+#include "reportkit/MobiliaRelatorio.h"
 #include "report/Report.h"
 #include "report/ReportColor.h"
 
@@ -48,7 +48,7 @@ struct Ambiente {
 
     QVariant valor(const QString &sql)
     {
-        Query q(*a.sgbd->TransZelva());
+        Query q(a.sgbd->TransZelva());
         q.setSql(sql);
         return q.singleValue();
     }
@@ -185,7 +185,7 @@ TEST(FiltroRelatorio, FaixasTodosDaPrimeiraAUltimaChaveERestauradasNaAtivacao)
     filtro.FormActivate();
     for (const auto &f : faixas) {
         SCOPED_TRACE(f.tabela.toStdString());
-        Transaction &tr = f.zelva ? *amb.a.sgbd->TransZelva() : *amb.a.sgbd->TransFinanceiro();
+        Transaction &tr = f.zelva ? amb.a.sgbd->TransZelva() : *amb.a.sgbd->TransFinanceiro();
         Query q(tr);
         q.setSql(QStringLiteral("SELECT MIN(%1), MAX(%1), COUNT(*) FROM %2").arg(f.chave, f.tabela));
         ASSERT_DB(q.open());
@@ -288,7 +288,8 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     filtro.CheckBox4Click(false);
     EXPECT_TRUE(filtro.produtoHabilitado());
     filtro.w_CodigoExit(QStringLiteral("12"));
-    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = 012"));
+    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = :NUMERO"));
+    EXPECT_EQ(produtos.paramByName(QStringLiteral("NUMERO")).value().toInt(), 12);
     ASSERT_EQ(filtro.itensProduto().size(), 1u);
     EXPECT_EQ(filtro.itensProduto()[0].nome,
               amb.valor("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 12").toString());
@@ -296,7 +297,7 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     EXPECT_EQ(filtro.indiceProduto(), 0);
     // A code that is no number is refused before the dataset is touched.
     EXPECT_THROW(filtro.w_CodigoExit(QStringLiteral("12 or 1=1")), DataError);
-    EXPECT_EQ(produtos.selectSql().at(1), QStringLiteral("where numero = 012"));
+    EXPECT_EQ(produtos.paramByName(QStringLiteral("NUMERO")).value().toInt(), 12);
     EXPECT_TRUE(produtos.active());
     EXPECT_EQ(filtro.w_CodInicial.toInt(), 12);
 
@@ -453,7 +454,7 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     // A query the database rejects reaches the user through the program's error handler and
     // outputs nothing.
     filtro.relatorio.beforePrint = [&amb](Report &) {
-        Query q(*amb.a.sgbd->TransZelva());
+        Query q(amb.a.sgbd->TransZelva());
         q.setSql(QStringLiteral("SELECT NUMERO FROM TABELA_QUE_NAO_EXISTE"));
         q.open();
     };
@@ -471,7 +472,7 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
 // company's second report colour.
 class TListaClasseProdABC : public Report {
 public:
-    explicit TListaClasseProdABC(TDados &dados) : IBQuery1(*dados.sgbd().TransZelva()), mobilia(*this, &dados)
+    explicit TListaClasseProdABC(TDados &dados) : IBQuery1(dados.sgbd().TransZelva()), mobilia(*this, &dados)
     {
         IBQuery1.setSelectSql(QStringLiteral(
             "SELECT Classes.CLASSE, Classes.NOME, Produtos.NUMERO, Produtos.GRUPO, Produtos.SUBGRUPO, Produtos.TIPO, "

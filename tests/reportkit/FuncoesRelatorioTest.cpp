@@ -1,6 +1,6 @@
-#include "ReportTestHelpers.h"
+#include "report/ReportTestHelpers.h"
 
-#include "report/FuncoesRelatorio.h"
+#include "reportkit/FuncoesRelatorio.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 

@@ -1,9 +1,9 @@
-#include "ReportTestHelpers.h"
+#include "report/ReportTestHelpers.h"
 #include "core/TDadosAmbiente.h"
 
-#include "report/FiltroRelatorio.h"
+#include "reportkit/FiltroRelatorio.h"
 #include "report/MemoryRowSource.h"
-#include "report/MobiliaRelatorio.h"
+#include "reportkit/MobiliaRelatorio.h"
 #include "report/PdfRenderer.h"
 #include "report/Report.h"
 #include "report/ReportColor.h"

@@ -450,7 +450,7 @@ TEST_F(MenuComBanco, ExternalRequestsGetANewWindowEachAndLeaveTheSharedStockConn
     a.ctx.VetorConfigVal << "outrohospital:/dados/zelva.fdb";
     Dataset &classe = a.dados->Classe();
     ASSERT_DB(classe.open());
-    ASSERT_TRUE(a.sgbd->Zelva()->connected());
+    ASSERT_TRUE(a.sgbd->Zelva().connected());
 
     p.menu->executa(3, 17);
     QWidget *primeira = p.menu->referencia("TCad_PV");
@@ -462,7 +462,7 @@ TEST_F(MenuComBanco, ExternalRequestsGetANewWindowEachAndLeaveTheSharedStockConn
     EXPECT_EQ(primeira->property("Tag").toInt(), 1);
     EXPECT_EQ(segunda->property("Tag").toInt(), 1);
     EXPECT_EQ(p.filhasDa("TCad_PV").size(), 2) << "the earlier request window stays open";
-    EXPECT_TRUE(a.sgbd->Zelva()->connected());
+    EXPECT_TRUE(a.sgbd->Zelva().connected());
     EXPECT_TRUE(classe.active()) << "the screens' data on the stock database stays open";
     for (Dataset *ds : {&a.dados->Medidas(), &a.dados->Fornec(), &a.dados->Custo(), &a.dados->Estoque()})
         EXPECT_TRUE(ds->active()) << ds->objectName().toStdString();

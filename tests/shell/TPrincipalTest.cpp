@@ -385,14 +385,14 @@ TEST(TPrincipalPrimeiraAtivacao, CancelledLoginDisconnectsAndEndsTheProgram)
     int perfil = 0;
     a.principal->MostraLogin = [] { return false; };
     a.principal->IniciaPerfil = [&perfil] { ++perfil; };
-    ASSERT_TRUE(a.sgbd->Fatura()->connected());
-    ASSERT_TRUE(a.sgbd->Zelva()->connected());
+    ASSERT_TRUE(a.sgbd->Fatura().connected());
+    ASSERT_TRUE(a.sgbd->Zelva().connected());
 
     EXPECT_THROW(a.principal->FormActivate(), SilentAbort);
 
     EXPECT_TRUE(a.ctx.encerramentoPedido);
-    EXPECT_FALSE(a.sgbd->Fatura()->connected());
-    EXPECT_FALSE(a.sgbd->Zelva()->connected());
+    EXPECT_FALSE(a.sgbd->Fatura().connected());
+    EXPECT_FALSE(a.sgbd->Zelva().connected());
     EXPECT_EQ(perfil, 0);
 }
 
@@ -410,7 +410,7 @@ TEST(TPrincipalFechamento, AnswerNoKeepsTheProgramRunning)
     EXPECT_EQ(a.prompter.shown[0].kind, Prompter::Kind::Confirmation);
     EXPECT_EQ(a.prompter.shown[0].text, QStringLiteral("Você gostaria realmente de Sair do Sistema?"));
     EXPECT_EQ(a.prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
-    EXPECT_TRUE(a.sgbd->Fatura()->connected());
+    EXPECT_TRUE(a.sgbd->Fatura().connected());
     EXPECT_TRUE(a.dados->Vendedor().active());
 }
 
@@ -429,7 +429,7 @@ TEST(TPrincipalFechamento, AnswerYesClosesTheLoginRowAndDisconnects)
         EXPECT_TRUE(a.principal->FormCloseQuery());
 
         EXPECT_EQ(a.prompter.shown.size(), 1u);
-        EXPECT_FALSE(a.sgbd->Fatura()->connected());
+        EXPECT_FALSE(a.sgbd->Fatura().connected());
         EXPECT_FALSE(a.dados->Vendedor().active());
         const QVariant saida = a.le(QStringLiteral("fatura"),
                                     QStringLiteral("SELECT SAIDA FROM LOGUSUARIO WHERE INDICE = %1").arg(indice));
