@@ -406,7 +406,7 @@ int main(int argc, char **argv)
     if (args.value(0) == u"--client" && args.size() == 5)
         return cliente(args.mid(1));
 
-    int linhas = 300;
+    int linhas = 500;
     int clientes = 16;
     for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
         if (args.at(i) == u"--lines")
