@@ -125,17 +125,17 @@ std::unique_ptr<Database> openExisting(const QString &path)
     return db;
 }
 
-// Drops a database file. A file the engine cannot read as a database (an interrupted
-// creation, a stray file) is removed instead; a database in use stays and fails.
+// Drops a database file. A file the engine cannot read as a database is refused, never
+// deleted: a wrong folder must not cost someone a file; a database in use stays and fails.
 void dropFile(const QString &path)
 {
     auto db = newDatabase({}, path);
     try {
         db->drop();
     } catch (const DbError &e) {
-        const bool unreadable = e.hasCode(isc_bad_db_format) || e.hasCode(isc_io_error);
-        if (!unreadable || !QFile::remove(path))
-            throw;
+        if (e.hasCode(isc_bad_db_format) || e.hasCode(isc_io_error))
+            throw ScriptFailure(path, 0, QStringLiteral("is not a Firebird database; it was left as it is"));
+        throw;
     }
 }
 
@@ -221,9 +221,12 @@ int create(const Options &options)
             const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
             auto db = newDatabase(name, path);
             db->setDialect(SchemaFolder::dialectOf(name));
+            // Built without forced writes (a file cut short by a power failure here is made
+            // again), switched on below before anyone uses it.
+            db->setForcedWrites(false);
+            if (databaseExists(path))
+                dropFile(path);
             try {
-                if (databaseExists(path))
-                    dropFile(path);
                 db->create();
             } catch (const DbError &e) {
                 throw ScriptFailure(path, 0, e.message());
@@ -238,6 +241,11 @@ int create(const Options &options)
                 done += QStringLiteral(", %1 demo scripts").arg(demo.size());
             }
             created.back()->disconnect();
+            auto finished = newDatabase(name, path);
+            finished->setDialect(SchemaFolder::dialectOf(name));
+            finished->setForcedWrites(true);
+            finished->connect();
+            finished->disconnect();
             print(stdout, done);
         }
     } catch (...) {

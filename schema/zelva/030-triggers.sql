@@ -74,9 +74,24 @@ BEGIN
            P.DEVOLUCAO = P.DEVOLUCAO + :DEVOLUCAO
      WHERE P.PRODUTO = :PRODUTO AND P.STOK = :STOK;
 
-    IF (ROW_COUNT = 0) THEN
+    IF (ROW_COUNT > 0) THEN EXIT;
+
+    BEGIN
         INSERT INTO PRODSTOK (PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, DEVOLUCAO)
         VALUES (:PRODUTO, :STOK, 'S', 0, 0, :ENTRADA, :SAIDA, :DEVOLUCAO);
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+    BEGIN
+        /* another transaction created the row and committed while this one waited: add to it
+           (a snapshot transaction does not see that row and reports the duplicate, which the
+           program treats as a conflict to try again) */
+        UPDATE PRODSTOK P
+           SET P.ENTRADA = P.ENTRADA + :ENTRADA,
+               P.SAIDA = P.SAIDA + :SAIDA,
+               P.DEVOLUCAO = P.DEVOLUCAO + :DEVOLUCAO
+         WHERE P.PRODUTO = :PRODUTO AND P.STOK = :STOK;
+        IF (ROW_COUNT = 0) THEN EXCEPTION;
+    END
+    END
 END^
 
 /* ---------------------------------------------------------------- PRODSTOK */

@@ -158,6 +158,31 @@ TEST_F(ZelvaroDb, replacesAnExistingDatabaseOnlyWhenAsked)
     r = tool(create + QStringList{QStringLiteral("--replace")});
     ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
     ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2));
+
+    // A file of that name that is no database is never deleted.
+    write(QStringLiteral("out/patrim.fdb"), QStringLiteral("relatório de bens, não um banco"));
+    r = tool(create + QStringList{QStringLiteral("--replace")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("not a Firebird database"))) << r.output.toStdString();
+    QFile kept(file(QStringLiteral("out/patrim.fdb")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), QStringLiteral("relatório de bens, não um banco"));
+}
+
+TEST_F(ZelvaroDb, createdDatabasesHaveForcedWrites)
+{
+    writeSchema();
+    ASSERT_EQ(tool({QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                    file(QStringLiteral("schema"))})
+                  .exitCode,
+              0);
+    for (const QString name : {QStringLiteral("alfa"), QStringLiteral("patrim")}) {
+        QProcess stat;
+        stat.start(QStringLiteral("fbstat"), {QStringLiteral("-h"), file(QStringLiteral("out/%1.fdb").arg(name))});
+        ASSERT_TRUE(stat.waitForFinished(60000));
+        const QString header = QString::fromUtf8(stat.readAllStandardOutput());
+        EXPECT_TRUE(header.contains(QStringLiteral("force write"))) << name.toStdString() << ":\n" << header.toStdString();
+    }
 }
 
 TEST_F(ZelvaroDb, failingCreateNamesFileAndLineAndLeavesNoDatabase)
