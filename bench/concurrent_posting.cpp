@@ -4,7 +4,8 @@
 // pairs, most of them on one product of a stock that forbids negative balances. Transactions
 // are of the three kinds that reach the database: read committed no wait (the program), read
 // committed wait, and snapshot wait (isql's default and a statement run without parameters).
-// A lock conflict rolls the transaction back and tries the same posting again.
+// A lock conflict rolls the transaction back and tries the same posting again, in half of the
+// postings after posting the failed statement again in the same transaction a few times.
 //
 // Afterwards every PRODSTOK row must equal the sum of its lines, and the stock that forbids
 // negative balances must not be negative; any difference is a balance error and the program
@@ -13,7 +14,10 @@
 //   concurrent_posting [DATABASE] [--postings N] [--processes N]
 //
 // Without DATABASE it creates one in a temporary folder with zelvaro-db (found beside this
-// program's build folder, or named by ZELVARO_DB_TOOL). It runs the same number of postings
+// program's build folder, or named by ZELVARO_DB_TOOL). A local DATABASE is shared by the
+// processes through the embedded engine in SuperClassic mode, which this program sets up for
+// itself and its workers (unless FIREBIRD is set): the program's own default, Super, lets one
+// process at a time open a file. A server path ("host:path") is passed on as it is. It runs the same number of postings
 // with one process and with N (8) processes and prints postings per second, conflicts
 // retried, refusals, balance errors and "ratio:" = throughput with N processes / with one.
 //
@@ -37,6 +41,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -264,13 +269,26 @@ private:
         tr.commit();
     }
 
+    // One statement. In some postings a conflict is met as a user meets it on a screen: the
+    // failed statement is undone, the transaction stays, and the same statement is posted again
+    // in it a few times before the whole transaction is given up.
     void executa(Transaction &tr, const QString &sql, const QVariantList &valores)
     {
-        Query q(tr);
-        q.setSql(sql);
-        for (int i = 0; i < valores.size(); ++i)
-            q.setParam(QStringLiteral("P%1").arg(i), valores.at(i));
-        q.exec();
+        for (int vez = 0;; ++vez) {
+            try {
+                Query q(tr);
+                q.setSql(sql);
+                for (int i = 0; i < valores.size(); ++i)
+                    q.setParam(QStringLiteral("P%1").arg(i), valores.at(i));
+                q.exec();
+                return;
+            } catch (const DbError &e) {
+                if (!m_repeteNaMesma || vez >= 5 || !e.isLockConflict())
+                    throw;
+                ++m_contagem.conflitos;
+                std::this_thread::sleep_for(std::chrono::microseconds(sorteia(100, 2000)));
+            }
+        }
     }
 
     // One posting; its statements are chosen before the first try, so every retry repeats the
@@ -295,6 +313,7 @@ private:
         static const QString geradores[] = {QStringLiteral("GEN_SAIDA2"), QStringLiteral("GEN_ENTRA2"), QStringLiteral("GEN_DEV2")};
         static const QString produtoDe[] = {QStringLiteral("CODIGOMM"), QStringLiteral("NUMERO"), QStringLiteral("NUMERO")};
 
+        m_repeteNaMesma = sorteia(0, 1) == 1;
         for (int tentativa = 0; tentativa < 10000; ++tentativa) {
             Transaction tr(m_db);
             parametrosDe(tr, tipo);
@@ -385,6 +404,7 @@ private:
     QRandomGenerator m_rng;
     QList<int> m_entradas, m_saidas, m_devolucoes; // one document of each kind per stock
     Contagem m_contagem;
+    bool m_repeteNaMesma = false;
 };
 
 // Rows whose totals differ from their lines, and negative balances of the stock that forbids
@@ -577,10 +597,33 @@ int executa(const QStringList &args)
 
 } // namespace
 
+// An engine configuration that lets several processes share a database file, with a lock
+// folder of its own; the workers inherit the variables.
+bool preparaMotorCompartilhado(QTemporaryDir &pasta)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD"))
+        return true;
+    if (!pasta.isValid() || !QDir(pasta.path()).mkpath(QStringLiteral("lock")))
+        return false;
+    QFile conf(QDir(pasta.path()).filePath(QStringLiteral("firebird.conf")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return false;
+    conf.write("ServerMode = SuperClassic\nDeadlockTimeout = 2\n");
+    conf.close();
+    qputenv("FIREBIRD", pasta.path().toLocal8Bit());
+    qputenv("FIREBIRD_LOCK", QDir(pasta.path()).filePath(QStringLiteral("lock")).toLocal8Bit());
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    QTemporaryDir motor;
+    if (!(args.size() > 1 && args.at(1) == u"--worker") && !preparaMotorCompartilhado(motor)) {
+        std::fprintf(stderr, "cannot write the engine configuration\n");
+        return 1;
+    }
     try {
         if (args.size() == 6 && args.at(1) == u"--worker")
             return trabalhador(args);

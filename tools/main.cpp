@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/FbApi.h"
+#include "data/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -267,24 +268,46 @@ int demo(const Options &options)
 {
     const SchemaFolder schema = openSchema(options.schema);
     const QString folder = DatabaseLocation::normalized(options.positional.at(0));
-    int loaded = 0;
+    // All or nothing: every database's demo data goes in one transaction of its own, and they
+    // are committed only when every script of every database went in (a second run fails on
+    // the rows the first one left and changes nothing).
+    struct Loading {
+        std::unique_ptr<Database> db;
+        std::unique_ptr<Transaction> tr;
+        QString path;
+        qsizetype scripts = 0;
+    };
+    std::vector<Loading> loading;
     for (const QString &name : schema.databases()) {
         const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
         if (!databaseExists(path))
             continue;
-        const QStringList scripts = schema.demoScripts(name);
-        std::unique_ptr<Database> db;
+        Loading l;
+        l.path = path;
         try {
-            db = openExisting(path);
+            l.db = openExisting(path);
         } catch (const DbError &e) {
             throw ScriptFailure(path, 0, e.message());
         }
-        applyAll(*db, scripts);
-        print(stdout, QStringLiteral("%1: %2 demo scripts").arg(path).arg(scripts.size()));
-        ++loaded;
+        l.tr = std::make_unique<Transaction>(*l.db);
+        l.tr->setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
+        const QStringList scripts = schema.demoScripts(name);
+        ScriptRunner runner(*l.db);
+        for (const QString &script : scripts)
+            runner.applyFile(script, *l.tr);
+        l.scripts = scripts.size();
+        loading.push_back(std::move(l));
     }
-    if (loaded == 0)
+    if (loading.empty())
         throw ScriptFailure(folder, 0, QStringLiteral("holds none of the schema's databases"));
+    for (Loading &l : loading) {
+        try {
+            l.tr->commit();
+        } catch (const DbError &e) {
+            throw ScriptFailure(l.path, 0, e.message());
+        }
+        print(stdout, QStringLiteral("%1: %2 demo scripts").arg(l.path).arg(l.scripts));
+    }
     return 0;
 }
 
@@ -299,7 +322,16 @@ int apply(const Options &options)
     } catch (const DbError &e) {
         throw ScriptFailure(path, 0, e.message());
     }
-    ScriptRunner(*db).applyFile(options.positional.at(1));
+    // The whole script or nothing of it (up to a COMMIT it holds).
+    Transaction tr(*db);
+    tr.setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
+    ScriptRunner(*db).applyFile(options.positional.at(1), tr);
+    try {
+        if (tr.active())
+            tr.commit();
+    } catch (const DbError &e) {
+        throw ScriptFailure(options.positional.at(1), 0, e.message());
+    }
     return 0;
 }
 

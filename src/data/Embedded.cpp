@@ -21,9 +21,9 @@ QString executableFolder()
 }
 
 // The engine's lock folder for this installation: named after its configuration folder, so
-// every copy of the program, zelvaro-db and the tests of one installation meet in it, and no
-// other Firebird user of the machine (another installation, another build's tests, tools run
-// with the system's default folder) shares its lock table with them.
+// the program, zelvaro-db and the tests of one installation meet in it, and no other Firebird
+// user of the machine (another installation, another build's tests, tools run with the
+// system's default folder) shares its lock and monitoring files with them.
 QString lockFolderFor(const QString &configFolder)
 {
     const QByteArray hash = QCryptographicHash::hash(configFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);

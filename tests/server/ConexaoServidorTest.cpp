@@ -75,21 +75,28 @@ protected:
         return std::nullopt;
     }
 
-    // Stock 90 (no negative balances) holding 10 of a new product, committed on the server.
+    // A new stock without negative balances holding 10 of a new product, committed on the server.
     void preparaProduto()
     {
         auto z = conecta(QStringLiteral("zelva"));
-        for (const char *sql : {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (90, 'REDE', 'N')",
-                                "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (990, 'UTI REDE')"})
-            ASSERT_DB(z->executeImmediate(QString::fromUtf8(sql)));
         Transaction t(*z);
+        Query e(t);
+        e.setSql("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (0, 'REDE', 'N') RETURNING ESTOQUE");
+        ASSERT_DB(e.exec());
+        estoque = e.field(0).asInteger();
+        Query c(t);
+        c.setSql("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'UTI REDE') RETURNING CCUSTO");
+        ASSERT_DB(c.exec());
+        ccusto = c.field(0).asInteger();
         Query p(t);
         p.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'SORO FISIOLÓGICO 500 ML') RETURNING NUMERO");
         ASSERT_DB(p.exec());
         produto = p.fieldByName("NUMERO").asInteger();
         Query h(t);
         h.setSql("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
-                 "VALUES (0, CURRENT_DATE, CURRENT_TIMESTAMP, 90, 990, '1', 1, 1) RETURNING NUMERO");
+                 "VALUES (0, CURRENT_DATE, CURRENT_TIMESTAMP, :S, :CC, '1', 1, 1) RETURNING NUMERO");
+        h.setParam("S", estoque);
+        h.setParam("CC", ccusto);
         ASSERT_DB(h.exec());
         Query l(t);
         l.setSql("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE) "
@@ -106,7 +113,9 @@ protected:
         Transaction &tr = ref(sgbd->TransZelva());
         Query h(tr);
         h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-                 "VALUES (0, 990, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '90', '1') RETURNING CODSAIDA");
+                 "VALUES (0, :CC, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, :S, '1') RETURNING CODSAIDA");
+        h.setParam("S", QString::number(estoque));
+        h.setParam("CC", ccusto);
         ASSERT_DB(h.exec());
         codsaida = h.fieldByName("CODSAIDA").asInteger();
         Query l(tr);
@@ -116,8 +125,9 @@ protected:
         ASSERT_DB(l.exec());
         ASSERT_DB(l.exec());
         Query s(tr);
-        s.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 90");
+        s.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S");
         s.setParam("P", produto);
+        s.setParam("S", estoque);
         ASSERT_EQ(Convert::toDecimal(s.singleValue()), *Decimal::parse(QStringLiteral("4")));
     }
 
@@ -140,9 +150,10 @@ protected:
         Query q(leitura);
         q.setSql("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C), "
                  "(SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C), P.SAIDA, P.SALDO "
-                 "FROM PRODSTOK P WHERE P.PRODUTO = :P AND P.STOK = 90");
+                 "FROM PRODSTOK P WHERE P.PRODUTO = :P AND P.STOK = :S");
         q.setParam("C", codsaida);
         q.setParam("P", produto);
+        q.setParam("S", estoque);
         ASSERT_DB(q.open());
         ASSERT_FALSE(q.eof());
         EXPECT_EQ(q.field(0).asInteger(), 0);
@@ -151,6 +162,8 @@ protected:
         EXPECT_EQ(q.field(3).asDecimal(), *Decimal::parse(QStringLiteral("10")));
     }
 
+    int estoque = 0;
+    int ccusto = 0;
     int produto = 0;
     int codsaida = 0;
     QTemporaryDir pasta;
@@ -286,8 +299,9 @@ TEST_P(ConexaoPerdida, TheUserIsToldAndNothingIsHalfWritten)
     // Closing the dead connection lets the same workstation in again.
     ref(sgbd->Zelva()).disconnect();
     Query again(ref(sgbd->TransZelva()));
-    again.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 90");
+    again.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S");
     again.setParam("P", produto);
+    again.setParam("S", estoque);
     ASSERT_DB(EXPECT_EQ(Convert::toDecimal(again.singleValue()), *Decimal::parse(QStringLiteral("10"))));
 }
 

@@ -27,9 +27,9 @@ TEST_F(SaldoConcorrenteServidor, BalancesEqualTheirLinesAfterWorkstationsPostAtO
     auto zelva = conecta(QStringLiteral("zelva"));
     int primeiro = 0;
     {
-        for (const char *sql : {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (1, 'ALMOXARIFADO', 'S')",
-                                "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (2, 'FARMÁCIA', 'N')",
-                                "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'UTI ADULTO')"})
+        for (const char *sql : {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (0, 'ALMOXARIFADO', 'S')",
+                                "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO) VALUES (0, 'FARMÁCIA', 'N')",
+                                "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'UTI ADULTO')"})
             ASSERT_DB(zelva->executeImmediate(QString::fromUtf8(sql)));
         Transaction tr(*zelva);
         Query p(tr);
@@ -81,7 +81,8 @@ TEST_F(SaldoConcorrenteServidor, BalancesEqualTheirLinesAfterWorkstationsPostAtO
              "(SELECT COALESCE(SUM(E.QUANTIDADE * COALESCE(NULLIF(E.FATOR, 0), 1)), 0) FROM ENTRA2 E "
              "  WHERE E.NUMERO = P.PRODUTO AND E.MOVSTOK = P.STOK), "
              "(SELECT COALESCE(SUM(S.QUANTIDADE), 0) FROM SAIDA2 S WHERE S.CODIGOMM = P.PRODUTO AND S.MOVSTOK = P.STOK), "
-             "(SELECT COALESCE(SUM(D.QUANTIDADE), 0) FROM DEV2 D WHERE D.NUMERO = P.PRODUTO AND D.MOVSTOK = P.STOK) "
+             "(SELECT COALESCE(SUM(D.QUANTIDADE), 0) FROM DEV2 D WHERE D.NUMERO = P.PRODUTO AND D.MOVSTOK = P.STOK), "
+             "(SELECT E.SALDONEGATIVO FROM ESTOQUE E WHERE E.ESTOQUE = P.STOK) "
              "FROM PRODSTOK P ORDER BY P.PRODUTO, P.STOK");
     ASSERT_DB(q.open());
     int linhas = 0;
@@ -91,7 +92,7 @@ TEST_F(SaldoConcorrenteServidor, BalancesEqualTheirLinesAfterWorkstationsPostAtO
         EXPECT_EQ(q.field(2).asDecimal(), q.field(6).asDecimal());
         EXPECT_EQ(q.field(3).asDecimal(), q.field(7).asDecimal());
         EXPECT_EQ(q.field(4).asDecimal(), q.field(8).asDecimal());
-        if (q.field(1).asInteger() == 2)
+        if (q.field(9).asString() == u"N")
             EXPECT_GE(q.field(5).asDecimal(), Decimal()) << q.field(5).asDecimal().toString().toStdString();
     }
     EXPECT_GT(linhas, 0);

@@ -74,6 +74,13 @@ protected:
             args << QStringLiteral("--demo");
         const Execucao r = ferramenta(args, servidor.clientEnvironment());
         ASSERT_EQ(r.codigo, 0) << r.saida.toStdString() << servidor.log().toStdString();
+        // Throw-away databases: the tests run faster without forced writes.
+        for (const char *nome : {"zelva", "fatura"}) {
+            auto db = conecta(QString::fromLatin1(nome));
+            db->setForcedWrites(false);
+            ASSERT_DB(db->connect());
+            db->disconnect();
+        }
     }
 
     // A connection to one database of the server, logged in as the server's administrator.

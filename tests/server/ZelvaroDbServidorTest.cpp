@@ -46,7 +46,7 @@ TEST_F(ZelvaroDbServidor, CreatesFillsAndChangesTheDatabasesThroughTheServer)
     const QString script = local.filePath(QStringLiteral("050-extra.sql"));
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("CREATE TABLE EXTRA (ID INTEGER NOT NULL PRIMARY KEY);\nINSERT INTO EXTRA VALUES (7);\n");
+    f.write("CREATE TABLE EXTRA (ID INTEGER NOT NULL PRIMARY KEY);\nCOMMIT;\nINSERT INTO EXTRA VALUES (7);\n");
     f.close();
     r = ferramenta({QStringLiteral("apply"), servidor.databasePath(QStringLiteral("zelva.fdb")), script},
                    servidor.clientEnvironment());

@@ -1,8 +1,8 @@
 // A workstation that keeps posting: an exit and an entry of one product in one stock per
 // transaction, committed, and a line "ok" on its output after each commit. Transactions do not
 // wait for locks, as the program's; with "mixed" every second one waits (as isql and other
-// clients do). A lock conflict rolls back and tries again. Used by the tests that kill one of
-// several copies.
+// clients do). A lock conflict rolls back and tries again; any other error ends it with exit
+// code 1. Used by the tests that kill copies of it.
 //
 //   posting_worker DATABASE PRODUCT STOCK [mixed]
 

@@ -5,9 +5,9 @@
 //
 //   lancamentos_concorrentes DATABASE WORKER OPERATIONS FIRST_PRODUCT PRODUCTS
 //
-// The database login comes from ISC_USER and ISC_PASSWORD. Stocks 1 (negative balances
-// allowed) and 2 (refused), cost centre 7 and the products FIRST_PRODUCT .. +PRODUCTS-1 must
-// exist. Prints "lancamentos N conflitos C recusados R" and exits 0, or names the unexpected
+// The database login comes from ISC_USER and ISC_PASSWORD. A stock that allows negative
+// balances, one that refuses them, a cost centre and the products FIRST_PRODUCT .. +PRODUCTS-1
+// must exist; the first of each kind is used. Prints "lancamentos N conflitos C recusados R" and exits 0, or names the unexpected
 // error and exits 2.
 
 #include "data/Database.h"
@@ -37,6 +37,17 @@ public:
     Posto(Database &db, int worker, int primeiro, int produtos)
         : m_db(db), m_rng(quint32(worker) * 7919u + 17u), m_primeiro(primeiro), m_produtos(produtos)
     {
+        Transaction tr(db);
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT (SELECT MIN(ESTOQUE) FROM ESTOQUE WHERE SALDONEGATIVO = 'S'), "
+                                "(SELECT MIN(ESTOQUE) FROM ESTOQUE WHERE SALDONEGATIVO = 'N'), "
+                                "(SELECT MIN(CCUSTO) FROM CCUSTO) FROM RDB$DATABASE"));
+        q.open();
+        m_estoques[0] = q.field(0).asInteger();
+        m_estoques[1] = q.field(1).asInteger();
+        m_ccusto = q.field(2).asInteger();
+        q.close();
+        tr.commit();
     }
 
     void executa(int operacoes)
@@ -44,7 +55,7 @@ public:
         for (int i = 0; i < operacoes; ++i) {
             const int sorte = int(m_rng.bounded(100));
             const int produto = m_primeiro + int(m_rng.bounded(m_produtos));
-            const int stok = 1 + int(m_rng.bounded(2));
+            const int stok = m_estoques[m_rng.bounded(2)];
             const int qtde = 1 + int(m_rng.bounded(4));
             // Read committed without waiting (the program), waiting (statements run by the
             // database tool and other clients), and a waiting snapshot (isql's default).
@@ -118,11 +129,11 @@ private:
     {
         static const char *cabecalhos[] = {
             "INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
-            "VALUES (0, CURRENT_DATE, CURRENT_TIMESTAMP, :S, 7, '1', 1, 1) RETURNING NUMERO",
+            "VALUES (0, CURRENT_DATE, CURRENT_TIMESTAMP, :S, :CC, '1', 1, 1) RETURNING NUMERO",
             "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-            "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, :S, '1') RETURNING CODSAIDA",
+            "VALUES (0, :CC, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, :S, '1') RETURNING CODSAIDA",
             "INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1) "
-            "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, :S, 1, 1) RETURNING NUMERO",
+            "VALUES (0, :CC, CURRENT_DATE, CURRENT_TIMESTAMP, :S, 1, 1) RETURNING NUMERO",
         };
         static const char *linhas[] = {
             "INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE) "
@@ -135,6 +146,7 @@ private:
         Query h(tr);
         h.setSql(QString::fromLatin1(cabecalhos[tabela]));
         h.setParam(QStringLiteral("S"), stok);
+        h.setParam(QStringLiteral("CC"), m_ccusto);
         h.exec();
         Query l(tr);
         l.setSql(QString::fromLatin1(linhas[tabela]));
@@ -180,6 +192,8 @@ private:
     QRandomGenerator m_rng;
     int m_primeiro;
     int m_produtos;
+    int m_estoques[2] = {};
+    int m_ccusto = 0;
     std::vector<Linha> m_linhas;
     std::vector<Linha> m_pendentes;
 };
