@@ -92,8 +92,9 @@ TEST_F(SaldoConcorrenteServidor, BalancesEqualTheirLinesAfterWorkstationsPostAtO
         EXPECT_EQ(q.field(2).asDecimal(), q.field(6).asDecimal());
         EXPECT_EQ(q.field(3).asDecimal(), q.field(7).asDecimal());
         EXPECT_EQ(q.field(4).asDecimal(), q.field(8).asDecimal());
-        if (q.field(9).asString() == u"N")
+        if (q.field(9).asString() == u"N") {
             EXPECT_GE(q.field(5).asDecimal(), Decimal()) << q.field(5).asDecimal().toString().toStdString();
+        }
     }
     EXPECT_GT(linhas, 0);
 

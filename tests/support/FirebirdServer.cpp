@@ -153,6 +153,26 @@ QProcessEnvironment FirebirdServer::serverEnvironment() const
     return env;
 }
 
+QString FirebirdServer::securityDatabase() const
+{
+    return QDir(configFolder()).filePath(QStringLiteral("security3.fdb"));
+}
+
+bool FirebirdServer::writeConfig(QString *why) const
+{
+    QString conf = QStringLiteral("SecurityDatabase = %1\n"
+                                  "ServerMode = Super\n"
+                                  "RemoteBindAddress = 127.0.0.1\n")
+                       .arg(securityDatabase());
+    if (m_port != 0)
+        conf += QStringLiteral("RemoteServicePort = %1\n").arg(m_port);
+    if (!writeFile(QDir(configFolder()).filePath(QStringLiteral("firebird.conf")), conf.toUtf8())) {
+        fail(why, QStringLiteral("cannot write firebird.conf in ") + configFolder());
+        return false;
+    }
+    return true;
+}
+
 bool FirebirdServer::prepare(QString *why)
 {
     if (m_prepared)
@@ -184,18 +204,11 @@ bool FirebirdServer::createSecurityDatabase(QString *why)
         fail(why, QStringLiteral("isql-fb is not installed (package firebird3.0-utils)"));
         return false;
     }
-    const QString security = QDir(configFolder()).filePath(QStringLiteral("security3.fdb"));
+    const QString security = securityDatabase();
     // The configuration names the new file as the security database, so the embedded isql that
     // creates it also keeps SYSDBA's password in it.
-    const QByteArray conf = QStringLiteral("SecurityDatabase = %1\n"
-                                           "ServerMode = Super\n"
-                                           "RemoteBindAddress = 127.0.0.1\n")
-                                .arg(security)
-                                .toUtf8();
-    if (!writeFile(QDir(configFolder()).filePath(QStringLiteral("firebird.conf")), conf)) {
-        fail(why, QStringLiteral("cannot write firebird.conf in ") + configFolder());
+    if (!writeConfig(why))
         return false;
-    }
     QProcess p;
     p.setProcessEnvironment(serverEnvironment());
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -240,17 +253,8 @@ bool FirebirdServer::start(QString *why)
             fail(why, QStringLiteral("no free port on 127.0.0.1"));
             return false;
         }
-        const QByteArray conf = QStringLiteral("SecurityDatabase = %1\n"
-                                               "ServerMode = Super\n"
-                                               "RemoteBindAddress = 127.0.0.1\n"
-                                               "RemoteServicePort = %2\n")
-                                    .arg(QDir(configFolder()).filePath(QStringLiteral("security3.fdb")))
-                                    .arg(m_port)
-                                    .toUtf8();
-        if (!writeFile(QDir(configFolder()).filePath(QStringLiteral("firebird.conf")), conf)) {
-            fail(why, QStringLiteral("cannot write firebird.conf in ") + configFolder());
+        if (!writeConfig(why))
             return false;
-        }
         m_process = std::make_unique<QProcess>();
         m_process->setProcessEnvironment(serverEnvironment());
         m_process->setWorkingDirectory(m_dir.path());

@@ -66,6 +66,8 @@ private:
     bool createSecurityDatabase(QString *why);
     bool waitUntilListening(QString *why);
     QString configFolder() const;
+    QString securityDatabase() const;
+    bool writeConfig(QString *why) const;
     QProcessEnvironment serverEnvironment() const;
 
     QTemporaryDir m_dir;
