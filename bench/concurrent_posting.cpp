@@ -2,8 +2,9 @@
 // database tools and the billing system do: exits, entries and returns, quantity changes (some
 // negative), deletes, lines moved to another product or stock, factor changes and exit+entry
 // pairs, most of them on one product of a stock that forbids negative balances. Transactions
-// are of the three kinds that reach the database: read committed no wait (the program), read
-// committed wait, and snapshot wait (isql's default and a statement run without parameters).
+// are of the kinds that reach the database: read committed no wait (the program), read
+// committed wait with and without record versions (other clients), and snapshot wait (isql's
+// default and a statement run without parameters).
 // A lock conflict rolls the transaction back and tries the same posting again, in half of the
 // postings after posting the failed statement again in the same transaction a few times.
 //
@@ -214,7 +215,7 @@ public:
     }
 
 private:
-    enum class Tipo { NoWait, Wait, Snapshot };
+    enum class Tipo { NoWait, Wait, WaitNoRecVersion, Snapshot };
 
     int sorteia(int de, int ate) { return int(m_rng.bounded(de, ate + 1)); }
     int estoqueQualquer() { return m_cenario.estoques.at(sorteia(0, 2)); }
@@ -239,6 +240,9 @@ private:
             break;
         case Tipo::Wait:
             tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait")});
+            break;
+        case Tipo::WaitNoRecVersion:
+            tr.setParams({QStringLiteral("read_committed"), QStringLiteral("no_rec_version"), QStringLiteral("wait")});
             break;
         case Tipo::Snapshot:
             tr.setParams({QStringLiteral("concurrency"), QStringLiteral("wait")});
@@ -296,7 +300,8 @@ private:
     void lanca()
     {
         const int operacao = sorteia(1, 100);
-        const Tipo tipo = sorteia(1, 4) <= 2 ? Tipo::NoWait : (sorteia(0, 1) ? Tipo::Wait : Tipo::Snapshot);
+        const int sorteio = sorteia(1, 6);
+        const Tipo tipo = sorteio <= 3 ? Tipo::NoWait : sorteio == 4 ? Tipo::Wait : sorteio == 5 ? Tipo::WaitNoRecVersion : Tipo::Snapshot;
         const int estoqueIdx = sorteia(0, 2);
         const int estoque = estoqueMovimentado();
         const int indice = m_cenario.estoques.indexOf(estoque);
@@ -371,15 +376,16 @@ private:
                 return;
             } catch (const DbError &e) {
                 tr.rollback();
+                // Counted apart from the lock conflicts it is handled as.
+                if (e.hasCode(NoCurrentRecord)) {
+                    ++m_contagem.semRegistro;
+                    std::fprintf(stderr, "no current record: %s\n", e.message().toUtf8().constData());
+                    continue;
+                }
                 if (e.isLockConflict()) {
                     ++m_contagem.conflitos;
                     // A user tries again after a moment, not at once.
                     std::this_thread::sleep_for(std::chrono::microseconds(sorteia(100, 200 << std::min(tentativa, 6))));
-                    continue;
-                }
-                if (e.hasCode(NoCurrentRecord)) {
-                    ++m_contagem.semRegistro;
-                    std::fprintf(stderr, "no current record: %s\n", e.message().toUtf8().constData());
                     continue;
                 }
                 if (e.code() == UserException) {

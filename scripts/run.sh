@@ -30,6 +30,9 @@ elif [ ${#absent[@]} -gt 0 ]; then
   echo "  $build/tools/zelvaro-db create $data --demo --replace" >&2
 fi
 
+# The demo installation's settings: the databases, the demo hospital's tax number (the company
+# row the program works for), no look-up of a network address for the audit columns, the names
+# of the three demo stocks and the report page.
 config="$build/src/app/config.ini"
 if [ ! -e "$config" ]; then
   {
@@ -37,8 +40,26 @@ if [ ! -e "$config" ]; then
     for db in "${databases[@]}"; do
       echo "$db=$data/$db.fdb"
     done
+    echo
+    echo "[SQLDialect]"
+    echo "zelva=3"
+    echo
+    echo "[main]"
+    echo "cnpj=15473628000181"
+    echo "seminternet=SIM"
+    echo "saldonegativo=S"
+    echo
+    echo "[estoque]"
+    echo "estoque1=ALMOXARIFADO CENTRAL"
+    echo "estoque2=FARMÁCIA CENTRAL"
+    echo "estoque3=FARMÁCIA SATÉLITE UTI"
+    echo
+    echo "[relatorios]"
+    echo "pagina=A4"
   } > "$config"
   echo "run.sh: wrote $config"
+elif ! grep -qi '^\[estoque\]' "$config"; then
+  echo "run.sh: $config has no [estoque] section (stock names); remove it to have a complete one written" >&2
 fi
 
 cd "$repo"

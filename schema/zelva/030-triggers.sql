@@ -29,14 +29,13 @@
  * running balance negative is the program's to refuse (it replays the ledger before such
  * changes), and the stock card report can repair those dates.
  *
- * A line that moves stock names a stock that exists. A PRODSTOK row holds the totals of its
- * lines, so it cannot be deleted while lines of its product and stock exist (the next line
- * would create it again without them). Renumbering a product carries the new number to its
- * lines, and PRODSTOK follows through its foreign key, without moving any total.
+ * A line that moves stock names a stock that exists. A PRODSTOK row that a line needs and
+ * that is missing (never made, or deleted) is created with the totals of all the lines of its
+ * product and stock, never with the one change alone. Renumbering a product carries the new
+ * number to its lines, and PRODSTOK follows through its foreign key, without moving any total.
  */
 
 CREATE EXCEPTION E_ESTOQUE_INEXISTENTE 'Estoque não cadastrado.';
-CREATE EXCEPTION E_PRODSTOK_COM_MOVIMENTO 'O saldo do produto no estoque tem movimentação.';
 CREATE EXCEPTION E_QUANTIDADE_NEGATIVA 'Quantidade negativa.';
 
 CREATE EXCEPTION E_SALDO_INSUFICIENTE 'Saldo insuficiente do produto no estoque.';
@@ -68,8 +67,10 @@ BEGIN
     RETURN CAST(TRIM(TEXTO) AS SMALLINT);
 END^
 
-/* Adds the given quantities to the product's totals in the stock, creating the row when the
-   product never moved there. The row's own trigger refuses the result when it is not allowed. */
+/* Adds the given quantities to the product's totals in the stock. Without a row yet, the row
+   is created with the totals of the product's lines in the stock as this transaction sees them
+   (the change that called is among them). The row's own trigger refuses the result when it is
+   not allowed. */
 CREATE PROCEDURE Z_MOVIMENTA_PRODSTOK (
     PRODUTO INTEGER,
     STOK SMALLINT,
@@ -77,6 +78,10 @@ CREATE PROCEDURE Z_MOVIMENTA_PRODSTOK (
     SAIDA NUMERIC(18,4),
     DEVOLUCAO NUMERIC(18,4))
 AS
+DECLARE STOKTEXTO VARCHAR(6);
+DECLARE TOTALENTRADA NUMERIC(18,4);
+DECLARE TOTALSAIDA NUMERIC(18,4);
+DECLARE TOTALDEVOLUCAO NUMERIC(18,4);
 BEGIN
     IF (PRODUTO IS NULL OR STOK IS NULL) THEN EXIT;
     ENTRADA = COALESCE(ENTRADA, 0);
@@ -94,9 +99,16 @@ BEGIN
 
     IF (NOT EXISTS(SELECT 1 FROM ESTOQUE E WHERE E.ESTOQUE = :STOK)) THEN
         EXCEPTION E_ESTOQUE_INEXISTENTE 'Estoque ' || STOK || ' não cadastrado.';
+    STOKTEXTO = CAST(STOK AS VARCHAR(6));
+    SELECT COALESCE(SUM(E.QUANTIDADE * COALESCE(NULLIF(E.FATOR, 0), 1)), 0) FROM ENTRA2 E
+     WHERE E.NUMERO = :PRODUTO AND E.MOVSTOK = :STOKTEXTO INTO :TOTALENTRADA;
+    SELECT COALESCE(SUM(S.QUANTIDADE), 0) FROM SAIDA2 S
+     WHERE S.CODIGOMM = :PRODUTO AND S.MOVSTOK = :STOKTEXTO INTO :TOTALSAIDA;
+    SELECT COALESCE(SUM(D.QUANTIDADE), 0) FROM DEV2 D
+     WHERE D.NUMERO = :PRODUTO AND D.MOVSTOK = :STOKTEXTO INTO :TOTALDEVOLUCAO;
     BEGIN
         INSERT INTO PRODSTOK (PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, DEVOLUCAO)
-        VALUES (:PRODUTO, :STOK, 'S', 0, 0, :ENTRADA, :SAIDA, :DEVOLUCAO);
+        VALUES (:PRODUTO, :STOK, 'S', 0, 0, :TOTALENTRADA, :TOTALSAIDA, :TOTALDEVOLUCAO);
     WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
     BEGIN
         /* another transaction created the row and committed while this one waited: add to it
@@ -146,18 +158,6 @@ BEGIN
                 || '; quantidade solicitada: ' || Z_FORMATA_QTDE(ANTES - NEW.SALDO) || '.';
         END
     END
-END^
-
-CREATE TRIGGER PRODSTOK_EXCLUSAO FOR PRODSTOK ACTIVE BEFORE DELETE POSITION 10 AS
-DECLARE STOKTEXTO VARCHAR(6);
-BEGIN
-    STOKTEXTO = CAST(OLD.STOK AS VARCHAR(6));
-    IF (EXISTS(SELECT 1 FROM ENTRA2 E WHERE E.NUMERO = OLD.PRODUTO AND E.MOVSTOK = :STOKTEXTO)
-        OR EXISTS(SELECT 1 FROM SAIDA2 S WHERE S.CODIGOMM = OLD.PRODUTO AND S.MOVSTOK = :STOKTEXTO)
-        OR EXISTS(SELECT 1 FROM DEV2 D WHERE D.NUMERO = OLD.PRODUTO AND D.MOVSTOK = :STOKTEXTO)) THEN
-        EXCEPTION E_PRODSTOK_COM_MOVIMENTO
-            'O saldo do produto ' || OLD.PRODUTO || ' no estoque ' || OLD.STOK
-            || ' tem movimentação e não pode ser excluído.';
 END^
 
 /* ---------------------------------------------------------------- products */

@@ -9,11 +9,19 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "lookups/TConsultaWindow.h"
+#include "registers/TelasCadastrosSimples.h"
+#include "registers/TelasProdutos.h"
+#include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
+#include "shell/TAlteraSenhaWindow.h"
+#include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
+#include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -48,6 +56,8 @@ int main(int argc, char **argv)
     Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Zelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));
+    // Qt's own texts in Portuguese, the program's icon and its toolbar pictures' theme.
+    preparaAparencia(app);
 
     QtPrompter prompter;
     Prompter::setCurrent(&prompter);
@@ -61,6 +71,11 @@ int main(int argc, char **argv)
     // answering No would keep a refused login (or a barred user) in the program.
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
+    RegistraTelasCadastrosSimples();
+    RegistraTelasProdutos();
+    // Code boxes bound to lookups open the generic lookup dialog.
+    TConsultaWindow::Provedor consultas;
+    LookupProvider::setCurrent(&consultas);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -87,6 +102,9 @@ int main(int argc, char **argv)
         logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
         const QString argumento2 = QCoreApplication::arguments().value(2);
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
+        TAlteraSenhaWindow::instala(*principal);
+        TMostraMensagemCartaWindow::instala(*principal);
+        TMudarDadosWindow::registra();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
@@ -117,6 +135,8 @@ int main(int argc, char **argv)
     }
 
     principal.reset();
+    TConsultaWindow::descarta();
+    LookupProvider::setCurrent(nullptr);
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();
     ctx.tabFiltroZelva = nullptr;

@@ -1,5 +1,7 @@
 #include "core/HttpCliente.h"
 
+#include <QtGlobal>
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -90,6 +92,16 @@ HttpCliente::Falha classifica(CURLcode rc)
     }
 }
 
+// The certificate authorities' file the standard variables name (curl's own first, then
+// OpenSSL's); empty: the system's store.
+QByteArray arquivoAutoridades()
+{
+    QByteArray arquivo = qgetenv("CURL_CA_BUNDLE");
+    if (arquivo.isEmpty())
+        arquivo = qgetenv("SSL_CERT_FILE");
+    return arquivo;
+}
+
 // What every transfer shares: time-outs, TLS floor, routing, error text.
 void configuraComum(CURL *h, const HttpCliente &c, char *erro, Lista &desvios)
 {
@@ -105,6 +117,9 @@ void configuraComum(CURL *h, const HttpCliente &c, char *erro, Lista &desvios)
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, c.verificarCertificado ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, c.verificarCertificado ? 2L : 0L);
+    const QByteArray autoridades = arquivoAutoridades();
+    if (!autoridades.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, autoridades.constData());
     {
         std::lock_guard lock(g_desviosMutex);
         for (const QString &d : g_desvios)
@@ -205,8 +220,10 @@ HttpCliente::Resposta HttpCliente::envia(const Email &email) const
     const QByteArray endereco = email.url.toUtf8();
     curl_easy_setopt(e.h, CURLOPT_URL, endereco.constData());
     curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    // A plain connection stays plain: the server is not asked for STARTTLS.
-    curl_easy_setopt(e.h, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+    // A plain connection turns to TLS whenever the server offers STARTTLS. A login is never
+    // sent in clear: with one, a server that offers no STARTTLS (or one whose certificate
+    // fails) gets nothing.
+    curl_easy_setopt(e.h, CURLOPT_USE_SSL, long(email.autentica ? CURLUSESSL_ALL : CURLUSESSL_TRY));
 
     const QByteArray usuario = email.usuario.toUtf8();
     const QByteArray senha = email.senha.toUtf8();

@@ -8,9 +8,11 @@
 
 // The one client of the outside HTTP, SOAP, REST and SMTP services: a thin layer over libcurl.
 // Each call is one blocking transfer on the caller's thread with an easy handle of its own,
-// so objects may live on any thread. TLS is 1.2 or later; certificates are verified unless
-// the caller turns it off; redirects are followed; the time-outs below apply. A transfer that
-// fails never throws: the answer tells why.
+// so objects may live on any thread. TLS is 1.2 or later; certificates are verified against
+// the system's store (where a hospital installs its internal CA), or against the file that the
+// standard variable CURL_CA_BUNDLE or SSL_CERT_FILE names, unless the caller turns verifying
+// off; redirects are followed; the time-outs below apply. A transfer that fails never throws:
+// the answer tells why.
 //
 //   HttpCliente http;
 //   http.cabecalhos = {{"Accept", "application/json"}};
@@ -44,8 +46,9 @@ public:
         bool ok() const { return transferiu() && status >= 200 && status < 300; }
     };
 
-    // One message for an SMTP server. The address is "smtp://host:port" (plain, no STARTTLS)
-    // or "smtps://host:port" (TLS from the first byte); a path names this host in EHLO.
+    // One message for an SMTP server. The address is "smtp://host:port" (plain, turned to TLS
+    // by STARTTLS whenever the server offers it, and required to be when a login is sent) or
+    // "smtps://host:port" (TLS from the first byte); a path names this host in EHLO.
     struct Email {
         QString url;
         // Logs in with these when `autentica` is set.

@@ -37,6 +37,61 @@ QString nomeDeLogin(const QString &dominio, const QString &usuario)
     return host.contains(u'.') ? usuario + u'@' + host : host + u'\\' + usuario;
 }
 
+// Where a directory is reached: "host[:port]", or an address with its scheme. "ldaps://" and
+// port 636 are TLS from the first byte; anything else is LDAP turned to TLS by StartTLS.
+struct Diretorio {
+    QString endereco;
+    QString host; // "host[:port]", without the scheme
+    bool ldaps = false;
+};
+
+Diretorio diretorioDe(const QString &dominio)
+{
+    Diretorio d;
+    if (dominio.startsWith(u"ldaps://", Qt::CaseInsensitive)) {
+        d.host = dominio.mid(8);
+        d.ldaps = true;
+    } else if (dominio.startsWith(u"ldap://", Qt::CaseInsensitive)) {
+        d.host = dominio.mid(7);
+    } else {
+        d.host = dominio;
+        d.ldaps = dominio.section(u':', 1, 1) == u"636";
+    }
+    d.endereco = (d.ldaps ? QStringLiteral("ldaps://") : QStringLiteral("ldap://")) + d.host;
+    return d;
+}
+
+// The system's certificate store, for a library that was given no authority (ldap.conf's
+// TLS_CACERT or TLS_CACERTDIR, or the variable LDAPTLS_CACERT).
+constexpr const char *ArquivoAutoridadesSistema = "/etc/ssl/certs/ca-certificates.crt";
+
+// TLS 1.2 or later with the server's certificate and name checked, in a context of this
+// connection's own, whatever ldap.conf or ~/.ldaprc say about checking; false when it cannot
+// be set up. A new context starts without the library's authorities, so they are handed on.
+bool configuraTls(LDAP *ld)
+{
+    int exige = LDAP_OPT_X_TLS_HARD;
+    int minimo = LDAP_OPT_X_TLS_PROTOCOL_TLS1_2;
+    if (ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &exige) != LDAP_OPT_SUCCESS
+        || ldap_set_option(ld, LDAP_OPT_X_TLS_PROTOCOL_MIN, &minimo) != LDAP_OPT_SUCCESS)
+        return false;
+    char *arquivo = nullptr;
+    char *pasta = nullptr;
+    ldap_get_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, &arquivo);
+    ldap_get_option(nullptr, LDAP_OPT_X_TLS_CACERTDIR, &pasta);
+    bool ok = true;
+    if (arquivo)
+        ok = ldap_set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, arquivo) == LDAP_OPT_SUCCESS;
+    if (pasta && ok)
+        ok = ldap_set_option(ld, LDAP_OPT_X_TLS_CACERTDIR, pasta) == LDAP_OPT_SUCCESS;
+    if (!arquivo && !pasta)
+        ok = ldap_set_option(ld, LDAP_OPT_X_TLS_CACERTFILE, ArquivoAutoridadesSistema) == LDAP_OPT_SUCCESS;
+    ldap_memfree(arquivo);
+    ldap_memfree(pasta);
+    int novo = 0;
+    return ok && ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &novo) == LDAP_OPT_SUCCESS;
+}
+
 std::mutex g_abridorMutex;
 std::function<void(const QString &)> g_abridor;
 QStringList g_enderecosAbertos;
@@ -81,7 +136,8 @@ bool AutenticaLDAP(const QString &Dominio, const QString &Usuario, const QString
     if (Senha.trimmed().isEmpty() || Dominio.trimmed().isEmpty())
         return false;
 
-    const QByteArray endereco = "ldap://" + Dominio.trimmed().toUtf8();
+    const Diretorio diretorio = diretorioDe(Dominio.trimmed());
+    const QByteArray endereco = diretorio.endereco.toUtf8();
     LDAP *ld = nullptr;
     int rc = ldap_initialize(&ld, endereco.constData());
     if (rc != LDAP_SUCCESS || !ld) {
@@ -96,8 +152,15 @@ bool AutenticaLDAP(const QString &Dominio, const QString &Usuario, const QString
     timeval limite{5, 0};
     ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &limite);
     ldap_set_option(ld, LDAP_OPT_TIMEOUT, &limite);
+    if (!configuraTls(ld))
+        return false;
 
-    const QByteArray nome = nomeDeLogin(Dominio.trimmed(), Usuario.trimmed()).toUtf8();
+    // The password goes only inside TLS: a directory that does not take StartTLS, or whose
+    // certificate the system does not trust, is never sent it.
+    if (!diretorio.ldaps && ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS)
+        return false;
+
+    const QByteArray nome = nomeDeLogin(diretorio.host, Usuario.trimmed()).toUtf8();
     QByteArray senha = Senha.toUtf8();
     berval credencial{ber_len_t(senha.size()), senha.data()};
     rc = ldap_sasl_bind_s(ld, nome.constData(), LDAP_SASL_SIMPLE, &credencial, nullptr, nullptr, nullptr);

@@ -20,16 +20,23 @@ class Transaction;
 // (no host, no subject, an attachment that is not there, the connection, TLS, the login or the
 // server refusing the message) throw DataError with their text, and nothing is reported as
 // sent. `Porta` 0 or less means 25; `Anexo` is one file or empty; `Autentica` and `SSL` are
-// "S" (exactly) to log in and to use TLS from the first byte.
+// "S" (exactly) to log in and to use TLS from the first byte. Without `SSL` the connection
+// turns to TLS by STARTTLS when the server offers it; a login is never sent in clear. The
+// server's certificate is verified against the system's store.
 void EnviarPorEMailSSL(const QString &Host, const QString &Usuario, int Porta, const QString &Assunto,
                        const QStringList &Mensagem, const QString &Remetente, const QString &Destinatarios,
                        const QString &Senha, const QString &Anexo, const QString &Autentica, const QString &SSL);
 
-// True when the directory server `Dominio` (a host name, optionally ":port") accepts the
-// user and password in an LDAP simple bind. A password of blanks answers false without
-// asking the directory (an LDAP bind without password would pass as anonymous). A refused
-// bind, an unreachable server or a server that does not answer in 5 seconds answer false;
-// a server name that cannot be made into an LDAP address throws DataError.
+// True when the directory server `Dominio` (a host name, optionally ":port", or an "ldap://"
+// or "ldaps://" address) accepts the user and password in an LDAP simple bind. The password
+// travels only inside TLS: port 636 and "ldaps://" are TLS from the first byte, anything else
+// is turned to TLS with StartTLS, and the server's certificate and name are verified against
+// the system's store (where the hospital installs its internal CA; LDAPTLS_CACERT names
+// another file). A password of blanks answers false without asking the directory (an LDAP
+// bind without password would pass as anonymous). A refused bind, a server without TLS or
+// with a certificate that fails, an unreachable server or one that does not answer in 5
+// seconds answer false; a server name that cannot be made into an LDAP address throws
+// DataError.
 bool AutenticaLDAP(const QString &Dominio, const QString &Usuario, const QString &Senha);
 
 // Opens the map search page for the address when the city is one the map service covers;

@@ -176,6 +176,16 @@ TDados::Banco TDados::banco(Componente c)
 
 Transaction &TDados::transacao(Banco b, Componente c)
 {
+    try {
+        return transacaoDe(b);
+    } catch (const DataError &) {
+        throw DataError(QStringLiteral("O banco de dados %1 não está configurado: %2 não pode ser usado")
+                            .arg(QLatin1String(nomeDoBanco(b)), nome(c)));
+    }
+}
+
+Transaction &TDados::transacaoDe(Banco b)
+{
     Transaction *tr = nullptr;
     switch (b) {
     case Banco::Fatura: tr = &m_sgbd.TransFatura(); break;
@@ -186,8 +196,8 @@ Transaction &TDados::transacao(Banco b, Componente c)
     case Banco::ZelvaExterno: tr = &m_transZelvaExterno; break;
     }
     if (!tr)
-        throw DataError(QStringLiteral("O banco de dados %1 não está configurado: %2 não pode ser usado")
-                            .arg(QLatin1String(nomeDoBanco(b)), nome(c)));
+        throw DataError(
+            QStringLiteral("O banco de dados %1 não está configurado").arg(QLatin1String(nomeDoBanco(b))));
     return *tr;
 }
 
@@ -236,6 +246,7 @@ void TDados::cria(Componente c)
         if (auto r = regra(d.aposDelete))
             ds->afterDelete.addRule(std::move(r));
     }
+    instalaRegras(c, *ds);
     m_datasets[i] = std::move(ds);
 }
 

@@ -10,11 +10,16 @@
 #include <QVariantMap>
 
 #include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 
 class ContextoSistema;
+namespace tdados {
+struct Fator;
+}
 class Dataset;
+class Field;
 class Query;
 class TSGBD;
 
@@ -32,6 +37,12 @@ class TSGBD;
 // Components are made on first use from the rows of TDadosDefinicoes.cpp, bound to the
 // connection module's connection and transaction of their database, and created closed. A
 // component whose database is not configured raises DataError when it is asked for.
+//
+// Each dataset is made with the module's own rules on its hooks (TDadosRegras.cpp,
+// TDadosRegrasCampos.cpp, TDadosFinanceiro.cpp, TDadosMovimentos.cpp): values of a new row,
+// audit columns, refusals, field checks and calculated fields. They are hook rules, so every
+// screen that uses the dataset gets them and none can take them away; screens add their own
+// receivers, which run after them.
 //
 //   TDados dados(sgbd, ctx);
 //   ctx.dados = &dados;
@@ -297,6 +308,37 @@ public:
     // `Vendedor` is closed.
     int VendedorCODIGO();
 
+    // --- balance checks: replay the product's ledger (CARDEX) over the window the change
+    // touches; false, after the error box, when the running balance would go below zero.
+    // `Tipo` "1" for documents that add stock, "2" for exits; `dataantiga` as stored.
+    struct LinhaCardex {
+        QDate data;
+        Decimal quantidade;
+        bool saida; // subtracts from the balance
+    };
+    bool CalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDate &datanova, const QString &Tipo);
+    bool DCalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDate &datanova, const QString &Tipo,
+                           Decimal xQuant);
+    bool SCalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDate &datanova, const QString &Tipo,
+                           Decimal pquant_antiga, Decimal pquant_nova, const QString &xNome);
+
+    // --- budget and fee tables
+    // Free budget of finance cost centre `custos` (yearly, yearly per department or monthly per
+    // department, by the budget flags) plus `w_Valor`, the value already counted as scheduled.
+    Decimal LiberaOrcamento(int mes, int ano, int custos, int depto, Decimal w_Valor);
+    // Sets TabTaxa and TabProc from the current Convenio, CPS1, Inter3 and CPS2 rows.
+    void BuscarTabela();
+
+    // --- health-plan prices of materials and medicines (current Convenio row = the plan)
+    // The unit price at `Data`, half-even cents; error box and SilentAbort when the product is
+    // blocked for the plan. Sets PrecoEspecial when a special price applied.
+    Decimal PrecoMatMedConvenio(int CodigoMM, const QDate &Data);
+    Decimal PrecoMatMedConvenioBasico(int CodigoMM, bool naoUsado, const QDate &Data);
+    Decimal PrecoMatMedP(int CodigoMM, const QDate &Data);
+    Decimal PrecoMatMedPG(int CodigoMM, const QDate &Data);
+    // Package price of the medicine guide divided by the units in the package (not rounded).
+    Decimal PrecoUnitarioBrasindice(int CodigoMM);
+
     // --- commit rules of the shared datasets, wired from the component table
     // Commits the dataset's own transaction, reopens it and returns to the row it was on.
     void ConfirmaReabre(Dataset &ds);
@@ -310,6 +352,58 @@ private:
     Transaction &transacao(Banco b, Componente c);
     void cria(Componente c);
     static void reabreNaPosicao(Dataset &ds);
+    Transaction &transacaoDe(Banco b);
+
+    // Rules of the shared datasets, installed when a dataset is made (TDadosRegras*.cpp,
+    // TDadosFinanceiro.cpp): module rules of its hooks, so no screen can take them away.
+    void instalaRegras(Componente c, Dataset &ds);
+    void instalaRegrasInsercao(Componente c, Dataset &ds);
+    void instalaRegrasEdicao(Componente c, Dataset &ds);
+    void instalaRegrasCampos(Componente c, Dataset &ds);
+    void instalaRegrasFinanceiro(Componente c, Dataset &ds);
+    void instalaRegrasMovimentos(Componente c, Dataset &ds);
+    void CustoBeforePost(Dataset &ds);
+    void Inter2NovaGuia(Dataset &ds);
+    void Inter32CODIGOMMChange(Field &f);
+    void CPR1AfterInsert(Dataset &ds);
+    void CPR1BeforePost(Dataset &ds);
+    void CPR1AfterPost(Dataset &ds);
+    void CPR1BeforeEdit(Dataset &ds);
+    void CPR1BeforeDelete(Dataset &ds);
+    void CPR1AfterDelete(Dataset &ds);
+    void CPR1CalcFields(Dataset &ds);
+    void LancaBeforeEdit(Dataset &ds, bool excluindo);
+    void LancaBeforePost(Dataset &ds);
+    void LancaAfterPost(Dataset &ds);
+    void LancaAfterDelete(Dataset &ds);
+    void MovCustoNovaLinha(Dataset &ds);
+    void MovCustoBeforePost(Dataset &ds);
+    bool usuarioSuper();
+    std::vector<LinhaCardex> leCardex(int codigomm, const QString &inicio, const QString &fim);
+    struct DadosPreco;
+    DadosPreco dadosPreco(int CodigoMM);
+    Decimal precoConvenio(int CodigoMM, const QDate &Data, bool basico);
+    Decimal precoReferencia(const DadosPreco &d, int CodigoMM, const QDate &Data, tdados::Fator f);
+    Decimal precoReferenciaBasico(const DadosPreco &d, int CodigoMM, const QDate &Data, tdados::Fator f);
+    Decimal faixaDeValor(const DadosPreco &d, bool faixaOrtProt, Decimal preco, const QDate &Data);
+
+    // State carried between the events of one edit or delete of the finance datasets.
+    struct PendenciasCPR1 {
+        QVariant grupo;          // title whose instalment group is freed once its edit is saved
+        bool inserindo = false;
+        bool excluindo = false;  // the values below belong to the title being deleted
+        QVariant numero;
+        bool formaPag6 = false;
+        QVariant lancaZelva;
+        QVariant fechamento;
+    } m_cpr1;
+    QVariant m_lancaExcluido;
+    struct LembrancaMovCusto {
+        Decimal valor;
+        QVariant custos;
+        QVariant depto;
+        QString mes;
+    } m_movCusto;
 
     TSGBD &m_sgbd;
     ContextoSistema &m_ctx;

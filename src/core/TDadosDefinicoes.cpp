@@ -66,9 +66,11 @@ constexpr DefinicaoComponente Definicoes[] = {
             "SELECT FIRST 1 * from EMPRESAS\n"
             "WHERE (1=1)",
             "EMPRESAS", "CODIGO", nullptr, Nenhum, R::Confirma, R::Nenhuma),
+    // The logged user's row alone (the login sets :CODIGO): the users' passwords are never
+    // read into the program as a list.
     dataset(C::Vendedor, "Vendedor", B::Fatura,
             "SELECT * FROM USUARIOS\n"
-            "WHERE (ATIVO IS NULL OR ATIVO <> 'N')\n"
+            "WHERE CODIGO = :CODIGO AND (ATIVO IS NULL OR ATIVO <> 'N')\n"
             "ORDER BY A_NOME",
             "USUARIOS", "CODIGO", "GEN_USUARIO", Nenhum, R::ConfirmaReabre, R::ConfirmaReabre),
     dataset(C::Programa, "Programa", B::Fatura,

@@ -204,9 +204,6 @@ ResultadoEmail EnviaEmail(const EnvioEmail &envio)
     HttpCliente smtp;
     smtp.tempoConexaoMs = 2000;
     smtp.tempoTotalMs = 0;
-    // A hospital's own mail server usually shows a self-signed or internal-CA certificate: TLS
-    // keeps the exchange private, and checking the certificate would only stop the mail.
-    smtp.verificarCertificado = false;
     const HttpCliente::Resposta r = smtp.envia(email);
     switch (r.falha) {
     case HttpCliente::Falha::Nenhuma:

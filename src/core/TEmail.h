@@ -8,7 +8,8 @@
 struct EnvioEmail {
     QString host;
     int porta = 25;
-    // TLS from the first byte (as on port 465); otherwise plain SMTP.
+    // TLS from the first byte (as on port 465); otherwise plain SMTP, turned to TLS by STARTTLS
+    // whenever the server offers it (and refused without it when a login is sent).
     bool tls = false;
     bool autentica = false;
     QString usuario;

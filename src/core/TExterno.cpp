@@ -1,5 +1,6 @@
 #include "core/TExterno.h"
 
+#include "core/CredencialConfig.h"
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
 #include "core/IniFile.h"
@@ -27,8 +28,8 @@ TExterno::TExterno(const QString &pasta)
       m_imagens(std::make_unique<Database>(QStringLiteral("ImagensExterno")))
 {
     for (Database *db : {m_zelva.get(), m_imagens.get()}) {
-        db->setUser(UsuarioPreset.toString());
-        db->setPassword(SenhaPreset.toString());
+        db->setUser(QString());
+        db->setPassword(QString());
     }
     m_zelva->setPath(CaminhoPresetZelva);
     m_imagens->setPath(CaminhoPresetImagens);
@@ -79,29 +80,37 @@ void TExterno::DataModuleCreate(const QString &pasta)
     QString chave;
 
     const QString usuario = xConfig.readString(Secao, QStringLiteral("usuario"));
-    if (!usuario.isEmpty()) {
-        QString user;
-        QString senha;
-        if (cifrado) {
-            const QString guardada = xConfig.readString(Secao, QStringLiteral("chave"));
-            if (!guardada.isEmpty()) {
-                chave = Descriptografa(guardada, Cripto::ChaveFixa.toString());
-            } else {
-                // Whatever was typed counts, even when the box was cancelled.
-                QString digitada;
-                Prompter::current().input(QStringLiteral("Entre com a Chave"), QStringLiteral("Digite a Chave"),
-                                          digitada, true);
-                chave = digitada;
-            }
-            user = Descriptografa(usuario, chave);
-            senha = Descriptografa(TextoSenha.toString(), chave);
+    if (cifrado && !usuario.isEmpty()) {
+        const QString guardada = xConfig.readString(Secao, QStringLiteral("chave"));
+        if (!guardada.isEmpty()) {
+            chave = Descriptografa(guardada, Cripto::ChaveFixa.toString());
         } else {
-            user = usuario;
-            senha = LeParametroEmpresa(QStringLiteral("SenhaExterna"));
+            // Whatever was typed counts, even when the box was cancelled.
+            QString digitada;
+            Prompter::current().input(QStringLiteral("Entre com a Chave"), QStringLiteral("Digite a Chave"), digitada,
+                                      true);
+            chave = digitada;
         }
-        // The image database keeps the preset credentials.
-        m_zelva->setUser(user);
-        m_zelva->setPassword(senha);
+    }
+
+    // The other installation's login, for both connections until `usuario` names the stock
+    // database's own. Scrambled values are read with the key above, or with the stored one.
+    const QString chaveLogin = chave.isEmpty() ? ChaveGuardadaConfig(xConfig) : chave;
+    const auto credencial = [&](const QString &chaveIni) {
+        const QString valor = xConfig.readString(Secao, chaveIni);
+        return cifrado ? Descriptografa(valor, chaveLogin) : valor;
+    };
+    const QString usuarioExterno = credencial(QStringLiteral("usuarioext"));
+    const QString senhaExterna = credencial(QStringLiteral("senhaext"));
+    for (Database *db : {m_zelva.get(), m_imagens.get()}) {
+        db->setUser(usuarioExterno);
+        db->setPassword(senhaExterna);
+    }
+
+    if (!usuario.isEmpty()) {
+        // The image database keeps the login of `usuarioext`.
+        m_zelva->setUser(cifrado ? Descriptografa(usuario, chave) : usuario);
+        m_zelva->setPassword(cifrado ? senhaExterna : LeParametroEmpresa(QStringLiteral("SenhaExterna")));
     }
 
     const auto caminho = [&](const QString &chaveIni, const QString &sufixo) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 #include <memory>
 
@@ -15,10 +14,12 @@ class Transaction;
 // the stored images). The connections belong to this module alone: connecting,
 // disconnecting or committing them never touches the shared connections of TSGBD.
 //
-// Construction configures the connections from config.ini [sgbd] in `pasta` (`usuario`,
-// `cripto`, `chave`, `zelvaext`, `imagensext`) and, where config.ini leaves them open, from
-// the company parameters `SenhaExterna` and `BancoExterno` of the running ContextoSistema;
-// a scrambling key that config.ini does not hold is asked through the current Prompter.
+// Construction configures the connections from config.ini [sgbd] in `pasta` (`usuarioext`,
+// `senhaext`, `usuario`, `cripto`, `chave`, `zelvaext`, `imagensext`) and, where config.ini
+// leaves them open, from the company parameters `SenhaExterna` and `BancoExterno` of the
+// running ContextoSistema; a scrambling key that config.ini does not hold is asked through
+// the current Prompter. The program holds no login of the other installation: without
+// `usuarioext` and `senhaext` both connections start with none.
 // Nothing connects here: each connection attaches when a dataset on it first opens, and a
 // wrong path or key shows then as a database error.
 //
@@ -53,13 +54,6 @@ public:
     // Commits each post to TabImagens at once and reads the images again, standing on the
     // posted row.
     void TabImagensAfterPost(Dataset &ds);
-
-    // The credentials both connections have until config.ini gives the stock database others.
-    static constexpr QStringView UsuarioPreset = u"SYSDBA";
-    static constexpr QStringView SenhaPreset = u"lontre47";
-    // With scrambled credentials the stock database's password is this text descrambled with
-    // the key; the password itself is written nowhere.
-    static constexpr QStringView TextoSenha = u"emyda";
 
 private:
     void DataModuleCreate(const QString &pasta);

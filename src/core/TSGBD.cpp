@@ -1,5 +1,6 @@
 #include "core/TSGBD.h"
 
+#include "core/CredencialConfig.h"
 #include "core/CriptoConstantes.h"
 #include "core/Descriptografa.h"
 #include "core/IniFile.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-// Preset credentials of every connection, used while config.ini names no user.
+// The preset user of the local connections while config.ini names none: the embedded engine
+// takes the name without a password, and a server refuses it until config.ini gives a login.
 const QString UsuarioPreset = QStringLiteral("SYSDBA");
-const QString SenhaPreset = QStringLiteral("masterkey");
 
 // The maker's support database.
 const QString CaminhoSuporte = QStringLiteral("suporte.zelvaro-sistemas.com.br/3050:suporte");
@@ -100,8 +101,9 @@ void TSGBD::criaConexoes()
         auto db = std::make_unique<Database>(QString::fromLatin1(p.nome));
         db->setTag(p.tag);
         db->setDialect(p.dialeto);
-        db->setUser(UsuarioPreset);
-        db->setPassword(SenhaPreset);
+        // The maker's support database has no preset login: config.ini gives it or none.
+        db->setUser(p.conexao == Conexao::Suporte ? QString() : UsuarioPreset);
+        db->setPassword(QString());
         db->setPath(p.conexao == Conexao::Suporte ? CaminhoSuporte : caminhoPreset(db->name().toLower()));
         db->setAfterConnect([this](Database &d) { FaturaAfterConnect(d); });
         db->setAfterDisconnect([this](Database &d) { FaturaAfterDisconnect(d); });
@@ -205,6 +207,8 @@ void TSGBD::DataModuleCreate()
             if (obrigatoria(c.conexao) && xConfig.readString(Secao, c.chave).isEmpty())
                 throw DataError(QStringLiteral("Caminho do banco de dados não configurado: ") + c.chave);
             configuraCaminho(xConfig, c, cripto, chave);
+            if (c.conexao == Conexao::Fatura)
+                configuraSuporte(xConfig, cripto, chave);
         } catch (const std::exception &) {
             destroi(c.conexao);
             Prompter::current().warning(c.conexao == Conexao::CEP
@@ -250,6 +254,21 @@ void TSGBD::configuraCredenciais(const IniFile &xConfig, const QString &cripto, 
         banco(c)->setUser(user);
         banco(c)->setPassword(senha);
     }
+}
+
+// The support database's login: [sgbd] `usuariosuporte` and `senhasuporte`, scrambled with
+// the installation's key when `cripto` says so (without the password assembly of `senha`).
+void TSGBD::configuraSuporte(const IniFile &xConfig, const QString &cripto, const QString &chave)
+{
+    const bool cifrado = cripto == u"S" || cripto == u"T";
+    const QString chaveLogin = cifrado && chave.isEmpty() ? ChaveGuardadaConfig(xConfig) : chave;
+    const auto valor = [&](const QString &nome) {
+        const QString texto = xConfig.readString(Secao, nome);
+        return cifrado ? Descriptografa(texto, chaveLogin) : texto;
+    };
+    Database *suporte = banco(Conexao::Suporte);
+    suporte->setUser(valor(QStringLiteral("usuariosuporte")));
+    suporte->setPassword(valor(QStringLiteral("senhasuporte")));
 }
 
 void TSGBD::configuraCaminho(const IniFile &xConfig, const Caminho &c, const QString &cripto, const QString &chave)

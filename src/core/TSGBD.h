@@ -102,6 +102,7 @@ private:
     QString caminhoPreset(const QString &nome) const;
     void configuraCredenciais(const IniFile &xConfig, const QString &cripto, QString &chave);
     void configuraCaminho(const IniFile &xConfig, const Caminho &c, const QString &cripto, const QString &chave);
+    void configuraSuporte(const IniFile &xConfig, const QString &cripto, const QString &chave);
     void destroi(Conexao c);
     static bool obrigatoria(Conexao c);
 

@@ -1,7 +1,10 @@
 #include "core/WhatsApp.h"
 
-#include "core/HttpCliente.h"
 #include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/CredencialConfig.h"
+#include "core/HttpCliente.h"
+#include "core/IniFile.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -21,6 +24,15 @@ QString codifica(const QString &valor)
 
 } // namespace
 
+QString WhatsappApiKey()
+{
+    if (!ContextoSistema::existe())
+        return {};
+    const IniFile *config = ContextoSistema::atual().IniConfig();
+    return config ? LeCredencialConfig(*config, QStringLiteral("whatsapp"), QStringLiteral("apikey")).trimmed()
+                  : QString();
+}
+
 QString WhatsappGateway()
 {
     std::lock_guard lock(g_gatewayMutex);
@@ -36,13 +48,18 @@ void setWhatsappGateway(const QString &endereco)
 QString SendToWhatsapp(const QString &sSend, const QString &sContact, const QString &sID, const QString &sType,
                        const QString &sBody, const QString &alerta)
 {
+    const QString chave = WhatsappApiKey();
+    if (chave.isEmpty()) {
+        Prompter::current().error(QStringLiteral("Sem Comunicação com Whatsapp"));
+        return {};
+    }
     QString corpo = sBody;
     corpo.replace(u'¿', QStringLiteral("\\n"));
 
     // Every value percent-encoded: a "&", "#", "+" or blank in the text would otherwise cut or
     // change the request (the line-break escape travels as "%5Cn").
     const QString endereco = WhatsappGateway() + QStringLiteral("/api/WhatsGw/Send?")
-                             + QStringLiteral("apikey=") + codifica(WhatsappApiKey.toString())
+                             + QStringLiteral("apikey=") + codifica(chave)
                              + QStringLiteral("&phone_number=") + codifica(sSend)
                              + QStringLiteral("&contact_phone_number=") + codifica(sContact)
                              + QStringLiteral("&message_custom_id=") + codifica(sID)

@@ -5,15 +5,17 @@
 
 // Sends one WhatsApp message through the outside gateway (one GET on its send path) and
 // tells the user the outcome: "Whatsapp enviado com sucesso para nº " and the contact, or the
-// error "Sem Comunicação com Whatsapp" when the gateway cannot be reached, answers with an
-// HTTP error or answers something that is not JSON. A "¿" in `sBody` marks a line break.
+// error "Sem Comunicação com Whatsapp" when no gateway key is configured, the gateway cannot
+// be reached, answers with an HTTP error or answers something that is not JSON. A "¿" in `sBody` marks a line break.
 // `alerta` is accepted and not used. Returns an empty text. Blocks the calling thread for
 // at most 30 seconds.
 QString SendToWhatsapp(const QString &sSend, const QString &sContact, const QString &sID, const QString &sType,
                        const QString &sBody, const QString &alerta);
 
-// The gateway's API key.
-inline constexpr QStringView WhatsappApiKey = u"6c0d4f7e-b3a9-4e1d-a5f0-9d3c8e6b2f17";
+// The gateway's API key: [whatsapp] `apikey` of the program's config.ini (ContextoSistema's
+// IniConfig), scrambled like the database credentials when [sgbd] `cripto` says so; empty
+// when not configured, and then nothing is sent.
+QString WhatsappApiKey();
 // The gateway's base address ("https://host"), the send path follows it.
 inline constexpr QStringView WhatsappGatewayPadrao = u"https://app.whatsgw.com.br";
 // The base address in use: the default until one is set (tests point it at a loopback

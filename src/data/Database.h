@@ -95,7 +95,7 @@ private:
     QString m_name;
     QString m_path;
     QString m_user = QStringLiteral("SYSDBA");
-    QString m_password = QStringLiteral("masterkey");
+    QString m_password;
     QString m_role;
     QString m_charset = QStringLiteral("UTF8");
     int m_dialect = 3;

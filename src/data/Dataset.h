@@ -178,6 +178,8 @@ public:
     bool canFetchMore() const { return m_stmt.cursorOpen(); }
     void fetchMore(int count);
     int currentRow() const { return m_cur; }
+    // While onCalcFields runs: the row whose calculated fields are being computed (from 0).
+    int calcRow() const { return m_calcRow; }
     // Value of a field in any fetched row (the current row while editing shows the edits).
     QVariant valueAt(int row, const Field &f);
 

@@ -84,6 +84,8 @@ QString delphiToQtDateFormat(QString f)
 // A number format read once: decimals, thousands separator and the literal text around it.
 struct NumberFormat {
     int decimals = 0;
+    // Decimals always written ("0"); the others ("#") only when not zero.
+    int minDecimals = 0;
     bool thousands = false;
     QString prefix, suffix;
 };
@@ -98,8 +100,11 @@ const NumberFormat &numberFormat(const QString &format)
     QString fmt = format.section(u';', 0, 0);
     qsizetype dot = fmt.indexOf(u'.');
     if (dot >= 0)
-        for (qsizetype i = dot + 1; i < fmt.size() && (fmt[i] == u'0' || fmt[i] == u'#'); ++i)
+        for (qsizetype i = dot + 1; i < fmt.size() && (fmt[i] == u'0' || fmt[i] == u'#'); ++i) {
             ++f.decimals;
+            if (fmt[i] == u'0')
+                f.minDecimals = f.decimals;
+        }
     f.thousands = fmt.contains(u',');
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < fmt.size(); ++i)
@@ -165,6 +170,10 @@ QString Field::formatValue(const QVariant &v, FieldType type, const QString &for
         }
         const NumberFormat &nf = numberFormat(format);
         QString text = formatNumber(d, nf.decimals, nf.thousands);
+        for (int extra = nf.decimals - nf.minDecimals; extra > 0 && text.endsWith(u'0'); --extra)
+            text.chop(1);
+        if (text.endsWith(u','))
+            text.chop(1);
         if (!nf.prefix.isEmpty())
             text.prepend(nf.prefix);
         if (!nf.suffix.isEmpty())

@@ -155,8 +155,11 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
 
 FiltroRelatorioDialog::~FiltroRelatorioDialog()
 {
-    // Hiding the window on the way out takes the focus from its edits, whose handlers must not
-    // reach the controls this destructor has already taken down.
+    // QWidget's destructor, which runs after this one, hides the window and so takes the focus
+    // from its edits: their signals, and the logic's, must no longer reach this object.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->disconnect(this);
+    m_logica.disconnect(this);
     m_destruindo = true;
     if (m_saida && m_logica.saida() == m_saida.get())
         m_logica.setSaida(nullptr);

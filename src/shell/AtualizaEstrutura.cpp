@@ -48,6 +48,15 @@ const QStringList &AlteracoesSempre()
     return lista;
 }
 
+const QStringList &AlteracoesPrincipal()
+{
+    static const QStringList lista{
+        QStringLiteral("CREATE TABLE Z_FALHAS_LOGIN (USUARIO INTEGER NOT NULL, FALHAS INTEGER NOT NULL, "
+                       "ULTIMA TIMESTAMP, CONSTRAINT PK_Z_FALHAS_LOGIN PRIMARY KEY (USUARIO))"),
+    };
+    return lista;
+}
+
 bool PedeAtualizacaoCompleta(const QString &argumento2)
 {
     return argumento2.toUpper() == u"UPDATE";
@@ -74,5 +83,13 @@ int AtualizaEstrutura(Database &zelva, const QString &argumento2)
     }
     for (const QString &comando : AlteracoesSempre())
         feitas += ExecutaAlteracao(zelva, comando) ? 1 : 0;
+    return feitas;
+}
+
+int AtualizaEstruturaPrincipal(Database &fatura)
+{
+    int feitas = 0;
+    for (const QString &comando : AlteracoesPrincipal())
+        feitas += ExecutaAlteracao(fatura, comando) ? 1 : 0;
     return feitas;
 }

@@ -20,6 +20,10 @@ const QStringList &AlteracoesCompletas();
 // The statements run at every start, after the others.
 const QStringList &AlteracoesSempre();
 
+// The objects of the main database that the login needs before anyone has logged in; run on
+// that database when they are missing.
+const QStringList &AlteracoesPrincipal();
+
 // Whether argument 2 of the command line asks for the whole list ("UPDATE" in any case).
 bool PedeAtualizacaoCompleta(const QString &argumento2);
 
@@ -29,3 +33,6 @@ bool ExecutaAlteracao(Database &banco, const QString &Comando);
 // The whole list when `argumento2` asks for it, then the statements of every start. Returns
 // how many statements took effect.
 int AtualizaEstrutura(Database &zelva, const QString &argumento2);
+
+// The statements of AlteracoesPrincipal() on the main database; how many took effect.
+int AtualizaEstruturaPrincipal(Database &fatura);

@@ -10,6 +10,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "shell/TelaIndisponivelWindow.h"
+#include "ui/AcessoTela.h"
 #include "ui/TelaFilha.h"
 
 #include <QAction>
@@ -393,6 +394,9 @@ void MenuPrincipalWindow::regraA(const Item &item, const QString &classe)
     escondePanel();
     titulo(item);
     registra(item);
+    // The screen applies its own rights whichever way it is reached (the toolbar twins too).
+    if (item.registra() && !PermiteAbrirTela(item.nomePrograma(captionAtual(item))))
+        return;
     bool criada = false;
     const Referencia ref = obtem(classe, item, &criada);
     if (criada)
@@ -443,6 +447,9 @@ void MenuPrincipalWindow::regraD(const Item &item)
 {
     escondePanel();
     registra(item);
+    // The screen applies its own rights whichever way it is reached (the toolbar twins too).
+    if (item.registra() && !PermiteAbrirTela(item.nomePrograma(captionAtual(item))))
+        return;
     const QList<QMdiSubWindow *> filhas = m_principal.area->subWindowList(QMdiArea::CreationOrder);
     for (auto it = filhas.crbegin(); it != filhas.crend(); ++it) {
         QMdiSubWindow *sub = *it;

@@ -1,5 +1,6 @@
 #include "shell/TPrincipal.h"
 
+#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
@@ -180,7 +181,24 @@ void TPrincipal::FormShow()
 {
     if (!m_ctx.PrimeiraAtivacao)
         return;
+    try {
+        primeiroShow();
+    } catch (...) {
+        falhaAntesDoLogin(std::current_exception());
+    }
+}
 
+// Whatever stops the start before a user has logged in ends the run once the user has read
+// why: a main window left open without a login would give its menus to anyone.
+void TPrincipal::falhaAntesDoLogin(std::exception_ptr erro)
+{
+    ControleDeErroException(erro);
+    m_ctx.pedirEncerramento();
+    throw SilentAbort();
+}
+
+void TPrincipal::primeiroShow()
+{
     QString bdpedido;
     LeParametroEmpresa(m_ctx, QStringLiteral("bdpedido"), bdpedido);
     if (!bdpedido.isEmpty())
@@ -278,26 +296,35 @@ void TPrincipal::leSaldoNegativo()
 
 void TPrincipal::FormActivate()
 {
-    if (!m_ctx.PrimeiraAtivacao || m_ativacaoFeita)
+    if (!m_ctx.PrimeiraAtivacao || m_ativacaoFeita || m_ctx.encerramentoPedido)
         return;
     m_ativacaoFeita = true;
 
-    TDados &d = dados();
-    emit maximizar();
-    m_tela.Caption = QStringLiteral("Sistema de Estoque - ") + d.Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
-    emit mudou();
-
-    if (MostraLogin) {
-        if (!MostraLogin()) {
-            sgbd().Fatura().disconnect();
-            sgbd().Zelva().disconnect();
-            m_ctx.pedirEncerramento();
-            throw SilentAbort();
-        }
-    } else {
-        return;
+    bool logou = false;
+    try {
+        TDados &d = dados();
+        emit maximizar();
+        m_tela.Caption =
+            QStringLiteral("Sistema de Estoque - ") + d.Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+        emit mudou();
+        if (!MostraLogin)
+            return;
+        logou = MostraLogin();
+    } catch (const SilentAbort &) {
+        m_ctx.pedirEncerramento();
+        throw;
+    } catch (...) {
+        falhaAntesDoLogin(std::current_exception());
     }
 
+    if (!logou) {
+        sgbd().Fatura().disconnect();
+        sgbd().Zelva().disconnect();
+        m_ctx.pedirEncerramento();
+        throw SilentAbort();
+    }
+
+    TDados &d = dados();
     Dataset &vendedor = d.Vendedor();
     if (vendedor.fieldByName(QStringLiteral("SOLICITASENHA")).asString() == u"S" && MostraAlteraSenha)
         MostraAlteraSenha();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,6 +116,8 @@ public:
     void FormShow();
     // First activation: runs once per run, while PrimeiraAtivacao.
     void FormActivate();
+    // A failure of the first show or of the first activation up to the login is shown and
+    // ends the run (SilentAbort follows): no main window stays open without a login.
     // True when the window may close.
     bool FormCloseQuery();
 
@@ -147,6 +150,8 @@ private:
     void verificaArgumento();
     void abreArquivosIni();
     void leEnderecoMaquina();
+    void primeiroShow();
+    [[noreturn]] void falhaAntesDoLogin(std::exception_ptr erro);
     void selecionaEmpresa(const QString &cnpjEstoque);
     void leCorDoEstoque();
     void leSaldoNegativo();

@@ -8,6 +8,7 @@
 #include "shell/Fabricante.h"
 #include "shell/TAboutBoxWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
+#include "ui/AparenciaPrograma.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/DatasetModel.h"
@@ -43,26 +44,28 @@ QColor cor(const Cor &c)
     return QColor(c.red(), c.green(), c.blue());
 }
 
-// The toolbar buttons, left to right: name, hint, picture, and the screen a button opens
-// (empty for the buttons that act on the frame itself).
+// The toolbar buttons, left to right: name, hint, picture (from the icon theme, Qt's own
+// picture without one), and the screen a button opens (empty for the buttons that act on the
+// frame itself).
 struct BotaoAtalho {
     const char *nome;
     const char *hint;
+    const char *figuraTema;
     QStyle::StandardPixmap figura;
     const char *tela;
 };
 
 const BotaoAtalho BotoesAtalho[] = {
-    {"SpeedButton13", "Retorna p/ Tela Anterior", QStyle::SP_ArrowBack, ""},
-    {"Opcao00x", "Entrada de Produtos", QStyle::SP_ArrowDown, "Entrada de Produtos"},
-    {"Opcao04x", "Produtos", QStyle::SP_FileDialogDetailedView, "Produtos"},
-    {"Opcao01x", "Pedidos", QStyle::SP_FileDialogContentsView, "Pedido/Tomada de Preços"},
-    {"SpeedButton7", "Saídas de Produtos", QStyle::SP_ArrowUp, "Saidas de Produtos"},
-    {"Opcao05x", "Mapa de Ocupação", QStyle::SP_FileDialogInfoView, "Mapa de Ocupação"},
-    {"sbResumoProduto", "Resumo do Produto", QStyle::SP_FileDialogListView, "Resumo do Produto"},
-    {"BotaoMensagens", "Ler Minhas Mensagens", QStyle::SP_MessageBoxInformation, "Ler Minhas Mensagens"},
-    {"BotaoSMS", "Enviar Mensagem SMS", QStyle::SP_DriveNetIcon, "Enviar Mensagem SMS"},
-    {"Casa", "Tela Inicial", QStyle::SP_DirHomeIcon, ""},
+    {"SpeedButton13", "Retorna p/ Tela Anterior", "go-previous", QStyle::SP_ArrowBack, ""},
+    {"Opcao00x", "Entrada de Produtos", "document-import", QStyle::SP_ArrowDown, "Entrada de Produtos"},
+    {"Opcao04x", "Produtos", "package", QStyle::SP_FileDialogDetailedView, "Produtos"},
+    {"Opcao01x", "Pedidos", "view-task", QStyle::SP_FileDialogContentsView, "Pedido/Tomada de Preços"},
+    {"SpeedButton7", "Saídas de Produtos", "document-export", QStyle::SP_ArrowUp, "Saidas de Produtos"},
+    {"Opcao05x", "Mapa de Ocupação", "view-grid", QStyle::SP_FileDialogInfoView, "Mapa de Ocupação"},
+    {"sbResumoProduto", "Resumo do Produto", "view-statistics", QStyle::SP_FileDialogListView, "Resumo do Produto"},
+    {"BotaoMensagens", "Ler Minhas Mensagens", "mail-unread", QStyle::SP_MessageBoxInformation, "Ler Minhas Mensagens"},
+    {"BotaoSMS", "Enviar Mensagem SMS", "smartphone", QStyle::SP_DriveNetIcon, "Enviar Mensagem SMS"},
+    {"Casa", "Tela Inicial", "go-home", QStyle::SP_DirHomeIcon, ""},
 };
 
 // The focused text control, where the edit actions apply.
@@ -149,6 +152,7 @@ TPrincipalWindow::TPrincipalWindow(ContextoSistema &ctx, const QStringList &argu
     connect(m_logica, &TPrincipal::maximizar, this, &TPrincipalWindow::maximiza);
 
     resize(1024, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
     protege([this] { m_logica->FormCreate(); });
     aplicaTela();
 }
@@ -193,7 +197,7 @@ void TPrincipalWindow::criaPanelAtalho()
         auto *botao = new QToolButton(m_panelAtalho);
         botao->setObjectName(nome);
         botao->setToolTip(QString::fromUtf8(b.hint));
-        botao->setIcon(style()->standardIcon(b.figura));
+        botao->setIcon(figuraDoTema(QString::fromLatin1(b.figuraTema), b.figura));
         botao->setIconSize(QSize(28, 28));
         botao->setAutoRaise(true);
         botao->setFocusPolicy(Qt::NoFocus);

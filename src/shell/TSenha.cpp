@@ -1,5 +1,6 @@
 #include "shell/TSenha.h"
 
+#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesBanco.h"
 #include "core/IniFile.h"
@@ -11,10 +12,11 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
-#include "base/Prompter.h"
+#include "shell/TSenhaFalhas.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -55,7 +57,16 @@ TSenha::TSenha(ContextoSistema &ctx, QObject *parent)
 {
 }
 
-TSenha::~TSenha() = default;
+TSenha::~TSenha()
+{
+    if (m_resultado == Ok)
+        return;
+    try {
+        restauraUsuario();
+    } catch (...) {
+        // The window is going; the program's later reads of the user meet the error.
+    }
+}
 
 TDados &TSenha::dados() const
 {
@@ -74,18 +85,57 @@ QString TSenha::LabelTopo() const
     return m_ctx.NomeAplicativo;
 }
 
-QList<TSenha::Usuario> TSenha::usuarios() const
+TSenhaFalhas &TSenha::falhas()
 {
-    QList<Usuario> lista;
+    if (!m_falhas)
+        m_falhas = std::make_unique<TSenhaFalhas>(TransacaoPrincipal().database());
+    return *m_falhas;
+}
+
+// Codes and names only: no password leaves the database before a user has been chosen.
+void TSenha::leUsuarios()
+{
+    m_usuarios.clear();
+    Query q(TransacaoPrincipal());
+    q.setSql(QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS\n"
+                            "WHERE ATIVO <> 'N' OR ATIVO IS NULL\n"
+                            "ORDER BY A_NOME"));
+    for (q.open(); !q.eof(); q.next())
+        m_usuarios << Usuario{q.fieldByName(QStringLiteral("CODIGO")).asInteger(),
+                              q.fieldByName(QStringLiteral("A_NOME")).asString()};
+    q.close();
+}
+
+// `Vendedor` on the one user, read afresh; false when there is no such user or the user is
+// switched off.
+bool TSenha::abreUsuario(int codigo)
+{
     Dataset &v = vendedor();
-    if (!v.active())
-        return lista;
-    const int total = v.recordCount();
-    const Field &codigo = v.fieldByName(QStringLiteral("CODIGO"));
-    const Field &nome = v.fieldByName(QStringLiteral("A_NOME"));
-    for (int i = 0; i < total; ++i)
-        lista << Usuario{v.valueAt(i, codigo).toInt(), v.valueAt(i, nome).toString()};
-    return lista;
+    v.close();
+    v.selectSql() = QStringList{QStringLiteral("SELECT * FROM USUARIOS"),
+                                QStringLiteral("WHERE CODIGO = :CODIGO AND (ATIVO <> 'N' OR ATIVO IS NULL)"),
+                                QStringLiteral("ORDER BY A_NOME")};
+    v.setParam(QStringLiteral("CODIGO"), codigo);
+    v.open();
+    return !v.isEmpty();
+}
+
+// The user of a code box number: the user with that code, else the first by name with that
+// registration number.
+std::optional<int> TSenha::procuraUsuario(int numero)
+{
+    for (const char *coluna : {"CODIGO", "MATRICULA"}) {
+        Query q(TransacaoPrincipal());
+        q.setSql(QStringLiteral("SELECT CODIGO FROM USUARIOS\n"
+                                "WHERE %1 = :NUMERO AND (ATIVO <> 'N' OR ATIVO IS NULL)\n"
+                                "ORDER BY A_NOME")
+                     .arg(QLatin1String(coluna)));
+        q.setParam(QStringLiteral("NUMERO"), numero);
+        const QVariant codigo = q.singleValue();
+        if (!codigo.isNull())
+            return codigo.toInt();
+    }
+    return std::nullopt;
 }
 
 void TSenha::setCodigo(const QString &texto)
@@ -138,12 +188,15 @@ void TSenha::FormCreate()
 
 void TSenha::FormShow()
 {
-    Dataset &v = vendedor();
-    v.close();
-    v.selectSql() = QStringList{QStringLiteral("SELECT * FROM USUARIOS"),
-                                QStringLiteral("WHERE ATIVO <> 'N' OR ATIVO IS NULL"),
-                                QStringLiteral("ORDER BY A_NOME")};
-    v.open();
+    Dataset &anterior = vendedor();
+    m_usuarioAnterior =
+        anterior.active() && !anterior.isEmpty() ? anterior.fieldByName(QStringLiteral("CODIGO")).asInteger() : 0;
+    m_restaurado = false;
+    leUsuarios();
+    if (!m_usuarios.isEmpty())
+        abreUsuario(m_usuarios.first().codigo);
+    else
+        vendedor().close();
     emit listaMudou();
 
     const IniFile *ini = m_ctx.IniUsuario();
@@ -154,7 +207,6 @@ void TSenha::FormShow()
     if (codigo.isEmpty() && ini)
         codigo = ini->readString(Main, QStringLiteral("usuario"));
     if (codigo.isEmpty()) {
-        v.first();
         emit mudou();
         return;
     }
@@ -163,7 +215,7 @@ void TSenha::FormShow()
     emit mudou();
     bool numero = false;
     const int n = codigo.toInt(&numero);
-    if (numero && v.locate(QStringLiteral("CODIGO"), n) && campo(v, "BARRAPROG") == u"N" && EscondeBarraAtalho)
+    if (numero && abreUsuario(n) && campo(vendedor(), "BARRAPROG") == u"N" && EscondeBarraAtalho)
         EscondeBarraAtalho();
 
     w_CodigoExit();
@@ -189,18 +241,15 @@ void TSenha::w_CodigoExit()
     m_codigo = CodigoNormalizado(m_codigo);
     emit mudou();
 
-    Dataset &v = vendedor();
-    if (!v.active())
-        v.open();
     bool numero = false;
     const int n = m_codigo.toInt(&numero);
-    const bool achou =
-        numero && (v.locate(QStringLiteral("CODIGO"), n) || v.locate(QStringLiteral("MATRICULA"), n));
-    if (!achou) {
+    const std::optional<int> usuario = numero ? procuraUsuario(n) : std::nullopt;
+    if (!usuario || !abreUsuario(*usuario)) {
         Prompter::current().error(QStringLiteral("Usuário não Encontrado!"));
         focaliza(Controle::Codigo);
         throw SilentAbort();
     }
+    Dataset &v = vendedor();
     if (campo(v, "ATIVO") == u"B") {
         Prompter::current().error(QStringLiteral("Cadastro de usuário Bloqueado!"));
         focaliza(Controle::Codigo);
@@ -217,10 +266,9 @@ void TSenha::w_CodigoExit()
 
 void TSenha::DBLookupComboBox1Click(int codigo)
 {
-    Dataset &v = vendedor();
-    if (!v.active())
-        v.open();
-    if (!v.locate(QStringLiteral("CODIGO"), codigo))
+    const bool listado =
+        std::any_of(m_usuarios.cbegin(), m_usuarios.cend(), [codigo](const Usuario &u) { return u.codigo == codigo; });
+    if (!listado || !abreUsuario(codigo))
         return;
     m_selecionado = codigo;
     m_codigo = QString::number(codigo);
@@ -284,7 +332,19 @@ void TSenha::verificaSenha(Via via)
         return;
     }
 
+    // The row is read again: another workstation may have blocked the user or changed the
+    // password since it was chosen.
     const int codigo = v.fieldByName(QStringLiteral("CODIGO")).asInteger();
+    if (!abreUsuario(codigo)) {
+        Prompter::current().error(QStringLiteral("Usuário não Encontrado!"));
+        throw SilentAbort();
+    }
+    // A blocked user hears the same whatever the password: no guess is checked, none counted.
+    if (bloqueado(codigo)) {
+        Prompter::current().error(clique ? QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema#")
+                                         : QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema"));
+        throw SilentAbort();
+    }
     const Caudas caudas = via == Via::Enter    ? Caudas{CaudaTI, CaudaTI, TerminouAs}
                           : via == Via::Painel ? Caudas{CaudaCPD, CaudaCPD, TerminouAs}
                                                : Caudas{CaudaAdministrador, CaudaComAdministrador, TerminouAs};
@@ -322,12 +382,6 @@ void TSenha::verificaSenha(Via via)
         return;
     }
 
-    if (campo(v, "ATIVO") == u"B") {
-        Prompter::current().error(clique ? QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema#")
-                                         : QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema"));
-        throw SilentAbort();
-    }
-
     if (via == Via::Enter) {
         // A user found by registration number logs in with "Logar" only.
         if (m_codigo != QString::number(codigo))
@@ -336,17 +390,23 @@ void TSenha::verificaSenha(Via via)
     } else if (via == Via::Painel) {
         aplicaEmpresaPreferida();
     }
+    falhas().zera(codigo);
     fecha(Ok);
+}
+
+bool TSenha::bloqueado(int codigo)
+{
+    return campo(vendedor(), "ATIVO") == u"B" || falhas().contagem(codigo) >= TSenhaFalhas::Limite;
 }
 
 void TSenha::tentativaFalha(int codigo)
 {
-    ++m_vezes;
+    m_vezes = falhas().registra(codigo);
     Prompter &p = Prompter::current();
-    if (m_vezes > 9) {
+    if (m_vezes >= TSenhaFalhas::Limite) {
         p.error(QStringLiteral("Senha Bloqueada. Entre em contato com com o Adminsitrador do Sistema"));
         try {
-            dados().ExecutaSQL(QStringLiteral("UPDATE USUARIOS SET ATIVO='B' WHERE CODIGO=") + QString::number(codigo));
+            falhas().bloqueia(codigo);
             registraBloqueio(codigo);
         } catch (...) {
             encerra();
@@ -354,7 +414,8 @@ void TSenha::tentativaFalha(int codigo)
         }
         m_ctx.pedirEncerramento();
     }
-    p.error(QStringLiteral("Senha Invalida. restam ") + QString::number(10 - m_vezes) + QStringLiteral(" vezes"));
+    p.error(QStringLiteral("Senha Invalida. restam ") + QString::number(std::max(0, TSenhaFalhas::Limite - m_vezes))
+            + QStringLiteral(" vezes"));
     if (m_ctx.encerramentoPedido)
         fecha(Cancela);
 }
@@ -467,7 +528,7 @@ void TSenha::sbDigitalClick()
     q.open();
     // A finger of a user who is not in the list (a cancelled account) identifies nobody, so
     // the password is never checked against another user's row.
-    if (q.eof() || !vendedor().locate(QStringLiteral("CODIGO"), *identificado)) {
+    if (q.eof() || !abreUsuario(*identificado)) {
         q.close();
         p.warning(QStringLiteral("Digital de Usuário não identificada!"));
         return;
@@ -488,12 +549,27 @@ void TSenha::encerra()
     fecha(Cancela);
 }
 
+// A login asked again during the run and refused or cancelled leaves the program with the user
+// it had: `Vendedor` is the logged user for every rights check that follows.
+void TSenha::restauraUsuario()
+{
+    if (m_restaurado)
+        return;
+    m_restaurado = true;
+    if (m_usuarioAnterior != 0)
+        abreUsuario(m_usuarioAnterior);
+    else
+        vendedor().close();
+}
+
 void TSenha::fecha(Resultado r)
 {
     if (fechada())
         return;
     if (r == Ok)
         marcaUsuarioNaConexao();
+    else
+        restauraUsuario();
     m_resultado = r;
     emit fechar(r);
 }

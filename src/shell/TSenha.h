@@ -6,16 +6,22 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class ContextoSistema;
 class Dataset;
 class TDados;
+class TSenhaFalhas;
 
 // The rules of the login window: who may log in, with which password, on which day and at
 // which hour. The user is picked by code, registration number, name or fingerprint; the
 // password is checked against USUARIOS.SENHA (or, for a directory account, against the
-// directory); ten failed attempts in one window block the account. After a successful login
-// the central data module's `Vendedor` stands on the logged user.
+// directory). Failed attempts are counted per user in the main database (TSenhaFalhas), so
+// restarts and other workstations share the count; the tenth in a row blocks the account, and
+// a blocked account gets the same refusal whatever password is typed. The name list carries
+// codes and names only; the central data module's `Vendedor` holds the chosen user's row
+// alone, read again when the password is checked, and stands on the logged user afterwards.
 //
 // The window (TSenhaWindow) shows the state kept here, reports which control has the focus and
 // passes on clicks and keys; the logic asks it to move the focus (focar) and to close with a
@@ -23,7 +29,7 @@ class TDados;
 // asks ContextoSistema::pedirEncerramento() and closes the window with Cancela; a refusal that
 // needs no further message throws SilentAbort, which the window swallows.
 //
-// One instance per showing of the login window; `vezes` lives as long as it.
+// One instance per showing of the login window.
 //
 //   TSenha senha(ctx);
 //   senha.FormCreate();
@@ -56,9 +62,10 @@ public:
     // The user chosen in the name list; 0 for none.
     int selecionado() const { return m_selecionado; }
     QString LabelTopo() const;
-    // The names of the list, in the order of `Vendedor`.
-    QList<Usuario> usuarios() const;
+    // The names of the list (users not switched off), in name order.
+    QList<Usuario> usuarios() const { return m_usuarios; }
     bool digitalVisivel() const { return true; }
+    // The failed attempts in a row of the user whose password was last refused.
     int vezes() const { return m_vezes; }
     Resultado resultado() const { return m_resultado; }
     bool fechada() const { return m_resultado != Nenhum; }
@@ -121,12 +128,18 @@ private:
 
     TDados &dados() const;
     Dataset &vendedor() const;
+    TSenhaFalhas &falhas();
+    void leUsuarios();
+    bool abreUsuario(int codigo);
+    std::optional<int> procuraUsuario(int numero);
     void focaliza(Controle c);
     void fecha(Resultado r);
     void encerra();
+    void restauraUsuario();
     void verificaValidade(const Caudas &caudas);
     void verificaSenha(Via via);
     void tentativaFalha(int codigo);
+    bool bloqueado(int codigo);
     void registraBloqueio(int codigo);
     void aplicaEmpresaPreferida();
     void marcaUsuarioNaConexao();
@@ -136,6 +149,11 @@ private:
     QString m_senha;
     int m_selecionado = 0;
     int m_vezes = 0;
+    QList<Usuario> m_usuarios;
+    // The user `Vendedor` stood on before this window showed, put back unless someone logs in.
+    int m_usuarioAnterior = 0;
+    bool m_restaurado = true;
+    std::unique_ptr<TSenhaFalhas> m_falhas;
     Controle m_foco = Controle::Nenhum;
     Resultado m_resultado = Nenhum;
 };

@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
+#include "ui/FieldBinder.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,8 +34,21 @@ void DBGrid::setDataset(Dataset *ds)
     if (!m_model)
         return;
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumnWidths);
+    // After the model has seen the reopened dataset, so a bad name surfaces from open().
+    connect(ds, &Dataset::reset, m_model, [this] { verifyColumns(); });
     m_model->followSelection(selectionModel());
     applyColumnWidths();
+    verifyColumns();
+}
+
+void DBGrid::verifyColumns() const
+{
+    Dataset *ds = dataset();
+    if (!ds || !ds->active())
+        return;
+    for (const QString &name : m_columns)
+        if (!ds->findField(name))
+            throw CampoInexistente(this, *ds, name);
 }
 
 Dataset *DBGrid::dataset() const
@@ -47,6 +61,7 @@ void DBGrid::setColumns(const QStringList &fieldNames)
     m_columns = fieldNames;
     if (m_model)
         m_model->setColumns(fieldNames);
+    verifyColumns();
 }
 
 void DBGrid::setReadOnly(bool on)

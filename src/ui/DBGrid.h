@@ -25,8 +25,11 @@ public:
     Dataset *dataset() const;
     DatasetModel *datasetModel() const { return m_model; }
 
-    // Field names shown as columns, in order; empty shows every visible field.
+    // Field names shown as columns, in order; empty shows every visible field. A name the
+    // dataset does not have raises CampoInexistente when it opens (or at once, when open).
     void setColumns(const QStringList &fieldNames);
+    // Raises CampoInexistente for the first column the open dataset does not have.
+    void verifyColumns() const;
 
     void setReadOnly(bool on);
     bool readOnly() const { return m_readOnly; }

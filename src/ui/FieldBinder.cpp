@@ -1,14 +1,20 @@
 #include "ui/FieldBinder.h"
 
 #include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "data/Dataset.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QSpinBox>
@@ -36,7 +42,7 @@ QStringList valuesOf(const QString &list)
 
 FieldBinder::FieldBinder(Dataset &ds, QObject *parent) : QObject(parent), m_ds(&ds)
 {
-    connect(&ds, &Dataset::reset, this, &FieldBinder::datasetChanged);
+    connect(&ds, &Dataset::reset, this, &FieldBinder::datasetReset);
     connect(&ds, &Dataset::currentRowChanged, this, &FieldBinder::datasetChanged);
     connect(&ds, &Dataset::stateChanged, this, &FieldBinder::datasetChanged);
     connect(&ds, &Dataset::rowChanged, this, [this](int row) {
@@ -57,7 +63,55 @@ FieldBinder::Binding &FieldBinder::add(QWidget *w, const QString &field)
     w->installEventFilter(this);
     w->setProperty("zelvaroCampo", field);
     w->setProperty("zelvaroDataset", QVariant::fromValue<QObject *>(m_ds.data()));
+    if (m_ds && m_ds->active() && !m_ds->findField(field))
+        throw CampoInexistente(w, *m_ds, field);
     return m_bindings.back();
+}
+
+namespace {
+
+// The screen a widget belongs to: its window, or the outermost widget below the main window
+// or an MDI child frame (a screen may still be a plain child of the main window while it is
+// being built).
+QString nomeDaTela(const QWidget *w)
+{
+    const QWidget *tela = w;
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<const QMainWindow *>(p) || qobject_cast<const QMdiSubWindow *>(p))
+            break;
+        tela = p;
+        if (p->isWindow())
+            break;
+    }
+    return tela ? QString::fromLatin1(tela->metaObject()->className()) : QStringLiteral("?");
+}
+
+} // namespace
+
+CampoInexistente::CampoInexistente(const QWidget *tela, const Dataset &ds, const QString &campo)
+    : DataError(QStringLiteral("Tela %1: o conjunto de dados %2 não tem o campo %3")
+                    .arg(nomeDaTela(tela), ds.objectName().isEmpty() ? ds.tableName() : ds.objectName(), campo))
+{
+}
+
+void FieldBinder::verify() const
+{
+    if (!m_ds || !m_ds->active())
+        return;
+    for (const Binding &b : m_bindings)
+        if (b.widget && !m_ds->findField(b.field))
+            throw CampoInexistente(b.widget, *m_ds, b.field);
+}
+
+void FieldBinder::datasetReset()
+{
+    if (m_ds && m_ds->active() && !m_verified) {
+        m_verified = true;
+        verify();
+    } else if (!m_ds || !m_ds->active()) {
+        m_verified = false;
+    }
+    datasetChanged();
 }
 
 void FieldBinder::bind(QLineEdit *w, const QString &field)
@@ -196,7 +250,14 @@ Field *FieldBinder::fieldOf(const Binding &b) const
 bool FieldBinder::readOnly(const Binding &b) const
 {
     Field *f = fieldOf(b);
-    return !f || m_ds->readOnly() || f->readOnly() || f->kind() != Field::Kind::Data;
+    return !f || m_ds->readOnly() || f->readOnly() || f->kind() != Field::Kind::Data
+           || (!m_autoEdit && !m_ds->isEditing());
+}
+
+void FieldBinder::setAutoEdit(bool on)
+{
+    m_autoEdit = on;
+    refresh();
 }
 
 void FieldBinder::show(Binding &b)
@@ -220,6 +281,101 @@ void FieldBinder::datasetChanged()
         for (Binding &b : m_bindings)
             b.dirty = false;
     refresh();
+    if (!m_ds || m_ds->isEditing())
+        return;
+    for (size_t i = 0; i < m_lookups.size(); ++i)
+        showLookup(m_lookups[i], false);
+}
+
+// ---------------------------------------------------------------- lookups
+
+void FieldBinder::bindLookup(QLineEdit *w, const LookupBinding &lookup, QAbstractButton *button)
+{
+    bind(w, lookup.keyField);
+    m_lookups.push_back({w, lookup});
+    if (button)
+        connect(button, &QAbstractButton::clicked, this, [this, w] {
+            if (Lookup *l = lookupOf(w)) {
+                try {
+                    chooseLookup(*l);
+                } catch (...) {
+                    ControleDeErroException(std::current_exception());
+                }
+            }
+        });
+    showLookup(m_lookups.back(), false);
+}
+
+FieldBinder::Lookup *FieldBinder::lookupOf(QObject *w)
+{
+    for (Lookup &l : m_lookups)
+        if (l.box == w)
+            return &l;
+    return nullptr;
+}
+
+LookupRequest FieldBinder::requestOf(const Lookup &l) const
+{
+    LookupRequest r;
+    r.kind = l.binding.kind;
+    r.filter = l.binding.filter;
+    r.keyField = l.binding.lookupKey;
+    if (l.box)
+        r.startText = l.box->text();
+    if (Field *f = m_ds && m_ds->active() ? m_ds->findField(l.binding.keyField) : nullptr)
+        r.preset = f->value();
+    return r;
+}
+
+void FieldBinder::chooseLookup(Lookup &l)
+{
+    if (!m_ds || !m_ds->active() || !l.box || l.box->isReadOnly())
+        return;
+    const QPointer<QLineEdit> box = l.box;
+    const std::optional<QVariant> chave = LookupProvider::current().choose(box->window(), requestOf(l));
+    if (!chave || !m_ds)
+        return;
+    if (!m_ds->isEditing())
+        m_ds->edit();
+    if (Binding *b = bindingOf(box))
+        b->dirty = false;
+    m_ds->fieldByName(l.binding.keyField).setValue(*chave);
+    refresh();
+    if (Lookup *again = lookupOf(box))
+        showLookup(*again, false);
+}
+
+void FieldBinder::showLookup(Lookup &l, bool refuseUnknown)
+{
+    Field *f = m_ds && m_ds->active() ? m_ds->findField(l.binding.keyField) : nullptr;
+    std::optional<QVariantMap> linha;
+    if (f && !f->isNull()) {
+        linha = LookupProvider::current().describe(requestOf(l), f->value());
+        if (!linha && refuseUnknown) {
+            for (const auto &[coluna, w] : l.binding.shown)
+                if (auto *label = qobject_cast<QLabel *>(w))
+                    label->clear();
+                else if (auto *edit = qobject_cast<QLineEdit *>(w))
+                    edit->clear();
+            if (m_ds->isEditing())
+                f->clear();
+            refresh();
+            QPointer<QLineEdit> box = l.box;
+            QTimer::singleShot(0, this, [box] {
+                if (box)
+                    box->setFocus();
+            });
+            Prompter::current().error(l.binding.mensagemDesconhecido);
+            return;
+        }
+    }
+    for (const auto &[coluna, w] : l.binding.shown) {
+        const QString texto = linha ? Field::formatValue(linha->value(coluna), FieldType::Unknown, QString()) : QString();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            label->setText(texto);
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->setText(texto);
+    }
 }
 
 FieldBinder::Binding *FieldBinder::bindingOf(QObject *w)
@@ -284,6 +440,16 @@ void FieldBinder::updateRecord()
 
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        if (Lookup *l = lookupOf(watched)) {
+            try {
+                chooseLookup(*l);
+            } catch (...) {
+                ControleDeErroException(std::current_exception());
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
             Binding *b = bindingOf(edit);
@@ -298,9 +464,13 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         Binding *b = bindingOf(watched);
         if (b && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             try {
+                // Only a code the user typed is checked against the list.
+                const bool digitado = b->dirty;
                 write(*b);
                 if ((b = bindingOf(watched)) && !b->dirty)
                     show(*b);
+                if (Lookup *l = lookupOf(watched); l && digitado)
+                    showLookup(*l, true);
             } catch (...) {
                 // The value stays in the box and the user is brought back to it.
                 QPointer<QWidget> w = qobject_cast<QWidget *>(watched);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/DbError.h"
+#include "ui/LookupProvider.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -18,6 +21,26 @@ class QPlainTextEdit;
 class QSpinBox;
 class QTextEdit;
 class QWidget;
+
+// A widget, grid column or lookup bound to a field its dataset does not have: raised when the
+// dataset opens (or at binding, when it is open), naming the screen, the dataset and the field.
+class CampoInexistente : public DataError {
+public:
+    CampoInexistente(const QWidget *tela, const Dataset &ds, const QString &campo);
+};
+
+// A code box that picks its value from a lookup: `kind` of the lookup dialog, the dataset's
+// field that holds the code, the list's key column (empty: the kind's own), the columns shown
+// beside the box (each written into a QLabel or QLineEdit) and a fixed filter of the list. An
+// unknown code typed into the box is refused with `mensagemDesconhecido`.
+struct LookupBinding {
+    QString kind;
+    QString keyField;
+    QString lookupKey;
+    QList<QPair<QString, QWidget *>> shown;
+    QString filter;
+    QString mensagemDesconhecido = QStringLiteral("Código não encontrado!");
+};
 
 // Binds editing widgets to fields of one dataset by name, as data-aware controls do: each
 // widget shows the current record's value and follows moves, reopening and state changes;
@@ -53,6 +76,19 @@ public:
     void bind(QDateEdit *w, const QString &field);
     void bind(QSpinBox *w, const QString &field);
     void bind(QDoubleSpinBox *w, const QString &field);
+    // A code box bound to `lookup.keyField`: F2 in it or a click on `button` opens the lookup
+    // (LookupProvider::current()) and writes the chosen key; leaving it, or moving to another
+    // record, fills the shown columns, and a code the list does not have is refused (message,
+    // the field emptied, the focus back in the box).
+    void bindLookup(QLineEdit *w, const LookupBinding &lookup, QAbstractButton *button = nullptr);
+
+    // Off: typing never starts an edit; the widgets are read-only until the screen's edit or
+    // include action puts the dataset into editing. On by default.
+    void setAutoEdit(bool on);
+    bool autoEdit() const { return m_autoEdit; }
+
+    // Raises CampoInexistente for the first binding whose field the open dataset lacks.
+    void verify() const;
 
     // Writes into the record whatever the user changed and has not been written yet.
     // Throws what the field throws (a value that does not convert, a refused validation).
@@ -84,6 +120,18 @@ private:
     void write(Binding &b);
     Binding *bindingOf(QObject *w);
     void datasetChanged();
+    void datasetReset();
+    struct Lookup {
+        QPointer<QLineEdit> box;
+        LookupBinding binding;
+    };
+    Lookup *lookupOf(QObject *w);
+    void chooseLookup(Lookup &l);
+    void showLookup(Lookup &l, bool refuseUnknown);
+    LookupRequest requestOf(const Lookup &l) const;
+    std::vector<Lookup> m_lookups;
+    bool m_verified = false;
+    bool m_autoEdit = true;
 
     QPointer<Dataset> m_ds;
     std::vector<Binding> m_bindings;

@@ -5,6 +5,7 @@
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "base/Prompter.h"
+#include "ui/AparenciaPrograma.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -151,19 +152,30 @@ void CarregaFigurasBotoes(QAbstractButton *Primeiro, QAbstractButton *Anterior, 
                           QAbstractButton *Ultimo, QAbstractButton *Incluir, QAbstractButton *Alterar,
                           QAbstractButton *Excluir, QAbstractButton *Gravar, QAbstractButton *Cancelar)
 {
-    const std::pair<QAbstractButton *, const char *> botoes[] = {
-        {Primeiro, "primeiro.bmp"}, {Anterior, "menosUm.bmp"}, {Proximo, "maisUm.bmp"},
-        {Ultimo, "ultimo.bmp"},     {Incluir, "incluir.bmp"},  {Alterar, "alterar.bmp"},
-        {Excluir, "excluir.bmp"},   {Gravar, "gravar.bmp"},    {Cancelar, "cancelar.bmp"},
+    struct Figura {
+        QAbstractButton *botao;
+        const char *arquivo;
+        const char *tema;
+        QStyle::StandardPixmap reserva;
     };
-    for (const auto &[botao, arquivo] : botoes) {
-        if (!botao)
+    const Figura figuras[] = {
+        {Primeiro, "primeiro.bmp", "go-first", QStyle::SP_MediaSkipBackward},
+        {Anterior, "menosUm.bmp", "go-previous", QStyle::SP_MediaSeekBackward},
+        {Proximo, "maisUm.bmp", "go-next", QStyle::SP_MediaSeekForward},
+        {Ultimo, "ultimo.bmp", "go-last", QStyle::SP_MediaSkipForward},
+        {Incluir, "incluir.bmp", "list-add", QStyle::SP_FileDialogNewFolder},
+        {Alterar, "alterar.bmp", "document-edit", QStyle::SP_FileDialogDetailedView},
+        {Excluir, "excluir.bmp", "edit-delete", QStyle::SP_TrashIcon},
+        {Gravar, "gravar.bmp", "document-save", QStyle::SP_DialogSaveButton},
+        {Cancelar, "cancelar.bmp", "dialog-cancel", QStyle::SP_DialogCancelButton},
+    };
+    for (const Figura &f : figuras) {
+        if (!f.botao)
             continue;
-        const QImage imagem(CaminhoFigura(QString::fromLatin1(arquivo)));
-        // A missing picture must not stop the screen from opening: the button keeps its text.
-        if (imagem.isNull())
-            continue;
-        botao->setIcon(iconeDaFigura(imagem));
+        const QImage imagem(CaminhoFigura(QString::fromLatin1(f.arquivo)));
+        // A missing or unreadable picture must not stop the screen from opening.
+        f.botao->setIcon(imagem.isNull() ? figuraDoTema(QString::fromLatin1(f.tema), f.reserva)
+                                         : iconeDaFigura(imagem));
     }
 }
 

@@ -54,8 +54,8 @@ void PintaGradeZebrada(QAbstractItemView &grid, const QColor &CorDBGrid, const Q
 // Loads the pictures of the nine register buttons from the "figuras" folder beside the
 // executable: "primeiro.bmp", "menosUm.bmp", "maisUm.bmp", "ultimo.bmp", "incluir.bmp",
 // "alterar.bmp", "excluir.bmp", "gravar.bmp", "cancelar.bmp". A null button is skipped.
-// A picture that is missing or unreadable leaves its button as it was (without a picture):
-// the screen being created goes on.
+// A picture that is missing or unreadable gives its button the icon theme's picture for the
+// action (figuraDoTema): the screen being created goes on.
 void CarregaFigurasBotoes(QAbstractButton *Primeiro, QAbstractButton *Anterior, QAbstractButton *Proximo,
                           QAbstractButton *Ultimo, QAbstractButton *Incluir, QAbstractButton *Alterar,
                           QAbstractButton *Excluir, QAbstractButton *Gravar, QAbstractButton *Cancelar);

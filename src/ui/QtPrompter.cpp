@@ -3,21 +3,88 @@
 #include "core/TextosPadrao.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
+#include <algorithm>
 #include <map>
 
 namespace {
 
+// The window a box belongs to: the modal dialog in use, else the active window. Under a window
+// manager the program may not be active yet when its first box opens (a login error while the
+// focus is still on its way), so a visible window of the program stands in: a modal one first.
 QWidget *owner()
 {
     if (QWidget *w = QApplication::activeModalWidget())
         return w;
-    return QApplication::activeWindow();
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    QWidget *visivel = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip
+            || w->windowType() == Qt::SplashScreen)
+            continue;
+        if (w->isModal())
+            return w;
+        if (!visivel)
+            visivel = w;
+    }
+    return visivel;
 }
+
+// Centres a dialog on its owner's window (on the screen without one). Run when the dialog has
+// taken its final size and before the window system maps it, so it appears where it belongs
+// instead of where the window manager would put it.
+void centra(QWidget &dialogo)
+{
+    QRect area;
+    QScreen *tela = nullptr;
+    if (QWidget *pai = dialogo.parentWidget()) {
+        QWidget *janela = pai->window();
+        area = janela->frameGeometry();
+        tela = janela->screen();
+    }
+    if (!tela)
+        tela = QGuiApplication::screenAt(QCursor::pos());
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    const QRect disponivel = tela ? tela->availableGeometry() : QRect();
+    if (!area.isValid())
+        area = disponivel;
+    if (!area.isValid())
+        return;
+    // move() places the frame; its size is known once the window system has given one.
+    QRect caixa(QPoint(), dialogo.frameGeometry().size());
+    caixa.moveCenter(area.center());
+    if (disponivel.isValid()) {
+        caixa.moveRight(std::min(caixa.right(), disponivel.right()));
+        caixa.moveBottom(std::min(caixa.bottom(), disponivel.bottom()));
+        caixa.moveLeft(std::max(caixa.left(), disponivel.left()));
+        caixa.moveTop(std::max(caixa.top(), disponivel.top()));
+    }
+    dialogo.move(caixa.topLeft());
+}
+
+// A dialog that centres itself once shown: the boxes size themselves only when shown.
+template <class Dialogo>
+class Centrado : public Dialogo {
+public:
+    using Dialogo::Dialogo;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        Dialogo::showEvent(event);
+        if (!event->spontaneous())
+            centra(*this);
+    }
+};
 
 TextoPadrao captionOf(Prompter::Kind kind)
 {
@@ -90,7 +157,7 @@ QStringList patternsOf(const QString &patterns)
 int QtPrompter::message(Kind kind, const QString &text, Buttons buttons, const QString &caption,
                         Button defaultButton)
 {
-    QMessageBox box(owner());
+    Centrado<QMessageBox> box(owner());
     box.setIcon(iconOf(kind));
     box.setWindowTitle(caption.isEmpty() ? TextosPadrao::texto(captionOf(kind)) : caption);
     box.setTextFormat(Qt::PlainText);
@@ -127,7 +194,7 @@ int QtPrompter::message(Kind kind, const QString &text, Buttons buttons, const Q
 
 bool QtPrompter::input(const QString &caption, const QString &prompt, QString &value, bool masked)
 {
-    QInputDialog dlg(owner());
+    Centrado<QInputDialog> dlg(owner());
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(caption);
     dlg.setLabelText(shownText(prompt));

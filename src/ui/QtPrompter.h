@@ -2,7 +2,8 @@
 
 #include "base/Prompter.h"
 
-// The prompter of the running program: modal Qt dialogs centred on the active window, with
+// The prompter of the running program: modal Qt dialogs centred on the window they belong to
+// (the modal dialog in use, else the active window, else a visible window of the program), with
 // the captions and button texts of the standard-text table (TextosPadrao). The program
 // creates one for the run and installs it with Prompter::setCurrent().
 //

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(EnviarPorEMailSSLTest, SendsWithTheAttachmentAndTellsTheUser)
 {
-    SmtpSink sink;
+    SmtpSink sink(SmtpSink::Modo::StartTls);
     sink.exigeLogin("imagens", "s3nha");
     const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("raio-x.pdf"));
     QFile f(caminho);
@@ -90,13 +90,16 @@ TEST_F(EnviarPorEMailSSLTest, FailuresThrowAndNothingIsReportedSent)
         {"no host", QString(), false, {}, QStringLiteral("s3nha"), QStringLiteral("O host não foi informado")},
         {"refused connection", QStringLiteral("127.0.0.1"), true, {}, QStringLiteral("s3nha"), {}},
         {"wrong password", QStringLiteral("127.0.0.1"), false, {}, QStringLiteral("outra"), {}},
+        {"untrusted certificate", QStringLiteral("127.0.0.1"), false, {}, QStringLiteral("s3nha"), {}},
         {"missing attachment", QStringLiteral("127.0.0.1"), false, faltando, QStringLiteral("s3nha"),
          QStringLiteral("Erro no envio do email: o arquivo anexo não foi encontrado: ") + faltando},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         ScriptedPrompter p;
-        SmtpSink sink;
+        SmtpSink sink(SmtpSink::Modo::StartTls, QLatin1String(c.nome) == u"untrusted certificate"
+                                                    ? ServidorLoopback::Certificado::NaoConfiavel
+                                                    : ServidorLoopback::Certificado::DaCaDeTeste);
         sink.exigeLogin("imagens", "s3nha");
         try {
             envia(c.host, c.portaFechada ? PortaSemServidor() : sink.porta(), c.anexo, QStringLiteral("N"),
@@ -127,6 +130,7 @@ TEST(AutenticaLDAPTest, SimpleBindDecides)
     const std::vector<LdapStub::Bind> binds = ldap.binds();
     ASSERT_EQ(binds.size(), 3u);
     EXPECT_EQ(binds[0].versao, 3);
+    EXPECT_TRUE(binds[0].tls);
     EXPECT_EQ(binds[0].nome, "jsilva@127.0.0.1");
     EXPECT_EQ(binds[0].senha, "s3nha forte");
     EXPECT_EQ(binds[2].nome, "outro@127.0.0.1");
@@ -154,6 +158,40 @@ TEST(AutenticaLDAPTest, BindNameForms)
         EXPECT_TRUE(AutenticaLDAP(dominio, c.usuario, QStringLiteral("x1")));
         ASSERT_EQ(ldap.binds().size(), 1u);
         EXPECT_EQ(ldap.binds()[0].nome, nome);
+    }
+}
+
+// The password travels only inside TLS with a certificate the system trusts: a directory
+// without TLS, or with a certificate of no known authority, is never sent it.
+TEST(AutenticaLDAPTest, ThePasswordGoesOnlyOverVerifiedTls)
+{
+    using Modo = LdapStub::Modo;
+    using Certificado = ServidorLoopback::Certificado;
+    struct Caso {
+        const char *nome;
+        Modo modo;
+        Certificado certificado;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"StartTLS", Modo::StartTls, Certificado::DaCaDeTeste, true},
+        {"LDAPS", Modo::Ldaps, Certificado::DaCaDeTeste, true},
+        {"StartTLS, untrusted certificate", Modo::StartTls, Certificado::NaoConfiavel, false},
+        {"LDAPS, untrusted certificate", Modo::Ldaps, Certificado::NaoConfiavel, false},
+        {"no TLS", Modo::SemTls, Certificado::DaCaDeTeste, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        LdapStub ldap(c.modo, c.certificado);
+        ldap.aceita("jsilva@127.0.0.1", "s3nha");
+        EXPECT_EQ(AutenticaLDAP(ldap.dominio(), QStringLiteral("jsilva"), QStringLiteral("s3nha")), c.aceito);
+        EXPECT_EQ(ldap.conexoes(), 1);
+        const std::vector<LdapStub::Bind> binds = ldap.binds();
+        ASSERT_EQ(binds.size(), c.aceito ? 1u : 0u);
+        if (c.aceito) {
+            EXPECT_TRUE(binds[0].tls);
+            EXPECT_EQ(ldap.startTls(), c.modo == Modo::StartTls ? 1 : 0);
+        }
     }
 }
 

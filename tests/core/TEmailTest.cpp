@@ -45,7 +45,7 @@ protected:
 
 TEST_F(TEmailTest, ServerReceivesTextAndAttachmentsAsSent)
 {
-    SmtpSink sink;
+    SmtpSink sink(SmtpSink::Modo::StartTls);
     sink.exigeLogin("almox", "s3nha");
     QByteArray pdf("%PDF-1.4\n");
     for (int i = 0; i < 600; ++i)
@@ -66,7 +66,7 @@ TEST_F(TEmailTest, ServerReceivesTextAndAttachmentsAsSent)
     EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join(u'|').toStdString();
     ASSERT_EQ(sink.mensagens().size(), 1u);
     const SmtpSink::Mensagem m = sink.mensagens().at(0);
-    EXPECT_FALSE(m.tls);
+    EXPECT_TRUE(m.tls);
     EXPECT_EQ(m.usuario, "almox");
     EXPECT_EQ(m.remetente, "almox@hospital.local");
     EXPECT_EQ(m.destinatarios, (QList<QByteArray>{"compras@fornecedor.com", "diretoria@hospital.local"}));
@@ -167,7 +167,7 @@ TEST_F(TEmailTest, FailuresReturnEmptyAndWarn)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         ScriptedPrompter p;
-        SmtpSink sink;
+        SmtpSink sink(SmtpSink::Modo::StartTls);
         sink.exigeLogin("almox", "s3nha");
         quint16 porta = sink.porta();
         QString anexo;
@@ -192,6 +192,66 @@ TEST_F(TEmailTest, FailuresReturnEmptyAndWarn)
             EXPECT_FALSE(m.aceita);
         if (c.falha == Falha::AnexoFaltando) {
             EXPECT_EQ(sink.conexoes(), 0) << "connected although the attachment was missing";
+        }
+    }
+}
+
+// The server's certificate is checked on both ways into TLS, a plain connection turns to TLS
+// whenever the server offers STARTTLS, and a login never goes in clear. A refused send is
+// reported as such, never as sent.
+TEST_F(TEmailTest, TlsIsVerifiedAndTheLoginNeverGoesInClear)
+{
+    using Modo = SmtpSink::Modo;
+    using Certificado = ServidorLoopback::Certificado;
+    struct Caso {
+        const char *nome;
+        Modo modo;
+        Certificado certificado;
+        bool login;
+        const char *host; // reached through a route to the sink
+        bool enviado;
+        bool tls;
+    };
+    const Caso casos[] = {
+        {"implicit TLS, trusted", Modo::TlsImplicito, Certificado::DaCaDeTeste, true, "localhost", true, true},
+        {"implicit TLS, untrusted", Modo::TlsImplicito, Certificado::NaoConfiavel, true, "localhost", false, false},
+        {"implicit TLS, another name", Modo::TlsImplicito, Certificado::DaCaDeTeste, true, "mail.hospital.local", false,
+         false},
+        {"STARTTLS with login", Modo::StartTls, Certificado::DaCaDeTeste, true, "localhost", true, true},
+        {"STARTTLS without login", Modo::StartTls, Certificado::DaCaDeTeste, false, "localhost", true, true},
+        {"STARTTLS, untrusted, login", Modo::StartTls, Certificado::NaoConfiavel, true, "localhost", false, false},
+        {"STARTTLS, untrusted, no login", Modo::StartTls, Certificado::NaoConfiavel, false, "localhost", false, false},
+        {"STARTTLS, another name", Modo::StartTls, Certificado::DaCaDeTeste, true, "mail.hospital.local", false, false},
+        {"no STARTTLS, no login", Modo::Simples, Certificado::DaCaDeTeste, false, "localhost", true, false},
+        {"no STARTTLS, login", Modo::Simples, Certificado::DaCaDeTeste, true, "localhost", false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedPrompter p;
+        SmtpSink sink(c.modo, c.certificado);
+        sink.exigeLogin("almox", "s3nha");
+        const int porta = c.modo == Modo::TlsImplicito ? 465 : 25;
+        HttpCliente::setDesvios(
+            {QStringLiteral("%1:%2:127.0.0.1:%3").arg(QLatin1String(c.host)).arg(porta).arg(sink.porta())});
+
+        const QString r = envia(porta, {}, c.login ? QStringLiteral("S") : QStringLiteral("N"),
+                                c.modo == Modo::TlsImplicito ? QStringLiteral("S") : QStringLiteral("N"),
+                                QStringLiteral("s3nha"), QStringLiteral("compras@fornecedor.com"),
+                                QLatin1String(c.host));
+
+        EXPECT_EQ(sink.loginsEmClaro(), 0);
+        if (c.enviado) {
+            EXPECT_EQ(r, Sucesso) << p.texts().join(u'|').toStdString();
+            ASSERT_EQ(sink.mensagens().size(), 1u);
+            EXPECT_EQ(sink.mensagens().at(0).tls, c.tls);
+            EXPECT_EQ(sink.mensagens().at(0).usuario, c.login ? "almox" : "");
+            EXPECT_EQ(sink.startTls(), c.modo == Modo::StartTls ? 1 : 0);
+        } else {
+            EXPECT_EQ(r, QString());
+            EXPECT_TRUE(sink.mensagens().empty());
+            ASSERT_EQ(p.shown.size(), 1u);
+            EXPECT_TRUE(p.shown[0].text.startsWith(QStringLiteral("Erro na conexão ou autenticação: ")))
+                << p.shown[0].text.toStdString();
         }
     }
 }

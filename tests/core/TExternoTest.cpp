@@ -56,13 +56,16 @@ const QString Chave = QStringLiteral("casco");
 
 struct CasoConfig {
     const char *nome;
-    std::optional<QString> config; // no config.ini when absent
+    std::optional<QString> config;
     std::vector<std::pair<QString, QString>> parametros;
     std::optional<QString> chaveDigitada; // answer to the key box, when one is expected
     QString usuario;
     QString senha;
     QString caminhoZelva; // empty: the preset, untouched
     QString caminhoImagens;
+    // The image database's login: the other installation's, [sgbd] usuarioext / senhaext.
+    QString usuarioImagens;
+    QString senhaImagens;
 };
 
 std::vector<CasoConfig> CasosConfig()
@@ -71,35 +74,39 @@ std::vector<CasoConfig> CasosConfig()
     const QString chaveGuardada = Criptografa(Chave, Cripto::ChaveFixa.toString());
     const QString zelvaCifrado = Criptografa(QStringLiteral("matriz/3050:/dados/zelva.fdb"), Chave);
     const QString imagensCifrado = Criptografa(QStringLiteral("matriz/3050:/dados/imagens.fdb"), Chave);
-    const QString senhaCifrada = Descriptografa(TExterno::TextoSenha.toString(), Chave);
-    const QString preset = TExterno::SenhaPreset.toString();
+    const QString externos = QStringLiteral("usuarioext=MATRIZ\nsenhaext=m4triz!\n");
+    const QString externosCifrados = "usuarioext=" + Criptografa(QStringLiteral("MATRIZ"), Chave)
+                                     + "\nsenhaext=" + Criptografa(QStringLiteral("m4triz!"), Chave) + "\n";
     const std::vector<std::pair<QString, QString>> banco = {{"BancoExterno", "filial"}};
     const std::vector<std::pair<QString, QString>> bancoESenha = {{"BancoExterno", "filial"},
                                                                   {"SenhaExterna", "s3nh@"}};
 
     return {
-        {"without config.ini nothing is configured", std::nullopt, bancoESenha, std::nullopt, "SYSDBA", preset, "", ""},
+        {"without config.ini nothing is configured and no login is preset", std::nullopt, bancoESenha, std::nullopt,
+         "", "", "", "", "", ""},
         {"plain user, empty SenhaExterna, paths from BancoExterno",
-         "[sgbd]\nusuario=ESTOQUE\ncripto=N\n", banco, std::nullopt, "ESTOQUE", "", "filial:zelva", "filial:imagens"},
+         "[sgbd]\nusuario=ESTOQUE\ncripto=N\n" + externos, banco, std::nullopt, "ESTOQUE", "", "filial:zelva",
+         "filial:imagens", "MATRIZ", "m4triz!"},
         {"plain user with SenhaExterna", "[sgbd]\nusuario=ESTOQUE\n", bancoESenha, std::nullopt, "ESTOQUE", "s3nh@",
-         "filial:zelva", "filial:imagens"},
-        {"empty user keeps the presets; a scrambled path is read with an empty key",
-         "[sgbd]\nusuario=\ncripto=S\nchave=" + chaveGuardada + "\nzelvaext=outra:/zelva.fdb\n", bancoESenha,
-         std::nullopt, "SYSDBA", preset, "outra:/zelva.fdb", "filial:imagens"},
+         "filial:zelva", "filial:imagens", "", ""},
+        {"empty user: the other installation's login; a scrambled path is read with an empty key",
+         "[sgbd]\nusuario=\ncripto=S\nchave=" + chaveGuardada + "\nzelvaext=outra:/zelva.fdb\n" + externosCifrados,
+         bancoESenha, std::nullopt, "MATRIZ", "m4triz!", "outra:/zelva.fdb", "filial:imagens", "MATRIZ", "m4triz!"},
         {"scrambled with the stored key",
          "[sgbd]\nusuario=" + usuarioCifrado + "\ncripto=S\nchave=" + chaveGuardada + "\nzelvaext=" + zelvaCifrado
-             + "\nimagensext=" + imagensCifrado + "\n",
-         bancoESenha, std::nullopt, "ESTOQUE", senhaCifrada, "matriz/3050:/dados/zelva.fdb",
-         "matriz/3050:/dados/imagens.fdb"},
+             + "\nimagensext=" + imagensCifrado + "\n" + externosCifrados,
+         bancoESenha, std::nullopt, "ESTOQUE", "m4triz!", "matriz/3050:/dados/zelva.fdb",
+         "matriz/3050:/dados/imagens.fdb", "MATRIZ", "m4triz!"},
         {"scrambled with a typed key",
-         "[sgbd]\nusuario=" + usuarioCifrado + "\ncripto=S\nzelvaext=" + zelvaCifrado + "\n", banco, Chave,
-         "ESTOQUE", senhaCifrada, "matriz/3050:/dados/zelva.fdb", "filial:imagens"},
+         "[sgbd]\nusuario=" + usuarioCifrado + "\ncripto=S\nzelvaext=" + zelvaCifrado + "\n" + externosCifrados, banco,
+         Chave, "ESTOQUE", "m4triz!", "matriz/3050:/dados/zelva.fdb", "filial:imagens", "MATRIZ", "m4triz!"},
         {"T scrambles as S does",
          "[sgbd]\nusuario=" + usuarioCifrado + "\ncripto=T\nchave=" + chaveGuardada + "\nimagensext=" + imagensCifrado
-             + "\n",
-         banco, std::nullopt, "ESTOQUE", senhaCifrada, "filial:zelva", "matriz/3050:/dados/imagens.fdb"},
-        {"without BancoExterno the paths name no server", "[sgbd]\nusuario=\n", {}, std::nullopt, "SYSDBA", preset,
-         ":zelva", ":imagens"},
+             + "\n" + externosCifrados,
+         banco, std::nullopt, "ESTOQUE", "m4triz!", "filial:zelva", "matriz/3050:/dados/imagens.fdb", "MATRIZ",
+         "m4triz!"},
+        {"without BancoExterno the paths name no server", "[sgbd]\nusuario=\n", {}, std::nullopt, "", "", ":zelva",
+         ":imagens", "", ""},
     };
 }
 
@@ -119,9 +126,8 @@ TEST_F(TExternoTest, ConnectionsAreConfiguredFromConfigIniAndCompanyParameters)
 
         EXPECT_EQ(externo.Zelva().user(), c.usuario);
         EXPECT_EQ(externo.Zelva().password(), c.senha);
-        // The image database always logs in with the presets.
-        EXPECT_EQ(externo.Imagens().user(), TExterno::UsuarioPreset.toString());
-        EXPECT_EQ(externo.Imagens().password(), TExterno::SenhaPreset.toString());
+        EXPECT_EQ(externo.Imagens().user(), c.usuarioImagens);
+        EXPECT_EQ(externo.Imagens().password(), c.senhaImagens);
         if (c.caminhoZelva.isEmpty()) {
             EXPECT_FALSE(externo.Zelva().path().isEmpty());
             EXPECT_FALSE(externo.Zelva().path().contains(u"filial"));
@@ -168,7 +174,7 @@ protected:
     {
         TExternoTest::SetUp();
         escreveConfig(local.folder(), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n"
-                                                     "zelvaext=%4\nimagensext=%5\n")
+                                                     "zelvaext=%4\nimagensext=%5\nusuarioext=SYSDBA\n")
                                           .arg(local.path("fatura"), local.path("zelva"), local.path("imagens"),
                                                outra.path("zelva"), outra.path("imagens")));
         sgbd = std::make_unique<TSGBD>(local.folder());

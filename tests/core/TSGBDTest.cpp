@@ -74,7 +74,7 @@ TEST_F(TSGBDTest, WithoutConfigIniEveryConnectionKeepsItsPresets)
         EXPECT_EQ(e.db->tag(), e.tag);
         EXPECT_EQ(e.db->dialect(), e.dialeto);
         EXPECT_EQ(e.db->user(), QStringLiteral("SYSDBA"));
-        EXPECT_EQ(e.db->password(), s->Suporte()->password());
+        EXPECT_TRUE(e.db->password().isEmpty()) << "no password is written in the program";
         EXPECT_FALSE(e.db->connected());
         EXPECT_FALSE(e.db->trace());
         EXPECT_EQ(e.tr->params(), QStringList({"read_committed", "rec_version", "nowait"}));
@@ -83,7 +83,8 @@ TEST_F(TSGBDTest, WithoutConfigIniEveryConnectionKeepsItsPresets)
     ASSERT_NE(s->TransSuporte(), nullptr);
     EXPECT_EQ(s->Suporte()->tag(), 0);
     EXPECT_FALSE(s->Suporte()->path().isEmpty());
-    EXPECT_FALSE(s->Suporte()->password().isEmpty());
+    EXPECT_TRUE(s->Suporte()->user().isEmpty());
+    EXPECT_TRUE(s->Suporte()->password().isEmpty());
     EXPECT_TRUE(s->RecuperarErro);
     EXPECT_FALSE(s->ErroFinal);
     EXPECT_FALSE(s->terminateRequested());
@@ -116,10 +117,40 @@ TEST_F(TSGBDTest, PlainCredentialsGoToSevenConnections)
         EXPECT_EQ(db->user(), QStringLiteral("ESTOQUE"));
         EXPECT_EQ(db->password(), QStringLiteral("s3nh@=1"));
     }
-    for (Database *db : {s->Pacsdb(), s->Suporte()}) {
-        EXPECT_EQ(db->user(), QStringLiteral("SYSDBA"));
-        EXPECT_NE(db->password(), QStringLiteral("s3nh@=1"));
+    EXPECT_EQ(s->Pacsdb()->user(), QStringLiteral("SYSDBA"));
+    EXPECT_TRUE(s->Pacsdb()->password().isEmpty());
+    EXPECT_TRUE(s->Suporte()->user().isEmpty());
+    EXPECT_TRUE(s->Suporte()->password().isEmpty());
+}
+
+// The support database logs in only with what config.ini gives it, scrambled or not.
+TEST_F(TSGBDTest, SupportLoginComesFromConfigIni)
+{
+    const QString chave = QStringLiteral("segredo");
+    const QString chaveGuardada = Criptografa(chave, Cripto::ChaveFixa.toString());
+    struct Caso {
+        const char *nome;
+        QString config;
+    };
+    const Caso casos[] = {
+        {"plain", QStringLiteral("[sgbd]\nusuario=ESTOQUE\nsenha=x\nusuariosuporte=CLIENTE\nsenhasuporte=sup@rte\n")},
+        {"scrambled with the main login's key",
+         QStringLiteral("[sgbd]\ncripto=S\nchave=%1\nusuario=%2\nsenha=%3\nusuariosuporte=%4\nsenhasuporte=%5\n")
+             .arg(chaveGuardada, Criptografa(QStringLiteral("ESTOQUE"), chave), Criptografa(QStringLiteral("x"), chave),
+                  Criptografa(QStringLiteral("CLIENTE"), chave), Criptografa(QStringLiteral("sup@rte"), chave))},
+        {"scrambled without a main login",
+         QStringLiteral("[sgbd]\ncripto=T\nchave=%1\nusuariosuporte=%2\nsenhasuporte=%3\n")
+             .arg(chaveGuardada, Criptografa(QStringLiteral("CLIENTE"), chave),
+                  Criptografa(QStringLiteral("sup@rte"), chave))},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        config(c.config + todosOsCaminhos());
+        auto s = cria();
+        EXPECT_EQ(s->Suporte()->user(), QStringLiteral("CLIENTE"));
+        EXPECT_EQ(s->Suporte()->password(), QStringLiteral("sup@rte"));
     }
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(TSGBDTest, ScrambledCredentialsWithTheStoredKey)
@@ -345,6 +376,7 @@ TEST_F(TSGBDTest, CadastroIsCommittedAtEachPost)
     }
     auto s = cria();
     s->Suporte()->setPath(arquivo);
+    s->Suporte()->setUser(QStringLiteral("SYSDBA"));
     Dataset &cadastro = s->Cadastro();
     cadastro.setParam(QStringLiteral("CNPJ"), QStringLiteral("12345678000199"));
     cadastro.open();

@@ -1,7 +1,15 @@
 #include "core/WhatsApp.h"
 
+#include "CriptografaTeste.h"
+#include "core/ContextoSistema.h"
+#include "core/CriptoConstantes.h"
+#include "core/IniFile.h"
 #include "support/HttpStub.h"
 #include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +17,32 @@ namespace {
 
 const QString Falha = QStringLiteral("Sem Comunicação com Whatsapp");
 
+const QString Chave = QStringLiteral("d3f1a7c2-0b4e-4c9a-8e21-5f6a7b8c9d0e");
+
+// The gateway on loopback and the program's config.ini holding its key.
 class WhatsAppTest : public ::testing::Test {
 protected:
-    void SetUp() override { setWhatsappGateway(stub.url()); }
-    void TearDown() override { setWhatsappGateway({}); }
+    void SetUp() override
+    {
+        setWhatsappGateway(stub.url());
+        config(QStringLiteral("[whatsapp]\napikey=") + Chave + u'\n');
+        ContextoSistema::definirAtual(&ctx);
+    }
+    void TearDown() override
+    {
+        ContextoSistema::definirAtual(nullptr);
+        setWhatsappGateway({});
+    }
+
+    void config(const QString &texto)
+    {
+        const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("config.ini"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto.toUtf8());
+        f.close();
+        ctx.setIniConfig(std::make_unique<IniFile>(arquivo));
+    }
 
     void envia()
     {
@@ -20,6 +50,8 @@ protected:
                        QStringLiteral("text"), QStringLiteral("Pedido 42"), QStringLiteral("S"));
     }
 
+    QTemporaryDir pasta;
+    ContextoSistema ctx;
     HttpStub stub;
     ScriptedPrompter prompter;
 };
@@ -36,7 +68,7 @@ TEST_F(WhatsAppTest, RequestLineAsTheGatewayReceivesIt)
     ASSERT_EQ(stub.pedidos().size(), 1u);
     const HttpStub::Pedido p = stub.pedidos().at(0);
     EXPECT_EQ(p.metodo, "GET");
-    EXPECT_EQ(p.alvo, "/api/WhatsGw/Send?apikey=6c0d4f7e-b3a9-4e1d-a5f0-9d3c8e6b2f17"
+    EXPECT_EQ(p.alvo, "/api/WhatsGw/Send?apikey=d3f1a7c2-0b4e-4c9a-8e21-5f6a7b8c9d0e"
                       "&phone_number=5571999990000"
                       "&contact_phone_number=%2B55%2071%2098888-7777"
                       "&message_custom_id=ped%2342"
@@ -95,6 +127,41 @@ TEST_F(WhatsAppTest, RedirectIsFollowed)
     ASSERT_EQ(stub.pedidos().size(), 2u);
     EXPECT_EQ(stub.pedidos().at(1).alvo, "/api/v2/Send");
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Whatsapp enviado com sucesso para nº 5571988887777")});
+}
+
+// The key comes from config.ini, scrambled or not; without one nothing is sent.
+TEST_F(WhatsAppTest, TheKeyComesFromConfigIni)
+{
+    const QString chaveIni = QStringLiteral("casco");
+    struct Caso {
+        const char *nome;
+        QString config;
+        QByteArray chave; // empty: no request
+    };
+    const Caso casos[] = {
+        {"no key", QStringLiteral("[sgbd]\ncripto=N\n"), {}},
+        {"empty key", QStringLiteral("[whatsapp]\napikey=\n"), {}},
+        {"scrambled",
+         QStringLiteral("[sgbd]\ncripto=S\nchave=") + Criptografa(chaveIni, Cripto::ChaveFixa.toString())
+             + QStringLiteral("\n[whatsapp]\napikey=") + Criptografa(Chave, chaveIni) + u'\n',
+         Chave.toLatin1()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        HttpStub gateway;
+        setWhatsappGateway(gateway.url());
+        ScriptedPrompter p;
+        config(c.config);
+        envia();
+        ASSERT_EQ(p.shown.size(), 1u);
+        if (c.chave.isEmpty()) {
+            EXPECT_EQ(p.shown[0].text, Falha);
+            EXPECT_TRUE(gateway.pedidos().empty());
+        } else {
+            ASSERT_EQ(gateway.pedidos().size(), 1u);
+            EXPECT_TRUE(gateway.pedidos().at(0).alvo.startsWith("/api/WhatsGw/Send?apikey=" + c.chave + '&'));
+        }
+    }
 }
 
 TEST_F(WhatsAppTest, RefusedConnectionShowsTheFailure)

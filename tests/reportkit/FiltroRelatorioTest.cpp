@@ -42,8 +42,8 @@ struct Ambiente {
         a.ctx.tabFiltroZelva = zelva.get();
         a.ctx.tabFiltroFin = fin.get();
         Dataset &vendedor = a.dados->Vendedor();
+        vendedor.setParam(QStringLiteral("CODIGO"), 1);
         vendedor.open();
-        vendedor.locate(QStringLiteral("CODIGO"), 1);
     }
 
     QVariant valor(const QString &sql)
@@ -463,6 +463,48 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     EXPECT_EQ(saida.chamadas, QStringList{"tela"});
     EXPECT_EQ(amb.a.prompter.shown.size(), 1u);
     EXPECT_TRUE(janela.isVisible());
+}
+
+// Closing the dialog while a code is being typed: the edit loses the focus while the dialog
+// is being torn down, and nothing of the dialog may handle it any more (the sanitizer build
+// reports a handler run on the destroyed dialog).
+TEST(FiltroRelatorioDialog, FechadaComCodigoEmEdicaoNaoTrataMaisNada)
+{
+    Ambiente amb;
+    FiltroDeTeste filtro(*amb.a.dados, amb.zelva.get(), amb.fin.get());
+    filtro.declara();
+    filtro.adicionaFaixa(FaixaFiltro::Tipo::Classe);
+    filtro.GrupoVisivel = true;
+    SaidaGravada saida;
+    filtro.setSaida(&saida);
+    const FaixaFiltro &classe = *filtro.faixa(FaixaFiltro::Tipo::Classe);
+
+    for (const char *nome : {"edClasse1", "edClasse2", "w_Codigo"}) {
+        auto *janela = new FiltroRelatorioDialog(filtro, nullptr);
+        janela->show();
+        QApplication::setActiveWindow(janela);
+        filtro.faixa(FaixaFiltro::Tipo::Classe)->TodosClick(false);
+        filtro.CheckBox4Click(false);
+        janela->atualiza();
+        auto *edit = janela->findChild<QLineEdit *>(QLatin1String(nome));
+        ASSERT_TRUE(edit && edit->isEnabled()) << nome;
+        edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit) << nome;
+        const QString antes1 = classe.codigo1, antes2 = classe.codigo2, antesProduto = filtro.w_Codigo;
+        edit->selectAll();
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        QApplication::sendEvent(edit, &tecla);
+        ASSERT_EQ(edit->text(), QStringLiteral("3")) << nome;
+
+        delete janela;
+        QApplication::processEvents();
+        EXPECT_EQ(classe.codigo1, antes1) << nome;
+        EXPECT_EQ(classe.codigo2, antes2) << nome;
+        EXPECT_EQ(filtro.w_Codigo, antesProduto) << nome;
+        EXPECT_EQ(filtro.saida(), &saida);
+    }
+    EXPECT_TRUE(amb.a.prompter.shown.empty());
 }
 
 // ---------------------------------------------------------------- end to end

@@ -125,8 +125,9 @@ TEST(MobiliaRelatorio, TituloERodapeComADadosDaEmpresaEDoUsuario)
     // The central company dataset reads the row again, as after the company register saves.
     ASSERT_DB(a.dados->MudaEmpresa(1));
     Dataset &vendedor = a.dados->Vendedor();
+    vendedor.setParam(QStringLiteral("CODIGO"), 2);
     ASSERT_DB(vendedor.open());
-    ASSERT_TRUE(vendedor.locate(QStringLiteral("CODIGO"), 2));
+    ASSERT_FALSE(vendedor.isEmpty());
 
     MemoryRowSource t;
     fillNumbered(t, 3);

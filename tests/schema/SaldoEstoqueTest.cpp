@@ -250,16 +250,21 @@ TEST_F(SaldoEstoque, RenumberingAProductCarriesItsLinesAndBalances)
     EXPECT_EQ(Convert::toDecimal(after.singleValue()), dec("11"));
 }
 
-TEST_F(SaldoEstoque, ABalanceRowWithLinesCannotBeDeleted)
+TEST_F(SaldoEstoque, ADeletedBalanceRowComesBackWithAllItsLines)
 {
     entrada(1, "10/01/2026", "10");
-    Database &z = dbs.zelva();
-    EXPECT_TRUE(recusa(z, "DELETE FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = 1").contains(QStringLiteral("E_PRODSTOK_COM_MOVIMENTO")));
-    EXPECT_TRUE(recusa(z, "DELETE FROM PRODUTOS WHERE NUMERO = 1").contains(QStringLiteral("E_PRODSTOK_COM_MOVIMENTO")));
-    EXPECT_EQ(saldo(1), dec("10"));
-    // A zeroed row of a product that never moved there goes.
-    ASSERT_DB(z.executeImmediate("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK) VALUES (0, 1, 2)"));
-    EXPECT_EQ(recusa(z, "DELETE FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = 2"), QString());
+    devolucao(1, "11/01/2026", "2");
+    ASSERT_DB(dbs.zelva().executeImmediate("DELETE FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = 1"));
+    Transaction t(dbs.zelva());
+    saida(t, 1, "12/01/2026", "3");
+    t.commit();
+    Query q(*tr);
+    q.setSql("SELECT ENTRADA, SAIDA, DEVOLUCAO, SALDO FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = 1");
+    ASSERT_DB(q.open());
+    EXPECT_EQ(q.field(0).asDecimal(), dec("10"));
+    EXPECT_EQ(q.field(1).asDecimal(), dec("3"));
+    EXPECT_EQ(q.field(2).asDecimal(), dec("2"));
+    EXPECT_EQ(q.field(3).asDecimal(), dec("9"));
 }
 
 struct Recusa {

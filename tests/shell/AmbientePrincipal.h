@@ -29,16 +29,25 @@ private:
     std::optional<QString> m_nome;
 };
 
+// The central data module's Vendedor on user `codigo`, as a login leaves it; false when there
+// is no such user.
+inline bool ficaNoUsuario(TDados &dados, int codigo)
+{
+    Dataset &vendedor = dados.Vendedor();
+    vendedor.close();
+    vendedor.setParam(QStringLiteral("CODIGO"), codigo);
+    vendedor.open();
+    return !vendedor.isEmpty();
+}
+
 // A login that always lets `codigo` in, as the login window does after a right password: the
 // central data module's Vendedor on that user, the user in the context and the status bar.
 inline std::function<bool()> loginComo(TPrincipal &principal, ContextoSistema &ctx, int codigo)
 {
     return [&principal, &ctx, codigo] {
-        Dataset &vendedor = ctx.dados->Vendedor();
-        if (!vendedor.active())
-            vendedor.open();
-        if (!vendedor.locate(QStringLiteral("CODIGO"), codigo))
+        if (!ficaNoUsuario(*ctx.dados, codigo))
             return false;
+        Dataset &vendedor = ctx.dados->Vendedor();
         ctx.UsuarioEmUso = QString::number(codigo);
         principal.setUsuario(ctx.UsuarioEmUso, vendedor.fieldByName(QStringLiteral("A_NOME")).asString());
         return true;
@@ -78,6 +87,8 @@ struct AmbientePrincipal {
     QString config;
     QString estoques;
     QString usuario;
+    // The whole config.ini instead of the one built from the test databases and the lines above.
+    std::optional<QString> configCompleto;
 
     void escreve(const QString &nome, const QString &texto)
     {
@@ -99,9 +110,11 @@ struct AmbientePrincipal {
 
     void criaPrincipal(const QStringList &argumentos)
     {
-        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n[main]\n%3\n[estoque]\n%4\n")
-                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva")),
-                                                       config, estoques));
+        escreve(QStringLiteral("config.ini"),
+                configCompleto ? *configCompleto
+                               : QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n[main]\n%3\n[estoque]\n%4\n")
+                                     .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva")), config,
+                                          estoques));
         escreve(QStringLiteral("user.ini"), QStringLiteral("[main]\n") + usuario + u'\n');
         ctx.pastaPrograma = dbs.folder();
         ctx.Encerrar = [this] { ++encerramentos; };

@@ -425,8 +425,9 @@ TEST_F(MenuComBanco, EveryItemRegistersTheProgramItNamesAtItsPosition)
 TEST_F(MenuComBanco, TheToolbarChoiceIsKeptInTheUsersRow)
 {
     Dataset &vendedor = a.dados->Vendedor();
+    vendedor.setParam("CODIGO", 1);
     ASSERT_DB(vendedor.open());
-    ASSERT_TRUE(vendedor.locate("CODIGO", 1));
+    ASSERT_FALSE(vendedor.isEmpty());
     QAction *barra = p.menu->acao(3, 0);
     ASSERT_TRUE(barra->isChecked());
 

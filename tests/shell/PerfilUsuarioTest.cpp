@@ -67,7 +67,7 @@ struct Perfil : AmbientePrincipal {
     void entra(int usuario, const QStringList &argumentos = {QStringLiteral("1")})
     {
         inicia(argumentos);
-        if (!dados->Vendedor().locate(QStringLiteral("CODIGO"), usuario))
+        if (!ficaNoUsuario(*dados, usuario))
             throw std::runtime_error("no such user");
         perfil = std::make_unique<PerfilUsuario>(ctx, *principal, janela, argumentos.value(1));
     }
@@ -278,7 +278,7 @@ struct MenuReal : AmbientePrincipal {
     void entra(int usuario)
     {
         inicia({QStringLiteral("1")});
-        if (!dados->Vendedor().locate(QStringLiteral("CODIGO"), usuario))
+        if (!ficaNoUsuario(*dados, usuario))
             throw std::runtime_error("no such user");
         PerfilUsuario perfil(ctx, *principal, *adaptador, QString());
         if (!perfil.executa())
@@ -359,7 +359,7 @@ TEST(PerfilUsuarioMenu, StartedOnTheEventLoopItRunsStepByStepAndGoes)
     MenuReal m;
     m.usuario = QStringLiteral("tela=\n");
     ASSERT_DB(m.inicia({QStringLiteral("1")}));
-    ASSERT_TRUE(m.dados->Vendedor().locate(QStringLiteral("CODIGO"), 3));
+    ASSERT_TRUE(ficaNoUsuario(*m.dados, 3));
     QPointer<PerfilUsuario> perfil = new PerfilUsuario(m.ctx, *m.principal, *m.adaptador, QString());
     perfil->inicia();
     EXPECT_TRUE(m.ctx.UsuarioEmUso.isEmpty()) << "nothing runs before the event loop";

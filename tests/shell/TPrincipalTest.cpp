@@ -363,7 +363,7 @@ TEST(TPrincipalPrimeiraAtivacao, PasswordChangeAndUnreadMailOfTheLoggedUser)
         a.inicia({QStringLiteral("1")});
         int cartas = 0, senhas = 0, perfil = 0;
         a.principal->MostraLogin = [&a] {
-            return a.dados->Vendedor().locate(QStringLiteral("CODIGO"), 2);
+            return ficaNoUsuario(*a.dados, 2);
         };
         a.principal->MostraCartas = [&cartas] { ++cartas; };
         a.principal->MostraAlteraSenha = [&senhas] { ++senhas; };
@@ -394,6 +394,72 @@ TEST(TPrincipalPrimeiraAtivacao, CancelledLoginDisconnectsAndEndsTheProgram)
     EXPECT_FALSE(a.sgbd->Fatura().connected());
     EXPECT_FALSE(a.sgbd->Zelva().connected());
     EXPECT_EQ(perfil, 0);
+}
+
+// A start that fails before the login shows why and ends the run: the main window never stays
+// open without a logged user.
+TEST(TPrincipalPrimeiraAtivacao, FailedStartEndsTheProgramWithoutALogin)
+{
+    struct Caso {
+        const char *nome;
+        // "%1": a file of the test folder that is no database; "%2": the stock database; "%3": the main one
+        const char *config;
+    };
+    const Caso casos[] = {
+        {"empty config.ini", ""},
+        {"garbage", "\x01\x02 lixo ]]] [[[ =\n\xff\xfe"},
+        {"no sections", "fatura=%2\nzelva=%2\n"},
+        {"main database that is not one", "[sgbd]\nfatura=%1\nzelva=%2\n"},
+        {"stock database that is not one", "[sgbd]\nfatura=%3\nzelva=%1\n"},
+    };
+    int abertos = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        AmbientePrincipal a;
+        a.configCompleto = QString::fromLatin1(c.config).arg(QDir(a.dbs.folder()).filePath(QStringLiteral("user.ini")),
+                                                             a.dbs.path(QStringLiteral("zelva")),
+                                                             a.dbs.path(QStringLiteral("fatura")));
+        a.criaPrincipal({QStringLiteral("1")});
+        // main() ends the run before any window when the connections cannot be configured.
+        if (a.sgbd->terminateRequested()) {
+            EXPECT_FALSE(a.prompter.shown.empty()) << "ended without telling why";
+            continue;
+        }
+        a.criaDados();
+        ++abertos;
+        int logins = 0;
+        int perfil = 0;
+        a.principal->MostraLogin = [&logins] { return ++logins > 0; };
+        a.principal->IniciaPerfil = [&perfil] { ++perfil; };
+
+        EXPECT_THROW(a.principal->FormShow(), SilentAbort);
+        EXPECT_NO_THROW(a.principal->FormActivate());
+
+        EXPECT_TRUE(a.ctx.encerramentoPedido);
+        EXPECT_EQ(a.encerramentos, 1);
+        EXPECT_FALSE(a.prompter.shown.empty()) << "ended without telling why";
+        EXPECT_EQ(logins, 0);
+        EXPECT_EQ(perfil, 0);
+        EXPECT_TRUE(a.ctx.UsuarioEmUso.isEmpty());
+    }
+    EXPECT_EQ(abertos, 2) << "the cases of databases that are none reach the main window";
+}
+
+// The login itself failing (its database unreadable) ends the run as a refused login does.
+TEST(TPrincipalPrimeiraAtivacao, ALoginThatFailsEndsTheProgram)
+{
+    AmbientePrincipal a;
+    a.inicia({QStringLiteral("1")});
+    int perfil = 0;
+    a.principal->MostraLogin = []() -> bool { throw DataError(QStringLiteral("falha no login")); };
+    a.principal->IniciaPerfil = [&perfil] { ++perfil; };
+
+    EXPECT_THROW(a.principal->FormActivate(), SilentAbort);
+
+    EXPECT_TRUE(a.ctx.encerramentoPedido);
+    EXPECT_EQ(perfil, 0);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown[0].text, QStringLiteral("falha no login"));
 }
 
 // ---------------------------------------------------------------- closing

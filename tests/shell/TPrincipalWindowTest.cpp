@@ -77,6 +77,8 @@ TEST(TPrincipalWindow, OpensWithToolbarStartPanelAndStatusBar)
     JanelaPrincipal a;
     a.abre();
     TPrincipalWindow &w = *a.janela;
+    // Maximised from its first showing, before the login.
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     ASSERT_TRUE(espera([&] { return a.ctx.UsuarioEmUso == u"1"; })) << "first activation did not run";
 
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Sistema de Estoque - HOSPITAL SÃO LUCAS LTDA"));
@@ -99,6 +101,7 @@ TEST(TPrincipalWindow, OpensWithToolbarStartPanelAndStatusBar)
         ASSERT_NE(botao, nullptr) << b[0];
         EXPECT_EQ(botao->toolTip(), QString::fromUtf8(b[1]));
         EXPECT_TRUE(botao->isVisible() && botao->isEnabled()) << b[0];
+        EXPECT_FALSE(botao->icon().isNull()) << b[0];
     }
     EXPECT_TRUE(a.prompter.shown.empty());
 }

@@ -9,6 +9,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "shell/TSenha.h"
+#include "shell/TSenhaFalhas.h"
 #include "shell/TSenhaWindow.h"
 #include "support/LdapStub.h"
 #include "support/LeitorDigitalFalso.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -68,6 +72,17 @@ struct Login : AmbientePrincipal {
         return le(Fatura, QStringLiteral("SELECT ATIVO FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toString();
     }
     QString data(int dias) const { return hoje.addDays(dias).toString(QStringLiteral("yyyy-MM-dd")); }
+
+    // A new login window over the same program, as after a restart.
+    struct Janela {
+        explicit Janela(Login &l)
+        {
+            l.senha = std::make_unique<TSenha>(l.ctx);
+            l.senha->Agora = [&l] { return QDateTime(l.hoje, QTime(12, 0)); };
+            l.senha->FormCreate();
+            l.senha->FormShow();
+        }
+    };
 
     QDate hoje;
     QDateTime agora;
@@ -222,29 +237,40 @@ TEST(TSenhaValidade, TheAdministratorIsNeverRefusedForDateOrHours)
     EXPECT_TRUE(a.prompter.shown.empty()) << a.prompter.texts().join(" | ").toStdString();
 }
 
-TEST(TSenhaTentativas, TheTenthFailureInTheWindowBlocksTheAccountLogsItAndEndsTheProgram)
+// The count lives in the main database: a restart of the program (a new login window) or
+// another workstation goes on from where the last one stopped, and each user counts alone.
+TEST(TSenhaTentativas, TheTenthFailureInARowBlocksTheUserAcrossRestartsLogsItAndEndsTheProgram)
 {
     Login a;
     ASSERT_DB(a.abre());
-    // The counter belongs to the window: five failures on one user, four on another.
-    for (int i = 0; i < 9; ++i) {
-        a.escolhe(i < 5 ? 2 : 3, QStringLiteral("Enfermagem"));
-        ASSERT_DB(a.senha->LogarClick());
-        EXPECT_TRUE(a.senha->Password().isEmpty());
-        EXPECT_EQ(a.senha->foco(), Controle::Senha);
+    const auto erra = [&a](int usuario, int vezes) {
+        for (int i = 0; i < vezes; ++i) {
+            a.escolhe(usuario, QStringLiteral("Enfermagem"));
+            ASSERT_DB(a.senha->LogarClick());
+            EXPECT_TRUE(a.senha->Password().isEmpty());
+            EXPECT_EQ(a.senha->foco(), Controle::Senha);
+        }
+    };
+    erra(3, 4);
+    erra(2, 5); // another user's failures are not user 3's
+    EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Senha Invalida. restam 5 vezes"));
+
+    // Restarted, and then on another workstation.
+    for (int janela = 0; janela < 2; ++janela) {
+        Login::Janela nova(a);
+        erra(3, janela == 0 ? 3 : 2);
     }
     EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Senha Invalida. restam 1 vezes"));
-    EXPECT_EQ(a.prompter.shown.size(), 9u);
-    EXPECT_EQ(a.ativo(2), QStringLiteral("S"));
+    EXPECT_EQ(a.senha->vezes(), 9);
     EXPECT_EQ(a.ativo(3), QStringLiteral("S"));
-    EXPECT_FALSE(a.senha->fechada());
     EXPECT_FALSE(a.ctx.encerramentoPedido);
     EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")).toInt(), 0);
+    const int mensagens = int(a.prompter.shown.size());
 
     a.escolhe(3, QStringLiteral("enfermagen"));
     ASSERT_DB(a.senha->LogarClick());
 
-    EXPECT_EQ(a.prompter.texts().mid(9),
+    EXPECT_EQ(a.prompter.texts().mid(mensagens),
               (QStringList{QStringLiteral("Senha Bloqueada. Entre em contato com com o Adminsitrador do Sistema"),
                            QStringLiteral("Senha Invalida. restam 0 vezes")}));
     EXPECT_EQ(a.ativo(3), QStringLiteral("B"));
@@ -262,9 +288,166 @@ TEST(TSenhaTentativas, TheTenthFailureInTheWindowBlocksTheAccountLogsItAndEndsTh
     EXPECT_EQ(q.value("VERSAO").toString(), QStringLiteral("Estoque-2.3.4*"));
     q.next();
     EXPECT_TRUE(q.eof());
+    q.close();
     EXPECT_TRUE(a.ctx.encerramentoPedido);
     EXPECT_EQ(a.encerramentos, 1);
     EXPECT_EQ(a.senha->resultado(), TSenha::Cancela);
+    // The block carries the refusal from now on; an administrator who lifts it gives ten more.
+    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT COUNT(*) FROM Z_FALHAS_LOGIN WHERE USUARIO = 3")).toInt(), 0);
+    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 2")).toInt(), 5);
+}
+
+// A right password ends the run of failures.
+TEST(TSenhaTentativas, ALoginClearsTheCount)
+{
+    Login a;
+    ASSERT_DB(a.abre());
+    for (int i = 0; i < 9; ++i) {
+        a.escolhe(3, QStringLiteral("errada"));
+        ASSERT_DB(a.senha->LogarClick());
+    }
+    a.escolhe(3, QStringLiteral("enfermagem"));
+    ASSERT_DB(a.senha->LogarClick());
+    ASSERT_EQ(a.senha->resultado(), TSenha::Ok);
+
+    Login::Janela outra(a);
+    a.escolhe(3, QStringLiteral("errada"));
+    ASSERT_DB(a.senha->LogarClick());
+    EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Senha Invalida. restam 9 vezes"));
+    EXPECT_EQ(a.ativo(3), QStringLiteral("S"));
+}
+
+// Blocked by the flag or by a count another workstation reached: wrong and right passwords get
+// the one answer, nothing is counted and a directory account's directory is not asked.
+TEST(TSenhaTentativas, ABlockedUserGetsOneAnswerWhateverThePassword)
+{
+    LdapStub ldap;
+    ldap.aceita("joao@127.0.0.1", "diretorio-2024");
+    struct Caso {
+        const char *nome;
+        const char *sql;
+    };
+    const Caso casos[] = {
+        {"ATIVO B", "UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = %1"},
+        {"ten failures elsewhere", "INSERT INTO Z_FALHAS_LOGIN (USUARIO, FALHAS) VALUES (%1, 10)"},
+    };
+    for (const Caso &c : casos) {
+        for (const int usuario : {2, 3}) {
+            SCOPED_TRACE(std::string(c.nome) + " user " + std::to_string(usuario));
+            Login a;
+            if (usuario == 3)
+                a.executa(Fatura,
+                          QStringLiteral("UPDATE USUARIOS SET USUARIOAD = '%1\\joao' WHERE CODIGO = 3").arg(ldap.dominio()));
+            ASSERT_DB(a.abre());
+            a.executa(Fatura, QString::fromLatin1(c.sql).arg(usuario));
+            const QString certa = usuario == 2 ? QStringLiteral("farmacia") : QStringLiteral("diretorio-2024");
+            QStringList respostas;
+            for (const QString &digitada : {certa, QStringLiteral("errada")}) {
+                a.escolhe(usuario, digitada);
+                EXPECT_THROW(a.senha->LogarClick(), SilentAbort);
+                a.escolhe(usuario, digitada);
+                EXPECT_THROW(a.enter(), SilentAbort);
+            }
+            EXPECT_EQ(a.prompter.texts(),
+                      (QStringList{QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema#"),
+                                   QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema"),
+                                   QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema#"),
+                                   QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema")}));
+            EXPECT_FALSE(a.senha->fechada());
+            EXPECT_FALSE(a.ctx.encerramentoPedido);
+            EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT COALESCE(MAX(FALHAS), 0) FROM Z_FALHAS_LOGIN")).toInt(),
+                      QLatin1String(c.nome) == u"ATIVO B" ? 0 : 10);
+        }
+    }
+    EXPECT_TRUE(ldap.binds().empty());
+}
+
+// Workstations failing for one user at the same moment lose no failure.
+TEST(TSenhaTentativas, SimultaneousFailuresAllCount)
+{
+    TestDatabases dbs(TestDatabases::Content::Demo);
+    const QString caminho = dbs.path(QStringLiteral("fatura"));
+    constexpr int Estacoes = 4;
+    constexpr int Cada = 15;
+    std::vector<std::thread> estacoes;
+    std::atomic<int> erros{0};
+    for (int e = 0; e < Estacoes; ++e) {
+        estacoes.emplace_back([&] {
+            try {
+                Database banco(QStringLiteral("estacao"));
+                banco.setPath(caminho);
+                TSenhaFalhas falhas(banco);
+                for (int i = 0; i < Cada; ++i)
+                    falhas.registra(3);
+            } catch (...) {
+                ++erros;
+            }
+        });
+    }
+    for (std::thread &t : estacoes)
+        t.join();
+    EXPECT_EQ(erros.load(), 0);
+    Transaction tr(dbs.fatura());
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 3"));
+    EXPECT_EQ(q.singleValue().toInt(), Estacoes * Cada);
+}
+
+// A main database from before the table gets it on the first login window.
+TEST(TSenhaTentativas, AnOlderMainDatabaseGetsTheTable)
+{
+    Login a;
+    a.executa(Fatura, QStringLiteral("DROP TABLE Z_FALHAS_LOGIN"));
+    ASSERT_DB(a.abre());
+    a.escolhe(3, QStringLiteral("errada"));
+    ASSERT_DB(a.senha->LogarClick());
+    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 3")).toInt(), 1);
+}
+
+// A login asked again during the run (a company that asks at guarded actions) and cancelled or
+// refused leaves the logged user in place: the window's own choice of user is not a login.
+TEST(TSenhaTentativas, ALoginCancelledLaterInTheRunKeepsTheLoggedUser)
+{
+    Login a;
+    ASSERT_DB(a.abre());
+    ASSERT_DB(a.digitaCodigo(QStringLiteral("3")));
+    a.senha->setSenha(QStringLiteral("enfermagem"));
+    ASSERT_DB(a.senha->LogarClick());
+    ASSERT_EQ(a.senha->resultado(), TSenha::Ok);
+
+    for (const char *como : {"Sair", "wrong password", "window destroyed"}) {
+        SCOPED_TRACE(como);
+        {
+            Login::Janela outra(a);
+            EXPECT_EQ(a.vendedor(), 1) << "the window stands on the first name of its list";
+            if (QLatin1String(como) == u"Sair") {
+                a.senha->SairClick();
+            } else if (QLatin1String(como) == u"wrong password") {
+                a.escolhe(1, QStringLiteral("chute"));
+                ASSERT_DB(a.senha->LogarClick());
+                EXPECT_EQ(a.vendedor(), 1);
+                a.senha->SairClick();
+            }
+            a.senha.reset();
+        }
+        EXPECT_EQ(a.vendedor(), 3);
+        EXPECT_EQ(a.dados->VendedorCODIGO(), 3);
+    }
+}
+
+// The name list holds codes and names; only the chosen user's row is read, passwords included.
+TEST(TSenhaTentativas, OnlyTheChosenUsersRowIsRead)
+{
+    Login a;
+    ASSERT_DB(a.abre());
+    EXPECT_EQ(a.senha->usuarios().size(), 3);
+    EXPECT_EQ(a.dados->Vendedor().recordCount(), 1);
+    a.escolhe(2, QStringLiteral("farmacia"));
+    EXPECT_EQ(a.dados->Vendedor().recordCount(), 1);
+    EXPECT_EQ(a.vendedor(), 2);
+    ASSERT_DB(a.digitaCodigo(QStringLiteral("3")));
+    EXPECT_EQ(a.dados->Vendedor().recordCount(), 1);
+    EXPECT_EQ(a.vendedor(), 3);
 }
 
 TEST(TSenhaSenha, CaseMattersAndAnEmptyPasswordPassesOnlyByClick)

@@ -52,6 +52,8 @@ int inteiro(const QByteArray &bytes)
     return v;
 }
 
+const QByteArray OidStartTls = QByteArrayLiteral("1.3.6.1.4.1.1466.20037");
+
 QByteArray tlv(unsigned char tag, const QByteArray &conteudo)
 {
     QByteArray r(1, char(tag));
@@ -69,8 +71,20 @@ QByteArray tlv(unsigned char tag, const QByteArray &conteudo)
 
 } // namespace
 
-LdapStub::LdapStub() : m_servidor(false, [this](ServidorLoopback::Conexao &c) { atende(c); })
+LdapStub::LdapStub(Modo modo, ServidorLoopback::Certificado certificado)
+    : m_modo(modo), m_servidor(modo == Modo::Ldaps, [this](ServidorLoopback::Conexao &c) { atende(c); }, certificado)
 {
+}
+
+QString LdapStub::dominio() const
+{
+    return (m_modo == Modo::Ldaps ? QStringLiteral("ldaps://") : QString()) + QStringLiteral("127.0.0.1:%1").arg(porta());
+}
+
+int LdapStub::startTls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_startTls;
 }
 
 void LdapStub::aceita(const QByteArray &nome, const QByteArray &senha)
@@ -100,13 +114,26 @@ void LdapStub::atende(ServidorLoopback::Conexao &c)
         const Tlv &operacao = partes[1];
         if (operacao.tag == 0x42) // unbind
             return;
-        if (operacao.tag != 0x60) { // anything but a bind: protocol error, as a real server would
+        if (operacao.tag == 0x77 && m_modo == Modo::StartTls && !c.tls()) { // extended: StartTLS
+            const std::vector<Tlv> pedido = elementos(operacao.conteudo);
+            if (!pedido.empty() && pedido[0].conteudo == OidStartTls) {
+                const QByteArray ok = tlv(0x0a, QByteArray(1, 0)) + tlv(0x04, {}) + tlv(0x04, {}) + tlv(0x8a, OidStartTls);
+                c.escreve(tlv(0x30, tlv(0x02, id) + tlv(0x78, ok)));
+                if (!c.iniciaTls())
+                    return;
+                std::lock_guard lock(m_mutex);
+                ++m_startTls;
+                continue;
+            }
+        }
+        if (operacao.tag != 0x60) { // anything else but a bind: protocol error, as a real server would
             const QByteArray erro = tlv(0x0a, QByteArray(1, 2)) + tlv(0x04, {}) + tlv(0x04, {});
             c.escreve(tlv(0x30, tlv(0x02, id) + tlv(0x78, erro)));
             continue;
         }
         const std::vector<Tlv> campos = elementos(operacao.conteudo);
         Bind b;
+        b.tls = c.tls();
         if (campos.size() >= 3) {
             b.versao = inteiro(campos[0].conteudo);
             b.nome = campos[1].conteudo;

@@ -1,11 +1,16 @@
 #include "support/ServidorLoopback.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,38 +23,101 @@
 
 namespace {
 
-// A key and a self-signed certificate made on first use and kept for the process.
-SSL_CTX *contextoTls()
-{
-    static SSL_CTX *contexto = [] {
-        EVP_PKEY *chave = EVP_EC_gen("P-256");
-        X509 *cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
-        X509_set_pubkey(cert, chave);
-        X509_NAME *nome = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("localhost"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(cert, nome);
-        X509V3_CTX v3;
-        X509V3_set_ctx_nodb(&v3);
-        X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
-        X509_EXTENSION *san = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
-        X509_add_ext(cert, san, -1);
-        X509_EXTENSION_free(san);
-        X509_sign(cert, chave, EVP_sha256());
+struct Emissor {
+    EVP_PKEY *chave = nullptr;
+    X509 *certificado = nullptr;
+};
 
-        SSL_CTX *c = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_set_min_proto_version(c, TLS1_2_VERSION);
-        if (SSL_CTX_use_certificate(c, cert) != 1 || SSL_CTX_use_PrivateKey(c, chave) != 1)
-            throw std::runtime_error("loopback TLS certificate not accepted");
-        X509_free(cert);
-        EVP_PKEY_free(chave);
-        return c;
+void adicionaExtensao(X509 *cert, X509 *emissor, int nid, const char *valor)
+{
+    X509V3_CTX v3;
+    X509V3_set_ctx_nodb(&v3);
+    X509V3_set_ctx(&v3, emissor, cert, nullptr, nullptr, 0);
+    X509_EXTENSION *ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, valor);
+    if (!ext)
+        throw std::runtime_error("loopback TLS: bad certificate extension");
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+}
+
+// The names a client may check the loopback server under: the directory library checks
+// "localhost" as this machine's own name.
+QByteArray nomesDoServidor()
+{
+    QByteArray nomes = "DNS:localhost,IP:127.0.0.1";
+    char maquina[256] = {};
+    if (::gethostname(maquina, sizeof maquina - 1) == 0 && *maquina) {
+        nomes += QByteArray(",DNS:") + maquina;
+        addrinfo dica{};
+        dica.ai_flags = AI_CANONNAME;
+        addrinfo *r = nullptr;
+        if (::getaddrinfo(maquina, nullptr, &dica, &r) == 0 && r) {
+            if (r->ai_canonname && qstrcmp(r->ai_canonname, maquina) != 0)
+                nomes += QByteArray(",DNS:") + r->ai_canonname;
+            ::freeaddrinfo(r);
+        }
+    }
+    return nomes;
+}
+
+// A certificate for `nome` with `chave`, signed by `emissor` (itself when null).
+X509 *certificado(EVP_PKEY *chave, const char *nome, long serie, const Emissor *emissor, bool ca)
+{
+    X509 *cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), serie);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, chave);
+    X509_NAME *sujeito = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(sujeito, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(nome), -1, -1, 0);
+    X509_set_issuer_name(cert, emissor ? X509_get_subject_name(emissor->certificado) : sujeito);
+    X509 *assina = emissor ? emissor->certificado : cert;
+    if (ca) {
+        adicionaExtensao(cert, assina, NID_basic_constraints, "critical,CA:TRUE");
+        adicionaExtensao(cert, assina, NID_key_usage, "critical,keyCertSign,cRLSign");
+        adicionaExtensao(cert, assina, NID_subject_key_identifier, "hash");
+    } else {
+        adicionaExtensao(cert, assina, NID_basic_constraints, "critical,CA:FALSE");
+        adicionaExtensao(cert, assina, NID_ext_key_usage, "serverAuth");
+        adicionaExtensao(cert, assina, NID_subject_alt_name, nomesDoServidor().constData());
+    }
+    X509_sign(cert, emissor ? emissor->chave : chave, EVP_sha256());
+    return cert;
+}
+
+// The test run's CA, made on first use and kept for the process.
+const Emissor &caDeTeste()
+{
+    static const Emissor ca = [] {
+        Emissor e;
+        e.chave = EVP_EC_gen("P-256");
+        e.certificado = certificado(e.chave, "Zelvaro Test CA", 1, nullptr, true);
+        return e;
     }();
-    return contexto;
+    return ca;
+}
+
+SSL_CTX *contextoServidor(X509 *cert, EVP_PKEY *chave)
+{
+    SSL_CTX *c = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(c, TLS1_2_VERSION);
+    if (SSL_CTX_use_certificate(c, cert) != 1 || SSL_CTX_use_PrivateKey(c, chave) != 1)
+        throw std::runtime_error("loopback TLS certificate not accepted");
+    return c;
+}
+
+SSL_CTX *contextoTls(ServidorLoopback::Certificado tipo)
+{
+    static SSL_CTX *daCa = [] {
+        EVP_PKEY *chave = EVP_EC_gen("P-256");
+        return contextoServidor(certificado(chave, "localhost", 2, &caDeTeste(), false), chave);
+    }();
+    static SSL_CTX *estranho = [] {
+        EVP_PKEY *chave = EVP_EC_gen("P-256");
+        return contextoServidor(certificado(chave, "localhost", 3, nullptr, false), chave);
+    }();
+    return tipo == ServidorLoopback::Certificado::DaCaDeTeste ? daCa : estranho;
 }
 
 int abreEscuta(quint16 &porta)
@@ -109,6 +177,21 @@ QByteArray ServidorLoopback::Conexao::le(qsizetype n)
     return r;
 }
 
+bool ServidorLoopback::Conexao::iniciaTls()
+{
+    if (m_ssl || m_fim)
+        return false;
+    m_buffer.clear();
+    SSL *ssl = SSL_new(static_cast<SSL_CTX *>(m_contexto));
+    SSL_set_fd(ssl, m_socket);
+    m_ssl = ssl;
+    if (SSL_accept(ssl) != 1) {
+        m_fim = true;
+        return false;
+    }
+    return true;
+}
+
 void ServidorLoopback::Conexao::escreve(const QByteArray &dados)
 {
     qsizetype feito = 0;
@@ -122,14 +205,13 @@ void ServidorLoopback::Conexao::escreve(const QByteArray &dados)
     }
 }
 
-ServidorLoopback::ServidorLoopback(bool tls, Atendimento atendimento)
-    : m_tls(tls), m_atendimento(std::move(atendimento))
+ServidorLoopback::ServidorLoopback(bool tls, Atendimento atendimento, Certificado certificado)
+    : m_tls(tls), m_certificado(certificado), m_atendimento(std::move(atendimento))
 {
     // A client that hangs up while TLS writes must not end the test process.
     static std::once_flag once;
     std::call_once(once, [] { ::signal(SIGPIPE, SIG_IGN); });
-    if (m_tls)
-        contextoTls();
+    contextoTls(m_certificado);
     m_escuta = abreEscuta(m_porta);
     m_thread = std::thread([this] { serve(); });
 }
@@ -156,13 +238,14 @@ void ServidorLoopback::serve()
         ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &limite, sizeof limite);
         Conexao c;
         c.m_socket = s;
-        SSL *ssl = nullptr;
+        c.m_contexto = contextoTls(m_certificado);
         bool pronta = true;
         if (m_tls) {
-            ssl = SSL_new(contextoTls());
+            SSL *ssl = SSL_new(contextoTls(m_certificado));
             SSL_set_fd(ssl, s);
             c.m_ssl = ssl;
             pronta = SSL_accept(ssl) == 1;
+            c.m_fim = !pronta;
         }
         if (pronta) {
             try {
@@ -170,8 +253,8 @@ void ServidorLoopback::serve()
             } catch (...) {
             }
         }
-        if (ssl) {
-            if (pronta)
+        if (SSL *ssl = static_cast<SSL *>(c.m_ssl)) {
+            if (!c.m_fim)
                 SSL_shutdown(ssl);
             SSL_free(ssl);
             ERR_clear_error();
@@ -185,4 +268,21 @@ quint16 PortaSemServidor()
     quint16 porta = 0;
     ::close(abreEscuta(porta));
     return porta;
+}
+
+QString ConfiaNaCaDeTeste()
+{
+    static const QString caminho = [] {
+        // Kept for the process; removed with the temporary folder's other leftovers.
+        static QTemporaryDir pasta;
+        const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("ca-de-teste.pem"));
+        BIO *saida = BIO_new_file(arquivo.toLocal8Bit().constData(), "w");
+        if (!saida || PEM_write_bio_X509(saida, caDeTeste().certificado) != 1)
+            throw std::runtime_error("cannot write the test CA");
+        BIO_free(saida);
+        for (const char *variavel : {"SSL_CERT_FILE", "CURL_CA_BUNDLE", "LDAPTLS_CACERT"})
+            qputenv(variavel, arquivo.toLocal8Bit());
+        return arquivo;
+    }();
+    return caminho;
 }

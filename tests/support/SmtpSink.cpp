@@ -4,9 +4,22 @@
 #include <QStringDecoder>
 #include <QUrl>
 
-SmtpSink::SmtpSink(Modo modo)
-    : m_servidor(modo == Modo::TlsImplicito, [this](ServidorLoopback::Conexao &c) { atende(c); })
+SmtpSink::SmtpSink(Modo modo, ServidorLoopback::Certificado certificado)
+    : m_modo(modo),
+      m_servidor(modo == Modo::TlsImplicito, [this](ServidorLoopback::Conexao &c) { atende(c); }, certificado)
 {
+}
+
+int SmtpSink::loginsEmClaro() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_loginsEmClaro;
+}
+
+int SmtpSink::startTls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_startTls;
 }
 
 void SmtpSink::exigeLogin(const QByteArray &usuario, const QByteArray &senha)
@@ -106,11 +119,28 @@ void SmtpSink::atende(ServidorLoopback::Conexao &c)
         const QByteArray argumentos = espaco < 0 ? QByteArray() : linha.mid(espaco + 1);
         if (verbo == "EHLO") {
             m.ehlo = argumentos;
-            c.escreve("250-sink.localhost\r\n250-AUTH PLAIN LOGIN\r\n250 8BITMIME\r\n");
+            const bool ofereceStartTls = m_modo == Modo::StartTls && !c.tls();
+            c.escreve(QByteArray("250-sink.localhost\r\n") + (ofereceStartTls ? "250-STARTTLS\r\n" : "")
+                      + "250-AUTH PLAIN LOGIN\r\n250 8BITMIME\r\n");
+        } else if (verbo == "STARTTLS" && m_modo == Modo::StartTls && !c.tls()) {
+            c.escreve("220 ready to start TLS\r\n");
+            if (!c.iniciaTls())
+                return;
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_startTls;
+            }
+            // The client starts over after the handshake.
+            m = Mensagem();
+            m.tls = true;
         } else if (verbo == "HELO") {
             m.ehlo = argumentos;
             c.escreve("250 sink.localhost\r\n");
         } else if (verbo == "AUTH") {
+            if (!c.tls()) {
+                std::lock_guard lock(m_mutex);
+                ++m_loginsEmClaro;
+            }
             autentica(c, argumentos, m);
         } else if (verbo == "MAIL") {
             m.remetente = enderecoEntreSinais(argumentos);

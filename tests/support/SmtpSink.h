@@ -14,7 +14,9 @@
 // An SMTP server on loopback for tests: it answers EHLO (offering AUTH PLAIN and LOGIN), AUTH,
 // MAIL, RCPT, DATA, RSET, NOOP and QUIT, and records each message it is given, before it
 // answers the end of DATA, so the record is complete when the client's send returns. With
-// Modo::TlsImplicito the connection is TLS from the first byte (as on port 465).
+// Modo::TlsImplicito the connection is TLS from the first byte (as on port 465); with
+// Modo::StartTls it offers STARTTLS and turns the connection to TLS when asked. The
+// certificate is the test CA's unless Certificado::NaoConfiavel is asked for.
 // What it refuses is set before the client connects.
 //
 //   SmtpSink sink;
@@ -24,7 +26,7 @@
 //   MimeLido mime = LeMime(m.dados);
 class SmtpSink {
 public:
-    enum class Modo { Simples, TlsImplicito };
+    enum class Modo { Simples, TlsImplicito, StartTls };
 
     struct Mensagem {
         bool tls = false;
@@ -40,7 +42,8 @@ public:
         bool aceita = true;
     };
 
-    explicit SmtpSink(Modo modo = Modo::Simples);
+    explicit SmtpSink(Modo modo = Modo::Simples,
+                      ServidorLoopback::Certificado certificado = ServidorLoopback::Certificado::DaCaDeTeste);
 
     quint16 porta() const { return m_servidor.porta(); }
     int conexoes() const { return m_servidor.conexoes(); }
@@ -53,13 +56,20 @@ public:
     void recusaMensagens();
 
     std::vector<Mensagem> mensagens() const;
+    // AUTH commands that arrived over a connection without TLS.
+    int loginsEmClaro() const;
+    // STARTTLS commands that turned a connection to TLS.
+    int startTls() const;
 
 private:
     void atende(ServidorLoopback::Conexao &c);
     bool autentica(ServidorLoopback::Conexao &c, const QByteArray &argumentos, Mensagem &m);
 
+    Modo m_modo;
     mutable std::mutex m_mutex;
     std::vector<Mensagem> m_mensagens;
+    int m_loginsEmClaro = 0;
+    int m_startTls = 0;
     bool m_exigeLogin = false;
     QByteArray m_usuario;
     QByteArray m_senha;

@@ -5,6 +5,7 @@
 #include "core/ContextoSistema.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/AparenciaPrograma.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
@@ -117,7 +118,7 @@ protected:
     ContextoSistema ctx;
 };
 
-TEST_F(FigurasTest, MissingOrBrokenPicturesLeaveTheButtonsWithoutOne)
+TEST_F(FigurasTest, MissingOrBrokenPicturesGiveTheButtonsTheThemesPicture)
 {
     for (const QString &nome : {u"primeiro.bmp"_s, u"menosUm.bmp"_s, u"maisUm.bmp"_s, u"incluir.bmp"_s,
                                 u"alterar.bmp"_s, u"gravar.bmp"_s})
@@ -132,9 +133,19 @@ TEST_F(FigurasTest, MissingOrBrokenPicturesLeaveTheButtonsWithoutOne)
     std::array<QPushButton, 9> botoes;
     ASSERT_NO_THROW(CarregaFigurasBotoes(&botoes[0], &botoes[1], &botoes[2], &botoes[3], &botoes[4], &botoes[5],
                                          &botoes[6], &botoes[7], &botoes[8]));
-    const bool comFigura[] = {true, true, true, false, true, true, false, true, true};
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(!botoes[size_t(i)].icon().isNull(), comFigura[i]) << "button " << i;
+    auto imagem = [](const QIcon &icone) { return icone.pixmap(QSize(16, 16)).toImage(); };
+    QImage daPasta(16, 16, QImage::Format_RGB32);
+    daPasta.fill(Qt::blue);
+    const QImage tema[] = {imagem(figuraDoTema(u"go-last"_s, QStyle::SP_MediaSkipForward)),
+                           imagem(figuraDoTema(u"edit-delete"_s, QStyle::SP_TrashIcon))};
+    for (int i = 0; i < 9; ++i) {
+        const QImage vista = imagem(botoes[size_t(i)].icon());
+        ASSERT_FALSE(vista.isNull()) << "button " << i;
+        if (i == 3 || i == 6)
+            EXPECT_EQ(vista, tema[i == 6]) << "button " << i;
+        else
+            EXPECT_EQ(vista.pixelColor(8, 8), QColor(Qt::blue)) << "button " << i;
+    }
 
     const QImage cancelar = botoes[8].icon().pixmap(QSize(16, 16)).toImage();
     ASSERT_EQ(cancelar.size(), QSize(16, 16));

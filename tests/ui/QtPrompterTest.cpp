@@ -3,15 +3,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -187,6 +191,50 @@ TEST_F(QtPrompterTest, DefaultButtonIsTheOneAsked)
                                Prompter::No),
               Prompter::mrNo);
     EXPECT_EQ(text, QString::fromUtf8("&Não"));
+}
+
+TEST_F(QtPrompterTest, BoxesOpenCentredOnTheirWindow)
+{
+    // A frameless login-like dialog away from the screen's centre, and a box of each kind over
+    // it: while it is the active window, and while the focus has not reached it yet.
+    QDialog janela(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    janela.setGeometry(330, 260, 420, 300);
+    janela.show();
+    janela.activateWindow();
+    QElapsedTimer espera;
+    espera.start();
+    while (!janela.isActiveWindow() && espera.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(janela.isActiveWindow());
+    const QPoint centro = janela.frameGeometry().center();
+
+    for (bool ativa : {true, false}) {
+        if (!ativa)
+            QApplication::setActiveWindow(nullptr);
+        const QString textos[] = {u"Senha Invalida. restam 9 vezes"_s,
+                                  u"Usuário não Encontrado!\rUma segunda linha bem mais longa que a primeira"_s};
+        for (const QString &texto : textos) {
+            QWidget *dono = nullptr;
+            QRect onde;
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                dono = box->parentWidget();
+                onde = box->frameGeometry();
+                box->buttons().constFirst()->click();
+            });
+            prompter.error(texto);
+            EXPECT_EQ(dono, &janela) << "active " << ativa;
+            EXPECT_LE((onde.center() - centro).manhattanLength(), 1) << onde.x() << "," << onde.y();
+        }
+
+        QRect onde;
+        whenShown<QInputDialog>([&](QInputDialog *dlg) {
+            onde = dlg->frameGeometry();
+            dlg->reject();
+        });
+        QString valor;
+        prompter.input(u"Senha"_s, u"Digite a senha do supervisor"_s, valor, true);
+        EXPECT_LE((onde.center() - centro).manhattanLength(), 1) << onde.x() << "," << onde.y();
+    }
 }
 
 TEST_F(QtPrompterTest, InputBoxMasksWhenAskedAndReturnsTheTypedText)

@@ -1,10 +1,9 @@
 // A workstation that keeps posting: an exit and an entry of one product in one stock per
 // transaction, committed, and a line "ok" on its output after each commit. Transactions do not
-// wait for locks, as the program's; with "mixed" every second one waits (as isql and other
-// clients do). A lock conflict rolls back and tries again; any other error ends it with exit
-// code 1. Used by the tests that kill copies of it.
+// wait for locks, as the program's; a lock conflict rolls back and tries again; any other error
+// ends it with exit code 1. Used by the tests that kill copies of it.
 //
-//   posting_worker DATABASE PRODUCT STOCK [mixed]
+//   posting_worker DATABASE PRODUCT STOCK
 
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -22,15 +21,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4 && args.size() != 5) {
-        std::fprintf(stderr, "usage: posting_worker DATABASE PRODUCT STOCK [mixed]\n");
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: posting_worker DATABASE PRODUCT STOCK\n");
         return 2;
     }
     Database db(QStringLiteral("zelva"));
     db.setPath(args.at(1));
     const int produto = args.at(2).toInt();
     const QString estoque = args.at(3);
-    const bool misto = args.value(4) == u"mixed";
     try {
         Transaction cabecalhos(db);
         Query s1(cabecalhos);
@@ -47,10 +45,8 @@ int main(int argc, char **argv)
         const int entrada = e1.fieldByName(QStringLiteral("NUMERO")).asInteger();
         cabecalhos.commit();
 
-        for (long n = 0;; ++n) {
+        for (;;) {
             Transaction tr(db);
-            if (misto && n % 2)
-                tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait")});
             try {
                 Query saidaLinha(tr);
                 saidaLinha.setSql(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) "

@@ -1,0 +1,28 @@
+/* Small code tables of the catalogue that the stock registers keep: the payment forms of the
+   clients and suppliers register and the human-body systems under which the pharmaceutical
+   guide records a product's adverse reactions. Keys come from their generators. */
+
+CREATE TABLE FORMAPAGAMENTO (
+    INDICE              INTEGER NOT NULL,
+    CODIGO              VARCHAR(2),
+    NOME                VARCHAR(40),
+    CONSTRAINT PK_FORMAPAGAMENTO PRIMARY KEY (INDICE)
+);
+
+CREATE TABLE SISTEMAHUMANO (
+    INDICE              INTEGER NOT NULL,
+    NOME                VARCHAR(50),
+    CONSTRAINT PK_SISTEMAHUMANO PRIMARY KEY (INDICE)
+);
+
+CREATE SEQUENCE GEN_FORMAPAGAMENTO;
+CREATE SEQUENCE GEN_SISTEMAHUMANO;
+
+SET TERM ^ ;
+
+CREATE TRIGGER FORMAPAGAMENTO_BI FOR FORMAPAGAMENTO ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN NEW.INDICE = GEN_ID(GEN_FORMAPAGAMENTO, 1); END^
+CREATE TRIGGER SISTEMAHUMANO_BI FOR SISTEMAHUMANO ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN NEW.INDICE = GEN_ID(GEN_SISTEMAHUMANO, 1); END^
+
+SET TERM ; ^

@@ -1,0 +1,371 @@
+// Rules of the finance titles (CPR1, instalments CPR2, apportionment CPR3) that the stock
+// system writes into the finance database: defaults and audit columns, refusals of changes to
+// titles already settled, exported or paid, and the clean-up of what pointed to a deleted title.
+//
+// Clean-ups that other rows depend on (freeing the stock entry a title came from, the billing
+// closing, the instalment group) run only once the post or the delete has succeeded: a
+// cancelled edit or a refused delete leaves every database as it was.
+
+#include "core/TDados.h"
+
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDadosInterno.h"
+#include "core/TSGBD.h"
+#include "data/Dataset.h"
+#include "data/Query.h"
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+
+using namespace tdados;
+
+namespace {
+
+// Installations (by the company's tax number, digits only) allowed to change titles already
+// exported to accounting.
+const QStringList CnpjsAlteramContabilizado = {};
+
+// Formats the digits of `texto` into `mascara`, whose '9' are digit places.
+QString mascara(const QString &texto, const QString &mascara)
+{
+    QString digitos;
+    for (QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+    QString saida;
+    qsizetype i = 0;
+    for (QChar m : mascara) {
+        if (m == u'9')
+            saida += i < digitos.size() ? digitos.at(i++) : QChar(u' ');
+        else
+            saida += m;
+    }
+    return saida;
+}
+
+void executa(Transaction &tr, const QString &sql, const QVariant &valor)
+{
+    Query q(tr);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("VALOR"), valor);
+    q.exec();
+}
+
+} // namespace
+
+bool TDados::usuarioSuper()
+{
+    const int usuario = VendedorCODIGO();
+    if (usuario == 1)
+        return true;
+    Query q(transacaoDe(Banco::Fatura));
+    q.setSql(QStringLiteral("SELECT SUPERACESSO FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), usuario);
+    q.open();
+    const bool super = !q.eof() && q.field(0).asString() == u"S";
+    q.close();
+    return super;
+}
+
+void TDados::instalaRegrasFinanceiro(Componente c, Dataset &ds)
+{
+    using C = Componente;
+    switch (c) {
+    case C::CPR1:
+        for (const char *campo : {"TipoLancamento", "CNPJ"})
+            ds.addCalculatedField(QLatin1String(campo), FieldType::String, 30);
+        for (const char *campo : {"TOTAL", "DIFERENCA1", "DIFERENCA2"})
+            ds.addCalculatedField(QLatin1String(campo), FieldType::Numeric).setScale(2);
+        ds.onCalcFields.addRule([this](Dataset &d) { CPR1CalcFields(d); });
+        ds.afterInsert.addRule([this](Dataset &d) { CPR1AfterInsert(d); });
+        ds.beforePost.addRule([this](Dataset &d) { CPR1BeforePost(d); });
+        ds.afterPost.addRule([this](Dataset &d) { CPR1AfterPost(d); });
+        ds.afterOpen.addRule([this](Dataset &) {
+            if (!CPR2().active())
+                CPR2().open();
+            if (!CPR3().active())
+                CPR3().open();
+        });
+        ds.beforeEdit.addRule([this](Dataset &d) { CPR1BeforeEdit(d); });
+        ds.afterEdit.addRule([this](Dataset &d) {
+            poe(d, "USER2", VendedorCODIGO());
+            poe(d, "DATAUSER2", agora());
+            poe(d, "IP1", m_ctx.IPMaquina);
+            poe(d, "VERSAO1", m_ctx.VersaoSistema);
+        });
+        ds.afterCancel.addRule([this](Dataset &) { m_cpr1.grupo.clear(); });
+        ds.beforeDelete.addRule([this](Dataset &d) { CPR1BeforeDelete(d); });
+        ds.afterDelete.addRule([this](Dataset &d) { CPR1AfterDelete(d); });
+        break;
+    case C::CPR2:
+        ds.afterPost.addRule([this](Dataset &d) {
+            const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
+            d.close();
+            d.open();
+            d.locate(QStringLiteral("NUMERO"), numero);
+            Dataset &titulo = CPR1();
+            if (titulo.active()) {
+                const int linha = titulo.recNo();
+                titulo.close();
+                titulo.open();
+                if (linha > 1)
+                    titulo.setRecNo(linha);
+                // The instalments came back with the title: stand on the one just posted again.
+                if (d.active())
+                    d.locate(QStringLiteral("NUMERO"), numero);
+            }
+        });
+        break;
+    case C::CPR3: {
+        ds.onNewRecord.addRule([this](Dataset &d) {
+            poe(d, "NUMEROCPR", valorAtual(CPR1(), "NUMEROCPR"));
+            poe(d, "USER1", VendedorCODIGO());
+            poe(d, "USER2", VendedorCODIGO());
+            poe(d, "DATAUSER1", agora());
+            poe(d, "DATAUSER2", agora());
+            poe(d, "VENCIMENTO", valorAtual(CPR2(), "VENCIMENTO"));
+        });
+        auto depois = [this](Dataset &d) {
+            d.transaction().commitRetaining();
+            const int linha = d.recNo();
+            Dataset &titulo = CPR1();
+            if (titulo.active()) {
+                const int atual = titulo.recNo();
+                titulo.close();
+                titulo.open();
+                if (atual > 1)
+                    titulo.setRecNo(atual);
+            }
+            if (d.active() && linha > 1)
+                d.setRecNo(linha);
+        };
+        ds.afterPost.addRule(depois);
+        ds.afterDelete.addRule(depois);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- titles
+
+void TDados::CPR1CalcFields(Dataset &d)
+{
+    const QString tipo = texto(d, "TIPO");
+    poe(d, "TIPOLANCAMENTO",
+        tipo == u"P" ? QVariant(QStringLiteral("A Pagar")) : tipo == u"R" ? QVariant(QStringLiteral("A Receber"))
+                                                                          : QVariant());
+    Decimal total = decimal(d, "VALOR");
+    for (const char *campo : {"IRRF", "PIS", "GLOSA", "CSL", "COFINS", "ISS", "DESCONTO", "ICMS"})
+        total -= decimal(d, campo);
+    if (tipo == u"P")
+        total -= decimal(d, "INSS");
+    total += decimal(d, "TAXAJUROS");
+    poe(d, "TOTAL", QVariant::fromValue(total));
+    poe(d, "DIFERENCA1", QVariant::fromValue(total - decimal(d, "VALORPARCELA")));
+    poe(d, "DIFERENCA2", QVariant::fromValue(total - decimal(d, "VALORPARCELA2")));
+    const QString cgc = d.findField(QStringLiteral("CGC")) ? texto(d, "CGC").trimmed() : QString();
+    const QString cpf = d.findField(QStringLiteral("CPF")) ? texto(d, "CPF").trimmed() : QString();
+    QString documento;
+    if (!cgc.isEmpty())
+        documento = QStringLiteral("CNPJ: ") + mascara(cgc, QStringLiteral("99.999.999/9999-99"));
+    else if (!cpf.isEmpty())
+        documento = QStringLiteral("CPF: ") + mascara(cpf, QStringLiteral("999.999.999-99"));
+    poe(d, "CNPJ", documento);
+}
+
+void TDados::CPR1AfterInsert(Dataset &d)
+{
+    poe(d, "ORIGEMIMPOSTO", 0);
+    poe(d, "USER1", VendedorCODIGO());
+    poe(d, "USER2", 0);
+    poe(d, "DATAUSER1", agora());
+    poe(d, "DATAUSER2", agora());
+    poe(d, "TAXAJUROS", 0);
+    poe(d, "EMISSAO", hoje());
+    for (const char *campo : {"VALOR", "VALORPARCELA", "VALORPARCELA2", "GLOSA", "IRRF", "ISS", "PIS", "COFINS",
+                              "DESCONTO", "CSL", "ICMS", "INSS", "TOTALBAIXADO", "PISCOFINSCSLL"})
+        poe(d, campo, 0);
+    poe(d, "IP", m_ctx.IPMaquina);
+    poe(d, "VERSAO", m_ctx.VersaoSistema);
+    Query q(d.transaction());
+    q.setSql(QStringLiteral("SELECT CODIGO FROM CNES_EMPRESA"));
+    q.open();
+    if (!q.eof()) {
+        const QVariant cnes = q.field(0).value();
+        q.next();
+        if (q.eof())
+            poe(d, "CNES", cnes);
+    }
+    q.close();
+}
+
+void TDados::CPR1BeforePost(Dataset &d)
+{
+    p_indice = texto(d, "NUMEROCPR");
+    p_Clifor = texto(d, "CLIFOR");
+    p_user1 = texto(d, "USER1");
+    p_tipo = texto(d, "TIPO");
+    p_Emissao = d.fieldByName(QStringLiteral("EMISSAO")).asDate().toString(QStringLiteral("MM/dd/yyyy"));
+    if (d.fieldByName(QStringLiteral("INSS")).isNull())
+        poe(d, "INSS", 0);
+    m_cpr1.inserindo = d.state() == Dataset::State::Insert;
+    if (m_cpr1.inserindo)
+        poe(d, "NUMEROCPR", proximaChave(d, "GEN_CPR1"));
+    if (d.fieldByName(QStringLiteral("COMPETENCIA")).isNull())
+        poe(d, "COMPETENCIA", d.fieldByName(QStringLiteral("EMISSAO")).value());
+    QString obriga;
+    LeParametroEmpresa(m_ctx, QStringLiteral("ObrigaDocumentoCPR"), obriga);
+    if (obriga == u"S" && texto(d, "DOCUMENTO").trimmed().isEmpty()) {
+        QString documento;
+        Prompter::current().input(QStringLiteral("Favor informar o Nº do Documento"), QStringLiteral("Documento"),
+                                  documento);
+        poe(d, "DOCUMENTO", documento.isEmpty() ? QVariant() : QVariant(documento));
+        if (documento.trimmed().isEmpty()) {
+            Prompter::current().warning(
+                QStringLiteral("Registro só poderá ser gravado depois que for informado o Documento"));
+            throw SilentAbort();
+        }
+    }
+}
+
+void TDados::CPR1AfterPost(Dataset &d)
+{
+    Transaction &tr = d.transaction();
+    tr.commitRetaining();
+    const QVariant numero = d.postedValue(QStringLiteral("NUMEROCPR"));
+    // The instalments of a grouped title leave their group once its change is saved.
+    if (!m_cpr1.inserindo && m_cpr1.grupo.isValid()) {
+        executa(tr, QStringLiteral("UPDATE cpr2 SET grupo = null WHERE grupo = :VALOR"), m_cpr1.grupo);
+        tr.commitRetaining();
+    }
+    m_cpr1.grupo.clear();
+    d.close();
+    // The title just posted, by the key the database gave it.
+    QStringList &sql = d.selectSql();
+    while (sql.size() < 4)
+        sql << QString();
+    sql[3] = QStringLiteral("WHERE CPR1.NUMEROCPR = :NUMEROCPR_POSTADO");
+    d.setParam(QStringLiteral("NUMEROCPR_POSTADO"), numero);
+    d.open();
+    AbrirCPRValido(numero.toInt());
+}
+
+void TDados::CPR1BeforeEdit(Dataset &d)
+{
+    m_cpr1.grupo.clear();
+    GuardaDataVencimento = d.fieldByName(QStringLiteral("VENCIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (!d.fieldByName(QStringLiteral("LANCACONTABIL")).isNull()) {
+        Prompter::current().warning(
+            QStringLiteral("Lancamento já foi importado pela contabilidade não pode ser modificado"));
+        QString cnpj;
+        for (QChar ch : valorAtual(Empresas(), "CNPJ").toString())
+            if (ch.isDigit())
+                cnpj += ch;
+        if (!CnpjsAlteramContabilizado.contains(cnpj))
+            throw SilentAbort();
+    }
+    if (texto(d, "CONCLUIDO") == u"S") {
+        Prompter::current().warning(QStringLiteral("CPR já concluído impossível modificar"));
+        if (!usuarioSuper())
+            throw SilentAbort();
+    }
+    const QVariant numero = d.fieldByName(QStringLiteral("NUMEROCPR")).value();
+    Query parcelas(d.transaction());
+    parcelas.setSql(QStringLiteral("SELECT LANCAMENTO FROM CPR2\n"
+                                    "WHERE NUMEROCPR = :NUMEROCPR AND LANCAMENTO IS NOT NULL"));
+    parcelas.setParam(QStringLiteral("NUMEROCPR"), numero);
+    Query movimento(d.transaction());
+    movimento.setSql(QStringLiteral("SELECT numero FROM movimen WHERE numero = :NUMERO"));
+    for (parcelas.open(); !parcelas.eof(); parcelas.next()) {
+        movimento.close();
+        movimento.setParam(QStringLiteral("NUMERO"), parcelas.field(0).value());
+        movimento.open();
+        if (movimento.eof())
+            continue;
+        Prompter::current().information(
+            QStringLiteral("CPR já está associado a um lançamento impossível alterar ou excluir.\rAssociado ao Lançamento: ")
+            + movimento.field(0).asString());
+        if (!usuarioSuper())
+            throw SilentAbort();
+    }
+    if (texto(d, "FORMAPAG").trimmed() == u"6")
+        m_cpr1.grupo = numero;
+}
+
+void TDados::CPR1BeforeDelete(Dataset &d)
+{
+    m_cpr1.excluindo = false;
+    const QVariant numero = d.fieldByName(QStringLiteral("NUMEROCPR")).value();
+    Query parcelas(d.transaction());
+    parcelas.setSql(QStringLiteral("SELECT LANCAMENTO FROM CPR2\n"
+                                    "WHERE NUMEROCPR = :NUMEROCPR AND LANCAMENTO IS NOT NULL"));
+    parcelas.setParam(QStringLiteral("NUMEROCPR"), numero);
+    Query &movimento = PesquisaGeralFin();
+    for (parcelas.open(); !parcelas.eof(); parcelas.next()) {
+        movimento.close();
+        movimento.setSql(QStringLiteral("select numero from movimen where numero = :NUMERO"));
+        movimento.setParam(QStringLiteral("NUMERO"), parcelas.field(0).value());
+        movimento.open();
+        if (movimento.eof())
+            continue;
+        const QString lancamento = movimento.field(0).asString();
+        movimento.close();
+        Prompter::current().error(
+            QStringLiteral("CPR já está associado a um lançamento impossível Excluir ou alterar.\rAssociado ao Lançamento: ")
+            + lancamento);
+        if (VendedorCODIGO() != 1)
+            throw SilentAbort();
+    }
+    if (texto(d, "CONCLUIDO") == u"S") {
+        Prompter::current().error(QStringLiteral("CPR já concluído impossível modificar"));
+        if (VendedorCODIGO() != 1)
+            throw SilentAbort();
+    }
+
+    m_cpr1 = PendenciasCPR1{};
+    m_cpr1.excluindo = true;
+    m_cpr1.numero = numero;
+    m_cpr1.formaPag6 = texto(d, "FORMAPAG").trimmed() == u"6";
+    m_cpr1.lancaZelva = d.fieldByName(QStringLiteral("LANCAZELVA")).value();
+    if (texto(d, "TIPO") == u"R") {
+        const QVariant apropriado = valorAtual(CPR3(), "NUMEROCPR");
+        if (apropriado.isValid())
+            m_cpr1.fechamento = apropriado;
+    }
+    // Who deleted the title is stamped on it for the database's own deletion log, in the
+    // delete's transaction.
+    Query exclui(d.transaction());
+    exclui.setSql(QStringLiteral("UPDATE CPR1 SET USEREXCLUI = :USUARIO WHERE NUMEROCPR = :NUMEROCPR"));
+    exclui.setParam(QStringLiteral("USUARIO"), VendedorCODIGO());
+    exclui.setParam(QStringLiteral("NUMEROCPR"), numero);
+    exclui.exec();
+}
+
+void TDados::CPR1AfterDelete(Dataset &d)
+{
+    if (!m_cpr1.excluindo)
+        return;
+    const PendenciasCPR1 p = std::exchange(m_cpr1, PendenciasCPR1{});
+    Transaction &financeiro = d.transaction();
+    if (p.formaPag6) {
+        executa(financeiro, QStringLiteral("update cpr2 set grupo = null where grupo = :VALOR"), p.numero);
+        financeiro.commitRetaining();
+    }
+    if (p.lancaZelva.isValid() && !p.lancaZelva.toString().trimmed().isEmpty()) {
+        // The stock entry the title came from may be exported again.
+        Transaction &estoque = transacaoDe(Banco::Zelva);
+        executa(estoque, QStringLiteral("UPDATE ENTRA1 SET IMPORTADA = NULL, LANCAFIN = NULL WHERE NUMERO = :VALOR"),
+                p.lancaZelva);
+        estoque.commitRetaining();
+    }
+    if (p.fechamento.isValid()) {
+        Query &fatura = ExecutaFatura();
+        fatura.close();
+        fatura.setSql(QStringLiteral("UPDATE FECHAMENTO SET FINANCEIRO = NULL WHERE FINANCEIRO = :FINANCEIRO"));
+        fatura.setParam(QStringLiteral("FINANCEIRO"), p.fechamento);
+        fatura.exec();
+        fatura.transaction().commitRetaining();
+    }
+}

@@ -1,0 +1,165 @@
+// Rules of single fields of the shared datasets (codes checked as they are typed, the exit
+// date warning, cut texts, the restriction of a material per health plan) and their
+// calculated fields.
+
+#include "core/TDados.h"
+
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDadosInterno.h"
+#include "data/Dataset.h"
+#include "data/Query.h"
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+
+using namespace tdados;
+
+namespace {
+
+// Keeps the first `n` characters of what was typed.
+void corta(Dataset &ds, const char *campo, int n)
+{
+    ds.addField(QLatin1String(campo)).onChange.addRule([n](Field &f) {
+        if (!f.isNull() && f.asString().size() > n)
+            f.setAsString(f.asString().left(n));
+    });
+}
+
+} // namespace
+
+void TDados::instalaRegrasCampos(Componente c, Dataset &ds)
+{
+    using C = Componente;
+    switch (c) {
+    case C::PC2:
+        ds.addField(QStringLiteral("NUMERO")).onValidate.addRule([this](Field &f) {
+            if (f.isNull())
+                return;
+            Query &q = PesquisaGeral();
+            q.close();
+            q.setSql(QStringLiteral("SELECT CODIGOMM, A_NOME FROM MATMED\n"
+                                    "WHERE CODIGOMM = :CODIGOMM"));
+            q.setParam(QStringLiteral("CODIGOMM"), f.value());
+            q.open();
+            if (q.eof()) {
+                q.close();
+                Prompter::current().warning(QStringLiteral("Produto não Cadastrado!"));
+                throw SilentAbort();
+            }
+            const QVariant nome = q.field(1).value();
+            q.close();
+            f.dataset()->fieldByName(QStringLiteral("A_NOME")).setValue(nome);
+        });
+        break;
+    case C::Custo:
+        ds.addField(QStringLiteral("CLIFOR")).onValidate.addRule([this](Field &f) {
+            if (f.isNull())
+                return;
+            Query &q = PesquisaGeral3();
+            q.close();
+            q.setSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO\n"
+                                    "WHERE FORNECEDOR = :FORNECEDOR"));
+            q.setParam(QStringLiteral("FORNECEDOR"), f.value());
+            q.open();
+            if (q.eof()) {
+                q.close();
+                Prompter::current().error(QStringLiteral("Fornecedor não Cadastrado!"));
+                throw SilentAbort();
+            }
+            const QVariant nome = q.field(1).value();
+            q.close();
+            f.dataset()->fieldByName(QStringLiteral("NOME")).setValue(nome);
+        });
+        corta(ds, "ATIVO", 1);
+        break;
+    case C::Saida1:
+        ds.addField(QStringLiteral("DATA")).onChange.addRule([](Field &f) {
+            if (f.isNull())
+                return;
+            const qint64 dias = hoje().daysTo(f.asDate());
+            if (dias > 5 || dias < -5)
+                Prompter::current().error(QStringLiteral("Atenção! Observe da Data digitada.\r"
+                                                         "Data c/ diferença significante em\r"
+                                                         "relação a data atual"));
+        });
+        break;
+    case C::Medidas:
+        corta(ds, "BIONEXO_COD", 3);
+        break;
+    case C::Inter32:
+        ds.addField(QStringLiteral("CODIGOMM")).onChange.addRule([this](Field &f) { Inter32CODIGOMMChange(f); });
+        break;
+    case C::CtrlProducaoItem:
+        ds.addCalculatedField(QStringLiteral("SALDOFINAL"), FieldType::Numeric);
+        ds.onCalcFields.addRule([](Dataset &d) {
+            poe(d, "SALDOFINAL", QVariant::fromValue(decimal(d, "SALDO") - decimal(d, "QTDE")));
+        });
+        break;
+    case C::CtrlAmostra:
+        ds.addCalculatedField(QStringLiteral("Ordem"), FieldType::Integer);
+        ds.onCalcFields.addRule([](Dataset &d) { poe(d, "ORDEM", d.calcRow() + 1); });
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether a material may be charged to the guide's health plan: the first restriction column
+// that applies to the guide and holds a known value decides.
+void TDados::Inter32CODIGOMMChange(Field &f)
+{
+    Dataset &linha = *f.dataset();
+    Dataset &guia = Inter2();
+    Query &q = PesquisaGeral2();
+    q.close();
+    q.setSql(QStringLiteral("SELECT INTER, CCIRURG, APART, ENFER, UTI, OBSERVACAO FROM MatMedConvRest\n"
+                            "WHERE CODIGOMM = :CODIGOMM AND CONVENIO = :CONVENIO"));
+    q.setParam(QStringLiteral("CODIGOMM"), f.value());
+    q.setParam(QStringLiteral("CONVENIO"), valorAtual(guia, "CONVENIO"));
+    q.open();
+    if (q.eof()) {
+        q.close();
+        return;
+    }
+    const QString fatura = valorAtual(guia, "FATURA").toString().trimmed();
+    const QString tipoGuia = valorAtual(guia, "TIPOGUIA").toString().trimmed();
+    const struct {
+        const char *coluna;
+        bool aplica;
+    } colunas[] = {
+        {"INTER", true},
+        {"CCIRURG", fatura == u"5"},
+        {"APART", tipoGuia == u"2"},
+        {"ENFER", tipoGuia == u"1"},
+        {"UTI", tipoGuia == u"3"},
+    };
+    QString decisao;
+    for (const auto &c : colunas) {
+        if (!c.aplica)
+            continue;
+        const QString v = q.fieldByName(QLatin1String(c.coluna)).asString().trimmed();
+        if (v == u"N" || v == u"S" || v == u"M" || v == u"X") {
+            decisao = v;
+            break;
+        }
+    }
+    const QString observacao = q.fieldByName(QStringLiteral("OBSERVACAO")).asString();
+    q.close();
+    if (decisao.isEmpty())
+        return;
+
+    const QString produto = QStringLiteral("Produto:") + f.asString() + u'\r';
+    if (decisao == u"N" || decisao == u"S") {
+        poe(linha, "COBRAR", QStringLiteral("N"));
+        Prompter::current().warning(produto + QStringLiteral("Item de Mat/Med. não deve ser cobrado para o Convênio!\r")
+                                    + observacao);
+        return;
+    }
+    Prompter::current().warning(produto + QStringLiteral("Item de Mat/Med. com restrição para o Convênio!\r")
+                                + observacao);
+    if (decisao == u"X") {
+        QString comoN;
+        LeParametroEmpresa(m_ctx, QStringLiteral("MatmedPacoteComoCobrarN"), comoN);
+        poe(linha, "COBRAR", comoN == u"S" ? QStringLiteral("N") : QStringLiteral("B"));
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The rule of the lookups' incremental search: from the text in the search box and the
+// "Busca Parcial" box, whether a search runs, the comparison and the value bound to it.
+//
+// A start-at search (">=", the text as typed) unless partial search is on or the text begins
+// with "%"; then LIKE with the text between "%" wildcards, and in partial mode the first blank
+// (only the first) becomes "%". The value is always bound as a parameter: an apostrophe is
+// searched for like any other character.
+struct CondicaoBusca {
+    bool executa = false;
+    QString operador; // ">=" or "LIKE"
+    QString valor;
+};
+
+CondicaoBusca MontaBusca(const QString &texto, bool buscaParcial, bool curingaSoAntes = false);
+
+// The longest text a search binds; longer text is cut (no name is that long).
+constexpr int TamanhoMaximoBusca = 200;
+
+// A search-line template with its comparison: "{op}" becomes the operator, "{busca}" the
+// upper-cased parameter :BUSCA and "{texto}" the parameter as typed.
+QString AplicaModeloBusca(const QString &modelo, const QString &operador);

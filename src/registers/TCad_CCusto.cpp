@@ -1,0 +1,120 @@
+#include "registers/TCad_CCusto.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
+#include "data/Query.h"
+#include "report/ReportDocument.h"
+
+TCad_CCusto::TCad_CCusto(Transaction &tr, QObject *parent)
+    : CadastroSimples(membroCadastro(QStringLiteral("TCad_CCusto")), tr, parent)
+{
+    Tabela.afterInsert.add(this, [this](Dataset &ds) { CustoAfterInsert(ds); });
+    Tabela.beforeEdit.add(this, [this](Dataset &ds) { CustoBeforeEdit(ds); });
+    Tabela.beforePost.add(this, [this](Dataset &ds) { CustoBeforePost(ds); });
+    Tabela.beforeDelete.add(this, [this](Dataset &ds) { CustoBeforeDelete(ds); });
+    Tabela.addField(QStringLiteral("CLIFOR")).onValidate.add(this, [this](Field &f) { CustoCLIFORValidate(f); });
+}
+
+TCad_CCusto::~TCad_CCusto() = default;
+
+bool TCad_CCusto::PodeMudarCodigo()
+{
+    return LeParametroUsuario(QStringLiteral("ModificarNumeroCCusto"), QStringLiteral("NADA")).trimmed() == u"S";
+}
+
+void TCad_CCusto::CustoAfterInsert(Dataset &ds)
+{
+    ds.fieldByName(QStringLiteral("CODKANDRO")).setAsString(QStringLiteral("1"));
+    ds.fieldByName(QStringLiteral("MOVIMENTAESTOQUE")).setAsString(QStringLiteral("S"));
+    ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
+}
+
+void TCad_CCusto::CustoBeforeEdit(Dataset &ds)
+{
+    m_codigoEdicao = ds.fieldByName(QStringLiteral("CCUSTO")).value();
+}
+
+void TCad_CCusto::CustoBeforePost(Dataset &ds)
+{
+    Field &movimenta = ds.fieldByName(QStringLiteral("MOVIMENTAESTOQUE"));
+    if (!movimenta.isNull())
+        movimenta.setAsString(movimenta.asString().toUpper());
+    const QVariant codigo = ds.fieldByName(QStringLiteral("CCUSTO")).value();
+    if (codigo.toLongLong() == m_codigoEdicao.toLongLong())
+        return;
+    // A code that documents already carry would tie them to another cost centre.
+    struct Documento {
+        const char *sql;
+        const char *texto;
+    };
+    static const Documento documentos[] = {
+        {"select first 1 codsaida, ccusto from saida1 where ccusto = :CCUSTO order by data desc",
+         "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na saída: "},
+        {"select first 1 numero, ccusto from entra1 where ccusto = :CCUSTO order by data desc",
+         "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na entrada: "},
+        {"select first 1 numero, ccusto from dev1 where ccusto = :CCUSTO order by data desc",
+         "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na entrada: "},
+    };
+    for (const Documento &d : documentos) {
+        Query q(ds.transaction());
+        q.setSql(QString::fromUtf8(d.sql));
+        q.setParam(QStringLiteral("CCUSTO"), codigo);
+        q.open();
+        if (!q.eof())
+            Recusa(QString::fromUtf8(d.texto) + q.field(0).asString());
+        q.close();
+    }
+}
+
+void TCad_CCusto::CustoBeforeDelete(Dataset &ds)
+{
+    Query q(ds.transaction());
+    q.setSql(QStringLiteral("SELECT FIRST 1 CCUSTO FROM SAIDA1 WHERE CCUSTO = :CCUSTO"));
+    q.setParam(QStringLiteral("CCUSTO"), ds.fieldByName(QStringLiteral("CCUSTO")).value());
+    q.open();
+    if (!q.eof()) {
+        Prompter::current().error(QStringLiteral("Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"));
+        throw SilentAbort();
+    }
+}
+
+void TCad_CCusto::CustoCLIFORValidate(Field &f)
+{
+    Dataset &ds = *f.dataset();
+    Field *nome = ds.findField(QStringLiteral("NOME"));
+    // An emptied code leaves the cost centre without client/supplier.
+    if (f.isNull() || f.asString().trimmed().isEmpty()) {
+        if (nome)
+            nome->clear();
+        return;
+    }
+    Query q(ds.transaction());
+    q.setSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO WHERE FORNECEDOR = :FORNECEDOR"));
+    q.setParam(QStringLiteral("FORNECEDOR"), f.value());
+    q.open();
+    if (q.eof()) {
+        Prompter::current().error(QStringLiteral("Fornecedor não Cadastrado!"));
+        throw SilentAbort();
+    }
+    if (nome)
+        nome->setAsString(q.field(1).asString());
+}
+
+TListaCustos &TCad_CCusto::Listagem()
+{
+    if (!m_listagem)
+        m_listagem = std::make_unique<TListaCustos>(Tabela.transaction());
+    return *m_listagem;
+}
+
+ReportDocument TCad_CCusto::Imprime()
+{
+    VerificaAcesso(QStringLiteral("Listagem de Centro de Custo"), 2, 7, 1, QStringLiteral("T"));
+    TListaCustos &l = Listagem();
+    l.Seleciona(SomenteAtivos);
+    return l.prepara();
+}

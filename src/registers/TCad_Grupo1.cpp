@@ -1,0 +1,67 @@
+#include "registers/TCad_Grupo1.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "data/Query.h"
+
+TCad_Grupo1::TCad_Grupo1(Transaction &tr, QObject *parent)
+    : CadastroSimples(membroCadastro(QStringLiteral("TCad_Grupo1")), tr, parent), Grupo2(tr, this)
+{
+    // The list of groups is edited in place too.
+    Lista.setReadOnly(false);
+    Lista.setTable(QStringLiteral("GRUPO1"), QStringLiteral("A_GRUPO"));
+    Lista.setCommitAfterPost(true);
+
+    Grupo2.setObjectName(QStringLiteral("Grupo2"));
+    Grupo2.setTable(QStringLiteral("GRUPO2"), QStringLiteral("A_GRUPO"));
+    Grupo2.setSelectSql(QStringLiteral("select * from GRUPO2\nWHERE A_VINCULO = :A_GRUPO\nORDER BY A_NOME\nASC"));
+    Grupo2.setCommitAfterPost(true);
+    Grupo2.setMaster(&Tabela);
+    ChaveDoGatilho(Grupo2, QStringLiteral("A_GRUPO"), this);
+
+    Tabela.afterOpen.add(this, [this](Dataset &) {
+        if (!Grupo2.active())
+            Grupo2.open();
+    });
+    Tabela.beforeDelete.add(this, [this](Dataset &ds) { Grupo1BeforeDelete(ds); });
+    Grupo2.beforeInsert.add(this, [this](Dataset &ds) { Grupo2BeforeInsert(ds); });
+    Grupo2.afterInsert.add(this, [this](Dataset &ds) { Grupo2AfterInsert(ds); });
+    Acoes.auditoria = [this] { Prompter::current().information(TextoAuditoria()); };
+}
+
+void TCad_Grupo1::DBGrid1Enter()
+{
+    if (Tabela.isEditing())
+        Acoes.executa(AcoesCadastro::Salvar);
+}
+
+void TCad_Grupo1::DBGrid2DblClick()
+{
+    if (!Lista.active() || Lista.isEmpty())
+        return;
+    Navegacao.localiza(Lista.fieldByName(QStringLiteral("A_GRUPO")).asString());
+}
+
+void TCad_Grupo1::Grupo1BeforeDelete(Dataset &ds)
+{
+    Query q(ds.transaction());
+    q.setSql(QStringLiteral("select first 1 grupo from produtos where grupo = :GRUPO"));
+    q.setParam(QStringLiteral("GRUPO"), ds.fieldByName(QStringLiteral("A_GRUPO")).value());
+    q.open();
+    if (!q.eof())
+        Recusa(QStringLiteral("Impossível excluir o grupo ") + ds.fieldByName(QStringLiteral("A_NOME")).asString()
+               + QStringLiteral(" ,esta em uso em pelo menos um produto."));
+}
+
+void TCad_Grupo1::Grupo2BeforeInsert(Dataset &)
+{
+    DBGrid1Enter();
+    // Sub-groups belong to a saved group.
+    if (!Tabela.active() || Tabela.isEmpty() || Tabela.fieldByName(QStringLiteral("A_GRUPO")).isNull())
+        throw SilentAbort();
+}
+
+void TCad_Grupo1::Grupo2AfterInsert(Dataset &ds)
+{
+    ds.fieldByName(QStringLiteral("A_VINCULO")).setValue(Tabela.fieldByName(QStringLiteral("A_GRUPO")).value());
+}

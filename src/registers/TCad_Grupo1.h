@@ -1,0 +1,25 @@
+#pragma once
+
+#include "registers/CadastroSimples.h"
+
+// The product groups register: one group at a time (record-at-a-time model of the family),
+// its sub-groups in a grid below it, the list of all groups on a page of its own, the audit
+// box and the delete guard against groups that products use.
+class TCad_Grupo1 : public CadastroSimples {
+    Q_OBJECT
+public:
+    explicit TCad_Grupo1(Transaction &tr, QObject *parent = nullptr);
+
+    // Sub-groups of the group shown.
+    Dataset Grupo2;
+
+    // Focus entering the sub-group grid: a group being typed is saved first, so a new group
+    // has its code before sub-groups are attached to it.
+    void DBGrid1Enter();
+    // Double click on the list: shows that group.
+    void DBGrid2DblClick();
+
+    void Grupo1BeforeDelete(Dataset &ds);
+    void Grupo2BeforeInsert(Dataset &ds);
+    void Grupo2AfterInsert(Dataset &ds);
+};

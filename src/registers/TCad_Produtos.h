@@ -1,0 +1,214 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "data/Decimal.h"
+#include "data/Transaction.h"
+#include "ui/AcoesCadastro.h"
+#include "ui/NavegacaoChave.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The product register: one PRODUTOS row of the stock database at a time, its mirror MATMED in
+// the main database (same number), its per-stock rows PRODSTOK with the stock recalculation.
+// QtCore only; TCad_ProdutosWindow shows it.
+//
+// Each product number is reserved on both catalogues before either row is written (both
+// generators advanced until they hand out the same value to this caller), so two workstations
+// and the billing system's own inserts never meet on a key. The mirror is written in a
+// transaction of its own and committed only once the product is posted.
+//
+//   TCad_Produtos tela(sgbd.TransZelva(), sgbd.Fatura());
+//   tela.FormCreate();
+//   tela.FormActivate();
+//   tela.Acoes.executa(AcoesCadastro::Incluir);
+class TCad_Produtos : public QObject {
+    Q_OBJECT
+public:
+    // `externo` is the headquarters catalogue (its stock database), read by the generator
+    // alignment when the company parameter ProdutosEExterno is set.
+    TCad_Produtos(Transaction &trZelva, Database &fatura, Database *externo = nullptr, QObject *parent = nullptr);
+    ~TCad_Produtos() override;
+
+    static constexpr const char *Programa = "Cadastro de Produtos";
+
+    Dataset Produtos;
+    // The mirror row of the product being included or saved (own transaction on the main database).
+    Dataset MatMed;
+    // Per-stock rows of the shown product, with the stock's name and decimal places.
+    Dataset ProdStok;
+    // Stored stock positions of the current per-stock row ("Memoria de Calculo").
+    Dataset PosicaoEstoque;
+    AcoesCadastro Acoes;
+    NavegacaoChave Navegacao;
+
+    // ---- set-up
+    void FormCreate();
+    void FormActivate();
+
+    // ---- state shown beside the product
+    // "Nome p/ Faturamento" and "Simpro": the mirror's A_NOME and SIMPRO, edited here.
+    QString NomeFaturamento;
+    QString Simpro;
+    // "PV Calc. s/ margem".
+    QString PrecoCalculado;
+    // The billing price label ("Preço Inválido!" when none) and the margin "0.00 %".
+    QString PrecoFaturamentoTexto;
+    bool PrecoFaturamentoValido = false;
+    double margemlucro = 0;
+    bool MostraPrecoFaturamento = false;
+    // Name box length: 200 with ProdutosCom200Caracteres "S", else 40.
+    int TamanhoNome = 40;
+    bool Nome200 = false;
+    // Caption of the public code ("Cod. Interno", "NEB" or NomeCodPublico).
+    QString CaptionCodPublico = QStringLiteral("Cod. Interno");
+    bool MostraBotoesPublico = false;
+    bool MostraListaSede = false;
+    // The reduced form of the installations whose company profile (PerfilEmpresa) is "REDUZIDO".
+    bool FormularioReduzido = false;
+    // Stocks of the movement page's boxes, by key.
+    struct EstoqueNome {
+        int estoque;
+        QString nome;
+    };
+    std::vector<EstoqueNome> Estoques;
+    // The box position of a stock key (-1 when absent); never the key minus one.
+    int PosicaoDoEstoque(int estoque) const;
+    int EstoqueDaPosicao(int posicao) const;
+    // Columns of the per-stock grid shown by the parameters.
+    bool MostraCriticidade = false;
+    bool MostraComprar = false;
+    bool MostraLocal = false;
+    // Column the user is on in the per-stock grid (field name), for the edit rights.
+    QString ColunaProdStok;
+    // Number whose ANVISA registration changed in the current edit (0: none).
+    qint64 MarcaAnvisa = 0;
+
+    // ---- life cycle
+    void ActIncluirExecute();
+    void ActEditarExecute();
+    // The save, in its order of checks; throws SilentAbort when a check refuses.
+    void ActGravarExecute();
+    void ActCancelarExecute();
+    void ExcluirClick();
+    void DataSourceDataChange();
+    void w_NomeExit();
+    void NomeFaturamentoDblClick();
+    // Choosing "Não" in "Ativo" while editing: false (after the message) when refused.
+    bool w_AtivoClick(const QString &valor);
+    bool AjustaGenerator();
+    void BotaoAlteraCodigoClick();
+
+    // ---- searches
+    void BuscaCodigo();
+    void BuscaCodigoPublico();
+    // Opens the product with this number; false when there is none.
+    bool AbreProduto(qint64 numero);
+    // Lookup kind of the search by name (F3).
+    QString TipoConsultaNome() const;
+    // Headquarters link: the chosen standard product's code and name.
+    void VinculaProdutoSede(const QString &codigo, const QString &nome);
+    void Auditoria();
+    // Number of the product shown, 0 when none.
+    qint64 NumeroAtual() const;
+
+    // ---- per-stock rows and recalculation
+    // Recalculates the shown product for the running stock.
+    void BitBtn1Click();
+    void ExibirMemoria(bool exibir);
+
+    // The billing group code of a mirror created on a visit, by class number; of a new mirror,
+    // by the class's grouping code.
+    static QString CodAmbPorClasse(int classe, const QString &agrupamento);
+    static QString CodAmbInclusao(const QString &agrupamento);
+    static bool AgrupamentoFaturavel(const QString &agrupamento);
+    // A ledger quantity rounded to the stock's decimal places (halves away from zero).
+    static Decimal ArredondaQuantidade(Decimal q, const QString &casaDecimal);
+    // Display format of the stock's decimal places.
+    static QString FormatoDecimais(const QString &casaDecimal);
+    // Margin of a billing price over the last purchase price.
+    static double Margem(std::optional<double> preco, double ultimaCompra);
+
+    struct Totais {
+        Decimal entradas, saidas, devolucoes;
+    };
+    // Sums of the ledger CARDEX_CALC of a product in a stock over a period, each quantity
+    // rounded to the stock's decimal places first.
+    static Totais SomaCardex(Transaction &tr, qint64 produto, int estoque, const QDate &inicio, const QDate &fim);
+    // The period every recalculation reads: 1 January 1999 to 31 December of this year.
+    static QDate InicioRecalculo();
+    static QDate FimRecalculo();
+    // Zeroed active rows for every active stock the product lacks (a missing reorder point
+    // written 0); a failing insert is skipped. Returns the stocks that received a row.
+    static QList<int> CriaLinhasZeradas(Transaction &tr, qint64 produto, const QString &usuario,
+                                        const QVariant &resuprimento = {});
+    // Writes the ledger totals into the product's row of the stock when they differ, leaving the
+    // opening balance and cost alone; `criaLinha` creates a missing row with zeroed opening
+    // figures. True when a row was written.
+    static bool RecalculaProdStok(Transaction &tr, qint64 produto, int estoque, bool criaLinha);
+
+    // Marketplace and headquarters routines of the purchasing subsystem.
+    std::function<void()> ExportaXMLProdutosBioNexo;
+    std::function<void()> ExportaExcelProdutosBioNexo;
+    std::function<void()> SincronizaProdutosMatriz;
+
+signals:
+    // The window puts the focus on the control of this field ("A_NOME", "TIPO", "COD_EMBALAGEM").
+    void focaCampo(const QString &campo);
+    // Page 0 is to be selected.
+    void selecionaPagina(int pagina);
+    // Something shown beside the fields changed (boxes, price, margin).
+    void mudou();
+
+private:
+    // Construction of the datasets and their rules (TCad_ProdutosEstoque.cpp for the stock rows).
+    void montaProdutos();
+    void montaProdStok();
+    void montaMatMed();
+
+    void ProdutosAfterInsert(Dataset &ds);
+    void ProdutosAfterPost(Dataset &ds);
+    void ProdutosAfterScroll(Dataset &ds);
+    void ProdutosATIVOValidate(Field &f);
+    void ProdutosCODPUBLICOValidate(Field &f);
+    void ProdutosMAVValidate(Field &f);
+    void ProdStokAfterInsert(Dataset &ds);
+    void ProdStokSTOKValidate(Field &f);
+    void ProdStokBeforeEdit(Dataset &ds);
+    void ProdStokCalcFields(Dataset &ds);
+    void ProdStokDepoisDeGravar(Dataset &ds);
+
+    // Mirror (TCad_ProdutosEspelho.cpp).
+    void CriaEspelhoAusente();
+    void GravaEspelhoInclusao(qint64 numero);
+    void GravaEspelhoAlteracao();
+    QString AgrupamentoDaClasse(const QVariant &classe);
+    QString NomeDaEmbalagem(const QVariant &unidade);
+    qint64 ReservaNumero();
+    qint64 ValorGenerator(Transaction &tr, const QString &generator, qint64 incremento);
+
+    void abreCondicao(const QString &condicao, const QVariantMap &valores = {});
+    void abreUltimo();
+    void calculaPreco();
+    QString usuario() const;
+    QString parametro(const QString &nome, const QString &padrao = {}) const;
+    bool usuarioMestre() const;
+
+    Transaction &m_trZelva;
+    Database &m_fatura;
+    Database *m_externo;
+    std::unique_ptr<Transaction> m_trMatMed;
+    std::unique_ptr<Transaction> m_trFatura;
+    QString m_nomeAntes;
+    bool m_gravando = false;
+};

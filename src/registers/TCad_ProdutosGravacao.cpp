@@ -1,0 +1,201 @@
+// Saving a product: the checks in their order, the mirror written with the product, the steps
+// after the post.
+
+#include "registers/TCad_Produtos.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+
+namespace {
+
+QString texto(const Field &f)
+{
+    return f.asString();
+}
+
+} // namespace
+
+void TCad_Produtos::ActGravarExecute()
+{
+    if (!Produtos.isEditing())
+        return;
+    // The bound controls hand over what was typed before the checks read it.
+    emit Produtos.updateRecord();
+    Prompter &p = Prompter::current();
+    if (texto(Produtos.fieldByName(QStringLiteral("A_NOME"))).trimmed().isEmpty()) {
+        p.error(QStringLiteral("Campo Nome é necessário preenchimento"));
+        emit focaCampo(QStringLiteral("A_NOME"));
+        throw SilentAbort();
+    }
+    if (Produtos.fieldByName(QStringLiteral("TIPO")).isNull()) {
+        p.error(QStringLiteral("Campo Classificação é necessário preenchimento"));
+        emit focaCampo(QStringLiteral("TIPO"));
+        throw SilentAbort();
+    }
+    if (Produtos.fieldByName(QStringLiteral("COD_EMBALAGEM")).isNull()) {
+        p.error(QStringLiteral("Campo embalagem é necessário preenchimento"));
+        emit focaCampo(QStringLiteral("COD_EMBALAGEM"));
+        throw SilentAbort();
+    }
+
+    const bool inserindo = Produtos.state() == Dataset::State::Insert;
+    if (!inserindo && !Nome200) {
+        Field &nome = Produtos.fieldByName(QStringLiteral("A_NOME"));
+        const QString cortado = nome.asString().trimmed().left(40);
+        if (cortado != nome.asString())
+            nome.setAsString(cortado);
+    }
+    // The number is taken on both catalogues before either row is written.
+    qint64 numero = Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    if (inserindo) {
+        numero = ReservaNumero();
+        Produtos.fieldByName(QStringLiteral("NUMERO")).setValue(numero);
+    }
+    if (MarcaAnvisa != 0)
+        MarcaAnvisa = numero;
+
+    try {
+        if (inserindo)
+            GravaEspelhoInclusao(numero);
+        else
+            GravaEspelhoAlteracao();
+    } catch (const SilentAbort &) {
+        throw;
+    } catch (...) {
+        if (MatMed.isEditing())
+            MatMed.cancel();
+        if (m_trMatMed->active())
+            m_trMatMed->rollback();
+        p.error(QStringLiteral("Erro na atualização do mat/med no Tarnisco - Faturamento"));
+    }
+
+    if (Produtos.fieldByName(QStringLiteral("CODPUBLICO")).asString().trimmed().isEmpty())
+        Produtos.fieldByName(QStringLiteral("CODPUBLICO")).setAsString(QStringLiteral("."));
+
+    m_gravando = true;
+    try {
+        Produtos.post();
+    } catch (...) {
+        m_gravando = false;
+        // A product that could not be posted leaves no mirror behind.
+        if (MatMed.isEditing())
+            MatMed.cancel();
+        if (m_trMatMed->active())
+            m_trMatMed->rollback();
+        throw;
+    }
+    m_gravando = false;
+    if (m_trMatMed->active())
+        m_trMatMed->commit();
+    MatMed.close();
+
+    AbreProduto(numero);
+    AjustaGenerator();
+    BitBtn1Click();
+}
+
+void TCad_Produtos::ProdutosAfterPost(Dataset &ds)
+{
+    const qint64 numero = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    auto executaEspelho = [this, numero](const QString &sql, const QString &parametro, const QVariant &valor) {
+        Query q(*m_trMatMed);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("CODIGOMM"), numero);
+        if (!parametro.isEmpty())
+            q.setParam(parametro, valor);
+        q.exec();
+        if (!m_gravando)
+            m_trMatMed->commit();
+    };
+    const QString nome = ds.fieldByName(QStringLiteral("A_NOME")).asString();
+    if (!m_nomeAntes.isNull() && nome != m_nomeAntes
+        && Prompter::current().confirm(QStringLiteral("Gostaria de alterar também o nome para Faturamento?"))) {
+        NomeFaturamento = nome.trimmed().left(40);
+        executaEspelho(QStringLiteral("UPDATE MATMED SET A_NOME = :A_NOME WHERE CODIGOMM = :CODIGOMM"),
+                       QStringLiteral("A_NOME"), NomeFaturamento);
+    }
+    m_nomeAntes = QString();
+
+    if (ds.fieldByName(QStringLiteral("ATIVO")).asString() == u"N"
+        && parametro(QStringLiteral("DesativacaoConjunta")) == u"S") {
+        Query q(*m_trMatMed);
+        q.setSql(QStringLiteral("SELECT A_ATIVO FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
+        q.setParam(QStringLiteral("CODIGOMM"), numero);
+        const QVariant ativo = q.singleValue();
+        if (ativo.toString() != u"N")
+            executaEspelho(QStringLiteral("UPDATE MATMED SET A_ATIVO = 'N' WHERE CODIGOMM = :CODIGOMM"), {}, {});
+    }
+    if (MarcaAnvisa != 0 && MarcaAnvisa == numero) {
+        executaEspelho(QStringLiteral("UPDATE MATMED SET ANVISA = :ANVISA WHERE CODIGOMM = :CODIGOMM"),
+                       QStringLiteral("ANVISA"), ds.fieldByName(QStringLiteral("ANVISA")).value());
+        MarcaAnvisa = 0;
+    }
+}
+
+// ---------------------------------------------------------------- keys and generators
+
+qint64 TCad_Produtos::ValorGenerator(Transaction &tr, const QString &generator, qint64 incremento)
+{
+    // Generator names are this class's constants, never typed text.
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generator).arg(incremento));
+    return q.singleValue().toLongLong();
+}
+
+qint64 TCad_Produtos::ReservaNumero()
+{
+    // Every value GEN_ID returns with a positive step belongs to this caller alone; stepping
+    // the lower generator up until both return the same value gives a number no other
+    // workstation and no insert of the billing system can receive on either side.
+    Transaction &trFat = *m_trFatura;
+    qint64 produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 1);
+    qint64 matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), 1);
+    for (int tentativa = 0; tentativa < 50 && produto != matmed; ++tentativa) {
+        if (produto < matmed)
+            produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), matmed - produto);
+        else
+            matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), produto - matmed);
+    }
+    trFat.commit();
+    if (produto != matmed)
+        throw DataError(QStringLiteral("Problemas com o alinhamento dos produtos. Impossível continuar"));
+    return produto;
+}
+
+bool TCad_Produtos::AjustaGenerator()
+{
+    Transaction &trFat = *m_trFatura;
+    qint64 matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), 0);
+    qint64 produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0);
+    if (!parametro(QStringLiteral("ProdutosEExterno")).isEmpty() && m_externo) {
+        // The headquarters catalogue shares the numbering: every side moves up to the highest.
+        Transaction trExt(*m_externo);
+        qint64 maior = std::max(matmed, produto);
+        Query q(trExt);
+        q.setSql(QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                "WHERE RDB$GENERATOR_NAME IN ('GEN_PRODUTO', 'GEN_MATMED')"));
+        QStringList existentes;
+        for (q.open(); !q.eof(); q.next())
+            existentes << q.value(0).toString();
+        q.close();
+        for (const QString &g : existentes)
+            maior = std::max(maior, ValorGenerator(trExt, g, 0));
+        trExt.commit();
+        if (produto < maior)
+            produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), maior - produto);
+        if (matmed < maior)
+            matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), maior - matmed);
+    } else if (matmed > produto) {
+        ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), matmed - produto);
+    } else if (produto > matmed) {
+        ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), produto - matmed);
+    }
+    matmed = ValorGenerator(trFat, QStringLiteral("GEN_MATMED"), 0);
+    produto = ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0);
+    trFat.commit();
+    return matmed == produto;
+}

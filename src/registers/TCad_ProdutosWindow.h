@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+
+class BarraCadastro;
+class DBGrid;
+class FieldBinder;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class TCad_Produtos;
+
+// The product register window ("Cadastro de Produtos"): nine pages with the tabs at the bottom,
+// the register toolbar below them. The rules live in TCad_Produtos.
+class TCad_ProdutosWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Throws SilentAbort when the logged user may not open the screen.
+    explicit TCad_ProdutosWindow(QWidget *parent = nullptr);
+    ~TCad_ProdutosWindow() override;
+
+    TCad_Produtos &logica() const { return *m_logica; }
+    QTabWidget *paginas() const { return m_paginas; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *montaDados(QWidget *pagina);
+    QWidget *montaOutras(QWidget *pagina);
+    QWidget *montaSaldos(QWidget *pagina);
+    void preencheListas();
+    void mostraListas();
+    void mostraAtivo();
+    void atualiza();
+    void escolheCombo(QComboBox *combo, const QString &campo);
+    void buscaNome();
+    void buscaCusto();
+    void vinculaSede();
+
+    TCad_Produtos *m_logica;
+    FieldBinder *m_binder;
+    BarraCadastro *m_barra;
+    QTabWidget *m_paginas;
+    QLineEdit *m_nome = nullptr;
+    QLineEdit *m_nomeFaturamento = nullptr;
+    QLineEdit *m_simpro = nullptr;
+    QLineEdit *m_custos = nullptr;
+    QComboBox *m_classe = nullptr;
+    QComboBox *m_grupo = nullptr;
+    QComboBox *m_embalagem = nullptr;
+    QComboBox *m_fatorEntrada = nullptr;
+    QComboBox *m_subgrupo = nullptr;
+    QComboBox *m_substancia = nullptr;
+    QComboBox *m_tipoMC = nullptr;
+    QCheckBox *m_emergencia = nullptr;
+    QWidget *m_limpaSubstancia = nullptr;
+    int m_grupoListado = -1;
+    QRadioButton *m_ativoSim = nullptr;
+    QRadioButton *m_ativoNao = nullptr;
+    QLabel *m_codPublico = nullptr;
+    QLabel *m_precoCalculado = nullptr;
+    QLabel *m_precoFaturamento = nullptr;
+    QLabel *m_tituloPrecoFaturamento = nullptr;
+    QLabel *m_margem = nullptr;
+    QLabel *m_tituloSaldos = nullptr;
+    QWidget *m_botoesPublico = nullptr;
+    DBGrid *m_prodStok = nullptr;
+    DBGrid *m_memoria = nullptr;
+    QCheckBox *m_exibirMemoria = nullptr;
+    bool m_mostrando = false;
+};

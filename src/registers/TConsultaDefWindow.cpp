@@ -1,0 +1,75 @@
+#include "registers/TConsultaDefWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "registers/TConsultaDescDEFDialog.h"
+#include "ui/BarraCadastro.h"
+#include "ui/FieldBinder.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+TConsultaDefWindow::TConsultaDefWindow(QWidget *parent)
+    : TFormPadraoWindow(new TConsultaDef(ContextoSistema::atual().sgbd->TransZelva()), parent)
+{
+    setWindowTitle(QStringLiteral("DEF- Dicionário de Especialidades Farmacêuticas"));
+    auto *form = new QFormLayout(tsCadastro());
+    m_botaoNome = new QPushButton(QStringLiteral("Nome"), tsCadastro());
+    m_botaoNome->setObjectName(QStringLiteral("BotaoNome"));
+    connect(m_botaoNome, &QPushButton::clicked, this, [this] { protege([this] { BotaoNomeClick(); }); });
+    form->addRow(QString(), m_botaoNome);
+    auto *descricao = new QLineEdit(tsCadastro());
+    auto *fabricante = new QLineEdit(tsCadastro());
+    auto *bula = new QTextEdit(tsCadastro());
+    for (QLineEdit *e : {descricao, fabricante})
+        e->setReadOnly(true);
+    bula->setReadOnly(true);
+    binder().bind(descricao, QStringLiteral("DESCRICAO"));
+    binder().bind(fabricante, QStringLiteral("FABRICANTE"));
+    binder().bind(bula, QStringLiteral("BULA"));
+    form->addRow(QStringLiteral("Descrição"), descricao);
+    form->addRow(QStringLiteral("Fabricante"), fabricante);
+    form->addRow(QStringLiteral("Informações"), bula);
+    CarregaForm();
+    escondeImpressao();
+}
+
+TConsultaDefWindow *TConsultaDefWindow::cria(QWidget *dono)
+{
+    return new TConsultaDefWindow(dono);
+}
+
+void TConsultaDefWindow::escondeImpressao()
+{
+    if (QCheckBox *c = barra()->chkImpressao())
+        c->setVisible(false);
+}
+
+bool TConsultaDefWindow::event(QEvent *e)
+{
+    const bool r = TFormPadraoWindow::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        escondeImpressao();
+    return r;
+}
+
+TConsultaDescDEFDialog &TConsultaDefWindow::consultaNome()
+{
+    if (!m_consulta)
+        m_consulta = new TConsultaDescDEFDialog(ContextoSistema::atual().sgbd->TransZelva(), this);
+    return *m_consulta;
+}
+
+void TConsultaDefWindow::BotaoNomeClick()
+{
+    TConsultaDescDEFDialog &d = consultaNome();
+    if (d.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<int> codigo = d.codigoEscolhido())
+        def().MostraCodigo(*codigo);
+}

@@ -1,0 +1,77 @@
+#include "registers/TTipoProduto.h"
+
+#include "base/Prompter.h"
+#include "core/Parametros.h"
+#include "core/VerificaAcesso.h"
+#include "data/Query.h"
+#include "report/ReportDocument.h"
+
+TTipoProduto::TTipoProduto(Transaction &tr, QObject *parent)
+    : CadastroSimples(membroCadastro(QStringLiteral("TTipoProduto")), tr, parent)
+{
+    Tabela.afterInsert.add(this, [this](Dataset &ds) { ClasseAfterInsert(ds); });
+    Acoes.auditoria = [this] { Prompter::current().information(TextoAuditoria()); };
+}
+
+TTipoProduto::~TTipoProduto() = default;
+
+bool TTipoProduto::MostraColunasExportacao()
+{
+    return LeParametroEmpresa(QStringLiteral("ExpArqMovEstoqueMV"), QStringLiteral("N")).trimmed() == u"S";
+}
+
+bool TTipoProduto::MostraDesativar()
+{
+    return LeParametroEmpresa(QStringLiteral("DesatItensPorSubEstoque"), QStringLiteral("N")).trimmed() == u"S";
+}
+
+void TTipoProduto::ClasseAfterInsert(Dataset &ds)
+{
+    ds.fieldByName(QStringLiteral("INDICE")).setAsInteger(100);
+    ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
+}
+
+TListaClasse &TTipoProduto::Listagem()
+{
+    if (!m_listagem)
+        m_listagem = std::make_unique<TListaClasse>(Tabela.transaction());
+    return *m_listagem;
+}
+
+ReportDocument TTipoProduto::Imprime()
+{
+    VerificaAcesso(QStringLiteral("Listagem de Classes de Produtos"), 2, 7, 2, QStringLiteral("T"));
+    TListaClasse &l = Listagem();
+    l.Seleciona(Prompter::current().confirm(QStringLiteral("Somente Ativos?")));
+    return l.prepara();
+}
+
+void TTipoProduto::DesativaParaEstoque()
+{
+    Prompter &p = Prompter::current();
+    if (!Tabela.active() || Tabela.isEmpty())
+        return;
+    const QString nome = Tabela.fieldByName(QStringLiteral("NOME")).asString();
+    if (!p.confirm(QStringLiteral("Atenção. Essa ação serve para desativar os itens na grade de estoques: \r") + nome
+                   + QStringLiteral(" Deseja prosseguir?")))
+        return;
+    QString texto;
+    if (p.input(QStringLiteral("Digite o número do Estoque"), QStringLiteral("Número Estoque:"), texto)
+        && !texto.trimmed().isEmpty()) {
+        bool numero = false;
+        const int estoque = texto.trimmed().toInt(&numero);
+        if (!numero) {
+            p.error(QStringLiteral("'%1' não é um número de estoque válido").arg(texto.trimmed()));
+            return;
+        }
+        // Only the class's products in the stock typed, all in one statement.
+        Query q(Tabela.transaction());
+        q.setSql(QStringLiteral("update prodstok set ativo = 'N' where stok = :STOK and produto in "
+                                "(select numero from produtos where tipo = :TIPO)"));
+        q.setParam(QStringLiteral("STOK"), estoque);
+        q.setParam(QStringLiteral("TIPO"), Tabela.fieldByName(QStringLiteral("CLASSE")).value());
+        q.exec();
+        Tabela.transaction().commitRetaining();
+    }
+    p.warning(QStringLiteral("Processo concluído para este estoque."));
+}

@@ -1,0 +1,10 @@
+#include "registers/TelasProdutos.h"
+
+#include "registers/TCad_ProdutosWindow.h"
+#include "shell/MenuPrincipal.h"
+
+void RegistraTelasProdutos()
+{
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Produtos"),
+                                {[](QWidget *dono) { return new TCad_ProdutosWindow(dono); }, {}, {}});
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the product register with the main menu.
+void RegistraTelasProdutos();

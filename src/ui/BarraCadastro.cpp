@@ -1,0 +1,139 @@
+#include "ui/BarraCadastro.h"
+
+#include "base/ControleDeErro.h"
+#include "ui/FuncoesTela.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+using A = AcoesCadastro;
+
+struct Botao {
+    A::Acao acao;
+    const char *texto;
+    const char *dica;
+};
+
+constexpr Botao botoes[] = {
+    {A::Primeiro, "|<", "Primeiro"},   {A::Anterior, "<", "Anterior"},     {A::Proximo, ">", "Próximo"},
+    {A::Ultimo, ">|", "Último"},       {A::Incluir, "&Incluir", "Incluir"}, {A::Alterar, "&Alterar", "Alterar"},
+    {A::Excluir, "E&xcluir", "Excluir"}, {A::Salvar, "&Confirmar", "Confirmar"},
+    {A::Cancelar, "Ca&ncelar", "Cancelar"}, {A::Imprimir, "Im&primir", "Imprimir"},
+    {A::BuscaCodigo, "Ir Para", "Ir para o código (F6)"}, {A::BuscaNome, "Buscar", "Buscar pelo nome (F3)"},
+    {A::Auditoria, "Auditoria", "Auditoria"},
+};
+
+} // namespace
+
+BarraCadastro::BarraCadastro(AcoesCadastro &acoes, QWidget *parent) : QWidget(parent), m_logica(&acoes)
+{
+    setObjectName(QStringLiteral("BarraCadastro"));
+    for (const Botao &b : botoes) {
+        auto *a = new QAction(QString::fromUtf8(b.texto), this);
+        a->setObjectName(A::nome(b.acao));
+        a->setToolTip(QString::fromUtf8(b.dica));
+        if (!A::atalho(b.acao).isEmpty())
+            a->setShortcut(QKeySequence::fromString(A::atalho(b.acao)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [this, acao = b.acao] { dispara(acao); });
+        m_acoes[size_t(b.acao)] = a;
+    }
+
+    auto *linha = new QHBoxLayout(this);
+    linha->setContentsMargins(4, 2, 4, 2);
+    m_estado = new QLabel(acoes.textos.navegando, this);
+    m_estado->setObjectName(QStringLiteral("Estado"));
+    m_estado->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Navegando....")));
+    linha->addWidget(m_estado);
+
+    auto grupo = [this, linha](const QString &titulo, std::initializer_list<A::Acao> lista) {
+        QWidget *caixa = titulo.isEmpty() ? new QWidget(this) : new QGroupBox(titulo, this);
+        auto *l = new QHBoxLayout(caixa);
+        l->setContentsMargins(2, 2, 2, 2);
+        for (A::Acao a : lista) {
+            auto *tb = new QToolButton(caixa);
+            tb->setDefaultAction(m_acoes[size_t(a)]);
+            tb->setToolButtonStyle(a <= A::Ultimo ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+            tb->setFocusPolicy(Qt::NoFocus);
+            m_botoes[size_t(a)] = tb;
+            l->addWidget(tb);
+        }
+        linha->addWidget(caixa);
+        return l;
+    };
+    grupo(QString(), {A::Primeiro, A::Anterior, A::Proximo, A::Ultimo});
+    grupo(QStringLiteral("Ação"), {A::Incluir, A::Alterar, A::Excluir});
+    grupo(QStringLiteral("Confirmação"), {A::Salvar, A::Cancelar});
+    QHBoxLayout *imprimir = grupo(QStringLiteral("Imprimir"), {A::Imprimir});
+    m_chkImpressao = new QCheckBox(this);
+    m_chkImpressao->setObjectName(QStringLiteral("chkImpressao"));
+    m_chkImpressao->setToolTip(QStringLiteral("Direto p/ Impressora"));
+    imprimir->addWidget(m_chkImpressao);
+    linha->addStretch(1);
+
+    m_popImpressao = new QMenu(this);
+    m_popImpressao->setObjectName(QStringLiteral("PopImpressao"));
+    // Without items of its own the print action pops nothing up.
+    if (!acoes.imprimir)
+        acoes.imprimir = [this] {
+            if (!m_popImpressao->actions().isEmpty())
+                m_popImpressao->popup(QCursor::pos());
+        };
+
+    CarregaFigurasBotoes(botao(A::Primeiro), botao(A::Anterior), botao(A::Proximo), botao(A::Ultimo),
+                         botao(A::Incluir), botao(A::Alterar), botao(A::Excluir), botao(A::Salvar),
+                         botao(A::Cancelar));
+    if (ExisteFigura(QStringLiteral("Tela.bmp")))
+        m_acoes[A::Imprimir]->setIcon(QIcon(CaminhoFigura(QStringLiteral("Tela.bmp"))));
+    // A button without a picture shows its caption.
+    for (QToolButton *tb : m_botoes)
+        if (tb && tb->icon().isNull())
+            tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    connect(&acoes, &AcoesCadastro::mudou, this, &BarraCadastro::atualiza);
+    atualiza();
+}
+
+void BarraCadastro::instalaAtalhos(QWidget *tela)
+{
+    for (QAction *a : m_acoes)
+        tela->addAction(a);
+}
+
+void BarraCadastro::atualiza()
+{
+    if (!m_logica)
+        return;
+    for (const Botao &b : botoes) {
+        QAction *a = m_acoes[size_t(b.acao)];
+        a->setVisible(m_logica->visivel(b.acao));
+        a->setEnabled(m_logica->habilitada(b.acao));
+        // A tool button follows its action's enabled state by itself, but not its visibility.
+        for (QObject *o : a->associatedObjects())
+            if (auto *botao = qobject_cast<QToolButton *>(o))
+                botao->setVisible(a->isVisible());
+    }
+    m_estado->setText(m_logica->estado());
+    const bool imprime = m_logica->visivel(A::Imprimir) && m_logica->direitos().PodeImprimir;
+    m_acoes[A::Imprimir]->setVisible(imprime);
+    if (QWidget *grupoImprimir = m_botoes[A::Imprimir]->parentWidget())
+        grupoImprimir->setVisible(imprime);
+    m_chkImpressao->setVisible(imprime);
+}
+
+void BarraCadastro::dispara(AcoesCadastro::Acao a)
+{
+    if (!m_logica)
+        return;
+    protege([&] { m_logica->executa(a); });
+    atualiza();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/TDadosAmbiente.h"
+
+#include "registers/CadastroSimples.h"
+
+#include <memory>
+
+// The demo main and stock databases with the central data module, logged in as user 1.
+struct AmbienteRegistros {
+    AmbienteRegistros(TestDatabases::Content conteudo = TestDatabases::Content::Demo) : a(conteudo, {QStringLiteral("fatura"), QStringLiteral("zelva")})
+    {
+        a.cria();
+        a.ctx.UsuarioEmUso = QStringLiteral("1");
+        a.ctx.IPMaquina = QStringLiteral("10.1.2.3");
+        a.ctx.VersaoSistema = QStringLiteral("Estoque-2.3.4");
+        a.dados->Acesso().open();
+    }
+
+    // Runs statements on a connection of their own, as another workstation would.
+    void executa(Database &db, const QStringList &sqls)
+    {
+        Transaction tr(db);
+        for (const QString &sql : sqls) {
+            Query q(tr);
+            q.setSql(sql);
+            q.exec();
+        }
+        tr.commit();
+    }
+    void estoque(const QStringList &sqls) { executa(a.dbs.zelva(), sqls); }
+
+    QVariant le(Database &db, const QString &sql)
+    {
+        Transaction tr(db);
+        Query q(tr);
+        q.setSql(sql);
+        QVariant v = q.singleValue();
+        tr.commit();
+        return v;
+    }
+    QVariant le(const QString &sql) { return le(a.dbs.zelva(), sql); }
+
+    // A rights row of `usuario` for `programa` ("SSNN": include, edit, delete, print).
+    void direito(int usuario, const QString &programa, const QString &flags)
+    {
+        Transaction tr(a.dbs.fatura());
+        Query q(tr);
+        q.setSql("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+                 "VALUES (:OPERADOR, :PROGRAMA, :I, :A, :E, :P)");
+        q.setParam("OPERADOR", usuario);
+        q.setParam("PROGRAMA", programa);
+        q.setParam("I", flags.mid(0, 1));
+        q.setParam("A", flags.mid(1, 1));
+        q.setParam("E", flags.mid(2, 1));
+        q.setParam("P", flags.mid(3, 1));
+        q.exec();
+        tr.commit();
+        a.dados->Acesso().close();
+        a.dados->Acesso().open();
+    }
+
+    template <class T = CadastroSimples>
+    std::unique_ptr<T> abre(const QString &classe)
+    {
+        std::unique_ptr<T> c(static_cast<T *>(CriaCadastroSimples(classe)));
+        c->Abre();
+        return c;
+    }
+
+    AmbienteDados a;
+    ScriptedPrompter &prompter = a.prompter;
+};

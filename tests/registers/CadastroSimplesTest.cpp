@@ -1,0 +1,402 @@
+// The family of small registers over real stock and main databases: rights of every member,
+// the coded lists, the whole-list members' own rules (cost centres, units, substances,
+// laboratories) and the title sort.
+
+#include "AmbienteRegistros.h"
+
+#include "base/SilentAbort.h"
+#include "registers/TCad_CCusto.h"
+#include "report/ReportDocument.h"
+
+namespace {
+
+using Acao = AcoesCadastro::Acao;
+
+const QString SemPermissao = QStringLiteral("Seu usário não tem permissão para realizar essa operação");
+
+// ------------------------------------------------------------------------------------ rights
+
+struct Direito {
+    const char *classe;
+    const char *programa;
+};
+
+class DireitosDosMembros : public ::testing::TestWithParam<Direito> {};
+
+// A user without a rights row may not include, edit or delete on any member with rights,
+// whatever path starts the change; the row's flags give back exactly what they say.
+TEST_P(DireitosDosMembros, UserWithoutRightsIsRefusedAndTheRowGivesThemBack)
+{
+    AmbienteRegistros amb;
+    amb.a.ctx.UsuarioEmUso = QStringLiteral("3");
+    const QString classe = QString::fromUtf8(GetParam().classe);
+    {
+        auto c = amb.abre(classe);
+        for (Acao a : {AcoesCadastro::Incluir, AcoesCadastro::Alterar, AcoesCadastro::Excluir})
+            EXPECT_FALSE(c->Acoes.habilitada(a)) << AcoesCadastro::nome(a).toStdString();
+        EXPECT_THROW(c->Tabela.append(), SilentAbort);
+        EXPECT_EQ(amb.prompter.texts(), QStringList{SemPermissao});
+    }
+    amb.direito(3, QString::fromUtf8(GetParam().programa), QStringLiteral("SNSN"));
+    auto c = amb.abre(classe);
+    c->Ativa();
+    EXPECT_TRUE(c->Acoes.habilitada(AcoesCadastro::Incluir));
+    EXPECT_FALSE(c->Acoes.habilitada(AcoesCadastro::Alterar));
+    EXPECT_EQ(c->Acoes.habilitada(AcoesCadastro::Excluir), !c->Tabela.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Familia, DireitosDosMembros,
+                         ::testing::Values(Direito{"TCad_CCusto", "Centro de Custos"},
+                                           Direito{"TTipoProduto", "Classificação de Produtos"},
+                                           Direito{"TCad_Grupo1", "Grupo de Produtos"},
+                                           Direito{"TCad_Sistemas", "Sistemas do Corpo Humano"},
+                                           Direito{"TCad_Medidas", "Cadastro de Medidas"},
+                                           Direito{"TCad_Substancia", "Substâncias"},
+                                           Direito{"TCad_GrupoFornec", "Grupo de Cli/For"}),
+                         [](const auto &info) { return std::string(info.param.classe); });
+
+TEST(Familia, GridOnlyRegistersHaveNoRightsToCheck)
+{
+    AmbienteRegistros amb;
+    amb.a.ctx.UsuarioEmUso = QStringLiteral("3");
+    for (const char *classe : {"TFormaPagto", "TCad_Laboratorio"}) {
+        auto c = amb.abre(QString::fromUtf8(classe));
+        EXPECT_TRUE(c->Acoes.habilitada(AcoesCadastro::Incluir)) << classe;
+    }
+}
+
+TEST(Familia, EveryMemberOpensOnItsTable)
+{
+    AmbienteRegistros amb;
+    for (const MembroCadastro &m : MembrosCadastro()) {
+        auto c = amb.abre(m.classe);
+        EXPECT_TRUE(c->Tabela.active()) << m.classe.toStdString();
+        for (const QString &coluna : m.colunasGrade)
+            EXPECT_NE(c->Tabela.findField(coluna), nullptr) << m.classe.toStdString() << ' ' << coluna.toStdString();
+        for (const CampoTela &campo : m.campos)
+            EXPECT_NE(c->Tabela.findField(campo.campo), nullptr) << m.classe.toStdString() << ' ' << campo.campo.toStdString();
+    }
+}
+
+// ------------------------------------------------------------------------------- coded lists
+
+TEST(ListaCodificada, StoresTheCodeOfTheItemAndShowsTheItemOfTheCode)
+{
+    const struct {
+        const ListaCodificada &lista;
+        QString item;
+        QVariant valor;
+    } escolhas[] = {
+        {CategoriasBionexo(), QStringLiteral("1300 - Serviços"), 1300},
+        {CategoriasBionexo(), QStringLiteral("0100 - Medicamentos"), 100},
+        {UnidadesBionexo(), QStringLiteral("020 - Meses"), 20},
+        {UnidadesBionexo(), QStringLiteral("142 - Ovulo"), 142},
+        {AgrupamentosFaturamento(), QStringLiteral("72000008 Ortese/Protese"), QStringLiteral("72000008 ")},
+        {SimNao(), QStringLiteral("Não"), QStringLiteral("N")},
+        {SimNao(), QStringLiteral("Sim"), QStringLiteral("S")},
+    };
+    for (const auto &e : escolhas)
+        EXPECT_EQ(e.lista.valorDoItem(e.item), e.valor) << e.item.toStdString();
+
+    const struct {
+        const ListaCodificada &lista;
+        QVariant valor;
+        QString item;
+    } mostras[] = {
+        {AgrupamentosFaturamento(), QStringLiteral("72000008 "), QStringLiteral("72000008 Ortese/Protese")},
+        {AgrupamentosFaturamento(), QStringLiteral("72000008"), QStringLiteral("72000008 Ortese/Protese")},
+        {AgrupamentosFaturamento(), QStringLiteral("12345678 "), QString()},
+        {AgrupamentosFaturamento(), QVariant(), QString()},
+        {CategoriasBionexo(), 100, QStringLiteral("0100 - Medicamentos")},
+        {UnidadesBionexo(), QStringLiteral("7"), QStringLiteral("007 - Caixa")},
+        {UnidadesBionexo(), 64, QString()},
+    };
+    for (const auto &m : mostras)
+        EXPECT_EQ(m.lista.itemDoValor(m.valor), m.item) << m.valor.toString().toStdString();
+    EXPECT_EQ(UnidadesBionexo().itens.size(), 108);
+    EXPECT_EQ(CategoriasBionexo().itens.size(), 22);
+}
+
+// ------------------------------------------------------------------------------ cost centres
+
+struct Documento {
+    const char *insert;
+    const char *mensagem;
+};
+
+class CentroDeCustoDocumentos : public ::testing::TestWithParam<Documento> {};
+
+// The code a new cost centre expects (the generator's next value) already sits on a document
+// left from a deleted cost centre: the save is refused with that document's message and the
+// row stays in insert state with what was typed.
+TEST_P(CentroDeCustoDocumentos, NewCostCentreWhoseExpectedCodeSitsOnADocumentIsRefused)
+{
+    AmbienteRegistros amb;
+    const int esperado = amb.le("SELECT GEN_ID(GEN_CCUSTO, 0) + 1 FROM RDB$DATABASE").toInt();
+    amb.estoque({QString::fromUtf8(GetParam().insert).arg(esperado)});
+    const int numero = amb.le("SELECT GEN_ID(GEN_ENTRA1, 0) FROM RDB$DATABASE").toInt();
+    const int saida = amb.le("SELECT GEN_ID(GEN_SAIDA1, 0) FROM RDB$DATABASE").toInt();
+    const int devolucao = amb.le("SELECT GEN_ID(GEN_DEV1, 0) FROM RDB$DATABASE").toInt();
+    auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
+    c->Acoes.executa(AcoesCadastro::Incluir);
+    EXPECT_EQ(c->Tabela.fieldByName("CCUSTO").asInteger(), esperado);
+    c->Tabela.fieldByName("A_NOME").setAsString(QStringLiteral("POSTO NOVO"));
+    EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Salvar), SilentAbort);
+    const QString mensagem = QString::fromUtf8(GetParam().mensagem);
+    const int documento = mensagem.contains(u"saída") ? saida : QString::fromUtf8(GetParam().insert).contains(u"DEV1") ? devolucao : numero;
+    ASSERT_EQ(amb.prompter.shown.size(), 1u);
+    EXPECT_EQ(amb.prompter.shown[0].kind, Prompter::Kind::Warning);
+    EXPECT_EQ(amb.prompter.shown[0].text, mensagem + QString::number(documento));
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Insert);
+    EXPECT_EQ(c->Tabela.fieldByName("A_NOME").asString(), "POSTO NOVO");
+    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE A_NOME = 'POSTO NOVO'").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CentroDeCusto, CentroDeCustoDocumentos,
+    ::testing::Values(
+        Documento{"INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, %1, CURRENT_TIMESTAMP, "
+                  "CURRENT_TIMESTAMP, 1, 1)",
+                  "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na saída: "},
+        Documento{"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, %1, CURRENT_TIMESTAMP)",
+                  "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na entrada: "},
+        Documento{"INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) VALUES (0, %1, CURRENT_TIMESTAMP, 1, 1)",
+                  "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na entrada: "}),
+    [](const auto &info) { return std::string(info.index == 0 ? "Saida" : info.index == 1 ? "Entrada" : "Devolucao"); });
+
+TEST(CentroDeCusto, RenumberingOntoAUsedCodeIsRefusedAndAFreeCodeIsSaved)
+{
+    AmbienteRegistros amb;
+    amb.estoque({"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 900, CURRENT_TIMESTAMP)"});
+    auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
+    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 5));
+    c->Acoes.executa(AcoesCadastro::Alterar);
+    c->Tabela.fieldByName("CCUSTO").setAsInteger(900);
+    EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Salvar), SilentAbort);
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Edit);
+    c->Tabela.fieldByName("CCUSTO").setAsInteger(901);
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 901").toInt(), 1) << "committed at once";
+    // Saving an unchanged code checks nothing.
+    amb.estoque({"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 901, CURRENT_TIMESTAMP)"});
+    amb.prompter.shown.clear();
+    c->Acoes.executa(AcoesCadastro::Alterar);
+    c->Tabela.fieldByName("A_NOME").setAsString(QStringLiteral("RENOMEADO"));
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_TRUE(amb.prompter.shown.empty());
+}
+
+TEST(CentroDeCusto, DeleteIsRefusedOnlyForACostCentreThatExitsUse)
+{
+    AmbienteRegistros amb;
+    amb.estoque({"ALTER SEQUENCE GEN_CCUSTO RESTART WITH 500",
+                 "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM SAIDA', '1', 'S')",
+                 "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM ENTRADA', '1', 'S')",
+                 "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, 501, CURRENT_TIMESTAMP, "
+                 "CURRENT_TIMESTAMP, 1, 1)",
+                 "INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 502, CURRENT_TIMESTAMP)"});
+    auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
+    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 501));
+    amb.prompter.answers = {Prompter::mrYes};
+    EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
+    EXPECT_EQ(amb.prompter.texts(),
+              (QStringList{"Deseja apagar o Registro?", "Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"}));
+    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 501").toInt(), 1);
+
+    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 502));
+    amb.prompter.answers = {Prompter::mrNo};
+    c->Acoes.executa(AcoesCadastro::Excluir);
+    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 1) << "not confirmed";
+    amb.prompter.answers = {Prompter::mrYes};
+    c->Acoes.executa(AcoesCadastro::Excluir);
+    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 0) << "entries are not checked";
+}
+
+TEST(CentroDeCusto, ClientSupplierIsLookedUpAndAnEmptyCodeIsAccepted)
+{
+    AmbienteRegistros amb;
+    const int fornecedor = amb.le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+    const QString nome = amb.le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(fornecedor)).toString();
+    auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
+    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 2));
+    c->Acoes.executa(AcoesCadastro::Alterar);
+    Field &clifor = c->Tabela.fieldByName("CLIFOR");
+
+    clifor.setAsInteger(fornecedor);
+    EXPECT_EQ(c->Tabela.fieldByName("NOME").asString(), nome);
+
+    amb.prompter.shown.clear();
+    EXPECT_THROW(clifor.setAsInteger(987654), SilentAbort);
+    EXPECT_EQ(amb.prompter.texts(), QStringList{"Fornecedor não Cadastrado!"});
+    EXPECT_EQ(clifor.asInteger(), fornecedor) << "the former value stays";
+
+    amb.prompter.shown.clear();
+    clifor.setAsString(QString());
+    EXPECT_TRUE(clifor.isNull());
+    EXPECT_TRUE(c->Tabela.fieldByName("NOME").isNull());
+    EXPECT_TRUE(amb.prompter.shown.empty());
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_TRUE(amb.le("SELECT CLIFOR FROM CCUSTO WHERE CCUSTO = 2").isNull());
+}
+
+// Codes of the detail lines of a laid-out listing.
+QStringList codigos(const ReportDocument &doc)
+{
+    QStringList r;
+    for (const ReportPage &p : doc.pages)
+        for (size_t i = 0; i < p.bands.size(); ++i)
+            if (p.bands[i].type == BandType::Detail) {
+                const auto itens = p.itemsOf(int(i));
+                if (!itens.empty())
+                    r << itens.front()->text;
+            }
+    return r;
+}
+
+TEST(CentroDeCusto, FullListingLeavesOutCodesZeroAndOneAndActiveListingKeepsOne)
+{
+    AmbienteRegistros amb;
+    amb.estoque({"ALTER SEQUENCE GEN_CCUSTO RESTART WITH -1",
+                 "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'ZERO', '1', 'S')",
+                 "ALTER SEQUENCE GEN_CCUSTO RESTART WITH 20", "UPDATE CCUSTO SET ATIVO = 'N' WHERE CCUSTO = 7"});
+    auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
+    const QStringList todos = codigos(c->Imprime());
+    EXPECT_EQ(todos.size(), amb.le("SELECT COUNT(*) FROM CCUSTO").toInt() - 2);
+    EXPECT_FALSE(todos.contains("0"));
+    EXPECT_FALSE(todos.contains("1"));
+    EXPECT_TRUE(todos.contains("7"));
+    EXPECT_FALSE(c->Listagem().Consulta.active()) << "closed after the run";
+
+    c->SomenteAtivos = true;
+    const QStringList ativos = codigos(c->Imprime());
+    EXPECT_TRUE(ativos.contains("0"));
+    EXPECT_TRUE(ativos.contains("1"));
+    EXPECT_FALSE(ativos.contains("7"));
+    EXPECT_EQ(c->Listagem().sql().value(1), "WHERE ATIVO = 'S'");
+}
+
+TEST(CentroDeCusto, TitleClickSortsDescendingThenAscending)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TCad_CCusto"));
+    c->OrdenaPor(QStringLiteral("CCUSTO.A_NOME"));
+    EXPECT_EQ(c->Tabela.selectSql().mid(3), (QStringList{"ORDER BY CCUSTO.A_NOME", "DESC"}));
+    const QString ultimo = amb.le("SELECT MAX(A_NOME) FROM CCUSTO").toString();
+    c->Tabela.first();
+    EXPECT_EQ(c->Tabela.fieldByName("A_NOME").asString(), ultimo);
+    c->OrdenaPor(QStringLiteral("CCUSTO.A_NOME"));
+    EXPECT_EQ(c->Tabela.selectSql().mid(3), (QStringList{"ORDER BY CCUSTO.A_NOME", "ASC"}));
+    // Only a column name reaches the statement.
+    c->OrdenaPor(QStringLiteral("A_NOME; DELETE FROM CCUSTO"));
+    EXPECT_EQ(c->Tabela.selectSql().mid(3), (QStringList{"ORDER BY CCUSTO.A_NOME", "ASC"}));
+}
+
+TEST(CentroDeCusto, GoToCodeFindsTheCodeAndAMissingOneSaysNothing)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TCad_CCusto"));
+    const struct {
+        std::optional<QString> resposta;
+        int codigo;
+    } casos[] = {{QStringLiteral("12"), 12}, {QStringLiteral("999"), 12}, {QString(), 12}, {std::nullopt, 12},
+                 {QStringLiteral(" 3 "), 3}, {QStringLiteral("abc"), 3}};
+    for (const auto &caso : casos) {
+        amb.prompter.inputs = {caso.resposta};
+        c->Acoes.executa(AcoesCadastro::BuscaCodigo);
+        EXPECT_EQ(c->Tabela.fieldByName("CCUSTO").asInteger(), caso.codigo) << caso.resposta.value_or("-").toStdString();
+        EXPECT_EQ(amb.prompter.asked.back().prompt, "Codigo do Centro de Custo");
+    }
+    EXPECT_TRUE(amb.prompter.shown.empty());
+}
+
+TEST(CentroDeCusto, NewCostCentreTakesItsDefaults)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TCad_CCusto"));
+    c->Acoes.executa(AcoesCadastro::Incluir);
+    EXPECT_EQ(c->Tabela.fieldByName("CODKANDRO").asString(), "1");
+    EXPECT_EQ(c->Tabela.fieldByName("MOVIMENTAESTOQUE").asString(), "S");
+    EXPECT_EQ(c->Tabela.fieldByName("ATIVO").asString(), "S");
+    EXPECT_EQ(c->Acoes.estado(), "Incluindo...");
+    c->Tabela.fieldByName("A_NOME").setAsString(QStringLiteral("NOVO POSTO"));
+    c->Tabela.fieldByName("MOVIMENTAESTOQUE").setAsString(QStringLiteral("n"));
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(c->Tabela.fieldByName("A_NOME").asString(), "NOVO POSTO");
+    EXPECT_EQ(amb.le("SELECT MOVIMENTAESTOQUE FROM CCUSTO WHERE A_NOME = 'NOVO POSTO'").toString(), "N");
+}
+
+// ---------------------------------------------------------------- units, substances, labs
+
+TEST(Medidas, SavedNewUnitLeavesTheCursorOnItAndIsCommitted)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TCad_Medidas"));
+    c->Acoes.executa(AcoesCadastro::Incluir);
+    EXPECT_TRUE(c->Tabela.fieldByName("UNIDADE").isNull()) << "no expected code: the trigger gives it";
+    c->Tabela.fieldByName("NOME").setAsString(QStringLiteral("AAA AMPOLA NOVA"));
+    c->Tabela.fieldByName("FATOR").setAsInteger(10);
+    c->Tabela.fieldByName("BIONEXO_COD").setValue(UnidadesBionexo().valorDoItem(QStringLiteral("028 - Ampola")));
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(c->Tabela.fieldByName("NOME").asString(), "AAA AMPOLA NOVA");
+    const int unidade = c->Tabela.fieldByName("UNIDADE").asInteger();
+    EXPECT_EQ(unidade, amb.le("SELECT GEN_ID(GEN_MEDIDAS, 0) FROM RDB$DATABASE").toInt());
+    EXPECT_EQ(amb.le(QStringLiteral("SELECT BIONEXO_COD FROM MEDIDAS WHERE UNIDADE = %1").arg(unidade)).toString(), "28");
+
+    // Name and factor are required.
+    c->Acoes.executa(AcoesCadastro::Incluir);
+    c->Tabela.fieldByName("NOME").setAsString(QStringLiteral("SEM FATOR"));
+    EXPECT_ANY_THROW(c->Acoes.executa(AcoesCadastro::Salvar));
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Insert);
+}
+
+TEST(Substancia, DescriptionIsUpperCasedForPlainLettersOnly)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TCad_Substancia"));
+    const int esperado = amb.le("SELECT GEN_ID(GEN_SUBSTANCIAS, 0) + 1 FROM RDB$DATABASE").toInt();
+    c->Acoes.executa(AcoesCadastro::Incluir);
+    EXPECT_EQ(c->Tabela.fieldByName("SUB_CODIX").asInteger(), esperado) << "the expected code is shown";
+    c->Tabela.fieldByName("SUB_DESC").setAsString(QStringLiteral("ácido acetilsalicílico"));
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(amb.le(QStringLiteral("SELECT SUB_DESC FROM SUBSTANCIAS WHERE SUB_CODIX = %1").arg(esperado)).toString(),
+              "áCIDO ACETILSALICíLICO");
+}
+
+TEST(Laboratorio, RowsAreCommittedAtOnceAndFoundByTheStartOfCodeOrName)
+{
+    AmbienteRegistros amb;
+    amb.executa(amb.a.dbs.fatura(), {"DELETE FROM LABORA",
+                                     "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('EMS', 'EMS SIGMA PHARMA')",
+                                     "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ABB', 'abbott laboratórios')",
+                                     "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ACH', 'ACHÉ')"});
+    auto c = amb.abre(QStringLiteral("TCad_Laboratorio"));
+    c->Tabela.append();
+    c->Tabela.fieldByName("LAB_CODI").setAsString(QStringLiteral("BIO"));
+    c->Tabela.fieldByName("LAB_DESC").setAsString(QStringLiteral("BIOLAB SANUS"));
+    c->Tabela.post();
+    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.fatura(), "SELECT COUNT(*) FROM LABORA WHERE LAB_CODI = 'BIO'"), 1);
+
+    const struct {
+        const char *campo;
+        const char *texto;
+        const char *codigo;
+    } buscas[] = {{"LAB_DESC", "ab", "ABB"}, {"LAB_DESC", "AC", "ACH"}, {"LAB_CODI", "e", "EMS"}, {"LAB_DESC", "bio", "BIO"}};
+    for (const auto &b : buscas) {
+        EXPECT_TRUE(c->LocalizaPorInicio(b.campo, b.texto)) << b.texto;
+        EXPECT_EQ(c->Tabela.fieldByName("LAB_CODI").asString(), b.codigo) << b.texto;
+    }
+    EXPECT_FALSE(c->LocalizaPorInicio("LAB_DESC", "xyz"));
+}
+
+TEST(FormaPagto, RowSavedInTheGridIsCommittedAtOnce)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TFormaPagto"));
+    c->Tabela.append();
+    c->Tabela.fieldByName("CODIGO").setAsString(QStringLiteral("09"));
+    c->Tabela.fieldByName("NOME").setAsString(QStringLiteral("PIX"));
+    c->Tabela.post();
+    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM FORMAPAGAMENTO WHERE NOME = 'PIX'"), 1);
+}
+
+} // namespace

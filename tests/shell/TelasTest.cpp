@@ -1,0 +1,244 @@
+// Screens opened offscreen in the main window: the rights every screen applies when it opens
+// (whatever button opened it), the generic register window, and the smoke test that opens
+// every screen of the menu and fails on any error at open (a binding to a missing field).
+
+#include "AmbientePrincipal.h"
+#include "CadastroTeste.h"
+
+#include "base/ControleDeErro.h"
+#include "registers/TelasProdutos.h"
+#include "shell/MenuPrincipalWindow.h"
+#include "shell/PerfilUsuarioWindow.h"
+#include "shell/TFormPadraoWindow.h"
+#include "shell/TPrincipalWindow.h"
+#include "ui/BarraCadastro.h"
+#include "ui/FieldBinder.h"
+#include "ui/LookupProvider.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Condicao>
+bool espera(Condicao c, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!c() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return c();
+}
+
+// The program started over the demo databases (with the test register) and logged in as
+// `usuario`; errors that reach the program's error path are recorded.
+struct Programa : AmbientePrincipal {
+    explicit Programa(int usuario)
+    {
+        RegistraTelasProdutos();
+        criaCadTeste(dbs.zelva());
+        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
+                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
+        ctx.pastaPrograma = dbs.folder();
+        ctx.Encerrar = [this] { ++encerramentos; };
+        ContextoSistema::definirAtual(&ctx);
+        sgbd = std::make_unique<TSGBD>(dbs.folder());
+        ctx.sgbd = sgbd.get();
+        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("1")},
+                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
+        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, usuario);
+        // The work after login enables the menu by the user's rights.
+        janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
+        criaDados();
+        janela->show();
+        janela->activateWindow();
+        const QString codigo = QString::number(usuario);
+        pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; });
+        espera([] { return false; }, 100);
+        prompter.shown.clear();
+        DefineTradutorDeErros([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const SilentAbort &) {
+            } catch (const DataError &d) {
+                erros << d.message();
+            } catch (const std::exception &x) {
+                erros << QString::fromUtf8(x.what());
+            }
+            return true;
+        });
+    }
+    ~Programa()
+    {
+        DefineTradutorDeErros(nullptr);
+        janela.reset();
+    }
+
+    bool pronto = false;
+    QStringList erros;
+    std::unique_ptr<TPrincipalWindow> janela;
+};
+
+// The lookup dialog: answers with `escolha`.
+class ConsultaFixa : public LookupProvider {
+public:
+    ConsultaFixa() { LookupProvider::setCurrent(this); }
+    ~ConsultaFixa() override { LookupProvider::setCurrent(nullptr); }
+    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
+    {
+        pedidos.push_back(r);
+        return escolha;
+    }
+    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
+
+    std::optional<QVariant> escolha;
+    std::vector<LookupRequest> pedidos;
+};
+
+// The test register as the screen of a menu class while the object lives: its window binds
+// `campoNome` and loads the form.
+struct CadastroRegistrado {
+    CadastroRegistrado(const QString &classe, const QString &campoNome) : m_classe(classe)
+    {
+        MenuPrincipal::registraTela(classe, {[campoNome](QWidget *dono) {
+                                                 TSGBD &s = *ContextoSistema::atual().sgbd;
+                                                 auto *w = new TFormPadraoWindow(new TCadTeste(s.TransZelva()), dono);
+                                                 w->binder().bind(new QLineEdit(w->tsCadastro()), campoNome);
+                                                 w->CarregaForm();
+                                                 return w;
+                                             },
+                                             {},
+                                             {}});
+    }
+    ~CadastroRegistrado() { MenuPrincipal::removeTela(m_classe); }
+    QString m_classe;
+};
+
+TEST(Telas, ToolbarCannotOpenAScreenWhoseMenuItemTheUserMayNotUse)
+{
+    Programa p(3);
+    ASSERT_TRUE(p.pronto);
+    QAction *entrada = p.janela->menu()->acao(1, 1);
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_FALSE(entrada->isEnabled()) << "the menu item is disabled for this user";
+    QToolButton *botao = p.janela->botao(QStringLiteral("Opcao00x"));
+    ASSERT_TRUE(botao && botao->isEnabled()) << "the toolbar stays enabled";
+    botao->click();
+    EXPECT_EQ(p.prompter.texts(), QStringList{"Seu usuário nao tem acesso a esse módulo"});
+    EXPECT_TRUE(p.janela->areaTelas()->subWindowList().isEmpty());
+}
+
+TEST(Telas, AdministratorOpensTheSameScreenFromTheToolbar)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    p.janela->botao(QStringLiteral("Opcao00x"))->click();
+    EXPECT_TRUE(p.prompter.shown.empty());
+    EXPECT_EQ(p.janela->areaTelas()->subWindowList().size(), 1);
+}
+
+TEST(Telas, RegisterWindowRefusedClosesWithTheMessage)
+{
+    Programa p(3);
+    ASSERT_TRUE(p.pronto);
+    auto *w = new TFormPadraoWindow(new TCadTeste(p.sgbd->TransZelva()));
+    QPointer<TFormPadraoWindow> ponteiro(w);
+    w->CarregaForm();
+    w->show();
+    EXPECT_TRUE(espera([&] { return ponteiro.isNull(); })) << "the refused window is freed";
+    EXPECT_EQ(p.prompter.texts(), QStringList{"Seu usuário nao tem acesso a esse módulo"});
+}
+
+TEST(Telas, RegisterWindowOpensOnTheLastRecordWithItsToolbar)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    TFormPadraoWindow w(new TCadTeste(p.sgbd->TransZelva()));
+    auto *nome = new QLineEdit(w.tsCadastro());
+    w.binder().bind(nome, QStringLiteral("NOME"));
+    w.CarregaForm();
+    w.show();
+    EXPECT_EQ(w.DBCodigo()->text(), "1500");
+    EXPECT_EQ(nome->text(), "NOME 1500");
+    EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
+    w.barra()->acao(AcoesCadastro::Anterior)->trigger();
+    EXPECT_EQ(p.prompter.texts(), QStringList{"Atenção vc Já esta no Inicio do Arquivo"});
+    w.barra()->acao(AcoesCadastro::Primeiro)->trigger();
+    EXPECT_EQ(w.DBCodigo()->text(), "1");
+    w.barra()->acao(AcoesCadastro::Incluir)->trigger();
+    EXPECT_EQ(w.barra()->Estado()->text(), "Incluindo...");
+    EXPECT_EQ(w.DBCodigo()->text(), "1503");
+    w.barra()->acao(AcoesCadastro::Cancelar)->trigger();
+    EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
+    EXPECT_FALSE(w.barra()->acao(AcoesCadastro::BuscaNome)->isVisible()) << "no lookup kind named";
+    for (QObject *o : w.barra()->acao(AcoesCadastro::BuscaNome)->associatedObjects())
+        if (auto *b = qobject_cast<QToolButton *>(o))
+            EXPECT_FALSE(b->isVisibleTo(&w)) << "its button is hidden too";
+    EXPECT_TRUE(w.barra()->acao(AcoesCadastro::Auditoria)->isVisible());
+}
+
+TEST(Telas, SearchByNameGoesToTheKeyTheLookupReturns)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    ConsultaFixa consulta;
+    consulta.escolha = 3;
+    TFormPadraoWindow w(new TCadTeste(p.sgbd->TransZelva()));
+    w.logica().ParametroConsulta = QStringLiteral("CADTESTE");
+    w.CarregaForm();
+    QAction *busca = w.barra()->acao(AcoesCadastro::BuscaNome);
+    ASSERT_TRUE(busca->isVisible() && busca->isEnabled());
+    busca->trigger();
+    ASSERT_EQ(consulta.pedidos.size(), 1u);
+    EXPECT_EQ(consulta.pedidos[0].kind, "CADTESTE");
+    EXPECT_EQ(consulta.pedidos[0].keyField, "CODIGO");
+    EXPECT_EQ(w.DBCodigo()->text(), "3");
+    consulta.escolha.reset();
+    busca->trigger();
+    EXPECT_EQ(w.DBCodigo()->text(), "3") << "cancelled: stays";
+}
+
+// Every screen the menu opens as a child window, opened offscreen one after another: none may
+// fail at open. The test register stands for the D.E.F. register, so the generic form and its
+// bindings are opened through the same path.
+TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
+{
+    CadastroRegistrado def(QStringLiteral("TConsultaDef"), QStringLiteral("NOME"));
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    int abertas = 0;
+    for (const MenuPrincipal::Item &item : MenuPrincipal::itens()) {
+        if (item.tela.isEmpty()
+            || (item.regra != MenuPrincipal::Regra::A && item.regra != MenuPrincipal::Regra::D))
+            continue;
+        SCOPED_TRACE(item.caption.toStdString());
+        p.erros.clear();
+        p.janela->menu()->executa(item);
+        QApplication::processEvents();
+        EXPECT_EQ(p.erros, QStringList());
+        EXPECT_EQ(p.prompter.texts(), QStringList());
+        ++abertas;
+    }
+    EXPECT_GT(abertas, 20);
+}
+
+TEST(Telas, SmokeReportsABindingToAMissingField)
+{
+    CadastroRegistrado def(QStringLiteral("TConsultaDef"), QStringLiteral("NOMEE"));
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QStringLiteral("D.E.F.")));
+    ASSERT_EQ(p.erros.size(), 1);
+    EXPECT_EQ(p.erros[0], "Tela TFormPadraoWindow: o conjunto de dados Tabela não tem o campo NOMEE");
+}
+
+} // namespace
