@@ -5,6 +5,7 @@
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
 #include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 
@@ -54,6 +55,7 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
         Tabela.addField(c).setRequired(true);
     if (!m.valorEsperado && !m.generator.isEmpty())
         ChaveDoGatilho(Tabela, m.chave, this);
+    TitulosDasColunas(Tabela, m.colunasGrade, m.titulosGrade);
 
     Acoes.textos.editando = m.textoEditando;
     Acoes.textos.confirmaExclusao = m.confirmaExclusao;
@@ -92,6 +94,7 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
         Lista.setObjectName(m.tabela + QStringLiteral("Lista"));
         Lista.selectSql() = m.selectLista;
         Lista.setReadOnly(true);
+        TitulosDasColunas(Lista, m.colunasGrade, m.titulosGrade);
         const auto releLista = [this](Dataset &) {
             Lista.close();
             Lista.open();
@@ -106,6 +109,17 @@ CadastroSimples::CadastroSimples(const MembroCadastro &membro, Transaction &tr, 
 }
 
 CadastroSimples::~CadastroSimples() = default;
+
+void CadastroSimples::TitulosDasColunas(Dataset &ds, const QStringList &campos, const QStringList &titulos)
+{
+    for (qsizetype i = 0; i < campos.size() && i < titulos.size(); ++i) {
+        Field &f = ds.addField(campos[i]);
+        f.setDisplayLabel(titulos[i]);
+        // Names and descriptions get room to be read.
+        if (titulos[i].startsWith(u"Descri") || titulos[i].startsWith(u"Nome") || titulos[i].startsWith(u"Cliente"))
+            f.setDisplayWidth(36);
+    }
+}
 
 void CadastroSimples::ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono)
 {
@@ -136,7 +150,8 @@ void CadastroSimples::Abre()
 void CadastroSimples::Ativa()
 {
     if (m_membro.releAoAtivar && !Tabela.isEditing()) {
-        const QVariant chave = Tabela.active() && !Tabela.isEmpty() ? Tabela.fieldByName(m_membro.chave).value() : QVariant();
+        const QVariant chave =
+            Tabela.active() && !Tabela.isEmpty() ? Tabela.fieldByName(m_membro.chave).value() : QVariant();
         Tabela.close();
         Tabela.open();
         if (chave.isValid())
@@ -150,7 +165,8 @@ void CadastroSimples::Ativa()
 void CadastroSimples::IrPara()
 {
     QString texto;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), m_membro.promptIrPara, texto) || texto.trimmed().isEmpty())
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), m_membro.promptIrPara, texto)
+        || texto.trimmed().isEmpty())
         return;
     IrParaCodigo(texto);
 }
@@ -205,8 +221,9 @@ void CadastroSimples::OrdenaDataset(Dataset &ds, int linhaOrdem, const QString &
     while (sql.size() <= linhaOrdem + 1)
         sql.append(QString());
     ds.close();
-    sql[linhaOrdem + 1] =
-        sql[linhaOrdem + 1].trimmed().compare(u"ASC", Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    sql[linhaOrdem + 1] = sql[linhaOrdem + 1].trimmed().compare(u"ASC", Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("DESC")
+                              : QStringLiteral("ASC");
     sql[linhaOrdem] = QStringLiteral("ORDER BY ") + origem;
     ds.open();
 }
@@ -216,12 +233,12 @@ QString CadastroSimples::TextoAuditoria() const
     const AcoesCadastro::Colunas &c = m_membro.auditoria;
     const auto valor = [this](const QString &campo) { return Tabela.fieldByName(campo).value(); };
     const auto data = [](const QVariant &v) { return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); };
-    QString texto = QStringLiteral("Responsável pela inclusão:") + NomeUsuario(valor(c.usuarioCriacao)) +
-                    QStringLiteral(".\rData da Inclusão:") + data(valor(c.dataCriacao)) + u'.';
+    QString texto = QStringLiteral("Responsável pela inclusão:") + NomeUsuario(valor(c.usuarioCriacao))
+                    + QStringLiteral(".\rData da Inclusão:") + data(valor(c.dataCriacao)) + u'.';
     const QVariant alterador = valor(c.usuarioModificacao);
     if (alterador.isValid() && alterador.toInt() != 0)
-        texto += QStringLiteral("\rResponsável pela Ultima Alteração:") + NomeUsuario(alterador) +
-                 QStringLiteral(".\rData da Alteração:") + data(valor(c.dataModificacao));
+        texto += QStringLiteral("\rResponsável pela Ultima Alteração:") + NomeUsuario(alterador)
+                 + QStringLiteral(".\rData da Alteração:") + data(valor(c.dataModificacao));
     return texto;
 }
 
@@ -234,6 +251,49 @@ QString CadastroSimples::NomeUsuario(const QVariant &codigo)
     const QString nome = q.eof() ? QString() : q.field(0).asString();
     q.close();
     return nome;
+}
+
+void CadastroSimples::BotaoConsulta(const QString &campo)
+{
+    QString tipo;
+    for (const CampoTela &c : m_membro.campos)
+        if (c.campo == campo && c.tipo == CampoTela::Tipo::Consulta)
+            tipo = c.consulta;
+    if (tipo.isEmpty() || !consulta || !Tabela.active())
+        return;
+    if (!Tabela.isEditing())
+        Acoes.executa(Tabela.isEmpty() ? AcoesCadastro::Incluir : AcoesCadastro::Alterar);
+    if (!Tabela.isEditing())
+        return;
+    if (const std::optional<QVariant> chave = consulta(tipo))
+        Tabela.fieldByName(campo).setValue(*chave);
+}
+
+std::vector<std::pair<QVariant, QString>> CadastroSimples::Opcoes(const CampoTela &campo) const
+{
+    std::vector<std::pair<QVariant, QString>> r;
+    Query q(Tabela.transaction());
+    q.setSql(campo.consulta);
+    for (q.open(); !q.eof(); q.next())
+        r.emplace_back(q.field(0).value(), q.field(1).asString());
+    q.close();
+    return r;
+}
+
+ListagemCadastro &CadastroSimples::Listagem()
+{
+    if (!m_listagem)
+        m_listagem = m_membro.criaListagem(Tabela.transaction());
+    return *m_listagem;
+}
+
+ReportDocument CadastroSimples::ImprimeListagem(bool somenteAtivos)
+{
+    // The registration makes the listing known to the rights editor; it does not stop it.
+    VerificaAcesso(m_membro.programaListagem, 2, 7, m_membro.submenuListagem, QStringLiteral("T"));
+    ListagemCadastro &l = Listagem();
+    l.Seleciona(somenteAtivos);
+    return l.prepara();
 }
 
 void CadastroSimples::Recusa(const QString &texto)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "registers/ListagemCadastro.h"
+#include "report/ReportDocument.h"
 #include "ui/AcoesCadastro.h"
 #include "ui/NavegacaoChave.h"
 
@@ -9,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class CadastroSimples;
@@ -26,14 +30,16 @@ struct ListaCodificada {
     QString itemDoValor(const QVariant &valor) const;
 };
 
-// A control of the edit panel: a text box, a coded list or a check box ("S"/"N").
+// A control of the edit panel: a text box, a coded list, a check box ("S"/"N"), a choice by
+// name among the rows of another table (`consulta` reads their code and name) or a code box
+// with a lookup button (`consulta` names the lookup's kind).
 struct CampoTela {
-    enum class Tipo { Texto, Lista, Marca, Numero };
+    enum class Tipo { Texto, Lista, Marca, Numero, Escolha, Consulta };
     QString campo;
     QString rotulo;
     Tipo tipo = Tipo::Texto;
     const ListaCodificada *lista = nullptr;
-    QStringList opcoes;
+    QString consulta;
 };
 
 // One register of the family of small code tables: everything in which the members differ.
@@ -63,6 +69,8 @@ struct MembroCadastro {
     Modelo modelo = Modelo::ListaInteira;
     QStringList obrigatorios;
     QStringList colunasGrade;
+    // The grid's column titles, in the order of colunasGrade.
+    QStringList titulosGrade;
     bool gradeEditavel = false;
     std::vector<CampoTela> campos;
     AcoesCadastro::Colunas auditoria;
@@ -80,6 +88,11 @@ struct MembroCadastro {
     // opened or saved; empty for none.
     QStringList selectLista;
     bool imprime = false;
+    // The printed listing: made on the first print and kept; registered for access control
+    // under `programaListagem` at menu position 2, 7, `submenuListagem` before each print.
+    std::function<std::unique_ptr<ListagemCadastro>(Transaction &)> criaListagem;
+    QString programaListagem;
+    int submenuListagem = 0;
     QString ajuda;
     // The member's own rules, installed on the logic when it is built.
     std::function<void(CadastroSimples &)> regras;
@@ -130,11 +143,27 @@ public:
     // The name of user `codigo` (main database), empty when none.
     static QString NomeUsuario(const QVariant &codigo);
 
+    // The lookup dialog of the running program: the key chosen in lookup `tipo`, none when
+    // cancelled. The window installs it.
+    std::function<std::optional<QVariant>(const QString &tipo)> consulta;
+    // The lookup button of field `campo`: the row enters edit state when it was browsing and
+    // the field takes the chosen key; a cancelled lookup leaves the row as it is.
+    virtual void BotaoConsulta(const QString &campo);
+
+    // The codes and names a choice field offers, in the order its statement reads them.
+    std::vector<std::pair<QVariant, QString>> Opcoes(const CampoTela &campo) const;
+
+    // The listing, active rows only or all of them (the listing decides which rows those are).
+    ListagemCadastro &Listagem();
+    ReportDocument ImprimeListagem(bool somenteAtivos);
+
     Dataset Tabela;
     Dataset Lista;
     AcoesCadastro Acoes;
     NavegacaoChave Navegacao;
 
+    // Gives the fields of `ds` the titles their grid columns show.
+    static void TitulosDasColunas(Dataset &ds, const QStringList &campos, const QStringList &titulos);
     // Key `campo` of `ds` is given by the table's insert trigger: a new row may be saved without.
     static void ChaveDoGatilho(Dataset &ds, const QString &campo, QObject *dono);
 
@@ -144,6 +173,7 @@ public:
 private:
     const MembroCadastro &m_membro;
     bool m_eraInclusao = false;
+    std::unique_ptr<ListagemCadastro> m_listagem;
 };
 
 // The logic of member `classe` on its database's shared transaction of the running program.

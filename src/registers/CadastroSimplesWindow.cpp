@@ -15,6 +15,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LookupProvider.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +40,14 @@ QLabel *barraTitulo(const QString &texto, QWidget *pai)
     l->setAutoFillBackground(true);
     l->setStyleSheet(QStringLiteral("QLabel { background: #4a6fa5; color: white; font-weight: bold; padding: 2px; }"));
     return l;
+}
+
+DBGrid *novaGrade(QWidget *pai, const char *nome)
+{
+    auto *g = new DBGrid(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
 }
 
 // Title clicks order the grid's dataset by the column's origin.
@@ -63,6 +73,9 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
     setWindowTitle(m.titulo);
     m_logica = CriaCadastroSimples(classe, this);
     m_binder = new FieldBinder(m_logica->Tabela, this);
+    m_logica->consulta = [this](const QString &tipo) {
+        return LookupProvider::current().choose(this, {tipo, {}, {}, {}, {}});
+    };
     m_binder->setAutoEdit(m.modelo != MembroCadastro::Modelo::RegistroARegistro);
 
     auto *layout = new QVBoxLayout(this);
@@ -84,7 +97,8 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
             return b;
         };
         topo->addWidget(busca(QStringLiteral("Codigo"), QStringLiteral("Código"), QStringLiteral("LAB_CODI")));
-        topo->addWidget(busca(QStringLiteral("Descrição"), QStringLiteral("Descrição do Laboratório"), QStringLiteral("LAB_DESC")));
+        topo->addWidget(
+            busca(QStringLiteral("Descrição"), QStringLiteral("Descrição do Laboratório"), QStringLiteral("LAB_DESC")));
         topo->addStretch(1);
         layout->addLayout(topo);
     }
@@ -97,8 +111,7 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
         lado->addWidget(montaEdicao(), 1);
         // The record-at-a-time members show the list of every row beside the record.
         if (!m.selectLista.isEmpty() && !tabGrupos) {
-            auto *lista = new DBGrid(this);
-            lista->setObjectName(QStringLiteral("DBGridLista"));
+            auto *lista = novaGrade(this, "DBGridLista");
             lista->setReadOnly(true);
             lista->setSelectionBehavior(QAbstractItemView::SelectRows);
             lista->setDataset(&m_logica->Lista);
@@ -112,8 +125,7 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
         montaGrupos(dadosLayout);
         tabGrupos->setTabPosition(QTabWidget::South);
         tabGrupos->addTab(dados, QStringLiteral("Dados"));
-        auto *lista = new DBGrid(tabGrupos);
-        lista->setObjectName(QStringLiteral("DBGrid2"));
+        auto *lista = novaGrade(tabGrupos, "DBGrid2");
         lista->setDataset(&m_logica->Lista);
         lista->setColumns({QStringLiteral("A_GRUPO"), QStringLiteral("A_NOME"), QStringLiteral("CREDITO"),
                            QStringLiteral("DEBITO"), QStringLiteral("BIONEXO")});
@@ -135,17 +147,12 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
     if (m.modelo != MembroCadastro::Modelo::RegistroARegistro) {
         if (m.modelo == MembroCadastro::Modelo::ListaInteira)
             layout->addWidget(barraTitulo(QStringLiteral(" LISTAGEM "), this));
-        m_grade = new DBGrid(this);
-        m_grade->setObjectName(QStringLiteral("DBGrid1"));
+        m_grade = novaGrade(this, "DBGrid1");
         m_grade->setReadOnly(!m.gradeEditavel);
         if (!m.gradeEditavel)
             m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-        QStringList colunas = m.colunasGrade;
-        if (classe == u"TTipoProduto" && !TTipoProduto::MostraColunasExportacao())
-            for (const char *c : {"CODCONTABIL2", "CODREDUZIDO", "CODREDUZIDODESP"})
-                colunas.removeAll(QString::fromLatin1(c));
         m_grade->setDataset(&m_logica->Tabela);
-        m_grade->setColumns(colunas);
+        m_grade->setColumns(colunasDaGrade());
         PintaGradeZebrada(*m_grade);
         ordenaPeloTitulo(m_grade, [this](const QString &origem) { m_logica->OrdenaPor(origem); });
         layout->addWidget(m_grade, 1);
@@ -167,6 +174,16 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
 
 CadastroSimplesWindow::~CadastroSimplesWindow() = default;
 
+QStringList CadastroSimplesWindow::colunasDaGrade() const
+{
+    QStringList colunas = m_logica->membro().colunasGrade;
+    // The classes' export columns follow the company parameter as it reads now.
+    if (qobject_cast<TTipoProduto *>(m_logica) && !TTipoProduto::MostraColunasExportacao())
+        for (const char *c : {"CODCONTABIL2", "CODREDUZIDO", "CODREDUZIDODESP"})
+            colunas.removeAll(QString::fromLatin1(c));
+    return colunas;
+}
+
 QWidget *CadastroSimplesWindow::controle(const QString &campo) const
 {
     for (const auto &[nome, w] : m_controles)
@@ -186,7 +203,7 @@ void CadastroSimplesWindow::montaTopo(QVBoxLayout *layout)
     m_codigo->setMaximumWidth(120);
     m_binder->bind(m_codigo, m.chave);
     topo->addWidget(m_codigo);
-    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::Auditoria}) {
+    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::BuscaNome, AcoesCadastro::Auditoria}) {
         if (!m_logica->Acoes.visivel(a))
             continue;
         auto *b = new QToolButton(this);
@@ -219,26 +236,43 @@ QWidget *CadastroSimplesWindow::montaEdicao()
             w = e;
             break;
         }
+        case CampoTela::Tipo::Consulta: {
+            auto *linha = new QWidget(painel);
+            auto *l = new QHBoxLayout(linha);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto *e = new QLineEdit(linha);
+            m_binder->bind(e, c.campo);
+            auto *b = new QToolButton(linha);
+            b->setText(QStringLiteral("..."));
+            const QString campo = c.campo;
+            connect(b, &QToolButton::clicked, this,
+                    [this, campo] { protege([&] { m_logica->BotaoConsulta(campo); }); });
+            l->addWidget(e, 1);
+            l->addWidget(b);
+            w = linha;
+            break;
+        }
         case CampoTela::Tipo::Marca: {
             auto *b = new QCheckBox(c.rotulo, painel);
             m_binder->bind(b, c.campo);
             w = b;
             break;
         }
-        case CampoTela::Tipo::Lista: {
+        case CampoTela::Tipo::Lista:
+        case CampoTela::Tipo::Escolha: {
             auto *combo = new QComboBox(painel);
-            combo->addItems(c.lista->itens);
+            if (c.lista)
+                combo->addItems(c.lista->itens);
+            else
+                for (const auto &[codigo, nome] : m_logica->Opcoes(c))
+                    combo->addItem(nome, codigo.toString());
             combo->setMaxVisibleItems(9);
+            combo->installEventFilter(this);
             const ListaCodificada *lista = c.lista;
             const QString campo = c.campo;
             connect(combo, &QComboBox::activated, this, [this, combo, lista, campo] {
-                protege([&] {
-                    Dataset &ds = m_logica->Tabela;
-                    if (!ds.isEditing())
-                        m_logica->Acoes.executa(AcoesCadastro::Alterar);
-                    if (ds.isEditing())
-                        ds.fieldByName(campo).setValue(lista->valorDoItem(combo->currentText()));
-                });
+                protege(
+                    [&] { escreve(campo, lista ? lista->valorDoItem(combo->currentText()) : combo->currentData()); });
             });
             m_listas.push_back({combo, c.campo, c.lista});
             w = combo;
@@ -261,8 +295,7 @@ void CadastroSimplesWindow::montaGrupos(QVBoxLayout *dados)
 {
     auto *grupos = static_cast<TCad_Grupo1 *>(m_logica);
     dados->addWidget(barraTitulo(QStringLiteral("Sub-grupo"), this));
-    auto *sub = new DBGrid(this);
-    sub->setObjectName(QStringLiteral("DBGrid1"));
+    auto *sub = novaGrade(this, "DBGrid1");
     sub->setDataset(&grupos->Grupo2);
     sub->setColumns({QStringLiteral("A_GRUPO"), QStringLiteral("CODIGOANT"), QStringLiteral("A_NOME"),
                      QStringLiteral("CREDITO"), QStringLiteral("DEBITO")});
@@ -314,30 +347,64 @@ void CadastroSimplesWindow::estadoMudou()
                               && TCad_CCusto::PodeMudarCodigo();
         m_codigo->setReadOnly(!renumera);
     }
-    if (ds.isEditing() && m_primeiro && isVisible() && !m_primeiro->hasFocus()
-        && !(m_grade && m_grade->hasFocus()))
+    if (ds.isEditing() && m_primeiro && isVisible() && !m_primeiro->hasFocus() && !(m_grade && m_grade->hasFocus()))
         m_primeiro->setFocus();
     mostraListas();
+}
+
+void CadastroSimplesWindow::escreve(const QString &campo, const QVariant &valor)
+{
+    Dataset &ds = m_logica->Tabela;
+    if (!ds.isEditing())
+        m_logica->Acoes.executa(AcoesCadastro::Alterar);
+    if (ds.isEditing())
+        ds.fieldByName(campo).setValue(valor);
 }
 
 void CadastroSimplesWindow::mostraListas()
 {
     const Dataset &ds = m_logica->Tabela;
     for (const Lista &l : m_listas) {
-        const QString item = ds.active() && !ds.isEmpty() ? l.lista->itemDoValor(ds.fieldByName(l.campo).value()) : QString();
-        l.combo->setCurrentIndex(l.combo->findText(item));
+        const QVariant valor = ds.active() && !ds.isEmpty() ? ds.fieldByName(l.campo).value() : QVariant();
+        if (l.lista)
+            l.combo->setCurrentIndex(l.combo->findText(l.lista->itemDoValor(valor)));
+        else
+            l.combo->setCurrentIndex(valor.isValid() ? l.combo->findData(valor.toString()) : -1);
     }
+}
+
+void CadastroSimplesWindow::keyPressEvent(QKeyEvent *e)
+{
+    // Enter moves to the next control, as Tab does, on the screens with an edit panel.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !m_logica->membro().campos.empty()) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool CadastroSimplesWindow::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
-        protege([this] { m_logica->Ativa(); });
+        protege([this] {
+            m_logica->Ativa();
+            if (m_grade && qobject_cast<TTipoProduto *>(m_logica))
+                m_grade->setColumns(colunasDaGrade());
+        });
     return QWidget::event(e);
 }
 
 bool CadastroSimplesWindow::eventFilter(QObject *watched, QEvent *e)
 {
+    // Ctrl+Del in a list clears its field.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent *>(e)->modifiers() == Qt::ControlModifier)
+        for (const Lista &l : m_listas)
+            if (l.combo == watched) {
+                protege([&] { escreve(l.campo, QVariant()); });
+                return true;
+            }
     // Entering the sub-group grid saves a group being typed, so it has its code first.
     if (watched == m_subgrupos && e->type() == QEvent::FocusIn)
         protege([this] { static_cast<TCad_Grupo1 *>(m_logica)->DBGrid1Enter(); });

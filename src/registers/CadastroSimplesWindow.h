@@ -35,6 +35,7 @@ public:
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     struct Lista {
@@ -48,6 +49,9 @@ private:
     void montaImpressao();
     void estadoMudou();
     void mostraListas();
+    QStringList colunasDaGrade() const;
+    // Writes a value chosen in a list, entering edit state first.
+    void escreve(const QString &campo, const QVariant &valor);
     void imprime();
 
     CadastroSimples *m_logica;

@@ -2,9 +2,8 @@
 
 #include "report/ReportDocument.h"
 
-ListagemCadastro::ListagemCadastro(Transaction &tr, const QString &titulo, const QString &nome,
-                                   const QString &tabela, const QString &ordem, const std::vector<Coluna> &colunas,
-                                   TDados *dados)
+ListagemCadastro::ListagemCadastro(Transaction &tr, const QString &titulo, const QString &nome, const QString &tabela,
+                                   const QString &ordem, const std::vector<Coluna> &colunas, TDados *dados)
     : Consulta(tr), m_fonte(Consulta), m_mobilia(Relatorio, dados)
 {
     Consulta.setObjectName(nome);

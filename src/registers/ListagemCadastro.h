@@ -32,6 +32,8 @@ public:
 
     // The second line of the statement.
     void defineCondicao(const QString &condicao);
+    // Active rows only, or every row the listing shows.
+    virtual void Seleciona(bool somenteAtivos) = 0;
     QStringList sql() const { return Consulta.selectSql(); }
     ReportDocument prepara();
 

@@ -5,9 +5,7 @@
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TSGBD.h"
-#include "core/VerificaAcesso.h"
 #include "data/Query.h"
-#include "report/ReportDocument.h"
 
 TCad_CCusto::TCad_CCusto(Transaction &tr, QObject *parent)
     : CadastroSimples(membroCadastro(QStringLiteral("TCad_CCusto")), tr, parent)
@@ -16,10 +14,31 @@ TCad_CCusto::TCad_CCusto(Transaction &tr, QObject *parent)
     Tabela.beforeEdit.add(this, [this](Dataset &ds) { CustoBeforeEdit(ds); });
     Tabela.beforePost.add(this, [this](Dataset &ds) { CustoBeforePost(ds); });
     Tabela.beforeDelete.add(this, [this](Dataset &ds) { CustoBeforeDelete(ds); });
+    Acoes.setVisivel(AcoesCadastro::BuscaNome, true);
+    Acoes.buscaNome = [this] { SpeedButton1Click(); };
     Tabela.addField(QStringLiteral("CLIFOR")).onValidate.add(this, [this](Field &f) { CustoCLIFORValidate(f); });
 }
 
 TCad_CCusto::~TCad_CCusto() = default;
+
+void TCad_CCusto::BotaoConsulta(const QString &campo)
+{
+    const bool editava = Tabela.isEditing();
+    CadastroSimples::BotaoConsulta(campo);
+    if (!editava && Tabela.isEditing() && Tabela.modified())
+        Acoes.executa(AcoesCadastro::Salvar);
+    else if (!editava && Tabela.isEditing())
+        Tabela.cancel();
+}
+
+void TCad_CCusto::SpeedButton1Click()
+{
+    if (!consulta)
+        return;
+    const std::optional<QVariant> chave = consulta(QStringLiteral("CCUSTO"));
+    if (chave && chave->toLongLong() > 0)
+        Tabela.locate(QStringLiteral("CCUSTO"), chave->toLongLong());
+}
 
 bool TCad_CCusto::PodeMudarCodigo()
 {
@@ -77,7 +96,8 @@ void TCad_CCusto::CustoBeforeDelete(Dataset &ds)
     q.setParam(QStringLiteral("CCUSTO"), ds.fieldByName(QStringLiteral("CCUSTO")).value());
     q.open();
     if (!q.eof()) {
-        Prompter::current().error(QStringLiteral("Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"));
+        Prompter::current().error(
+            QStringLiteral("Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"));
         throw SilentAbort();
     }
 }
@@ -102,19 +122,4 @@ void TCad_CCusto::CustoCLIFORValidate(Field &f)
     }
     if (nome)
         nome->setAsString(q.field(1).asString());
-}
-
-TListaCustos &TCad_CCusto::Listagem()
-{
-    if (!m_listagem)
-        m_listagem = std::make_unique<TListaCustos>(Tabela.transaction());
-    return *m_listagem;
-}
-
-ReportDocument TCad_CCusto::Imprime()
-{
-    VerificaAcesso(QStringLiteral("Listagem de Centro de Custo"), 2, 7, 1, QStringLiteral("T"));
-    TListaCustos &l = Listagem();
-    l.Seleciona(SomenteAtivos);
-    return l.prepara();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "registers/CadastroSimples.h"
-#include "registers/TListaCustos.h"
-
-#include <memory>
 
 // The cost-centre register: the family's whole-list register over CCUSTO with the defaults of
 // a new cost centre, the renumbering check against the documents that carry the code, the
@@ -17,11 +14,14 @@ public:
     // Whether the logged user may type a new code (per-user parameter ModificarNumeroCCusto).
     static bool PodeMudarCodigo();
 
-    // The listing: all cost centres but 0 and 1, or the active ones. Registers the listing for
-    // access control first (the answer does not stop it).
+    // The listing: all cost centres but 0 and 1, or the active ones ("Som. Ativos?").
     bool SomenteAtivos = false;
-    TListaCustos &Listagem();
-    ReportDocument Imprime();
+    ReportDocument Imprime() { return ImprimeListagem(SomenteAtivos); }
+
+    // The client/supplier lookup: the chosen code is saved at once.
+    void BotaoConsulta(const QString &campo) override;
+    // F3: the cost-centre lookup; the list goes to the chosen code.
+    void SpeedButton1Click();
 
     void CustoAfterInsert(Dataset &ds);
     void CustoBeforeEdit(Dataset &ds);
@@ -32,5 +32,4 @@ public:
 private:
     // The code the row had when editing last began; 0 at first.
     QVariant m_codigoEdicao = 0;
-    std::unique_ptr<TListaCustos> m_listagem;
 };

@@ -18,6 +18,17 @@ TCad_Grupo1::TCad_Grupo1(Transaction &tr, QObject *parent)
     Grupo2.setCommitAfterPost(true);
     Grupo2.setMaster(&Tabela);
     ChaveDoGatilho(Grupo2, QStringLiteral("A_GRUPO"), this);
+    TitulosDasColunas(Grupo2,
+                      {QStringLiteral("A_GRUPO"), QStringLiteral("CODIGOANT"), QStringLiteral("A_NOME"),
+                       QStringLiteral("CREDITO"), QStringLiteral("DEBITO")},
+                      {QStringLiteral("Codigo"), QStringLiteral("Codigo Integração"),
+                       QStringLiteral("Descrição dos Sub-Grupos"), QStringLiteral("Despesa"),
+                       QStringLiteral("Estoque")});
+    TitulosDasColunas(Lista,
+                      {QStringLiteral("A_GRUPO"), QStringLiteral("A_NOME"), QStringLiteral("CREDITO"),
+                       QStringLiteral("DEBITO"), QStringLiteral("BIONEXO")},
+                      {QStringLiteral("Codigo"), QStringLiteral("Descrição"), QStringLiteral("Credito"),
+                       QStringLiteral("Debito"), QStringLiteral("Cod. Bionexo")});
 
     Tabela.afterOpen.add(this, [this](Dataset &) {
         if (!Grupo2.active())

@@ -8,6 +8,7 @@
 #include "ui/FieldBinder.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -48,6 +49,10 @@ void TConsultaDefWindow::escondeImpressao()
 {
     if (QCheckBox *c = barra()->chkImpressao())
         c->setVisible(false);
+    // Only navigation remains: the groups of the editing and print buttons go with them.
+    for (AcoesCadastro::Acao a : {AcoesCadastro::Incluir, AcoesCadastro::Salvar, AcoesCadastro::Imprimir})
+        if (QWidget *b = barra()->botao(a); b && b->parentWidget() != barra())
+            b->parentWidget()->setVisible(false);
 }
 
 bool TConsultaDefWindow::event(QEvent *e)

@@ -15,7 +15,8 @@ void TConsultaDescDEF::consulta(const QString &condicao, const QString &texto)
     q.open();
     m_resultado.clear();
     for (; !q.eof(); q.next())
-        m_resultado.push_back({q.field(1).asString().trimmed(), q.field(0).asString(), q.field(2).asString().trimmed()});
+        m_resultado.push_back(
+            {q.field(1).asString().trimmed(), q.field(0).asString(), q.field(2).asString().trimmed()});
     q.close();
     m_posicao = 0;
     for (size_t i = 0; i < m_resultado.size() && i < Linhas.size(); ++i)

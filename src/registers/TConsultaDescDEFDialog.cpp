@@ -24,7 +24,8 @@ TConsultaDescDEFDialog::TConsultaDescDEFDialog(Transaction &tr, QWidget *parent)
     layout->addWidget(m_busca);
     m_grade = new QTableWidget(this);
     m_grade->setColumnCount(3);
-    m_grade->setHorizontalHeaderLabels({QStringLiteral("Descrição do Produto"), QStringLiteral("Codigo"), QStringLiteral("Fabricante")});
+    m_grade->setHorizontalHeaderLabels(
+        {QStringLiteral("Descrição do Produto"), QStringLiteral("Codigo"), QStringLiteral("Fabricante")});
     m_grade->setColumnWidth(0, 350);
     m_grade->setColumnWidth(1, 52);
     m_grade->setColumnWidth(2, 200);

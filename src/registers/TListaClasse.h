@@ -7,5 +7,5 @@ class TListaClasse : public ListagemCadastro {
 public:
     explicit TListaClasse(Transaction &tr, TDados *dados = nullptr);
     // Active classes only (a class without the flag counts as active), or every class.
-    void Seleciona(bool somenteAtivos);
+    void Seleciona(bool somenteAtivos) override;
 };

@@ -7,5 +7,5 @@ class TListaCustos : public ListagemCadastro {
 public:
     explicit TListaCustos(Transaction &tr, TDados *dados = nullptr);
     // Active cost centres only, or every cost centre but codes 0 and 1.
-    void Seleciona(bool somenteAtivos);
+    void Seleciona(bool somenteAtivos) override;
 };

@@ -2,13 +2,13 @@
 
 #include "base/Prompter.h"
 #include "core/Parametros.h"
-#include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "report/ReportDocument.h"
 
 TTipoProduto::TTipoProduto(Transaction &tr, QObject *parent)
     : CadastroSimples(membroCadastro(QStringLiteral("TTipoProduto")), tr, parent)
 {
+    Tabela.addField(QStringLiteral("INDICE")).setDisplayFormat(QStringLiteral("#,##0.00"));
     Tabela.afterInsert.add(this, [this](Dataset &ds) { ClasseAfterInsert(ds); });
     Acoes.auditoria = [this] { Prompter::current().information(TextoAuditoria()); };
 }
@@ -31,19 +31,9 @@ void TTipoProduto::ClasseAfterInsert(Dataset &ds)
     ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
 }
 
-TListaClasse &TTipoProduto::Listagem()
-{
-    if (!m_listagem)
-        m_listagem = std::make_unique<TListaClasse>(Tabela.transaction());
-    return *m_listagem;
-}
-
 ReportDocument TTipoProduto::Imprime()
 {
-    VerificaAcesso(QStringLiteral("Listagem de Classes de Produtos"), 2, 7, 2, QStringLiteral("T"));
-    TListaClasse &l = Listagem();
-    l.Seleciona(Prompter::current().confirm(QStringLiteral("Somente Ativos?")));
-    return l.prepara();
+    return ImprimeListagem(Prompter::current().confirm(QStringLiteral("Somente Ativos?")));
 }
 
 void TTipoProduto::DesativaParaEstoque()

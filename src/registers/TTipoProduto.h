@@ -1,9 +1,6 @@
 #pragma once
 
 #include "registers/CadastroSimples.h"
-#include "registers/TListaClasse.h"
-
-#include <memory>
 
 // The product classes register: the family's whole-list register over CLASSES with the
 // defaults of a new class, its coded lists, audit box, listing and the deactivation of a
@@ -20,13 +17,9 @@ public:
 
     // Asks "Somente Ativos?" and lays out the listing.
     ReportDocument Imprime();
-    TListaClasse &Listagem();
 
     // Deactivates the class's products in the stock the user types.
     void DesativaParaEstoque();
 
     void ClasseAfterInsert(Dataset &ds);
-
-private:
-    std::unique_ptr<TListaClasse> m_listagem;
 };

@@ -75,6 +75,24 @@ private:
     QStringList m_bancos;
 };
 
+// A rights row of `usuario` for `programa` in the main database, as another workstation gives
+// it: `flags` are the include, edit, delete and print letters ("SNSN").
+inline void gravaDireito(Database &fatura, int usuario, const QString &programa, const QString &flags)
+{
+    Transaction tr(fatura);
+    Query q(tr);
+    q.setSql("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+             "VALUES (:OPERADOR, :PROGRAMA, :I, :A, :E, :P)");
+    q.setParam("OPERADOR", usuario);
+    q.setParam("PROGRAMA", programa);
+    q.setParam("I", flags.mid(0, 1));
+    q.setParam("A", flags.mid(1, 1));
+    q.setParam("E", flags.mid(2, 1));
+    q.setParam("P", flags.mid(3, 1));
+    q.exec();
+    tr.commit();
+}
+
 // How many rows a statement counts, read on a fresh transaction of the test's own attachment:
 // what another workstation sees now.
 inline int contaNoutraConexao(Database &db, const QString &sql)

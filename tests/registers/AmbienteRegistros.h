@@ -8,7 +8,8 @@
 
 // The demo main and stock databases with the central data module, logged in as user 1.
 struct AmbienteRegistros {
-    AmbienteRegistros(TestDatabases::Content conteudo = TestDatabases::Content::Demo) : a(conteudo, {QStringLiteral("fatura"), QStringLiteral("zelva")})
+    AmbienteRegistros(TestDatabases::Content conteudo = TestDatabases::Content::Demo)
+        : a(conteudo, {QStringLiteral("fatura"), QStringLiteral("zelva")})
     {
         a.cria();
         a.ctx.UsuarioEmUso = QStringLiteral("1");
@@ -44,18 +45,7 @@ struct AmbienteRegistros {
     // A rights row of `usuario` for `programa` ("SSNN": include, edit, delete, print).
     void direito(int usuario, const QString &programa, const QString &flags)
     {
-        Transaction tr(a.dbs.fatura());
-        Query q(tr);
-        q.setSql("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
-                 "VALUES (:OPERADOR, :PROGRAMA, :I, :A, :E, :P)");
-        q.setParam("OPERADOR", usuario);
-        q.setParam("PROGRAMA", programa);
-        q.setParam("I", flags.mid(0, 1));
-        q.setParam("A", flags.mid(1, 1));
-        q.setParam("E", flags.mid(2, 1));
-        q.setParam("P", flags.mid(3, 1));
-        q.exec();
-        tr.commit();
+        gravaDireito(a.dbs.fatura(), usuario, programa, flags);
         a.dados->Acesso().close();
         a.dados->Acesso().open();
     }

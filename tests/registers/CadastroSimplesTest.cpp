@@ -6,6 +6,7 @@
 
 #include "base/SilentAbort.h"
 #include "registers/TCad_CCusto.h"
+#include "shell/MenuPrincipal.h"
 #include "report/ReportDocument.h"
 
 namespace {
@@ -16,12 +17,7 @@ const QString SemPermissao = QStringLiteral("Seu usário não tem permissão par
 
 // ------------------------------------------------------------------------------------ rights
 
-struct Direito {
-    const char *classe;
-    const char *programa;
-};
-
-class DireitosDosMembros : public ::testing::TestWithParam<Direito> {};
+class DireitosDosMembros : public ::testing::TestWithParam<const char *> {};
 
 // A user without a rights row may not include, edit or delete on any member with rights,
 // whatever path starts the change; the row's flags give back exactly what they say.
@@ -29,7 +25,7 @@ TEST_P(DireitosDosMembros, UserWithoutRightsIsRefusedAndTheRowGivesThemBack)
 {
     AmbienteRegistros amb;
     amb.a.ctx.UsuarioEmUso = QStringLiteral("3");
-    const QString classe = QString::fromUtf8(GetParam().classe);
+    const QString classe = QString::fromUtf8(GetParam());
     {
         auto c = amb.abre(classe);
         for (Acao a : {AcoesCadastro::Incluir, AcoesCadastro::Alterar, AcoesCadastro::Excluir})
@@ -37,7 +33,7 @@ TEST_P(DireitosDosMembros, UserWithoutRightsIsRefusedAndTheRowGivesThemBack)
         EXPECT_THROW(c->Tabela.append(), SilentAbort);
         EXPECT_EQ(amb.prompter.texts(), QStringList{SemPermissao});
     }
-    amb.direito(3, QString::fromUtf8(GetParam().programa), QStringLiteral("SNSN"));
+    amb.direito(3, membroCadastro(classe).programa, QStringLiteral("SNSN"));
     auto c = amb.abre(classe);
     c->Ativa();
     EXPECT_TRUE(c->Acoes.habilitada(AcoesCadastro::Incluir));
@@ -46,14 +42,26 @@ TEST_P(DireitosDosMembros, UserWithoutRightsIsRefusedAndTheRowGivesThemBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Familia, DireitosDosMembros,
-                         ::testing::Values(Direito{"TCad_CCusto", "Centro de Custos"},
-                                           Direito{"TTipoProduto", "Classificação de Produtos"},
-                                           Direito{"TCad_Grupo1", "Grupo de Produtos"},
-                                           Direito{"TCad_Sistemas", "Sistemas do Corpo Humano"},
-                                           Direito{"TCad_Medidas", "Cadastro de Medidas"},
-                                           Direito{"TCad_Substancia", "Substâncias"},
-                                           Direito{"TCad_GrupoFornec", "Grupo de Cli/For"}),
-                         [](const auto &info) { return std::string(info.param.classe); });
+                         ::testing::Values("TCad_CCusto", "TTipoProduto", "TCad_Grupo1", "TCad_Sistemas",
+                                           "TCad_Medidas", "TCad_Substancia", "TCad_GrupoFornec"),
+                         [](const auto &info) { return std::string(info.param); });
+
+// Each member checks the rights of the program its menu item registers; the laboratories item
+// registers none, and the payment forms screen applies none.
+TEST(Familia, RightsAreThoseOfTheProgramTheMenuItemRegisters)
+{
+    for (const MembroCadastro &m : MembrosCadastro()) {
+        const MenuPrincipal::Item *item = nullptr;
+        for (const MenuPrincipal::Item &i : MenuPrincipal::itens())
+            if (i.tela == m.classe)
+                item = &i;
+        ASSERT_NE(item, nullptr) << m.classe.toStdString();
+        if (m.programa.isEmpty())
+            continue;
+        EXPECT_TRUE(item->registra()) << m.classe.toStdString();
+        EXPECT_EQ(item->nomePrograma(item->caption), m.programa) << m.classe.toStdString();
+    }
+}
 
 TEST(Familia, GridOnlyRegistersHaveNoRightsToCheck)
 {
@@ -74,7 +82,8 @@ TEST(Familia, EveryMemberOpensOnItsTable)
         for (const QString &coluna : m.colunasGrade)
             EXPECT_NE(c->Tabela.findField(coluna), nullptr) << m.classe.toStdString() << ' ' << coluna.toStdString();
         for (const CampoTela &campo : m.campos)
-            EXPECT_NE(c->Tabela.findField(campo.campo), nullptr) << m.classe.toStdString() << ' ' << campo.campo.toStdString();
+            EXPECT_NE(c->Tabela.findField(campo.campo), nullptr)
+                << m.classe.toStdString() << ' ' << campo.campo.toStdString();
     }
 }
 
@@ -143,7 +152,9 @@ TEST_P(CentroDeCustoDocumentos, NewCostCentreWhoseExpectedCodeSitsOnADocumentIsR
     c->Tabela.fieldByName("A_NOME").setAsString(QStringLiteral("POSTO NOVO"));
     EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Salvar), SilentAbort);
     const QString mensagem = QString::fromUtf8(GetParam().mensagem);
-    const int documento = mensagem.contains(u"saída") ? saida : QString::fromUtf8(GetParam().insert).contains(u"DEV1") ? devolucao : numero;
+    const int documento = mensagem.contains(u"saída")                              ? saida
+                          : QString::fromUtf8(GetParam().insert).contains(u"DEV1") ? devolucao
+                                                                                   : numero;
     ASSERT_EQ(amb.prompter.shown.size(), 1u);
     EXPECT_EQ(amb.prompter.shown[0].kind, Prompter::Kind::Warning);
     EXPECT_EQ(amb.prompter.shown[0].text, mensagem + QString::number(documento));
@@ -155,14 +166,17 @@ TEST_P(CentroDeCustoDocumentos, NewCostCentreWhoseExpectedCodeSitsOnADocumentIsR
 INSTANTIATE_TEST_SUITE_P(
     CentroDeCusto, CentroDeCustoDocumentos,
     ::testing::Values(
-        Documento{"INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, %1, CURRENT_TIMESTAMP, "
-                  "CURRENT_TIMESTAMP, 1, 1)",
-                  "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na saída: "},
+        Documento{
+            "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, %1, CURRENT_TIMESTAMP, "
+            "CURRENT_TIMESTAMP, 1, 1)",
+            "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na saída: "},
         Documento{"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, %1, CURRENT_TIMESTAMP)",
                   "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na entrada: "},
         Documento{"INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) VALUES (0, %1, CURRENT_TIMESTAMP, 1, 1)",
                   "Não foi possivel modificar Centro de Custo\rpois já foi utilizada na entrada: "}),
-    [](const auto &info) { return std::string(info.index == 0 ? "Saida" : info.index == 1 ? "Entrada" : "Devolucao"); });
+    [](const auto &info) {
+        return std::string(info.index == 0 ? "Saida" : info.index == 1 ? "Entrada" : "Devolucao");
+    });
 
 TEST(CentroDeCusto, RenumberingOntoAUsedCodeIsRefusedAndAFreeCodeIsSaved)
 {
@@ -189,18 +203,20 @@ TEST(CentroDeCusto, RenumberingOntoAUsedCodeIsRefusedAndAFreeCodeIsSaved)
 TEST(CentroDeCusto, DeleteIsRefusedOnlyForACostCentreThatExitsUse)
 {
     AmbienteRegistros amb;
-    amb.estoque({"ALTER SEQUENCE GEN_CCUSTO RESTART WITH 500",
-                 "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM SAIDA', '1', 'S')",
-                 "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM ENTRADA', '1', 'S')",
-                 "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, 501, CURRENT_TIMESTAMP, "
-                 "CURRENT_TIMESTAMP, 1, 1)",
-                 "INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 502, CURRENT_TIMESTAMP)"});
+    amb.estoque(
+        {"ALTER SEQUENCE GEN_CCUSTO RESTART WITH 500",
+         "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM SAIDA', '1', 'S')",
+         "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM ENTRADA', '1', 'S')",
+         "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, 501, CURRENT_TIMESTAMP, "
+         "CURRENT_TIMESTAMP, 1, 1)",
+         "INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 502, CURRENT_TIMESTAMP)"});
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
     ASSERT_TRUE(c->Tabela.locate("CCUSTO", 501));
     amb.prompter.answers = {Prompter::mrYes};
     EXPECT_THROW(c->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
     EXPECT_EQ(amb.prompter.texts(),
-              (QStringList{"Deseja apagar o Registro?", "Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"}));
+              (QStringList{"Deseja apagar o Registro?",
+                           "Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"}));
     EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 501").toInt(), 1);
 
     ASSERT_TRUE(c->Tabela.locate("CCUSTO", 502));
@@ -216,7 +232,8 @@ TEST(CentroDeCusto, ClientSupplierIsLookedUpAndAnEmptyCodeIsAccepted)
 {
     AmbienteRegistros amb;
     const int fornecedor = amb.le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
-    const QString nome = amb.le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(fornecedor)).toString();
+    const QString nome =
+        amb.le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(fornecedor)).toString();
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
     ASSERT_TRUE(c->Tabela.locate("CCUSTO", 2));
     c->Acoes.executa(AcoesCadastro::Alterar);
@@ -298,12 +315,13 @@ TEST(CentroDeCusto, GoToCodeFindsTheCodeAndAMissingOneSaysNothing)
     const struct {
         std::optional<QString> resposta;
         int codigo;
-    } casos[] = {{QStringLiteral("12"), 12}, {QStringLiteral("999"), 12}, {QString(), 12}, {std::nullopt, 12},
-                 {QStringLiteral(" 3 "), 3}, {QStringLiteral("abc"), 3}};
+    } casos[] = {{QStringLiteral("12"), 12}, {QStringLiteral("999"), 12}, {QString(), 12},
+                 {std::nullopt, 12},         {QStringLiteral(" 3 "), 3},  {QStringLiteral("abc"), 3}};
     for (const auto &caso : casos) {
         amb.prompter.inputs = {caso.resposta};
         c->Acoes.executa(AcoesCadastro::BuscaCodigo);
-        EXPECT_EQ(c->Tabela.fieldByName("CCUSTO").asInteger(), caso.codigo) << caso.resposta.value_or("-").toStdString();
+        EXPECT_EQ(c->Tabela.fieldByName("CCUSTO").asInteger(), caso.codigo)
+            << caso.resposta.value_or("-").toStdString();
         EXPECT_EQ(amb.prompter.asked.back().prompt, "Codigo do Centro de Custo");
     }
     EXPECT_TRUE(amb.prompter.shown.empty());
@@ -340,7 +358,8 @@ TEST(Medidas, SavedNewUnitLeavesTheCursorOnItAndIsCommitted)
     EXPECT_EQ(c->Tabela.fieldByName("NOME").asString(), "AAA AMPOLA NOVA");
     const int unidade = c->Tabela.fieldByName("UNIDADE").asInteger();
     EXPECT_EQ(unidade, amb.le("SELECT GEN_ID(GEN_MEDIDAS, 0) FROM RDB$DATABASE").toInt());
-    EXPECT_EQ(amb.le(QStringLiteral("SELECT BIONEXO_COD FROM MEDIDAS WHERE UNIDADE = %1").arg(unidade)).toString(), "28");
+    EXPECT_EQ(amb.le(QStringLiteral("SELECT BIONEXO_COD FROM MEDIDAS WHERE UNIDADE = %1").arg(unidade)).toString(),
+              "28");
 
     // Name and factor are required.
     c->Acoes.executa(AcoesCadastro::Incluir);
@@ -365,10 +384,10 @@ TEST(Substancia, DescriptionIsUpperCasedForPlainLettersOnly)
 TEST(Laboratorio, RowsAreCommittedAtOnceAndFoundByTheStartOfCodeOrName)
 {
     AmbienteRegistros amb;
-    amb.executa(amb.a.dbs.fatura(), {"DELETE FROM LABORA",
-                                     "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('EMS', 'EMS SIGMA PHARMA')",
-                                     "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ABB', 'abbott laboratórios')",
-                                     "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ACH', 'ACHÉ')"});
+    amb.executa(amb.a.dbs.fatura(),
+                {"DELETE FROM LABORA", "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('EMS', 'EMS SIGMA PHARMA')",
+                 "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ABB', 'abbott laboratórios')",
+                 "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ACH', 'ACHÉ')"});
     auto c = amb.abre(QStringLiteral("TCad_Laboratorio"));
     c->Tabela.append();
     c->Tabela.fieldByName("LAB_CODI").setAsString(QStringLiteral("BIO"));
@@ -380,7 +399,8 @@ TEST(Laboratorio, RowsAreCommittedAtOnceAndFoundByTheStartOfCodeOrName)
         const char *campo;
         const char *texto;
         const char *codigo;
-    } buscas[] = {{"LAB_DESC", "ab", "ABB"}, {"LAB_DESC", "AC", "ACH"}, {"LAB_CODI", "e", "EMS"}, {"LAB_DESC", "bio", "BIO"}};
+    } buscas[] = {
+        {"LAB_DESC", "ab", "ABB"}, {"LAB_DESC", "AC", "ACH"}, {"LAB_CODI", "e", "EMS"}, {"LAB_DESC", "bio", "BIO"}};
     for (const auto &b : buscas) {
         EXPECT_TRUE(c->LocalizaPorInicio(b.campo, b.texto)) << b.texto;
         EXPECT_EQ(c->Tabela.fieldByName("LAB_CODI").asString(), b.codigo) << b.texto;
@@ -397,6 +417,75 @@ TEST(FormaPagto, RowSavedInTheGridIsCommittedAtOnce)
     c->Tabela.fieldByName("NOME").setAsString(QStringLiteral("PIX"));
     c->Tabela.post();
     EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM FORMAPAGAMENTO WHERE NOME = 'PIX'"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The lookup dialog answers `resposta` and records the kinds asked.
+struct ConsultaFixa {
+    std::optional<QVariant> resposta;
+    QStringList tipos;
+    void instala(CadastroSimples &c)
+    {
+        c.consulta = [this](const QString &tipo) {
+            tipos << tipo;
+            return resposta;
+        };
+    }
+};
+
+TEST(CentroDeCusto, ClientSupplierChosenInTheLookupIsSavedAtOnceAndF3GoesToTheChosenCode)
+{
+    AmbienteRegistros amb;
+    const int fornecedor = amb.le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+    auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
+    ConsultaFixa consulta;
+    consulta.instala(*c);
+    ASSERT_TRUE(c->Tabela.locate("CCUSTO", 6));
+
+    consulta.resposta = std::nullopt;
+    c->BotaoConsulta("CLIFOR");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Browse) << "cancelled: nothing changes";
+    consulta.resposta = fornecedor;
+    c->BotaoConsulta("CLIFOR");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Browse);
+    EXPECT_EQ(contaNoutraConexao(
+                  amb.a.dbs.zelva(),
+                  QStringLiteral("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 6 AND CLIFOR = %1").arg(fornecedor)),
+              1);
+
+    const struct {
+        std::optional<QVariant> resposta;
+        int codigo;
+    } casos[] = {{QVariant(9), 9}, {std::nullopt, 9}, {QVariant(0), 9}, {QVariant(12), 12}};
+    for (const auto &caso : casos) {
+        consulta.resposta = caso.resposta;
+        c->Acoes.executa(AcoesCadastro::BuscaNome);
+        EXPECT_EQ(c->Tabela.fieldByName("CCUSTO").asInteger(), caso.codigo);
+    }
+    EXPECT_EQ(consulta.tipos, (QStringList{"Fornecedor", "Fornecedor", "CCUSTO", "CCUSTO", "CCUSTO", "CCUSTO"}));
+}
+
+TEST(Classes, NatureAndAccountLookupsEditTheRowAndACancelLeavesItInEdit)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TTipoProduto"));
+    ConsultaFixa consulta;
+    consulta.instala(*c);
+    consulta.resposta = 4101;
+    c->BotaoConsulta("NATUREZA");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Edit);
+    EXPECT_EQ(c->Tabela.fieldByName("NATUREZA").asString(), "4101");
+    consulta.resposta = std::nullopt;
+    c->BotaoConsulta("DEBITO");
+    EXPECT_EQ(c->Tabela.state(), Dataset::State::Edit);
+    consulta.resposta = 123;
+    c->BotaoConsulta("CREDITO");
+    c->Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(amb.le("SELECT CREDITO FROM CLASSES WHERE CLASSE = 1").toInt(), 123);
+    EXPECT_EQ(consulta.tipos, (QStringList{"CUSTOS", "Resumido", "Resumido"}));
 }
 
 } // namespace

@@ -28,7 +28,9 @@ protected:
         QStringList sqls;
         for (int k : chaves)
             sqls << QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(m.generator).arg(k - 1)
-                 << QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (0, 'NOME %4')").arg(m.tabela, m.chave, m.nome).arg(k);
+                 << QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (0, 'NOME %4')")
+                        .arg(m.tabela, m.chave, m.nome)
+                        .arg(k);
         amb.estoque(sqls);
         c = amb.abre(QString::fromUtf8(m.classe));
     }
@@ -50,7 +52,7 @@ TEST_P(NavegacaoRegistro, StepsOverGapsOfAnyWidthAndWarnsAtBothEnds)
         int chave;
         const char *aviso;
     } passos[] = {
-        {AcoesCadastro::Anterior, 5, nullptr},  // a gap of 295 keys
+        {AcoesCadastro::Anterior, 5, nullptr}, // a gap of 295 keys
         {AcoesCadastro::Anterior, 2, nullptr},
         {AcoesCadastro::Anterior, 1, nullptr},
         {AcoesCadastro::Anterior, 1, "Você já esta no Primeiro Registro"},
@@ -113,7 +115,8 @@ TEST_P(NavegacaoRegistro, CancelAsksAndACancelledInsertShowsTheLast)
     EXPECT_EQ(c->Tabela.state(), Dataset::State::Insert);
     amb.prompter.answers = {Prompter::mrYes};
     c->Acoes.executa(AcoesCadastro::Cancelar);
-    EXPECT_EQ(amb.prompter.texts(), (QStringList{"Cancelar Atualizações no Registro?", "Cancelar Atualizações no Registro?"}));
+    EXPECT_EQ(amb.prompter.texts(),
+              (QStringList{"Cancelar Atualizações no Registro?", "Cancelar Atualizações no Registro?"}));
     EXPECT_EQ(c->Tabela.state(), Dataset::State::Browse);
     EXPECT_EQ(atual(), 3);
 }
@@ -130,7 +133,8 @@ TEST_P(NavegacaoRegistro, SavedNewRecordShowsItsCode)
 
 INSTANTIATE_TEST_SUITE_P(Familia, NavegacaoRegistro,
                          ::testing::Values(Membro{"TCad_Grupo1", "GRUPO1", "A_GRUPO", "A_NOME", "GEN_GRUPO1"},
-                                           Membro{"TCad_Sistemas", "SISTEMAHUMANO", "INDICE", "NOME", "GEN_SISTEMAHUMANO"}),
+                                           Membro{"TCad_Sistemas", "SISTEMAHUMANO", "INDICE", "NOME",
+                                                  "GEN_SISTEMAHUMANO"}),
                          [](const auto &info) { return std::string(info.param.classe); });
 
 // ------------------------------------------------------------------------------------ groups
@@ -164,12 +168,13 @@ TEST(Grupos, GroupUsedByAProductIsNotDeletedAndOneWithOnlySubGroupsIs)
     ASSERT_TRUE(g->IrParaCodigo(QString::number(usado)));
     amb.prompter.answers = {Prompter::mrYes};
     EXPECT_THROW(g->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
-    EXPECT_EQ(amb.prompter.shown.back().text,
-              QStringLiteral("Impossível excluir o grupo ") + nome + QStringLiteral(" ,esta em uso em pelo menos um produto."));
+    EXPECT_EQ(amb.prompter.shown.back().text, QStringLiteral("Impossível excluir o grupo ") + nome
+                                                  + QStringLiteral(" ,esta em uso em pelo menos um produto."));
     EXPECT_EQ(amb.le(QStringLiteral("SELECT COUNT(*) FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toInt(), 1);
 
     amb.estoque({"INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'SEM PRODUTOS')",
-                 "INSERT INTO GRUPO2 (A_GRUPO, A_VINCULO, A_NOME) VALUES (0, (SELECT GEN_ID(GEN_GRUPO1, 0) FROM RDB$DATABASE), 'SUB')"});
+                 "INSERT INTO GRUPO2 (A_GRUPO, A_VINCULO, A_NOME) VALUES (0, (SELECT GEN_ID(GEN_GRUPO1, 0) FROM "
+                 "RDB$DATABASE), 'SUB')"});
     g->Acoes.executa(AcoesCadastro::Ultimo);
     EXPECT_EQ(g->Tabela.fieldByName("A_NOME").asString(), "SEM PRODUTOS");
     EXPECT_EQ(g->Grupo2.recordCount(), 1);
@@ -182,7 +187,8 @@ TEST(Grupos, GroupUsedByAProductIsNotDeletedAndOneWithOnlySubGroupsIs)
 TEST(Grupos, AuditBoxShowsTwoLinesUntilTheGroupIsChanged)
 {
     AmbienteRegistros amb;
-    amb.estoque({"INSERT INTO GRUPO1 (A_GRUPO, A_NOME, USER1, DATASINC1) VALUES (0, 'AUDITADO', 1, '2026-03-04 10:20:30')"});
+    amb.estoque(
+        {"INSERT INTO GRUPO1 (A_GRUPO, A_NOME, USER1, DATASINC1) VALUES (0, 'AUDITADO', 1, '2026-03-04 10:20:30')"});
     const QString criador = amb.le(amb.a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1").toString();
     auto g = amb.abre<TCad_Grupo1>(QStringLiteral("TCad_Grupo1"));
     g->Acoes.executa(AcoesCadastro::Auditoria);

@@ -40,17 +40,7 @@ struct AmbienteCadastro {
     // A rights row for `usuario` in the register, as another workstation gives it before start.
     void direito(int usuario, const QString &flags)
     {
-        Transaction tr(a.dbs.fatura());
-        Query q(tr);
-        q.setSql("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
-                 "VALUES (:OPERADOR, 'Cadastro de Teste', :I, :A, :E, :P)");
-        q.setParam("OPERADOR", usuario);
-        q.setParam("I", flags.mid(0, 1));
-        q.setParam("A", flags.mid(1, 1));
-        q.setParam("E", flags.mid(2, 1));
-        q.setParam("P", flags.mid(3, 1));
-        q.exec();
-        tr.commit();
+        gravaDireito(a.dbs.fatura(), usuario, QStringLiteral("Cadastro de Teste"), flags);
         a.dados->Acesso().close();
         a.dados->Acesso().open();
     }

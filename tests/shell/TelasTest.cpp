@@ -7,10 +7,14 @@
 
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
+#include "registers/TelasCadastrosSimples.h"
+#include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TFormPadraoWindow.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TelasEmpresa.h"
+#include "shell/TelasUsuarios.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
@@ -45,6 +49,9 @@ struct Programa : AmbientePrincipal {
     explicit Programa(int usuario)
     {
         RegistraTelasProdutos();
+        RegistraTelasEmpresa();
+        RegistraTelasAcesso();
+        RegistraTelasUsuarios();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
@@ -208,11 +215,10 @@ TEST(Telas, SearchByNameGoesToTheKeyTheLookupReturns)
 }
 
 // Every screen the menu opens as a child window, opened offscreen one after another: none may
-// fail at open. The test register stands for the D.E.F. register, so the generic form and its
-// bindings are opened through the same path.
+// fail at open.
 TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
 {
-    CadastroRegistrado def(QStringLiteral("TConsultaDef"), QStringLiteral("NOME"));
+    RegistraTelasCadastrosSimples();
     Programa p(1);
     ASSERT_TRUE(p.pronto);
     int abertas = 0;
@@ -229,6 +235,26 @@ TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
         ++abertas;
     }
     EXPECT_GT(abertas, 20);
+}
+
+// The D.E.F. view frees itself when closed: the next click creates a fresh one.
+TEST(Telas, ClosedDefViewIsCreatedAgainOnTheNextClick)
+{
+    RegistraTelasCadastrosSimples();
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    const MenuPrincipal::Item &item = *MenuPrincipal::itemPorCaption(QStringLiteral("D.E.F."));
+    for (int vez = 0; vez < 2; ++vez) {
+        p.janela->menu()->executa(item);
+        QApplication::processEvents();
+        QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << vez;
+        EXPECT_EQ(sub->widget()->windowTitle(), "DEF- Dicionário de Especialidades Farmacêuticas");
+        QPointer<QWidget> tela = sub->widget();
+        sub->close();
+        EXPECT_TRUE(espera([&] { return tela.isNull(); })) << vez;
+    }
+    EXPECT_EQ(p.erros, QStringList());
 }
 
 TEST(Telas, SmokeReportsABindingToAMissingField)

@@ -1,0 +1,142 @@
+// The windows of the small registers, offscreen: the coded and by-name lists write codes and
+// show the current row's item, the sub-group grid saves a group being typed when it takes the
+// focus, and the D.E.F. name button shows the entry chosen in its lookup.
+
+#include "AmbienteRegistros.h"
+
+#include "registers/CadastroSimplesWindow.h"
+#include "registers/ListagemCadastroWindow.h"
+#include "registers/TelasCadastrosSimples.h"
+#include "shell/MenuPrincipal.h"
+#include "registers/TCad_Grupo1.h"
+#include "registers/TConsultaDefWindow.h"
+#include "registers/TConsultaDescDEFDialog.h"
+#include "ui/DBGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+void escolhe(QComboBox *combo, int indice)
+{
+    combo->setCurrentIndex(indice);
+    emit combo->activated(indice);
+}
+
+TEST(CadastroSimplesWindow, CodedListWritesTheCodeAndShowsTheItemOfEachRow)
+{
+    AmbienteRegistros amb;
+    amb.estoque({"UPDATE CLASSES SET AGRUPAMENTO = '12345678' WHERE CLASSE = 2"});
+    CadastroSimplesWindow w(QStringLiteral("TTipoProduto"));
+    auto *agrupamento = qobject_cast<QComboBox *>(w.controle("AGRUPAMENTO"));
+    ASSERT_NE(agrupamento, nullptr);
+    Dataset &ds = w.logica().Tabela;
+    ASSERT_TRUE(ds.locate("CLASSE", 4));
+    EXPECT_EQ(agrupamento->currentText(), "72000008 Ortese/Protese");
+    ASSERT_TRUE(ds.locate("CLASSE", 2));
+    EXPECT_EQ(agrupamento->currentIndex(), -1) << "a code outside the list shows an empty box";
+
+    escolhe(agrupamento, agrupamento->findText("72000002 Med. Especial"));
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.fieldByName("AGRUPAMENTO").asString().trimmed(), "72000002");
+    auto *bionexo = qobject_cast<QComboBox *>(w.controle("BIONEXO_COD"));
+    escolhe(bionexo, bionexo->findText("1300 - Serviços"));
+    w.logica().Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(amb.le("SELECT BIONEXO_COD FROM CLASSES WHERE CLASSE = 2").toString(), "1300");
+    EXPECT_EQ(bionexo->currentText(), "1300 - Serviços");
+}
+
+TEST(CadastroSimplesWindow, StockIsChosenByNameAndCtrlDelClearsIt)
+{
+    AmbienteRegistros amb;
+    CadastroSimplesWindow w(QStringLiteral("TCad_CCusto"));
+    auto *estoque = qobject_cast<QComboBox *>(w.controle("ESTOQUE"));
+    ASSERT_NE(estoque, nullptr);
+    ASSERT_GT(estoque->count(), 1);
+    const QString nome = amb.le("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 2").toString();
+    escolhe(estoque, estoque->findText(nome));
+    Dataset &ds = w.logica().Tabela;
+    EXPECT_EQ(ds.fieldByName("ESTOQUE").asInteger(), 2);
+    QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::sendEvent(estoque, &ctrlDel);
+    EXPECT_TRUE(ds.fieldByName("ESTOQUE").isNull());
+    EXPECT_EQ(estoque->currentIndex(), -1);
+    w.logica().Acoes.executa(AcoesCadastro::Cancelar);
+}
+
+TEST(CadastroSimplesWindow, EnteringTheSubGroupGridSavesTheGroupBeingTyped)
+{
+    AmbienteRegistros amb;
+    CadastroSimplesWindow w(QStringLiteral("TCad_Grupo1"));
+    w.show();
+    auto &grupos = static_cast<TCad_Grupo1 &>(w.logica());
+    grupos.Acoes.executa(AcoesCadastro::Incluir);
+    auto *nome = qobject_cast<QLineEdit *>(w.controle("A_NOME"));
+    nome->setText(QStringLiteral("GRUPO NOVO"));
+    emit nome->textEdited(nome->text());
+    auto *sub = w.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(sub, nullptr);
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(sub, &entra);
+    EXPECT_EQ(grupos.Tabela.state(), Dataset::State::Browse);
+    EXPECT_EQ(grupos.Tabela.fieldByName("A_NOME").asString(), "GRUPO NOVO");
+    EXPECT_EQ(w.codigo()->text(), amb.le("SELECT GEN_ID(GEN_GRUPO1, 0) FROM RDB$DATABASE").toString());
+}
+
+TEST(TConsultaDefWindow, NameButtonShowsTheEntryChosenInTheLookup)
+{
+    AmbienteRegistros amb;
+    TConsultaDefWindow w;
+    TConsultaDescDEFDialog &d = w.consultaNome();
+    ASSERT_GT(d.grade()->rowCount(), 2);
+    QTimer::singleShot(0, &d, [&d] {
+        d.grade()->selectRow(1);
+        d.accept();
+    });
+    w.BotaoNomeClick();
+    const QString escolhido = d.grade()->item(1, 0)->text();
+    EXPECT_EQ(w.def().Tabela.fieldByName("DESCRICAO").asString().trimmed(), escolhido);
+    EXPECT_FALSE(d.Timer1()->isActive()) << "closing stops the search timer";
+
+    QTimer::singleShot(0, &d, [&d] { d.reject(); });
+    w.BotaoNomeClick();
+    EXPECT_EQ(w.def().Tabela.fieldByName("DESCRICAO").asString().trimmed(), escolhido) << "cancelled: unchanged";
+}
+
+} // namespace
+
+namespace {
+
+// The listing the "Listagem" menu opens chooses its rows and previews them each time.
+TEST(ListagemCadastroWindow, MenuListingAsksAndPreviewsEachTime)
+{
+    AmbienteRegistros amb;
+    RegistraTelasCadastrosSimples();
+    const MenuPrincipal::Fabrica *f = MenuPrincipal::fabrica(QStringLiteral("TListaClasse"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->mostra);
+    std::unique_ptr<QWidget> tela(f->cria(nullptr));
+    auto *lista = static_cast<ListagemCadastroWindow *>(tela.get());
+    int previas = 0;
+    for (int resposta : {Prompter::mrYes, Prompter::mrNo}) {
+        amb.prompter.answers = {resposta};
+        QTimer::singleShot(0, [&previas] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                ++previas;
+                w->close();
+            }
+        });
+        f->mostra(tela.get());
+        EXPECT_EQ(lista->listagem().sql().value(1).trimmed().isEmpty(), resposta == Prompter::mrNo);
+        EXPECT_FALSE(lista->listagem().Consulta.active());
+    }
+    EXPECT_EQ(previas, 2);
+    EXPECT_EQ(amb.prompter.texts(), (QStringList{"Somente Ativos?", "Somente Ativos?"}));
+}
+
+} // namespace
