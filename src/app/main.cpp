@@ -12,6 +12,7 @@
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
+#include "registers/TelasCliFor.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
+    RegistraTelasCliFor();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
