@@ -117,7 +117,16 @@ void TCadastro_CliFor::montaFornec()
     Fornec.afterEdit.add(this, [this](Dataset &ds) { FornecAfterEdit(ds); });
     Fornec.beforePost.add(this, [this](Dataset &ds) { FornecBeforePost(ds); });
     Fornec.afterPost.add(this, [this](Dataset &ds) { FornecAfterPost(ds); });
-    Fornec.afterCancel.add(this, [this](Dataset &) { m_chaveReservada = 0; });
+    Fornec.afterCancel.add(this, [this](Dataset &) {
+        if (m_chaveReservada == 0)
+            return;
+        m_chaveReservada = 0;
+        // A code reserved for an insert that was given up is not kept for any other.
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'CADASTRO_CHAVE_RESERVADA', NULL) "
+                                "FROM RDB$DATABASE"));
+        q.singleValue();
+    });
     Fornec.afterScroll.add(this, [this](Dataset &) { emit mudou(); });
     Fornec.afterOpen.add(this, [this](Dataset &) { emit mudou(); });
 }
@@ -295,7 +304,10 @@ bool TCadastro_CliFor::buscaTexto(const QString &prompt, const QString &coluna, 
         return false;
     const qint64 anterior = CodigoAtual();
     const QString valor = coluna == u"EMAIL" ? texto : texto.trimmed();
-    if (abreCondicao(QStringLiteral("WHERE %1 = :BUSCA").arg(coluna), {{QStringLiteral("BUSCA"), valor}})) {
+    // A text longer than the column matches no partner (the engine would refuse the value).
+    const Field *f = Fornec.active() ? Fornec.findField(coluna) : nullptr;
+    const bool cabe = !f || f->size() <= 0 || valor.size() <= f->size();
+    if (cabe && abreCondicao(QStringLiteral("WHERE %1 = :BUSCA").arg(coluna), {{QStringLiteral("BUSCA"), valor}})) {
         emit mudou();
         return true;
     }

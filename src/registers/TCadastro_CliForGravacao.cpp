@@ -159,6 +159,14 @@ void TCadastro_CliFor::FornecBeforePost(Dataset &ds)
         ds.fieldByName(QStringLiteral("FORNECEDOR")).setValue(m_chaveReservada);
     }
     copiaFinanceiro(ds);
+    if (ds.state() == Dataset::State::Insert) {
+        // The insert trigger keeps the code this transaction names as reserved, once.
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'CADASTRO_CHAVE_RESERVADA', :CHAVE) "
+                                "FROM RDB$DATABASE"));
+        q.setParam(QStringLiteral("CHAVE"), QString::number(m_chaveReservada));
+        q.singleValue();
+    }
 }
 
 void TCadastro_CliFor::copiaFinanceiro(Dataset &ds)

@@ -139,7 +139,14 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
     atualiza();
 }
 
-TCadastro_CliForWindow::~TCadastro_CliForWindow() = default;
+TCadastro_CliForWindow::~TCadastro_CliForWindow()
+{
+    // The logic goes after the widgets: it must not repaint them on its way out.
+    m_logica->Fornec.disconnect(this);
+    m_logica->Acoes.disconnect(this);
+    m_logica->disconnect(this);
+    qApp->disconnect(this);
+}
 
 QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
 {
@@ -389,8 +396,9 @@ void TCadastro_CliForWindow::atualiza()
         break;
     }
     QPalette pal = m_cabecalho->palette();
-    pal.setColor(QPalette::Window, claro);
-    pal.setColor(QPalette::WindowText, escuro);
+    pal.setColor(QPalette::Window, escuro);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Base, claro.lighter(160));
     m_cabecalho->setPalette(pal);
     m_relatorio->setVisible(m_logica->MostraRelatorio());
     m_contaCliente->setToolTip(m_logica->DicaConta(TCadastro_CliFor::ContaAlvo::Cliente));

@@ -53,14 +53,19 @@ protected:
     }
     int conta(const QString &banco, const QString &sql) { return le(banco, sql).toInt(); }
 
-    // A partner written straight into the stock database as another workstation would.
-    qint64 criaParceiro(const QString &nome, const QString &cgc = {}, qint64 codigo = 0)
+    // A partner written straight into the stock database as another workstation would, after
+    // `salto` - 1 codes of the generator went unused.
+    qint64 criaParceiro(const QString &nome, const QString &cgc = {}, int salto = 1)
     {
         Transaction tr(a.dbs.zelva());
+        if (salto > 1) {
+            Query g(tr);
+            g.setSql(QStringLiteral("SELECT GEN_ID(GEN_FORNECEDOR, %1) FROM RDB$DATABASE").arg(salto - 1));
+            g.singleValue();
+        }
         Query q(tr);
         q.setSql(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, TIPO, CODIGO, A_CODIGO1) "
-                                "VALUES (:C, :N, :CGC, 'Fornecedor', 1, 1) RETURNING FORNECEDOR"));
-        q.setParam(QStringLiteral("C"), codigo);
+                                "VALUES (0, :N, :CGC, 'Fornecedor', 1, 1) RETURNING FORNECEDOR"));
         q.setParam(QStringLiteral("N"), nome);
         q.setParam(QStringLiteral("CGC"), cgc.isEmpty() ? QVariant() : QVariant(cgc));
         const qint64 c = q.singleValue().toLongLong();

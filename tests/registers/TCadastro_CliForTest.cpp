@@ -291,8 +291,9 @@ class VoltaNaFaixa : public CliForAmbiente, public ::testing::WithParamInterface
 TEST_P(VoltaNaFaixa, PreviousFindsAPartnerOnlyWithinFiveHundredCodes)
 {
     const CasoNavegacao c = GetParam();
-    const qint64 base = criaParceiro(QStringLiteral("BASE"), {}, 5000);
-    const qint64 topo = criaParceiro(QStringLiteral("TOPO"), {}, base + c.salto);
+    const qint64 base = criaParceiro(QStringLiteral("BASE"), {}, 300);
+    const qint64 topo = criaParceiro(QStringLiteral("TOPO"), {}, c.salto);
+    ASSERT_EQ(topo, base + c.salto);
     TCadastro_CliFor &t = abre();
     ASSERT_TRUE(t.AbreFornecedor(topo));
     t.Acoes.executa(A::Anterior);
