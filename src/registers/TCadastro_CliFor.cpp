@@ -84,6 +84,18 @@ TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, D
     Navegacao.generator = QStringLiteral("GEN_FORNECEDOR");
     Navegacao.linhaWhere = 1;
     Navegacao.faixaAnterior = Navegacao.faixaUltimo = 500;
+    // Read before the record is first shown, so the window binds the accounts with it.
+    MascaraContabil = parametro(QStringLiteral("mascaracontabil")).trimmed();
+}
+
+QString TCadastro_CliFor::MascaraContabilQt() const
+{
+    // The parameter may carry the classic suffixes (";0;_"): only the mask itself counts.
+    QString m = MascaraContabil.trimmed().section(u';', 0, 0);
+    if (m.isEmpty())
+        return {};
+    m.replace(u'9', u'0');
+    return m + QStringLiteral(";_");
 }
 
 TCadastro_CliFor::~TCadastro_CliFor()
@@ -149,7 +161,6 @@ void TCadastro_CliFor::FormCreate()
     CaptionFantasia = parametro(QStringLiteral("MudarFantasiaparaTitular")) == u"S" ? QStringLiteral("Titular")
                                                                                    : QStringLiteral("Fantasia");
     NumeroCotacao = 0;
-    MascaraContabil = parametro(QStringLiteral("mascaracontabil")).trimmed();
     Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
     ultimo();
     emit selecionaPagina(0);

@@ -61,6 +61,9 @@ public:
     QString CaptionFantasia = QStringLiteral("Fantasia");
     // Edit mask of the accounting columns ("9.9.9.99.999"), empty for none.
     QString MascaraContabil;
+    // The same in the syntax of Qt's input masks, every digit optional (parent accounts have
+    // fewer digits); empty for none.
+    QString MascaraContabilQt() const;
     // Quotation number the quotation import reads.
     int NumeroCotacao = 0;
     // The partner to open on activation instead of the last one.

@@ -130,9 +130,6 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
 
     ::protege([this] {
         m_logica->FormCreate();
-        if (!m_logica->MascaraContabil.isEmpty())
-            for (QLineEdit *e : {m_contaCliente, m_contaFornecedor})
-                e->setPlaceholderText(m_logica->MascaraContabil);
         m_rotuloFantasia->setText(m_logica->CaptionFantasia);
         m_binder->verify();
     });
@@ -159,7 +156,7 @@ QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
     };
 
     m_cnpj = caixa(pagina, "w_CNPJ", 160);
-    m_binder->bind(m_cnpj, QStringLiteral("CGC"));
+    m_binder->bindMascara(m_cnpj, QStringLiteral("CGC"), QStringLiteral("99.999.999/9999-99;_"));
     m_cnpj->installEventFilter(this);
     m_rotuloCnpj = rotulo(QStringLiteral("C.N.P.J."));
     m_rotuloCnpj->setObjectName(QStringLiteral("Label11"));
@@ -167,7 +164,7 @@ QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
     g->addWidget(m_rotuloCnpj, linha, 0);
     g->addWidget(m_cnpj, linha, 1);
     m_cpf = caixa(pagina, "w_CPF", 130);
-    m_binder->bind(m_cpf, QStringLiteral("CPF"));
+    m_binder->bindMascara(m_cpf, QStringLiteral("CPF"), QStringLiteral("999.999.999-99;_"));
     m_cpf->installEventFilter(this);
     poe(QStringLiteral("C.P.F."), m_cpf, 1);
     auto *tipo = lista(pagina, "w_Tipo", {QStringLiteral("Ambos"), QStringLiteral("Cliente"), QStringLiteral("Fornecedor")});
@@ -201,14 +198,15 @@ QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
     ++linha;
 
     const struct {
-        const char *titulo, *nome, *campo;
+        const char *titulo, *nome, *campo, *mascara = nullptr;
     } caixas[] = {
         {"Insc. Estadual", "w_Estadual", "ESTADUAL"}, {"Insc. Municipal", "w_Municipal", "INSMUNICIPAL"},
         {"Endereço", "w_Endereco", "ENDERECO"},       {"nº", "w_Numero", "NUMERO"},
         {"Complemento", "w_Referc", "REFERC"},        {"Bairro", "w_Bairro", "BAIRRO"},
         {"Cidade", "w_Cidade", "CIDADE"},             {"UF", "w_UF", "UF"},
-        {"CEP", "w_CEP", "CEP"},                      {"IBGE", "w_IBGE", "IBGE"},
-        {"Telefone", "w_Telefone", "TELEFONE"},       {"Celular/Fax", "w_Telefone2", "TELEFONE2"},
+        {"CEP", "w_CEP", "CEP", "99.999-999;_"},      {"IBGE", "w_IBGE", "IBGE"},
+        {"Telefone", "w_Telefone", "TELEFONE", "(99) 9999-9999;_"},
+        {"Celular/Fax", "w_Telefone2", "TELEFONE2", "(99) 00000-0000;_"},
         {"Whatsapp - 0800", "w_0800", "NUM0800"},     {"Email", "w_Email", "EMAIL"},
         {"Site", "w_Html", "HTML"},                   {"Contato", "w_Contato", "CONTATOPRINCIPAL"},
         {"Prazo Médio", "w_Prazo", "PRAZO"},
@@ -216,7 +214,7 @@ QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
     int col = 0;
     for (const auto &c : caixas) {
         auto *e = caixa(pagina, c.nome);
-        m_binder->bind(e, QString::fromLatin1(c.campo));
+        m_binder->bindMascara(e, QString::fromLatin1(c.campo), c.mascara ? QString::fromLatin1(c.mascara) : QString());
         poe(QString::fromUtf8(c.titulo), e, col);
         if (++col == 3) {
             col = 0;
@@ -305,7 +303,10 @@ QWidget *TCadastro_CliForWindow::montaComplementares(QWidget *pagina)
                   {"Adiantamento", m_contaAdiantamento, Alvo::Adiantamento, Busca::Adiantamento}};
     int linha = 0;
     for (const auto &c : contas) {
-        m_binder->bind(c.caixa, TCadastro_CliFor::ColunaDaConta(c.alvo));
+        if (c.alvo == Alvo::Adiantamento)
+            m_binder->bind(c.caixa, TCadastro_CliFor::ColunaDaConta(c.alvo));
+        else
+            m_binder->bindMascara(c.caixa, TCadastro_CliFor::ColunaDaConta(c.alvo), m_logica->MascaraContabilQt());
         c.caixa->installEventFilter(this);
         gc->addWidget(new QLabel(QString::fromUtf8(c.titulo), contabil), linha, 0);
         gc->addWidget(c.caixa, linha, 1);
@@ -424,13 +425,13 @@ bool TCadastro_CliForWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_cnpj && event->type() == QEvent::FocusOut) {
         ::protege([this] {
             m_binder->updateRecord();
-            if (!m_logica->w_CNPJExit(m_cnpj->text()))
+            if (!m_logica->w_CNPJExit(m_logica->Fornec.fieldByName(QStringLiteral("CGC")).asString()))
                 m_cnpj->setFocus();
         });
     } else if (watched == m_cnpj && event->type() == QEvent::MouseButtonDblClick) {
         ::protege([this] {
             m_binder->updateRecord();
-            m_logica->w_CNPJDblClick(m_cnpj->text());
+            m_logica->w_CNPJDblClick(m_logica->Fornec.fieldByName(QStringLiteral("CGC")).asString());
         });
         return true;
     } else if (watched == m_rotuloCnpj && event->type() == QEvent::MouseButtonDblClick) {
@@ -439,7 +440,7 @@ bool TCadastro_CliForWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_cpf && event->type() == QEvent::FocusOut) {
         ::protege([this] {
             m_binder->updateRecord();
-            m_logica->w_CPFExit(m_cpf->text());
+            m_logica->w_CPFExit(m_logica->Fornec.fieldByName(QStringLiteral("CPF")).asString());
         });
     } else if ((watched == m_contaCliente || watched == m_contaFornecedor || watched == m_contaAdiantamento)
                && event->type() == QEvent::KeyPress) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -46,6 +47,33 @@ TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
         QApplication::processEvents();
         w.grab().save(qEnvironmentVariable("ZELVARO_TELA_CLIFOR") + "-complementares.png");
     }
+    w.logica().Fornec.cancel();
+}
+
+TEST_F(TCadastro_CliForWindowTest, TaxNumbersAndAccountsAreTypedThroughTheirMasksAndStoredAsDigits)
+{
+    parametroEmpresa(QStringLiteral("mascaracontabil"), QStringLiteral("9.9.9.99.999;0;_"));
+    executa("contabil", "INSERT INTO PLANOCONTAS (CONTAS, NOME) VALUES ('11101', 'SUBGRUPO')");
+    TCadastro_CliForWindow w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.logica().MascaraContabilQt(), "0.0.0.00.000;_");
+    w.logica().Acoes.executa(AcoesCadastro::Incluir);
+    w.logica().Fornec.fieldByName("CGC").setAsString("11222333000181");
+    w.logica().Fornec.fieldByName("CONTABILX").setAsString("112010001");
+    w.logica().Fornec.fieldByName("CONTABILX1").setAsString("111");
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChild<QLineEdit *>("w_CNPJ")->displayText(), "11.222.333/0001-81");
+    EXPECT_EQ(w.findChild<QLineEdit *>("DBCONTABILFORNECEDOR")->displayText(), "1.1.1.__.___");
+    w.paginas()->setCurrentIndex(1);
+    auto *conta = w.findChild<QLineEdit *>("DBCONTABILFORNECEDOR");
+    conta->setFocus();
+    conta->setText("11101");
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(conta, &tecla);
+    emit conta->textEdited(conta->text());
+    emit w.logica().Fornec.updateRecord();
+    EXPECT_EQ(w.logica().Fornec.fieldByName("CONTABILX1").asString(), "11101");
     w.logica().Fornec.cancel();
 }
 
