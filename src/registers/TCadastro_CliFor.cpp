@@ -169,6 +169,7 @@ void TCadastro_CliFor::FormCreate()
 void TCadastro_CliFor::FormActivate()
 {
     Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    CarregaListas();
     emit selecionaPagina(0);
     if (Fornec.isEditing())
         return;
@@ -177,6 +178,28 @@ void TCadastro_CliFor::FormActivate()
     else if (!Fornec.active())
         ultimo();
     emit mudou();
+}
+
+void TCadastro_CliFor::CarregaListas()
+{
+    GruposFornec.clear();
+    {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT INDICE, DESCRICAO FROM GRUPOFORNEC ORDER BY DESCRICAO"));
+        for (q.open(); !q.eof(); q.next())
+            GruposFornec.append({q.value(0), q.value(1).toString().trimmed()});
+    }
+    Bancos.clear();
+    if (m_financeiro) {
+        Transaction tr(*m_financeiro);
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT BANCO, NOME FROM BANCOS ORDER BY NOME"));
+        for (q.open(); !q.eof(); q.next())
+            Bancos.append({q.value(0).toString().trimmed(),
+                           q.value(1).toString().trimmed() + QStringLiteral(" - ") + q.value(0).toString().trimmed()});
+        q.close();
+        tr.commit();
+    }
 }
 
 void TCadastro_CliFor::ultimo()

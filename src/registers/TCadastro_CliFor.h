@@ -7,6 +7,7 @@
 #include "ui/NavegacaoChave.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -101,6 +102,16 @@ public:
     QString TextoAuditoria();
     void BotaoAuditoriaClick();
     void SincronizarCadastrocomEstoque1Click();
+
+    // Choices of the partner group (GRUPOFORNEC by description) and of the bank (finance BANCOS
+    // by name, shown with the code): key and text, read again at each activation.
+    struct Opcao {
+        QVariant chave;
+        QString texto;
+    };
+    QList<Opcao> GruposFornec;
+    QList<Opcao> Bancos;
+    void CarregaListas();
 
     // Colour scheme of the header panels by the record's type.
     enum class Esquema { Fornecedor, Cliente, Ambos };

@@ -233,6 +233,23 @@ QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
     vigencia->setSpecialValueText(QStringLiteral(" "));
     m_binder->bind(vigencia, QStringLiteral("VIGENCIA"));
     poe(QStringLiteral("Valido até"), vigencia, 1);
+    m_grupo = lista(pagina, "w_GrupoFornec", {});
+    connect(m_grupo, &QComboBox::activated, this, [this] {
+        ::protege([this] {
+            if (m_logica->Fornec.isEditing())
+                m_logica->Fornec.fieldByName(QStringLiteral("GRUPOFORNEC")).setValue(m_grupo->currentData());
+        });
+    });
+    ++linha;
+    poe(QStringLiteral("Grupo"), m_grupo, 0);
+    auto *custos = caixa(pagina, "DBEdit12", 90);
+    auto *nomeCustos = new QLabel(pagina);
+    nomeCustos->setObjectName(QStringLiteral("w_NomeCustos"));
+    m_binder->bindLookup(custos, {QStringLiteral("CUSTOS"), QStringLiteral("CUSTOS"), QStringLiteral("CUSTOS"),
+                                  {{QStringLiteral("A_NOME"), nomeCustos}}, QStringLiteral("CUSTOS>0")});
+    poe(QStringLiteral("Natureza de Operação"), custos, 1);
+    g->addWidget(nomeCustos, linha, 4, 1, 2);
+    ++linha;
     auto *relatorio = new QCheckBox(QStringLiteral("Requer relatório mensal "), pagina);
     relatorio->setObjectName(QStringLiteral("w_Relatorio"));
     m_binder->bind(relatorio, QStringLiteral("RELATORIO"));
@@ -270,8 +287,17 @@ QWidget *TCadastro_CliForWindow::montaComplementares(QWidget *pagina)
 
     auto *banco = new QGroupBox(QStringLiteral("Dados Bancários"), pagina);
     auto *hb = new QHBoxLayout(banco);
-    for (const auto &[titulo, campo] : {std::pair{"Banco", "BANCO"}, std::pair{"Agência", "AGENCIA"},
-                                        std::pair{"Conta", "CONTACORRENTE"}, std::pair{"Chave PIX", "PIX"}}) {
+    m_banco = lista(banco, "w_Banco", {});
+    connect(m_banco, &QComboBox::activated, this, [this] {
+        ::protege([this] {
+            if (m_logica->Fornec.isEditing())
+                m_logica->Fornec.fieldByName(QStringLiteral("BANCO")).setValue(m_banco->currentData());
+        });
+    });
+    hb->addWidget(new QLabel(QStringLiteral("Banco"), banco));
+    hb->addWidget(m_banco, 1);
+    for (const auto &[titulo, campo] : {std::pair{"Agência", "AGENCIA"}, std::pair{"Conta", "CONTACORRENTE"},
+                                        std::pair{"Chave PIX", "PIX"}}) {
         auto *e = caixa(banco, campo);
         m_binder->bind(e, QString::fromLatin1(campo));
         hb->addWidget(new QLabel(QString::fromUtf8(titulo), banco));
@@ -373,8 +399,35 @@ void TCadastro_CliForWindow::escolheConta(int alvo)
     });
 }
 
+void TCadastro_CliForWindow::preencheListas()
+{
+    for (auto [combo, opcoes] : {std::pair{m_grupo, &m_logica->GruposFornec}, std::pair{m_banco, &m_logica->Bancos}}) {
+        combo->clear();
+        combo->addItem(QString(), QVariant());
+        for (const TCadastro_CliFor::Opcao &o : *opcoes)
+            combo->addItem(o.texto, o.chave);
+    }
+    mostraListas();
+}
+
+void TCadastro_CliForWindow::mostraListas()
+{
+    const Dataset &ds = m_logica->Fornec;
+    const bool tem = ds.active() && (!ds.isEmpty() || ds.isEditing());
+    for (auto [combo, campo] : {std::pair{m_grupo, "GRUPOFORNEC"}, std::pair{m_banco, "BANCO"}}) {
+        const QVariant v = tem ? ds.fieldByName(QString::fromLatin1(campo)).value() : QVariant();
+        int i = 0;
+        for (int k = 1; k < combo->count(); ++k)
+            if (v.isValid() && combo->itemData(k).toString() == v.toString().trimmed())
+                i = k;
+        combo->setCurrentIndex(i);
+        combo->setEnabled(ds.isEditing());
+    }
+}
+
 void TCadastro_CliForWindow::atualiza()
 {
+    mostraListas();
     const Dataset &ds = m_logica->Fornec;
     const bool editando = ds.isEditing();
     for (QWidget *w : std::as_const(m_botoesConta))
@@ -460,7 +513,10 @@ bool TCadastro_CliForWindow::eventFilter(QObject *watched, QEvent *event)
 void TCadastro_CliForWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    ::protege([this] { m_logica->FormActivate(); });
+    ::protege([this] {
+        m_logica->FormActivate();
+        preencheListas();
+    });
 }
 
 void TCadastro_CliForWindow::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BarraCadastro;
+class QComboBox;
 class FieldBinder;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,8 @@ private:
     void buscaNome();
     void escolheConta(int alvo);
     void destacaFoco();
+    void preencheListas();
+    void mostraListas();
 
     TCadastro_CliFor *m_logica;
     FieldBinder *m_binder;
@@ -50,6 +53,8 @@ private:
     QLabel *m_rotuloFantasia = nullptr;
     QLabel *m_rotuloCnpj = nullptr;
     QWidget *m_relatorio = nullptr;
+    QComboBox *m_grupo = nullptr;
+    QComboBox *m_banco = nullptr;
     QList<QWidget *> m_botoesConta;
     QList<QWidget *> m_botoesNavegando;
 };

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -29,6 +30,15 @@ TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
     auto *nome = w.findChild<QLineEdit *>("w_Nome");
     ASSERT_NE(nome, nullptr);
     EXPECT_EQ(nome->text(), w.logica().Fornec.fieldByName("NOME").asString());
+    auto *grupo = w.findChild<QComboBox *>("w_GrupoFornec");
+    ASSERT_NE(grupo, nullptr);
+    EXPECT_EQ(grupo->count(), conta("zelva", "SELECT COUNT(*) FROM GRUPOFORNEC") + 1);
+    EXPECT_EQ(grupo->currentText(),
+              le("zelva", QStringLiteral("SELECT COALESCE(G.DESCRICAO, '') FROM CADASTRO C LEFT JOIN GRUPOFORNEC G "
+                                         "ON G.INDICE = C.GRUPOFORNEC WHERE C.FORNECEDOR = %1").arg(ultimo))
+                  .toString()
+                  .trimmed());
+    EXPECT_FALSE(grupo->isEnabled());
     auto *relatorio = w.findChild<QCheckBox *>("w_Relatorio");
     ASSERT_NE(relatorio, nullptr);
     EXPECT_FALSE(relatorio->isVisible()) << "shown only for clients";
@@ -38,6 +48,10 @@ TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
     auto *cnpj = w.findChild<QLineEdit *>("w_CNPJ");
     ASSERT_NE(cnpj, nullptr);
     EXPECT_TRUE(cnpj->hasFocus() || !QApplication::focusWidget());
+    EXPECT_TRUE(grupo->isEnabled());
+    grupo->setCurrentIndex(2);
+    emit grupo->activated(2);
+    EXPECT_EQ(w.logica().Fornec.fieldByName("GRUPOFORNEC").value(), grupo->itemData(2));
     w.logica().Fornec.fieldByName("TIPO").setAsString("Cliente");
     QApplication::processEvents();
     EXPECT_TRUE(relatorio->isVisible());
