@@ -3,6 +3,8 @@
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/ServicosExternos.h"
 #include "core/TSGBD.h"
 #include "registers/TCadastro_CliFor.h"
 #include "ui/AcessoTela.h"
@@ -31,6 +33,12 @@
 namespace {
 
 const QColor CorFoco(213, 255, 250);
+
+// The postal service's own search page, for the codes the look-up does not know.
+QString EnderecoBuscaCep()
+{
+    return QStringLiteral("https://buscacepinter.correios.com.br/app/endereco/index.php");
+}
 const QColor CorFora(226, 226, 197);
 
 QLineEdit *caixa(QWidget *pai, const char *nome, int largura = 0)
@@ -221,6 +229,11 @@ QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
             ++linha;
         }
     }
+    ++linha;
+    auto *buscaCep = new QPushButton(QStringLiteral("Buscar CEP nos Correios"), pagina);
+    buscaCep->setObjectName(QStringLiteral("SpeedButton1"));
+    connect(buscaCep, &QPushButton::clicked, this, [] { ::protege([] { AbreEnderecoNoSistema(EnderecoBuscaCep()); }); });
+    g->addWidget(buscaCep, linha, 5);
     ++linha;
     auto *forma = lista(pagina, "w_Forma",
                         {QString(), QStringLiteral("BOLETO BANCARIO"), QStringLiteral("CAIXA"), QStringLiteral("CHEQUE"),

@@ -322,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoChave{R"({"numero":123,"ativo":true,"vazio":null})", "ativo", "true"},
                       CasoChave{R"({"numero":123,"ativo":true,"vazio":null})", "vazio", ""},
                       CasoChave{R"({"b":{"x":1},"c":2})", "b", ""},
-                      CasoChave{"não é json", "nome", ""}, CasoChave{"", "nome", ""}));
+                      CasoChave{"não é json", "nome", ""}, CasoChave{"", "nome", ""}),
+    [](const auto &i) { return "caso" + std::to_string(i.index); });
 
 TEST(CliForTelefone, PhonesKeepTheirDigitsAndPostalCodesLoseTheirPunctuation)
 {

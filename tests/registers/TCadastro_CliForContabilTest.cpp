@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Niveis, ProximaFilha,
                                            CasoFilha{"5", "53"}, CasoFilha{"51", "513"}, CasoFilha{"8", "81"},
                                            CasoFilha{"6", ""},             // 61 to 69 taken: the level is full
                                            CasoFilha{"711", ""},           // 99 taken
-                                           CasoFilha{"5110", ""}));        // a parent of no level
+                                           CasoFilha{"5110", ""}),         // a parent of no level
+                         [](const auto &i) { return std::string("pai") + i.param.pai; });
 
 TEST_F(Contabil, TheClientAccountIsCreatedUnderTheParentWithThePartnersName)
 {
@@ -160,8 +161,9 @@ TEST_F(Contabil, HintsNameTheAccountAndSearchesByAccountBindTheText)
         a.prompter.inputs = {QString::fromLatin1(c.texto)};
         t.IrParaConta(c.busca);
         EXPECT_EQ(t.CodigoAtual(), c.acha ? codigo : outro) << c.texto;
-        if (!c.acha)
+        if (!c.acha) {
             EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Registro não encontrado")) << c.texto;
+        }
     }
     ASSERT_TRUE(t.AbreFornecedor(codigo));
     EXPECT_EQ(t.DicaConta(TCadastro_CliFor::ContaAlvo::Cliente), QStringLiteral("Conta Contábil :CONVÊNIOS A RECEBER"));

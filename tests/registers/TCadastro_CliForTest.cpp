@@ -56,7 +56,8 @@ TEST_P(Retencoes, ANewPartnerStartsWithTheWithholdingsTheCompanyChose)
 
 INSTANTIATE_TEST_SUITE_P(AutoReter, Retencoes,
                          ::testing::Values(CasoRetencao{"S", "S", 1.5, 5}, CasoRetencao{"N", "N", {}, {}},
-                                           CasoRetencao{"", "N", {}, {}}));
+                                           CasoRetencao{"", "N", {}, {}}),
+                         [](const auto &i) { return std::string(*i.param.autoReter ? i.param.autoReter : "vazio"); });
 
 // ---------------------------------------------------------------- finance copy and keys
 
@@ -182,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPendencia{"Cliente", "112010001", "", ""},
                       CasoPendencia{"Ambos", "", "", "Campo Cód. Contábil Fornecedor não foi preenchido"},
                       CasoPendencia{"Ambos", "", "111010001", "Campo Cód. Contábil Cliente não foi preenchido"},
-                      CasoPendencia{"Ambos", "112010001", "111010001", ""}));
+                      CasoPendencia{"Ambos", "112010001", "111010001", ""}),
+    [](const auto &i) {
+        return std::string(i.param.tipo) + (*i.param.cliente ? "ComCliente" : "SemCliente")
+               + (*i.param.fornecedor ? "ComFornecedor" : "SemFornecedor");
+    });
 
 // ---------------------------------------------------------------- tax numbers and accounts
 
@@ -212,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
     Regras, Cpfs,
     ::testing::Values(CasoCpf{"5299822472", "        A T E N Ç Ã O      Deve-se Digitar CPF Valido\nsem ., / ou - "},
                       CasoCpf{"11111111111", "Número de C.P.F. Invalido."},
-                      CasoCpf{"52998224726", "Número de C.P.F. Invalido."}, CasoCpf{"52998224725", ""}));
+                      CasoCpf{"52998224726", "Número de C.P.F. Invalido."}, CasoCpf{"52998224725", ""}),
+    [](const auto &i) { return std::string("cpf") + i.param.cpf; });
 
 TEST_F(TCadastro_CliForTest, ADuplicateCpfCancelsTheInsertUnlessTheCompanyAllowsIt)
 {
@@ -314,7 +320,8 @@ TEST_P(VoltaNaFaixa, PreviousFindsAPartnerOnlyWithinFiveHundredCodes)
 
 INSTANTIATE_TEST_SUITE_P(Faixa, VoltaNaFaixa,
                          ::testing::Values(CasoNavegacao{1, true}, CasoNavegacao{499, true}, CasoNavegacao{500, false},
-                                           CasoNavegacao{1200, false}));
+                                           CasoNavegacao{1200, false}),
+                         [](const auto &i) { return "salto" + std::to_string(i.param.salto); });
 
 TEST_F(TCadastro_CliForTest, SearchesBindWhatIsTypedAndAMissKeepsOrMovesAsEachSearchDoes)
 {

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(FieldBinder, Mascaras,
                          ::testing::Values(CasoMascara{"99.999-999", "30100000", "30.100-000"},
                                            CasoMascara{"99.999.999/9999-99", "11222333000181", "11.222.333/0001-81"},
                                            CasoMascara{"9.9.9.99.999;_", "11201", "1.1.2.01.___"},
-                                           CasoMascara{"9.9.9.99.999;_", "11202001", "1.1.2.02.001"}));
+                                           CasoMascara{"9.9.9.99.999;_", "11202001", "1.1.2.02.001"}),
+                         [](const auto &i) { return std::string("valor") + i.param.guardado; });
 
 TEST_F(FieldBinderMascaraTest, AnEmptyBoxWritesNullAndAnEmptyMaskBindsPlainText)
 {
