@@ -31,14 +31,52 @@ void ScriptRunner::applyFile(const QString &path)
     applyText(QString::fromUtf8(file.readAll()), path);
 }
 
-void ScriptRunner::applyText(const QString &text, const QString &file)
+namespace {
+
+std::vector<SqlStatement> statementsOf(const QString &text, const QString &file)
 {
-    std::vector<SqlStatement> statements;
     try {
-        statements = SqlScript::split(text);
+        return SqlScript::split(text);
     } catch (const SqlScriptError &e) {
         throw ScriptFailure(file, e.line(), e.message());
     }
+}
+
+} // namespace
+
+void ScriptRunner::applyFile(const QString &path, Transaction &tr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ScriptFailure(path, 0, file.errorString());
+    applyText(QString::fromUtf8(file.readAll()), path, tr);
+}
+
+void ScriptRunner::applyText(const QString &text, const QString &file, Transaction &tr)
+{
+    for (const SqlStatement &s : statementsOf(text, file)) {
+        try {
+            switch (s.kind) {
+            case SqlStatement::Kind::Definition:
+            case SqlStatement::Kind::Data:
+                m_db.executeImmediate(s.sql, tr);
+                break;
+            case SqlStatement::Kind::Commit:
+                if (tr.active())
+                    tr.commit();
+                break;
+            case SqlStatement::Kind::ClientSetting:
+                break;
+            }
+        } catch (const DbError &e) {
+            throw ScriptFailure(file, s.line, e.message());
+        }
+    }
+}
+
+void ScriptRunner::applyText(const QString &text, const QString &file)
+{
+    const std::vector<SqlStatement> statements = statementsOf(text, file);
 
     Transaction data(m_db);
     int lastDataLine = 0;

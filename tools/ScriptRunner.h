@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 class Database;
+class Transaction;
 
 // A script that could not be applied: the file, the line where the failing statement starts
 // (0 when the file itself could not be read) and the reason (the engine's message).
@@ -31,6 +32,12 @@ private:
 //
 //   ScriptRunner runner(db);
 //   runner.applyFile(QStringLiteral("schema/zelva/010-tabelas.sql"));
+//
+// Given a transaction, the runner works as isql with AUTODDL OFF instead: every statement,
+// definitions included, runs in that transaction and nothing is committed but at a COMMIT of
+// the script; the caller commits at the end or rolls back after a failure, so a script
+// without COMMIT is applied whole or not at all. A definition takes effect at commit: a
+// statement that uses an object defined before it needs a COMMIT between them.
 class ScriptRunner {
 public:
     explicit ScriptRunner(Database &db) : m_db(db) {}
@@ -38,6 +45,9 @@ public:
     void applyFile(const QString &path);
     // `file` names the script in failures.
     void applyText(const QString &text, const QString &file);
+
+    void applyFile(const QString &path, Transaction &tr);
+    void applyText(const QString &text, const QString &file, Transaction &tr);
 
 private:
     Database &m_db;

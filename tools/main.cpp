@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/FbApi.h"
+#include "data/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,8 +86,8 @@ std::unique_ptr<Database> openExisting(const QString &path)
     return db;
 }
 
-// Drops a database file. A file the engine cannot read as a database (an interrupted
-// creation, a stray file) is removed instead; a database in use stays and fails.
+// Drops a database file. A file the engine cannot read as a database is refused, never
+// deleted: a wrong folder must not cost someone a file; a database in use stays and fails.
 void dropFile(const QString &path)
 {
     Database db;
@@ -94,9 +95,9 @@ void dropFile(const QString &path)
     try {
         db.drop();
     } catch (const DbError &e) {
-        const bool unreadable = e.hasCode(isc_bad_db_format) || e.hasCode(isc_io_error);
-        if (!unreadable || !QFile::remove(path))
-            throw;
+        if (e.hasCode(isc_bad_db_format) || e.hasCode(isc_io_error))
+            throw ScriptFailure(path, 0, QStringLiteral("is not a Firebird database; it was left as it is"));
+        throw;
     }
 }
 
@@ -171,9 +172,12 @@ int create(const Options &options)
             auto db = std::make_unique<Database>(name);
             db->setPath(path);
             db->setDialect(SchemaFolder::dialectOf(name));
+            // Built without forced writes (a file cut short by a power failure here is made
+            // again), switched on below before anyone uses it.
+            db->setForcedWrites(false);
+            if (QFileInfo::exists(path))
+                dropFile(path);
             try {
-                if (QFileInfo::exists(path))
-                    dropFile(path);
                 db->create();
             } catch (const DbError &e) {
                 throw ScriptFailure(path, 0, e.message());
@@ -188,6 +192,12 @@ int create(const Options &options)
                 done += QStringLiteral(", %1 demo scripts").arg(demo.size());
             }
             created.back()->disconnect();
+            Database finished(name);
+            finished.setPath(path);
+            finished.setDialect(SchemaFolder::dialectOf(name));
+            finished.setForcedWrites(true);
+            finished.connect();
+            finished.disconnect();
             print(stdout, done);
         }
     } catch (...) {
@@ -209,24 +219,46 @@ int demo(const Options &options)
 {
     const SchemaFolder schema = openSchema(options.schema);
     const QDir dir(options.positional.at(0));
-    int loaded = 0;
+    // All or nothing: every database's demo data goes in one transaction of its own, and they
+    // are committed only when every script of every database went in (a second run fails on
+    // the rows the first one left and changes nothing).
+    struct Loading {
+        std::unique_ptr<Database> db;
+        std::unique_ptr<Transaction> tr;
+        QString path;
+        qsizetype scripts = 0;
+    };
+    std::vector<Loading> loading;
     for (const QString &name : schema.databases()) {
         const QString path = dir.absoluteFilePath(name + QStringLiteral(".fdb"));
         if (!QFileInfo::exists(path))
             continue;
-        const QStringList scripts = schema.demoScripts(name);
-        std::unique_ptr<Database> db;
+        Loading l;
+        l.path = path;
         try {
-            db = openExisting(path);
+            l.db = openExisting(path);
         } catch (const DbError &e) {
             throw ScriptFailure(path, 0, e.message());
         }
-        applyAll(*db, scripts);
-        print(stdout, QStringLiteral("%1: %2 demo scripts").arg(path).arg(scripts.size()));
-        ++loaded;
+        l.tr = std::make_unique<Transaction>(*l.db);
+        l.tr->setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
+        const QStringList scripts = schema.demoScripts(name);
+        ScriptRunner runner(*l.db);
+        for (const QString &script : scripts)
+            runner.applyFile(script, *l.tr);
+        l.scripts = scripts.size();
+        loading.push_back(std::move(l));
     }
-    if (loaded == 0)
+    if (loading.empty())
         throw ScriptFailure(dir.absolutePath(), 0, QStringLiteral("holds none of the schema's databases"));
+    for (Loading &l : loading) {
+        try {
+            l.tr->commit();
+        } catch (const DbError &e) {
+            throw ScriptFailure(l.path, 0, e.message());
+        }
+        print(stdout, QStringLiteral("%1: %2 demo scripts").arg(l.path).arg(l.scripts));
+    }
     return 0;
 }
 
@@ -241,7 +273,16 @@ int apply(const Options &options)
     } catch (const DbError &e) {
         throw ScriptFailure(path, 0, e.message());
     }
-    ScriptRunner(*db).applyFile(options.positional.at(1));
+    // The whole script or nothing of it (up to a COMMIT it holds).
+    Transaction tr(*db);
+    tr.setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
+    ScriptRunner(*db).applyFile(options.positional.at(1), tr);
+    try {
+        if (tr.active())
+            tr.commit();
+    } catch (const DbError &e) {
+        throw ScriptFailure(options.positional.at(1), 0, e.message());
+    }
     return 0;
 }
 

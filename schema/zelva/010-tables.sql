@@ -110,7 +110,7 @@ CREATE TABLE ESTOQUE (
     A_NOME              VARCHAR(60),
     CNPJ                VARCHAR(14),
     COR                 VARCHAR(10),
-    SALDONEGATIVO       CHAR(1),
+    SALDONEGATIVO       CHAR(1) DEFAULT 'N',
     DATASALDONEGATIVO   TIMESTAMP,
     CASADECIMAL         CHAR(1),
     RASTROMANUAL        CHAR(1),

@@ -18,10 +18,25 @@
  *
  * A stock whose ESTOQUE.SALDONEGATIVO is 'N' cannot be driven below zero by any change that
  * lowers its balance (an exit, a deleted or reduced entry or return, a line moved to another
- * product or stock, totals written directly). Changes that raise a balance are always
- * accepted, even when it stays negative, so a stock that is already negative can be put
- * right.
+ * product or stock, totals written directly), and takes no exit line of a negative quantity
+ * (an entry in disguise). Changes that raise a balance are always accepted, even when it stays
+ * negative, so a stock that is already negative can be put right. Any other value, NULL
+ * included, accepts negative balances: the program reads a NULL flag through the
+ * installation's setting, whose default accepts them, and refuses on its own screens when that
+ * setting says 'N'. New stocks forbid negative balances unless told otherwise.
+ *
+ * The database checks today's balance only: an exit dated in the past that leaves an earlier
+ * running balance negative is the program's to refuse (it replays the ledger before such
+ * changes), and the stock card report can repair those dates.
+ *
+ * A line that moves stock names a stock that exists. A PRODSTOK row that a line needs and
+ * that is missing (never made, or deleted) is created with the totals of all the lines of its
+ * product and stock, never with the one change alone. Renumbering a product carries the new
+ * number to its lines, and PRODSTOK follows through its foreign key, without moving any total.
  */
+
+CREATE EXCEPTION E_ESTOQUE_INEXISTENTE 'Estoque não cadastrado.';
+CREATE EXCEPTION E_QUANTIDADE_NEGATIVA 'Quantidade negativa.';
 
 CREATE EXCEPTION E_SALDO_INSUFICIENTE 'Saldo insuficiente do produto no estoque.';
 
@@ -52,8 +67,10 @@ BEGIN
     RETURN CAST(TRIM(TEXTO) AS SMALLINT);
 END^
 
-/* Adds the given quantities to the product's totals in the stock, creating the row when the
-   product never moved there. The row's own trigger refuses the result when it is not allowed. */
+/* Adds the given quantities to the product's totals in the stock. Without a row yet, the row
+   is created with the totals of the product's lines in the stock as this transaction sees them
+   (the change that called is among them). The row's own trigger refuses the result when it is
+   not allowed. */
 CREATE PROCEDURE Z_MOVIMENTA_PRODSTOK (
     PRODUTO INTEGER,
     STOK SMALLINT,
@@ -61,6 +78,10 @@ CREATE PROCEDURE Z_MOVIMENTA_PRODSTOK (
     SAIDA NUMERIC(18,4),
     DEVOLUCAO NUMERIC(18,4))
 AS
+DECLARE STOKTEXTO VARCHAR(6);
+DECLARE TOTALENTRADA NUMERIC(18,4);
+DECLARE TOTALSAIDA NUMERIC(18,4);
+DECLARE TOTALDEVOLUCAO NUMERIC(18,4);
 BEGIN
     IF (PRODUTO IS NULL OR STOK IS NULL) THEN EXIT;
     ENTRADA = COALESCE(ENTRADA, 0);
@@ -74,9 +95,33 @@ BEGIN
            P.DEVOLUCAO = P.DEVOLUCAO + :DEVOLUCAO
      WHERE P.PRODUTO = :PRODUTO AND P.STOK = :STOK;
 
-    IF (ROW_COUNT = 0) THEN
+    IF (ROW_COUNT > 0) THEN EXIT;
+
+    IF (NOT EXISTS(SELECT 1 FROM ESTOQUE E WHERE E.ESTOQUE = :STOK)) THEN
+        EXCEPTION E_ESTOQUE_INEXISTENTE 'Estoque ' || STOK || ' não cadastrado.';
+    STOKTEXTO = CAST(STOK AS VARCHAR(6));
+    SELECT COALESCE(SUM(E.QUANTIDADE * COALESCE(NULLIF(E.FATOR, 0), 1)), 0) FROM ENTRA2 E
+     WHERE E.NUMERO = :PRODUTO AND E.MOVSTOK = :STOKTEXTO INTO :TOTALENTRADA;
+    SELECT COALESCE(SUM(S.QUANTIDADE), 0) FROM SAIDA2 S
+     WHERE S.CODIGOMM = :PRODUTO AND S.MOVSTOK = :STOKTEXTO INTO :TOTALSAIDA;
+    SELECT COALESCE(SUM(D.QUANTIDADE), 0) FROM DEV2 D
+     WHERE D.NUMERO = :PRODUTO AND D.MOVSTOK = :STOKTEXTO INTO :TOTALDEVOLUCAO;
+    BEGIN
         INSERT INTO PRODSTOK (PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, DEVOLUCAO)
-        VALUES (:PRODUTO, :STOK, 'S', 0, 0, :ENTRADA, :SAIDA, :DEVOLUCAO);
+        VALUES (:PRODUTO, :STOK, 'S', 0, 0, :TOTALENTRADA, :TOTALSAIDA, :TOTALDEVOLUCAO);
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+    BEGIN
+        /* another transaction created the row and committed while this one waited: add to it
+           (a snapshot transaction does not see that row and reports the duplicate, which the
+           program treats as a conflict to try again) */
+        UPDATE PRODSTOK P
+           SET P.ENTRADA = P.ENTRADA + :ENTRADA,
+               P.SAIDA = P.SAIDA + :SAIDA,
+               P.DEVOLUCAO = P.DEVOLUCAO + :DEVOLUCAO
+         WHERE P.PRODUTO = :PRODUTO AND P.STOK = :STOK;
+        IF (ROW_COUNT = 0) THEN EXCEPTION;
+    END
+    END
 END^
 
 /* ---------------------------------------------------------------- PRODSTOK */
@@ -113,6 +158,37 @@ BEGIN
                 || '; quantidade solicitada: ' || Z_FORMATA_QTDE(ANTES - NEW.SALDO) || '.';
         END
     END
+END^
+
+/* ---------------------------------------------------------------- products */
+
+/* A new product number goes to the product's lines. Their balance triggers leave the totals
+   alone for this change (the PRODSTOK rows move whole through their foreign key): they
+   recognise it by the transaction's context variable Z_RENUMERA, "old>new", set only while
+   the lines are updated here. */
+CREATE TRIGGER PRODUTOS_RENUMERA FOR PRODUTOS ACTIVE AFTER UPDATE POSITION 10 AS
+BEGIN
+    IF (NEW.NUMERO = OLD.NUMERO) THEN EXIT;
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'Z_RENUMERA', OLD.NUMERO || '>' || NEW.NUMERO);
+    BEGIN
+        UPDATE ENTRA2 SET NUMERO = NEW.NUMERO WHERE NUMERO = OLD.NUMERO;
+        UPDATE SAIDA2 SET CODIGOMM = NEW.NUMERO WHERE CODIGOMM = OLD.NUMERO;
+        UPDATE DEV2 SET NUMERO = NEW.NUMERO WHERE NUMERO = OLD.NUMERO;
+        UPDATE AJUSTELOTEVAL SET CODIGOMM = NEW.NUMERO WHERE CODIGOMM = OLD.NUMERO;
+    WHEN ANY DO
+    BEGIN
+        RDB$SET_CONTEXT('USER_TRANSACTION', 'Z_RENUMERA', NULL);
+        EXCEPTION;
+    END
+    END
+    RDB$SET_CONTEXT('USER_TRANSACTION', 'Z_RENUMERA', NULL);
+END^
+
+/* True while PRODUTOS_RENUMERA carries product ANTES's new number DEPOIS to the lines. */
+CREATE FUNCTION Z_RENUMERANDO (ANTES INTEGER, DEPOIS INTEGER) RETURNS BOOLEAN
+AS
+BEGIN
+    RETURN ANTES <> DEPOIS AND RDB$GET_CONTEXT('USER_TRANSACTION', 'Z_RENUMERA') = ANTES || '>' || DEPOIS;
 END^
 
 /* ---------------------------------------------------------------- entry lines (ENTRA2) */
@@ -173,6 +249,7 @@ CREATE TRIGGER ENTRA2_SALDO_AU FOR ENTRA2 ACTIVE AFTER UPDATE POSITION 10 AS
 DECLARE ANTES NUMERIC(18,4);
 DECLARE DEPOIS NUMERIC(18,4);
 BEGIN
+    IF (Z_RENUMERANDO(OLD.NUMERO, NEW.NUMERO)) THEN EXIT;
     ANTES = OLD.QUANTIDADE * COALESCE(NULLIF(OLD.FATOR, 0), 1);
     DEPOIS = NEW.QUANTIDADE * COALESCE(NULLIF(NEW.FATOR, 0), 1);
     IF (NEW.NUMERO = OLD.NUMERO AND NEW.MOVSTOK IS NOT DISTINCT FROM OLD.MOVSTOK) THEN
@@ -209,6 +286,12 @@ BEGIN
         IF (NEW.CCUSTO IS NULL) THEN NEW.CCUSTO = CCUSTO;
     END
     NEW.MOVSTOK = Z_STOK(NEW.MOVSTOK);
+    IF (NEW.QUANTIDADE < 0 AND (INSERTING OR NEW.QUANTIDADE IS DISTINCT FROM OLD.QUANTIDADE
+                                OR NEW.MOVSTOK IS DISTINCT FROM OLD.MOVSTOK)) THEN
+        IF (EXISTS(SELECT 1 FROM ESTOQUE E WHERE E.ESTOQUE = Z_STOK(NEW.MOVSTOK) AND E.SALDONEGATIVO = 'N')) THEN
+            EXCEPTION E_QUANTIDADE_NEGATIVA
+                'Quantidade negativa (' || Z_FORMATA_QTDE(NEW.QUANTIDADE) || ') na saída do produto '
+                || NEW.CODIGOMM || ' do estoque ' || NEW.MOVSTOK || ', que não aceita saldo negativo.';
 END^
 
 CREATE TRIGGER SAIDA2_SALDO_AI FOR SAIDA2 ACTIVE AFTER INSERT POSITION 10 AS
@@ -218,6 +301,7 @@ END^
 
 CREATE TRIGGER SAIDA2_SALDO_AU FOR SAIDA2 ACTIVE AFTER UPDATE POSITION 10 AS
 BEGIN
+    IF (Z_RENUMERANDO(OLD.CODIGOMM, NEW.CODIGOMM)) THEN EXIT;
     IF (NEW.CODIGOMM = OLD.CODIGOMM AND NEW.MOVSTOK IS NOT DISTINCT FROM OLD.MOVSTOK) THEN
     BEGIN
         IF (NEW.QUANTIDADE <> OLD.QUANTIDADE) THEN
@@ -262,6 +346,7 @@ END^
 
 CREATE TRIGGER DEV2_SALDO_AU FOR DEV2 ACTIVE AFTER UPDATE POSITION 10 AS
 BEGIN
+    IF (Z_RENUMERANDO(OLD.NUMERO, NEW.NUMERO)) THEN EXIT;
     IF (NEW.NUMERO = OLD.NUMERO AND NEW.MOVSTOK IS NOT DISTINCT FROM OLD.MOVSTOK) THEN
     BEGIN
         IF (NEW.QUANTIDADE <> OLD.QUANTIDADE) THEN

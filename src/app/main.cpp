@@ -9,19 +9,25 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/JanelaConsultaWindow.h"
+#include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "shell/TelasAcesso.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
 #include "shell/TAlteraSenhaWindow.h"
 #include "shell/TMostraMensagemCartaWindow.h"
 #include "shell/TMudarDadosWindow.h"
+#include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
+#include "shell/TelasUsuarios.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -75,9 +81,13 @@ int main(int argc, char **argv)
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
     RegistraTelasCliFor();
+    RegistraTelasEmpresa();
+    RegistraTelasAcesso();
+    RegistraTelasUsuarios();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
+    RegistraConsultasEstoque();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -121,6 +131,8 @@ int main(int argc, char **argv)
             ctx.tabFiltroZelva = tabFiltroZelva.get();
             tabFiltroFin = std::make_unique<TTabFiltroFin>(*sgbd);
             ctx.tabFiltroFin = tabFiltroFin.get();
+            // The finance lookup is kept from start-up, as the central data module is.
+            TConsultaFinWindow::instancia(principal.get());
 
             splash->mostra();
             splash->hide();
@@ -138,6 +150,7 @@ int main(int argc, char **argv)
 
     principal.reset();
     TConsultaWindow::descarta();
+    JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();

@@ -183,6 +183,8 @@ HttpCliente::Resposta HttpCliente::executa(const QString &url, const QByteArray 
     curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, seguirRedirecionamentos ? 1L : 0L);
     curl_easy_setopt(e.h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e.h, CURLOPT_USERAGENT, agente.constData());
+    if (http10)
+        curl_easy_setopt(e.h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(e.h, CURLOPT_ACCEPT_ENCODING, "");
 
     Lista cab;

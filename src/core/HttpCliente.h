@@ -70,6 +70,8 @@ public:
     int tempoTotalMs = 60000;
     bool seguirRedirecionamentos = true;
     bool verificarCertificado = true;
+    // Speaks HTTP/1.0 (for services that expect an old client); HTTP/1.1 otherwise.
+    bool http10 = false;
     // Headers sent with every HTTP request of this client.
     QList<QPair<QByteArray, QByteArray>> cabecalhos;
 

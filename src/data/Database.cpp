@@ -47,7 +47,9 @@ std::vector<unsigned char> Database::buildDpb(bool forCreate, int pageSize) cons
         dpb->insertString(&st, isc_dpb_set_db_charset, m_charset.toUtf8().constData());
         dpb->insertInt(&st, isc_dpb_page_size, pageSize);
         dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, m_dialect);
-        dpb->insertInt(&st, isc_dpb_force_write, 0);
+        dpb->insertInt(&st, isc_dpb_force_write, forcedWrites() ? 1 : 0);
+    } else if (m_forcedWrites) {
+        dpb->insertInt(&st, isc_dpb_force_write, *m_forcedWrites ? 1 : 0);
     }
     st.check();
     const unsigned char *buf = dpb->getBuffer(&st);

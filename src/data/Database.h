@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Firebird {
@@ -47,6 +48,11 @@ public:
     // A number the owner gives the connection (the connection module flags it by this tag).
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // Forced (synchronous) writes, so a power cut cannot leave the file half written: on for
+    // the databases this object creates. Set explicitly, the value is also written into the
+    // file's header at the next connect (tests switch it off on their throw-away copies).
+    bool forcedWrites() const { return m_forcedWrites.value_or(true); }
+    void setForcedWrites(bool on) { m_forcedWrites = on; }
     // Statement tracing to the debug log.
     bool trace() const { return m_trace; }
     void setTrace(bool on) { m_trace = on; }
@@ -96,6 +102,7 @@ private:
     int m_tag = 0;
     std::uint64_t m_generation = 0;
     bool m_trace = false;
+    std::optional<bool> m_forcedWrites;
     Firebird::IAttachment *m_attachment = nullptr;
     std::function<void(Database &)> m_afterConnect;
     std::function<void(Database &)> m_afterDisconnect;

@@ -8,6 +8,21 @@ constexpr std::int64_t isc_lock_conflict = 335544345;
 constexpr std::int64_t isc_deadlock = 335544336;
 constexpr std::int64_t isc_update_conflict = 335544451;
 constexpr std::int64_t isc_concurrent_transaction = 335544878;
+constexpr std::int64_t isc_no_cur_rec = 335544348;
+constexpr std::int64_t isc_random = 335544382;
+constexpr std::int64_t isc_unique_key_violation = 335544665;
+
+// Errors a waiting transaction meets when another one removed or created the row it was
+// about to change: the same situation as a lock conflict, and trying again resolves it.
+bool rowChangedUnderneath(const DbError &e)
+{
+    if (e.hasCode(isc_no_cur_rec))
+        return true;
+    if (e.code() == isc_random && e.message().contains(QLatin1String("erased record")))
+        return true;
+    // Two transactions creating a product's balance row in the same stock at the same time.
+    return e.code() == isc_unique_key_violation && e.message().contains(QLatin1String("UK_PRODSTOK_PRODUTO_STOK"));
+}
 
 } // namespace
 
@@ -25,7 +40,7 @@ bool DbError::hasCode(std::int64_t code) const
 DbError::Category DbError::category() const
 {
     if (hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_concurrent_transaction)
-        || (code() == isc_deadlock))
+        || (code() == isc_deadlock) || rowChangedUnderneath(*this))
         return Category::LockConflict;
     // Firebird 3 reports many run-time errors inside a DSQL error (335544569): the code that
     // tells what happened is the one after it.

@@ -19,7 +19,9 @@ public:
         UniqueViolation, // 335544665
         ForeignKey,      // 335544466
         NotNull,         // 335544347
-        LockConflict,    // 335544345, 335544336 / 335544451 / 335544878 on Firebird 3
+        LockConflict,    // 335544345, 335544336 / 335544451 / 335544878 on Firebird 3; also a row
+                         // removed or created by another transaction meanwhile (335544348,
+                         // "cannot update erased record", a duplicate PRODSTOK row)
         MissingObject,   // 335544569 with an unknown table / column / procedure
         UserException,   // 335544517: an exception raised by a trigger or procedure
         Truncation,      // 335544321: string right truncation / numeric overflow

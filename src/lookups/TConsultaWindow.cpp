@@ -7,11 +7,16 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "lookups/TConsulta.h"
+#include "lookups/TConsultaContabilWindow.h"
+#include "lookups/TConsultaConvenioWindow.h"
+#include "lookups/TConsultaFinWindow.h"
+#include "lookups/TConsultaMedicosWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -403,8 +408,37 @@ std::optional<QVariant> TConsultaWindow::escolhe(const PedidoConsulta &pedido)
     return v;
 }
 
+namespace {
+
+QHash<QString, TConsultaWindow::Provedor::Rota> &rotas()
+{
+    static QHash<QString, TConsultaWindow::Provedor::Rota> r;
+    return r;
+}
+
+} // namespace
+
+void TConsultaWindow::Provedor::registraRota(const QString &kind, Rota rota)
+{
+    rotas().insert(kind, std::move(rota));
+}
+
+void TConsultaWindow::Provedor::removeRota(const QString &kind)
+{
+    rotas().remove(kind);
+}
+
 std::optional<QVariant> TConsultaWindow::Provedor::choose(QWidget *parent, const LookupRequest &request)
 {
+    if (const auto it = rotas().constFind(request.kind); it != rotas().cend() && it->escolhe)
+        return it->escolhe(parent, request);
+    // The kinds of the professional, health-plan, finance and accounting dialogs.
+    for (auto [atende, escolhe] : {std::pair{&TConsultaMedicosWindow::atende, &TConsultaMedicosWindow::escolhe},
+                                   {&TConsultaConvenioWindow::atende, &TConsultaConvenioWindow::escolhe},
+                                   {&TConsultaFinWindow::atende, &TConsultaFinWindow::escolhe},
+                                   {&TConsultaContabilWindow::atende, &TConsultaContabilWindow::escolhe}})
+        if (atende(request.kind))
+            return escolhe(parent, request);
     if (!TiposConsulta::tipo(request.kind))
         return m_outros.choose(parent, request);
     PedidoConsulta pedido;
@@ -419,6 +453,14 @@ std::optional<QVariant> TConsultaWindow::Provedor::choose(QWidget *parent, const
 
 std::optional<QVariantMap> TConsultaWindow::Provedor::describe(const LookupRequest &request, const QVariant &key)
 {
+    if (const auto it = rotas().constFind(request.kind); it != rotas().cend() && it->descreve)
+        return it->descreve(request, key);
+    for (auto [atende, descreve] : {std::pair{&TConsultaMedicosWindow::atende, &TConsultaMedicosWindow::descreve},
+                                    {&TConsultaConvenioWindow::atende, &TConsultaConvenioWindow::descreve},
+                                    {&TConsultaFinWindow::atende, &TConsultaFinWindow::descreve},
+                                    {&TConsultaContabilWindow::atende, &TConsultaContabilWindow::descreve}})
+        if (atende(request.kind))
+            return descreve(request, key);
     if (!TiposConsulta::tipo(request.kind))
         return m_outros.describe(request, key);
     TConsulta &c = instancia(nullptr).consulta();

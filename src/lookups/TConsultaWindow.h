@@ -73,8 +73,18 @@ public:
     //
     //   TConsultaWindow::Provedor consultas;
     //   LookupProvider::setCurrent(&consultas);
+    //
+    // Kinds served by another lookup dialog of the program are routed to it: registered once
+    // at start-up, they are looked up before the generic kinds (exact kind name).
     class Provedor : public LookupProvider {
     public:
+        struct Rota {
+            std::function<std::optional<QVariant>(QWidget *, const LookupRequest &)> escolhe;
+            std::function<std::optional<QVariantMap>(const LookupRequest &, const QVariant &)> descreve;
+        };
+        static void registraRota(const QString &kind, Rota rota);
+        static void removeRota(const QString &kind);
+
         std::optional<QVariant> choose(QWidget *parent, const LookupRequest &request) override;
         std::optional<QVariantMap> describe(const LookupRequest &request, const QVariant &key) override;
 

@@ -25,3 +25,30 @@ QString RegrasSenha(const QString &nova, const QString &antiga)
         return QStringLiteral("Senha deve ser diferente da antiga");
     return {};
 }
+
+ForcaDaSenha ForcaSenha(const QString &senha)
+{
+    static const QString simbolos = QStringLiteral("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ~!-,.@#$%¨&*()_;:?/\\]}{[´`=+");
+    const auto tem = [&senha](auto condicao) { return std::any_of(senha.begin(), senha.end(), condicao); };
+    ForcaDaSenha f;
+    if (senha.size() >= 6)
+        f.pontos += 15;
+    if (senha.size() >= 8)
+        f.pontos += 10;
+    if (tem([](QChar c) { return simbolos.contains(c); }))
+        f.pontos += 25;
+    if (tem([](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        f.pontos += 25;
+    if (tem(digito))
+        f.pontos += 25;
+    f.rotulo = QStringLiteral("Fraca");
+    if (f.pontos >= 40)
+        f.rotulo = QStringLiteral("Regular");
+    if (f.pontos >= 60)
+        f.rotulo = QStringLiteral("Média");
+    if (f.pontos > 74)
+        f.rotulo = QStringLiteral("Boa");
+    if (f.pontos >= 100)
+        f.rotulo = QStringLiteral("Ótima");
+    return f;
+}

@@ -14,3 +14,13 @@ QString RegrasSenha(const QString &nova, const QString &antiga);
 
 // The most characters a stored password holds.
 inline constexpr int TamanhoMaximoSenha = 40;
+
+// How strong a password looks, for the meter beside a password box: it informs and blocks
+// nothing. 15 points for 6 characters and 10 more for 8; 25 for an accented letter or a
+// symbol, 25 for a capital letter "A" to "Z", 25 for a digit. The label: "Fraca" up to 25,
+// "Regular" from 40, "Média" from 60, "Boa" from 75, "Ótima" at 100.
+struct ForcaDaSenha {
+    int pontos = 0;
+    QString rotulo;
+};
+ForcaDaSenha ForcaSenha(const QString &senha);

@@ -490,6 +490,10 @@ void FieldBinder::updateRecord()
 
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
+    // A widget being destroyed loses the focus from within ~QWidget, when it is no longer the
+    // line edit or box that was bound: it is neither read nor shown any more.
+    if (watched->metaObject() == &QWidget::staticMetaObject)
+        return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         if (Lookup *l = lookupOf(watched)) {
             try {

@@ -1,5 +1,7 @@
 // Balances kept by the stock database itself: PRODSTOK follows entry, exit and return lines,
-// CARDEX replays them, and a stock that forbids negative balances refuses the last unit twice.
+// CARDEX replays them, a stock that forbids negative balances refuses the last unit twice, and
+// the rows and products around the balances cannot be changed so that PRODSTOK leaves its
+// lines.
 
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -7,6 +9,7 @@
 
 #include <QDate>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -206,6 +209,163 @@ TEST_F(SaldoEstoque, TwoWorkstationsIssuingTheLastUnit)
     EXPECT_THROW(saida(retry, 2, "11/01/2026", "1"), DbError);
     retry.rollback();
     EXPECT_EQ(saldo(2), dec("0"));
+}
+
+// The engine's message of a refused statement, or empty when it went through.
+QString recusa(Database &db, const QString &sql)
+{
+    try {
+        db.executeImmediate(sql);
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+TEST_F(SaldoEstoque, RenumberingAProductCarriesItsLinesAndBalances)
+{
+    entrada(1, "10/01/2026", "10");
+    Transaction t(dbs.zelva());
+    const int s = saida(t, 1, "11/01/2026", "3");
+    t.commit();
+    devolucao(1, "12/01/2026", "1");
+    Database &z = dbs.zelva();
+    ASSERT_DB(z.executeImmediate("UPDATE PRODUTOS SET NUMERO = 50 WHERE NUMERO = 1"));
+
+    Query q(*tr);
+    q.setSql("SELECT (SELECT COUNT(*) FROM ENTRA2 WHERE NUMERO = 50) + (SELECT COUNT(*) FROM SAIDA2 WHERE CODIGOMM = 50)"
+             " + (SELECT COUNT(*) FROM DEV2 WHERE NUMERO = 50), (SELECT SALDO FROM PRODSTOK WHERE PRODUTO = 50 AND STOK = 1),"
+             " (SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = 1) FROM RDB$DATABASE");
+    ASSERT_DB(q.open());
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    EXPECT_EQ(q.field(1).asDecimal(), dec("8"));
+    EXPECT_EQ(q.field(2).asInteger(), 0);
+    q.close();
+    tr->commit();
+
+    // The lines go on moving the renumbered product's balance.
+    ASSERT_DB(z.executeImmediate(QStringLiteral("DELETE FROM SAIDA1 WHERE CODSAIDA = %1").arg(s)));
+    Query after(*tr);
+    after.setSql("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = 50 AND STOK = 1");
+    EXPECT_EQ(Convert::toDecimal(after.singleValue()), dec("11"));
+}
+
+TEST_F(SaldoEstoque, ADeletedBalanceRowComesBackWithAllItsLines)
+{
+    entrada(1, "10/01/2026", "10");
+    devolucao(1, "11/01/2026", "2");
+    ASSERT_DB(dbs.zelva().executeImmediate("DELETE FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = 1"));
+    Transaction t(dbs.zelva());
+    saida(t, 1, "12/01/2026", "3");
+    t.commit();
+    Query q(*tr);
+    q.setSql("SELECT ENTRADA, SAIDA, DEVOLUCAO, SALDO FROM PRODSTOK WHERE PRODUTO = 1 AND STOK = 1");
+    ASSERT_DB(q.open());
+    EXPECT_EQ(q.field(0).asDecimal(), dec("10"));
+    EXPECT_EQ(q.field(1).asDecimal(), dec("3"));
+    EXPECT_EQ(q.field(2).asDecimal(), dec("2"));
+    EXPECT_EQ(q.field(3).asDecimal(), dec("9"));
+}
+
+struct Recusa {
+    const char *nome;
+    const char *sql;      // runs after an entry of 10 in stocks 1 and 2 and the exit header 1 of stock 1
+    const char *excecao;  // empty: accepted
+};
+
+class SaldoEstoqueRecusas : public SaldoEstoque, public ::testing::WithParamInterface<Recusa> {};
+
+TEST_P(SaldoEstoqueRecusas, RefusedOrAccepted)
+{
+    entrada(1, "10/01/2026", "10");
+    entrada(2, "10/01/2026", "10");
+    Transaction t(dbs.zelva());
+    saida(t, 1, "11/01/2026", "1");
+    t.commit();
+    const QString message = recusa(dbs.zelva(), QString::fromUtf8(GetParam().sql));
+    if (*GetParam().excecao)
+        EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().excecao))) << message.toStdString();
+    else
+        EXPECT_EQ(message, QString());
+    // Whatever happened, each balance equals its lines.
+    Query q(*tr);
+    q.setSql("SELECT COUNT(*) FROM PRODSTOK P WHERE P.SAIDA <> (SELECT COALESCE(SUM(S.QUANTIDADE), 0) FROM SAIDA2 S "
+             "WHERE S.CODIGOMM = P.PRODUTO AND S.MOVSTOK = CAST(P.STOK AS VARCHAR(6))) OR P.SALDO < 0 AND P.STOK = 2");
+    EXPECT_EQ(q.singleValue().toInt(), 0);
+}
+
+const Recusa recusas[] = {
+    {"ExitToAStockThatDoesNotExist", "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) VALUES (0, 1, 1, 1, '9')",
+     "E_ESTOQUE_INEXISTENTE"},
+    {"LineMovedToAStockThatDoesNotExist", "UPDATE SAIDA2 SET MOVSTOK = '9'", "E_ESTOQUE_INEXISTENTE"},
+    {"NegativeExitInAStockWithoutNegativeBalances",
+     "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) VALUES (0, 1, 1, -5, '2')", "E_QUANTIDADE_NEGATIVA"},
+    {"ExitChangedToNegativeThenMovedThere", "UPDATE SAIDA2 SET QUANTIDADE = -5, MOVSTOK = '2'", "E_QUANTIDADE_NEGATIVA"},
+    {"NegativeExitWhereNegativeBalancesAreAccepted", "UPDATE SAIDA2 SET QUANTIDADE = -5", ""},
+    {"ExitBelowZeroInAStockWithoutNegativeBalances",
+     "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) VALUES (0, 1, 1, 11, '2')", "E_SALDO_INSUFICIENTE"},
+    {"StockWithoutTheFlagAcceptsNegativeBalances",
+     "EXECUTE BLOCK AS BEGIN UPDATE ESTOQUE SET SALDONEGATIVO = NULL WHERE ESTOQUE = 1; "
+     "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) VALUES (0, 1, 1, 50, '1'); END",
+     ""},
+    {"ANewStockForbidsNegativeBalances",
+     "EXECUTE BLOCK AS BEGIN INSERT INTO ESTOQUE (ESTOQUE, A_NOME) VALUES (0, 'NOVO'); "
+     "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) VALUES (0, 1, 1, 1, '3'); END",
+     "E_SALDO_INSUFICIENTE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, SaldoEstoqueRecusas, ::testing::ValuesIn(recusas),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(SaldoEstoque, AnEntryWithoutADateCountsInTheCurrentBalance)
+{
+    entrada(1, "10/01/2026", "10");
+    const int semData = entrada(1, "10/01/2026", "5");
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("UPDATE ENTRA1 SET DATA = NULL WHERE NUMERO = %1").arg(semData)));
+    Query q(*tr);
+    q.setSql("SELECT SALDO FROM SALDO_PRODUTO_STOK_DATA(1, 1, :D)");
+    q.setParam("D", QVariant());
+    EXPECT_EQ(Convert::toDecimal(q.singleValue()), saldo(1));
+    EXPECT_EQ(saldo(1), dec("15"));
+    q.setParam("D", QStringLiteral("31/12/2026"));
+    EXPECT_EQ(Convert::toDecimal(q.singleValue()), dec("10"));
+}
+
+// Two workstations give a product its first movement in a stock at the same moment; the one
+// that waits adds to the row the other created instead of failing on it.
+TEST_F(SaldoEstoque, TheFirstMovementOfAProductInAStockTwiceAtOnce)
+{
+    Database a, b;
+    a.setPath(dbs.path("zelva"));
+    b.setPath(dbs.path("zelva"));
+    Transaction ta(a), tb(b);
+    tb.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait")});
+    saida(ta, 1, "11/01/2026", "2"); // creates the PRODSTOK row, not yet committed
+    std::thread segunda([&] {
+        try {
+            saida(tb, 1, "11/01/2026", "3"); // waits for the first
+            tb.commit();
+        } catch (const DbError &e) {
+            ADD_FAILURE() << describeDbError(e);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ta.commit();
+    segunda.join();
+    EXPECT_EQ(saldo(1), dec("-5"));
+}
+
+TEST(DbErrorConflito, RowsChangedUnderneathAreConflicts)
+{
+    EXPECT_TRUE(DbError({335544348}, -508, QStringLiteral("no current record for fetch operation")).isLockConflict());
+    EXPECT_TRUE(DbError({335544382}, -901, QStringLiteral("cannot update erased record")).isLockConflict());
+    EXPECT_TRUE(DbError({335544665, 335545072}, -803,
+                        QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"UK_PRODSTOK_PRODUTO_STOK\" on table \"PRODSTOK\""))
+                    .isLockConflict());
+    EXPECT_FALSE(DbError({335544665, 335545072}, -803,
+                         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_SAIDA1\" on table \"SAIDA1\""))
+                     .isLockConflict());
+    EXPECT_FALSE(DbError({335544382}, -901, QStringLiteral("internal error")).isLockConflict());
 }
 
 } // namespace

@@ -9,10 +9,13 @@
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "registers/TelasCadastrosSimples.h"
+#include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TFormPadraoWindow.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TelasEmpresa.h"
+#include "shell/TelasUsuarios.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
@@ -48,6 +51,9 @@ struct Programa : AmbientePrincipal {
     {
         RegistraTelasProdutos();
         RegistraTelasCliFor();
+        RegistraTelasEmpresa();
+        RegistraTelasAcesso();
+        RegistraTelasUsuarios();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));

@@ -31,6 +31,7 @@ void HttpStub::atende(ServidorLoopback::Conexao &c)
     const QList<QByteArray> partes = linha.split(' ');
     p.metodo = partes.value(0);
     p.alvo = partes.value(1);
+    p.versao = partes.value(2);
     for (;;) {
         const QByteArray cab = c.leLinha().trimmed();
         if (cab.isEmpty())

@@ -27,6 +27,8 @@ public:
         QByteArray metodo;
         // The request target as it arrived (path and query, still encoded).
         QByteArray alvo;
+        // "HTTP/1.1", "HTTP/1.0"
+        QByteArray versao;
         QMap<QByteArray, QByteArray> cabecalhos; // names in lower case
         QByteArray corpo;
     };

@@ -168,6 +168,9 @@ Database &TestDatabases::database(const QString &name)
         db->setPath(file);
         db->setDialect(connectionOf(name).dialect);
         db->setTag(connectionOf(name).tag);
+        // The templates are made as the program's databases are, with forced writes; a copy
+        // that dies with the test does not need them and the tests run faster without.
+        db->setForcedWrites(false);
         slot = std::move(db);
     }
     return *slot;

@@ -140,6 +140,29 @@ TEST_F(ZelvaroDb, loadsTheDemoDataWithCreateOrLater)
     ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), countDemo).toInt(), 1));
 }
 
+TEST_F(ZelvaroDb, aSecondDemoChangesNothing)
+{
+    writeSchema();
+    // Rows with generated keys go in again; the fixed key of a later script, or of another
+    // database, does not.
+    write(QStringLiteral("schema/alfa/demo/020-fixo.sql"), QStringLiteral("INSERT INTO T (ID, NOME) VALUES (100, 'fixo');\n"));
+    write(QStringLiteral("schema/patrim/demo/010-bens.sql"),
+          QStringLiteral("SET SQL DIALECT 1;\nINSERT INTO BENS VALUES ('1.3.2020', \"mesa\");\n"));
+    write(QStringLiteral("schema/patrim/030-chave.sql"),
+          QStringLiteral("SET SQL DIALECT 1;\nCREATE UNIQUE INDEX UX_BENS_NOME ON BENS (NOME);\n"));
+    const QString schema = file(QStringLiteral("schema"));
+    const QString out = file(QStringLiteral("out"));
+    ASSERT_EQ(tool({QStringLiteral("create"), out, QStringLiteral("--demo"), QStringLiteral("--schema"), schema}).exitCode, 0);
+
+    const ToolRun r = tool({QStringLiteral("demo"), out, QStringLiteral("--schema"), schema});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("020-fixo.sql:1: "))) << r.output.toStdString();
+    ASSERT_DB({
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 4);
+        EXPECT_EQ(value(QStringLiteral("patrim"), QStringLiteral("SELECT COUNT(*) FROM BENS"), 1).toInt(), 2);
+    });
+}
+
 TEST_F(ZelvaroDb, replacesAnExistingDatabaseOnlyWhenAsked)
 {
     writeSchema();
@@ -158,6 +181,31 @@ TEST_F(ZelvaroDb, replacesAnExistingDatabaseOnlyWhenAsked)
     r = tool(create + QStringList{QStringLiteral("--replace")});
     ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
     ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2));
+
+    // A file of that name that is no database is never deleted.
+    write(QStringLiteral("out/patrim.fdb"), QStringLiteral("relatório de bens, não um banco"));
+    r = tool(create + QStringList{QStringLiteral("--replace")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("not a Firebird database"))) << r.output.toStdString();
+    QFile kept(file(QStringLiteral("out/patrim.fdb")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), QStringLiteral("relatório de bens, não um banco"));
+}
+
+TEST_F(ZelvaroDb, createdDatabasesHaveForcedWrites)
+{
+    writeSchema();
+    ASSERT_EQ(tool({QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                    file(QStringLiteral("schema"))})
+                  .exitCode,
+              0);
+    for (const QString name : {QStringLiteral("alfa"), QStringLiteral("patrim")}) {
+        QProcess stat;
+        stat.start(QStringLiteral("fbstat"), {QStringLiteral("-h"), file(QStringLiteral("out/%1.fdb").arg(name))});
+        ASSERT_TRUE(stat.waitForFinished(60000));
+        const QString header = QString::fromUtf8(stat.readAllStandardOutput());
+        EXPECT_TRUE(header.contains(QStringLiteral("force write"))) << name.toStdString() << ":\n" << header.toStdString();
+    }
 }
 
 TEST_F(ZelvaroDb, failingCreateNamesFileAndLineAndLeavesNoDatabase)
@@ -173,7 +221,7 @@ TEST_F(ZelvaroDb, failingCreateNamesFileAndLineAndLeavesNoDatabase)
     EXPECT_EQ(QDir(file(QStringLiteral("out"))).entryList({QStringLiteral("*.fdb")}), QStringList());
 }
 
-TEST_F(ZelvaroDb, applyRollsBackTheRowsOfAFailedFileAndKeepsCommittedDefinitions)
+TEST_F(ZelvaroDb, applyIsAllOrNothingUpToACommitOfTheScript)
 {
     writeSchema();
     ASSERT_EQ(tool({QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
@@ -182,15 +230,27 @@ TEST_F(ZelvaroDb, applyRollsBackTheRowsOfAFailedFileAndKeepsCommittedDefinitions
               0);
     write(QStringLiteral("falha.sql"), QStringLiteral("CREATE TABLE NOVA (A INTEGER);\n"
                                                       "INSERT INTO T (NOME) VALUES ('x');\n"
-                                                      "INSERT INTO NOVA VALUES (1);\n"
+                                                      "UPDATE T SET X = -1;\n"
                                                       "INSERT INTO T (ID, NOME) VALUES (1, 'chave repetida');\n"));
-    const ToolRun r = tool({QStringLiteral("apply"), file(QStringLiteral("out/alfa.fdb")), file(QStringLiteral("falha.sql"))});
+    ToolRun r = tool({QStringLiteral("apply"), file(QStringLiteral("out/alfa.fdb")), file(QStringLiteral("falha.sql"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.output.contains(QStringLiteral("falha.sql:4: "))) << r.output.toStdString();
     ASSERT_DB({
-        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
-        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM NOVA")).toInt(), 0);
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T WHERE X > 0")).toInt(), 2);
+        EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                                               "WHERE RDB$RELATION_NAME = 'NOVA'"))
+                      .toInt(),
+                  0);
     });
+
+    // A definition that later statements use is committed by the script itself.
+    write(QStringLiteral("nova.sql"), QStringLiteral("CREATE TABLE NOVA (A INTEGER);\n"
+                                                     "COMMIT;\n"
+                                                     "INSERT INTO NOVA VALUES (1);\n"
+                                                     "INSERT INTO NOVA VALUES (2);\n"));
+    r = tool({QStringLiteral("apply"), file(QStringLiteral("out/alfa.fdb")), file(QStringLiteral("nova.sql"))});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT SUM(A) FROM NOVA")).toInt(), 3));
 }
 
 TEST_F(ZelvaroDb, applyUsesTheDialectOfTheDatabase)

@@ -292,3 +292,29 @@ TEST_F(FieldBinderTest, BinderMayGoBeforeTheDataset)
 }
 
 } // namespace
+
+namespace {
+
+// A window closed while one of its bound boxes has the focus: the box loses the focus from
+// within its own destruction, when it is no longer a line edit, and is left alone then (a
+// call into it would be undefined behaviour, which the sanitizer build reports).
+TEST_F(FieldBinderTest, BoxDestroyedWithTheFocusIsNotReadAnyMore)
+{
+    FieldBinder binder(*ds);
+    auto *janela = new QWidget;
+    auto *preco = new QLineEdit(janela);
+    binder.bind(preco, "PRECO");
+    ds->open();
+    janela->show();
+    janela->activateWindow();
+    QApplication::processEvents();
+    preco->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), preco);
+    replaceText(preco, "12,5");
+    const Decimal antes = ds->fieldByName("PRECO").asDecimal();
+    delete janela;
+    EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), antes);
+}
+
+} // namespace

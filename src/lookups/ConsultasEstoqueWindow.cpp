@@ -1,0 +1,134 @@
+#include "lookups/ConsultasEstoqueWindow.h"
+
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/TDados.h"
+#include "lookups/TConsultaAPacWindow.h"
+#include "lookups/TConsultaForWindow.h"
+#include "lookups/TConsultaKitsWindow.h"
+#include "lookups/TConsultaMatMedCCWindow.h"
+#include "lookups/TConsultaMatMedWindow.h"
+#include "lookups/TConsultaWindow.h"
+#include "lookups/TConsultaZelva.h"
+#include "lookups/TConsultaZelvaWindow.h"
+#include "lookups/TGenericoWindow.h"
+#include "ui/DBGrid.h"
+#include "ui/FuncoesTela.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+class Maiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QColor cor(const Cor &c) { return QColor(c.red(), c.green(), c.blue()); }
+
+// Products open the cost-centre list where the installation asks for it.
+bool produtosPorCentroDeCusto()
+{
+    if (!ContextoSistema::existe())
+        return false;
+    IniFile *ini = ContextoSistema::atual().IniConfig();
+    return ini && ini->readString(QStringLiteral("main"), QStringLiteral("tipof1estoque")).trimmed() == u"CCUSTO";
+}
+
+} // namespace
+
+namespace ConsultasEstoque {
+
+TDados *dados()
+{
+    return ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
+}
+
+QWidget *topo(QWidget *pai, QLineEdit *&busca, bool maiusculas)
+{
+    auto *topo = new QWidget(pai);
+    topo->setObjectName(QStringLiteral("PanelTopo"));
+    topo->setAutoFillBackground(true);
+    QPalette paleta = topo->palette();
+    paleta.setColor(QPalette::Window, cor(dados() ? dados()->CorTitulo : TDados::corPadraoTitulo()));
+    paleta.setColor(QPalette::WindowText, Qt::white);
+    topo->setPalette(paleta);
+    auto *linha = new QHBoxLayout(topo);
+    linha->addWidget(new QLabel(QStringLiteral("Procurar por"), topo));
+    busca = new QLineEdit(topo);
+    busca->setObjectName(QStringLiteral("w_Busca"));
+    if (maiusculas)
+        busca->setValidator(new Maiusculas(busca));
+    linha->addWidget(busca, 1);
+    return topo;
+}
+
+DBGrid *grade(QWidget *pai, const QString &nome)
+{
+    auto *g = new DBGrid(pai);
+    g->setObjectName(nome);
+    g->setReadOnly(true);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QColor titulo = cor(dados() ? dados()->CorDBGridTit : TDados::corPadraoDBGridTit());
+    g->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; }").arg(titulo.name()));
+    PintaGradeZebrada(*g);
+    return g;
+}
+
+QString legendaTela(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (!w->windowTitle().isEmpty())
+            return w->windowTitle();
+    return {};
+}
+
+} // namespace ConsultasEstoque
+
+void RegistraConsultasEstoque()
+{
+    // The dialogs read the run's databases: they go when the event loop ends, before the
+    // data modules and connections.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+            TConsultaMatMedWindow::descarta();
+            TConsultaMatMedCCWindow::descarta();
+            TGenericoWindow::descarta();
+            TConsultaZelvaWindow::descarta();
+            TConsultaForWindow::descarta();
+            TConsultaAPacWindow::descarta();
+            TConsultaKitsWindow::descarta();
+        });
+    using Rota = TConsultaWindow::Provedor::Rota;
+    // "Produtos" follows the installation's choice; "ProdutosCC" is always the cost-centre list.
+    for (const QString &k : {QStringLiteral("Produtos"), QStringLiteral("PRODUTOS")})
+        TConsultaWindow::Provedor::registraRota(
+            k, Rota{[](QWidget *p, const LookupRequest &r) {
+                        return produtosPorCentroDeCusto() ? TConsultaMatMedCCWindow::escolhe(p, r)
+                                                          : TConsultaMatMedWindow::escolhe(p, r);
+                    },
+                    &TConsultaMatMedWindow::descreve});
+    for (const QString &k : {QStringLiteral("ProdutosCC"), QStringLiteral("PRODUTOSCC")})
+        TConsultaWindow::Provedor::registraRota(k,
+                                                Rota{&TConsultaMatMedCCWindow::escolhe, &TConsultaMatMedWindow::descreve});
+    for (const TipoConsultaZelva &t : TConsultaZelva::tipos())
+        TConsultaWindow::Provedor::registraRota(t.rotulo,
+                                                Rota{&TConsultaZelvaWindow::escolhe, &TConsultaZelvaWindow::descreve});
+    for (const QString &k : {QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor - Cliente")})
+        TConsultaWindow::Provedor::registraRota(k, Rota{&TConsultaForWindow::escolhe, &TConsultaForWindow::descreve});
+    TConsultaWindow::Provedor::registraRota(QStringLiteral("Atendimento"),
+                                            Rota{&TConsultaAPacWindow::escolhe, &TConsultaAPacWindow::descreve});
+    TConsultaWindow::Provedor::registraRota(QStringLiteral("ConsultaKits"),
+                                            Rota{&TConsultaKitsWindow::escolhe, &TConsultaKitsWindow::descreve});
+}

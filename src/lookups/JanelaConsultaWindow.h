@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class DBGrid;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The frame the dedicated lookup windows share: the top bar in the company's title colour
+// with "Procurar por" and the search box, the grid with the company's title colour and
+// striped rows, and the bottom bar with the confirming default button and the leaving one.
+// It turns the window's events into the calls of its logic: the search box's changes and
+// keys (Esc leaves, Up and Down go to setaNaBusca), the activation at each showing and the
+// closing. Modal results: 1 confirmed (the default button, Enter, a double click on a row),
+// 2 left (the other button, Esc, closing).
+class JanelaConsultaWindow : public QDialog {
+    Q_OBJECT
+public:
+    JanelaConsultaWindow(const QString &nome, const QString &textoOk, const QString &textoFim,
+                         QWidget *parent = nullptr);
+
+    QWidget *PanelTopo = nullptr;
+    QLineEdit *w_Busca = nullptr;
+    DBGrid *DBGrid1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+
+    // The run's dialogs are kept from their first use; they go (before the data modules they
+    // show) with descartaTodas.
+    static void registraDaExecucao(JanelaConsultaWindow *janela);
+    static void descartaTodas();
+
+    void done(int resultado) override;
+    void reject() override { done(2); }
+
+protected:
+    // Where subclasses add their boxes: after the search box, and before the buttons.
+    QHBoxLayout *linhaTopo = nullptr;
+    QHBoxLayout *linhaBase = nullptr;
+
+    virtual void ativa() = 0;
+    virtual void buscaMudou(const QString &texto) = 0;
+    virtual void teclaDigitada(QChar tecla) = 0;
+    // Up (true) or Down in the search box; false lets the box have the key.
+    virtual bool setaNaBusca(bool) { return false; }
+    virtual void fecha() = 0;
+    // The logic wrote the search box.
+    void escreveBusca(const QString &texto);
+    // Typed letters become capitals while `on`.
+    void setMaiusculas(bool on);
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private:
+    bool m_maiusculas = false;
+};

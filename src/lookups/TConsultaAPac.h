@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/Dataset.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class Transaction;
+
+// The attendance lookup: patients by name (start-at search, nine at a time) and, below, the
+// current patient's attendances newest first. A double click on an attendance reports the
+// choice through Resultado ("1"); the caller sets it to "0" before showing and reads
+// CodigoCPSno only when it changed. The typed text is bound.
+//
+//   TConsultaAPac c(sgbd.TransFatura());
+//   c.Resultado = "0";
+//   c.ShowModal();
+//   if (c.Resultado != "0")
+//       atendimento = c.CodigoCPSno();
+class TConsultaAPac : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int IntervaloTimer = 100;
+    static constexpr int TicksAteBuscar = 10;
+
+    explicit TConsultaAPac(Transaction &TransFatura, QObject *parent = nullptr);
+
+    QString Resultado = QStringLiteral("0");
+    std::function<int()> exibeModal;
+    int ShowModal();
+
+    // CODIGOCPS of the current attendance; 0 when there is none.
+    double CodigoCPSno() const;
+
+    const QString &textoBusca() const { return m_texto; }
+
+    void FormActivate();
+    void w_BuscaChange(const QString &texto);
+    bool w_BuscaKeyPress(QChar tecla);
+    void teclaEnter() { ContaTicks = TicksAteBuscar; }
+    void w_BuscaKeyDown(bool paraCima);
+    void Timer1Timer();
+    // A double click on the attendance grid: true when it closes the window.
+    bool DBGrid2DblClick();
+    void FormClose();
+
+    int ContaTicks = 0;
+    bool BuscaAlterada = false;
+    QTimer Timer1;
+    Dataset Query1;
+    Dataset Consulta;
+
+signals:
+    void textoBuscaDefinido(const QString &texto);
+
+private:
+    QString m_texto;
+};

@@ -1,0 +1,231 @@
+#include "lookups/TConsultaContabilWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "lookups/TConsultaContabil.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString prefixo = QStringLiteral("ConsultaContabil:");
+
+QPointer<TConsultaContabilWindow> &global()
+{
+    static QPointer<TConsultaContabilWindow> janela;
+    return janela;
+}
+
+} // namespace
+
+TConsultaContabilWindow::TConsultaContabilWindow(std::unique_ptr<TConsultaContabil> consulta, QWidget *parent)
+    : TConsultaContabilWindow(*consulta, parent)
+{
+    m_proprio = std::move(consulta);
+}
+
+TConsultaContabilWindow::TConsultaContabilWindow(TConsultaContabil &consulta, QWidget *parent)
+    : JanelaConsultaWindow(QStringLiteral("ConsultaContabil"), QStringLiteral("&Ok"), QStringLiteral("&Fechar"),
+                           parent),
+      m_consulta(&consulta)
+{
+    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
+    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
+    linhaTopo->addWidget(w_BuscaParcial);
+
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    GrupodeContas = new QGroupBox(QStringLiteral(" Grupo de Contas"), this);
+    GrupodeContas->setObjectName(QStringLiteral("GrupodeContas"));
+    auto *linhaGrupo = new QHBoxLayout(GrupodeContas);
+    const QStringList nomes = TConsultaContabil::nomesGrupos();
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto *item = new QRadioButton(nomes.at(i), GrupodeContas);
+        itensGrupo << item;
+        linhaGrupo->addWidget(item);
+        connect(item, &QRadioButton::clicked, this,
+                [this, i] { m_consulta->GrupodeContasClick(static_cast<TConsultaContabil::Grupo>(i)); });
+    }
+    layout->insertWidget(1, GrupodeContas);
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(70);
+    layout->insertWidget(3, DBMemo1);
+    resize(760, 520);
+
+    connect(w_BuscaParcial, &QCheckBox::toggled, this, [this](bool on) { m_consulta->BuscaParcial = on; });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+        if (secao < 0 || secao >= m_consulta->colunas().size())
+            return;
+        const QString campo = m_consulta->colunas().at(secao).campo;
+        protege([&] { m_consulta->DBGrid1TitleClick(campo); });
+    });
+    connect(m_consulta, &TConsultaContabil::montando, this, [this] { DBGrid1->setDataset(nullptr); });
+    connect(m_consulta, &TConsultaContabil::montado, this, [this] { monta(); });
+    connect(m_consulta, &TConsultaContabil::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
+    m_consulta->Timer1.disconnect(m_consulta);
+    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
+    m_consulta->exibeModal = [this] { return exec(); };
+    if (m_consulta->tipoMontado())
+        monta();
+    mostraEstado();
+}
+
+TConsultaContabilWindow::~TConsultaContabilWindow()
+{
+    m_consulta->exibeModal = nullptr;
+    m_consulta->Timer1.stop();
+}
+
+void TConsultaContabilWindow::monta()
+{
+    setWindowTitle(m_consulta->titulo());
+    Dataset *ds = m_consulta->grade();
+    QStringList campos;
+    for (const ColunaConsulta &c : m_consulta->colunas()) {
+        campos << c.campo;
+        if (Field *f = ds->findField(c.campo))
+            f->setDisplayLabel(c.titulo);
+    }
+    DBGrid1->setDataset(nullptr);
+    DBGrid1->setColumns(campos);
+    DBGrid1->setDataset(ds);
+    const auto &colunas = m_consulta->colunas();
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (colunas.at(i).largura > 0) {
+            DBGrid1->setColumnWidth(i, colunas.at(i).largura);
+        } else {
+            DBGrid1->resizeColumnToContents(i);
+            DBGrid1->setColumnWidth(i, std::min(DBGrid1->columnWidth(i), 360));
+        }
+    }
+    if (DBGrid1->selectionModel())
+        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostraMemo(); });
+    mostraEstado();
+}
+
+void TConsultaContabilWindow::mostraEstado()
+{
+    GrupodeContas->setVisible(m_consulta->grupoVisivel());
+    if (m_consulta->GrupodeContas >= 0 && m_consulta->GrupodeContas < itensGrupo.size())
+        itensGrupo.at(m_consulta->GrupodeContas)->setChecked(true);
+    PanelTopo->setVisible(m_consulta->buscaVisivel());
+    DBMemo1->setVisible(m_consulta->memoVisivel());
+    w_BuscaParcial->setChecked(m_consulta->BuscaParcial);
+    mostraMemo();
+}
+
+void TConsultaContabilWindow::mostraMemo()
+{
+    QString texto;
+    protege([&] { texto = m_consulta->textoMemo(); });
+    DBMemo1->setPlainText(texto);
+}
+
+void TConsultaContabilWindow::ativa()
+{
+    m_consulta->FormActivate();
+    mostraEstado();
+}
+
+void TConsultaContabilWindow::buscaMudou(const QString &texto)
+{
+    m_consulta->w_BuscaChange(texto);
+}
+
+void TConsultaContabilWindow::teclaDigitada(QChar tecla)
+{
+    m_consulta->w_BuscaKeyPress(tecla);
+}
+
+bool TConsultaContabilWindow::setaNaBusca(bool cima)
+{
+    m_consulta->w_BuscaKeyDown(cima);
+    mostraMemo();
+    return true;
+}
+
+void TConsultaContabilWindow::fecha()
+{
+    m_consulta->FormClose();
+}
+
+TConsultaContabilWindow &TConsultaContabilWindow::instancia(QWidget *dono)
+{
+    QPointer<TConsultaContabilWindow> &janela = global();
+    ContextoSistema &ctx = ContextoSistema::atual();
+    if (!ctx.sgbd)
+        throw DataError(QStringLiteral("Conexões não configuradas"));
+    Transaction &fatura = ctx.sgbd->TransFatura();
+    // A dialog made over other connections (another run's modules) is not reused.
+    if (janela && &janela->consulta().transFatura() != &fatura) {
+        delete janela.data();
+        janela = nullptr;
+    }
+    if (!janela) {
+        auto consulta =
+            std::make_unique<TConsultaContabil>(ctx.sgbd->TransContabil(), fatura, ctx.sgbd->TransPatrim());
+        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
+        janela = new TConsultaContabilWindow(std::move(consulta), pai);
+        registraDaExecucao(janela);
+    }
+    return *janela;
+}
+
+void TConsultaContabilWindow::descarta()
+{
+    QPointer<TConsultaContabilWindow> &janela = global();
+    delete janela.data();
+    janela = nullptr;
+}
+
+bool TConsultaContabilWindow::atende(const QString &kind)
+{
+    if (kind.startsWith(prefixo))
+        return TConsultaContabil::tipo(kind.mid(prefixo.size()));
+    static const QStringList proprios{QStringLiteral("Resumido"), QStringLiteral("Historico"),
+                                      QStringLiteral("CENTROCUSTO"), QStringLiteral("REFERENCIAL")};
+    return proprios.contains(kind);
+}
+
+std::optional<QVariant> TConsultaContabilWindow::escolhe(QWidget *parent, const LookupRequest &request)
+{
+    const QString rotulo = request.kind.startsWith(prefixo) ? request.kind.mid(prefixo.size()) : request.kind;
+    TConsultaContabil &c = instancia(parent).consulta();
+    c.Label3 = rotulo;
+    c.setTextoBusca(request.startText);
+    const qsizetype grupo = TConsultaContabil::nomesGrupos().indexOf(request.filter);
+    c.GrupodeContas = grupo >= 0 ? static_cast<TConsultaContabil::Grupo>(grupo) : TConsultaContabil::Tudo;
+    if (c.Show(TConsultaContabil::metodoDoTipo(rotulo)) != 1)
+        return std::nullopt;
+    QVariant v;
+    if (!request.keyField.isEmpty()) {
+        Dataset &ds = *c.grade();
+        if (ds.active() && !ds.isEmpty())
+            v = ds.fieldByName(request.keyField).value();
+    } else {
+        v = c.le(TConsultaContabil::propriedadeDoTipo(rotulo));
+    }
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v;
+}
+
+std::optional<QVariantMap> TConsultaContabilWindow::descreve(const LookupRequest &request, const QVariant &key)
+{
+    const QString rotulo = request.kind.startsWith(prefixo) ? request.kind.mid(prefixo.size()) : request.kind;
+    return instancia(nullptr).consulta().descreve(rotulo, key, request.keyField);
+}

@@ -1,0 +1,225 @@
+#include "lookups/TConsultaConvenioWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "lookups/CartaoConsultaDelegate.h"
+#include "lookups/TConsultaFin.h"
+#include "lookups/TConsultaConvenio.h"
+#include "ui/DBGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QToolButton>
+
+namespace {
+
+QPointer<TConsultaConvenioWindow> &global()
+{
+    static QPointer<TConsultaConvenioWindow> janela;
+    return janela;
+}
+
+QString texto(Dataset &ds, int linha, const char *campo)
+{
+    Field *f = ds.findField(QString::fromLatin1(campo));
+    return f ? ds.valueAt(linha, *f).toString() : QString();
+}
+
+} // namespace
+
+TConsultaConvenioWindow::TConsultaConvenioWindow(std::unique_ptr<TConsultaConvenio> consulta, QWidget *parent)
+    : TConsultaConvenioWindow(*consulta, parent)
+{
+    m_proprio = std::move(consulta);
+}
+
+TConsultaConvenioWindow::TConsultaConvenioWindow(TConsultaConvenio &consulta, QWidget *parent)
+    : JanelaConsultaWindow(QStringLiteral("ConsultaConvenio"), QStringLiteral("&Ok"), QStringLiteral("&Fim"), parent),
+      m_consulta(&consulta)
+{
+    setWindowTitle(QStringLiteral("Consulta de Convênios"));
+    setMaiusculas(true);
+    SpeedButton2 = new QToolButton(PanelTopo);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setToolTip(QStringLiteral("Limpar Consulta"));
+    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    linhaTopo->addWidget(SpeedButton2);
+    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
+    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
+    w_BuscaParcial->setChecked(consulta.BuscaParcial);
+    linhaTopo->addWidget(w_BuscaParcial);
+    w_Ativos = new QCheckBox(QStringLiteral("Só Ativo"), PanelTopo);
+    w_Ativos->setObjectName(QStringLiteral("w_Ativos"));
+    w_Ativos->setChecked(consulta.SoAtivo);
+    linhaTopo->addWidget(w_Ativos);
+    resize(700, 520);
+
+    DBGrid1->setColumns({QStringLiteral("LIBERADO"), QStringLiteral("A_NOME")});
+    DBGrid1->setDataset(&consulta.Query1);
+    configuraCartoes();
+    DBGrid1->installEventFilter(this);
+
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
+        m_consulta->SpeedButton2Click();
+        w_Busca->setFocus();
+    });
+    connect(w_BuscaParcial, &QCheckBox::toggled, this, [this](bool on) { m_consulta->BuscaParcial = on; });
+    connect(w_Ativos, &QCheckBox::clicked, this,
+            [this](bool on) { protege([&] { m_consulta->w_AtivosClick(on); }); });
+    if (DBGrid1->selectionModel())
+        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+            m_consulta->linhaAlterada(DBGrid1->hasFocus());
+            DBGrid1->viewport()->update();
+        });
+    connect(m_consulta, &TConsultaConvenio::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
+    m_consulta->Timer1.disconnect(m_consulta);
+    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
+    m_consulta->exibeModal = [this] { return exec(); };
+}
+
+TConsultaConvenioWindow::~TConsultaConvenioWindow()
+{
+    m_consulta->exibeModal = nullptr;
+    m_consulta->Timer1.stop();
+}
+
+void TConsultaConvenioWindow::configuraCartoes()
+{
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(TConsultaConvenio::AlturaLinha);
+    DBGrid1->horizontalHeader()->setFixedHeight(TConsultaConvenio::AlturaTitulo);
+    DBGrid1->setColumnWidth(0, 74);
+    DBGrid1->setColumnWidth(1, 551);
+
+    auto *z = qobject_cast<GradeZebradaDelegate *>(DBGrid1->itemDelegate());
+    auto *cartao = new CartaoConsultaDelegate(z ? z->CorDBGrid() : QColor(0xEC, 0xEC, 0xEC),
+                                              z ? z->CorSelecao() : palette().color(QPalette::Highlight), DBGrid1);
+    DBGrid1->setItemDelegate(cartao);
+    if (z)
+        z->deleteLater();
+    TConsultaConvenio &c = *m_consulta;
+    cartao->setPintor(0, [&c](QPainter &p, const QStyleOptionViewItem &o, int linha) {
+        CartaoConsultaDelegate::desenhaImagem(p, o.rect.adjusted(2, 4, -2, -4), c.logo(linha));
+    });
+    cartao->setPintor(1, [&c](QPainter &p, const QStyleOptionViewItem &o, int linha) {
+        const QString liberado = texto(c.Query1, linha, "LIBERADO");
+        const bool selecionada = o.state & QStyle::State_Selected;
+        QColor corNome = selecionada ? QColor(Qt::white) : QColor(Qt::black);
+        if (liberado == QLatin1String("B"))
+            corNome = Qt::red;
+        else if (liberado == QLatin1String("C"))
+            corNome = QColor(0x80, 0x00, 0x80);
+        const int x = o.rect.left() + 4;
+        int y = o.rect.top() + 13;
+        QFont f = o.font;
+        f.setPointSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(corNome);
+        p.drawText(x, y, texto(c.Query1, linha, "A_NOME"));
+        f.setBold(false);
+        f.setPointSize(10);
+        p.setFont(f);
+        p.setPen(CartaoConsultaDelegate::corDaEscrita(o));
+        y += 16;
+        p.drawText(x, y, QStringLiteral("Codigo:") + texto(c.Query1, linha, "CONVENIO") + QStringLiteral("  / Codigo ANS:")
+                             + texto(c.Query1, linha, "ANS"));
+        f.setPointSize(9);
+        p.setFont(f);
+        y += 16;
+        p.drawText(x, y, TConsultaConvenio::textoSituacao(liberado));
+    });
+}
+
+void TConsultaConvenioWindow::ativa()
+{
+    m_consulta->FormActivate();
+}
+
+void TConsultaConvenioWindow::buscaMudou(const QString &texto)
+{
+    m_consulta->w_BuscaChange(texto);
+}
+
+void TConsultaConvenioWindow::teclaDigitada(QChar tecla)
+{
+    m_consulta->w_BuscaKeyPress(tecla);
+}
+
+void TConsultaConvenioWindow::fecha()
+{
+    m_consulta->FormClose();
+}
+
+bool TConsultaConvenioWindow::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == DBGrid1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Up)
+        protege([&] { m_consulta->DBGrid1KeyUp(); });
+    return JanelaConsultaWindow::eventFilter(obj, event);
+}
+
+TConsultaConvenioWindow &TConsultaConvenioWindow::instancia(QWidget *dono)
+{
+    QPointer<TConsultaConvenioWindow> &janela = global();
+    ContextoSistema &ctx = ContextoSistema::atual();
+    if (!ctx.sgbd)
+        throw DataError(QStringLiteral("Conexões não configuradas"));
+    Transaction &fatura = ctx.sgbd->TransFatura();
+    // A dialog made over other connections (another run's modules) is not reused.
+    if (janela && &janela->consulta().Query1.transaction() != &fatura) {
+        delete janela.data();
+        janela = nullptr;
+    }
+    if (!janela) {
+        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
+        janela = new TConsultaConvenioWindow(std::make_unique<TConsultaConvenio>(fatura), pai);
+        registraDaExecucao(janela);
+    }
+    return *janela;
+}
+
+void TConsultaConvenioWindow::descarta()
+{
+    QPointer<TConsultaConvenioWindow> &janela = global();
+    delete janela.data();
+    janela = nullptr;
+}
+
+bool TConsultaConvenioWindow::atende(const QString &kind)
+{
+    return kind == QLatin1String("ConsultaConvenio");
+}
+
+std::optional<QVariant> TConsultaConvenioWindow::escolhe(QWidget *parent, const LookupRequest &request)
+{
+    TConsultaConvenio &c = instancia(parent).consulta();
+    c.TeclaInicial = request.startText;
+    if (c.Show() != 1)
+        return std::nullopt;
+    if (!request.keyField.isEmpty()) {
+        if (!c.Query1.active() || c.Query1.rowCount() == 0)
+            return std::nullopt;
+        const QVariant v = c.Query1.fieldByName(request.keyField).value();
+        return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+    }
+    const QVariant codigo = c.CodigoConv();
+    return codigo.isValid() ? std::optional<QVariant>(codigo) : std::nullopt;
+}
+
+std::optional<QVariantMap> TConsultaConvenioWindow::descreve(const LookupRequest &request, const QVariant &key)
+{
+    if (!request.keyField.isEmpty() && request.keyField.compare(QLatin1String("CONVENIO"), Qt::CaseInsensitive) != 0)
+        throw DataError(QStringLiteral("Campo desconhecido na consulta de convênios: %1").arg(request.keyField));
+    return TConsultaFin::descreveLinha(instancia(nullptr).consulta().Query1.transaction(),
+                                       QStringLiteral("SELECT CONVENIO, A_NOME, LIBERADO, ANS FROM CONVENIO"),
+                                       QStringLiteral("CONVENIO"), key);
+}

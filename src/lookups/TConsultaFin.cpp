@@ -1,0 +1,601 @@
+#include "lookups/TConsultaFin.h"
+
+#include "core/FuncoesTexto.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "lookups/BuscaIncremental.h"
+
+#include <QHash>
+
+namespace {
+
+const QString soAtivoFin = QStringLiteral(" AND ((ATIVO<>'N') OR (ATIVO IS NULL))");
+const QString linhaTipoConta = QStringLiteral("AND ((TIPOCONTA=:TIPOCONTA) OR (TIPOCONTA IS NULL))");
+const QString selectNaturezas = QStringLiteral(
+    "SELECT CUSTOS, CONTAS, CONTABILX, A_NOME, LISTAR, (select first 1 (c.contas || ' - ' || c.a_nome) from custos c "
+    "where contas < custos.contas and listar='S' order by contas desc) as grupo FROM CUSTOS");
+
+struct ResultadoFin {
+    const char *propriedade;
+    const char *campo;
+    bool query2;
+    TipoResultado tipo;
+    bool fecha;
+};
+
+const ResultadoFin resultadosFin[] = {
+    {"CUSTO", "CUSTOS", false, TipoResultado::Inteiro, false},
+    {"Contas", "CONTAS", false, TipoResultado::Texto, false},
+    {"Depto", "DEPTO", false, TipoResultado::Inteiro, false},
+    {"ATIVIDADEFEDERAL", "CODIGO", false, TipoResultado::Texto, false},
+    {"CodigoConta", "CONTA", true, TipoResultado::Inteiro, true},
+    {"CodigoUser", "CODIGO", false, TipoResultado::Inteiro, true},
+    {"CodigoMM", "CODIGOMM", false, TipoResultado::Inteiro, false},
+    {"MN_IBGE", "MN_IBGE", false, TipoResultado::Texto, false},
+    {"BrasIndice", "MED_DESC", false, TipoResultado::Texto, false},
+    {"Pacote", "PACOTE", false, TipoResultado::Inteiro, false},
+    {"Pacote1", "A_PACOTE", false, TipoResultado::Inteiro, false},
+    {"CID10", "CID10", false, TipoResultado::Texto, false},
+    {"ExternoID", "EXT_NATUREZA_ID", false, TipoResultado::Texto, false},
+};
+
+const ResultadoFin *resultadoFin(const QString &propriedade)
+{
+    for (const ResultadoFin &r : resultadosFin)
+        if (propriedade == QLatin1String(r.propriedade))
+            return &r;
+    return nullptr;
+}
+
+struct MetodoFin {
+    const char *metodo;
+    const char *rotulo;
+};
+
+const MetodoFin metodosFin[] = {
+    {"ShowUsuario", "Usuário"},     {"ShowMatMed", "MatMed"},
+    {"ShowDaih210", "DAIH210"},     {"ShowContas", "Contas"},
+    {"ShowDepto", "DEPTO"},         {"ShowATIVIDADEFEDERAL", "ATIVIDADEFEDERAL"},
+    {"ShowExternoNatureza", "ExternoNatureza"}, {"ShowKits", "Kits"},
+    {"ShowKits1", "Kits1"},         {"ShowBras", "Brasindice"},
+    {"ShowCUSTO", "CUSTOS"},        {"ShowCUSTO", "CUSTOSCONTAS"},
+    {"ShowCid10", "CID10"},
+};
+
+std::vector<TipoConsultaFin> criaTipos()
+{
+    std::vector<TipoConsultaFin> t;
+    for (const char *rotulo : {"CUSTOS", "CUSTOSCONTAS"}) {
+        const QString r = QString::fromUtf8(rotulo);
+        t.push_back({
+            .rotulo = r,
+            .variante = QStringLiteral("ModalParts"),
+            .titulo = QStringLiteral("Selecione uma Natureza de Operação"),
+            .naturezas = true,
+            .linhas = {selectNaturezas, QStringLiteral("WHERE (coalesce(ATIVO,'S')<>'N') AND A_NOME>='A' "), QString(),
+                       QStringLiteral("ORDER BY CONTAS, A_NOME"), QStringLiteral("ASC")},
+            .ativacao = QStringLiteral("WHERE ((ATIVO<>'N') OR (ATIVO IS NULL)) AND UPPER(A_NOME)>='A' "),
+            .busca = QStringLiteral("WHERE UPPER(A_NOME) {op} {busca}"),
+            .usaParcial = true,
+            .usaSoAtivo = true,
+            .ordenavel = true,
+            .colunas = {{"CUSTOS", "Cod.", 40}, {"GRUPO", "Grupo", 280}, {"CONTAS", "Classificação"},
+                        {"A_NOME", "Descrição", 300}, {"CONTABILX", "Contábil", 80}},
+        });
+        t.push_back({
+            .rotulo = r,
+            .titulo = QStringLiteral("Selecione uma Natureza de Operação"),
+            .naturezas = true,
+            .linhas = {QStringLiteral("SELECT CUSTOS, CONTAS, A_NOME, CONTABILX FROM CUSTOS"),
+                       QStringLiteral("WHERE ((ATIVO <> 'N') OR (ATIVO IS NULL)) AND A_NOME>='A' "), QString(),
+                       QStringLiteral("ORDER BY CONTAS, A_NOME"), QStringLiteral("ASC")},
+            .ativacao = QStringLiteral("WHERE ((ATIVO<>'N') OR (ATIVO IS NULL)) AND UPPER(A_NOME)>='A' "),
+            .busca = QStringLiteral("WHERE UPPER(A_NOME) {op} {busca}"),
+            .usaParcial = true,
+            .usaSoAtivo = true,
+            .ordenavel = true,
+            .colunas = {{"CUSTOS", "Codigo"}, {"CONTAS", "Classificação"}, {"A_NOME", "Descrição", 270},
+                        {"CONTABILX", "Contábil", 80}},
+        });
+    }
+    t.push_back({
+        .rotulo = QStringLiteral("DEPTO"),
+        .titulo = QStringLiteral("Selecione um Departamento"),
+        .linhas = {QStringLiteral("SELECT DEPTO, A_NOME FROM DEPARTAMENTO"),
+                   QStringLiteral("WHERE (( ATIVO IS NULL ) OR (ATIVO<>'N')) AND A_NOME>='A' "),
+                   QStringLiteral("ORDER BY A_NOME"), QStringLiteral("ASC")},
+        .ativacaoCompleta = true,
+        .busca = QStringLiteral("WHERE UPPER(A_NOME) {op} {busca}"),
+        .usaParcial = true,
+        .usaSoAtivo = true,
+        .colunas = {{"DEPTO", "Codigo"}, {"A_NOME", "Nome do Departamento"}},
+    });
+    t.push_back({
+        .rotulo = QStringLiteral("ATIVIDADEFEDERAL"),
+        .variante = QStringLiteral("ModalParts"),
+        .titulo = QStringLiteral("Selecione uma Atividade"),
+        .linhas = {QStringLiteral("SELECT CODIGO, DESCRICAO FROM CNES_EMPRESA"), QStringLiteral("WHERE DESCRICAO>='A' "),
+                   QStringLiteral("ORDER BY CODIGO"), QStringLiteral("ASC")},
+        .busca = QStringLiteral("WHERE UPPER(DESCRICAO) LIKE {busca}"),
+        .sempreContem = true,
+        .colunas = {{"CODIGO", "Codigo"}, {"DESCRICAO", "Descrição da Atividade"}},
+    });
+    t.push_back({
+        .rotulo = QStringLiteral("ATIVIDADEFEDERAL"),
+        .titulo = QStringLiteral("Selecione uma atividade"),
+        .linhas = {QStringLiteral("SELECT CODIGO, DESCRICAO FROM CNES_EMPRESA"), QStringLiteral("WHERE DESCRICAO>='A' "),
+                   QStringLiteral("ORDER BY DESCRICAO"), QStringLiteral("ASC")},
+        .busca = QStringLiteral("WHERE UPPER(DESCRICAO) LIKE {busca}"),
+        .sempreContem = true,
+        .colunas = {{"CODIGO", "Codigo"}, {"DESCRICAO", "Nome da atividade"}},
+    });
+    t.push_back({
+        .rotulo = QStringLiteral("Contas"),
+        .titulo = QStringLiteral("Selecione uma Conta"),
+        .contas = true,
+        .linhas = {QStringLiteral("SELECT CONTA, A_NOME, A_AGENCIA, A_NOME1, A_SALDO FROM CONTAS"),
+                   QStringLiteral("WHERE A_NOME>='A' AND ((ATIVO='S') OR (ATIVO IS NULL))"),
+                   QStringLiteral("ORDER BY A_NOME")},
+        .ativacao = QStringLiteral("WHERE UPPER(A_NOME)>='A' AND ((ATIVO='S') OR (ATIVO IS NULL))"),
+        .busca = QStringLiteral("WHERE UPPER(A_NOME) {op} {busca}"),
+        .usaParcial = true,
+        .usaSoAtivo = true,
+        .colunas = {{"A_NOME", "Descrição"}, {"CONTA", "Codigo", 30}, {"A_AGENCIA", "Agencia", 100},
+                    {"A_NOME1", "Conta-Corrente", 100}, {"A_SALDO", "Saldo", 114}},
+    });
+    t.push_back({
+        .rotulo = QStringLiteral("Usuário"),
+        .titulo = QStringLiteral("Selecione um Usuários"),
+        .fatura = true,
+        .linhas = {QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS"), QStringLiteral("WHERE A_NOME>='A' "),
+                   QStringLiteral("ORDER BY A_NOME")},
+        .ativacao = QStringLiteral("WHERE UPPER(A_NOME)>='A' "),
+        .busca = QStringLiteral("WHERE UPPER(A_NOME)>={busca}"),
+        .ordenavel = true,
+        .colunas = {{"CODIGO", "Codigo"}, {"A_NOME", "Nome do Usuário"}},
+    });
+    t.push_back({
+        .rotulo = QStringLiteral("MatMed"),
+        .titulo = QStringLiteral("Selecione um Material/Medicamento"),
+        .fatura = true,
+        .linhas = {QStringLiteral("SELECT CODIGOMM, A_NOME, APRESENTA, A_LABO FROM MATMED"),
+                   QStringLiteral("WHERE A_NOME>='A' "), QStringLiteral("ORDER BY A_NOME")},
+        .ativacao = QStringLiteral("WHERE UPPER(A_NOME) >= 'A' "),
+        .busca = QStringLiteral("WHERE A_NOME>={busca}"),
+        .ordenavel = true,
+        .colunas = {{"A_NOME", "Descrição"}, {"CODIGOMM", "Codigo"}, {"APRESENTA", "Apresentação"},
+                    {"A_LABO", "Laboratório"}},
+    });
+    // Opened without its own show method the material list shows the last purchase price.
+    t.push_back({
+        .rotulo = QStringLiteral("MatMed"),
+        .variante = QStringLiteral("ModalParts"),
+        .titulo = QStringLiteral("Selecione um Mat/Med"),
+        .fatura = true,
+        .linhas = {QStringLiteral("SELECT CODIGOMM, A_NOME, ULTPRECO FROM MATMED"), QStringLiteral("WHERE A_NOME>='A' "),
+                   QStringLiteral("ORDER BY A_NOME")},
+        .ativacao = QStringLiteral("WHERE UPPER(A_NOME) >= 'A' "),
+        .busca = QStringLiteral("WHERE A_NOME>={busca}"),
+        .ordenavel = true,
+        .colunas = {{"CODIGOMM", "Codigo"}, {"A_NOME", "Descrição"}, {"ULTPRECO", "Ult. Preço"}},
+    });
+    t.push_back({
+        .rotulo = QStringLiteral("DAIH210"),
+        .titulo = QStringLiteral("Selecione um Cod. do Municipio"),
+        .fatura = true,
+        .linhas = {QStringLiteral("SELECT * FROM DAIH210"), QStringLiteral("WHERE MN_NOME>='A' "),
+                   QStringLiteral("ORDER BY MN_NOME")},
+        .ativacao = QStringLiteral("WHERE MN_NOME >= 'A' "),
+        .busca = QStringLiteral("WHERE MN_NOME>={busca}"),
+        .colunas = {{"MN_NOME", "Descrição"}, {"MN_IBGE", "Codigo"}, {"MN_SIGLA", "UF"}},
+    });
+    for (const char *variante : {"", "ModalParts"}) {
+        const bool modal = *variante;
+        t.push_back({
+            .rotulo = QStringLiteral("Brasindice"),
+            .variante = QString::fromLatin1(variante),
+            .titulo = modal ? QStringLiteral("Selecione Medicamento do Brasindice")
+                            : QStringLiteral("Selecione um Medicamento do Brasindice"),
+            .fatura = true,
+            .linhas = {QStringLiteral("SELECT MED_DESC, MED_CODI FROM BRASINDICE1"), QStringLiteral("WHERE MED_DESC>='A' "),
+                       QStringLiteral("ORDER BY MED_DESC"), QStringLiteral("ASC")},
+            .ativacao = QStringLiteral("WHERE MED_DESC >= 'A' "),
+            .busca = QStringLiteral("WHERE MED_DESC>={busca}"),
+            .ordenavel = true,
+            .colunas = {{"MED_DESC", "Descrição"}, {"MED_CODI", "Codigo"}},
+        });
+        t.push_back({
+            .rotulo = QStringLiteral("Kits"),
+            .variante = QString::fromLatin1(variante),
+            .titulo = QStringLiteral("Selecione um Kit"),
+            .fatura = true,
+            .linhas = {QStringLiteral("SELECT PACOTE, NOME FROM Pacote1"), QStringLiteral("WHERE NOME>='A' "),
+                       QStringLiteral("ORDER BY NOME"), QStringLiteral("ASC")},
+            .ativacao = QStringLiteral("WHERE UPPER(NOME) >= 'A' "),
+            .busca = QStringLiteral("WHERE NOME>={busca}"),
+            .ordenavel = true,
+            .colunas = modal ? QList<ColunaConsulta>{{"PACOTE", "Codigo"}, {"NOME", "Descrição do Kit"}}
+                             : QList<ColunaConsulta>{{"NOME", "Descrição"}, {"PACOTE", "Codigo"}},
+        });
+        t.push_back({
+            .rotulo = QStringLiteral("Kits1"),
+            .variante = QString::fromLatin1(variante),
+            .titulo = QStringLiteral("Selecione um Acerto/Convênio"),
+            .fatura = true,
+            .linhas = {QStringLiteral("SELECT A_PACOTE, A_NOME FROM PacPlan"), QStringLiteral("WHERE A_NOME>='A' "),
+                       QStringLiteral("ORDER BY A_NOME"), QStringLiteral("ASC")},
+            .ativacao = QStringLiteral("WHERE UPPER(A_NOME) >= 'A' "),
+            .busca = QStringLiteral("WHERE A_NOME>={busca}"),
+            .ordenavel = true,
+            .colunas = modal ? QList<ColunaConsulta>{{"A_PACOTE", "Codigo"}, {"A_NOME", "Descrição"}}
+                             : QList<ColunaConsulta>{{"A_NOME", "Descrição"}, {"A_PACOTE", "Codigo"}},
+        });
+        t.push_back({
+            .rotulo = QStringLiteral("CID10"),
+            .variante = QString::fromLatin1(variante),
+            .titulo = modal ? QStringLiteral("Selecione um CID-10") : QStringLiteral("Selecione um Cid-10"),
+            .fatura = true,
+            .linhas = {QStringLiteral("SELECT CID10, DESCR, RESTRSEXO from CID"), QStringLiteral("WHERE DESCR >='A' "),
+                       QStringLiteral("ORDER BY DESCR"), QStringLiteral("ASC")},
+            .ativacao = QStringLiteral("WHERE DESCR >= 'A' "),
+            .busca = QStringLiteral("WHERE upper(DESCR)>={busca}"),
+            .ordenavel = true,
+            .colunas = modal ? QList<ColunaConsulta>{{"DESCR", "Descrição"}, {"CID10", "Codigo"},
+                                                    {"RESTRSEXO", "Rest. a Sexo"}}
+                             : QList<ColunaConsulta>{{"CID10", "Codigo"}, {"DESCR", "Descrição"},
+                                                    {"RESTRSEXO", "Rest. a Sexo"}},
+        });
+    }
+    t.push_back({
+        .rotulo = QStringLiteral("ExternoNatureza"),
+        .titulo = QStringLiteral("Selecione uma Natureza de Operação"),
+        .linhas = {QStringLiteral("SELECT a.EXT_NATUREZA_ID, a.DESCRICAO, a.TIPO FROM EXT_NATUREZA a"),
+                   QStringLiteral("WHERE DESCRICAO>='A' "), QStringLiteral("ORDER BY DESCRICAO"), QStringLiteral("ASC")},
+        .busca = QStringLiteral("WHERE UPPER(DESCRICAO)>={busca}"),
+        .colunas = {{"DESCRICAO", "Descrição", 450}, {"TIPO", "Tipo"}},
+    });
+    return t;
+}
+
+QString semBrancosFinais(QString t)
+{
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+TConsultaFin::TConsultaFin(Transaction *TransFinanceiro, Transaction &TransFatura, QObject *parent)
+    : QObject(parent), Query1(TransFinanceiro ? *TransFinanceiro : TransFatura),
+      Query2(TransFinanceiro ? *TransFinanceiro : TransFatura), m_transFinanceiro(TransFinanceiro),
+      m_transFatura(TransFatura)
+{
+    Timer1.setInterval(IntervaloTimer);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Query1.setReadOnly(true);
+    Query2.setReadOnly(true);
+}
+
+TConsultaFin::~TConsultaFin() = default;
+
+const std::vector<TipoConsultaFin> &TConsultaFin::tipos()
+{
+    static const std::vector<TipoConsultaFin> t = criaTipos();
+    return t;
+}
+
+const TipoConsultaFin *TConsultaFin::tipo(const QString &rotulo, const QString &variante)
+{
+    for (const TipoConsultaFin &t : tipos())
+        if (t.rotulo == rotulo && t.variante == variante)
+            return &t;
+    if (!variante.isEmpty())
+        return tipo(rotulo);
+    return nullptr;
+}
+
+QString TConsultaFin::propriedadeDoTipo(const QString &rotulo)
+{
+    static const QHash<QString, QString> p{
+        {"CUSTOS", "CUSTO"},         {"CUSTOSCONTAS", "CUSTO"},  {"DEPTO", "Depto"},
+        {"ATIVIDADEFEDERAL", "ATIVIDADEFEDERAL"}, {"Contas", "CodigoConta"}, {"Usuário", "CodigoUser"},
+        {"MatMed", "CodigoMM"},      {"DAIH210", "MN_IBGE"},     {"Brasindice", "BrasIndice"},
+        {"Kits", "Pacote"},          {"Kits1", "Pacote1"},       {"CID10", "CID10"},
+        {"ExternoNatureza", "ExternoID"},
+    };
+    return p.value(rotulo);
+}
+
+QString TConsultaFin::metodoDoTipo(const QString &rotulo)
+{
+    return rotulo == QLatin1String("Contas") ? QStringLiteral("ShowContas") : QStringLiteral("ShowModalParts");
+}
+
+Transaction &TConsultaFin::transacao(const TipoConsultaFin &tipo)
+{
+    if (tipo.fatura)
+        return m_transFatura;
+    if (!m_transFinanceiro)
+        throw DataError(QStringLiteral("O banco de dados financeiro não está configurado"));
+    return *m_transFinanceiro;
+}
+
+const TipoConsultaFin *TConsultaFin::tipoDoRotulo() const
+{
+    if (m_tipo && m_tipo->rotulo == Label3)
+        return m_tipo;
+    return tipo(Label3);
+}
+
+int TConsultaFin::Show(const QString &metodo)
+{
+    const TipoConsultaFin *t = nullptr;
+    if (metodo == QLatin1String("ShowModalParts")) {
+        if (Label3 != QLatin1String("Contas"))
+            t = tipo(Label3, QStringLiteral("ModalParts"));
+    } else {
+        for (const MetodoFin &m : metodosFin)
+            if (metodo == QLatin1String(m.metodo) && Label3 == QString::fromUtf8(m.rotulo))
+                t = tipo(Label3);
+        if (metodo == QLatin1String("ShowDaih210"))
+            m_maiusculas = true;
+    }
+    if (t)
+        monta(*t);
+    return exibeModal ? exibeModal() : 0;
+}
+
+void TConsultaFin::escreveLinhaTipo(const TipoConsultaFin &tipo, QStringList &linhas) const
+{
+    if (!tipo.naturezas)
+        return;
+    while (linhas.size() <= 2)
+        linhas << QString();
+    linhas[2] = wTipoContaContabil.trimmed().isEmpty() ? QString() : linhaTipoConta;
+}
+
+void TConsultaFin::abre(Dataset &ds)
+{
+    ds.close();
+    for (int i = 0; i < ds.params().count(); ++i) {
+        Param &p = ds.params().at(i);
+        const QString n = p.name().toUpper();
+        if (n == QLatin1String("BUSCA"))
+            p.setValue(m_valorBusca);
+        else if (n == QLatin1String("TIPOCONTA"))
+            p.setValue(wTipoContaContabil);
+    }
+    ds.open();
+}
+
+void TConsultaFin::monta(const TipoConsultaFin &tipo)
+{
+    emit montando();
+    m_tipo = &tipo;
+    m_titulo = tipo.titulo;
+    m_colunas = tipo.colunas;
+    Dataset &ds = *grade();
+    ds.close();
+    Transaction &tr = transacao(tipo);
+    if (&ds.transaction() != &tr)
+        ds.setTransaction(tr);
+    QStringList linhas = tipo.linhas;
+    escreveLinhaTipo(tipo, linhas);
+    ds.selectSql() = linhas;
+    m_valorBusca.clear();
+    abre(ds);
+    emit montado();
+}
+
+void TConsultaFin::FormActivate()
+{
+    m_texto.clear();
+    emit textoBuscaDefinido(QString());
+    const TipoConsultaFin *t = tipoDoRotulo();
+    Dataset &ds = *grade();
+    if (!ds.selectSql().join(QString()).trimmed().isEmpty()) {
+        ds.close();
+        if (t && t == m_tipo) {
+            QStringList &linhas = ds.selectSql();
+            if (t->ativacaoCompleta)
+                linhas = t->linhas;
+            else if (!t->ativacao.isEmpty() && linhas.size() > 1)
+                linhas[1] = t->ativacao;
+            escreveLinhaTipo(*t, linhas);
+            m_valorBusca.clear();
+        }
+        abre(ds);
+    }
+    ContaTicks = 0;
+    BuscaAlterada = false;
+    Timer1.start();
+}
+
+void TConsultaFin::w_BuscaChange(const QString &texto)
+{
+    m_texto = texto;
+    ContaTicks = 0;
+    BuscaAlterada = true;
+}
+
+bool TConsultaFin::w_BuscaKeyPress(QChar tecla)
+{
+    if (tecla == QChar(27))
+        return true;
+    ContaTicks = tecla == QChar(13) ? TicksAteBuscar : 0;
+    BuscaAlterada = true;
+    return false;
+}
+
+TConsultaFin::Busca TConsultaFin::montaBusca(const TipoConsultaFin &tipo, const QString &texto, bool parcial,
+                                             bool soAtivo)
+{
+    Busca b;
+    if (texto.isEmpty())
+        return b;
+    b.executa = true;
+    const QString t = semBrancosFinais(TiraCaracteresEspeciais(texto)).left(TamanhoMaximoBusca);
+    const bool contem = tipo.sempreContem || (tipo.usaParcial && parcial);
+    b.linha = AplicaModeloBusca(tipo.busca, contem ? QStringLiteral("LIKE") : QStringLiteral(">="));
+    if (tipo.usaSoAtivo && soAtivo)
+        b.linha += soAtivoFin;
+    b.valor = contem ? u'%' + t + u'%' : t;
+    return b;
+}
+
+void TConsultaFin::Timer1Timer()
+{
+    ++ContaTicks;
+    if (ContaTicks > TicksAteBuscar && BuscaAlterada && !m_texto.isEmpty())
+        busca();
+}
+
+void TConsultaFin::busca()
+{
+    const TipoConsultaFin *t = tipoDoRotulo();
+    Dataset &ds = *grade();
+    ds.disableControls();
+    try {
+        ds.close();
+        if (t && t == m_tipo && ds.selectSql().size() > 1) {
+            const Busca b = montaBusca(*t, m_texto, BuscaParcial, SoAtivo);
+            ds.selectSql()[1] = b.linha;
+            m_valorBusca = b.valor;
+        }
+        abre(ds);
+    } catch (...) {
+        // A failing search is reported once, not at every tick.
+        ContaTicks = 0;
+        BuscaAlterada = false;
+        ds.enableControls();
+        throw;
+    }
+    ContaTicks = 0;
+    BuscaAlterada = false;
+    ds.enableControls();
+}
+
+void TConsultaFin::w_BuscaKeyDown(bool paraCima)
+{
+    Dataset &ds = *grade();
+    if (!ds.active() || ds.isEmpty())
+        return;
+    if (paraCima)
+        ds.prior();
+    else
+        ds.next();
+    if (ds.fieldCount() > 1)
+        emit textoBuscaDefinido(ds.field(1).asString());
+}
+
+void TConsultaFin::DBGrid1TitleClick(const QString &campo)
+{
+    const TipoConsultaFin *t = tipoDoRotulo();
+    if (m_tipo && m_tipo->contas)
+        return;
+    Field *f = Query1.findField(campo);
+    Query1.close();
+    if (t && t == m_tipo && t->ordenavel && f && f->kind() == Field::Kind::Data) {
+        for (QString &l : Query1.selectSql())
+            if (l.startsWith(QLatin1String("ORDER BY"))) {
+                l = QStringLiteral("ORDER BY ") + f->fieldName();
+                break;
+            }
+    }
+    abre(Query1);
+}
+
+void TConsultaFin::FormClose()
+{
+    Timer1.stop();
+    // The account type is the caller's for one showing: a later natures lookup opened from
+    // another screen must not inherit it.
+    wTipoContaContabil.clear();
+}
+
+bool TConsultaFin::linhaEmNegrito(int linha)
+{
+    Dataset &ds = *grade();
+    if (!ds.active() || linha < 0 || linha >= ds.rowCount())
+        return false;
+    Field *f = ds.findField(QStringLiteral("LISTAR"));
+    return f && ds.valueAt(linha, *f).toString() == QLatin1String("S");
+}
+
+QVariant TConsultaFin::le(const QString &propriedade)
+{
+    const ResultadoFin *r = resultadoFin(propriedade);
+    if (!r)
+        throw DataError(QStringLiteral("Propriedade desconhecida: %1").arg(propriedade));
+    Dataset &ds = r->query2 ? Query2 : Query1;
+    if (!ds.active())
+        throw DataError(QStringLiteral("Operação não permitida com o conjunto de dados fechado"));
+    QVariant v;
+    if (!ds.isEmpty()) {
+        Field &f = ds.fieldByName(QString::fromLatin1(r->campo));
+        if (!f.isNull())
+            v = r->tipo == TipoResultado::Inteiro ? QVariant(f.asLargeInt()) : QVariant(f.asString());
+    }
+    if (r->fecha)
+        ds.close();
+    return v;
+}
+
+void TConsultaFin::escreve(const QString &propriedade, const QVariant &valor)
+{
+    const ResultadoFin *r = resultadoFin(propriedade);
+    if (!r)
+        throw DataError(QStringLiteral("Propriedade desconhecida: %1").arg(propriedade));
+    if (propriedade == QLatin1String("CID10") && Query1.active() && Query1.findField(QStringLiteral("CID10")))
+        Query1.locate(QStringLiteral("CID10"), valor);
+}
+
+std::optional<QVariantMap> TConsultaFin::descreveLinha(Transaction &tr, const QString &select, const QString &coluna,
+                                                       const QVariant &chave)
+{
+    if (!chave.isValid() || chave.toString().trimmed().isEmpty())
+        return std::nullopt;
+    Query q(tr);
+    q.sql() = QStringList{select, QStringLiteral("WHERE ") + coluna + QStringLiteral(" = :CHAVE")};
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    try {
+        q.open();
+    } catch (const DataError &) {
+        // A typed code that does not convert to the key's type names no row.
+        return std::nullopt;
+    } catch (const DbError &e) {
+        if (e.category() == DbError::Category::Truncation)
+            return std::nullopt;
+        throw;
+    }
+    if (q.eof())
+        return std::nullopt;
+    QVariantMap linha;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        linha.insert(q.field(i).fieldName(), q.field(i).value());
+    q.close();
+    return linha;
+}
+
+std::optional<QVariantMap> TConsultaFin::descreve(const QString &rotulo, const QVariant &chave, const QString &campo)
+{
+    // The row as the list the screens open shows it.
+    const bool modal = metodoDoTipo(rotulo) == QLatin1String("ShowModalParts");
+    const TipoConsultaFin *t = tipo(rotulo, modal ? QStringLiteral("ModalParts") : QString());
+    const ResultadoFin *r = resultadoFin(propriedadeDoTipo(rotulo));
+    if (!t || !r)
+        return std::nullopt;
+    // The key column is one the kind lists (or its own key), never text from outside.
+    QString coluna = QString::fromLatin1(r->campo);
+    if (!campo.isEmpty() && campo.compare(coluna, Qt::CaseInsensitive) != 0) {
+        bool conhecida = false;
+        for (const ColunaConsulta &c : t->colunas)
+            conhecida = conhecida || (campo.compare(c.campo, Qt::CaseInsensitive) == 0 && c.campo != u"GRUPO");
+        if (!conhecida)
+            throw DataError(QStringLiteral("Campo desconhecido na consulta %1: %2").arg(rotulo, campo));
+        coluna = campo;
+    }
+    return descreveLinha(transacao(*t), t->linhas.value(0), coluna, chave);
+}

@@ -1,0 +1,194 @@
+#include "lookups/TConsultaFor.h"
+
+#include "core/FuncoesTexto.h"
+#include "core/FuncoesValidacao.h"
+#include "data/Transaction.h"
+#include "lookups/BuscaIncremental.h"
+
+namespace {
+
+QString agrupa(const QString &s, std::initializer_list<int> tamanhos, const QString &separadores)
+{
+    QString r;
+    int pos = 0;
+    int i = 0;
+    for (int t : tamanhos) {
+        if (i > 0 && pos < s.size())
+            r += separadores.at(i - 1);
+        r += s.mid(pos, t);
+        pos += t;
+        ++i;
+    }
+    if (pos < s.size())
+        r += s.mid(pos);
+    return r;
+}
+
+} // namespace
+
+QString FormataCNPJCPF(const QString &cgc, const QString &cpf)
+{
+    const QString cnpj = cgc.trimmed();
+    const QString pf = cpf.trimmed();
+    const QString a = cnpj.isEmpty() ? QString() : agrupa(cnpj, {2, 3, 3, 4, 2}, QStringLiteral("../-"));
+    const QString b = pf.isEmpty() ? QString() : agrupa(pf, {3, 3, 3, 2}, QStringLiteral("..-"));
+    if (!a.isEmpty() && !b.isEmpty())
+        return a + u'|' + b;
+    return a.isEmpty() ? b : a;
+}
+
+TConsultaFor::TConsultaFor(Transaction &TransZelva, QObject *parent) : QObject(parent), Query1(TransZelva)
+{
+    Timer1.setInterval(IntervaloTimer);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Query1.setReadOnly(true);
+    Query1.setSelectSql(QStringLiteral("SELECT FIRST 25 FORNECEDOR, NOME, FANTASIA, CGC, CPF, TELEFONE, UF, CIDADE \n"
+                                       "FROM Cadastro\n"
+                                       "WHERE NOME >= '0' and (ativo = 'S' or ativo is null)\n"
+                                       "ORDER BY NOME\n"
+                                       "ASC"));
+    Field &cnpjcpf = Query1.addCalculatedField(QStringLiteral("CNPJCPF"), FieldType::String, 35);
+    cnpjcpf.setDisplayLabel(QStringLiteral("CNPJ/CPF"));
+    Query1.onCalcFields.add(this, [](Dataset &d) {
+        d.fieldByName(QStringLiteral("CNPJCPF"))
+            .setValue(FormataCNPJCPF(d.fieldByName(QStringLiteral("CGC")).asString(),
+                                     d.fieldByName(QStringLiteral("CPF")).asString()));
+    });
+}
+
+int TConsultaFor::ShowFornecedor()
+{
+    return exibeModal ? exibeModal() : 0;
+}
+
+std::optional<qlonglong> TConsultaFor::CodigoForNo()
+{
+    if (!Query1.active() || Query1.isEmpty())
+        return std::nullopt;
+    const Field &f = Query1.fieldByName(QStringLiteral("FORNECEDOR"));
+    const std::optional<qlonglong> codigo = f.isNull() ? std::nullopt : std::optional<qlonglong>(f.asLargeInt());
+    Query1.close();
+    return codigo;
+}
+
+void TConsultaFor::FormActivate()
+{
+    emit textoBuscaDefinido(TeclaInicial);
+    m_texto = TeclaInicial;
+    Timer1.start();
+    ContaTicks = 0;
+    BuscaAlterada = false;
+    // The first time the first list; afterwards the last search, with the values it bound.
+    if (!Query1.active())
+        Query1.open();
+    emit listaMudou();
+}
+
+void TConsultaFor::w_BuscaChange(const QString &texto)
+{
+    m_texto = texto;
+    ContaTicks = 0;
+    BuscaAlterada = true;
+}
+
+bool TConsultaFor::w_BuscaKeyPress(QChar tecla)
+{
+    if (tecla == QChar(27))
+        return true;
+    ContaTicks = 0;
+    BuscaAlterada = true;
+    return false;
+}
+
+void TConsultaFor::monta(bool tiraSeparadores)
+{
+    QStringList l;
+    l << QStringLiteral("SELECT FIRST 25 FORNECEDOR, NOME, FANTASIA, CGC, CPF, TELEFONE, UF, CIDADE")
+      << QStringLiteral("FROM Cadastro");
+    const QString aparado = m_texto.trimmed();
+    QString valor;
+    const QString parametro = QStringLiteral("CAST(:BUSCA AS VARCHAR(%1))").arg(TamanhoMaximoBusca);
+    if (SoNumeros(QStringView(aparado).left(2)) && aparado.size() >= 2) {
+        valor = aparado;
+        if (tiraSeparadores)
+            for (QChar ch : {u'.', u'/', u'-'})
+                valor = TiraCaractere(valor, ch);
+        l << QStringLiteral("WHERE ((CGC LIKE '%' || %1 || '%') OR (CPF LIKE '%' || %1 || '%'))").arg(parametro);
+    } else {
+        valor = m_texto;
+        while (!valor.isEmpty() && valor.back().isSpace())
+            valor.chop(1);
+        l << (m_aba == Fantasia ? QStringLiteral("WHERE FANTASIA LIKE '%' || %1 || '%'").arg(parametro)
+                                : QStringLiteral("WHERE NOME LIKE '%' || %1 || '%'").arg(parametro));
+    }
+    if (SomenteAtivos)
+        l << QStringLiteral("AND ((ATIVO='S') OR (ATIVO IS NULL))");
+    if (w_filtro == u"Cliente" || w_filtro == u"Fornecedor")
+        l << QStringLiteral("AND ((tipo=:TIPO) or (tipo='Ambos'))");
+    l << (m_aba == Fantasia ? QStringLiteral("ORDER BY FANTASIA") : QStringLiteral("ORDER BY NOME"));
+    Query1.close();
+    Query1.selectSql() = l;
+    Query1.setParam(QStringLiteral("BUSCA"), valor.left(TamanhoMaximoBusca));
+    if (w_filtro == u"Cliente" || w_filtro == u"Fornecedor")
+        Query1.setParam(QStringLiteral("TIPO"), w_filtro);
+    Query1.open();
+    emit listaMudou();
+}
+
+void TConsultaFor::Timer1Timer()
+{
+    ++ContaTicks;
+    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+        return;
+    Query1.disableControls();
+    try {
+        monta(true);
+    } catch (...) {
+        ContaTicks = 0;
+        BuscaAlterada = false;
+        Query1.enableControls();
+        throw;
+    }
+    Query1.enableControls();
+    ContaTicks = 0;
+    BuscaAlterada = false;
+}
+
+void TConsultaFor::w_BuscaKeyDown(bool paraCima)
+{
+    if (!Query1.active() || Query1.isEmpty())
+        return;
+    if (paraCima)
+        Query1.prior();
+    else
+        Query1.next();
+    const QString nome = Query1.fieldByName(QStringLiteral("NOME")).asString();
+    emit textoBuscaDefinido(nome);
+    w_BuscaChange(nome);
+}
+
+void TConsultaFor::SomenteAtivosClick(bool marcado)
+{
+    SomenteAtivos = marcado;
+    ContaTicks = 0;
+    BuscaAlterada = true;
+}
+
+void TConsultaFor::w_filtroClick(const QString &item)
+{
+    w_filtro = item;
+    ContaTicks = 0;
+    BuscaAlterada = true;
+}
+
+void TConsultaFor::PageControl1Change(int aba)
+{
+    m_aba = aba;
+    // The list follows the tab at once, with the text as typed.
+    monta(false);
+}
+
+void TConsultaFor::FormClose()
+{
+    Timer1.stop();
+}

@@ -1,0 +1,134 @@
+#include "lookups/TConsultaMatMedCC.h"
+
+#include "data/Transaction.h"
+#include "lookups/BuscaIncremental.h"
+
+TConsultaMatMedCC::TConsultaMatMedCC(Transaction &TransZelva, QObject *parent)
+    : QObject(parent), Query1(TransZelva), Query2(TransZelva), Saldos(TransZelva)
+{
+    Timer1.setInterval(IntervaloTimer);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Query1.setReadOnly(true);
+    Query2.setReadOnly(true);
+    Query1.setSelectSql(QStringLiteral("SELECT FIRST 15 NUMERO, A_NOME\nFROM PRODUTOS\n"
+                                       "WHERE A_NOME >= 'A' AND ATIVO <> 'N'\nORDER BY A_NOME\nASC"));
+    Query2.setSelectSql(QStringLiteral("SELECT CCUSTO, A_NOME\nFROM CCUSTO\n"
+                                       "WHERE A_NOME >= 'A' AND ( MOVIMENTAESTOQUE = 'S' OR MOVIMENTAESTOQUE IS NULL )\n"
+                                       "ORDER BY A_NOME\nASC"));
+    Saldos.setSql(QStringLiteral("select SALDO from PRODUTOCENTRODECUSTO( :PRODUTO, :CCUSTO )"));
+    Query2.open();
+    m_titulos << QStringLiteral("Descrição do Produto") << QStringLiteral("Codigo");
+    for (Query2.first(); !Query2.eof(); Query2.next()) {
+        m_ccustos << Query2.field(0).asLargeInt();
+        m_titulos << Query2.field(1).asString().trimmed();
+    }
+    Query1.open();
+    preencheGrade();
+}
+
+int TConsultaMatMedCC::ShowModal()
+{
+    return exibeModal ? exibeModal() : 0;
+}
+
+void TConsultaMatMedCC::preencheGrade()
+{
+    m_grid.clear();
+    m_grid << m_titulos;
+    for (Query1.first(); !Query1.eof(); Query1.next()) {
+        const qlonglong produto = Query1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        QStringList linha{Query1.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), QString::number(produto)};
+        for (qlonglong cc : m_ccustos) {
+            Saldos.setParam(QStringLiteral("PRODUTO"), produto);
+            Saldos.setParam(QStringLiteral("CCUSTO"), cc);
+            Saldos.open();
+            linha << (Saldos.eof() || Saldos.field(0).isNull() ? QString() : Saldos.field(0).asString());
+            Saldos.close();
+        }
+        m_grid << linha;
+    }
+    Query1.first();
+    linhaSelecionada = 1;
+    emit gradeMudou();
+}
+
+std::optional<qlonglong> TConsultaMatMedCC::Numero() const
+{
+    if (linhaSelecionada < 1 || linhaSelecionada >= m_grid.size())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = m_grid.at(linhaSelecionada).value(1).toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(n) : std::nullopt;
+}
+
+void TConsultaMatMedCC::FormActivate()
+{
+    Timer1.start();
+    ContaTicks = 0;
+    BuscaAlterada = false;
+    if (!TeclaInicial.isEmpty()) {
+        emit textoBuscaDefinido(TeclaInicial);
+        w_BuscaChange(TeclaInicial);
+    } else {
+        emit textoBuscaDefinido(QString());
+        m_texto.clear();
+    }
+}
+
+void TConsultaMatMedCC::w_BuscaChange(const QString &texto)
+{
+    m_texto = texto;
+    ContaTicks = 0;
+    BuscaAlterada = true;
+}
+
+bool TConsultaMatMedCC::w_BuscaKeyPress(QChar tecla)
+{
+    if (tecla == QChar(27))
+        return true;
+    ContaTicks = 0;
+    BuscaAlterada = true;
+    return false;
+}
+
+void TConsultaMatMedCC::Timer1Timer()
+{
+    ++ContaTicks;
+    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+        return;
+    QString t = m_texto;
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    try {
+        Query1.close();
+        Query1.selectSql()[2] = QStringLiteral("WHERE A_NOME >= upper(CAST(:BUSCA AS VARCHAR(%1))) AND ATIVO <> 'N'")
+                                    .arg(TamanhoMaximoBusca);
+        Query1.setParam(QStringLiteral("BUSCA"), t.left(TamanhoMaximoBusca));
+        Query1.open();
+        preencheGrade();
+    } catch (...) {
+        ContaTicks = 0;
+        BuscaAlterada = false;
+        throw;
+    }
+    ContaTicks = 0;
+    BuscaAlterada = false;
+}
+
+void TConsultaMatMedCC::w_BuscaKeyDown(bool paraCima)
+{
+    if (!Query1.active() || Query1.isEmpty())
+        return;
+    if (paraCima)
+        Query1.prior();
+    else
+        Query1.next();
+    const QString nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString();
+    emit textoBuscaDefinido(nome);
+    w_BuscaChange(nome);
+}
+
+void TConsultaMatMedCC::FormClose()
+{
+    Timer1.stop();
+}

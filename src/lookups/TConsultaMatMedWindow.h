@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/LookupProvider.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+
+class DBGrid;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class TConsultaMatMed;
+class TConsultaMatMedRazao;
+
+// The window of the product lookup "Consulta a Produtos": the search bar, the three tabs
+// (products by name with the lots grid below, by substance, the drug dictionary with its
+// leaflet), OK / Cancela and the ledger print for a period. It shows what TConsultaMatMed
+// exposes and hands it every event.
+class TConsultaMatMedWindow : public QDialog {
+    Q_OBJECT
+public:
+    TConsultaMatMedWindow(std::unique_ptr<TConsultaMatMed> consulta, QWidget *parent);
+    ~TConsultaMatMedWindow() override;
+
+    TConsultaMatMed &consulta() const { return *m_consulta; }
+
+    // The run's dialog, created on first use over the running program's databases.
+    static TConsultaMatMedWindow &instancia(QWidget *dono);
+    static void descarta();
+    // The product chosen (its number, or the request's key field); the caption of the
+    // calling screen tells the list which restrictions apply.
+    static std::optional<QVariant> escolhe(QWidget *parent, const LookupRequest &pedido);
+    static std::optional<QVariantMap> descreve(const LookupRequest &pedido, const QVariant &chave);
+
+    QLineEdit *w_Busca = nullptr;
+    QCheckBox *CB_Ativo = nullptr;
+    QCheckBox *w_BuscaParcial = nullptr;
+    QLabel *w_TextoBusca = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    DBGrid *DBGrid1 = nullptr;
+    DBGrid *GridProdutos = nullptr;
+    DBGrid *DBGrid2 = nullptr;
+    DBGrid *DBGrid3 = nullptr;
+    QTextEdit *BULA = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QDateEdit *w_Data1 = nullptr;
+    QDateEdit *w_Data2 = nullptr;
+    QPushButton *w_Print = nullptr;
+
+    void done(int resultado) override;
+    void reject() override { done(2); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private:
+    void monta();
+    void mostraEstado();
+    void imprime();
+
+    std::unique_ptr<TConsultaMatMed> m_consulta;
+    std::unique_ptr<TConsultaMatMedRazao> m_razao;
+};

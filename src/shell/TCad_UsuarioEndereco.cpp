@@ -1,0 +1,154 @@
+#include "shell/TCad_Usuario.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
+#include "core/FuncoesValidacao.h"
+#include "core/HttpCliente.h"
+#include "core/ServicosExternos.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// The address from the postal code (the postal-code database first, then the outside web
+// service), and the small shell actions around the address, the e-mail and the photograph.
+
+namespace {
+
+bool vazio(const Field &f)
+{
+    return f.asString().trimmed().isEmpty();
+}
+
+// A JSON string literal, quotes and escapes included.
+QString textoJson(const QString &valor)
+{
+    const QByteArray lista = QJsonDocument(QJsonArray{valor}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(lista.mid(1, lista.size() - 2));
+}
+
+} // namespace
+
+bool TCad_Usuario::enderecoDaBase(const QString &cep, bool novo)
+{
+    Database *banco = m_ctx.sgbd ? m_ctx.sgbd->CEP() : nullptr;
+    if (!banco)
+        return false;
+    Transaction tr(*banco);
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT * FROM BUSCAENDERECOPORCEP(:CEP)"));
+    q.setParam(QStringLiteral("CEP"), cep);
+    q.open();
+    if (q.eof())
+        return false;
+    const auto achado = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
+    Field &uf = Usuario.fieldByName(QStringLiteral("UF"));
+    Field &cidade = Usuario.fieldByName(QStringLiteral("CIDADE"));
+    Field &bairro = Usuario.fieldByName(QStringLiteral("BAIRRO"));
+    Field &endereco = Usuario.fieldByName(QStringLiteral("ENDERECO"));
+    if (novo || vazio(uf))
+        uf.setValue(achado("UF"));
+    if (novo || vazio(cidade))
+        cidade.setValue(achado("CIDADE").left(20));
+    if (vazio(bairro))
+        bairro.setValue(achado("BAIRRO").left(20));
+    if (vazio(endereco))
+        endereco.setValue(achado("ENDERECO").left(50));
+    return true;
+}
+
+// The service answers JSON wrapped in the callback named in the request; the members are read
+// by name, so the order of the answer and escaped characters in it do not matter.
+void TCad_Usuario::enderecoDaInternet(const QString &cep)
+{
+    HttpCliente http;
+    const HttpCliente::Resposta r =
+        http.get(EnderecoServicoCEP + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"));
+    if (!r.ok())
+        throw DataError(QStringLiteral("Serviço de C.E.P. não respondeu: ")
+                        + (r.erro.isEmpty() ? QStringLiteral("HTTP %1").arg(r.status) : r.erro));
+    const qsizetype inicio = r.corpo.indexOf('{');
+    const qsizetype fim = r.corpo.lastIndexOf('}');
+    const QJsonObject resposta = inicio >= 0 && fim > inicio
+                                     ? QJsonDocument::fromJson(r.corpo.mid(inicio, fim - inicio + 1)).object()
+                                     : QJsonObject();
+    if (!resposta.contains(QStringLiteral("uf"))) {
+        Prompter::current().warning(
+            QStringLiteral("CEP Inexistente.\nNão foi encontrado cep na nossa base, nem na internet"));
+        throw SilentAbort();
+    }
+    const auto membro = [&resposta](const char *nome, int tamanho) {
+        return resposta.value(QLatin1String(nome)).toString().left(tamanho);
+    };
+    const QString uf = membro("uf", 2);
+    if (uf.isEmpty())
+        return;
+    const auto limpo = [](const QString &s, int tamanho) { return TiraCaracteresEspeciais(s).toUpper().left(tamanho); };
+    Usuario.fieldByName(QStringLiteral("UF")).setValue(uf);
+    Usuario.fieldByName(QStringLiteral("CIDADE")).setValue(limpo(membro("localidade", 20), 20));
+    Usuario.fieldByName(QStringLiteral("BAIRRO")).setValue(limpo(membro("bairro", 20), 20));
+    Usuario.fieldByName(QStringLiteral("ENDERECO")).setValue(limpo(membro("logradouro", 40), 50));
+}
+
+void TCad_Usuario::CEPValidate(Field &f)
+{
+    const QString cep = f.asString().trimmed();
+    if (cep.isEmpty())
+        return;
+    if (!enderecoDaBase(cep, Usuario.state() == Dataset::State::Insert))
+        enderecoDaInternet(cep);
+    if (!ValidaCEP(cep, Usuario.fieldByName(QStringLiteral("UF")).asString()))
+        Prompter::current().warning(QStringLiteral("C.E.P. não Compativel com UF"));
+}
+
+void TCad_Usuario::MapaClick()
+{
+    const auto campo = [this](const char *nome) { return Usuario.fieldByName(QLatin1String(nome)).asString(); };
+    AbreMapaEndereco(campo("ENDERECO"), campo("CIDADE"), campo("UF"));
+}
+
+void TCad_Usuario::AjudaClick()
+{
+    AbreEnderecoNoSistema(m_ctx.EnderecoAjuda + QStringLiteral("47"));
+}
+
+void TCad_Usuario::EnviarEmailClick()
+{
+    const QString email = Usuario.active() ? Usuario.fieldByName(QStringLiteral("EMAIL")).asString().trimmed() : QString();
+    if (!email.isEmpty())
+        AbreEnderecoNoSistema(QStringLiteral("mailto:") + email);
+}
+
+void TCad_Usuario::PesquisarCEPClick()
+{
+    AbreEnderecoNoSistema(QStringLiteral("https://buscacepinter.correios.com.br/app/endereco/index.php"));
+}
+
+void TCad_Usuario::CarregaFoto(const QString &arquivo)
+{
+    if (arquivo.isEmpty() || codigoAtual() == 0 && !Usuario.isEditing())
+        return;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DataError(QStringLiteral("Não foi possível ler o arquivo ") + arquivo);
+    if (!Usuario.isEditing())
+        Usuario.edit();
+    Usuario.fieldByName(QStringLiteral("FOTO")).setValue(f.readAll());
+}
+
+QString TCad_Usuario::UsuarioJson() const
+{
+    const auto campo = [this](const char *nome) {
+        return textoJson(Usuario.active() ? Usuario.fieldByName(QLatin1String(nome)).asString() : QString());
+    };
+    return QStringLiteral("{\n    \"store_id\": ") + campo("DEPTO") + QStringLiteral(",\n    \"employee_id\": ")
+           + campo("CODIGO") + QStringLiteral(",\n    \"name\": ") + campo("A_NOME")
+           + QStringLiteral(",\n    \"email\": ") + campo("EMAIL") + QStringLiteral("\n}");
+}

@@ -1,0 +1,37 @@
+#include "shell/TListaAcesso2.h"
+
+#include "report/PrintContext.h"
+
+TListaAcesso2::TListaAcesso2(Transaction &tr, TDados *dados)
+    : ListaUsuarios(tr, QStringLiteral("Listagem de Usuários com Acesso a Tela"), QStringLiteral("ListaAcesso2"), dados)
+{
+    Dados.setSelectSql(
+        QStringLiteral("SELECT A.ACESSO, A.OPERADOR, A.INCLUIR, A.ALTERAR, A.EXCLUIR, U.A_NOME AS NOMEUSUARIO\n"
+                       "FROM ACESSOSC A\n"
+                       "INNER JOIN USUARIOS U ON (U.CODIGO = A.OPERADOR)\n"
+                       "WHERE A.PROGRAMA = :PROGRAMA\n"
+                       "ORDER BY U.A_NOME"));
+    ReportBand &tela = titleBand().child(7);
+    tela.label(QStringLiteral("Tela:"), {0, 1, 12, 5}).bold();
+    tela.expression([this](const PrintContext &) { return m_programa; }, {13, 1, 150, 5})
+        .bold()
+        .named(QStringLiteral("Tela"));
+
+    ReportBand &titulos = columnHeader();
+    titulos.label(QStringLiteral("Nome da Usuário"), {0, 1, 120, 4}).bold();
+    titulos.label(QStringLiteral("Incluir"), {132, 1, 18, 4}).bold();
+    titulos.label(QStringLiteral("Alterar"), {151, 1, 18, 4}).bold();
+    titulos.label(QStringLiteral("Excluir"), {170, 1, 18, 4}).bold();
+    ReportBand &linha = detail().band();
+    linha.field(QStringLiteral("NOMEUSUARIO"), {0, 0, 120, 4});
+    linha.field(QStringLiteral("INCLUIR"), {132, 0, 18, 4});
+    linha.field(QStringLiteral("ALTERAR"), {151, 0, 18, 4});
+    linha.field(QStringLiteral("EXCLUIR"), {170, 0, 18, 4});
+}
+
+void TListaAcesso2::setPrograma(const QString &programa)
+{
+    Dados.close();
+    m_programa = programa;
+    Dados.setParam(QStringLiteral("PROGRAMA"), programa);
+}

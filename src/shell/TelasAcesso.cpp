@@ -1,0 +1,10 @@
+#include "shell/TelasAcesso.h"
+
+#include "shell/MenuPrincipal.h"
+#include "shell/TControleAcessoWindow.h"
+
+void RegistraTelasAcesso()
+{
+    MenuPrincipal::registraTela(QStringLiteral("TControleAcesso"),
+                                {[](QWidget *dono) { return new TControleAcessoWindow(dono); }, {}, {}});
+}

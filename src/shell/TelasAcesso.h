@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the rights editor with the main menu.
+void RegistraTelasAcesso();

@@ -1,0 +1,13 @@
+#include "shell/TelasEmpresa.h"
+
+#include "shell/MenuPrincipal.h"
+#include "shell/TEmpresaWindow.h"
+
+void RegistraTelasEmpresa()
+{
+    MenuPrincipal::registraTela(QStringLiteral("TEmpresa"), {
+        [](QWidget *dono) { return new TEmpresaWindow(dono); },
+        {},
+        {},
+    });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the users register with the main menu.
+void RegistraTelasUsuarios();

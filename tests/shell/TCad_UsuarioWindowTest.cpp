@@ -1,0 +1,152 @@
+// The users register window offscreen: it opens from the menu's registration, the password box
+// follows the record's state and the meter follows what is typed.
+
+#include "CadastroUsuarioTeste.h"
+
+#include "shell/TCad_UsuarioWindow.h"
+#include "shell/TFiltroTelaLogWindow.h"
+#include "ui/BarraCadastro.h"
+#include "ui/FieldBinder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+void digita(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+TEST(TCad_UsuarioWindow, PasswordBoxAndMeterFollowTheRecord)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
+    EXPECT_FALSE(w.caixaSenha()->isEnabled());
+    EXPECT_EQ(w.caixaSenha()->text().size(), 10) << "a filler that is never stored";
+    w.barra()->acao(AcoesCadastro::Incluir)->trigger();
+    EXPECT_EQ(w.barra()->Estado()->text(), "Incluindo...");
+    EXPECT_TRUE(w.caixaSenha()->isEnabled());
+    EXPECT_TRUE(w.caixaSenha()->text().isEmpty());
+    const struct {
+        const char *texto;
+        const char *rotulo;
+    } casos[] = {{"Abcdef1", "Média 65%"}, {"Abcdefg1", "Boa 75%"}, {"abcdef1", "Regular 40%"}};
+    for (const auto &caso : casos) {
+        w.caixaSenha()->clear();
+        digita(w.caixaSenha(), QString::fromUtf8(caso.texto));
+        EXPECT_EQ(w.logica().senha(), QString::fromUtf8(caso.texto));
+        EXPECT_EQ(w.forcaSenha()->text(), QString::fromUtf8(caso.rotulo));
+    }
+    EXPECT_FALSE(w.botao("Cadastrar Digital")->isEnabled()) << "only while browsing";
+    c.prompter.answers = {Prompter::mrYes};
+    w.barra()->acao(AcoesCadastro::Cancelar)->trigger();
+    EXPECT_TRUE(w.botao("Cadastrar Digital")->isEnabled());
+    EXPECT_EQ(w.logica().codigoAtual(), 1);
+}
+
+TEST(TCad_UsuarioWindow, TabsOpenTheirLists)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Parametros));
+    EXPECT_TRUE(w.logica().Parametros.active());
+    w.botao("Recuperar Parametros")->click();
+    EXPECT_EQ(w.logica().Parametros.recordCount(), 21);
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Listagem));
+    EXPECT_FALSE(w.logica().Parametros.active());
+    EXPECT_TRUE(w.logica().Erros.active());
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::OutrosDados));
+    EXPECT_TRUE(w.logica().LogUsuario.active());
+    EXPECT_TRUE(c.prompter.texts().contains("Parametros do Usuário Gerados com sucesso!"));
+}
+
+// The listing tab's log button opens the log filter for the user shown on the "Cadastro" tab.
+TEST(TCad_UsuarioWindow, LogListButtonOpensTheFilterForTheShownUser)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Listagem));
+    ASSERT_NE(w.botao("Lista de Aniversariantes"), nullptr);
+    ASSERT_NE(w.botao("Lista por Departamentos"), nullptr);
+    int codigo = -1;
+    QTimer::singleShot(0, [&codigo] {
+        if (auto *filtro = qobject_cast<TFiltroTelaLogWindow *>(QApplication::activeModalWidget())) {
+            codigo = filtro->logica().codUsuario;
+            filtro->reject();
+        }
+    });
+    w.botao("Lista de Log")->click();
+    EXPECT_EQ(codigo, w.logica().codigoAtual());
+}
+
+} // namespace
+
+namespace {
+
+void duploClique(QWidget *w)
+{
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(TCad_UsuarioWindow, DoubleClicksOnTheTopBarAndOnThePhotograph)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    duploClique(w.findChild<QLabel *>("BarraTopo"));
+    ASSERT_EQ(c.prompter.shown.size(), 1u);
+    EXPECT_TRUE(c.prompter.shown[0].text.contains("\"employee_id\": \"1\""));
+
+    const QString arquivo = QDir(c.dbs.folder()).filePath("foto.bmp");
+    QImage imagem(8, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(arquivo, "BMP"));
+    c.prompter.files = {arquivo};
+    duploClique(w.findChild<QLabel *>("Foto"));
+    EXPECT_EQ(w.logica().Usuario.state(), Dataset::State::Edit);
+    EXPECT_FALSE(w.findChild<QLabel *>("Foto")->pixmap().isNull()) << "the photograph is shown";
+    w.barra()->acao(AcoesCadastro::Salvar)->trigger();
+    EXPECT_EQ(c.fatura("SELECT OCTET_LENGTH(FOTO) FROM USUARIOS WHERE CODIGO = 1").toInt(), QFileInfo(arquivo).size());
+}
+
+TEST(TCad_UsuarioWindow, LetterInTheProfessionalBoxOpensItsLookup)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    QString tipo;
+    w.logica().escolhe = [&tipo](const QString &t) -> std::optional<QVariant> {
+        tipo = t;
+        return 1;
+    };
+    QLineEdit *medico = nullptr;
+    for (QLineEdit *e : w.findChildren<QLineEdit *>())
+        if (FieldBinder::boundField(e) && FieldBinder::boundField(e)->fieldName() == "MEDICO")
+            medico = e;
+    ASSERT_NE(medico, nullptr);
+    digita(medico, "c");
+    EXPECT_EQ(tipo, "Medicos");
+    EXPECT_EQ(w.logica().Usuario.state(), Dataset::State::Edit);
+    EXPECT_EQ(w.logica().Usuario.fieldByName("MEDICO").asInteger(), 1);
+}
+
+} // namespace
