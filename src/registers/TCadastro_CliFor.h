@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -187,5 +188,7 @@ private:
     std::unique_ptr<Transaction> m_trFin;
     std::unique_ptr<Transaction> m_trContabil;
     qint64 m_chaveReservada = 0;
-    bool m_preenchendoReceita = false;
+    // Set while the program itself writes the postal code (tax-number fill) or an account it
+    // has just read or made: their field look-ups are not run again.
+    bool m_escritaDoPrograma = false;
 };

@@ -207,7 +207,7 @@ void TCadastro_CliFor::preencheDaReceita(const QByteArray &resposta, bool novo)
             return;
         f.setValue(v.isEmpty() ? QVariant() : QVariant(v));
     };
-    m_preenchendoReceita = true;
+    m_escritaDoPrograma = true;
     try {
         if (novo)
             poe("NOME", valor("nome").left(56), true);
@@ -223,10 +223,10 @@ void TCadastro_CliFor::preencheDaReceita(const QByteArray &resposta, bool novo)
         poe("EMAIL", valor("email").left(100), false);
         campo("TIPOPESSOA").setAsString(QStringLiteral("J"));
     } catch (...) {
-        m_preenchendoReceita = false;
+        m_escritaDoPrograma = false;
         throw;
     }
-    m_preenchendoReceita = false;
+    m_escritaDoPrograma = false;
 }
 
 bool TCadastro_CliFor::w_CNPJExit(const QString &cnpj)
@@ -339,7 +339,7 @@ void TCadastro_CliFor::Label11DblClick()
 
 void TCadastro_CliFor::FornecCEPValidate(Field &f)
 {
-    if (m_preenchendoReceita)
+    if (m_escritaDoPrograma)
         return;
     const QString cep = f.asString().trimmed();
     if (cep.isEmpty())

@@ -90,14 +90,14 @@ void TCadastro_CliFor::criaConta(ContaAlvo alvo, const QString &paiInformado)
     Prompter &p = Prompter::current();
     const QString pai = paiInformado;
     {
-        m_preenchendoReceita = true;
+        m_escritaDoPrograma = true;
         try {
             coluna.setValue(pai.isEmpty() ? QVariant() : QVariant(pai));
         } catch (...) {
-            m_preenchendoReceita = false;
+            m_escritaDoPrograma = false;
             throw;
         }
-        m_preenchendoReceita = false;
+        m_escritaDoPrograma = false;
     }
     const QString P = pai;
     Transaction *tr = transContabil();
@@ -170,14 +170,14 @@ void TCadastro_CliFor::criaConta(ContaAlvo alvo, const QString &paiInformado)
         p.error(QStringLiteral("Erro ao tentar cadastrar no plano de contas contábil."));
         return;
     }
-    m_preenchendoReceita = true;
+    m_escritaDoPrograma = true;
     try {
         coluna.setValue(candidata);
     } catch (...) {
-        m_preenchendoReceita = false;
+        m_escritaDoPrograma = false;
         throw;
     }
-    m_preenchendoReceita = false;
+    m_escritaDoPrograma = false;
     emit mudou();
 }
 

@@ -285,7 +285,7 @@ void TCadastro_CliFor::FornecCONTABILXValidate(Field &f)
 {
     const QString conta = f.asString().trimmed();
     // The account creation writes a parent it has just read and a child it has just made.
-    if (conta.isEmpty() || m_preenchendoReceita)
+    if (conta.isEmpty() || m_escritaDoPrograma)
         return;
     Transaction *tr = transContabil();
     if (!tr)
