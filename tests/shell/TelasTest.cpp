@@ -7,6 +7,7 @@
 
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
+#include "receiving/TelasEntrada.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
@@ -49,6 +50,7 @@ struct Programa : AmbientePrincipal {
     explicit Programa(int usuario)
     {
         RegistraTelasProdutos();
+        RegistraTelasEntrada();
         RegistraTelasEmpresa();
         RegistraTelasAcesso();
         RegistraTelasUsuarios();
