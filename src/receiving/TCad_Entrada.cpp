@@ -127,6 +127,13 @@ void TCad_Entrada::montaEntra2()
     Entra2.setTable(QStringLiteral("ENTRA2"), QStringLiteral("SEQUENCIA"));
     Entra2.setCommitAfterPost(true);
     Entra2.setMaster(&Entra1);
+    static const std::pair<const char *, const char *> rotulos[] = {
+        {"SEQUENCIA", "Rastreamento"}, {"NUMERO", "Código"}, {"A_NOME", "Produto"}, {"QUANTIDADE", "Quant."},
+        {"FATOR", "Fator"},            {"UNITARIO", "Unitário"}, {"LOTE", "Lote"}, {"VALIDADE", "Validade"},
+    };
+    for (const auto &[campo, rotulo] : rotulos)
+        Entra2.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
+    Entra2.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Entra2.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
 }
 

@@ -8,6 +8,7 @@
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/EscolhaSimples.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 
@@ -61,6 +62,11 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
         const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QStringLiteral("FORNECEDOR");
         return LookupProvider::current().choose(this, LookupRequest{tipo, {}, {}, {}, chave});
     };
+    // The supplier box names its list by kind; where the generic lookup is not installed the
+    // simple chooser reads it from the partners' table.
+    EscolhaSimples::registraTipo(QStringLiteral("Fornecedor"),
+                                 {QStringLiteral("zelva"), QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"),
+                                  {QStringLiteral("NOME")}});
     m_binder = new FieldBinder(m_logica->Entra1, this);
     m_binder->setAutoEdit(false);
 
