@@ -24,10 +24,11 @@ QString iniEntrada(const QString &chave)
 
 TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
     : QObject(parent), Entra1(trZelva, this), Entra2(trZelva, this), m_guardas(instalaGuardas()), Acoes(Entra1, this),
-      m_trZelva(trZelva)
+      Entradas(trZelva, this), m_trZelva(trZelva)
 {
     montaEntra1();
     montaEntra2();
+    montaEntradas();
     if (ContextoSistema::existe())
         NumEstoque = ContextoSistema::atual().EstoqueAtual.trimmed();
 
@@ -64,6 +65,7 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
 
 TCad_Entrada::~TCad_Entrada()
 {
+    Entradas.close();
     Entra2.close();
     Entra1.close();
 }

@@ -105,6 +105,8 @@ public:
     void w_DataExit();
     void w_DataDblClick();
     void w_DataNFDblClick();
+    // Entering the lines grid while the header is being typed saves the header first.
+    void GridProdutosEnter();
     // Lookups the logic opens when a required code is empty on save: the chosen key, or
     // nothing. Supplied by the window ("Fornecedor", "CCUSTO").
     std::function<std::optional<QVariant>(const QString &tipo)> escolhe;
@@ -146,6 +148,11 @@ public:
     // The browsing text of an entry type (empty for "K" and unknown codes).
     QString TextoTipoEntrada(const QString &codigo) const;
     void BotaoAuditoriaClick();
+    // The entries of the running stock received between EntradasInicio and EntradasFim,
+    // newest first (page "Entradas").
+    Dataset Entradas;
+    // A side page was chosen: "Entradas" opens its list, any other page closes it.
+    void PageControl1Change(const QString &pagina);
 
 signals:
     // The window puts the focus on the control of this field ("PEDIDO", "CLIFOR").
@@ -156,6 +163,7 @@ signals:
 private:
     void montaEntra1();
     void montaEntra2();
+    void montaEntradas();
     int instalaGuardas();
 
     // Header rules (TCad_EntradaDocumento.cpp).

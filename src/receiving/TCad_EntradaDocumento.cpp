@@ -360,6 +360,12 @@ void TCad_Entrada::ActGravarExecute()
         abreUltimo();
 }
 
+void TCad_Entrada::GridProdutosEnter()
+{
+    if (Entra1.isEditing())
+        ActGravarExecute();
+}
+
 void TCad_Entrada::ActCancelarExecute()
 {
     if (Entra2.active() && Entra2.isEditing()) {

@@ -56,3 +56,32 @@ void TCad_Entrada::BotaoAuditoriaClick()
     MostraAuditoria(t("CODIGO"), t("A_CODIGO1"), t("DATAUSER1"), t("DATAUSER2"), t("IP"), t("VERSAO"), t("IP1"),
                     t("VERSAO1"));
 }
+
+void TCad_Entrada::montaEntradas()
+{
+    Entradas.setObjectName(QStringLiteral("Entradas"));
+    Entradas.setSelectSql(QStringLiteral(
+        "SELECT E.NUMERO, E.NUMERONF, E.DATA, E.TIPOENTRADA, E.CLIFOR, C.NOME, E.TOTAL, E.TRAVA FROM ENTRA1 E "
+        "LEFT JOIN CADASTRO C ON (C.FORNECEDOR = E.CLIFOR)\n"
+        "WHERE E.STOK = :STOK AND E.DATA >= :INICIO AND E.DATA < :FIM\nORDER BY E.NUMERO DESC"));
+    Entradas.setReadOnly(true);
+    static const std::pair<const char *, const char *> rotulos[] = {
+        {"NUMERO", "Entrada"}, {"NUMERONF", "Nota Fiscal"}, {"DATA", "Dt Recebimento"}, {"TIPOENTRADA", "Tipo"},
+        {"CLIFOR", "Fornecedor"}, {"NOME", "Nome"},         {"TOTAL", "Total"},           {"TRAVA", "Travada"},
+    };
+    for (const auto &[campo, rotulo] : rotulos)
+        Entradas.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
+    Entradas.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entradas.fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("#,##0.00"));
+}
+
+void TCad_Entrada::PageControl1Change(const QString &pagina)
+{
+    Entradas.close();
+    if (pagina != u"Entradas")
+        return;
+    Entradas.setParam(QStringLiteral("STOK"), NumEstoque);
+    Entradas.setParam(QStringLiteral("INICIO"), EntradasInicio);
+    Entradas.setParam(QStringLiteral("FIM"), EntradasFim.addDays(1));
+    Entradas.open();
+}

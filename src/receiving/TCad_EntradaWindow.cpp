@@ -68,7 +68,6 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
                                  {QStringLiteral("zelva"), QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"),
                                   {QStringLiteral("NOME")}});
     m_binder = new FieldBinder(m_logica->Entra1, this);
-    m_binder->setAutoEdit(false);
 
     auto *cabecalho = new QGroupBox(this);
     cabecalho->setObjectName(QStringLiteral("PanelCabecalho"));
@@ -226,7 +225,13 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
 
     m_estoque = new QLabel(cabecalho);
     m_estoque->setObjectName(QStringLiteral("w_Estoque"));
-    g->addWidget(m_estoque, linha, 0, 1, 8);
+    g->addWidget(m_estoque, linha, 0, 1, 2);
+    auto *observacao = new QPlainTextEdit(cabecalho);
+    observacao->setObjectName(QStringLiteral("w_Observacao"));
+    observacao->setMaximumHeight(48);
+    m_binder->bind(observacao, QStringLiteral("OBSERVACAO"));
+    rotulo(QStringLiteral("Observação"), linha, 2);
+    g->addWidget(observacao, linha, 3, 1, 5);
 
     m_paginas = new QTabWidget(this);
     m_paginas->setObjectName(QStringLiteral("PageControl1"));
@@ -243,8 +248,42 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
                           QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
     m_linhas->setReadOnly(true);
     internas->addTab(m_linhas, QStringLiteral("Produtos"));
+    m_linhas->installEventFilter(this);
     dg->addWidget(internas, 1);
     m_paginas->addTab(dadosGerais, QStringLiteral("Dados Gerais"));
+
+    auto *paginaEntradas = new QWidget(m_paginas);
+    auto *pe = new QVBoxLayout(paginaEntradas);
+    auto *filtro = new QHBoxLayout;
+    auto *inicio = caixaData(paginaEntradas, QStringLiteral("w_EntradasInicio"));
+    auto *fim = caixaData(paginaEntradas, QStringLiteral("w_EntradasFim"));
+    auto *pesquisa = new QToolButton(paginaEntradas);
+    pesquisa->setText(QStringLiteral("Pesquisar"));
+    filtro->addWidget(new QLabel(QStringLiteral("De"), paginaEntradas));
+    filtro->addWidget(inicio);
+    filtro->addWidget(new QLabel(QStringLiteral("até"), paginaEntradas));
+    filtro->addWidget(fim);
+    filtro->addWidget(pesquisa);
+    filtro->addStretch();
+    pe->addLayout(filtro);
+    auto *listaEntradas = new DBGrid(paginaEntradas);
+    listaEntradas->setObjectName(QStringLiteral("GridEntradas"));
+    listaEntradas->setDataset(&m_logica->Entradas);
+    listaEntradas->setColumns({QStringLiteral("NUMERO"), QStringLiteral("NUMERONF"), QStringLiteral("DATA"),
+                               QStringLiteral("TIPOENTRADA"), QStringLiteral("CLIFOR"), QStringLiteral("NOME"),
+                               QStringLiteral("TOTAL"), QStringLiteral("TRAVA")});
+    listaEntradas->setReadOnly(true);
+    pe->addWidget(listaEntradas, 1);
+    m_paginas->addTab(paginaEntradas, QStringLiteral("Entradas"));
+    auto recarrega = [this, inicio, fim] {
+        protege([this, inicio, fim] {
+            m_logica->EntradasInicio = inicio->date();
+            m_logica->EntradasFim = fim->date();
+            m_logica->PageControl1Change(m_paginas->tabText(m_paginas->currentIndex()));
+        });
+    };
+    connect(pesquisa, &QToolButton::clicked, this, recarrega);
+    connect(m_paginas, &QTabWidget::currentChanged, this, recarrega);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
     m_barra->instalaAtalhos(this);
@@ -258,6 +297,8 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     connect(&m_logica->Entra1, &Dataset::stateChanged, this, [this] { mostraDados(); });
 
     m_logica->FormCreate();
+    inicio->setDate(m_logica->EntradasInicio);
+    fim->setDate(m_logica->EntradasFim);
     m_tipo->addItems(m_logica->TiposEntrada);
     m_binder->verify();
     m_linhas->verifyColumns();
@@ -287,6 +328,8 @@ bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
             protege([this] { m_logica->w_DataDblClick(); });
         else if (watched->objectName() == u"w_DataNF")
             protege([this] { m_logica->w_DataNFDblClick(); });
+    } else if (event->type() == QEvent::FocusIn && watched == m_linhas) {
+        protege([this] { m_logica->GridProdutosEnter(); });
     } else if (event->type() == QEvent::FocusOut && watched->objectName() == u"w_Data") {
         protege([this] { m_logica->w_DataExit(); });
     }

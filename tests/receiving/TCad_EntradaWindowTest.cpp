@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
@@ -52,6 +53,27 @@ TEST_F(TCad_EntradaWindowTest, BatchPickerShowsTheProductAndItsBatches)
     QDate validade;
     ASSERT_TRUE(d.logica()->escolha(lote, validade));
     EXPECT_EQ(lote, "L9");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TCad_EntradaWindowTest, EntriesPageListsTheStocksEntriesOfThePeriod)
+{
+    const qint64 recente = entrada("1");
+    entrada("1", QDate::currentDate().addDays(-40));
+    entrada("2");
+    TCad_EntradaWindow w;
+    w.show();
+    auto *paginas = w.findChild<QTabWidget *>("PageControl1");
+    paginas->setCurrentIndex(1);
+    Dataset &lista = w.logica()->Entradas;
+    ASSERT_TRUE(lista.active());
+    EXPECT_EQ(lista.rowCount() + (lista.canFetchMore() ? 1 : 0), 1);
+    EXPECT_EQ(lista.fieldByName("NUMERO").asLargeInt(), recente);
+    paginas->setCurrentIndex(0);
+    EXPECT_FALSE(lista.active());
 }
 
 } // namespace
