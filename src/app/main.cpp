@@ -16,6 +16,7 @@
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
     RegistraTelasCliFor();
+    RegistraTelasEntrada();
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
     RegistraTelasUsuarios();

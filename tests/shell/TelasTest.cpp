@@ -8,6 +8,7 @@
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "receiving/TelasEntrada.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
@@ -51,6 +52,7 @@ struct Programa : AmbientePrincipal {
     {
         RegistraTelasProdutos();
         RegistraTelasCliFor();
+        RegistraTelasEntrada();
         RegistraTelasEmpresa();
         RegistraTelasAcesso();
         RegistraTelasUsuarios();
