@@ -21,11 +21,23 @@
 // process at a time open a file. A server path ("host:path") is passed on as it is. It runs the same number of postings
 // with one process and with N (8) processes and prints postings per second, conflicts
 // retried, refusals, balance errors and "ratio:" = throughput with N processes / with one.
+//
+// Then the same through a Firebird server, as a hospital's workstations post: it starts a server
+// of its own on 127.0.0.1 (package firebird3.0-server, see tests/support/FirebirdServer.h), makes
+// the databases on it with zelvaro-db, and runs 1 client and N (16) client processes, each
+// posting a fixed number of lines, on 50 products of the stock that forbids negative balances:
+// exit and entry lines, changes, moves and deletes, in waiting and no-wait transactions. It
+// prints the same figures, the balance errors of that database and "server ratio:" = throughput
+// with N clients / with one.
+//
+//   concurrent_posting [DATABASE] [--postings N] [--processes N] [--server-clients N]
+//                      [--server-lines N]
 
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "support/FirebirdServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,10 +61,12 @@ constexpr std::int64_t NoCurrentRecord = 335544348;
 constexpr std::int64_t UserException = 335544517;
 
 // What the database holds for the workload: three stocks (the middle one forbids negative
-// balances) and four products, the first of them the busy one.
+// balances) and the products, the first of them the busy one; or, spread, every product as
+// busy as the others and the new lines all in the stock that forbids negative balances.
 struct Cenario {
     QList<int> estoques;
     QList<int> produtos;
+    bool espalhado = false;
 
     QString texto() const
     {
@@ -62,7 +76,7 @@ struct Cenario {
         QStringList prods;
         for (int p : produtos)
             prods << QString::number(p);
-        return partes.join(u',') + u'/' + prods.join(u',');
+        return partes.join(u',') + u'/' + prods.join(u',') + (espalhado ? QStringLiteral("/s") : QString());
     }
     static Cenario ler(const QString &texto)
     {
@@ -72,6 +86,7 @@ struct Cenario {
             c.estoques << e.toInt();
         for (const QString &p : partes.value(1).split(u',', Qt::SkipEmptyParts))
             c.produtos << p.toInt();
+        c.espalhado = partes.value(2) == u"s";
         return c;
     }
     int estoqueSemNegativo() const { return estoques.at(1); }
@@ -95,6 +110,15 @@ struct Contagem {
         erros += o.erros;
     }
 };
+
+// On a server the login comes from ISC_USER and ISC_PASSWORD, as for zelvaro-db.
+void aplicaLogin(Database &db)
+{
+    if (qEnvironmentVariableIsSet("ISC_USER"))
+        db.setUser(qEnvironmentVariable("ISC_USER"));
+    if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
+}
 
 QString ferramenta()
 {
@@ -126,12 +150,14 @@ int inserirDevolvendo(Transaction &tr, const QString &sql, const QString &coluna
 }
 
 // Stocks, products, a cost centre and opening entries; committed.
-Cenario preparaCenario(const QString &banco)
+Cenario preparaCenario(const QString &banco, int produtos = 4, bool espalhado = false)
 {
     Database db(QStringLiteral("zelva"));
     db.setPath(banco);
+    aplicaLogin(db);
     Transaction tr(db);
     Cenario c;
+    c.espalhado = espalhado;
     const char *nomes[] = {"BANCADA ALMOXARIFADO", "BANCADA FARMÁCIA", "BANCADA SATÉLITE"};
     const char *negativo[] = {"S", "N", "S"};
     for (int i = 0; i < 3; ++i) {
@@ -144,7 +170,7 @@ Cenario preparaCenario(const QString &banco)
     Query cc(tr);
     cc.setSql(QStringLiteral("UPDATE OR INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (1, 'BANCADA') MATCHING (CCUSTO)"));
     cc.exec();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < produtos; ++i) {
         c.produtos << inserirDevolvendo(
             tr, QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'PRODUTO DE BANCADA %1') RETURNING NUMERO").arg(i + 1),
             QStringLiteral("NUMERO"));
@@ -161,7 +187,7 @@ Cenario preparaCenario(const QString &banco)
         for (int produto : c.produtos) {
             linha.setParam(QStringLiteral("E"), entrada);
             linha.setParam(QStringLiteral("P"), produto);
-            linha.setParam(QStringLiteral("Q"), produto == c.produtos.at(0) ? 3000 : 500);
+            linha.setParam(QStringLiteral("Q"), produto == c.produtos.at(0) && !espalhado ? 3000 : 500);
             linha.setParam(QStringLiteral("S"), QString::number(estoque));
             linha.exec();
         }
@@ -177,6 +203,7 @@ public:
         : m_cenario(cenario), m_rng(semente)
     {
         m_db.setPath(banco);
+        aplicaLogin(m_db);
     }
 
     Contagem executa(int quantos)
@@ -193,8 +220,17 @@ private:
     int sorteia(int de, int ate) { return int(m_rng.bounded(de, ate + 1)); }
     int estoqueQualquer() { return m_cenario.estoques.at(sorteia(0, 2)); }
     // Most traffic on the busy product of the stock that forbids negative balances.
-    int estoqueMovimentado() { return sorteia(1, 10) <= 7 ? m_cenario.estoqueSemNegativo() : estoqueQualquer(); }
-    int produtoMovimentado() { return sorteia(1, 10) <= 7 ? m_cenario.produtos.at(0) : m_cenario.produtos.at(sorteia(1, 3)); }
+    int estoqueMovimentado()
+    {
+        return m_cenario.espalhado || sorteia(1, 10) <= 7 ? m_cenario.estoqueSemNegativo() : estoqueQualquer();
+    }
+    int produtoQualquer() { return m_cenario.produtos.at(sorteia(0, int(m_cenario.produtos.size()) - 1)); }
+    int produtoMovimentado()
+    {
+        if (m_cenario.espalhado)
+            return produtoQualquer();
+        return sorteia(1, 10) <= 7 ? m_cenario.produtos.at(0) : m_cenario.produtos.at(sorteia(1, 3));
+    }
 
     void parametrosDe(Transaction &tr, Tipo tipo)
     {
@@ -274,9 +310,10 @@ private:
         const int novaQuantidade = sorteia(-3, 10);
         const int fator = sorteia(1, 3);
         const double onde = m_rng.generateDouble();
-        const int outroProduto = m_cenario.produtos.at(sorteia(0, 3));
+        const int outroProduto = produtoQualquer();
         const int outroEstoque = m_cenario.estoques.at(estoqueIdx);
-        const int tabelaIdx = (operacao > 84 && operacao <= 90) ? 1 : sorteia(0, 2);
+        // Spread, only exit and entry lines are posted, so only they are changed.
+        const int tabelaIdx = (operacao > 84 && operacao <= 90) ? 1 : sorteia(0, m_cenario.espalhado ? 1 : 2);
         static const QString tabelas[] = {QStringLiteral("SAIDA2"), QStringLiteral("ENTRA2"), QStringLiteral("DEV2")};
         static const QString geradores[] = {QStringLiteral("GEN_SAIDA2"), QStringLiteral("GEN_ENTRA2"), QStringLiteral("GEN_DEV2")};
         static const QString produtoDe[] = {QStringLiteral("CODIGOMM"), QStringLiteral("NUMERO"), QStringLiteral("NUMERO")};
@@ -290,7 +327,7 @@ private:
                     executa(tr, QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
                                                "VALUES (0, :P0, :P1, :P2, :P3)"),
                             {m_saidas.at(indice), produto, quantidade, QString::number(estoque)});
-                } else if (operacao <= 35) {
+                } else if (operacao <= 35 || (m_cenario.espalhado && operacao <= 45)) {
                     executa(tr, QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK) "
                                                "VALUES (0, :P0, :P1, :P2, :P3, 1, :P4)"),
                             {m_entradas.at(indice), produto, quantidade, fator, QString::number(estoque)});
@@ -382,6 +419,7 @@ int conferirSaldos(const QString &banco, const Cenario &cenario)
 {
     Database db(QStringLiteral("zelva"));
     db.setPath(banco);
+    aplicaLogin(db);
     Transaction tr(db);
     tr.setParams({QStringLiteral("concurrency"), QStringLiteral("read")});
     Query q(tr);
@@ -487,16 +525,54 @@ void relata(const char *nome, const Rodada &r, int processos)
                 r.contagem.erros);
 }
 
+// The server run; false when it could not run or found balance errors.
+bool executaNoServidor(int clientes, int linhasPorCliente)
+{
+    constexpr int ProdutosNoServidor = 50;
+    FirebirdServer servidor;
+    QString motivo;
+    if (!servidor.start(&motivo)) {
+        std::fprintf(stderr, "cannot start a Firebird server: %s\n", motivo.toUtf8().constData());
+        return false;
+    }
+    // The workers and zelvaro-db log in the same way.
+    qputenv("ISC_USER", servidor.user().toUtf8());
+    qputenv("ISC_PASSWORD", servidor.password().toUtf8());
+    if (!criaBanco(servidor.address() + u':' + servidor.dataFolder()))
+        return false;
+    const QString banco = servidor.databasePath(QStringLiteral("zelva.fdb"));
+    const Cenario cenario = preparaCenario(banco, ProdutosNoServidor, true);
+
+    const Rodada um = executaTrabalhadores(banco, cenario, 1, linhasPorCliente);
+    relata("server, one client", um, 1);
+    const Rodada varios = executaTrabalhadores(banco, cenario, clientes, linhasPorCliente);
+    relata("server, several clients", varios, clientes);
+
+    const int errosDeSaldo = conferirSaldos(banco, cenario);
+    const qint64 outros = um.contagem.erros + varios.contagem.erros + um.contagem.semRegistro + varios.contagem.semRegistro;
+    std::printf("server balance errors: %d\n", errosDeSaldo);
+    const double vazao1 = double(um.contagem.lancamentos) / um.segundos;
+    const double vazaoN = double(varios.contagem.lancamentos) / varios.segundos;
+    std::printf("server ratio: %.2f\n", vazaoN / vazao1);
+    return errosDeSaldo == 0 && outros == 0 && !um.falhou && !varios.falhou;
+}
+
 int executa(const QStringList &args)
 {
     QString banco;
     int total = 4000;
     int processos = 8;
+    int clientes = 16;
+    int linhasPorCliente = 400;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == u"--postings" && i + 1 < args.size())
             total = args.at(++i).toInt();
         else if (args.at(i) == u"--processes" && i + 1 < args.size())
             processos = args.at(++i).toInt();
+        else if (args.at(i) == u"--server-clients" && i + 1 < args.size())
+            clientes = args.at(++i).toInt();
+        else if (args.at(i) == u"--server-lines" && i + 1 < args.size())
+            linhasPorCliente = args.at(++i).toInt();
         else
             banco = args.at(i);
     }
@@ -519,7 +595,10 @@ int executa(const QStringList &args)
     const double vazao1 = double(um.contagem.lancamentos) / um.segundos;
     const double vazaoN = double(varios.contagem.lancamentos) / varios.segundos;
     std::printf("ratio: %.2f\n", vazaoN / vazao1);
-    return (errosDeSaldo == 0 && outros == 0 && !um.falhou && !varios.falhou) ? 0 : 1;
+    std::fflush(stdout);
+    const bool embutidoOk = errosDeSaldo == 0 && outros == 0 && !um.falhou && !varios.falhou;
+    const bool servidorOk = executaNoServidor(clientes, linhasPorCliente);
+    return embutidoOk && servidorOk ? 0 : 1;
 }
 
 } // namespace

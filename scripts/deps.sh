@@ -10,8 +10,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev
   # Qt's own texts in Portuguese; toolbar pictures (an SVG icon theme and Qt's SVG icon engine)
   qt6-translations-l10n breeze-icon-theme libqt6svg6
-  # Firebird 3: client library, embedded engine, isql-fb and gbak
-  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  # Firebird 3: client library, embedded engine, isql-fb and gbak; the server, which the tests
+  # run on loopback themselves (they need no service of the system)
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   # HTTP/SOAP/SMTP, Excel files, barcodes
   libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libquazip1-qt6-dev
   # report fonts (Arial and Courier New metrics), reading PDFs in tests

@@ -1,6 +1,7 @@
 // zelvaro-db: builds the program's Firebird databases from the schema folder and loads the
 // demo data. See usage() for the commands.
 
+#include "DatabaseLocation.h"
 #include "SchemaFolder.h"
 #include "ScriptRunner.h"
 
@@ -34,14 +35,17 @@ int usage()
 {
     print(stderr, QStringLiteral(
                       "usage:\n"
-                      "  zelvaro-db create DIR [--replace] [--demo] [--schema SCHEMADIR]\n"
+                      "  zelvaro-db create DIR [--replace] [--demo] [--schema SCHEMADIR] [LOGIN]\n"
                       "      creates DIR/<db>.fdb for each database folder of the schema folder and applies\n"
                       "      its NNN-*.sql scripts in order; --replace drops existing files first, --demo\n"
                       "      also loads the demo data\n"
-                      "  zelvaro-db demo DIR [--schema SCHEMADIR]\n"
+                      "  zelvaro-db demo DIR [--schema SCHEMADIR] [LOGIN]\n"
                       "      loads the demo data into each database of DIR\n"
-                      "  zelvaro-db apply DB FILE\n"
-                      "      applies one script to one database file"));
+                      "  zelvaro-db apply DB FILE [LOGIN]\n"
+                      "      applies one script to one database file\n"
+                      "DIR and DB are local paths (embedded engine) or paths on a Firebird server,\n"
+                      "host:/path or host/port:/path (the server's folder must exist).\n"
+                      "LOGIN: --user USER --password PASSWORD, by default ISC_USER and ISC_PASSWORD."));
     return ExitUsage;
 }
 
@@ -52,6 +56,43 @@ QString defaultSchemaFolder()
         return QStringLiteral(ZELVARO_SCHEMA_DIR);
 #endif
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../schema");
+}
+
+// The database login of every attachment the tool makes: it matters on a server, where the
+// user becomes the owner of the databases it creates.
+struct Login {
+    QString user;
+    QString password;
+};
+Login g_login;
+
+std::unique_ptr<Database> newDatabase(const QString &name, const QString &path)
+{
+    auto db = std::make_unique<Database>(name);
+    db->setPath(path);
+    if (!g_login.user.isEmpty())
+        db->setUser(g_login.user);
+    if (!g_login.password.isEmpty())
+        db->setPassword(g_login.password);
+    return db;
+}
+
+// Whether a database is at `path`. On a server only an attachment can tell; any failure but a
+// missing file (a refused login, an unreachable server, a file that is no database) is raised.
+bool databaseExists(const QString &path)
+{
+    if (!DatabaseLocation::isServer(path))
+        return QFileInfo::exists(path);
+    auto db = newDatabase({}, path);
+    try {
+        db->connect();
+    } catch (const DbError &e) {
+        if (e.hasCode(isc_io_error))
+            return false;
+        throw ScriptFailure(path, 0, e.message());
+    }
+    db->disconnect();
+    return true;
 }
 
 // The dialect the database was created with, read from the attachment.
@@ -76,8 +117,7 @@ int databaseDialect(Database &db)
 // Opens an existing database with the dialect it was created with.
 std::unique_ptr<Database> openExisting(const QString &path)
 {
-    auto db = std::make_unique<Database>(QFileInfo(path).completeBaseName());
-    db->setPath(QFileInfo(path).absoluteFilePath());
+    auto db = newDatabase(DatabaseLocation::baseName(path), DatabaseLocation::normalized(path));
     const int dialect = databaseDialect(*db);
     if (dialect != db->dialect()) {
         db->disconnect();
@@ -90,10 +130,9 @@ std::unique_ptr<Database> openExisting(const QString &path)
 // deleted: a wrong folder must not cost someone a file; a database in use stays and fails.
 void dropFile(const QString &path)
 {
-    Database db;
-    db.setPath(path);
+    auto db = newDatabase({}, path);
     try {
-        db.drop();
+        db->drop();
     } catch (const DbError &e) {
         if (e.hasCode(isc_bad_db_format) || e.hasCode(isc_io_error))
             throw ScriptFailure(path, 0, QStringLiteral("is not a Firebird database; it was left as it is"));
@@ -113,6 +152,8 @@ struct Options {
     bool replace = false;
     bool demo = false;
     QString schema;
+    QString user;
+    QString password;
 };
 
 bool parse(const QStringList &args, Options &out, bool allowCreateFlags, bool allowSchema)
@@ -125,6 +166,10 @@ bool parse(const QStringList &args, Options &out, bool allowCreateFlags, bool al
             out.demo = true;
         } else if (allowSchema && a == u"--schema" && i + 1 < args.size()) {
             out.schema = args.at(++i);
+        } else if (a == u"--user" && i + 1 < args.size()) {
+            out.user = args.at(++i);
+        } else if (a == u"--password" && i + 1 < args.size()) {
+            out.password = args.at(++i);
         } else if (a.startsWith(u"--")) {
             return false;
         } else {
@@ -133,6 +178,11 @@ bool parse(const QStringList &args, Options &out, bool allowCreateFlags, bool al
     }
     if (out.schema.isEmpty())
         out.schema = defaultSchemaFolder();
+    if (out.user.isEmpty())
+        out.user = qEnvironmentVariable("ISC_USER");
+    if (out.password.isEmpty())
+        out.password = qEnvironmentVariable("ISC_PASSWORD");
+    g_login = {out.user, out.password};
     return true;
 }
 
@@ -147,16 +197,17 @@ SchemaFolder openSchema(const QString &path)
 int create(const Options &options)
 {
     const SchemaFolder schema = openSchema(options.schema);
-    const QDir dir(options.positional.at(0));
-    if (!QDir().mkpath(dir.absolutePath()))
-        throw ScriptFailure(dir.absolutePath(), 0, QStringLiteral("cannot create the folder"));
+    const QString folder = DatabaseLocation::normalized(options.positional.at(0));
+    if (!DatabaseLocation::isServer(folder) && !QDir().mkpath(folder))
+        throw ScriptFailure(folder, 0, QStringLiteral("cannot create the folder"));
 
     const QStringList names = schema.databases();
     if (!options.replace) {
         QStringList existing;
         for (const QString &name : names) {
-            if (QFileInfo::exists(dir.absoluteFilePath(name + QStringLiteral(".fdb"))))
-                existing << dir.absoluteFilePath(name + QStringLiteral(".fdb"));
+            const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+            if (databaseExists(path))
+                existing << path;
         }
         if (!existing.isEmpty())
             throw ScriptFailure(existing.join(QStringLiteral(", ")), 0,
@@ -168,14 +219,13 @@ int create(const Options &options)
     std::vector<std::unique_ptr<Database>> created;
     try {
         for (const QString &name : names) {
-            const QString path = dir.absoluteFilePath(name + QStringLiteral(".fdb"));
-            auto db = std::make_unique<Database>(name);
-            db->setPath(path);
+            const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+            auto db = newDatabase(name, path);
             db->setDialect(SchemaFolder::dialectOf(name));
             // Built without forced writes (a file cut short by a power failure here is made
             // again), switched on below before anyone uses it.
             db->setForcedWrites(false);
-            if (QFileInfo::exists(path))
+            if (databaseExists(path))
                 dropFile(path);
             try {
                 db->create();
@@ -192,12 +242,11 @@ int create(const Options &options)
                 done += QStringLiteral(", %1 demo scripts").arg(demo.size());
             }
             created.back()->disconnect();
-            Database finished(name);
-            finished.setPath(path);
-            finished.setDialect(SchemaFolder::dialectOf(name));
-            finished.setForcedWrites(true);
-            finished.connect();
-            finished.disconnect();
+            auto finished = newDatabase(name, path);
+            finished->setDialect(SchemaFolder::dialectOf(name));
+            finished->setForcedWrites(true);
+            finished->connect();
+            finished->disconnect();
             print(stdout, done);
         }
     } catch (...) {
@@ -218,7 +267,7 @@ int create(const Options &options)
 int demo(const Options &options)
 {
     const SchemaFolder schema = openSchema(options.schema);
-    const QDir dir(options.positional.at(0));
+    const QString folder = DatabaseLocation::normalized(options.positional.at(0));
     // All or nothing: every database's demo data goes in one transaction of its own, and they
     // are committed only when every script of every database went in (a second run fails on
     // the rows the first one left and changes nothing).
@@ -230,8 +279,8 @@ int demo(const Options &options)
     };
     std::vector<Loading> loading;
     for (const QString &name : schema.databases()) {
-        const QString path = dir.absoluteFilePath(name + QStringLiteral(".fdb"));
-        if (!QFileInfo::exists(path))
+        const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+        if (!databaseExists(path))
             continue;
         Loading l;
         l.path = path;
@@ -250,7 +299,7 @@ int demo(const Options &options)
         loading.push_back(std::move(l));
     }
     if (loading.empty())
-        throw ScriptFailure(dir.absolutePath(), 0, QStringLiteral("holds none of the schema's databases"));
+        throw ScriptFailure(folder, 0, QStringLiteral("holds none of the schema's databases"));
     for (Loading &l : loading) {
         try {
             l.tr->commit();
@@ -265,7 +314,7 @@ int demo(const Options &options)
 int apply(const Options &options)
 {
     const QString path = options.positional.at(0);
-    if (!QFileInfo::exists(path))
+    if (!databaseExists(path))
         throw ScriptFailure(path, 0, QStringLiteral("no such database file"));
     std::unique_ptr<Database> db;
     try {

@@ -15,6 +15,7 @@
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
+#include "registers/TelasCliFor.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
 #include "ui/LookupProvider.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
+    RegistraTelasCliFor();
     RegistraTelasEntrada();
     RegistraTelasEmpresa();
     RegistraTelasAcesso();

@@ -176,3 +176,10 @@ void NavegaRegistro(const QString &Campo, const QString &Generator, Dataset &ds,
     if (ds.active())
         ds.refresh();
 }
+
+qint64 AvancaGenerator(Transaction &tr, const QString &Generator, qint64 Incremento)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(Generator).arg(Incremento));
+    return q.singleValue().toLongLong();
+}

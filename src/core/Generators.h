@@ -22,6 +22,12 @@ class Transaction;
 // transaction argument is not used: the database's default transaction is.
 qint64 ProximoValorGenerator(const QString &Generator, Database *bd = nullptr, Transaction *tr = nullptr);
 
+// GEN_ID(Generator, Incremento) on `tr`: with a positive step the value returned belongs to the
+// caller alone (no other attachment ever receives it), which is how a key is reserved before
+// the rows that carry it are written on more than one database; 0 reads the current value.
+// The generator's name is the caller's constant, never typed text.
+qint64 AvancaGenerator(Transaction &tr, const QString &Generator, qint64 Incremento);
+
 // "WHERE C = ( SELECT MIN( C ) FROM T)"
 QString WherePrimeiro(const QString &Campo, const QString &Tabela);
 // "WHERE C = " and Valor - 1; throws DataError when Valor is not a whole number.

@@ -6,6 +6,7 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/Generators.h"
 #include "core/Parametros.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -140,10 +141,7 @@ void TCad_Produtos::ProdutosAfterPost(Dataset &ds)
 
 qint64 TCad_Produtos::ValorGenerator(Transaction &tr, const QString &generator, qint64 incremento)
 {
-    // Generator names are this class's constants, never typed text.
-    Query q(tr);
-    q.setSql(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generator).arg(incremento));
-    return q.singleValue().toLongLong();
+    return AvancaGenerator(tr, generator, incremento);
 }
 
 qint64 TCad_Produtos::ReservaNumero()

@@ -1,4 +1,5 @@
 #include "shell/TCad_UsuarioWindow.h"
+#include "shell/ListaUsuariosWindow.h"
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
@@ -428,6 +429,13 @@ QWidget *TCad_UsuarioWindow::criaListagem()
     emails->addWidget(novoBotao(QStringLiteral("Advertência"), pagina, [this] { m_logica->AdvertenciaClick(); }));
     emails->addStretch();
     layout->addLayout(emails, 4, 0, 1, 2);
+
+    auto *listas = new QHBoxLayout;
+    listas->addWidget(novoBotao(QStringLiteral("Lista de Aniversariantes"), pagina, [this] { AbreListaAniversariantes(this); }));
+    listas->addWidget(novoBotao(QStringLiteral("Lista por Departamentos"), pagina, [this] { AbreListaPorDepartamentos(this); }));
+    listas->addWidget(novoBotao(QStringLiteral("Lista de Log"), pagina, [this] { AbreListaLog(this, m_logica->codigoAtual()); }));
+    listas->addStretch();
+    layout->addLayout(listas, 5, 0, 1, 2);
     return pagina;
 }
 

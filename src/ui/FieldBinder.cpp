@@ -129,6 +129,56 @@ void FieldBinder::bind(QLineEdit *w, const QString &field)
     show(b);
 }
 
+namespace {
+
+// The characters typed into the blanks of a masked box, in order: the mask's literals and the
+// blanks left empty are dropped.
+QString semLiterais(const QLineEdit *w)
+{
+    const QString mascara = w->inputMask();
+    const qsizetype fim = mascara.indexOf(u';');
+    const QString formato = fim < 0 ? mascara : mascara.left(fim);
+    const QChar branco = fim < 0 || fim + 1 >= mascara.size() ? QChar(u' ') : mascara.at(fim + 1);
+    static const QString editaveis = QStringLiteral("AaNnXx90DdHhBb#");
+    QList<bool> posicoes;
+    for (qsizetype i = 0; i < formato.size(); ++i) {
+        const QChar c = formato.at(i);
+        if (c == u'>' || c == u'<' || c == u'!' || c == u'[' || c == u']' || c == u'{' || c == u'}')
+            continue;
+        if (c == u'\\') {
+            ++i;
+            posicoes << false;
+            continue;
+        }
+        posicoes << editaveis.contains(c);
+    }
+    const QString mostrado = w->displayText();
+    QString s;
+    for (qsizetype i = 0; i < mostrado.size() && i < posicoes.size(); ++i)
+        if (posicoes.at(i) && mostrado.at(i) != branco)
+            s += mostrado.at(i);
+    return s;
+}
+
+} // namespace
+
+void FieldBinder::bindMascara(QLineEdit *w, const QString &field, const QString &mascara)
+{
+    if (mascara.isEmpty()) {
+        bind(w, field);
+        return;
+    }
+    w->setInputMask(mascara);
+    Binding &b = add(w, field);
+    b.show = [w](Field *f, bool ro) {
+        w->setReadOnly(ro);
+        w->setText(f ? f->asString().trimmed() : QString());
+    };
+    b.read = [w] { return textOrNull(semLiterais(w)); };
+    connect(w, &QLineEdit::textEdited, this, [this, w] { userChanged(w); });
+    show(b);
+}
+
 void FieldBinder::bind(QPlainTextEdit *w, const QString &field)
 {
     Binding &b = add(w, field);

@@ -64,6 +64,10 @@ public:
     ~FieldBinder() override;
 
     void bind(QLineEdit *w, const QString &field);
+    // A box with an input mask in Qt's syntax ("99.999-999", "9.9.9.99.999"): the value is
+    // shown through the mask and what is written holds only the characters typed into its
+    // blanks, without the separators (a CEP is stored "30100000"). An empty mask binds as above.
+    void bindMascara(QLineEdit *w, const QString &field, const QString &mascara);
     void bind(QPlainTextEdit *w, const QString &field);
     void bind(QTextEdit *w, const QString &field);
     // An editable list writes its text; a fixed list the text of the chosen item.

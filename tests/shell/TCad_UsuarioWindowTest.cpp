@@ -4,6 +4,7 @@
 #include "CadastroUsuarioTeste.h"
 
 #include "shell/TCad_UsuarioWindow.h"
+#include "shell/TFiltroTelaLogWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -72,6 +74,26 @@ TEST(TCad_UsuarioWindow, TabsOpenTheirLists)
     w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::OutrosDados));
     EXPECT_TRUE(w.logica().LogUsuario.active());
     EXPECT_TRUE(c.prompter.texts().contains("Parametros do Usuário Gerados com sucesso!"));
+}
+
+// The listing tab's log button opens the log filter for the user shown on the "Cadastro" tab.
+TEST(TCad_UsuarioWindow, LogListButtonOpensTheFilterForTheShownUser)
+{
+    CadastroUsuario c;
+    TCad_UsuarioWindow w(c.ctx);
+    w.show();
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Listagem));
+    ASSERT_NE(w.botao("Lista de Aniversariantes"), nullptr);
+    ASSERT_NE(w.botao("Lista por Departamentos"), nullptr);
+    int codigo = -1;
+    QTimer::singleShot(0, [&codigo] {
+        if (auto *filtro = qobject_cast<TFiltroTelaLogWindow *>(QApplication::activeModalWidget())) {
+            codigo = filtro->logica().codUsuario;
+            filtro->reject();
+        }
+    });
+    w.botao("Lista de Log")->click();
+    EXPECT_EQ(codigo, w.logica().codigoAtual());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
+#include "registers/TelasCliFor.h"
 #include "receiving/TelasEntrada.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
@@ -50,6 +51,7 @@ struct Programa : AmbientePrincipal {
     explicit Programa(int usuario)
     {
         RegistraTelasProdutos();
+        RegistraTelasCliFor();
         RegistraTelasEntrada();
         RegistraTelasEmpresa();
         RegistraTelasAcesso();

@@ -1,0 +1,245 @@
+// The exit's three datasets: what a new header, line or kit line gets, the audit columns of
+// every change, and the commit of every post and delete.
+
+#include "issuing/TCad_Saida.h"
+
+#include "core/ContextoSistema.h"
+#include "core/Generators.h"
+#include "core/IniFile.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+namespace {
+
+void poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+bool vazio(Dataset &ds, const char *campo)
+{
+    const Field &f = ds.fieldByName(QLatin1String(campo));
+    return f.isNull() || f.asString().trimmed().isEmpty();
+}
+
+// A time of day as the stock database keeps it in a timestamp column: on the base date, to the
+// whole second.
+QDateTime soHora(const QTime &t)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second()));
+}
+
+} // namespace
+
+TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
+    : QObject(parent), Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
+      m_dados(dados), m_ctx(dados.contexto())
+{
+    Saida3.setObjectName(QStringLiteral("Saida3"));
+    Saida3.setSelectSql(QStringLiteral("SELECT * FROM SAIDA3\n"
+                                       "WHERE CODSAIDA = :CODSAIDA\n"
+                                       "ORDER BY SEQUENCIA"));
+    Saida3.setTable(QStringLiteral("SAIDA3"), QStringLiteral("SEQUENCIA"));
+    Saida3.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_SAIDA3"));
+    Saida3.setCommitAfterPost(true);
+    Saida3.setMaster(&Saida1);
+
+    RelogioServidor = [this] {
+        Query q(m_dados.sgbd().TransFatura());
+        q.setSql(QStringLiteral("SELECT CAST(CURRENT_TIMESTAMP AS TIMESTAMP) AS DATAEHORA FROM RDB$DATABASE"));
+        return q.singleValue().toDateTime();
+    };
+
+    LeConfiguracao();
+    instalaCabecalho();
+    instalaItens();
+    instalaKits();
+    instalaGuardas();
+}
+
+TCad_Saida::~TCad_Saida() = default;
+
+void TCad_Saida::LeConfiguracao()
+{
+    Estoque = m_ctx.EstoqueAtual;
+    QString dias = QStringLiteral("0");
+    LeParametroEmpresa(m_ctx, QStringLiteral("diaslimitesaida"), dias);
+    bool ok = false;
+    DiasLimiteSaida = dias.trimmed().toInt(&ok);
+    if (!ok)
+        DiasLimiteSaida = 0;
+    DataMinimaSaida = {};
+    Dataset &empresa = m_dados.Empresas();
+    if (empresa.active() && !empresa.isEmpty()) {
+        if (const Field *f = empresa.findField(QStringLiteral("DATASTOKSAIDA")); f && !f->isNull())
+            DataMinimaSaida = f->asDateTime().date();
+    }
+    if (const IniFile *ini = m_ctx.IniUsuario()) {
+        CCustoPadrao = ini->readString(QStringLiteral("main"), QStringLiteral("ccusto")).trimmed();
+        UnidadeNegocioPadrao = ini->readString(QStringLiteral("main"), QStringLiteral("unidadenegocio")).trimmed();
+    }
+}
+
+int TCad_Saida::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+QDateTime TCad_Saida::dataHoraServidor()
+{
+    // Whole seconds, as every stamp of a document.
+    QDateTime t = RelogioServidor();
+    if (t.isValid())
+        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+qint64 TCad_Saida::NumeroEsperado()
+{
+    Query q(Saida1.transaction());
+    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_SAIDA1, 0) FROM RDB$DATABASE"));
+    return q.singleValue().toLongLong() + 1;
+}
+
+void TCad_Saida::AbreSaida(qint64 codsaida)
+{
+    QStringList &sql = Saida1.selectSql();
+    while (sql.size() < 3)
+        sql.append(QString());
+    sql[1] = QStringLiteral("WHERE CODSAIDA = :CODSAIDA_ABERTA");
+    Saida1.close();
+    Saida1.setParam(QStringLiteral("CODSAIDA_ABERTA"), codsaida);
+    Saida1.open();
+    if (!Saida2.active())
+        Saida2.open();
+    if (!Saida3.active())
+        Saida3.open();
+}
+
+void TCad_Saida::instalaCabecalho()
+{
+    for (const char *campo : {"CCUSTO", "DATA", "HORA", "CODIGO", "A_CODIGO1"})
+        Saida1.addField(QLatin1String(campo)).setRequired(true);
+
+    Saida1.onNewRecord.add(this, [this](Dataset &d) {
+        // The trigger gives the real number; the expected one is only shown.
+        poe(d, "CODSAIDA", NumeroEsperado());
+        const QDateTime servidor = dataHoraServidor();
+        poe(d, "DATA", QDateTime(servidor.date(), QTime(0, 0)));
+        const QTime hora = servidor.time() == QTime(0, 0) ? QTime::currentTime() : servidor.time();
+        poe(d, "HORA", soHora(hora));
+        poe(d, "DATA1", servidor);
+        poe(d, "CODIGO", usuario());
+        poe(d, "TRATAMENTO", 0);
+        poe(d, "CODIGOINT", 0);
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "TIPOSAIDA", QStringLiteral("1"));
+        poe(d, "STOK", Estoque);
+        poe(d, "IP", m_ctx.IPMaquina);
+        poe(d, "VERSAO", m_ctx.VersaoSistema);
+        if (!CCustoPadrao.isEmpty())
+            poe(d, "CCUSTO", CCustoPadrao);
+        if (!UnidadeNegocioPadrao.isEmpty()) {
+            if (DigitaUnidadeNegocio)
+                DigitaUnidadeNegocio(UnidadeNegocioPadrao);
+            else
+                poe(d, "UNDNEGOCIO", UnidadeNegocioPadrao);
+        }
+        DataGravada.clear();
+    });
+
+    Saida1.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "DATA2", dataHoraServidor());
+        poe(d, "IP1", m_ctx.IPMaquina);
+        poe(d, "VERSAO1", m_ctx.VersaoSistema);
+        const Field &data = d.fieldByName(QStringLiteral("DATA"));
+        DataGravada = data.isNull() ? QString() : data.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    });
+
+    Saida1.beforePost.add(this, [this](Dataset &d) {
+        if (d.state() == Dataset::State::Insert && !MantemHoraAoGravar) {
+            const QTime t = QTime::currentTime();
+            poe(d, "HORA", soHora(t));
+        }
+    });
+
+    // Each post or delete is committed at once; the header is then read again. After an
+    // insert it is read by the key the trigger gave (the expected number may belong to
+    // another workstation's exit by now).
+    Saida1.afterPost.add(this, [this](Dataset &d) {
+        d.transaction().commitRetaining();
+        AbreSaida(d.postedValue(QStringLiteral("CODSAIDA")).toLongLong());
+    });
+    Saida1.afterDelete.add(this, [](Dataset &d) {
+        d.transaction().commitRetaining();
+        d.close();
+        d.open();
+    });
+}
+
+void TCad_Saida::instalaItens()
+{
+    for (const char *campo : {"CODSAIDA", "CODIGOMM", "QUANTIDADE"})
+        Saida2.addField(QLatin1String(campo)).setRequired(true);
+
+    Saida2.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", Q_INT64_C(9999999999));
+        poe(d, "CODSAIDA", Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+        poe(d, "QUANTIDADE", 1);
+        poe(d, "CUSTO", 0);
+        poe(d, "FATOR", 1);
+        poe(d, "DATA", Saida1.fieldByName(QStringLiteral("DATA")).value());
+        poe(d, "CODIGO", usuario());
+        poe(d, "MOVSTOK", Estoque);
+        poe(d, "CCUSTO", Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+        poe(d, "USER1", usuario());
+        poe(d, "DATAUSER1", dataHoraServidor());
+        poe(d, "IP", m_ctx.IPMaquina);
+        poe(d, "VERSAO", m_ctx.VersaoSistema);
+    });
+
+    Saida2.beforePost.add(this, [this](Dataset &d) {
+        if (d.state() != Dataset::State::Edit)
+            return;
+        poe(d, "CCUSTO", Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+        const QDateTime agora = dataHoraServidor();
+        if (vazio(d, "USER1"))
+            poe(d, "USER1", usuario());
+        if (vazio(d, "DATAUSER1"))
+            poe(d, "DATAUSER1", agora);
+        if (vazio(d, "IP"))
+            poe(d, "IP", m_ctx.IPMaquina);
+        if (vazio(d, "VERSAO"))
+            poe(d, "VERSAO", m_ctx.VersaoSistema);
+        poe(d, "USER2", usuario());
+        poe(d, "IP1", m_ctx.IPMaquina);
+        poe(d, "VERSAO1", m_ctx.VersaoSistema);
+        poe(d, "DATAUSER2", agora);
+    });
+}
+
+void TCad_Saida::instalaKits()
+{
+    Saida3.addField(QStringLiteral("KIT")).setRequired(true);
+    Saida3.addField(QStringLiteral("CODSAIDA")).setRequired(true);
+
+    Saida3.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "CODSAIDA", Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+        poe(d, "QUANTIDADE", 1);
+        poe(d, "USER1", usuario());
+        poe(d, "DATA1", dataHoraServidor());
+        poe(d, "IP", m_ctx.IPMaquina);
+        poe(d, "VERSAO", m_ctx.VersaoSistema);
+    });
+    Saida3.beforePost.add(this, [this](Dataset &d) {
+        if (d.state() != Dataset::State::Edit)
+            return;
+        poe(d, "USER2", usuario());
+        poe(d, "DATA2", dataHoraServidor());
+        poe(d, "IP1", m_ctx.IPMaquina);
+        poe(d, "VERSAO1", m_ctx.VersaoSistema);
+    });
+}

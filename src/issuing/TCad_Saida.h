@@ -1,0 +1,137 @@
+#pragma once
+
+#include "base/Prompter.h"
+#include "data/Dataset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TDados;
+class ContextoSistema;
+
+// The data core of the exit document: the header SAIDA1 and the lines SAIDA2 (the central data
+// module's shared datasets, whose own rules stay in force) and the kits SAIDA3, with the values
+// every new row gets, the audit columns, the commit of every post and delete, the edit guards
+// and the deletion of a whole exit. Screens and the other writers of exits compose it; one at a
+// time per central data module, since its receivers sit on the module's shared datasets.
+//
+//   TCad_Saida saida(dados);
+//   saida.Saida1.open();
+//   saida.Saida1.append();              // CODSAIDA shows the expected number
+//   saida.Saida1.fieldByName("CCUSTO").setValue(3);
+//   saida.Saida1.post();                 // the header is reopened on the key the database gave
+//   saida.Saida2.append();               // a line of that exit
+class TCad_Saida : public QObject {
+    Q_OBJECT
+public:
+    explicit TCad_Saida(TDados &dados, QObject *parent = nullptr);
+    ~TCad_Saida() override;
+
+    Dataset &Saida1;
+    Dataset &Saida2;
+    Dataset Saida3;
+
+    // ---- exit types (TCad_SaidaTipos.cpp)
+    struct TipoSaida {
+        QString codigo;  // the character stored in TIPOSAIDA
+        QString entrada; // the entry offered by the list
+        QString legenda; // the caption shown for a stored code
+    };
+    // The 22 entries of the type list, in the list's order.
+    static const std::vector<TipoSaida> &TiposSaida();
+    // The caption shown for a stored code; empty for a code outside the table and for "K".
+    static QString LegendaTipoSaida(const QString &codigo);
+    // Types whose exits go to a partner (CLIFOR) instead of a patient.
+    static bool TipoComParceiro(const QString &codigo);
+
+    // ---- settings read once (LeConfiguracao); tests and callers may set them directly
+    QString Estoque;                // the running stock (first command-line argument)
+    int DiasLimiteSaida = 0;        // company parameter diaslimitesaida
+    QDate DataMinimaSaida;          // EMPRESAS.DATASTOKSAIDA of the current company; null when unset
+    QString CCustoPadrao;           // user.ini [main] ccusto
+    QString UnidadeNegocioPadrao;   // user.ini [main] unidadenegocio
+    void LeConfiguracao();
+
+    // The business-unit box of the screen: a new header types the user's default unit into it
+    // and runs its exit rule. Without a screen the unit goes straight into UNDNEGOCIO.
+    std::function<void(const QString &)> DigitaUnidadeNegocio;
+
+    // The server's date and time (the main database's clock); replaceable for a workstation
+    // that reads it elsewhere.
+    std::function<QDateTime()> RelogioServidor;
+
+    // An exit made from the dose schedule keeps the time it was given on its first save.
+    bool MantemHoraAoGravar = false;
+    // The header's DATA as text when it entered edit mode; cleared on a new header.
+    QString DataGravada;
+    // Left by the line guards for the after-save refresh: an existing line is being changed
+    // and its position in the list.
+    bool AlterandoItem = false;
+    int PosicaoItem = 0;
+    // Left by the kit-line delete guard for the kit clean-up.
+    QVariant SequenciaKitExcluido;
+
+    // The expected number of a new exit (the generator's current value plus one).
+    qint64 NumeroEsperado();
+    // Shows the exit numbered `codsaida` (bound), with its lines and kits.
+    void AbreSaida(qint64 codsaida);
+
+    // ---- guards (TCad_SaidaGuardas.cpp)
+    struct Recusa {
+        Prompter::Kind tipo;
+        QString texto;
+    };
+    // The exit being shown, as the guards read it.
+    struct EstadoSaida {
+        qint64 codsaida = 0;
+        bool impresso = false;
+        bool assinado = false;
+        bool outroEstoque = false;
+        bool ajuste = false;
+        bool antesDataMinima = false;
+        bool passouLimiteDias = false;
+        bool atendimento = false;
+        bool codigoInternamento = false; // CPS1.CODIGOPLA 3 or 7
+        bool codigoInternamento3 = false; // CPS1.CODIGOPLA 3
+        bool tratamento = false;
+        bool cabecalhoGravado = false;
+        QString stok;
+        int diasLimite = 0;
+        QDate dataMinima;
+    };
+    EstadoSaida Estado();
+    static std::optional<Recusa> GuardaCabecalho(const EstadoSaida &e);
+    static std::optional<Recusa> GuardaIncluirItem(const EstadoSaida &e);
+    static std::optional<Recusa> GuardaEditarItem(const EstadoSaida &e);
+    static std::optional<Recusa> GuardaExcluirItem(const EstadoSaida &e, const QString &lote);
+    static std::optional<Recusa> GuardaIncluirKit(const EstadoSaida &e);
+    static std::optional<Recusa> GuardaEditarKit(const EstadoSaida &e);
+    static std::optional<Recusa> GuardaExcluirKit(const EstadoSaida &e);
+
+    // ---- deletion (TCad_SaidaExclusao.cpp)
+    // The header's guard, then the guard of every stored line and of the kits: the first
+    // refusal, or none when the whole exit may go.
+    std::optional<Recusa> RecusaExclusao(const EstadoSaida &e);
+    // Deletes the exit shown, its lines and kits, and releases the ward request it served.
+    // Every guard runs first; when one refuses, nothing is deleted.
+    void ExcluiSaida();
+
+private:
+    void instalaCabecalho();
+    void instalaItens();
+    void instalaKits();
+    void instalaGuardas();
+    static void recusa(const std::optional<Recusa> &r);
+    QDateTime dataHoraServidor();
+    int usuario() const;
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+};

@@ -1,0 +1,10 @@
+#include "registers/TelasCliFor.h"
+
+#include "registers/TCadastro_CliForWindow.h"
+#include "shell/MenuPrincipal.h"
+
+void RegistraTelasCliFor()
+{
+    MenuPrincipal::registraTela(QStringLiteral("TCadastro_CliFor"),
+                                {[](QWidget *dono) { return new TCadastro_CliForWindow(dono); }, {}, {}});
+}

@@ -1,0 +1,94 @@
+// The partner register window over the demo databases: it opens on the last partner, shows the
+// accounting hints and runs the tax-number box through the logic.
+
+#include "CliForAmbiente.h"
+
+#include "registers/TCadastro_CliForWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+class TCadastro_CliForWindowTest : public CliForAmbiente {};
+
+TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
+{
+    const qint64 ultimo = le("zelva", "SELECT MAX(FORNECEDOR) FROM CADASTRO").toLongLong();
+    TCadastro_CliForWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    ASSERT_EQ(w.paginas()->count(), 2);
+    EXPECT_EQ(w.paginas()->tabText(0), "Geral-F7");
+    EXPECT_EQ(w.logica().CodigoAtual(), ultimo);
+    auto *nome = w.findChild<QLineEdit *>("w_Nome");
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(nome->text(), w.logica().Fornec.fieldByName("NOME").asString());
+    auto *grupo = w.findChild<QComboBox *>("w_GrupoFornec");
+    ASSERT_NE(grupo, nullptr);
+    EXPECT_EQ(grupo->count(), conta("zelva", "SELECT COUNT(*) FROM GRUPOFORNEC") + 1);
+    EXPECT_EQ(grupo->currentText(),
+              le("zelva", QStringLiteral("SELECT COALESCE(G.DESCRICAO, '') FROM CADASTRO C LEFT JOIN GRUPOFORNEC G "
+                                         "ON G.INDICE = C.GRUPOFORNEC WHERE C.FORNECEDOR = %1").arg(ultimo))
+                  .toString()
+                  .trimmed());
+    EXPECT_FALSE(grupo->isEnabled());
+    auto *relatorio = w.findChild<QCheckBox *>("w_Relatorio");
+    ASSERT_NE(relatorio, nullptr);
+    EXPECT_FALSE(relatorio->isVisible()) << "shown only for clients";
+
+    w.logica().Acoes.executa(AcoesCadastro::Incluir);
+    QApplication::processEvents();
+    auto *cnpj = w.findChild<QLineEdit *>("w_CNPJ");
+    ASSERT_NE(cnpj, nullptr);
+    EXPECT_TRUE(cnpj->hasFocus() || !QApplication::focusWidget());
+    EXPECT_TRUE(grupo->isEnabled());
+    grupo->setCurrentIndex(2);
+    emit grupo->activated(2);
+    EXPECT_EQ(w.logica().Fornec.fieldByName("GRUPOFORNEC").value(), grupo->itemData(2));
+    w.logica().Fornec.fieldByName("TIPO").setAsString("Cliente");
+    QApplication::processEvents();
+    EXPECT_TRUE(relatorio->isVisible());
+    if (qEnvironmentVariableIsSet("ZELVARO_TELA_CLIFOR")) {
+        w.grab().save(qEnvironmentVariable("ZELVARO_TELA_CLIFOR") + "-geral.png");
+        w.paginas()->setCurrentIndex(1);
+        QApplication::processEvents();
+        w.grab().save(qEnvironmentVariable("ZELVARO_TELA_CLIFOR") + "-complementares.png");
+    }
+    w.logica().Fornec.cancel();
+}
+
+TEST_F(TCadastro_CliForWindowTest, TaxNumbersAndAccountsAreTypedThroughTheirMasksAndStoredAsDigits)
+{
+    parametroEmpresa(QStringLiteral("mascaracontabil"), QStringLiteral("9.9.9.99.999;0;_"));
+    executa("contabil", "INSERT INTO PLANOCONTAS (CONTAS, NOME) VALUES ('11101', 'SUBGRUPO')");
+    TCadastro_CliForWindow w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.logica().MascaraContabilQt(), "0.0.0.00.000;_");
+    w.logica().Acoes.executa(AcoesCadastro::Incluir);
+    w.logica().Fornec.fieldByName("CGC").setAsString("11222333000181");
+    w.logica().Fornec.fieldByName("CONTABILX").setAsString("112010001");
+    w.logica().Fornec.fieldByName("CONTABILX1").setAsString("111");
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChild<QLineEdit *>("w_CNPJ")->displayText(), "11.222.333/0001-81");
+    EXPECT_EQ(w.findChild<QLineEdit *>("DBCONTABILFORNECEDOR")->displayText(), "1.1.1.__.___");
+    w.paginas()->setCurrentIndex(1);
+    auto *conta = w.findChild<QLineEdit *>("DBCONTABILFORNECEDOR");
+    conta->setFocus();
+    conta->setText("11101");
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(conta, &tecla);
+    emit conta->textEdited(conta->text());
+    emit w.logica().Fornec.updateRecord();
+    EXPECT_EQ(w.logica().Fornec.fieldByName("CONTABILX1").asString(), "11101");
+    w.logica().Fornec.cancel();
+}
+
+} // namespace
