@@ -13,6 +13,7 @@
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
+#include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
+    RegistraTelasSaida();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
