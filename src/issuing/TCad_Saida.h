@@ -23,7 +23,8 @@ class Transaction;
 // The data core of the exit document: the header SAIDA1 and the lines SAIDA2 (the central data
 // module's shared datasets, whose own rules stay in force) and the kits SAIDA3, with the values
 // every new row gets, the audit columns, the commit of every post and delete, the edit guards
-// and the deletion of a whole exit. Screens and the other writers of exits compose it.
+// and the deletion of a whole exit. Screens and the other writers of exits compose it; one at a
+// time per central data module, since its receivers sit on the module's shared datasets.
 //
 //   TCad_Saida saida(dados);
 //   saida.Saida1.open();
@@ -119,6 +120,9 @@ public:
     static std::optional<Recusa> GuardaExcluirKit(const EstadoSaida &e);
 
     // ---- deletion (TCad_SaidaExclusao.cpp)
+    // The header's guard, then the guard of every stored line and of the kits: the first
+    // refusal, or none when the whole exit may go.
+    std::optional<Recusa> RecusaExclusao(const EstadoSaida &e);
     // Deletes the exit shown, its lines and kits, and releases the ward request it served.
     // Every guard runs first; when one refuses, nothing is deleted.
     void ExcluiSaida();

@@ -7,32 +7,39 @@
 
 #include "data/Query.h"
 
+std::optional<TCad_Saida::Recusa> TCad_Saida::RecusaExclusao(const EstadoSaida &e)
+{
+    if (auto r = GuardaCabecalho(e))
+        return r;
+    Transaction &tr = Saida1.transaction();
+    Query linhas(tr);
+    linhas.setSql(QStringLiteral("SELECT LOTE FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA ORDER BY SEQUENCIA"));
+    linhas.setParam(QStringLiteral("CODSAIDA"), e.codsaida);
+    linhas.open();
+    for (; !linhas.eof(); linhas.next()) {
+        if (auto r = GuardaExcluirItem(e, linhas.field(0).asString()))
+            return r;
+    }
+    linhas.close();
+
+    Query kits(tr);
+    kits.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :CODSAIDA"));
+    kits.setParam(QStringLiteral("CODSAIDA"), e.codsaida);
+    if (kits.singleValue().toInt() > 0)
+        return GuardaExcluirKit(e);
+    return std::nullopt;
+}
+
 void TCad_Saida::ExcluiSaida()
 {
     if (!Saida1.active() || Saida1.isEmpty())
         return;
     Saida1.checkBrowseMode();
     const EstadoSaida e = Estado();
-    recusa(GuardaCabecalho(e));
+    recusa(RecusaExclusao(e));
 
     Transaction &tr = Saida1.transaction();
     const qint64 codsaida = e.codsaida;
-    {
-        Query linhas(tr);
-        linhas.setSql(QStringLiteral("SELECT LOTE FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA ORDER BY SEQUENCIA"));
-        linhas.setParam(QStringLiteral("CODSAIDA"), codsaida);
-        linhas.open();
-        for (; !linhas.eof(); linhas.next())
-            recusa(GuardaExcluirItem(e, linhas.field(0).asString()));
-        linhas.close();
-
-        Query kits(tr);
-        kits.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :CODSAIDA"));
-        kits.setParam(QStringLiteral("CODSAIDA"), codsaida);
-        if (kits.singleValue().toInt() > 0)
-            recusa(GuardaExcluirKit(e));
-    }
-
     // PEDIDO names a ward request only on an exit not made from a prescription; and the
     // request is given back only while it is still marked as served by this exit.
     const Field &prescricao = Saida1.fieldByName(QStringLiteral("PRESCRICAO"));

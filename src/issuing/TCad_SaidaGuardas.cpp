@@ -220,7 +220,9 @@ void TCad_Saida::recusa(const std::optional<Recusa> &r)
 void TCad_Saida::instalaGuardas()
 {
     Saida1.beforeEdit.add(this, [this](Dataset &) { recusa(GuardaCabecalho(Estado())); });
-    Saida1.beforeDelete.add(this, [this](Dataset &) { recusa(GuardaCabecalho(Estado())); });
+    // Deleting the header takes its lines and kits with it (the database cascades), so their
+    // guards hold too.
+    Saida1.beforeDelete.add(this, [this](Dataset &) { recusa(RecusaExclusao(Estado())); });
 
     Saida2.beforeInsert.add(this, [this](Dataset &) {
         recusa(GuardaIncluirItem(Estado()));

@@ -6,6 +6,8 @@
 #include "base/SilentAbort.h"
 #include "issuing/EmpenhoTransferencia.h"
 
+#include <functional>
+
 namespace {
 
 struct Fotografia {
@@ -78,23 +80,33 @@ TEST_F(ExclusaoSaidaTest, RecusaNaoApagaNada)
              + QStringLiteral("\rimpossível lançar com data inferior")},
         {"assinada, linhas travadas", assinada, false, QString()},
     };
-    for (const Caso &c : casos) {
-        const qint64 cod = criaSaida(c.saida);
-        const Fotografia antes = fotografa(cod);
-        ASSERT_EQ(antes.linhas, 1);
-        TCad_Saida &s = abre();
-        if (c.dataMinima)
-            s.DataMinimaSaida = QDate::currentDate().addDays(-10);
-        s.AbreSaida(cod);
-        a.prompter.shown.clear();
-        EXPECT_THROW(s.ExcluiSaida(), SilentAbort) << c.nome;
-        ASSERT_EQ(a.prompter.shown.size(), 1u) << c.nome;
-        if (!c.mensagem.isEmpty())
-            EXPECT_EQ(a.prompter.shown.front().text, c.mensagem) << c.nome;
-        else
-            EXPECT_TRUE(a.prompter.shown.front().text.endsWith(QStringLiteral("Impossível modificar (1)"))) << c.nome;
-        EXPECT_EQ(fotografa(cod), antes) << c.nome;
-        saida.reset();
+    // the whole document, or the header alone through its dataset (the database would take
+    // the lines with it)
+    const std::function<void(TCad_Saida &)> vias[] = {
+        [](TCad_Saida &s) { s.ExcluiSaida(); },
+        [](TCad_Saida &s) { s.Saida1.remove(); },
+    };
+    for (const auto &exclui : vias) {
+        for (const Caso &c : casos) {
+            const qint64 cod = criaSaida(c.saida);
+            const Fotografia antes = fotografa(cod);
+            ASSERT_EQ(antes.linhas, 1);
+            TCad_Saida &s = abre();
+            if (c.dataMinima)
+                s.DataMinimaSaida = QDate::currentDate().addDays(-10);
+            s.AbreSaida(cod);
+            a.prompter.shown.clear();
+            EXPECT_THROW(exclui(s), SilentAbort) << c.nome;
+            ASSERT_EQ(a.prompter.shown.size(), 1u) << c.nome;
+            if (!c.mensagem.isEmpty())
+                EXPECT_EQ(a.prompter.shown.front().text, c.mensagem) << c.nome;
+            else
+                EXPECT_TRUE(a.prompter.shown.front().text.endsWith(QStringLiteral("Impossível modificar (1)")))
+                    << c.nome;
+            EXPECT_EQ(fotografa(cod), antes) << c.nome;
+            EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt(), cod) << c.nome;
+            saida.reset();
+        }
     }
 }
 
@@ -107,6 +119,12 @@ TEST_F(ExclusaoSaidaTest, ApagaLinhasKitsECabecalhoEDevolveOSaldo)
     s.AbreSaida(cod);
     s.ExcluiSaida();
     EXPECT_EQ(fotografa(cod), (Fotografia{0, 0, 0, inicial}));
+    EXPECT_TRUE(a.prompter.shown.empty());
+
+    const qint64 outra = criaSaida({});
+    s.AbreSaida(outra);
+    s.Saida1.remove();
+    EXPECT_EQ(fotografa(outra), (Fotografia{0, 0, 0, inicial}));
     EXPECT_TRUE(a.prompter.shown.empty());
 }
 

@@ -7,6 +7,7 @@
 #include "base/SilentAbort.h"
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -60,6 +61,11 @@ struct Caso {
 };
 
 const QString OK;
+
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    *os << c.nome;
+}
 
 std::vector<Caso> casos()
 {

@@ -1,0 +1,108 @@
+/*
+ * A transfer taken in by the database: the exit CODSAIDA of type "4" (transfer) or "2" (loan)
+ * of another stock becomes an entry of stock STOKDESTINO tied to it by the transfer link
+ * ("TR" and the exit number in ENTRA1.EMPENHO), one line per product, lot and expiry of the
+ * exit, at the exit's average unit cost. The answer is one row: STATUS "S" and the new
+ * entry's number in RESPOSTA, or STATUS "N" and the reason, with nothing written.
+ *
+ * CCDESTINO 0 takes the receiving stock's cost centre; FORNECDESTINO 0 leaves the supplier
+ * empty. COMVALOR "S" refuses an exit with a line of no cost.
+ */
+
+SET TERM ^ ;
+
+CREATE PROCEDURE TRANSFERENCIA (
+    CODSAIDA INTEGER,
+    STOKDESTINO INTEGER,
+    CCDESTINO INTEGER,
+    FORNECDESTINO INTEGER,
+    CODUSUARIO INTEGER,
+    COMVALOR CHAR(1))
+RETURNS (
+    STATUS CHAR(1),
+    RESPOSTA VARCHAR(200))
+AS
+DECLARE TIPO CHAR(1);
+DECLARE ORIGEM VARCHAR(2);
+DECLARE VINCULO VARCHAR(10);
+DECLARE ENTRADA INTEGER;
+DECLARE PRODUTO INTEGER;
+DECLARE LOTE VARCHAR(15);
+DECLARE VALIDADE TIMESTAMP;
+DECLARE QTDE NUMERIC(18,4);
+DECLARE CUSTO NUMERIC(18,4);
+DECLARE AGORA TIMESTAMP;
+BEGIN
+    STATUS = 'N';
+    AGORA = DATEADD(-EXTRACT(MILLISECOND FROM CURRENT_TIMESTAMP) MILLISECOND TO CURRENT_TIMESTAMP);
+    SELECT S.TIPOSAIDA, TRIM(S.STOK) FROM SAIDA1 S WHERE S.CODSAIDA = :CODSAIDA INTO :TIPO, :ORIGEM;
+    IF (ROW_COUNT = 0) THEN
+    BEGIN
+        RESPOSTA = 'Saída ' || COALESCE(CODSAIDA, '') || ' não encontrada.';
+        SUSPEND;
+        EXIT;
+    END
+    IF (TIPO IS DISTINCT FROM '4' AND TIPO IS DISTINCT FROM '2') THEN
+    BEGIN
+        RESPOSTA = 'A saída ' || CODSAIDA || ' não é de transferência.';
+        SUSPEND;
+        EXIT;
+    END
+    IF (ORIGEM = CAST(STOKDESTINO AS VARCHAR(2))) THEN
+    BEGIN
+        RESPOSTA = 'A saída ' || CODSAIDA || ' é deste estoque.';
+        SUSPEND;
+        EXIT;
+    END
+    VINCULO = 'TR' || CODSAIDA;
+    IF (EXISTS(SELECT 1 FROM ENTRA1 E WHERE TRIM(E.EMPENHO) = :VINCULO)) THEN
+    BEGIN
+        RESPOSTA = 'Transferência já realizada.';
+        SUSPEND;
+        EXIT;
+    END
+    IF (COALESCE(COMVALOR, 'N') = 'S' AND EXISTS(SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = :CODSAIDA
+                                                  AND L.QUANTIDADE > 0 AND COALESCE(L.CUSTO, 0) = 0)) THEN
+    BEGIN
+        RESPOSTA = 'Item sem valor.';
+        SUSPEND;
+        EXIT;
+    END
+    IF (COALESCE(CCDESTINO, 0) = 0) THEN
+        SELECT E.CCUSTO FROM ESTOQUE E WHERE E.ESTOQUE = :STOKDESTINO INTO :CCDESTINO;
+    IF (CCDESTINO IS NULL) THEN
+    BEGIN
+        RESPOSTA = 'O estoque ' || STOKDESTINO || ' não tem centro de custo.';
+        SUSPEND;
+        EXIT;
+    END
+
+    INSERT INTO ENTRA1 (NUMERO, EMPENHO, CLIFOR, DATA, DATAENTR, STOK, CCUSTO, TIPOENTRADA, TIPO2, NUMERONF,
+                        TOTAL, DESCONTO, IMPOSTO, PARCELA, VALORFRETE, CODIGO, A_CODIGO1, DATAUSER1, IP, VERSAO)
+    VALUES (0, :VINCULO, NULLIF(:FORNECDESTINO, 0), CAST(:AGORA AS DATE), CAST(:AGORA AS DATE), :STOKDESTINO,
+            :CCDESTINO, IIF(:TIPO = '2', '2', '3'), '2', '0', 0, 0, 0, 0, 0, :CODUSUARIO, :CODUSUARIO, :AGORA,
+            'banco', 'TRANSFERENCIA')
+    RETURNING NUMERO INTO :ENTRADA;
+
+    FOR SELECT L.CODIGOMM, L.LOTE, L.VALIDADE, SUM(L.QUANTIDADE),
+               IIF(SUM(L.QUANTIDADE) = 0, 0, SUM(L.QUANTIDADE * COALESCE(L.CUSTO, 0)) / SUM(L.QUANTIDADE))
+          FROM SAIDA2 L
+         WHERE L.CODSAIDA = :CODSAIDA AND L.QUANTIDADE > 0
+         GROUP BY L.CODIGOMM, L.LOTE, L.VALIDADE
+         ORDER BY L.CODIGOMM
+          INTO :PRODUTO, :LOTE, :VALIDADE, :QTDE, :CUSTO
+    DO
+        INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, PRECOCOMPRA, UNITARIO, DESCONTO, IPI,
+                            LOTE, VALIDADE, MOVSTOK, USER1, DATA1, IP, VERSAO)
+        VALUES (0, :ENTRADA, :PRODUTO, :QTDE, 1, :CUSTO, :CUSTO, 0, 0, :LOTE, :VALIDADE,
+                CAST(:STOKDESTINO AS VARCHAR(2)), :CODUSUARIO, :AGORA, 'banco', 'TRANSFERENCIA');
+
+    UPDATE ENTRA1 E SET E.TOTAL = (SELECT COALESCE(SUM(L.LIQUIDO), 0) FROM ENTRA2 L WHERE L.ENTRADA = :ENTRADA)
+     WHERE E.NUMERO = :ENTRADA;
+
+    STATUS = 'S';
+    RESPOSTA = ENTRADA;
+    SUSPEND;
+END^
+
+SET TERM ; ^
