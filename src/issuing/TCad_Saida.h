@@ -195,6 +195,8 @@ public:
     void SaiTratamentoCodigo();
     void SaiTratamento();
     void SaiCCusto();
+    // The business-unit code box was left with `codigo`: an unknown unit is told and cleared.
+    void SaiUnidadeNegocio(const QString &codigo);
     // Whether the type shows the partner panel instead of the patient and treatment.
     bool PainelParceiro() const;
     // The business unit chosen on the screen (code box and list).

@@ -347,6 +347,26 @@ void TCad_Saida::SaiCCusto()
     custoPeloTratamento();
 }
 
+void TCad_Saida::SaiUnidadeNegocio(const QString &codigo)
+{
+    UnidadeNegocio = codigo.trimmed();
+    if (UnidadeNegocio.isEmpty())
+        return;
+    bool numero = false;
+    const qint64 un = UnidadeNegocio.toLongLong(&numero);
+    bool existe = false;
+    if (numero) {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM UNIDADENEGOCIO WHERE CODIGO = :C"));
+        q.setParam(QStringLiteral("C"), un);
+        existe = q.singleValue().toInt() > 0;
+    }
+    if (!existe) {
+        UnidadeNegocio.clear();
+        avisa(Prompter::Kind::Warning, QStringLiteral("Unidade de Negócio não existe"));
+    }
+}
+
 void TCad_Saida::SaiTratamento()
 {
     custoPeloTratamento();

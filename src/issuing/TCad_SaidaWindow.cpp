@@ -249,7 +249,7 @@ bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
                 } else if (o == m_tratamento) {
                     m_logica->SaiTratamentoCodigo();
                 } else if (o == m_unidade) {
-                    m_logica->UnidadeNegocio = m_unidade->text().trimmed();
+                    m_logica->SaiUnidadeNegocio(m_unidade->text());
                 }
             });
             m_binder->refresh();

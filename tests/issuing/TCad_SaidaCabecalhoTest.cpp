@@ -337,3 +337,30 @@ TEST_F(TCad_SaidaCabecalhoTest, CabecalhoGravadoParaPacienteEParaCentroDeCusto)
     EXPECT_EQ(conta(QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = :C"), doPaciente), cps);
     EXPECT_EQ(conta(QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), doCusto), 8);
 }
+
+TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioConferidaAoSairEExigidaNaGravacaoDoPaciente)
+{
+    const QString exigida = QStringLiteral(
+        "W:É obrigatório a escolha da Unidade de Negócio.\rde acordo com o user.ini chave[main] "
+        "parametro[mostraselecaounidnegocio]=1\rou o parametro geral SaidaComUnidadeNegocio=S");
+    TCad_Saida &s = nova();
+    s.RotuloUnidadeVisivel = true;
+    s.ListaUnidadeVisivel = true;
+    for (const char *codigo : {"99", "x"}) {
+        a.prompter.shown.clear();
+        s.SaiUnidadeNegocio(QString::fromLatin1(codigo));
+        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Unidade de Negócio não existe")});
+        EXPECT_TRUE(s.UnidadeNegocio.isEmpty());
+    }
+    const qint64 cps = atende(1);
+    ASSERT_EQ(digita(s, "CCUSTO", 8), QString());
+    ASSERT_EQ(digita(s, "CODIGOINT", cps), QString());
+    EXPECT_EQ(grava(s), exigida);
+    a.prompter.shown.clear();
+    s.SaiUnidadeNegocio(QStringLiteral("2"));
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_EQ(grava(s), QString());
+    EXPECT_EQ(conta(QStringLiteral("SELECT UNDNEGOCIO FROM SAIDA1 WHERE CODSAIDA = :C"),
+                    s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()),
+              2);
+}
