@@ -197,6 +197,8 @@ public:
     void SaiCCusto();
     // The business-unit code box was left with `codigo`: an unknown unit is told and cleared.
     void SaiUnidadeNegocio(const QString &codigo);
+    // The name of the header's cost centre; empty for none.
+    QString NomeCCusto();
     // Whether the type shows the partner panel instead of the patient and treatment.
     bool PainelParceiro() const;
     // The business unit chosen on the screen (code box and list).

@@ -478,6 +478,19 @@ void TCad_Saida::validaTipo(Field &f)
     verificaTransferencia(f.value(), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
 }
 
+QString TCad_Saida::NomeCCusto()
+{
+    if (!Saida1.active() || Saida1.isEmpty())
+        return {};
+    const qint64 cc = inteiro(Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+    if (cc <= 0)
+        return {};
+    Query q(Saida1.transaction());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
+    q.setParam(QStringLiteral("CCUSTO"), cc);
+    return q.singleValue().toString().trimmed();
+}
+
 bool TCad_Saida::PainelParceiro() const
 {
     return TipoComParceiro(Saida1.active() ? Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed()

@@ -319,6 +319,7 @@ void TCad_SaidaWindow::mostraDados()
             l.Tratamentos.close();
         }
     });
+    ::protege([&] { m_nomeCCusto->setText(l.NomeCCusto()); });
     const bool comPaciente = l.Paciente.active() && !l.Paciente.isEmpty();
     m_nomePaciente->setText(comPaciente ? l.Paciente.fieldByName(QStringLiteral("A_NOME")).asString().trimmed() : QString());
     m_painelTratamento->setEnabled(atendimento == 0 || l.TratamentoHabilitado);

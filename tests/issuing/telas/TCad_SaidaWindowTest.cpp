@@ -122,6 +122,7 @@ TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDeP
     barra->acao(AcoesCadastro::Incluir)->trigger();
     EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Incluindo..."));
     digita(w, "w_CCusto", QStringLiteral("8"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("l_NomeCCusto"))->text(), QStringLiteral("CLÍNICA MÉDICA"));
     barra->acao(AcoesCadastro::Salvar)->trigger();
     EXPECT_EQ(p.prompter.texts(), QStringList());
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse);
