@@ -173,7 +173,7 @@ void TCad_Saida::validaAtendimento(Field &f)
             bool ok = false;
             const int n = dias.toInt(&ok);
             if (!ok)
-                recusar(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(dias));
+                recusar(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(dias));
             if (saida.asDate() < QDate::currentDate().addDays(-n))
                 recusar(Prompter::Kind::Warning,
                         QStringLiteral("Paciente se Encontra de Alta a mais de ") + dias + QStringLiteral(" dias"));
@@ -354,14 +354,15 @@ void TCad_Saida::SaiUnidadeNegocio(const QString &codigo)
         return;
     bool numero = false;
     const qint64 un = UnidadeNegocio.toLongLong(&numero);
-    bool existe = false;
-    if (numero) {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT COUNT(*) FROM UNIDADENEGOCIO WHERE CODIGO = :C"));
-        q.setParam(QStringLiteral("C"), un);
-        existe = q.singleValue().toInt() > 0;
+    if (!numero) {
+        avisa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(UnidadeNegocio));
+        UnidadeNegocio.clear();
+        return;
     }
-    if (!existe) {
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM UNIDADENEGOCIO WHERE CODIGO = :C"));
+    q.setParam(QStringLiteral("C"), un);
+    if (q.singleValue().toInt() == 0) {
         UnidadeNegocio.clear();
         avisa(Prompter::Kind::Warning, QStringLiteral("Unidade de Negócio não existe"));
     }

@@ -140,6 +140,8 @@ TEST_F(TCad_SaidaCabecalhoTest, AtendimentoAceitoOuRecusadoPelaAdmissaoAltaECont
         {"alta há 3 dias, aceita 2", 3, 5, 3, 0, QStringLiteral("2"), QStringLiteral("W:") + ALTA_DIAS.arg(2)},
         {"alta há 3 dias, aceita 5", 3, 5, 3, 0, QStringLiteral("5"), {}},
         {"alta há 3 dias, chave ausente", 3, 5, 3, 0, QStringLiteral("-"), QStringLiteral("W:") + ALTA},
+        {"alta há 3 dias, chave não numérica", 3, 5, 3, 0, QStringLiteral("dois"),
+         QStringLiteral("E:'dois' não é um valor inteiro válido")},
         {"conta enviada", 3, 1, -1, 7, QStringLiteral("-"), QStringLiteral("W:Conta Já Enviada")},
     };
     for (const Caso &c : casos) {
@@ -346,10 +348,14 @@ TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioConferidaAoSairEExigidaNaGravaca
     TCad_Saida &s = nova();
     s.RotuloUnidadeVisivel = true;
     s.ListaUnidadeVisivel = true;
-    for (const char *codigo : {"99", "x"}) {
+    const std::pair<const char *, QString> desconhecidas[] = {
+        {"99", QStringLiteral("Unidade de Negócio não existe")},
+        {"x", QStringLiteral("'x' não é um valor inteiro válido")},
+    };
+    for (const auto &[codigo, mensagem] : desconhecidas) {
         a.prompter.shown.clear();
         s.SaiUnidadeNegocio(QString::fromLatin1(codigo));
-        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Unidade de Negócio não existe")});
+        EXPECT_EQ(a.prompter.texts(), QStringList{mensagem});
         EXPECT_TRUE(s.UnidadeNegocio.isEmpty());
     }
     const qint64 cps = atende(1);
