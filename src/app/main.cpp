@@ -16,6 +16,7 @@
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
 #include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
     RegistraTelasCliFor();
+    RegistraTelasEntrada();
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
     RegistraTelasUsuarios();

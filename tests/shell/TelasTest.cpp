@@ -9,6 +9,7 @@
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "issuing/TelasSaida.h"
+#include "receiving/TelasEntrada.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
@@ -52,6 +53,7 @@ struct Programa : AmbientePrincipal {
     {
         RegistraTelasProdutos();
         RegistraTelasCliFor();
+        RegistraTelasEntrada();
         RegistraTelasEmpresa();
         RegistraTelasAcesso();
         RegistraTelasUsuarios();

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "data/Decimal.h"
+#include "data/Transaction.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// The stock-entry screen: one ENTRA1 header of the running stock at a time, with its lines
+// (ENTRA2) below. QtCore only; TCad_EntradaWindow shows it. Balances are never written here:
+// the database's triggers on ENTRA2 move the per-stock totals.
+//
+// The class is split by concern over several files named after it: TCad_Entrada.cpp (datasets,
+// parameters, creation and activation), TCad_EntradaDocumento.cpp (the header's life cycle and
+// field rules), TCad_EntradaGuardas.cpp (lock and rights guards, deletion),
+// TCad_EntradaTotais.cpp (document totals), TCad_EntradaNavegacao.cpp (moving between entries)
+// and TCad_EntradaExibicao.cpp (what the screen shows for the current entry).
+//
+//   TCad_Entrada tela(sgbd.TransZelva());
+//   tela.FormCreate();
+//   tela.FormActivate();
+//   tela.Acoes.executa(AcoesCadastro::Incluir);
+class TCad_Entrada : public QObject {
+    Q_OBJECT
+public:
+    explicit TCad_Entrada(Transaction &trZelva, QObject *parent = nullptr);
+    ~TCad_Entrada() override;
+
+    static constexpr const char *Programa = "Entrada de Produtos";
+
+    // The header, joined with its supplier and its stock's name; the third line of the select
+    // is the WHERE line every positioning rewrites.
+    Dataset Entra1;
+    // The lines of the header shown.
+    Dataset Entra2;
+
+private:
+    // The screen's own guards run before the kit's (so the lock is checked first and a
+    // missing right is told in the screen's own words); this member installs them before
+    // Acoes is built.
+    int m_guardas;
+
+public:
+    AcoesCadastro Acoes;
+
+    // ---------------------------------------------------------------- working state
+    // The running stock (command-line argument 1).
+    QString NumEstoque;
+    // While true the lock check lets changes through (the recalculation of transfer costs).
+    bool DeixaPassarAlteracao = false;
+    // The receipt date as it was when the header went into edit.
+    QDate DataAntiga;
+    bool buscalote = false;
+    QString xSoComPedido, xconferencia, xlocalizaProduto, xLocalFisico;
+    QString xchecarValorZeradoEntrada, xchecaValorTransEntrada, TransferenciacomValor, cc11, LogSanitaria;
+
+    // ---------------------------------------------------------------- installation options
+    // Company tax numbers (digits) of the installations that must give a payment form.
+    QStringList CnpjsFormaPagamentoObrigatoria;
+    // The personalisation code (PersonalizacaoEstoque) of the installation with fewer types.
+    QString PersonalizacaoTiposReduzidos;
+    bool FormaPagamentoObrigatoria = false;
+
+    // ---------------------------------------------------------------- set-up (TCad_Entrada.cpp)
+    void FormCreate();
+    void FormActivate();
+    // The entry-type list as shown by the drop-down (first character stored).
+    QStringList TiposEntrada;
+    // What creation and activation show or hide.
+    struct Visibilidade {
+        bool gerarEstoque = false;     // "Gerar Estoque" and "Quant. Conferido" (conference mode)
+        bool valorTotalNF = false;     // invoice-total comparison box
+        bool formaPagamento = false;   // payment-form box
+        bool codPublico = false;       // lines' "NEB"
+        bool natOper = false;          // lines' "Nat. Oper." (CUSTOS)
+        bool centroCusto = false;      // lines' "C.C" (DEPTO)
+        bool localizacao = false;      // lines' location code and summary
+        bool localFisico = false;      // lines' physical location
+        bool calcEntrada = false;      // computed distribution instead of the apportionment grid
+        bool destravar = false;        // "Destravar ?"
+        bool cancelaTransferencia = false;
+    } Mostra;
+    // Display format of prices and line totals ("#,##0.00" unless the stock says otherwise).
+    QString FormatoPreco = QStringLiteral("#,##0.00");
+    // Filter dates of the side pages.
+    QDate ListaPedidosInicio, ListaPedidosFim, EntradasInicio, EntradasFim;
+
+    // ---------------------------------------------------------------- document (TCad_EntradaDocumento.cpp)
+    void ActIncluirExecute();
+    void ActEditarExecute();
+    // Saves the header (new or changed) and shows it again; throws SilentAbort when refused.
+    void ActGravarExecute();
+    void ActCancelarExecute();
+    // Leaving the type box: refuses the donation item when the company blocks it.
+    void w_TipoEntradaExit();
+    // Leaving the receipt date or time while inserting: an empty invoice date takes it.
+    void w_DataExit();
+    void w_DataDblClick();
+    void w_DataNFDblClick();
+    // A blank typed into the supplier box: the supplier the shared supplier list stands on (the
+    // last one registered or looked at), or the supplier lookup when there is none. F1 opens
+    // the lookup. Nothing while browsing.
+    void w_CliForKeyPress();
+    void w_CliForKeyDown();
+    // Entering the lines grid while the header is being typed saves the header first.
+    void GridProdutosEnter();
+    // Lookups the logic opens when a required code is empty on save: the chosen key, or
+    // nothing. Supplied by the window ("Fornecedor", "CCUSTO").
+    std::function<std::optional<QVariant>(const QString &tipo)> escolhe;
+
+    // ---------------------------------------------------------------- guards and deletion (TCad_EntradaGuardas.cpp)
+    // Refuses any change of a locked entry unless DeixaPassarAlteracao is set.
+    void ChecaTravaEntrada();
+    // Before a line, instalment or apportionment row is inserted: the lock, then the right.
+    void Entra2BeforeInsert();
+    void ExcluirClick();
+
+    // ---------------------------------------------------------------- totals (TCad_EntradaTotais.cpp)
+    // Rewrites TOTAL from the lines and services and PARCELA from the instalments when they
+    // differ from the stored ones; lines of another stock are moved to the header's first.
+    void CalculaTotaisEntrada();
+    // One line's total: unit price to 4 places, discount and IPI in percent, 2 places.
+    static Decimal TotalLinha(Decimal unitario, Decimal quantidade, Decimal fator, Decimal desconto, Decimal ipi);
+
+    // ---------------------------------------------------------------- navigation (TCad_EntradaNavegacao.cpp)
+    // Lowest and highest entry number of the running stock, 0 when it has none.
+    qint64 MenorNumeroEntrada();
+    qint64 MaiorNumeroEntrada();
+    void Button1Click(); // first
+    void Button2Click(); // previous
+    void Button3Click(); // next
+    void Button4Click(); // last
+    // Go to a number: asks it ("Ir Para"); `numero` given skips the question.
+    void BotaoCodigoClick(const QString &numero = {});
+    qint64 NumeroAtual() const;
+    // Shows the entry of this number and stock; false (nothing shown) when there is none.
+    bool AbreEntrada(qint64 numero);
+
+    // ---------------------------------------------------------------- display (TCad_EntradaExibicao.cpp)
+    struct Exibicao {
+        QString tipo, destinacao, estoque;
+        bool transporte = false, calculoCM = false, expArquivo = false, nfExportada = false, valorFrete = true;
+    } Mostrado;
+    void DataSourceDataChange();
+    // The browsing text of an entry type (empty for "K" and unknown codes).
+    QString TextoTipoEntrada(const QString &codigo) const;
+    void BotaoAuditoriaClick();
+    // The entries of the running stock received between EntradasInicio and EntradasFim,
+    // newest first (page "Entradas").
+    Dataset Entradas;
+    // A side page was chosen: "Entradas" opens its list, any other page closes it.
+    void PageControl1Change(const QString &pagina);
+
+signals:
+    // The window puts the focus on the control of this field ("PEDIDO", "CLIFOR").
+    void focaCampo(const QString &campo);
+    // What the screen shows beside the fields changed.
+    void mudou();
+
+private:
+    void montaEntra1();
+    void montaEntra2();
+    void montaEntradas();
+    int instalaGuardas();
+
+    // Header rules (TCad_EntradaDocumento.cpp).
+    void Entra1AfterInsert(Dataset &ds);
+    void Entra1AfterEdit(Dataset &ds);
+    void Entra1BeforePost(Dataset &ds);
+    void Entra1AfterPost(Dataset &ds);
+    void Entra1CLIFORValidate(Field &f);
+    void Entra1NUMERONFValidate(Field &f);
+    void Entra1DATAValidate(Field &f);
+    void Entra1CCUSTOValidate(Field &f);
+    void Entra1TIPOENTRADAValidate(Field &f);
+    void Entra1DATAENTRValidate(Field &f);
+    void Entra1TIPOFRETEValidate(Field &f);
+    // Guards (TCad_EntradaGuardas.cpp).
+    void Entra1BeforeEdit(Dataset &ds);
+    void Entra1BeforeDelete(Dataset &ds);
+    void guardaComum(bool exclusao);
+
+    // Reopens the header on a WHERE line with bound values.
+    bool abreCondicao(const QString &condicao, const QVariantMap &valores = {});
+    void abreUltimo();
+    void postaLinhaPendente();
+    QString usuario() const;
+    bool usuarioMestre() const;
+    QString parametro(const QString &nome) const;
+    QString parametroUsuario(const QString &nome) const;
+    // The running stock's row: COMPRA, CCUSTO, CASADECIMAL.
+    QVariant estoque(const QString &coluna) const;
+    QDate dataMinimaEmpresa() const;
+    bool aceitaNegativo() const;
+
+    Transaction &m_trZelva;
+    bool m_salvando = false;
+};

@@ -1,0 +1,83 @@
+#include "receiving/TCad_Entrada.h"
+
+#include "data/Query.h"
+
+namespace {
+
+Decimal dec(const QVariant &v)
+{
+    return v.isNull() ? Decimal() : Convert::toDecimal(v);
+}
+
+constexpr auto Par = Decimal::Rounding::HalfEven;
+
+} // namespace
+
+Decimal TCad_Entrada::TotalLinha(Decimal unitario, Decimal quantidade, Decimal fator, Decimal desconto, Decimal ipi)
+{
+    const Decimal bruto = unitario.rounded(4, Par) * quantidade * fator;
+    const Decimal valorDesconto = desconto / Decimal(100) * bruto;
+    const Decimal imposto = ipi / Decimal(100) * (bruto - valorDesconto);
+    return (bruto - valorDesconto + imposto).rounded(2, Par);
+}
+
+void TCad_Entrada::CalculaTotaisEntrada()
+{
+    if (!Entra1.active() || Entra1.isEmpty())
+        return;
+    const qint64 numero = NumeroAtual();
+    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+
+    // A line of another stock is moved to the header's before anything is summed, so every
+    // line counts once and the triggers move its balance with it.
+    {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("UPDATE ENTRA2 SET MOVSTOK = :S WHERE ENTRADA = :E AND MOVSTOK IS DISTINCT FROM :S"));
+        q.setParam(QStringLiteral("S"), stok);
+        q.setParam(QStringLiteral("E"), numero);
+        q.exec();
+    }
+
+    Decimal soma;
+    {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT UNITARIO, QUANTIDADE, COALESCE(FATOR, 1), COALESCE(DESCONTO, 0), COALESCE(IPI, 0) "
+                                "FROM ENTRA2 WHERE ENTRADA = :E ORDER BY SEQUENCIA"));
+        q.setParam(QStringLiteral("E"), numero);
+        for (q.open(); !q.eof(); q.next())
+            soma = soma + TotalLinha(dec(q.value(0)), dec(q.value(1)), dec(q.value(2)), dec(q.value(3)), dec(q.value(4)));
+    }
+    {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = :E"));
+        q.setParam(QStringLiteral("E"), numero);
+        for (q.open(); !q.eof(); q.next())
+            soma = soma + dec(q.value(0)).rounded(2, Par);
+    }
+    Decimal parcelas;
+    {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT VALOR FROM ENTRA3 WHERE NUMERO = :E"));
+        q.setParam(QStringLiteral("E"), numero);
+        for (q.open(); !q.eof(); q.next())
+            parcelas = parcelas + dec(q.value(0)).rounded(2, Par);
+    }
+
+    // Written by statement, not by posting the header, so a locked entry is kept up to date.
+    bool mudou = false;
+    auto grava = [&](const char *coluna, Decimal valor) {
+        if (valor.rounded(2, Par) == dec(Entra1.fieldByName(QString::fromLatin1(coluna)).value()).rounded(2, Par))
+            return;
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("update entra1 set %1 = :V where numero = :E").arg(QString::fromLatin1(coluna)));
+        q.setParam(QStringLiteral("V"), QVariant::fromValue(valor));
+        q.setParam(QStringLiteral("E"), numero);
+        q.exec();
+        mudou = true;
+    };
+    grava("TOTAL", soma);
+    grava("PARCELA", parcelas);
+    m_trZelva.commitRetaining();
+    if (mudou && !Entra1.isEditing())
+        Entra1.refresh();
+}

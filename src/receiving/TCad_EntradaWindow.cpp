@@ -1,0 +1,413 @@
+#include "receiving/TCad_EntradaWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "receiving/TCad_Entrada.h"
+#include "ui/AcessoTela.h"
+#include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/EscolhaSimples.h"
+#include "ui/FieldBinder.h"
+#include "ui/LookupProvider.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *caixa(QWidget *pai, const QString &nome, int largura = 0)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (largura > 0)
+        e->setMaximumWidth(largura);
+    return e;
+}
+
+QDateEdit *caixaData(QWidget *pai, const QString &nome)
+{
+    auto *d = new QDateEdit(pai);
+    d->setObjectName(nome);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumDate(QDate(1900, 1, 1));
+    d->setSpecialValueText(QStringLiteral(" "));
+    return d;
+}
+
+} // namespace
+
+TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
+{
+    if (!PermiteAbrirTela(QString::fromLatin1(TCad_Entrada::Programa)))
+        throw SilentAbort();
+    setObjectName(QStringLiteral("TCad_Entrada"));
+    setWindowTitle(QStringLiteral("Registro de Entrada de Produtos"));
+    m_logica = new TCad_Entrada(ContextoSistema::atual().sgbd->TransZelva(), this);
+    m_logica->escolhe = [this](const QString &tipo) -> std::optional<QVariant> {
+        const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QStringLiteral("FORNECEDOR");
+        return LookupProvider::current().choose(this, LookupRequest{tipo, {}, {}, {}, chave});
+    };
+    // The supplier box names its list by kind; where the generic lookup is not installed the
+    // simple chooser reads it from the partners' table.
+    EscolhaSimples::registraTipo(QStringLiteral("Fornecedor"),
+                                 {QStringLiteral("zelva"), QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"),
+                                  {QStringLiteral("NOME")}});
+    m_binder = new FieldBinder(m_logica->Entra1, this);
+
+    auto *cabecalho = new QGroupBox(this);
+    cabecalho->setObjectName(QStringLiteral("PanelCabecalho"));
+    auto *g = new QGridLayout(cabecalho);
+    int linha = 0;
+    auto rotulo = [&](const QString &t, int l, int c) { g->addWidget(new QLabel(t, cabecalho), l, c); };
+
+    auto *numero = caixa(cabecalho, QStringLiteral("w_Numero"), 110);
+    numero->setReadOnly(true);
+    m_binder->bind(numero, QStringLiteral("NUMERO"));
+    m_pedido = caixa(cabecalho, QStringLiteral("w_Pedido"), 110);
+    m_binder->bind(m_pedido, QStringLiteral("PEDIDO"));
+    auto *nf = caixa(cabecalho, QStringLiteral("w_NumeroNF"), 140);
+    m_binder->bind(nf, QStringLiteral("NUMERONF"));
+    auto *chnfe = caixa(cabecalho, QStringLiteral("w_CHNFE"));
+    m_binder->bind(chnfe, QStringLiteral("CHNFE"));
+    rotulo(QStringLiteral("Número"), linha, 0);
+    g->addWidget(numero, linha, 1);
+    rotulo(QStringLiteral("Pedido Compra"), linha, 2);
+    g->addWidget(m_pedido, linha, 3);
+    rotulo(QStringLiteral("Nota Fiscal"), linha, 4);
+    g->addWidget(nf, linha, 5);
+    rotulo(QStringLiteral("CHNF"), linha, 6);
+    g->addWidget(chnfe, linha, 7);
+    ++linha;
+
+    m_fornecedor = caixa(cabecalho, QStringLiteral("w_CliFor"), 110);
+    m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
+    m_fornecedor->installEventFilter(this);
+    auto *nomeFornecedor = new QLabel(cabecalho);
+    nomeFornecedor->setObjectName(QStringLiteral("w_NomeFornecedor"));
+    auto *buscaFornecedor = new QToolButton(cabecalho);
+    buscaFornecedor->setText(QStringLiteral("..."));
+    m_binder->bindLookup(m_fornecedor,
+                         LookupBinding{QStringLiteral("Fornecedor"), QStringLiteral("CLIFOR"), QStringLiteral("FORNECEDOR"),
+                                       {{QStringLiteral("NOME"), nomeFornecedor}}, {},
+                                       QStringLiteral("Fornecedor não Cadastrado!")},
+                         buscaFornecedor);
+    rotulo(QStringLiteral("Fornecedor"), linha, 0);
+    g->addWidget(m_fornecedor, linha, 1);
+    g->addWidget(buscaFornecedor, linha, 2);
+    g->addWidget(nomeFornecedor, linha, 3, 1, 5);
+    ++linha;
+
+    auto *recebimento = caixaData(cabecalho, QStringLiteral("w_Data"));
+    m_binder->bind(recebimento, QStringLiteral("DATA"));
+    auto *dataNF = caixaData(cabecalho, QStringLiteral("w_DataNF"));
+    m_binder->bind(dataNF, QStringLiteral("DATAENTR"));
+    auto *hora = caixa(cabecalho, QStringLiteral("w_Hora"), 70);
+    hora->setReadOnly(true);
+    m_binder->bind(hora, QStringLiteral("HORA"));
+    rotulo(QStringLiteral("Dt Recebimento"), linha, 0);
+    g->addWidget(recebimento, linha, 1);
+    rotulo(QStringLiteral("Hora"), linha, 2);
+    g->addWidget(hora, linha, 3);
+    rotulo(QStringLiteral("Data da N.F."), linha, 4);
+    g->addWidget(dataNF, linha, 5);
+    recebimento->installEventFilter(this);
+    dataNF->installEventFilter(this);
+    ++linha;
+
+    auto *ccusto = caixa(cabecalho, QStringLiteral("w_CCusto"), 110);
+    auto *nomeCCusto = new QLabel(cabecalho);
+    auto *buscaCCusto = new QToolButton(cabecalho);
+    buscaCCusto->setText(QStringLiteral("..."));
+    m_binder->bindLookup(ccusto,
+                         LookupBinding{QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO"),
+                                       {{QStringLiteral("A_NOME"), nomeCCusto}}, {},
+                                       QStringLiteral("Centro de Custo Inexistente")},
+                         buscaCCusto);
+    rotulo(QStringLiteral("Centro de Custo"), linha, 0);
+    g->addWidget(ccusto, linha, 1);
+    g->addWidget(buscaCCusto, linha, 2);
+    g->addWidget(nomeCCusto, linha, 3, 1, 5);
+    ++linha;
+
+    m_tipo = new QComboBox(cabecalho);
+    m_tipo->setObjectName(QStringLiteral("w_TipoEntrada"));
+    m_tipo->setMaxVisibleItems(15);
+    m_destinacao = new QComboBox(cabecalho);
+    m_destinacao->setObjectName(QStringLiteral("w_Tipo2"));
+    m_destinacao->addItems({QStringLiteral("1-Aplicação Direta"), QStringLiteral("2-Ressuprimento"),
+                            QStringLiteral("3-Estoque Fornecedor")});
+    m_tipoTexto = new QLabel(cabecalho);
+    m_tipoTexto->setObjectName(QStringLiteral("w_TipoTexto"));
+    rotulo(QStringLiteral("Tipo"), linha, 0);
+    g->addWidget(m_tipo, linha, 1, 1, 2);
+    g->addWidget(m_tipoTexto, linha, 3);
+    rotulo(QStringLiteral("Destinação"), linha, 4);
+    g->addWidget(m_destinacao, linha, 5);
+    // Payment form, shown only where the installation requires it: its code, chosen by name.
+    m_formaPagamento = new QWidget(cabecalho);
+    auto *fp = new QHBoxLayout(m_formaPagamento);
+    fp->setContentsMargins(0, 0, 0, 0);
+    auto *formas = new QComboBox(m_formaPagamento);
+    formas->setObjectName(QStringLiteral("w_FormaPagamento"));
+    formas->addItem(QString(), QString());
+    {
+        Query q(ContextoSistema::atual().sgbd->TransZelva());
+        q.setSql(QStringLiteral("SELECT CODIGO, NOME FROM FORMAPAGAMENTO ORDER BY NOME"));
+        for (q.open(); !q.eof(); q.next())
+            formas->addItem(q.value(1).toString().trimmed(), q.value(0).toString().trimmed());
+    }
+    connect(formas, &QComboBox::activated, this, [this, formas](int) {
+        protege([this, formas] {
+            if (!m_logica->Entra1.isEditing())
+                m_logica->ActEditarExecute();
+            m_logica->Entra1.fieldByName(QStringLiteral("PAG2")).setValue(formas->currentData());
+        });
+    });
+    connect(&m_logica->Entra1, &Dataset::currentRowChanged, formas, [this, formas] {
+        const Dataset &ds = m_logica->Entra1;
+        const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("PAG2")).asString().trimmed()
+                                                            : QString();
+        formas->setCurrentIndex(std::max(0, formas->findData(codigo)));
+    });
+    fp->addWidget(new QLabel(QStringLiteral("Forma de Pagamento"), m_formaPagamento));
+    fp->addWidget(formas);
+    g->addWidget(m_formaPagamento, linha, 6, 1, 2);
+    ++linha;
+
+    auto escolheCodigo = [this](QComboBox *caixa, const QString &campo) {
+        connect(caixa, &QComboBox::activated, this, [this, caixa, campo](int) {
+            if (m_ajustando)
+                return;
+            protege([this, caixa, campo] {
+                Dataset &ds = m_logica->Entra1;
+                if (!ds.isEditing())
+                    m_logica->ActEditarExecute();
+                try {
+                    ds.fieldByName(campo).setValue(caixa->currentText().left(1));
+                } catch (...) {
+                    mostraDados();
+                    throw;
+                }
+                if (campo == u"TIPOENTRADA")
+                    m_logica->w_TipoEntradaExit();
+            });
+        });
+    };
+    escolheCodigo(m_tipo, QStringLiteral("TIPOENTRADA"));
+    escolheCodigo(m_destinacao, QStringLiteral("TIPO2"));
+
+    m_transporte = new QWidget(cabecalho);
+    auto *t = new QHBoxLayout(m_transporte);
+    t->setContentsMargins(0, 0, 0, 0);
+    auto *tipoFrete = new QComboBox(m_transporte);
+    tipoFrete->setObjectName(QStringLiteral("w_TipoFrete"));
+    tipoFrete->addItems({QString(), QStringLiteral("CIF"), QStringLiteral("FOB")});
+    m_binder->bind(tipoFrete, QStringLiteral("TIPOFRETE"));
+    auto *transportadora = caixa(m_transporte, QStringLiteral("w_Transporte"));
+    m_binder->bind(transportadora, QStringLiteral("TRANSPORTE"));
+    t->addWidget(new QLabel(QStringLiteral("Frete"), m_transporte));
+    t->addWidget(tipoFrete);
+    t->addWidget(new QLabel(QStringLiteral("Transportadora"), m_transporte));
+    t->addWidget(transportadora);
+    m_frete = new QWidget(m_transporte);
+    auto *f = new QHBoxLayout(m_frete);
+    f->setContentsMargins(0, 0, 0, 0);
+    auto *valorFrete = caixa(m_frete, QStringLiteral("w_ValorFrete"), 100);
+    m_binder->bind(valorFrete, QStringLiteral("VALORFRETE"));
+    f->addWidget(new QLabel(QStringLiteral("Valor do frete (Se houver)"), m_frete));
+    f->addWidget(valorFrete);
+    t->addWidget(m_frete);
+    g->addWidget(m_transporte, linha, 0, 1, 8);
+    ++linha;
+
+    auto *valores = new QHBoxLayout;
+    for (const auto &[campo, texto] : {std::pair{"TOTAL", "Total"}, std::pair{"IMPOSTO", "Impostos"},
+                                       std::pair{"DESCONTO", "Desconto"}, std::pair{"LIQUIDO", "Líquido"},
+                                       std::pair{"PARCELA", "Parcelas"}}) {
+        auto *e = caixa(cabecalho, QStringLiteral("w_") + QString::fromLatin1(campo), 110);
+        const QString nome = QString::fromLatin1(campo);
+        if (nome != u"IMPOSTO" && nome != u"DESCONTO")
+            e->setReadOnly(true);
+        m_binder->bind(e, nome);
+        valores->addWidget(new QLabel(QString::fromUtf8(texto), cabecalho));
+        valores->addWidget(e);
+    }
+    m_nfExportada = new QLabel(QStringLiteral("N.F. Exportada"), cabecalho);
+    valores->addWidget(m_nfExportada);
+    valores->addStretch();
+    g->addLayout(valores, linha, 0, 1, 8);
+    ++linha;
+
+    m_estoque = new QLabel(cabecalho);
+    m_estoque->setObjectName(QStringLiteral("w_Estoque"));
+    g->addWidget(m_estoque, linha, 0, 1, 2);
+    auto *observacao = new QPlainTextEdit(cabecalho);
+    observacao->setObjectName(QStringLiteral("w_Observacao"));
+    observacao->setMaximumHeight(48);
+    m_binder->bind(observacao, QStringLiteral("OBSERVACAO"));
+    rotulo(QStringLiteral("Observação"), linha, 2);
+    g->addWidget(observacao, linha, 3, 1, 5);
+
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("PageControl1"));
+    auto *dadosGerais = new QWidget(m_paginas);
+    auto *dg = new QVBoxLayout(dadosGerais);
+    dg->addWidget(cabecalho);
+    auto *internas = new QTabWidget(dadosGerais);
+    internas->setObjectName(QStringLiteral("PageControl2"));
+    m_linhas = new DBGrid(internas);
+    m_linhas->setObjectName(QStringLiteral("GridProdutos"));
+    m_linhas->setDataset(&m_logica->Entra2);
+    m_linhas->setColumns({QStringLiteral("SEQUENCIA"), QStringLiteral("NUMERO"), QStringLiteral("A_NOME"),
+                          QStringLiteral("QUANTIDADE"), QStringLiteral("FATOR"), QStringLiteral("UNITARIO"),
+                          QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
+    m_linhas->setReadOnly(true);
+    internas->addTab(m_linhas, QStringLiteral("Produtos"));
+    m_linhas->installEventFilter(this);
+    dg->addWidget(internas, 1);
+    m_paginas->addTab(dadosGerais, QStringLiteral("Dados Gerais"));
+
+    auto *paginaEntradas = new QWidget(m_paginas);
+    auto *pe = new QVBoxLayout(paginaEntradas);
+    auto *filtro = new QHBoxLayout;
+    auto *inicio = caixaData(paginaEntradas, QStringLiteral("w_EntradasInicio"));
+    auto *fim = caixaData(paginaEntradas, QStringLiteral("w_EntradasFim"));
+    auto *pesquisa = new QToolButton(paginaEntradas);
+    pesquisa->setText(QStringLiteral("Pesquisar"));
+    filtro->addWidget(new QLabel(QStringLiteral("De"), paginaEntradas));
+    filtro->addWidget(inicio);
+    filtro->addWidget(new QLabel(QStringLiteral("até"), paginaEntradas));
+    filtro->addWidget(fim);
+    filtro->addWidget(pesquisa);
+    filtro->addStretch();
+    pe->addLayout(filtro);
+    auto *listaEntradas = new DBGrid(paginaEntradas);
+    listaEntradas->setObjectName(QStringLiteral("GridEntradas"));
+    listaEntradas->setDataset(&m_logica->Entradas);
+    listaEntradas->setColumns({QStringLiteral("NUMERO"), QStringLiteral("NUMERONF"), QStringLiteral("DATA"),
+                               QStringLiteral("TIPOENTRADA"), QStringLiteral("CLIFOR"), QStringLiteral("NOME"),
+                               QStringLiteral("TOTAL"), QStringLiteral("TRAVA")});
+    listaEntradas->setReadOnly(true);
+    pe->addWidget(listaEntradas, 1);
+    m_paginas->addTab(paginaEntradas, QStringLiteral("Entradas"));
+    auto recarrega = [this, inicio, fim] {
+        protege([this, inicio, fim] {
+            m_logica->EntradasInicio = inicio->date();
+            m_logica->EntradasFim = fim->date();
+            m_logica->PageControl1Change(m_paginas->tabText(m_paginas->currentIndex()));
+        });
+    };
+    connect(pesquisa, &QToolButton::clicked, this, recarrega);
+    connect(m_paginas, &QTabWidget::currentChanged, this, recarrega);
+
+    m_barra = new BarraCadastro(m_logica->Acoes, this);
+    m_barra->instalaAtalhos(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_paginas, 1);
+    layout->addWidget(m_barra);
+
+    connect(m_logica, &TCad_Entrada::mudou, this, [this] { mostraDados(); });
+    connect(m_logica, &TCad_Entrada::focaCampo, this, [this](const QString &c) { foca(c); });
+    connect(&m_logica->Entra1, &Dataset::stateChanged, this, [this] { mostraDados(); });
+
+    m_logica->FormCreate();
+    inicio->setDate(m_logica->EntradasInicio);
+    fim->setDate(m_logica->EntradasFim);
+    m_tipo->addItems(m_logica->TiposEntrada);
+    m_binder->verify();
+    m_linhas->verifyColumns();
+    mostraDados();
+    resize(980, 640);
+}
+
+void TCad_EntradaWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    protege([this] { m_logica->FormActivate(); });
+}
+
+void TCad_EntradaWindow::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit *>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_fornecedor) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Space || tecla == Qt::Key_F1) {
+            protege([this, tecla] {
+                m_binder->updateRecord();
+                tecla == Qt::Key_Space ? m_logica->w_CliForKeyPress() : m_logica->w_CliForKeyDown();
+            });
+            m_binder->refresh();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched->objectName() == u"w_Data")
+            protege([this] { m_logica->w_DataDblClick(); });
+        else if (watched->objectName() == u"w_DataNF")
+            protege([this] { m_logica->w_DataNFDblClick(); });
+    } else if (event->type() == QEvent::FocusIn && watched == m_linhas) {
+        protege([this] { m_logica->GridProdutosEnter(); });
+    } else if (event->type() == QEvent::FocusOut && watched->objectName() == u"w_Data") {
+        protege([this] { m_logica->w_DataExit(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCad_EntradaWindow::foca(const QString &campo)
+{
+    if (campo == u"PEDIDO")
+        m_pedido->setFocus();
+    else if (campo == u"CLIFOR")
+        m_fornecedor->setFocus();
+}
+
+void TCad_EntradaWindow::mostraDados()
+{
+    const TCad_Entrada::Exibicao &e = m_logica->Mostrado;
+    m_ajustando = true;
+    const Dataset &ds = m_logica->Entra1;
+    const bool temRegistro = ds.active() && (!ds.isEmpty() || ds.isEditing());
+    auto posiciona = [](QComboBox *c, const QString &codigo) {
+        int indice = -1;
+        for (int i = 0; i < c->count(); ++i)
+            if (!codigo.isEmpty() && c->itemText(i).startsWith(codigo))
+                indice = i;
+        c->setCurrentIndex(indice);
+    };
+    posiciona(m_tipo, temRegistro ? ds.fieldByName(QStringLiteral("TIPOENTRADA")).asString().trimmed() : QString());
+    posiciona(m_destinacao, temRegistro ? ds.fieldByName(QStringLiteral("TIPO2")).asString().trimmed() : QString());
+    m_tipo->setEnabled(ds.isEditing());
+    m_destinacao->setEnabled(ds.isEditing());
+    m_ajustando = false;
+    m_tipoTexto->setText(e.tipo);
+    m_estoque->setText(temRegistro ? e.estoque : QString());
+    m_transporte->setVisible(e.transporte);
+    m_frete->setVisible(e.valorFrete);
+    m_nfExportada->setVisible(e.nfExportada);
+    m_formaPagamento->setVisible(m_logica->Mostra.formaPagamento);
+}

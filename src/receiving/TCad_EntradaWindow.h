@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class FieldBinder;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QLineEdit;
+class TCad_Entrada;
+class BarraCadastro;
+class DBGrid;
+
+// The stock-entry screen "Registro de Entrada de Produtos": the header fields of the entry,
+// its lines below and the register toolbar. Widgets only; the rules are TCad_Entrada's.
+class TCad_EntradaWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_EntradaWindow(QWidget *parent = nullptr);
+
+    TCad_Entrada *logica() const { return m_logica; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void mostraDados();
+    void foca(const QString &campo);
+
+    TCad_Entrada *m_logica = nullptr;
+    FieldBinder *m_binder = nullptr;
+    BarraCadastro *m_barra = nullptr;
+    QComboBox *m_tipo = nullptr;
+    QComboBox *m_destinacao = nullptr;
+    QLabel *m_estoque = nullptr;
+    QLabel *m_tipoTexto = nullptr;
+    QLabel *m_nfExportada = nullptr;
+    QWidget *m_transporte = nullptr;
+    QWidget *m_frete = nullptr;
+    QWidget *m_formaPagamento = nullptr;
+    QLineEdit *m_pedido = nullptr;
+    QLineEdit *m_fornecedor = nullptr;
+    QTabWidget *m_paginas = nullptr;
+    DBGrid *m_linhas = nullptr;
+    bool m_ajustando = false;
+};

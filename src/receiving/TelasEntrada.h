@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stock-entry screen with the main menu.
+void RegistraTelasEntrada();
