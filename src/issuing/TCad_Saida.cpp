@@ -59,6 +59,8 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaGuardas();
     instalaCabecalhoValidacoes();
     instalaRegrasItens();
+    instalaNavegacao();
+    instalaKitsExpansao();
 }
 
 TCad_Saida::~TCad_Saida() = default;

@@ -326,4 +326,119 @@ private:
     void recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior);
     bool m_itemNovo = false;
     bool m_gravandoItem = false;
+
+    // ==== navigation, toolbar actions, go-to, audit boxes, signature, unlock, integrity check
+    // and whole-class transfer (TCad_SaidaNavegacao.cpp); the exit list (TCad_SaidaLista.cpp);
+    // kits and top-up (TCad_SaidaKits.cpp)
+public:
+    // The exits of the running stock in number order, as the four navigation buttons
+    // (tags 1 to 4) walk them; the screen's AcoesCadastro::navegacao lands here.
+    void Navega(int tag);
+    // Shows the newest exit of the running stock (the step after cancel and delete).
+    void VaiParaUltima();
+    // Shows the exit `codsaida` when it belongs to the running stock; false (nothing changes)
+    // otherwise.
+    bool MostraSaida(qint64 codsaida);
+    // The exit shown; 0 for none.
+    qint64 SaidaMostrada();
+    // The go-to boxes: by number (F6), by request (F3), by prescription.
+    void IrParaCodigo();
+    void IrParaPedido();
+    void IrParaPrescricao();
+
+    // Toolbar steps (installed on Acoes by InstalaAcoes).
+    void InstalaAcoes();
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    // Completeness checks: false after telling the first incomplete line.
+    bool ChecaLoteValidade();
+    bool ChecaControladoConsignado();
+    // Re-enables the print button after a stop; the closing screen sets it.
+    std::function<void()> HabilitaImpressao;
+    // The barcode item-entry dialog, shown without waiting after a save when the direct-barcode
+    // box is checked.
+    bool DispensaDiretoCodigoBarras = false;
+    std::function<void()> MostraCodigoBarras;
+
+    // Audit boxes: the texts, and the boxes that show them.
+    QString TextoAuditoriaCabecalho();
+    QString TextoAuditoriaItem();
+    void AuditoriaCabecalho();
+    void AuditoriaItem();
+    void AuditoriaKit();
+
+    // Signature for receipt: the dialog is given the request's author and returns the user who
+    // confirmed (nothing when cancelled).
+    std::function<std::optional<int>(int autorPedido)> AssinaturaPapel;
+    void Assina();
+    // Unlocking a printed exit (users with DesbSaidaImp).
+    void Destrava();
+    bool PodeDestravar() const;
+    // "Transf. Geral" is offered to user 1 on transfers (type "4").
+    bool OfereceTransfGeral();
+    // Sets every line's moving stock to the header's; true when a line had to be corrected.
+    bool VerificaIntegridade();
+    // "Transf. Geral": the balance of a whole class (or every class) onto the shown exit.
+    void TransfGeral();
+    // The lines the transfer issues for one product: the lots (latest expiry first) and the
+    // balance to cover; a line without lot takes what the lots leave.
+    struct LoteSaldo {
+        QString lote;
+        QVariant validade;
+        double qtde = 0;
+    };
+    struct LinhaTransferencia {
+        QString lote;
+        QVariant validade;
+        qint64 quantidade = 0;
+    };
+    static std::vector<LinhaTransferencia> DivideTransferencia(double saldo, const std::vector<LoteSaldo> &lotes);
+
+    // ---- exit list tab (TCad_SaidaLista.cpp)
+    struct FiltroLista {
+        QDate de, ate;
+        QString tipo = QStringLiteral("Todos"); // "Todos", "Todos Consumos" or an entry of the type list
+        QString atendimento;                    // the attendance box, as typed
+        QString ccustoNome;                     // the chosen cost centre's name; empty: all
+        QString ordem;                          // the field of the clicked column title; empty: number
+    };
+    Dataset Lista{transZelva(), this};
+    FiltroLista Filtro;
+    // The two dates of an interval entry ("Hoje" ... "Ultimos 30 dias") by its position.
+    void IntervaloLista(int posicao, const QDate &hoje = QDate::currentDate());
+    // Opens the list with the filter; returns the row count.
+    int AbreLista();
+    // A click on a column title.
+    int OrdenaLista(const QString &campo);
+    // The patient's name of an attendance (main database); empty for none.
+    QString NomePaciente(qint64 atendimento);
+    // Icon of the "Ok" column: 0 for a printed exit, 5 otherwise.
+    static int IconeImpresso(const QString &impresso);
+    // A double click on a row: shows that exit.
+    void MostraDaLista();
+
+    // ---- kits and top-up (TCad_SaidaKits.cpp)
+    // The kit's name; empty (after telling) when the kit is unknown or inactive.
+    QString NomeKit(qint64 kit);
+    // Expands the kit line under Saida3's cursor into exit lines (its after-save step).
+    void ExpandeKit(bool kitNovo);
+    // Deletes the lines made from the kit line `sequencia` (its after-delete step).
+    void LimpaKit(const QVariant &sequencia);
+    // The products of the kit expansion that could not be issued, as stored in the observation.
+    QString KitNaoDispensados;
+    // "Incluir itens para reposição do estoque".
+    void Reposicao();
+
+private:
+    void instalaNavegacao();
+    Transaction &transZelva() const;
+    void instalaKitsExpansao();
+    void validaKit(Field &f);
+    void mostraOuUltima(qint64 codsaida, const QString &aviso);
+    qint64 numeroDaConsulta(const QString &sql, const QVariantMap &params);
+    bool m_kitNovo = false;
+    bool m_expandindo = false;
 };
