@@ -7,6 +7,7 @@
 
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
+#include "issuing/TelasSaida.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
@@ -52,6 +53,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasEmpresa();
         RegistraTelasAcesso();
         RegistraTelasUsuarios();
+        RegistraTelasSaida();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
