@@ -57,8 +57,8 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaItens();
     instalaKits();
     instalaGuardas();
-    instalaCabecalhoValidacoes();
     instalaRegrasItens();
+    instalaCabecalhoValidacoes();
     instalaNavegacao();
     instalaKitsExpansao();
 }

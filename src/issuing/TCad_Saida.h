@@ -138,7 +138,6 @@ private:
 
     TDados &m_dados;
     ContextoSistema &m_ctx;
-
     // ==== the exit screen's set-up and header rules (TCad_SaidaAbertura.cpp,
     // TCad_SaidaCabecalho.cpp)
 public:
@@ -312,9 +311,17 @@ public:
     bool TimerCodigoBarraAtivo = false;
     // One tick of the hand-off timer.
     void CodigodeBarra();
+    // Computed fields of a line: MOSTRASALDO, PONTOPEDIDO, LOCALREAL, NOME (unit), the product's
+    // flags CONTROLADO, ANTIBIOTICO, CONSIGNADO, ALTOCUSTO, ALTAVIGILANCIA, and CONTA.
+    void calculaItem(Dataset &d);
+    // How a line is drawn: its text colour by balance and reorder point, and the "CT" icon.
+    enum class CorItem { Normal, Negativo, AbaixoDoPonto };
+    static CorItem CorDoItem(double saldo, double pontoPedido);
+    static int IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado);
 
 private:
     void instalaRegrasItens();
+    void instalaCamposItens();
     void validaProduto(Field &f);
     void validaQuantidade(Field &f);
     void validaValidade(Field &f);

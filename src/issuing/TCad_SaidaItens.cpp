@@ -56,6 +56,7 @@ void TCad_Saida::LeConfiguracaoItens()
 void TCad_Saida::instalaRegrasItens()
 {
     LeConfiguracaoItens();
+    instalaCamposItens();
 
     Saida2.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     Saida2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
