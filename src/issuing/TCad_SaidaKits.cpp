@@ -118,6 +118,11 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
     }
 
     QString naoDispensados;
+    auto naoDispensado = [&](qint64 produto) {
+        if (Saida2.isEditing())
+            Saida2.cancel();
+        naoDispensados += QString::number(produto);
+    };
     auto lanca = [&](const ItemDoKit &item, double quantidade) {
         try {
             Saida2.append();
@@ -131,9 +136,10 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
             }
             Saida2.post();
         } catch (const SilentAbort &) {
-            if (Saida2.isEditing())
-                Saida2.cancel();
-            naoDispensados += QString::number(item.produto);
+            naoDispensado(item.produto);
+        } catch (const std::exception &) {
+            // The database's own balance check refuses too; the item is reported like the others.
+            naoDispensado(item.produto);
         }
     };
     // Items the kit marks as not handed over give no line in either mode.
@@ -160,6 +166,9 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
                      + NomeKit(kit) + QStringLiteral(" Codigo(s):") + naoDispensados
                      + QStringLiteral(" não dispensado(s) por falta de saldo") + u'\r');
         Saida1.post();
+        // Saving the header reopens the kit lines: back to the one just expanded.
+        if (Saida3.active())
+            Saida3.locate(QStringLiteral("SEQUENCIA"), sequencia);
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(KitSaidaTest, ExpandePorUnidadeOuCondensado)
         const QVariant seq = lancaKit(s, pacote, 2);
         EXPECT_EQ(linhasDoKit(cod, seq), c.esperado) << c.nome;
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C"), cod), 2) << c.nome;
-        EXPECT_TRUE(p.shown.empty()) << c.nome << " " << p.texts().join(u'|').toStdString();
+        EXPECT_TRUE(p.shown.empty()) << c.nome << " ";
         saida.reset();
     }
 }
@@ -196,4 +196,30 @@ TEST_F(KitSaidaTest, ReposicaoAteOMaximo)
     // Already on the exit: nothing more, though its balance is now further below the maximum.
     s.Reposicao();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C"), cod), 1);
+}
+
+// An item the stock cannot cover is skipped and named in the exit's observation; the others are
+// issued.
+TEST_F(KitSaidaTest, ItemSemSaldoVaiParaAObservacao)
+{
+    const qint64 prod = produto();
+    le(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
+    const int disponivel = int(saldo(prod));
+    ASSERT_GE(disponivel, 2);
+    const qint64 pacote = kit({{int(prod), 1, QStringLiteral("S")}, {int(prod), disponivel + 1000, QStringLiteral("S")},
+                               {int(prod), 1, QStringLiteral("S")}});
+    const qint64 cod = criaSaida({});
+    ScriptedPrompter p;
+    TCad_Saida &s = abre();
+    s.Config.consensakitsaida = QStringLiteral("N");
+    s.AbreSaida(cod);
+    const QVariant seq = lancaKit(s, pacote, 1);
+    EXPECT_EQ(linhasDoKit(cod, seq), (std::vector<std::pair<qint64, double>>{{prod, 1}, {prod, 1}}));
+    EXPECT_EQ(s.KitNaoDispensados, QString::number(prod));
+    const QString obs = le(QStringLiteral("zelva"), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
+                           {{QStringLiteral("C"), cod}})
+                            .toString();
+    EXPECT_TRUE(obs.endsWith(QStringLiteral(" Produto(s) do Kit ->KIT DE TESTE Codigo(s):") + QString::number(prod)
+                             + QStringLiteral(" não dispensado(s) por falta de saldo\r")))
+        << obs.toStdString();
 }
