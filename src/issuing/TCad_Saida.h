@@ -228,6 +228,14 @@ public:
 private:
     void instalaRegrasItens();
     void instalaCamposItens();
+    struct ConvenioAtendimento {
+        qint64 convenio = 0;
+        int plano = 0;
+        QString fromConvenio, mmAviso;
+    };
+    ConvenioAtendimento convenioDoAtendimento(qint64 atendimento);
+    void validaConvenio(qint64 produto, qint64 atendimento);
+    bool restricaoConvenio(qint64 produto, qint64 atendimento);
     void validaProduto(Field &f);
     void validaQuantidade(Field &f);
     void validaValidade(Field &f);

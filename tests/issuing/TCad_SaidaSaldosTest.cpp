@@ -249,3 +249,69 @@ TEST(FormatoSaldoEstoque, CasasDoEstoque)
     for (const auto &[casas, formato] : casos)
         EXPECT_EQ(TCad_Saida::FormatoSaldoEstoque(casas), formato) << casas.toString().toStdString();
 }
+
+struct CasoRestricao {
+    const char *nome;
+    int plano; // CPS1.CODIGOPLA: 1 outpatient, 2 emergency, others inpatient
+    QString inter, ambul, emerg;
+    bool aceita;
+    QString mensagem;
+};
+
+class RestricaoConvenioTest : public LinhasSaidaTest, public ::testing::WithParamInterface<CasoRestricao> {};
+
+TEST_P(RestricaoConvenioTest, PorTipoDeAtendimento)
+{
+    const CasoRestricao &c = GetParam();
+    const qint64 prod = produto();
+    parametro(QStringLiteral("ChecaConfConvSaida"), QStringLiteral("S"));
+    const qint64 cps = atendimento(c.plano);
+    Transaction tr(a.dbs.database(QStringLiteral("fatura")));
+    Query u(tr);
+    u.setSql(QStringLiteral("UPDATE CPS1 SET CONVENIO = 44 WHERE CODIGOCPS = :C"));
+    u.setParam(QStringLiteral("C"), cps);
+    u.exec();
+    Query r(tr);
+    r.setSql(QStringLiteral("INSERT INTO MATMEDCONVREST (INDICE, CODIGOMM, CONVENIO, INTER, AMBUL, EMERG, OBSERVACAO) "
+                            "VALUES (0, :P, 44, :I, :A, :E, 'só com guia')"));
+    r.setParam(QStringLiteral("P"), prod);
+    r.setParam(QStringLiteral("I"), c.inter);
+    r.setParam(QStringLiteral("A"), c.ambul);
+    r.setParam(QStringLiteral("E"), c.emerg);
+    r.exec();
+    tr.commit();
+
+    NovaSaida n;
+    n.atendimento = cps;
+    const qint64 cod = criaSaida(n);
+    TCad_Saida &s = abre();
+    s.AbreSaida(cod);
+    s.Saida2.append();
+    a.prompter.shown.clear();
+    bool aceitou = true;
+    try {
+        s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+    } catch (const SilentAbort &) {
+        aceitou = false;
+    }
+    EXPECT_EQ(aceitou, c.aceita);
+    if (c.mensagem.isEmpty()) {
+        EXPECT_TRUE(a.prompter.shown.empty());
+    } else {
+        ASSERT_EQ(a.prompter.shown.size(), 1u);
+        EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Mens. ") + c.mensagem + QStringLiteral("só com guia"));
+    }
+    s.Saida2.cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RestricaoConvenioTest,
+    ::testing::Values(
+        CasoRestricao{"InternadoN", 3, "N", "S", "S", false, "019 - Item de Mat/Med. não deve ser cobrado para o Convênio!\r"},
+        CasoRestricao{"InternadoM", 3, "M", "N", "N", true, "020 - Item de Mat/Med. com restrição para o Convênio!\r"},
+        CasoRestricao{"AmbulatorioN", 1, "N", "N", "S", false, "017 - Item de Mat/Med. não deve ser cobrado para o Convênio!\r"},
+        CasoRestricao{"EmergenciaN", 2, "S", "S", "N", false, "016 - Item de Mat/Med. não deve ser cobrado para o Convênio!\r"},
+        CasoRestricao{"AmbulatorioM", 1, "N", "M", "N", true, "021 - Item de Mat/Med. com restrição para o Convênio!\r"},
+        CasoRestricao{"EmergenciaM", 2, "N", "S", "M", true, "022 - Item de Mat/Med. com restrição para o Convênio!\r"},
+        CasoRestricao{"SemRestricao", 2, "S", "S", "S", true, ""}),
+    [](const auto &info) { return std::string(info.param.nome); });
