@@ -11,6 +11,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/FieldType.h"
 #include "data/Query.h"
 #include "ui/AcoesCadastro.h"
 
@@ -57,6 +58,35 @@ Transaction &TCad_Saida::transZelva() const
 void TCad_Saida::instalaNavegacao()
 {
     Lista.setObjectName(QStringLiteral("ListaSaidas"));
+    struct Coluna {
+        const char *campo;
+        const char *titulo;
+        const char *formato;
+    };
+    // In the grid's order; the patient's name comes after the attendance.
+    const Coluna colunas[] = {
+        {"IMPRESSO", "Ok", nullptr},          {"CODSAIDA", "Saida", nullptr},
+        {"PEDIDO", "Pedido", nullptr},        {"PRESCRICAO", "Prescrição", nullptr},
+        {"DATA", "Data", "dd/mm/yyyy"},       {"HORA", "Hora", "hh:nn"},
+        {"CODIGOINT", "Prontuário", nullptr}, {"NOME", "Nome do Paciente", nullptr},
+        {"CCUSTO", "CC", nullptr},            {"A_NOME", "Descrição do C.C.", nullptr},
+        {"ASSINATURA1", "Usuário que Recebeu", nullptr}, {"DATA3", "Data", "dd/mm/yyyy hh:nn:ss"},
+        {"CODIGO", "Quem Fez", nullptr},      {"TIPOSAIDA", "Tp Saida", nullptr},
+    };
+    for (const Coluna &c : colunas) {
+        Field &f = qstrcmp(c.campo, "NOME") == 0
+                       ? Lista.addCalculatedField(QStringLiteral("NOME"), FieldType::String, 60)
+                       : Lista.addField(QLatin1String(c.campo));
+        f.setDisplayLabel(QString::fromUtf8(c.titulo));
+        if (c.formato)
+            f.setDisplayFormat(QLatin1String(c.formato));
+    }
+    Lista.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(42);
+    Lista.onCalcFields.add(this, [this](Dataset &d) {
+        const Field &atendimento = d.fieldByName(QStringLiteral("CODIGOINT"));
+        d.fieldByName(QStringLiteral("NOME"))
+            .setValue(atendimento.isNull() ? QString() : NomePaciente(atendimento.asLargeInt()));
+    });
 }
 
 qint64 TCad_Saida::SaidaMostrada()

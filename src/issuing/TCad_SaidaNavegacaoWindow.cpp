@@ -91,6 +91,12 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     grade->setObjectName(QStringLiteral("DBGridLista"));
     grade->setReadOnly(true);
     grade->setDataset(&l.Lista);
+    const QStringList colunas{QStringLiteral("IMPRESSO"),  QStringLiteral("CODSAIDA"),    QStringLiteral("PEDIDO"),
+                              QStringLiteral("PRESCRICAO"), QStringLiteral("DATA"),       QStringLiteral("HORA"),
+                              QStringLiteral("CODIGOINT"), QStringLiteral("NOME"),        QStringLiteral("CCUSTO"),
+                              QStringLiteral("A_NOME"),    QStringLiteral("ASSINATURA1"), QStringLiteral("DATA3"),
+                              QStringLiteral("CODIGO"),    QStringLiteral("TIPOSAIDA")};
+    grade->setColumns(colunas);
 
     auto *topo = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{intervalo, de, ate, tipo, atendimento, ccusto, todosCC, filtrar,
@@ -122,9 +128,8 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [=, &l](int coluna) {
         ::protege([=, &l] {
-            if (coluna < 0 || coluna >= l.Lista.fieldCount())
-                return;
-            quantidade->setText(QString::number(l.OrdenaLista(l.Lista.field(coluna).fieldName())));
+            if (coluna >= 0 && coluna < colunas.size())
+                quantidade->setText(QString::number(l.OrdenaLista(colunas.at(coluna))));
         });
     });
     connect(grade, &QAbstractItemView::doubleClicked, this, [=, &l] {
