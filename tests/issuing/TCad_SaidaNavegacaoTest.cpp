@@ -246,3 +246,55 @@ TEST_F(TransfGeralTest, SaldoDaClassePorLote)
     s.TransfGeral();
     EXPECT_EQ(linhas(cod, quinze).size(), 3u);
 }
+
+// The go-to boxes: an exit of another stock is not shown (the user is told and the last exit
+// of this stock shows); a request or prescription not dispensed only tells.
+TEST_F(NavegacaoSaidaTest, IrParaCodigoPedidoEPrescricao)
+{
+    NovaSaida n;
+    n.pedido = 4711;
+    const qint64 desta = criaSaida(n);
+    n.stok = QStringLiteral("2");
+    n.pedido = 4712;
+    n.prescricao = 0;
+    const qint64 outra = criaSaida(n);
+    NovaSaida rx;
+    rx.prescricao = 9191;
+    const qint64 daPrescricao = criaSaida(rx);
+    const qint64 ultima = nova(QStringLiteral("1"));
+
+    struct Caso {
+        const char *nome;
+        void (TCad_Saida::*acao)();
+        QString digitado;
+        qint64 mostrada;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {"codigo desta loja", &TCad_Saida::IrParaCodigo, QString::number(desta), desta, {}},
+        {"codigo de outra loja", &TCad_Saida::IrParaCodigo, QString::number(outra), ultima,
+         QStringLiteral("Registro ") + QString::number(outra) + QStringLiteral(" não Encontrado! Favor verificar\rse o registro esta no Estoque atual")},
+        {"pedido desta loja", &TCad_Saida::IrParaPedido, QStringLiteral("4711"), desta, {}},
+        {"pedido de outra loja", &TCad_Saida::IrParaPedido, QStringLiteral("4712"), ultima,
+         QStringLiteral("Pedido 4712 não Encontrado! Favor verificar\rse o registro esta no Estoque atual")},
+        {"pedido nao dispensado", &TCad_Saida::IrParaPedido, QStringLiteral("99999"), daPrescricao,
+         QStringLiteral("Pedido ainda não dispensado")},
+        {"prescricao", &TCad_Saida::IrParaPrescricao, QStringLiteral("9191"), daPrescricao, {}},
+        {"prescricao nao dispensada", &TCad_Saida::IrParaPrescricao, QStringLiteral("1"), daPrescricao,
+         QStringLiteral("Prescrição ainda não dispensado")},
+        {"vazio nao faz nada", &TCad_Saida::IrParaCodigo, QStringLiteral("  "), daPrescricao, {}},
+    };
+    TCad_Saida &s = abre();
+    for (const Caso &c : casos) {
+        ScriptedPrompter p;
+        ASSERT_TRUE(s.MostraSaida(daPrescricao));
+        p.inputs = {c.digitado};
+        (s.*c.acao)();
+        EXPECT_EQ(s.SaidaMostrada(), c.mostrada) << c.nome;
+        EXPECT_EQ(p.texts(), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso}) << c.nome;
+    }
+    ScriptedPrompter p;
+    p.inputs = {QStringLiteral("12a")};
+    EXPECT_THROW(s.IrParaCodigo(), SilentAbort);
+    EXPECT_EQ(p.shown.size(), 1u);
+}
