@@ -317,6 +317,10 @@ public:
     void SaiCCusto();
     // The business-unit code box was left with `codigo`: an unknown unit is told and cleared.
     void SaiUnidadeNegocio(const QString &codigo);
+    // The business unit of a patient's bill line made from an exit line: `atual` is the bill
+    // line's unit so far, `ccustoLinha` the exit line's cost centre, `unMatMed` the billing
+    // item's unit (MATMED.UN). Returns the unit the bill line takes.
+    QVariant ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed);
     // The name of the header's cost centre; empty for none.
     QString NomeCCusto();
     // Whether the type shows the partner panel instead of the patient and treatment.

@@ -173,7 +173,7 @@ void TCad_Saida::validaAtendimento(Field &f)
             bool ok = false;
             const int n = dias.toInt(&ok);
             if (!ok)
-                recusar(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(dias));
+                recusar(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(dias));
             if (saida.asDate() < QDate::currentDate().addDays(-n))
                 recusar(Prompter::Kind::Warning,
                         QStringLiteral("Paciente se Encontra de Alta a mais de ") + dias + QStringLiteral(" dias"));
@@ -354,14 +354,15 @@ void TCad_Saida::SaiUnidadeNegocio(const QString &codigo)
         return;
     bool numero = false;
     const qint64 un = UnidadeNegocio.toLongLong(&numero);
-    bool existe = false;
-    if (numero) {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT COUNT(*) FROM UNIDADENEGOCIO WHERE CODIGO = :C"));
-        q.setParam(QStringLiteral("C"), un);
-        existe = q.singleValue().toInt() > 0;
+    if (!numero) {
+        avisa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(UnidadeNegocio));
+        UnidadeNegocio.clear();
+        return;
     }
-    if (!existe) {
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM UNIDADENEGOCIO WHERE CODIGO = :C"));
+    q.setParam(QStringLiteral("C"), un);
+    if (q.singleValue().toInt() == 0) {
         UnidadeNegocio.clear();
         avisa(Prompter::Kind::Warning, QStringLiteral("Unidade de Negócio não existe"));
     }
@@ -476,6 +477,40 @@ void TCad_Saida::validaTipo(Field &f)
         recusar(Prompter::Kind::Error, QStringLiteral("Tipo não Permitido para esse campo\rSomente possivel preencher "
                                                       "(0-9) ou (A-B-C-D-E-Q-R-S-T-U)"));
     verificaTransferencia(f.value(), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+}
+
+QVariant TCad_Saida::ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed)
+{
+    QVariant un = atual;
+    const bool pelaAla = Config.UnidNegALA == QLatin1String("S");
+    const bool pelaEspecialidade = Config.UNEspecialidadeTratamento == QLatin1String("S");
+    if (pelaAla && pelaEspecialidade) {
+        if (inteiro(UnidadeNegocio) <= 0) {
+            // The attendance's rules are what find a unit; a refusal there leaves none.
+            try {
+                validaAtendimento(Saida1.fieldByName(QStringLiteral("CODIGOINT")));
+            } catch (const SilentAbort &) {
+            }
+        }
+        if (inteiro(UnidadeNegocio) > 0)
+            un = inteiro(UnidadeNegocio);
+    } else if (!pelaAla) {
+        if (iniMain(true, "mostraselecaounidnegocio") != QLatin1String("1") || !ListaUnidadeVisivel) {
+            // The units are read where the business-unit list reads them: the main database
+            // holds the same units as the stock database.
+            Query q(transFatura());
+            q.setSql(QStringLiteral("SELECT FIRST 1 CODIGO FROM UNIDADENEGOCIO WHERE CCUSTO = :CCUSTO ORDER BY CODIGO"));
+            q.setParam(QStringLiteral("CCUSTO"), inteiro(ccustoLinha));
+            const QVariant v = q.singleValue();
+            if (!v.isNull())
+                un = v;
+        } else if (inteiro(UnidadeNegocio) > 0) {
+            un = inteiro(UnidadeNegocio);
+        }
+    }
+    if (inteiro(unMatMed) > 0)
+        un = inteiro(unMatMed);
+    return un;
 }
 
 QString TCad_Saida::NomeCCusto()

@@ -140,6 +140,8 @@ TEST_F(TCad_SaidaCabecalhoTest, AtendimentoAceitoOuRecusadoPelaAdmissaoAltaECont
         {"alta há 3 dias, aceita 2", 3, 5, 3, 0, QStringLiteral("2"), QStringLiteral("W:") + ALTA_DIAS.arg(2)},
         {"alta há 3 dias, aceita 5", 3, 5, 3, 0, QStringLiteral("5"), {}},
         {"alta há 3 dias, chave ausente", 3, 5, 3, 0, QStringLiteral("-"), QStringLiteral("W:") + ALTA},
+        {"alta há 3 dias, chave não numérica", 3, 5, 3, 0, QStringLiteral("dois"),
+         QStringLiteral("E:'dois' não é um valor inteiro válido")},
         {"conta enviada", 3, 1, -1, 7, QStringLiteral("-"), QStringLiteral("W:Conta Já Enviada")},
     };
     for (const Caso &c : casos) {
@@ -346,10 +348,14 @@ TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioConferidaAoSairEExigidaNaGravaca
     TCad_Saida &s = nova();
     s.RotuloUnidadeVisivel = true;
     s.ListaUnidadeVisivel = true;
-    for (const char *codigo : {"99", "x"}) {
+    const std::pair<const char *, QString> desconhecidas[] = {
+        {"99", QStringLiteral("Unidade de Negócio não existe")},
+        {"x", QStringLiteral("'x' não é um valor inteiro válido")},
+    };
+    for (const auto &[codigo, mensagem] : desconhecidas) {
         a.prompter.shown.clear();
         s.SaiUnidadeNegocio(QString::fromLatin1(codigo));
-        EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Unidade de Negócio não existe")});
+        EXPECT_EQ(a.prompter.texts(), QStringList{mensagem});
         EXPECT_TRUE(s.UnidadeNegocio.isEmpty());
     }
     const qint64 cps = atende(1);
@@ -363,4 +369,65 @@ TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioConferidaAoSairEExigidaNaGravaca
     EXPECT_EQ(conta(QStringLiteral("SELECT UNDNEGOCIO FROM SAIDA1 WHERE CODSAIDA = :C"),
                     s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()),
               2);
+}
+
+TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioDaLinhaDaConta)
+{
+    le(QStringLiteral("fatura"), QStringLiteral("UPDATE UNIDADENEGOCIO SET CCUSTO = 8 WHERE CODIGO = 3 RETURNING CODIGO"));
+    struct Caso {
+        const char *nome;
+        QString pelaAla;
+        bool lista; // the business-unit list shown (and user.ini asks for it)
+        QString escolhida;
+        int ccusto;
+        int unMatMed;
+        QVariant esperado;
+    };
+    const Caso casos[] = {
+        {"pelo centro de custo da linha", QStringLiteral("N"), false, QStringLiteral("2"), 8, 0, 3},
+        {"centro de custo sem unidade: fica", QStringLiteral("N"), false, QStringLiteral("2"), 4, 0, 1},
+        {"a unidade escolhida na lista", QStringLiteral("N"), true, QStringLiteral("2"), 8, 0, 2},
+        {"o item de faturamento decide por último", QStringLiteral("N"), true, QStringLiteral("2"), 8, 5, 5},
+        {"pela ala sem especialidade: fica", QStringLiteral("S"), true, QStringLiteral("2"), 8, 0, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        a.ctx.setIniUsuario(nullptr);
+        if (c.lista) {
+            const QString caminho = QDir(a.dbs.folder()).filePath(QStringLiteral("user.ini"));
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[main]\nmostraselecaounidnegocio=1\n");
+            f.close();
+            a.ctx.setIniUsuario(std::make_unique<IniFile>(caminho));
+        }
+        TCad_Saida &s = nova();
+        s.Config.UnidNegALA = c.pelaAla;
+        s.ListaUnidadeVisivel = c.lista;
+        s.UnidadeNegocio = c.escolhida;
+        EXPECT_EQ(s.ColocaUnNegocio(1, c.ccusto, c.unMatMed).toLongLong(), c.esperado.toLongLong());
+    }
+}
+
+TEST_F(TCad_SaidaCabecalhoTest, TratamentoFinalizadoCancelaOCabecalhoAoSairDaCaixa)
+{
+    const qint64 cps = atende(3);
+    trata(cps, 1, 0, QVariant());
+    trata(cps, 2, 0, QVariant());
+    le(QStringLiteral("fatura"),
+       QStringLiteral("UPDATE INTER2 SET A_DATAFIM = CURRENT_DATE WHERE CODIGOINT = :A AND TRATAMENTO = 2 RETURNING INTER2NO"),
+       {{QStringLiteral("A"), cps}});
+    TCad_Saida &s = nova();
+    ASSERT_EQ(digita(s, "CODIGOINT", cps), QString());
+    ASSERT_EQ(digita(s, "TRATAMENTO", 1), QString());
+    s.SaiTratamentoCodigo();
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_EQ(s.Saida1.state(), Dataset::State::Insert);
+    const QString numero = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asString();
+    ASSERT_EQ(digita(s, "TRATAMENTO", 2), QString());
+    s.SaiTratamentoCodigo();
+    EXPECT_EQ(a.prompter.texts(),
+              QStringList{QStringLiteral("Tratamento já está finalizado\rImpossível lançar para esse tratamento.\rSaída nº")
+                          + numero + QStringLiteral(" será cancelada.")});
+    EXPECT_EQ(s.Saida1.state(), Dataset::State::Browse);
 }
