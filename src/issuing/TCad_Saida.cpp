@@ -57,7 +57,10 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaItens();
     instalaKits();
     instalaGuardas();
+    instalaRegrasItens();
     instalaCabecalhoValidacoes();
+    instalaNavegacao();
+    instalaKitsExpansao();
 }
 
 TCad_Saida::~TCad_Saida() = default;

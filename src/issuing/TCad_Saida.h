@@ -138,7 +138,6 @@ private:
 
     TDados &m_dados;
     ContextoSistema &m_ctx;
-
     // ==== the exit screen's set-up and header rules (TCad_SaidaAbertura.cpp,
     // TCad_SaidaCabecalho.cpp)
 public:
@@ -233,4 +232,239 @@ private:
     };
     bool m_configIniciada = false;
     LeituraConfiguracao m_leitura;
+    // ---- exit lines: product, quantity, expiry, traceability and prescriber rules, balances
+    //      and the item grid (TCad_SaidaItens.cpp, TCad_SaidaSaldos.cpp, TCad_SaidaGrade.cpp)
+public:
+    // Settings of the line rules; read by LeConfiguracaoItens, tests and callers may set them.
+    bool LoteObrigControlado = false;     // Lote/ValidadeObrigControlado
+    bool LoteObrigConsig = false;         // Lote/ValidadeObrigConsig
+    bool CalculaSaldoEmprestimo = false;  // CalculaSaldodeEmprestimo
+    bool TravaEntraSaida = false;         // TravaEntraSaida
+    QString SaldoCasaDecimal;             // SaldoCasaDecimal
+    void LeConfiguracaoItens();
+
+    // The product found through a barcode typed as product code; 0 when none.
+    qint64 CodigoMMReal = 0;
+    // The running stock's balance of the product last validated (0 for a fractioned product).
+    double wSaldo = 0;
+    // The quantity of a stored line when its edit began.
+    double qtde_antiga = 0;
+    // What the product validation copied for the current line.
+    struct ProdutoLinha {
+        qint64 numero = 0;
+        QString nome, unidade, prodCodBarra;
+        bool controlado = false, antibiotico = false, consignado = false;
+        double qtdeLiberada = 0;
+    };
+    ProdutoLinha ProdutoAtual;
+    // Lot and expiry are required of the current line.
+    bool LoteObrigatorio = false;
+    // Lot and expiry fields are read-only for the current line (traceability mode "2").
+    bool LoteSomenteLeitura = false;
+    // A product code typed in the grid: a product number, or a barcode of the product
+    // register, which starts the line afresh with the product it names.
+    void DigitaProduto(const QString &texto);
+    // The product of this stock whose barcode 1 to 5 is `codigo`; 0 when none.
+    qint64 ProdutoPorCodigoBarra(const QString &codigo);
+    // Asked to move on to a new line after a product was accepted (direct-barcode mode).
+    std::function<void()> AvancaLinha;
+    // The direct-barcode box of the item grid is checked and the items tab shows.
+    std::function<bool()> DispensaDireto;
+
+    // Balances (TCad_SaidaSaldos.cpp)
+    bool EstoqueRecusaNegativo() const;
+    // True when the current line must be refused.
+    bool ChecaSaldoItem();
+    double ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, double quantidade);
+    bool TemSaldo(const QString &produto, const QString &estoque, int quantidade);
+    void IncluiSolucao(const QString &parametro, int quantidade);
+    // Display format of a balance in a stock by its CASADECIMAL.
+    static QString FormatoSaldoEstoque(const QVariant &casaDecimal);
+    // PRODSTOK.SALDO of a product in a stock, rounded to 3 places; 0 when there is no row.
+    double SaldoProduto(qint64 produto, const QString &estoque);
+
+    // Item grid (TCad_SaidaGrade.cpp)
+    // A kit count typed with the Insert key: 1 to 255 or refused with a message.
+    static bool KitQuantidadeValida(int quantidade);
+    // One item of a kit as the Insert key adds it.
+    struct ItemKit {
+        qint64 produto = 0;
+        double quantidade = 0;
+        bool dispensar = true;
+    };
+    // Adds the kit's items `vezes` times as plain lines; a count outside 1-255 adds nothing.
+    void IncluiItensKit(const std::vector<ItemKit> &itens, int vezes);
+    // F4 public code: the product number, 0 when none.
+    qint64 ProdutoPorCodPublico(const QString &codigo);
+    // Title click: flips the direction and orders by the column; returns the ORDER BY line.
+    QString OrdenaPorColuna(const QString &campo);
+    bool OrdemDescendente = false;
+    // Sum of the last purchase price times the quantity of every line.
+    double CustoTotal();
+    // The capture dialog as the hand-off sees it; a stand-in until the dialog exists.
+    struct CapturaCodigoBarras {
+        virtual ~CapturaCodigoBarras() = default;
+        virtual QString prompt() const = 0;
+        virtual void fecha() = 0;
+    };
+    CapturaCodigoBarras *Captura = nullptr;
+    bool TimerCodigoBarraAtivo = false;
+    // One tick of the hand-off timer.
+    void CodigodeBarra();
+    // What a key or the ellipsis button of an item grid column opens.
+    enum class AcaoGrade { Nenhuma, ConsultaProduto, ConsultaMedico, EscolhaLote };
+    // F1 (`f1`) or a letter typed in column `campo` of a line with or without a product.
+    static AcaoGrade AcaoDaTecla(const QString &campo, bool f1, bool temProduto);
+    static AcaoGrade AcaoDoBotao(const QString &campo, bool temProduto);
+    // F4 answered with a public code: the line takes its product; false when none matches.
+    bool ProdutoDoCodPublico(const QString &codigo);
+    // Leaving the grid saves a line being written that has a product and a quantity.
+    void SaiDaGrade();
+    // "Prencher Lote/validade": empty when the lot-filling dialog may open, else the message.
+    QString MensagemPreencherLote();
+    // Computed fields of a line: MOSTRASALDO, PONTOPEDIDO, LOCALREAL, NOME (unit), the product's
+    // flags CONTROLADO, ANTIBIOTICO, CONSIGNADO, ALTOCUSTO, ALTAVIGILANCIA, and CONTA.
+    void calculaItem(Dataset &d);
+    // How a line is drawn: its text colour by balance and reorder point, and the "CT" icon.
+    enum class CorItem { Normal, Negativo, AbaixoDoPonto };
+    static CorItem CorDoItem(double saldo, double pontoPedido);
+    static int IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado);
+
+private:
+    void instalaRegrasItens();
+    void instalaCamposItens();
+    struct ConvenioAtendimento {
+        qint64 convenio = 0;
+        int plano = 0;
+        QString fromConvenio, mmAviso;
+    };
+    ConvenioAtendimento convenioDoAtendimento(qint64 atendimento);
+    void validaConvenio(qint64 produto, qint64 atendimento);
+    bool restricaoConvenio(qint64 produto, qint64 atendimento);
+    void validaProduto(Field &f);
+    void validaQuantidade(Field &f);
+    void validaValidade(Field &f);
+    void validaRastreabilidade(Field &f);
+    void validaPrescritor(Field &f);
+    void antesGravarItem(Dataset &d);
+    void depoisGravarItem(Dataset &d);
+    void travaEntradas(qint64 produto);
+    void recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior);
+    bool m_itemNovo = false;
+    bool m_gravandoItem = false;
+
+    // ==== navigation, toolbar actions, go-to, audit boxes, signature, unlock, integrity check
+    // and whole-class transfer (TCad_SaidaNavegacao.cpp); the exit list (TCad_SaidaLista.cpp);
+    // kits and top-up (TCad_SaidaKits.cpp)
+public:
+    // The exits of the running stock in number order, as the four navigation buttons
+    // (tags 1 to 4) walk them; the screen's AcoesCadastro::navegacao lands here.
+    void Navega(int tag);
+    // Shows the newest exit of the running stock (the step after cancel and delete).
+    void VaiParaUltima();
+    // Shows the exit `codsaida` when it belongs to the running stock; false (nothing changes)
+    // otherwise.
+    bool MostraSaida(qint64 codsaida);
+    // The exit shown; 0 for none.
+    qint64 SaidaMostrada();
+    // The go-to boxes: by number (F6), by request (F3), by prescription.
+    void IrParaCodigo();
+    void IrParaPedido();
+    void IrParaPrescricao();
+
+    // Toolbar steps (installed on Acoes by InstalaAcoes).
+    void InstalaAcoes();
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    // Completeness checks: false after telling the first incomplete line.
+    bool ChecaLoteValidade();
+    bool ChecaControladoConsignado();
+    // Re-enables the print button after a stop; the closing screen sets it.
+    std::function<void()> HabilitaImpressao;
+    // The barcode item-entry dialog, shown without waiting after a save when the direct-barcode
+    // box is checked.
+    bool DispensaDiretoCodigoBarras = false;
+    std::function<void()> MostraCodigoBarras;
+
+    // Audit boxes: the texts, and the boxes that show them.
+    QString TextoAuditoriaCabecalho();
+    QString TextoAuditoriaItem();
+    void AuditoriaCabecalho();
+    void AuditoriaItem();
+    void AuditoriaKit();
+
+    // Signature for receipt: the dialog is given the request's author and returns the user who
+    // confirmed (nothing when cancelled).
+    std::function<std::optional<int>(int autorPedido)> AssinaturaPapel;
+    void Assina();
+    // Unlocking a printed exit (users with DesbSaidaImp).
+    void Destrava();
+    bool PodeDestravar() const;
+    // "Transf. Geral" is offered to user 1 on transfers (type "4").
+    bool OfereceTransfGeral();
+    // Sets every line's moving stock to the header's; true when a line had to be corrected.
+    bool VerificaIntegridade();
+    // "Transf. Geral": the balance of a whole class (or every class) onto the shown exit.
+    void TransfGeral();
+    // The lines the transfer issues for one product: the lots (latest expiry first) and the
+    // balance to cover; a line without lot takes what the lots leave.
+    struct LoteSaldo {
+        QString lote;
+        QVariant validade;
+        double qtde = 0;
+    };
+    struct LinhaTransferencia {
+        QString lote;
+        QVariant validade;
+        qint64 quantidade = 0;
+    };
+    static std::vector<LinhaTransferencia> DivideTransferencia(double saldo, const std::vector<LoteSaldo> &lotes);
+
+    // ---- exit list tab (TCad_SaidaLista.cpp)
+    struct FiltroLista {
+        QDate de, ate;
+        QString tipo = QStringLiteral("Todos"); // "Todos", "Todos Consumos" or an entry of the type list
+        QString atendimento;                    // the attendance box, as typed
+        QString ccustoNome;                     // the chosen cost centre's name; empty: all
+        QString ordem;                          // the field of the clicked column title; empty: number
+    };
+    Dataset Lista{transZelva(), this};
+    FiltroLista Filtro;
+    // The two dates of an interval entry ("Hoje" ... "Ultimos 30 dias") by its position.
+    void IntervaloLista(int posicao, const QDate &hoje = QDate::currentDate());
+    // Opens the list with the filter; returns the row count.
+    int AbreLista();
+    // A click on a column title.
+    int OrdenaLista(const QString &campo);
+    // The patient's name of an attendance (main database); empty for none.
+    QString NomePaciente(qint64 atendimento);
+    // Icon of the "Ok" column: 0 for a printed exit, 5 otherwise.
+    static int IconeImpresso(const QString &impresso);
+    // A double click on a row: shows that exit.
+    void MostraDaLista();
+
+    // ---- kits and top-up (TCad_SaidaKits.cpp)
+    // The kit's name; empty (after telling) when the kit is unknown or inactive.
+    QString NomeKit(qint64 kit);
+    // Expands the kit line under Saida3's cursor into exit lines (its after-save step).
+    void ExpandeKit(bool kitNovo);
+    // Deletes the lines made from the kit line `sequencia` (its after-delete step).
+    void LimpaKit(const QVariant &sequencia);
+    // The products of the kit expansion that could not be issued, as stored in the observation.
+    QString KitNaoDispensados;
+    // "Incluir itens para reposição do estoque".
+    void Reposicao();
+
+private:
+    void instalaNavegacao();
+    Transaction &transZelva() const;
+    void instalaKitsExpansao();
+    void validaKit(Field &f);
+    void mostraOuUltima(qint64 codsaida, const QString &aviso);
+    qint64 numeroDaConsulta(const QString &sql, const QVariantMap &params);
+    bool m_kitNovo = false;
+    bool m_expandindo = false;
 };

@@ -167,6 +167,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);
+    instalaNavegacao(paginas, ficha);
 
     connect(m_tipo, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {

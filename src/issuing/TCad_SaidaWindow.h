@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 class TCad_Saida;
 
@@ -50,4 +51,7 @@ private:
     QPushButton *m_buscaPaciente = nullptr;
     QPushButton *m_buscaMapa = nullptr;
     bool m_mostrando = false;
+
+    // ==== navigation and document buttons, go-to keys, exit list tab (TCad_SaidaNavegacaoWindow.cpp)
+    void instalaNavegacao(QTabWidget *paginas, QWidget *ficha);
 };

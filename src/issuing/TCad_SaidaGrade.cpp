@@ -1,0 +1,301 @@
+// What the item grid does with the exit's lines beyond typing: kits added with the Insert key,
+// the public-code key, ordering by a column title, the cost total and the barcode hand-off.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+#include <QSet>
+
+#include <cmath>
+
+bool TCad_Saida::KitQuantidadeValida(int quantidade)
+{
+    if (quantidade >= 1 && quantidade <= 255)
+        return true;
+    Prompter::current().warning(QStringLiteral("A quantidade de kits deve estar entre 1 e 255."));
+    return false;
+}
+
+void TCad_Saida::IncluiItensKit(const std::vector<ItemKit> &itens, int vezes)
+{
+    if (!KitQuantidadeValida(vezes))
+        return;
+    for (int i = 0; i < vezes; ++i) {
+        for (const ItemKit &item : itens) {
+            Saida2.append();
+            if (!item.dispensar)
+                Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral("Não Dispensar"));
+            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
+            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(item.quantidade);
+            Saida2.post();
+        }
+    }
+}
+
+qint64 TCad_Saida::ProdutoPorCodPublico(const QString &codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return 0;
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT numero FROM produtos WHERE codpublico = :CODPUBLICO"));
+    q.setParam(QStringLiteral("CODPUBLICO"), codigo);
+    return q.singleValue().toLongLong();
+}
+
+QString TCad_Saida::OrdenaPorColuna(const QString &campo)
+{
+    static const QSet<QString> porNome{QStringLiteral("A_NOME"),      QStringLiteral("MOSTRASALDO"),
+                                       QStringLiteral("CONTA"),       QStringLiteral("CONTROLADO"),
+                                       QStringLiteral("ALTAVIGILANCIA"), QStringLiteral("LOCALREAL"),
+                                       QStringLiteral("PVFATURA"),    QStringLiteral("VALORTOTAL")};
+    const QString c = campo.toUpper();
+    QString ordem;
+    if (porNome.contains(c))
+        ordem = QStringLiteral("ORDER BY (SELECT P.A_NOME FROM PRODUTOS P WHERE P.NUMERO = SAIDA2.CODIGOMM)");
+    else if (c == u"NOME")
+        ordem = QStringLiteral("ORDER BY (SELECT M.NOME FROM PRODUTOS P LEFT JOIN MEDIDAS M ON M.UNIDADE = "
+                               "P.COD_EMBALAGEM WHERE P.NUMERO = SAIDA2.CODIGOMM)");
+    else
+        ordem = QStringLiteral("ORDER BY Saida2.") + c;
+    OrdemDescendente = !OrdemDescendente;
+    ordem += OrdemDescendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QStringList &sql = Saida2.selectSql();
+    if (!sql.isEmpty())
+        sql.last() = ordem;
+    Saida2.close();
+    Saida2.open();
+    return ordem;
+}
+
+double TCad_Saida::CustoTotal()
+{
+    double total = 0;
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT FIRST 1 E2.UNITARIO\n"
+                            "FROM ENTRA2 E2\n"
+                            "INNER JOIN ENTRA1 E1 ON (E2.ENTRADA=E1.NUMERO)\n"
+                            "WHERE E2.NUMERO = :PRODUTO\n"
+                            "ORDER BY E1.DATA DESC"));
+    Query linhas(Saida2.transaction());
+    linhas.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA"));
+    linhas.setParam(QStringLiteral("CODSAIDA"), Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt());
+    for (linhas.open(); !linhas.eof(); linhas.next()) {
+        q.close();
+        q.setParam(QStringLiteral("PRODUTO"), linhas.value(0).toLongLong());
+        const QVariant preco = q.singleValue();
+        if (!preco.isNull())
+            total += Convert::toDouble(preco) * Convert::toDouble(linhas.value(1));
+    }
+    return total;
+}
+
+// One tick of the timer that turns a reading handed off by the capture dialog into a line. A
+// refused line ends the tick with the timer off until the dialog is shown again.
+void TCad_Saida::CodigodeBarra()
+{
+    TimerCodigoBarraAtivo = false;
+    if (m_dados.CodigoMM > 0) {
+        const int produto = m_dados.CodigoMM;
+        Saida2.append();
+        Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(QString::number(qint64(m_dados.CodigoBarra)));
+        m_dados.CodigoMM = 0;
+        try {
+            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
+            Saida2.post();
+        } catch (...) {
+            if (Saida2.isEditing())
+                Saida2.cancel();
+            throw;
+        }
+        if (Captura && Captura->prompt() != u"Passe o Leitor")
+            Captura->fecha();
+    }
+    TimerCodigoBarraAtivo = true;
+}
+
+void TCad_Saida::instalaCamposItens()
+{
+    struct Campo {
+        const char *nome;
+        FieldType tipo;
+        int tamanho;
+    };
+    static const Campo campos[] = {
+        {"MOSTRASALDO", FieldType::Float, 0},   {"PONTOPEDIDO", FieldType::Float, 0},
+        {"LOCALREAL", FieldType::String, 7},    {"NOME", FieldType::String, 40},
+        {"CONTROLADO", FieldType::String, 1},   {"ANTIBIOTICO", FieldType::String, 1},
+        {"CONSIGNADO", FieldType::String, 1},   {"ALTOCUSTO", FieldType::String, 1},
+        {"ALTAVIGILANCIA", FieldType::String, 1}, {"CONTA", FieldType::String, 1},
+    };
+    // The line dataset belongs to the central data module: its computed fields are declared
+    // once, closed, whichever exit object comes first.
+    const bool aberto = Saida2.active();
+    bool fechou = false;
+    for (const Campo &c : campos) {
+        if (Saida2.findField(QLatin1String(c.nome)) && !aberto)
+            continue;
+        if (aberto && !fechou) {
+            bool falta = false;
+            for (const Campo &k : campos)
+                falta = falta || !Saida2.findField(QLatin1String(k.nome));
+            if (!falta)
+                break;
+            Saida2.close();
+            fechou = true;
+        }
+        if (!Saida2.findField(QLatin1String(c.nome)))
+            Saida2.addCalculatedField(QLatin1String(c.nome), c.tipo, c.tamanho);
+    }
+    if (fechou)
+        Saida2.open();
+    Saida2.onCalcFields.add(this, [this](Dataset &d) { calculaItem(d); });
+}
+
+void TCad_Saida::calculaItem(Dataset &d)
+{
+    auto poe = [&d](const char *campo, const QVariant &v) { d.fieldByName(QLatin1String(campo)).setValue(v); };
+    const Field &produto = d.fieldByName(QStringLiteral("CODIGOMM"));
+    if (produto.isNull())
+        return;
+    Query q(d.transaction());
+    q.setSql(QStringLiteral("SELECT PS.SALDO, PS.RESUPRIMENTO, PS.LOCALREAL, M.NOME, P.CONTROLADO, P.ANTIBIOTICO, "
+                            "P.CONSIGNADO, P.ALTOCUSTO, P.ALTAVIGILANCIA\n"
+                            "FROM PRODUTOS P\n"
+                            "LEFT JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM)\n"
+                            "LEFT JOIN PRODSTOK PS ON ((PS.PRODUTO = P.NUMERO) AND (PS.STOK = :STOK))\n"
+                            "WHERE P.NUMERO = :NUMERO"));
+    q.setParam(QStringLiteral("STOK"), d.fieldByName(QStringLiteral("MOVSTOK")).asString().trimmed().toInt());
+    q.setParam(QStringLiteral("NUMERO"), produto.asLargeInt());
+    q.open();
+    if (q.eof())
+        return;
+    const bool fracionado = d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S";
+    const bool temEstoque = !q.value(QStringLiteral("SALDO")).isNull();
+    const double s = fracionado || !temEstoque ? 0.0 : Convert::toDouble(q.value(QStringLiteral("SALDO")));
+    poe("MOSTRASALDO", std::round(s * 1000) / 1000);
+    poe("PONTOPEDIDO", fracionado || !temEstoque ? 0.0 : Convert::toDouble(q.value(QStringLiteral("RESUPRIMENTO"))));
+    QString localFisico;
+    LeParametroEmpresa(m_ctx, QStringLiteral("LocalFisico"), localFisico);
+    if (localFisico.trimmed() == u"S")
+        poe("LOCALREAL", q.value(QStringLiteral("LOCALREAL")).toString());
+    poe("NOME", q.value(QStringLiteral("NOME")).toString().trimmed());
+    for (const char *c : {"CONTROLADO", "ANTIBIOTICO", "CONSIGNADO", "ALTOCUSTO", "ALTAVIGILANCIA"})
+        poe(c, q.value(QLatin1String(c)).toString().trimmed());
+
+    QString exibeConta;
+    LeParametroEmpresa(m_ctx, QStringLiteral("ExibeConfirmacaoSaidaConta"), exibeConta);
+    if (exibeConta.trimmed() != u"S")
+        return;
+    QString conta = QStringLiteral("N");
+    const Field &atendimento = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+    if (Saida1.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() == u"S" && !atendimento.isNull()
+        && atendimento.asLargeInt() > 0) {
+        Transaction &fatura = m_dados.sgbd().TransFatura();
+        Query tipo(fatura);
+        tipo.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
+        tipo.setParam(QStringLiteral("CODIGOCPS"), atendimento.asLargeInt());
+        const int plano = tipo.singleValue().toInt();
+        const Field &tratamento = Saida1.fieldByName(QStringLiteral("TRATAMENTO"));
+        const bool comTratamento = !tratamento.isNull() && tratamento.asLargeInt() > 0;
+        Query c(fatura);
+        if (plano == 3 && comTratamento)
+            c.setSql(QStringLiteral("SELECT COBRAR FROM inter32 WHERE CODIGOINT = :ATENDIMENTO and saida = :SAIDA"));
+        else
+            c.setSql(QStringLiteral("SELECT COBRAR FROM cps3 WHERE CODIGOCPS = :ATENDIMENTO and saida = :SAIDA"));
+        if (plano != 3 || comTratamento) {
+            c.setParam(QStringLiteral("ATENDIMENTO"), atendimento.asLargeInt());
+            c.setParam(QStringLiteral("SAIDA"), d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+            c.open();
+            if (!c.eof())
+                conta = QStringLiteral("S");
+        }
+    }
+    poe("CONTA", conta);
+}
+
+TCad_Saida::CorItem TCad_Saida::CorDoItem(double saldo, double pontoPedido)
+{
+    if (saldo > pontoPedido)
+        return CorItem::Normal;
+    return saldo < 0 ? CorItem::Negativo : CorItem::AbaixoDoPonto;
+}
+
+int TCad_Saida::IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado)
+{
+    if (altoCusto)
+        return 4;
+    if (controlado)
+        return 1;
+    if (antibiotico)
+        return 2;
+    if (consignado)
+        return 3;
+    return 0;
+}
+
+TCad_Saida::AcaoGrade TCad_Saida::AcaoDaTecla(const QString &campo, bool f1, bool temProduto)
+{
+    const QString c = campo.toUpper();
+    if (c == u"CODIGOBARRA")
+        return AcaoGrade::Nenhuma;
+    if (f1 && temProduto && c == u"PRESCRITOR")
+        return AcaoGrade::ConsultaMedico;
+    if (f1 && temProduto && (c == u"LOTE" || c == u"VALIDADE"))
+        return AcaoGrade::EscolhaLote;
+    if (c == u"FALTA" || c == u"LOTE" || c == u"VALIDADE")
+        return AcaoGrade::Nenhuma;
+    return AcaoGrade::ConsultaProduto;
+}
+
+TCad_Saida::AcaoGrade TCad_Saida::AcaoDoBotao(const QString &campo, bool temProduto)
+{
+    const QString c = campo.toUpper();
+    if (temProduto && (c == u"LOTE" || c == u"VALIDADE"))
+        return AcaoGrade::EscolhaLote;
+    if (temProduto && c == u"PRESCRITOR")
+        return AcaoGrade::ConsultaMedico;
+    if (c == u"FALTA")
+        return AcaoGrade::Nenhuma;
+    return AcaoGrade::ConsultaProduto;
+}
+
+bool TCad_Saida::ProdutoDoCodPublico(const QString &codigo)
+{
+    const qint64 numero = ProdutoPorCodPublico(codigo);
+    if (numero <= 0)
+        return false;
+    if (!Saida2.isEditing())
+        Saida2.edit();
+    Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(numero);
+    return true;
+}
+
+void TCad_Saida::SaiDaGrade()
+{
+    if (!Saida2.isEditing())
+        return;
+    const Field &produto = Saida2.fieldByName(QStringLiteral("CODIGOMM"));
+    const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
+    if (!produto.isNull() && produto.asLargeInt() != 0 && !quantidade.isNull() && quantidade.asFloat() != 0)
+        Saida2.post();
+}
+
+QString TCad_Saida::MensagemPreencherLote()
+{
+    const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
+    if (Saida2.active() && !Saida2.isEmpty() && !quantidade.isNull() && quantidade.asFloat() != 0)
+        return {};
+    auto preenchido = [this](const char *c) {
+        const Field &f = Saida2.fieldByName(QLatin1String(c));
+        return !f.isNull() && !f.asString().trimmed().isEmpty();
+    };
+    if (Saida2.active() && !Saida2.isEmpty() && preenchido("LOTE") && preenchido("VALIDADE") && preenchido("CODIGOBARRA"))
+        return QStringLiteral("Produto com rastreabilidade já preenchida");
+    return QStringLiteral("Primeiro insira um produto");
+}

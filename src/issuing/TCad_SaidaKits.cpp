@@ -1,0 +1,239 @@
+// Kits issued on an exit: the kit line is checked against the kit register, expanded into
+// ordinary exit lines tagged with the kit line's number, and its lines go with it when it is
+// deleted; and the top-up to the maximum balances of the running stock.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/SilentAbort.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+namespace {
+
+QString etiquetaKit(const QVariant &sequencia)
+{
+    return (QStringLiteral("KIT") + sequencia.toString()).left(14);
+}
+
+struct ItemDoKit {
+    qint64 produto = 0;
+    double quantidade = 0;
+    bool dispensar = true;
+    QString lote;
+    QVariant validade;
+};
+
+} // namespace
+
+void TCad_Saida::instalaKitsExpansao()
+{
+    Saida3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
+    Saida3.beforePost.add(this, [this](Dataset &d) { m_kitNovo = d.state() == Dataset::State::Insert; });
+    Saida3.afterPost.add(this, [this](Dataset &) { ExpandeKit(m_kitNovo); });
+    Saida3.afterDelete.add(this, [this](Dataset &d) {
+        d.transaction().commitRetaining();
+        LimpaKit(SequenciaKitExcluido);
+    });
+}
+
+QString TCad_Saida::NomeKit(qint64 kit)
+{
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = :PACOTE"));
+    q.setParam(QStringLiteral("PACOTE"), kit);
+    return q.singleValue().toString();
+}
+
+void TCad_Saida::validaKit(Field &f)
+{
+    if (f.isNull() || f.asLargeInt() == 0)
+        return;
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT NOME, ATIVO FROM PACOTE1 WHERE PACOTE = :PACOTE"));
+    q.setParam(QStringLiteral("PACOTE"), f.asLargeInt());
+    q.open();
+    if (q.eof()) {
+        Prompter::current().error(QStringLiteral("Kit não Cadastrado"));
+        throw SilentAbort();
+    }
+    if (q.field(1).asString().trimmed() == u"N") {
+        Prompter::current().warning(QStringLiteral("Kit Inativo!"));
+        throw SilentAbort();
+    }
+}
+
+void TCad_Saida::ExpandeKit(bool kitNovo)
+{
+    if (m_expandindo || !Saida3.active() || Saida3.isEmpty())
+        return;
+    const QVariant sequencia = Saida3.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    const qint64 kit = Saida3.fieldByName(QStringLiteral("KIT")).asLargeInt();
+    const int vezes = Saida3.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
+    const bool condensado = Config.consensakitsaida.trimmed() == u"S";
+    const qint64 codsaida = SaidaMostrada();
+    // The compounding issue records the kit alone.
+    if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() == u"8")
+        return;
+
+    std::vector<ItemDoKit> itens;
+    {
+        Query q(m_dados.sgbd().TransFatura());
+        q.setSql(QStringLiteral("SELECT P2.CODIGO, P2.QUANTIDADE, P2.DISPENSAR, P2.LOTE, P2.VALIDADE FROM PACOTE2 P2\n"
+                                "INNER JOIN MATMED M ON M.CODIGOMM = P2.CODIGO\n"
+                                "WHERE P2.PACOTE = :PACOTE ORDER BY P2.INDICE"));
+        q.setParam(QStringLiteral("PACOTE"), kit);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString dispensar = q.field(2).isNull() ? QString() : q.field(2).asString().trimmed();
+            itens.push_back({q.field(0).asLargeInt(), q.field(1).asFloat(),
+                             dispensar.isEmpty() || dispensar == u"S",
+                             q.field(3).isNull() ? QString() : q.field(3).asString().trimmed(), q.field(4).value()});
+        }
+    }
+
+    m_expandindo = true;
+    Saida2.disableControls();
+    struct Fim {
+        TCad_Saida *s;
+        ~Fim()
+        {
+            s->Saida2.enableControls();
+            s->m_expandindo = false;
+        }
+    } fim{this};
+
+    const QString etiqueta = etiquetaKit(sequencia);
+    // A changed kit line replaces its earlier lines in both modes: the condensed lines of the
+    // old quantity would otherwise stay on the exit.
+    if (!kitNovo) {
+        Query q(Saida2.transaction());
+        q.setSql(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA AND CODIGOBARRA = :ETIQUETA"));
+        q.setParam(QStringLiteral("CODSAIDA"), codsaida);
+        q.setParam(QStringLiteral("ETIQUETA"), etiqueta);
+        q.exec();
+        Saida2.transaction().commitRetaining();
+        Saida2.close();
+        Saida2.open();
+    }
+
+    QString naoDispensados;
+    auto naoDispensado = [&](qint64 produto) {
+        if (Saida2.isEditing())
+            Saida2.cancel();
+        naoDispensados += QString::number(produto);
+    };
+    auto lanca = [&](const ItemDoKit &item, double quantidade) {
+        try {
+            Saida2.append();
+            Saida2.fieldByName(QStringLiteral("COD_KIT")).setValue(kit);
+            Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(etiqueta);
+            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
+            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            if (!item.lote.isEmpty()) {
+                Saida2.fieldByName(QStringLiteral("LOTE")).setValue(item.lote);
+                Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(item.validade);
+            }
+            Saida2.post();
+        } catch (const SilentAbort &) {
+            naoDispensado(item.produto);
+        } catch (const std::exception &) {
+            // The database's own balance check refuses too; the item is reported like the others.
+            naoDispensado(item.produto);
+        }
+    };
+    // Items the kit marks as not handed over give no line in either mode.
+    if (condensado) {
+        if (vezes > 0) {
+            for (const ItemDoKit &item : itens)
+                if (item.dispensar)
+                    lanca(item, item.quantidade * vezes);
+        }
+    } else {
+        for (int i = 0; i < vezes; ++i) {
+            for (const ItemDoKit &item : itens)
+                if (item.dispensar)
+                    lanca(item, item.quantidade);
+            Saida2.transaction().commitRetaining();
+        }
+    }
+
+    KitNaoDispensados = naoDispensados;
+    if (!naoDispensados.isEmpty()) {
+        Saida1.edit();
+        Field &obs = Saida1.fieldByName(QStringLiteral("OBSERVACAO"));
+        obs.setValue((obs.isNull() ? QString() : obs.asString()) + QStringLiteral(" Produto(s) do Kit ->")
+                     + NomeKit(kit) + QStringLiteral(" Codigo(s):") + naoDispensados
+                     + QStringLiteral(" não dispensado(s) por falta de saldo") + u'\r');
+        Saida1.post();
+        // Saving the header reopens the kit lines: back to the one just expanded.
+        if (Saida3.active())
+            Saida3.locate(QStringLiteral("SEQUENCIA"), sequencia);
+    }
+}
+
+void TCad_Saida::LimpaKit(const QVariant &sequencia)
+{
+    if (sequencia.isNull() || !Saida2.active())
+        return;
+    const QString etiqueta = etiquetaKit(sequencia);
+    Saida2.disableControls();
+    struct Fim {
+        Dataset &d;
+        ~Fim() { d.enableControls(); }
+    } fim{Saida2};
+    // Through the dataset, so the guard of every tagged line runs.
+    for (bool achou = true; achou;) {
+        achou = false;
+        for (Saida2.first(); !Saida2.eof(); Saida2.next()) {
+            const Field &f = Saida2.fieldByName(QStringLiteral("CODIGOBARRA"));
+            if (!f.isNull() && f.asString().trimmed() == etiqueta) {
+                Saida2.remove();
+                achou = true;
+                break;
+            }
+        }
+    }
+}
+
+void TCad_Saida::Reposicao()
+{
+    if (SaidaMostrada() == 0 && !Saida1.isEditing())
+        return;
+    if (Saida1.isEditing())
+        Gravar();
+    if (Prompter::current().message(Prompter::Kind::Confirmation,
+                                    QStringLiteral("Incluir Itens para Reposição do Estoque?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT PRODUTO, CAST( (SALDOANTERIOR+ENTRADA+DEVOLUCAO-SAIDA) AS INTEGER) AS KSALDO,\n"
+                            "QTDSOLMAX, MAXSALDO FROM PRODSTOK\n"
+                            "WHERE STOK = :STOK AND (MAXSALDO>0) AND (ATIVO='S')"));
+    q.setParam(QStringLiteral("STOK"), Estoque.toLongLong());
+    q.open();
+    struct Falta {
+        qint64 produto;
+        double quantidade;
+    };
+    std::vector<Falta> faltas;
+    for (; !q.eof(); q.next()) {
+        const double saldo = q.field(1).asFloat(), maximo = q.field(3).asFloat();
+        if (maximo > saldo)
+            faltas.push_back({q.field(0).asLargeInt(), maximo - saldo});
+    }
+    q.close();
+    for (const Falta &f : faltas) {
+        Query ja(Saida2.transaction());
+        ja.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA AND CODIGOMM = :PRODUTO"));
+        ja.setParam(QStringLiteral("CODSAIDA"), SaidaMostrada());
+        ja.setParam(QStringLiteral("PRODUTO"), f.produto);
+        if (ja.singleValue().toInt() > 0)
+            continue;
+        Saida2.append();
+        Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(f.produto);
+        Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(f.quantidade);
+        Saida2.post();
+    }
+}

@@ -1,0 +1,730 @@
+// Moving through the exits of the running stock, the toolbar steps over the header, the go-to
+// boxes, the audit boxes, the signature for receipt, unlocking, the integrity check of the
+// lines and the whole-class transfer.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/SilentAbort.h"
+#include "core/Auditoria.h"
+#include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/FieldType.h"
+#include "data/Query.h"
+#include "ui/AcoesCadastro.h"
+
+#include <cmath>
+
+namespace {
+
+// Keeps the displays of the exit's datasets still while the header is reopened.
+class Suspensao {
+public:
+    explicit Suspensao(std::initializer_list<Dataset *> ds) : m_ds(ds)
+    {
+        for (Dataset *d : m_ds)
+            d->disableControls();
+    }
+    ~Suspensao()
+    {
+        for (Dataset *d : m_ds)
+            d->enableControls();
+    }
+
+private:
+    std::vector<Dataset *> m_ds;
+};
+
+QString texto(Dataset &ds, const char *campo)
+{
+    const Field &f = ds.fieldByName(QLatin1String(campo));
+    return f.isNull() ? QString() : f.asString();
+}
+
+bool vazioOuNulo(Dataset &ds, const char *campo)
+{
+    return texto(ds, campo).trimmed().isEmpty();
+}
+
+} // namespace
+
+Transaction &TCad_Saida::transZelva() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+void TCad_Saida::instalaNavegacao()
+{
+    Lista.setObjectName(QStringLiteral("ListaSaidas"));
+    struct Coluna {
+        const char *campo;
+        const char *titulo;
+        const char *formato;
+    };
+    // In the grid's order; the patient's name comes after the attendance.
+    const Coluna colunas[] = {
+        {"IMPRESSO", "Ok", nullptr},          {"CODSAIDA", "Saida", nullptr},
+        {"PEDIDO", "Pedido", nullptr},        {"PRESCRICAO", "Prescrição", nullptr},
+        {"DATA", "Data", "dd/mm/yyyy"},       {"HORA", "Hora", "hh:nn"},
+        {"CODIGOINT", "Prontuário", nullptr}, {"NOME", "Nome do Paciente", nullptr},
+        {"CCUSTO", "CC", nullptr},            {"A_NOME", "Descrição do C.C.", nullptr},
+        {"ASSINATURA1", "Usuário que Recebeu", nullptr}, {"DATA3", "Data", "dd/mm/yyyy hh:nn:ss"},
+        {"CODIGO", "Quem Fez", nullptr},      {"TIPOSAIDA", "Tp Saida", nullptr},
+    };
+    for (const Coluna &c : colunas) {
+        Field &f = qstrcmp(c.campo, "NOME") == 0
+                       ? Lista.addCalculatedField(QStringLiteral("NOME"), FieldType::String, 60)
+                       : Lista.addField(QLatin1String(c.campo));
+        f.setDisplayLabel(QString::fromUtf8(c.titulo));
+        if (c.formato)
+            f.setDisplayFormat(QLatin1String(c.formato));
+    }
+    Lista.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(42);
+    Lista.onCalcFields.add(this, [this](Dataset &d) {
+        const Field &atendimento = d.fieldByName(QStringLiteral("CODIGOINT"));
+        d.fieldByName(QStringLiteral("NOME"))
+            .setValue(atendimento.isNull() ? QString() : NomePaciente(atendimento.asLargeInt()));
+    });
+}
+
+qint64 TCad_Saida::SaidaMostrada()
+{
+    if (!Saida1.active() || Saida1.isEmpty())
+        return 0;
+    const Field &f = Saida1.fieldByName(QStringLiteral("CODSAIDA"));
+    return f.isNull() ? 0 : f.asLargeInt();
+}
+
+qint64 TCad_Saida::numeroDaConsulta(const QString &sql, const QVariantMap &params)
+{
+    Query q(Saida1.transaction());
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    const QVariant v = q.singleValue();
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+bool TCad_Saida::MostraSaida(qint64 codsaida)
+{
+    if (codsaida <= 0)
+        return false;
+    const qint64 achada = numeroDaConsulta(
+        QStringLiteral("SELECT CODSAIDA FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA AND STOK = :STOK"),
+        {{QStringLiteral("CODSAIDA"), codsaida}, {QStringLiteral("STOK"), Estoque}});
+    if (achada == 0)
+        return false;
+    AbreSaida(achada);
+    return true;
+}
+
+void TCad_Saida::Navega(int tag)
+{
+    if (!ChecaLoteValidade())
+        return;
+    Suspensao s({&Saida1, &Saida2, &Saida3});
+    const qint64 n = SaidaMostrada();
+    const QVariantMap pn{{QStringLiteral("STOK"), Estoque}, {QStringLiteral("N"), n}};
+    // Each step finds the neighbouring number of this stock in one query; a gap of missing
+    // numbers costs nothing.
+    switch (tag) {
+    case 1: {
+        const qint64 c = numeroDaConsulta(QStringLiteral("SELECT MIN(CODSAIDA) FROM SAIDA1 WHERE STOK = :STOK"),
+                                          {{QStringLiteral("STOK"), Estoque}});
+        if (c > 0)
+            MostraSaida(c);
+        return;
+    }
+    case 2: {
+        const qint64 c = numeroDaConsulta(QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE STOK = :STOK "
+                                                         "AND CODSAIDA < :N AND CODSAIDA > :N - 10000"),
+                                          pn);
+        if (c > 0) {
+            MostraSaida(c);
+        } else {
+            MostraSaida(n);
+            Prompter::current().warning(QStringLiteral("Atenção você Já esta no Inicio do Arquivo"));
+        }
+        return;
+    }
+    case 3: {
+        const qint64 c = numeroDaConsulta(
+            QStringLiteral("SELECT MIN(CODSAIDA) FROM SAIDA1 WHERE STOK = :STOK AND CODSAIDA > :N"), pn);
+        if (c > 0) {
+            MostraSaida(c);
+        } else {
+            MostraSaida(n);
+            Prompter::current().warning(QStringLiteral("Atenção você Já esta no Final do Arquivo"));
+        }
+        return;
+    }
+    default:
+        VaiParaUltima();
+    }
+}
+
+void TCad_Saida::VaiParaUltima()
+{
+    Suspensao s({&Saida1, &Saida2, &Saida3});
+    const qint64 gerador = NumeroEsperado() - 1;
+    if (MostraSaida(gerador))
+        return;
+    const QVariantMap p{{QStringLiteral("STOK"), Estoque}, {QStringLiteral("G"), gerador}};
+    const qint64 desteEstoque = numeroDaConsulta(
+        QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE CODSAIDA >= :G - 4000 AND STOK = :STOK"), p);
+    if (MostraSaida(desteEstoque))
+        return;
+    const qint64 qualquer = numeroDaConsulta(
+        QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE CODSAIDA >= :G - 1000"), {{QStringLiteral("G"), gerador}});
+    AbreSaida(qualquer);
+}
+
+void TCad_Saida::mostraOuUltima(qint64 codsaida, const QString &aviso)
+{
+    if (MostraSaida(codsaida))
+        return;
+    Prompter::current().warning(aviso);
+    VaiParaUltima();
+}
+
+namespace {
+
+// The number typed into a go-to box: nothing for an empty box or a number not above 0; a text
+// that is no number is refused as such.
+std::optional<qint64> numeroDigitado(const QString &caption, QString &digitado)
+{
+    QString valor;
+    if (!Prompter::current().input(caption, QStringLiteral("Codigo..."), valor))
+        return std::nullopt;
+    digitado = TiraAcentos(valor.trimmed());
+    if (digitado.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = digitado.toLongLong(&ok);
+    if (!ok) {
+        Prompter::current().error(QStringLiteral("'%1' não é um número válido").arg(digitado));
+        throw SilentAbort();
+    }
+    if (n <= 0)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+void TCad_Saida::IrParaCodigo()
+{
+    QString t;
+    const auto n = numeroDigitado(QStringLiteral("Ir Para"), t);
+    if (!n)
+        return;
+    mostraOuUltima(*n, QStringLiteral("Registro ") + t + QStringLiteral(" não Encontrado! Favor verificar") + u'\r'
+                           + QStringLiteral("se o registro esta no Estoque atual"));
+}
+
+void TCad_Saida::IrParaPedido()
+{
+    QString t;
+    const auto n = numeroDigitado(QStringLiteral("Ir p/ Pedido"), t);
+    if (!n)
+        return;
+    // PEDIDO names a request only on exits not made from a prescription.
+    const qint64 c = numeroDaConsulta(QStringLiteral("SELECT FIRST 1 CODSAIDA FROM SAIDA1 WHERE PEDIDO = :PEDIDO "
+                                                     "AND COALESCE(PRESCRICAO, 0) = 0 ORDER BY CODSAIDA"),
+                                      {{QStringLiteral("PEDIDO"), *n}});
+    if (c == 0) {
+        Prompter::current().warning(QStringLiteral("Pedido ainda não dispensado"));
+        return;
+    }
+    mostraOuUltima(c, QStringLiteral("Pedido ") + t + QStringLiteral(" não Encontrado! Favor verificar") + u'\r'
+                          + QStringLiteral("se o registro esta no Estoque atual"));
+}
+
+void TCad_Saida::IrParaPrescricao()
+{
+    QString t;
+    const auto n = numeroDigitado(QStringLiteral("Ir p/ Prescrição"), t);
+    if (!n)
+        return;
+    const qint64 c = numeroDaConsulta(
+        QStringLiteral("SELECT FIRST 1 CODSAIDA FROM SAIDA1 WHERE PRESCRICAO = :PRESCRICAO ORDER BY CODSAIDA"),
+        {{QStringLiteral("PRESCRICAO"), *n}});
+    if (c == 0) {
+        Prompter::current().warning(QStringLiteral("Prescrição ainda não dispensado"));
+        return;
+    }
+    mostraOuUltima(c, QStringLiteral("Registro não Encontrado!"));
+}
+
+// ---- toolbar
+
+void TCad_Saida::InstalaAcoes()
+{
+    if (!Acoes)
+        return;
+    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
+    Acoes->incluir = [this] { Incluir(); };
+    Acoes->alterar = [this] { Alterar(); };
+    Acoes->gravar = [this] { Gravar(); };
+    Acoes->cancelar = [this] { Cancelar(); };
+    Acoes->excluirRegistro = [this] { Excluir(); };
+    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    Acoes->auditoria = [this] { AuditoriaCabecalho(); };
+}
+
+bool TCad_Saida::ChecaLoteValidade()
+{
+    if (!Saida1.active() || Saida1.isEmpty() || texto(Saida1, "TIPOSAIDA") == u"9"
+        || Saida1.fieldByName(QStringLiteral("CODIGO")).asInteger() != usuario()
+        || ValidadeObrig.trimmed() != u"S" || !Saida2.active())
+        return true;
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT P.NUMERO, P.A_NOME, C.AGRUPAMENTO FROM SAIDA2 S2\n"
+                            "JOIN PRODUTOS P ON P.NUMERO = S2.CODIGOMM\n"
+                            "JOIN CLASSES C ON C.CLASSE = P.TIPO\n"
+                            "WHERE S2.CODSAIDA = :CODSAIDA AND S2.SEQUENCIA >= :SEQ\n"
+                            "AND TRIM(C.OBRIGATORIOBARRAS) = 'S'\n"
+                            "AND (COALESCE(TRIM(S2.LOTE), '') = '' OR S2.VALIDADE IS NULL)\n"
+                            "ORDER BY S2.SEQUENCIA"));
+    q.setParam(QStringLiteral("CODSAIDA"), SaidaMostrada());
+    q.setParam(QStringLiteral("SEQ"), Saida2.isEmpty() ? 0 : Saida2.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+    q.open();
+    if (q.eof())
+        return true;
+    Prompter::current().error(QStringLiteral("Item sem lote e validade\r") + q.field(0).asString() + QStringLiteral(" - ")
+                              + q.field(1).asString() + u'\r'
+                              + QStringLiteral("É obrigatorio informar lote e validade para qualquer produto") + u'\r'
+                              + QStringLiteral("conf. parametro empresa \"VALIDADEOBRIGTUDO\", agrupamento:")
+                              + q.field(2).asString());
+    if (HabilitaImpressao)
+        HabilitaImpressao();
+    return false;
+}
+
+bool TCad_Saida::ChecaControladoConsignado()
+{
+    if (!Saida1.active() || Saida1.isEmpty() || texto(Saida1, "TIPOSAIDA") == u"9" || !Saida2.active())
+        return true;
+    struct Regra {
+        bool ligada;
+        const char *condicao;
+        const char *titulo;
+        const char *parametro;
+    };
+    const Regra regras[] = {
+        {LoteObrigControlado, "(P.CONTROLADO = 'S' OR P.ANTIBIOTICO = 'S')",
+         "Item de antibiotico/controlado sem lote e validade", "Lote/ValidadeObrigControlado"},
+        {LoteObrigConsig, "P.CONSIGNADO = 'S'", "Item de Consignado sem lote e validade", "Lote/ValidadeObrigConsig"},
+    };
+    for (const Regra &r : regras) {
+        if (!r.ligada)
+            continue;
+        Query q(Saida2.transaction());
+        q.setSql(QStringLiteral("SELECT P.NUMERO, P.A_NOME FROM SAIDA2 S2\n"
+                                "JOIN PRODUTOS P ON P.NUMERO = S2.CODIGOMM\n"
+                                "JOIN CLASSES C ON C.CLASSE = P.TIPO\n"
+                                "WHERE S2.CODSAIDA = :CODSAIDA AND S2.SEQUENCIA >= :SEQ\n"
+                                "AND TRIM(C.OBRIGATORIOBARRAS) = 'S' AND ")
+                 + QLatin1String(r.condicao)
+                 + QStringLiteral("\nAND (COALESCE(TRIM(S2.LOTE), '') = '' OR S2.VALIDADE IS NULL)\n"
+                                  "ORDER BY S2.SEQUENCIA"));
+        q.setParam(QStringLiteral("CODSAIDA"), SaidaMostrada());
+        q.setParam(QStringLiteral("SEQ"),
+                   Saida2.isEmpty() ? 0 : Saida2.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+        q.open();
+        if (q.eof())
+            continue;
+        Prompter::current().error(QLatin1String(r.titulo) + u'\r' + q.field(0).asString() + QStringLiteral(" - ")
+                                  + q.field(1).asString() + u'\r'
+                                  + QStringLiteral("É obrigatorio informar lote e validade para este produto") + u'\r'
+                                  + QStringLiteral("conf. parametro empresa \"") + QLatin1String(r.parametro)
+                                  + u'"');
+        if (HabilitaImpressao)
+            HabilitaImpressao();
+        return false;
+    }
+    return true;
+}
+
+void TCad_Saida::Incluir()
+{
+    if (Saida1.active() && !Saida1.isEmpty() && Saida1.fieldByName(QStringLiteral("CODIGO")).asInteger() == usuario()) {
+        if (!ChecaLoteValidade())
+            return;
+        if (!ChecaControladoConsignado())
+            return;
+    }
+    if (!Saida1.active())
+        Saida1.open();
+    if (Saida2.active())
+        Saida2.first();
+    Saida1.append();
+}
+
+void TCad_Saida::Alterar()
+{
+    if (Saida1.active() && !Saida1.isEmpty() && texto(Saida1, "TIPOSAIDA") != u"9"
+        && Saida1.fieldByName(QStringLiteral("CODIGO")).asInteger() == usuario() && !ChecaLoteValidade())
+        return;
+    if (!Saida1.active())
+        Saida1.open();
+    Saida1.edit();
+}
+
+void TCad_Saida::Gravar()
+{
+    if (!Saida1.isEditing())
+        return;
+    if (vazioOuNulo(Saida1, "CCUSTO")) {
+        Prompter::current().error(QStringLiteral("É necessário indicar o centro de custo para continuar"));
+        throw SilentAbort();
+    }
+    if (Saida1.state() == Dataset::State::Insert) {
+        // The header is read again by the key its insert returned (never by "the newest exit
+        // of this user", which another workstation's exit can be).
+        Saida1.post();
+    } else {
+        const qint64 numero = SaidaMostrada();
+        Saida1.post();
+        if (SaidaMostrada() != numero)
+            AbreSaida(numero);
+        Suspensao s({&Saida2});
+        Saida2.close();
+        Saida2.open();
+        const QVariant ccusto = Saida1.fieldByName(QStringLiteral("CCUSTO")).value();
+        const QVariant data = Saida1.fieldByName(QStringLiteral("DATA")).value();
+        for (Saida2.first(); !Saida2.eof(); Saida2.next()) {
+            if (Saida2.fieldByName(QStringLiteral("CCUSTO")).value() == ccusto
+                && Saida2.fieldByName(QStringLiteral("DATA")).value() == data)
+                continue;
+            Saida2.edit();
+            Saida2.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+            Saida2.fieldByName(QStringLiteral("DATA")).setValue(data);
+            Saida2.post();
+        }
+        if (EntradaPacientePendente != 0) {
+            const qint64 entrada = EntradaPacientePendente;
+            EntradaPacientePendente = 0;
+            Query q(Saida2.transaction());
+            q.setSql(QStringLiteral("SELECT NUMERO, QUANTIDADE * FATOR AS QUANTIDADE FROM ENTRA2 WHERE ENTRADA = :ENTRADA"));
+            q.setParam(QStringLiteral("ENTRADA"), entrada);
+            q.open();
+            for (; !q.eof(); q.next()) {
+                Saida2.append();
+                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(q.field(0).asLargeInt());
+                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(q.field(1).asFloat());
+                Saida2.post();
+            }
+        }
+    }
+    if (DispensaDiretoCodigoBarras && MostraCodigoBarras)
+        MostraCodigoBarras();
+}
+
+void TCad_Saida::Cancelar()
+{
+    if (Saida1.isEditing()) {
+        Saida1.cancel();
+        if (!Saida2.active())
+            Saida2.open();
+    }
+    VaiParaUltima();
+}
+
+void TCad_Saida::Excluir()
+{
+    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    if (Saida2.isEditing())
+        Saida2.cancel();
+    // Every guard runs before anything goes; the request is released only when it is still
+    // marked as served by this exit.
+    ExcluiSaida();
+    VaiParaUltima();
+}
+
+// ---- audit
+
+namespace {
+
+QString nomeUsuario(Transaction &tr, qint64 codigo)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    return q.singleValue().toString();
+}
+
+} // namespace
+
+QString TCad_Saida::TextoAuditoriaCabecalho()
+{
+    Transaction &fatura = m_dados.sgbd().TransFatura();
+    const qint64 criador = Saida1.fieldByName(QStringLiteral("CODIGO")).asLargeInt();
+    const qint64 alterou = Saida1.fieldByName(QStringLiteral("A_CODIGO1")).asLargeInt();
+    const qint64 assinou = Saida1.fieldByName(QStringLiteral("ASSINATURA1")).asLargeInt();
+    const QString nCriador = nomeUsuario(fatura, criador);
+    const QString nAlterou = alterou != 0 ? nomeUsuario(fatura, alterou) : QString();
+    const QString nAssinou = assinou != 0 ? nomeUsuario(fatura, assinou) : QString();
+    const QString d1 = texto(Saida1, "DATA1"), d2 = texto(Saida1, "DATA2"), d3 = texto(Saida1, "DATA3");
+    if (criador != 0)
+        return QStringLiteral("Responsável pela inclusão:") + nCriador + QStringLiteral(".\rData da Inclusão.:") + d1
+               + QStringLiteral(".\rResponsável pela Ultima Alteração:") + nAlterou
+               + QStringLiteral(".\rData da Alteração:") + d2 + QStringLiteral(".\rResponsável por Receber o Pedido:")
+               + nAssinou + QStringLiteral(".\rData do Recebimento:") + d3;
+    return QStringLiteral("Responsável pela inclusão:") + nCriador + QStringLiteral("\rData da Inclusão:") + d1
+           + QStringLiteral("\rResponsável por Receber o Pedido:") + nAssinou + QStringLiteral(".\rData do Recebimento:")
+           + d3;
+}
+
+void TCad_Saida::AuditoriaCabecalho()
+{
+    if (Saida1.active() && !Saida1.isEmpty() && !Saida1.isEditing())
+        Prompter::current().information(TextoAuditoriaCabecalho());
+}
+
+QString TCad_Saida::TextoAuditoriaItem()
+{
+    Transaction &fatura = m_dados.sgbd().TransFatura();
+    auto quem = [&fatura](const QString &codigo, QString &depto) {
+        Query q(fatura);
+        q.setSql(QStringLiteral("SELECT Usuarios.A_NOME, Depto.NOME AS NOME FROM USUARIOS\n"
+                                "LEFT JOIN DEPTO Depto ON (Depto.DEPTO=Usuarios.DEPTO )\n"
+                                "WHERE Usuarios.CODIGO=:CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), codigo.toLongLong());
+        q.open();
+        if (q.eof())
+            return QString();
+        depto = q.field(1).isNull() ? QString() : q.field(1).asString();
+        return q.field(0).asString();
+    };
+    const QString user1 = texto(Saida2, "USER1").trimmed(), user2 = texto(Saida2, "USER2").trimmed();
+    const QString rastreio = texto(Saida2, "CODIGOBARRA").trimmed();
+    const QString parteRastreio = rastreio.startsWith(u'R', Qt::CaseInsensitive)
+                                      ? QStringLiteral("\r\rRastreabilidade: ") + rastreio
+                                      : QString();
+    QString d1, d2;
+    const QString n1 = quem(user1, d1);
+    if (!user2.isEmpty()) {
+        const QString n2 = quem(user2, d2);
+        QString t;
+        if (!n1.isEmpty())
+            t += QStringLiteral("Responsável pela inclusão/Geração: ") + user1 + QStringLiteral(" - ") + n1 + u'\r'
+                 + QStringLiteral("Departamento do Usuário: ") + d1 + u'\r' + QStringLiteral("Data da inclusão: ")
+                 + texto(Saida2, "DATAUSER1") + u'\r';
+        if (!vazioOuNulo(Saida2, "IP"))
+            t += QStringLiteral("Ip da máquina de inclusao:") + texto(Saida2, "IP") + u'\r';
+        if (!vazioOuNulo(Saida2, "VERSAO"))
+            t += QStringLiteral("Versão na inclusao:") + texto(Saida2, "VERSAO") + u'\r';
+        t += QStringLiteral("\rResponsável pela ultima alteração: ") + user2 + QStringLiteral(" - ") + n2 + u'\r'
+             + QStringLiteral("Departamento do Usuário: ") + d2 + u'\r' + QStringLiteral("Data da alteração: ")
+             + texto(Saida2, "DATAUSER2") + u'\r';
+        if (!vazioOuNulo(Saida2, "IP1"))
+            t += QStringLiteral("Ip da máquina da alteração:") + texto(Saida2, "IP1") + u'\r';
+        if (!vazioOuNulo(Saida2, "VERSAO1"))
+            t += QStringLiteral("Versão na alteração:") + texto(Saida2, "VERSAO1");
+        return t + parteRastreio;
+    }
+    if (!user1.isEmpty() && user1 != u"0") {
+        QString t = QStringLiteral("Responsável pela inclusão: ") + user1 + QStringLiteral(" - ") + n1 + u'\r'
+                    + QStringLiteral("Departamento do Usuário: ") + d1 + u'\r' + QStringLiteral("Data da inclusão: ")
+                    + texto(Saida2, "DATAUSER1") + u'\r';
+        if (!vazioOuNulo(Saida2, "IP"))
+            t += QStringLiteral("Ip da máquina da inclusao:") + texto(Saida2, "IP") + u'\r';
+        if (!vazioOuNulo(Saida2, "VERSAO"))
+            t += QStringLiteral("Versão na inclusao:") + texto(Saida2, "VERSAO");
+        return t + parteRastreio;
+    }
+    return QStringLiteral("Nenhuma Informação Disponível sobre autoria da informação");
+}
+
+void TCad_Saida::AuditoriaItem()
+{
+    if (Saida2.active() && !Saida2.isEmpty())
+        Prompter::current().information(TextoAuditoriaItem());
+}
+
+void TCad_Saida::AuditoriaKit()
+{
+    if (!Saida3.active() || Saida3.isEmpty())
+        return;
+    MostraAuditoria(texto(Saida3, "USER1"), texto(Saida3, "USER2"), texto(Saida3, "DATA1"), texto(Saida3, "DATA2"),
+                    texto(Saida3, "IP"), texto(Saida3, "VERSAO"), texto(Saida3, "IP1"), texto(Saida3, "VERSAO1"));
+}
+
+// ---- signature, unlock, integrity
+
+void TCad_Saida::Assina()
+{
+    if (!Saida1.active() || Saida1.isEmpty())
+        return;
+    if (!Saida2.active() || Saida2.isEmpty()) {
+        Prompter::current().error(QStringLiteral("Saída sem produto. impossível assinatura"));
+        return;
+    }
+    if (texto(Saida1, "IMPRESSO").trimmed() != u"S") {
+        Prompter::current().warning(QStringLiteral("Atenção antes de assinar é necessário imprimir"));
+        return;
+    }
+    if (Saida1.fieldByName(QStringLiteral("ASSINATURA1")).asLargeInt() != 0) {
+        Prompter::current().error(QStringLiteral("Saida já foi assinada digitalmente. impossível modificar,\r"
+                                                 "Tecle F12 e Veja quem assinou digitalmente"));
+        return;
+    }
+    int autor = 0;
+    if (!vazioOuNulo(Saida1, "PEDIDO")) {
+        autor = int(numeroDaConsulta(QStringLiteral("SELECT CODIGO FROM PV1 WHERE NUMERO = :NUMERO"),
+                                     {{QStringLiteral("NUMERO"), Saida1.fieldByName(QStringLiteral("PEDIDO")).asLargeInt()}}));
+    }
+    if (!AssinaturaPapel)
+        return;
+    const std::optional<int> quem = AssinaturaPapel(autor);
+    if (!quem)
+        return;
+    Saida1.edit();
+    Saida1.fieldByName(QStringLiteral("ASSINATURA1")).setValue(*quem);
+    const QDateTime agora = QDateTime::currentDateTime();
+    Saida1.fieldByName(QStringLiteral("DATA3"))
+        .setValue(QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));
+    Saida1.post();
+}
+
+void TCad_Saida::Destrava()
+{
+    if (!Saida1.active() || Saida1.isEmpty() || texto(Saida1, "IMPRESSO").trimmed() != u"S")
+        return;
+    if (Prompter::current().message(Prompter::Kind::Confirmation,
+                                    QStringLiteral("Deseja destravar Saída\rCódigo: ") + QString::number(SaidaMostrada()),
+                                    Prompter::Yes | Prompter::No)
+        != Prompter::mrYes)
+        return;
+    Saida1.edit();
+    Saida1.fieldByName(QStringLiteral("IMPRESSO")).setValue(QStringLiteral("N"));
+    Saida1.post();
+}
+
+bool TCad_Saida::PodeDestravar() const
+{
+    return LeParametroUsuario(QStringLiteral("DesbSaidaImp"), QStringLiteral("main")).trimmed() == u"S";
+}
+
+bool TCad_Saida::OfereceTransfGeral()
+{
+    return usuario() == 1 && SaidaMostrada() != 0 && texto(Saida1, "TIPOSAIDA").trimmed() == u"4";
+}
+
+bool TCad_Saida::VerificaIntegridade()
+{
+    const qint64 cod = SaidaMostrada();
+    if (cod == 0)
+        return false;
+    // Straight to the table: the lines' own rules would refuse or restamp what is only a repair.
+    Transaction &tr = Saida2.transaction();
+    Query q(tr);
+    q.setSql(QStringLiteral("UPDATE SAIDA2 SET MOVSTOK = :STOK WHERE CODSAIDA = :CODSAIDA "
+                            "AND MOVSTOK IS DISTINCT FROM :STOK"));
+    q.setParam(QStringLiteral("STOK"), texto(Saida1, "STOK"));
+    q.setParam(QStringLiteral("CODSAIDA"), cod);
+    const qint64 corrigidas = q.exec();
+    tr.commitRetaining();
+    Prompter::current().warning(corrigidas > 0 ? QStringLiteral("Verificação concluida com erros")
+                                               : QStringLiteral("Verificação concluida sem erros"));
+    Saida2.close();
+    Saida2.open();
+    return corrigidas > 0;
+}
+
+// ---- whole-class transfer
+
+std::vector<TCad_Saida::LinhaTransferencia> TCad_Saida::DivideTransferencia(double saldo,
+                                                                            const std::vector<LoteSaldo> &lotes)
+{
+    std::vector<LinhaTransferencia> linhas;
+    if (lotes.empty()) {
+        linhas.push_back({QString(), QVariant(), qint64(std::llround(saldo))});
+        return linhas;
+    }
+    qint64 resta = std::llround(saldo);
+    for (const LoteSaldo &l : lotes) {
+        if (resta <= 0)
+            break;
+        const qint64 qtde = std::llround(l.qtde);
+        resta -= qtde;
+        linhas.push_back({l.lote, l.validade, resta < 0 ? qtde + resta : qtde});
+    }
+    if (resta > 0)
+        linhas.push_back({QString(), QVariant(), resta});
+    return linhas;
+}
+
+void TCad_Saida::TransfGeral()
+{
+    if (SaidaMostrada() == 0)
+        return;
+    QString classe = QStringLiteral("0");
+    if (!Prompter::current().input(QStringLiteral("Classicação"), QStringLiteral("Código (0-Todos, X-Desiste)"), classe))
+        return;
+    classe = classe.trimmed();
+    if (classe.compare(u"X", Qt::CaseInsensitive) == 0)
+        return;
+    bool ok = false;
+    const qint64 tipo = classe.toLongLong(&ok);
+    if (!ok) {
+        Prompter::current().error(QStringLiteral("'%1' não é um número válido").arg(classe));
+        return;
+    }
+    // Products with no activity flag count as active; only "N" is inactive.
+    Query produtos(Saida2.transaction());
+    produtos.setSql(QStringLiteral("SELECT PD.PRODUTO, PD.SALDO FROM PRODSTOK PD\n"
+                                   "INNER JOIN PRODUTOS P ON (P.NUMERO=PD.PRODUTO)\n"
+                                   "WHERE PD.STOK = :STOK AND (:TIPO = 0 OR P.TIPO = :TIPO)\n"
+                                   "AND COALESCE(P.ATIVO, 'S') = 'S'\n"
+                                   "ORDER BY PD.PRODUTO"));
+    produtos.setParam(QStringLiteral("STOK"), Estoque.toLongLong());
+    produtos.setParam(QStringLiteral("TIPO"), tipo);
+    produtos.open();
+    struct Produto {
+        qint64 numero;
+        double saldo;
+    };
+    std::vector<Produto> lista;
+    for (; !produtos.eof(); produtos.next())
+        lista.push_back({produtos.field(0).asLargeInt(), produtos.field(1).asFloat()});
+    produtos.close();
+
+    for (const Produto &p : lista) {
+        if (p.saldo < 1)
+            continue;
+        Query q(Saida2.transaction());
+        q.setSql(QStringLiteral("SELECT lote, validade, SUM(qtde) AS qtde from lotevalidade(:PRODUTO, :STOK)\n"
+                                "WHERE VALIDADE>=CURRENT_DATE\n"
+                                "group by 1, 2 having sum(qtde) > 0\n"
+                                "order by 2 DESC, 1"));
+        q.setParam(QStringLiteral("PRODUTO"), p.numero);
+        q.setParam(QStringLiteral("STOK"), Estoque.toLongLong());
+        q.open();
+        std::vector<LoteSaldo> lotes;
+        for (; !q.eof(); q.next())
+            lotes.push_back({q.field(0).asString(), q.field(1).value(), q.field(2).asFloat()});
+        q.close();
+        for (const LinhaTransferencia &l : DivideTransferencia(p.saldo, lotes)) {
+            try {
+                Saida2.append();
+                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(p.numero);
+                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(l.quantidade);
+                if (!l.lote.isEmpty()) {
+                    Saida2.fieldByName(QStringLiteral("LOTE")).setValue(l.lote);
+                    Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(l.validade);
+                }
+                Saida2.post();
+            } catch (const SilentAbort &) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+            }
+        }
+    }
+}

@@ -1,0 +1,139 @@
+// The exit screen's navigation and document buttons, the go-to keys and the exit list tab.
+
+#include "issuing/TCad_SaidaWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "issuing/TCad_Saida.h"
+#include "shell/TSenhaPapelWindow.h"
+#include "ui/AcoesCadastro.h"
+#include "ui/DBGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
+{
+    TCad_Saida &l = *m_logica;
+    l.InstalaAcoes();
+    l.AssinaturaPapel = [this](int autor) -> std::optional<int> {
+        TSenhaPapelWindow &senha = TSenhaPapelWindow::instancia(this);
+        senha.logica().setPassword(QString());
+        senha.logica().x_Usuario = QString::number(autor);
+        if (senha.exec() != TSenhaPapel::Ok)
+            return std::nullopt;
+        return senha.logica().UsuarioCODIGO();
+    };
+
+    auto *botoes = new QWidget(ficha);
+    auto *lb = new QHBoxLayout(botoes);
+    lb->setContentsMargins(0, 0, 0, 0);
+    auto botao = [this, botoes, lb](const QString &texto, std::function<void()> passo) {
+        auto *b = new QPushButton(texto, botoes);
+        lb->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [passo] { ::protege(passo); });
+        return b;
+    };
+    botao(QStringLiteral("Busca por Codigo - F6"), [&l] { l.IrParaCodigo(); });
+    botao(QStringLiteral("Busca pelo Pedido - F3"), [&l] { l.IrParaPedido(); });
+    botao(QStringLiteral("Busca pela Prescrição"), [&l] { l.IrParaPrescricao(); });
+    botao(QStringLiteral("Assinatura\nEletrônica"), [&l] { l.Assina(); });
+    QPushButton *destravar = botao(QStringLiteral("Destravar ?"), [&l] { l.Destrava(); });
+    destravar->setVisible(l.PodeDestravar());
+    botao(QStringLiteral("Verificar Integridade"), [&l] { l.VerificaIntegridade(); });
+    QPushButton *transf = botao(QStringLiteral("Transf. Geral"), [&l] { l.TransfGeral(); });
+    botao(QStringLiteral("Auditória Itens"), [&l] { l.AuditoriaItem(); });
+    botao(QStringLiteral("Auditória Kits"), [&l] { l.AuditoriaKit(); });
+    auto *reposicao = botao(QStringLiteral("Reposição"), [&l] { l.Reposicao(); });
+    reposicao->setToolTip(QStringLiteral("Incluir itens para reposição do estoque"));
+    lb->addStretch(1);
+    ficha->layout()->addWidget(botoes);
+    auto transfVisivel = [transf, &l] { transf->setVisible(l.OfereceTransfGeral()); };
+    connect(&l.Saida1, &Dataset::currentRowChanged, transf, transfVisivel);
+    connect(&l.Saida1, &Dataset::reset, transf, transfVisivel);
+    transfVisivel();
+
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, [&l] {
+        if (!l.Saida1.isEditing())
+            ::protege([&l] { l.IrParaPedido(); });
+    });
+
+    // The list tab.
+    auto *aba = new QWidget(paginas);
+    paginas->addTab(aba, QStringLiteral("Lista Ultimas Saidas"));
+    auto *intervalo = new QComboBox(aba);
+    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"),
+                         QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    auto *de = new QDateEdit(QDate::currentDate(), aba);
+    auto *ate = new QDateEdit(QDate::currentDate(), aba);
+    auto *tipo = new QComboBox(aba);
+    tipo->addItems({QStringLiteral("Todos"), QStringLiteral("Todos Consumos")});
+    for (const TCad_Saida::TipoSaida &t : TCad_Saida::TiposSaida())
+        tipo->addItem(t.entrada);
+    auto *atendimento = new QLineEdit(aba);
+    atendimento->setPlaceholderText(QStringLiteral("Atendimento"));
+    auto *ccusto = new QLineEdit(aba);
+    ccusto->setPlaceholderText(QStringLiteral("Centro de Custo"));
+    auto *todosCC = new QCheckBox(QStringLiteral("Todos"), aba);
+    todosCC->setChecked(true);
+    auto *filtrar = new QPushButton(QStringLiteral("&Filtrar"), aba);
+    auto *quantidade = new QLabel(aba);
+    auto *grade = new DBGrid(aba);
+    grade->setObjectName(QStringLiteral("DBGridLista"));
+    grade->setReadOnly(true);
+    grade->setDataset(&l.Lista);
+    const QStringList colunas{QStringLiteral("IMPRESSO"),  QStringLiteral("CODSAIDA"),    QStringLiteral("PEDIDO"),
+                              QStringLiteral("PRESCRICAO"), QStringLiteral("DATA"),       QStringLiteral("HORA"),
+                              QStringLiteral("CODIGOINT"), QStringLiteral("NOME"),        QStringLiteral("CCUSTO"),
+                              QStringLiteral("A_NOME"),    QStringLiteral("ASSINATURA1"), QStringLiteral("DATA3"),
+                              QStringLiteral("CODIGO"),    QStringLiteral("TIPOSAIDA")};
+    grade->setColumns(colunas);
+
+    auto *topo = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{intervalo, de, ate, tipo, atendimento, ccusto, todosCC, filtrar,
+                                                        new QLabel(QStringLiteral("Quantidade"), aba), quantidade})
+        topo->addWidget(w);
+    auto *la = new QVBoxLayout(aba);
+    la->addLayout(topo);
+    la->addWidget(grade, 1);
+
+    auto abre = [=, &l] {
+        ::protege([=, &l] {
+            l.Filtro.de = de->date();
+            l.Filtro.ate = ate->date();
+            l.Filtro.tipo = tipo->currentText();
+            l.Filtro.atendimento = atendimento->text();
+            l.Filtro.ccustoNome = todosCC->isChecked() ? QString() : ccusto->text();
+            quantidade->setText(QString::number(l.AbreLista()));
+        });
+    };
+    connect(intervalo, &QComboBox::activated, this, [=, &l](int i) {
+        l.IntervaloLista(i);
+        de->setDate(l.Filtro.de);
+        ate->setDate(l.Filtro.ate);
+    });
+    connect(filtrar, &QPushButton::clicked, this, abre);
+    connect(paginas, &QTabWidget::currentChanged, this, [=](int i) {
+        if (paginas->widget(i) == aba)
+            abre();
+    });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [=, &l](int coluna) {
+        ::protege([=, &l] {
+            if (coluna >= 0 && coluna < colunas.size())
+                quantidade->setText(QString::number(l.OrdenaLista(colunas.at(coluna))));
+        });
+    });
+    connect(grade, &QAbstractItemView::doubleClicked, this, [=, &l] {
+        ::protege([&l] { l.MostraDaLista(); });
+        paginas->setCurrentIndex(0);
+    });
+}
