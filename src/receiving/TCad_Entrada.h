@@ -105,6 +105,11 @@ public:
     void w_DataExit();
     void w_DataDblClick();
     void w_DataNFDblClick();
+    // A blank typed into the supplier box: the supplier the shared supplier list stands on (the
+    // last one registered or looked at), or the supplier lookup when there is none. F1 opens
+    // the lookup. Nothing while browsing.
+    void w_CliForKeyPress();
+    void w_CliForKeyDown();
     // Entering the lines grid while the header is being typed saves the header first.
     void GridProdutosEnter();
     // Lookups the logic opens when a required code is empty on save: the chosen key, or

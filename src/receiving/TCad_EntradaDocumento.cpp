@@ -275,6 +275,28 @@ void TCad_Entrada::w_DataNFDblClick()
         Entra1.fieldByName(QStringLiteral("DATAENTR")).setValue(QDate::currentDate());
 }
 
+void TCad_Entrada::w_CliForKeyPress()
+{
+    if (!Entra1.isEditing())
+        return;
+    if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
+        Dataset &cadastro = ContextoSistema::atual().dados->Cadastro();
+        if (cadastro.active() && !cadastro.isEmpty()) {
+            Entra1.fieldByName(QStringLiteral("CLIFOR")).setValue(cadastro.fieldByName(QStringLiteral("FORNECEDOR")).value());
+            return;
+        }
+    }
+    w_CliForKeyDown();
+}
+
+void TCad_Entrada::w_CliForKeyDown()
+{
+    if (!Entra1.isEditing() || !escolhe)
+        return;
+    if (auto v = escolhe(QStringLiteral("Fornecedor")))
+        Entra1.fieldByName(QStringLiteral("CLIFOR")).setValue(*v);
+}
+
 // ---------------------------------------------------------------- saving
 
 void TCad_Entrada::Entra1BeforePost(Dataset &ds)

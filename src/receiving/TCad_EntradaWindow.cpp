@@ -96,6 +96,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
 
     m_fornecedor = caixa(cabecalho, QStringLiteral("w_CliFor"), 110);
     m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
+    m_fornecedor->installEventFilter(this);
     auto *nomeFornecedor = new QLabel(cabecalho);
     nomeFornecedor->setObjectName(QStringLiteral("w_NomeFornecedor"));
     auto *buscaFornecedor = new QToolButton(cabecalho);
@@ -323,6 +324,17 @@ void TCad_EntradaWindow::keyPressEvent(QKeyEvent *event)
 
 bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == m_fornecedor) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Space || tecla == Qt::Key_F1) {
+            protege([this, tecla] {
+                m_binder->updateRecord();
+                tecla == Qt::Key_Space ? m_logica->w_CliForKeyPress() : m_logica->w_CliForKeyDown();
+            });
+            m_binder->refresh();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched->objectName() == u"w_Data")
             protege([this] { m_logica->w_DataDblClick(); });

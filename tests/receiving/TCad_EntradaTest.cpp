@@ -370,3 +370,32 @@ TEST_F(TCad_EntradaTest, NavigationStepsOverGapsOfAnySize)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TCad_EntradaTest, BlankInTheSupplierBoxTakesTheSharedSuppliersRowOrOpensTheLookup)
+{
+    executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'LABORATORIO NORTE', 'S', 1, 1)");
+    const int segundo = le("SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
+    TCad_Entrada &t = abre();
+    QStringList pedidos;
+    t.escolhe = [&](const QString &tipo) -> std::optional<QVariant> {
+        pedidos << tipo;
+        return QVariant(fornecedor);
+    };
+    t.w_CliForKeyPress();
+    EXPECT_TRUE(pedidos.isEmpty()) << "nothing while browsing";
+    t.Acoes.executa(AcoesCadastro::Incluir);
+    Dataset &cadastro = a.dados->Cadastro();
+    cadastro.close();
+    t.w_CliForKeyPress();
+    EXPECT_EQ(pedidos, QStringList{"Fornecedor"});
+    EXPECT_EQ(campo("CLIFOR").asInteger(), fornecedor);
+    cadastro.open();
+    ASSERT_TRUE(cadastro.locate("FORNECEDOR", segundo));
+    t.w_CliForKeyPress();
+    EXPECT_EQ(campo("CLIFOR").asInteger(), segundo);
+    EXPECT_EQ(campo("NOME").asString(), "LABORATORIO NORTE");
+}
+
+} // namespace
