@@ -137,6 +137,7 @@ void TCad_Entrada::montaEntra2()
         Entra2.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
     Entra2.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Entra2.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
+    montaLinhas();
 }
 
 // ---------------------------------------------------------------- helpers

@@ -256,4 +256,70 @@ private:
     void gravaTrava(const QString &valor);
     // A_NOME of CUSTOS or DEPARTAMENTO in the finance database; nullopt when there is no row.
     std::optional<QString> nomeFinanceiro(const QString &tabela, const QString &chave, qint64 codigo);
+
+    // ================================================================ lines, costs and integrity
+    // (TCad_EntradaLinhas.cpp, TCad_EntradaCustos.cpp, TCad_EntradaIntegridade.cpp)
+public:
+    // Package total (QUANTIDADE x PRECOCOMPRA) and unit total (FATOR x UNITARIO x QUANTIDADE),
+    // both to 2 places: what the line's "Total" shows.
+    static Decimal TotalCaixa(Decimal quantidade, Decimal precoCompra);
+    static Decimal TotalUnitario(Decimal fator, Decimal unitario, Decimal quantidade);
+    // Pending change of the current line: "I", "A" or "D" (labels the sanitary log).
+    QString EstadoRegistro;
+    // The line before a change or delete: product and units (QUANTIDADE x FATOR, exact).
+    qint64 produtoAntigo = 0;
+    Decimal QuantidadeAntiga;
+    Decimal qtde_antiga;
+    qint64 numero_antiga = 0;
+    QString xControlado;
+    // Installation option: products blocked for movement in a stock may still come in.
+    bool RestritosAceitos = false;
+    // The "* Especial *" lines page is the active one (transfer lines may then be changed).
+    bool PaginaEspecialAtiva = false;
+    // True when the pending change of the current line would leave a stock negative (the
+    // warning has been shown).
+    bool ChecaSaldoAlteracaoItem();
+    // F4: a product by its public code becomes the line's; false when none has it.
+    bool BuscaCodPublico(const QString &codigo);
+    // "Gerar Estoque": counted quantities become the received ones where none was typed.
+    void GerarEstoqueClick();
+    // Double-click on the status panel: unit prices from the current line on, to 4 places.
+    void ArredondaUnitariosClick();
+    // Costs: transfer average cost, bulk re-pricing (log lines in LogRecalculo), totals and
+    // stock rebuild, header discount spread over the lines.
+    void CalcCMUClick();
+    void BitBtn11Click();
+    QStringList LogRecalculo;
+    void DBEdit6DblClick();
+    void MenuItem1Click();
+    // "Calcular Custo Entrada", "Verifica Integridade" and the line audit text and box.
+    void CalcularCustoEntradaClick();
+    void VerificaIntegridadeClick();
+    QString TextoAuditoriaItem();
+    void AuditoriaItemClick();
+
+private:
+    void montaLinhas();
+    void guardaLinha(bool exclusao);
+    void guardaTransferencia();
+    void aplicaTotaisLinha(const Decimal &total);
+    void Entra2AfterInsert(Dataset &ds);
+    void Entra2BeforeEdit(Dataset &ds);
+    void Entra2AfterEdit(Dataset &ds);
+    void Entra2BeforeDelete(Dataset &ds);
+    void Entra2AfterDelete(Dataset &ds);
+    void Entra2BeforePost(Dataset &ds);
+    void Entra2AfterPost(Dataset &ds);
+    void Entra2NUMEROValidate(Field &f);
+    void Entra2FATORValidate(Field &f);
+    void Entra2QUANTIDADEValidate(Field &f);
+    void Entra2PRECOCOMPRAValidate(Field &f);
+    void Entra2UNITARIOValidate(Field &f);
+    void Entra2VALIDADEValidate(Field &f);
+    void Entra2LOCALIZACAOValidate(Field &f);
+    void gravaLogSanitario(const QVariant &chave, const QString &status, qint64 produto, const Decimal &quantidade);
+    QString tipoEntrada() const;
+    // Depth of the line rules' own writes (defaults, derived prices): no field rule runs.
+    int m_regrasInternas = 0;
+    QVariant m_sequenciaExcluida;
 };

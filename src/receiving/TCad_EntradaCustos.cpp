@@ -1,0 +1,186 @@
+#include "receiving/TCad_Entrada.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "data/Query.h"
+#include "registers/TCad_Produtos.h"
+
+// Money tools over the lines of an entry: the transfer's average cost, the bulk re-pricing of
+// non-purchase entries, the totals and stock rebuild and the header discount spread.
+
+namespace {
+
+constexpr auto Par = Decimal::Rounding::HalfEven;
+
+Decimal dec(const QVariant &v)
+{
+    return v.isNull() ? Decimal() : Convert::toDecimal(v);
+}
+
+// The exit number of a "TR" link value: ten characters from the third on.
+std::optional<qint64> saidaDoEmpenho(const QString &empenho)
+{
+    bool ok = false;
+    const qint64 n = empenho.mid(2, 10).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+} // namespace
+
+void TCad_Entrada::CalcCMUClick()
+{
+    const QString empenho = Entra1.fieldByName(QStringLiteral("EMPENHO")).asString().trimmed();
+    if (empenho.isEmpty())
+        return;
+    // Only an exit of this database can name the sending stock; any other link value leaves
+    // the lines as they are.
+    const auto saida = saidaDoEmpenho(empenho);
+    if (!empenho.startsWith(QStringLiteral("TR")) || !saida)
+        return;
+    Query s(m_trZelva);
+    s.setSql(QStringLiteral("SELECT STOK FROM SAIDA1 WHERE CODSAIDA = :C"));
+    s.setParam(QStringLiteral("C"), *saida);
+    const QVariant stok = s.singleValue();
+    if (stok.isNull())
+        return;
+    const QString data = Entra1.fieldByName(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
+        Query c(m_trZelva);
+        c.setSql(QStringLiteral("SELECT CUSTO1, CUSTOE, CUSTOS, CUSTOD, CUSTO2 FROM ProdutoCMU(:P, :D1, :D2, :S)"));
+        c.setParam(QStringLiteral("P"), Entra2.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+        c.setParam(QStringLiteral("D1"), data);
+        c.setParam(QStringLiteral("D2"), data);
+        c.setParam(QStringLiteral("S"), stok.toString().trimmed().toInt());
+        c.open();
+        if (c.eof())
+            continue;
+        const Decimal custo = dec(c.value(0)).rounded(4, Par);
+        Entra2.edit();
+        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(custo);
+        Entra2.post();
+    }
+}
+
+void TCad_Entrada::BitBtn11Click()
+{
+    LogRecalculo.clear();
+    DeixaPassarAlteracao = true;
+    try {
+        Query lista(m_trZelva);
+        lista.setSql(QStringLiteral("SELECT NUMERO, TIPOENTRADA, EMPENHO, DATA FROM ENTRA1 "
+                                    "WHERE STOK = :S AND NUMERO > 0 ORDER BY DATA, HORA ASC"));
+        lista.setParam(QStringLiteral("S"), NumEstoque);
+        struct Entrada {
+            qint64 numero;
+            QString tipo, empenho;
+            QDate data;
+        };
+        QList<Entrada> entradas;
+        for (lista.open(); !lista.eof(); lista.next())
+            entradas.append({lista.value(0).toLongLong(), lista.value(1).toString().trimmed(),
+                             lista.value(2).toString().trimmed(), lista.value(3).toDate()});
+        lista.close();
+
+        for (const Entrada &e : entradas) {
+            if (e.tipo == u"1")
+                continue;
+            if (!AbreEntrada(e.numero))
+                continue;
+            int stok = NumEstoque.toInt();
+            if (e.tipo == u"3") {
+                const auto saida = saidaDoEmpenho(e.empenho);
+                QVariant origem;
+                if (saida) {
+                    Query s(m_trZelva);
+                    s.setSql(QStringLiteral("SELECT STOK FROM SAIDA1 WHERE CODSAIDA = :C"));
+                    s.setParam(QStringLiteral("C"), *saida);
+                    origem = s.singleValue();
+                }
+                if (origem.isNull()) {
+                    LogRecalculo.append(QStringLiteral("Náo foi possivel achar o estoque resposavel pela transferencia "
+                                                       "Entrada ")
+                                        + QString::number(e.numero) + QStringLiteral(" vindo da saida nº ")
+                                        + e.empenho.mid(2, 10).trimmed());
+                    continue;
+                }
+                stok = origem.toString().trimmed().toInt();
+            }
+            const QString vespera = e.data.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+            for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
+                try {
+                    const qint64 produto = Entra2.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+                    Query c(m_trZelva);
+                    c.setSql(QStringLiteral("Select custo2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
+                    c.setParam(QStringLiteral("produto"), produto);
+                    c.setParam(QStringLiteral("data1"), vespera);
+                    c.setParam(QStringLiteral("data2"), vespera);
+                    c.setParam(QStringLiteral("stok"), stok);
+                    const Decimal custo = dec(c.singleValue());
+                    if (custo <= Decimal()) {
+                        LogRecalculo.append(QStringLiteral("Produto sem custo, Codigo:") + QString::number(produto));
+                        continue;
+                    }
+                    if (custo.rounded(4, Par)
+                        == dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value()).rounded(4, Par))
+                        continue;
+                    Entra2.edit();
+                    Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setAsDecimal(custo);
+                    Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(custo);
+                    Entra2.post();
+                } catch (...) {
+                    if (Entra2.isEditing())
+                        Entra2.cancel();
+                    Prompter::current().message(Prompter::Kind::Error, QStringLiteral("Erro"));
+                }
+            }
+        }
+    } catch (...) {
+        DeixaPassarAlteracao = false;
+        throw;
+    }
+    DeixaPassarAlteracao = false;
+    Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Fim do Processo de recalculo"));
+}
+
+void TCad_Entrada::DBEdit6DblClick()
+{
+    if (!Entra1.active() || Entra1.isEmpty())
+        return;
+    CalculaTotaisEntrada();
+    const int stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt();
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT DISTINCT NUMERO FROM ENTRA2 WHERE ENTRADA = :E"));
+    q.setParam(QStringLiteral("E"), NumeroAtual());
+    QList<qint64> produtos;
+    for (q.open(); !q.eof(); q.next())
+        produtos.append(q.value(0).toLongLong());
+    q.close();
+    for (qint64 p : produtos)
+        TCad_Produtos::RecalculaProdStok(m_trZelva, p, stok, true);
+    m_trZelva.commitRetaining();
+    Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Final de Calculo"));
+}
+
+void TCad_Entrada::MenuItem1Click()
+{
+    const Decimal desconto = dec(Entra1.fieldByName(QStringLiteral("DESCONTO")).value()).rounded(2, Par);
+    if (desconto == Decimal())
+        return;
+    const Decimal total = dec(Entra1.fieldByName(QStringLiteral("TOTAL")).value()).rounded(2, Par);
+    // A discount over nothing cannot become a percentage of the lines.
+    if (total == Decimal()) {
+        Prompter::current().message(Prompter::Kind::Warning,
+                                    QStringLiteral("Não é possível distribuir o desconto: o total da entrada é zero."));
+        throw SilentAbort();
+    }
+    const Decimal percentual = (desconto / total * Decimal(100)).rounded(4, Par);
+    for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
+        Entra2.edit();
+        Entra2.fieldByName(QStringLiteral("DESCONTO")).setAsDecimal(percentual);
+        Entra2.post();
+    }
+    if (!Entra1.isEditing())
+        Entra1.edit();
+    Entra1.fieldByName(QStringLiteral("DESCONTO")).setValue(0);
+    ActGravarExecute();
+}

@@ -1,0 +1,644 @@
+#include "receiving/TCad_Entrada.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/TDados.h"
+#include "data/Query.h"
+
+#include <QDateTime>
+
+// The rules of the entry lines (ENTRA2): defaults, product validation, prices, expiry, the
+// guards before a line changes and the writes after it is saved or deleted.
+
+namespace {
+
+constexpr auto Par = Decimal::Rounding::HalfEven;
+
+void recusa(Prompter::Kind tipo, const QString &texto, const QString &titulo = {})
+{
+    Prompter::current().message(tipo, texto, Prompter::Ok, titulo);
+    throw SilentAbort();
+}
+
+Decimal dec(const QVariant &v)
+{
+    return v.isNull() ? Decimal() : Convert::toDecimal(v);
+}
+
+// Lines carry a product code as typed; anything that is not a whole number finds nothing.
+qint64 codigo(const QVariant &v)
+{
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+// The rules' own writes do not run the field rules again.
+struct Interno {
+    int &n;
+    explicit Interno(int &c) : n(c) { ++n; }
+    ~Interno() { --n; }
+};
+
+} // namespace
+
+Decimal TCad_Entrada::TotalCaixa(Decimal quantidade, Decimal precoCompra)
+{
+    return (quantidade * precoCompra).rounded(2, Par);
+}
+
+Decimal TCad_Entrada::TotalUnitario(Decimal fator, Decimal unitario, Decimal quantidade)
+{
+    return (fator * unitario * quantidade).rounded(2, Par);
+}
+
+void TCad_Entrada::montaLinhas()
+{
+    for (const char *c : {"PRECOCOMPRA", "LIQUIDO", "MARCA", "MOVSTOK", "LOCALIZACAO", "DESCONTO", "IPI"})
+        Entra2.addField(QString::fromLatin1(c));
+    Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setDisplayLabel(QStringLiteral("Preço Caixa"));
+    Entra2.fieldByName(QStringLiteral("LIQUIDO")).setDisplayLabel(QStringLiteral("Total"));
+    Entra2.fieldByName(QStringLiteral("MARCA")).setDisplayLabel(QStringLiteral("Marca"));
+
+    Entra2.afterInsert.add(this, [this](Dataset &ds) { Entra2AfterInsert(ds); });
+    Entra2.beforeEdit.add(this, [this](Dataset &ds) { Entra2BeforeEdit(ds); });
+    Entra2.afterEdit.add(this, [this](Dataset &ds) { Entra2AfterEdit(ds); });
+    Entra2.beforeDelete.add(this, [this](Dataset &ds) { Entra2BeforeDelete(ds); });
+    Entra2.afterDelete.add(this, [this](Dataset &ds) { Entra2AfterDelete(ds); });
+    Entra2.beforePost.add(this, [this](Dataset &ds) { Entra2BeforePost(ds); });
+    Entra2.afterPost.add(this, [this](Dataset &ds) { Entra2AfterPost(ds); });
+    auto regra = [this](const char *campo, void (TCad_Entrada::*fn)(Field &)) {
+        Entra2.fieldByName(QString::fromLatin1(campo)).onValidate.add(this, [this, fn](Field &f) {
+            if (m_regrasInternas == 0)
+                (this->*fn)(f);
+        });
+    };
+    regra("NUMERO", &TCad_Entrada::Entra2NUMEROValidate);
+    regra("FATOR", &TCad_Entrada::Entra2FATORValidate);
+    regra("QUANTIDADE", &TCad_Entrada::Entra2QUANTIDADEValidate);
+    regra("PRECOCOMPRA", &TCad_Entrada::Entra2PRECOCOMPRAValidate);
+    regra("UNITARIO", &TCad_Entrada::Entra2UNITARIOValidate);
+    regra("VALIDADE", &TCad_Entrada::Entra2VALIDADEValidate);
+    regra("LOCALIZACAO", &TCad_Entrada::Entra2LOCALIZACAOValidate);
+
+    const QString ini = ContextoSistema::existe() && ContextoSistema::atual().IniConfig()
+                            ? ContextoSistema::atual().IniConfig()->readString(QStringLiteral("entrada"),
+                                                                             QStringLiteral("restritosaceitos"))
+                            : QString();
+    RestritosAceitos = ini.trimmed().toUpper() == u"S";
+}
+
+QString TCad_Entrada::tipoEntrada() const
+{
+    return Entra1.active() && !Entra1.isEmpty() ? Entra1.fieldByName(QStringLiteral("TIPOENTRADA")).asString().trimmed()
+                                                : QString();
+}
+
+// ---------------------------------------------------------------- new line
+
+void TCad_Entrada::Entra2AfterInsert(Dataset &ds)
+{
+    EstadoRegistro = QStringLiteral("I");
+    {
+        Interno i(m_regrasInternas);
+        auto poe = [&ds](const char *c, const QVariant &v) { ds.fieldByName(QString::fromLatin1(c)).setValue(v); };
+        poe("ENTRADA", NumeroAtual());
+        poe("MOVSTOK", NumEstoque);
+        poe("PRECOCOMPRA", 0);
+        poe("QUANTIDADE", xconferencia == u"S" ? 0 : 1);
+        poe("DESCONTO", 0);
+        poe("IPI", 0);
+        poe("FATOR", 1);
+        poe("USER1", usuario().toInt());
+        poe("DATA1", QDateTime::currentDateTime());
+        if (ContextoSistema::existe()) {
+            poe("IP", ContextoSistema::atual().IPMaquina.left(16));
+            poe("VERSAO", ContextoSistema::atual().VersaoSistema.left(20));
+        }
+    }
+    if (parametro(QStringLiteral("TransfPeloBancoDados")) == u"S" && tipoEntrada() == u"3") {
+        ds.cancel();
+        recusa(Prompter::Kind::Error, QStringLiteral("impossível incluir produto,\rTransferência já realizada."));
+    }
+}
+
+// ---------------------------------------------------------------- field rules
+
+void TCad_Entrada::guardaTransferencia()
+{
+    if (Entra1.fieldByName(QStringLiteral("EMPENHO")).asString().startsWith(QStringLiteral("TR")) && !PaginaEspecialAtiva
+        && Entra2.state() != Dataset::State::Insert)
+        recusa(Prompter::Kind::Error,
+               QStringLiteral("Essa entrada não pode ser alterada manualmente por se tratar de uma transferência"));
+}
+
+void TCad_Entrada::aplicaTotaisLinha(const Decimal &total)
+{
+    Interno i(m_regrasInternas);
+    Entra2.fieldByName(QStringLiteral("LIQUIDO")).setAsDecimal(total);
+}
+
+void TCad_Entrada::Entra2NUMEROValidate(Field &f)
+{
+    guardaTransferencia();
+    if (f.isNull())
+        return;
+    const qint64 numero = codigo(f.value());
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT P.NUMERO, P.A_NOME, P.ATIVO, PS.MOVIMENTO, P.CODPUBLICO, Medidas.NOME as NOMEMEDIDA, "
+                            "P.ANTIBIOTICO, P.CONTROLADO FROM PRODUTOS P "
+                            "INNER JOIN MEDIDAS ON (Medidas.UNIDADE=P.COD_EMBALAGEM) "
+                            "LEFT JOIN PRODSTOK PS ON ((PS.PRODUTO=P.NUMERO) AND (PS.STOK=:STOK)) WHERE P.NUMERO=:NUMERO"));
+    bool ok = false;
+    const int stok = NumEstoque.toInt(&ok);
+    q.setParam(QStringLiteral("STOK"), ok ? stok : -1);
+    q.setParam(QStringLiteral("NUMERO"), numero);
+    q.open();
+    const QString texto = f.asString().trimmed();
+    if (q.eof())
+        recusa(Prompter::Kind::Warning, QStringLiteral("Produto não Cadastrado!\rCodigo:") + texto);
+    const QString nome = q.value(QStringLiteral("A_NOME")).toString();
+    if (q.value(QStringLiteral("ATIVO")).toString().trimmed() != u"S")
+        recusa(Prompter::Kind::Information, QStringLiteral("Produto: ") + texto + QStringLiteral(" - ") + nome
+                                                + QStringLiteral(" encontra-se desativado.") + QStringLiteral("\r")
+                                                + QStringLiteral("Dúvidas, entre em contato com o setor")
+                                                + QStringLiteral("\r") + QStringLiteral("do Estoque"));
+    if (!RestritosAceitos && q.value(QStringLiteral("MOVIMENTO")).toString().trimmed() == u"N")
+        recusa(Prompter::Kind::Information,
+               QStringLiteral("Produto: ") + texto + QStringLiteral(" - ") + nome
+                   + QStringLiteral(" encontra-se com restrição a movimentação") + QStringLiteral("\r")
+                   + QStringLiteral("no estoque atual. Dúvidas, entre em contato com o setor") + QStringLiteral("\r")
+                   + QStringLiteral("do Estoque"));
+
+    const QString tipo = tipoEntrada();
+    if (buscalote && tipo != u"3" && tipo != u"9" && parametro(QStringLiteral("Lote/ValidadeObrigControlado")) == u"S") {
+        const bool exige = q.value(QStringLiteral("CONTROLADO")).toString().trimmed() == u"S"
+                           || q.value(QStringLiteral("ANTIBIOTICO")).toString().trimmed() == u"S";
+        for (const char *c : {"LOTE", "VALIDADE", "MARCA"})
+            Entra2.fieldByName(QString::fromLatin1(c)).setRequired(exige);
+    }
+    {
+        Interno i(m_regrasInternas);
+        if (Field *n = Entra2.findField(QStringLiteral("A_NOME")))
+            n->setValue(nome);
+        if (Field *m = Entra2.findField(QStringLiteral("NOMEMEDIDA")))
+            m->setValue(q.value(QStringLiteral("NOMEMEDIDA")));
+        const QString publico = q.value(QStringLiteral("CODPUBLICO")).toString();
+        if (Mostra.codPublico && !publico.trimmed().isEmpty())
+            if (Field *c = Entra2.findField(QStringLiteral("CODPUBLICO")))
+                c->setValue(publico);
+    }
+
+    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
+    auto precos = [this](const Decimal &preco) {
+        Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setAsDecimal(preco);
+        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(preco);
+    };
+    static const QStringList tiposCusto = {"2", "3", "4", "6", "A", "P", "8"};
+    if (parametro(QStringLiteral("PerguntaBPO")) == u"S" && tiposCusto.contains(tipo)
+        && dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()) == Decimal()) {
+        Query c(m_trZelva);
+        c.setSql(QStringLiteral("Select custo2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
+        c.setParam(QStringLiteral("produto"), numero);
+        c.setParam(QStringLiteral("data1"), data.toString(QStringLiteral("dd/MM/yyyy")));
+        c.setParam(QStringLiteral("data2"), data.toString(QStringLiteral("dd/MM/yyyy")));
+        c.setParam(QStringLiteral("stok"), 0);
+        c.open();
+        if (!c.eof() && dec(c.value(0)) > Decimal())
+            precos(dec(c.value(0)));
+    }
+    if (parametro(QStringLiteral("EntradaValor")) == u"S") {
+        Query c(m_trZelva);
+        c.setSql(QStringLiteral("select valor from prodcusto where produto = :P"));
+        c.setParam(QStringLiteral("P"), numero);
+        c.open();
+        if (!c.eof())
+            Entra2.fieldByName(QStringLiteral("UNITARIO")).setValue(c.value(0));
+    }
+    if ((tipo == u"2" || tipo == u"4") && parametro(QStringLiteral("EmprestimoCusto")) == u"S") {
+        Query c(m_trZelva);
+        c.setSql(QStringLiteral("select first 1 entra1.data, entra2.unitario from entra1 "
+                                "inner join entra2 on (entra2.entrada = entra1.numero) "
+                                "where entra2.numero=:P and entra1.tipoentrada='1' and entra1.data<=:D "
+                                "and entra2.unitario>0 order by 1 desc"));
+        c.setParam(QStringLiteral("P"), numero);
+        c.setParam(QStringLiteral("D"), data);
+        c.open();
+        if (!c.eof())
+            precos(dec(c.value(1)).rounded(2, Par));
+    }
+}
+
+void TCad_Entrada::Entra2FATORValidate(Field &f)
+{
+    guardaTransferencia();
+    const Decimal preco = dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
+    const Decimal fator = dec(f.value());
+    if (preco != Decimal())
+        aplicaTotaisLinha(TotalCaixa(dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value()), preco));
+    if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal()) {
+        Interno i(m_regrasInternas);
+        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal((preco / fator).rounded(4, Par));
+    }
+}
+
+void TCad_Entrada::Entra2QUANTIDADEValidate(Field &f)
+{
+    guardaTransferencia();
+    const Decimal quantidade = dec(f.value());
+    const Decimal preco = dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
+    const Decimal fator = dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
+    aplicaTotaisLinha(preco != Decimal() ? TotalCaixa(quantidade, preco)
+                                          : TotalUnitario(fator, dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()),
+                                                          quantidade));
+    if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
+        Interno i(m_regrasInternas);
+        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal((preco / fator).rounded(4, Par));
+    }
+}
+
+void TCad_Entrada::Entra2PRECOCOMPRAValidate(Field &f)
+{
+    const Decimal preco = dec(f.value());
+    const Decimal quantidade = dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value());
+    const Decimal fator = dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
+    if (preco != Decimal()) {
+        aplicaTotaisLinha(TotalCaixa(quantidade, preco));
+        if (fator != Decimal()) {
+            Interno i(m_regrasInternas);
+            Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal((preco / fator).rounded(4, Par));
+        }
+    } else {
+        aplicaTotaisLinha(TotalUnitario(fator, dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()), quantidade));
+    }
+}
+
+void TCad_Entrada::Entra2UNITARIOValidate(Field &f)
+{
+    const Decimal unitario = dec(f.value());
+    const Decimal preco = dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
+    const Decimal quantidade = dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value());
+    const Decimal fator = dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
+    if (preco != Decimal()) {
+        aplicaTotaisLinha(TotalCaixa(quantidade, preco));
+        return;
+    }
+    {
+        Interno i(m_regrasInternas);
+        Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setAsDecimal(fator * unitario);
+    }
+    aplicaTotaisLinha(TotalUnitario(fator, unitario, quantidade));
+}
+
+void TCad_Entrada::Entra2VALIDADEValidate(Field &f)
+{
+    if (f.isNull())
+        return;
+    const QDate validade = f.asDate();
+    const QDate hoje = QDate::currentDate();
+    QString pergunta;
+    if (validade < hoje)
+        pergunta = QStringLiteral("Produto com validade vencida! Gostaria realmente de prosseguir com a entrada do item?");
+    else if (validade <= hoje.addDays(60))
+        pergunta = QStringLiteral("Produto com data de validade próximo do vencimento! Gostaria realmente de prosseguir "
+                                  "com a entrada do item?");
+    if (!pergunta.isEmpty()
+        && Prompter::current().message(Prompter::Kind::Confirmation, pergunta, Prompter::Yes | Prompter::No)
+               != Prompter::mrYes)
+        throw SilentAbort();
+}
+
+void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
+{
+    if (f.isNull())
+        return;
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT SEQUENCIA FROM LOCALIZAPROD WHERE SEQUENCIA = :S AND STOK = :E"));
+    q.setParam(QStringLiteral("S"), codigo(f.value()));
+    q.setParam(QStringLiteral("E"), Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt());
+    q.open();
+    if (q.eof())
+        Prompter::current().message(Prompter::Kind::Warning, QStringLiteral("Localização não cadastro."));
+}
+
+// ---------------------------------------------------------------- guards
+
+void TCad_Entrada::guardaLinha(bool exclusao)
+{
+    ChecaTravaEntrada();
+    const auto direitos = DireitosDoPrograma(QString::fromLatin1(Programa));
+    if (!usuarioMestre() && !(exclusao ? direitos.PodeExcluir : direitos.PodeAlterar))
+        recusa(Prompter::Kind::Warning, exclusao ? QStringLiteral("Você não esta autorizado a Excluir Entrada")
+                                                 : QStringLiteral("Você não esta autorizado a Alterar Entrada"));
+    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+    if (stok != NumEstoque)
+        recusa(Prompter::Kind::Warning,
+               QStringLiteral("Esta Entrada foi realizada pelo Estoque: ") + stok + QStringLiteral(".")
+                   + QStringLiteral("\r")
+                   + (exclusao ? QStringLiteral("impossível realizar operação")
+                               : QStringLiteral("impossível realizar operação pelo Estoque: ") + NumEstoque));
+    const QDate minima = dataMinimaEmpresa();
+    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
+    if (minima.isValid() && data.isValid() && minima > data)
+        recusa(Prompter::Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara entradas é de ")
+                                            + minima.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r")
+                                            + QStringLiteral("impossível lançar com data inferior"));
+}
+
+void TCad_Entrada::Entra2BeforeEdit(Dataset &ds)
+{
+    guardaLinha(false);
+    if (parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S"
+        && Entra1.fieldByName(QStringLiteral("IMPORTADA")).asString().trimmed() == u"S")
+        recusa(Prompter::Kind::Error,
+               QStringLiteral("Lançamento já importado pelo sistema financeiro\rnão é mais possivel realizar modificações"),
+               QStringLiteral("Alteração Negada"));
+    produtoAntigo = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    // Exact units: a fractional package count must weigh what it moved.
+    QuantidadeAntiga = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
+                       * dec(ds.fieldByName(QStringLiteral("FATOR")).value());
+}
+
+void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
+{
+    EstadoRegistro = QStringLiteral("A");
+    Interno i(m_regrasInternas);
+    ds.fieldByName(QStringLiteral("USER2")).setValue(usuario().toInt());
+    ds.fieldByName(QStringLiteral("DATA2")).setValue(QDateTime::currentDateTime());
+    if (ContextoSistema::existe()) {
+        ds.fieldByName(QStringLiteral("IP1")).setValue(ContextoSistema::atual().IPMaquina.left(16));
+        ds.fieldByName(QStringLiteral("VERSAO1")).setValue(ContextoSistema::atual().VersaoSistema.left(20));
+    }
+    qtde_antiga = QuantidadeAntiga;
+    numero_antiga = produtoAntigo;
+}
+
+void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
+{
+    guardaLinha(true);
+    const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    const Decimal unidades = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
+                             * dec(ds.fieldByName(QStringLiteral("FATOR")).value());
+    if (!aceitaNegativo() && ContextoSistema::existe() && ContextoSistema::atual().dados) {
+        const QString data = Entra1.fieldByName(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (!ContextoSistema::atual().dados->DCalcSaldoIntegro(int(produto), data, QDate::currentDate(),
+                                                               QStringLiteral("1"), unidades))
+            recusa(Prompter::Kind::Warning, QStringLiteral("Não é possivel a Exclusão do Item de Entrada do Estoque\rpois "
+                                                           "o mesmo ira deixar o estoque negativo"));
+    }
+    numero_antiga = produto;
+    produtoAntigo = produto;
+    QuantidadeAntiga = unidades;
+    EstadoRegistro = QStringLiteral("D");
+    m_sequenciaExcluida = ds.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT CONTROLADO FROM PRODUTOS WHERE NUMERO = :P"));
+    q.setParam(QStringLiteral("P"), produto);
+    xControlado = q.singleValue().toString().trimmed();
+}
+
+bool TCad_Entrada::ChecaSaldoAlteracaoItem()
+{
+    if (aceitaNegativo())
+        return false;
+    const qint64 produto = codigo(Entra2.fieldByName(QStringLiteral("NUMERO")).value());
+    const Decimal nova = dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value())
+                         * dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
+    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
+    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+
+    // A changed product takes the old quantity out of the old product and puts the new one
+    // into the new product: only the old one can fall.
+    const qint64 pesado = produtoAntigo != 0 ? produtoAntigo : produto;
+    const Decimal variacao = pesado == produto ? nova - QuantidadeAntiga : -QuantidadeAntiga;
+    if (variacao >= Decimal())
+        return false;
+
+    Query n(m_trZelva);
+    n.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
+    n.setParam(QStringLiteral("P"), pesado);
+    const QString nome = n.singleValue().toString();
+    const QString inicio = QStringLiteral("Nenhum usuário está autorizado a Excluir uma Entrada\rque deixará o saldo "
+                                          "negativo\rProduto: ")
+                           + nome;
+    if (cc11 == u"S") {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT SALDO2 FROM PRODUTOCMU(:P, :D1, :D2, :S)"));
+        q.setParam(QStringLiteral("P"), pesado);
+        q.setParam(QStringLiteral("D1"), data.toString(QStringLiteral("dd/MM/yyyy")));
+        q.setParam(QStringLiteral("D2"), data.toString(QStringLiteral("dd/MM/yyyy")));
+        q.setParam(QStringLiteral("S"), stok.toInt());
+        const Decimal saldo = dec(q.singleValue());
+        if (saldo + variacao < Decimal()) {
+            Prompter::current().message(Prompter::Kind::Warning,
+                                        inicio + QStringLiteral("\r") + QStringLiteral("Data: ")
+                                            + data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Saldo: ")
+                                            + saldo.toString());
+            return true;
+        }
+        return false;
+    }
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("select saldo from prodstok where produto = :P and stok = :S"));
+    q.setParam(QStringLiteral("P"), pesado);
+    q.setParam(QStringLiteral("S"), stok.toInt());
+    if (dec(q.singleValue()) + variacao < Decimal()) {
+        Prompter::current().message(Prompter::Kind::Warning, inicio);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- saving
+
+void TCad_Entrada::Entra2BeforePost(Dataset &ds)
+{
+    if (ds.fieldByName(QStringLiteral("NUMERO")).isNull())
+        return;
+    if (ds.state() == Dataset::State::Edit && ChecaSaldoAlteracaoItem())
+        throw SilentAbort();
+    Interno i(m_regrasInternas);
+    const Decimal unitario = dec(ds.fieldByName(QStringLiteral("UNITARIO")).value()).rounded(4, Par);
+    ds.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(unitario);
+    ds.fieldByName(QStringLiteral("MOVSTOK")).setValue(Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed());
+    const Decimal quantidade = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value());
+    const Decimal preco = dec(ds.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
+    ds.fieldByName(QStringLiteral("LIQUIDO"))
+        .setAsDecimal(preco != Decimal() ? TotalCaixa(quantidade, preco)
+                                         : TotalUnitario(dec(ds.fieldByName(QStringLiteral("FATOR")).value()), unitario,
+                                                         quantidade));
+    if (unitario > Decimal())
+        return;
+    const QString tipo = tipoEntrada();
+    auto produto = [&] {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
+        q.setParam(QStringLiteral("P"), ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+        return ds.fieldByName(QStringLiteral("NUMERO")).asString().trimmed() + QStringLiteral(" ")
+               + q.singleValue().toString();
+    };
+    if (tipo == u"3" && xchecaValorTransEntrada == u"S")
+        recusa(Prompter::Kind::Error, QStringLiteral("Não é permitido realizar entrada do produto\rProduto : ") + produto()
+                                          + QStringLiteral("\r") + QStringLiteral("com valor unitário zero"));
+    if ((tipo == u"1" || tipo == u"2") && xchecarValorZeradoEntrada == u"S")
+        recusa(Prompter::Kind::Error,
+               QStringLiteral("Não é permitido realizar entrada do produto, com o tipo compra, ou emprestimo\rProduto : ")
+                   + produto() + QStringLiteral("\r") + QStringLiteral("com valor unitário zero"));
+}
+
+void TCad_Entrada::gravaLogSanitario(const QVariant &chave, const QString &status, qint64 produto,
+                                     const Decimal &quantidade)
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral(
+        "INSERT INTO LOGMOVIMENTACAO (INDICE, CHAVE, TIPO, STATUS, STOK, PRODUTOORIGEM, QUANTIDADEORIGEM, "
+        "PRODUTODESTINO, QUANTIDADEDESTINO, USUARIO, DATA, IP1, VERSAO1) "
+        "VALUES (999999999, :CHAVE, 'E', :STATUS, :STOK, :PO, :QO, :PD, :QD, :USUARIO, :DATA, :IP1, :VERSAO1)"));
+    q.setParam(QStringLiteral("CHAVE"), chave);
+    q.setParam(QStringLiteral("STATUS"), status);
+    q.setParam(QStringLiteral("STOK"), NumEstoque.toInt());
+    const bool alteracao = status == u"A";
+    q.setParam(QStringLiteral("PO"), alteracao ? QVariant(produtoAntigo) : QVariant());
+    q.setParam(QStringLiteral("QO"), alteracao ? QVariant(qint64(QuantidadeAntiga.rounded(0, Par).toDouble())) : QVariant());
+    q.setParam(QStringLiteral("PD"), produto);
+    q.setParam(QStringLiteral("QD"), qint64(quantidade.rounded(0, Par).toDouble()));
+    q.setParam(QStringLiteral("USUARIO"), usuario().toInt());
+    q.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
+    q.setParam(QStringLiteral("IP1"), ContextoSistema::existe() ? ContextoSistema::atual().IPMaquina.left(16) : QString());
+    q.setParam(QStringLiteral("VERSAO1"),
+               ContextoSistema::existe() ? ContextoSistema::atual().VersaoSistema.left(20) : QString());
+    q.exec();
+    m_trZelva.commitRetaining();
+}
+
+void TCad_Entrada::Entra2AfterPost(Dataset &ds)
+{
+    m_trZelva.commitRetaining();
+    const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
+    const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    const Decimal unitario = dec(ds.fieldByName(QStringLiteral("UNITARIO")).value());
+    const Decimal quantidade = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value());
+    const Decimal fator = dec(ds.fieldByName(QStringLiteral("FATOR")).value());
+    const QVariant localizacao = ds.fieldByName(QStringLiteral("LOCALIZACAO")).value();
+    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
+    const int stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt();
+    const QString estado = EstadoRegistro;
+
+    if (tipoEntrada() == u"1" && unitario != Decimal()) {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("UPDATE PRODUTOS SET DATAULTCOMPRA = :D, PRECOULTCOMPRA = :U, ULTCOMPRA = :U "
+                                "WHERE NUMERO = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
+        q.setParam(QStringLiteral("D"), data);
+        q.setParam(QStringLiteral("U"), QVariant::fromValue(unitario));
+        q.setParam(QStringLiteral("P"), produto);
+        q.exec();
+        m_trZelva.commitRetaining();
+    }
+
+    CalculaTotaisEntrada();
+    if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
+        Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
+
+    if (xlocalizaProduto == u"S" && !localizacao.isNull() && localizacao.toInt() != 0) {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("update prodstok set localizacao = :L where stok = :S and produto = :P"));
+        q.setParam(QStringLiteral("L"), localizacao);
+        q.setParam(QStringLiteral("S"), stok);
+        q.setParam(QStringLiteral("P"), produto);
+        q.exec();
+    }
+    {
+        // Every entry type and any price: the stock row keeps the price of its latest receipt.
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("UPDATE prodstok SET PRECOULTCOMPRA = :U, dataultcompra = :D "
+                                "where stok = :S and produto = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
+        q.setParam(QStringLiteral("U"), QVariant::fromValue(unitario.rounded(4, Par)));
+        q.setParam(QStringLiteral("D"), data);
+        q.setParam(QStringLiteral("S"), stok);
+        q.setParam(QStringLiteral("P"), produto);
+        q.exec();
+    }
+    m_trZelva.commitRetaining();
+
+    if (LogSanitaria == u"S") {
+        Query c(m_trZelva);
+        c.setSql(QStringLiteral("SELECT CONTROLADO FROM PRODUTOS WHERE NUMERO = :P"));
+        c.setParam(QStringLiteral("P"), produto);
+        if (c.singleValue().toString().trimmed() == u"S")
+            gravaLogSanitario(sequencia, estado, produto, quantidade * fator);
+    }
+}
+
+void TCad_Entrada::Entra2AfterDelete(Dataset &)
+{
+    m_trZelva.commitRetaining();
+    CalculaTotaisEntrada();
+    if (tipoEntrada() == u"1") {
+        Query u(m_trZelva);
+        u.setSql(QStringLiteral("SELECT FIRST 1 Entra2.UNITARIO, Entra1.DATA FROM ENTRA2 Entra2 "
+                                "INNER JOIN ENTRA1 Entra1 ON (Entra2.ENTRADA = Entra1.NUMERO) "
+                                "WHERE Entra2.NUMERO = :P AND Entra1.TIPOENTRADA = '1' ORDER BY Entra1.DATA DESC"));
+        u.setParam(QStringLiteral("P"), produtoAntigo);
+        u.open();
+        Query p(m_trZelva);
+        if (u.eof()) {
+            p.setSql(QStringLiteral("UPDATE PRODUTOS SET DATAULTCOMPRA = NULL, PRECOULTCOMPRA = 0, ULTCOMPRA = 0 "
+                                    "WHERE NUMERO = :P"));
+        } else {
+            p.setSql(QStringLiteral("UPDATE PRODUTOS SET DATAULTCOMPRA = :D, PRECOULTCOMPRA = :U, ULTCOMPRA = :U "
+                                    "WHERE NUMERO = :P AND :U <> 0 AND DATAULTCOMPRA IS DISTINCT FROM :D "
+                                    "AND PRECOULTCOMPRA IS DISTINCT FROM :U"));
+            p.setParam(QStringLiteral("D"), u.value(1));
+            p.setParam(QStringLiteral("U"), u.value(0));
+        }
+        p.setParam(QStringLiteral("P"), produtoAntigo);
+        p.exec();
+        m_trZelva.commitRetaining();
+    }
+    if (LogSanitaria == u"S" && xControlado == u"S")
+        gravaLogSanitario(m_sequenciaExcluida, QStringLiteral("D"), produtoAntigo, QuantidadeAntiga);
+}
+
+// ---------------------------------------------------------------- grid tools
+
+bool TCad_Entrada::BuscaCodPublico(const QString &codigoPublico)
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("select numero from produtos where codpublico = :C"));
+    q.setParam(QStringLiteral("C"), codigoPublico);
+    q.open();
+    if (q.eof())
+        return false;
+    const QVariant numero = q.value(0);
+    if (!Entra2.isEditing())
+        Entra2.isEmpty() ? Entra2.append() : Entra2.edit();
+    Entra2.fieldByName(QStringLiteral("NUMERO")).setValue(numero);
+    return true;
+}
+
+void TCad_Entrada::GerarEstoqueClick()
+{
+    if (Entra2.isEditing())
+        Entra2.post();
+    for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
+        if (dec(Entra2.fieldByName(QStringLiteral("CONFERIDO")).value()) > Decimal()
+            && dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value()) == Decimal()) {
+            Entra2.edit();
+            Entra2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(Entra2.fieldByName(QStringLiteral("CONFERIDO")).value());
+            Entra2.post();
+        }
+    }
+    Entra2.first();
+}
+
+void TCad_Entrada::ArredondaUnitariosClick()
+{
+    for (; !Entra2.eof(); Entra2.next()) {
+        Entra2.edit();
+        Entra2.fieldByName(QStringLiteral("UNITARIO"))
+            .setAsDecimal(dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()).rounded(4, Par));
+        Entra2.post();
+    }
+}
