@@ -1,14 +1,19 @@
 // Instalments, apportionment, closing, locking and unlocking of a stock entry against real
-// stock, main and finance databases.
+// stock, main and finance databases; the printed entry read back from its PDF.
 
+#include "report/ReportTestHelpers.h"
 #include "core/TDadosAmbiente.h"
 #include "receiving/TCad_Entrada.h"
+#include "receiving/TRelEntrada.h"
+#include "report/PdfRenderer.h"
 
 #include "base/SilentAbort.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
@@ -21,7 +26,8 @@ protected:
     {
         Database &z = a.dbs.zelva();
         ASSERT_DB(z.executeImmediate("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO) VALUES (1, 'ALMOXARIFADO', 'S', 7)"));
-        ASSERT_DB(z.executeImmediate("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'ALMOXARIFADO CENTRAL')"));
+        ASSERT_DB(z.executeImmediate("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'ALMOXARIFADO CENTRAL')"));
+        ASSERT_DB(z.executeImmediate("UPDATE CCUSTO SET CCUSTO = 7"));
         ASSERT_DB(z.executeImmediate("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1, CUSTOS) "
                                      "VALUES (0, 'DISTRIBUIDORA SUL', 'S', 1, 1, 31)"));
         ASSERT_DB(z.executeImmediate("INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (1, 'MEDICAMENTOS', '7214 0011')"));
@@ -465,6 +471,46 @@ TEST_F(TCad_EntradaFechamentoTest, InvoiceSearchLooksBackFirstThenForward)
     t.BuscaPorNotaFiscalClick();
     EXPECT_EQ(mensagens().last(), "Registro não Encontrado!");
     EXPECT_EQ(t.NumeroAtual(), alta);
+}
+
+} // namespace
+
+namespace {
+
+// The printed entry rendered to PDF and read back as text.
+TEST_F(TCad_EntradaFechamentoTest, PrintedEntryShowsHeaderLinesAndTotals)
+{
+    ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL SANTA LUZIA'"));
+    ASSERT_DB(a.dados->MudaEmpresa(1));
+    const qint64 e = entrada("1", "150.01", QDate(2026, 3, 5), QDate(2026, 3, 4), "3377");
+    executa(QStringLiteral("UPDATE ENTRA1 SET IMPOSTO = 10, DESCONTO = 5.5 WHERE NUMERO = %1").arg(e));
+    linha(e, remedio, "100", "AB123", QDate(2027, 5, 31), 10);
+    linha(e, papel, "50.01", "CX9", QDate(2028, 1, 15), 3);
+    parcela(e, "154.51", QDate(2026, 4, 5));
+
+    TRelEntrada rel(a.sgbd->TransZelva(), a.dados.get());
+    rel.NumEstoque = QStringLiteral("1");
+    rel.NumeroEntrada = e;
+    ReportDocument doc;
+    ASSERT_DB(doc = rel.prepare());
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("entrada.pdf"));
+    ASSERT_TRUE(PdfRenderer::render(doc, arquivo).ok);
+    const QString texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    for (const QString &esperado :
+         {QStringLiteral("HOSPITAL SANTA LUZIA"), QStringLiteral("Entrada de Produtos"), QStringLiteral("3377"),
+          QString::number(fornecedor) + QStringLiteral(" - DISTRIBUIDORA SUL"), QStringLiteral("05/03/2026"),
+          QStringLiteral("04/03/2026"), QStringLiteral("1 - ALMOXARIFADO"), QStringLiteral("7 - ALMOXARIFADO CENTRAL"),
+          QStringLiteral("DIPIRONA 500 MG"), QStringLiteral("AB123"), QStringLiteral("31/05/2027"),
+          QStringLiteral("PAPEL A4"), QStringLiteral("CX9"), QStringLiteral("100,00"), QStringLiteral("50,01"),
+          QStringLiteral("150,01"), QStringLiteral("154,51"), QStringLiteral("5,50"), QStringLiteral("05/04/2026"),
+          QStringLiteral("TRelEntrada")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    // Another entry of the same report object prints only its own lines.
+    rel.NumeroEntrada = entrada("6", "0");
+    ASSERT_DB(doc = rel.prepare());
+    ASSERT_TRUE(PdfRenderer::render(doc, arquivo).ok);
+    EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")}).contains(QStringLiteral("DIPIRONA")));
 }
 
 } // namespace
