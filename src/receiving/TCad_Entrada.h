@@ -207,6 +207,10 @@ private:
     // ================================================================ instalments, apportionment,
     // closing and unlocking (TCad_EntradaParcelas.cpp, TCad_EntradaFechamento.cpp)
 public:
+    // The entry's instalments (lower tab "Parcelas") and cost apportionment ("C. Custos/Nat. de
+    // Operação"), details of the header shown.
+    Dataset Entra3{m_trZelva, this};
+    Dataset Entra4{m_trZelva, this};
     // The value a new instalment starts with: the net total (4 places) for the entry's first
     // one, nothing for later ones.
     std::optional<Decimal> ValorNovaParcela();
@@ -253,6 +257,10 @@ signals:
     void mostraPagina(const QString &pagina);
 
 private:
+    void montaParcelas();
+    // After an instalment or apportionment row is saved or deleted: the header's totals shown
+    // again, the row kept.
+    void releCabecalho(Dataset &detalhe);
     void gravaTrava(const QString &valor);
     // A_NOME of CUSTOS or DEPARTAMENTO in the finance database; nullopt when there is no row.
     std::optional<QString> nomeFinanceiro(const QString &tabela, const QString &chave, qint64 codigo);

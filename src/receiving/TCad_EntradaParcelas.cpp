@@ -264,3 +264,90 @@ void TCad_Entrada::BuscaPorNotaFiscalClick()
     Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
     abreUltimo();
 }
+
+void TCad_Entrada::montaParcelas()
+{
+    Entra3.setObjectName(QStringLiteral("Entra3"));
+    Entra3.setSelectSql(QStringLiteral("SELECT * FROM ENTRA3\nWHERE NUMERO = :NUMERO\nORDER BY SEQUENCIA"));
+    Entra3.setTable(QStringLiteral("ENTRA3"), QStringLiteral("SEQUENCIA"));
+    Entra3.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_ENTRA3"));
+    Entra3.setCommitAfterPost(true);
+    Entra3.setMaster(&Entra1);
+    Entra3.addField(QStringLiteral("VENCIMENTO")).setDisplayLabel(QStringLiteral("Vencimento"));
+    Entra3.addField(QStringLiteral("PREVISAO")).setDisplayLabel(QStringLiteral("Previsão"));
+    Entra3.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
+    Entra3.fieldByName(QStringLiteral("VENCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entra3.fieldByName(QStringLiteral("PREVISAO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entra3.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
+    Entra3.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
+    Entra3.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });
+    Entra3.afterInsert.add(this, [this](Dataset &ds) {
+        ds.fieldByName(QStringLiteral("NUMERO")).setValue(NumeroAtual());
+        if (const std::optional<Decimal> v = ValorNovaParcela())
+            ds.fieldByName(QStringLiteral("VALOR")).setAsDecimal(*v);
+    });
+    Entra3.fieldByName(QStringLiteral("VENCIMENTO")).onValidate.add(this, [this](Field &f) {
+        Entra3VENCIMENTOValidate(f.asDate());
+    });
+    Entra3.fieldByName(QStringLiteral("VENCIMENTO")).onChange.add(this, [this](Field &f) {
+        if (Entra3.state() != Dataset::State::Insert || !Entra3.fieldByName(QStringLiteral("PREVISAO")).isNull()
+            || !f.asDate().isValid())
+            return;
+        const ParcelaNova nova = ParcelaPeloVencimento(f.asDate());
+        Entra3.fieldByName(QStringLiteral("PREVISAO")).setAsDate(nova.previsao);
+        Entra3.fieldByName(QStringLiteral("VALOR")).setAsDecimal(nova.valor);
+    });
+    Entra3.fieldByName(QStringLiteral("PREVISAO")).onValidate.add(this, [this](Field &f) {
+        Entra3PREVISAOValidate(f.asDate());
+    });
+    Entra3.afterPost.add(this, [this](Dataset &ds) { releCabecalho(ds); });
+    Entra3.afterDelete.add(this, [this](Dataset &ds) { releCabecalho(ds); });
+
+    Entra4.setObjectName(QStringLiteral("Entra4"));
+    Entra4.setSelectSql(QStringLiteral("SELECT * FROM ENTRA4\nWHERE NUMEROCPR = :NUMERO\nORDER BY SEQUENCIA"));
+    Entra4.setTable(QStringLiteral("ENTRA4"), QStringLiteral("SEQUENCIA"));
+    Entra4.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_ENTRA4"));
+    Entra4.setCommitAfterPost(true);
+    Entra4.setMaster(&Entra1);
+    Entra4.addField(QStringLiteral("CUSTOS")).setDisplayLabel(QStringLiteral("Nat. Operação"));
+    Entra4.addField(QStringLiteral("DEPTO")).setDisplayLabel(QStringLiteral("C. Custos"));
+    Entra4.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
+    Entra4.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    Entra4.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
+    Entra4.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
+    Entra4.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });
+    Entra4.afterInsert.add(this, [this](Dataset &ds) {
+        ds.fieldByName(QStringLiteral("NUMEROCPR")).setValue(NumeroAtual());
+        const Rateio r = NovoRateio();
+        ds.fieldByName(QStringLiteral("VALOR")).setAsDecimal(r.valor);
+        if (r.depto)
+            ds.fieldByName(QStringLiteral("DEPTO")).setValue(*r.depto);
+        if (r.custos)
+            ds.fieldByName(QStringLiteral("CUSTOS")).setValue(*r.custos);
+    });
+    Entra4.fieldByName(QStringLiteral("CUSTOS")).onValidate.add(this, [this](Field &f) {
+        if (!f.isNull() && !nomeFinanceiro(QStringLiteral("CUSTOS"), QStringLiteral("CUSTOS"), f.asLargeInt()))
+            recusaParcela(Prompter::Kind::Error, QStringLiteral("Natureza de Operação não Cadastrada"));
+    });
+    Entra4.fieldByName(QStringLiteral("DEPTO")).onValidate.add(this, [this](Field &f) {
+        if (!f.isNull() && !nomeFinanceiro(QStringLiteral("DEPARTAMENTO"), QStringLiteral("DEPTO"), f.asLargeInt()))
+            recusaParcela(Prompter::Kind::Error, QStringLiteral("Departamento não Cadastrada"));
+    });
+    Entra4.afterPost.add(this, [this](Dataset &ds) { releCabecalho(ds); });
+    Entra4.afterDelete.add(this, [this](Dataset &ds) { releCabecalho(ds); });
+}
+
+void TCad_Entrada::releCabecalho(Dataset &detalhe)
+{
+    const QVariant chave = detalhe.isEmpty() ? QVariant() : detalhe.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    const bool estavaAberto = detalhe.active();
+    AbreEntrada(NumeroAtual());
+    if (!estavaAberto)
+        return;
+    if (!detalhe.active())
+        detalhe.open();
+    else
+        detalhe.refresh();
+    if (chave.isValid() && !chave.isNull())
+        detalhe.locate(QStringLiteral("SEQUENCIA"), chave);
+}

@@ -161,6 +161,67 @@ TEST_F(TCad_EntradaFechamentoTest, FirstInstalmentTakesTheNetTotalAndLaterOnesTh
     EXPECT_EQ(mensagens(), (QStringList{"Data de Vencimento < que data de Entrada", "Data de Previsão < que data de Entrada"}));
 }
 
+TEST_F(TCad_EntradaFechamentoTest, InstalmentGridFillsNewRowsAndShowsTheNewTotals)
+{
+    const qint64 e = entrada("1", "1000", QDate(2026, 3, 5), QDate(2026, 3, 5));
+    TCad_Entrada &t = abre(e);
+    Dataset &p = t.Entra3;
+    if (!p.active())
+        p.open();
+    p.append();
+    EXPECT_EQ(p.fieldByName("VALOR").asDecimal(), Decimal(1000));
+    p.fieldByName("VENCIMENTO").setValue(QDate(2026, 4, 5));
+    EXPECT_EQ(p.fieldByName("VALOR").asDecimal(), Decimal(1000));
+    p.fieldByName("VALOR").setValue(600);
+    p.post();
+    EXPECT_EQ(t.Entra1.fieldByName("PARCELA").asDecimal(), Decimal(600));
+    EXPECT_EQ(t.Entra1.fieldByName("DIFERENCA").asDecimal(), Decimal(400));
+    EXPECT_EQ(p.fieldByName("VALOR").asDecimal(), Decimal(600));
+
+    p.append();
+    EXPECT_TRUE(p.fieldByName("VALOR").isNull());
+    p.fieldByName("VENCIMENTO").setValue(QDate(2026, 5, 5));
+    EXPECT_EQ(p.fieldByName("PREVISAO").asDate(), QDate(2026, 5, 5));
+    EXPECT_EQ(p.fieldByName("VALOR").asDecimal(), Decimal(400));
+    p.post();
+    EXPECT_EQ(le(QStringLiteral("SELECT CAST(PARCELA AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(),
+              "1000.0000");
+
+    // A forecast typed first is kept.
+    p.append();
+    p.fieldByName("PREVISAO").setValue(QDate(2026, 7, 1));
+    p.fieldByName("VENCIMENTO").setValue(QDate(2026, 6, 5));
+    EXPECT_EQ(p.fieldByName("PREVISAO").asDate(), QDate(2026, 7, 1));
+    p.cancel();
+
+    // Apportionment rows: defaults, and unknown finance codes refused.
+    Dataset &r = t.Entra4;
+    if (!r.active())
+        r.open();
+    r.append();
+    EXPECT_EQ(r.fieldByName("VALOR").asDecimal(), Decimal(1000));
+    EXPECT_EQ(r.fieldByName("CUSTOS").asInteger(), 31);
+    EXPECT_EQ(r.fieldByName("DEPTO").asInteger(), 7);
+    EXPECT_THROW(r.fieldByName("CUSTOS").setValue(99), SilentAbort);
+    EXPECT_EQ(mensagens().last(), "Natureza de Operação não Cadastrada");
+    EXPECT_THROW(r.fieldByName("DEPTO").setValue(99), SilentAbort);
+    EXPECT_EQ(mensagens().last(), "Departamento não Cadastrada");
+    EXPECT_EQ(r.fieldByName("CUSTOS").asInteger(), 31);
+    r.post();
+    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 1);
+
+    // A locked entry takes no new instalment or apportionment row.
+    executa(QStringLiteral("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(e));
+    t.AbreEntrada(e);
+    if (!p.active())
+        p.open();
+    EXPECT_THROW(p.append(), SilentAbort);
+    if (!r.active())
+        r.open();
+    EXPECT_THROW(r.append(), SilentAbort);
+    EXPECT_THROW(r.edit(), SilentAbort);
+}
+
 TEST_F(TCad_EntradaFechamentoTest, NewApportionmentRowProposesWhatIsStillUnsplit)
 {
     struct Caso {
