@@ -257,6 +257,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
                           QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
     m_linhas->setReadOnly(true);
     internas->addTab(m_linhas, QStringLiteral("Produtos"));
+    criaParcelas(internas);
     m_linhas->installEventFilter(this);
     dg->addWidget(internas, 1);
     m_paginas->addTab(dadosGerais, QStringLiteral("Dados Gerais"));
@@ -314,6 +315,53 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     m_linhas->verifyColumns();
     mostraDados();
     resize(980, 640);
+}
+
+// The lower tabs of instalments and cost apportionment; each is read when it is shown.
+void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
+{
+    auto *parcelas = new QWidget(internas);
+    auto *vp = new QVBoxLayout(parcelas);
+    auto *gradeParcelas = new DBGrid(parcelas);
+    gradeParcelas->setObjectName(QStringLiteral("GridParcelas"));
+    gradeParcelas->setDataset(&m_logica->Entra3);
+    gradeParcelas->setColumns({QStringLiteral("VENCIMENTO"), QStringLiteral("PREVISAO"), QStringLiteral("VALOR")});
+    vp->addWidget(gradeParcelas, 1);
+    auto *copiar = new QPushButton(QStringLiteral("Copiar para C. Custos"), parcelas);
+    copiar->setObjectName(QStringLiteral("BotaoCopiarCCustos"));
+    vp->addWidget(copiar, 0, Qt::AlignLeft);
+    internas->addTab(parcelas, QStringLiteral("Parcelas"));
+
+    auto *gradeRateio = new DBGrid(internas);
+    gradeRateio->setObjectName(QStringLiteral("GridCCustos"));
+    gradeRateio->setDataset(&m_logica->Entra4);
+    gradeRateio->setColumns({QStringLiteral("CUSTOS"), QStringLiteral("DEPTO"), QStringLiteral("VALOR")});
+    internas->addTab(gradeRateio, QStringLiteral("C. Custos/Nat. de Operação"));
+
+    connect(copiar, &QPushButton::clicked, this, [this] {
+        protege([this] {
+            m_logica->CopiarParaCCustosClick();
+            if (m_logica->Entra4.active())
+                m_logica->Entra4.refresh();
+        });
+    });
+    connect(internas, &QTabWidget::currentChanged, this, [this, internas](int i) {
+        protege([this, internas, i] {
+            const QString pagina = internas->tabText(i);
+            for (Dataset *ds : {&m_logica->Entra3, &m_logica->Entra4}) {
+                const bool mostrado = (ds == &m_logica->Entra3) ? pagina == u"Parcelas" : pagina.startsWith(u"C. Custos");
+                if (mostrado && !ds->active() && m_logica->NumeroAtual() > 0)
+                    ds->open();
+                else if (!mostrado && ds->active() && !ds->isEditing())
+                    ds->close();
+            }
+        });
+    });
+    connect(m_logica, &TCad_Entrada::mostraPagina, internas, [internas](const QString &p) {
+        for (int i = 0; i < internas->count(); ++i)
+            if (internas->tabText(i) == p)
+                internas->setCurrentIndex(i);
+    });
 }
 
 // Closing, printing, unlocking and the search by invoice: buttons under the toolbar.
