@@ -243,7 +243,7 @@ void TCad_Entrada::FormCreate()
             empresas.open();
         Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
         Mostra.codPublico = tipo && tipo->asString().trimmed() == u"4";
-        Field *cgc = empresas.findField(QStringLiteral("CGC"));
+        Field *cgc = empresas.findField(QStringLiteral("CNPJ"));
         QString digitos;
         if (cgc)
             for (QChar c : cgc->asString())

@@ -4,6 +4,7 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
+#include "data/Query.h"
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TRelEntrada.h"
 #include "report/ReportPreviewWindow.h"
@@ -166,6 +167,35 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     g->addWidget(m_tipoTexto, linha, 3);
     rotulo(QStringLiteral("Destinação"), linha, 4);
     g->addWidget(m_destinacao, linha, 5);
+    // Payment form, shown only where the installation requires it: its code, chosen by name.
+    m_formaPagamento = new QWidget(cabecalho);
+    auto *fp = new QHBoxLayout(m_formaPagamento);
+    fp->setContentsMargins(0, 0, 0, 0);
+    auto *formas = new QComboBox(m_formaPagamento);
+    formas->setObjectName(QStringLiteral("w_FormaPagamento"));
+    formas->addItem(QString(), QString());
+    {
+        Query q(ContextoSistema::atual().sgbd->TransZelva());
+        q.setSql(QStringLiteral("SELECT CODIGO, NOME FROM FORMAPAGAMENTO ORDER BY NOME"));
+        for (q.open(); !q.eof(); q.next())
+            formas->addItem(q.value(1).toString().trimmed(), q.value(0).toString().trimmed());
+    }
+    connect(formas, &QComboBox::activated, this, [this, formas](int) {
+        protege([this, formas] {
+            if (!m_logica->Entra1.isEditing())
+                m_logica->ActEditarExecute();
+            m_logica->Entra1.fieldByName(QStringLiteral("PAG2")).setValue(formas->currentData());
+        });
+    });
+    connect(&m_logica->Entra1, &Dataset::currentRowChanged, formas, [this, formas] {
+        const Dataset &ds = m_logica->Entra1;
+        const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("PAG2")).asString().trimmed()
+                                                            : QString();
+        formas->setCurrentIndex(std::max(0, formas->findData(codigo)));
+    });
+    fp->addWidget(new QLabel(QStringLiteral("Forma de Pagamento"), m_formaPagamento));
+    fp->addWidget(formas);
+    g->addWidget(m_formaPagamento, linha, 6, 1, 2);
     ++linha;
 
     auto escolheCodigo = [this](QComboBox *caixa, const QString &campo) {
@@ -490,4 +520,5 @@ void TCad_EntradaWindow::mostraDados()
     m_transporte->setVisible(e.transporte);
     m_frete->setVisible(e.valorFrete);
     m_nfExportada->setVisible(e.nfExportada);
+    m_formaPagamento->setVisible(m_logica->Mostra.formaPagamento);
 }

@@ -42,6 +42,7 @@ private:
     QLabel *m_nfExportada = nullptr;
     QWidget *m_transporte = nullptr;
     QWidget *m_frete = nullptr;
+    QWidget *m_formaPagamento = nullptr;
     QLineEdit *m_pedido = nullptr;
     QLineEdit *m_fornecedor = nullptr;
     QTabWidget *m_paginas = nullptr;

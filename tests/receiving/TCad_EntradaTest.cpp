@@ -399,3 +399,33 @@ TEST_F(TCad_EntradaTest, BlankInTheSupplierBoxTakesTheSharedSuppliersRowOrOpensT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TCad_EntradaTest, InstallationThatRequiresAPaymentFormRefusesToSaveWithoutOne)
+{
+    ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET CNPJ = '12.345.678/0001-90'"));
+    a.dados->Empresas().close();
+    executa("INSERT INTO FORMAPAGAMENTO (INDICE, CODIGO, NOME) VALUES (1, 'BO', 'BOLETO')");
+    for (const bool exigida : {false, true}) {
+        SCOPED_TRACE(exigida);
+        tela = std::make_unique<TCad_Entrada>(a.sgbd->TransZelva());
+        if (exigida)
+            tela->CnpjsFormaPagamentoObrigatoria = {"12345678000190"};
+        tela->FormCreate();
+        tela->FormActivate();
+        EXPECT_EQ(tela->Mostra.formaPagamento, exigida);
+        const int antes = entradas();
+        tela->Acoes.executa(AcoesCadastro::Incluir);
+        campo("CLIFOR").setValue(fornecedor);
+        if (exigida) {
+            EXPECT_THROW(tela->ActGravarExecute(), SilentAbort);
+            EXPECT_EQ(mensagens().back(), "impossível gravar sem forma de Pagamento");
+            campo("PAG2").setValue("BO");
+        }
+        tela->ActGravarExecute();
+        EXPECT_EQ(entradas(), antes + 1);
+    }
+}
+
+} // namespace
