@@ -18,6 +18,7 @@
 #include "registers/TelasCliFor.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
     RegistraTelasUsuarios();
+    RegistraTelasSaida();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

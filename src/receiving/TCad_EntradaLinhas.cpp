@@ -104,6 +104,8 @@ void TCad_Entrada::Entra2AfterInsert(Dataset &ds)
     {
         Interno i(m_regrasInternas);
         auto poe = [&ds](const char *c, const QVariant &v) { ds.fieldByName(QString::fromLatin1(c)).setValue(v); };
+        // The insert trigger gives the key; 0 stands in until the row is posted.
+        poe("SEQUENCIA", 0);
         poe("ENTRADA", NumeroAtual());
         poe("MOVSTOK", NumEstoque);
         poe("PRECOCOMPRA", 0);
@@ -238,7 +240,8 @@ void TCad_Entrada::Entra2FATORValidate(Field &f)
     const Decimal fator = dec(f.value());
     if (preco != Decimal())
         aplicaTotaisLinha(TotalCaixa(dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value()), preco));
-    if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal()) {
+    // Without a package price there is nothing to divide: the typed unit price stays.
+    if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
         Interno i(m_regrasInternas);
         Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal((preco / fator).rounded(4, Par));
     }
