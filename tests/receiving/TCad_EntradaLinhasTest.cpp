@@ -433,3 +433,30 @@ TEST_F(LinhasEntrada, ConferenceFillsOnlyEmptyQuantities)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinhasEntrada, DeletingALineThatLeavesTheStockNegativeIsRefused)
+{
+    a.ctx.AceitaSaldoNegativo = "N";
+    TCad_Entrada &t = telaEm("1", QDate::currentDate().addDays(-1));
+    digita(t, produto, 10, 1, 2);
+    saida(QDate::currentDate(), 6, QString(), QDate());
+    t.Entra2.first();
+    EXPECT_THROW(t.Entra2.remove(), SilentAbort);
+    EXPECT_EQ(mensagens().back(),
+              "Não é possivel a Exclusão do Item de Entrada do Estoque\rpois o mesmo ira deixar o estoque negativo");
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(saldo(produto), Decimal(4));
+}
+
+TEST_F(LinhasEntrada, TransferDoneByTheDatabaseTakesNoTypedLine)
+{
+    parametroEmpresa("TransfPeloBancoDados", "S");
+    TCad_Entrada &t = telaEm("3");
+    EXPECT_THROW(t.Entra2.append(), SilentAbort);
+    EXPECT_EQ(mensagens().back(), "impossível incluir produto,\rTransferência já realizada.");
+    EXPECT_FALSE(t.Entra2.isEditing());
+}
+
+} // namespace
