@@ -351,7 +351,6 @@ private:
     void travaEntradas(qint64 produto);
     void recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior);
     bool m_itemNovo = false;
-    bool m_gravandoItem = false;
 
     // ==== navigation, toolbar actions, go-to, audit boxes, signature, unlock, integrity check
     // and whole-class transfer (TCad_SaidaNavegacao.cpp); the exit list (TCad_SaidaLista.cpp);
