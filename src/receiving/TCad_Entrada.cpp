@@ -29,6 +29,7 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
     montaEntra1();
     montaEntra2();
     montaEntradas();
+    montaParcelas();
     if (ContextoSistema::existe())
         NumEstoque = ContextoSistema::atual().EstoqueAtual.trimmed();
 

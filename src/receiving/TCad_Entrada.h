@@ -204,6 +204,67 @@ private:
     Transaction &m_trZelva;
     bool m_salvando = false;
 
+    // ================================================================ instalments, apportionment,
+    // closing and unlocking (TCad_EntradaParcelas.cpp, TCad_EntradaFechamento.cpp)
+public:
+    // The entry's instalments (lower tab "Parcelas") and cost apportionment ("C. Custos/Nat. de
+    // Operação"), details of the header shown.
+    Dataset Entra3{m_trZelva, this};
+    Dataset Entra4{m_trZelva, this};
+    // The value a new instalment starts with: the net total (4 places) for the entry's first
+    // one, nothing for later ones.
+    std::optional<Decimal> ValorNovaParcela();
+    // A changed due or forecast date earlier than the invoice date: a warning; the date stays.
+    void Entra3VENCIMENTOValidate(const QDate &vencimento);
+    void Entra3PREVISAOValidate(const QDate &previsao);
+    // Leaving the due date of a new instalment without forecast: the forecast takes the due
+    // date and the value what the instalments still do not cover.
+    struct ParcelaNova {
+        QDate previsao;
+        Decimal valor;
+    };
+    ParcelaNova ParcelaPeloVencimento(const QDate &vencimento);
+    // The defaults of a new apportionment row (ENTRA4).
+    struct Rateio {
+        std::optional<qint64> custos, depto;
+        Decimal valor;
+    };
+    Rateio NovoRateio();
+    // The nature of operation / department names, empty when the code is unknown.
+    QString NomeCustos(qint64 custos);
+    QString NomeDepto(qint64 depto);
+    // "Copiar para C. Custos": all the new rows or none.
+    void CopiarParaCCustosClick();
+    // Label rows of the entry's lines (title row first), for the label screen.
+    QList<QStringList> LinhasEtiqueta();
+    // A service line's activity code (four digits): the description of the activity of the
+    // finance list; refuses an unknown code ("Atividade não encontrada").
+    QString ServicosATIVIDADEFEDERALValidate(const QString &codigo);
+    // "Busca por Nota Fiscal".
+    void BuscaPorNotaFiscalClick();
+
+    // "Imprimir": checks the entry, prints it and locks it. `valorChecagem` is the text of the
+    // check-value box.
+    void ImprimirClick(bool diretoImpressora, const QString &valorChecagem = {});
+    // "Destravar ?".
+    void DestravarClick();
+    // Prints (true) or previews (false) the entry of this number; set by the window.
+    std::function<void(const QString &estoque, qint64 numero, bool diretoImpressora)> imprimeEntrada;
+
+signals:
+    // The window shows this lower page ("Parcelas", "C. Custos/Nat. de Operação") or focuses
+    // the check-value box ("ValorChecagem").
+    void mostraPagina(const QString &pagina);
+
+private:
+    void montaParcelas();
+    // After an instalment or apportionment row is saved or deleted: the header's totals shown
+    // again, the row kept.
+    void releCabecalho(Dataset &detalhe);
+    void gravaTrava(const QString &valor);
+    // A_NOME of CUSTOS or DEPARTAMENTO in the finance database; nullopt when there is no row.
+    std::optional<QString> nomeFinanceiro(const QString &tabela, const QString &chave, qint64 codigo);
+
     // ================================================================ lines, costs and integrity
     // (TCad_EntradaLinhas.cpp, TCad_EntradaCustos.cpp, TCad_EntradaIntegridade.cpp)
 public:

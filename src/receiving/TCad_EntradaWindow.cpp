@@ -6,6 +6,9 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "receiving/TCad_Entrada.h"
+#include "receiving/TRelEntrada.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -13,7 +16,9 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -27,6 +32,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -279,6 +287,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
                           QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
     m_linhas->setReadOnly(true);
     internas->addTab(m_linhas, QStringLiteral("Produtos"));
+    criaParcelas(internas);
     m_linhas->installEventFilter(this);
     dg->addWidget(internas, 1);
     m_paginas->addTab(dadosGerais, QStringLiteral("Dados Gerais"));
@@ -322,6 +331,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_paginas, 1);
     layout->addWidget(m_barra);
+    layout->addWidget(criaFechamento());
 
     connect(m_logica, &TCad_Entrada::mudou, this, [this] { mostraDados(); });
     connect(m_logica, &TCad_Entrada::focaCampo, this, [this](const QString &c) { foca(c); });
@@ -335,6 +345,107 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     m_linhas->verifyColumns();
     mostraDados();
     resize(980, 640);
+}
+
+// The lower tabs of instalments and cost apportionment; each is read when it is shown.
+void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
+{
+    auto *parcelas = new QWidget(internas);
+    auto *vp = new QVBoxLayout(parcelas);
+    auto *gradeParcelas = new DBGrid(parcelas);
+    gradeParcelas->setObjectName(QStringLiteral("GridParcelas"));
+    gradeParcelas->setDataset(&m_logica->Entra3);
+    gradeParcelas->setColumns({QStringLiteral("VENCIMENTO"), QStringLiteral("PREVISAO"), QStringLiteral("VALOR")});
+    vp->addWidget(gradeParcelas, 1);
+    auto *copiar = new QPushButton(QStringLiteral("Copiar para C. Custos"), parcelas);
+    copiar->setObjectName(QStringLiteral("BotaoCopiarCCustos"));
+    vp->addWidget(copiar, 0, Qt::AlignLeft);
+    internas->addTab(parcelas, QStringLiteral("Parcelas"));
+
+    auto *gradeRateio = new DBGrid(internas);
+    gradeRateio->setObjectName(QStringLiteral("GridCCustos"));
+    gradeRateio->setDataset(&m_logica->Entra4);
+    gradeRateio->setColumns({QStringLiteral("CUSTOS"), QStringLiteral("DEPTO"), QStringLiteral("VALOR")});
+    internas->addTab(gradeRateio, QStringLiteral("C. Custos/Nat. de Operação"));
+
+    connect(copiar, &QPushButton::clicked, this, [this] {
+        protege([this] {
+            m_logica->CopiarParaCCustosClick();
+            if (m_logica->Entra4.active())
+                m_logica->Entra4.refresh();
+        });
+    });
+    connect(internas, &QTabWidget::currentChanged, this, [this, internas](int i) {
+        protege([this, internas, i] {
+            const QString pagina = internas->tabText(i);
+            for (Dataset *ds : {&m_logica->Entra3, &m_logica->Entra4}) {
+                const bool mostrado = (ds == &m_logica->Entra3) ? pagina == u"Parcelas" : pagina.startsWith(u"C. Custos");
+                if (mostrado && !ds->active() && m_logica->NumeroAtual() > 0)
+                    ds->open();
+                else if (!mostrado && ds->active() && !ds->isEditing())
+                    ds->close();
+            }
+        });
+    });
+    connect(m_logica, &TCad_Entrada::mostraPagina, internas, [internas](const QString &p) {
+        for (int i = 0; i < internas->count(); ++i)
+            if (internas->tabText(i) == p)
+                internas->setCurrentIndex(i);
+    });
+}
+
+// Closing, printing, unlocking and the search by invoice: buttons under the toolbar.
+QWidget *TCad_EntradaWindow::criaFechamento()
+{
+    auto *painel = new QWidget(this);
+    auto *h = new QHBoxLayout(painel);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *checagem = caixa(painel, QStringLiteral("w_ValorChecagem"), 110);
+    checagem->setPlaceholderText(QStringLiteral("Valor de Checagem"));
+    checagem->setVisible(m_logica->Mostra.valorTotalNF);
+    auto *direto = new QCheckBox(QStringLiteral("Direto p/ Impressora"), painel);
+    direto->setObjectName(QStringLiteral("w_DiretoImpressora"));
+    auto *imprimir = new QPushButton(QStringLiteral("Imprimir"), painel);
+    imprimir->setObjectName(QStringLiteral("BotaoImprimir"));
+    auto *destravar = new QPushButton(QStringLiteral("Destravar ?"), painel);
+    destravar->setObjectName(QStringLiteral("BotaoDestravar"));
+    auto *busca = new QPushButton(QStringLiteral("Busca por Nota Fiscal"), painel);
+    busca->setObjectName(QStringLiteral("SpeedButton2"));
+    for (QWidget *w : std::initializer_list<QWidget *>{busca, checagem, direto, imprimir, destravar})
+        h->addWidget(w);
+    h->addStretch();
+
+    // The report is made once and kept for the run.
+    auto relatorio = std::make_shared<std::unique_ptr<TRelEntrada>>();
+    m_logica->imprimeEntrada = [this, relatorio](const QString &estoque, qint64 numero, bool naImpressora) {
+        if (!*relatorio)
+            *relatorio = std::make_unique<TRelEntrada>(ContextoSistema::atual().sgbd->TransZelva(), ContextoSistema::atual().dados);
+        (*relatorio)->NumEstoque = estoque;
+        (*relatorio)->NumeroEntrada = numero;
+        ReportDocument doc = (*relatorio)->prepare();
+        if (naImpressora) {
+            const ExportResult r = ReportPrinter::print(doc);
+            if (!r.ok)
+                throw std::runtime_error(r.message.toStdString());
+        } else {
+            ReportPreviewWindow::preview(std::move(doc), this);
+        }
+    };
+    connect(imprimir, &QPushButton::clicked, this, [this, checagem, direto] {
+        protege([this, checagem, direto] { m_logica->ImprimirClick(direto->isChecked(), checagem->text()); });
+    });
+    connect(destravar, &QPushButton::clicked, this, [this] { protege([this] { m_logica->DestravarClick(); }); });
+    connect(busca, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BuscaPorNotaFiscalClick(); }); });
+    connect(m_logica, &TCad_Entrada::mostraPagina, this, [checagem](const QString &p) {
+        if (p == u"ValorChecagem")
+            checagem->setFocus();
+    });
+    connect(m_logica, &TCad_Entrada::mudou, painel, [this, destravar, checagem] {
+        destravar->setVisible(m_logica->Mostra.destravar);
+        checagem->setVisible(m_logica->Mostra.valorTotalNF);
+    });
+    destravar->setVisible(m_logica->Mostra.destravar);
+    return painel;
 }
 
 void TCad_EntradaWindow::showEvent(QShowEvent *event)

@@ -28,6 +28,9 @@ protected:
 private:
     void mostraDados();
     void foca(const QString &campo);
+    // Closing, printing and unlocking (TCad_EntradaWindow.cpp, bottom).
+    QWidget *criaFechamento();
+    void criaParcelas(QTabWidget *internas);
 
     TCad_Entrada *m_logica = nullptr;
     FieldBinder *m_binder = nullptr;

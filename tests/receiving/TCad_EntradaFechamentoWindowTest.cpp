@@ -1,0 +1,38 @@
+// The entry screen's instalment tab, its closing refusal and the unlock button, offscreen.
+
+#include "EntradaAmbiente.h"
+
+#include "receiving/TCad_EntradaWindow.h"
+#include "ui/DBGrid.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using TCad_EntradaFechamentoWindowTest = EntradaAmbiente;
+
+TEST_F(TCad_EntradaFechamentoWindowTest, ClosingWithoutInstalmentShowsTheInstalmentTab)
+{
+    parametroEmpresa("ParcelasEntrada", "S");
+    const qint64 n = entrada("1");
+    linha(n, 2);
+    // Another entry's instalment does not count for this one.
+    executa(QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2030-01-10', 4)")
+                .arg(entrada("1")));
+    TCad_EntradaWindow w;
+    w.show();
+    ASSERT_TRUE(w.logica()->AbreEntrada(n));
+    auto *abas = w.findChild<QTabWidget *>("PageControl2");
+    ASSERT_NE(abas, nullptr);
+    EXPECT_EQ(abas->tabText(abas->currentIndex()), "Produtos");
+    EXPECT_EQ(w.findChild<QPushButton *>("BotaoDestravar")->isVisible(), false);
+    w.findChild<QPushButton *>("BotaoImprimir")->click();
+    EXPECT_EQ(abas->tabText(abas->currentIndex()), "Parcelas");
+    EXPECT_EQ(mensagens().last(), "O vencimento com o valor são campos obrigatórios");
+    EXPECT_TRUE(w.logica()->Entra3.active());
+    EXPECT_EQ(w.findChild<DBGrid *>("GridParcelas")->model()->rowCount(), 0);
+    EXPECT_EQ(le(QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(n)).toString().trimmed(), "");
+}
+
+} // namespace
