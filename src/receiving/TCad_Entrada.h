@@ -237,6 +237,9 @@ public:
     void CopiarParaCCustosClick();
     // Label rows of the entry's lines (title row first), for the label screen.
     QList<QStringList> LinhasEtiqueta();
+    // "Etiqueta": hands the label rows to the label screen, which the window supplies.
+    void BitBtn1Click();
+    std::function<void(const QString &titulo, const QList<QStringList> &linhas)> abreEtiquetas;
     // A service line's activity code (four digits): the description of the activity of the
     // finance list; refuses an unknown code ("Atividade não encontrada").
     QString ServicosATIVIDADEFEDERALValidate(const QString &codigo);

@@ -243,6 +243,12 @@ QList<QStringList> TCad_Entrada::LinhasEtiqueta()
     return linhas;
 }
 
+void TCad_Entrada::BitBtn1Click()
+{
+    if (abreEtiquetas && NumeroAtual() > 0)
+        abreEtiquetas(QStringLiteral("Impressão de Etiqueta"), LinhasEtiqueta());
+}
+
 void TCad_Entrada::BuscaPorNotaFiscalClick()
 {
     QString resposta;

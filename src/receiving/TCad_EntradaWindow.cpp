@@ -396,7 +396,7 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
     });
 }
 
-// Closing, printing, unlocking and the search by invoice: buttons under the toolbar.
+// The check value, unlocking and the search by invoice under the toolbar; closing on its print button.
 QWidget *TCad_EntradaWindow::criaFechamento()
 {
     auto *painel = new QWidget(this);
@@ -405,15 +405,11 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     auto *checagem = caixa(painel, QStringLiteral("w_ValorChecagem"), 110);
     checagem->setPlaceholderText(QStringLiteral("Valor de Checagem"));
     checagem->setVisible(m_logica->Mostra.valorTotalNF);
-    auto *direto = new QCheckBox(QStringLiteral("Direto p/ Impressora"), painel);
-    direto->setObjectName(QStringLiteral("w_DiretoImpressora"));
-    auto *imprimir = new QPushButton(QStringLiteral("Imprimir"), painel);
-    imprimir->setObjectName(QStringLiteral("BotaoImprimir"));
     auto *destravar = new QPushButton(QStringLiteral("Destravar ?"), painel);
     destravar->setObjectName(QStringLiteral("BotaoDestravar"));
     auto *busca = new QPushButton(QStringLiteral("Busca por Nota Fiscal"), painel);
     busca->setObjectName(QStringLiteral("SpeedButton2"));
-    for (QWidget *w : std::initializer_list<QWidget *>{busca, checagem, direto, imprimir, destravar})
+    for (QWidget *w : std::initializer_list<QWidget *>{busca, checagem, destravar})
         h->addWidget(w);
     h->addStretch();
 
@@ -433,9 +429,10 @@ QWidget *TCad_EntradaWindow::criaFechamento()
             ReportPreviewWindow::preview(std::move(doc), this);
         }
     };
-    connect(imprimir, &QPushButton::clicked, this, [this, checagem, direto] {
-        protege([this, checagem, direto] { m_logica->ImprimirClick(direto->isChecked(), checagem->text()); });
-    });
+    // The toolbar's print button closes the entry; its check box prints without preview.
+    m_logica->Acoes.imprimir = [this, checagem] {
+        m_logica->ImprimirClick(m_barra->chkImpressao() && m_barra->chkImpressao()->isChecked(), checagem->text());
+    };
     connect(destravar, &QPushButton::clicked, this, [this] { protege([this] { m_logica->DestravarClick(); }); });
     connect(busca, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BuscaPorNotaFiscalClick(); }); });
     connect(m_logica, &TCad_Entrada::mostraPagina, this, [checagem](const QString &p) {

@@ -510,7 +510,17 @@ TEST_F(TCad_EntradaFechamentoTest, LabelRowsFollowTheBarcodeKindAndTheStocksTrac
     EXPECT_EQ(l[2][1], "1" + QString::number(papel));
     EXPECT_EQ(l[2][4], "");
     executa("UPDATE ESTOQUE SET RASTREABILIDADE = 'S' WHERE ESTOQUE = 1");
-    EXPECT_EQ(abre(e).LinhasEtiqueta()[1][1], "2" + seq);
+    TCad_Entrada &u = abre(e);
+    QString titulo;
+    QList<QStringList> entregues;
+    u.abreEtiquetas = [&](const QString &t, const QList<QStringList> &linhas) {
+        titulo = t;
+        entregues = linhas;
+    };
+    u.BitBtn1Click();
+    EXPECT_EQ(titulo, "Impressão de Etiqueta");
+    ASSERT_EQ(entregues.size(), 3);
+    EXPECT_EQ(entregues[1][1], "2" + seq);
 }
 
 TEST_F(TCad_EntradaFechamentoTest, InvoiceSearchLooksBackFirstThenForward)

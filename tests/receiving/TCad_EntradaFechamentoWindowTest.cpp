@@ -3,10 +3,12 @@
 #include "EntradaAmbiente.h"
 
 #include "receiving/TCad_EntradaWindow.h"
+#include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -27,7 +29,7 @@ TEST_F(TCad_EntradaFechamentoWindowTest, ClosingWithoutInstalmentShowsTheInstalm
     ASSERT_NE(abas, nullptr);
     EXPECT_EQ(abas->tabText(abas->currentIndex()), "Produtos");
     EXPECT_EQ(w.findChild<QPushButton *>("BotaoDestravar")->isVisible(), false);
-    w.findChild<QPushButton *>("BotaoImprimir")->click();
+    w.findChild<BarraCadastro *>()->botao(AcoesCadastro::Imprimir)->click();
     EXPECT_EQ(abas->tabText(abas->currentIndex()), "Parcelas");
     EXPECT_EQ(mensagens().last(), "O vencimento com o valor são campos obrigatórios");
     EXPECT_TRUE(w.logica()->Entra3.active());
