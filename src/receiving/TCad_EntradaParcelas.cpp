@@ -82,8 +82,7 @@ TCad_Entrada::Rateio TCad_Entrada::NovoRateio()
     const QVariant s = soma.singleValue();
     const Decimal jaRateado = s.isValid() && !s.isNull() ? Convert::toDecimal(s).rounded(2, Decimal::Rounding::HalfEven)
                                                          : Decimal();
-    // Any existing total counts, negative or not: the new row proposes what is still missing.
-    r.valor = s.isValid() && !s.isNull() ? liquido - jaRateado : liquido;
+    r.valor = jaRateado > Decimal() ? liquido - jaRateado : liquido;
 
     const qint64 ccusto = Entra1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt();
     const QVariant centroFin = estoque(QStringLiteral("CENTROCUSTOFIN"));
