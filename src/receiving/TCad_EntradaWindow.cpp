@@ -1,17 +1,20 @@
 #include "receiving/TCad_EntradaWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TRelEntrada.h"
+#include "receiving/TSelecionaLoteValidadeDialog.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 #include "ui/EscolhaSimples.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
@@ -28,11 +31,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -279,14 +285,10 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     dg->addWidget(cabecalho);
     auto *internas = new QTabWidget(dadosGerais);
     internas->setObjectName(QStringLiteral("PageControl2"));
-    m_linhas = new DBGrid(internas);
+    m_linhas = new DBGrid;
     m_linhas->setObjectName(QStringLiteral("GridProdutos"));
     m_linhas->setDataset(&m_logica->Entra2);
-    m_linhas->setColumns({QStringLiteral("SEQUENCIA"), QStringLiteral("NUMERO"), QStringLiteral("A_NOME"),
-                          QStringLiteral("QUANTIDADE"), QStringLiteral("FATOR"), QStringLiteral("UNITARIO"),
-                          QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
-    m_linhas->setReadOnly(true);
-    internas->addTab(m_linhas, QStringLiteral("Produtos"));
+    internas->addTab(criaGradeLinhas(), QStringLiteral("Produtos"));
     criaParcelas(internas);
     m_linhas->installEventFilter(this);
     dg->addWidget(internas, 1);
@@ -518,4 +520,246 @@ void TCad_EntradaWindow::mostraDados()
     m_frete->setVisible(e.valorFrete);
     m_nfExportada->setVisible(e.nfExportada);
     m_formaPagamento->setVisible(m_logica->Mostra.formaPagamento);
+}
+
+// ---------------------------------------------------------------- lines grid
+
+namespace {
+
+// Forwards the events of a widget to a function; true swallows the event.
+class Escuta : public QObject {
+public:
+    Escuta(QObject *alvo, std::function<bool(QEvent *)> f) : QObject(alvo), m_f(std::move(f)) { alvo->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return m_f(event); }
+
+private:
+    std::function<bool(QEvent *)> m_f;
+};
+
+class SoLeitura : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+};
+
+} // namespace
+
+// The editable lines grid with the line tools under it.
+QWidget *TCad_EntradaWindow::criaGradeLinhas()
+{
+    auto *painel = new QWidget(this);
+    auto *v = new QVBoxLayout(painel);
+    v->setContentsMargins(0, 0, 0, 0);
+    m_linhas->setParent(painel);
+    for (const auto &[campo, largura] : {std::pair{"NUMERO", 7}, std::pair{"A_NOME", 34}, std::pair{"LOTE", 12},
+                                         std::pair{"VALIDADE", 10}, std::pair{"MARCA", 12}, std::pair{"QUANTIDADE", 8},
+                                         std::pair{"FATOR", 5}, std::pair{"PRECOCOMPRA", 12}, std::pair{"UNITARIO", 10},
+                                         std::pair{"DESCONTO", 7}, std::pair{"IPI", 6}, std::pair{"LIQUIDO", 10},
+                                         std::pair{"SEQUENCIA", 12}})
+        m_logica->Entra2.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
+    m_logica->Entra2.fieldByName(QStringLiteral("DESCONTO")).setDisplayLabel(QStringLiteral("Desc. %"));
+    m_logica->Entra2.fieldByName(QStringLiteral("IPI")).setDisplayLabel(QStringLiteral("IPI %"));
+    m_linhas->setColumns({QStringLiteral("NUMERO"), QStringLiteral("A_NOME"), QStringLiteral("LOTE"),
+                          QStringLiteral("VALIDADE"), QStringLiteral("MARCA"), QStringLiteral("QUANTIDADE"),
+                          QStringLiteral("FATOR"), QStringLiteral("PRECOCOMPRA"), QStringLiteral("UNITARIO"),
+                          QStringLiteral("DESCONTO"), QStringLiteral("IPI"), QStringLiteral("LIQUIDO"),
+                          QStringLiteral("SEQUENCIA")});
+    // The product's name, the stored total and the key are filled by the line rules: shown only.
+    auto *soLeitura = new SoLeitura(m_linhas);
+    for (int c : {1, 11, 12})
+        m_linhas->setItemDelegateForColumn(c, soLeitura);
+    v->addWidget(m_linhas, 1);
+    new Escuta(m_linhas, [this](QEvent *e) { return e->type() == QEvent::KeyPress && teclaGrade(static_cast<QKeyEvent *>(e)); });
+    new Escuta(m_linhas->viewport(), [this](QEvent *e) {
+        if (e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const QString campo = colunaAtual();
+        if (campo != u"NUMERO" && campo != u"LOTE" && campo != u"VALIDADE")
+            return false;
+        protege([this, campo] { botaoGrade(campo); });
+        return true;
+    });
+
+    auto *ferramentas = new QHBoxLayout;
+    auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
+        auto *b = new QPushButton(texto, painel);
+        b->setObjectName(nome);
+        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
+        ferramentas->addWidget(b);
+        return b;
+    };
+    auto *status = new QLabel(painel);
+    status->setObjectName(QStringLiteral("StatusLinhas"));
+    status->setFrameShape(QFrame::Panel);
+    status->setFrameShadow(QFrame::Sunken);
+    status->setMinimumWidth(120);
+    status->setToolTip(QStringLiteral("Duplo clique: arredonda os unitários"));
+    new Escuta(status, [this](QEvent *e) {
+        if (e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        protege([this] { m_logica->ArredondaUnitariosClick(); });
+        return true;
+    });
+    ferramentas->addWidget(status);
+    auto *gerar = botao(QStringLiteral("Gerar Estoque"), QStringLiteral("BotaoGerarEstoque"), [this] { m_logica->GerarEstoqueClick(); });
+    auto *calcCM = botao(QStringLiteral("CM"), QStringLiteral("BotaoCalcCMU"), [this] { m_logica->CalcCMUClick(); });
+    calcCM->setToolTip(QStringLiteral("Calculo CM"));
+    botao(QStringLiteral("Calcular Custo Entrada"), QStringLiteral("BotaoCalcularCustoEntrada"),
+          [this] { m_logica->CalcularCustoEntradaClick(); });
+    botao(QStringLiteral("Verifica Integridade"), QStringLiteral("BotaoVerificaIntegridade"),
+          [this] { m_logica->VerificaIntegridadeClick(); });
+    botao(QStringLiteral("Auditória - F12 (Itens da Saida)"), QStringLiteral("BotaoAuditoriaItem"),
+          [this] { m_logica->AuditoriaItemClick(); });
+    botao(QStringLiteral("&Recalcular Custos de Transferências"), QStringLiteral("BitBtn11"), [this] {
+        m_logica->BitBtn11Click();
+        if (!m_logica->LogRecalculo.isEmpty())
+            Prompter::current().information(m_logica->LogRecalculo.join(QLatin1Char('\n')));
+    });
+    ferramentas->addStretch();
+    v->addLayout(ferramentas);
+
+    // The header's total rebuilds the totals and the stock on a double-click; its discount
+    // offers the spread over the lines.
+    if (auto *total = findChild<QLineEdit *>(QStringLiteral("w_TOTAL")))
+        new Escuta(total, [this](QEvent *e) {
+            if (e->type() != QEvent::MouseButtonDblClick)
+                return false;
+            protege([this] { m_logica->DBEdit6DblClick(); });
+            return true;
+        });
+    if (auto *desconto = findChild<QLineEdit *>(QStringLiteral("w_DESCONTO"))) {
+        desconto->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(desconto, &QWidget::customContextMenuRequested, this, [this, desconto](const QPoint &p) {
+            QMenu menu(desconto);
+            menu.addAction(QStringLiteral("Distribuir desconto"), this, [this] { protege([this] { m_logica->MenuItem1Click(); }); });
+            menu.exec(desconto->mapToGlobal(p));
+        });
+    }
+
+    auto atualiza = [this, gerar, calcCM, status] {
+        gerar->setVisible(m_logica->Mostra.gerarEstoque);
+        const Dataset &ds = m_logica->Entra1;
+        const bool temRegistro = ds.active() && !ds.isEmpty();
+        calcCM->setVisible(temRegistro && ds.fieldByName(QStringLiteral("TIPOENTRADA")).asString().trimmed() == u"3");
+        Dataset &l = m_logica->Entra2;
+        status->setText(l.active() ? QStringLiteral("Itens: %1").arg(l.recordCount()) : QString());
+    };
+    connect(m_logica, &TCad_Entrada::mudou, painel, atualiza);
+    connect(&m_logica->Entra1, &Dataset::currentRowChanged, painel, atualiza);
+    connect(&m_logica->Entra2, &Dataset::stateChanged, painel, atualiza);
+    atualiza();
+    return painel;
+}
+
+QString TCad_EntradaWindow::colunaAtual() const
+{
+    const int c = m_linhas->currentIndex().column();
+    const Field *f = c >= 0 && m_linhas->datasetModel() ? m_linhas->datasetModel()->fieldAt(c) : nullptr;
+    return f ? f->fieldName() : QString();
+}
+
+bool TCad_EntradaWindow::teclaGrade(QKeyEvent *event)
+{
+    Dataset &ds = m_logica->Entra2;
+    const int tecla = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (tecla == Qt::Key_Insert && !ctrl) {
+        protege([this, &ds] {
+            m_logica->GridProdutosEnter();
+            if (ds.active())
+                ds.append();
+        });
+        return true;
+    }
+    if (tecla == Qt::Key_Delete && ctrl) {
+        protege([&ds] {
+            if (!ds.active() || ds.isEmpty())
+                return;
+            if (ds.isEditing()) {
+                ds.cancel();
+                if (ds.isEmpty())
+                    return;
+            }
+            if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir o item?"),
+                                            Prompter::Yes | Prompter::No) == Prompter::mrYes)
+                ds.remove();
+        });
+        return true;
+    }
+    // Enter outside a cell editor saves the line being typed.
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
+        protege([&ds] { ds.post(); });
+        return true;
+    }
+    if (tecla == Qt::Key_F4) {
+        protege([this, &ds] {
+            QString codigo;
+            if (!Prompter::current().input(QStringLiteral("Cód Público"), QStringLiteral("Código"), codigo) || !ds.active())
+                return;
+            if (!ds.isEditing())
+                ds.isEmpty() ? ds.append() : ds.edit();
+            m_logica->BuscaCodPublico(codigo.trimmed());
+        });
+        return true;
+    }
+    if (tecla == Qt::Key_F12) {
+        protege([this] { m_logica->AuditoriaItemClick(); });
+        return true;
+    }
+    const bool letra = tecla >= Qt::Key_A && tecla <= Qt::Key_Z && !ctrl && !(event->modifiers() & Qt::AltModifier);
+    if ((tecla == Qt::Key_F1 || letra) && colunaAtual() == u"NUMERO") {
+        const QString inicio = letra ? event->text() : QString();
+        protege([this, inicio] {
+            Dataset &l = m_logica->Entra2;
+            if (!l.active())
+                return;
+            const QVariant atual = l.isEmpty() && !l.isEditing() ? QVariant() : l.fieldByName(QStringLiteral("NUMERO")).value();
+            auto escolhido = LookupProvider::current().choose(
+                this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, QStringLiteral("NUMERO")});
+            if (!escolhido)
+                return;
+            if (!l.isEditing())
+                l.isEmpty() ? l.append() : l.edit();
+            l.fieldByName(QStringLiteral("NUMERO")).setValue(*escolhido);
+        });
+        return true;
+    }
+    return false;
+}
+
+// The edit button of a cell: the product lookup, or the batch picker of the line's product.
+void TCad_EntradaWindow::botaoGrade(const QString &campo)
+{
+    Dataset &l = m_logica->Entra2;
+    if (!l.active())
+        return;
+    if (campo == u"NUMERO") {
+        const QVariant atual = l.isEmpty() && !l.isEditing() ? QVariant() : l.fieldByName(QStringLiteral("NUMERO")).value();
+        auto escolhido = LookupProvider::current().choose(
+            this, LookupRequest{QStringLiteral("Produtos"), {}, {}, atual, QStringLiteral("NUMERO")});
+        if (!escolhido)
+            return;
+        if (!l.isEditing())
+            l.isEmpty() ? l.append() : l.edit();
+        l.fieldByName(QStringLiteral("NUMERO")).setValue(*escolhido);
+        return;
+    }
+    if (l.isEmpty() && !l.isEditing())
+        return;
+    const int produto = l.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    if (produto <= 0)
+        return;
+    QString lote;
+    QDate validade;
+    if (!TSelecionaLoteValidadeDialog::escolhe(this, produto, l.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), lote,
+                                               validade))
+        return;
+    if (!l.isEditing())
+        l.edit();
+    if (!lote.trimmed().isEmpty())
+        l.fieldByName(QStringLiteral("LOTE")).setValue(lote);
+    if (validade.isValid())
+        l.fieldByName(QStringLiteral("VALIDADE")).setValue(validade);
 }

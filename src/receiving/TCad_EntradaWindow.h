@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 class QLineEdit;
+class QKeyEvent;
 class TCad_Entrada;
 class BarraCadastro;
 class DBGrid;
@@ -48,4 +49,10 @@ private:
     QTabWidget *m_paginas = nullptr;
     DBGrid *m_linhas = nullptr;
     bool m_ajustando = false;
+
+    // Lines grid and the line tools (TCad_EntradaWindow.cpp, "lines grid" block).
+    QWidget *criaGradeLinhas();
+    bool teclaGrade(QKeyEvent *event);
+    void botaoGrade(const QString &campo);
+    QString colunaAtual() const;
 };

@@ -1,0 +1,167 @@
+// The entry screen's lines grid driven by its keys, offscreen: a line added with the product
+// lookup and a typed quantity moves the stock; Ctrl+Del takes it back; F4 finds a product by
+// its public code.
+
+#include "EntradaAmbiente.h"
+
+#include "receiving/TCad_EntradaWindow.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/LookupProvider.h"
+
+#include <QLabel>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// Stands in for the product list: answers with a fixed code and keeps the requests.
+class ProdutoEscolhido : public LookupProvider {
+public:
+    explicit ProdutoEscolhido(QVariant codigo) : m_codigo(std::move(codigo)) { setCurrent(this); }
+    ~ProdutoEscolhido() override { setCurrent(nullptr); }
+    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
+    {
+        pedidos.push_back(r);
+        return m_codigo;
+    }
+    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
+    std::vector<LookupRequest> pedidos;
+
+private:
+    QVariant m_codigo;
+};
+
+class GradeEntrada : public EntradaAmbiente {
+protected:
+    void SetUp() override
+    {
+        EntradaAmbiente::SetUp();
+        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S', CODPUBLICO = 'NEB01'");
+        a.ctx.EstoqueAtual = QStringLiteral("1");
+        numero = entrada("1");
+        w = std::make_unique<TCad_EntradaWindow>();
+        w->show();
+        ASSERT_TRUE(w->logica()->AbreEntrada(numero));
+        grade = w->findChild<DBGrid *>("GridProdutos");
+        ASSERT_NE(grade, nullptr);
+        grade->setFocus();
+        if (!w->logica()->Entra2.active())
+            w->logica()->Entra2.open();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        EntradaAmbiente::TearDown();
+    }
+    void tecla(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, m);
+        QCoreApplication::sendEvent(grade, &e);
+    }
+    int coluna(const char *campo) const
+    {
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->datasetModel()->fieldAt(c)->fieldName() == QLatin1String(campo))
+                return c;
+        return -1;
+    }
+    void vaiPara(const char *campo)
+    {
+        const int linha = std::max(0, grade->currentIndex().row());
+        grade->setCurrentIndex(grade->model()->index(linha, coluna(campo)));
+    }
+    void digita(const char *campo, const QVariant &valor)
+    {
+        vaiPara(campo);
+        ASSERT_TRUE(grade->model()->flags(grade->currentIndex()) & Qt::ItemIsEditable) << campo;
+        ASSERT_TRUE(grade->model()->setData(grade->currentIndex(), valor, Qt::EditRole)) << campo;
+    }
+    // A line added as the user does: Insert, F1 on the code, the quantity typed, Enter.
+    void novaLinha(ProdutoEscolhido &lista, int quantidade)
+    {
+        tecla(Qt::Key_Insert);
+        ASSERT_TRUE(w->logica()->Entra2.isEditing()) << mensagens().join("|").toStdString();
+        vaiPara("NUMERO");
+        const size_t antes = lista.pedidos.size();
+        tecla(Qt::Key_F1);
+        ASSERT_EQ(lista.pedidos.size(), antes + 1);
+        EXPECT_EQ(lista.pedidos.back().kind, "Produtos");
+        digita("QUANTIDADE", quantidade);
+        tecla(Qt::Key_Return);
+        ASSERT_FALSE(w->logica()->Entra2.isEditing()) << mensagens().join("|").toStdString();
+    }
+    Decimal saldo() { return Convert::toDecimal(le(QString("SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(produto))); }
+    QVariant linhas() { return le(QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)); }
+
+    qint64 numero = 0;
+    std::unique_ptr<TCad_EntradaWindow> w;
+    DBGrid *grade = nullptr;
+};
+
+TEST_F(GradeEntrada, LineAddedThroughTheGridMovesTheStockAndCtrlDelTakesItBack)
+{
+    ProdutoEscolhido lista(produto);
+    novaLinha(lista, 5);
+    EXPECT_EQ(le(QString("SELECT NUMERO FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), produto);
+    EXPECT_EQ(le(QString("SELECT CAST(QUANTIDADE AS INTEGER) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), 5);
+    EXPECT_EQ(saldo(), Decimal(5));
+    EXPECT_EQ(w->findChild<QLabel *>("StatusLinhas")->text(), "Itens: 1");
+
+    // Read-only columns cannot be typed into.
+    for (const char *campo : {"A_NOME", "LIQUIDO", "SEQUENCIA"}) {
+        vaiPara(campo);
+        const QModelIndex i = grade->currentIndex();
+        EXPECT_EQ(grade->itemDelegateForIndex(i)->createEditor(grade->viewport(), QStyleOptionViewItem(), i), nullptr) << campo;
+    }
+    vaiPara("QUANTIDADE");
+    const QModelIndex q = grade->currentIndex();
+    QWidget *editor = grade->itemDelegateForIndex(q)->createEditor(grade->viewport(), QStyleOptionViewItem(), q);
+    EXPECT_NE(editor, nullptr);
+    delete editor;
+
+    // A refused confirmation keeps the line.
+    a.prompter.answers = {Prompter::mrNo};
+    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(linhas().toInt(), 1);
+    a.prompter.answers = {Prompter::mrYes};
+    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(linhas().toInt(), 0) << mensagens().join("|").toStdString();
+    EXPECT_EQ(saldo(), Decimal(0));
+}
+
+TEST_F(GradeEntrada, F4FindsTheProductByItsPublicCode)
+{
+    ProdutoEscolhido lista(QVariant{});
+    tecla(Qt::Key_Insert);
+    ASSERT_TRUE(w->logica()->Entra2.isEditing());
+    a.prompter.inputs = {QStringLiteral("NADA")};
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(w->logica()->Entra2.fieldByName("NUMERO").asInteger(), 0);
+    a.prompter.inputs = {QStringLiteral("NEB01")};
+    tecla(Qt::Key_F4);
+    ASSERT_FALSE(a.prompter.asked.empty());
+    EXPECT_EQ(a.prompter.asked.back().caption, "Cód Público");
+    EXPECT_EQ(w->logica()->Entra2.fieldByName("NUMERO").asInteger(), produto);
+    digita("QUANTIDADE", 2);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(linhas().toInt(), 1) << mensagens().join("|").toStdString();
+    EXPECT_EQ(saldo(), Decimal(2));
+}
+
+TEST_F(GradeEntrada, ThreeLinesShown)
+{
+    ProdutoEscolhido lista(produto);
+    for (int q : {1, 2, 3})
+        novaLinha(lista, q);
+    EXPECT_EQ(grade->model()->rowCount(), 3);
+    EXPECT_EQ(saldo(), Decimal(6));
+    const QString arquivo = qEnvironmentVariable("ZELVARO_GRADE_PNG");
+    if (!arquivo.isEmpty())
+        w->grab().save(arquivo);
+}
+
+} // namespace
