@@ -9,23 +9,15 @@
 #include "lookups/TConsultaConvenio.h"
 #include "ui/DBGrid.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
-
-QPointer<TConsultaConvenioWindow> &global()
-{
-    static QPointer<TConsultaConvenioWindow> janela;
-    return janela;
-}
 
 QString texto(Dataset &ds, int linha, const char *campo)
 {
@@ -42,8 +34,8 @@ TConsultaConvenioWindow::TConsultaConvenioWindow(std::unique_ptr<TConsultaConven
 }
 
 TConsultaConvenioWindow::TConsultaConvenioWindow(TConsultaConvenio &consulta, QWidget *parent)
-    : JanelaConsultaWindow(QStringLiteral("ConsultaConvenio"), QStringLiteral("&Ok"), QStringLiteral("&Fim"), parent),
-      m_consulta(&consulta)
+    : JanelaConsultaDedicada(QStringLiteral("ConsultaConvenio"), QStringLiteral("&Ok"), QStringLiteral("&Fim"), consulta,
+                             parent)
 {
     setWindowTitle(QStringLiteral("Consulta de Convênios"));
     setMaiusculas(true);
@@ -79,16 +71,6 @@ TConsultaConvenioWindow::TConsultaConvenioWindow(TConsultaConvenio &consulta, QW
             m_consulta->linhaAlterada(DBGrid1->hasFocus());
             DBGrid1->viewport()->update();
         });
-    connect(m_consulta, &TConsultaConvenio::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
-    m_consulta->Timer1.disconnect(m_consulta);
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
-    m_consulta->exibeModal = [this] { return exec(); };
-}
-
-TConsultaConvenioWindow::~TConsultaConvenioWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
 }
 
 void TConsultaConvenioWindow::configuraCartoes()
@@ -139,26 +121,6 @@ void TConsultaConvenioWindow::configuraCartoes()
     });
 }
 
-void TConsultaConvenioWindow::ativa()
-{
-    m_consulta->FormActivate();
-}
-
-void TConsultaConvenioWindow::buscaMudou(const QString &texto)
-{
-    m_consulta->w_BuscaChange(texto);
-}
-
-void TConsultaConvenioWindow::teclaDigitada(QChar tecla)
-{
-    m_consulta->w_BuscaKeyPress(tecla);
-}
-
-void TConsultaConvenioWindow::fecha()
-{
-    m_consulta->FormClose();
-}
-
 bool TConsultaConvenioWindow::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == DBGrid1 && event->type() == QEvent::KeyPress
@@ -169,29 +131,11 @@ bool TConsultaConvenioWindow::eventFilter(QObject *obj, QEvent *event)
 
 TConsultaConvenioWindow &TConsultaConvenioWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaConvenioWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    Transaction &fatura = ctx.sgbd->TransFatura();
-    // A dialog made over other connections (another run's modules) is not reused.
-    if (janela && &janela->consulta().Query1.transaction() != &fatura) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela) {
-        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
-        janela = new TConsultaConvenioWindow(std::make_unique<TConsultaConvenio>(fatura), pai);
-        registraDaExecucao(janela);
-    }
-    return *janela;
-}
-
-void TConsultaConvenioWindow::descarta()
-{
-    QPointer<TConsultaConvenioWindow> &janela = global();
-    delete janela.data();
-    janela = nullptr;
+    return instanciaSobre(
+        dono, [](TConsultaConvenio &c) -> Transaction & { return c.Query1.transaction(); },
+        [](ContextoSistema &, Transaction &fatura, QWidget *pai) {
+            return new TConsultaConvenioWindow(std::make_unique<TConsultaConvenio>(fatura), pai);
+        });
 }
 
 bool TConsultaConvenioWindow::atende(const QString &kind)

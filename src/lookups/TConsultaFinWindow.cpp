@@ -3,18 +3,15 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
 #include "lookups/TConsultaFin.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
@@ -42,12 +39,6 @@ private:
     TConsultaFin &m_consulta;
 };
 
-QPointer<TConsultaFinWindow> &global()
-{
-    static QPointer<TConsultaFinWindow> janela;
-    return janela;
-}
-
 } // namespace
 
 TConsultaFinWindow::TConsultaFinWindow(std::unique_ptr<TConsultaFin> consulta, QWidget *parent)
@@ -57,9 +48,8 @@ TConsultaFinWindow::TConsultaFinWindow(std::unique_ptr<TConsultaFin> consulta, Q
 }
 
 TConsultaFinWindow::TConsultaFinWindow(TConsultaFin &consulta, QWidget *parent)
-    : JanelaConsultaWindow(QStringLiteral("ConsultaFin"), QStringLiteral("&Selecionar"), QStringLiteral("&Cancela"),
-                           parent),
-      m_consulta(&consulta)
+    : JanelaConsultaDedicada(QStringLiteral("ConsultaFin"), QStringLiteral("&Selecionar"), QStringLiteral("&Cancela"),
+                             consulta, parent)
 {
     w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
     w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
@@ -86,18 +76,8 @@ TConsultaFinWindow::TConsultaFinWindow(TConsultaFin &consulta, QWidget *parent)
     });
     connect(m_consulta, &TConsultaFin::montando, this, [this] { DBGrid1->setDataset(nullptr); });
     connect(m_consulta, &TConsultaFin::montado, this, [this] { monta(); });
-    connect(m_consulta, &TConsultaFin::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
-    m_consulta->Timer1.disconnect(m_consulta);
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
-    m_consulta->exibeModal = [this] { return exec(); };
     if (m_consulta->tipoMontado())
         monta();
-}
-
-TConsultaFinWindow::~TConsultaFinWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
 }
 
 void TConsultaFinWindow::monta()
@@ -131,53 +111,19 @@ void TConsultaFinWindow::ativa()
     m_consulta->FormActivate();
 }
 
-void TConsultaFinWindow::buscaMudou(const QString &texto)
-{
-    m_consulta->w_BuscaChange(texto);
-}
-
-void TConsultaFinWindow::teclaDigitada(QChar tecla)
-{
-    m_consulta->w_BuscaKeyPress(tecla);
-}
-
 bool TConsultaFinWindow::setaNaBusca(bool cima)
 {
     m_consulta->w_BuscaKeyDown(cima);
     return true;
 }
 
-void TConsultaFinWindow::fecha()
-{
-    m_consulta->FormClose();
-}
-
 TConsultaFinWindow &TConsultaFinWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaFinWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    Transaction &fatura = ctx.sgbd->TransFatura();
-    // A dialog made over other connections (another run's modules) is not reused.
-    if (janela && &janela->consulta().transFatura() != &fatura) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela) {
-        auto consulta = std::make_unique<TConsultaFin>(ctx.sgbd->TransFinanceiro(), fatura);
-        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
-        janela = new TConsultaFinWindow(std::move(consulta), pai);
-        registraDaExecucao(janela);
-    }
-    return *janela;
-}
-
-void TConsultaFinWindow::descarta()
-{
-    QPointer<TConsultaFinWindow> &janela = global();
-    delete janela.data();
-    janela = nullptr;
+    return instanciaSobre(
+        dono, [](TConsultaFin &c) -> Transaction & { return c.transFatura(); },
+        [](ContextoSistema &ctx, Transaction &fatura, QWidget *pai) {
+            return new TConsultaFinWindow(std::make_unique<TConsultaFin>(ctx.sgbd->TransFinanceiro(), fatura), pai);
+        });
 }
 
 bool TConsultaFinWindow::atende(const QString &kind)
