@@ -23,3 +23,15 @@ constexpr int TamanhoMaximoBusca = 200;
 // A search-line template with its comparison: "{op}" becomes the operator, "{busca}" the
 // upper-cased parameter :BUSCA and "{texto}" the parameter as typed.
 QString AplicaModeloBusca(const QString &modelo, const QString &operador);
+
+// The text without its trailing blanks.
+QString SemBrancosNoFim(QString texto);
+
+// A key typed in the search box: Esc answers true (it closes the lookup); any other marks the
+// text changed and starts the wait before the search again, or with `enterBuscaJa` an Enter
+// ends the wait at once.
+bool TeclaNaBusca(QChar tecla, int &contaTicks, bool &buscaAlterada, int ticksAteBuscar, bool enterBuscaJa = false);
+
+// A tick of the search timer: true when the search is due, after more than `ticksAteBuscar`
+// ticks since the last change, the text changed and not blank.
+bool TickDaBusca(int &contaTicks, int ticksAteBuscar, bool buscaAlterada, const QString &texto);

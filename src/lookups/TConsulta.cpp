@@ -278,11 +278,7 @@ void TConsulta::w_BuscaChange(const QString &texto)
 
 bool TConsulta::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsulta::Timer1Timer()
@@ -342,9 +338,7 @@ void TConsulta::w_BuscaKeyDown(bool paraCima)
         ds.prior();
     else
         ds.next();
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;
     const int coluna = pacientes ? 0 : 1;

@@ -77,21 +77,14 @@ void TConsultaAPac::w_BuscaChange(const QString &texto)
 
 bool TConsultaAPac::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaAPac::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
-    QString t = m_texto;
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
+    const QString t = SemBrancosNoFim(m_texto);
     Query1.disableControls();
     try {
         Query1.close();

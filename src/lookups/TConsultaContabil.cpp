@@ -322,11 +322,7 @@ void TConsultaContabil::w_BuscaChange(const QString &texto)
 
 bool TConsultaContabil::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = tecla == QChar(13) ? TicksAteBuscar : 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar, true);
 }
 
 void TConsultaContabil::GrupodeContasClick(Grupo grupo)

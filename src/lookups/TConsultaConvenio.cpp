@@ -110,11 +110,7 @@ void TConsultaConvenio::w_BuscaChange(const QString &texto)
 
 bool TConsultaConvenio::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaConvenio::Timer1Timer()

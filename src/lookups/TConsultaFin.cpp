@@ -258,13 +258,6 @@ std::vector<TipoConsultaFin> criaTipos()
     return t;
 }
 
-QString semBrancosFinais(QString t)
-{
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    return t;
-}
-
 } // namespace
 
 TConsultaFin::TConsultaFin(Transaction *TransFinanceiro, Transaction &TransFatura, QObject *parent)
@@ -422,11 +415,7 @@ void TConsultaFin::w_BuscaChange(const QString &texto)
 
 bool TConsultaFin::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = tecla == QChar(13) ? TicksAteBuscar : 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar, true);
 }
 
 TConsultaFin::Busca TConsultaFin::montaBusca(const TipoConsultaFin &tipo, const QString &texto, bool parcial,
@@ -436,7 +425,7 @@ TConsultaFin::Busca TConsultaFin::montaBusca(const TipoConsultaFin &tipo, const 
     if (texto.isEmpty())
         return b;
     b.executa = true;
-    const QString t = semBrancosFinais(TiraCaracteresEspeciais(texto)).left(TamanhoMaximoBusca);
+    const QString t = SemBrancosNoFim(TiraCaracteresEspeciais(texto)).left(TamanhoMaximoBusca);
     const bool contem = tipo.sempreContem || (tipo.usaParcial && parcial);
     b.linha = AplicaModeloBusca(tipo.busca, contem ? QStringLiteral("LIKE") : QStringLiteral(">="));
     if (tipo.usaSoAtivo && soAtivo)

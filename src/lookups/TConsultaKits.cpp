@@ -143,21 +143,14 @@ void TConsultaKits::w_BuscaChange(const QString &texto)
 
 bool TConsultaKits::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaKits::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
-    QString t = m_texto;
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
+    const QString t = SemBrancosNoFim(m_texto);
     Query1.disableControls();
     try {
         Query1.close();
@@ -190,9 +183,7 @@ void TConsultaKits::w_BuscaKeyDown(bool paraCima)
         Query1.prior();
     else
         Query1.next();
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;
     const QString nome = Query1.fieldByName(QStringLiteral("NOME")).asString();

@@ -332,9 +332,7 @@ void TConsultaMatMed::FormActivate()
     }
     m_aba = NomeCadastrado;
     leTipos();
-    QString texto = m_texto;
-    while (!texto.isEmpty() && texto.back().isSpace())
-        texto.chop(1);
+    const QString texto = SemBrancosNoFim(m_texto);
     montaQuery1();
     montaColunas1();
     abre(Query1, texto);
@@ -358,11 +356,7 @@ void TConsultaMatMed::w_BuscaChange(const QString &texto)
 
 bool TConsultaMatMed::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 bool TConsultaMatMed::teclaEnter()
@@ -446,9 +440,7 @@ void TConsultaMatMed::w_BuscaKeyDown(bool paraCima)
         ds.next();
     if (&ds == &Query1)
         Query1AfterScroll();
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;
     const QString texto = ds.field(0).asString();

@@ -171,22 +171,15 @@ void TConsultaZelva::w_BuscaChange(const QString &t)
 
 bool TConsultaZelva::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaZelva::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
     const TipoConsultaZelva *t = tipo(Label3);
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(m_texto);
     Query1.disableControls();
     try {
         if (t) {
