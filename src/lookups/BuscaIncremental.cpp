@@ -1,5 +1,7 @@
 #include "lookups/BuscaIncremental.h"
 
+#include "data/Dataset.h"
+
 CondicaoBusca MontaBusca(const QString &texto, bool buscaParcial, bool curingaSoAntes)
 {
     CondicaoBusca c;
@@ -50,4 +52,23 @@ bool TickDaBusca(int &contaTicks, int ticksAteBuscar, bool buscaAlterada, const 
 {
     ++contaTicks;
     return contaTicks > ticksAteBuscar && buscaAlterada && !texto.trimmed().isEmpty();
+}
+
+void ExecutaBusca(int &contaTicks, bool &buscaAlterada, Dataset *ds, const std::function<void()> &busca)
+{
+    if (ds)
+        ds->disableControls();
+    try {
+        busca();
+    } catch (...) {
+        contaTicks = 0;
+        buscaAlterada = false;
+        if (ds)
+            ds->enableControls();
+        throw;
+    }
+    contaTicks = 0;
+    buscaAlterada = false;
+    if (ds)
+        ds->enableControls();
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class Dataset;
+
 // The rule of the lookups' incremental search: from the text in the search box and the
 // "Busca Parcial" box, whether a search runs, the comparison and the value bound to it.
 //
@@ -35,3 +39,7 @@ bool TeclaNaBusca(QChar tecla, int &contaTicks, bool &buscaAlterada, int ticksAt
 // A tick of the search timer: true when the search is due, after more than `ticksAteBuscar`
 // ticks since the last change, the text changed and not blank.
 bool TickDaBusca(int &contaTicks, int ticksAteBuscar, bool buscaAlterada, const QString &texto);
+
+// Runs a due search with the controls of `ds` (when there is one) off. The change is done
+// with whether the search ran or threw: a failing search is reported once, not at every tick.
+void ExecutaBusca(int &contaTicks, bool &buscaAlterada, Dataset *ds, const std::function<void()> &busca);

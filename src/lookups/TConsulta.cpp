@@ -299,8 +299,7 @@ void TConsulta::Busca()
     }
     Dataset &ds = *grade();
     const CondicaoBusca c = MontaBusca(m_texto, BuscaParcial, t && t->curingaSoAntes);
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         if (t && t->fonte == (&ds == &Query2 ? FonteConsulta::Query2 : FonteConsulta::Query1) && t->linhaBusca >= 0) {
             QStringList &linhas = ds.selectSql();
@@ -314,16 +313,7 @@ void TConsulta::Busca()
             m_valorBusca = c.valor;
         }
         abre(ds);
-    } catch (...) {
-        // A failing search is reported once, not at every tick.
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsulta::w_BuscaKeyDown(bool paraCima)

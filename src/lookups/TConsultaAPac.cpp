@@ -85,23 +85,14 @@ void TConsultaAPac::Timer1Timer()
     if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
     const QString t = SemBrancosNoFim(m_texto);
-    Query1.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.close();
         Query1.selectSql()[1] = QStringLiteral("WHERE A_NOME>=UPPER(CAST(:BUSCA AS VARCHAR(%1)))").arg(TamanhoMaximoBusca);
         Query1.setParam(QStringLiteral("BUSCA"), t.left(TamanhoMaximoBusca));
         Query1.open();
         Consulta.close();
         Consulta.open();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    Query1.enableControls();
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaAPac::w_BuscaKeyDown(bool paraCima)

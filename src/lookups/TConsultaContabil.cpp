@@ -350,8 +350,7 @@ void TConsultaContabil::busca()
         c.valor = u'%' + c.valor + u'%';
     }
     Dataset &ds = *grade();
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         if (t && c.executa && !t->cabecaBusca.isEmpty() && ds.selectSql().size() > 1) {
             QStringList &linhas = ds.selectSql();
@@ -361,15 +360,7 @@ void TConsultaContabil::busca()
             m_valorBusca = c.valor;
         }
         abre(ds);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsultaContabil::w_BuscaKeyDown(bool paraCima)

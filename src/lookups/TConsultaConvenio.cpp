@@ -125,20 +125,11 @@ void TConsultaConvenio::Timer1Timer()
                           + (SoAtivo ? QStringLiteral("AND (( LIBERADO='N') or (LIBERADO IS NULL)) ") : QString());
     if (linha == Query1.selectSql().value(1) && c.valor == m_valorBusca)
         return;
-    Query1.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.selectSql()[1] = linha;
         m_valorBusca = c.valor;
         abre();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    Query1.enableControls();
+    });
 }
 
 void TConsultaConvenio::w_AtivosClick(bool marcado)

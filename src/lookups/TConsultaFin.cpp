@@ -445,8 +445,7 @@ void TConsultaFin::busca()
 {
     const TipoConsultaFin *t = tipoDoRotulo();
     Dataset &ds = *grade();
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         if (t && t == m_tipo && ds.selectSql().size() > 1) {
             const Busca b = montaBusca(*t, m_texto, BuscaParcial, SoAtivo);
@@ -454,16 +453,7 @@ void TConsultaFin::busca()
             m_valorBusca = b.valor;
         }
         abre(ds);
-    } catch (...) {
-        // A failing search is reported once, not at every tick.
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsultaFin::w_BuscaKeyDown(bool paraCima)

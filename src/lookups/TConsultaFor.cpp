@@ -133,18 +133,9 @@ void TConsultaFor::Timer1Timer()
 {
     if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
-    Query1.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         monta(true);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    Query1.enableControls();
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaFor::w_BuscaKeyDown(bool paraCima)

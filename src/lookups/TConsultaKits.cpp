@@ -151,8 +151,7 @@ void TConsultaKits::Timer1Timer()
     if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
     const QString t = SemBrancosNoFim(m_texto);
-    Query1.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.close();
         if (Label3 == u"Kits") {
             QStringList &l = Query1.selectSql();
@@ -164,15 +163,7 @@ void TConsultaKits::Timer1Timer()
             escreve(l, LinhaGrupo, w_Filtro == u"Todos" ? QString() : QStringLiteral(" AND GRUPO=:GRUPO "));
         }
         abre();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    Query1.enableControls();
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaKits::w_BuscaKeyDown(bool paraCima)

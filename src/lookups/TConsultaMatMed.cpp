@@ -388,8 +388,7 @@ void TConsultaMatMed::Busca()
         c.valor = QStringLiteral("%") + m_texto.trimmed().left(TamanhoMaximoBusca) + QStringLiteral("%");
     const QString ativo = clausulaAtivo(SomenteAtivos, m_aba);
     Dataset &ds = *grade(m_aba);
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         QStringList &l = ds.selectSql();
         switch (m_aba) {
@@ -418,15 +417,7 @@ void TConsultaMatMed::Busca()
             break;
         }
         abre(ds, c.valor);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsultaMatMed::w_BuscaKeyDown(bool paraCima)

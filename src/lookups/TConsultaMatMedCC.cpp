@@ -92,20 +92,14 @@ void TConsultaMatMedCC::Timer1Timer()
     if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
     const QString t = SemBrancosNoFim(m_texto);
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, nullptr, [&] {
         Query1.close();
         Query1.selectSql()[2] = QStringLiteral("WHERE A_NOME >= upper(CAST(:BUSCA AS VARCHAR(%1))) AND ATIVO <> 'N'")
                                     .arg(TamanhoMaximoBusca);
         Query1.setParam(QStringLiteral("BUSCA"), t.left(TamanhoMaximoBusca));
         Query1.open();
         preencheGrade();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaMatMedCC::w_BuscaKeyDown(bool paraCima)

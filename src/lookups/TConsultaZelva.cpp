@@ -180,8 +180,7 @@ void TConsultaZelva::Timer1Timer()
         return;
     const TipoConsultaZelva *t = tipo(Label3);
     const QString semFinal = SemBrancosNoFim(m_texto);
-    Query1.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         if (t) {
             Query1.close();
             QStringList &l = Query1.selectSql();
@@ -190,15 +189,7 @@ void TConsultaZelva::Timer1Timer()
             l[2] = AplicaModeloBusca(t->busca, QStringLiteral(">="));
         }
         abre(semFinal);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    Query1.enableControls();
+    });
 }
 
 void TConsultaZelva::w_BuscaKeyDown(bool paraCima)
