@@ -72,3 +72,14 @@ void ExecutaBusca(int &contaTicks, bool &buscaAlterada, Dataset *ds, const std::
     if (ds)
         ds->enableControls();
 }
+
+bool MoveNaLista(Dataset &ds, bool paraCima)
+{
+    if (!ds.active() || ds.isEmpty())
+        return false;
+    if (paraCima)
+        ds.prior();
+    else
+        ds.next();
+    return true;
+}

@@ -43,3 +43,7 @@ bool TickDaBusca(int &contaTicks, int ticksAteBuscar, bool buscaAlterada, const 
 // Runs a due search with the controls of `ds` (when there is one) off. The change is done
 // with whether the search ran or threw: a failing search is reported once, not at every tick.
 void ExecutaBusca(int &contaTicks, bool &buscaAlterada, Dataset *ds, const std::function<void()> &busca);
+
+// Up (`paraCima`) or Down in the search box: the list's current row moves; false when the list
+// is closed or empty.
+bool MoveNaLista(Dataset &ds, bool paraCima);

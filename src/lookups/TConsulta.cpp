@@ -322,12 +322,8 @@ void TConsulta::w_BuscaKeyDown(bool paraCima)
         return;
     const bool pacientes = m_tipo && m_tipo->fonte == FonteConsulta::Query2;
     Dataset &ds = pacientes ? Query2 : Query1;
-    if (!ds.active() || ds.isEmpty())
+    if (!MoveNaLista(ds, paraCima))
         return;
-    if (paraCima)
-        ds.prior();
-    else
-        ds.next();
     const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;

@@ -97,12 +97,8 @@ void TConsultaAPac::Timer1Timer()
 
 void TConsultaAPac::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     const QString nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);

@@ -115,8 +115,7 @@ bool TConsultaConvenio::w_BuscaKeyPress(QChar tecla)
 
 void TConsultaConvenio::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada)
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
     const CondicaoBusca c = MontaBusca(m_texto, BuscaParcial);
     if (!c.executa)

@@ -459,12 +459,8 @@ void TConsultaFin::busca()
 void TConsultaFin::w_BuscaKeyDown(bool paraCima)
 {
     Dataset &ds = *grade();
-    if (!ds.active() || ds.isEmpty())
+    if (!MoveNaLista(ds, paraCima))
         return;
-    if (paraCima)
-        ds.prior();
-    else
-        ds.next();
     if (ds.fieldCount() > 1)
         emit textoBuscaDefinido(ds.field(1).asString());
 }

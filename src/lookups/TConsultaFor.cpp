@@ -140,12 +140,8 @@ void TConsultaFor::Timer1Timer()
 
 void TConsultaFor::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     const QString nome = Query1.fieldByName(QStringLiteral("NOME")).asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);

@@ -168,12 +168,8 @@ void TConsultaKits::Timer1Timer()
 
 void TConsultaKits::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;

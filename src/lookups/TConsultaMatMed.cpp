@@ -423,12 +423,8 @@ void TConsultaMatMed::Busca()
 void TConsultaMatMed::w_BuscaKeyDown(bool paraCima)
 {
     Dataset &ds = *grade(m_aba);
-    if (!ds.active() || ds.isEmpty())
+    if (!MoveNaLista(ds, paraCima))
         return;
-    if (paraCima)
-        ds.prior();
-    else
-        ds.next();
     if (&ds == &Query1)
         Query1AfterScroll();
     const QString semFinal = SemBrancosNoFim(m_texto);

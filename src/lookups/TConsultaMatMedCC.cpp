@@ -104,12 +104,8 @@ void TConsultaMatMedCC::Timer1Timer()
 
 void TConsultaMatMedCC::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     const QString nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);

@@ -194,12 +194,8 @@ void TConsultaZelva::Timer1Timer()
 
 void TConsultaZelva::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     if (Query1.fieldCount() > 1) {
         const QString t = Query1.field(1).asString();
         emit textoBuscaDefinido(t);
