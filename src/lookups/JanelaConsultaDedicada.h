@@ -3,13 +3,18 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
+#include "data/Dataset.h"
 #include "data/DbError.h"
 #include "lookups/JanelaConsultaWindow.h"
+#include "lookups/TipoConsulta.h"
+#include "ui/DBGrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 // A dedicated lookup window on the common frame over its logic object (TConsultaFin,
@@ -66,6 +71,48 @@ protected:
             registraDaExecucao(janela);
         }
         return *janela;
+    }
+
+    // For the logic whose kinds bring their columns (TConsultaFin, TConsultaContabil): a click
+    // on a title goes to the logic with the column's field, and the grid lets go of the list
+    // while the logic rebuilds it; `montado` shows it again.
+    template <class Montado>
+    void ligaGradeDosTipos(Montado montado)
+    {
+        connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+            if (secao < 0 || secao >= m_consulta->colunas().size())
+                return;
+            const QString campo = m_consulta->colunas().at(secao).campo;
+            protege([&] { m_consulta->DBGrid1TitleClick(campo); });
+        });
+        connect(m_consulta, &Logica::montando, this, [this] { DBGrid1->setDataset(nullptr); });
+        connect(m_consulta, &Logica::montado, this, montado);
+    }
+
+    // The list the kind built: its caption, its columns with their titles and widths (a column
+    // without one fits its contents, 360 pixels at the most).
+    void mostraGradeDoTipo()
+    {
+        setWindowTitle(m_consulta->titulo());
+        Dataset *ds = m_consulta->grade();
+        QStringList campos;
+        for (const ColunaConsulta &c : m_consulta->colunas()) {
+            campos << c.campo;
+            if (Field *f = ds->findField(c.campo))
+                f->setDisplayLabel(c.titulo);
+        }
+        DBGrid1->setDataset(nullptr);
+        DBGrid1->setColumns(campos);
+        DBGrid1->setDataset(ds);
+        const auto &colunas = m_consulta->colunas();
+        for (int i = 0; i < colunas.size(); ++i) {
+            if (colunas.at(i).largura > 0) {
+                DBGrid1->setColumnWidth(i, colunas.at(i).largura);
+            } else {
+                DBGrid1->resizeColumnToContents(i);
+                DBGrid1->setColumnWidth(i, std::min(DBGrid1->columnWidth(i), 360));
+            }
+        }
     }
 
     void ativa() override { m_consulta->FormActivate(); }

@@ -57,14 +57,7 @@ TConsultaContabilWindow::TConsultaContabilWindow(TConsultaContabil &consulta, QW
     resize(760, 520);
 
     connect(w_BuscaParcial, &QCheckBox::toggled, this, [this](bool on) { m_consulta->BuscaParcial = on; });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
-        if (secao < 0 || secao >= m_consulta->colunas().size())
-            return;
-        const QString campo = m_consulta->colunas().at(secao).campo;
-        protege([&] { m_consulta->DBGrid1TitleClick(campo); });
-    });
-    connect(m_consulta, &TConsultaContabil::montando, this, [this] { DBGrid1->setDataset(nullptr); });
-    connect(m_consulta, &TConsultaContabil::montado, this, [this] { monta(); });
+    ligaGradeDosTipos([this] { monta(); });
     if (m_consulta->tipoMontado())
         monta();
     mostraEstado();
@@ -72,26 +65,7 @@ TConsultaContabilWindow::TConsultaContabilWindow(TConsultaContabil &consulta, QW
 
 void TConsultaContabilWindow::monta()
 {
-    setWindowTitle(m_consulta->titulo());
-    Dataset *ds = m_consulta->grade();
-    QStringList campos;
-    for (const ColunaConsulta &c : m_consulta->colunas()) {
-        campos << c.campo;
-        if (Field *f = ds->findField(c.campo))
-            f->setDisplayLabel(c.titulo);
-    }
-    DBGrid1->setDataset(nullptr);
-    DBGrid1->setColumns(campos);
-    DBGrid1->setDataset(ds);
-    const auto &colunas = m_consulta->colunas();
-    for (int i = 0; i < colunas.size(); ++i) {
-        if (colunas.at(i).largura > 0) {
-            DBGrid1->setColumnWidth(i, colunas.at(i).largura);
-        } else {
-            DBGrid1->resizeColumnToContents(i);
-            DBGrid1->setColumnWidth(i, std::min(DBGrid1->columnWidth(i), 360));
-        }
-    }
+    mostraGradeDoTipo();
     if (DBGrid1->selectionModel())
         connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostraMemo(); });
     mostraEstado();

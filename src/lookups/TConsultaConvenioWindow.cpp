@@ -39,19 +39,10 @@ TConsultaConvenioWindow::TConsultaConvenioWindow(TConsultaConvenio &consulta, QW
 {
     setWindowTitle(QStringLiteral("Consulta de Convênios"));
     setMaiusculas(true);
-    SpeedButton2 = new QToolButton(PanelTopo);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setToolTip(QStringLiteral("Limpar Consulta"));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    linhaTopo->addWidget(SpeedButton2);
-    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
-    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
-    w_BuscaParcial->setChecked(consulta.BuscaParcial);
-    linhaTopo->addWidget(w_BuscaParcial);
-    w_Ativos = new QCheckBox(QStringLiteral("Só Ativo"), PanelTopo);
-    w_Ativos->setObjectName(QStringLiteral("w_Ativos"));
-    w_Ativos->setChecked(consulta.SoAtivo);
-    linhaTopo->addWidget(w_Ativos);
+    SpeedButton2 = botaoLimparNoTopo();
+    w_BuscaParcial = caixaNoTopo(QStringLiteral("Busca Parcial"), QStringLiteral("w_BuscaParcial"),
+                                 consulta.BuscaParcial);
+    w_Ativos = caixaNoTopo(QStringLiteral("Só Ativo"), QStringLiteral("w_Ativos"), consulta.SoAtivo);
     resize(700, 520);
 
     DBGrid1->setColumns({QStringLiteral("LIBERADO"), QStringLiteral("A_NOME")});

@@ -51,14 +51,9 @@ TConsultaFinWindow::TConsultaFinWindow(TConsultaFin &consulta, QWidget *parent)
     : JanelaConsultaDedicada(QStringLiteral("ConsultaFin"), QStringLiteral("&Selecionar"), QStringLiteral("&Cancela"),
                              consulta, parent)
 {
-    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
-    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
-    w_BuscaParcial->setChecked(consulta.BuscaParcial);
-    linhaTopo->addWidget(w_BuscaParcial);
-    w_Ativo = new QCheckBox(QStringLiteral("Só Ativo"), PanelTopo);
-    w_Ativo->setObjectName(QStringLiteral("w_Ativo"));
-    w_Ativo->setChecked(consulta.SoAtivo);
-    linhaTopo->addWidget(w_Ativo);
+    w_BuscaParcial = caixaNoTopo(QStringLiteral("Busca Parcial"), QStringLiteral("w_BuscaParcial"),
+                                 consulta.BuscaParcial);
+    w_Ativo = caixaNoTopo(QStringLiteral("Só Ativo"), QStringLiteral("w_Ativo"), consulta.SoAtivo);
     resize(900, 480);
 
     if (auto *z = qobject_cast<GradeZebradaDelegate *>(DBGrid1->itemDelegate())) {
@@ -68,40 +63,14 @@ TConsultaFinWindow::TConsultaFinWindow(TConsultaFin &consulta, QWidget *parent)
 
     connect(w_BuscaParcial, &QCheckBox::toggled, this, [this](bool on) { m_consulta->BuscaParcial = on; });
     connect(w_Ativo, &QCheckBox::toggled, this, [this](bool on) { m_consulta->SoAtivo = on; });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
-        if (secao < 0 || secao >= m_consulta->colunas().size())
-            return;
-        const QString campo = m_consulta->colunas().at(secao).campo;
-        protege([&] { m_consulta->DBGrid1TitleClick(campo); });
-    });
-    connect(m_consulta, &TConsultaFin::montando, this, [this] { DBGrid1->setDataset(nullptr); });
-    connect(m_consulta, &TConsultaFin::montado, this, [this] { monta(); });
+    ligaGradeDosTipos([this] { monta(); });
     if (m_consulta->tipoMontado())
         monta();
 }
 
 void TConsultaFinWindow::monta()
 {
-    setWindowTitle(m_consulta->titulo());
-    Dataset *ds = m_consulta->grade();
-    QStringList campos;
-    for (const ColunaConsulta &c : m_consulta->colunas()) {
-        campos << c.campo;
-        if (Field *f = ds->findField(c.campo))
-            f->setDisplayLabel(c.titulo);
-    }
-    DBGrid1->setDataset(nullptr);
-    DBGrid1->setColumns(campos);
-    DBGrid1->setDataset(ds);
-    const auto &colunas = m_consulta->colunas();
-    for (int i = 0; i < colunas.size(); ++i) {
-        if (colunas.at(i).largura > 0) {
-            DBGrid1->setColumnWidth(i, colunas.at(i).largura);
-        } else {
-            DBGrid1->resizeColumnToContents(i);
-            DBGrid1->setColumnWidth(i, std::min(DBGrid1->columnWidth(i), 360));
-        }
-    }
+    mostraGradeDoTipo();
     setMaiusculas(m_consulta->maiusculas());
 }
 

@@ -59,25 +59,16 @@ TConsultaMedicosWindow::TConsultaMedicosWindow(TConsultaMedicos &consulta, QWidg
 {
     setWindowTitle(QStringLiteral(" Profissionais"));
     setMaiusculas(true);
-    SpeedButton2 = new QToolButton(PanelTopo);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setToolTip(QStringLiteral("Limpar Consulta"));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    linhaTopo->addWidget(SpeedButton2);
+    SpeedButton2 = botaoLimparNoTopo();
     linhaTopo->addWidget(new QLabel(QStringLiteral("Tipo"), PanelTopo));
     TipoProfissional = new QComboBox(PanelTopo);
     TipoProfissional->setObjectName(QStringLiteral("TipoProfissional"));
     TipoProfissional->addItems(consulta.gruposProfissionais());
     TipoProfissional->setMaxVisibleItems(15);
     linhaTopo->addWidget(TipoProfissional);
-    SoAtivos = new QCheckBox(QStringLiteral("Só Ativo"), PanelTopo);
-    SoAtivos->setObjectName(QStringLiteral("SoAtivos"));
-    SoAtivos->setChecked(consulta.SoAtivos);
-    linhaTopo->addWidget(SoAtivos);
-    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
-    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
-    w_BuscaParcial->setChecked(consulta.BuscaParcial);
-    linhaTopo->addWidget(w_BuscaParcial);
+    SoAtivos = caixaNoTopo(QStringLiteral("Só Ativo"), QStringLiteral("SoAtivos"), consulta.SoAtivos);
+    w_BuscaParcial = caixaNoTopo(QStringLiteral("Busca Parcial"), QStringLiteral("w_BuscaParcial"),
+                                 consulta.BuscaParcial);
     resize(980, 560);
 
     DBGrid1->setColumns({QStringLiteral("PRONTUARIO"), QStringLiteral("A_NOME"), QStringLiteral("A_MEDICOS"),
