@@ -5,6 +5,7 @@
 #include "core/TDados.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
+#include "lookups/DescricaoConsulta.h"
 #include "lookups/TConsultaAPacWindow.h"
 #include "lookups/TConsultaForWindow.h"
 #include "lookups/TConsultaKitsWindow.h"
@@ -115,12 +116,7 @@ std::optional<QVariantMap> linhaPorCodigo(Transaction &trans, const QString &sql
     q.setSql(sql);
     q.setParam(parametro, n);
     q.open();
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    return linha;
+    return LinhaDescrita(q);
 }
 
 } // namespace ConsultasEstoque

@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/DescricaoConsulta.h"
 
 namespace {
 
@@ -467,21 +468,7 @@ std::optional<QVariantMap> TConsulta::descreve(const QString &rotulo, const QVar
         p.setValue(p.name().compare(QLatin1String("CHAVE_CONSULTA"), Qt::CaseInsensitive) == 0 ? chave
                                                                                               : valorParametro(p.name()));
     }
-    try {
-        q.open();
-    } catch (const DataError &) {
-        // A typed code that does not convert to the key's type names no row.
+    if (!AbreDescricao(q))
         return std::nullopt;
-    } catch (const DbError &e) {
-        if (e.category() == DbError::Category::Truncation)
-            return std::nullopt;
-        throw;
-    }
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    q.close();
-    return linha;
+    return LinhaDescrita(q);
 }

@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include <QHash>
 
@@ -535,23 +536,9 @@ std::optional<QVariantMap> TConsultaFin::descreveLinha(Transaction &tr, const QS
     Query q(tr);
     q.sql() = QStringList{select, QStringLiteral("WHERE ") + coluna + QStringLiteral(" = :CHAVE")};
     q.setParam(QStringLiteral("CHAVE"), chave);
-    try {
-        q.open();
-    } catch (const DataError &) {
-        // A typed code that does not convert to the key's type names no row.
+    if (!AbreDescricao(q))
         return std::nullopt;
-    } catch (const DbError &e) {
-        if (e.category() == DbError::Category::Truncation)
-            return std::nullopt;
-        throw;
-    }
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    q.close();
-    return linha;
+    return LinhaDescrita(q);
 }
 
 std::optional<QVariantMap> TConsultaFin::descreve(const QString &rotulo, const QVariant &chave, const QString &campo)

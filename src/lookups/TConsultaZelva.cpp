@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/DescricaoConsulta.h"
 
 namespace {
 
@@ -256,11 +257,5 @@ std::optional<QVariantMap> TConsultaZelva::descreve(const QString &rotulo, const
              + QStringLiteral(" WHERE ") + t->campo + QStringLiteral(" = :CHAVE"));
     q.setParam(QStringLiteral("CHAVE"), n);
     q.open();
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    q.close();
-    return linha;
+    return LinhaDescrita(q);
 }
