@@ -2,6 +2,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "data/Dataset.h"
+#include "lookups/AmbienteEstoque.h"
 
 #include <QObject>
 #include <QStringList>
@@ -28,14 +29,7 @@ struct AmbienteConsultasDedicadas {
     TSGBD &sgbd() { return *ambiente.sgbd; }
 
     // The values of a column of every row of a dataset.
-    static QStringList coluna(Dataset &ds, const QString &campo)
-    {
-        QStringList valores;
-        Field &f = ds.fieldByName(campo);
-        for (int i = 0; i < ds.recordCount(); ++i)
-            valores << ds.valueAt(i, f).toString();
-        return valores;
-    }
+    static QStringList coluna(Dataset &ds, const QString &campo) { return AmbienteEstoque::coluna(ds, campo); }
 
     AmbienteDados ambiente;
 };
