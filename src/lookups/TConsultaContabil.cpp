@@ -190,12 +190,7 @@ const std::vector<TipoConsultaContabil> &TConsultaContabil::tipos()
 
 const TipoConsultaContabil *TConsultaContabil::tipo(const QString &rotulo, const QString &variante)
 {
-    for (const TipoConsultaContabil &t : tipos())
-        if (t.rotulo == rotulo && t.variante == variante)
-            return &t;
-    if (!variante.isEmpty())
-        return tipo(rotulo);
-    return nullptr;
+    return TipoDoRotulo(tipos(), rotulo, variante);
 }
 
 QString TConsultaContabil::propriedadeDoTipo(const QString &rotulo)

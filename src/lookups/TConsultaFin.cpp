@@ -282,12 +282,7 @@ const std::vector<TipoConsultaFin> &TConsultaFin::tipos()
 
 const TipoConsultaFin *TConsultaFin::tipo(const QString &rotulo, const QString &variante)
 {
-    for (const TipoConsultaFin &t : tipos())
-        if (t.rotulo == rotulo && t.variante == variante)
-            return &t;
-    if (!variante.isEmpty())
-        return tipo(rotulo);
-    return nullptr;
+    return TipoDoRotulo(tipos(), rotulo, variante);
 }
 
 QString TConsultaFin::propriedadeDoTipo(const QString &rotulo)
