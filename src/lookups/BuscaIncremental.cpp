@@ -1,14 +1,14 @@
 #include "lookups/BuscaIncremental.h"
 
+#include "data/Dataset.h"
+
 CondicaoBusca MontaBusca(const QString &texto, bool buscaParcial, bool curingaSoAntes)
 {
     CondicaoBusca c;
     QString t = texto.trimmed().left(TamanhoMaximoBusca);
     if (t.isEmpty())
         return c;
-    QString semFinal = texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(texto);
     const bool parecido = buscaParcial || semFinal.startsWith(u'%');
     c.executa = true;
     c.operador = parecido ? QStringLiteral("LIKE") : QStringLiteral(">=");
@@ -30,4 +30,56 @@ QString AplicaModeloBusca(const QString &modelo, const QString &operador)
     linha.replace(QLatin1String("{busca}"), QStringLiteral("UPPER(") + parametro + u')');
     linha.replace(QLatin1String("{texto}"), parametro);
     return linha;
+}
+
+QString SemBrancosNoFim(QString texto)
+{
+    while (!texto.isEmpty() && texto.back().isSpace())
+        texto.chop(1);
+    return texto;
+}
+
+bool TeclaNaBusca(QChar tecla, int &contaTicks, bool &buscaAlterada, int ticksAteBuscar, bool enterBuscaJa)
+{
+    if (tecla == QChar(27))
+        return true;
+    contaTicks = enterBuscaJa && tecla == QChar(13) ? ticksAteBuscar : 0;
+    buscaAlterada = true;
+    return false;
+}
+
+bool TickDaBusca(int &contaTicks, int ticksAteBuscar, bool buscaAlterada, const QString &texto)
+{
+    ++contaTicks;
+    return contaTicks > ticksAteBuscar && buscaAlterada && !texto.trimmed().isEmpty();
+}
+
+void ExecutaBusca(int &contaTicks, bool &buscaAlterada, Dataset *ds, const std::function<void()> &busca)
+{
+    if (ds)
+        ds->disableControls();
+    try {
+        busca();
+    } catch (...) {
+        contaTicks = 0;
+        buscaAlterada = false;
+        if (ds)
+            ds->enableControls();
+        throw;
+    }
+    contaTicks = 0;
+    buscaAlterada = false;
+    if (ds)
+        ds->enableControls();
+}
+
+bool MoveNaLista(Dataset &ds, bool paraCima)
+{
+    if (!ds.active() || ds.isEmpty())
+        return false;
+    if (paraCima)
+        ds.prior();
+    else
+        ds.next();
+    return true;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class Dataset;
+
 // The rule of the lookups' incremental search: from the text in the search box and the
 // "Busca Parcial" box, whether a search runs, the comparison and the value bound to it.
 //
@@ -23,3 +27,23 @@ constexpr int TamanhoMaximoBusca = 200;
 // A search-line template with its comparison: "{op}" becomes the operator, "{busca}" the
 // upper-cased parameter :BUSCA and "{texto}" the parameter as typed.
 QString AplicaModeloBusca(const QString &modelo, const QString &operador);
+
+// The text without its trailing blanks.
+QString SemBrancosNoFim(QString texto);
+
+// A key typed in the search box: Esc answers true (it closes the lookup); any other marks the
+// text changed and starts the wait before the search again, or with `enterBuscaJa` an Enter
+// ends the wait at once.
+bool TeclaNaBusca(QChar tecla, int &contaTicks, bool &buscaAlterada, int ticksAteBuscar, bool enterBuscaJa = false);
+
+// A tick of the search timer: true when the search is due, after more than `ticksAteBuscar`
+// ticks since the last change, the text changed and not blank.
+bool TickDaBusca(int &contaTicks, int ticksAteBuscar, bool buscaAlterada, const QString &texto);
+
+// Runs a due search with the controls of `ds` (when there is one) off. The change is done
+// with whether the search ran or threw: a failing search is reported once, not at every tick.
+void ExecutaBusca(int &contaTicks, bool &buscaAlterada, Dataset *ds, const std::function<void()> &busca);
+
+// Up (`paraCima`) or Down in the search box: the list's current row moves; false when the list
+// is closed or empty.
+bool MoveNaLista(Dataset &ds, bool paraCima);

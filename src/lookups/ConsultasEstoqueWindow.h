@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
 
 class DBGrid;
+class Dataset;
 class QDialog;
 class QLabel;
 class QLineEdit;
 class QWidget;
 class TDados;
+class Transaction;
 
 // Pieces the stock-side lookup windows share: the title-coloured top bar with its search box,
 // a striped grid with the company's title colour, and their registration with the lookup
@@ -23,6 +29,12 @@ DBGrid *grade(QWidget *pai, const QString &nome);
 QString legendaTela(const QWidget *w);
 // The central data module of the running program, when there is one.
 TDados *dados();
+// The chosen row's `campo`: nothing when the list is closed or empty, or the value is null.
+std::optional<QVariant> campoEscolhido(Dataset &ds, const QString &campo);
+// The row of `sql` whose parameter `parametro` is the whole number `chave`, as field name to
+// value; nothing when the key is no whole number or no row has it.
+std::optional<QVariantMap> linhaPorCodigo(Transaction &trans, const QString &sql, const QString &parametro,
+                                          const QVariant &chave);
 
 } // namespace ConsultasEstoque
 

@@ -6,6 +6,7 @@
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -116,6 +119,25 @@ void JanelaConsultaWindow::descartaTodas()
     const QList<QPointer<JanelaConsultaWindow>> janelas = std::exchange(daExecucao(), {});
     for (const QPointer<JanelaConsultaWindow> &j : janelas)
         delete j.data();
+}
+
+QCheckBox *JanelaConsultaWindow::caixaNoTopo(const QString &texto, const QString &nome, bool marcada)
+{
+    auto *caixa = new QCheckBox(texto, PanelTopo);
+    caixa->setObjectName(nome);
+    caixa->setChecked(marcada);
+    linhaTopo->addWidget(caixa);
+    return caixa;
+}
+
+QToolButton *JanelaConsultaWindow::botaoLimparNoTopo()
+{
+    auto *botao = new QToolButton(PanelTopo);
+    botao->setObjectName(QStringLiteral("SpeedButton2"));
+    botao->setToolTip(QStringLiteral("Limpar Consulta"));
+    botao->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    linhaTopo->addWidget(botao);
+    return botao;
 }
 
 void JanelaConsultaWindow::escreveBusca(const QString &texto)

@@ -4,6 +4,8 @@
 #include <QString>
 
 class DBGrid;
+class QCheckBox;
+class QToolButton;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +49,10 @@ protected:
     // Up (true) or Down in the search box; false lets the box have the key.
     virtual bool setaNaBusca(bool) { return false; }
     virtual void fecha() = 0;
+    // A check box in the top bar, after what is there.
+    QCheckBox *caixaNoTopo(const QString &texto, const QString &nome, bool marcada);
+    // The top bar's "Limpar Consulta" button (SpeedButton2).
+    QToolButton *botaoLimparNoTopo();
     // The logic wrote the search box.
     void escreveBusca(const QString &texto);
     // Typed letters become capitals while `on`.

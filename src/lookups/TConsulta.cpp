@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/DescricaoConsulta.h"
 
 namespace {
 
@@ -278,11 +279,7 @@ void TConsulta::w_BuscaChange(const QString &texto)
 
 bool TConsulta::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsulta::Timer1Timer()
@@ -303,8 +300,7 @@ void TConsulta::Busca()
     }
     Dataset &ds = *grade();
     const CondicaoBusca c = MontaBusca(m_texto, BuscaParcial, t && t->curingaSoAntes);
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         if (t && t->fonte == (&ds == &Query2 ? FonteConsulta::Query2 : FonteConsulta::Query1) && t->linhaBusca >= 0) {
             QStringList &linhas = ds.selectSql();
@@ -318,16 +314,7 @@ void TConsulta::Busca()
             m_valorBusca = c.valor;
         }
         abre(ds);
-    } catch (...) {
-        // A failing search is reported once, not at every tick.
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsulta::w_BuscaKeyDown(bool paraCima)
@@ -336,15 +323,9 @@ void TConsulta::w_BuscaKeyDown(bool paraCima)
         return;
     const bool pacientes = m_tipo && m_tipo->fonte == FonteConsulta::Query2;
     Dataset &ds = pacientes ? Query2 : Query1;
-    if (!ds.active() || ds.isEmpty())
+    if (!MoveNaLista(ds, paraCima))
         return;
-    if (paraCima)
-        ds.prior();
-    else
-        ds.next();
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;
     const int coluna = pacientes ? 0 : 1;
@@ -487,21 +468,7 @@ std::optional<QVariantMap> TConsulta::descreve(const QString &rotulo, const QVar
         p.setValue(p.name().compare(QLatin1String("CHAVE_CONSULTA"), Qt::CaseInsensitive) == 0 ? chave
                                                                                               : valorParametro(p.name()));
     }
-    try {
-        q.open();
-    } catch (const DataError &) {
-        // A typed code that does not convert to the key's type names no row.
+    if (!AbreDescricao(q))
         return std::nullopt;
-    } catch (const DbError &e) {
-        if (e.category() == DbError::Category::Truncation)
-            return std::nullopt;
-        throw;
-    }
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    q.close();
-    return linha;
+    return LinhaDescrita(q);
 }

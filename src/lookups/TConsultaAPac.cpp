@@ -77,48 +77,28 @@ void TConsultaAPac::w_BuscaChange(const QString &texto)
 
 bool TConsultaAPac::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaAPac::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
-    QString t = m_texto;
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    Query1.disableControls();
-    try {
+    const QString t = SemBrancosNoFim(m_texto);
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.close();
         Query1.selectSql()[1] = QStringLiteral("WHERE A_NOME>=UPPER(CAST(:BUSCA AS VARCHAR(%1)))").arg(TamanhoMaximoBusca);
         Query1.setParam(QStringLiteral("BUSCA"), t.left(TamanhoMaximoBusca));
         Query1.open();
         Consulta.close();
         Consulta.open();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    Query1.enableControls();
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaAPac::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     const QString nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);

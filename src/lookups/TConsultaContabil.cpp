@@ -190,12 +190,7 @@ const std::vector<TipoConsultaContabil> &TConsultaContabil::tipos()
 
 const TipoConsultaContabil *TConsultaContabil::tipo(const QString &rotulo, const QString &variante)
 {
-    for (const TipoConsultaContabil &t : tipos())
-        if (t.rotulo == rotulo && t.variante == variante)
-            return &t;
-    if (!variante.isEmpty())
-        return tipo(rotulo);
-    return nullptr;
+    return TipoDoRotulo(tipos(), rotulo, variante);
 }
 
 QString TConsultaContabil::propriedadeDoTipo(const QString &rotulo)
@@ -322,11 +317,7 @@ void TConsultaContabil::w_BuscaChange(const QString &texto)
 
 bool TConsultaContabil::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = tecla == QChar(13) ? TicksAteBuscar : 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar, true);
 }
 
 void TConsultaContabil::GrupodeContasClick(Grupo grupo)
@@ -354,8 +345,7 @@ void TConsultaContabil::busca()
         c.valor = u'%' + c.valor + u'%';
     }
     Dataset &ds = *grade();
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         if (t && c.executa && !t->cabecaBusca.isEmpty() && ds.selectSql().size() > 1) {
             QStringList &linhas = ds.selectSql();
@@ -365,26 +355,14 @@ void TConsultaContabil::busca()
             m_valorBusca = c.valor;
         }
         abre(ds);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsultaContabil::w_BuscaKeyDown(bool paraCima)
 {
     Dataset &ds = *grade();
-    if (!ds.active() || ds.isEmpty())
+    if (!MoveNaLista(ds, paraCima))
         return;
-    if (paraCima)
-        ds.prior();
-    else
-        ds.next();
     if (ds.fieldCount() > 1)
         emit textoBuscaDefinido(ds.field(1).asString());
 }

@@ -3,31 +3,22 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
 #include "lookups/TConsultaContabil.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString prefixo = QStringLiteral("ConsultaContabil:");
-
-QPointer<TConsultaContabilWindow> &global()
-{
-    static QPointer<TConsultaContabilWindow> janela;
-    return janela;
-}
 
 } // namespace
 
@@ -38,9 +29,8 @@ TConsultaContabilWindow::TConsultaContabilWindow(std::unique_ptr<TConsultaContab
 }
 
 TConsultaContabilWindow::TConsultaContabilWindow(TConsultaContabil &consulta, QWidget *parent)
-    : JanelaConsultaWindow(QStringLiteral("ConsultaContabil"), QStringLiteral("&Ok"), QStringLiteral("&Fechar"),
-                           parent),
-      m_consulta(&consulta)
+    : JanelaConsultaDedicada(QStringLiteral("ConsultaContabil"), QStringLiteral("&Ok"), QStringLiteral("&Fechar"),
+                             consulta, parent)
 {
     w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
     w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
@@ -67,51 +57,15 @@ TConsultaContabilWindow::TConsultaContabilWindow(TConsultaContabil &consulta, QW
     resize(760, 520);
 
     connect(w_BuscaParcial, &QCheckBox::toggled, this, [this](bool on) { m_consulta->BuscaParcial = on; });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
-        if (secao < 0 || secao >= m_consulta->colunas().size())
-            return;
-        const QString campo = m_consulta->colunas().at(secao).campo;
-        protege([&] { m_consulta->DBGrid1TitleClick(campo); });
-    });
-    connect(m_consulta, &TConsultaContabil::montando, this, [this] { DBGrid1->setDataset(nullptr); });
-    connect(m_consulta, &TConsultaContabil::montado, this, [this] { monta(); });
-    connect(m_consulta, &TConsultaContabil::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
-    m_consulta->Timer1.disconnect(m_consulta);
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
-    m_consulta->exibeModal = [this] { return exec(); };
+    ligaGradeDosTipos([this] { monta(); });
     if (m_consulta->tipoMontado())
         monta();
     mostraEstado();
 }
 
-TConsultaContabilWindow::~TConsultaContabilWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
-}
-
 void TConsultaContabilWindow::monta()
 {
-    setWindowTitle(m_consulta->titulo());
-    Dataset *ds = m_consulta->grade();
-    QStringList campos;
-    for (const ColunaConsulta &c : m_consulta->colunas()) {
-        campos << c.campo;
-        if (Field *f = ds->findField(c.campo))
-            f->setDisplayLabel(c.titulo);
-    }
-    DBGrid1->setDataset(nullptr);
-    DBGrid1->setColumns(campos);
-    DBGrid1->setDataset(ds);
-    const auto &colunas = m_consulta->colunas();
-    for (int i = 0; i < colunas.size(); ++i) {
-        if (colunas.at(i).largura > 0) {
-            DBGrid1->setColumnWidth(i, colunas.at(i).largura);
-        } else {
-            DBGrid1->resizeColumnToContents(i);
-            DBGrid1->setColumnWidth(i, std::min(DBGrid1->columnWidth(i), 360));
-        }
-    }
+    mostraGradeDoTipo();
     if (DBGrid1->selectionModel())
         connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { mostraMemo(); });
     mostraEstado();
@@ -141,16 +95,6 @@ void TConsultaContabilWindow::ativa()
     mostraEstado();
 }
 
-void TConsultaContabilWindow::buscaMudou(const QString &texto)
-{
-    m_consulta->w_BuscaChange(texto);
-}
-
-void TConsultaContabilWindow::teclaDigitada(QChar tecla)
-{
-    m_consulta->w_BuscaKeyPress(tecla);
-}
-
 bool TConsultaContabilWindow::setaNaBusca(bool cima)
 {
     m_consulta->w_BuscaKeyDown(cima);
@@ -158,38 +102,15 @@ bool TConsultaContabilWindow::setaNaBusca(bool cima)
     return true;
 }
 
-void TConsultaContabilWindow::fecha()
-{
-    m_consulta->FormClose();
-}
-
 TConsultaContabilWindow &TConsultaContabilWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaContabilWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    Transaction &fatura = ctx.sgbd->TransFatura();
-    // A dialog made over other connections (another run's modules) is not reused.
-    if (janela && &janela->consulta().transFatura() != &fatura) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela) {
-        auto consulta =
-            std::make_unique<TConsultaContabil>(ctx.sgbd->TransContabil(), fatura, ctx.sgbd->TransPatrim());
-        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
-        janela = new TConsultaContabilWindow(std::move(consulta), pai);
-        registraDaExecucao(janela);
-    }
-    return *janela;
-}
-
-void TConsultaContabilWindow::descarta()
-{
-    QPointer<TConsultaContabilWindow> &janela = global();
-    delete janela.data();
-    janela = nullptr;
+    return instanciaSobre(
+        dono, [](TConsultaContabil &c) -> Transaction & { return c.transFatura(); },
+        [](ContextoSistema &ctx, Transaction &fatura, QWidget *pai) {
+            auto consulta =
+                std::make_unique<TConsultaContabil>(ctx.sgbd->TransContabil(), fatura, ctx.sgbd->TransPatrim());
+            return new TConsultaContabilWindow(std::move(consulta), pai);
+        });
 }
 
 bool TConsultaContabilWindow::atende(const QString &kind)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "lookups/JanelaConsultaWindow.h"
+#include "lookups/JanelaConsultaDedicada.h"
+#include "lookups/TConsultaContabil.h"
 #include "ui/LookupProvider.h"
 
 #include <QList>
@@ -12,7 +13,6 @@ class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
-class TConsultaContabil;
 
 // The window of the accounting lookup: "Busca Parcial" beside the search box, the account
 // group (" Grupo de Contas", for the account kinds), the grid, the memo with the account's
@@ -22,17 +22,13 @@ class TConsultaContabil;
 // Screens reach it through the lookup interface with "Resumido", "Historico", "CENTROCUSTO",
 // "REFERENCIAL" or any of its kinds after "ConsultaContabil:"; the request's start text is
 // put into the search box and its filter names the account group ("Ativo", ..., "Tudo").
-class TConsultaContabilWindow : public JanelaConsultaWindow {
+class TConsultaContabilWindow : public JanelaConsultaDedicada<TConsultaContabilWindow, TConsultaContabil> {
     Q_OBJECT
 public:
     explicit TConsultaContabilWindow(TConsultaContabil &consulta, QWidget *parent = nullptr);
     TConsultaContabilWindow(std::unique_ptr<TConsultaContabil> consulta, QWidget *parent);
-    ~TConsultaContabilWindow() override;
-
-    TConsultaContabil &consulta() const { return *m_consulta; }
 
     static TConsultaContabilWindow &instancia(QWidget *dono);
-    static void descarta();
 
     static bool atende(const QString &kind);
     static std::optional<QVariant> escolhe(QWidget *parent, const LookupRequest &request);
@@ -45,16 +41,10 @@ public:
 
 protected:
     void ativa() override;
-    void buscaMudou(const QString &texto) override;
-    void teclaDigitada(QChar tecla) override;
     bool setaNaBusca(bool cima) override;
-    void fecha() override;
 
 private:
     void monta();
     void mostraEstado();
     void mostraMemo();
-
-    std::unique_ptr<TConsultaContabil> m_proprio;
-    TConsultaContabil *m_consulta;
 };

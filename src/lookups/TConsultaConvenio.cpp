@@ -110,17 +110,12 @@ void TConsultaConvenio::w_BuscaChange(const QString &texto)
 
 bool TConsultaConvenio::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaConvenio::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada)
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
     const CondicaoBusca c = MontaBusca(m_texto, BuscaParcial);
     if (!c.executa)
@@ -129,20 +124,11 @@ void TConsultaConvenio::Timer1Timer()
                           + (SoAtivo ? QStringLiteral("AND (( LIBERADO='N') or (LIBERADO IS NULL)) ") : QString());
     if (linha == Query1.selectSql().value(1) && c.valor == m_valorBusca)
         return;
-    Query1.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.selectSql()[1] = linha;
         m_valorBusca = c.valor;
         abre();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    Query1.enableControls();
+    });
 }
 
 void TConsultaConvenio::w_AtivosClick(bool marcado)

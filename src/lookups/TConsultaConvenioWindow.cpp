@@ -9,23 +9,15 @@
 #include "lookups/TConsultaConvenio.h"
 #include "ui/DBGrid.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
-
-QPointer<TConsultaConvenioWindow> &global()
-{
-    static QPointer<TConsultaConvenioWindow> janela;
-    return janela;
-}
 
 QString texto(Dataset &ds, int linha, const char *campo)
 {
@@ -42,24 +34,15 @@ TConsultaConvenioWindow::TConsultaConvenioWindow(std::unique_ptr<TConsultaConven
 }
 
 TConsultaConvenioWindow::TConsultaConvenioWindow(TConsultaConvenio &consulta, QWidget *parent)
-    : JanelaConsultaWindow(QStringLiteral("ConsultaConvenio"), QStringLiteral("&Ok"), QStringLiteral("&Fim"), parent),
-      m_consulta(&consulta)
+    : JanelaConsultaDedicada(QStringLiteral("ConsultaConvenio"), QStringLiteral("&Ok"), QStringLiteral("&Fim"), consulta,
+                             parent)
 {
     setWindowTitle(QStringLiteral("Consulta de Convênios"));
     setMaiusculas(true);
-    SpeedButton2 = new QToolButton(PanelTopo);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setToolTip(QStringLiteral("Limpar Consulta"));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    linhaTopo->addWidget(SpeedButton2);
-    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
-    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
-    w_BuscaParcial->setChecked(consulta.BuscaParcial);
-    linhaTopo->addWidget(w_BuscaParcial);
-    w_Ativos = new QCheckBox(QStringLiteral("Só Ativo"), PanelTopo);
-    w_Ativos->setObjectName(QStringLiteral("w_Ativos"));
-    w_Ativos->setChecked(consulta.SoAtivo);
-    linhaTopo->addWidget(w_Ativos);
+    SpeedButton2 = botaoLimparNoTopo();
+    w_BuscaParcial = caixaNoTopo(QStringLiteral("Busca Parcial"), QStringLiteral("w_BuscaParcial"),
+                                 consulta.BuscaParcial);
+    w_Ativos = caixaNoTopo(QStringLiteral("Só Ativo"), QStringLiteral("w_Ativos"), consulta.SoAtivo);
     resize(700, 520);
 
     DBGrid1->setColumns({QStringLiteral("LIBERADO"), QStringLiteral("A_NOME")});
@@ -79,16 +62,6 @@ TConsultaConvenioWindow::TConsultaConvenioWindow(TConsultaConvenio &consulta, QW
             m_consulta->linhaAlterada(DBGrid1->hasFocus());
             DBGrid1->viewport()->update();
         });
-    connect(m_consulta, &TConsultaConvenio::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
-    m_consulta->Timer1.disconnect(m_consulta);
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
-    m_consulta->exibeModal = [this] { return exec(); };
-}
-
-TConsultaConvenioWindow::~TConsultaConvenioWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
 }
 
 void TConsultaConvenioWindow::configuraCartoes()
@@ -139,26 +112,6 @@ void TConsultaConvenioWindow::configuraCartoes()
     });
 }
 
-void TConsultaConvenioWindow::ativa()
-{
-    m_consulta->FormActivate();
-}
-
-void TConsultaConvenioWindow::buscaMudou(const QString &texto)
-{
-    m_consulta->w_BuscaChange(texto);
-}
-
-void TConsultaConvenioWindow::teclaDigitada(QChar tecla)
-{
-    m_consulta->w_BuscaKeyPress(tecla);
-}
-
-void TConsultaConvenioWindow::fecha()
-{
-    m_consulta->FormClose();
-}
-
 bool TConsultaConvenioWindow::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == DBGrid1 && event->type() == QEvent::KeyPress
@@ -169,29 +122,11 @@ bool TConsultaConvenioWindow::eventFilter(QObject *obj, QEvent *event)
 
 TConsultaConvenioWindow &TConsultaConvenioWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaConvenioWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    Transaction &fatura = ctx.sgbd->TransFatura();
-    // A dialog made over other connections (another run's modules) is not reused.
-    if (janela && &janela->consulta().Query1.transaction() != &fatura) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela) {
-        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
-        janela = new TConsultaConvenioWindow(std::make_unique<TConsultaConvenio>(fatura), pai);
-        registraDaExecucao(janela);
-    }
-    return *janela;
-}
-
-void TConsultaConvenioWindow::descarta()
-{
-    QPointer<TConsultaConvenioWindow> &janela = global();
-    delete janela.data();
-    janela = nullptr;
+    return instanciaSobre(
+        dono, [](TConsultaConvenio &c) -> Transaction & { return c.Query1.transaction(); },
+        [](ContextoSistema &, Transaction &fatura, QWidget *pai) {
+            return new TConsultaConvenioWindow(std::make_unique<TConsultaConvenio>(fatura), pai);
+        });
 }
 
 bool TConsultaConvenioWindow::atende(const QString &kind)

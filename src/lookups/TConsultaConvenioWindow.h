@@ -1,6 +1,7 @@
 #pragma once
 
-#include "lookups/JanelaConsultaWindow.h"
+#include "lookups/JanelaConsultaDedicada.h"
+#include "lookups/TConsultaConvenio.h"
 #include "ui/LookupProvider.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 
 class QCheckBox;
 class QToolButton;
-class TConsultaConvenio;
 
 // The window of the health-plan lookup ("Consulta de Convênios"): the search box with
 // "Limpar Consulta", "Busca Parcial" and "Só Ativo", and the plans as cards 48 pixels high
@@ -17,17 +17,13 @@ class TConsultaConvenio;
 //
 // Screens reach it through the lookup interface with the kind "ConsultaConvenio"; the
 // request's start text goes into the search box.
-class TConsultaConvenioWindow : public JanelaConsultaWindow {
+class TConsultaConvenioWindow : public JanelaConsultaDedicada<TConsultaConvenioWindow, TConsultaConvenio> {
     Q_OBJECT
 public:
     explicit TConsultaConvenioWindow(TConsultaConvenio &consulta, QWidget *parent = nullptr);
     TConsultaConvenioWindow(std::unique_ptr<TConsultaConvenio> consulta, QWidget *parent);
-    ~TConsultaConvenioWindow() override;
-
-    TConsultaConvenio &consulta() const { return *m_consulta; }
 
     static TConsultaConvenioWindow &instancia(QWidget *dono);
-    static void descarta();
 
     static bool atende(const QString &kind);
     static std::optional<QVariant> escolhe(QWidget *parent, const LookupRequest &request);
@@ -38,15 +34,8 @@ public:
     QCheckBox *w_Ativos = nullptr;
 
 protected:
-    void ativa() override;
-    void buscaMudou(const QString &texto) override;
-    void teclaDigitada(QChar tecla) override;
-    void fecha() override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
     void configuraCartoes();
-
-    std::unique_ptr<TConsultaConvenio> m_proprio;
-    TConsultaConvenio *m_consulta;
 };

@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include <QHash>
 
@@ -258,13 +259,6 @@ std::vector<TipoConsultaFin> criaTipos()
     return t;
 }
 
-QString semBrancosFinais(QString t)
-{
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    return t;
-}
-
 } // namespace
 
 TConsultaFin::TConsultaFin(Transaction *TransFinanceiro, Transaction &TransFatura, QObject *parent)
@@ -288,12 +282,7 @@ const std::vector<TipoConsultaFin> &TConsultaFin::tipos()
 
 const TipoConsultaFin *TConsultaFin::tipo(const QString &rotulo, const QString &variante)
 {
-    for (const TipoConsultaFin &t : tipos())
-        if (t.rotulo == rotulo && t.variante == variante)
-            return &t;
-    if (!variante.isEmpty())
-        return tipo(rotulo);
-    return nullptr;
+    return TipoDoRotulo(tipos(), rotulo, variante);
 }
 
 QString TConsultaFin::propriedadeDoTipo(const QString &rotulo)
@@ -422,11 +411,7 @@ void TConsultaFin::w_BuscaChange(const QString &texto)
 
 bool TConsultaFin::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = tecla == QChar(13) ? TicksAteBuscar : 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar, true);
 }
 
 TConsultaFin::Busca TConsultaFin::montaBusca(const TipoConsultaFin &tipo, const QString &texto, bool parcial,
@@ -436,7 +421,7 @@ TConsultaFin::Busca TConsultaFin::montaBusca(const TipoConsultaFin &tipo, const 
     if (texto.isEmpty())
         return b;
     b.executa = true;
-    const QString t = semBrancosFinais(TiraCaracteresEspeciais(texto)).left(TamanhoMaximoBusca);
+    const QString t = SemBrancosNoFim(TiraCaracteresEspeciais(texto)).left(TamanhoMaximoBusca);
     const bool contem = tipo.sempreContem || (tipo.usaParcial && parcial);
     b.linha = AplicaModeloBusca(tipo.busca, contem ? QStringLiteral("LIKE") : QStringLiteral(">="));
     if (tipo.usaSoAtivo && soAtivo)
@@ -456,8 +441,7 @@ void TConsultaFin::busca()
 {
     const TipoConsultaFin *t = tipoDoRotulo();
     Dataset &ds = *grade();
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         if (t && t == m_tipo && ds.selectSql().size() > 1) {
             const Busca b = montaBusca(*t, m_texto, BuscaParcial, SoAtivo);
@@ -465,27 +449,14 @@ void TConsultaFin::busca()
             m_valorBusca = b.valor;
         }
         abre(ds);
-    } catch (...) {
-        // A failing search is reported once, not at every tick.
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsultaFin::w_BuscaKeyDown(bool paraCima)
 {
     Dataset &ds = *grade();
-    if (!ds.active() || ds.isEmpty())
+    if (!MoveNaLista(ds, paraCima))
         return;
-    if (paraCima)
-        ds.prior();
-    else
-        ds.next();
     if (ds.fieldCount() > 1)
         emit textoBuscaDefinido(ds.field(1).asString());
 }
@@ -560,23 +531,9 @@ std::optional<QVariantMap> TConsultaFin::descreveLinha(Transaction &tr, const QS
     Query q(tr);
     q.sql() = QStringList{select, QStringLiteral("WHERE ") + coluna + QStringLiteral(" = :CHAVE")};
     q.setParam(QStringLiteral("CHAVE"), chave);
-    try {
-        q.open();
-    } catch (const DataError &) {
-        // A typed code that does not convert to the key's type names no row.
+    if (!AbreDescricao(q))
         return std::nullopt;
-    } catch (const DbError &e) {
-        if (e.category() == DbError::Category::Truncation)
-            return std::nullopt;
-        throw;
-    }
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    q.close();
-    return linha;
+    return LinhaDescrita(q);
 }
 
 std::optional<QVariantMap> TConsultaFin::descreve(const QString &rotulo, const QVariant &chave, const QString &campo)

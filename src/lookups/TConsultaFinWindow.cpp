@@ -3,18 +3,15 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
 #include "lookups/TConsultaFin.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
@@ -42,12 +39,6 @@ private:
     TConsultaFin &m_consulta;
 };
 
-QPointer<TConsultaFinWindow> &global()
-{
-    static QPointer<TConsultaFinWindow> janela;
-    return janela;
-}
-
 } // namespace
 
 TConsultaFinWindow::TConsultaFinWindow(std::unique_ptr<TConsultaFin> consulta, QWidget *parent)
@@ -57,18 +48,12 @@ TConsultaFinWindow::TConsultaFinWindow(std::unique_ptr<TConsultaFin> consulta, Q
 }
 
 TConsultaFinWindow::TConsultaFinWindow(TConsultaFin &consulta, QWidget *parent)
-    : JanelaConsultaWindow(QStringLiteral("ConsultaFin"), QStringLiteral("&Selecionar"), QStringLiteral("&Cancela"),
-                           parent),
-      m_consulta(&consulta)
+    : JanelaConsultaDedicada(QStringLiteral("ConsultaFin"), QStringLiteral("&Selecionar"), QStringLiteral("&Cancela"),
+                             consulta, parent)
 {
-    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
-    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
-    w_BuscaParcial->setChecked(consulta.BuscaParcial);
-    linhaTopo->addWidget(w_BuscaParcial);
-    w_Ativo = new QCheckBox(QStringLiteral("Só Ativo"), PanelTopo);
-    w_Ativo->setObjectName(QStringLiteral("w_Ativo"));
-    w_Ativo->setChecked(consulta.SoAtivo);
-    linhaTopo->addWidget(w_Ativo);
+    w_BuscaParcial = caixaNoTopo(QStringLiteral("Busca Parcial"), QStringLiteral("w_BuscaParcial"),
+                                 consulta.BuscaParcial);
+    w_Ativo = caixaNoTopo(QStringLiteral("Só Ativo"), QStringLiteral("w_Ativo"), consulta.SoAtivo);
     resize(900, 480);
 
     if (auto *z = qobject_cast<GradeZebradaDelegate *>(DBGrid1->itemDelegate())) {
@@ -78,50 +63,14 @@ TConsultaFinWindow::TConsultaFinWindow(TConsultaFin &consulta, QWidget *parent)
 
     connect(w_BuscaParcial, &QCheckBox::toggled, this, [this](bool on) { m_consulta->BuscaParcial = on; });
     connect(w_Ativo, &QCheckBox::toggled, this, [this](bool on) { m_consulta->SoAtivo = on; });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
-        if (secao < 0 || secao >= m_consulta->colunas().size())
-            return;
-        const QString campo = m_consulta->colunas().at(secao).campo;
-        protege([&] { m_consulta->DBGrid1TitleClick(campo); });
-    });
-    connect(m_consulta, &TConsultaFin::montando, this, [this] { DBGrid1->setDataset(nullptr); });
-    connect(m_consulta, &TConsultaFin::montado, this, [this] { monta(); });
-    connect(m_consulta, &TConsultaFin::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
-    m_consulta->Timer1.disconnect(m_consulta);
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
-    m_consulta->exibeModal = [this] { return exec(); };
+    ligaGradeDosTipos([this] { monta(); });
     if (m_consulta->tipoMontado())
         monta();
 }
 
-TConsultaFinWindow::~TConsultaFinWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
-}
-
 void TConsultaFinWindow::monta()
 {
-    setWindowTitle(m_consulta->titulo());
-    Dataset *ds = m_consulta->grade();
-    QStringList campos;
-    for (const ColunaConsulta &c : m_consulta->colunas()) {
-        campos << c.campo;
-        if (Field *f = ds->findField(c.campo))
-            f->setDisplayLabel(c.titulo);
-    }
-    DBGrid1->setDataset(nullptr);
-    DBGrid1->setColumns(campos);
-    DBGrid1->setDataset(ds);
-    const auto &colunas = m_consulta->colunas();
-    for (int i = 0; i < colunas.size(); ++i) {
-        if (colunas.at(i).largura > 0) {
-            DBGrid1->setColumnWidth(i, colunas.at(i).largura);
-        } else {
-            DBGrid1->resizeColumnToContents(i);
-            DBGrid1->setColumnWidth(i, std::min(DBGrid1->columnWidth(i), 360));
-        }
-    }
+    mostraGradeDoTipo();
     setMaiusculas(m_consulta->maiusculas());
 }
 
@@ -131,53 +80,19 @@ void TConsultaFinWindow::ativa()
     m_consulta->FormActivate();
 }
 
-void TConsultaFinWindow::buscaMudou(const QString &texto)
-{
-    m_consulta->w_BuscaChange(texto);
-}
-
-void TConsultaFinWindow::teclaDigitada(QChar tecla)
-{
-    m_consulta->w_BuscaKeyPress(tecla);
-}
-
 bool TConsultaFinWindow::setaNaBusca(bool cima)
 {
     m_consulta->w_BuscaKeyDown(cima);
     return true;
 }
 
-void TConsultaFinWindow::fecha()
-{
-    m_consulta->FormClose();
-}
-
 TConsultaFinWindow &TConsultaFinWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaFinWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    Transaction &fatura = ctx.sgbd->TransFatura();
-    // A dialog made over other connections (another run's modules) is not reused.
-    if (janela && &janela->consulta().transFatura() != &fatura) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela) {
-        auto consulta = std::make_unique<TConsultaFin>(ctx.sgbd->TransFinanceiro(), fatura);
-        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
-        janela = new TConsultaFinWindow(std::move(consulta), pai);
-        registraDaExecucao(janela);
-    }
-    return *janela;
-}
-
-void TConsultaFinWindow::descarta()
-{
-    QPointer<TConsultaFinWindow> &janela = global();
-    delete janela.data();
-    janela = nullptr;
+    return instanciaSobre(
+        dono, [](TConsultaFin &c) -> Transaction & { return c.transFatura(); },
+        [](ContextoSistema &ctx, Transaction &fatura, QWidget *pai) {
+            return new TConsultaFinWindow(std::make_unique<TConsultaFin>(ctx.sgbd->TransFinanceiro(), fatura), pai);
+        });
 }
 
 bool TConsultaFinWindow::atende(const QString &kind)

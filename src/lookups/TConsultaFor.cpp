@@ -93,11 +93,7 @@ void TConsultaFor::w_BuscaChange(const QString &texto)
 
 bool TConsultaFor::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaFor::monta(bool tiraSeparadores)
@@ -115,9 +111,7 @@ void TConsultaFor::monta(bool tiraSeparadores)
                 valor = TiraCaractere(valor, ch);
         l << QStringLiteral("WHERE ((CGC LIKE '%' || %1 || '%') OR (CPF LIKE '%' || %1 || '%'))").arg(parametro);
     } else {
-        valor = m_texto;
-        while (!valor.isEmpty() && valor.back().isSpace())
-            valor.chop(1);
+        valor = SemBrancosNoFim(m_texto);
         l << (m_aba == Fantasia ? QStringLiteral("WHERE FANTASIA LIKE '%' || %1 || '%'").arg(parametro)
                                 : QStringLiteral("WHERE NOME LIKE '%' || %1 || '%'").arg(parametro));
     }
@@ -137,31 +131,17 @@ void TConsultaFor::monta(bool tiraSeparadores)
 
 void TConsultaFor::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
-    Query1.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         monta(true);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    Query1.enableControls();
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaFor::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     const QString nome = Query1.fieldByName(QStringLiteral("NOME")).asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);

@@ -143,23 +143,15 @@ void TConsultaKits::w_BuscaChange(const QString &texto)
 
 bool TConsultaKits::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaKits::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
-    QString t = m_texto;
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    Query1.disableControls();
-    try {
+    const QString t = SemBrancosNoFim(m_texto);
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.close();
         if (Label3 == u"Kits") {
             QStringList &l = Query1.selectSql();
@@ -171,28 +163,14 @@ void TConsultaKits::Timer1Timer()
             escreve(l, LinhaGrupo, w_Filtro == u"Todos" ? QString() : QStringLiteral(" AND GRUPO=:GRUPO "));
         }
         abre();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    Query1.enableControls();
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaKits::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;
     const QString nome = Query1.fieldByName(QStringLiteral("NOME")).asString();

@@ -3,22 +3,18 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
 #include "data/Query.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaKits.h"
 #include "ui/DBGrid.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -26,24 +22,13 @@
 
 #include <algorithm>
 
-namespace {
-
-QPointer<TConsultaKitsWindow> &global()
-{
-    static QPointer<TConsultaKitsWindow> janela;
-    return janela;
-}
-
-} // namespace
-
 TConsultaKitsWindow::TConsultaKitsWindow(std::unique_ptr<TConsultaKits> consulta, QWidget *parent)
-    : QDialog(parent), m_consulta(std::move(consulta))
+    : JanelaConsultaEstoque(std::move(consulta), parent)
 {
     setObjectName(QStringLiteral("ConsultaKits"));
     setWindowTitle(QStringLiteral("Consultar Kits"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ConsultasEstoque::topo(this, w_Busca, true));
-    w_Busca->installEventFilter(this);
     auto *caixa = new QGroupBox(QStringLiteral(" Filtro "), this);
     caixa->setObjectName(QStringLiteral("w_Filtro"));
     auto *lc = new QGridLayout(caixa);
@@ -72,26 +57,17 @@ TConsultaKitsWindow::TConsultaKitsWindow(std::unique_ptr<TConsultaKits> consulta
     lk->addWidget(rotulo);
     lk->addWidget(edKit);
     base->addWidget(pnKit);
-    base->addStretch(1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Ok"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Fim"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    base->addWidget(BitBtn1);
-    base->addWidget(BitBtn2);
+    botoes(base, BitBtn1, BitBtn2, QStringLiteral("&Ok"), QStringLiteral("&Fim"));
     layout->addLayout(base);
     resize(640, 520);
 
-    connect(w_Busca, &QLineEdit::textChanged, this, [this](const QString &t) { m_consulta->w_BuscaChange(t); });
+    ligaBusca(w_Busca);
     connect(w_Filtro, &QButtonGroup::idClicked, this, [this](int id) {
         const QString item = TConsultaKits::itensFiltro().value(id);
         protege([&] { m_consulta->w_FiltroClick(item); });
     });
     connect(edKit, &QSpinBox::valueChanged, this, [this](int v) { m_consulta->edKit = QString::number(v); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { done(1); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
         if (secao < 0 || secao >= m_consulta->colunas().size())
@@ -101,20 +77,6 @@ TConsultaKitsWindow::TConsultaKitsWindow(std::unique_ptr<TConsultaKits> consulta
     });
     connect(m_consulta.get(), &TConsultaKits::montando, this, [this] { DBGrid1->setDataset(nullptr); });
     connect(m_consulta.get(), &TConsultaKits::montado, this, [this] { monta(); });
-    connect(m_consulta.get(), &TConsultaKits::textoBuscaDefinido, this, [this](const QString &t) {
-        const QSignalBlocker b(w_Busca);
-        w_Busca->setText(t);
-        w_Busca->end(false);
-    });
-    m_consulta->Timer1.disconnect(m_consulta.get());
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([this] { m_consulta->Timer1Timer(); }); });
-    m_consulta->exibeModal = [this] { return exec(); };
-}
-
-TConsultaKitsWindow::~TConsultaKitsWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
 }
 
 void TConsultaKitsWindow::monta()
@@ -133,64 +95,27 @@ void TConsultaKitsWindow::monta()
     }
 }
 
-void TConsultaKitsWindow::showEvent(QShowEvent *event)
+void TConsultaKitsWindow::ativa()
 {
-    QDialog::showEvent(event);
-    protege([this] { m_consulta->FormActivate(); });
+    JanelaConsultaEstoque::ativa();
     pnKit->setVisible(m_consulta->kitVisivel());
     edKit->setValue(1);
-    w_Busca->setFocus();
 }
 
 bool TConsultaKitsWindow::eventFilter(QObject *obj, QEvent *event)
 {
-    if (obj == w_Busca && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            const bool cima = k->key() == Qt::Key_Up;
-            protege([&] { m_consulta->w_BuscaKeyDown(cima); });
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            done(2);
-            return true;
-        }
-        if (!k->text().isEmpty() && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-            m_consulta->w_BuscaKeyPress(k->text().at(0));
-    }
     if (obj == DBGrid1 && event->type() == QEvent::FocusIn)
         DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #000040; color: white; }"));
     if (obj == DBGrid1 && event->type() == QEvent::FocusOut)
         DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #808080; }"));
-    return QDialog::eventFilter(obj, event);
-}
-
-void TConsultaKitsWindow::done(int resultado)
-{
-    m_consulta->FormClose();
-    QDialog::done(resultado);
+    return JanelaConsultaEstoque::eventFilter(obj, event);
 }
 
 TConsultaKitsWindow &TConsultaKitsWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaKitsWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    if (janela && &janela->consulta().Query1.transaction() != &ctx.sgbd->TransFatura()) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela)
-        janela = new TConsultaKitsWindow(std::make_unique<TConsultaKits>(ctx.sgbd->TransFatura(), ctx),
-                                         dono ? dono->window() : QApplication::activeWindow());
-    return *janela;
-}
-
-void TConsultaKitsWindow::descarta()
-{
-    delete global().data();
-    global() = nullptr;
+    return instanciaSobre(&TSGBD::TransFatura, dono, [](ContextoSistema &ctx, QWidget *pai) {
+        return new TConsultaKitsWindow(std::make_unique<TConsultaKits>(ctx.sgbd->TransFatura(), ctx), pai);
+    });
 }
 
 std::optional<QVariant> TConsultaKitsWindow::escolhe(QWidget *parent, const LookupRequest &pedido)
@@ -203,30 +128,15 @@ std::optional<QVariant> TConsultaKitsWindow::escolhe(QWidget *parent, const Look
     c.CodConvenio = ok ? convenio : 0;
     if (c.ShowKits() != 1)
         return std::nullopt;
-    if (!pedido.keyField.isEmpty()) {
-        if (!c.Query1.active() || c.Query1.isEmpty())
-            return std::nullopt;
-        const QVariant v = c.Query1.fieldByName(pedido.keyField).value();
-        return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
-    }
+    if (!pedido.keyField.isEmpty())
+        return ConsultasEstoque::campoEscolhido(c.Query1, pedido.keyField);
     const auto pacote = c.Pacote();
     return pacote ? std::optional<QVariant>(*pacote) : std::nullopt;
 }
 
 std::optional<QVariantMap> TConsultaKitsWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    bool ok = false;
-    const qlonglong n = chave.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    Query q(ContextoSistema::atual().sgbd->TransFatura());
-    q.setSql(QStringLiteral("SELECT PACOTE, NOME, GRUPO, ATIVO FROM PACOTE1 WHERE PACOTE = :PACOTE"));
-    q.setParam(QStringLiteral("PACOTE"), n);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    return linha;
+    return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransFatura(),
+                                            QStringLiteral("SELECT PACOTE, NOME, GRUPO, ATIVO FROM PACOTE1 WHERE PACOTE = :PACOTE"),
+                                            QStringLiteral("PACOTE"), chave);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "lookups/JanelaConsultaEstoque.h"
+#include "lookups/TConsultaKits.h"
 #include "ui/LookupProvider.h"
-
-#include <QDialog>
 
 #include <memory>
 #include <optional>
@@ -13,20 +13,15 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QWidget;
-class TConsultaKits;
 
 // The window "Consultar Kits": search bar with the group filter, the kit grid, the quantity
 // panel, OK / Fim.
-class TConsultaKitsWindow : public QDialog {
+class TConsultaKitsWindow : public JanelaConsultaEstoque<TConsultaKitsWindow, TConsultaKits> {
     Q_OBJECT
 public:
     TConsultaKitsWindow(std::unique_ptr<TConsultaKits> consulta, QWidget *parent);
-    ~TConsultaKitsWindow() override;
-
-    TConsultaKits &consulta() const { return *m_consulta; }
 
     static TConsultaKitsWindow &instancia(QWidget *dono);
-    static void descarta();
     // The kit chosen through the request screens' list (ShowKits); the request's filter is the
     // health plan whose kit values are shown. consulta().edKit holds the quantity typed.
     static std::optional<QVariant> escolhe(QWidget *parent, const LookupRequest &pedido);
@@ -40,15 +35,10 @@ public:
     QWidget *pnKit = nullptr;
     QSpinBox *edKit = nullptr;
 
-    void done(int resultado) override;
-    void reject() override { done(2); }
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void ativa() override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
     void monta();
-
-    std::unique_ptr<TConsultaKits> m_consulta;
 };

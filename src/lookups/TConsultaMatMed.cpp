@@ -332,9 +332,7 @@ void TConsultaMatMed::FormActivate()
     }
     m_aba = NomeCadastrado;
     leTipos();
-    QString texto = m_texto;
-    while (!texto.isEmpty() && texto.back().isSpace())
-        texto.chop(1);
+    const QString texto = SemBrancosNoFim(m_texto);
     montaQuery1();
     montaColunas1();
     abre(Query1, texto);
@@ -358,11 +356,7 @@ void TConsultaMatMed::w_BuscaChange(const QString &texto)
 
 bool TConsultaMatMed::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 bool TConsultaMatMed::teclaEnter()
@@ -394,8 +388,7 @@ void TConsultaMatMed::Busca()
         c.valor = QStringLiteral("%") + m_texto.trimmed().left(TamanhoMaximoBusca) + QStringLiteral("%");
     const QString ativo = clausulaAtivo(SomenteAtivos, m_aba);
     Dataset &ds = *grade(m_aba);
-    ds.disableControls();
-    try {
+    ExecutaBusca(ContaTicks, BuscaAlterada, &ds, [&] {
         ds.close();
         QStringList &l = ds.selectSql();
         switch (m_aba) {
@@ -424,31 +417,17 @@ void TConsultaMatMed::Busca()
             break;
         }
         abre(ds, c.valor);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        ds.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    ds.enableControls();
+    });
 }
 
 void TConsultaMatMed::w_BuscaKeyDown(bool paraCima)
 {
     Dataset &ds = *grade(m_aba);
-    if (!ds.active() || ds.isEmpty())
+    if (!MoveNaLista(ds, paraCima))
         return;
-    if (paraCima)
-        ds.prior();
-    else
-        ds.next();
     if (&ds == &Query1)
         Query1AfterScroll();
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
+    const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;
     const QString texto = ds.field(0).asString();

@@ -84,45 +84,28 @@ void TConsultaMatMedCC::w_BuscaChange(const QString &texto)
 
 bool TConsultaMatMedCC::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaMatMedCC::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
-    QString t = m_texto;
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    try {
+    const QString t = SemBrancosNoFim(m_texto);
+    ExecutaBusca(ContaTicks, BuscaAlterada, nullptr, [&] {
         Query1.close();
         Query1.selectSql()[2] = QStringLiteral("WHERE A_NOME >= upper(CAST(:BUSCA AS VARCHAR(%1))) AND ATIVO <> 'N'")
                                     .arg(TamanhoMaximoBusca);
         Query1.setParam(QStringLiteral("BUSCA"), t.left(TamanhoMaximoBusca));
         Query1.open();
         preencheGrade();
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
+    });
 }
 
 void TConsultaMatMedCC::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     const QString nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);

@@ -3,7 +3,6 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
 #include "data/Query.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaMatMed.h"
@@ -18,22 +17,14 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<TConsultaMatMedWindow> &global()
-{
-    static QPointer<TConsultaMatMedWindow> janela;
-    return janela;
-}
 
 void colunas(DBGrid *grade, Dataset *ds, const QList<TConsultaMatMed::Coluna> &cols)
 {
@@ -51,13 +42,12 @@ void colunas(DBGrid *grade, Dataset *ds, const QList<TConsultaMatMed::Coluna> &c
 } // namespace
 
 TConsultaMatMedWindow::TConsultaMatMedWindow(std::unique_ptr<TConsultaMatMed> consulta, QWidget *parent)
-    : QDialog(parent), m_consulta(std::move(consulta))
+    : JanelaConsultaEstoque(std::move(consulta), parent)
 {
     setObjectName(QStringLiteral("ConsultaMatMed"));
     setWindowTitle(QStringLiteral("Consulta a Produtos"));
     auto *layout = new QVBoxLayout(this);
     QWidget *topo = ConsultasEstoque::topo(this, w_Busca, true);
-    w_Busca->installEventFilter(this);
     auto *linhaTopo = static_cast<QHBoxLayout *>(topo->layout());
     CB_Ativo = new QCheckBox(QStringLiteral("Somente Ativos"), topo);
     CB_Ativo->setObjectName(QStringLiteral("CB_Ativo"));
@@ -126,25 +116,16 @@ TConsultaMatMedWindow::TConsultaMatMedWindow(std::unique_ptr<TConsultaMatMed> co
     w_Print->setAutoDefault(false);
     lr->addWidget(w_Print);
     base->addWidget(razao);
-    base->addStretch(1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Ok"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Cancela"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    base->addWidget(BitBtn1);
-    base->addWidget(BitBtn2);
+    botoes(base, BitBtn1, BitBtn2, QStringLiteral("&Ok"), QStringLiteral("&Cancela"));
     layout->addLayout(base);
     resize(1000, 600);
 
     CB_Ativo->setChecked(m_consulta->SomenteAtivos);
     w_BuscaParcial->setChecked(m_consulta->BuscaParcial);
-    connect(w_Busca, &QLineEdit::textChanged, this, [this](const QString &t) { m_consulta->w_BuscaChange(t); });
+    ligaBusca(w_Busca);
     connect(CB_Ativo, &QCheckBox::clicked, this, [this](bool on) { m_consulta->SomenteAtivosClick(on); });
     connect(w_BuscaParcial, &QCheckBox::clicked, this, [this](bool on) { m_consulta->BuscaParcialClick(on); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         BULA->selectAll();
         QApplication::clipboard()->setText(BULA->toPlainText());
@@ -181,23 +162,11 @@ TConsultaMatMedWindow::TConsultaMatMedWindow(std::unique_ptr<TConsultaMatMed> co
             g->setDataset(nullptr);
     });
     connect(m_consulta.get(), &TConsultaMatMed::montado, this, [this] { monta(); });
-    connect(m_consulta.get(), &TConsultaMatMed::textoBuscaDefinido, this, [this](const QString &t) {
-        const QSignalBlocker b(w_Busca);
-        w_Busca->setText(t);
-        w_Busca->end(false);
-    });
-    m_consulta->Timer1.disconnect(m_consulta.get());
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([this] { m_consulta->Timer1Timer(); }); });
     connect(&m_consulta->Query3, &Dataset::currentRowChanged, this, [this] { BULA->setPlainText(m_consulta->bula()); });
-    m_consulta->exibeModal = [this] { return exec(); };
     monta();
 }
 
-TConsultaMatMedWindow::~TConsultaMatMedWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
-}
+TConsultaMatMedWindow::~TConsultaMatMedWindow() = default;
 
 void TConsultaMatMedWindow::monta()
 {
@@ -221,43 +190,26 @@ void TConsultaMatMedWindow::mostraEstado()
     }
 }
 
-void TConsultaMatMedWindow::showEvent(QShowEvent *event)
+void TConsultaMatMedWindow::ativa()
 {
-    QDialog::showEvent(event);
     m_consulta->w_Data1 = w_Data1->date();
     m_consulta->w_Data2 = w_Data2->date();
-    protege([this] { m_consulta->FormActivate(); });
+    JanelaConsultaEstoque::ativa();
     mostraEstado();
-    w_Busca->setFocus();
+}
+
+bool TConsultaMatMedWindow::enterNaBusca()
+{
+    if (m_consulta->teclaEnter())
+        done(1);
+    return true;
 }
 
 bool TConsultaMatMedWindow::eventFilter(QObject *obj, QEvent *event)
 {
-    if (obj == w_Busca && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            const bool cima = k->key() == Qt::Key_Up;
-            protege([&] { m_consulta->w_BuscaKeyDown(cima); });
-            return true;
-        }
-        case Qt::Key_Escape:
-            done(2);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (m_consulta->teclaEnter())
-                done(1);
-            return true;
-        default:
-            if (!k->text().isEmpty())
-                m_consulta->w_BuscaKeyPress(k->text().at(0));
-        }
-    }
     if (obj == w_Busca && event->type() == QEvent::MouseButtonDblClick)
         w_Busca->clear();
-    return QDialog::eventFilter(obj, event);
+    return JanelaConsultaEstoque::eventFilter(obj, event);
 }
 
 void TConsultaMatMedWindow::imprime()
@@ -272,33 +224,12 @@ void TConsultaMatMedWindow::imprime()
     ReportPreviewWindow::preview(m_razao->prepara(*m_consulta, *r), this);
 }
 
-void TConsultaMatMedWindow::done(int resultado)
-{
-    m_consulta->FormClose();
-    QDialog::done(resultado);
-}
-
 TConsultaMatMedWindow &TConsultaMatMedWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaMatMedWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    if (janela && &janela->consulta().Query1.transaction() != &ctx.sgbd->TransZelva()) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela) {
+    return instanciaSobre(&TSGBD::TransZelva, dono, [](ContextoSistema &ctx, QWidget *pai) {
         auto consulta = std::make_unique<TConsultaMatMed>(ctx.sgbd->TransZelva(), ctx.dados, ctx);
-        janela = new TConsultaMatMedWindow(std::move(consulta), dono ? dono->window() : QApplication::activeWindow());
-    }
-    return *janela;
-}
-
-void TConsultaMatMedWindow::descarta()
-{
-    delete global().data();
-    global() = nullptr;
+        return new TConsultaMatMedWindow(std::move(consulta), pai);
+    });
 }
 
 std::optional<QVariant> TConsultaMatMedWindow::escolhe(QWidget *parent, const LookupRequest &pedido)
@@ -322,18 +253,7 @@ std::optional<QVariant> TConsultaMatMedWindow::escolhe(QWidget *parent, const Lo
 
 std::optional<QVariantMap> TConsultaMatMedWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    bool ok = false;
-    const qlonglong n = chave.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    Query q(ContextoSistema::atual().sgbd->TransZelva());
-    q.setSql(QStringLiteral("SELECT NUMERO, A_NOME, CODPUBLICO, ATIVO FROM PRODUTOS WHERE NUMERO = :NUMERO"));
-    q.setParam(QStringLiteral("NUMERO"), n);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    return linha;
+    return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransZelva(),
+                                            QStringLiteral("SELECT NUMERO, A_NOME, CODPUBLICO, ATIVO FROM PRODUTOS WHERE NUMERO = :NUMERO"),
+                                            QStringLiteral("NUMERO"), chave);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "lookups/JanelaConsultaEstoque.h"
+#include "lookups/TConsultaMatMed.h"
 #include "ui/LookupProvider.h"
-
-#include <QDialog>
 
 #include <memory>
 #include <optional>
@@ -15,24 +15,20 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
-class TConsultaMatMed;
 class TConsultaMatMedRazao;
 
 // The window of the product lookup "Consulta a Produtos": the search bar, the three tabs
 // (products by name with the lots grid below, by substance, the drug dictionary with its
 // leaflet), OK / Cancela and the ledger print for a period. It shows what TConsultaMatMed
 // exposes and hands it every event.
-class TConsultaMatMedWindow : public QDialog {
+class TConsultaMatMedWindow : public JanelaConsultaEstoque<TConsultaMatMedWindow, TConsultaMatMed> {
     Q_OBJECT
 public:
     TConsultaMatMedWindow(std::unique_ptr<TConsultaMatMed> consulta, QWidget *parent);
     ~TConsultaMatMedWindow() override;
 
-    TConsultaMatMed &consulta() const { return *m_consulta; }
-
     // The run's dialog, created on first use over the running program's databases.
     static TConsultaMatMedWindow &instancia(QWidget *dono);
-    static void descarta();
     // The product chosen (its number, or the request's key field); the caption of the
     // calling screen tells the list which restrictions apply.
     static std::optional<QVariant> escolhe(QWidget *parent, const LookupRequest &pedido);
@@ -55,11 +51,9 @@ public:
     QDateEdit *w_Data2 = nullptr;
     QPushButton *w_Print = nullptr;
 
-    void done(int resultado) override;
-    void reject() override { done(2); }
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void ativa() override;
+    bool enterNaBusca() override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
@@ -67,6 +61,5 @@ private:
     void mostraEstado();
     void imprime();
 
-    std::unique_ptr<TConsultaMatMed> m_consulta;
     std::unique_ptr<TConsultaMatMedRazao> m_razao;
 };

@@ -9,13 +9,6 @@ namespace {
 
 const QString linhaAtivos = QStringLiteral("WHERE ((M.ATIVO='S') OR (M.ATIVO IS NULL))");
 
-QString semBrancosFinais(QString t)
-{
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    return t;
-}
-
 } // namespace
 
 TConsultaMedicos::TConsultaMedicos(Transaction &TransFatura, Transaction *TransImagens, QObject *parent)
@@ -66,7 +59,7 @@ TConsultaMedicos::Condicao TConsultaMedicos::montaCondicao(const QString &texto,
                                                            const QString &grupo)
 {
     Condicao c;
-    const QString t = semBrancosFinais(texto).left(TamanhoMaximoBusca);
+    const QString t = SemBrancosNoFim(texto).left(TamanhoMaximoBusca);
     if (t.startsWith(u'%')) {
         c.linha = QStringLiteral("WHERE M.A_NOME LIKE UPPER(CAST(:BUSCA AS VARCHAR(%1)))").arg(TamanhoMaximoBusca);
         c.busca = t;
@@ -172,11 +165,7 @@ void TConsultaMedicos::w_BuscaChange(const QString &texto)
 
 bool TConsultaMedicos::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaMedicos::Timer1Timer()

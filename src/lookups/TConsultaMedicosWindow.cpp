@@ -9,7 +9,6 @@
 #include "lookups/TConsultaMedicos.h"
 #include "ui/DBGrid.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,18 +18,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
 
 enum Coluna { Foto, Nome, Codigo, Telefone, Grupo, Amb, Eme, Inter };
-
-QPointer<TConsultaMedicosWindow> &global()
-{
-    static QPointer<TConsultaMedicosWindow> janela;
-    return janela;
-}
 
 QString texto(Dataset &ds, int linha, const char *campo)
 {
@@ -62,30 +54,21 @@ TConsultaMedicosWindow::TConsultaMedicosWindow(std::unique_ptr<TConsultaMedicos>
 }
 
 TConsultaMedicosWindow::TConsultaMedicosWindow(TConsultaMedicos &consulta, QWidget *parent)
-    : JanelaConsultaWindow(QStringLiteral("ConsultaMedicos"), QStringLiteral("&Ok"), QStringLiteral("&Fim"), parent),
-      m_consulta(&consulta)
+    : JanelaConsultaDedicada(QStringLiteral("ConsultaMedicos"), QStringLiteral("&Ok"), QStringLiteral("&Fim"), consulta,
+                             parent)
 {
     setWindowTitle(QStringLiteral(" Profissionais"));
     setMaiusculas(true);
-    SpeedButton2 = new QToolButton(PanelTopo);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setToolTip(QStringLiteral("Limpar Consulta"));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    linhaTopo->addWidget(SpeedButton2);
+    SpeedButton2 = botaoLimparNoTopo();
     linhaTopo->addWidget(new QLabel(QStringLiteral("Tipo"), PanelTopo));
     TipoProfissional = new QComboBox(PanelTopo);
     TipoProfissional->setObjectName(QStringLiteral("TipoProfissional"));
     TipoProfissional->addItems(consulta.gruposProfissionais());
     TipoProfissional->setMaxVisibleItems(15);
     linhaTopo->addWidget(TipoProfissional);
-    SoAtivos = new QCheckBox(QStringLiteral("Só Ativo"), PanelTopo);
-    SoAtivos->setObjectName(QStringLiteral("SoAtivos"));
-    SoAtivos->setChecked(consulta.SoAtivos);
-    linhaTopo->addWidget(SoAtivos);
-    w_BuscaParcial = new QCheckBox(QStringLiteral("Busca Parcial"), PanelTopo);
-    w_BuscaParcial->setObjectName(QStringLiteral("w_BuscaParcial"));
-    w_BuscaParcial->setChecked(consulta.BuscaParcial);
-    linhaTopo->addWidget(w_BuscaParcial);
+    SoAtivos = caixaNoTopo(QStringLiteral("Só Ativo"), QStringLiteral("SoAtivos"), consulta.SoAtivos);
+    w_BuscaParcial = caixaNoTopo(QStringLiteral("Busca Parcial"), QStringLiteral("w_BuscaParcial"),
+                                 consulta.BuscaParcial);
     resize(980, 560);
 
     DBGrid1->setColumns({QStringLiteral("PRONTUARIO"), QStringLiteral("A_NOME"), QStringLiteral("A_MEDICOS"),
@@ -112,16 +95,6 @@ TConsultaMedicosWindow::TConsultaMedicosWindow(TConsultaMedicos &consulta, QWidg
             m_consulta->linhaAlterada(DBGrid1->hasFocus());
             DBGrid1->viewport()->update();
         });
-    connect(m_consulta, &TConsultaMedicos::textoBuscaDefinido, this, [this](const QString &t) { escreveBusca(t); });
-    m_consulta->Timer1.disconnect(m_consulta);
-    connect(&m_consulta->Timer1, &QTimer::timeout, this, [this] { protege([&] { m_consulta->Timer1Timer(); }); });
-    m_consulta->exibeModal = [this] { return exec(); };
-}
-
-TConsultaMedicosWindow::~TConsultaMedicosWindow()
-{
-    m_consulta->exibeModal = nullptr;
-    m_consulta->Timer1.stop();
 }
 
 void TConsultaMedicosWindow::configuraCartoes()
@@ -187,26 +160,6 @@ void TConsultaMedicosWindow::configuraCartoes()
     });
 }
 
-void TConsultaMedicosWindow::ativa()
-{
-    m_consulta->FormActivate();
-}
-
-void TConsultaMedicosWindow::buscaMudou(const QString &texto)
-{
-    m_consulta->w_BuscaChange(texto);
-}
-
-void TConsultaMedicosWindow::teclaDigitada(QChar tecla)
-{
-    m_consulta->w_BuscaKeyPress(tecla);
-}
-
-void TConsultaMedicosWindow::fecha()
-{
-    m_consulta->FormClose();
-}
-
 bool TConsultaMedicosWindow::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == DBGrid1 && event->type() == QEvent::KeyPress
@@ -217,30 +170,12 @@ bool TConsultaMedicosWindow::eventFilter(QObject *obj, QEvent *event)
 
 TConsultaMedicosWindow &TConsultaMedicosWindow::instancia(QWidget *dono)
 {
-    QPointer<TConsultaMedicosWindow> &janela = global();
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    Transaction &fatura = ctx.sgbd->TransFatura();
-    // A dialog made over other connections (another run's modules) is not reused.
-    if (janela && &janela->consulta().Query1.transaction() != &fatura) {
-        delete janela.data();
-        janela = nullptr;
-    }
-    if (!janela) {
-        auto consulta = std::make_unique<TConsultaMedicos>(fatura, ctx.sgbd->TransImagens());
-        QWidget *pai = dono ? dono->window() : QApplication::activeWindow();
-        janela = new TConsultaMedicosWindow(std::move(consulta), pai);
-        registraDaExecucao(janela);
-    }
-    return *janela;
-}
-
-void TConsultaMedicosWindow::descarta()
-{
-    QPointer<TConsultaMedicosWindow> &janela = global();
-    delete janela.data();
-    janela = nullptr;
+    return instanciaSobre(
+        dono, [](TConsultaMedicos &c) -> Transaction & { return c.Query1.transaction(); },
+        [](ContextoSistema &ctx, Transaction &fatura, QWidget *pai) {
+            auto consulta = std::make_unique<TConsultaMedicos>(fatura, ctx.sgbd->TransImagens());
+            return new TConsultaMedicosWindow(std::move(consulta), pai);
+        });
 }
 
 bool TConsultaMedicosWindow::atende(const QString &kind)

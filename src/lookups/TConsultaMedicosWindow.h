@@ -1,6 +1,7 @@
 #pragma once
 
-#include "lookups/JanelaConsultaWindow.h"
+#include "lookups/JanelaConsultaDedicada.h"
+#include "lookups/TConsultaMedicos.h"
 #include "ui/LookupProvider.h"
 
 #include <QImage>
@@ -11,7 +12,6 @@
 class QCheckBox;
 class QComboBox;
 class QToolButton;
-class TConsultaMedicos;
 
 // The window of the professional lookup (" Profissionais"): the search box with "Limpar
 // Consulta", the professional group ("Tipo"), "Só Ativo" and "Busca Parcial", and the
@@ -20,17 +20,13 @@ class TConsultaMedicos;
 //
 // Screens reach it through the lookup interface with the kind "ConsultaMedicos"; the chosen
 // professional's code comes back as a number.
-class TConsultaMedicosWindow : public JanelaConsultaWindow {
+class TConsultaMedicosWindow : public JanelaConsultaDedicada<TConsultaMedicosWindow, TConsultaMedicos> {
     Q_OBJECT
 public:
     explicit TConsultaMedicosWindow(TConsultaMedicos &consulta, QWidget *parent = nullptr);
     TConsultaMedicosWindow(std::unique_ptr<TConsultaMedicos> consulta, QWidget *parent);
-    ~TConsultaMedicosWindow() override;
-
-    TConsultaMedicos &consulta() const { return *m_consulta; }
 
     static TConsultaMedicosWindow &instancia(QWidget *dono);
-    static void descarta();
 
     static bool atende(const QString &kind);
     static std::optional<QVariant> escolhe(QWidget *parent, const LookupRequest &request);
@@ -45,15 +41,8 @@ public:
     QCheckBox *w_BuscaParcial = nullptr;
 
 protected:
-    void ativa() override;
-    void buscaMudou(const QString &texto) override;
-    void teclaDigitada(QChar tecla) override;
-    void fecha() override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
     void configuraCartoes();
-
-    std::unique_ptr<TConsultaMedicos> m_proprio;
-    TConsultaMedicos *m_consulta;
 };

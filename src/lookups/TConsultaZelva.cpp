@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/DescricaoConsulta.h"
 
 namespace {
 
@@ -171,24 +172,16 @@ void TConsultaZelva::w_BuscaChange(const QString &t)
 
 bool TConsultaZelva::w_BuscaKeyPress(QChar tecla)
 {
-    if (tecla == QChar(27))
-        return true;
-    ContaTicks = 0;
-    BuscaAlterada = true;
-    return false;
+    return TeclaNaBusca(tecla, ContaTicks, BuscaAlterada, TicksAteBuscar);
 }
 
 void TConsultaZelva::Timer1Timer()
 {
-    ++ContaTicks;
-    if (ContaTicks <= TicksAteBuscar || !BuscaAlterada || m_texto.trimmed().isEmpty())
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, m_texto))
         return;
     const TipoConsultaZelva *t = tipo(Label3);
-    QString semFinal = m_texto;
-    while (!semFinal.isEmpty() && semFinal.back().isSpace())
-        semFinal.chop(1);
-    Query1.disableControls();
-    try {
+    const QString semFinal = SemBrancosNoFim(m_texto);
+    ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         if (t) {
             Query1.close();
             QStringList &l = Query1.selectSql();
@@ -197,25 +190,13 @@ void TConsultaZelva::Timer1Timer()
             l[2] = AplicaModeloBusca(t->busca, QStringLiteral(">="));
         }
         abre(semFinal);
-    } catch (...) {
-        ContaTicks = 0;
-        BuscaAlterada = false;
-        Query1.enableControls();
-        throw;
-    }
-    ContaTicks = 0;
-    BuscaAlterada = false;
-    Query1.enableControls();
+    });
 }
 
 void TConsultaZelva::w_BuscaKeyDown(bool paraCima)
 {
-    if (!Query1.active() || Query1.isEmpty())
+    if (!MoveNaLista(Query1, paraCima))
         return;
-    if (paraCima)
-        Query1.prior();
-    else
-        Query1.next();
     if (Query1.fieldCount() > 1) {
         const QString t = Query1.field(1).asString();
         emit textoBuscaDefinido(t);
@@ -276,11 +257,5 @@ std::optional<QVariantMap> TConsultaZelva::descreve(const QString &rotulo, const
              + QStringLiteral(" WHERE ") + t->campo + QStringLiteral(" = :CHAVE"));
     q.setParam(QStringLiteral("CHAVE"), n);
     q.open();
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.field(i).fieldName(), q.field(i).value());
-    q.close();
-    return linha;
+    return LinhaDescrita(q);
 }

@@ -31,6 +31,18 @@ struct ColunaConsulta {
     int largura = 0; // 0: the grid's own width
 };
 
+// The kind of `rotulo` with `variante` in a lookup's kinds; without such a variant, the plain kind.
+template <class Tipo>
+const Tipo *TipoDoRotulo(const std::vector<Tipo> &tipos, const QString &rotulo, const QString &variante)
+{
+    for (const Tipo &t : tipos)
+        if (t.rotulo == rotulo && t.variante == variante)
+            return &t;
+    if (!variante.isEmpty())
+        return TipoDoRotulo(tipos, rotulo, QString());
+    return nullptr;
+}
+
 struct TipoConsulta {
     QString rotulo{};   // the kind label, exactly as callers write it
     QString variante{}; // empty for the kind's own show method; "ModalParts" and others

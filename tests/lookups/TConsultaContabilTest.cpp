@@ -5,26 +5,13 @@
 
 namespace {
 
-class ConsultaContabil : public ::testing::Test {
+class ConsultaContabil : public ConsultaSemJanela<TConsultaContabil> {
 protected:
-    AmbienteConsultasDedicadas a;
     TConsultaContabil c{a.sgbd().TransContabil(), a.sgbd().TransFatura(), a.sgbd().TransPatrim()};
-    std::function<void()> usuario;
-    QString escrito;
 
     void SetUp() override
     {
-        c.exibeModal = [this] {
-            c.FormActivate();
-            if (usuario)
-                usuario();
-            c.FormClose();
-            return 1;
-        };
-        QObject::connect(&c, &TConsultaContabil::textoBuscaDefinido, [this](const QString &t) {
-            escrito = t;
-            c.w_BuscaChange(t);
-        });
+        tocaSemJanela(c);
     }
 
     void ticks(int n)
@@ -32,11 +19,7 @@ protected:
         for (int i = 0; i < n; ++i)
             c.Timer1Timer();
     }
-    void digita(const QString &texto)
-    {
-        c.w_BuscaChange(texto);
-        ticks(TConsultaContabil::TicksAteBuscar + 1);
-    }
+    void digita(const QString &texto) { digitaEm(c, texto); }
     QStringList coluna(const QString &campo) { return AmbienteConsultasDedicadas::coluna(*c.grade(), campo); }
 };
 

@@ -5,36 +5,18 @@
 
 namespace {
 
-class ConsultaConvenio : public ::testing::Test {
+class ConsultaConvenio : public ConsultaSemJanela<TConsultaConvenio> {
 protected:
-    AmbienteConsultasDedicadas a;
     TConsultaConvenio c{a.sgbd().TransFatura()};
-    std::function<void()> usuario;
-    QString escrito;
     int aberturas = 0;
 
     void SetUp() override
     {
-        c.exibeModal = [this] {
-            c.FormActivate();
-            if (usuario)
-                usuario();
-            c.FormClose();
-            return 1;
-        };
-        QObject::connect(&c, &TConsultaConvenio::textoBuscaDefinido, [this](const QString &t) {
-            escrito = t;
-            c.w_BuscaChange(t);
-        });
+        tocaSemJanela(c);
         c.Query1.afterOpen.add(&c, [this](Dataset &) { ++aberturas; });
     }
 
-    void digita(const QString &texto)
-    {
-        c.w_BuscaChange(texto);
-        for (int i = 0; i <= TConsultaConvenio::TicksAteBuscar; ++i)
-            c.Timer1Timer();
-    }
+    void digita(const QString &texto) { digitaEm(c, texto); }
     QStringList coluna(const char *campo) { return AmbienteConsultasDedicadas::coluna(c.Query1, campo); }
 };
 

@@ -5,35 +5,16 @@
 
 namespace {
 
-class ConsultaFin : public ::testing::Test {
+class ConsultaFin : public ConsultaSemJanela<TConsultaFin> {
 protected:
-    AmbienteConsultasDedicadas a;
     TConsultaFin c{a.sgbd().TransFinanceiro(), a.sgbd().TransFatura()};
-    std::function<void()> usuario;
-    QString escrito;
 
     void SetUp() override
     {
-        // Plays the window: activation, the user, closing.
-        c.exibeModal = [this] {
-            c.FormActivate();
-            if (usuario)
-                usuario();
-            c.FormClose();
-            return 1;
-        };
-        QObject::connect(&c, &TConsultaFin::textoBuscaDefinido, [this](const QString &t) {
-            escrito = t;
-            c.w_BuscaChange(t);
-        });
+        tocaSemJanela(c);
     }
 
-    void digita(const QString &texto)
-    {
-        c.w_BuscaChange(texto);
-        for (int i = 0; i <= TConsultaFin::TicksAteBuscar; ++i)
-            c.Timer1Timer();
-    }
+    void digita(const QString &texto) { digitaEm(c, texto); }
 
     QStringList coluna(const QString &campo) { return AmbienteConsultasDedicadas::coluna(*c.grade(), campo); }
 };

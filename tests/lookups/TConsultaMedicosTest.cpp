@@ -5,34 +5,16 @@
 
 namespace {
 
-class ConsultaMedicos : public ::testing::Test {
+class ConsultaMedicos : public ConsultaSemJanela<TConsultaMedicos> {
 protected:
-    AmbienteConsultasDedicadas a;
     TConsultaMedicos c{a.sgbd().TransFatura(), a.sgbd().TransImagens()};
-    std::function<void()> usuario;
-    QString escrito;
 
     void SetUp() override
     {
-        c.exibeModal = [this] {
-            c.FormActivate();
-            if (usuario)
-                usuario();
-            c.FormClose();
-            return 1;
-        };
-        QObject::connect(&c, &TConsultaMedicos::textoBuscaDefinido, [this](const QString &t) {
-            escrito = t;
-            c.w_BuscaChange(t);
-        });
+        tocaSemJanela(c);
     }
 
-    void digita(const QString &texto)
-    {
-        c.w_BuscaChange(texto);
-        for (int i = 0; i <= TConsultaMedicos::TicksAteBuscar; ++i)
-            c.Timer1Timer();
-    }
+    void digita(const QString &texto) { digitaEm(c, texto); }
     QStringList nomes() { return AmbienteConsultasDedicadas::coluna(c.Query1, "A_NOME"); }
 };
 

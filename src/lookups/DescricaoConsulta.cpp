@@ -1,0 +1,30 @@
+#include "lookups/DescricaoConsulta.h"
+
+#include "data/DbError.h"
+#include "data/Query.h"
+
+bool AbreDescricao(Query &q)
+{
+    try {
+        q.open();
+    } catch (const DataError &) {
+        // A typed code that does not convert to the key's type names no row.
+        return false;
+    } catch (const DbError &e) {
+        if (e.category() == DbError::Category::Truncation)
+            return false;
+        throw;
+    }
+    return true;
+}
+
+std::optional<QVariantMap> LinhaDescrita(Query &q)
+{
+    if (q.eof())
+        return std::nullopt;
+    QVariantMap linha;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        linha.insert(q.field(i).fieldName(), q.field(i).value());
+    q.close();
+    return linha;
+}
