@@ -17,6 +17,7 @@
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
     RegistraTelasUsuarios();
+    RegistraTelasSaida();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

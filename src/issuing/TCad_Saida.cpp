@@ -57,6 +57,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaItens();
     instalaKits();
     instalaGuardas();
+    instalaCabecalhoValidacoes();
 }
 
 TCad_Saida::~TCad_Saida() = default;

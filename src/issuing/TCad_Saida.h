@@ -2,10 +2,12 @@
 
 #include "base/Prompter.h"
 #include "data/Dataset.h"
+#include "ui/AcoesCadastro.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +17,8 @@
 
 class TDados;
 class ContextoSistema;
+class QThread;
+class Transaction;
 
 // The data core of the exit document: the header SAIDA1 and the lines SAIDA2 (the central data
 // module's shared datasets, whose own rules stay in force) and the kits SAIDA3, with the values
@@ -134,4 +138,99 @@ private:
 
     TDados &m_dados;
     ContextoSistema &m_ctx;
+
+    // ==== the exit screen's set-up and header rules (TCad_SaidaAbertura.cpp,
+    // TCad_SaidaCabecalho.cpp)
+public:
+    // The company parameters the screen caches once per creation, read off the UI thread.
+    struct ConfiguracaoSaida {
+        QString CCustoEmergenciaSaida, CCustoPelaAla, consensakitsaida, ExcluirSaidaImpPaciente, TravaEntraSaida,
+            AltasParciais, LancaCPSigualSAIDA, TratamentoCirFecha, LoteValidadeObrigControlado,
+            LoteValidadeObrigConsig, SaldoCasaDecimal, UnidNegALA, saidaimpressa, CalculaSaldodeEmprestimo,
+            CCUSTOPORESTOQUE, GravarValordoItemNaSaida, bdpedido, DISPENSAQUANTTOTAL, UNEspecialidadeTratamento,
+            matmedCpsSUS, inicioprescricao, intervaloprescricao;
+        int diaslimitesaida = 0;
+        QString rotuloEstoque; // "Estoque nº " and the running stock
+    };
+    static ConfiguracaoSaida LeConfiguracaoSaida(const ContextoSistema &ctx);
+    ConfiguracaoSaida Config;
+    bool ConfiguracaoAplicada() const { return m_configAplicada; }
+    // Starts the reading thread; its result is applied on this object's thread.
+    void IniciaConfiguracao();
+    // Lets queued events run until the settings are applied (or `ms` pass).
+    bool EsperaConfiguracao(int ms = 5000);
+
+    // Creation: the screen-wide flags, the last exit of the stock and the pending-transfer
+    // reminder. Activation: stock unit, cost centres, lot rules, rights, business-unit fields.
+    void Cria();
+    void Ativa();
+    QString Programa = QStringLiteral("Lançamento de Saida de Produtos");
+    AcoesCadastro::Direitos Direitos;
+    // The toolbar actions over the header, made by Cria() (other writers of exits need none).
+    AcoesCadastro *Acoes = nullptr;
+    bool GrupoPacienteVisivel = true;  // semprontuario
+    bool GrupoPacienteHabilitado = true; // the stock dispenses to patients
+    QString DicaGrupoPaciente;
+    bool RotuloUnidadeVisivel = false;
+    bool ListaUnidadeVisivel = false;
+    bool ci = false;
+    QString ValidadeObrig;
+    QString SaidaComPedidoAutorizado;
+    // The transfer of the last 60 days from this stock by this user not yet taken in; 0: none.
+    qint64 TransferenciaPendente();
+    // Colour of the header panel (hex text, "80000000" the system colour); empty: left alone.
+    QString CorCabecalho();
+    static QString TextoEstado(Dataset::State s);
+
+    // The patient shown (patient query) and the attendance's open treatments.
+    Dataset Paciente{transFatura(), this};
+    Dataset Tratamentos{transFatura(), this};
+    void AbrePaciente(qint64 atendimento);
+    void AbreTratamentos(qint64 atendimento);
+    // The bed-occupancy board: returns the attendance chosen there, or 0.
+    std::function<qint64()> MapaOcupacao;
+    void BuscaPeloMapa();
+    // Control events of the window.
+    void SaiAtendimento();
+    void SaiTratamentoCodigo();
+    void SaiTratamento();
+    void SaiCCusto();
+    // The business-unit code box was left with `codigo`: an unknown unit is told and cleared.
+    void SaiUnidadeNegocio(const QString &codigo);
+    // The business unit of a patient's bill line made from an exit line: `atual` is the bill
+    // line's unit so far, `ccustoLinha` the exit line's cost centre, `unMatMed` the billing
+    // item's unit (MATMED.UN). Returns the unit the bill line takes.
+    QVariant ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed);
+    // The name of the header's cost centre; empty for none.
+    QString NomeCCusto();
+    // Whether the type shows the partner panel instead of the patient and treatment.
+    bool PainelParceiro() const;
+    // The business unit chosen on the screen (code box and list).
+    QString UnidadeNegocio;
+    qint64 EntradaPacientePendente = 0;
+    bool TratamentoHabilitado = true;
+
+private:
+    void aplicaConfiguracao(const ConfiguracaoSaida &c);
+    void instalaCabecalhoValidacoes();
+    void validaAtendimento(Field &f);
+    void validaCCusto(Field &f);
+    void validaData(Field &f);
+    void validaTipo(Field &f);
+    void validaTratamento(Field &f);
+    void verificaTransferencia(const QVariant &tipo, const QVariant &ccusto);
+    void verificaGravacao(Dataset &d);
+    void custoPeloTratamento();
+    void cancelaCabecalho();
+    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
+    Transaction &transFatura() const;
+    bool m_configAplicada = false;
+    bool m_preenchendo = false;
+    // The reading thread, waited for when the screen goes first.
+    struct LeituraConfiguracao {
+        QPointer<QThread> thread;
+        ~LeituraConfiguracao();
+    };
+    bool m_configIniciada = false;
+    LeituraConfiguracao m_leitura;
 };

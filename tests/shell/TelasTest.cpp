@@ -8,6 +8,7 @@
 #include "base/ControleDeErro.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "issuing/TelasSaida.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
@@ -54,6 +55,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasEmpresa();
         RegistraTelasAcesso();
         RegistraTelasUsuarios();
+        RegistraTelasSaida();
         criaCadTeste(dbs.zelva());
         escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
                                                   .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));

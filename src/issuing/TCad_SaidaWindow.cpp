@@ -1,0 +1,346 @@
+#include "issuing/TCad_SaidaWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "issuing/TCad_Saida.h"
+#include "ui/AcessoTela.h"
+#include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/FieldBinder.h"
+#include "ui/LookupProvider.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *caixa(QWidget *pai, const char *nome, int largura)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMaximumWidth(largura);
+    return e;
+}
+
+QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> filhos)
+{
+    auto *w = new QWidget(pai);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *f : filhos)
+        l->addWidget(f);
+    l->addStretch(1);
+    return w;
+}
+
+} // namespace
+
+TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
+{
+    TCad_Saida *logica = nullptr;
+    // Opening is the menu program's access; the toolbar rights are the screen's own program's.
+    if (!PermiteAbrirTela(QStringLiteral("Saidas de Produtos")))
+        throw SilentAbort();
+    setObjectName(QStringLiteral("TCad_Saida"));
+    setWindowTitle(QStringLiteral("Cadastro de Saidas"));
+    logica = new TCad_Saida(*ContextoSistema::atual().dados, this);
+    m_logica = logica;
+    // Until the bed-occupancy board exists, the attendance is asked by its number.
+    m_logica->MapaOcupacao = [] {
+        QString valor;
+        if (!Prompter::current().input(QStringLiteral("Mapa de Ocupação"), QStringLiteral("Atendimento"), valor))
+            return qint64(0);
+        return valor.trimmed().toLongLong();
+    };
+    m_logica->Cria();
+
+    m_binder = new FieldBinder(m_logica->Saida1, this);
+    m_binder->setAutoEdit(false);
+
+    auto *paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("PageControl1"));
+    auto *ficha = new QWidget(paginas);
+    paginas->addTab(ficha, QStringLiteral("Ficha"));
+
+    m_cabecalho = new QWidget(ficha);
+    m_cabecalho->setObjectName(QStringLiteral("Panel1"));
+    m_cabecalho->setAutoFillBackground(true);
+    auto *grade = new QGridLayout(m_cabecalho);
+
+    auto *codigo = caixa(m_cabecalho, "w_CodSaida", 90);
+    codigo->setReadOnly(true);
+    m_binder->bind(codigo, QStringLiteral("CODSAIDA"));
+    auto *data = new QDateEdit(m_cabecalho);
+    data->setObjectName(QStringLiteral("w_Data"));
+    data->setCalendarPopup(true);
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_binder->bind(data, QStringLiteral("DATA"));
+    m_tipo = new QComboBox(m_cabecalho);
+    m_tipo->setObjectName(QStringLiteral("w_TipoSaida"));
+    for (const auto &t : TCad_Saida::TiposSaida())
+        m_tipo->addItem(t.entrada, t.codigo);
+    m_tipo->setMinimumWidth(220);
+    auto *pedido = caixa(m_cabecalho, "w_Pedido", 90);
+    pedido->setReadOnly(true);
+    m_binder->bind(pedido, QStringLiteral("PEDIDO"));
+    grade->addWidget(new QLabel(QStringLiteral("Código"), m_cabecalho), 0, 0);
+    grade->addWidget(linha(m_cabecalho, {codigo, new QLabel(QStringLiteral("Data"), m_cabecalho), data,
+                                         new QLabel(QStringLiteral("Tipo"), m_cabecalho), m_tipo,
+                                         new QLabel(QStringLiteral("Pedido"), m_cabecalho), pedido}),
+                     0, 1);
+
+    m_ccusto = caixa(m_cabecalho, "w_CCusto", 90);
+    m_binder->bind(m_ccusto, QStringLiteral("CCUSTO"));
+    m_nomeCCusto = new QLabel(m_cabecalho);
+    m_nomeCCusto->setObjectName(QStringLiteral("l_NomeCCusto"));
+    m_rotuloUnidade = new QLabel(QStringLiteral("Unid. Negócio"), m_cabecalho);
+    m_unidade = caixa(m_cabecalho, "w_UniNegocio", 70);
+    grade->addWidget(new QLabel(QStringLiteral("Centro de Custo (F1)"), m_cabecalho), 1, 0);
+    grade->addWidget(linha(m_cabecalho, {m_ccusto, m_nomeCCusto, m_rotuloUnidade, m_unidade}), 1, 1);
+
+    m_paciente = new QGroupBox(QStringLiteral("Paciente"), m_cabecalho);
+    m_paciente->setObjectName(QStringLiteral("GroupBoxPaciente"));
+    auto *gp = new QGridLayout(m_paciente);
+    m_atendimento = caixa(m_paciente, "w_CodigoInt", 90);
+    m_binder->bind(m_atendimento, QStringLiteral("CODIGOINT"));
+    m_buscaPaciente = new QPushButton(QStringLiteral("Busca Paciente"), m_paciente);
+    m_buscaMapa = new QPushButton(QStringLiteral("Busca pelo Mapa de Ocupação"), m_paciente);
+    m_nomePaciente = new QLabel(m_paciente);
+    m_nomePaciente->setObjectName(QStringLiteral("l_NomePaciente"));
+    gp->addWidget(new QLabel(QStringLiteral("Atendimento (F1)"), m_paciente), 0, 0);
+    gp->addWidget(linha(m_paciente, {m_atendimento, m_buscaPaciente, m_buscaMapa, m_nomePaciente}), 0, 1);
+    m_painelTratamento = new QWidget(m_paciente);
+    m_tratamento = caixa(m_painelTratamento, "w_Tratamento", 70);
+    m_binder->bind(m_tratamento, QStringLiteral("TRATAMENTO"));
+    m_tratamentos = new QComboBox(m_painelTratamento);
+    m_tratamentos->setObjectName(QStringLiteral("bd_Tratamento"));
+    m_tratamentos->setMinimumWidth(260);
+    auto *lt = new QHBoxLayout(m_painelTratamento);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->addWidget(new QLabel(QStringLiteral("Tratamento"), m_painelTratamento));
+    lt->addWidget(m_tratamento);
+    lt->addWidget(m_tratamentos);
+    lt->addStretch(1);
+    gp->addWidget(m_painelTratamento, 1, 0, 1, 2);
+    grade->addWidget(m_paciente, 2, 0, 1, 2);
+
+    m_painelParceiro = new QWidget(m_cabecalho);
+    auto *parceiro = caixa(m_painelParceiro, "w_CliFor", 90);
+    m_binder->bind(parceiro, QStringLiteral("CLIFOR"));
+    auto *lp = new QHBoxLayout(m_painelParceiro);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(new QLabel(QStringLiteral("Fornecedor"), m_painelParceiro));
+    lp->addWidget(parceiro);
+    lp->addStretch(1);
+    grade->addWidget(m_painelParceiro, 3, 0, 1, 2);
+
+    auto *itens = new QTabWidget(ficha);
+    auto *grid = new DBGrid(itens);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setDataset(&m_logica->Saida2);
+    itens->addTab(grid, QStringLiteral("Itens Individuais"));
+    auto *obs = new QPlainTextEdit(itens);
+    m_binder->bind(obs, QStringLiteral("OBSERVACAO"));
+    itens->addTab(obs, QStringLiteral("Observações"));
+
+    m_barra = new BarraCadastro(*m_logica->Acoes, ficha);
+    auto *lf = new QVBoxLayout(ficha);
+    lf->addWidget(m_cabecalho);
+    lf->addWidget(itens, 1);
+    lf->addWidget(m_barra);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(paginas);
+    m_barra->instalaAtalhos(this);
+
+    connect(m_tipo, &QComboBox::activated, this, [this](int i) {
+        ::protege([this, i] {
+            if (!m_logica->Saida1.isEditing())
+                return;
+            m_logica->Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).setValue(m_tipo->itemData(i).toString().left(1));
+        });
+        mostraDados();
+    });
+    connect(m_buscaPaciente, &QPushButton::clicked, this,
+            [this] { ::protege([this] { escolhe(m_atendimento, QStringLiteral("Atendimento"), QStringLiteral("CODIGOINT")); }); });
+    connect(m_buscaMapa, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BuscaPeloMapa(); }); });
+    connect(m_tratamentos, &QComboBox::activated, this, [this](int i) {
+        ::protege([this, i] {
+            if (m_logica->Saida1.isEditing())
+                m_logica->Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(m_tratamentos->itemData(i));
+            m_logica->SaiTratamento();
+        });
+    });
+    for (QLineEdit *e : {m_atendimento, m_ccusto, m_tratamento, m_unidade})
+        e->installEventFilter(this);
+
+    Dataset &cab = m_logica->Saida1;
+    connect(&cab, &Dataset::stateChanged, this, [this] { mostraEstado(); mostraDados(); });
+    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
+    connect(m_logica->Acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
+
+    ::protege([this] { m_logica->Ativa(); });
+    m_binder->verify();
+    mostraEstado();
+    mostraDados();
+}
+
+void TCad_SaidaWindow::escolhe(QLineEdit *caixa, const QString &tipo, const QString &campo)
+{
+    Dataset &cab = m_logica->Saida1;
+    if (!cab.isEditing())
+        return;
+    const QVariant atual = cab.fieldByName(campo).value();
+    LookupRequest r{tipo, {}, {}, atual.toLongLong() != 0 ? atual : QVariant(), {}};
+    if (auto escolhido = LookupProvider::current().choose(this, r)) {
+        if (campo == QLatin1String("CODIGOINT") && escolhido->toLongLong() == 0)
+            return;
+        cab.fieldByName(campo).setValue(*escolhido);
+        m_binder->refresh();
+        caixa->setFocus();
+    }
+}
+
+bool TCad_SaidaWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+        ::protege([this] { m_logica->Ativa(); });
+        mostraEstado();
+        mostraDados();
+    }
+    return QWidget::event(e);
+}
+
+bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_F1) {
+            if (o == m_atendimento)
+                ::protege([this] { escolhe(m_atendimento, QStringLiteral("Atendimento"), QStringLiteral("CODIGOINT")); });
+            else if (o == m_ccusto)
+                ::protege([this] { escolhe(m_ccusto, QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO")); });
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        // Runs after the bound box has written its value.
+        QTimer::singleShot(0, this, [this, o] {
+            ::protege([this, o] {
+                if (o == m_atendimento) {
+                    m_logica->SaiAtendimento();
+                } else if (o == m_ccusto) {
+                    m_logica->SaiCCusto();
+                } else if (o == m_tratamento) {
+                    m_logica->SaiTratamentoCodigo();
+                } else if (o == m_unidade) {
+                    m_logica->SaiUnidadeNegocio(m_unidade->text());
+                }
+            });
+            m_binder->refresh();
+            mostraDados();
+        });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TCad_SaidaWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TCad_SaidaWindow::mostraEstado()
+{
+    const bool editando = m_logica->Saida1.isEditing();
+    m_buscaPaciente->setEnabled(editando);
+    m_buscaMapa->setEnabled(editando);
+    if (m_barra->Estado())
+        m_barra->Estado()->setText(TCad_Saida::TextoEstado(m_logica->Saida1.state()));
+}
+
+void TCad_SaidaWindow::mostraDados()
+{
+    if (m_mostrando)
+        return;
+    m_mostrando = true;
+    TCad_Saida &l = *m_logica;
+    Dataset &cab = l.Saida1;
+    const bool aberto = cab.active() && !cab.isEmpty();
+    const QString tipo = aberto ? cab.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() : QString();
+    const int i = tipo.isEmpty() ? -1 : m_tipo->findData(tipo);
+    m_tipo->setCurrentIndex(i);
+    m_tipo->setEnabled(cab.isEditing());
+
+    const bool parceiro = l.PainelParceiro();
+    m_painelParceiro->setVisible(parceiro);
+    m_paciente->setVisible(l.GrupoPacienteVisivel && !parceiro);
+    m_paciente->setEnabled(l.GrupoPacienteHabilitado);
+    m_paciente->setToolTip(l.DicaGrupoPaciente);
+    m_rotuloUnidade->setVisible(l.RotuloUnidadeVisivel);
+    m_unidade->setVisible(l.RotuloUnidadeVisivel);
+    if (aberto && !cab.isEditing()) {
+        const qint64 un = cab.fieldByName(QStringLiteral("UNDNEGOCIO")).asLargeInt();
+        if (un > 0)
+            l.UnidadeNegocio = QString::number(un);
+    }
+    if (!m_unidade->hasFocus())
+        m_unidade->setText(l.UnidadeNegocio);
+
+    // Patient and open treatments of the attendance shown.
+    const qint64 atendimento = aberto ? cab.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() : 0;
+    ::protege([&] {
+        if (atendimento != 0) {
+            if (!l.Paciente.active() || l.Paciente.isEmpty()
+                || l.Paciente.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt() != atendimento) {
+                l.AbrePaciente(atendimento);
+                l.AbreTratamentos(atendimento);
+            }
+        } else if (l.Paciente.active()) {
+            l.Paciente.close();
+            l.Tratamentos.close();
+        }
+    });
+    ::protege([&] { m_nomeCCusto->setText(l.NomeCCusto()); });
+    const bool comPaciente = l.Paciente.active() && !l.Paciente.isEmpty();
+    m_nomePaciente->setText(comPaciente ? l.Paciente.fieldByName(QStringLiteral("A_NOME")).asString().trimmed() : QString());
+    m_painelTratamento->setEnabled(atendimento == 0 || l.TratamentoHabilitado);
+    m_tratamentos->clear();
+    if (l.Tratamentos.active()) {
+        for (int r = 0; r < l.Tratamentos.recordCount(); ++r) {
+            const QVariant t = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName(QStringLiteral("TRATAMENTO")));
+            const QString nome = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName(QStringLiteral("NOME"))).toString();
+            const QDate d = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName(QStringLiteral("A_DATA"))).toDate();
+            m_tratamentos->addItem(nome.trimmed() + QStringLiteral("  ") + d.toString(QStringLiteral("dd/MM/yyyy")), t);
+        }
+        if (aberto)
+            m_tratamentos->setCurrentIndex(m_tratamentos->findData(cab.fieldByName(QStringLiteral("TRATAMENTO")).value()));
+    }
+
+    const QString cor = l.CorCabecalho();
+    if (!cor.isEmpty()) {
+        QPalette p = m_cabecalho->palette();
+        p.setColor(QPalette::Window, cor == QLatin1String("FF00FF") ? QColor(0xFF, 0x00, 0xFF)
+                                                                    : QApplication::palette().color(QPalette::Button));
+        m_cabecalho->setPalette(p);
+    }
+    m_mostrando = false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class BarraCadastro;
+class FieldBinder;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TCad_Saida;
+
+// The exit screen: the header of one exit (attendance, cost centre, treatment, business unit,
+// date, type, partner) over its lines, with the register toolbar. Rules live in TCad_Saida.
+class TCad_SaidaWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_SaidaWindow(QWidget *parent = nullptr);
+    TCad_Saida &logica() { return *m_logica; }
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void mostraEstado();
+    void mostraDados();
+    void escolhe(QLineEdit *caixa, const QString &tipo, const QString &campo);
+
+    TCad_Saida *m_logica = nullptr;
+    FieldBinder *m_binder = nullptr;
+    BarraCadastro *m_barra = nullptr;
+    QWidget *m_cabecalho = nullptr;
+    QGroupBox *m_paciente = nullptr;
+    QWidget *m_painelTratamento = nullptr;
+    QWidget *m_painelParceiro = nullptr;
+    QLineEdit *m_atendimento = nullptr;
+    QLineEdit *m_ccusto = nullptr;
+    QLineEdit *m_tratamento = nullptr;
+    QLineEdit *m_unidade = nullptr;
+    QLabel *m_rotuloUnidade = nullptr;
+    QComboBox *m_tratamentos = nullptr;
+    QComboBox *m_tipo = nullptr;
+    QLabel *m_nomeCCusto = nullptr;
+    QLabel *m_nomePaciente = nullptr;
+    QPushButton *m_buscaPaciente = nullptr;
+    QPushButton *m_buscaMapa = nullptr;
+    bool m_mostrando = false;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stock-issuing screens with the main menu.
+void RegistraTelasSaida();

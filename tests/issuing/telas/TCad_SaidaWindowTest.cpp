@@ -1,0 +1,157 @@
+// The exit screen in the running program, offscreen: opened from the menu and from the
+// toolbar (one kept window), and a header typed and saved for a cost centre and for a patient.
+
+#include "shell/AmbientePrincipal.h"
+
+#include "base/ControleDeErro.h"
+#include "issuing/TCad_Saida.h"
+#include "issuing/TCad_SaidaWindow.h"
+#include "issuing/TelasSaida.h"
+#include "shell/MenuPrincipalWindow.h"
+#include "shell/PerfilUsuarioWindow.h"
+#include "shell/TPrincipalWindow.h"
+#include "ui/BarraCadastro.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Condicao>
+bool espera(Condicao c, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!c() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return c();
+}
+
+// The program on stock 2 (which dispenses to patients) over the demo databases, logged in as
+// user 1; errors that reach the program's error path are recorded.
+struct Programa : AmbientePrincipal {
+    Programa()
+    {
+        RegistraTelasSaida();
+        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
+                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
+        ctx.pastaPrograma = dbs.folder();
+        ctx.Encerrar = [this] { ++encerramentos; };
+        ContextoSistema::definirAtual(&ctx);
+        sgbd = std::make_unique<TSGBD>(dbs.folder());
+        ctx.sgbd = sgbd.get();
+        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("2")},
+                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
+        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, 1);
+        janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
+        criaDados();
+        janela->show();
+        janela->activateWindow();
+        pronto = espera([&] { return ctx.UsuarioEmUso == QLatin1String("1") && !ctx.PrimeiraAtivacao; });
+        prompter.shown.clear();
+        DefineTradutorDeErros([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const SilentAbort &) {
+            } catch (const std::exception &x) {
+                erros << QString::fromUtf8(x.what());
+            }
+            return true;
+        });
+    }
+    ~Programa()
+    {
+        DefineTradutorDeErros(nullptr);
+        janela.reset();
+    }
+
+    TCad_SaidaWindow *tela() const
+    {
+        for (QMdiSubWindow *s : janela->areaTelas()->subWindowList())
+            if (auto *w = qobject_cast<TCad_SaidaWindow *>(s->widget()))
+                return w;
+        return nullptr;
+    }
+
+    bool pronto = false;
+    QStringList erros;
+    std::unique_ptr<TPrincipalWindow> janela;
+};
+
+// Types `texto` into the box and leaves it, as a user does.
+void digita(QWidget *tela, const char *caixa, const QString &texto)
+{
+    auto *e = tela->findChild<QLineEdit *>(QLatin1String(caixa));
+    ASSERT_NE(e, nullptr) << caixa;
+    e->setFocus();
+    e->setText(texto);
+    emit e->textEdited(texto);
+    tela->findChild<QLineEdit *>(QStringLiteral("w_CodSaida"))->setFocus();
+    espera([] { return false; }, 50);
+}
+
+} // namespace
+
+TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDePaciente)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    QAction *item = p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TCad_SaidaWindow *w = p.tela();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro de Saidas"));
+    p.janela->botao(QStringLiteral("SpeedButton7"))->click();
+    EXPECT_EQ(p.janela->areaTelas()->subWindowList().size(), 1) << "the toolbar shows the same window";
+    EXPECT_EQ(p.tela(), w);
+    EXPECT_TRUE(w->findChild<QGroupBox *>(QStringLiteral("GroupBoxPaciente"))->isEnabled());
+
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    TCad_Saida &s = w->logica();
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Incluindo..."));
+    digita(w, "w_CCusto", QStringLiteral("8"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("l_NomeCCusto"))->text(), QStringLiteral("CLÍNICA MÉDICA"));
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse);
+    const qint64 doCusto = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(doCusto)).toInt(), 8);
+
+    // An inpatient with an open treatment (the demo company requires one).
+    p.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT) "
+                                                       "VALUES (0, 1, 3, CURRENT_DATE)"));
+    const qint64 cps = p.le(QStringLiteral("fatura"), QStringLiteral("SELECT MAX(CODIGOCPS) FROM CPS1")).toLongLong();
+    p.executa(QStringLiteral("fatura"),
+              QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, FATURANO, A_DATA) "
+                             "VALUES (0, %1, 2, 0, CURRENT_DATE)").arg(cps));
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    digita(w, "w_CCusto", QStringLiteral("4"));
+    digita(w, "w_CodigoInt", QString::number(cps));
+    digita(w, "w_Tratamento", QStringLiteral("2"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("l_NomePaciente"))->text().isEmpty(), false);
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse);
+    const qint64 doPaciente = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    EXPECT_GT(doPaciente, doCusto);
+    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(doPaciente))
+                  .toLongLong(),
+              cps);
+    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRATAMENTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(doPaciente))
+                  .toInt(),
+              2);
+    EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Navegando..."));
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
