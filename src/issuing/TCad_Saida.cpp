@@ -58,6 +58,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaKits();
     instalaGuardas();
     instalaCabecalhoValidacoes();
+    instalaRegrasItens();
 }
 
 TCad_Saida::~TCad_Saida() = default;

@@ -1,0 +1,454 @@
+// The rules every exit line passes, whoever writes it: whether the product may leave this stock
+// for this exit, what the line copies from the product, the quantity, expiry, traceability and
+// prescriber checks, and what happens before and after a line is saved.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+#include <cmath>
+
+namespace {
+
+const QString naoDispensar = QStringLiteral("Não Dispensar");
+
+bool ligado(const ContextoSistema &ctx, const char *nome)
+{
+    QString v;
+    LeParametroEmpresa(ctx, QLatin1String(nome), v);
+    return v.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+}
+
+QString texto(Dataset &d, const char *campo)
+{
+    return d.fieldByName(QLatin1String(campo)).asString();
+}
+
+[[noreturn]] void recusaLinha(Prompter::Kind tipo, const QString &mensagem)
+{
+    Prompter::current().message(tipo, mensagem);
+    throw SilentAbort();
+}
+
+double arredonda(double v, int casas)
+{
+    const double f = std::pow(10.0, casas);
+    return std::round(v * f) / f;
+}
+
+} // namespace
+
+void TCad_Saida::LeConfiguracaoItens()
+{
+    LoteObrigControlado = ligado(m_ctx, "Lote/ValidadeObrigControlado");
+    LoteObrigConsig = ligado(m_ctx, "Lote/ValidadeObrigConsig");
+    CalculaSaldoEmprestimo = ligado(m_ctx, "CalculaSaldodeEmprestimo");
+    TravaEntraSaida = ligado(m_ctx, "TravaEntraSaida");
+    SaldoCasaDecimal.clear();
+    LeParametroEmpresa(m_ctx, QStringLiteral("SaldoCasaDecimal"), SaldoCasaDecimal);
+}
+
+void TCad_Saida::instalaRegrasItens()
+{
+    LeConfiguracaoItens();
+
+    Saida2.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
+    Saida2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
+    Saida2.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) { validaValidade(f); });
+    Saida2.addField(QStringLiteral("CODIGOBARRA")).onValidate.add(this, [this](Field &f) { validaRastreabilidade(f); });
+    Saida2.addField(QStringLiteral("PRESCRITOR")).onValidate.add(this, [this](Field &f) { validaPrescritor(f); });
+
+    Saida2.afterInsert.add(this, [this](Dataset &) {
+        CodigoMMReal = 0;
+        qtde_antiga = 0;
+        ProdutoAtual = {};
+    });
+    Saida2.afterEdit.add(this, [this](Dataset &d) {
+        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    });
+    Saida2.beforePost.add(this, [this](Dataset &d) { antesGravarItem(d); });
+    Saida2.afterPost.add(this, [this](Dataset &d) { depoisGravarItem(d); });
+    Saida2.afterDelete.add(this, [](Dataset &d) {
+        d.transaction().commitRetaining();
+        d.refresh();
+        d.first();
+    });
+}
+
+// The product of the line: by number, then by the five barcodes of the product register. A
+// barcode found starts the line afresh with the product's number.
+void TCad_Saida::validaProduto(Field &f)
+{
+    Dataset &d = Saida2;
+    if (f.isNull() || f.asString().trimmed().isEmpty())
+        recusaLinha(Prompter::Kind::Error, QStringLiteral("Selecione Primeiro um Produto por Favor"));
+    LoteSomenteLeitura = texto(d, "CODIGOBARRA").trimmed() == u"2";
+
+    const QString base = QStringLiteral(
+        "SELECT P.NUMERO, P.TIPO, P.ATIVO, PS.MOVIMENTO, PS.SALDO, P.A_NOME, P.ANTIBIOTICO, P.CONTROLADO, "
+        "P.PODEPACIENTE, P.FRACIONADO, CAST(P.MENSAGEMSAIDA AS VARCHAR(250)) AS MENSAGEMSAIDA, P.EMERGENCIA, "
+        "P.QTDELIBERADA, P.TEMPO, M.NOME, P.CODIGOBARRA, P.CONSIGNADO\n"
+        "FROM PRODUTOS P\n"
+        "LEFT JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM)\n"
+        "INNER JOIN PRODSTOK PS ON ((PS.PRODUTO = P.NUMERO) AND (PS.STOK = :STOK))\n");
+    Query q(d.transaction());
+    q.setSql(base + QStringLiteral("WHERE P.NUMERO = :NUMERO"));
+    q.setParam(QStringLiteral("STOK"), Estoque.toInt());
+    q.setParam(QStringLiteral("NUMERO"), f.asLargeInt());
+    q.open();
+    if (q.eof()) {
+        const qint64 achado = ProdutoPorCodigoBarra(f.asString());
+        if (achado <= 0)
+            recusaLinha(Prompter::Kind::Error, QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
+        d.cancel();
+        d.append();
+        d.fieldByName(QStringLiteral("CODIGOMM")).setValue(achado);
+        CodigoMMReal = achado;
+        // The number written to the new line was validated by the call above.
+        throw SilentAbort();
+    }
+
+    const qint64 numero = q.value(QStringLiteral("NUMERO")).toLongLong();
+    const QString nome = q.value(QStringLiteral("A_NOME")).toString().trimmed();
+    const QString id = QString::number(numero) + u'-' + nome;
+    auto coluna = [&q](const char *c) { return q.value(QLatin1String(c)).toString().trimmed(); };
+    if (coluna("ATIVO") == u"N")
+        recusaLinha(Prompter::Kind::Information, QStringLiteral("Produto: ") + id + u'\r'
+                                                + QStringLiteral("encontra-se desativado.") + u'\r'
+                                                + QStringLiteral("Dúvidas, entre em contato com o administrador do Estoque"));
+
+    Dataset &c = Saida1;
+    const QString tipoSaida = c.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed();
+    const qint64 atendimento =
+        c.fieldByName(QStringLiteral("CODIGOINT")).isNull() ? 0 : c.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt();
+    const bool dispensa = texto(d, "LOTE") != naoDispensar;
+
+    if (dispensa) {
+        if (coluna("MOVIMENTO") == u"N")
+            recusaLinha(Prompter::Kind::Information,
+                   QStringLiteral("Produto: ") + id + u'\r' + QStringLiteral("não pode ser movimentado pelo estoque atual")
+                       + u'\r' + QStringLiteral("Dúvidas, entre em contato com o administrador do Estoque"));
+        if (coluna("PODEPACIENTE") == u"N" && atendimento != 0)
+            recusaLinha(Prompter::Kind::Information, QStringLiteral("Produto não pode ser dispensado para Paciente\r"
+                                                               "Dúvidas, entre em contato com o setor\rdo Estoque"));
+        if (coluna("PODEPACIENTE") == u"P" && tipoSaida == u"1" && atendimento == 0)
+            recusaLinha(Prompter::Kind::Information, QStringLiteral("Produto só pode ser dispensado para Paciente\r"
+                                                               "Dúvidas, entre em contato com o setor\rdo Estoque"));
+        if (atendimento > 0 && coluna("EMERGENCIA") == u"N") {
+            Query a(m_dados.sgbd().TransFatura());
+            a.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
+            a.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+            if (a.singleValue().toInt() == 2)
+                recusaLinha(Prompter::Kind::Warning,
+                       QStringLiteral("Atenção!\r") + id + u'\r'
+                           + QStringLiteral("Esse Item Não Pode ser dispensado para o Setor de Emergência") + u'\r'
+                           + QStringLiteral("Imcompativel com tipo de Atendimento"));
+        }
+        const int tempo = q.value(QStringLiteral("TEMPO")).toInt();
+        if (tempo != 0 && atendimento != 0)
+            Prompter::current().warning(QStringLiteral("Atenção esse produto só pode ser dispensados a cada ")
+                                        + QString::number(tempo) + QStringLiteral(" dias"));
+        const QString mensagem = q.value(QStringLiteral("MENSAGEMSAIDA")).toString();
+        if (!mensagem.trimmed().isEmpty())
+            Prompter::current().warning(QStringLiteral("Atenção!\r") + mensagem);
+
+        ProdutoAtual = {};
+        ProdutoAtual.numero = numero;
+        ProdutoAtual.nome = nome;
+        ProdutoAtual.unidade = coluna("NOME");
+        ProdutoAtual.prodCodBarra = coluna("CODIGOBARRA");
+        ProdutoAtual.controlado = coluna("CONTROLADO") == u"S";
+        ProdutoAtual.antibiotico = coluna("ANTIBIOTICO") == u"S";
+        ProdutoAtual.consignado = coluna("CONSIGNADO") == u"S";
+        ProdutoAtual.qtdeLiberada = Convert::toDouble(q.value(QStringLiteral("QTDELIBERADA")));
+        d.fieldByName(QStringLiteral("FRAC")).setValue(coluna("FRACIONADO"));
+    }
+
+    const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
+    double custo2 = 0;
+    bool leuCusto = false;
+    const double margem = [&] {
+        Query m(d.transaction());
+        m.setSql(QStringLiteral("SELECT MARGEM FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
+        m.setParam(QStringLiteral("CCUSTO"), c.fieldByName(QStringLiteral("CCUSTO")).asLargeInt());
+        return Convert::toDouble(m.singleValue());
+    }();
+    auto leCusto = [&] {
+        if (leuCusto)
+            return custo2;
+        const QDate data = c.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+        Query p(d.transaction());
+        p.setSql(QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(:PRODUTO, :DATA1, :DATA2, :STOK)"));
+        p.setParam(QStringLiteral("PRODUTO"), numero);
+        p.setParam(QStringLiteral("DATA1"), data.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        p.setParam(QStringLiteral("DATA2"), data.toString(QStringLiteral("dd/MM/yyyy")));
+        p.setParam(QStringLiteral("STOK"), c.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt());
+        custo2 = Convert::toDouble(p.singleValue());
+        leuCusto = true;
+        return custo2;
+    };
+    if (!fracionado) {
+        wSaldo = arredonda(Convert::toDouble(q.value(QStringLiteral("SALDO"))), 3);
+        const bool checaCusto =
+            (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > 0);
+        if (dispensa && checaCusto && leCusto() <= 0)
+            recusaLinha(Prompter::Kind::Warning, QStringLiteral("Impossível movimentar produto com Custo zerado.\r"
+                                                           "Favor checar as entradas anteriores"));
+    } else {
+        wSaldo = 0;
+    }
+
+    if (DispensaDireto && DispensaDireto() && AvancaLinha)
+        AvancaLinha();
+
+    if (dispensa && tipoSaida == u"A" && margem > 0)
+        d.fieldByName(QStringLiteral("VALORSAIDA")).setValue(leCusto() * (1 + margem / 100));
+
+    // Lot and expiry are required when either obligation applies to the product; a line of an
+    // exit that serves a request never requires them.
+    if (tipoSaida != u"4" && tipoSaida != u"9") {
+        const bool semPedido = c.fieldByName(QStringLiteral("PEDIDO")).isNull()
+                               || c.fieldByName(QStringLiteral("PEDIDO")).asLargeInt() == 0;
+        const bool controlado = LoteObrigControlado && (ProdutoAtual.controlado || ProdutoAtual.antibiotico);
+        const bool consignado = LoteObrigConsig && ProdutoAtual.consignado;
+        LoteObrigatorio = semPedido && (controlado || consignado);
+        d.fieldByName(QStringLiteral("LOTE")).setRequired(LoteObrigatorio);
+        d.fieldByName(QStringLiteral("VALIDADE")).setRequired(LoteObrigatorio);
+    }
+
+    if (ligado(m_ctx, "ChecaConfConvSaida") && !fracionado && texto(d, "CODIGOBARRA").trimmed().isEmpty()
+        && (ProdutoAtual.prodCodBarra == u"1" || ProdutoAtual.prodCodBarra == u"2" || ProdutoAtual.prodCodBarra == u"3")) {
+        Query e(d.transaction());
+        e.setSql(QStringLiteral("SELECT RASTREABILIDADE FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+        e.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
+        if (e.singleValue().toString().trimmed() == u"S")
+            recusaLinha(Prompter::Kind::Error, QStringLiteral("Produto só permitido saída via codigo de barra\rProduto: ") + id);
+    }
+}
+
+qint64 TCad_Saida::ProdutoPorCodigoBarra(const QString &codigo)
+{
+    const QString texto = codigo.trimmed();
+    if (texto.isEmpty())
+        return 0;
+    for (int i = 1; i <= 5; ++i) {
+        Query q(Saida2.transaction());
+        q.setSql(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P\n"
+                                "INNER JOIN PRODSTOK PS ON ((PS.PRODUTO = P.NUMERO) AND (PS.STOK = :STOK))\n"
+                                "WHERE P.CODIGOBARRA%1 = :CODIGO")
+                     .arg(i));
+        q.setParam(QStringLiteral("STOK"), Estoque.toInt());
+        q.setParam(QStringLiteral("CODIGO"), texto);
+        const QVariant v = q.singleValue();
+        if (!v.isNull())
+            return v.toLongLong();
+    }
+    return 0;
+}
+
+void TCad_Saida::DigitaProduto(const QString &texto)
+{
+    Dataset &d = Saida2;
+    const QString t = texto.trimmed();
+    bool numero = false;
+    const qint64 n = t.toLongLong(&numero);
+    if (numero && n > 0 && n <= 2147483647) {
+        d.fieldByName(QStringLiteral("CODIGOMM")).setValue(n);
+        return;
+    }
+    const qint64 achado = ProdutoPorCodigoBarra(t);
+    if (achado <= 0)
+        recusaLinha(Prompter::Kind::Error, t.isEmpty() ? QStringLiteral("Selecione Primeiro um Produto por Favor")
+                                                  : QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
+    d.cancel();
+    d.append();
+    d.fieldByName(QStringLiteral("CODIGOMM")).setValue(achado);
+    CodigoMMReal = achado;
+}
+
+void TCad_Saida::validaQuantidade(Field &f)
+{
+    Dataset &d = Saida2;
+    if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() != u"1" || texto(d, "LOTE") == naoDispensar)
+        return;
+    const double maximo = ProdutoAtual.qtdeLiberada;
+    if (maximo > 0 && f.asFloat() > maximo)
+        recusaLinha(Prompter::Kind::Error, QStringLiteral("Atenção a Quantidade Máxima liberada para esse produto\rdeve ser de ")
+                                          + QString::number(maximo) + QStringLiteral(" unidades"));
+}
+
+void TCad_Saida::validaValidade(Field &f)
+{
+    if (f.isNull() || f.asDateTime().date() >= QDate::currentDate())
+        return;
+    const Field &cod = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+    const bool atendimento = !cod.isNull() && cod.asString().trimmed() != u"0" && !cod.asString().trimmed().isEmpty();
+    if (atendimento)
+        recusaLinha(Prompter::Kind::Confirmation,
+               QStringLiteral("Produto com validade vencida! Não é possivel prosseguir com a saída do item para Paciente"));
+    if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() != u"0")
+        recusaLinha(Prompter::Kind::Confirmation, QStringLiteral("Produto com validade vencida! Não é possivel prosseguir"));
+}
+
+// A traceability code is "R" and the entry line's number; the line takes that entry line's
+// lot and expiry.
+void TCad_Saida::validaRastreabilidade(Field &f)
+{
+    const QString codigo = f.asString();
+    if (codigo.trimmed().isEmpty() || !(codigo.startsWith(u'R') || codigo.startsWith(u'r')))
+        return;
+    bool ok = false;
+    const qint64 sequencia = codigo.mid(1).trimmed().toLongLong(&ok);
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT NUMERO, LOTE, VALIDADE FROM ENTRA2 WHERE SEQUENCIA = :SEQUENCIA"));
+    q.setParam(QStringLiteral("SEQUENCIA"), sequencia);
+    if (ok)
+        q.open();
+    if (!ok || q.eof())
+        recusaLinha(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não encontrado"));
+    if (q.value(QStringLiteral("NUMERO")).toLongLong() != Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt())
+        recusaLinha(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não pertence ao produto"));
+    const QVariant lote = q.value(QStringLiteral("LOTE"));
+    const QVariant validade = q.value(QStringLiteral("VALIDADE"));
+    Saida2.fieldByName(QStringLiteral("LOTE")).setValue(lote);
+    Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(validade);
+}
+
+void TCad_Saida::validaPrescritor(Field &f)
+{
+    if (f.isNull())
+        return;
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT A_NOME, ATIVO, UNIDADENEGOCIO FROM MEDICOS WHERE A_MEDICOS = :A_MEDICOS"));
+    q.setParam(QStringLiteral("A_MEDICOS"), f.asLargeInt());
+    q.open();
+    if (q.eof())
+        recusaLinha(Prompter::Kind::Error, QStringLiteral("Profissional não Cadastrado"));
+    if (q.value(QStringLiteral("ATIVO")).toString().trimmed() == u"N")
+        recusaLinha(Prompter::Kind::Error, QStringLiteral("Profissional nº ") + f.asString() + u'-'
+                                          + q.value(QStringLiteral("A_NOME")).toString().trimmed() + u'\r'
+                                          + QStringLiteral("encontra-se Inativo"));
+}
+
+void TCad_Saida::antesGravarItem(Dataset &d)
+{
+    Field &produto = d.fieldByName(QStringLiteral("CODIGOMM"));
+    if (!produto.isNull()) {
+        const double n = produto.asFloat();
+        if (n != std::trunc(n))
+            d.fieldByName(QStringLiteral("CODIGOMM")).setValue(qint64(std::trunc(n)));
+    }
+    if (CodigoMMReal > 0) {
+        produto.setValue(CodigoMMReal);
+        CodigoMMReal = 0;
+    }
+    if (produto.isNull() || produto.asLargeInt() == 0)
+        recusaLinha(Prompter::Kind::Warning, QStringLiteral("Informe o código do produto!"));
+
+    m_itemNovo = d.state() == Dataset::State::Insert;
+    const double quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
+    try {
+        if (!fracionado && (m_itemNovo || quantidade != qtde_antiga) && ChecaSaldoItem()) {
+            d.cancel();
+            throw SilentAbort();
+        }
+        const Field &dataCab = Saida1.fieldByName(QStringLiteral("DATA"));
+        if (d.fieldByName(QStringLiteral("DATA")).value() != dataCab.value())
+            d.fieldByName(QStringLiteral("DATA")).setValue(dataCab.value());
+        const Field &ccusto = Saida1.fieldByName(QStringLiteral("CCUSTO"));
+        if (d.fieldByName(QStringLiteral("CCUSTO")).value() != ccusto.value())
+            d.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto.value());
+
+        const QString tipo = Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed();
+        const qint64 codsaida = Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+        if (!fracionado && ligado(m_ctx, "checaSaidaRealizadaTransf") && ligado(m_ctx, "TransfPeloBancoDados")) {
+            Query q(d.transaction());
+            q.setSql(QStringLiteral("select entra1.numero, entra1.tipoentrada, entra1.empenho from entra1\n"
+                                    "where entra1.empenho = 'TR' || :codsaida"));
+            q.setParam(QStringLiteral("codsaida"), QString::number(codsaida));
+            q.open();
+            if (!q.eof())
+                recusaLinha(Prompter::Kind::Error, QStringLiteral("Transferência já realizada na Entrada nº; ")
+                                                  + q.value(0).toString() + u'\r' + QStringLiteral("Não é permitido modificar."));
+        }
+        if (ligado(m_ctx, "LiberaSaldoMaxporEst") && tipo == u"4" && quantidade > 0) {
+            const double q = ChecaQuantSaldoMax(Saida1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt(),
+                                                produto.asLargeInt(), quantidade);
+            if (q != quantidade)
+                d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(q);
+        }
+        const Field &clifor = Saida1.fieldByName(QStringLiteral("CLIFOR"));
+        if (!clifor.isNull() && clifor.asLargeInt() > 0 && (tipo == u"3" || tipo == u"D") && CalculaSaldoEmprestimo) {
+            const QVariantMap valores{{QStringLiteral("CLIFOR"), clifor.asLargeInt()},
+                                      {QStringLiteral("PRODUTO"), produto.asLargeInt()}};
+            Query r(d.transaction());
+            r.setSql(QStringLiteral("SELECT sum(entra2.quantidade*entra2.fator) FROM entra1 inner join entra2 ON "
+                                    "(entra1.numero=entra2.entrada) where entra1.clifor=:CLIFOR and "
+                                    "(entra1.tipoentrada='4' or entra1.tipoentrada='2') and entra2.numero=:PRODUTO"));
+            r.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
+            r.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
+            const double recebido = Convert::toDouble(r.singleValue());
+            Query s(d.transaction());
+            s.setSql(QStringLiteral("SELECT sum(saida2.quantidade) FROM saida1 inner join saida2 ON "
+                                    "(saida1.codsaida=saida2.codsaida) where saida1.clifor=:CLIFOR and "
+                                    "saida2.codigomm=:PRODUTO and (saida1.tiposaida='3' or saida1.tiposaida='D') "
+                                    "and saida2.sequencia<>:SEQUENCIA"));
+            s.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
+            s.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
+            s.setParam(QStringLiteral("SEQUENCIA"), d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+            const double emitido = Convert::toDouble(s.singleValue());
+            if (recebido - d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() - emitido < 0)
+                recusaLinha(Prompter::Kind::Error, QStringLiteral("Não permitido saida para esse fornecedor por falta de "
+                                                             "saldo nas entradas por emprestimo"));
+        }
+    } catch (const SilentAbort &) {
+        d.cancel();
+        throw;
+    } catch (const std::exception &e) {
+        Prompter::current().error(QStringLiteral("Aconteceu um erro antes de salvar o item. Erro: ")
+                                  + QString::fromUtf8(e.what()));
+        d.cancel();
+        throw SilentAbort();
+    }
+}
+
+void TCad_Saida::depoisGravarItem(Dataset &d)
+{
+    CodigoMMReal = 0;
+    d.transaction().commitRetaining();
+    const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+    if (TravaEntraSaida)
+        travaEntradas(produto);
+    recusaSaldoNegativo(d, m_itemNovo, qtde_antiga);
+}
+
+// Issuing a product locks its entries of the last 60 days in this stock. A lock that cannot be
+// written does not hold up the exit.
+void TCad_Saida::travaEntradas(qint64 produto)
+{
+    try {
+        Query q(Saida2.transaction());
+        q.setSql(QStringLiteral("SELECT entra1.numero FROM entra1 inner join entra2 ON (entra1.data > :DATA and "
+                                "entra2.numero = :PRODUTO and entra1.stok = :STOK and entra2.entrada = entra1.numero) "
+                                "where ((entra1.trava='N') or (entra1.trava is null))"));
+        q.setParam(QStringLiteral("DATA"), QDateTime(QDate::currentDate().addDays(-60), QTime(0, 0)));
+        q.setParam(QStringLiteral("PRODUTO"), produto);
+        q.setParam(QStringLiteral("STOK"), Estoque.toInt());
+        q.open();
+        QList<qint64> entradas;
+        for (; !q.eof(); q.next())
+            entradas.append(q.value(0).toLongLong());
+        q.close();
+        for (qint64 n : entradas)
+            m_dados.ExecutaSQL(QStringLiteral("update entra1 set trava='S' where numero = :NUMERO"),
+                               {{QStringLiteral("NUMERO"), n}}, &Saida2.database());
+    } catch (const std::exception &) {
+        return;
+    }
+}

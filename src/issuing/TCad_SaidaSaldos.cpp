@@ -1,0 +1,220 @@
+// Balances of an exit's lines. The database's triggers keep PRODSTOK; what is decided here is
+// whether a line may leave a stock that refuses negative balances below zero, now or on the
+// exit's date, how far a transfer may fill the receiving stock, and how balances are shown.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "data/Query.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+bool ligado(const ContextoSistema &ctx, const char *nome)
+{
+    QString v;
+    LeParametroEmpresa(ctx, QLatin1String(nome), v);
+    return v.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+}
+
+double arredonda(double v, int casas)
+{
+    const double f = std::pow(10.0, casas);
+    return std::round(v * f) / f;
+}
+
+QString numero(double v)
+{
+    return QString::number(v, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+const QString negativoSaida = QStringLiteral("Nenhum usuário está autorizado a realizar uma saída\r"
+                                             "que deixará o saldo negativo (%1)\rProduto: ");
+
+} // namespace
+
+bool TCad_Saida::EstoqueRecusaNegativo() const
+{
+    return m_ctx.AceitaSaldoNegativo == u"N";
+}
+
+double TCad_Saida::SaldoProduto(qint64 produto, const QString &estoque)
+{
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.setParam(QStringLiteral("STOK"), estoque.trimmed().toInt());
+    return arredonda(Convert::toDouble(q.singleValue()), 3);
+}
+
+bool TCad_Saida::ChecaSaldoItem()
+{
+    Dataset &d = Saida2;
+    int casas = SaldoCasaDecimal.trimmed().toInt();
+    {
+        Query e(d.transaction());
+        e.setSql(QStringLiteral("SELECT CASADECIMAL FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+        e.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
+        const QString c = e.singleValue().toString().trimmed();
+        if (!c.isEmpty())
+            casas = c.toInt();
+    }
+    if (d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S")
+        return false;
+
+    const double quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+    const QString stok = Saida1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+    // The balance read already counts a stored line's own quantity: a saved line checked again
+    // gives back its quantity, an edited one the quantity it had when its edit began.
+    const double devolvida = d.state() == Dataset::State::Browse ? quantidade
+                             : d.state() == Dataset::State::Edit  ? qtde_antiga
+                                                                  : 0.0;
+    const QString nome = [&] {
+        Query n(d.transaction());
+        n.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :NUMERO"));
+        n.setParam(QStringLiteral("NUMERO"), produto);
+        return n.singleValue().toString().trimmed();
+    }();
+
+    if (EstoqueRecusaNegativo() && ligado(m_ctx, "checaSaldoNoDiaSaida")) {
+        const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+        const QString texto = data.toString(QStringLiteral("dd/MM/yyyy"));
+        Query p(d.transaction());
+        p.setSql(QStringLiteral("Select SALDO2 from produtocmu(:produto,:data1,:data2,:stok)"));
+        p.setParam(QStringLiteral("produto"), produto);
+        p.setParam(QStringLiteral("data1"), texto);
+        p.setParam(QStringLiteral("data2"), texto);
+        p.setParam(QStringLiteral("stok"), stok.toInt());
+        const double saldo2 = Convert::toDouble(p.singleValue());
+        if (arredonda(saldo2 + devolvida - quantidade, casas) >= 0)
+            return false;
+        Prompter::current().warning(negativoSaida.arg(QStringLiteral("6590")) + nome + u'\r'
+                                    + QStringLiteral("Saldo na Data de ") + texto + QStringLiteral(" = ")
+                                    + numero(arredonda(saldo2, casas)));
+        return true;
+    }
+
+    const double saldo = [&] {
+        Query q(d.transaction());
+        q.setSql(QStringLiteral("SELECT coalesce(saldo,0) as saldo FROM prodstok where produto = :PRODUTO and stok = :STOK"));
+        q.setParam(QStringLiteral("PRODUTO"), produto);
+        q.setParam(QStringLiteral("STOK"), stok.toInt());
+        return Convert::toDouble(q.singleValue());
+    }();
+    if (d.state() == Dataset::State::Insert && EstoqueRecusaNegativo()
+        && arredonda(saldo, 4) - arredonda(quantidade, 4) < 0) {
+        Prompter::current().warning(negativoSaida.arg(QStringLiteral("6614")) + nome);
+        if (ligado(m_ctx, "PreencherSaidaComSaldoDispo") && saldo > 0
+            && Prompter::current().confirm(QStringLiteral("Deseja preencher a saída com o saldo disponível no momento?"))) {
+            d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(saldo);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// After a line is saved its stock may not stand below zero. A new line goes; an edited one
+// gets back the quantity it had, so the stored line is not lost to a refused change.
+void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior)
+{
+    if (!EstoqueRecusaNegativo() || d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S")
+        return;
+    const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+    if (SaldoProduto(produto, d.fieldByName(QStringLiteral("MOVSTOK")).asString()) >= 0)
+        return;
+    if (eraNovo) {
+        Prompter::current().warning(QStringLiteral("Não é permitido saldo negativo, inclusão do item cancelada."));
+        d.remove();
+    } else {
+        Prompter::current().warning(QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
+        const qint64 sequencia = d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt();
+        m_dados.ExecutaSQL(QStringLiteral("UPDATE SAIDA2 SET QUANTIDADE = :QUANTIDADE WHERE SEQUENCIA = :SEQUENCIA"),
+                           {{QStringLiteral("QUANTIDADE"), quantidadeAnterior}, {QStringLiteral("SEQUENCIA"), sequencia}},
+                           &d.database());
+        d.transaction().commitRetaining();
+        d.refresh();
+    }
+    throw SilentAbort();
+}
+
+double TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, double quantidade)
+{
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT Estoque.Estoque, SUM(prodstok.saldo) AS SALDO, SUM(prodstok.maxsaldo) AS MAXSALDO "
+                            "FROM estoque\n"
+                            "inner join prodstok ON (estoque.estoque=prodstok.stok)\n"
+                            "where estoque.ccusto=:ccusto and prodstok.produto=:produto\n"
+                            "GROUP BY 1"));
+    q.setParam(QStringLiteral("ccusto"), ccusto);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.open();
+    if (q.eof())
+        return quantidade;
+    const double maximo = Convert::toDouble(q.value(QStringLiteral("MAXSALDO")));
+    if (!(maximo > 0))
+        return quantidade;
+    const double espaco = maximo - Convert::toDouble(q.value(QStringLiteral("SALDO")));
+    if (espaco < 0 || quantidade <= 0 || quantidade <= espaco)
+        return quantidade;
+    Prompter::current().warning(QStringLiteral("Quantidade a ser dispensada está maior que a permitida.\rDispensando: ")
+                                + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(espaco));
+    return ligado(m_ctx, "DispensarQuantidadeSolicita") ? quantidade : espaco;
+}
+
+bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, int quantidade)
+{
+    bool okProduto = false, okEstoque = false;
+    const qint64 p = produto.trimmed().toLongLong(&okProduto);
+    const int s = estoque.trimmed().toInt(&okEstoque);
+    if (!okProduto || !okEstoque)
+        return false;
+    Query q(Saida2.transaction());
+    q.setSql(QStringLiteral("SELECT SALDO FROM prodstok WHERE (produto = :PRODUTO) and (stok = :STOK)"));
+    q.setParam(QStringLiteral("PRODUTO"), p);
+    q.setParam(QStringLiteral("STOK"), s);
+    q.open();
+    if (q.eof())
+        return false;
+    return Convert::toDouble(q.value(0)) - quantidade >= 0;
+}
+
+void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
+{
+    QString valor;
+    LeParametroEmpresa(m_ctx, parametro, valor);
+    valor = valor.trimmed();
+    if (valor.isEmpty())
+        return;
+    if (!TemSaldo(valor, Estoque, 1)) {
+        Prompter::current().information(QStringLiteral("Saida do produto:") + valor + QStringLiteral(" deixará Saldo negativo"));
+        return;
+    }
+    Saida2.append();
+    Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral(" "));
+    Saida2.fieldByName(QStringLiteral("DATA")).setValue(Saida1.fieldByName(QStringLiteral("DATA")).value());
+    DigitaProduto(valor);
+    Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+    Saida2.post();
+}
+
+QString TCad_Saida::FormatoSaldoEstoque(const QVariant &casaDecimal)
+{
+    const QString c = casaDecimal.isNull() ? QString() : casaDecimal.toString().trimmed();
+    if (c.isEmpty() || c == u"2")
+        return QStringLiteral("#,##0.00");
+    if (c == u"0")
+        return QStringLiteral("#,##0");
+    if (c == u"1")
+        return QStringLiteral("#,##0.0");
+    if (c == u"3")
+        return QStringLiteral("#,##0.000");
+    return QStringLiteral("#,##0.0000");
+}

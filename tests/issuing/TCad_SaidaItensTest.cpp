@@ -1,0 +1,322 @@
+// Rules of an exit's lines against the demo databases: balances of a stock that refuses
+// negative balances, edits of stored lines, typed codes with quotes, kit counts, expiry and the
+// lot obligation.
+
+#include "AmbienteSaida.h"
+
+#include "base/SilentAbort.h"
+
+namespace {
+
+const QString negativo6614 = QStringLiteral("Nenhum usuário está autorizado a realizar uma saída\r"
+                                            "que deixará o saldo negativo (6614)\rProduto: ");
+
+} // namespace
+
+class ItensSaidaTest : public AmbienteSaida {
+protected:
+    void parametro(const QString &nome, const QString &valor)
+    {
+        a.ctx.VetorConfig.append(nome);
+        a.ctx.VetorConfigVal.append(valor);
+    }
+
+    void executa(const QString &sql, const QVariantMap &params = {})
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.exec();
+        tr.commit();
+    }
+
+    // Stock 1 refuses negative balances in the program; `noBanco` makes the database's own
+    // check refuse them too.
+    void recusaNegativo(bool noBanco)
+    {
+        a.ctx.AceitaSaldoNegativo = QStringLiteral("N");
+        executa(QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = %1 WHERE ESTOQUE = 1")
+                    .arg(noBanco ? QStringLiteral("'N'") : QStringLiteral("NULL")));
+    }
+
+    void defineSaldo(qint64 prod, double valor)
+    {
+        executa(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = :V - (ENTRADA - SAIDA + DEVOLUCAO) "
+                               "WHERE PRODUTO = :P AND STOK = 1"),
+                {{QStringLiteral("V"), valor}, {QStringLiteral("P"), prod}});
+    }
+
+    QString nomeProduto(qint64 prod)
+    {
+        return le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"),
+                  {{QStringLiteral("P"), prod}})
+            .toString();
+    }
+
+    // An open exit of stock 1 with no line of its own.
+    TCad_Saida &saidaVazia(const QString &tipo = QStringLiteral("1"), qint64 pedido = 0)
+    {
+        NovaSaida n;
+        n.tipo = tipo;
+        n.pedido = pedido;
+        const qint64 cod = criaSaida(n);
+        executa(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+        TCad_Saida &s = abre();
+        s.AbreSaida(cod);
+        return s;
+    }
+
+    // Appends and saves a line; false when it was refused.
+    bool gravaLinha(TCad_Saida &s, qint64 prod, double quantidade)
+    {
+        try {
+            s.Saida2.append();
+            s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            s.Saida2.post();
+            return true;
+        } catch (const SilentAbort &) {
+            if (s.Saida2.isEditing())
+                s.Saida2.cancel();
+            return false;
+        }
+    }
+
+    bool alteraQuantidade(TCad_Saida &s, double quantidade)
+    {
+        try {
+            s.Saida2.edit();
+            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            s.Saida2.post();
+            return true;
+        } catch (const SilentAbort &) {
+            if (s.Saida2.isEditing())
+                s.Saida2.cancel();
+            return false;
+        }
+    }
+
+    double quantidadeGravada(TCad_Saida &s)
+    {
+        return Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT SUM(QUANTIDADE) FROM SAIDA2 WHERE CODSAIDA = :C"),
+                                    {{QStringLiteral("C"), s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()}}));
+    }
+};
+
+struct CasoSaldo {
+    const char *nome;
+    double quantidade;
+    bool preenche;
+    int resposta;
+    bool gravada;
+    double quantidadeFinal;
+};
+
+class SaldoNovaLinhaTest : public ItensSaidaTest, public ::testing::WithParamInterface<CasoSaldo> {};
+
+TEST_P(SaldoNovaLinhaTest, EstoqueSemNegativo)
+{
+    const CasoSaldo &c = GetParam();
+    recusaNegativo(true);
+    if (c.preenche)
+        parametro(QStringLiteral("PreencherSaidaComSaldoDispo"), QStringLiteral("S"));
+    const qint64 prod = produto();
+    TCad_Saida &s = saidaVazia();
+    defineSaldo(prod, 5);
+    a.prompter.shown.clear();
+    a.prompter.answers = {Prompter::mrOk, c.resposta};
+
+    EXPECT_EQ(gravaLinha(s, prod, c.quantidade), c.gravada);
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), c.quantidadeFinal);
+    EXPECT_DOUBLE_EQ(saldo(prod), 5 - c.quantidadeFinal);
+    if (c.quantidade > 5) {
+        ASSERT_FALSE(a.prompter.shown.empty());
+        EXPECT_EQ(a.prompter.shown.front().text, negativo6614 + nomeProduto(prod));
+        EXPECT_EQ(a.prompter.shown.front().kind, Prompter::Kind::Warning);
+    } else {
+        EXPECT_TRUE(a.prompter.shown.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaldoNovaLinhaTest,
+    ::testing::Values(CasoSaldo{"ZeraOSaldo", 5, false, Prompter::mrOk, true, 5},
+                      CasoSaldo{"UmAMaisRecusada", 6, false, Prompter::mrOk, false, 0},
+                      CasoSaldo{"PreencheComOSaldo", 6, true, Prompter::mrYes, true, 5},
+                      CasoSaldo{"NaoQuisPreencher", 6, true, Prompter::mrNo, false, 0}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// The balance on the exit's date already holds the stored quantity of the line being edited.
+TEST_F(ItensSaidaTest, AlterarLinhaContaAQuantidadeGravadaNoSaldoDoDia)
+{
+    recusaNegativo(true);
+    parametro(QStringLiteral("checaSaldoNoDiaSaida"), QStringLiteral("S"));
+    const qint64 prod = produto();
+    TCad_Saida &s = saidaVazia();
+    defineSaldo(prod, 6);
+    ASSERT_TRUE(gravaLinha(s, prod, 5));
+    EXPECT_DOUBLE_EQ(saldo(prod), 1);
+
+    a.prompter.shown.clear();
+    EXPECT_TRUE(alteraQuantidade(s, 6));
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_DOUBLE_EQ(saldo(prod), 0);
+
+    EXPECT_FALSE(alteraQuantidade(s, 7));
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_TRUE(a.prompter.shown.front().text.contains(QStringLiteral("(6590)")));
+    EXPECT_TRUE(a.prompter.shown.front().text.endsWith(QStringLiteral(" = 0")));
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 6);
+    EXPECT_DOUBLE_EQ(saldo(prod), 0);
+}
+
+// When only the program refuses negative balances, an edit that leaves the stock below zero is
+// undone after saving: the line keeps its stored quantity and the stock its balance.
+TEST_F(ItensSaidaTest, AlteracaoRecusadaDepoisDeGravarMantemAQuantidadeAnterior)
+{
+    recusaNegativo(false);
+    const qint64 prod = produto();
+    TCad_Saida &s = saidaVazia();
+    defineSaldo(prod, 6);
+    ASSERT_TRUE(gravaLinha(s, prod, 5));
+
+    a.prompter.shown.clear();
+    EXPECT_FALSE(alteraQuantidade(s, 7));
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 5);
+    EXPECT_DOUBLE_EQ(saldo(prod), 1);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 5);
+}
+
+TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
+{
+    const qint64 prod = produto();
+    executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA3 = :C WHERE NUMERO = :P"),
+            {{QStringLiteral("C"), QStringLiteral("78'91")}, {QStringLiteral("P"), prod}});
+    TCad_Saida &s = saidaVazia();
+
+    EXPECT_EQ(s.ProdutoPorCodigoBarra(QStringLiteral("78'91")), prod);
+    EXPECT_EQ(s.ProdutoPorCodigoBarra(QStringLiteral("1' OR '1'='1")), 0);
+    EXPECT_EQ(s.ProdutoPorCodPublico(QStringLiteral("X' OR '1'='1")), 0);
+
+    s.Saida2.append();
+    s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3);
+    s.DigitaProduto(QStringLiteral("78'91"));
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1);
+    EXPECT_EQ(s.CodigoMMReal, prod);
+
+    const std::pair<QString, QString> rastros[] = {
+        {QStringLiteral("R1' OR '1'='1"), QStringLiteral("Codigo de Rastreabilidade não encontrado")},
+        {QStringLiteral("r999999999"), QStringLiteral("Codigo de Rastreabilidade não encontrado")},
+    };
+    for (const auto &[codigo, mensagem] : rastros) {
+        a.prompter.shown.clear();
+        EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(codigo), SilentAbort) << codigo.toStdString();
+        ASSERT_EQ(a.prompter.shown.size(), 1u);
+        EXPECT_EQ(a.prompter.shown.front().text, mensagem);
+    }
+    a.prompter.shown.clear();
+    EXPECT_THROW(s.DigitaProduto(QStringLiteral("12'34")), SilentAbort);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
+    s.Saida2.cancel();
+}
+
+TEST_F(ItensSaidaTest, QuantidadeDeKitsForaDe1a255EhRecusada)
+{
+    const qint64 prod = produto();
+    TCad_Saida &s = saidaVazia();
+    const std::vector<TCad_Saida::ItemKit> itens{{prod, 1, true}, {prod, 2, false}};
+    for (int vezes : {0, 256, 257, -1}) {
+        a.prompter.shown.clear();
+        s.IncluiItensKit(itens, vezes);
+        EXPECT_EQ(quantidadeGravada(s), 0) << vezes;
+        ASSERT_EQ(a.prompter.shown.size(), 1u) << vezes;
+        EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("A quantidade de kits deve estar entre 1 e 255."));
+    }
+    a.prompter.shown.clear();
+    s.IncluiItensKit(itens, 2);
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 6);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND LOTE = 'Não Dispensar'"),
+                    s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()),
+              2);
+    EXPECT_TRUE(TCad_Saida::KitQuantidadeValida(255));
+}
+
+struct CasoValidade {
+    const char *nome;
+    QString tipo;
+    int dias;
+    bool aceita;
+};
+
+class ValidadeTest : public ItensSaidaTest, public ::testing::WithParamInterface<CasoValidade> {};
+
+TEST_P(ValidadeTest, VencidaSoSaiPorPerda)
+{
+    const CasoValidade &c = GetParam();
+    TCad_Saida &s = saidaVazia(c.tipo);
+    s.Saida2.append();
+    a.prompter.shown.clear();
+    bool aceitou = true;
+    try {
+        s.Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(QDate::currentDate().addDays(c.dias), QTime(0, 0)));
+    } catch (const SilentAbort &) {
+        aceitou = false;
+    }
+    EXPECT_EQ(aceitou, c.aceita);
+    if (!c.aceita) {
+        ASSERT_EQ(a.prompter.shown.size(), 1u);
+        EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Produto com validade vencida! Não é possivel prosseguir"));
+        EXPECT_TRUE(s.Saida2.fieldByName(QStringLiteral("VALIDADE")).isNull());
+    }
+    s.Saida2.cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValidadeTest,
+                         ::testing::Values(CasoValidade{"HojeAceita", QStringLiteral("1"), 0, true},
+                                           CasoValidade{"OntemRecusada", QStringLiteral("1"), -1, false},
+                                           CasoValidade{"OntemEmPerda", QStringLiteral("0"), -1, true}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+struct CasoLote {
+    const char *nome;
+    bool controlado, consignado, obrigControlado, obrigConsig;
+    qint64 pedido;
+    bool obrigatorio;
+};
+
+class LoteObrigatorioTest : public ItensSaidaTest, public ::testing::WithParamInterface<CasoLote> {};
+
+TEST_P(LoteObrigatorioTest, QualquerObrigacaoExigeLote)
+{
+    const CasoLote &c = GetParam();
+    const qint64 prod = produto();
+    executa(QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = :CT, ANTIBIOTICO = 'N', CONSIGNADO = :CS WHERE NUMERO = :P"),
+            {{QStringLiteral("CT"), c.controlado ? QStringLiteral("S") : QStringLiteral("N")},
+             {QStringLiteral("CS"), c.consignado ? QStringLiteral("S") : QStringLiteral("N")},
+             {QStringLiteral("P"), prod}});
+    TCad_Saida &s = saidaVazia(QStringLiteral("1"), c.pedido);
+    s.LoteObrigControlado = c.obrigControlado;
+    s.LoteObrigConsig = c.obrigConsig;
+    s.Saida2.append();
+    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+    EXPECT_EQ(s.LoteObrigatorio, c.obrigatorio);
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("LOTE")).required(), c.obrigatorio);
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("VALIDADE")).required(), c.obrigatorio);
+    s.Saida2.cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoteObrigatorioTest,
+    ::testing::Values(CasoLote{"ControladoComAsDuas", true, false, true, true, 0, true},
+                      CasoLote{"ConsignadoComAsDuas", false, true, true, true, 0, true},
+                      CasoLote{"ControladoSoConsig", true, false, false, true, 0, false},
+                      CasoLote{"ComumComAsDuas", false, false, true, true, 0, false},
+                      CasoLote{"ControladoDePedido", true, true, true, true, 7, false}),
+    [](const auto &info) { return std::string(info.param.nome); });
