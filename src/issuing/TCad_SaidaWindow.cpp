@@ -141,10 +141,11 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
 
     m_painelParceiro = new QWidget(m_cabecalho);
     auto *parceiro = caixa(m_painelParceiro, "w_CliFor", 90);
+    m_parceiro = parceiro;
     m_binder->bind(parceiro, QStringLiteral("CLIFOR"));
     auto *lp = new QHBoxLayout(m_painelParceiro);
     lp->setContentsMargins(0, 0, 0, 0);
-    lp->addWidget(new QLabel(QStringLiteral("Fornecedor"), m_painelParceiro));
+    lp->addWidget(new QLabel(QStringLiteral("Fornecedor (F1)"), m_painelParceiro));
     lp->addWidget(parceiro);
     lp->addStretch(1);
     grade->addWidget(m_painelParceiro, 3, 0, 1, 2);
@@ -185,7 +186,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
             m_logica->SaiTratamento();
         });
     });
-    for (QLineEdit *e : {m_atendimento, m_ccusto, m_tratamento, m_unidade})
+    for (QLineEdit *e : {m_atendimento, m_ccusto, m_tratamento, m_unidade, m_parceiro})
         e->installEventFilter(this);
 
     Dataset &cab = m_logica->Saida1;
@@ -231,6 +232,10 @@ bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
+        if (o == m_parceiro && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_Space)) {
+            ::protege([this] { escolhe(m_parceiro, QStringLiteral("Fornecedor"), QStringLiteral("CLIFOR")); });
+            return true;
+        }
         if (k->key() == Qt::Key_F1) {
             if (o == m_atendimento)
                 ::protege([this] { escolhe(m_atendimento, QStringLiteral("Atendimento"), QStringLiteral("CODIGOINT")); });
@@ -238,7 +243,7 @@ bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
                 ::protege([this] { escolhe(m_ccusto, QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO")); });
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut) {
+    } else if (e->type() == QEvent::FocusOut && o != m_parceiro) {
         // Runs after the bound box has written its value.
         QTimer::singleShot(0, this, [this, o] {
             ::protege([this, o] {

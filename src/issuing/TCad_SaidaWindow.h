@@ -41,6 +41,7 @@ private:
     QLineEdit *m_ccusto = nullptr;
     QLineEdit *m_tratamento = nullptr;
     QLineEdit *m_unidade = nullptr;
+    QLineEdit *m_parceiro = nullptr;
     QLabel *m_rotuloUnidade = nullptr;
     QComboBox *m_tratamentos = nullptr;
     QComboBox *m_tipo = nullptr;

@@ -11,11 +11,13 @@
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "ui/BarraCadastro.h"
+#include "ui/LookupProvider.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -153,5 +155,66 @@ TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDeP
                   .toInt(),
               2);
     EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Navegando..."));
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The lookup dialog: answers with `escolha` and records what it was asked.
+class ConsultaFixa : public LookupProvider {
+public:
+    ConsultaFixa() { LookupProvider::setCurrent(this); }
+    ~ConsultaFixa() override { LookupProvider::setCurrent(nullptr); }
+    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
+    {
+        pedidos.push_back(r.kind);
+        return escolha;
+    }
+    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
+
+    std::optional<QVariant> escolha;
+    QStringList pedidos;
+};
+
+void tecla(QWidget *tela, const char *caixa, Qt::Key k)
+{
+    auto *e = tela->findChild<QLineEdit *>(QLatin1String(caixa));
+    ASSERT_NE(e, nullptr) << caixa;
+    e->setFocus();
+    QKeyEvent ev(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(e, &ev);
+}
+
+} // namespace
+
+TEST(TCad_SaidaWindow, PesquisasDoCentroDeCustoEDoParceiroSoNaInclusao)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    ConsultaFixa consulta;
+    p.janela->botao(QStringLiteral("SpeedButton7"))->click();
+    TCad_SaidaWindow *w = p.tela();
+    ASSERT_NE(w, nullptr);
+    TCad_Saida &s = w->logica();
+    auto *barra = w->findChild<BarraCadastro *>();
+
+    consulta.escolha = 8;
+    tecla(w, "w_CCusto", Qt::Key_F1);
+    EXPECT_TRUE(consulta.pedidos.isEmpty()) << "browsing: no lookup";
+
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    tecla(w, "w_CCusto", Qt::Key_F1);
+    EXPECT_EQ(consulta.pedidos, QStringList{QStringLiteral("CCUSTO")});
+    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 8);
+
+    digita(w, "w_CCusto", QStringLiteral("8"));
+    s.Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).setValue(QStringLiteral("3"));
+    espera([] { return false; }, 50);
+    EXPECT_FALSE(w->findChild<QGroupBox *>(QStringLiteral("GroupBoxPaciente"))->isVisible()) << "partner type";
+    consulta.escolha = 9;
+    tecla(w, "w_CliFor", Qt::Key_Space);
+    EXPECT_EQ(consulta.pedidos.last(), QStringLiteral("Fornecedor"));
+    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CLIFOR")).asInteger(), 9);
+    barra->acao(AcoesCadastro::Cancelar)->trigger();
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
