@@ -138,6 +138,115 @@ private:
 
     TDados &m_dados;
     ContextoSistema &m_ctx;
+    // ---- exit lines: product, quantity, expiry, traceability and prescriber rules, balances
+    //      and the item grid (TCad_SaidaItens.cpp, TCad_SaidaSaldos.cpp, TCad_SaidaGrade.cpp)
+public:
+    // Settings of the line rules; read by LeConfiguracaoItens, tests and callers may set them.
+    bool LoteObrigControlado = false;     // Lote/ValidadeObrigControlado
+    bool LoteObrigConsig = false;         // Lote/ValidadeObrigConsig
+    bool CalculaSaldoEmprestimo = false;  // CalculaSaldodeEmprestimo
+    bool TravaEntraSaida = false;         // TravaEntraSaida
+    QString SaldoCasaDecimal;             // SaldoCasaDecimal
+    void LeConfiguracaoItens();
+
+    // The product found through a barcode typed as product code; 0 when none.
+    qint64 CodigoMMReal = 0;
+    // The running stock's balance of the product last validated (0 for a fractioned product).
+    double wSaldo = 0;
+    // The quantity of a stored line when its edit began.
+    double qtde_antiga = 0;
+    // What the product validation copied for the current line.
+    struct ProdutoLinha {
+        qint64 numero = 0;
+        QString nome, unidade, prodCodBarra;
+        bool controlado = false, antibiotico = false, consignado = false;
+        double qtdeLiberada = 0;
+    };
+    ProdutoLinha ProdutoAtual;
+    // Lot and expiry are required of the current line.
+    bool LoteObrigatorio = false;
+    // Lot and expiry fields are read-only for the current line (traceability mode "2").
+    bool LoteSomenteLeitura = false;
+    // A product code typed in the grid: a product number, or a barcode of the product
+    // register, which starts the line afresh with the product it names.
+    void DigitaProduto(const QString &texto);
+    // The product of this stock whose barcode 1 to 5 is `codigo`; 0 when none.
+    qint64 ProdutoPorCodigoBarra(const QString &codigo);
+    // Asked to move on to a new line after a product was accepted (direct-barcode mode).
+    std::function<void()> AvancaLinha;
+    // The direct-barcode box of the item grid is checked and the items tab shows.
+    std::function<bool()> DispensaDireto;
+
+    // Balances (TCad_SaidaSaldos.cpp)
+    bool EstoqueRecusaNegativo() const;
+    // True when the current line must be refused.
+    bool ChecaSaldoItem();
+    double ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, double quantidade);
+    bool TemSaldo(const QString &produto, const QString &estoque, int quantidade);
+    void IncluiSolucao(const QString &parametro, int quantidade);
+    // Display format of a balance in a stock by its CASADECIMAL.
+    static QString FormatoSaldoEstoque(const QVariant &casaDecimal);
+    // PRODSTOK.SALDO of a product in a stock, rounded to 3 places; 0 when there is no row.
+    double SaldoProduto(qint64 produto, const QString &estoque);
+
+    // Item grid (TCad_SaidaGrade.cpp)
+    // A kit count typed with the Insert key: 1 to 255 or refused with a message.
+    static bool KitQuantidadeValida(int quantidade);
+    // One item of a kit as the Insert key adds it.
+    struct ItemKit {
+        qint64 produto = 0;
+        double quantidade = 0;
+        bool dispensar = true;
+    };
+    // Adds the kit's items `vezes` times as plain lines; a count outside 1-255 adds nothing.
+    void IncluiItensKit(const std::vector<ItemKit> &itens, int vezes);
+    // F4 public code: the product number, 0 when none.
+    qint64 ProdutoPorCodPublico(const QString &codigo);
+    // Title click: flips the direction and orders by the column; returns the ORDER BY line.
+    QString OrdenaPorColuna(const QString &campo);
+    bool OrdemDescendente = false;
+    // Sum of the last purchase price times the quantity of every line.
+    double CustoTotal();
+    // The capture dialog as the hand-off sees it; a stand-in until the dialog exists.
+    struct CapturaCodigoBarras {
+        virtual ~CapturaCodigoBarras() = default;
+        virtual QString prompt() const = 0;
+        virtual void fecha() = 0;
+    };
+    CapturaCodigoBarras *Captura = nullptr;
+    bool TimerCodigoBarraAtivo = false;
+    // One tick of the hand-off timer.
+    void CodigodeBarra();
+    // Computed fields of a line: MOSTRASALDO, PONTOPEDIDO, LOCALREAL, NOME (unit), the product's
+    // flags CONTROLADO, ANTIBIOTICO, CONSIGNADO, ALTOCUSTO, ALTAVIGILANCIA, and CONTA.
+    void calculaItem(Dataset &d);
+    // How a line is drawn: its text colour by balance and reorder point, and the "CT" icon.
+    enum class CorItem { Normal, Negativo, AbaixoDoPonto };
+    static CorItem CorDoItem(double saldo, double pontoPedido);
+    static int IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado);
+
+private:
+    void instalaRegrasItens();
+    void instalaCamposItens();
+    struct ConvenioAtendimento {
+        qint64 convenio = 0;
+        int plano = 0;
+        QString fromConvenio, mmAviso;
+    };
+    ConvenioAtendimento convenioDoAtendimento(qint64 atendimento);
+    void validaConvenio(qint64 produto, qint64 atendimento);
+    bool restricaoConvenio(qint64 produto, qint64 atendimento);
+    void validaProduto(Field &f);
+    void validaQuantidade(Field &f);
+    void validaValidade(Field &f);
+    void validaRastreabilidade(Field &f);
+    void validaPrescritor(Field &f);
+    void antesGravarItem(Dataset &d);
+    void depoisGravarItem(Dataset &d);
+    void travaEntradas(qint64 produto);
+    void recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior);
+    bool m_itemNovo = false;
+    bool m_gravandoItem = false;
 
     // ==== the exit screen's set-up and header rules (TCad_SaidaAbertura.cpp,
     // TCad_SaidaCabecalho.cpp)
@@ -233,99 +342,6 @@ private:
     };
     bool m_configIniciada = false;
     LeituraConfiguracao m_leitura;
-    // ---- exit lines: product, quantity, expiry, traceability and prescriber rules, balances
-    //      and the item grid (TCad_SaidaItens.cpp, TCad_SaidaSaldos.cpp, TCad_SaidaGrade.cpp)
-public:
-    // Settings of the line rules; read by LeConfiguracaoItens, tests and callers may set them.
-    bool LoteObrigControlado = false;     // Lote/ValidadeObrigControlado
-    bool LoteObrigConsig = false;         // Lote/ValidadeObrigConsig
-    bool CalculaSaldoEmprestimo = false;  // CalculaSaldodeEmprestimo
-    bool TravaEntraSaida = false;         // TravaEntraSaida
-    QString SaldoCasaDecimal;             // SaldoCasaDecimal
-    void LeConfiguracaoItens();
-
-    // The product found through a barcode typed as product code; 0 when none.
-    qint64 CodigoMMReal = 0;
-    // The running stock's balance of the product last validated (0 for a fractioned product).
-    double wSaldo = 0;
-    // The quantity of a stored line when its edit began.
-    double qtde_antiga = 0;
-    // What the product validation copied for the current line.
-    struct ProdutoLinha {
-        qint64 numero = 0;
-        QString nome, unidade, prodCodBarra;
-        bool controlado = false, antibiotico = false, consignado = false;
-        double qtdeLiberada = 0;
-    };
-    ProdutoLinha ProdutoAtual;
-    // Lot and expiry are required of the current line.
-    bool LoteObrigatorio = false;
-    // Lot and expiry fields are read-only for the current line (traceability mode "2").
-    bool LoteSomenteLeitura = false;
-    // A product code typed in the grid: a product number, or a barcode of the product
-    // register, which starts the line afresh with the product it names.
-    void DigitaProduto(const QString &texto);
-    // The product of this stock whose barcode 1 to 5 is `codigo`; 0 when none.
-    qint64 ProdutoPorCodigoBarra(const QString &codigo);
-    // Asked to move on to a new line after a product was accepted (direct-barcode mode).
-    std::function<void()> AvancaLinha;
-    // The direct-barcode box of the item grid is checked and the items tab shows.
-    std::function<bool()> DispensaDireto;
-
-    // Balances (TCad_SaidaSaldos.cpp)
-    bool EstoqueRecusaNegativo() const;
-    // True when the current line must be refused.
-    bool ChecaSaldoItem();
-    double ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, double quantidade);
-    bool TemSaldo(const QString &produto, const QString &estoque, int quantidade);
-    void IncluiSolucao(const QString &parametro, int quantidade);
-    // Display format of a balance in a stock by its CASADECIMAL.
-    static QString FormatoSaldoEstoque(const QVariant &casaDecimal);
-    // PRODSTOK.SALDO of a product in a stock, rounded to 3 places; 0 when there is no row.
-    double SaldoProduto(qint64 produto, const QString &estoque);
-
-    // Item grid (TCad_SaidaGrade.cpp)
-    // A kit count typed with the Insert key: 1 to 255 or refused with a message.
-    static bool KitQuantidadeValida(int quantidade);
-    // One item of a kit as the Insert key adds it.
-    struct ItemKit {
-        qint64 produto = 0;
-        double quantidade = 0;
-        bool dispensar = true;
-    };
-    // Adds the kit's items `vezes` times as plain lines; a count outside 1-255 adds nothing.
-    void IncluiItensKit(const std::vector<ItemKit> &itens, int vezes);
-    // F4 public code: the product number, 0 when none.
-    qint64 ProdutoPorCodPublico(const QString &codigo);
-    // Title click: flips the direction and orders by the column; returns the ORDER BY line.
-    QString OrdenaPorColuna(const QString &campo);
-    bool OrdemDescendente = false;
-    // Sum of the last purchase price times the quantity of every line.
-    double CustoTotal();
-    // The capture dialog as the hand-off sees it; a stand-in until the dialog exists.
-    struct CapturaCodigoBarras {
-        virtual ~CapturaCodigoBarras() = default;
-        virtual QString prompt() const = 0;
-        virtual void fecha() = 0;
-    };
-    CapturaCodigoBarras *Captura = nullptr;
-    bool TimerCodigoBarraAtivo = false;
-    // One tick of the hand-off timer.
-    void CodigodeBarra();
-
-private:
-    void instalaRegrasItens();
-    void validaProduto(Field &f);
-    void validaQuantidade(Field &f);
-    void validaValidade(Field &f);
-    void validaRastreabilidade(Field &f);
-    void validaPrescritor(Field &f);
-    void antesGravarItem(Dataset &d);
-    void depoisGravarItem(Dataset &d);
-    void travaEntradas(qint64 produto);
-    void recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior);
-    bool m_itemNovo = false;
-    bool m_gravandoItem = false;
 
     // ---- closing an exit and posting it to the patient's bill (TCad_SaidaFechamento.cpp,
     //      TCad_SaidaFaturamento.cpp)

@@ -4,10 +4,15 @@
 #include "issuing/TCad_Saida.h"
 
 #include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
 #include "core/TDados.h"
+#include "core/TSGBD.h"
 #include "data/Query.h"
 
 #include <QSet>
+
+#include <cmath>
 
 bool TCad_Saida::KitQuantidadeValida(int quantidade)
 {
@@ -112,4 +117,124 @@ void TCad_Saida::CodigodeBarra()
             Captura->fecha();
     }
     TimerCodigoBarraAtivo = true;
+}
+
+void TCad_Saida::instalaCamposItens()
+{
+    struct Campo {
+        const char *nome;
+        FieldType tipo;
+        int tamanho;
+    };
+    static const Campo campos[] = {
+        {"MOSTRASALDO", FieldType::Float, 0},   {"PONTOPEDIDO", FieldType::Float, 0},
+        {"LOCALREAL", FieldType::String, 7},    {"NOME", FieldType::String, 40},
+        {"CONTROLADO", FieldType::String, 1},   {"ANTIBIOTICO", FieldType::String, 1},
+        {"CONSIGNADO", FieldType::String, 1},   {"ALTOCUSTO", FieldType::String, 1},
+        {"ALTAVIGILANCIA", FieldType::String, 1}, {"CONTA", FieldType::String, 1},
+    };
+    // The line dataset belongs to the central data module: its computed fields are declared
+    // once, closed, whichever exit object comes first.
+    const bool aberto = Saida2.active();
+    bool fechou = false;
+    for (const Campo &c : campos) {
+        if (Saida2.findField(QLatin1String(c.nome)) && !aberto)
+            continue;
+        if (aberto && !fechou) {
+            bool falta = false;
+            for (const Campo &k : campos)
+                falta = falta || !Saida2.findField(QLatin1String(k.nome));
+            if (!falta)
+                break;
+            Saida2.close();
+            fechou = true;
+        }
+        if (!Saida2.findField(QLatin1String(c.nome)))
+            Saida2.addCalculatedField(QLatin1String(c.nome), c.tipo, c.tamanho);
+    }
+    if (fechou)
+        Saida2.open();
+    Saida2.onCalcFields.add(this, [this](Dataset &d) { calculaItem(d); });
+}
+
+void TCad_Saida::calculaItem(Dataset &d)
+{
+    auto poe = [&d](const char *campo, const QVariant &v) { d.fieldByName(QLatin1String(campo)).setValue(v); };
+    const Field &produto = d.fieldByName(QStringLiteral("CODIGOMM"));
+    if (produto.isNull())
+        return;
+    Query q(d.transaction());
+    q.setSql(QStringLiteral("SELECT PS.SALDO, PS.RESUPRIMENTO, PS.LOCALREAL, M.NOME, P.CONTROLADO, P.ANTIBIOTICO, "
+                            "P.CONSIGNADO, P.ALTOCUSTO, P.ALTAVIGILANCIA\n"
+                            "FROM PRODUTOS P\n"
+                            "LEFT JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM)\n"
+                            "LEFT JOIN PRODSTOK PS ON ((PS.PRODUTO = P.NUMERO) AND (PS.STOK = :STOK))\n"
+                            "WHERE P.NUMERO = :NUMERO"));
+    q.setParam(QStringLiteral("STOK"), d.fieldByName(QStringLiteral("MOVSTOK")).asString().trimmed().toInt());
+    q.setParam(QStringLiteral("NUMERO"), produto.asLargeInt());
+    q.open();
+    if (q.eof())
+        return;
+    const bool fracionado = d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S";
+    const bool temEstoque = !q.value(QStringLiteral("SALDO")).isNull();
+    const double s = fracionado || !temEstoque ? 0.0 : Convert::toDouble(q.value(QStringLiteral("SALDO")));
+    poe("MOSTRASALDO", std::round(s * 1000) / 1000);
+    poe("PONTOPEDIDO", fracionado || !temEstoque ? 0.0 : Convert::toDouble(q.value(QStringLiteral("RESUPRIMENTO"))));
+    QString localFisico;
+    LeParametroEmpresa(m_ctx, QStringLiteral("LocalFisico"), localFisico);
+    if (localFisico.trimmed() == u"S")
+        poe("LOCALREAL", q.value(QStringLiteral("LOCALREAL")).toString());
+    poe("NOME", q.value(QStringLiteral("NOME")).toString().trimmed());
+    for (const char *c : {"CONTROLADO", "ANTIBIOTICO", "CONSIGNADO", "ALTOCUSTO", "ALTAVIGILANCIA"})
+        poe(c, q.value(QLatin1String(c)).toString().trimmed());
+
+    QString exibeConta;
+    LeParametroEmpresa(m_ctx, QStringLiteral("ExibeConfirmacaoSaidaConta"), exibeConta);
+    if (exibeConta.trimmed() != u"S")
+        return;
+    QString conta = QStringLiteral("N");
+    const Field &atendimento = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+    if (Saida1.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() == u"S" && !atendimento.isNull()
+        && atendimento.asLargeInt() > 0) {
+        Transaction &fatura = m_dados.sgbd().TransFatura();
+        Query tipo(fatura);
+        tipo.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
+        tipo.setParam(QStringLiteral("CODIGOCPS"), atendimento.asLargeInt());
+        const int plano = tipo.singleValue().toInt();
+        const Field &tratamento = Saida1.fieldByName(QStringLiteral("TRATAMENTO"));
+        const bool comTratamento = !tratamento.isNull() && tratamento.asLargeInt() > 0;
+        Query c(fatura);
+        if (plano == 3 && comTratamento)
+            c.setSql(QStringLiteral("SELECT COBRAR FROM inter32 WHERE CODIGOINT = :ATENDIMENTO and saida = :SAIDA"));
+        else
+            c.setSql(QStringLiteral("SELECT COBRAR FROM cps3 WHERE CODIGOCPS = :ATENDIMENTO and saida = :SAIDA"));
+        if (plano != 3 || comTratamento) {
+            c.setParam(QStringLiteral("ATENDIMENTO"), atendimento.asLargeInt());
+            c.setParam(QStringLiteral("SAIDA"), d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+            c.open();
+            if (!c.eof())
+                conta = QStringLiteral("S");
+        }
+    }
+    poe("CONTA", conta);
+}
+
+TCad_Saida::CorItem TCad_Saida::CorDoItem(double saldo, double pontoPedido)
+{
+    if (saldo > pontoPedido)
+        return CorItem::Normal;
+    return saldo < 0 ? CorItem::Negativo : CorItem::AbaixoDoPonto;
+}
+
+int TCad_Saida::IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado)
+{
+    if (altoCusto)
+        return 4;
+    if (controlado)
+        return 1;
+    if (antibiotico)
+        return 2;
+    if (consignado)
+        return 3;
+    return 0;
 }

@@ -56,6 +56,7 @@ void TCad_Saida::LeConfiguracaoItens()
 void TCad_Saida::instalaRegrasItens()
 {
     LeConfiguracaoItens();
+    instalaCamposItens();
 
     Saida2.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     Saida2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
@@ -209,6 +210,9 @@ void TCad_Saida::validaProduto(Field &f)
     if (dispensa && tipoSaida == u"A" && margem > 0)
         d.fieldByName(QStringLiteral("VALORSAIDA")).setValue(leCusto() * (1 + margem / 100));
 
+    if (atendimento > 0)
+        validaConvenio(numero, atendimento);
+
     // Lot and expiry are required when either obligation applies to the product; a line of an
     // exit that serves a request never requires them.
     if (tipoSaida != u"4" && tipoSaida != u"9") {
@@ -221,6 +225,8 @@ void TCad_Saida::validaProduto(Field &f)
         d.fieldByName(QStringLiteral("VALIDADE")).setRequired(LoteObrigatorio);
     }
 
+    if (ligado(m_ctx, "ChecaConfConvSaida") && atendimento > 0 && !restricaoConvenio(numero, atendimento))
+        return;
     if (ligado(m_ctx, "ChecaConfConvSaida") && !fracionado && texto(d, "CODIGOBARRA").trimmed().isEmpty()
         && (ProdutoAtual.prodCodBarra == u"1" || ProdutoAtual.prodCodBarra == u"2" || ProdutoAtual.prodCodBarra == u"3")) {
         Query e(d.transaction());
@@ -229,6 +235,108 @@ void TCad_Saida::validaProduto(Field &f)
         if (e.singleValue().toString().trimmed() == u"S")
             recusaLinha(Prompter::Kind::Error, QStringLiteral("Produto só permitido saída via codigo de barra\rProduto: ") + id);
     }
+}
+
+// The attendance's insurer and kind (CPS1.CONVENIO, CODIGOPLA), with the shared insurer list
+// positioned on that insurer.
+TCad_Saida::ConvenioAtendimento TCad_Saida::convenioDoAtendimento(qint64 atendimento)
+{
+    ConvenioAtendimento c;
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT CONVENIO, CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    q.open();
+    if (q.eof())
+        return c;
+    c.convenio = q.value(0).toLongLong();
+    c.plano = q.value(1).toInt();
+    Dataset &lista = m_dados.Convenio();
+    if (!lista.active())
+        lista.open();
+    if (lista.locate(QStringLiteral("CONVENIO"), c.convenio)) {
+        c.fromConvenio = lista.fieldByName(QStringLiteral("FROMCONVENIO")).asString().trimmed();
+        c.mmAviso = lista.fieldByName(QStringLiteral("MMAVISO")).asString().trimmed();
+    }
+    return c;
+}
+
+void TCad_Saida::validaConvenio(qint64 produto, qint64 atendimento)
+{
+    const ConvenioAtendimento c = convenioDoAtendimento(atendimento);
+    if (!ligado(m_ctx, "ChecaMatMedUnimed") || (c.fromConvenio != u"3" && c.fromConvenio != u"1"))
+        return;
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT codigomm, acrescdescon, generico, GENER_ETICO, (SELECT a_nome FROM matmed where "
+                            "matmed.codigomm=matmedconv.codigomm) as nome\n"
+                            "FROM matmedconv WHERE (matmedconv.convenio = :CONVENIO) and (matmedconv.codigomm = :PRODUTO)"));
+    q.setParam(QStringLiteral("CONVENIO"), c.convenio);
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.open();
+    if (q.eof()) {
+        Query m(m_dados.sgbd().TransFatura());
+        m.setSql(QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = :PRODUTO"));
+        m.setParam(QStringLiteral("PRODUTO"), produto);
+        recusaLinha(Prompter::Kind::Error,
+                    QStringLiteral("Favor solicitar ao setor dadarovuv/farmácia que informe o produto: \r")
+                        + QString::number(produto) + QStringLiteral(" : ") + m.singleValue().toString().trimmed() + u'\r'
+                        + QStringLiteral("No cadastro de Convênios >> Aba Cobranças Especiais >> MatMed."));
+    }
+    const QString etico = q.value(QStringLiteral("GENER_ETICO")).toString().trimmed();
+    if (q.value(QStringLiteral("GENERICO")).toString().trimmed() != u"S" && !etico.isEmpty())
+        recusaLinha(Prompter::Kind::Warning,
+                    QStringLiteral("Este medicamento não pode ser cobrado para o Convênio, deve ser utilizado o seu "
+                                   "Genérico\rFavor utilizar o Produto: ")
+                        + etico);
+}
+
+// The insurer's restriction of the product for the kind of attendance: "N" refuses, "M" warns.
+// False when the rest of the insurer checks are to be skipped.
+bool TCad_Saida::restricaoConvenio(qint64 produto, qint64 atendimento)
+{
+    const ConvenioAtendimento c = convenioDoAtendimento(atendimento);
+    const bool internamento = c.plano != 1 && c.plano != 2;
+    qint64 convenio = c.convenio;
+    const Field &tratamento = Saida1.fieldByName(QStringLiteral("TRATAMENTO"));
+    if (internamento && !tratamento.isNull() && tratamento.asLargeInt() > 0) {
+        Query t(m_dados.sgbd().TransFatura());
+        t.setSql(QStringLiteral("SELECT CONVENIO FROM INTER2 WHERE TRATAMENTO = :TRATAMENTO"));
+        t.setParam(QStringLiteral("TRATAMENTO"), tratamento.asLargeInt());
+        const QVariant v = t.singleValue();
+        if (!v.isNull() && v.toLongLong() != 0 && v.toLongLong() != convenio)
+            convenio = v.toLongLong();
+    }
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT INTER, AMBUL, EMERG, OBSERVACAO FROM MatMedConvRest\n"
+                            "WHERE CODIGOMM = :PRODUTO AND CONVENIO = :CONVENIO"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.setParam(QStringLiteral("CONVENIO"), convenio);
+    q.open();
+    if (q.eof())
+        return true;
+    auto coluna = [&q](const char *c) { return q.value(QLatin1String(c)).toString().trimmed(); };
+    const QString obs = q.value(QStringLiteral("OBSERVACAO")).toString();
+    const QString naoCobrar = QStringLiteral(" - Item de Mat/Med. não deve ser cobrado para o Convênio!\r");
+    const QString restricao = QStringLiteral(" - Item de Mat/Med. com restrição para o Convênio!\r");
+    auto msg = [](const char *n, const QString &t, const QString &o) { return QStringLiteral("Mens. ") + QLatin1String(n) + t + o; };
+    if (internamento) {
+        if (coluna("INTER") == u"N")
+            recusaLinha(Prompter::Kind::Warning, msg("019", naoCobrar, obs));
+        if (coluna("INTER") == u"M")
+            Prompter::current().warning(msg("020", restricao, obs));
+        return true;
+    }
+    const bool ambulatorio = c.plano == 1;
+    if (ambulatorio && coluna("AMBUL") == u"N")
+        recusaLinha(Prompter::Kind::Warning, msg("017", naoCobrar, obs));
+    if (!ambulatorio && coluna("EMERG") == u"N")
+        recusaLinha(Prompter::Kind::Warning, msg("016", naoCobrar, obs));
+    if (ambulatorio && coluna("AMBUL") == u"M") {
+        Prompter::current().warning(msg("021", restricao, obs));
+        return false;
+    }
+    if (!ambulatorio && coluna("EMERG") == u"M")
+        Prompter::current().warning(msg("022", restricao, obs));
+    return true;
 }
 
 qint64 TCad_Saida::ProdutoPorCodigoBarra(const QString &codigo)
@@ -376,6 +484,17 @@ void TCad_Saida::antesGravarItem(Dataset &d)
             if (!q.eof())
                 recusaLinha(Prompter::Kind::Error, QStringLiteral("Transferência já realizada na Entrada nº; ")
                                                   + q.value(0).toString() + u'\r' + QStringLiteral("Não é permitido modificar."));
+        }
+        const Field &atendimento = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+        if (!fracionado && !atendimento.isNull() && atendimento.asLargeInt() > 0) {
+            const ConvenioAtendimento c = convenioDoAtendimento(atendimento.asLargeInt());
+            const double aviso = c.mmAviso.toDouble();
+            if (!c.mmAviso.isEmpty() && c.fromConvenio != u"10" && aviso > 0) {
+                const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+                if (m_dados.PrecoMatMedConvenioBasico(int(produto.asLargeInt()), false, data).toDouble() >= aviso)
+                    Prompter::current().warning(
+                        QStringLiteral("Valor do Produto muito elevado\rFavor solicitar autorização ao Convênio!"));
+            }
         }
         if (ligado(m_ctx, "LiberaSaldoMaxporEst") && tipo == u"4" && quantidade > 0) {
             const double q = ChecaQuantSaldoMax(Saida1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt(),

@@ -1,0 +1,101 @@
+#pragma once
+
+// The exit's data core with its line rules, and what the line tests write and read: company
+// parameters, balances of the demo product in stock 1, lines saved the way the screen saves them.
+
+#include "AmbienteSaida.h"
+
+#include "base/SilentAbort.h"
+
+class ItensSaidaTest : public AmbienteSaida {
+protected:
+    void parametro(const QString &nome, const QString &valor)
+    {
+        a.ctx.VetorConfig.append(nome);
+        a.ctx.VetorConfigVal.append(valor);
+    }
+
+    void executa(const QString &sql, const QVariantMap &params = {})
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.setParam(it.key(), it.value());
+        q.exec();
+        tr.commit();
+    }
+
+    // Stock 1 refuses negative balances in the program; `noBanco` makes the database's own
+    // check refuse them too.
+    void recusaNegativo(bool noBanco)
+    {
+        a.ctx.AceitaSaldoNegativo = QStringLiteral("N");
+        executa(QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = %1 WHERE ESTOQUE = 1")
+                    .arg(noBanco ? QStringLiteral("'N'") : QStringLiteral("NULL")));
+    }
+
+    void defineSaldo(qint64 prod, double valor)
+    {
+        executa(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = :V - (ENTRADA - SAIDA + DEVOLUCAO) "
+                               "WHERE PRODUTO = :P AND STOK = 1"),
+                {{QStringLiteral("V"), valor}, {QStringLiteral("P"), prod}});
+    }
+
+    QString nomeProduto(qint64 prod)
+    {
+        return le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"),
+                  {{QStringLiteral("P"), prod}})
+            .toString();
+    }
+
+    // An open exit of stock 1 with no line of its own.
+    TCad_Saida &saidaVazia(const QString &tipo = QStringLiteral("1"), qint64 pedido = 0)
+    {
+        NovaSaida n;
+        n.tipo = tipo;
+        n.pedido = pedido;
+        const qint64 cod = criaSaida(n);
+        executa(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+        TCad_Saida &s = abre();
+        s.AbreSaida(cod);
+        return s;
+    }
+
+    // Appends and saves a line; false when it was refused.
+    bool gravaLinha(TCad_Saida &s, qint64 prod, double quantidade)
+    {
+        try {
+            s.Saida2.append();
+            s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            s.Saida2.post();
+            return true;
+        } catch (const SilentAbort &) {
+            if (s.Saida2.isEditing())
+                s.Saida2.cancel();
+            return false;
+        }
+    }
+
+    bool alteraQuantidade(TCad_Saida &s, double quantidade)
+    {
+        try {
+            s.Saida2.edit();
+            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            s.Saida2.post();
+            return true;
+        } catch (const SilentAbort &) {
+            if (s.Saida2.isEditing())
+                s.Saida2.cancel();
+            return false;
+        }
+    }
+
+    double quantidadeGravada(TCad_Saida &s)
+    {
+        return Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT SUM(QUANTIDADE) FROM SAIDA2 WHERE CODSAIDA = :C"),
+                                    {{QStringLiteral("C"), s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()}}));
+    }
+};
+
