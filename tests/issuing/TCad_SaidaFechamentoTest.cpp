@@ -196,6 +196,43 @@ TEST_F(Fechamento, OpmeStockChargesTheLastPurchaseWithTheInsurersBand)
                      16950.0);
 }
 
+TEST_F(Fechamento, InpatientLineRefusedByTheInsurerLeavesNoBillLineAndNoMessage)
+{
+    exec("fatura", QStringLiteral("INSERT INTO MATMEDCONVREST (INDICE, CODIGOMM, CONVENIO, INTER) VALUES (0, %1, %2, 'N')")
+                       .arg(prod)
+                       .arg(convenio));
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(contaConta("INTER32", at), 0);
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_EQ(impresso(cod), "S");
+}
+
+TEST_F(Fechamento, ExtraKitItemsArePostedOnceAcrossClosingsAfterAnUnlock)
+{
+    const qint64 extra = le("zelva", QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> %1 ORDER BY NUMERO")
+                                         .arg(prod))
+                             .toLongLong();
+    item(extra, 2);
+    exec("fatura", QStringLiteral("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO, USER1, "
+                                  "DATA1) VALUES (0, 1, %1, %2, 4, '+', 1, CURRENT_TIMESTAMP)")
+                       .arg(convenio)
+                       .arg(extra));
+    const qint64 at = paciente(1);
+    const qint64 cod = criaSaida({.atendimento = at});
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(contaConta("CPS3", at), 2);
+    EXPECT_EQ(le("fatura", QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE CODIGOCPS = %1 AND SAIDA IS NULL").arg(at))
+                  .toInt(),
+              4);
+
+    // Unlocked and closed again: neither the line nor the extra item is billed twice.
+    exec("zelva", QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'N' WHERE CODSAIDA = %1").arg(cod));
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(contaConta("CPS3", at), 2);
+}
+
 struct CasoValidade {
     const char *nome;
     bool comPaciente;
