@@ -217,6 +217,17 @@ public:
     bool TimerCodigoBarraAtivo = false;
     // One tick of the hand-off timer.
     void CodigodeBarra();
+    // What a key or the ellipsis button of an item grid column opens.
+    enum class AcaoGrade { Nenhuma, ConsultaProduto, ConsultaMedico, EscolhaLote };
+    // F1 (`f1`) or a letter typed in column `campo` of a line with or without a product.
+    static AcaoGrade AcaoDaTecla(const QString &campo, bool f1, bool temProduto);
+    static AcaoGrade AcaoDoBotao(const QString &campo, bool temProduto);
+    // F4 answered with a public code: the line takes its product; false when none matches.
+    bool ProdutoDoCodPublico(const QString &codigo);
+    // Leaving the grid saves a line being written that has a product and a quantity.
+    void SaiDaGrade();
+    // "Prencher Lote/validade": empty when the lot-filling dialog may open, else the message.
+    QString MensagemPreencherLote();
     // Computed fields of a line: MOSTRASALDO, PONTOPEDIDO, LOCALREAL, NOME (unit), the product's
     // flags CONTROLADO, ANTIBIOTICO, CONSIGNADO, ALTOCUSTO, ALTAVIGILANCIA, and CONTA.
     void calculaItem(Dataset &d);

@@ -238,3 +238,64 @@ int TCad_Saida::IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool 
         return 3;
     return 0;
 }
+
+TCad_Saida::AcaoGrade TCad_Saida::AcaoDaTecla(const QString &campo, bool f1, bool temProduto)
+{
+    const QString c = campo.toUpper();
+    if (c == u"CODIGOBARRA")
+        return AcaoGrade::Nenhuma;
+    if (f1 && temProduto && c == u"PRESCRITOR")
+        return AcaoGrade::ConsultaMedico;
+    if (f1 && temProduto && (c == u"LOTE" || c == u"VALIDADE"))
+        return AcaoGrade::EscolhaLote;
+    if (c == u"FALTA" || c == u"LOTE" || c == u"VALIDADE")
+        return AcaoGrade::Nenhuma;
+    return AcaoGrade::ConsultaProduto;
+}
+
+TCad_Saida::AcaoGrade TCad_Saida::AcaoDoBotao(const QString &campo, bool temProduto)
+{
+    const QString c = campo.toUpper();
+    if (temProduto && (c == u"LOTE" || c == u"VALIDADE"))
+        return AcaoGrade::EscolhaLote;
+    if (temProduto && c == u"PRESCRITOR")
+        return AcaoGrade::ConsultaMedico;
+    if (c == u"FALTA")
+        return AcaoGrade::Nenhuma;
+    return AcaoGrade::ConsultaProduto;
+}
+
+bool TCad_Saida::ProdutoDoCodPublico(const QString &codigo)
+{
+    const qint64 numero = ProdutoPorCodPublico(codigo);
+    if (numero <= 0)
+        return false;
+    if (!Saida2.isEditing())
+        Saida2.edit();
+    Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(numero);
+    return true;
+}
+
+void TCad_Saida::SaiDaGrade()
+{
+    if (!Saida2.isEditing())
+        return;
+    const Field &produto = Saida2.fieldByName(QStringLiteral("CODIGOMM"));
+    const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
+    if (!produto.isNull() && produto.asLargeInt() != 0 && !quantidade.isNull() && quantidade.asFloat() != 0)
+        Saida2.post();
+}
+
+QString TCad_Saida::MensagemPreencherLote()
+{
+    const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
+    if (Saida2.active() && !Saida2.isEmpty() && !quantidade.isNull() && quantidade.asFloat() != 0)
+        return {};
+    auto preenchido = [this](const char *c) {
+        const Field &f = Saida2.fieldByName(QLatin1String(c));
+        return !f.isNull() && !f.asString().trimmed().isEmpty();
+    };
+    if (Saida2.active() && !Saida2.isEmpty() && preenchido("LOTE") && preenchido("VALIDADE") && preenchido("CODIGOBARRA"))
+        return QStringLiteral("Produto com rastreabilidade já preenchida");
+    return QStringLiteral("Primeiro insira um produto");
+}

@@ -106,12 +106,13 @@ void TCad_Saida::validaProduto(Field &f)
         const qint64 achado = ProdutoPorCodigoBarra(f.asString());
         if (achado <= 0)
             recusaLinha(Prompter::Kind::Error, QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
+        // The typed line gives way to a new one of the product found, validated by its number;
+        // nothing more is checked for the typed text.
         d.cancel();
         d.append();
         d.fieldByName(QStringLiteral("CODIGOMM")).setValue(achado);
         CodigoMMReal = achado;
-        // The number written to the new line was validated by the call above.
-        throw SilentAbort();
+        return;
     }
 
     const qint64 numero = q.value(QStringLiteral("NUMERO")).toLongLong();

@@ -115,6 +115,20 @@ TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
     EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1);
     EXPECT_EQ(s.CodigoMMReal, prod);
 
+    // A barcode of digits typed as the product number.
+    executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA5 = '99887766' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    s.Saida2.cancel();
+    s.Saida2.append();
+    s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(4);
+    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(99887766);
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1);
+    s.Saida2.post();
+    EXPECT_EQ(s.CodigoMMReal, 0);
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 1);
+    s.Saida2.append();
+    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+
     const std::pair<QString, QString> rastros[] = {
         {QStringLiteral("R1' OR '1'='1"), QStringLiteral("Codigo de Rastreabilidade não encontrado")},
         {QStringLiteral("r999999999"), QStringLiteral("Codigo de Rastreabilidade não encontrado")},

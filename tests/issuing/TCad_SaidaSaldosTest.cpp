@@ -315,3 +315,67 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRestricao{"EmergenciaM", 2, "N", "S", "M", true, "022 - Item de Mat/Med. com restrição para o Convênio!\r"},
         CasoRestricao{"SemRestricao", 2, "S", "S", "S", true, ""}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+TEST(AcoesDaGradeDeItens, TeclasEBotaoPorColuna)
+{
+    using A = TCad_Saida::AcaoGrade;
+    struct Caso {
+        const char *campo;
+        bool f1, temProduto;
+        A tecla, botao;
+    };
+    const Caso casos[] = {
+        {"PRESCRITOR", true, true, A::ConsultaMedico, A::ConsultaMedico},
+        {"PRESCRITOR", true, false, A::ConsultaProduto, A::ConsultaProduto},
+        {"PRESCRITOR", false, true, A::ConsultaProduto, A::ConsultaMedico},
+        {"LOTE", false, true, A::Nenhuma, A::EscolhaLote},
+        {"LOTE", true, true, A::EscolhaLote, A::EscolhaLote},
+        {"VALIDADE", true, false, A::Nenhuma, A::ConsultaProduto},
+        {"FALTA", true, true, A::Nenhuma, A::Nenhuma},
+        {"CODIGOBARRA", true, true, A::Nenhuma, A::ConsultaProduto},
+        {"QUANTIDADE", false, false, A::ConsultaProduto, A::ConsultaProduto},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(TCad_Saida::AcaoDaTecla(QLatin1String(c.campo), c.f1, c.temProduto), c.tecla) << c.campo << c.f1;
+        EXPECT_EQ(TCad_Saida::AcaoDoBotao(QLatin1String(c.campo), c.temProduto), c.botao) << c.campo;
+    }
+}
+
+TEST_F(LinhasSaidaTest, CodigoPublicoESaidaDaGrade)
+{
+    const qint64 prod = produto();
+    executa(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB-1' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    TCad_Saida &s = saidaVazia();
+    EXPECT_EQ(s.MensagemPreencherLote(), QStringLiteral("Primeiro insira um produto"));
+    s.Saida2.append();
+    EXPECT_FALSE(s.ProdutoDoCodPublico(QStringLiteral("PUB-2")));
+    EXPECT_TRUE(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).isNull());
+    EXPECT_TRUE(s.ProdutoDoCodPublico(QStringLiteral("PUB-1")));
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
+    s.SaiDaGrade();
+    EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 1);
+    EXPECT_TRUE(s.MensagemPreencherLote().isEmpty());
+}
+
+TEST_F(LinhasSaidaTest, QuantidadeLiberadaEPrescritor)
+{
+    const qint64 prod = produto();
+    executa(QStringLiteral("UPDATE PRODUTOS SET QTDELIBERADA = 3 WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    TCad_Saida &s = saidaVazia();
+    s.Saida2.append();
+    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+    a.prompter.shown.clear();
+    EXPECT_NO_THROW(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3));
+    EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(4), SilentAbort);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown.front().text,
+              QStringLiteral("Atenção a Quantidade Máxima liberada para esse produto\rdeve ser de 3 unidades"));
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 3);
+
+    a.prompter.shown.clear();
+    EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("PRESCRITOR")).setValue(987654), SilentAbort);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Profissional não Cadastrado"));
+    s.Saida2.cancel();
+}
