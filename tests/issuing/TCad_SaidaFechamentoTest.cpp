@@ -233,6 +233,28 @@ TEST_F(Fechamento, ExtraKitItemsArePostedOnceAcrossClosingsAfterAnUnlock)
     EXPECT_EQ(contaConta("CPS3", at), 2);
 }
 
+TEST_F(Fechamento, ClosedAccountRefusesAndSurgicalCloseWritesTheTreatmentsEnd)
+{
+    const qint64 fechado = paciente(3, 1);
+    exec("fatura", QStringLiteral("UPDATE INTER2 SET A_ENVIO = CURRENT_DATE WHERE CODIGOINT = %1").arg(fechado));
+    const qint64 recusada = criaSaida({.atendimento = fechado, .tratamento = 1});
+    EXPECT_THROW(fecha(recusada), SilentAbort);
+    EXPECT_TRUE(a.prompter.shown.at(0).text.startsWith("Tratamento esta Fechado, Enviado ou Auditado."));
+    EXPECT_EQ(contaConta("INTER32", fechado), 0);
+    EXPECT_NE(impresso(recusada), "S");
+
+    const qint64 cirurgico = paciente(3, 1);
+    exec("fatura", QStringLiteral("UPDATE INTER2 SET FATURA = '5' WHERE CODIGOINT = %1").arg(cirurgico));
+    const qint64 cod = criaSaida({.atendimento = cirurgico, .tratamento = 1});
+    saida->Config.TratamentoCirFecha = QStringLiteral("S");
+    a.prompter.shown.clear();
+    a.prompter.answers = {Prompter::mrYes};
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(a.prompter.shown.at(0).text, "Deseja fechar o tratamento cirúrgico agora?");
+    EXPECT_FALSE(le("fatura", QStringLiteral("SELECT A_DATAFIM FROM INTER2 WHERE CODIGOINT = %1").arg(cirurgico)).isNull());
+    EXPECT_EQ(contaConta("INTER32", cirurgico), 1);
+}
+
 struct CasoValidade {
     const char *nome;
     bool comPaciente;
