@@ -10,46 +10,42 @@
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
+#include "ui/AcoesCadastro.h"
+#include "ui/BarraCadastro.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QPointer>
 
-TCad_SaidaFechamentoWindow::TCad_SaidaFechamentoWindow(TCad_Saida &logica, QWidget *parent)
-    : QWidget(parent), m_logica(logica)
+TCad_SaidaFechamentoWindow::TCad_SaidaFechamentoWindow(TCad_Saida &logica, BarraCadastro &barra, QWidget *parent)
+    : QWidget(parent), m_logica(logica), m_direto(barra.chkImpressao())
 {
-    m_imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    m_imprimir->setObjectName(QStringLiteral("Printer"));
-    m_imprimir->setToolTip(QStringLiteral("Imprimir"));
-    m_imprimir->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    m_direto = new QCheckBox(QStringLiteral("Direto"), this);
-    m_direto->setObjectName(QStringLiteral("CheckBox1"));
-    m_direto->setToolTip(QStringLiteral("Direto p/ Impressora"));
     m_condensar = new QCheckBox(QStringLiteral("Condensar"), this);
     m_condensar->setObjectName(QStringLiteral("w_Condensar"));
     m_condensar->setToolTip(QStringLiteral("Condensar Itens"));
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_imprimir);
-    l->addWidget(m_direto);
     l->addWidget(m_condensar);
     l->addStretch(1);
 
-    m_logica.HabilitaImprimir = [this](bool v) { m_imprimir->setEnabled(v); };
-    m_logica.ImprimeNota = [this](qint64 cod, bool condensado, bool direto) { imprimeNota(cod, condensado, direto); };
-    connect(m_imprimir, &QPushButton::clicked, this, [this] {
-        m_logica.ImprimeDireto = m_direto->isChecked();
+    // The logic and this widget belong to one window and may go in either order.
+    QPointer<TCad_SaidaFechamentoWindow> eu(this);
+    m_logica.ImprimeNota = [eu](qint64 cod, bool condensado, bool direto) {
+        if (eu)
+            eu->imprimeNota(cod, condensado, direto);
+    };
+    m_logica.Acoes->imprimir = [this, eu] {
+        if (!eu)
+            return;
+        m_logica.ImprimeDireto = m_direto && m_direto->isChecked();
         m_logica.Condensar = m_condensar->isChecked();
         ::protege([this] { m_logica.ActImprimirExecute(); });
-        m_direto->setChecked(m_logica.ImprimeDireto);
-    });
+        if (m_direto)
+            m_direto->setChecked(m_logica.ImprimeDireto);
+    };
 }
 
-TCad_SaidaFechamentoWindow::~TCad_SaidaFechamentoWindow()
-{
-    m_logica.HabilitaImprimir = nullptr;
-    m_logica.ImprimeNota = nullptr;
-}
+TCad_SaidaFechamentoWindow::~TCad_SaidaFechamentoWindow() = default;
 
 void TCad_SaidaFechamentoWindow::imprimeNota(qint64 codsaida, bool condensado, bool direto)
 {
