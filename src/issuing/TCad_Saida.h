@@ -257,7 +257,6 @@ private:
     void travaEntradas(qint64 produto);
     void recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior);
     bool m_itemNovo = false;
-    bool m_gravandoItem = false;
 
     // ==== the exit screen's set-up and header rules (TCad_SaidaAbertura.cpp,
     // TCad_SaidaCabecalho.cpp)

@@ -379,3 +379,25 @@ TEST_F(LinhasSaidaTest, QuantidadeLiberadaEPrescritor)
     EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Profissional não Cadastrado"));
     s.Saida2.cancel();
 }
+
+TEST_F(LinhasSaidaTest, SolucaoSoEntraComSaldoNoEstoque)
+{
+    const qint64 prod = produto();
+    parametro(QStringLiteral("Venoclise1"), QString::number(prod));
+    parametro(QStringLiteral("Venoclise2"), QStringLiteral(""));
+    TCad_Saida &s = saidaVazia();
+    defineSaldo(prod, 2);
+    a.prompter.shown.clear();
+    s.IncluiSolucao(QStringLiteral("Venoclise2"), 1);
+    s.IncluiSolucao(QStringLiteral("Venoclise1"), 2);
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 2);
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("LOTE")).asString(), QStringLiteral(" "));
+
+    s.IncluiSolucao(QStringLiteral("Venoclise1"), 1);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown.front().text,
+              QStringLiteral("Saida do produto:") + QString::number(prod) + QStringLiteral(" deixará Saldo negativo"));
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 2);
+    EXPECT_FALSE(s.TemSaldo(QStringLiteral("1' OR '1'='1"), QStringLiteral("1"), 1));
+}
