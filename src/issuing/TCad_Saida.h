@@ -466,4 +466,56 @@ private:
     qint64 numeroDaConsulta(const QString &sql, const QVariantMap &params);
     bool m_kitNovo = false;
     bool m_expandindo = false;
+
+    // ---- closing an exit and posting it to the patient's bill (TCad_SaidaFechamento.cpp,
+    //      TCad_SaidaFaturamento.cpp)
+public:
+    // The print action: checks, note, bill, printed mark, surgical close, pharmacy discharge,
+    // marker lines and the direct exit. A refusal shows its message and ends in SilentAbort.
+    void ActImprimirExecute();
+    // True when every line and kit carries a barcode or this stock does not require it.
+    bool TravarViaCodBarras();
+    // The reminder of an exit left unprinted: offers to close it.
+    void VerificaSaidaNaoImpressa(qint64 codsaida, const QString &estoque);
+    // Posting to the bill (run by the closing; public for the return note and tests).
+    void LancaConta();
+    void LancaItensExtras();
+    double PegaPrecoMatMed(const QString &codigo);
+    void LancaCompletaCirurgico();
+    // The print button: disabled while a closing runs.
+    bool ImprimirHabilitado = true;
+    std::function<void(bool)> HabilitaImprimir;
+    // Check boxes beside the print button.
+    bool ImprimeDireto = false; // "Direto p/ Impressora"
+    bool Condensar = false;     // "Condensar Itens"
+    // user.ini [impressao] tipoprint; "dos" offers the text note.
+    QString TipoImpressao;
+    // Prints (or previews) the note of the exit; set by the window.
+    std::function<void(qint64 codsaida, bool condensado, bool direto)> ImprimeNota;
+    // The text-mode note (printer port); set by the window.
+    std::function<void(qint64 codsaida)> ImprimeNotaTexto;
+    // Opens the barcode confirmation dialog on the exit's unconfirmed lines and kits.
+    std::function<void()> ConfirmaCodigosBarras;
+    // Hands a transfer exit to the entry screen of the destination stock.
+    std::function<void(qint64 codsaida, const QString &estoqueDestino)> SaidaDireta;
+    // Whether a line is being edited on the screen (the grid is not in browse state).
+    std::function<bool()> ItemEmEdicao;
+    // Whether the logged user holds the action right "Saída Direta".
+    std::function<bool()> DireitoSaidaDireta;
+    // Company type (EMPRESAS.TIPOEMPRESA), read by the posting.
+    QString TipoEmpresa();
+
+private:
+    struct ContaPaciente;
+    struct LinhaConta;
+    void checaLinhasFechamento();
+    void marcaImpressa();
+    void fechaTratamentoCirurgico();
+    void lancaAmbulatorial(ContaPaciente &c);
+    void lancaInternado(ContaPaciente &c);
+    ContaPaciente abreConta();
+    bool restricaoInternado(ContaPaciente &c, qint64 produto, QString &cobrar);
+    void restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString &cobrar);
+    void commitAmbos();
+    QVariant unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha, const QVariant &unMatMed);
 };

@@ -7,6 +7,7 @@
 #include "issuing/TCad_Saida.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
+#include "issuing/TCad_SaidaFechamentoWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
@@ -164,6 +165,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     lf->addWidget(m_cabecalho);
     lf->addWidget(itens, 1);
     lf->addWidget(m_barra);
+    lf->addWidget(new TCad_SaidaFechamentoWindow(*m_logica, *m_barra, ficha));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);

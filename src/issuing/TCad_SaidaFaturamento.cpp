@@ -1,0 +1,709 @@
+// Posting an exit to the patient's bill in the main database: INTER32 for an inpatient account,
+// CPS3 for every other attendance. Each bill line is inserted alone and committed in the main
+// database before the stock database, and carries the exit line's SEQUENCIA in SAIDA: a closing
+// stopped halfway (a refusal, a failed statement, a killed program) leaves only whole lines
+// behind, and the next closing skips every exit line that already has its bill line.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Decimal.h"
+#include "data/FieldType.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+struct TCad_Saida::ContaPaciente {
+    qint64 codsaida = 0;
+    qint64 atendimento = 0;
+    int tratamento = 0;
+    int plano = 0;           // CPS1.CODIGOPLA
+    int convenio = 0;        // the attendance's insurer
+    int convenioTratamento = 0; // the treatment's own insurer when it differs
+    QString pacote;          // CONVENIO.PACOTE
+    int fromConvenio = 0;
+    double mmAviso = 0;
+    double ortProt = 0;
+    bool ortProtVazio = true;
+    QString faixaOpme;
+    bool opme = false;
+    QString tipoEmpresa;
+    QDate data;
+    QDateTime hora;
+    double quantidadeUltimaLinha = 0;
+};
+
+namespace {
+
+double centavos(double v)
+{
+    return Decimal::fromDouble(v).rounded(2, Decimal::Rounding::HalfEven).toDouble();
+}
+
+QString texto(Query &q, const char *campo)
+{
+    return Convert::toString(q.value(QString::fromLatin1(campo)));
+}
+
+const QString NaoCadastrado = QStringLiteral("Item de Mat/Med. não Cadastrado!");
+const QString SemPreco = QStringLiteral("Item de Mat/Med. sem Preço!");
+
+bool agrupamentoEspecial(const QString &agrupamento)
+{
+    const QString a = agrupamento.left(8);
+    return a == u"72000000" || a == u"72000008";
+}
+
+} // namespace
+
+QString TCad_Saida::TipoEmpresa()
+{
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT FIRST 1 TIPOEMPRESA FROM EMPRESAS"));
+    return Convert::toString(q.singleValue()).trimmed();
+}
+
+void TCad_Saida::commitAmbos()
+{
+    transFatura().commitRetaining();
+    m_dados.sgbd().TransZelva().commitRetaining();
+}
+
+TCad_Saida::ContaPaciente TCad_Saida::abreConta()
+{
+    ContaPaciente c;
+    c.codsaida = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+    c.atendimento = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value());
+    c.tratamento = Convert::toInt(Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
+    c.data = Saida1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
+    c.hora = Saida1.fieldByName(QStringLiteral("HORA")).value().toDateTime();
+    c.tipoEmpresa = TipoEmpresa();
+    {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT CONVENIO, CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :A"));
+        q.setParam(QStringLiteral("A"), c.atendimento);
+        q.open();
+        if (!q.eof()) {
+            c.convenio = Convert::toInt(q.value(0));
+            c.plano = Convert::toInt(q.value(1));
+        }
+    }
+    if (c.tratamento > 0) {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT FIRST 1 CONVENIO FROM INTER2 WHERE CODIGOINT = :A AND TRATAMENTO = :T"));
+        q.setParam(QStringLiteral("A"), c.atendimento);
+        q.setParam(QStringLiteral("T"), c.tratamento);
+        const int conv = Convert::toInt(q.singleValue());
+        if (conv > 0 && conv != c.convenio)
+            c.convenioTratamento = conv;
+    }
+    // The price routines price for the current row of the shared insurer list.
+    Dataset &conv = m_dados.Convenio();
+    if (!conv.active())
+        conv.open();
+    conv.locate(QStringLiteral("CONVENIO"), c.convenio);
+    {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT PACOTE, FROMCONVENIO, MMAVISO, ORTPROT, FAIXAOPME FROM CONVENIO "
+                                "WHERE CONVENIO = :C"));
+        q.setParam(QStringLiteral("C"), c.convenio);
+        q.open();
+        if (!q.eof()) {
+            c.pacote = texto(q, "PACOTE").trimmed();
+            c.fromConvenio = Convert::toInt(q.value(1));
+            c.mmAviso = Convert::toDouble(q.value(2));
+            c.ortProtVazio = q.value(3).isNull();
+            c.ortProt = Convert::toDouble(q.value(3));
+            c.faixaOpme = texto(q, "FAIXAOPME").trimmed();
+        }
+    }
+    {
+        Query q(m_dados.sgbd().TransZelva());
+        q.setSql(QStringLiteral("SELECT OPME FROM ESTOQUE WHERE ESTOQUE = :E"));
+        q.setParam(QStringLiteral("E"), Estoque.toInt());
+        c.opme = Convert::toString(q.singleValue()).trimmed() == u"S";
+    }
+    return c;
+}
+
+void TCad_Saida::LancaConta()
+{
+    ContaPaciente c = abreConta();
+    if (c.plano == 3) {
+        lancaInternado(c);
+    } else {
+        lancaAmbulatorial(c);
+        LancaItensExtras();
+    }
+}
+
+QVariant TCad_Saida::unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha, const QVariant &unMatMed)
+{
+    if (!UnidadeNegocioPadrao.trimmed().isEmpty() && UnidadeNegocio.trimmed().toInt() > 0)
+        return ColocaUnNegocio(UnidadeNegocio.trimmed().toInt(), QVariant(), unMatMed);
+    if (c.plano == 3 && Config.UnidNegALA == u"S" && Config.UNEspecialidadeTratamento != u"S") {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT FIRST 1 L.UNIDADENEGOCIO FROM OCUPLEITO2020(:D, 'S') O "
+                                "JOIN LEITOS L ON L.LEITO = O.LEITO WHERE O.CODIGOINT = :A"));
+        q.setParam(QStringLiteral("D"), c.data);
+        q.setParam(QStringLiteral("A"), c.atendimento);
+        QVariant un;
+        try {
+            un = q.singleValue();
+        } catch (const std::exception &) {
+            un = QVariant();
+        }
+        if (Convert::toInt(un) > 0)
+            return ColocaUnNegocio(un, QVariant(), unMatMed);
+    }
+    return ColocaUnNegocio(QVariant(), ccustoLinha, unMatMed);
+}
+
+// The restriction of an outpatient bill line: never refuses, only decides COBRAR.
+void TCad_Saida::restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString &cobrar)
+{
+    Query mm(transFatura());
+    mm.setSql(QStringLiteral("SELECT A_NOME, A_CODAMB, A_ATIVO FROM MATMED WHERE CODIGOMM = :P"));
+    mm.setParam(QStringLiteral("P"), produto);
+    mm.open();
+    if (!mm.eof()) {
+        const QString item = QStringLiteral("Item de Mat/Med. ") + QString::number(produto) + QStringLiteral("-")
+                             + texto(mm, "A_NOME").trimmed() + QStringLiteral("\r");
+        if (texto(mm, "A_CODAMB").trimmed() == u"99999999") {
+            cobrar = QStringLiteral("N");
+            if (c.tipoEmpresa != u"3")
+                Prompter::current().warning(item + QStringLiteral("não deve ser cobrado!, Codigo AMB p/ Mat/Med = 99999999"));
+        }
+        if (texto(mm, "A_ATIVO").trimmed() == u"N") {
+            cobrar = QStringLiteral("N");
+            Prompter::current().warning(item + QStringLiteral("está desativado para cobrança."));
+        }
+    }
+    mm.close();
+    Query r(transFatura());
+    r.setSql(QStringLiteral("SELECT FIRST 1 AMBUL, EMERG FROM MATMEDCONVREST WHERE CODIGOMM = :P AND CONVENIO = :C"));
+    r.setParam(QStringLiteral("P"), produto);
+    r.setParam(QStringLiteral("C"), c.convenio);
+    r.open();
+    if (r.eof())
+        return;
+    const QString codigo = (c.plano == 1 ? texto(r, "AMBUL") : texto(r, "EMERG")).trimmed();
+    if (codigo == u"X")
+        cobrar = QStringLiteral("B");
+    else if (codigo == u"N" || codigo == u"S")
+        cobrar = QStringLiteral("N");
+}
+
+// The restriction of an inpatient bill line; false refuses the line.
+bool TCad_Saida::restricaoInternado(ContaPaciente &c, qint64 produto, QString &cobrar)
+{
+    const int convenio = c.convenioTratamento > 0 ? c.convenioTratamento : c.convenio;
+    Query r(transFatura());
+    r.setSql(QStringLiteral("SELECT FIRST 1 INTER FROM MATMEDCONVREST WHERE CODIGOMM = :P AND CONVENIO = :C"));
+    r.setParam(QStringLiteral("P"), produto);
+    r.setParam(QStringLiteral("C"), convenio);
+    const QString codigo = Convert::toString(r.singleValue()).trimmed();
+    if (codigo == u"N")
+        return false;
+    cobrar = codigo == u"X" ? QStringLiteral("N") : codigo == u"S" ? QStringLiteral("B") : QStringLiteral("S");
+    Query mm(transFatura());
+    mm.setSql(QStringLiteral("SELECT A_CODAMB, A_ATIVO FROM MATMED WHERE CODIGOMM = :P"));
+    mm.setParam(QStringLiteral("P"), produto);
+    mm.open();
+    if (mm.eof())
+        return true;
+    if (texto(mm, "A_CODAMB").trimmed() == u"99999999") {
+        Prompter::current().warning(
+            QStringLiteral("Item de Mat/Med. não deve ser cobrado!, Codigo AMB p/ Mat/Med = 99999999"));
+        cobrar = QStringLiteral("N");
+        return false;
+    }
+    if (texto(mm, "A_ATIVO").trimmed() == u"N") {
+        Prompter::current().warning(QStringLiteral("Item de Mat/Med. está desativado para cobrança."));
+        cobrar = QStringLiteral("N");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct LinhaSaida {
+    qint64 sequencia = 0;
+    qint64 produto = 0;
+    double quantidade = 0;
+    int kit = 0;
+    QVariant ccusto;
+    QDate data;
+};
+
+std::vector<LinhaSaida> linhasDaSaida(Transaction &tr, qint64 codsaida)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT SEQUENCIA, CODIGOMM, QUANTIDADE, COD_KIT, CCUSTO, DATA FROM SAIDA2 "
+                            "WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+    q.setParam(QStringLiteral("C"), codsaida);
+    q.open();
+    std::vector<LinhaSaida> v;
+    for (; !q.eof(); q.next()) {
+        LinhaSaida l;
+        l.sequencia = Convert::toInt64(q.value(0));
+        l.produto = Convert::toInt64(q.value(1));
+        l.quantidade = Convert::toDouble(q.value(2));
+        l.kit = Convert::toInt(q.value(3));
+        l.ccusto = q.value(4);
+        l.data = q.value(5).toDateTime().date();
+        v.push_back(l);
+    }
+    return v;
+}
+
+bool jaNaConta(Transaction &tr, const QString &tabela, const QString &atendimento, qint64 conta, qint64 sequencia)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :A AND SAIDA = :S").arg(tabela, atendimento));
+    q.setParam(QStringLiteral("A"), conta);
+    q.setParam(QStringLiteral("S"), sequencia);
+    return Convert::toInt(q.singleValue()) > 0;
+}
+
+void gravaValorSaida(Transaction &tr, qint64 sequencia, qint64 produto, double valor)
+{
+    try {
+        Query q(tr);
+        q.setSql(QStringLiteral("UPDATE SAIDA2 SET VALORSAIDA = :V WHERE SEQUENCIA = :S AND CODIGOMM = :P"));
+        q.setParam(QStringLiteral("V"), valor);
+        q.setParam(QStringLiteral("S"), sequencia);
+        q.setParam(QStringLiteral("P"), produto);
+        q.exec();
+        tr.commitRetaining();
+    } catch (const std::exception &) {
+        // The price on the exit line is informative; the bill line already stands.
+    }
+}
+
+} // namespace
+
+void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
+{
+    Transaction &zelva = m_dados.sgbd().TransZelva();
+    for (const LinhaSaida &l : linhasDaSaida(zelva, c.codsaida)) {
+        c.quantidadeUltimaLinha = l.quantidade;
+        double divisor = 1;
+        QString codAmb;
+        bool especial = false;
+        QVariant unMatMed;
+        {
+            Query q(transFatura());
+            q.setSql(QStringLiteral("SELECT FIRST 1 FATOR, A_CODAMB FROM MATMEDCONV WHERE CODIGOMM = :P AND CONVENIO = :C "
+                                    "ORDER BY DATA DESC NULLS LAST"));
+            q.setParam(QStringLiteral("P"), l.produto);
+            q.setParam(QStringLiteral("C"), c.convenio);
+            q.open();
+            if (!q.eof()) {
+                especial = true;
+                divisor = q.value(0).isNull() ? 1 : Convert::toDouble(q.value(0));
+                codAmb = texto(q, "A_CODAMB").trimmed();
+            }
+        }
+        {
+            Query q(transFatura());
+            q.setSql(QStringLiteral("SELECT DIVISOR, A_CODAMB, UN FROM MATMED WHERE CODIGOMM = :P"));
+            q.setParam(QStringLiteral("P"), l.produto);
+            q.open();
+            if (!q.eof()) {
+                unMatMed = q.value(2);
+                if (!especial) {
+                    divisor = q.value(0).isNull() ? 1 : Convert::toDouble(q.value(0));
+                    codAmb = texto(q, "A_CODAMB").trimmed();
+                }
+            } else if (!especial) {
+                Prompter::current().warning(NaoCadastrado);
+                throw SilentAbort();
+            }
+        }
+        double preco = m_dados.PrecoMatMedConvenio(int(l.produto), l.data.isValid() ? l.data : c.data).toDouble();
+        if (preco == 0 && c.tipoEmpresa == u"3")
+            preco = 0.01;
+        const qint64 qtd = qint64(l.quantidade);
+        if (qtd <= 0 || preco <= 0 || jaNaConta(transFatura(), QStringLiteral("CPS3"), QStringLiteral("CODIGOCPS"),
+                                                c.atendimento, l.sequencia))
+            continue;
+        QString cobrar = QStringLiteral("S");
+        restricaoAmbulatorial(c, l.produto, cobrar);
+        const qint64 quantidade = divisor != 0 ? qint64(std::llround(double(qtd) * divisor)) : qtd;
+        const double unitario = especial || divisor == 0 ? preco : centavos(preco / divisor);
+        const double total = centavos(unitario * double(quantidade));
+        if (c.pacote == u"S" && c.plano == 2 && !codAmb.startsWith(QLatin1String("721")))
+            cobrar = QStringLiteral("N");
+        if (c.fromConvenio == 10)
+            cobrar = QStringLiteral("N");
+        Query ins(transFatura());
+        ins.setSql(QStringLiteral(
+            "INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, HORA, QUANTIDADE, UNITARIO, TOTAL, GLOSA, COBRAR, "
+            "SAIDA, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :P, :DATA, :HORA, :Q, :U, :T, 0, :COBRAR, "
+            ":S, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
+        ins.setParam(QStringLiteral("A"), c.atendimento);
+        ins.setParam(QStringLiteral("P"), l.produto);
+        ins.setParam(QStringLiteral("DATA"), c.data);
+        ins.setParam(QStringLiteral("HORA"), c.hora);
+        ins.setParam(QStringLiteral("Q"), quantidade);
+        ins.setParam(QStringLiteral("U"), unitario);
+        ins.setParam(QStringLiteral("T"), total);
+        ins.setParam(QStringLiteral("COBRAR"), cobrar);
+        ins.setParam(QStringLiteral("S"), l.sequencia);
+        ins.setParam(QStringLiteral("UN"), unidadeLinha(c, l.ccusto, unMatMed));
+        ins.setParam(QStringLiteral("USER1"), usuario());
+        ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
+        ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+        ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+        ins.exec();
+        commitAmbos();
+        if (c.mmAviso > 0 && total >= c.mmAviso)
+            Prompter::current().warning(
+                QStringLiteral("Mat/Med com valor acima do normal. Favor entrar em contato com o convênio"));
+        gravaValorSaida(zelva, l.sequencia, l.produto, centavos(preco));
+    }
+}
+
+double TCad_Saida::PegaPrecoMatMed(const QString &codigo)
+{
+    const int produto = codigo.trimmed().toInt();
+    const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
+    m_dados.MudaMatMed(produto);
+    double preco = m_dados.PrecoMatMedConvenioBasico(produto, false, data).toDouble();
+    const QString tipo = TipoEmpresa();
+    const bool sus = Config.matmedCpsSUS == u"S";
+    if (preco == 0 && !(tipo == u"4" || sus)) {
+        if (tipo != u"3")
+            Prompter::current().error(SemPreco);
+        return 0;
+    }
+    Dataset &conv = m_dados.Convenio();
+    const int convenio = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName(QStringLiteral("CONVENIO")).value()) : 0;
+    const int from = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName(QStringLiteral("FROMCONVENIO")).value()) : 0;
+    if (from == 3) {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT FIRST 1 GENERICO, GENER_ETICO, ACRESCDESCON FROM MATMEDCONV "
+                                "WHERE CODIGOMM = :P AND CONVENIO = :C ORDER BY DATA DESC NULLS LAST"));
+        q.setParam(QStringLiteral("P"), produto);
+        q.setParam(QStringLiteral("C"), convenio);
+        q.open();
+        if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").isEmpty())
+            preco += preco * Convert::toDouble(q.value(2)) / 100;
+    } else if (from == 10 && sus) {
+        Query q(m_dados.sgbd().TransZelva());
+        q.setSql(QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(:P, :D1, :D2, 0)"));
+        q.setParam(QStringLiteral("P"), produto);
+        q.setParam(QStringLiteral("D1"), data.toString(QStringLiteral("yyyy-MM-dd")));
+        q.setParam(QStringLiteral("D2"), data.toString(QStringLiteral("yyyy-MM-dd")));
+        preco = Convert::toDouble(q.singleValue());
+    }
+    return preco;
+}
+
+void TCad_Saida::LancaItensExtras()
+{
+    ContaPaciente c = abreConta();
+    double qtdUltima = 0;
+    for (const LinhaSaida &l : linhasDaSaida(m_dados.sgbd().TransZelva(), c.codsaida))
+        qtdUltima = l.quantidade;
+    std::vector<int> kits;
+    {
+        Query k(m_dados.sgbd().TransZelva());
+        k.setSql(QStringLiteral("SELECT KIT FROM SAIDA3 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+        k.setParam(QStringLiteral("C"), c.codsaida);
+        k.open();
+        for (; !k.eof(); k.next())
+            kits.push_back(Convert::toInt(k.value(0)));
+    }
+    for (int kit : kits) {
+        struct Extra {
+            qint64 produto;
+            int quantidade;
+        };
+        std::vector<Extra> extras;
+        {
+            Query q(transFatura());
+            q.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM PACOTEEXTRA WHERE PACOTE = :K AND CONVENIO = :C "
+                                    "AND TIPO = '+' ORDER BY INDICE"));
+            q.setParam(QStringLiteral("K"), kit);
+            q.setParam(QStringLiteral("C"), c.convenio);
+            q.open();
+            for (; !q.eof(); q.next())
+                extras.push_back({Convert::toInt64(q.value(0)), Convert::toInt(q.value(1))});
+        }
+        for (const Extra &e : extras) {
+            const double preco = PegaPrecoMatMed(QString::number(e.produto));
+            if (preco <= 0 || qtdUltima <= 0)
+                continue;
+            // Extra items carry no exit-line link: one already posted for this exit's date and
+            // time is this exit's, and a second closing after an unlock must not bill it again.
+            Query ja(transFatura());
+            ja.setSql(QStringLiteral("SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = :A AND CODIGOMM = :P AND DATA = :D "
+                                     "AND HORA = :H AND SAIDA IS NULL"));
+            ja.setParam(QStringLiteral("A"), c.atendimento);
+            ja.setParam(QStringLiteral("P"), e.produto);
+            ja.setParam(QStringLiteral("D"), c.data);
+            ja.setParam(QStringLiteral("H"), c.hora);
+            if (Convert::toInt(ja.singleValue()) > 0)
+                continue;
+            QString cobrar = QStringLiteral("S");
+            restricaoAmbulatorial(c, e.produto, cobrar);
+            if (c.fromConvenio == 10)
+                cobrar = QStringLiteral("N");
+            Query ins(transFatura());
+            ins.setSql(QStringLiteral(
+                "INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, HORA, QUANTIDADE, UNITARIO, TOTAL, GLOSA, "
+                "COBRAR, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :P, :DATA, :HORA, :Q, :U, :T, 0, "
+                ":COBRAR, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
+            ins.setParam(QStringLiteral("A"), c.atendimento);
+            ins.setParam(QStringLiteral("P"), e.produto);
+            ins.setParam(QStringLiteral("DATA"), c.data);
+            ins.setParam(QStringLiteral("HORA"), c.hora);
+            ins.setParam(QStringLiteral("Q"), e.quantidade);
+            ins.setParam(QStringLiteral("U"), preco);
+            ins.setParam(QStringLiteral("T"), preco * e.quantidade);
+            ins.setParam(QStringLiteral("COBRAR"), cobrar);
+            ins.setParam(QStringLiteral("UN"), unidadeLinha(c, QVariant(), QVariant()));
+            ins.setParam(QStringLiteral("USER1"), usuario());
+            ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
+            ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+            ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+            ins.exec();
+            commitAmbos();
+        }
+    }
+}
+
+namespace {
+
+struct UltimaCompra {
+    bool achou = false;
+    bool unitarioVazio = true;
+    double unitario = 0;
+    QString agrupamento;
+};
+
+UltimaCompra ultimaCompra(Transaction &tr, qint64 produto, const QString &estoque)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT FIRST 1 E2.UNITARIO, C.AGRUPAMENTO FROM ENTRA2 E2 "
+                            "JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA "
+                            "LEFT JOIN PRODUTOS P ON P.NUMERO = E2.NUMERO "
+                            "LEFT JOIN CLASSES C ON C.CLASSE = P.TIPO "
+                            "WHERE E2.NUMERO = :P AND E1.TIPOENTRADA = '1' AND E1.STOK = :E "
+                            "ORDER BY E2.SEQUENCIA DESC"));
+    q.setParam(QStringLiteral("P"), produto);
+    q.setParam(QStringLiteral("E"), estoque);
+    q.open();
+    UltimaCompra u;
+    if (q.eof())
+        return u;
+    u.achou = true;
+    u.unitarioVazio = q.value(0).isNull() || Convert::toDouble(q.value(0)) == 0;
+    u.unitario = Convert::toDouble(q.value(0));
+    u.agrupamento = Convert::toString(q.value(1)).trimmed();
+    return u;
+}
+
+double acrescimoOpme(double p, const QString &faixa, int from, bool ortVazio, double ortProt)
+{
+    if (faixa == u"S") {
+        if (from == 1)
+            return p <= 5000 ? 18 : p <= 15000 ? 13 : 8;
+        return p <= 1000 ? 34 : p <= 5000 ? 28 : p <= 10000 ? 24 : 16;
+    }
+    return ortVazio ? 0 : ortProt;
+}
+
+} // namespace
+
+void TCad_Saida::lancaInternado(ContaPaciente &c)
+{
+    if (c.tratamento <= 0 || c.atendimento <= 0)
+        return;
+    Transaction &zelva = m_dados.sgbd().TransZelva();
+    const std::vector<LinhaSaida> linhas = linhasDaSaida(zelva, c.codsaida);
+    for (const LinhaSaida &l : linhas) {
+        try {
+            QString codAmb;
+            QVariant unMatMed;
+            {
+                Query q(transFatura());
+                q.setSql(QStringLiteral("SELECT A_CODAMB, UN FROM MATMED WHERE CODIGOMM = :P"));
+                q.setParam(QStringLiteral("P"), l.produto);
+                q.open();
+                if (q.eof()) {
+                    Prompter::current().warning(NaoCadastrado);
+                    throw SilentAbort();
+                }
+                codAmb = texto(q, "A_CODAMB").trimmed();
+                unMatMed = q.value(1);
+            }
+            double preco = m_dados.PrecoMatMedConvenio(int(l.produto), c.data).toDouble();
+            if (preco == 0 && c.tipoEmpresa == u"3")
+                preco = 0.01;
+            if (preco == 0 && c.opme) {
+                const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
+                if (!u.unitarioVazio && agrupamentoEspecial(u.agrupamento))
+                    preco = u.unitario;
+                else
+                    Prompter::current().warning(QStringLiteral(
+                        "Atenção! Este item não esta agrupado como Material Especial no cadastro de produtos.\r"
+                        "Não foi possível calcular o preço do material conforme a regra do OPME."));
+                if (preco == 0 && c.tipoEmpresa == u"3")
+                    preco = 0.01;
+            }
+            if (preco == 0) {
+                Prompter::current().warning(SemPreco);
+                continue;
+            }
+            if (c.fromConvenio == 3) {
+                Query q(transFatura());
+                q.setSql(QStringLiteral("SELECT FIRST 1 GENERICO, GENER_ETICO, ACRESCDESCON FROM MATMEDCONV "
+                                        "WHERE CODIGOMM = :P AND CONVENIO = :C ORDER BY DATA DESC NULLS LAST"));
+                q.setParam(QStringLiteral("P"), l.produto);
+                q.setParam(QStringLiteral("C"), c.convenio);
+                q.open();
+                if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").trimmed().isEmpty())
+                    preco += preco * Convert::toDouble(q.value(2)) / 100;
+            }
+            if (c.opme) {
+                const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
+                if (u.achou) {
+                    if (u.unitarioVazio || !agrupamentoEspecial(u.agrupamento)) {
+                        Prompter::current().warning(QStringLiteral(
+                            "Atenção! Este item não esta agrupado como Material Especial no cadastro de produtos.\r"
+                            "Não foi possivel calcular o preço do material como especial."));
+                    } else {
+                        const double p = u.unitario;
+                        preco = p + p * acrescimoOpme(p, c.faixaOpme, c.fromConvenio, c.ortProtVazio, c.ortProt) / 100;
+                        Prompter::current().warning(QStringLiteral("Atenção! Valor faturado em CPS= R$ ")
+                                                    + QString::number(preco, 'g', 15)
+                                                    + QStringLiteral("; Conforme definição da regra de Opme."));
+                    }
+                }
+            }
+            if (l.produto < 1) {
+                Prompter::current().warning(QStringLiteral("Produto sem código."));
+                throw SilentAbort();
+            }
+            const qint64 qtd = qint64(l.quantidade);
+            if (qtd <= 0
+                || jaNaConta(transFatura(), QStringLiteral("INTER32"), QStringLiteral("CODIGOINT"), c.atendimento,
+                             l.sequencia))
+                continue;
+            QString cobrar = QStringLiteral("S");
+            if (!restricaoInternado(c, l.produto, cobrar))
+                continue;
+            if (c.pacote == u"S" && codAmb.startsWith(QLatin1String("7214")))
+                cobrar = QStringLiteral("N");
+            Query ins(transFatura());
+            ins.setSql(QStringLiteral(
+                "INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, SAIDA, A_DATA, A_HORA, "
+                "VALOR, CODIGO, PACOTE, COBRAR, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :T, :P, :Q, "
+                ":S, :DATA, :HORA, :V, :CODIGO, :PACOTE, :COBRAR, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
+            ins.setParam(QStringLiteral("A"), c.atendimento);
+            ins.setParam(QStringLiteral("T"), c.tratamento);
+            ins.setParam(QStringLiteral("P"), l.produto);
+            ins.setParam(QStringLiteral("Q"), qtd);
+            ins.setParam(QStringLiteral("S"), l.sequencia);
+            ins.setParam(QStringLiteral("DATA"), c.data);
+            ins.setParam(QStringLiteral("HORA"), c.hora);
+            ins.setParam(QStringLiteral("V"), centavos(preco));
+            ins.setParam(QStringLiteral("CODIGO"), usuario());
+            ins.setParam(QStringLiteral("PACOTE"), l.kit != 0 ? QVariant(l.kit) : QVariant());
+            ins.setParam(QStringLiteral("COBRAR"), cobrar);
+            ins.setParam(QStringLiteral("UN"), unidadeLinha(c, l.ccusto, unMatMed));
+            ins.setParam(QStringLiteral("USER1"), usuario());
+            ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
+            ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+            ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+            ins.exec();
+            commitAmbos();
+            if (Config.GravarValordoItemNaSaida == u"S")
+                gravaValorSaida(zelva, l.sequencia, l.produto, preco);
+        } catch (const SilentAbort &) {
+            throw;
+        } catch (const std::exception &e) {
+            // Marking the exit printed now would keep the remaining lines off the bill for
+            // good; the exit stays open and the next closing posts what is missing.
+            Prompter::current().error(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+            throw SilentAbort();
+        }
+    }
+}
+
+void TCad_Saida::LancaCompletaCirurgico()
+{
+    ContaPaciente c = abreConta();
+    struct Saldo {
+        qint64 produto;
+        double quantidade;
+    };
+    std::vector<Saldo> saldos;
+    {
+        Query q(m_dados.sgbd().TransZelva());
+        q.setSql(QStringLiteral("SELECT CODIGOMM, SUM(COALESCE(QTDE, 0) - COALESCE(DEVQTDE, 0)) FROM "
+                                "INTEGRA_SD_SALDO_CONTA(:A, :T) GROUP BY CODIGOMM ORDER BY CODIGOMM"));
+        q.setParam(QStringLiteral("A"), c.atendimento);
+        q.setParam(QStringLiteral("T"), c.tratamento);
+        q.open();
+        for (; !q.eof(); q.next())
+            saldos.push_back({Convert::toInt64(q.value(0)), Convert::toDouble(q.value(1))});
+    }
+    for (const Saldo &s : saldos) {
+        const qint64 qtd = qint64(s.quantidade);
+        if (qtd <= 0)
+            continue;
+        Query ja(transFatura());
+        ja.setSql(QStringLiteral("SELECT COUNT(*) FROM INTER32 WHERE CODIGOINT = :A AND TRATAMENTO = :T AND CODIGOMM = :P"));
+        ja.setParam(QStringLiteral("A"), c.atendimento);
+        ja.setParam(QStringLiteral("T"), c.tratamento);
+        ja.setParam(QStringLiteral("P"), s.produto);
+        if (Convert::toInt(ja.singleValue()) > 0)
+            continue;
+        QString cobrar = QStringLiteral("S");
+        if (!restricaoInternado(c, s.produto, cobrar))
+            throw SilentAbort();
+        QVariant unMatMed;
+        {
+            Query q(transFatura());
+            q.setSql(QStringLiteral("SELECT UN FROM MATMED WHERE CODIGOMM = :P"));
+            q.setParam(QStringLiteral("P"), s.produto);
+            unMatMed = q.singleValue();
+        }
+        // Each completion line is priced for its own product, as the pass prices a line.
+        const double preco = m_dados.PrecoMatMedConvenio(int(s.produto), c.data).toDouble();
+        Query ins(transFatura());
+        ins.setSql(QStringLiteral(
+            "INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, A_DATA, A_HORA, VALOR, "
+            "CODIGO, COBRAR, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :T, :P, :Q, :DATA, :HORA, :V, "
+            ":CODIGO, :COBRAR, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
+        ins.setParam(QStringLiteral("A"), c.atendimento);
+        ins.setParam(QStringLiteral("T"), c.tratamento);
+        ins.setParam(QStringLiteral("P"), s.produto);
+        ins.setParam(QStringLiteral("Q"), qtd);
+        ins.setParam(QStringLiteral("DATA"), c.data);
+        ins.setParam(QStringLiteral("HORA"), c.hora);
+        ins.setParam(QStringLiteral("V"), centavos(preco));
+        ins.setParam(QStringLiteral("CODIGO"), usuario());
+        ins.setParam(QStringLiteral("COBRAR"), cobrar);
+        ins.setParam(QStringLiteral("UN"), unidadeLinha(c, QVariant(), unMatMed));
+        ins.setParam(QStringLiteral("USER1"), usuario());
+        ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
+        ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+        ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+        ins.exec();
+        commitAmbos();
+    }
+}

@@ -1,0 +1,64 @@
+#include "issuing/TCad_SaidaFechamentoWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "issuing/TCad_Saida.h"
+#include "issuing/TRelSaida.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
+#include "ui/AcoesCadastro.h"
+#include "ui/BarraCadastro.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPointer>
+
+TCad_SaidaFechamentoWindow::TCad_SaidaFechamentoWindow(TCad_Saida &logica, BarraCadastro &barra, QWidget *parent)
+    : QWidget(parent), m_logica(logica), m_direto(barra.chkImpressao())
+{
+    m_condensar = new QCheckBox(QStringLiteral("Condensar"), this);
+    m_condensar->setObjectName(QStringLiteral("w_Condensar"));
+    m_condensar->setToolTip(QStringLiteral("Condensar Itens"));
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_condensar);
+    l->addStretch(1);
+
+    // The logic and this widget belong to one window and may go in either order.
+    QPointer<TCad_SaidaFechamentoWindow> eu(this);
+    m_logica.ImprimeNota = [eu](qint64 cod, bool condensado, bool direto) {
+        if (eu)
+            eu->imprimeNota(cod, condensado, direto);
+    };
+    m_logica.Acoes->imprimir = [this, eu] {
+        if (!eu)
+            return;
+        m_logica.ImprimeDireto = m_direto && m_direto->isChecked();
+        m_logica.Condensar = m_condensar->isChecked();
+        ::protege([this] { m_logica.ActImprimirExecute(); });
+        if (m_direto)
+            m_direto->setChecked(m_logica.ImprimeDireto);
+    };
+}
+
+TCad_SaidaFechamentoWindow::~TCad_SaidaFechamentoWindow() = default;
+
+void TCad_SaidaFechamentoWindow::imprimeNota(qint64 codsaida, bool condensado, bool direto)
+{
+    TDados *dados = ContextoSistema::atual().dados;
+    if (!m_relatorio)
+        m_relatorio = std::make_unique<TRelSaida>(dados->sgbd().TransZelva(), dados);
+    m_relatorio->Abre(codsaida, condensado);
+    ReportDocument doc = m_relatorio->prepare();
+    if (!direto) {
+        ReportPreviewWindow::preview(std::move(doc), window());
+        return;
+    }
+    const ExportResult r = ReportPrinter::print(doc);
+    if (!r)
+        Prompter::current().error(r.message);
+}

@@ -1,0 +1,309 @@
+// Closing an exit against the demo databases: the checks that stop it, the bill lines it posts
+// for inpatient and outpatient attendances, and a closing that fails halfway and is run again.
+
+#include "AmbienteSaida.h"
+
+#include "base/SilentAbort.h"
+#include "data/Query.h"
+
+namespace {
+
+class Fechamento : public AmbienteSaida {
+protected:
+    void SetUp() override
+    {
+        AmbienteSaida::SetUp();
+        prod = produto();
+        // The demo product is neither traceable nor under lot rules here.
+        exec("zelva", QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N' WHERE NUMERO = %1")
+                          .arg(prod));
+        convenio = le("fatura", "INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, FAIXAOPME) "
+                                "VALUES (0, 'PLANO', 1, 'S') RETURNING CONVENIO")
+                       .toLongLong();
+        item(prod, 5);
+        exec("fatura", "UPDATE EMPRESAS SET IMPORTAFAR = 'S', TIPOEMPRESA = '1'");
+    }
+
+    void exec(const char *banco, const QString &sql)
+    {
+        ASSERT_DB(a.dbs.database(QString::fromLatin1(banco)).executeImmediate(sql));
+    }
+
+    // A billing item with a reference price (0: none).
+    void item(qint64 p, double preco, const QString &divisor = QStringLiteral("NULL"))
+    {
+        exec("fatura", QStringLiteral("UPDATE OR INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO, DIVISOR) "
+                                      "VALUES (%1, 'ITEM', '70000001', 'S', %2) MATCHING (CODIGOMM)")
+                           .arg(p)
+                           .arg(divisor));
+        exec("fatura", QStringLiteral("DELETE FROM MATMEDP WHERE CODIGOMM = %1").arg(p));
+        if (preco > 0)
+            exec("fatura", QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) "
+                                          "VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM MATMEDP), %1, '2000-01-01', %2)")
+                               .arg(p)
+                               .arg(preco));
+    }
+
+    qint64 paciente(int plano, int tratamento = 0)
+    {
+        const qint64 at = atendimento(plano);
+        exec("fatura", QStringLiteral("UPDATE CPS1 SET CONVENIO = %1 WHERE CODIGOCPS = %2").arg(convenio).arg(at));
+        if (tratamento > 0)
+            exec("fatura", QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO) VALUES (0, %1, %2)")
+                               .arg(at)
+                               .arg(tratamento));
+        return at;
+    }
+
+    void linha(qint64 cod, qint64 p, int quantidade, const QString &validade = QStringLiteral("NULL"))
+    {
+        exec("zelva", QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK, LOTE, "
+                                     "VALIDADE, USER1) VALUES (0, %1, %2, %3, '1', 'L1', %4, 1)")
+                          .arg(cod)
+                          .arg(p)
+                          .arg(quantidade)
+                          .arg(validade));
+    }
+
+    TCad_Saida &fecha(qint64 cod)
+    {
+        TCad_Saida &s = saida ? *saida : abre();
+        s.AbreSaida(cod);
+        s.ActImprimirExecute();
+        return s;
+    }
+
+    int contaConta(const QString &tabela, qint64 at)
+    {
+        return le(QStringLiteral("fatura"),
+                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                      .arg(tabela, tabela == u"CPS3" ? QStringLiteral("CODIGOCPS") : QStringLiteral("CODIGOINT"))
+                      .arg(at))
+            .toInt();
+    }
+
+    QString impresso(qint64 cod)
+    {
+        return le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod))
+            .toString()
+            .trimmed();
+    }
+
+    qint64 prod = 0;
+    qint64 convenio = 0;
+};
+
+TEST_F(Fechamento, InpatientExitIsBilledOnceAndReprintedWithoutPosting)
+{
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    int impressoes = 0;
+    TCad_Saida &s = abre();
+    s.ImprimeNota = [&](qint64, bool, bool) { ++impressoes; };
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(impresso(cod), "S");
+    ASSERT_EQ(contaConta("INTER32", at), 1);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le("fatura", QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))), 5.0);
+    EXPECT_EQ(le("fatura", QStringLiteral("SELECT SAIDA FROM INTER32 WHERE CODIGOINT = %1").arg(at)).toLongLong(),
+              le("zelva", QStringLiteral("SELECT SEQUENCIA FROM SAIDA2 WHERE CODSAIDA = %1").arg(cod)).toLongLong());
+
+    linha(cod, prod, 4);
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(impressoes, 2);
+    EXPECT_EQ(contaConta("INTER32", at), 1);
+}
+
+TEST_F(Fechamento, AFailureMidwayLeavesTheExitOpenAndTheNextClosingBillsEachLineOnce)
+{
+    const qint64 outro = le("zelva", QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> %1 ORDER BY NUMERO")
+                                         .arg(prod))
+                             .toLongLong();
+    item(outro, 3);
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    linha(cod, outro, 1);
+    linha(cod, prod, 3);
+    // The second line's statement fails while its item is marked.
+    exec("fatura", "CREATE TRIGGER FALHA_TESTE FOR INTER32 BEFORE INSERT POSITION 10 AS BEGIN "
+                   "IF (EXISTS (SELECT 1 FROM MATMED WHERE CODIGOMM = NEW.CODIGOMM AND A_NOME = 'FALHA')) "
+                   "THEN NEW.QUANTIDADE = 1 / 0; END");
+    exec("fatura", QStringLiteral("UPDATE MATMED SET A_NOME = 'FALHA' WHERE CODIGOMM = %1").arg(outro));
+
+    EXPECT_THROW(fecha(cod), SilentAbort);
+    ASSERT_FALSE(a.prompter.shown.empty());
+    EXPECT_TRUE(a.prompter.shown.back().text.startsWith("Erro: "));
+    EXPECT_NE(impresso(cod), "S");
+    EXPECT_EQ(contaConta("INTER32", at), 1);
+    EXPECT_TRUE(saida->ImprimirHabilitado);
+
+    exec("fatura", QStringLiteral("UPDATE MATMED SET A_NOME = 'ITEM' WHERE CODIGOMM = %1").arg(outro));
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(impresso(cod), "S");
+    EXPECT_EQ(contaConta("INTER32", at), 3);
+    EXPECT_EQ(le("fatura", QStringLiteral("SELECT COUNT(DISTINCT SAIDA) FROM INTER32 WHERE CODIGOINT = %1").arg(at))
+                  .toInt(),
+              3);
+}
+
+TEST_F(Fechamento, OutpatientLineIsChargedByTheBillingDivisor)
+{
+    item(prod, 5, QStringLiteral("10"));
+    const qint64 at = paciente(1);
+    const qint64 cod = criaSaida({.atendimento = at});
+    exec("zelva", QStringLiteral("UPDATE SAIDA2 SET QUANTIDADE = 3 WHERE CODSAIDA = %1").arg(cod));
+    ASSERT_DB(fecha(cod));
+    Transaction tr(a.dbs.fatura());
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT QUANTIDADE, UNITARIO, TOTAL FROM CPS3 WHERE CODIGOCPS = %1").arg(at));
+    ASSERT_DB(q.open());
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.value(0).toInt(), 30);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(q.value(1)), 0.5);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(q.value(2)), 15.0);
+}
+
+TEST_F(Fechamento, CompanyTypeThreeChargesAnItemWithoutPriceOneCent)
+{
+    item(prod, 0);
+    exec("fatura", "UPDATE EMPRESAS SET TIPOEMPRESA = '3'");
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    ASSERT_DB(fecha(cod));
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le("fatura", QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))), 0.01);
+    for (const auto &b : a.prompter.shown)
+        EXPECT_FALSE(b.text.contains("sem Preço"));
+}
+
+TEST_F(Fechamento, OpmeStockChargesTheLastPurchaseWithTheInsurersBand)
+{
+    exec("zelva", "UPDATE ESTOQUE SET OPME = 'S' WHERE ESTOQUE = 1");
+    const qint64 classe =
+        le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
+            .toLongLong();
+    exec("zelva", QStringLiteral("UPDATE PRODUTOS SET TIPO = %1 WHERE NUMERO = %2").arg(classe).arg(prod));
+    const qint64 entrada = le("zelva", "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', '1', "
+                                       "CURRENT_DATE, 8) RETURNING NUMERO")
+                               .toLongLong();
+    exec("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
+                                 "VALUES (0, %1, %2, 1, 15000)")
+                      .arg(entrada)
+                      .arg(prod));
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    ASSERT_DB(fecha(cod));
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le("fatura", QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))),
+                     16950.0);
+}
+
+TEST_F(Fechamento, InpatientLineRefusedByTheInsurerLeavesNoBillLineAndNoMessage)
+{
+    exec("fatura", QStringLiteral("INSERT INTO MATMEDCONVREST (INDICE, CODIGOMM, CONVENIO, INTER) VALUES (0, %1, %2, 'N')")
+                       .arg(prod)
+                       .arg(convenio));
+    const qint64 at = paciente(3, 1);
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(contaConta("INTER32", at), 0);
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_EQ(impresso(cod), "S");
+}
+
+TEST_F(Fechamento, ExtraKitItemsArePostedOnceAcrossClosingsAfterAnUnlock)
+{
+    const qint64 extra = le("zelva", QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> %1 ORDER BY NUMERO")
+                                         .arg(prod))
+                             .toLongLong();
+    item(extra, 2);
+    exec("fatura", QStringLiteral("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO, USER1, "
+                                  "DATA1) VALUES (0, 1, %1, %2, 4, '+', 1, CURRENT_TIMESTAMP)")
+                       .arg(convenio)
+                       .arg(extra));
+    const qint64 at = paciente(1);
+    const qint64 cod = criaSaida({.atendimento = at});
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(contaConta("CPS3", at), 2);
+    EXPECT_EQ(le("fatura", QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE CODIGOCPS = %1 AND SAIDA IS NULL").arg(at))
+                  .toInt(),
+              4);
+
+    // Unlocked and closed again: neither the line nor the extra item is billed twice.
+    exec("zelva", QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'N' WHERE CODSAIDA = %1").arg(cod));
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(contaConta("CPS3", at), 2);
+}
+
+TEST_F(Fechamento, ClosedAccountRefusesAndSurgicalCloseWritesTheTreatmentsEnd)
+{
+    const qint64 fechado = paciente(3, 1);
+    exec("fatura", QStringLiteral("UPDATE INTER2 SET A_ENVIO = CURRENT_DATE WHERE CODIGOINT = %1").arg(fechado));
+    const qint64 recusada = criaSaida({.atendimento = fechado, .tratamento = 1});
+    EXPECT_THROW(fecha(recusada), SilentAbort);
+    EXPECT_TRUE(a.prompter.shown.at(0).text.startsWith("Tratamento esta Fechado, Enviado ou Auditado."));
+    EXPECT_EQ(contaConta("INTER32", fechado), 0);
+    EXPECT_NE(impresso(recusada), "S");
+
+    const qint64 cirurgico = paciente(3, 1);
+    exec("fatura", QStringLiteral("UPDATE INTER2 SET FATURA = '5' WHERE CODIGOINT = %1").arg(cirurgico));
+    const qint64 cod = criaSaida({.atendimento = cirurgico, .tratamento = 1});
+    saida->Config.TratamentoCirFecha = QStringLiteral("S");
+    a.prompter.shown.clear();
+    a.prompter.answers = {Prompter::mrYes};
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(a.prompter.shown.at(0).text, "Deseja fechar o tratamento cirúrgico agora?");
+    EXPECT_FALSE(le("fatura", QStringLiteral("SELECT A_DATAFIM FROM INTER2 WHERE CODIGOINT = %1").arg(cirurgico)).isNull());
+    EXPECT_EQ(contaConta("INTER32", cirurgico), 1);
+}
+
+struct CasoValidade {
+    const char *nome;
+    bool comPaciente;
+    const char *tipo;
+    int diasValidade; // from today
+    bool recusa;
+};
+
+class ValidadeNoFechamento : public Fechamento, public ::testing::WithParamInterface<CasoValidade> {};
+
+TEST_P(ValidadeNoFechamento, ExpiredLineStopsOnlyAPatientExit)
+{
+    const CasoValidade &c = GetParam();
+    const qint64 at = c.comPaciente ? paciente(1) : 0;
+    const qint64 cod = criaSaida({.tipo = QString::fromLatin1(c.tipo), .atendimento = at});
+    exec("zelva", QStringLiteral("UPDATE SAIDA2 SET VALIDADE = DATEADD(%1 DAY TO CURRENT_DATE) WHERE CODSAIDA = %2")
+                      .arg(c.diasValidade)
+                      .arg(cod));
+    if (c.recusa) {
+        EXPECT_THROW(fecha(cod), SilentAbort);
+        EXPECT_NE(impresso(cod), "S");
+        EXPECT_TRUE(a.prompter.texts().contains(
+            "Produto com validade vencida! Não é possivel prosseguir com a saída do item para Paciente"));
+    } else {
+        ASSERT_DB(fecha(cod));
+        EXPECT_EQ(impresso(cod), "S");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ValidadeNoFechamento,
+                         ::testing::Values(CasoValidade{"PatientYesterday", true, "1", -1, true},
+                                           CasoValidade{"PatientToday", true, "1", 0, false},
+                                           CasoValidade{"CostCentreYesterday", false, "1", -1, false},
+                                           CasoValidade{"AdjustmentSkipsChecks", true, "9", -1, false}),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
+TEST_F(Fechamento, BarcodeLockAsksExceptForEmergencies)
+{
+    exec("zelva", "UPDATE ESTOQUE SET TRAVACODBARRA = 'S' WHERE ESTOQUE = 1");
+    const qint64 amb = criaSaida({.atendimento = paciente(1)});
+    a.prompter.answers = {Prompter::mrNo};
+    EXPECT_THROW(fecha(amb), SilentAbort);
+    EXPECT_NE(impresso(amb), "S");
+    EXPECT_TRUE(a.prompter.shown.at(0).text.startsWith("impossível impressão"));
+
+    const qint64 emerg = criaSaida({.atendimento = paciente(2)});
+    a.prompter.shown.clear();
+    ASSERT_DB(fecha(emerg));
+    EXPECT_EQ(impresso(emerg), "S");
+}
+
+} // namespace
