@@ -8,7 +8,7 @@
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "issuing/TCad_SaidaFechamentoWindow.h"
-#include "ui/DBGrid.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 
@@ -152,10 +152,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     grade->addWidget(m_painelParceiro, 3, 0, 1, 2);
 
     auto *itens = new QTabWidget(ficha);
-    auto *grid = new DBGrid(itens);
-    grid->setObjectName(QStringLiteral("DBGrid1"));
-    grid->setDataset(&m_logica->Saida2);
-    itens->addTab(grid, QStringLiteral("Itens Individuais"));
+    itens->addTab(new TCad_SaidaGradeWindow(*m_logica, itens), QStringLiteral("Itens Individuais"));
     auto *obs = new QPlainTextEdit(itens);
     m_binder->bind(obs, QStringLiteral("OBSERVACAO"));
     itens->addTab(obs, QStringLiteral("Observações"));

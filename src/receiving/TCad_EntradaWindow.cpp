@@ -16,6 +16,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/EscolhaSimples.h"
+#include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 
@@ -523,28 +524,6 @@ void TCad_EntradaWindow::mostraDados()
 }
 
 // ---------------------------------------------------------------- lines grid
-
-namespace {
-
-// Forwards the events of a widget to a function; true swallows the event.
-class Escuta : public QObject {
-public:
-    Escuta(QObject *alvo, std::function<bool(QEvent *)> f) : QObject(alvo), m_f(std::move(f)) { alvo->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override { return m_f(event); }
-
-private:
-    std::function<bool(QEvent *)> m_f;
-};
-
-class SoLeitura : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
-};
-
-} // namespace
 
 // The editable lines grid with the line tools under it.
 QWidget *TCad_EntradaWindow::criaGradeLinhas()
