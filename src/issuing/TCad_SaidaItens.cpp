@@ -169,6 +169,9 @@ void TCad_Saida::validaProduto(Field &f)
         ProdutoAtual.consignado = coluna("CONSIGNADO") == u"S";
         ProdutoAtual.qtdeLiberada = Convert::toDouble(q.value(QStringLiteral("QTDELIBERADA")));
         d.fieldByName(QStringLiteral("FRAC")).setValue(coluna("FRACIONADO"));
+        // The grid shows the name of a line being typed before it is read back.
+        if (Field *n = d.findField(QStringLiteral("A_NOME")))
+            n->setValue(nome);
     }
 
     const bool fracionado = texto(d, "FRAC").trimmed() == u"S";

@@ -97,6 +97,9 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     aperta(g, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
     EXPECT_EQ(consulta.pedidos, QStringList{QStringLiteral("Produtos:d")});
     EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), primeiro);
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(),
+              p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(primeiro))
+                  .toString());
     digitaQuantidade(g, 3);
     aperta(g, Qt::Key_Return);
     EXPECT_EQ(p.prompter.texts(), QStringList());
