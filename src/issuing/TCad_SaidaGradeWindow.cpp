@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,6 +112,12 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
         protege([this, acao] { executa(acao, {}); });
         return true;
     });
+
+    // A cell editor open counts as a line being written when the exit is closed.
+    m_logica.ItemEmEdicao = [grade = QPointer<DBGrid>(m_grade)] {
+        const QWidget *foco = QApplication::focusWidget();
+        return grade && foco && grade->viewport()->isAncestorOf(foco);
+    };
 
     auto *ferramentas = new QHBoxLayout;
     auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
