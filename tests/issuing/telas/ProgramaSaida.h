@@ -92,7 +92,7 @@ struct Programa : AmbientePrincipal {
 };
 
 // Types `texto` into the box and leaves it, as a user does.
-void digita(QWidget *tela, const char *caixa, const QString &texto)
+inline void digita(QWidget *tela, const char *caixa, const QString &texto)
 {
     auto *e = tela->findChild<QLineEdit *>(QLatin1String(caixa));
     ASSERT_NE(e, nullptr) << caixa;
