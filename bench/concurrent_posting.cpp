@@ -33,6 +33,8 @@
 //   concurrent_posting [DATABASE] [--postings N] [--processes N] [--server-clients N]
 //                      [--server-lines N]
 
+#include "BancadaDemo.h"
+
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -120,25 +122,9 @@ void aplicaLogin(Database &db)
         db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
 }
 
-QString ferramenta()
-{
-    const QString env = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZELVARO_DB_TOOL"));
-    if (!env.isEmpty())
-        return env;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../tools/zelvaro-db"));
-}
-
 bool criaBanco(const QString &pasta)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(ferramenta(), {QStringLiteral("create"), pasta});
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "zelvaro-db create failed (%s): %s\n", ferramenta().toUtf8().constData(),
-                     p.errorString().toUtf8().constData());
-        return false;
-    }
-    return true;
+    return criaBancos(pasta, false, QProcess::ForwardedChannels);
 }
 
 int inserirDevolvendo(Transaction &tr, const QString &sql, const QString &coluna)

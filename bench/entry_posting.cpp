@@ -6,6 +6,8 @@
 // The databases are made by the project's tool: zelvaro-db create DIR --demo (found beside this
 // program's build folder, or named by ZELVARO_DB_TOOL).
 
+#include "BancadaDemo.h"
+
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -22,11 +24,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
@@ -34,40 +32,6 @@
 namespace {
 
 constexpr int Linhas = 500;
-
-// Nobody answers boxes in a benchmark: each is printed and taken as OK.
-class PrompterDeBancada : public Prompter {
-public:
-    int message(Kind, const QString &text, Buttons, const QString &, Button) override
-    {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return mrOk;
-    }
-    bool input(const QString &, const QString &, QString &, bool) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-QString ferramenta()
-{
-    const QString env = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZELVARO_DB_TOOL"));
-    if (!env.isEmpty())
-        return env;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../tools/zelvaro-db"));
-}
-
-bool criaBancos(const QString &pasta)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(ferramenta(), {QStringLiteral("create"), pasta, QStringLiteral("--demo")});
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "zelvaro-db create failed (%s): %s\n", ferramenta().toUtf8().constData(),
-                     p.errorString().toUtf8().constData());
-        return false;
-    }
-    return true;
-}
 
 // Entry headers of stock 1, committed; returns their numbers.
 QList<qint64> criaEntradas(Transaction &tr, int quantas)
@@ -148,30 +112,10 @@ double direto(Transaction &tr, qint64 entrada, const QList<int> &produtos, int l
 
 int executa()
 {
-    QTemporaryDir pasta;
-    if (!pasta.isValid() || !criaBancos(pasta.path()))
+    ProgramaDeBancada programa;
+    if (!programa.inicia())
         return 1;
-    {
-        QFile config(QDir(pasta.path()).filePath(QStringLiteral("config.ini")));
-        if (!config.open(QIODevice::WriteOnly))
-            return 1;
-        config.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
-                         .arg(QDir(pasta.path()).filePath(QStringLiteral("fatura.fdb")),
-                              QDir(pasta.path()).filePath(QStringLiteral("zelva.fdb")))
-                         .toUtf8());
-    }
-
-    PrompterDeBancada prompter;
-    Prompter::setCurrent(&prompter);
-    TSGBD sgbd(pasta.path());
-    ContextoSistema ctx;
-    ctx.EstoqueAtual = QStringLiteral("1");
-    ctx.UsuarioEmUso = QStringLiteral("1");
-    ctx.pastaPrograma = pasta.path();
-    ctx.sgbd = &sgbd;
-    ContextoSistema::definirAtual(&ctx);
-    TDados dados(sgbd, ctx);
-    ctx.dados = &dados;
+    TSGBD &sgbd = programa.sgbd();
 
     Database bruto(QStringLiteral("bruto"));
     bruto.setPath(sgbd.Zelva().path());

@@ -7,6 +7,8 @@
 // The databases are made by the project's tool: zelvaro-db create DIR --demo (found beside this
 // program's build folder, or named by ZELVARO_DB_TOOL).
 
+#include "BancadaDemo.h"
+
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -21,11 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -35,40 +33,6 @@ constexpr int Produtos = 500;
 constexpr int Linhas = 10000;
 constexpr int LinhasPorSaida = 500;
 constexpr int MovimentosCardex = 20000;
-
-// Nobody answers boxes in a benchmark: each is printed and taken as OK.
-class PrompterDeBancada : public Prompter {
-public:
-    int message(Kind, const QString &text, Buttons, const QString &, Button) override
-    {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return mrOk;
-    }
-    bool input(const QString &, const QString &, QString &, bool) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-QString ferramenta()
-{
-    const QString env = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZELVARO_DB_TOOL"));
-    if (!env.isEmpty())
-        return env;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../tools/zelvaro-db"));
-}
-
-bool criaBancos(const QString &pasta)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(ferramenta(), {QStringLiteral("create"), pasta, QStringLiteral("--demo")});
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "zelvaro-db create failed (%s): %s\n", ferramenta().toUtf8().constData(),
-                     p.errorString().toUtf8().constData());
-        return false;
-    }
-    return true;
-}
 
 // Exit headers of stock 1 (which accepts negative balances), committed; returns their codes.
 QList<int> criaSaidas(Transaction &tr, int quantas)
@@ -133,30 +97,11 @@ double direto(Transaction &tr, const QList<int> &saidas, const QList<int> &produ
 
 int executa()
 {
-    QTemporaryDir pasta;
-    if (!pasta.isValid() || !criaBancos(pasta.path()))
+    ProgramaDeBancada programa;
+    if (!programa.inicia())
         return 1;
-    {
-        QFile config(QDir(pasta.path()).filePath(QStringLiteral("config.ini")));
-        if (!config.open(QIODevice::WriteOnly))
-            return 1;
-        config.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
-                         .arg(QDir(pasta.path()).filePath(QStringLiteral("fatura.fdb")),
-                              QDir(pasta.path()).filePath(QStringLiteral("zelva.fdb")))
-                         .toUtf8());
-    }
-
-    PrompterDeBancada prompter;
-    Prompter::setCurrent(&prompter);
-    TSGBD sgbd(pasta.path());
-    ContextoSistema ctx;
-    ctx.EstoqueAtual = QStringLiteral("1");
-    ctx.UsuarioEmUso = QStringLiteral("1");
-    ctx.pastaPrograma = pasta.path();
-    ctx.sgbd = &sgbd;
-    ContextoSistema::definirAtual(&ctx);
-    TDados dados(sgbd, ctx);
-    ctx.dados = &dados;
+    TSGBD &sgbd = programa.sgbd();
+    TDados &dados = programa.dados();
 
     // A separate attachment for the raw inserts, as another workstation would have.
     Database bruto(QStringLiteral("bruto"));

@@ -1,0 +1,101 @@
+#pragma once
+
+// What the benchmarks that time the program's logic on the demo databases share: the databases
+// made by the project's tool (zelvaro-db create DIR --demo, found beside this program's build
+// folder or named by ZELVARO_DB_TOOL), a config.ini pointing at them, and the connection and
+// central data modules on stock 1 as user 1, with a prompter that answers every box with OK.
+
+#include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+// Nobody answers boxes in a benchmark: each is printed and taken as OK.
+class PrompterDeBancada : public Prompter {
+public:
+    int message(Kind, const QString &text, Buttons, const QString &, Button) override
+    {
+        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
+        return mrOk;
+    }
+    bool input(const QString &, const QString &, QString &, bool) override { return false; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+inline QString ferramentaDeBancos()
+{
+    const QString env = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZELVARO_DB_TOOL"));
+    if (!env.isEmpty())
+        return env;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../tools/zelvaro-db"));
+}
+
+// Runs the tool's create in `pasta` (with the demo data when `demo`); false, told, on failure.
+inline bool criaBancos(const QString &pasta, bool demo = true,
+                       QProcess::ProcessChannelMode canais = QProcess::ForwardedErrorChannel)
+{
+    QStringList argumentos{QStringLiteral("create"), pasta};
+    if (demo)
+        argumentos << QStringLiteral("--demo");
+    QProcess p;
+    p.setProcessChannelMode(canais);
+    p.start(ferramentaDeBancos(), argumentos);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "zelvaro-db create failed (%s): %s\n", ferramentaDeBancos().toUtf8().constData(),
+                     p.errorString().toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+// The program's modules over fresh demo databases in a temporary folder.
+class ProgramaDeBancada {
+public:
+    bool inicia()
+    {
+        if (!m_pasta.isValid() || !criaBancos(m_pasta.path()))
+            return false;
+        QFile config(QDir(m_pasta.path()).filePath(QStringLiteral("config.ini")));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
+                         .arg(QDir(m_pasta.path()).filePath(QStringLiteral("fatura.fdb")),
+                              QDir(m_pasta.path()).filePath(QStringLiteral("zelva.fdb")))
+                         .toUtf8());
+        config.close();
+
+        Prompter::setCurrent(&m_prompter);
+        m_sgbd = std::make_unique<TSGBD>(m_pasta.path());
+        m_ctx.EstoqueAtual = QStringLiteral("1");
+        m_ctx.UsuarioEmUso = QStringLiteral("1");
+        m_ctx.pastaPrograma = m_pasta.path();
+        m_ctx.sgbd = m_sgbd.get();
+        ContextoSistema::definirAtual(&m_ctx);
+        m_dados = std::make_unique<TDados>(*m_sgbd, m_ctx);
+        m_ctx.dados = m_dados.get();
+        return true;
+    }
+
+    QString pasta() const { return m_pasta.path(); }
+    TSGBD &sgbd() { return *m_sgbd; }
+    ContextoSistema &ctx() { return m_ctx; }
+    TDados &dados() { return *m_dados; }
+
+private:
+    QTemporaryDir m_pasta;
+    PrompterDeBancada m_prompter;
+    std::unique_ptr<TSGBD> m_sgbd;
+    ContextoSistema m_ctx;
+    std::unique_ptr<TDados> m_dados;
+};
