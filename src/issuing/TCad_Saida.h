@@ -518,4 +518,13 @@ private:
     void restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString &cobrar);
     void commitAmbos();
     QVariant unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha, const QVariant &unMatMed);
+
+    // ==== the item grid window's lookups and computed columns (TCad_SaidaGrade.cpp)
+public:
+    // The items of a kit (PACOTE2), in the kit's order.
+    std::vector<ItemKit> ItensDoKit(qint64 kit);
+    // config.ini [main] tipof1estoque is "CCUSTO": products are looked up per cost centre.
+    bool ConsultaProdutoPorCCusto() const;
+    // The "Fatura" column shows: PVFATURA is computed only then.
+    bool PVFaturaVisivel = false;
 };
