@@ -56,7 +56,7 @@ TCad_SaidaKitsGradeWindow::TCad_SaidaKitsGradeWindow(TCad_Saida &logica, QWidget
     m_grade = new DBGrid(this);
     m_grade->setObjectName(QStringLiteral("DBGridKits"));
     const std::tuple<const char *, const char *, int> colunas[] = {
-        {"KIT", "Kit", 8}, {"NOMEKIT", "Descrição do Kit", 50}, {"QUANTIDADE", "Quantidade", 10}, {"CODIGOBARRA", "", 14}};
+        {"KIT", "Kit", 8}, {"NOMEKIT", "Descrição do Kit", 50}, {"QUANTIDADE", "Quantidade", 12}, {"CODIGOBARRA", "", 14}};
     QStringList nomes;
     for (const auto &[campo, rotulo, largura] : colunas) {
         Field &f = ds.addField(QLatin1String(campo));
