@@ -363,6 +363,15 @@ void enfileiraTecla(QWidget *alvo, int tecla)
     QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier));
 }
 
+// A cell editor of the grid is open (the only widgets the viewport holds).
+bool editorAberto(const QAbstractItemView *grade)
+{
+    for (const QObject *o : grade->viewport()->children())
+        if (const auto *w = qobject_cast<const QWidget *>(o); w && w->isVisible())
+            return true;
+    return false;
+}
+
 } // namespace
 
 void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabecalho)
@@ -412,9 +421,16 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
         enfileiraTecla(grade, Qt::Key_Down);
     };
     new Escuta(grade, [&l, direto, grade](QEvent *e) {
-        if (e->type() != QEvent::KeyPress || !direto->isChecked())
+        if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
+        // The Enter that closes a cell editor reaches the grid before the cell's value is
+        // written (the editor's commit is queued): it must not save the line as it stands, or
+        // a code typed or read into a new line is refused as missing.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && editorAberto(grade))
+            return true;
+        if (!direto->isChecked())
+            return false;
         Dataset &ds = l.Saida2;
         if (k->key() != Qt::Key_Down || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !ds.active()
             || !(ds.isEditing() || ds.isEmpty() || ds.recNo() >= ds.recordCount()))

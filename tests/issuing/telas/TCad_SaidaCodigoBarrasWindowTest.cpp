@@ -188,6 +188,19 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     EXPECT_TRUE(espera([&] { return s.Saida2.state() == Dataset::State::Insert; }));
     EXPECT_TRUE(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).isNull());
 
+    // A code read into the product cell, ended by the reader's Enter.
+    const QString codigo = QString::number(t.produto(true));
+    vaiPara(g, "CODIGOMM");
+    aperta(g, Qt::Key_0 + codigo.at(0).digitValue(), codigo.left(1));
+    auto *editor = g->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    for (QChar c : codigo.mid(1))
+        aperta(editor, Qt::Key_0 + c.digitValue(), QString(c));
+    aperta(editor, Qt::Key_Return);
+    EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")) == 2; }));
+    EXPECT_TRUE(espera([&] { return s.Saida2.state() == Dataset::State::Insert; }));
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+
     // Without the box the accepted product stays on its line.
     s.Saida2.cancel();
     direto->click();
