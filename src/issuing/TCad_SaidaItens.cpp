@@ -218,8 +218,9 @@ void TCad_Saida::validaProduto(Field &f)
         validaConvenio(numero, atendimento);
 
     // Lot and expiry are required when either obligation applies to the product; a line of an
-    // exit that serves a request never requires them.
-    if (tipoSaida != u"4" && tipoSaida != u"9") {
+    // exit that serves a request never requires them. With both obligations off the stock's own
+    // rule (manual lot choice) stands.
+    if (tipoSaida != u"4" && tipoSaida != u"9" && (LoteObrigControlado || LoteObrigConsig)) {
         const bool semPedido = c.fieldByName(QStringLiteral("PEDIDO")).isNull()
                                || c.fieldByName(QStringLiteral("PEDIDO")).asLargeInt() == 0;
         const bool controlado = LoteObrigControlado && (ProdutoAtual.controlado || ProdutoAtual.antibiotico);
