@@ -182,4 +182,14 @@ TEST_F(SaidaUsuario, NovoItemNumaSaidaNovaGravaOCabecalhoAntes)
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
+TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    EXPECT_EQ(QApplication::focusWidget(), b.grade);
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
 } // namespace
