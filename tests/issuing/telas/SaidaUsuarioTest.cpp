@@ -192,4 +192,17 @@ TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
+TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    b.grade->setCurrentIndex(b.grade->model()->index(0, b.grade->datasetModel()->columnOf(QStringLiteral("LOTE"))));
+    b.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    EXPECT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
+    EXPECT_EQ(QApplication::focusWidget(), b.grade);
+}
+
 } // namespace
