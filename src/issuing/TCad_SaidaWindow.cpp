@@ -194,6 +194,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     });
     for (QLineEdit *e : {m_atendimento, m_ccusto, m_tratamento, m_unidade, m_parceiro})
         e->installEventFilter(this);
+    m_tratamentos->installEventFilter(this);
 
     Dataset &cab = m_logica->Saida1;
     connect(&cab, &Dataset::stateChanged, this, [this] { mostraEstado(); mostraDados(); });
@@ -236,6 +237,19 @@ bool TCad_SaidaWindow::event(QEvent *e)
 
 bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == m_tratamentos) {
+        // Leaving the treatment list by the keyboard goes on to the lines of the patient's exit.
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (e->type() != QEvent::KeyPress || k->modifiers() != Qt::NoModifier
+            || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter))
+            return QWidget::eventFilter(o, e);
+        ::protege([this] { m_logica->SaiTratamento(); });
+        QWidget *grade = findChild<QWidget *>(QStringLiteral("DBGrid1"));
+        if (!grade || m_logica->Saida1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() == 0)
+            return QWidget::eventFilter(o, e);
+        grade->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (o == m_parceiro && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_Space)) {
