@@ -51,10 +51,13 @@ void vaiPara(DBGrid *g, const char *campo)
     g->setCurrentIndex(g->datasetModel()->index(std::max(g->currentIndex().row(), 0), c));
 }
 
-// The program with the exit screen open on a new cost-centre exit of stock 2.
+// The program with the exit screen open on a new cost-centre exit of stock 2, which takes lines
+// without lot.
 struct TelaSaida {
     explicit TelaSaida(Programa &p) : p(p)
     {
+        // Lines without lot and expiry: a stock without manual lot choice.
+        p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
         p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
         w = p.tela();
         if (!w)
