@@ -170,6 +170,10 @@ void TCad_SaidaKitsGradeWindow::apaga()
 void TCad_SaidaKitsGradeWindow::novaLinha()
 {
     Dataset &ds = m_logica.Saida3;
+    // A new kit line still without kit stays as it is, waiting for the next reading.
+    const Field &kit = ds.fieldByName(kKit);
+    if (ds.state() == Dataset::State::Insert && (kit.isNull() || kit.asLargeInt() == 0))
+        return;
     if (ds.isEditing())
         ds.post();
     ds.append();

@@ -203,6 +203,11 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")) == 2; }));
     EXPECT_TRUE(espera([&] { return s.Saida2.state() == Dataset::State::Insert; }));
     EXPECT_EQ(p.prompter.texts(), QStringList());
+    // A Down on the new line before anything was read leaves it waiting, untold.
+    aperta(g, Qt::Key_Down);
+    EXPECT_EQ(s.Saida2.state(), Dataset::State::Insert);
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")), 2);
 
     // Without the box the accepted product stays on its line.
     s.Saida2.cancel();
