@@ -17,11 +17,16 @@ namespace {
 
 const QString naoDispensar = QStringLiteral("Não Dispensar");
 
+bool ligado(const QString &v)
+{
+    return v.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+}
+
 bool ligado(const ContextoSistema &ctx, const char *nome)
 {
     QString v;
     LeParametroEmpresa(ctx, QLatin1String(nome), v);
-    return v.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+    return ligado(v);
 }
 
 QString texto(Dataset &d, const char *campo)
@@ -45,12 +50,16 @@ double arredonda(double v, int casas)
 
 void TCad_Saida::LeConfiguracaoItens()
 {
-    LoteObrigControlado = ligado(m_ctx, "Lote/ValidadeObrigControlado");
-    LoteObrigConsig = ligado(m_ctx, "Lote/ValidadeObrigConsig");
-    CalculaSaldoEmprestimo = ligado(m_ctx, "CalculaSaldodeEmprestimo");
-    TravaEntraSaida = ligado(m_ctx, "TravaEntraSaida");
-    SaldoCasaDecimal.clear();
-    LeParametroEmpresa(m_ctx, QStringLiteral("SaldoCasaDecimal"), SaldoCasaDecimal);
+    AplicaConfiguracaoItens(LeConfiguracaoSaida(m_ctx));
+}
+
+void TCad_Saida::AplicaConfiguracaoItens(const ConfiguracaoSaida &c)
+{
+    LoteObrigControlado = ligado(c.LoteValidadeObrigControlado);
+    LoteObrigConsig = ligado(c.LoteValidadeObrigConsig);
+    CalculaSaldoEmprestimo = ligado(c.CalculaSaldodeEmprestimo);
+    TravaEntraSaida = ligado(c.TravaEntraSaida);
+    SaldoCasaDecimal = c.SaldoCasaDecimal;
 }
 
 void TCad_Saida::instalaRegrasItens()
