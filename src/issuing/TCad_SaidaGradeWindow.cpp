@@ -237,9 +237,11 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
         protege([this] { apaga(QStringLiteral("Excluir o item?")); });
         return true;
     }
-    // Enter outside a cell editor saves the line being typed.
+    // Enter outside a cell editor saves the line being typed. In an editor it only ends the
+    // cell: the editor hands its text over after this key, and saving now would lose it.
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-        protege([&ds] { ds.post(); });
+        if (!m_grade->viewport()->isAncestorOf(QApplication::focusWidget()))
+            protege([&ds] { ds.post(); });
         return true;
     }
     if (k == Qt::Key_F4) {

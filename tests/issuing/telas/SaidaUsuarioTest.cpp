@@ -205,4 +205,89 @@ TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
     EXPECT_EQ(QApplication::focusWidget(), b.grade);
 }
 
+struct CasoConta {
+    const char *nome;
+    int plano;          // CPS1.CODIGOPLA of the attendance
+    const char *tabela; // the bill that receives the lines
+    const char *conta;  // its attendance column
+};
+
+class SaidaUsuarioConta : public SaidaUsuario, public ::testing::WithParamInterface<CasoConta> {};
+
+// The whole counter flow: header, three lines with lot and expiry, Imprimir; the note previews
+// the exit's header, its lines and their totals, the stock falls and the bill holds each line
+// once, linked to it.
+TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
+{
+    const CasoConta &c = GetParam();
+    ASSERT_TRUE(p.pronto);
+    // The inpatient is the demo's; the demo's outpatient visit is made today's and still open.
+    qint64 atendimento = 1;
+    if (c.plano != 3) {
+        atendimento = 4;
+        p.executa(QStringLiteral("fatura"), QStringLiteral("UPDATE CPS1 SET DATASAIDA = NULL, HORASAIDA = NULL, CONVENIO = 3, "
+                                                           "A_DATAFAT = CURRENT_DATE, CODIGOPLA = %1 WHERE CODIGOCPS = 4")
+                                                .arg(c.plano));
+    }
+    const std::vector<Linha> linhas = {comLote(numero("DIPIRONA SÓDICA 500 MG COMPRIMIDO"), 5),
+                                       comLote(numero("PARACETAMOL 500 MG COMPRIMIDO"), 3),
+                                       comLote(numero("IBUPROFENO 600 MG COMPRIMIDO"), 2)};
+    std::vector<double> antes;
+    for (const Linha &l : linhas) {
+        ASSERT_FALSE(l.lote.isEmpty());
+        antes.push_back(saldo(l.produto));
+    }
+
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(atendimento, c.plano == 3);
+    for (const Linha &l : linhas)
+        ASSERT_NO_FATAL_FAILURE(b.linha(l));
+    const qint64 cod = b.s().Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const QStringList nota = b.imprime();
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+    for (const QString &t : p.prompter.texts())
+        EXPECT_TRUE(t.startsWith(QStringLiteral("CPS nº "))) << t.toStdString();
+
+    EXPECT_TRUE(nota.contains(QString::number(cod)));
+    EXPECT_TRUE(nota.contains(QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO")));
+    EXPECT_TRUE(nota.contains(QStringLiteral("IBUPROFENO 600 MG COMPRIMIDO")));
+    const int total = nota.indexOf(QStringLiteral("Quantidade Total:"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(nota.value(total + 1), QStringLiteral("10"));
+
+    auto le = [&](const QString &banco, const QString &sql) { return p.le(banco, sql); };
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toString(),
+              QStringLiteral("S"));
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const Linha &l = linhas[i];
+        const QString onde = QStringLiteral(" FROM SAIDA2 WHERE CODSAIDA = %1 AND CODIGOMM = %2").arg(cod).arg(l.produto);
+        const qint64 seq = le(QStringLiteral("zelva"), QStringLiteral("SELECT SEQUENCIA") + onde).toLongLong();
+        ASSERT_GT(seq, 0) << l.produto;
+        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(LOTE)") + onde).toString(), l.lote);
+        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT VALIDADE") + onde).toDate(), l.validade);
+        EXPECT_DOUBLE_EQ(saldo(l.produto), antes[i] - l.quantidade) << l.produto;
+        const QString conta = QStringLiteral(" FROM %1 WHERE %2 = %3 AND SAIDA = %4")
+                                  .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
+                                  .arg(atendimento)
+                                  .arg(seq);
+        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*)") + conta).toInt(), 1) << l.produto;
+        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT CODIGOMM") + conta).toLongLong(), l.produto);
+        EXPECT_GE(le(QStringLiteral("fatura"), QStringLiteral("SELECT QUANTIDADE") + conta).toInt(), l.quantidade);
+    }
+
+    // Closing the printed exit again reprints it and bills nothing more.
+    b.imprime();
+    EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                               .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
+                                               .arg(atendimento))
+                  .toInt(),
+              3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contas, SaidaUsuarioConta,
+                         ::testing::Values(CasoConta{"Internado", 3, "INTER32", "CODIGOINT"},
+                                           CasoConta{"Ambulatorio", 1, "CPS3", "CODIGOCPS"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
 } // namespace
