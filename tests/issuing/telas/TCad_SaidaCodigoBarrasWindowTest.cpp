@@ -10,6 +10,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -138,7 +139,21 @@ TEST(TCad_SaidaCodigoBarrasWindow, KitEscolhidoPelaGradeDeKits)
     // Letters in the quantity column are typed, not looked up.
     vaiPara(g, "QUANTIDADE");
     aperta(g, Qt::Key_F1);
-    EXPECT_EQ(consulta.pedidos.size(), 2);
+    ASSERT_EQ(consulta.pedidos.size(), 2);
+
+    // The kit cell's button: the lookup without preset or letter; its kit replaces the line's.
+    const qint64 outro = novoKit(p, QStringLiteral("KIT SONDAGEM"));
+    consulta.escolha = outro;
+    vaiPara(g, "KIT");
+    const QRect botao = g->buttonRect(g->currentIndex());
+    ASSERT_FALSE(botao.isEmpty());
+    QMouseEvent clique(QEvent::MouseButtonPress, botao.center(), g->viewport()->mapToGlobal(botao.center()), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &clique);
+    EXPECT_EQ(consulta.pedidos.last(), QStringLiteral("ConsultaKits::"));
+    EXPECT_EQ(s.Saida3.state(), Dataset::State::Edit);
+    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("KIT")).asLargeInt(), outro);
+    s.Saida3.cancel();
 
     // "Apagar Item" asks, and No keeps the kit line.
     p.prompter.answers = {Prompter::mrNo};
