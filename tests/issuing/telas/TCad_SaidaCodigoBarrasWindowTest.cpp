@@ -245,7 +245,18 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1")) == 1; }))
         << p.prompter.texts().join(u'\n').toStdString();
     EXPECT_TRUE(espera([&] { return s.Saida3.state() == Dataset::State::Insert; }));
+
+    // A kit typed while the box was off, then the kit column left with the box on: the kit
+    // line is saved and the next begins.
+    direto->setChecked(false);
+    s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(kit);
+    direto->setChecked(true);
+    vaiPara(kits->grade(), "KIT");
+    vaiPara(kits->grade(), "QUANTIDADE");
+    EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1")) == 2; }));
+    EXPECT_TRUE(espera([&] { return s.Saida3.state() == Dataset::State::Insert; }));
     s.Saida3.cancel();
+    EXPECT_EQ(p.prompter.texts(), QStringList());
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
