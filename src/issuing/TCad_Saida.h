@@ -552,4 +552,9 @@ public:
 
     // The line rules' switches taken from the same reading of the settings as Config.
     void AplicaConfiguracaoItens(const ConfiguracaoSaida &c);
+
+    // ==== steps shared by the outpatient and the inpatient bill passes (TCad_SaidaFaturamento.cpp)
+private:
+    void gravaLinhaConta(LinhaConta linha);
+    double precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data);
 };

@@ -57,7 +57,7 @@ void vaiPara(DBGrid *g, const char *campo)
 struct TelaSaida {
     explicit TelaSaida(Programa &p) : p(p)
     {
-        // Lines without lot and expiry: a stock without manual lot choice.
+        // Readings without lot and expiry: a stock without manual lot choice.
         p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
         p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
         w = p.tela();
