@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -79,7 +80,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     }
     for (const auto &[campo, largura] : {std::pair{"CODIGOMM", 8}, std::pair{"A_NOME", 36}, std::pair{"NOME", 7},
                                          std::pair{"QUANTIDADE", 7}, std::pair{"MOSTRASALDO", 8},
-                                         std::pair{"CODIGOBARRA", 14}, std::pair{"LOTE", 10}, std::pair{"VALIDADE", 10},
+                                         std::pair{"CODIGOBARRA", 14}, std::pair{"LOTE", 10}, std::pair{"VALIDADE", 12},
                                          std::pair{"LOCALREAL", 9}, std::pair{"FALTA", 4}, std::pair{"CONTROLADO", 3},
                                          std::pair{"ALTAVIGILANCIA", 6}, std::pair{"PRESCRITOR", 8}})
         ds.fieldByName(QLatin1String(campo)).setDisplayWidth(largura);
@@ -87,6 +88,8 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     colunas << QStringLiteral("PONTOPEDIDO");
     m_grade->setColumns(colunas);
     m_grade->setColumnHidden(colunas.size() - 1, true);
+    // The product's name takes the room the other columns leave.
+    m_grade->horizontalHeader()->setSectionResizeMode(int(colunas.indexOf(QStringLiteral("A_NOME"))), QHeaderView::Stretch);
 
     auto *cor = new CorDaLinha(m_grade, m_grade);
     auto *soLeitura = new CorDaLinhaSoLeitura(m_grade, m_grade);

@@ -205,6 +205,22 @@ TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
     EXPECT_EQ(QApplication::focusWidget(), b.grade);
 }
 
+TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    p.janela->resize(1400, 900);
+    espera([] { return false; }, 50);
+    const DatasetModel *m = b.grade->datasetModel();
+    const QFontMetrics fm = b.grade->fontMetrics();
+    const int validade = b.grade->columnWidth(m->columnOf(QStringLiteral("VALIDADE")));
+    EXPECT_GE(validade, fm.horizontalAdvance(QStringLiteral("31/08/2028")) + 6);
+    const int nome = b.grade->columnWidth(m->columnOf(QStringLiteral("A_NOME")));
+    EXPECT_GE(nome, fm.horizontalAdvance(QStringLiteral("DIPIRONA SÓDICA 500 MG/ML SOLUÇÃO INJETÁVEL 2 ML")))
+        << "grid " << b.grade->width() << " window " << b.w->width();
+}
+
 struct CasoConta {
     const char *nome;
     int plano;          // CPS1.CODIGOPLA of the attendance
