@@ -55,7 +55,7 @@ const Coluna kColunas[] = {
     {"VALORTOTAL", "Valor Total", 10, true, true},
     {"CODIGOBARRA", "Rastreabilidade", 14, false, false},
     {"LOTE", "Lote", 10, false, false},
-    {"VALIDADE", "Validade", 10, false, false},
+    {"VALIDADE", "Validade", 12, false, false},
     {"PVFATURA", "Fatura", 9, true, true},
     {"LOCALREAL", "Localização", 9, false, true},
     {"VALORSAIDA", "Valor Saída", 10, true, true},
@@ -241,6 +241,8 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     for (int c = 0; c < colunas.size(); ++c)
         m_grade->setColumnHidden(c, kColunas[c].oculta);
     m_grade->setButtonColumns({kProduto, QStringLiteral("LOTE"), QStringLiteral("VALIDADE"), QStringLiteral("PRESCRITOR")});
+    // The product's name takes the room the other columns leave.
+    m_grade->horizontalHeader()->setSectionResizeMode(int(colunas.indexOf(QStringLiteral("A_NOME"))), QHeaderView::Stretch);
 
     // The company's stripes and selection colour, as every striped grid reads them.
     PintaGradeZebrada(*m_grade);
@@ -291,6 +293,9 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     m_novo = botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
         if (ds.active())
             ds.append();
+        // A new line is typed from its product, whatever column the last one ended on.
+        if (ds.active() && ds.isEditing())
+            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kProduto)));
         m_grade->setFocus();
     });
     m_gravar = botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [&ds] {
@@ -525,9 +530,11 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
         protege([this] { apaga(QStringLiteral("Excluir o item?")); });
         return true;
     }
-    // Enter outside a cell editor saves the line being typed.
+    // Enter outside a cell editor saves the line being typed. In an editor it only ends the
+    // cell: the editor hands its text over after this key, and saving now would lose it.
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-        protege([&ds] { ds.post(); });
+        if (!m_grade->viewport()->isAncestorOf(QApplication::focusWidget()))
+            protege([&ds] { ds.post(); });
         return true;
     }
     if (colunaAtual() == u"CODIGOBARRA")
