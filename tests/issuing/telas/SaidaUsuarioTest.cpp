@@ -221,6 +221,24 @@ TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
         << "grid " << b.grade->width() << " window " << b.w->width();
 }
 
+TEST_F(SaidaUsuario, ImprimirSoComOCabecalhoGravado)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    QAction *imprimir = b.barra->acao(AcoesCadastro::Imprimir);
+    EXPECT_TRUE(imprimir->isEnabled());
+    b.cabecalho(1, true);
+    EXPECT_FALSE(imprimir->isEnabled());
+    // Reached anyway (a shortcut), the closing leaves the header being written alone.
+    b.s().ActImprimirExecute();
+    EXPECT_EQ(b.s().Saida1.state(), Dataset::State::Insert);
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    b.barra->acao(AcoesCadastro::Salvar)->trigger();
+    ASSERT_EQ(b.s().Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(imprimir->isEnabled());
+}
+
 struct CasoConta {
     const char *nome;
     int plano;          // CPS1.CODIGOPLA of the attendance
