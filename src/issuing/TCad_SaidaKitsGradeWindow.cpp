@@ -78,12 +78,11 @@ TCad_SaidaKitsGradeWindow::TCad_SaidaKitsGradeWindow(TCad_Saida &logica, QWidget
             return tecla(static_cast<QKeyEvent *>(e));
         return false;
     });
-    // The kit column's button: a double click opens the lookup without a preset.
-    new Escuta(m_grade->viewport(), [this](QEvent *e) {
-        if (e->type() != QEvent::MouseButtonDblClick || colunaAtual() != kKit)
-            return false;
-        protege([this] { consultaKit(false, {}); });
-        return true;
+    // The kit column's button opens the lookup without a preset.
+    m_grade->setButtonColumns({kKit});
+    connect(m_grade, &DBGrid::buttonClicked, this, [this](const QString &campo) {
+        if (campo.compare(kKit, Qt::CaseInsensitive) == 0)
+            protege([this] { consultaKit(false, {}); });
     });
     connect(m_grade->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual, const QModelIndex &anterior) { saiDaColunaKit(anterior.column(), atual.column()); });
@@ -170,6 +169,10 @@ void TCad_SaidaKitsGradeWindow::apaga()
 void TCad_SaidaKitsGradeWindow::novaLinha()
 {
     Dataset &ds = m_logica.Saida3;
+    // A new kit line still without kit stays as it is, waiting for the next reading.
+    const Field &kit = ds.fieldByName(kKit);
+    if (ds.state() == Dataset::State::Insert && (kit.isNull() || kit.asLargeInt() == 0))
+        return;
     if (ds.isEditing())
         ds.post();
     ds.append();

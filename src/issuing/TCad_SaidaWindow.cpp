@@ -449,6 +449,10 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
         if (k->key() != Qt::Key_Down || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !ds.active()
             || !(ds.isEditing() || ds.isEmpty() || ds.recNo() >= ds.recordCount()))
             return false;
+        // A new line still without product stays as it is, waiting for the next reading.
+        const Field &produto = ds.fieldByName(QStringLiteral("CODIGOMM"));
+        if (ds.state() == Dataset::State::Insert && (produto.isNull() || produto.asLargeInt() == 0))
+            return true;
         ::protege([&ds] {
             if (ds.isEditing())
                 ds.post();

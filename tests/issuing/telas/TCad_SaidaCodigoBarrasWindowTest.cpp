@@ -10,6 +10,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -51,7 +52,8 @@ void vaiPara(DBGrid *g, const char *campo)
     g->setCurrentIndex(g->datasetModel()->index(std::max(g->currentIndex().row(), 0), c));
 }
 
-// The program with the exit screen open on a new cost-centre exit of stock 2.
+// The program with the exit screen open on a new cost-centre exit of stock 2, which takes lines
+// without lot.
 struct TelaSaida {
     explicit TelaSaida(Programa &p) : p(p)
     {
@@ -137,7 +139,21 @@ TEST(TCad_SaidaCodigoBarrasWindow, KitEscolhidoPelaGradeDeKits)
     // Letters in the quantity column are typed, not looked up.
     vaiPara(g, "QUANTIDADE");
     aperta(g, Qt::Key_F1);
-    EXPECT_EQ(consulta.pedidos.size(), 2);
+    ASSERT_EQ(consulta.pedidos.size(), 2);
+
+    // The kit cell's button: the lookup without preset or letter; its kit replaces the line's.
+    const qint64 outro = novoKit(p, QStringLiteral("KIT SONDAGEM"));
+    consulta.escolha = outro;
+    vaiPara(g, "KIT");
+    const QRect botao = g->buttonRect(g->currentIndex());
+    ASSERT_FALSE(botao.isEmpty());
+    QMouseEvent clique(QEvent::MouseButtonPress, botao.center(), g->viewport()->mapToGlobal(botao.center()), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &clique);
+    EXPECT_EQ(consulta.pedidos.last(), QStringLiteral("ConsultaKits::"));
+    EXPECT_EQ(s.Saida3.state(), Dataset::State::Edit);
+    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("KIT")).asLargeInt(), outro);
+    s.Saida3.cancel();
 
     // "Apagar Item" asks, and No keeps the kit line.
     p.prompter.answers = {Prompter::mrNo};
@@ -202,6 +218,11 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")) == 2; }));
     EXPECT_TRUE(espera([&] { return s.Saida2.state() == Dataset::State::Insert; }));
     EXPECT_EQ(p.prompter.texts(), QStringList());
+    // A Down on the new line before anything was read leaves it waiting, untold.
+    aperta(g, Qt::Key_Down);
+    EXPECT_EQ(s.Saida2.state(), Dataset::State::Insert);
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")), 2);
 
     // Without the box the accepted product stays on its line.
     s.Saida2.cancel();
@@ -224,7 +245,18 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1")) == 1; }))
         << p.prompter.texts().join(u'\n').toStdString();
     EXPECT_TRUE(espera([&] { return s.Saida3.state() == Dataset::State::Insert; }));
+
+    // A kit typed while the box was off, then the kit column left with the box on: the kit
+    // line is saved and the next begins.
+    direto->setChecked(false);
+    s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(kit);
+    direto->setChecked(true);
+    vaiPara(kits->grade(), "KIT");
+    vaiPara(kits->grade(), "QUANTIDADE");
+    EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1")) == 2; }));
+    EXPECT_TRUE(espera([&] { return s.Saida3.state() == Dataset::State::Insert; }));
     s.Saida3.cancel();
+    EXPECT_EQ(p.prompter.texts(), QStringList());
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
