@@ -53,6 +53,13 @@ private:
     DBGrid *m_grade;
 };
 
+// A new line is typed from its product, whatever column the last one ended on.
+void vaiParaProduto(DBGrid *g, const Dataset &ds)
+{
+    if (ds.active() && ds.isEditing())
+        g->setCurrentIndex(g->model()->index(ds.currentRow(), g->datasetModel()->columnOf(kProduto)));
+}
+
 // The read-only columns keep the line's colour.
 class CorDaLinhaSoLeitura : public CorDaLinha {
 public:
@@ -132,9 +139,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
         if (ds.active())
             ds.append();
-        // A new line is typed from its product, whatever column the last one ended on.
-        if (ds.active() && ds.isEditing())
-            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kProduto)));
+        vaiParaProduto(m_grade, ds);
         m_grade->setFocus();
     });
     botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [&ds] {
@@ -233,6 +238,7 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
             m_logica.SaiDaGrade();
             if (ds.active())
                 ds.append();
+            vaiParaProduto(m_grade, ds);
         });
         return true;
     }

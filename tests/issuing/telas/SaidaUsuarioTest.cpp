@@ -203,6 +203,13 @@ TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
     EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
     EXPECT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
     EXPECT_EQ(QApplication::focusWidget(), b.grade);
+
+    // The grid's Insert key likewise.
+    b.s().Saida2.cancel();
+    b.grade->setCurrentIndex(b.grade->model()->index(0, b.grade->datasetModel()->columnOf(QStringLiteral("VALIDADE"))));
+    tecla(Qt::Key_Insert);
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    EXPECT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
 }
 
 TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
