@@ -246,6 +246,15 @@ TEST_F(SaidaUsuario, ImprimirSoComOCabecalhoGravado)
     EXPECT_TRUE(imprimir->isEnabled());
 }
 
+TEST_F(SaidaUsuario, IncluirPoeOCursorNoCentroDeCusto)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.barra->acao(AcoesCadastro::Incluir)->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), b.w->findChild<QLineEdit *>(QStringLiteral("w_CCusto")));
+}
+
 struct CasoConta {
     const char *nome;
     int plano;          // CPS1.CODIGOPLA of the attendance
