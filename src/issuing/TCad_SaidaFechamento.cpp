@@ -208,6 +208,9 @@ void TCad_Saida::fechaTratamentoCirurgico()
 
 void TCad_Saida::ActImprimirExecute()
 {
+    // A header being written is not yet the exit to close.
+    if (Saida1.isEditing())
+        return;
     BotaoImprimir botao(*this);
     if (!Saida1.active() || Saida1.isEmpty())
         return;

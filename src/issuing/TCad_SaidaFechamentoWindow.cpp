@@ -13,6 +13,7 @@
 #include "ui/AcoesCadastro.h"
 #include "ui/BarraCadastro.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -34,6 +35,17 @@ TCad_SaidaFechamentoWindow::TCad_SaidaFechamentoWindow(TCad_Saida &logica, Barra
         if (eu)
             eu->imprimeNota(cod, condensado, direto);
     };
+    // The closing works on a stored exit: the print button rests while the header is written.
+    QAction *imprimir = barra.acao(AcoesCadastro::Imprimir);
+    const auto acompanhaCabecalho = [this, imprimir] {
+        if (imprimir && imprimir->isEnabled() && m_logica.Saida1.isEditing())
+            imprimir->setEnabled(false);
+    };
+    // The toolbar enables it on every change of state, and again after each of its actions.
+    connect(m_logica.Acoes, &AcoesCadastro::mudou, this, acompanhaCabecalho);
+    if (imprimir)
+        connect(imprimir, &QAction::changed, this, acompanhaCabecalho);
+    acompanhaCabecalho();
     m_logica.Acoes->imprimir = [this, eu] {
         if (!eu)
             return;

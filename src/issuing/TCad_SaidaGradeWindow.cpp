@@ -2,12 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
-#include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsulta.h"
-#include "lookups/TConsultaMatMed.h"
-#include "lookups/TConsultaMatMedCC.h"
-#include "lookups/TConsultaMatMedCCWindow.h"
-#include "lookups/TConsultaMatMedWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "receiving/TSelecionaLoteValidade.h"
 #include "receiving/TSelecionaLoteValidadeDialog.h"
@@ -417,30 +412,23 @@ void TCad_SaidaGradeWindow::executa(TCad_Saida::AcaoGrade acao, const QString &i
 // shows in stocks that trace lots by hand (then the lot picked there comes with the product).
 void TCad_SaidaGradeWindow::consultaProduto(const QString &inicio)
 {
-    if (m_logica.ConsultaProdutoPorCCusto()) {
-        TConsultaMatMedCC &c = TConsultaMatMedCCWindow::instancia(this).consulta();
-        c.TeclaInicial = inicio;
-        if (c.ShowModal() != 1)
-            return;
-        if (const auto numero = c.Numero())
-            poeNaLinha(kProduto, *numero);
+    const Dataset &l = m_logica.Saida2;
+    const bool vazia = l.isEmpty() && !l.isEditing();
+    const QVariant atual = vazia ? QVariant() : l.fieldByName(kProduto).value();
+    const QString tipo = m_logica.ConsultaProdutoPorCCusto() ? QStringLiteral("ProdutosCC") : QStringLiteral("ProdutosLote");
+    const auto escolhido = LookupProvider::current().choose(this, LookupRequest{tipo, {}, inicio, atual, {}});
+    if (!escolhido)
+        return;
+    if (escolhido->typeId() != QMetaType::QVariantMap) {
+        poeNaLinha(kProduto, *escolhido);
         return;
     }
-    TConsultaMatMed &c = TConsultaMatMedWindow::instancia(this).consulta();
-    c.TeclaInicial = inicio;
-    c.LabelTopo = ConsultasEstoque::legendaTela(this);
-    if (c.ShowModalParts() != 1)
-        return;
-    const auto numero = c.CodigoMM();
-    if (!numero)
-        return;
-    const QString lote = c.LoteValidadeLOTE().trimmed();
-    const QVariant validade = c.LoteValidadeVALIDADE();
-    poeNaLinha(kProduto, *numero);
-    if (!lote.isEmpty())
-        poeNaLinha(QStringLiteral("LOTE"), lote);
-    if (!validade.isNull() && validade.isValid())
-        poeNaLinha(QStringLiteral("VALIDADE"), validade);
+    const QVariantMap r = escolhido->toMap();
+    poeNaLinha(kProduto, r.value(QStringLiteral("NUMERO")));
+    if (!r.value(QStringLiteral("LOTE")).toString().trimmed().isEmpty())
+        poeNaLinha(QStringLiteral("LOTE"), r.value(QStringLiteral("LOTE")));
+    if (r.contains(QStringLiteral("VALIDADE")))
+        poeNaLinha(QStringLiteral("VALIDADE"), r.value(QStringLiteral("VALIDADE")));
 }
 
 void TCad_SaidaGradeWindow::consultaMedico(const QString &inicio)
@@ -498,11 +486,8 @@ void TCad_SaidaGradeWindow::ajuda()
         consultaProduto({});
         return;
     }
-    PedidoConsulta pedido;
-    pedido.tipo = QStringLiteral("MatMed");
-    if (!l.fieldByName(kProduto).isNull())
-        pedido.preset = l.fieldByName(kProduto).value();
-    if (const auto escolhido = TConsultaWindow::escolhe(this, pedido))
+    const QVariant atual = l.fieldByName(kProduto).value();
+    if (const auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("MatMed"), {}, {}, atual, {}}))
         poeNaLinha(kProduto, *escolhido);
 }
 

@@ -198,6 +198,11 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
 
     Dataset &cab = m_logica->Saida1;
     connect(&cab, &Dataset::stateChanged, this, [this] { mostraEstado(); mostraDados(); });
+    // A new exit is typed from its cost centre, the one field it cannot go without.
+    connect(&cab, &Dataset::stateChanged, this, [this, &cab] {
+        if (cab.state() == Dataset::State::Insert && isVisible())
+            m_ccusto->setFocus();
+    });
     connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
     connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
     connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });

@@ -82,7 +82,7 @@ TRelSaida::TRelSaida(Transaction &tr, TDados *dados)
     l.expression([](const PrintContext &c) -> QVariant { return data(c.value(QStringLiteral("VALIDADE"))); },
                  {171, 0, 20, 4});
     ReportBand &fim = summary(9);
-    fim.line(QLineF(0, 1, 191, 1));
+    fim.line(QLineF(0, 1, page.contentRect().width(), 1));
     fim.label(QStringLiteral("Total de Itens:"), {0, 3, 30, 5}).bold();
     fim.expression([this](const PrintContext &) -> QVariant { return m_itens; }, {31, 3, 20, 5})
         .named(QStringLiteral("w_TotalItens"));

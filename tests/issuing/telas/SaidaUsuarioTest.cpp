@@ -5,11 +5,13 @@
 #include "ProgramaSaida.h"
 
 #include "issuing/TCad_SaidaGradeWindow.h"
+#include "lookups/TConsultaWindow.h"
 #include "report/ReportPreviewWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -203,6 +205,20 @@ TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
     EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
     EXPECT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
     EXPECT_EQ(QApplication::focusWidget(), b.grade);
+
+    // The grid's Insert key is the kits' key: it opens the kit list, and leaving it adds nothing.
+    b.s().Saida2.cancel();
+    QString aberto;
+    QTimer::singleShot(0, [&aberto] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            aberto = QLatin1String(d->metaObject()->className());
+            d->done(2);
+        }
+    });
+    tecla(Qt::Key_Insert);
+    EXPECT_EQ(aberto, QStringLiteral("TConsultaWindow"));
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Browse);
+    TConsultaWindow::descarta();
 }
 
 TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
@@ -219,6 +235,33 @@ TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
     const int nome = b.grade->columnWidth(m->columnOf(QStringLiteral("A_NOME")));
     EXPECT_GE(nome, fm.horizontalAdvance(QStringLiteral("DIPIRONA SÓDICA 500 MG/ML SOLUÇÃO INJETÁVEL 2 ML")))
         << "grid " << b.grade->width() << " window " << b.w->width();
+}
+
+TEST_F(SaidaUsuario, ImprimirSoComOCabecalhoGravado)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    QAction *imprimir = b.barra->acao(AcoesCadastro::Imprimir);
+    EXPECT_TRUE(imprimir->isEnabled());
+    b.cabecalho(1, true);
+    EXPECT_FALSE(imprimir->isEnabled());
+    // Reached anyway (a shortcut), the closing leaves the header being written alone.
+    b.s().ActImprimirExecute();
+    EXPECT_EQ(b.s().Saida1.state(), Dataset::State::Insert);
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    b.barra->acao(AcoesCadastro::Salvar)->trigger();
+    ASSERT_EQ(b.s().Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(imprimir->isEnabled());
+}
+
+TEST_F(SaidaUsuario, IncluirPoeOCursorNoCentroDeCusto)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.barra->acao(AcoesCadastro::Incluir)->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), b.w->findChild<QLineEdit *>(QStringLiteral("w_CCusto")));
 }
 
 struct CasoConta {

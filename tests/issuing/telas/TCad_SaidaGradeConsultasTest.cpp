@@ -6,6 +6,7 @@
 
 #include "core/IniFile.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
+#include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsulta.h"
 #include "lookups/TConsultaMatMedCCWindow.h"
 #include "lookups/TConsultaMatMedWindow.h"
@@ -27,20 +28,6 @@
 
 namespace {
 
-// The physicians lookup goes through the program's lookup interface: recorded, left.
-class Consultas : public LookupProvider {
-public:
-    Consultas() { LookupProvider::setCurrent(this); }
-    ~Consultas() override { LookupProvider::setCurrent(nullptr); }
-    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
-    {
-        pedidos << r.kind;
-        return std::nullopt;
-    }
-    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
-    QStringList pedidos;
-};
-
 // Runs `passos` on the modal dialog once it shows; a dialog the steps leave open is left (2).
 // Nothing runs when no dialog opened.
 void quandoAberto(std::function<void(QDialog &)> passos)
@@ -61,6 +48,11 @@ struct GradeSaida {
     {
         if (!p.pronto)
             return;
+        // The program's lookups, as main() installs them.
+        LookupProvider::setCurrent(&consultas);
+        RegistraConsultasEstoque();
+        // Lines without lot and expiry: a stock without manual lot choice.
+        p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
         p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
         w = p.tela();
         if (!w)
@@ -89,6 +81,7 @@ struct GradeSaida {
     }
     ~GradeSaida()
     {
+        LookupProvider::setCurrent(nullptr);
         TConsultaWindow::descarta();
         TConsultaMatMedWindow::descarta();
         TConsultaMatMedCCWindow::descarta();
@@ -121,6 +114,7 @@ struct GradeSaida {
     QString campo(const char *nome) const { return s->Saida2.fieldByName(QLatin1String(nome)).asString().trimmed(); }
 
     Programa p;
+    TConsultaWindow::Provedor consultas;
     TCad_SaidaWindow *w = nullptr;
     TCad_Saida *s = nullptr;
     TCad_SaidaGradeWindow *itens = nullptr;
@@ -180,17 +174,16 @@ TEST(TCad_SaidaGradeConsultas, EachColumnsKeyOpensItsDialog)
 {
     GradeSaida t;
     ASSERT_TRUE(t.pronto()) << t.p.prompter.texts().join(u'\n').toStdString();
-    Consultas consultas;
     t.linha(t.primeiro, 1);
     const struct {
         const char *campo;
         int tecla;
         const char *texto;
         bool comProduto;
-        const char *abre; // the dialog's class, "Medicos" for the physicians lookup, "" none
+        const char *abre; // the class of the dialog that opens, "" none
     } casos[] = {
         {"PRESCRITOR", Qt::Key_F1, "", false, "TConsultaMatMedWindow"},
-        {"PRESCRITOR", Qt::Key_F1, "", true, "Medicos"},
+        {"PRESCRITOR", Qt::Key_F1, "", true, "TConsultaWindow"},
         {"CODIGOMM", Qt::Key_D, "d", true, "TConsultaMatMedWindow"},
         {"QUANTIDADE", Qt::Key_F1, "", false, "TConsultaMatMedWindow"},
         {"LOTE", Qt::Key_F1, "", true, "TSelecionaLoteValidadeDialog"},
@@ -207,7 +200,6 @@ TEST(TCad_SaidaGradeConsultas, EachColumnsKeyOpensItsDialog)
             ASSERT_EQ(t.s->Saida2.state(), Dataset::State::Insert);
         }
         t.vaiPara(c.campo);
-        consultas.pedidos.clear();
         QString aberto;
         QString buscaInicial;
         quandoAberto([&](QDialog &d) {
@@ -217,7 +209,7 @@ TEST(TCad_SaidaGradeConsultas, EachColumnsKeyOpensItsDialog)
         });
         t.aperta(c.tecla, QLatin1String(c.texto));
         QApplication::processEvents();
-        EXPECT_EQ(aberto + consultas.pedidos.join(u','), QLatin1String(c.abre));
+        EXPECT_EQ(aberto, QLatin1String(c.abre));
         if (*c.texto && !aberto.isEmpty())
             EXPECT_EQ(buscaInicial.toLower(), QLatin1String(c.texto)) << "the typed letter starts the search";
         if (t.s->Saida2.state() == Dataset::State::Insert)

@@ -4,11 +4,12 @@
 #include "ProgramaSaida.h"
 
 #include "issuing/TCad_SaidaGradeWindow.h"
-#include "ui/DBGrid.h"
-#include "ui/DatasetModel.h"
-
+#include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaMatMed.h"
 #include "lookups/TConsultaMatMedWindow.h"
+#include "lookups/TConsultaWindow.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +60,16 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
 {
     Programa p;
     ASSERT_TRUE(p.pronto);
+    // The program's lookups, as main() installs them.
+    struct Consultas {
+        Consultas()
+        {
+            LookupProvider::setCurrent(&provedor);
+            RegistraConsultasEstoque();
+        }
+        ~Consultas() { LookupProvider::setCurrent(nullptr); }
+        TConsultaWindow::Provedor provedor;
+    } consultas;
     // Lines without lot and expiry: a stock without manual lot choice.
     p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
     p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
