@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -146,9 +145,11 @@ protected:
         case TCad_Saida::CorItem::Normal:
             return;
         }
+        // On the selection colour a light tone of the same warning stays readable.
+        const QColor clara = cor == QColor(Qt::red) ? QColor(255, 190, 190) : QColor(240, 240, 150);
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             option->palette.setColor(g, QPalette::Text, cor);
-            option->palette.setColor(g, QPalette::HighlightedText, cor);
+            option->palette.setColor(g, QPalette::HighlightedText, clara);
         }
     }
 
