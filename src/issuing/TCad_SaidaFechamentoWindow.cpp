@@ -24,10 +24,17 @@ TCad_SaidaFechamentoWindow::TCad_SaidaFechamentoWindow(TCad_Saida &logica, Barra
     m_condensar = new QCheckBox(QStringLiteral("Condensar"), this);
     m_condensar->setObjectName(QStringLiteral("w_Condensar"));
     m_condensar->setToolTip(QStringLiteral("Condensar Itens"));
-    auto *l = new QHBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_condensar);
-    l->addStretch(1);
+    // Beside the print button, with the toolbar's "Direto p/ Impressora".
+    QWidget *grupo = m_direto ? m_direto->parentWidget() : nullptr;
+    if (auto *g = grupo ? qobject_cast<QBoxLayout *>(grupo->layout()) : nullptr) {
+        g->addWidget(m_condensar);
+        hide();
+    } else {
+        auto *l = new QHBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(m_condensar);
+        l->addStretch(1);
+    }
 
     // The logic and this widget belong to one window and may go in either order.
     QPointer<TCad_SaidaFechamentoWindow> eu(this);

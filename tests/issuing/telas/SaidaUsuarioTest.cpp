@@ -10,6 +10,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -253,6 +254,11 @@ TEST_F(SaidaUsuario, ImprimirSoComOCabecalhoGravado)
     b.barra->acao(AcoesCadastro::Salvar)->trigger();
     ASSERT_EQ(b.s().Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
     EXPECT_TRUE(imprimir->isEnabled());
+    // Both check boxes of the printing sit beside its button.
+    auto *condensar = b.w->findChild<QCheckBox *>(QStringLiteral("w_Condensar"));
+    ASSERT_NE(condensar, nullptr);
+    EXPECT_EQ(condensar->parentWidget(), b.barra->chkImpressao()->parentWidget());
+    EXPECT_TRUE(condensar->isVisible());
 }
 
 TEST_F(SaidaUsuario, IncluirPoeOCursorNoCentroDeCusto)
