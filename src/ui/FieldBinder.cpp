@@ -511,6 +511,16 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                 QScopedValueRollback guard(m_showing, true);
                 edit->setText(plainText(fieldOf(*b)));
             }
+        } else if (auto *data = qobject_cast<QDateEdit *>(watched)) {
+            // An empty date is a blank over the minimum date: digits typed into the blank do
+            // not fill the day, month and year, and the calendar would open a century back.
+            // The box offers today to type over; left untouched, it shows the blank again.
+            Binding *b = bindingOf(data);
+            if (b && !b->dirty && !data->isReadOnly() && !data->specialValueText().isEmpty()
+                && data->date() == data->minimumDate()) {
+                QScopedValueRollback guard(m_showing, true);
+                data->setDate(QDate::currentDate());
+            }
         }
     } else if (event->type() == QEvent::FocusOut) {
         auto reason = static_cast<QFocusEvent *>(event)->reason();
