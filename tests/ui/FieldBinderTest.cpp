@@ -318,3 +318,41 @@ TEST_F(FieldBinderTest, BoxDestroyedWithTheFocusIsNotReadAnyMore)
 }
 
 } // namespace
+
+namespace {
+
+// An empty date box takes a date typed as digits, and one only passed through stays empty.
+TEST_F(FieldBinderTest, EmptyDateBoxTakesTypedDigitsAndStaysEmptyWhenOnlyPassed)
+{
+    FieldBinder binder(*ds);
+    QWidget janela;
+    auto *validade = new QDateEdit(&janela);
+    validade->setDisplayFormat("dd/MM/yyyy");
+    validade->setMinimumDate(QDate(1900, 1, 1));
+    validade->setSpecialValueText(" ");
+    auto *nome = new QLineEdit(&janela);
+    binder.bind(validade, "VALIDADE");
+    binder.bind(nome, "A_NOME");
+    ds->open();
+    janela.show();
+    janela.activateWindow();
+    QApplication::processEvents();
+
+    validade->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(validade->date(), QDate::currentDate());
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(validade->text(), " ");
+    EXPECT_TRUE(ds->fieldByName("VALIDADE").isNull());
+
+    validade->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    typeInto(validade, "10122026");
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2026, 12, 10));
+    EXPECT_EQ(validade->text(), "10/12/2026");
+}
+
+} // namespace
