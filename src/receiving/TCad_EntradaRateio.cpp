@@ -26,6 +26,9 @@ void TCad_Entrada::montaDistribuicao()
         .setDisplayLabel(QStringLiteral("Descrição Nat. Op."));
     Entra4.addCalculatedField(QStringLiteral("NomeDepto"), FieldType::String, 40)
         .setDisplayLabel(QStringLiteral("Descrição Centro de Custos"));
+    for (const auto &[campo, largura] : {std::pair{"CUSTOS", 12}, std::pair{"NomeCustos", 40}, std::pair{"DEPTO", 10},
+                                         std::pair{"NomeDepto", 40}, std::pair{"VALOR", 14}})
+        Entra4.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
     Entra4.onCalcFields.add(this, [this](Dataset &ds) {
         const std::optional<qint64> custos = codigoFinanceiro(ds.fieldByName(QStringLiteral("CUSTOS")));
         const std::optional<qint64> depto = codigoFinanceiro(ds.fieldByName(QStringLiteral("DEPTO")));
@@ -44,12 +47,14 @@ void TCad_Entrada::montaDistribuicao()
     Distribuicao.setMaster(&Entra1);
     Distribuicao.addField(QStringLiteral("CCUSTO")).setDisplayLabel(QStringLiteral("C. Custos"));
     Distribuicao.addField(QStringLiteral("CONTAS")).setDisplayLabel(QStringLiteral("Nat. Oper."));
-    Distribuicao.fieldByName(QStringLiteral("CONTAS")).setDisplayWidth(8);
+    Distribuicao.fieldByName(QStringLiteral("CONTAS")).setDisplayWidth(11);
     Field &total = Distribuicao.addField(QStringLiteral("TOTAL"));
     total.setDisplayLabel(QStringLiteral("Total"));
     total.setDisplayFormat(QStringLiteral("#,##0.00"));
     Distribuicao.addCalculatedField(QStringLiteral("NOMENATUREZA"), FieldType::String, 40)
         .setDisplayLabel(QStringLiteral("Descrição da Natureza"));
+    Distribuicao.fieldByName(QStringLiteral("NOMENATUREZA")).setDisplayWidth(40);
+    total.setDisplayWidth(14);
     Distribuicao.onCalcFields.add(this, [this](Dataset &ds) {
         const std::optional<qint64> contas = codigoFinanceiro(ds.fieldByName(QStringLiteral("CONTAS")));
         ds.fieldByName(QStringLiteral("NOMENATUREZA")).setValue(contas ? NomeCustos(*contas) : QString());
