@@ -360,4 +360,7 @@ private:
     void montaPaginasInferiores();
     void montaServicos();
     void montaDistribuicao();
+    // After a service line is saved or deleted: the totals, the header and the lines read
+    // again, standing on the same line.
+    void servicoGravado(Dataset &ds);
 };

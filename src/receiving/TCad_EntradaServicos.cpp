@@ -58,8 +58,23 @@ void TCad_Entrada::montaServicos()
         const QString descricao = ServicosATIVIDADEFEDERALValidate(f.asString());
         Servicos.fieldByName(QStringLiteral("DESCRICAO")).setValue(descricao);
     });
-    Servicos.afterPost.add(this, [this](Dataset &ds) { releCabecalho(ds); });
-    Servicos.afterDelete.add(this, [this](Dataset &ds) { releCabecalho(ds); });
+    Servicos.afterPost.add(this, [this](Dataset &ds) { servicoGravado(ds); });
+    Servicos.afterDelete.add(this, [this](Dataset &ds) { servicoGravado(ds); });
+}
+
+void TCad_Entrada::servicoGravado(Dataset &ds)
+{
+    // The header's total counts the service lines: it is brought up to date at once, so the
+    // net value, the first instalment and the apportionment start from what was typed.
+    const QVariant chave = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    CalculaTotaisEntrada();
+    AbreEntrada(NumeroAtual());
+    if (!ds.active())
+        ds.open();
+    else
+        ds.refresh();
+    if (chave.isValid() && !chave.isNull())
+        ds.locate(QStringLiteral("SEQUENCIA"), chave);
 }
 
 void TCad_Entrada::GridServicosEditButtonClick()

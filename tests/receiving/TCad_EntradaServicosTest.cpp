@@ -36,6 +36,8 @@ TEST_F(TCad_EntradaServicosTest, NewLineStartsWithItsDefaultsAndIsCommittedWithT
     s.post();
 
     EXPECT_EQ(s.fieldByName("DESCRICAO").asString(), "CALIBRAÇÃO") << "stays on the row just saved";
+    EXPECT_EQ(t.Entra1.fieldByName("TOTAL").asDecimal(), Decimal::parse(u"160.75").value())
+        << "the header's total counts the services at once";
     EXPECT_EQ(s.fieldByName("LIQUIDO").asDecimal(), Decimal(20));
     EXPECT_EQ(le(QStringLiteral("SELECT LIST(LIQUIDO, ' ') FROM (SELECT LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = %1 "
                                 "ORDER BY SEQUENCIA)").arg(e))
@@ -46,6 +48,8 @@ TEST_F(TCad_EntradaServicosTest, NewLineStartsWithItsDefaultsAndIsCommittedWithT
     s.remove();
     EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA_SERVICOS WHERE ENTRADA = %1").arg(e)).toInt(), 1);
     EXPECT_EQ(s.recordCount(), 1);
+    EXPECT_EQ(le(QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(),
+              "20.0000");
     EXPECT_TRUE(t.Entra1.active());
     EXPECT_EQ(t.NumeroAtual(), e);
 
