@@ -62,6 +62,11 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
 
     connect(&Entra1, &Dataset::currentRowChanged, this, [this] { DataSourceDataChange(); });
     connect(&Entra1, &Dataset::reset, this, [this] { DataSourceDataChange(); });
+    // A new header's defaults and a changed type reach the screen as they are written.
+    connect(&Entra1, &Dataset::rowChanged, this, [this](int linha) {
+        if (linha == Entra1.currentRow())
+            DataSourceDataChange();
+    });
 }
 
 TCad_Entrada::~TCad_Entrada()
