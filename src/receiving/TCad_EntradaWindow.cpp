@@ -20,6 +20,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -63,6 +64,20 @@ QDateEdit *caixaData(QWidget *pai, const QString &nome)
     d->setMinimumDate(QDate(1900, 1, 1));
     d->setSpecialValueText(QStringLiteral(" "));
     return d;
+}
+
+// Saves the row a detail grid is typing. A cell editor still open gives its text up with the
+// focus first (its own commit would come only after the save); the focus stays in the grid.
+void salvaLinhaDaGrade(DBGrid *grade)
+{
+    const QWidget *foco = QApplication::focusWidget();
+    if (foco && grade->viewport()->isAncestorOf(foco))
+        grade->setFocus();
+    protege([grade] {
+        if (Dataset *ds = grade->dataset(); ds && ds->active() && ds->isEditing())
+            ds->post();
+    });
+    grade->setFocus();
 }
 
 } // namespace
@@ -667,9 +682,10 @@ bool TCad_EntradaWindow::teclaGrade(QKeyEvent *event)
         });
         return true;
     }
-    // Enter outside a cell editor saves the line being typed.
+    // Enter saves the line being typed, the cell being typed included; the focus stays in the
+    // grid for the next line.
     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-        protege([&ds] { ds.post(); });
+        salvaLinhaDaGrade(m_linhas);
         return true;
     }
     if (tecla == Qt::Key_F4) {
