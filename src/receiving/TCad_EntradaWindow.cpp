@@ -643,6 +643,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
     connect(m_logica, &TCad_Entrada::mudou, painel, atualiza);
     connect(&m_logica->Entra1, &Dataset::currentRowChanged, painel, atualiza);
     connect(&m_logica->Entra2, &Dataset::stateChanged, painel, atualiza);
+    connect(&m_logica->Entra2, &Dataset::reset, painel, atualiza);
     atualiza();
     return painel;
 }
