@@ -547,11 +547,11 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
     auto *v = new QVBoxLayout(painel);
     v->setContentsMargins(0, 0, 0, 0);
     m_linhas->setParent(painel);
-    for (const auto &[campo, largura] : {std::pair{"NUMERO", 7}, std::pair{"A_NOME", 34}, std::pair{"LOTE", 12},
-                                         std::pair{"VALIDADE", 10}, std::pair{"MARCA", 12}, std::pair{"QUANTIDADE", 8},
+    for (const auto &[campo, largura] : {std::pair{"NUMERO", 7}, std::pair{"A_NOME", 44}, std::pair{"LOTE", 12},
+                                         std::pair{"VALIDADE", 12}, std::pair{"MARCA", 12}, std::pair{"QUANTIDADE", 8},
                                          std::pair{"FATOR", 5}, std::pair{"PRECOCOMPRA", 12}, std::pair{"UNITARIO", 10},
                                          std::pair{"DESCONTO", 7}, std::pair{"IPI", 6}, std::pair{"LIQUIDO", 10},
-                                         std::pair{"SEQUENCIA", 12}})
+                                         std::pair{"SEQUENCIA", 14}})
         m_logica->Entra2.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
     m_logica->Entra2.fieldByName(QStringLiteral("DESCONTO")).setDisplayLabel(QStringLiteral("Desc. %"));
     m_logica->Entra2.fieldByName(QStringLiteral("IPI")).setDisplayLabel(QStringLiteral("IPI %"));
