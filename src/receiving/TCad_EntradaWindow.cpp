@@ -564,6 +564,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
     auto *soLeitura = new SoLeitura(m_linhas);
     for (int c : {1, 11, 12})
         m_linhas->setItemDelegateForColumn(c, soLeitura);
+    m_linhas->setItemDelegateForColumn(3, new DataDigitada(m_linhas));
     v->addWidget(m_linhas, 1);
     new Escuta(m_linhas, [this](QEvent *e) { return e->type() == QEvent::KeyPress && teclaGrade(static_cast<QKeyEvent *>(e)); });
     new Escuta(m_linhas->viewport(), [this](QEvent *e) {
