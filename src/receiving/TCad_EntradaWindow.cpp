@@ -80,6 +80,68 @@ void salvaLinhaDaGrade(DBGrid *grade)
     grade->setFocus();
 }
 
+// The instalment grid's keys: Insert adds an instalment (a header being typed is saved first),
+// Enter saves the one typed, Ctrl+Del deletes the current one after asking. Dates are typed as
+// digits.
+void teclasParcelas(DBGrid *grade, TCad_Entrada &logica)
+{
+    grade->setItemDelegateForColumn(0, new DataDigitada(grade));
+    grade->setItemDelegateForColumn(1, new DataDigitada(grade));
+    new Escuta(grade, [grade, &logica](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        Dataset &ds = logica.Entra3;
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        if (k->key() == Qt::Key_Insert && !ctrl) {
+            protege([&logica, &ds] {
+                logica.GridProdutosEnter();
+                if (!ds.active() && logica.NumeroAtual() > 0)
+                    ds.open();
+                if (ds.active())
+                    ds.append();
+            });
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
+            salvaLinhaDaGrade(grade);
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete && ctrl) {
+            protege([&ds] {
+                if (!ds.active() || (ds.isEmpty() && !ds.isEditing()))
+                    return;
+                if (ds.isEditing()) {
+                    ds.cancel();
+                    if (ds.isEmpty())
+                        return;
+                }
+                if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir a parcela?"),
+                                                Prompter::Yes | Prompter::No) == Prompter::mrYes)
+                    ds.remove();
+            });
+            return true;
+        }
+        return false;
+    });
+}
+
+// What the instalments must cover, what they cover and what is left, under their grid.
+QHBoxLayout *totaisParcelas(QWidget *pai, FieldBinder &binder)
+{
+    auto *h = new QHBoxLayout;
+    for (const auto &[campo, texto] : {std::pair{"LIQUIDO", "Valor do Título"}, std::pair{"PARCELA", "Total das Parcelas"},
+                                       std::pair{"DIFERENCA", "Diferença"}}) {
+        auto *e = caixa(pai, QStringLiteral("w_Parcelas") + QString::fromLatin1(campo), 110);
+        e->setReadOnly(true);
+        binder.bind(e, QString::fromLatin1(campo));
+        h->addWidget(new QLabel(QString::fromUtf8(texto), pai));
+        h->addWidget(e);
+    }
+    h->addStretch();
+    return h;
+}
+
 } // namespace
 
 TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
@@ -375,6 +437,8 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
     gradeParcelas->setDataset(&m_logica->Entra3);
     gradeParcelas->setColumns({QStringLiteral("VENCIMENTO"), QStringLiteral("PREVISAO"), QStringLiteral("VALOR")});
     vp->addWidget(gradeParcelas, 1);
+    teclasParcelas(gradeParcelas, *m_logica);
+    vp->addLayout(totaisParcelas(parcelas, *m_binder));
     auto *copiar = new QPushButton(QStringLiteral("Copiar para C. Custos"), parcelas);
     copiar->setObjectName(QStringLiteral("BotaoCopiarCCustos"));
     vp->addWidget(copiar, 0, Qt::AlignLeft);
