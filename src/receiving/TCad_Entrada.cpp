@@ -108,6 +108,8 @@ void TCad_Entrada::montaEntra1()
     }
     Entra1.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy ddd"));
     Entra1.fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    for (const char *valor : {"TOTAL", "IMPOSTO", "DESCONTO", "LIQUIDO", "PARCELA", "DIFERENCA", "VALORFRETE"})
+        Entra1.addField(QString::fromLatin1(valor)).setDisplayFormat(QStringLiteral("#,##0.00"));
 
     Entra1.afterInsert.add(this, [this](Dataset &ds) { Entra1AfterInsert(ds); });
     Entra1.afterEdit.add(this, [this](Dataset &ds) { Entra1AfterEdit(ds); });
