@@ -30,6 +30,7 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
     montaEntra2();
     montaEntradas();
     montaParcelas();
+    montaPaginasInferiores();
     if (ContextoSistema::existe())
         NumEstoque = ContextoSistema::atual().EstoqueAtual.trimmed();
 

@@ -7,6 +7,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "receiving/TCad_Entrada.h"
+#include "receiving/TCad_EntradaPaginasWindow.h"
 #include "receiving/TRelEntrada.h"
 #include "receiving/TSelecionaLoteValidadeDialog.h"
 #include "report/ReportPreviewWindow.h"
@@ -412,6 +413,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_paginas, 1);
     layout->addWidget(m_barra);
     layout->addWidget(criaFechamento());
+    TCad_EntradaPaginasWindow::instala(*m_logica, this);
 
     connect(m_logica, &TCad_Entrada::mudou, this, [this] { mostraDados(); });
     connect(m_logica, &TCad_Entrada::focaCampo, this, [this](const QString &c) { foca(c); });
@@ -444,11 +446,8 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
     vp->addWidget(copiar, 0, Qt::AlignLeft);
     internas->addTab(parcelas, QStringLiteral("Parcelas"));
 
-    auto *gradeRateio = new DBGrid(internas);
-    gradeRateio->setObjectName(QStringLiteral("GridCCustos"));
-    gradeRateio->setDataset(&m_logica->Entra4);
-    gradeRateio->setColumns({QStringLiteral("CUSTOS"), QStringLiteral("DEPTO"), QStringLiteral("VALOR")});
-    internas->addTab(gradeRateio, QStringLiteral("C. Custos/Nat. de Operação"));
+    TCad_EntradaPaginasWindow::criaRateio(*m_logica, internas);
+    TCad_EntradaPaginasWindow::criaServicos(*m_logica, internas);
 
     connect(copiar, &QPushButton::clicked, this, [this] {
         protege([this] {
@@ -458,16 +457,7 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
         });
     });
     connect(internas, &QTabWidget::currentChanged, this, [this, internas](int i) {
-        protege([this, internas, i] {
-            const QString pagina = internas->tabText(i);
-            for (Dataset *ds : {&m_logica->Entra3, &m_logica->Entra4}) {
-                const bool mostrado = (ds == &m_logica->Entra3) ? pagina == u"Parcelas" : pagina.startsWith(u"C. Custos");
-                if (mostrado && !ds->active() && m_logica->NumeroAtual() > 0)
-                    ds->open();
-                else if (!mostrado && ds->active() && !ds->isEditing())
-                    ds->close();
-            }
-        });
+        protege([this, internas, i] { m_logica->PageControl2Change(internas->tabText(i)); });
     });
     connect(m_logica, &TCad_Entrada::mostraPagina, internas, [internas](const QString &p) {
         for (int i = 0; i < internas->count(); ++i)
