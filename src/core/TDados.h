@@ -315,10 +315,13 @@ public:
         QDate data;
         Decimal quantidade;
         bool saida; // subtracts from the balance
+        qint64 entrada = 0; // the entry document of an entry row; 0 for any other row
     };
     bool CalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDate &datanova, const QString &Tipo);
+    // Deleting `xQuant` units of entry `entrada` (dated `dataantiga`): the quantity leaves the
+    // balance where that entry stands in the ledger, whatever else moved the same day.
     bool DCalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDate &datanova, const QString &Tipo,
-                           Decimal xQuant);
+                           Decimal xQuant, qint64 entrada);
     bool SCalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDate &datanova, const QString &Tipo,
                            Decimal pquant_antiga, Decimal pquant_nova, const QString &xNome);
 

@@ -26,7 +26,7 @@ QString dataTexto(const QDate &d)
 std::vector<TDados::LinhaCardex> TDados::leCardex(int codigomm, const QString &inicio, const QString &fim)
 {
     Query q(transacaoDe(Banco::Zelva));
-    q.setSql(QStringLiteral("SELECT CARDEX.DATA, CARDEX.QUANTIDADE, CARDEX.TIPO\n"
+    q.setSql(QStringLiteral("SELECT CARDEX.DATA, CARDEX.QUANTIDADE, CARDEX.TIPO, CARDEX.INDICE\n"
                             "FROM CARDEX ( :PRODUTO, :INICIO, :FIM, :ESTOQUE )\n"
                             "WHERE CARDEX.DATA IS NOT NULL\n"
                             "ORDER BY cardex.DATA ASC, Cardex.HORA, Cardex.TIPO ASC, cardex.INDICE ASC"));
@@ -37,8 +37,9 @@ std::vector<TDados::LinhaCardex> TDados::leCardex(int codigomm, const QString &i
     std::vector<LinhaCardex> linhas;
     for (q.open(); !q.eof(); q.next()) {
         const Field &quantidade = q.field(1);
-        linhas.push_back({q.field(0).asDate(), quantidade.isNull() ? Decimal() : quantidade.asDecimal(),
-                          q.field(2).asString() == u"S"});
+        const QString tipo = q.field(2).asString();
+        linhas.push_back({q.field(0).asDate(), quantidade.isNull() ? Decimal() : quantidade.asDecimal(), tipo == u"S",
+                          tipo == u"E" && !q.field(3).isNull() ? q.field(3).asLargeInt() : 0});
     }
     q.close();
     if (linhas.empty())
@@ -89,15 +90,21 @@ bool TDados::CalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDa
 }
 
 bool TDados::DCalcSaldoIntegro(int codigomm, const QString &dataantiga, const QDate &datanova, const QString &Tipo,
-                               Decimal)
+                               Decimal xQuant, qint64 entrada)
 {
     const QString nova = dataTexto(datanova);
     const auto linhas = Tipo == u"1" ? leCardex(codigomm, dataantiga, nova) : leCardex(codigomm, nova, dataantiga);
     Decimal saldo = linhas.front().quantidade;
     bool recusado = false;
-    // The second row is the entry being deleted: it never counts.
-    for (size_t i = 2; i < linhas.size(); ++i) {
+    // The window's first movement is not necessarily the entry: an exit or another entry of the
+    // same day may come before it. The deleted quantity leaves the balance after the entry's
+    // last row of the product; an entry the ledger does not hold changes nothing in it.
+    for (size_t i = 1; i < linhas.size(); ++i) {
         aplica(saldo, linhas[i]);
+        const bool fimDaEntrada =
+            entrada != 0 && linhas[i].entrada == entrada && (i + 1 == linhas.size() || linhas[i + 1].entrada != entrada);
+        if (fimDaEntrada)
+            saldo -= xQuant;
         if (saldo < Decimal()) {
             Prompter::current().error(QStringLiteral("Produto: %1 - Saldo: %2").arg(codigomm).arg(saldoTexto(saldo)));
             recusado = true;

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -480,7 +481,7 @@ public:
     // Posting to the bill (run by the closing; public for the return note and tests).
     void LancaConta();
     void LancaItensExtras();
-    double PegaPrecoMatMed(const QString &codigo);
+    Decimal PegaPrecoMatMed(const QString &codigo);
     void LancaCompletaCirurgico();
     // The print button: disabled while a closing runs.
     bool ImprimirHabilitado = true;

@@ -374,18 +374,18 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
     }
 }
 
-double TCad_Saida::PegaPrecoMatMed(const QString &codigo)
+Decimal TCad_Saida::PegaPrecoMatMed(const QString &codigo)
 {
     const int produto = codigo.trimmed().toInt();
     const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
     m_dados.MudaMatMed(produto);
-    double preco = m_dados.PrecoMatMedConvenioBasico(produto, false, data).toDouble();
+    Decimal preco = m_dados.PrecoMatMedConvenioBasico(produto, false, data);
     const QString tipo = TipoEmpresa();
     const bool sus = Config.matmedCpsSUS == u"S";
-    if (preco == 0 && !(tipo == u"4" || sus)) {
+    if (preco == Decimal() && !(tipo == u"4" || sus)) {
         if (tipo != u"3")
             Prompter::current().error(SemPreco);
-        return 0;
+        return {};
     }
     Dataset &conv = m_dados.Convenio();
     const int convenio = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName(QStringLiteral("CONVENIO")).value()) : 0;
@@ -398,14 +398,14 @@ double TCad_Saida::PegaPrecoMatMed(const QString &codigo)
         q.setParam(QStringLiteral("C"), convenio);
         q.open();
         if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").isEmpty())
-            preco += preco * Convert::toDouble(q.value(2)) / 100;
+            preco += preco * Convert::toDecimal(q.value(2)) / Decimal(100);
     } else if (from == 10 && sus) {
         Query q(m_dados.sgbd().TransZelva());
         q.setSql(QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(:P, :D1, :D2, 0)"));
         q.setParam(QStringLiteral("P"), produto);
         q.setParam(QStringLiteral("D1"), data.toString(QStringLiteral("yyyy-MM-dd")));
         q.setParam(QStringLiteral("D2"), data.toString(QStringLiteral("yyyy-MM-dd")));
-        preco = Convert::toDouble(q.singleValue());
+        preco = Convert::toDecimal(q.singleValue());
     }
     return preco;
 }
@@ -442,8 +442,8 @@ void TCad_Saida::LancaItensExtras()
                 extras.push_back({Convert::toInt64(q.value(0)), Convert::toInt(q.value(1))});
         }
         for (const Extra &e : extras) {
-            const double preco = PegaPrecoMatMed(QString::number(e.produto));
-            if (preco <= 0 || qtdUltima <= 0)
+            const Decimal preco = PegaPrecoMatMed(QString::number(e.produto));
+            if (preco <= Decimal() || qtdUltima <= 0)
                 continue;
             // Extra items carry no exit-line link: one already posted for this exit's date and
             // time is this exit's, and a second closing after an unlock must not bill it again.
@@ -470,8 +470,8 @@ void TCad_Saida::LancaItensExtras()
             ins.setParam(QStringLiteral("DATA"), c.data);
             ins.setParam(QStringLiteral("HORA"), c.hora);
             ins.setParam(QStringLiteral("Q"), e.quantidade);
-            ins.setParam(QStringLiteral("U"), preco);
-            ins.setParam(QStringLiteral("T"), preco * e.quantidade);
+            ins.setParam(QStringLiteral("U"), QVariant::fromValue(preco));
+            ins.setParam(QStringLiteral("T"), QVariant::fromValue(preco * Decimal(e.quantidade)));
             ins.setParam(QStringLiteral("COBRAR"), cobrar);
             ins.setParam(QStringLiteral("UN"), unidadeLinha(c, QVariant(), QVariant()));
             ins.setParam(QStringLiteral("USER1"), usuario());

@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/ConsultaPorTipos.h"
 #include "lookups/TConsultaFin.h"
 
 #include <QHash>
@@ -253,13 +254,7 @@ int TConsultaContabil::Show(const QString &metodo)
 
 void TConsultaContabil::abre(Dataset &ds)
 {
-    ds.close();
-    for (int i = 0; i < ds.params().count(); ++i) {
-        Param &p = ds.params().at(i);
-        if (p.name().compare(QLatin1String("BUSCA"), Qt::CaseInsensitive) == 0)
-            p.setValue(m_valorBusca);
-    }
-    ds.open();
+    AbreLista(ds, {{QStringLiteral("BUSCA"), m_valorBusca}});
 }
 
 void TConsultaContabil::monta(const TipoConsultaContabil &tipo)
@@ -269,11 +264,7 @@ void TConsultaContabil::monta(const TipoConsultaContabil &tipo)
     m_titulo = tipo.titulo;
     m_colunas = tipo.colunas;
     Dataset &ds = *grade();
-    ds.close();
-    Transaction &tr = transacao(tipo.banco);
-    if (&ds.transaction() != &tr)
-        ds.setTransaction(tr);
-    ds.selectSql() = tipo.linhas;
+    PreparaLista(ds, transacao(tipo.banco), tipo.linhas);
     m_valorBusca.clear();
     abre(ds);
     emit montado();
@@ -360,11 +351,8 @@ void TConsultaContabil::busca()
 
 void TConsultaContabil::w_BuscaKeyDown(bool paraCima)
 {
-    Dataset &ds = *grade();
-    if (!MoveNaLista(ds, paraCima))
-        return;
-    if (ds.fieldCount() > 1)
-        emit textoBuscaDefinido(ds.field(1).asString());
+    if (const auto texto = TextoAposMover(*grade(), paraCima))
+        emit textoBuscaDefinido(*texto);
 }
 
 void TConsultaContabil::DBGrid1TitleClick(const QString &campo)
@@ -402,17 +390,7 @@ QVariant TConsultaContabil::le(const QString &propriedade)
         throw DataError(QStringLiteral("Propriedade desconhecida: %1").arg(propriedade));
     // The history list read is the one shown, whichever show operation built it.
     Dataset &ds = propriedade == QLatin1String("Historico") ? *grade() : Query1;
-    if (!ds.active())
-        throw DataError(QStringLiteral("Operação não permitida com o conjunto de dados fechado"));
-    QVariant v;
-    if (!ds.isEmpty()) {
-        Field &f = ds.fieldByName(QString::fromLatin1(r->campo));
-        if (!f.isNull())
-            v = r->tipo == TipoResultado::Inteiro ? QVariant(f.asLargeInt()) : QVariant(f.asString());
-    }
-    if (r->fecha)
-        ds.close();
-    return v;
+    return LeResultado(ds, QString::fromLatin1(r->campo), r->tipo, r->fecha);
 }
 
 std::optional<QVariantMap> TConsultaContabil::descreve(const QString &rotulo, const QVariant &chave,
@@ -426,15 +404,8 @@ std::optional<QVariantMap> TConsultaContabil::descreve(const QString &rotulo, co
             r = &c;
     if (!t || !r)
         return std::nullopt;
-    QString coluna = QString::fromLatin1(r->campo);
-    if (!campo.isEmpty() && campo.compare(coluna, Qt::CaseInsensitive) != 0) {
-        bool conhecida = false;
-        for (const ColunaConsulta &c : t->colunas)
-            conhecida = conhecida || (campo.compare(c.campo, Qt::CaseInsensitive) == 0 && c.campo != u"TRADUCAO");
-        if (!conhecida)
-            throw DataError(QStringLiteral("Campo desconhecido na consulta %1: %2").arg(rotulo, campo));
-        coluna = campo;
-    }
+    QString coluna =
+        ColunaDaChave(rotulo, QString::fromLatin1(r->campo), campo, t->colunas, QStringLiteral("TRADUCAO"));
     if (t->banco == BancoContabil::Patrim)
         coluna.prepend(QStringLiteral("PATRIMONIO."));
     return TConsultaFin::descreveLinha(transacao(t->banco), t->linhas.value(0), coluna, chave);

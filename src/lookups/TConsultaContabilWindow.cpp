@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
+#include "lookups/ConsultaPorTipos.h"
 #include "lookups/TConsultaContabil.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -124,29 +125,18 @@ bool TConsultaContabilWindow::atende(const QString &kind)
 
 std::optional<QVariant> TConsultaContabilWindow::escolhe(QWidget *parent, const LookupRequest &request)
 {
-    const QString rotulo = request.kind.startsWith(prefixo) ? request.kind.mid(prefixo.size()) : request.kind;
+    const QString rotulo = RotuloDoPedido(request.kind, prefixo);
     TConsultaContabil &c = instancia(parent).consulta();
     c.Label3 = rotulo;
     c.setTextoBusca(request.startText);
     const qsizetype grupo = TConsultaContabil::nomesGrupos().indexOf(request.filter);
     c.GrupodeContas = grupo >= 0 ? static_cast<TConsultaContabil::Grupo>(grupo) : TConsultaContabil::Tudo;
-    if (c.Show(TConsultaContabil::metodoDoTipo(rotulo)) != 1)
-        return std::nullopt;
-    QVariant v;
-    if (!request.keyField.isEmpty()) {
-        Dataset &ds = *c.grade();
-        if (ds.active() && !ds.isEmpty())
-            v = ds.fieldByName(request.keyField).value();
-    } else {
-        v = c.le(TConsultaContabil::propriedadeDoTipo(rotulo));
-    }
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v;
+    return EscolhaConfirmada(c, TConsultaContabil::metodoDoTipo(rotulo), request.keyField,
+                             TConsultaContabil::propriedadeDoTipo(rotulo));
 }
 
 std::optional<QVariantMap> TConsultaContabilWindow::descreve(const LookupRequest &request, const QVariant &key)
 {
-    const QString rotulo = request.kind.startsWith(prefixo) ? request.kind.mid(prefixo.size()) : request.kind;
+    const QString rotulo = RotuloDoPedido(request.kind, prefixo);
     return instancia(nullptr).consulta().descreve(rotulo, key, request.keyField);
 }

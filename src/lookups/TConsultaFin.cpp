@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/ConsultaPorTipos.h"
 #include "lookups/DescricaoConsulta.h"
 
 #include <QHash>
@@ -347,16 +348,7 @@ void TConsultaFin::escreveLinhaTipo(const TipoConsultaFin &tipo, QStringList &li
 
 void TConsultaFin::abre(Dataset &ds)
 {
-    ds.close();
-    for (int i = 0; i < ds.params().count(); ++i) {
-        Param &p = ds.params().at(i);
-        const QString n = p.name().toUpper();
-        if (n == QLatin1String("BUSCA"))
-            p.setValue(m_valorBusca);
-        else if (n == QLatin1String("TIPOCONTA"))
-            p.setValue(wTipoContaContabil);
-    }
-    ds.open();
+    AbreLista(ds, {{QStringLiteral("BUSCA"), m_valorBusca}, {QStringLiteral("TIPOCONTA"), wTipoContaContabil}});
 }
 
 void TConsultaFin::monta(const TipoConsultaFin &tipo)
@@ -366,13 +358,9 @@ void TConsultaFin::monta(const TipoConsultaFin &tipo)
     m_titulo = tipo.titulo;
     m_colunas = tipo.colunas;
     Dataset &ds = *grade();
-    ds.close();
-    Transaction &tr = transacao(tipo);
-    if (&ds.transaction() != &tr)
-        ds.setTransaction(tr);
     QStringList linhas = tipo.linhas;
     escreveLinhaTipo(tipo, linhas);
-    ds.selectSql() = linhas;
+    PreparaLista(ds, transacao(tipo), linhas);
     m_valorBusca.clear();
     abre(ds);
     emit montado();
@@ -454,11 +442,8 @@ void TConsultaFin::busca()
 
 void TConsultaFin::w_BuscaKeyDown(bool paraCima)
 {
-    Dataset &ds = *grade();
-    if (!MoveNaLista(ds, paraCima))
-        return;
-    if (ds.fieldCount() > 1)
-        emit textoBuscaDefinido(ds.field(1).asString());
+    if (const auto texto = TextoAposMover(*grade(), paraCima))
+        emit textoBuscaDefinido(*texto);
 }
 
 void TConsultaFin::DBGrid1TitleClick(const QString &campo)
@@ -500,18 +485,7 @@ QVariant TConsultaFin::le(const QString &propriedade)
     const ResultadoFin *r = resultadoFin(propriedade);
     if (!r)
         throw DataError(QStringLiteral("Propriedade desconhecida: %1").arg(propriedade));
-    Dataset &ds = r->query2 ? Query2 : Query1;
-    if (!ds.active())
-        throw DataError(QStringLiteral("Operação não permitida com o conjunto de dados fechado"));
-    QVariant v;
-    if (!ds.isEmpty()) {
-        Field &f = ds.fieldByName(QString::fromLatin1(r->campo));
-        if (!f.isNull())
-            v = r->tipo == TipoResultado::Inteiro ? QVariant(f.asLargeInt()) : QVariant(f.asString());
-    }
-    if (r->fecha)
-        ds.close();
-    return v;
+    return LeResultado(r->query2 ? Query2 : Query1, QString::fromLatin1(r->campo), r->tipo, r->fecha);
 }
 
 void TConsultaFin::escreve(const QString &propriedade, const QVariant &valor)
@@ -544,15 +518,7 @@ std::optional<QVariantMap> TConsultaFin::descreve(const QString &rotulo, const Q
     const ResultadoFin *r = resultadoFin(propriedadeDoTipo(rotulo));
     if (!t || !r)
         return std::nullopt;
-    // The key column is one the kind lists (or its own key), never text from outside.
-    QString coluna = QString::fromLatin1(r->campo);
-    if (!campo.isEmpty() && campo.compare(coluna, Qt::CaseInsensitive) != 0) {
-        bool conhecida = false;
-        for (const ColunaConsulta &c : t->colunas)
-            conhecida = conhecida || (campo.compare(c.campo, Qt::CaseInsensitive) == 0 && c.campo != u"GRUPO");
-        if (!conhecida)
-            throw DataError(QStringLiteral("Campo desconhecido na consulta %1: %2").arg(rotulo, campo));
-        coluna = campo;
-    }
+    const QString coluna =
+        ColunaDaChave(rotulo, QString::fromLatin1(r->campo), campo, t->colunas, QStringLiteral("GRUPO"));
     return descreveLinha(transacao(*t), t->linhas.value(0), coluna, chave);
 }

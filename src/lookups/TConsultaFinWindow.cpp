@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
+#include "lookups/ConsultaPorTipos.h"
 #include "lookups/TConsultaFin.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -104,28 +105,16 @@ bool TConsultaFinWindow::atende(const QString &kind)
 
 std::optional<QVariant> TConsultaFinWindow::escolhe(QWidget *parent, const LookupRequest &request)
 {
-    const QString rotulo = request.kind.startsWith(prefixo) ? request.kind.mid(prefixo.size()) : request.kind;
+    const QString rotulo = RotuloDoPedido(request.kind, prefixo);
     TConsultaFin &c = instancia(parent).consulta();
     c.Label3 = rotulo;
     c.wTipoContaContabil = request.filter;
-    const QString propriedade = TConsultaFin::propriedadeDoTipo(rotulo);
-    if (c.Show(TConsultaFin::metodoDoTipo(rotulo)) != 1)
-        return std::nullopt;
-    QVariant v;
-    if (!request.keyField.isEmpty()) {
-        Dataset &ds = *c.grade();
-        if (ds.active() && !ds.isEmpty())
-            v = ds.fieldByName(request.keyField).value();
-    } else {
-        v = c.le(propriedade);
-    }
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v;
+    return EscolhaConfirmada(c, TConsultaFin::metodoDoTipo(rotulo), request.keyField,
+                             TConsultaFin::propriedadeDoTipo(rotulo));
 }
 
 std::optional<QVariantMap> TConsultaFinWindow::descreve(const LookupRequest &request, const QVariant &key)
 {
-    const QString rotulo = request.kind.startsWith(prefixo) ? request.kind.mid(prefixo.size()) : request.kind;
+    const QString rotulo = RotuloDoPedido(request.kind, prefixo);
     return instancia(nullptr).consulta().descreve(rotulo, key, request.keyField);
 }

@@ -91,13 +91,14 @@ void TCad_Entrada::ExcluirClick()
         TDados &dados = *ContextoSistema::atual().dados;
         const QString data = Entra1.fieldByName(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
         Query q(m_trZelva);
-        q.setSql(QStringLiteral("SELECT NUMERO, QUANTIDADE * COALESCE(NULLIF(FATOR, 0), 1) FROM ENTRA2 "
-                                "WHERE ENTRADA = :E ORDER BY SEQUENCIA"));
+        // All the lines go: a product on two lines loses both quantities at once.
+        q.setSql(QStringLiteral("SELECT NUMERO, SUM(QUANTIDADE * COALESCE(NULLIF(FATOR, 0), 1)) FROM ENTRA2 "
+                                "WHERE ENTRADA = :E GROUP BY NUMERO ORDER BY MIN(SEQUENCIA)"));
         q.setParam(QStringLiteral("E"), NumeroAtual());
         bool falhou = false;
         for (q.open(); !q.eof(); q.next())
             if (!dados.DCalcSaldoIntegro(q.value(0).toInt(), data, QDate::currentDate(), QStringLiteral("1"),
-                                         Convert::toDecimal(q.value(1))))
+                                         Convert::toDecimal(q.value(1)), NumeroAtual()))
                 falhou = true;
         if (falhou)
             recusa(Prompter::Kind::Warning,

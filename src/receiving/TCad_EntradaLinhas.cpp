@@ -387,7 +387,8 @@ void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
     if (!aceitaNegativo() && ContextoSistema::existe() && ContextoSistema::atual().dados) {
         const QString data = Entra1.fieldByName(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
         if (!ContextoSistema::atual().dados->DCalcSaldoIntegro(int(produto), data, QDate::currentDate(),
-                                                               QStringLiteral("1"), unidades))
+                                                               QStringLiteral("1"), unidades,
+                                                               ds.fieldByName(QStringLiteral("ENTRADA")).asLargeInt()))
             recusa(Prompter::Kind::Warning, QStringLiteral("Não é possivel a Exclusão do Item de Entrada do Estoque\rpois "
                                                            "o mesmo ira deixar o estoque negativo"));
     }

@@ -541,6 +541,12 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
                 && data->date() == data->minimumDate()) {
                 QScopedValueRollback guard(m_showing, true);
                 data->setDate(QDate::currentDate());
+                // A click would leave the cursor where it fell: the typing starts at the day.
+                QPointer<QDateEdit> caixa = data;
+                QTimer::singleShot(0, data, [caixa] {
+                    if (caixa && caixa->hasFocus())
+                        caixa->setSelectedSection(caixa->sectionAt(0));
+                });
             }
         }
     } else if (event->type() == QEvent::FocusOut) {

@@ -27,31 +27,36 @@ protected:
         ASSERT_DB(a.cria());
     }
 
-    void entrada(const QDate &data, int quantidade)
+    // The entry's number; `hora` orders documents of one day.
+    qint64 entrada(const QDate &data, int quantidade, QTime hora = QTime(0, 0))
     {
         Transaction tr(a.dbs.zelva());
         Query h(tr);
         h.setSql("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
-                 "VALUES (0, :D, :D, 1, 7, '1', 1, 1) RETURNING NUMERO");
+                 "VALUES (0, :D, :H, 1, 7, '1', 1, 1) RETURNING NUMERO");
         h.setParam("D", data);
+        h.setParam("H", QDateTime(data, hora));
         h.exec();
+        const qint64 numero = h.fieldByName("NUMERO").asLargeInt();
         Query l(tr);
         l.setSql("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE) "
                  "VALUES (0, :E, 1, :Q, 2, 'L1', :V)");
-        l.setParam("E", h.fieldByName("NUMERO").value());
+        l.setParam("E", numero);
         l.setParam("Q", quantidade);
         l.setParam("V", QDate(2030, 1, 31));
         l.exec();
         tr.commit();
+        return numero;
     }
 
-    void saida(const QDate &data, int quantidade)
+    void saida(const QDate &data, int quantidade, QTime hora = QTime(0, 0))
     {
         Transaction tr(a.dbs.zelva());
         Query h(tr);
         h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-                 "VALUES (0, 7, :D, :D, 1, 1, 1, '1') RETURNING CODSAIDA");
+                 "VALUES (0, 7, :D, :H, 1, 1, 1, '1') RETURNING CODSAIDA");
         h.setParam("D", data);
+        h.setParam("H", QDateTime(data, hora));
         h.exec();
         Query l(tr);
         l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES (0, :C, 1, :Q, 'L1')");
@@ -80,17 +85,55 @@ TEST_F(TDadosSaldo, MovingAnEntryChecksTheBalanceUpToTheNewDate)
 
 TEST_F(TDadosSaldo, DeletingAnEntryReplaysEverythingAfterIt)
 {
-    entrada(D1, 10);
+    const qint64 n = entrada(D1, 10);
     saida(D2, 4);
     saida(D3, 4);
-    EXPECT_FALSE(a.dados->DCalcSaldoIntegro(1, texto(D1), D4, "1", Decimal(10)));
+    EXPECT_FALSE(a.dados->DCalcSaldoIntegro(1, texto(D1), D4, "1", Decimal(10), n));
     EXPECT_EQ(a.prompter.texts(), (QStringList{"Produto: 1 - Saldo: -4", "Produto: 1 - Saldo: -8"}))
         << "one box per negative point";
     a.prompter.shown.clear();
     entrada(D1, 20);
-    EXPECT_TRUE(a.dados->DCalcSaldoIntegro(1, texto(D1), D4, "1", Decimal(10)));
+    EXPECT_TRUE(a.dados->DCalcSaldoIntegro(1, texto(D1), D4, "1", Decimal(10), n));
     EXPECT_TRUE(a.prompter.texts().isEmpty());
 }
+
+// The entry being deleted is not the first movement of its day: what came before it that day
+// stays in the balance, and only its own quantity leaves.
+struct MesmoDia {
+    const char *nome;
+    int antes;      // a movement earlier that day: > 0 an entry, < 0 an exit
+    int excluida;   // the entry being deleted, at 10:00
+    int saidaDepois; // an exit the next day
+    bool aceita;
+    const char *mensagem;
+};
+
+class SaldoMesmoDia : public TDadosSaldo, public ::testing::WithParamInterface<MesmoDia> {};
+
+TEST_P(SaldoMesmoDia, OnlyTheDeletedEntryLeavesTheBalance)
+{
+    const MesmoDia &c = GetParam();
+    entrada(D1, 20);
+    if (c.antes > 0)
+        entrada(D2, c.antes, QTime(8, 0));
+    else
+        saida(D2, -c.antes, QTime(8, 0));
+    const qint64 n = entrada(D2, c.excluida, QTime(10, 0));
+    saida(D3, c.saidaDepois);
+    EXPECT_EQ(a.dados->DCalcSaldoIntegro(1, texto(D2), D4, "1", Decimal(c.excluida), n), c.aceita);
+    EXPECT_EQ(a.prompter.texts(), *c.mensagem ? QStringList{c.mensagem} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaldoMesmoDia,
+    ::testing::Values(
+        // 20 - 15 = 5 cannot cover the exit of 8, although the entry of 10 would have.
+        MesmoDia{"EarlierExitStays", -15, 10, 8, false, "Produto: 1 - Saldo: -3"},
+        // 20 + 5 = 25 cannot cover 28.
+        MesmoDia{"SmallerEarlierEntryStays", 5, 10, 28, false, "Produto: 1 - Saldo: -3"},
+        // 20 + 10 = 30 covers 28: only the 5 of the deleted entry goes.
+        MesmoDia{"LargerEarlierEntryStays", 10, 5, 28, true, ""}),
+    [](const ::testing::TestParamInfo<MesmoDia> &i) { return std::string(i.param.nome); });
 
 struct Quantidade {
     int antiga, nova;
@@ -120,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TDadosSaldo, AProductWithoutMovementsHasNothingToRefuse)
 {
     EXPECT_TRUE(a.dados->CalcSaldoIntegro(2, texto(D1), D4, "1"));
-    EXPECT_TRUE(a.dados->DCalcSaldoIntegro(2, texto(D1), D4, "1", Decimal(3)));
+    EXPECT_TRUE(a.dados->DCalcSaldoIntegro(2, texto(D1), D4, "1", Decimal(3), 1));
     EXPECT_TRUE(a.dados->SCalcSaldoIntegro(2, texto(D1), D4, "1", Decimal(0), Decimal(0), "GAZE"));
     EXPECT_TRUE(a.dados->SCalcSaldoIntegro(99, texto(D1), D4, "2", Decimal(0), Decimal(0), "NENHUM"))
         << "a product the ledger does not know starts from 0";

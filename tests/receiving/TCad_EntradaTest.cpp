@@ -302,6 +302,24 @@ TEST_F(TCad_EntradaTest, DeletingAnEntryThatWouldLeaveANegativeBalance)
     EXPECT_EQ(Convert::toDecimal(le("SELECT ENTRADA FROM PRODSTOK WHERE STOK = 1")), Decimal()) << "the triggers took the lines back";
 }
 
+TEST_F(TCad_EntradaTest, DeletingAnEntryTakesEveryLineOfAProductAtOnce)
+{
+    linha(entrada("1", QDate::currentDate().addDays(-9)), 20);
+    const qint64 n = entrada("1", QDate::currentDate().addDays(-5));
+    linha(n, 10);
+    linha(n, 10);
+    saida(QDate::currentDate().addDays(-2), 25);
+    a.ctx.AceitaSaldoNegativo = "N";
+    TCad_Entrada &t = abre();
+    ASSERT_EQ(t.NumeroAtual(), n);
+    a.prompter.answers = {Prompter::mrOk};
+    // Either line alone leaves 5 after the exit; both leave -5.
+    EXPECT_THROW(t.ExcluirClick(), SilentAbort);
+    EXPECT_TRUE(mensagens().contains("Produto: " + QString::number(produto) + " - Saldo: -5"));
+    EXPECT_TRUE(mensagens().back().startsWith("A exclusão da entrada não pode ser realizada por"));
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 3);
+}
+
 TEST_F(TCad_EntradaTest, TotalsAreWrittenByStatementEvenOnALockedEntry)
 {
     EXPECT_EQ(TCad_Entrada::TotalLinha(Decimal::fromScaled(123456, 5), Decimal(3), Decimal(2),

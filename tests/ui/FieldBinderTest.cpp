@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -353,6 +354,21 @@ TEST_F(FieldBinderTest, EmptyDateBoxTakesTypedDigitsAndStaysEmptyWhenOnlyPassed)
     QApplication::processEvents();
     EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2026, 12, 10));
     EXPECT_EQ(validade->text(), "10/12/2026");
+
+    // A click into the box, wherever it falls, starts the typing at the day.
+    ds->cancel();
+    ds->next();
+    validade->setFocus(Qt::MouseFocusReason);
+    const QPoint ano(validade->width() - 30, validade->height() / 2);
+    QMouseEvent aperta(QEvent::MouseButtonPress, ano, validade->mapToGlobal(ano), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent solta(QEvent::MouseButtonRelease, ano, validade->mapToGlobal(ano), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(validade, &aperta);
+    QApplication::sendEvent(validade, &solta);
+    QApplication::processEvents();
+    typeInto(validade, "01022027");
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 2, 1));
 }
 
 } // namespace
