@@ -557,4 +557,13 @@ public:
 private:
     void gravaLinhaConta(LinhaConta linha);
     double precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data);
+
+    // ==== the item grid window's lookups and computed columns (TCad_SaidaGrade.cpp)
+public:
+    // The items of a kit (PACOTE2), in the kit's order.
+    std::vector<ItemKit> ItensDoKit(qint64 kit);
+    // config.ini [main] tipof1estoque is "CCUSTO": products are looked up per cost centre.
+    bool ConsultaProdutoPorCCusto() const;
+    // The "Fatura" column shows: PVFATURA is computed only then.
+    bool PVFaturaVisivel = false;
 };

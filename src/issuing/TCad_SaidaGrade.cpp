@@ -5,6 +5,7 @@
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -133,6 +134,7 @@ void TCad_Saida::instalaCamposItens()
         {"CONTROLADO", FieldType::String, 1},   {"ANTIBIOTICO", FieldType::String, 1},
         {"CONSIGNADO", FieldType::String, 1},   {"ALTOCUSTO", FieldType::String, 1},
         {"ALTAVIGILANCIA", FieldType::String, 1}, {"CONTA", FieldType::String, 1},
+        {"VALORTOTAL", FieldType::Float, 0},    {"PVFATURA", FieldType::Float, 0},
     };
     // The line dataset belongs to the central data module: its computed fields are declared
     // once, closed, whichever exit object comes first.
@@ -164,6 +166,20 @@ void TCad_Saida::calculaItem(Dataset &d)
     const Field &produto = d.fieldByName(QStringLiteral("CODIGOMM"));
     if (produto.isNull())
         return;
+    const Field &custo = d.fieldByName(QStringLiteral("CUSTO"));
+    const Field &qtde = d.fieldByName(QStringLiteral("QUANTIDADE"));
+    if (!custo.isNull() && !qtde.isNull())
+        poe("VALORTOTAL", custo.asFloat() * qtde.asFloat());
+    const Field &paciente = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+    if (PVFaturaVisivel && Saida1.active() && !paciente.isNull() && paciente.asLargeInt() > 0) {
+        // A product blocked for the insurer has no price to show; the message belongs to the
+        // line's validation, not to every drawing of the line.
+        try {
+            convenioDoAtendimento(paciente.asLargeInt());
+            poe("PVFATURA", m_dados.PrecoMatMedConvenioBasico(int(produto.asLargeInt()), false, QDate::currentDate()).toDouble());
+        } catch (const SilentAbort &) {
+        }
+    }
     Query q(d.transaction());
     q.setSql(QStringLiteral("SELECT PS.SALDO, PS.RESUPRIMENTO, PS.LOCALREAL, M.NOME, P.CONTROLADO, P.ANTIBIOTICO, "
                             "P.CONSIGNADO, P.ALTOCUSTO, P.ALTAVIGILANCIA\n"
@@ -299,4 +315,23 @@ QString TCad_Saida::MensagemPreencherLote()
     if (Saida2.active() && !Saida2.isEmpty() && preenchido("LOTE") && preenchido("VALIDADE") && preenchido("CODIGOBARRA"))
         return QStringLiteral("Produto com rastreabilidade já preenchida");
     return QStringLiteral("Primeiro insira um produto");
+}
+
+std::vector<TCad_Saida::ItemKit> TCad_Saida::ItensDoKit(qint64 kit)
+{
+    std::vector<ItemKit> itens;
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT P2.CODIGO, P2.QUANTIDADE, P2.DISPENSAR FROM PACOTE2 P2\n"
+                            "WHERE P2.PACOTE = :PACOTE ORDER BY P2.INDICE"));
+    q.setParam(QStringLiteral("PACOTE"), kit);
+    for (q.open(); !q.eof(); q.next())
+        itens.push_back({q.field(0).asLargeInt(), q.field(1).asFloat(),
+                         q.field(2).isNull() || q.field(2).asString().trimmed() != u"N"});
+    return itens;
+}
+
+bool TCad_Saida::ConsultaProdutoPorCCusto() const
+{
+    const IniFile *ini = m_ctx.IniConfig();
+    return ini && ini->readString(QStringLiteral("main"), QStringLiteral("tipof1estoque")).trimmed().toUpper() == u"CCUSTO";
 }

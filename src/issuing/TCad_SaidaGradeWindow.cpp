@@ -2,72 +2,220 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
+#include "lookups/TConsulta.h"
+#include "lookups/TConsultaWindow.h"
+#include "receiving/TSelecionaLoteValidade.h"
+#include "receiving/TSelecionaLoteValidadeDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/EventosGrade.h"
+#include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QPointer>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
 const QString kProduto = QStringLiteral("CODIGOMM");
 
-// Writes a line in red or olive when its balance is at or below the reorder point.
-class CorDaLinha : public QStyledItemDelegate {
+struct Coluna {
+    const char *campo;
+    const char *rotulo;
+    int largura;
+    bool oculta;
+    bool soLeitura;
+};
+
+// The grid's columns in order. The flag columns are computed from the product, so they are
+// shown and never typed.
+const Coluna kColunas[] = {
+    {"CODIGOMM", "Cod. Prod.", 8, false, false},
+    {"A_NOME", "Descrição do Produto", 36, false, true},
+    {"NOME", "Unidade", 7, false, true},
+    {"QUANTIDADE", "Quant.", 7, false, false},
+    {"MOSTRASALDO", "Saldo", 8, false, true},
+    {"CUSTO", "Preço", 9, true, false},
+    {"VALORTOTAL", "Valor Total", 10, true, true},
+    {"CODIGOBARRA", "Rastreabilidade", 14, false, false},
+    {"LOTE", "Lote", 10, false, false},
+    {"VALIDADE", "Validade", 12, false, false},
+    {"PVFATURA", "Fatura", 9, true, true},
+    {"LOCALREAL", "Localização", 9, false, true},
+    {"VALORSAIDA", "Valor Saída", 10, true, true},
+    {"FALTA", "Falta", 4, false, false},
+    {"CONTA", "Conta", 4, true, true},
+    {"CONTROLADO", "CT", 3, false, true},
+    {"ALTAVIGILANCIA", "Alta Vigilância", 6, false, true},
+    {"PRESCRITOR", "Prescritor", 8, false, false},
+    // The reorder point only decides the colour of the line.
+    {"PONTOPEDIDO", "", 0, true, true},
+};
+
+// How a line is drawn: the company's stripes and selection colour, red or olive text for a
+// balance at or below the reorder point, the product's name in bold, the flag columns as
+// pictures, and "S" / "N" offered in the "Falta" column.
+class DesenhoItem : public GradeZebradaDelegate {
 public:
-    CorDaLinha(DBGrid *grade, QObject *parent) : QStyledItemDelegate(parent), m_grade(grade) {}
+    DesenhoItem(DBGrid *grade, const QColor &listra, const QColor &selecao)
+        : GradeZebradaDelegate(listra, selecao, grade), m_grade(grade)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString c = campo(index);
+        for (const Coluna &k : kColunas)
+            if (c == QLatin1String(k.campo) && k.soLeitura)
+                return nullptr;
+        if (c == u"FALTA") {
+            auto *lista = new QComboBox(parent);
+            lista->setObjectName(QStringLiteral("ListaFalta"));
+            lista->addItems({QStringLiteral("S"), QStringLiteral("N")});
+            return lista;
+        }
+        return GradeZebradaDelegate::createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *lista = qobject_cast<QComboBox *>(editor)) {
+            lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString().trimmed()));
+            return;
+        }
+        GradeZebradaDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *lista = qobject_cast<QComboBox *>(editor)) {
+            if (lista->currentIndex() >= 0)
+                model->setData(index, lista->currentText(), Qt::EditRole);
+            return;
+        }
+        GradeZebradaDelegate::setModelData(editor, model, index);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString c = campo(index);
+        if (c != u"CONTROLADO" && c != u"ALTAVIGILANCIA") {
+            GradeZebradaDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        o.text.clear();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        int icone = 0;
+        if (c == u"ALTAVIGILANCIA")
+            icone = texto(index, "ALTAVIGILANCIA") == u"S" ? 4 : 0;
+        else
+            icone = TCad_Saida::IconeCT(texto(index, "ALTOCUSTO") == u"S", texto(index, "CONTROLADO") == u"S",
+                                        texto(index, "ANTIBIOTICO") == u"S", texto(index, "CONSIGNADO") == u"S");
+        if (icone > 0)
+            painter->drawPixmap(option.rect.adjusted(1, 1, -1, -1), TCad_SaidaGradeWindow::Icone(icone));
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const DatasetModel *m = m_grade->datasetModel();
-        if (!m)
+        GradeZebradaDelegate::initStyleOption(option, index);
+        if (campo(index) == u"A_NOME")
+            option->font.setBold(true);
+        auto valor = [&](const char *nome) { return linha(index, nome).toDouble(); };
+        if (linha(index, "CODIGOMM").isNull())
             return;
-        auto valor = [&](const char *campo) {
-            const int c = m->columnOf(QLatin1String(campo));
-            return c < 0 ? 0.0 : m->data(index.siblingAtColumn(c), Qt::EditRole).toDouble();
-        };
+        QColor cor;
         switch (TCad_Saida::CorDoItem(valor("MOSTRASALDO"), valor("PONTOPEDIDO"))) {
         case TCad_Saida::CorItem::Negativo:
-            option->palette.setColor(QPalette::Text, Qt::red);
+            cor = Qt::red;
             break;
         case TCad_Saida::CorItem::AbaixoDoPonto:
-            option->palette.setColor(QPalette::Text, QColor(128, 128, 0));
+            cor = QColor(128, 128, 0);
             break;
         case TCad_Saida::CorItem::Normal:
-            break;
+            return;
+        }
+        // On the selection colour a light tone of the same warning stays readable.
+        const QColor clara = cor == QColor(Qt::red) ? QColor(255, 190, 190) : QColor(240, 240, 150);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            option->palette.setColor(g, QPalette::Text, cor);
+            option->palette.setColor(g, QPalette::HighlightedText, clara);
         }
     }
 
 private:
+    QString campo(const QModelIndex &index) const
+    {
+        const DatasetModel *m = m_grade->datasetModel();
+        const Field *f = m ? m->fieldAt(index.column()) : nullptr;
+        return f ? f->fieldName().toUpper() : QString();
+    }
+    // Any field of the line drawn, shown as a column or not.
+    QVariant linha(const QModelIndex &index, const char *nome) const
+    {
+        Dataset *ds = m_grade->dataset();
+        Field *f = ds ? ds->findField(QLatin1String(nome)) : nullptr;
+        if (!f || !ds->active() || index.row() >= ds->rowCount())
+            return {};
+        try {
+            return ds->valueAt(index.row(), *f);
+        } catch (...) {
+            return {};
+        }
+    }
+    QString texto(const QModelIndex &index, const char *nome) const { return linha(index, nome).toString().trimmed(); }
+
     DBGrid *m_grade;
 };
 
-// A new line is typed from its product, whatever column the last one ended on.
-void vaiParaProduto(DBGrid *g, const Dataset &ds)
-{
-    if (ds.active() && ds.isEditing())
-        g->setCurrentIndex(g->model()->index(ds.currentRow(), g->datasetModel()->columnOf(kProduto)));
-}
-
-// The read-only columns keep the line's colour.
-class CorDaLinhaSoLeitura : public CorDaLinha {
-public:
-    using CorDaLinha::CorDaLinha;
-    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
-};
-
 } // namespace
+
+QPixmap TCad_SaidaGradeWindow::Icone(int numero)
+{
+    static const std::array<QPixmap, 5> icones = [] {
+        std::array<QPixmap, 5> r;
+        // A round badge with a letter: red "C" controlled, green "A" antibiotic, blue "Cs"
+        // consigned, amber "!" high cost or high vigilance.
+        const struct {
+            QColor cor;
+            const char *letra;
+        } tipos[] = {{Qt::transparent, ""},
+                     {QColor(200, 30, 30), "C"},
+                     {QColor(20, 140, 60), "A"},
+                     {QColor(30, 80, 200), "Cs"},
+                     {QColor(230, 150, 0), "!"}};
+        for (int i = 0; i < 5; ++i) {
+            QPixmap pm(32, 32);
+            pm.fill(Qt::transparent);
+            if (i > 0) {
+                QPainter p(&pm);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QPen(tipos[i].cor.darker(140), 2));
+                p.setBrush(tipos[i].cor);
+                p.drawEllipse(QRectF(2, 2, 28, 28));
+                QFont f = p.font();
+                f.setBold(true);
+                f.setPixelSize(i == 3 ? 14 : 18);
+                p.setFont(f);
+                p.setPen(Qt::white);
+                p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QLatin1String(tipos[i].letra));
+            }
+            r[i] = pm;
+        }
+        return r;
+    }();
+    return icones[std::clamp(numero, 0, 4)];
+}
 
 TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent) : QWidget(parent), m_logica(logica)
 {
@@ -75,36 +223,35 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     m_grade = new DBGrid(this);
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setDataset(&ds);
-    const std::pair<const char *, const char *> rotulos[] = {
-        {"CODIGOMM", "Cod. Prod."}, {"A_NOME", "Descrição do Produto"}, {"NOME", "Unidade"},
-        {"QUANTIDADE", "Quant."}, {"MOSTRASALDO", "Saldo"}, {"CODIGOBARRA", "Rastreabilidade"},
-        {"LOTE", "Lote"}, {"VALIDADE", "Validade"}, {"LOCALREAL", "Localização"}, {"FALTA", "Falta"},
-        {"CONTROLADO", "CT"}, {"ALTAVIGILANCIA", "Alta Vigilância"}, {"PRESCRITOR", "Prescritor"}};
     QStringList colunas;
-    for (const auto &[campo, rotulo] : rotulos) {
-        ds.fieldByName(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
-        colunas << QLatin1String(campo);
+    for (const Coluna &k : kColunas) {
+        Field &f = ds.fieldByName(QLatin1String(k.campo));
+        if (*k.rotulo)
+            f.setDisplayLabel(QString::fromUtf8(k.rotulo));
+        if (k.largura > 0)
+            f.setDisplayWidth(k.largura);
+        colunas << QLatin1String(k.campo);
     }
-    for (const auto &[campo, largura] : {std::pair{"CODIGOMM", 8}, std::pair{"A_NOME", 36}, std::pair{"NOME", 7},
-                                         std::pair{"QUANTIDADE", 7}, std::pair{"MOSTRASALDO", 8},
-                                         std::pair{"CODIGOBARRA", 14}, std::pair{"LOTE", 10}, std::pair{"VALIDADE", 12},
-                                         std::pair{"LOCALREAL", 9}, std::pair{"FALTA", 4}, std::pair{"CONTROLADO", 3},
-                                         std::pair{"ALTAVIGILANCIA", 6}, std::pair{"PRESCRITOR", 8}})
-        ds.fieldByName(QLatin1String(campo)).setDisplayWidth(largura);
-    // The reorder point only decides the colour of the line.
-    colunas << QStringLiteral("PONTOPEDIDO");
+    ds.fieldByName(kProduto).setDisplayFormat(QStringLiteral("0"));
     m_grade->setColumns(colunas);
-    m_grade->setColumnHidden(colunas.size() - 1, true);
+    for (int c = 0; c < colunas.size(); ++c)
+        m_grade->setColumnHidden(c, kColunas[c].oculta);
+    m_grade->setButtonColumns({kProduto, QStringLiteral("LOTE"), QStringLiteral("VALIDADE"), QStringLiteral("PRESCRITOR")});
     // The product's name takes the room the other columns leave.
     m_grade->horizontalHeader()->setSectionResizeMode(int(colunas.indexOf(QStringLiteral("A_NOME"))), QHeaderView::Stretch);
 
-    auto *cor = new CorDaLinha(m_grade, m_grade);
-    auto *soLeitura = new CorDaLinhaSoLeitura(m_grade, m_grade);
-    for (int c = 0; c < colunas.size(); ++c) {
-        const QString &campo = colunas[c];
-        const bool le = campo == u"A_NOME" || campo == u"NOME" || campo == u"MOSTRASALDO" || campo == u"CONTROLADO";
-        m_grade->setItemDelegateForColumn(c, le ? soLeitura : cor);
+    // The company's stripes and selection colour, as every striped grid reads them.
+    PintaGradeZebrada(*m_grade);
+    QColor listra = GradeZebradaDelegate::corDaLinha(0, QColor(0xEC, 0xEC, 0xEC));
+    QColor selecao = palette().color(QPalette::Highlight);
+    if (auto *z = qobject_cast<GradeZebradaDelegate *>(m_grade->itemDelegate())) {
+        listra = z->CorDBGrid();
+        selecao = z->CorSelecao();
     }
+    QAbstractItemDelegate *anterior = m_grade->itemDelegate();
+    m_grade->setItemDelegate(new DesenhoItem(m_grade, listra, selecao));
+    if (anterior && anterior->parent() == m_grade)
+        anterior->deleteLater();
 
     new Escuta(m_grade, [this](QEvent *e) {
         if (e->type() == QEvent::KeyPress)
@@ -113,15 +260,17 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
             protege([this] { m_logica.SaiDaGrade(); });
         return false;
     });
-    new Escuta(m_grade->viewport(), [this](QEvent *e) {
-        if (e->type() != QEvent::MouseButtonDblClick)
-            return false;
-        const auto acao = TCad_Saida::AcaoDoBotao(colunaAtual(), temProduto());
-        if (acao == TCad_Saida::AcaoGrade::Nenhuma || colunaAtual() != kProduto)
-            return false;
-        protege([this, acao] { executa(acao, {}); });
-        return true;
+    connect(m_grade, &DBGrid::buttonClicked, this, [this](const QString &campo) {
+        protege([this, campo] {
+            const auto acao = TCad_Saida::AcaoDoBotao(campo, temProduto());
+            if (acao == TCad_Saida::AcaoGrade::ConsultaProduto && m_logica.Estado().impresso)
+                return;
+            executa(acao, {});
+        });
     });
+    m_grade->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { protege([this, coluna] { ordena(coluna); }); });
 
     // A cell editor open counts as a line being written when the exit is closed.
     m_logica.ItemEmEdicao = [grade = QPointer<DBGrid>(m_grade)] {
@@ -135,19 +284,23 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
         b->setObjectName(nome);
         connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
         ferramentas->addWidget(b);
+        return b;
     };
-    botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
+    m_novo = botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
         if (ds.active())
             ds.append();
-        vaiParaProduto(m_grade, ds);
+        // A new line is typed from its product, whatever column the last one ended on.
+        if (ds.active() && ds.isEditing())
+            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kProduto)));
         m_grade->setFocus();
     });
-    botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [&ds] {
+    m_gravar = botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [&ds] {
         if (ds.active() && ds.isEditing())
             ds.post();
     });
-    botao(QStringLiteral("Apagar Item"), QStringLiteral("BotaoApagarItem"),
-          [this] { apaga(QStringLiteral("Deseja Apagar Item do Lançamento?")); });
+    m_apagar = botao(QStringLiteral("Apagar Item"), QStringLiteral("BotaoApagarItem"),
+                     [this] { apaga(QStringLiteral("Deseja Apagar Item do Lançamento?")); });
+    m_ajuda = botao(QStringLiteral("Ajuda"), QStringLiteral("BotaoAjuda"), [this] { ajuda(); });
     ferramentas->addStretch(1);
     ferramentas->addWidget(new QLabel(QStringLiteral("Custo"), this));
     m_custo = new QLabel(QStringLiteral("0,00"), this);
@@ -160,11 +313,34 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
         return true;
     });
     ferramentas->addWidget(m_custo);
+    connect(&ds, &Dataset::stateChanged, this, [this] { mostraBotoes(); });
+    mostraBotoes();
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(m_grade, 1);
     v->addLayout(ferramentas);
+}
+
+void TCad_SaidaGradeWindow::mostraBotoes()
+{
+    const Dataset &ds = m_logica.Saida2;
+    const bool editando = ds.active() && ds.isEditing();
+    m_novo->setEnabled(!editando);
+    m_apagar->setEnabled(!editando);
+    m_gravar->setEnabled(editando);
+}
+
+void TCad_SaidaGradeWindow::mostraColuna(const QString &campo, bool visivel)
+{
+    const int c = m_grade->datasetModel()->columnOf(campo);
+    if (c < 0)
+        return;
+    if (campo.toUpper() == u"PVFATURA" && m_logica.PVFaturaVisivel != visivel) {
+        m_logica.PVFaturaVisivel = visivel;
+        m_grade->viewport()->update();
+    }
+    m_grade->setColumnHidden(c, !visivel);
 }
 
 void TCad_SaidaGradeWindow::calculaCusto()
@@ -204,28 +380,126 @@ void TCad_SaidaGradeWindow::apaga(const QString &pergunta)
         ds.remove();
 }
 
+// A lookup's answer goes into the line, put into edit first when it was browsed.
+void TCad_SaidaGradeWindow::poeNaLinha(const QString &campo, const QVariant &valor)
+{
+    Dataset &l = m_logica.Saida2;
+    if (!l.isEditing())
+        l.isEmpty() ? l.append() : l.edit();
+    l.fieldByName(campo).setValue(valor);
+}
+
 // Opens what the key or the button of the current column asks for and puts its answer in the line.
 void TCad_SaidaGradeWindow::executa(TCad_Saida::AcaoGrade acao, const QString &inicio)
 {
-    Dataset &l = m_logica.Saida2;
-    if (!l.active())
+    if (!m_logica.Saida2.active())
         return;
-    auto poeNaLinha = [&l](const QString &campo, const QVariant &valor) {
-        if (!l.isEditing())
-            l.isEmpty() ? l.append() : l.edit();
-        l.fieldByName(campo).setValue(valor);
-    };
-    const bool vazia = l.isEmpty() && !l.isEditing();
-    if (acao == TCad_Saida::AcaoGrade::ConsultaProduto) {
-        const QVariant atual = vazia ? QVariant() : l.fieldByName(kProduto).value();
-        if (auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual,
-                                                                                   QStringLiteral("NUMERO")}))
-            poeNaLinha(kProduto, *escolhido);
-    } else if (acao == TCad_Saida::AcaoGrade::ConsultaMedico) {
-        const QVariant atual = vazia ? QVariant() : l.fieldByName(QStringLiteral("PRESCRITOR")).value();
-        if (auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Medicos"), {}, inicio, atual, {}}))
-            poeNaLinha(QStringLiteral("PRESCRITOR"), *escolhido);
+    switch (acao) {
+    case TCad_Saida::AcaoGrade::ConsultaProduto:
+        consultaProduto(inicio);
+        break;
+    case TCad_Saida::AcaoGrade::ConsultaMedico:
+        consultaMedico(inicio);
+        break;
+    case TCad_Saida::AcaoGrade::EscolhaLote:
+        escolheLote();
+        break;
+    case TCad_Saida::AcaoGrade::Nenhuma:
+        break;
     }
+}
+
+// The product lookup of this workstation: per cost centre, or the product list whose lots grid
+// shows in stocks that trace lots by hand (then the lot picked there comes with the product).
+void TCad_SaidaGradeWindow::consultaProduto(const QString &inicio)
+{
+    const Dataset &l = m_logica.Saida2;
+    const bool vazia = l.isEmpty() && !l.isEditing();
+    const QVariant atual = vazia ? QVariant() : l.fieldByName(kProduto).value();
+    const QString tipo = m_logica.ConsultaProdutoPorCCusto() ? QStringLiteral("ProdutosCC") : QStringLiteral("ProdutosLote");
+    const auto escolhido = LookupProvider::current().choose(this, LookupRequest{tipo, {}, inicio, atual, {}});
+    if (!escolhido)
+        return;
+    if (escolhido->typeId() != QMetaType::QVariantMap) {
+        poeNaLinha(kProduto, *escolhido);
+        return;
+    }
+    const QVariantMap r = escolhido->toMap();
+    poeNaLinha(kProduto, r.value(QStringLiteral("NUMERO")));
+    if (!r.value(QStringLiteral("LOTE")).toString().trimmed().isEmpty())
+        poeNaLinha(QStringLiteral("LOTE"), r.value(QStringLiteral("LOTE")));
+    if (r.contains(QStringLiteral("VALIDADE")))
+        poeNaLinha(QStringLiteral("VALIDADE"), r.value(QStringLiteral("VALIDADE")));
+}
+
+void TCad_SaidaGradeWindow::consultaMedico(const QString &inicio)
+{
+    const Dataset &l = m_logica.Saida2;
+    const bool vazia = l.isEmpty() && !l.isEditing();
+    const QVariant atual = vazia ? QVariant() : l.fieldByName(QStringLiteral("PRESCRITOR")).value();
+    if (auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Medicos"), {}, inicio, atual, {}}))
+        poeNaLinha(QStringLiteral("PRESCRITOR"), *escolhido);
+}
+
+// The batches of the line's product, the line's unit over the list.
+void TCad_SaidaGradeWindow::escolheLote()
+{
+    Dataset &l = m_logica.Saida2;
+    if (!temProduto())
+        return;
+    if (!m_lotes)
+        m_lotes = new TSelecionaLoteValidadeDialog(this);
+    m_lotes->prepara(int(l.fieldByName(kProduto).asLargeInt()), l.fieldByName(QStringLiteral("NOME")).asString());
+    if (m_lotes->exec() != QDialog::Accepted)
+        return;
+    QString lote;
+    QDate validade;
+    if (!m_lotes->logica()->escolha(lote, validade))
+        return;
+    if (!lote.trimmed().isEmpty())
+        poeNaLinha(QStringLiteral("LOTE"), lote);
+    if (validade.isValid())
+        poeNaLinha(QStringLiteral("VALIDADE"), validade);
+}
+
+// Insert: a kit chosen with its count adds the kit's items that many times as plain lines.
+void TCad_SaidaGradeWindow::incluiKit()
+{
+    PedidoConsulta pedido;
+    pedido.tipo = QStringLiteral("Kits");
+    pedido.soAtivo = true;
+    const auto kit = TConsultaWindow::escolhe(this, pedido);
+    if (!kit)
+        return;
+    const int vezes = TConsultaWindow::instancia(this).consulta().edKit.trimmed().toInt();
+    if (!TCad_Saida::KitQuantidadeValida(vezes))
+        return;
+    m_logica.IncluiItensKit(m_logica.ItensDoKit(kit->toLongLong()), vezes);
+}
+
+// "Ajuda": the product of a line being written, from the list this workstation uses.
+void TCad_SaidaGradeWindow::ajuda()
+{
+    Dataset &l = m_logica.Saida2;
+    if (colunaAtual() != kProduto || !l.active() || !l.isEditing())
+        return;
+    if (m_logica.ConsultaProdutoPorCCusto()) {
+        consultaProduto({});
+        return;
+    }
+    const QVariant atual = l.fieldByName(kProduto).value();
+    if (const auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("MatMed"), {}, {}, atual, {}}))
+        poeNaLinha(kProduto, *escolhido);
+}
+
+// A title click orders the lines by that column, descending and ascending in turn.
+void TCad_SaidaGradeWindow::ordena(int coluna)
+{
+    Dataset &l = m_logica.Saida2;
+    const Field *f = m_grade->datasetModel()->fieldAt(coluna);
+    if (!f || !l.active() || l.isEditing())
+        return;
+    m_logica.OrdenaPorColuna(f->fieldName());
 }
 
 bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
@@ -234,12 +508,8 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
     const int k = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (k == Qt::Key_Insert && !ctrl) {
-        protege([this, &ds] {
-            m_logica.SaiDaGrade();
-            if (ds.active())
-                ds.append();
-            vaiParaProduto(m_grade, ds);
-        });
+        if (ds.active() && !ds.isEditing())
+            protege([this] { incluiKit(); });
         return true;
     }
     if (k == Qt::Key_Delete && ctrl) {
@@ -253,6 +523,8 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
             protege([&ds] { ds.post(); });
         return true;
     }
+    if (colunaAtual() == u"CODIGOBARRA")
+        return false;
     if (k == Qt::Key_F4) {
         protege([this, &ds] {
             QString codigo;
@@ -268,10 +540,10 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
     const bool letra = k >= Qt::Key_A && k <= Qt::Key_Z && !ctrl && !(event->modifiers() & Qt::AltModifier);
     if (k != Qt::Key_F1 && !letra)
         return false;
-    const auto acao = TCad_Saida::AcaoDaTecla(colunaAtual(), k == Qt::Key_F1, temProduto());
-    // Letters in the other columns are typed text.
-    if (acao == TCad_Saida::AcaoGrade::Nenhuma || acao == TCad_Saida::AcaoGrade::EscolhaLote ||
-        (letra && colunaAtual() != kProduto))
+    const QString coluna = colunaAtual();
+    const auto acao = TCad_Saida::AcaoDaTecla(coluna, k == Qt::Key_F1, temProduto());
+    // Letters in the lot, expiry and shortage columns are typed text.
+    if (acao == TCad_Saida::AcaoGrade::Nenhuma)
         return false;
     const QString inicio = letra ? event->text() : QString();
     protege([this, acao, inicio] { executa(acao, inicio); });

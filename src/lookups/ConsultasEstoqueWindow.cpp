@@ -147,6 +147,8 @@ void RegistraConsultasEstoque()
     for (const QString &k : {QStringLiteral("ProdutosCC"), QStringLiteral("PRODUTOSCC")})
         TConsultaWindow::Provedor::registraRota(k,
                                                 Rota{&TConsultaMatMedCCWindow::escolhe, &TConsultaMatMedWindow::descreve});
+    TConsultaWindow::Provedor::registraRota(QStringLiteral("ProdutosLote"),
+                                            Rota{&TConsultaMatMedWindow::escolheComLote, &TConsultaMatMedWindow::descreve});
     for (const TipoConsultaZelva &t : TConsultaZelva::tipos())
         TConsultaWindow::Provedor::registraRota(t.rotulo,
                                                 Rota{&TConsultaZelvaWindow::escolhe, &TConsultaZelvaWindow::descreve});

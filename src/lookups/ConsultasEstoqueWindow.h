@@ -43,6 +43,8 @@ std::optional<QVariantMap> linhaPorCodigo(Transaction &trans, const QString &sql
 //                                  [main] tipof1estoque is "CCUSTO" (filter: the caption that
 //                                  decides the restrictions; empty: the calling screen's);
 //   "ProdutosCC" / "PRODUTOSCC"    the product lookup by cost centre;
+//   "ProdutosLote"                 the product lookup, answering a map: NUMERO, and LOTE and
+//                                  VALIDADE of the lot picked in its lots grid;
 //   "SUBSTANCIAS", "Grupo", "Grupo1", "CCUSTO", "MEDIDAS", "LocalizaProd", "ProdutoPadrao"
 //                                  the stock registers (filter: the sub-groups' group, the
 //                                  locations' stock);

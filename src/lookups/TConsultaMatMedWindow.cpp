@@ -251,6 +251,22 @@ std::optional<QVariant> TConsultaMatMedWindow::escolhe(QWidget *parent, const Lo
     return codigo ? std::optional<QVariant>(*codigo) : std::nullopt;
 }
 
+std::optional<QVariant> TConsultaMatMedWindow::escolheComLote(QWidget *parent, const LookupRequest &pedido)
+{
+    const auto numero = escolhe(parent, LookupRequest{pedido.kind, pedido.filter, pedido.startText, pedido.preset, {}});
+    if (!numero)
+        return std::nullopt;
+    TConsultaMatMed &c = instancia(parent).consulta();
+    QVariantMap r{{QStringLiteral("NUMERO"), *numero}};
+    const QString lote = c.LoteValidadeLOTE().trimmed();
+    if (!lote.isEmpty())
+        r.insert(QStringLiteral("LOTE"), lote);
+    const QVariant validade = c.LoteValidadeVALIDADE();
+    if (validade.isValid() && !validade.isNull())
+        r.insert(QStringLiteral("VALIDADE"), validade);
+    return QVariant(r);
+}
+
 std::optional<QVariantMap> TConsultaMatMedWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
     return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransZelva(),

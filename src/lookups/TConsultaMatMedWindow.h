@@ -33,6 +33,9 @@ public:
     // calling screen tells the list which restrictions apply.
     static std::optional<QVariant> escolhe(QWidget *parent, const LookupRequest &pedido);
     static std::optional<QVariantMap> descreve(const LookupRequest &pedido, const QVariant &chave);
+    // The product chosen with the lot picked in the lots grid (shown where the running stock
+    // traces lots by hand), as a map: NUMERO, and LOTE and VALIDADE when a lot was picked.
+    static std::optional<QVariant> escolheComLote(QWidget *parent, const LookupRequest &pedido);
 
     QLineEdit *w_Busca = nullptr;
     QCheckBox *CB_Ativo = nullptr;

@@ -5,12 +5,14 @@
 #include "ProgramaSaida.h"
 
 #include "issuing/TCad_SaidaGradeWindow.h"
+#include "lookups/TConsultaWindow.h"
 #include "report/ReportPreviewWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -205,12 +207,19 @@ TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
     EXPECT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
     EXPECT_EQ(QApplication::focusWidget(), b.grade);
 
-    // The grid's Insert key likewise.
+    // The grid's Insert key is the kits' key: it opens the kit list, and leaving it adds nothing.
     b.s().Saida2.cancel();
-    b.grade->setCurrentIndex(b.grade->model()->index(0, b.grade->datasetModel()->columnOf(QStringLiteral("VALIDADE"))));
+    QString aberto;
+    QTimer::singleShot(0, [&aberto] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            aberto = QLatin1String(d->metaObject()->className());
+            d->done(2);
+        }
+    });
     tecla(Qt::Key_Insert);
-    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
-    EXPECT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
+    EXPECT_EQ(aberto, QStringLiteral("TConsultaWindow"));
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Browse);
+    TConsultaWindow::descarta();
 }
 
 TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)

@@ -195,7 +195,7 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     DBGrid *g = t.w->findChild<TCad_SaidaGradeWindow *>()->grade();
     ConsultaDeTeste consulta;
     consulta.escolha = prod;
-    aperta(g, Qt::Key_Insert);
+    t.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
     ASSERT_EQ(s.Saida2.state(), Dataset::State::Insert);
     vaiPara(g, "CODIGOMM");
     aperta(g, Qt::Key_F1);
@@ -227,7 +227,7 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     // Without the box the accepted product stays on its line.
     s.Saida2.cancel();
     direto->click();
-    aperta(g, Qt::Key_Insert);
+    t.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
     vaiPara(g, "CODIGOMM");
     aperta(g, Qt::Key_F1);
     espera([] { return false; }, 100);

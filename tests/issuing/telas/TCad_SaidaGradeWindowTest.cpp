@@ -4,27 +4,35 @@
 #include "ProgramaSaida.h"
 
 #include "issuing/TCad_SaidaGradeWindow.h"
+#include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/TConsultaMatMed.h"
+#include "lookups/TConsultaMatMedWindow.h"
+#include "lookups/TConsultaWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
-class ConsultaProduto : public LookupProvider {
-public:
-    ConsultaProduto() { LookupProvider::setCurrent(this); }
-    ~ConsultaProduto() override { LookupProvider::setCurrent(nullptr); }
-    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
-    {
-        pedidos << r.kind + u':' + r.startText;
-        return escolha;
-    }
-    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
-
-    std::optional<QVariant> escolha;
-    QStringList pedidos;
-};
+// Picks `produto` in the product lookup once it shows, searching by its name; the search box's
+// text as the dialog opened is kept.
+void escolheProduto(qint64 produto, const QString &nome, QString &buscaInicial)
+{
+    QTimer::singleShot(0, [produto, nome, &buscaInicial] {
+        auto *j = qobject_cast<TConsultaMatMedWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(j, nullptr);
+        buscaInicial = j->w_Busca->text();
+        j->w_Busca->setText(nome);
+        for (int i = 0; i <= TConsultaMatMed::TicksAteBuscar; ++i)
+            j->consulta().Timer1Timer();
+        ASSERT_TRUE(j->consulta().Query1.locate(QStringLiteral("NUMERO"), produto));
+        j->BitBtn1->click();
+    });
+}
 
 void aperta(QWidget *w, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString &texto = {})
 {
@@ -52,6 +60,16 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
 {
     Programa p;
     ASSERT_TRUE(p.pronto);
+    // The program's lookups, as main() installs them.
+    struct Consultas {
+        Consultas()
+        {
+            LookupProvider::setCurrent(&provedor);
+            RegistraConsultasEstoque();
+        }
+        ~Consultas() { LookupProvider::setCurrent(nullptr); }
+        TConsultaWindow::Provedor provedor;
+    } consultas;
     // Lines without lot and expiry: a stock without manual lot choice.
     p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
     p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
@@ -89,19 +107,20 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     ASSERT_NE(itens, nullptr);
     DBGrid *g = itens->grade();
     g->setFocus();
-    ConsultaProduto consulta;
+    auto *novo = itens->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
 
-    // Insert, a letter in the product column opens the product lookup, the quantity, Enter.
-    consulta.escolha = primeiro;
-    aperta(g, Qt::Key_Insert);
+    // A new line, a letter in the product column opens the product lookup, the quantity, Enter.
+    const QString nome =
+        p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(primeiro)).toString();
+    novo->click();
     ASSERT_EQ(s.Saida2.state(), Dataset::State::Insert);
     vaiPara(g, "CODIGOMM");
+    QString buscaInicial;
+    escolheProduto(primeiro, nome, buscaInicial);
     aperta(g, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
-    EXPECT_EQ(consulta.pedidos, QStringList{QStringLiteral("Produtos:d")});
+    EXPECT_EQ(buscaInicial.toLower(), QStringLiteral("d"));
     EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), primeiro);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(),
-              p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(primeiro))
-                  .toString());
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), nome);
     digitaQuantidade(g, 3);
     aperta(g, Qt::Key_Return);
     EXPECT_EQ(p.prompter.texts(), QStringList());
@@ -110,7 +129,7 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     EXPECT_EQ(saldo(primeiro), 47);
 
     // The second line by its public code (F4).
-    aperta(g, Qt::Key_Insert);
+    novo->click();
     p.prompter.inputs = {QStringLiteral("PUB-77")};
     aperta(g, Qt::Key_F4);
     EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), segundo);
@@ -139,4 +158,5 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     EXPECT_EQ(saldo(primeiro), 50);
     EXPECT_EQ(saldo(segundo), 45);
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+    TConsultaMatMedWindow::descarta();
 }
