@@ -30,6 +30,7 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
     montaEntra2();
     montaEntradas();
     montaParcelas();
+    montaPaginasInferiores();
     if (ContextoSistema::existe())
         NumEstoque = ContextoSistema::atual().EstoqueAtual.trimmed();
 
@@ -62,6 +63,11 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
 
     connect(&Entra1, &Dataset::currentRowChanged, this, [this] { DataSourceDataChange(); });
     connect(&Entra1, &Dataset::reset, this, [this] { DataSourceDataChange(); });
+    // A new header's defaults and a changed type reach the screen as they are written.
+    connect(&Entra1, &Dataset::rowChanged, this, [this](int linha) {
+        if (linha == Entra1.currentRow())
+            DataSourceDataChange();
+    });
 }
 
 TCad_Entrada::~TCad_Entrada()
@@ -103,6 +109,8 @@ void TCad_Entrada::montaEntra1()
     }
     Entra1.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy ddd"));
     Entra1.fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    for (const char *valor : {"TOTAL", "IMPOSTO", "DESCONTO", "LIQUIDO", "PARCELA", "DIFERENCA", "VALORFRETE"})
+        Entra1.addField(QString::fromLatin1(valor)).setDisplayFormat(QStringLiteral("#,##0.00"));
 
     Entra1.afterInsert.add(this, [this](Dataset &ds) { Entra1AfterInsert(ds); });
     Entra1.afterEdit.add(this, [this](Dataset &ds) { Entra1AfterEdit(ds); });

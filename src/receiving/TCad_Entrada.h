@@ -333,4 +333,34 @@ private:
     // Depth of the line rules' own writes (defaults, derived prices): no field rule runs.
     int m_regrasInternas = 0;
     QVariant m_sequenciaExcluida;
+
+    // ================================================================ services, apportionment grid and
+    // header lookups (TCad_EntradaServicos.cpp, TCad_EntradaRateio.cpp)
+public:
+    // The entry's service lines (lower tab "Serviços"); LIQUIDO is the database's.
+    Dataset Servicos{m_trZelva, this};
+    // The entry's lines summed by the header's cost centre and the products' nature of
+    // operation, read only; shown instead of the apportionment grid when Mostra.calcEntrada.
+    Dataset Distribuicao{m_trZelva, this};
+    // A lower tab became active: "C. Custos/Nat. de Operação" reads the apportionment and the
+    // distribution, "Serviços" the service lines, "Parcelas" the instalments; the others close.
+    void PageControl2Change(const QString &pagina);
+    // Lookups the lower grids and the cost-centre box open: the chosen key, or nothing.
+    // Supplied by the window (kinds "ATIVIDADEFEDERAL", "DEPTO", "CUSTOS", "CCUSTO").
+    std::function<std::optional<QVariant>(const QString &tipo, const QVariant &inicial)> consulta;
+    // The activity lookup of the service grid: the chosen "nn.nn" is stored as its four digits.
+    void GridServicosEditButtonClick();
+    // The finance lookup of an apportionment column ("DEPTO" or "CUSTOS"). `botao`: the cell's
+    // button, which appends a row when the current one has no value.
+    void GridCCustosConsulta(const QString &campo, bool botao);
+    // F1 in the cost-centre box: the chosen cost centre into the header being typed.
+    void DBEdit2KeyDown();
+
+private:
+    void montaPaginasInferiores();
+    void montaServicos();
+    void montaDistribuicao();
+    // After a service line is saved or deleted: the totals, the header and the lines read
+    // again, standing on the same line.
+    void servicoGravado(Dataset &ds);
 };

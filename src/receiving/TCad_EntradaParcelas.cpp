@@ -283,6 +283,7 @@ void TCad_Entrada::montaParcelas()
     Entra3.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
     Entra3.fieldByName(QStringLiteral("VENCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Entra3.fieldByName(QStringLiteral("PREVISAO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entra3.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
     Entra3.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
     Entra3.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
     Entra3.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });

@@ -7,6 +7,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "receiving/TCad_Entrada.h"
+#include "receiving/TCad_EntradaPaginasWindow.h"
 #include "receiving/TRelEntrada.h"
 #include "receiving/TSelecionaLoteValidadeDialog.h"
 #include "report/ReportPreviewWindow.h"
@@ -20,6 +21,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -63,6 +65,82 @@ QDateEdit *caixaData(QWidget *pai, const QString &nome)
     d->setMinimumDate(QDate(1900, 1, 1));
     d->setSpecialValueText(QStringLiteral(" "));
     return d;
+}
+
+// Saves the row a detail grid is typing. A cell editor still open gives its text up with the
+// focus first (its own commit would come only after the save); the focus stays in the grid.
+void salvaLinhaDaGrade(DBGrid *grade)
+{
+    const QWidget *foco = QApplication::focusWidget();
+    if (foco && grade->viewport()->isAncestorOf(foco))
+        grade->setFocus();
+    protege([grade] {
+        if (Dataset *ds = grade->dataset(); ds && ds->active() && ds->isEditing())
+            ds->post();
+    });
+    grade->setFocus();
+}
+
+// The instalment grid's keys: Insert adds an instalment (a header being typed is saved first),
+// Enter saves the one typed, Ctrl+Del deletes the current one after asking. Dates are typed as
+// digits.
+void teclasParcelas(DBGrid *grade, TCad_Entrada &logica)
+{
+    grade->setItemDelegateForColumn(0, new DataDigitada(grade));
+    grade->setItemDelegateForColumn(1, new DataDigitada(grade));
+    new Escuta(grade, [grade, &logica](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        Dataset &ds = logica.Entra3;
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        if (k->key() == Qt::Key_Insert && !ctrl) {
+            protege([&logica, &ds] {
+                logica.GridProdutosEnter();
+                if (!ds.active() && logica.NumeroAtual() > 0)
+                    ds.open();
+                if (ds.active())
+                    ds.append();
+            });
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
+            salvaLinhaDaGrade(grade);
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete && ctrl) {
+            protege([&ds] {
+                if (!ds.active() || (ds.isEmpty() && !ds.isEditing()))
+                    return;
+                if (ds.isEditing()) {
+                    ds.cancel();
+                    if (ds.isEmpty())
+                        return;
+                }
+                if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir a parcela?"),
+                                                Prompter::Yes | Prompter::No) == Prompter::mrYes)
+                    ds.remove();
+            });
+            return true;
+        }
+        return false;
+    });
+}
+
+// What the instalments must cover, what they cover and what is left, under their grid.
+QHBoxLayout *totaisParcelas(QWidget *pai, FieldBinder &binder)
+{
+    auto *h = new QHBoxLayout;
+    for (const auto &[campo, texto] : {std::pair{"LIQUIDO", "Valor do Título"}, std::pair{"PARCELA", "Total das Parcelas"},
+                                       std::pair{"DIFERENCA", "Diferença"}}) {
+        auto *e = caixa(pai, QStringLiteral("w_Parcelas") + QString::fromLatin1(campo), 110);
+        e->setReadOnly(true);
+        binder.bind(e, QString::fromLatin1(campo));
+        h->addWidget(new QLabel(QString::fromUtf8(texto), pai));
+        h->addWidget(e);
+    }
+    h->addStretch();
+    return h;
 }
 
 } // namespace
@@ -335,6 +413,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_paginas, 1);
     layout->addWidget(m_barra);
     layout->addWidget(criaFechamento());
+    TCad_EntradaPaginasWindow::instala(*m_logica, this);
 
     connect(m_logica, &TCad_Entrada::mudou, this, [this] { mostraDados(); });
     connect(m_logica, &TCad_Entrada::focaCampo, this, [this](const QString &c) { foca(c); });
@@ -360,16 +439,15 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
     gradeParcelas->setDataset(&m_logica->Entra3);
     gradeParcelas->setColumns({QStringLiteral("VENCIMENTO"), QStringLiteral("PREVISAO"), QStringLiteral("VALOR")});
     vp->addWidget(gradeParcelas, 1);
+    teclasParcelas(gradeParcelas, *m_logica);
+    vp->addLayout(totaisParcelas(parcelas, *m_binder));
     auto *copiar = new QPushButton(QStringLiteral("Copiar para C. Custos"), parcelas);
     copiar->setObjectName(QStringLiteral("BotaoCopiarCCustos"));
     vp->addWidget(copiar, 0, Qt::AlignLeft);
     internas->addTab(parcelas, QStringLiteral("Parcelas"));
 
-    auto *gradeRateio = new DBGrid(internas);
-    gradeRateio->setObjectName(QStringLiteral("GridCCustos"));
-    gradeRateio->setDataset(&m_logica->Entra4);
-    gradeRateio->setColumns({QStringLiteral("CUSTOS"), QStringLiteral("DEPTO"), QStringLiteral("VALOR")});
-    internas->addTab(gradeRateio, QStringLiteral("C. Custos/Nat. de Operação"));
+    TCad_EntradaPaginasWindow::criaRateio(*m_logica, internas);
+    TCad_EntradaPaginasWindow::criaServicos(*m_logica, internas);
 
     connect(copiar, &QPushButton::clicked, this, [this] {
         protege([this] {
@@ -379,16 +457,7 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
         });
     });
     connect(internas, &QTabWidget::currentChanged, this, [this, internas](int i) {
-        protege([this, internas, i] {
-            const QString pagina = internas->tabText(i);
-            for (Dataset *ds : {&m_logica->Entra3, &m_logica->Entra4}) {
-                const bool mostrado = (ds == &m_logica->Entra3) ? pagina == u"Parcelas" : pagina.startsWith(u"C. Custos");
-                if (mostrado && !ds->active() && m_logica->NumeroAtual() > 0)
-                    ds->open();
-                else if (!mostrado && ds->active() && !ds->isEditing())
-                    ds->close();
-            }
-        });
+        protege([this, internas, i] { m_logica->PageControl2Change(internas->tabText(i)); });
     });
     connect(m_logica, &TCad_Entrada::mostraPagina, internas, [internas](const QString &p) {
         for (int i = 0; i < internas->count(); ++i)
@@ -532,11 +601,11 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
     auto *v = new QVBoxLayout(painel);
     v->setContentsMargins(0, 0, 0, 0);
     m_linhas->setParent(painel);
-    for (const auto &[campo, largura] : {std::pair{"NUMERO", 7}, std::pair{"A_NOME", 34}, std::pair{"LOTE", 12},
-                                         std::pair{"VALIDADE", 10}, std::pair{"MARCA", 12}, std::pair{"QUANTIDADE", 8},
+    for (const auto &[campo, largura] : {std::pair{"NUMERO", 7}, std::pair{"A_NOME", 44}, std::pair{"LOTE", 12},
+                                         std::pair{"VALIDADE", 12}, std::pair{"MARCA", 12}, std::pair{"QUANTIDADE", 8},
                                          std::pair{"FATOR", 5}, std::pair{"PRECOCOMPRA", 12}, std::pair{"UNITARIO", 10},
                                          std::pair{"DESCONTO", 7}, std::pair{"IPI", 6}, std::pair{"LIQUIDO", 10},
-                                         std::pair{"SEQUENCIA", 12}})
+                                         std::pair{"SEQUENCIA", 14}})
         m_logica->Entra2.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
     m_logica->Entra2.fieldByName(QStringLiteral("DESCONTO")).setDisplayLabel(QStringLiteral("Desc. %"));
     m_logica->Entra2.fieldByName(QStringLiteral("IPI")).setDisplayLabel(QStringLiteral("IPI %"));
@@ -549,6 +618,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
     auto *soLeitura = new SoLeitura(m_linhas);
     for (int c : {1, 11, 12})
         m_linhas->setItemDelegateForColumn(c, soLeitura);
+    m_linhas->setItemDelegateForColumn(3, new DataDigitada(m_linhas));
     v->addWidget(m_linhas, 1);
     new Escuta(m_linhas, [this](QEvent *e) { return e->type() == QEvent::KeyPress && teclaGrade(static_cast<QKeyEvent *>(e)); });
     new Escuta(m_linhas->viewport(), [this](QEvent *e) {
@@ -628,6 +698,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
     connect(m_logica, &TCad_Entrada::mudou, painel, atualiza);
     connect(&m_logica->Entra1, &Dataset::currentRowChanged, painel, atualiza);
     connect(&m_logica->Entra2, &Dataset::stateChanged, painel, atualiza);
+    connect(&m_logica->Entra2, &Dataset::reset, painel, atualiza);
     atualiza();
     return painel;
 }
@@ -667,9 +738,10 @@ bool TCad_EntradaWindow::teclaGrade(QKeyEvent *event)
         });
         return true;
     }
-    // Enter outside a cell editor saves the line being typed.
+    // Enter saves the line being typed, the cell being typed included; the focus stays in the
+    // grid for the next line.
     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-        protege([&ds] { ds.post(); });
+        salvaLinhaDaGrade(m_linhas);
         return true;
     }
     if (tecla == Qt::Key_F4) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -26,4 +29,37 @@ class SoLeitura : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+};
+
+// A date cell that takes a date typed as its eight digits ("30062028") as well as with its
+// slashes; a cell emptied empties the date, and one left as it came changes nothing.
+class DataDigitada : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(pai);
+        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        return e;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    {
+        const QString texto = i.data(Qt::EditRole).toString().left(10);
+        QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(texto, Qt::ISODate);
+        auto *e = static_cast<QLineEdit *>(editor);
+        e->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        e->setProperty("textoInicial", e->text());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const override
+    {
+        auto *e = static_cast<QLineEdit *>(editor);
+        QString texto = e->text().trimmed();
+        if (texto == e->property("textoInicial").toString())
+            return;
+        if (texto.size() == 8 && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); }))
+            texto = texto.left(2) + u'/' + texto.mid(2, 2) + u'/' + texto.mid(4);
+        modelo->setData(i, texto, Qt::EditRole);
+    }
 };

@@ -46,8 +46,11 @@ FieldBinder::FieldBinder(Dataset &ds, QObject *parent) : QObject(parent), m_ds(&
     connect(&ds, &Dataset::currentRowChanged, this, &FieldBinder::datasetChanged);
     connect(&ds, &Dataset::stateChanged, this, &FieldBinder::datasetChanged);
     connect(&ds, &Dataset::rowChanged, this, [this](int row) {
-        if (m_ds && row == m_ds->currentRow())
-            refresh();
+        if (!m_ds || row != m_ds->currentRow())
+            return;
+        refresh();
+        if (m_ds->isEditing())
+            showChangedLookups();
     });
     connect(&ds, &Dataset::updateRecord, this, &FieldBinder::updateRecord);
 }
@@ -331,10 +334,26 @@ void FieldBinder::datasetChanged()
         for (Binding &b : m_bindings)
             b.dirty = false;
     refresh();
-    if (!m_ds || m_ds->isEditing())
+    if (!m_ds)
         return;
+    // While a record is typed only a changed code is looked up again (a new record's empty
+    // codes clear what the previous record showed).
+    if (m_ds->isEditing()) {
+        showChangedLookups();
+        return;
+    }
     for (size_t i = 0; i < m_lookups.size(); ++i)
         showLookup(m_lookups[i], false);
+}
+
+void FieldBinder::showChangedLookups()
+{
+    for (size_t i = 0; i < m_lookups.size(); ++i) {
+        Field *f = m_ds && m_ds->active() ? m_ds->findField(m_lookups[i].binding.keyField) : nullptr;
+        const QVariant chave = f ? f->value() : QVariant();
+        if (!m_lookups[i].descrito || chave != m_lookups[i].mostrado)
+            showLookup(m_lookups[i], false);
+    }
 }
 
 // ---------------------------------------------------------------- lookups
@@ -342,7 +361,7 @@ void FieldBinder::datasetChanged()
 void FieldBinder::bindLookup(QLineEdit *w, const LookupBinding &lookup, QAbstractButton *button)
 {
     bind(w, lookup.keyField);
-    m_lookups.push_back({w, lookup});
+    m_lookups.push_back({w, lookup, {}, false});
     if (button)
         connect(button, &QAbstractButton::clicked, this, [this, w] {
             if (Lookup *l = lookupOf(w)) {
@@ -398,6 +417,8 @@ void FieldBinder::chooseLookup(Lookup &l)
 void FieldBinder::showLookup(Lookup &l, bool refuseUnknown)
 {
     Field *f = m_ds && m_ds->active() ? m_ds->findField(l.binding.keyField) : nullptr;
+    l.descrito = true;
+    l.mostrado = f ? f->value() : QVariant();
     std::optional<QVariantMap> linha;
     if (f && !f->isNull()) {
         linha = LookupProvider::current().describe(requestOf(l), f->value());
@@ -510,6 +531,22 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
             if (b && !b->dirty) {
                 QScopedValueRollback guard(m_showing, true);
                 edit->setText(plainText(fieldOf(*b)));
+            }
+        } else if (auto *data = qobject_cast<QDateEdit *>(watched)) {
+            // An empty date is a blank over the minimum date: digits typed into the blank do
+            // not fill the day, month and year, and the calendar would open a century back.
+            // The box offers today to type over; left untouched, it shows the blank again.
+            Binding *b = bindingOf(data);
+            if (b && !b->dirty && !data->isReadOnly() && !data->specialValueText().isEmpty()
+                && data->date() == data->minimumDate()) {
+                QScopedValueRollback guard(m_showing, true);
+                data->setDate(QDate::currentDate());
+                // A click would leave the cursor where it fell: the typing starts at the day.
+                QPointer<QDateEdit> caixa = data;
+                QTimer::singleShot(0, data, [caixa] {
+                    if (caixa && caixa->hasFocus())
+                        caixa->setSelectedSection(caixa->sectionAt(0));
+                });
             }
         }
     } else if (event->type() == QEvent::FocusOut) {

@@ -128,10 +128,14 @@ private:
     struct Lookup {
         QPointer<QLineEdit> box;
         LookupBinding binding;
+        // The code whose columns the labels show.
+        QVariant mostrado;
+        bool descrito = false;
     };
     Lookup *lookupOf(QObject *w);
     void chooseLookup(Lookup &l);
     void showLookup(Lookup &l, bool refuseUnknown);
+    void showChangedLookups();
     LookupRequest requestOf(const Lookup &l) const;
     std::vector<Lookup> m_lookups;
     bool m_verified = false;

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -315,6 +316,59 @@ TEST_F(FieldBinderTest, BoxDestroyedWithTheFocusIsNotReadAnyMore)
     const Decimal antes = ds->fieldByName("PRECO").asDecimal();
     delete janela;
     EXPECT_EQ(ds->fieldByName("PRECO").asDecimal(), antes);
+}
+
+} // namespace
+
+namespace {
+
+// An empty date box takes a date typed as digits, and one only passed through stays empty.
+TEST_F(FieldBinderTest, EmptyDateBoxTakesTypedDigitsAndStaysEmptyWhenOnlyPassed)
+{
+    FieldBinder binder(*ds);
+    QWidget janela;
+    auto *validade = new QDateEdit(&janela);
+    validade->setDisplayFormat("dd/MM/yyyy");
+    validade->setMinimumDate(QDate(1900, 1, 1));
+    validade->setSpecialValueText(" ");
+    auto *nome = new QLineEdit(&janela);
+    binder.bind(validade, "VALIDADE");
+    binder.bind(nome, "A_NOME");
+    ds->open();
+    janela.show();
+    janela.activateWindow();
+    QApplication::processEvents();
+
+    validade->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(validade->date(), QDate::currentDate());
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(validade->text(), " ");
+    EXPECT_TRUE(ds->fieldByName("VALIDADE").isNull());
+
+    validade->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    typeInto(validade, "10122026");
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2026, 12, 10));
+    EXPECT_EQ(validade->text(), "10/12/2026");
+
+    // A click into the box, wherever it falls, starts the typing at the day.
+    ds->cancel();
+    ds->next();
+    validade->setFocus(Qt::MouseFocusReason);
+    const QPoint ano(validade->width() - 30, validade->height() / 2);
+    QMouseEvent aperta(QEvent::MouseButtonPress, ano, validade->mapToGlobal(ano), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent solta(QEvent::MouseButtonRelease, ano, validade->mapToGlobal(ano), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(validade, &aperta);
+    QApplication::sendEvent(validade, &solta);
+    QApplication::processEvents();
+    typeInto(validade, "01022027");
+    nome->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 2, 1));
 }
 
 } // namespace

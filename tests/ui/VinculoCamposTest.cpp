@@ -193,3 +193,32 @@ TEST_F(VinculoCamposTest, WithoutAutoEditOnlyTheEditActionOpensTheWidgets)
 }
 
 } // namespace
+
+namespace {
+
+// While a record is typed, the columns beside a code box follow its code: a new record clears
+// what the previous one showed, and a code set by the screen's own rules is described at once.
+TEST_F(VinculoCamposTest, ShownColumnsFollowTheCodeWhileARecordIsTyped)
+{
+    ds->open();
+    ds->edit();
+    ds->fieldByName("QTDE").setAsInteger(7);
+    ds->post();
+    FieldBinder binder(*ds);
+    auto *codigo = new QLineEdit(&tela);
+    auto *descricao = new QLabel(&tela);
+    consulta.linhas = {{7, {{"NOME", "SERINGA 10 ML"}}}, {9, {{"NOME", "GAZE ESTÉRIL"}}}};
+    binder.bindLookup(codigo, LookupBinding{"PRODUTOS", "QTDE", {}, {{"NOME", descricao}}, {}});
+    ASSERT_EQ(descricao->text(), "SERINGA 10 ML");
+
+    ds->insert();
+    EXPECT_EQ(descricao->text(), "");
+    ds->fieldByName("QTDE").setAsInteger(9);
+    EXPECT_EQ(descricao->text(), "GAZE ESTÉRIL");
+    ds->fieldByName("A_NOME").setAsString("GAZE");
+    EXPECT_EQ(descricao->text(), "GAZE ESTÉRIL");
+    ds->cancel();
+    EXPECT_EQ(descricao->text(), "SERINGA 10 ML");
+}
+
+} // namespace

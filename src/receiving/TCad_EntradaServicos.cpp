@@ -1,0 +1,110 @@
+// The entry's service lines (ENTRA_SERVICOS) and which lower tab reads which detail.
+
+#include "receiving/TCad_Entrada.h"
+
+#include "base/SilentAbort.h"
+#include "data/FieldType.h"
+
+void TCad_Entrada::montaPaginasInferiores()
+{
+    montaServicos();
+    montaDistribuicao();
+}
+
+void TCad_Entrada::montaServicos()
+{
+    // The header's net value is the database's: shown beside the service taxes, never typed.
+    Entra1.addField(QStringLiteral("LIQUIDO")).setReadOnly(true);
+
+    Servicos.setObjectName(QStringLiteral("Servicos"));
+    Servicos.setSelectSql(QStringLiteral("SELECT * FROM ENTRA_SERVICOS\nWHERE ENTRADA = :NUMERO\nORDER BY SEQUENCIA\nASC"));
+    Servicos.setTable(QStringLiteral("ENTRA_SERVICOS"), QStringLiteral("SEQUENCIA"));
+    Servicos.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_ENTRA_SERVICOS"));
+    Servicos.setCommitAfterPost(true);
+    Servicos.setMaster(&Entra1);
+    struct Coluna {
+        const char *campo, *rotulo, *formato;
+        int largura;
+    };
+    for (const Coluna &c : {Coluna{"SEQUENCIA", "Sequencia", "", 10}, Coluna{"ATIVIDADEFEDERAL", "Cod. da Atividade", "", 16},
+                            Coluna{"DESCRICAO", "Descrição do Serviço", "", 50}, Coluna{"QUANTIDADE", "Quantidade", "#,##0", 10},
+                            Coluna{"UNITARIO", "Unitário", "#,##0.00", 12}, Coluna{"DESCONTO", "Desconto", "#,##0.00", 12},
+                            Coluna{"LIQUIDO", "Líquido", "#,##0.00", 12}}) {
+        Field &f = Servicos.addField(QString::fromLatin1(c.campo));
+        f.setDisplayLabel(QString::fromUtf8(c.rotulo));
+        f.setDisplayWidth(c.largura);
+        if (*c.formato)
+            f.setDisplayFormat(QString::fromLatin1(c.formato));
+    }
+    Servicos.addField(QStringLiteral("ENTRADA")).setRequired(true);
+    Servicos.fieldByName(QStringLiteral("QUANTIDADE")).setRequired(true);
+    Servicos.fieldByName(QStringLiteral("UNITARIO")).setRequired(true);
+    Servicos.fieldByName(QStringLiteral("LIQUIDO")).setReadOnly(true);
+    Servicos.fieldByName(QStringLiteral("SEQUENCIA")).setReadOnly(true);
+
+    // A service line counts in the entry's total, so a locked entry keeps its services as
+    // it keeps its lines, instalments and apportionment.
+    Servicos.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
+    Servicos.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
+    Servicos.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });
+    Servicos.afterInsert.add(this, [this](Dataset &ds) {
+        ds.fieldByName(QStringLiteral("ENTRADA")).setValue(NumeroAtual());
+        ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
+        ds.fieldByName(QStringLiteral("DESCONTO")).setValue(0);
+    });
+    Servicos.fieldByName(QStringLiteral("ATIVIDADEFEDERAL")).onValidate.add(this, [this](Field &f) {
+        if (f.asString().trimmed().isEmpty())
+            return;
+        const QString descricao = ServicosATIVIDADEFEDERALValidate(f.asString());
+        Servicos.fieldByName(QStringLiteral("DESCRICAO")).setValue(descricao);
+    });
+    Servicos.afterPost.add(this, [this](Dataset &ds) { servicoGravado(ds); });
+    Servicos.afterDelete.add(this, [this](Dataset &ds) { servicoGravado(ds); });
+}
+
+void TCad_Entrada::servicoGravado(Dataset &ds)
+{
+    // The header's total counts the service lines: it is brought up to date at once, so the
+    // net value, the first instalment and the apportionment start from what was typed.
+    const QVariant chave = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    CalculaTotaisEntrada();
+    AbreEntrada(NumeroAtual());
+    if (!ds.active())
+        ds.open();
+    else
+        ds.refresh();
+    if (chave.isValid() && !chave.isNull())
+        ds.locate(QStringLiteral("SEQUENCIA"), chave);
+}
+
+void TCad_Entrada::GridServicosEditButtonClick()
+{
+    if (!consulta || !Servicos.active())
+        return;
+    const std::optional<QVariant> escolhido = consulta(QStringLiteral("ATIVIDADEFEDERAL"), {});
+    if (!escolhido)
+        return;
+    // The list holds "nn.nn"; the line keeps the four digits.
+    const QString codigo = escolhido->toString().trimmed();
+    if (!Servicos.isEditing())
+        Servicos.isEmpty() ? Servicos.append() : Servicos.edit();
+    Servicos.fieldByName(QStringLiteral("ATIVIDADEFEDERAL")).setValue(codigo.mid(0, 2) + codigo.mid(3, 2));
+}
+
+void TCad_Entrada::PageControl2Change(const QString &pagina)
+{
+    const bool rateio = pagina == u"C. Custos/Nat. de Operação";
+    const struct {
+        Dataset *ds;
+        bool mostrado;
+    } detalhes[] = {{&Entra3, pagina == u"Parcelas"},
+                    {&Entra4, rateio},
+                    {&Distribuicao, rateio},
+                    {&Servicos, pagina == u"Serviços"}};
+    for (const auto &d : detalhes) {
+        if (d.mostrado && !d.ds->active() && NumeroAtual() > 0)
+            d.ds->open();
+        else if (!d.mostrado && d.ds->active() && !d.ds->isEditing())
+            d.ds->close();
+    }
+}

@@ -1,0 +1,324 @@
+// A purchase received as a user receives it on the entry screen, offscreen: keys and clicks on
+// the real window, the lookups answered by a stand-in, the batch picker and the print preview
+// answered as they open; the database is checked afterwards.
+
+#include "EntradaAmbiente.h"
+
+#include "receiving/TCad_EntradaWindow.h"
+#include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportTestHelpers.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/LookupProvider.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <deque>
+#include <map>
+
+namespace {
+
+// Answers each lookup with the next scripted key and describes the codes it was told.
+class ConsultaDoTeste : public LookupProvider {
+public:
+    ConsultaDoTeste() { LookupProvider::setCurrent(this); }
+    ~ConsultaDoTeste() override { LookupProvider::setCurrent(nullptr); }
+
+    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
+    {
+        pedidos << r.kind;
+        if (escolhas.empty())
+            return std::nullopt;
+        const QVariant v = escolhas.front();
+        escolhas.pop_front();
+        return v;
+    }
+    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &chave) override
+    {
+        const auto it = nomes.find(chave.toInt());
+        if (it == nomes.end())
+            return std::nullopt;
+        return QVariantMap{{QStringLiteral("NOME"), it->second}, {QStringLiteral("A_NOME"), it->second}};
+    }
+
+    std::deque<QVariant> escolhas;
+    std::map<int, QString> nomes;
+    QStringList pedidos;
+};
+
+// Runs `f` on the next modal window of type T as soon as it opens.
+template <class T, class F>
+void quandoAbrir(F f)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto *janela = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            f(janela);
+        }
+    });
+    timer->start();
+}
+
+class RecebimentoUsuario : public EntradaAmbiente {
+protected:
+    void SetUp() override
+    {
+        EntradaAmbiente::SetUp();
+        executa("INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'MEDICAMENTOS', '72140011')");
+        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S', TIPO = (SELECT MIN(CLASSE) FROM CLASSES)");
+        produtos << produto;
+        for (const char *nome : {"SORO FISIOLÓGICO 500 ML", "AMOXICILINA 500 MG"}) {
+            Transaction tr(a.dbs.zelva());
+            Query q(tr);
+            q.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO, TIPO) "
+                     "VALUES (0, :N, 1, 'S', (SELECT MIN(CLASSE) FROM CLASSES)) RETURNING NUMERO");
+            q.setParam("N", QString::fromUtf8(nome));
+            produtos << q.singleValue().toInt();
+            tr.commit();
+        }
+        // An earlier entry leaves a batch of the first product for the picker to offer.
+        anterior = entrada("1", QDate::currentDate().addDays(-5));
+        linha(anterior, 4, "DIP-2030", QDate(2030, 5, 31));
+        consulta.nomes = {{fornecedor, "DISTRIBUIDORA SUL"}, {7, "ALMOXARIFADO CENTRAL"}};
+    }
+
+    QToolButton *botao(const QString &texto)
+    {
+        for (auto *b : janela->findChildren<QToolButton *>())
+            if (b->defaultAction() && b->defaultAction()->text().remove(u'&') == texto)
+                return b;
+        ADD_FAILURE() << "no button " << texto.toStdString();
+        return nullptr;
+    }
+    template <class T>
+    T *filho(const QString &nome)
+    {
+        T *w = janela->findChild<T *>(nome);
+        EXPECT_NE(w, nullptr) << nome.toStdString();
+        return w;
+    }
+    static void foca(QWidget *w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    // The widget keys go to, as a user's keyboard would send them.
+    static QWidget *foco()
+    {
+        QWidget *w = QApplication::focusWidget();
+        if (!w)
+            ADD_FAILURE() << "nothing has the focus";
+        return w ? w : QApplication::activeWindow();
+    }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(foco(), k, m);
+        QApplication::processEvents();
+    }
+    // Each key goes where the focus is when it is struck (the first key into a cell opens
+    // the cell's editor, which takes the following ones).
+    static void digita(const QString &texto)
+    {
+        for (QChar c : texto) {
+            QTest::keyClicks(foco(), QString(c));
+            QApplication::processEvents();
+        }
+    }
+    static int coluna(DBGrid *grade, const QString &campo)
+    {
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->datasetModel()->fieldAt(c)->fieldName() == campo)
+                return c;
+        ADD_FAILURE() << "no column " << campo.toStdString();
+        return 0;
+    }
+    // Clicks the cell of the current row in the column of `campo`.
+    static void clicaCelula(DBGrid *grade, const QString &campo, bool duplo = false)
+    {
+        const QModelIndex i = grade->model()->index(std::max(0, grade->currentIndex().row()), coluna(grade, campo));
+        const QPoint p = grade->visualRect(i).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
+        if (duplo)
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+    // Types `texto` into a cell of the current row and leaves it with Tab.
+    static void celula(DBGrid *grade, const QString &campo, const QString &texto)
+    {
+        SCOPED_TRACE(campo.toStdString());
+        clicaCelula(grade, campo);
+        digita(texto);
+        tecla(Qt::Key_Tab);
+    }
+    Decimal saldo(int p)
+    {
+        const QVariant v = le(QStringLiteral("SELECT SUM(SALDO) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(p));
+        return v.isNull() ? Decimal() : Convert::toDecimal(v);
+    }
+
+    ConsultaDoTeste consulta;
+    QList<int> produtos;
+    qint64 anterior = 0;
+    std::unique_ptr<TCad_EntradaWindow> janela;
+};
+
+TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLocksTheEntry)
+{
+    parametroEmpresa("ParcelasEntrada", "S");
+    parametroEmpresa("TravaEntradaImpressao", "S");
+    executa("UPDATE ESTOQUE SET ALERTADIFERENCA = 'S' WHERE ESTOQUE = 1");
+    QList<Decimal> antes;
+    for (int p : produtos)
+        antes << saldo(p);
+    const QDate dataNF = QDate::currentDate().addDays(-2);
+
+    janela = std::make_unique<TCad_EntradaWindow>();
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    TCad_Entrada &t = *janela->logica();
+
+    // Header: a new entry shows its defaults, not the previous entry's names.
+    QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+    ASSERT_EQ(t.Entra1.state(), Dataset::State::Insert);
+    EXPECT_EQ(filho<QComboBox>("w_TipoEntrada")->currentText(), "1-Compra");
+    EXPECT_EQ(filho<QLabel>("w_TipoTexto")->text(), "1-Compra");
+    EXPECT_EQ(filho<QComboBox>("w_Tipo2")->currentText(), "2-Ressuprimento");
+    EXPECT_EQ(filho<QLabel>("w_NomeFornecedor")->text(), "");
+    foca(filho<QLineEdit>("w_NumeroNF"));
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    digita("4455");
+    foca(filho<QLineEdit>("w_CliFor"));
+    digita(QString::number(fornecedor));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(filho<QLabel>("w_NomeFornecedor")->text(), "DISTRIBUIDORA SUL");
+    foca(filho<QDateEdit>("w_DataNF"));
+    digita(dataNF.toString("ddMMyyyy"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(t.Entra1.fieldByName("DATAENTR").asDate(), dataNF);
+
+    // Entering the lines saves the header.
+    auto *linhas = filho<DBGrid>("GridProdutos");
+    QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QApplication::processEvents();
+    ASSERT_FALSE(t.Entra1.isEditing()) << mensagens().join(" | ").toStdString();
+    const qint64 numero = t.NumeroAtual();
+    ASSERT_GT(numero, anterior);
+
+    // Three lines: the first batch from the picker, the others typed; Enter saves each line
+    // and leaves the focus in the grid for Insert.
+    struct Linha {
+        QString lote, validade, quantidade, fator, preco;
+    };
+    const Linha digitadas[] = {{{}, {}, "10", "1", "2,50"},
+                               {"SF2031", "30062031", "24", "1", "3,80"},
+                               {"AMX77", "15032030", "5", "12", "35,00"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        foca(linhas);
+        tecla(Qt::Key_Insert);
+        ASSERT_EQ(t.Entra2.state(), Dataset::State::Insert) << mensagens().join(" | ").toStdString();
+        clicaCelula(linhas, "NUMERO");
+        consulta.escolhas = {produtos[i]};
+        tecla(Qt::Key_F1);
+        ASSERT_EQ(t.Entra2.fieldByName("NUMERO").asInteger(), produtos[i]);
+        const Linha &l = digitadas[i];
+        if (l.lote.isEmpty()) {
+            QString oferecido;
+            quandoAbrir<TSelecionaLoteValidadeDialog>([&oferecido](TSelecionaLoteValidadeDialog *d) {
+                oferecido = d->findChild<QLabel *>("PanelTopo")->text();
+                for (auto *b : d->findChildren<QPushButton *>())
+                    if (b->text() == "&Ok")
+                        QTest::mouseClick(b, Qt::LeftButton);
+            });
+            clicaCelula(linhas, "LOTE", true);
+            EXPECT_EQ(oferecido, "DIPIRONA 500 MG");
+            // The offscreen platform has no window manager to give the screen back its focus.
+            janela->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        } else {
+            celula(linhas, "LOTE", l.lote);
+            celula(linhas, "VALIDADE", l.validade);
+        }
+        celula(linhas, "QUANTIDADE", l.quantidade);
+        celula(linhas, "FATOR", l.fator);
+        clicaCelula(linhas, "PRECOCOMPRA");
+        digita(l.preco);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(t.Entra2.state(), Dataset::State::Browse) << mensagens().join(" | ").toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), linhas);
+    }
+    EXPECT_EQ(filho<QLabel>("StatusLinhas")->text(), "Itens: 3");
+
+    // Two instalments: the first takes the due date typed and then a value; the second the
+    // rest of the net total.
+    auto *paginas = filho<QTabWidget>("PageControl2");
+    QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(1).center());
+    ASSERT_EQ(paginas->tabText(paginas->currentIndex()), "Parcelas");
+    auto *parcelas = filho<DBGrid>("GridParcelas");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        foca(parcelas);
+        tecla(Qt::Key_Insert);
+        ASSERT_EQ(t.Entra3.state(), Dataset::State::Insert) << mensagens().join(" | ").toStdString();
+        celula(parcelas, "VENCIMENTO", QDate::currentDate().addDays(30 * (i + 1)).toString("ddMMyyyy"));
+        if (i == 0) {
+            clicaCelula(parcelas, "VALOR");
+            digita("100,00");
+        }
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(t.Entra3.state(), Dataset::State::Browse) << mensagens().join(" | ").toStdString();
+    }
+    EXPECT_EQ(filho<QLineEdit>("w_ParcelasDIFERENCA")->text(), "0,00");
+
+    // Closing: the preview shows the entry; then the entry is locked.
+    QString previa;
+    quandoAbrir<ReportPreviewWindow>([&previa](ReportPreviewWindow *p) {
+        previa = bandLines(p->document(), true).join(u'\n');
+        p->close();
+    });
+    a.prompter.shown.clear();
+    QTest::mouseClick(botao("Imprimir"), Qt::LeftButton);
+    EXPECT_EQ(mensagens(), QStringList{"Entrada Travada com sucesso! Apenas uma pessoa autorizada, poderá alterar a nota!"});
+    for (const char *esperado : {"4455", "DISTRIBUIDORA SUL", "DIPIRONA 500 MG", "SORO FISIOLÓGICO 500 ML",
+                                 "AMOXICILINA 500 MG", "DIP-2030", "SF2031", "AMX77", "291,20"})
+        EXPECT_TRUE(previa.contains(QString::fromUtf8(esperado))) << esperado << "\n" << previa.toStdString();
+
+    const QString e = QString::number(numero);
+    EXPECT_EQ(le("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = " + e).toString(), "S");
+    EXPECT_EQ(le("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
+    EXPECT_EQ(le("SELECT CAST(PARCELA AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = " + e + " AND VALOR = 100").toInt(), 1);
+    EXPECT_EQ(le("SELECT LIST(TRIM(LOTE) || ' ' || CAST(CAST(VALIDADE AS DATE) AS VARCHAR(10)), ',') FROM "
+                 "(SELECT LOTE, VALIDADE FROM ENTRA2 WHERE ENTRADA = " + e + " ORDER BY SEQUENCIA)")
+                  .toString(),
+              "DIP-2030 2030-05-31,SF2031 2031-06-30,AMX77 2030-03-15");
+    const int unidades[] = {10, 24, 60};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(saldo(produtos[i]), antes[i] + Decimal(unidades[i])) << i;
+    // Locked: a further line is refused.
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    foca(linhas);
+    tecla(Qt::Key_Insert);
+    EXPECT_FALSE(t.Entra2.isEditing());
+    EXPECT_EQ(mensagens().last(), "Entrada encontra-se travada. Impossível alteração.");
+}
+
+} // namespace
