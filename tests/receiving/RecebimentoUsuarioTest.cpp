@@ -300,6 +300,8 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
                                  "AMOXICILINA 500 MG", "DIP-2030", "SF2031", "AMX77", "291,20"})
         EXPECT_TRUE(previa.contains(QString::fromUtf8(esperado))) << esperado << "\n" << previa.toStdString();
 
+    // The instalments stay on their tab after the entry is read again.
+    EXPECT_EQ(parcelas->model()->rowCount(), 2);
     const QString e = QString::number(numero);
     EXPECT_EQ(le("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = " + e).toString(), "S");
     EXPECT_EQ(le("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
