@@ -10,6 +10,7 @@
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +32,7 @@ QString campoAtual(const DBGrid *grade)
 
 // The keys of an editable detail grid: Insert adds a row (the header being typed is saved
 // first, so the row has an entry to belong to), Ctrl+Del deletes the current one after asking,
-// Enter outside a cell editor saves the row, F1 opens the lookup of the current column.
+// Enter saves the row, F1 opens the lookup of the current column.
 void teclasDetalhe(DBGrid *grade, TCad_Entrada &logica, std::function<void(const QString &campo)> consultaF1)
 {
     new Escuta(grade, [grade, &logica, consultaF1](QEvent *e) {
@@ -64,7 +65,11 @@ void teclasDetalhe(DBGrid *grade, TCad_Entrada &logica, std::function<void(const
             return true;
         }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
+            // A cell editor still open gives its text up with the focus before the row is saved.
+            if (const QWidget *foco = QApplication::focusWidget(); foco && grade->viewport()->isAncestorOf(foco))
+                grade->setFocus();
             protege([&ds] { ds.post(); });
+            grade->setFocus();
             return true;
         }
         if (k->key() == Qt::Key_F1) {
