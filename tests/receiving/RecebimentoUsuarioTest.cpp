@@ -201,6 +201,7 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     EXPECT_EQ(filho<QLabel>("w_TipoTexto")->text(), "1-Compra");
     EXPECT_EQ(filho<QComboBox>("w_Tipo2")->currentText(), "2-Ressuprimento");
     EXPECT_EQ(filho<QLabel>("w_NomeFornecedor")->text(), "");
+    EXPECT_EQ(filho<QLabel>("w_Estoque")->text(), "1 - ALMOXARIFADO");
     foca(filho<QLineEdit>("w_NumeroNF"));
     tecla(Qt::Key_A, Qt::ControlModifier);
     digita("4455");
