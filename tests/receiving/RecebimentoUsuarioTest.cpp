@@ -325,3 +325,29 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
 }
 
 } // namespace
+
+namespace {
+
+// A stock kept with decimals shows the lines' prices and totals with that many places; one
+// without them leaves the figures as they are.
+TEST_F(EntradaAmbiente, LinePricesFollowTheStocksDecimalPlaces)
+{
+    const struct {
+        const char *casas, *texto;
+    } casos[] = {{"3", "1.234,500"}, {"0", "1234,5"}};
+    const qint64 n = entrada("1");
+    executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, "
+                           "MOVSTOK) VALUES (0, %1, %2, 1, 1, 1234.5, 1234.5, '1')")
+                .arg(n)
+                .arg(produto));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.casas);
+        executa(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QString::fromLatin1(c.casas)));
+        TCad_Entrada &t = abre();
+        ASSERT_TRUE(t.AbreEntrada(n));
+        for (const char *campo : {"PRECOCOMPRA", "UNITARIO"})
+            EXPECT_EQ(t.Entra2.fieldByName(campo).displayText(), c.texto) << campo;
+    }
+}
+
+} // namespace
