@@ -213,6 +213,8 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     digita(dataNF.toString("ddMMyyyy"));
     tecla(Qt::Key_Tab);
     EXPECT_EQ(t.Entra1.fieldByName("DATAENTR").asDate(), dataNF);
+    // The time is only shown: Tab goes on to the cost centre.
+    EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>("w_CCusto"));
 
     // Entering the lines saves the header.
     auto *linhas = filho<DBGrid>("GridProdutos");
