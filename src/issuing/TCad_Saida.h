@@ -519,4 +519,42 @@ private:
     void restricaoAmbulatorial(ContaPaciente &c, qint64 produto, QString &cobrar);
     void commitAmbos();
     QVariant unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha, const QVariant &unMatMed);
+
+    // ==== barcode hand-off, barcode dialog buttons, direct dispensing in the kit grid and the
+    // settings shared with the line rules (TCad_SaidaCodigoBarras.cpp, TCad_SaidaKits.cpp)
+public:
+    // Shows the capture dialog (whose prompt `Captura` reports) modally and returns when it
+    // closes; nothing is shown while unset.
+    std::function<void(const QString &prompt)> MostraCaptura;
+    // Switches the screen's one-second hand-off timer, which calls CodigodeBarra().
+    std::function<void(bool ligado)> LigaTimerCodigoBarra;
+    // Opens the capture dialog with `prompt` ("Passe o Leitor": continuous reading): the
+    // hand-off timer runs only while it is shown, and the hand-off fields are cleared after it.
+    void LeitorCodigoBarras(const QString &prompt = QStringLiteral("Passe o Leitor"));
+    // A kit package reading handed off (CodigoKit with the reading in CodigoBarra): one line
+    // per unit of the package, with the unit's barcode; CodigoKit is cleared.
+    void LancaPacoteCodigoBarra();
+
+    // The barcode dialogs of the header panel. Both save a header being written and set the
+    // dialogs' mode: "S" when the items tab is active (readings become lines), "P" for kits.
+    QString MeuTipoCodigoBarras;
+    // The item-by-item entry dialog, opened beside the screen with its quantity box at "1".
+    std::function<void()> MostraSelecaoCodigoBarras;
+    // The lot-filling dialog, opened modally with quantity "1" and limit 1.
+    std::function<void()> MostraPreencheLote;
+    void SelecaoCodigoBarras(bool paginaItens);
+    // Opens the lot-filling dialog only for a line with a quantity; otherwise tells why not.
+    void PreencheLoteCodigoBarras(bool paginaItens);
+
+    // Asked after a kit code was accepted; the screen moves on to a new kit line when the
+    // direct-barcode box is checked.
+    std::function<void()> AvancaKit;
+
+    // The line rules' switches taken from the same reading of the settings as Config.
+    void AplicaConfiguracaoItens(const ConfiguracaoSaida &c);
+
+    // ==== steps shared by the outpatient and the inpatient bill passes (TCad_SaidaFaturamento.cpp)
+private:
+    void gravaLinhaConta(LinhaConta linha);
+    double precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data);
 };

@@ -92,6 +92,7 @@ TCad_Saida::LeituraConfiguracao::~LeituraConfiguracao()
 void TCad_Saida::aplicaConfiguracao(const ConfiguracaoSaida &c)
 {
     Config = c;
+    AplicaConfiguracaoItens(c);
     DiasLimiteSaida = c.diaslimitesaida;
     m_configAplicada = true;
 }

@@ -290,7 +290,76 @@ void gravaValorSaida(Transaction &tr, qint64 sequencia, qint64 produto, double v
     }
 }
 
+// The billing catalogue's row of a product, as both passes read it.
+struct ItemMatMed {
+    bool achou = false;
+    QVariant divisor;
+    QString codAmb;
+    QVariant un;
+};
+
+ItemMatMed itemMatMed(Transaction &fatura, qint64 produto)
+{
+    Query q(fatura);
+    q.setSql(QStringLiteral("SELECT DIVISOR, A_CODAMB, UN FROM MATMED WHERE CODIGOMM = :P"));
+    q.setParam(QStringLiteral("P"), produto);
+    q.open();
+    ItemMatMed i;
+    if (q.eof())
+        return i;
+    i.achou = true;
+    i.divisor = q.value(0);
+    i.codAmb = texto(q, "A_CODAMB").trimmed();
+    i.un = q.value(2);
+    return i;
+}
+
 } // namespace
+
+// A bill line about to be inserted: its table and its columns in order.
+struct TCad_Saida::LinhaConta {
+    QString tabela;
+    std::vector<std::pair<QString, QVariant>> colunas;
+
+    explicit LinhaConta(const char *t) : tabela(QString::fromLatin1(t)) {}
+    LinhaConta &com(const char *coluna, const QVariant &valor)
+    {
+        colunas.emplace_back(QString::fromLatin1(coluna), valor);
+        return *this;
+    }
+};
+
+// Inserts one bill line with the posting's audit columns and commits it, main database first.
+void TCad_Saida::gravaLinhaConta(LinhaConta l)
+{
+    l.com("USER1", usuario())
+        .com("DATA1", QDateTime::currentDateTime())
+        .com("IP", m_ctx.IPMaquina)
+        .com("VERSAO", m_ctx.VersaoSistema);
+    QStringList nomes;
+    QStringList valores;
+    for (const auto &[coluna, valor] : l.colunas) {
+        nomes << coluna;
+        valores << u':' + coluna;
+    }
+    Query ins(transFatura());
+    ins.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(l.tabela, nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
+    for (const auto &[coluna, valor] : l.colunas)
+        ins.setParam(coluna, valor);
+    ins.exec();
+    commitAmbos();
+}
+
+// The insurer's price of a product on `data`; a company of type "3" charges 0.01 for a product
+// without one.
+double TCad_Saida::precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data)
+{
+    double preco = m_dados.PrecoMatMedConvenio(int(produto), data).toDouble();
+    if (preco == 0 && c.tipoEmpresa == u"3")
+        preco = 0.01;
+    return preco;
+}
 
 void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
 {
@@ -314,25 +383,18 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
                 codAmb = texto(q, "A_CODAMB").trimmed();
             }
         }
-        {
-            Query q(transFatura());
-            q.setSql(QStringLiteral("SELECT DIVISOR, A_CODAMB, UN FROM MATMED WHERE CODIGOMM = :P"));
-            q.setParam(QStringLiteral("P"), l.produto);
-            q.open();
-            if (!q.eof()) {
-                unMatMed = q.value(2);
-                if (!especial) {
-                    divisor = q.value(0).isNull() ? 1 : Convert::toDouble(q.value(0));
-                    codAmb = texto(q, "A_CODAMB").trimmed();
-                }
-            } else if (!especial) {
-                Prompter::current().warning(NaoCadastrado);
-                throw SilentAbort();
+        const ItemMatMed mm = itemMatMed(transFatura(), l.produto);
+        if (mm.achou) {
+            unMatMed = mm.un;
+            if (!especial) {
+                divisor = mm.divisor.isNull() ? 1 : Convert::toDouble(mm.divisor);
+                codAmb = mm.codAmb;
             }
+        } else if (!especial) {
+            Prompter::current().warning(NaoCadastrado);
+            throw SilentAbort();
         }
-        double preco = m_dados.PrecoMatMedConvenio(int(l.produto), l.data.isValid() ? l.data : c.data).toDouble();
-        if (preco == 0 && c.tipoEmpresa == u"3")
-            preco = 0.01;
+        const double preco = precoDaLinha(c, l.produto, l.data.isValid() ? l.data : c.data);
         const qint64 qtd = qint64(l.quantidade);
         if (qtd <= 0 || preco <= 0 || jaNaConta(transFatura(), QStringLiteral("CPS3"), QStringLiteral("CODIGOCPS"),
                                                 c.atendimento, l.sequencia))
@@ -346,27 +408,19 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
             cobrar = QStringLiteral("N");
         if (c.fromConvenio == 10)
             cobrar = QStringLiteral("N");
-        Query ins(transFatura());
-        ins.setSql(QStringLiteral(
-            "INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, HORA, QUANTIDADE, UNITARIO, TOTAL, GLOSA, COBRAR, "
-            "SAIDA, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :P, :DATA, :HORA, :Q, :U, :T, 0, :COBRAR, "
-            ":S, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
-        ins.setParam(QStringLiteral("A"), c.atendimento);
-        ins.setParam(QStringLiteral("P"), l.produto);
-        ins.setParam(QStringLiteral("DATA"), c.data);
-        ins.setParam(QStringLiteral("HORA"), c.hora);
-        ins.setParam(QStringLiteral("Q"), quantidade);
-        ins.setParam(QStringLiteral("U"), unitario);
-        ins.setParam(QStringLiteral("T"), total);
-        ins.setParam(QStringLiteral("COBRAR"), cobrar);
-        ins.setParam(QStringLiteral("S"), l.sequencia);
-        ins.setParam(QStringLiteral("UN"), unidadeLinha(c, l.ccusto, unMatMed));
-        ins.setParam(QStringLiteral("USER1"), usuario());
-        ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
-        ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
-        ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
-        ins.exec();
-        commitAmbos();
+        gravaLinhaConta(LinhaConta("CPS3")
+                            .com("INDICE", 0)
+                            .com("CODIGOCPS", c.atendimento)
+                            .com("CODIGOMM", l.produto)
+                            .com("DATA", c.data)
+                            .com("HORA", c.hora)
+                            .com("QUANTIDADE", quantidade)
+                            .com("UNITARIO", unitario)
+                            .com("TOTAL", total)
+                            .com("GLOSA", 0)
+                            .com("COBRAR", cobrar)
+                            .com("SAIDA", l.sequencia)
+                            .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, unMatMed)));
         if (c.mmAviso > 0 && total >= c.mmAviso)
             Prompter::current().warning(
                 QStringLiteral("Mat/Med com valor acima do normal. Favor entrar em contato com o convênio"));
@@ -460,26 +514,18 @@ void TCad_Saida::LancaItensExtras()
             restricaoAmbulatorial(c, e.produto, cobrar);
             if (c.fromConvenio == 10)
                 cobrar = QStringLiteral("N");
-            Query ins(transFatura());
-            ins.setSql(QStringLiteral(
-                "INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, HORA, QUANTIDADE, UNITARIO, TOTAL, GLOSA, "
-                "COBRAR, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :P, :DATA, :HORA, :Q, :U, :T, 0, "
-                ":COBRAR, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
-            ins.setParam(QStringLiteral("A"), c.atendimento);
-            ins.setParam(QStringLiteral("P"), e.produto);
-            ins.setParam(QStringLiteral("DATA"), c.data);
-            ins.setParam(QStringLiteral("HORA"), c.hora);
-            ins.setParam(QStringLiteral("Q"), e.quantidade);
-            ins.setParam(QStringLiteral("U"), QVariant::fromValue(preco));
-            ins.setParam(QStringLiteral("T"), QVariant::fromValue(preco * Decimal(e.quantidade)));
-            ins.setParam(QStringLiteral("COBRAR"), cobrar);
-            ins.setParam(QStringLiteral("UN"), unidadeLinha(c, QVariant(), QVariant()));
-            ins.setParam(QStringLiteral("USER1"), usuario());
-            ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
-            ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
-            ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
-            ins.exec();
-            commitAmbos();
+            gravaLinhaConta(LinhaConta("CPS3")
+                                .com("INDICE", 0)
+                                .com("CODIGOCPS", c.atendimento)
+                                .com("CODIGOMM", e.produto)
+                                .com("DATA", c.data)
+                                .com("HORA", c.hora)
+                                .com("QUANTIDADE", e.quantidade)
+                                .com("UNITARIO", QVariant::fromValue(preco))
+                                .com("TOTAL", QVariant::fromValue(preco * Decimal(e.quantidade)))
+                                .com("GLOSA", 0)
+                                .com("COBRAR", cobrar)
+                                .com("UNIDADENEGOCIO", unidadeLinha(c, QVariant(), QVariant())));
         }
     }
 }
@@ -535,23 +581,12 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
     const std::vector<LinhaSaida> linhas = linhasDaSaida(zelva, c.codsaida);
     for (const LinhaSaida &l : linhas) {
         try {
-            QString codAmb;
-            QVariant unMatMed;
-            {
-                Query q(transFatura());
-                q.setSql(QStringLiteral("SELECT A_CODAMB, UN FROM MATMED WHERE CODIGOMM = :P"));
-                q.setParam(QStringLiteral("P"), l.produto);
-                q.open();
-                if (q.eof()) {
-                    Prompter::current().warning(NaoCadastrado);
-                    throw SilentAbort();
-                }
-                codAmb = texto(q, "A_CODAMB").trimmed();
-                unMatMed = q.value(1);
+            const ItemMatMed mm = itemMatMed(transFatura(), l.produto);
+            if (!mm.achou) {
+                Prompter::current().warning(NaoCadastrado);
+                throw SilentAbort();
             }
-            double preco = m_dados.PrecoMatMedConvenio(int(l.produto), c.data).toDouble();
-            if (preco == 0 && c.tipoEmpresa == u"3")
-                preco = 0.01;
+            double preco = precoDaLinha(c, l.produto, c.data);
             if (preco == 0 && c.opme) {
                 const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
                 if (!u.unitarioVazio && agrupamentoEspecial(u.agrupamento))
@@ -605,31 +640,22 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
             QString cobrar = QStringLiteral("S");
             if (!restricaoInternado(c, l.produto, cobrar))
                 continue;
-            if (c.pacote == u"S" && codAmb.startsWith(QLatin1String("7214")))
+            if (c.pacote == u"S" && mm.codAmb.startsWith(QLatin1String("7214")))
                 cobrar = QStringLiteral("N");
-            Query ins(transFatura());
-            ins.setSql(QStringLiteral(
-                "INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, SAIDA, A_DATA, A_HORA, "
-                "VALOR, CODIGO, PACOTE, COBRAR, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :T, :P, :Q, "
-                ":S, :DATA, :HORA, :V, :CODIGO, :PACOTE, :COBRAR, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
-            ins.setParam(QStringLiteral("A"), c.atendimento);
-            ins.setParam(QStringLiteral("T"), c.tratamento);
-            ins.setParam(QStringLiteral("P"), l.produto);
-            ins.setParam(QStringLiteral("Q"), qtd);
-            ins.setParam(QStringLiteral("S"), l.sequencia);
-            ins.setParam(QStringLiteral("DATA"), c.data);
-            ins.setParam(QStringLiteral("HORA"), c.hora);
-            ins.setParam(QStringLiteral("V"), centavos(preco));
-            ins.setParam(QStringLiteral("CODIGO"), usuario());
-            ins.setParam(QStringLiteral("PACOTE"), l.kit != 0 ? QVariant(l.kit) : QVariant());
-            ins.setParam(QStringLiteral("COBRAR"), cobrar);
-            ins.setParam(QStringLiteral("UN"), unidadeLinha(c, l.ccusto, unMatMed));
-            ins.setParam(QStringLiteral("USER1"), usuario());
-            ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
-            ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
-            ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
-            ins.exec();
-            commitAmbos();
+            gravaLinhaConta(LinhaConta("INTER32")
+                                .com("INTER3NO", 0)
+                                .com("CODIGOINT", c.atendimento)
+                                .com("TRATAMENTO", c.tratamento)
+                                .com("CODIGOMM", l.produto)
+                                .com("QUANTIDADE", qtd)
+                                .com("SAIDA", l.sequencia)
+                                .com("A_DATA", c.data)
+                                .com("A_HORA", c.hora)
+                                .com("VALOR", centavos(preco))
+                                .com("CODIGO", usuario())
+                                .com("PACOTE", l.kit != 0 ? QVariant(l.kit) : QVariant())
+                                .com("COBRAR", cobrar)
+                                .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, mm.un)));
             if (Config.GravarValordoItemNaSaida == u"S")
                 gravaValorSaida(zelva, l.sequencia, l.produto, preco);
         } catch (const SilentAbort &) {
@@ -675,35 +701,20 @@ void TCad_Saida::LancaCompletaCirurgico()
         QString cobrar = QStringLiteral("S");
         if (!restricaoInternado(c, s.produto, cobrar))
             throw SilentAbort();
-        QVariant unMatMed;
-        {
-            Query q(transFatura());
-            q.setSql(QStringLiteral("SELECT UN FROM MATMED WHERE CODIGOMM = :P"));
-            q.setParam(QStringLiteral("P"), s.produto);
-            unMatMed = q.singleValue();
-        }
+        const QVariant unMatMed = itemMatMed(transFatura(), s.produto).un;
         // Each completion line is priced for its own product, as the pass prices a line.
         const double preco = m_dados.PrecoMatMedConvenio(int(s.produto), c.data).toDouble();
-        Query ins(transFatura());
-        ins.setSql(QStringLiteral(
-            "INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, CODIGOMM, QUANTIDADE, A_DATA, A_HORA, VALOR, "
-            "CODIGO, COBRAR, UNIDADENEGOCIO, USER1, DATA1, IP, VERSAO) VALUES (0, :A, :T, :P, :Q, :DATA, :HORA, :V, "
-            ":CODIGO, :COBRAR, :UN, :USER1, :DATA1, :IP, :VERSAO)"));
-        ins.setParam(QStringLiteral("A"), c.atendimento);
-        ins.setParam(QStringLiteral("T"), c.tratamento);
-        ins.setParam(QStringLiteral("P"), s.produto);
-        ins.setParam(QStringLiteral("Q"), qtd);
-        ins.setParam(QStringLiteral("DATA"), c.data);
-        ins.setParam(QStringLiteral("HORA"), c.hora);
-        ins.setParam(QStringLiteral("V"), centavos(preco));
-        ins.setParam(QStringLiteral("CODIGO"), usuario());
-        ins.setParam(QStringLiteral("COBRAR"), cobrar);
-        ins.setParam(QStringLiteral("UN"), unidadeLinha(c, QVariant(), unMatMed));
-        ins.setParam(QStringLiteral("USER1"), usuario());
-        ins.setParam(QStringLiteral("DATA1"), QDateTime::currentDateTime());
-        ins.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
-        ins.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
-        ins.exec();
-        commitAmbos();
+        gravaLinhaConta(LinhaConta("INTER32")
+                            .com("INTER3NO", 0)
+                            .com("CODIGOINT", c.atendimento)
+                            .com("TRATAMENTO", c.tratamento)
+                            .com("CODIGOMM", s.produto)
+                            .com("QUANTIDADE", qtd)
+                            .com("A_DATA", c.data)
+                            .com("A_HORA", c.hora)
+                            .com("VALOR", centavos(preco))
+                            .com("CODIGO", usuario())
+                            .com("COBRAR", cobrar)
+                            .com("UNIDADENEGOCIO", unidadeLinha(c, QVariant(), unMatMed)));
     }
 }

@@ -116,6 +116,7 @@ void TCad_Saida::CodigodeBarra()
         if (Captura && Captura->prompt() != u"Passe o Leitor")
             Captura->fecha();
     }
+    LancaPacoteCodigoBarra();
     TimerCodigoBarraAtivo = true;
 }
 

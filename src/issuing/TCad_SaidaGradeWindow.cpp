@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -79,7 +80,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     }
     for (const auto &[campo, largura] : {std::pair{"CODIGOMM", 8}, std::pair{"A_NOME", 36}, std::pair{"NOME", 7},
                                          std::pair{"QUANTIDADE", 7}, std::pair{"MOSTRASALDO", 8},
-                                         std::pair{"CODIGOBARRA", 14}, std::pair{"LOTE", 10}, std::pair{"VALIDADE", 10},
+                                         std::pair{"CODIGOBARRA", 14}, std::pair{"LOTE", 10}, std::pair{"VALIDADE", 12},
                                          std::pair{"LOCALREAL", 9}, std::pair{"FALTA", 4}, std::pair{"CONTROLADO", 3},
                                          std::pair{"ALTAVIGILANCIA", 6}, std::pair{"PRESCRITOR", 8}})
         ds.fieldByName(QLatin1String(campo)).setDisplayWidth(largura);
@@ -87,6 +88,8 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     colunas << QStringLiteral("PONTOPEDIDO");
     m_grade->setColumns(colunas);
     m_grade->setColumnHidden(colunas.size() - 1, true);
+    // The product's name takes the room the other columns leave.
+    m_grade->horizontalHeader()->setSectionResizeMode(int(colunas.indexOf(QStringLiteral("A_NOME"))), QHeaderView::Stretch);
 
     auto *cor = new CorDaLinha(m_grade, m_grade);
     auto *soLeitura = new CorDaLinhaSoLeitura(m_grade, m_grade);
@@ -129,6 +132,9 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
         if (ds.active())
             ds.append();
+        // A new line is typed from its product, whatever column the last one ended on.
+        if (ds.active() && ds.isEditing())
+            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kProduto)));
         m_grade->setFocus();
     });
     botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [&ds] {
@@ -234,9 +240,11 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
         protege([this] { apaga(QStringLiteral("Excluir o item?")); });
         return true;
     }
-    // Enter outside a cell editor saves the line being typed.
+    // Enter outside a cell editor saves the line being typed. In an editor it only ends the
+    // cell: the editor hands its text over after this key, and saving now would lose it.
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-        protege([&ds] { ds.post(); });
+        if (!m_grade->viewport()->isAncestorOf(QApplication::focusWidget()))
+            protege([&ds] { ds.post(); });
         return true;
     }
     if (k == Qt::Key_F4) {

@@ -225,6 +225,10 @@ void TCad_Saida::instalaGuardas()
     Saida1.beforeDelete.add(this, [this](Dataset &) { recusa(RecusaExclusao(Estado())); });
 
     Saida2.beforeInsert.add(this, [this](Dataset &) {
+        // A new exit is stored before its first line (the database gives its key), so a line
+        // begun on a header still being typed saves the header first, with its own checks.
+        if (Saida1.state() == Dataset::State::Insert)
+            Gravar();
         recusa(GuardaIncluirItem(Estado()));
         AlterandoItem = false;
     });

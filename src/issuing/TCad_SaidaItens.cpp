@@ -17,11 +17,16 @@ namespace {
 
 const QString naoDispensar = QStringLiteral("Não Dispensar");
 
+bool ligado(const QString &v)
+{
+    return v.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+}
+
 bool ligado(const ContextoSistema &ctx, const char *nome)
 {
     QString v;
     LeParametroEmpresa(ctx, QLatin1String(nome), v);
-    return v.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+    return ligado(v);
 }
 
 QString texto(Dataset &d, const char *campo)
@@ -45,12 +50,16 @@ double arredonda(double v, int casas)
 
 void TCad_Saida::LeConfiguracaoItens()
 {
-    LoteObrigControlado = ligado(m_ctx, "Lote/ValidadeObrigControlado");
-    LoteObrigConsig = ligado(m_ctx, "Lote/ValidadeObrigConsig");
-    CalculaSaldoEmprestimo = ligado(m_ctx, "CalculaSaldodeEmprestimo");
-    TravaEntraSaida = ligado(m_ctx, "TravaEntraSaida");
-    SaldoCasaDecimal.clear();
-    LeParametroEmpresa(m_ctx, QStringLiteral("SaldoCasaDecimal"), SaldoCasaDecimal);
+    AplicaConfiguracaoItens(LeConfiguracaoSaida(m_ctx));
+}
+
+void TCad_Saida::AplicaConfiguracaoItens(const ConfiguracaoSaida &c)
+{
+    LoteObrigControlado = ligado(c.LoteValidadeObrigControlado);
+    LoteObrigConsig = ligado(c.LoteValidadeObrigConsig);
+    CalculaSaldoEmprestimo = ligado(c.CalculaSaldodeEmprestimo);
+    TravaEntraSaida = ligado(c.TravaEntraSaida);
+    SaldoCasaDecimal = c.SaldoCasaDecimal;
 }
 
 void TCad_Saida::instalaRegrasItens()
@@ -218,8 +227,9 @@ void TCad_Saida::validaProduto(Field &f)
         validaConvenio(numero, atendimento);
 
     // Lot and expiry are required when either obligation applies to the product; a line of an
-    // exit that serves a request never requires them.
-    if (tipoSaida != u"4" && tipoSaida != u"9") {
+    // exit that serves a request never requires them. With both obligations off the stock's own
+    // rule (manual lot choice) stands.
+    if (tipoSaida != u"4" && tipoSaida != u"9" && (LoteObrigControlado || LoteObrigConsig)) {
         const bool semPedido = c.fieldByName(QStringLiteral("PEDIDO")).isNull()
                                || c.fieldByName(QStringLiteral("PEDIDO")).asLargeInt() == 0;
         const bool controlado = LoteObrigControlado && (ProdutoAtual.controlado || ProdutoAtual.antibiotico);

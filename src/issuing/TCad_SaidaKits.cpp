@@ -29,6 +29,12 @@ struct ItemDoKit {
 void TCad_Saida::instalaKitsExpansao()
 {
     Saida3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
+    Saida3.addCalculatedField(QStringLiteral("NOMEKIT"), FieldType::String, 60);
+    Saida3.onCalcFields.add(this, [this](Dataset &d) {
+        const Field &kit = d.fieldByName(QStringLiteral("KIT"));
+        if (!kit.isNull() && kit.asLargeInt() != 0)
+            d.fieldByName(QStringLiteral("NOMEKIT")).setValue(NomeKit(kit.asLargeInt()).trimmed());
+    });
     Saida3.beforePost.add(this, [this](Dataset &d) { m_kitNovo = d.state() == Dataset::State::Insert; });
     Saida3.afterPost.add(this, [this](Dataset &) { ExpandeKit(m_kitNovo); });
     Saida3.afterDelete.add(this, [this](Dataset &d) {
@@ -61,6 +67,8 @@ void TCad_Saida::validaKit(Field &f)
         Prompter::current().warning(QStringLiteral("Kit Inativo!"));
         throw SilentAbort();
     }
+    if (AvancaKit)
+        AvancaKit();
 }
 
 void TCad_Saida::ExpandeKit(bool kitNovo)

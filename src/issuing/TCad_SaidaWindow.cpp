@@ -9,10 +9,15 @@
 #include "ui/BarraCadastro.h"
 #include "issuing/TCad_SaidaFechamentoWindow.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
+#include "issuing/TCad_SaidaKitsGradeWindow.h"
 #include "ui/FieldBinder.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/EventosGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -23,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -152,7 +158,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     grade->addWidget(m_painelParceiro, 3, 0, 1, 2);
 
     auto *itens = new QTabWidget(ficha);
-    itens->addTab(new TCad_SaidaGradeWindow(*m_logica, itens), QStringLiteral("Itens Individuais"));
+    instalaCodigoBarras(itens, grade);
     auto *obs = new QPlainTextEdit(itens);
     m_binder->bind(obs, QStringLiteral("OBSERVACAO"));
     itens->addTab(obs, QStringLiteral("Observações"));
@@ -188,6 +194,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     });
     for (QLineEdit *e : {m_atendimento, m_ccusto, m_tratamento, m_unidade, m_parceiro})
         e->installEventFilter(this);
+    m_tratamentos->installEventFilter(this);
 
     Dataset &cab = m_logica->Saida1;
     connect(&cab, &Dataset::stateChanged, this, [this] { mostraEstado(); mostraDados(); });
@@ -230,6 +237,19 @@ bool TCad_SaidaWindow::event(QEvent *e)
 
 bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == m_tratamentos) {
+        // Leaving the treatment list by the keyboard goes on to the lines of the patient's exit.
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (e->type() != QEvent::KeyPress || k->modifiers() != Qt::NoModifier
+            || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter))
+            return QWidget::eventFilter(o, e);
+        ::protege([this] { m_logica->SaiTratamento(); });
+        QWidget *grade = findChild<QWidget *>(QStringLiteral("DBGrid1"));
+        if (!grade || m_logica->Saida1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() == 0)
+            return QWidget::eventFilter(o, e);
+        grade->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (o == m_parceiro && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_Space)) {
@@ -348,4 +368,149 @@ void TCad_SaidaWindow::mostraDados()
         m_cabecalho->setPalette(p);
     }
     m_mostrando = false;
+}
+
+namespace {
+
+void enfileiraTecla(QWidget *alvo, int tecla)
+{
+    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier));
+}
+
+// A cell editor of the grid is open (the only widgets the viewport holds).
+bool editorAberto(const QAbstractItemView *grade)
+{
+    for (const QObject *o : grade->viewport()->children())
+        if (const auto *w = qobject_cast<const QWidget *>(o); w && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabecalho)
+{
+    TCad_Saida &l = *m_logica;
+
+    // The items tab: its title bar with the direct-barcode box over the item grid.
+    auto *abaItens = new QWidget(itens);
+    auto *titulo = new QLabel(QStringLiteral("       Saidas de Itens Individuais"), abaItens);
+    titulo->setObjectName(QStringLiteral("TituloItens"));
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    auto *direto = new QCheckBox(QStringLiteral("Dispensa Direto por Codigo de Barras "), abaItens);
+    direto->setObjectName(QStringLiteral("w_DispensaDireto"));
+    auto *gradeItens = new TCad_SaidaGradeWindow(l, abaItens);
+    auto *barraTitulo = new QHBoxLayout;
+    barraTitulo->addWidget(titulo);
+    barraTitulo->addStretch(1);
+    barraTitulo->addWidget(direto);
+    auto *vi = new QVBoxLayout(abaItens);
+    vi->setContentsMargins(0, 0, 0, 0);
+    vi->addLayout(barraTitulo);
+    vi->addWidget(gradeItens, 1);
+    itens->addTab(abaItens, QStringLiteral("Itens Individuais"));
+
+    auto *kits = new TCad_SaidaKitsGradeWindow(l, itens);
+    itens->addTab(kits, QStringLiteral("Kits"));
+    kits->DispensaDireto = [direto] { return direto->isChecked(); };
+
+    DBGrid *grade = gradeItens->grade();
+    auto gradeAtiva = [itens, grade, kits]() -> QWidget * {
+        return itens->currentIndex() == 0 ? static_cast<QWidget *>(grade) : kits->grade();
+    };
+    connect(direto, &QCheckBox::clicked, this, [this, direto, grade](bool marcado) {
+        m_logica->DispensaDiretoCodigoBarras = marcado;
+        if (auto *condensar = findChild<QCheckBox *>(QStringLiteral("w_Condensar")))
+            condensar->setChecked(true);
+        grade->setFocus();
+    });
+
+    // A reader typing products into the item grid: an accepted product moves on to a new line,
+    // which starts again in the product column.
+    l.DispensaDireto = [direto, itens] { return direto->isChecked() && itens->currentIndex() == 0; };
+    l.AvancaLinha = [grade] {
+        grade->setFocus();
+        enfileiraTecla(grade, Qt::Key_Down);
+    };
+    new Escuta(grade, [&l, direto, grade](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        // The Enter that closes a cell editor reaches the grid before the cell's value is
+        // written (the editor's commit is queued): it must not save the line as it stands, or
+        // a code typed or read into a new line is refused as missing.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && editorAberto(grade))
+            return true;
+        if (!direto->isChecked())
+            return false;
+        Dataset &ds = l.Saida2;
+        if (k->key() != Qt::Key_Down || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !ds.active()
+            || !(ds.isEditing() || ds.isEmpty() || ds.recNo() >= ds.recordCount()))
+            return false;
+        // A new line still without product stays as it is, waiting for the next reading.
+        const Field &produto = ds.fieldByName(QStringLiteral("CODIGOMM"));
+        if (ds.state() == Dataset::State::Insert && (produto.isNull() || produto.asLargeInt() == 0))
+            return true;
+        ::protege([&ds] {
+            if (ds.isEditing())
+                ds.post();
+            ds.append();
+        });
+        grade->setFocus();
+        return true;
+    });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [&l, direto, grade](const QModelIndex &atual, const QModelIndex &anterior) {
+                const DatasetModel *m = grade->datasetModel();
+                if (!m || !direto->isChecked() || anterior.column() == atual.column()
+                    || anterior.column() != m->columnOf(QStringLiteral("CODIGOMM"))
+                    || l.Saida2.state() != Dataset::State::Insert)
+                    return;
+                enfileiraTecla(grade, Qt::Key_Home);
+            });
+
+    // The barcode dialogs of the header panel.
+    auto *selecao = new QPushButton(QStringLiteral("Cód. Barras"), m_cabecalho);
+    selecao->setObjectName(QStringLiteral("BotaoCodigoBarras"));
+    auto *lote = new QPushButton(QStringLiteral("Lote/Validade"), m_cabecalho);
+    lote->setObjectName(QStringLiteral("BotaoPreencheLote"));
+    lote->setToolTip(QStringLiteral("Prencher Lote/validade"));
+    cabecalho->addWidget(linha(m_cabecalho, {selecao, lote}), 0, 2);
+    connect(selecao, &QPushButton::clicked, this, [this, itens, gradeAtiva] {
+        ::protege([&] {
+            const bool paginaItens = itens->currentIndex() == 0;
+            if (m_logica->Saida1.isEditing())
+                m_logica->Gravar();
+            gradeAtiva()->setFocus();
+            m_logica->SelecaoCodigoBarras(paginaItens);
+        });
+    });
+    connect(lote, &QPushButton::clicked, this, [this, itens, gradeAtiva] {
+        ::protege([&] {
+            const bool paginaItens = itens->currentIndex() == 0;
+            if (m_logica->Saida1.isEditing())
+                m_logica->Gravar();
+            gradeAtiva()->setFocus();
+            m_logica->PreencheLoteCodigoBarras(paginaItens);
+        });
+    });
+
+    // The capture dialog's hand-off: polled once a second while the dialog is shown.
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("TimerCodigoBarra"));
+    timer->setInterval(1000);
+    l.LigaTimerCodigoBarra = [timer](bool ligado) { ligado ? timer->start() : timer->stop(); };
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->stop();
+        ::protege([this] { m_logica->CodigodeBarra(); });
+        if (m_logica->TimerCodigoBarraAtivo)
+            timer->start();
+    });
+    auto *f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(f7, &QShortcut::activated, this, [this] {
+        if (!m_logica->Saida1.isEditing())
+            ::protege([this] { m_logica->LeitorCodigoBarras(QStringLiteral("Passe o Leitor")); });
+    });
 }

@@ -4,6 +4,7 @@
 
 class BarraCadastro;
 class FieldBinder;
+class QGridLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -54,4 +55,8 @@ private:
 
     // ==== navigation and document buttons, go-to keys, exit list tab (TCad_SaidaNavegacaoWindow.cpp)
     void instalaNavegacao(QTabWidget *paginas, QWidget *ficha);
+
+    // ==== item and kit tabs, direct-barcode box, barcode buttons of the header panel and the
+    // barcode hand-off timer (TCad_SaidaWindow.cpp)
+    void instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabecalho);
 };

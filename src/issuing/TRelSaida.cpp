@@ -37,8 +37,9 @@ TRelSaida::TRelSaida(Transaction &tr, TDados *dados)
         "WHERE S2.CODSAIDA = :CODSAIDA GROUP BY S2.CODIGOMM, S2.LOTE, S2.VALIDADE ORDER BY 2"));
 
     title = QStringLiteral("Nota de Saída");
-    m_mobilia.Titulo(QStringLiteral("Nota de Saída de Produtos"), MobiliaRelatorio::LinhaData::Nenhuma);
-    ReportBand &cab = pageHeader(22);
+    ReportBand &topo = m_mobilia.Titulo(QStringLiteral("Nota de Saída de Produtos"), MobiliaRelatorio::LinhaData::Nenhuma);
+    // The exit's header, under the company's.
+    ReportBand &cab = topo.child(20);
     const auto valor = [this](const char *campo) {
         return [this, campo](const PrintContext &) -> QVariant {
             return Saida1.active() && !Saida1.isEmpty() ? Saida1.fieldByName(QString::fromLatin1(campo)).value()
@@ -80,6 +81,16 @@ TRelSaida::TRelSaida(Transaction &tr, TDados *dados)
     l.field(QStringLiteral("LOTE"), {145, 0, 25, 4});
     l.expression([](const PrintContext &c) -> QVariant { return data(c.value(QStringLiteral("VALIDADE"))); },
                  {171, 0, 20, 4});
+    ReportBand &fim = summary(9);
+    fim.line(QLineF(0, 1, 191, 1));
+    fim.label(QStringLiteral("Total de Itens:"), {0, 3, 30, 5}).bold();
+    fim.expression([this](const PrintContext &) -> QVariant { return m_itens; }, {31, 3, 20, 5})
+        .named(QStringLiteral("w_TotalItens"));
+    fim.label(QStringLiteral("Quantidade Total:"), {88, 3, 33, 5}).bold();
+    fim.expression([this](const PrintContext &) -> QVariant { return m_quantidade; }, {122, 3, 20, 5})
+        .format(QStringLiteral("#,##0.##"))
+        .alignRight()
+        .named(QStringLiteral("w_QuantidadeTotal"));
     m_mobilia.Rodape(QStringLiteral("RelSaida"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
@@ -89,6 +100,13 @@ TRelSaida::TRelSaida(Transaction &tr, TDados *dados)
         linhasDs.close();
         linhasDs.setParam(QStringLiteral("CODSAIDA"), m_codsaida);
         linhasDs.open();
+        m_itens = 0;
+        m_quantidade = 0;
+        for (linhasDs.first(); !linhasDs.eof(); linhasDs.next()) {
+            ++m_itens;
+            m_quantidade += linhasDs.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+        }
+        linhasDs.first();
     };
     afterPrint = [this](Report &) {
         Saida1.close();

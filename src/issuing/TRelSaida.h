@@ -8,9 +8,10 @@
 class TDados;
 class Transaction;
 
-// The printed exit note: the exit's header (cost centre, stock, attendance, type) above its
-// lines, either each line as stored (`Saida2`) or one line per product, lot and validity
-// (`SaidaResumo`). Made once by the exit screen and kept; each print names the exit again.
+// The printed exit note: under the company's header, the exit's (cost centre, stock,
+// attendance, type) above its lines, either each line as stored (`Saida2`) or one line per
+// product, lot and validity (`SaidaResumo`), and the count and quantity of the lines. Made
+// once by the exit screen and kept; each print names the exit again.
 //
 //   TRelSaida rel(dados.sgbd().TransZelva());
 //   rel.Abre(codsaida, /*condensado*/ false);
@@ -35,4 +36,7 @@ private:
     MobiliaRelatorio m_mobilia;
     qint64 m_codsaida = 0;
     bool m_condensado = false;
+    // Totals of the printed lines, for the summary.
+    int m_itens = 0;
+    double m_quantidade = 0;
 };

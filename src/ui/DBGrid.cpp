@@ -7,6 +7,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
 
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
@@ -119,4 +122,50 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DBGrid::setButtonColumns(const QStringList &fieldNames)
+{
+    m_buttonColumns.clear();
+    for (const QString &f : fieldNames)
+        m_buttonColumns << f.toUpper();
+    viewport()->update();
+}
+
+QRect DBGrid::buttonRect(const QModelIndex &index) const
+{
+    if (!m_model || m_readOnly || !index.isValid() || index != currentIndex() || state() == EditingState)
+        return {};
+    const Field *f = m_model->fieldAt(index.column());
+    if (!f || !m_buttonColumns.contains(f->fieldName().toUpper()))
+        return {};
+    const QRect cell = visualRect(index);
+    const int w = qMin(cell.height(), cell.width());
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+void DBGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    const QRect r = buttonRect(currentIndex());
+    if (r.isEmpty())
+        return;
+    QPainter p(viewport());
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.rect = r;
+    opt.text = QStringLiteral("...");
+    opt.state |= QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && buttonRect(index).contains(event->position().toPoint())) {
+        event->accept();
+        emit buttonClicked(m_model->fieldAt(index.column())->fieldName().toUpper());
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }

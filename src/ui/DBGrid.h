@@ -10,7 +10,9 @@ class DatasetModel;
 // Moving down past the last row never appends a record. Editing a cell edits the dataset's
 // current record; Escape outside a cell editor cancels the record's pending changes. Enter
 // commits a cell editor; outside one it emits activated() (lookup lists choose with it).
-// Cell drawing can be replaced with setItemDelegate() (striping, check boxes).
+// Cell drawing can be replaced with setItemDelegate() (striping, check boxes). Columns named
+// by setButtonColumns() show a small "..." button at the right of the current cell; a click on
+// it emits buttonClicked() with the column's field name (the screens open a lookup there).
 //
 //   DBGrid grid(this);
 //   grid.setDataset(&logic.Produtos);
@@ -34,9 +36,19 @@ public:
     void setReadOnly(bool on);
     bool readOnly() const { return m_readOnly; }
 
+    // Field names whose current cell carries the "..." button (not on a read-only grid).
+    void setButtonColumns(const QStringList &fieldNames);
+    // Where the button of the cell `index` is drawn; empty when that cell shows none.
+    QRect buttonRect(const QModelIndex &index) const;
+
+signals:
+    void buttonClicked(const QString &fieldName);
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void applyColumnWidths();
@@ -45,4 +57,5 @@ private:
     DatasetModel *m_model = nullptr;
     QStringList m_columns;
     bool m_readOnly = false;
+    QStringList m_buttonColumns;
 };

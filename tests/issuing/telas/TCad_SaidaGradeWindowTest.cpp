@@ -52,6 +52,8 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
 {
     Programa p;
     ASSERT_TRUE(p.pronto);
+    // Lines without lot and expiry: a stock without manual lot choice.
+    p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
     p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
     TCad_SaidaWindow *w = p.tela();
     ASSERT_NE(w, nullptr);

@@ -1,0 +1,102 @@
+// Barcode readers on the exit: the capture dialog hands a reading over through the central data
+// module's fields and the screen's timer turns it into lines (a product, or a kit package unit by
+// unit); the buttons that open the item-by-item entry and the lot-filling dialogs.
+
+#include "issuing/TCad_Saida.h"
+
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+void TCad_Saida::LeitorCodigoBarras(const QString &prompt)
+{
+    if (!MostraCaptura)
+        return;
+    TimerCodigoBarraAtivo = true;
+    if (LigaTimerCodigoBarra)
+        LigaTimerCodigoBarra(true);
+    // Whatever the dialog left pending is dropped with it: a later opening starts clean.
+    struct Fim {
+        TCad_Saida *s;
+        ~Fim()
+        {
+            s->TimerCodigoBarraAtivo = false;
+            if (s->LigaTimerCodigoBarra)
+                s->LigaTimerCodigoBarra(false);
+            s->m_dados.CodigoKit = 0;
+            s->m_dados.CodigoMM = 0;
+            s->m_dados.CodigoBarra = 0;
+        }
+    } fim{this};
+    MostraCaptura(prompt);
+}
+
+void TCad_Saida::LancaPacoteCodigoBarra()
+{
+    if (m_dados.CodigoKit <= 0)
+        return;
+    m_dados.CodigoKit = 0;
+    // The package number follows the reading's kind digit and the digit after it.
+    const QString numero = QString::number(qint64(m_dados.CodigoBarra)).mid(2, 20);
+    bool ok = false;
+    const qint64 pacote = numero.toLongLong(&ok);
+    if (!ok)
+        return;
+
+    struct Unidade {
+        QVariant produto;
+        QString codigoBarra;
+    };
+    std::vector<Unidade> unidades;
+    {
+        Query q(m_dados.sgbd().TransFatura());
+        q.setSql(QStringLiteral("SELECT CODIGOMM, CODIGOBARRA FROM PACOTEBARRAITEM\n"
+                                "WHERE PACOTEBARRA = :PACOTEBARRA\n"
+                                "ORDER BY INDICE"));
+        q.setParam(QStringLiteral("PACOTEBARRA"), pacote);
+        for (q.open(); !q.eof(); q.next())
+            unidades.push_back({q.field(0).value(), q.field(1).isNull() ? QString() : q.field(1).asString().trimmed()});
+    }
+
+    Saida2.disableControls();
+    struct Fim {
+        Dataset &d;
+        ~Fim() { d.enableControls(); }
+    } fim{Saida2};
+    for (const Unidade &u : unidades) {
+        try {
+            Saida2.append();
+            Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(u.codigoBarra);
+            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(u.produto);
+            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
+            Saida2.post();
+        } catch (...) {
+            if (Saida2.isEditing())
+                Saida2.cancel();
+            throw;
+        }
+    }
+}
+
+void TCad_Saida::SelecaoCodigoBarras(bool paginaItens)
+{
+    if (Saida1.isEditing())
+        Gravar();
+    MeuTipoCodigoBarras = paginaItens ? QStringLiteral("S") : QStringLiteral("P");
+    if (MostraSelecaoCodigoBarras)
+        MostraSelecaoCodigoBarras();
+}
+
+void TCad_Saida::PreencheLoteCodigoBarras(bool paginaItens)
+{
+    if (Saida1.isEditing())
+        Gravar();
+    MeuTipoCodigoBarras = paginaItens ? QStringLiteral("S") : QStringLiteral("P");
+    const QString motivo = MensagemPreencherLote();
+    if (!motivo.isEmpty()) {
+        Prompter::current().information(motivo);
+        return;
+    }
+    if (MostraPreencheLote)
+        MostraPreencheLote();
+}

@@ -1,0 +1,309 @@
+// A pharmacy user issuing to a patient through the real exit windows, offscreen, with the
+// keyboard as at the counter: the header, three lines with lot and expiry typed in the item
+// grid, the closing with its preview, and afterwards the exit, the balances and the bill.
+
+#include "ProgramaSaida.h"
+
+#include "issuing/TCad_SaidaGradeWindow.h"
+#include "report/ReportPreviewWindow.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+
+namespace {
+
+// A key pressed and released on `alvo`.
+void aperta(QWidget *alvo, int k, const QString &texto = {})
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &release);
+    QApplication::processEvents();
+}
+
+// Keys go to whatever has the focus, as the keyboard's do.
+void tecla(int k)
+{
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    aperta(foco, k);
+}
+
+void escreve(const QString &texto)
+{
+    for (const QChar c : texto) {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        const int k = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                                                                                : c == u'/' ? Qt::Key_Slash : 0;
+        aperta(foco, k, QString(c));
+    }
+}
+
+struct Linha {
+    qint64 produto;
+    int quantidade;
+    QString lote;
+    QDate validade;
+};
+
+// The pharmacy's screen on a new exit for `atendimento`, its header typed but not yet saved.
+struct Balcao {
+    Programa &p;
+    TCad_SaidaWindow *w = nullptr;
+    BarraCadastro *barra = nullptr;
+    DBGrid *grade = nullptr;
+
+    explicit Balcao(Programa &programa) : p(programa)
+    {
+        p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
+        w = p.tela();
+        if (!w)
+            return;
+        barra = w->findChild<BarraCadastro *>();
+        grade = w->findChild<TCad_SaidaGradeWindow *>()->grade();
+    }
+    TCad_Saida &s() const { return w->logica(); }
+    QString coluna() const
+    {
+        const int c = grade->currentIndex().column();
+        return c < 0 ? QString() : grade->datasetModel()->fieldAt(c)->fieldName();
+    }
+
+    void cabecalho(qint64 atendimento, bool escolheTratamento)
+    {
+        barra->acao(AcoesCadastro::Incluir)->trigger();
+        digita(w, "w_CCusto", QStringLiteral("8"));
+        digita(w, "w_CodigoInt", QString::number(atendimento));
+        if (!escolheTratamento)
+            return;
+        auto *tratamentos = w->findChild<QComboBox *>(QStringLiteral("bd_Tratamento"));
+        ASSERT_GT(tratamentos->count(), 0) << "the attendance's open treatments are listed";
+        tratamentos->setFocus();
+        aperta(tratamentos, Qt::Key_Down);
+        EXPECT_EQ(s().Saida1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger(),
+                  tratamentos->currentData().toInt());
+        tecla(Qt::Key_Tab);
+    }
+
+    // Novo Item, then product, quantity, lot and expiry typed cell by cell, and Enter twice
+    // (the first ends the cell, the second saves the line).
+    void linha(const Linha &l)
+    {
+        w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+        ASSERT_EQ(s().Saida2.state(), Dataset::State::Insert) << p.prompter.texts().join(u'\n').toStdString();
+        ASSERT_EQ(coluna(), QStringLiteral("CODIGOMM"));
+        escreve(QString::number(l.produto));
+        for (int i = 0; i < 3; ++i)
+            tecla(Qt::Key_Tab);
+        ASSERT_EQ(coluna(), QStringLiteral("QUANTIDADE"));
+        escreve(QString::number(l.quantidade));
+        for (int i = 0; i < 3; ++i)
+            tecla(Qt::Key_Tab);
+        ASSERT_EQ(coluna(), QStringLiteral("LOTE"));
+        escreve(l.lote);
+        tecla(Qt::Key_Tab);
+        escreve(l.validade.toString(QStringLiteral("dd/MM/yyyy")));
+        tecla(Qt::Key_Return);
+        espera([] { return false; }, 30);
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(s().Saida2.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
+    }
+
+    // The print button, with the preview's pages kept and the preview closed as the user does.
+    QStringList imprime()
+    {
+        QStringList textos;
+        QTimer fecha;
+        QObject::connect(&fecha, &QTimer::timeout, [&] {
+            if (auto *v = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+                for (const ReportPage &pg : v->document().pages)
+                    textos << pg.texts();
+                v->close();
+            }
+        });
+        fecha.start(20);
+        barra->acao(AcoesCadastro::Imprimir)->trigger();
+        return textos;
+    }
+};
+
+class SaidaUsuario : public ::testing::Test {
+protected:
+    qint64 numero(const char *nome)
+    {
+        return p.le(QStringLiteral("zelva"),
+                    QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = '%1'").arg(QString::fromUtf8(nome)))
+            .toLongLong();
+    }
+    double saldo(qint64 produto)
+    {
+        return p.le(QStringLiteral("zelva"),
+                    QStringLiteral("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE STOK = 2 AND PRODUTO = %1")
+                        .arg(produto))
+            .toDouble();
+    }
+    // Lots of the product in stock 2, earliest expiry first, as the lot picker lists them.
+    Linha comLote(qint64 produto, int quantidade)
+    {
+        const QString lote = p.le(QStringLiteral("zelva"),
+                                  QStringLiteral("SELECT FIRST 1 TRIM(LOTE) FROM LOTEVALIDADE(%1, 2) WHERE QTDE > 0 "
+                                                 "ORDER BY VALIDADE")
+                                      .arg(produto))
+                                 .toString();
+        const QDate validade = p.le(QStringLiteral("zelva"),
+                                    QStringLiteral("SELECT FIRST 1 VALIDADE FROM LOTEVALIDADE(%1, 2) WHERE QTDE > 0 "
+                                                   "ORDER BY VALIDADE")
+                                        .arg(produto))
+                                   .toDate();
+        return {produto, quantidade, lote, validade};
+    }
+
+    Programa p;
+};
+
+TEST_F(SaidaUsuario, NovoItemNumaSaidaNovaGravaOCabecalhoAntes)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    b.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    EXPECT_EQ(b.s().Saida1.state(), Dataset::State::Browse);
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    const qint64 cod = b.s().Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toInt(), 1);
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    EXPECT_EQ(QApplication::focusWidget(), b.grade);
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(1, true);
+    b.grade->setCurrentIndex(b.grade->model()->index(0, b.grade->datasetModel()->columnOf(QStringLiteral("LOTE"))));
+    b.w->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+    EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
+    EXPECT_EQ(b.coluna(), QStringLiteral("CODIGOMM"));
+    EXPECT_EQ(QApplication::focusWidget(), b.grade);
+}
+
+TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    p.janela->resize(1400, 900);
+    espera([] { return false; }, 50);
+    const DatasetModel *m = b.grade->datasetModel();
+    const QFontMetrics fm = b.grade->fontMetrics();
+    const int validade = b.grade->columnWidth(m->columnOf(QStringLiteral("VALIDADE")));
+    EXPECT_GE(validade, fm.horizontalAdvance(QStringLiteral("31/08/2028")) + 6);
+    const int nome = b.grade->columnWidth(m->columnOf(QStringLiteral("A_NOME")));
+    EXPECT_GE(nome, fm.horizontalAdvance(QStringLiteral("DIPIRONA SÓDICA 500 MG/ML SOLUÇÃO INJETÁVEL 2 ML")))
+        << "grid " << b.grade->width() << " window " << b.w->width();
+}
+
+struct CasoConta {
+    const char *nome;
+    int plano;          // CPS1.CODIGOPLA of the attendance
+    const char *tabela; // the bill that receives the lines
+    const char *conta;  // its attendance column
+};
+
+class SaidaUsuarioConta : public SaidaUsuario, public ::testing::WithParamInterface<CasoConta> {};
+
+// The whole counter flow: header, three lines with lot and expiry, Imprimir; the note previews
+// the exit's header, its lines and their totals, the stock falls and the bill holds each line
+// once, linked to it.
+TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
+{
+    const CasoConta &c = GetParam();
+    ASSERT_TRUE(p.pronto);
+    // The inpatient is the demo's; the demo's outpatient visit is made today's and still open.
+    qint64 atendimento = 1;
+    if (c.plano != 3) {
+        atendimento = 4;
+        p.executa(QStringLiteral("fatura"), QStringLiteral("UPDATE CPS1 SET DATASAIDA = NULL, HORASAIDA = NULL, CONVENIO = 3, "
+                                                           "A_DATAFAT = CURRENT_DATE, CODIGOPLA = %1 WHERE CODIGOCPS = 4")
+                                                .arg(c.plano));
+    }
+    const std::vector<Linha> linhas = {comLote(numero("DIPIRONA SÓDICA 500 MG COMPRIMIDO"), 5),
+                                       comLote(numero("PARACETAMOL 500 MG COMPRIMIDO"), 3),
+                                       comLote(numero("IBUPROFENO 600 MG COMPRIMIDO"), 2)};
+    std::vector<double> antes;
+    for (const Linha &l : linhas) {
+        ASSERT_FALSE(l.lote.isEmpty());
+        antes.push_back(saldo(l.produto));
+    }
+
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.cabecalho(atendimento, c.plano == 3);
+    for (const Linha &l : linhas)
+        ASSERT_NO_FATAL_FAILURE(b.linha(l));
+    const qint64 cod = b.s().Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const QStringList nota = b.imprime();
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+    for (const QString &t : p.prompter.texts())
+        EXPECT_TRUE(t.startsWith(QStringLiteral("CPS nº "))) << t.toStdString();
+
+    EXPECT_TRUE(nota.contains(QString::number(cod)));
+    EXPECT_TRUE(nota.contains(QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO")));
+    EXPECT_TRUE(nota.contains(QStringLiteral("IBUPROFENO 600 MG COMPRIMIDO")));
+    const int total = nota.indexOf(QStringLiteral("Quantidade Total:"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(nota.value(total + 1), QStringLiteral("10"));
+
+    auto le = [&](const QString &banco, const QString &sql) { return p.le(banco, sql); };
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toString(),
+              QStringLiteral("S"));
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const Linha &l = linhas[i];
+        const QString onde = QStringLiteral(" FROM SAIDA2 WHERE CODSAIDA = %1 AND CODIGOMM = %2").arg(cod).arg(l.produto);
+        const qint64 seq = le(QStringLiteral("zelva"), QStringLiteral("SELECT SEQUENCIA") + onde).toLongLong();
+        ASSERT_GT(seq, 0) << l.produto;
+        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(LOTE)") + onde).toString(), l.lote);
+        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT VALIDADE") + onde).toDate(), l.validade);
+        EXPECT_DOUBLE_EQ(saldo(l.produto), antes[i] - l.quantidade) << l.produto;
+        const QString conta = QStringLiteral(" FROM %1 WHERE %2 = %3 AND SAIDA = %4")
+                                  .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
+                                  .arg(atendimento)
+                                  .arg(seq);
+        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*)") + conta).toInt(), 1) << l.produto;
+        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT CODIGOMM") + conta).toLongLong(), l.produto);
+        EXPECT_GE(le(QStringLiteral("fatura"), QStringLiteral("SELECT QUANTIDADE") + conta).toInt(), l.quantidade);
+    }
+
+    // Closing the printed exit again reprints it and bills nothing more.
+    b.imprime();
+    EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                               .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
+                                               .arg(atendimento))
+                  .toInt(),
+              3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contas, SaidaUsuarioConta,
+                         ::testing::Values(CasoConta{"Internado", 3, "INTER32", "CODIGOINT"},
+                                           CasoConta{"Ambulatorio", 1, "CPS3", "CODIGOCPS"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace
