@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 class Dataset;
 
@@ -35,6 +37,20 @@ QString SemBrancosNoFim(QString texto);
 // text changed and starts the wait before the search again, or with `enterBuscaJa` an Enter
 // ends the wait at once.
 bool TeclaNaBusca(QChar tecla, int &contaTicks, bool &buscaAlterada, int ticksAteBuscar, bool enterBuscaJa = false);
+
+// Enter in the search box confirms the row the text there finds, so a change the timer has not
+// searched yet is searched now, before the dialog takes the row under the cursor. Not while the
+// text is still the one in the box when Up or Down last moved the list (`textoDaSeta`): the row
+// they moved to stays the choice. `consulta` is any lookup's logic (its counter, changed flag
+// and timer tick).
+template <class Consulta>
+void BuscaPendenteNoEnter(Consulta &consulta, const QString &texto, const std::optional<QString> &textoDaSeta)
+{
+    if (!consulta.BuscaAlterada || (textoDaSeta && *textoDaSeta == texto))
+        return;
+    consulta.ContaTicks = std::max(consulta.ContaTicks, Consulta::TicksAteBuscar);
+    consulta.Timer1Timer();
+}
 
 // A tick of the search timer: true when the search is due, after more than `ticksAteBuscar`
 // ticks since the last change, the text changed and not blank.

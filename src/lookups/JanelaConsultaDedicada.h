@@ -5,6 +5,7 @@
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
+#include "lookups/BuscaIncremental.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TipoConsulta.h"
 #include "ui/DBGrid.h"
@@ -118,6 +119,10 @@ protected:
     void ativa() override { m_consulta->FormActivate(); }
     void buscaMudou(const QString &texto) override { m_consulta->w_BuscaChange(texto); }
     void teclaDigitada(QChar tecla) override { m_consulta->w_BuscaKeyPress(tecla); }
+    void buscaPendenteNoEnter(const QString &texto, const std::optional<QString> &textoDaSeta) override
+    {
+        BuscaPendenteNoEnter(*m_consulta, texto, textoDaSeta);
+    }
     void fecha() override { m_consulta->FormClose(); }
 
     // Set when the window owns its logic.

@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
+#include "lookups/BuscaIncremental.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,16 +16,17 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 // What the stock-side lookup windows share over their logic object (TConsultaFor,
 // TConsultaKits, TConsultaZelva, TConsultaMatMedCC, TConsultaAPac, TConsultaMatMed): the logic
 // shows the window through its exibeModal and its search timer runs inside the window's error
 // guard; the search box and the logic mirror each other; the box's keys reach the logic (Up and
-// Down move its list, Esc leaves, Enter goes to enterNaBusca, other typed keys to
-// w_BuscaKeyPress); each showing activates the logic (ativa) and each closing tells it
-// (FormClose). There is one window of a kind in a run, made again when the connection changed.
-// Modal results: 1 confirmed, 2 left.
+// Down move its list, Esc leaves, Enter first runs the search the typed text still waits for and
+// then goes to enterNaBusca, other typed keys to w_BuscaKeyPress); each showing activates the
+// logic (ativa) and each closing tells it (FormClose). There is one window of a kind in a run,
+// made again when the connection changed. Modal results: 1 confirmed, 2 left.
 template <class Janela, class Logica>
 class JanelaConsultaEstoque : public QDialog {
 public:
@@ -116,6 +118,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QDialog::showEvent(event);
+        m_textoDaSeta.reset();
         ativa();
         m_busca->setFocus();
     }
@@ -129,6 +132,7 @@ protected:
             case Qt::Key_Down: {
                 const bool cima = k->key() == Qt::Key_Up;
                 protege([&] { m_consulta->w_BuscaKeyDown(cima); });
+                m_textoDaSeta = m_busca->text();
                 return true;
             }
             case Qt::Key_Escape:
@@ -136,6 +140,9 @@ protected:
                 return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
+                // A failed search keeps the dialog open on its error.
+                if (!protege([this] { BuscaPendenteNoEnter(*m_consulta, m_busca->text(), m_textoDaSeta); }))
+                    return true;
                 if (enterNaBusca())
                     return true;
                 break;
@@ -157,4 +164,5 @@ private:
     }
 
     QLineEdit *m_busca = nullptr;
+    std::optional<QString> m_textoDaSeta;
 };

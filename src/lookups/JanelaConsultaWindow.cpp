@@ -160,6 +160,7 @@ void JanelaConsultaWindow::done(int resultado)
 void JanelaConsultaWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    m_textoDaSeta.reset();
     w_Busca->setFocus();
     protege([&] { ativa(); });
 }
@@ -172,13 +173,19 @@ bool JanelaConsultaWindow::eventFilter(QObject *obj, QEvent *event)
             bool tratada = false;
             const bool cima = k->key() == Qt::Key_Up;
             protege([&] { tratada = setaNaBusca(cima); });
-            if (tratada)
+            if (tratada) {
+                m_textoDaSeta = w_Busca->text();
                 return true;
+            }
         }
         if (k->key() == Qt::Key_Escape) {
             done(2);
             return true;
         }
+        // A failed search keeps the dialog open on its error.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && !protege([&] { buscaPendenteNoEnter(w_Busca->text(), m_textoDaSeta); }))
+            return true;
         if (!k->text().isEmpty())
             teclaDigitada(k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ? QChar(13) : k->text().at(0));
     }

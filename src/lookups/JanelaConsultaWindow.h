@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class DBGrid;
 class QCheckBox;
 class QToolButton;
@@ -15,9 +17,9 @@ class QWidget;
 // with "Procurar por" and the search box, the grid with the company's title colour and
 // striped rows, and the bottom bar with the confirming default button and the leaving one.
 // It turns the window's events into the calls of its logic: the search box's changes and
-// keys (Esc leaves, Up and Down go to setaNaBusca), the activation at each showing and the
-// closing. Modal results: 1 confirmed (the default button, Enter, a double click on a row),
-// 2 left (the other button, Esc, closing).
+// keys (Esc leaves, Up and Down go to setaNaBusca, Enter first runs the search the typed text
+// still waits for), the activation at each showing and the closing. Modal results: 1 confirmed
+// (the default button, Enter, a double click on a row), 2 left (the other button, Esc, closing).
 class JanelaConsultaWindow : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +48,9 @@ protected:
     virtual void ativa() = 0;
     virtual void buscaMudou(const QString &texto) = 0;
     virtual void teclaDigitada(QChar tecla) = 0;
+    // Enter in the search box, before the default button takes it: the search still due for
+    // `texto` runs now, unless the text is `textoDaSeta` (BuscaPendenteNoEnter).
+    virtual void buscaPendenteNoEnter(const QString &texto, const std::optional<QString> &textoDaSeta) = 0;
     // Up (true) or Down in the search box; false lets the box have the key.
     virtual bool setaNaBusca(bool) { return false; }
     virtual void fecha() = 0;
@@ -63,4 +68,5 @@ protected:
 
 private:
     bool m_maiusculas = false;
+    std::optional<QString> m_textoDaSeta;
 };

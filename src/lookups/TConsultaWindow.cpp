@@ -6,6 +6,7 @@
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
+#include "lookups/BuscaIncremental.h"
 #include "lookups/TConsulta.h"
 #include "lookups/TConsultaContabilWindow.h"
 #include "lookups/TConsultaConvenioWindow.h"
@@ -287,6 +288,7 @@ void TConsultaWindow::mostraEstado()
 void TConsultaWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    m_textoDaSeta.reset();
     w_Busca->setFocus();
     executa([&] { m_consulta->FormActivate(); });
     mostraEstado();
@@ -299,12 +301,17 @@ bool TConsultaWindow::eventFilter(QObject *obj, QEvent *event)
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
             const bool cima = k->key() == Qt::Key_Up;
             executa([&] { m_consulta->w_BuscaKeyDown(cima); });
+            m_textoDaSeta = w_Busca->text();
             return true;
         }
         if (k->key() == Qt::Key_Escape) {
             done(2);
             return true;
         }
+        // Enter confirms the row the text finds; a failed search keeps the dialog open on its error.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && !protege([&] { BuscaPendenteNoEnter(*m_consulta, w_Busca->text(), m_textoDaSeta); }))
+            return true;
         if (!k->text().isEmpty() && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
             m_consulta->w_BuscaKeyPress(k->text().at(0));
     }

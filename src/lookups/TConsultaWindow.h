@@ -122,4 +122,6 @@ private:
 
     std::unique_ptr<TConsulta> m_proprio;
     TConsulta *m_consulta;
+    // The box's text when Up or Down last moved the list.
+    std::optional<QString> m_textoDaSeta;
 };

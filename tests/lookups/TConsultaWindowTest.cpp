@@ -71,13 +71,17 @@ TEST_F(Janela, EscNaBuscaSaiComDoisEEsqueceOTextoInicial)
     EXPECT_TRUE(c.TeclaInicial.isEmpty());
 }
 
-TEST_F(Janela, EnterAntesDaBuscaConfirmaALinhaAtual)
+// The start text runs no search until the user types; nor does Enter, which confirms the row
+// under the cursor.
+TEST_F(Janela, EnterSemMudarOTextoInicialConfirmaALinhaAtual)
 {
     c.Label3 = "MatMed";
+    c.TeclaInicial = "DIPI";
     QVariant atual;
     quandoAberta([&] {
+        c.Query1.next();
         atual = c.Query1.fieldByName("CODIGOMM").value();
-        janela.w_Busca->setText("dipi");
+        ASSERT_FALSE(c.Query1.fieldByName("A_NOME").asString().startsWith(u"DIPI"));
         tecla(janela.w_Busca, Qt::Key_Return, "\r");
     });
     ASSERT_EQ(c.Show("ShowMatMed"), 1);
