@@ -82,6 +82,8 @@ public:
             auto *lista = new QComboBox(parent);
             lista->setObjectName(QStringLiteral("ListaFalta"));
             lista->addItems({QStringLiteral("S"), QStringLiteral("N")});
+            // A pick is the cell's value at once, as a typed cell's is when it is left.
+            connect(lista, &QComboBox::activated, this, [this, lista] { emit const_cast<DesenhoItem *>(this)->commitData(lista); });
             return lista;
         }
         return GradeZebradaDelegate::createEditor(parent, option, index);

@@ -203,8 +203,11 @@ void TCad_Entrada::FormCreate()
 {
     DeixaPassarAlteracao = false;
     const int casas = estoque(QStringLiteral("CASADECIMAL")).toString().trimmed().toInt();
-    if (casas > 0)
+    if (casas > 0) {
         FormatoPreco = QStringLiteral("#,##0.") + QString(casas, u'0');
+        for (const char *c : {"PRECOCOMPRA", "UNITARIO", "LIQUIDO"})
+            Entra2.fieldByName(QString::fromLatin1(c)).setDisplayFormat(FormatoPreco);
+    }
 
     LogSanitaria = parametro(QStringLiteral("LOGSANITARIA"));
     cc11 = parametro(QStringLiteral("checaSaldoNoDiaSaida"));

@@ -69,6 +69,7 @@ void TCad_Entrada::Entra1AfterInsert(Dataset &ds)
         g.setSql(QStringLiteral("SELECT GEN_ID(GEN_ENTRA1, 0) + 1 FROM RDB$DATABASE"));
         poe("NUMERO", g.singleValue());
         poe("STOK", NumEstoque);
+        poe("NOMEESTOQUE", estoque(QStringLiteral("A_NOME")));
         if (parametro(QStringLiteral("dataentradavazia")) != u"S")
             poe("DATA", QDate::currentDate());
         poe("CODIGO", usuario().toInt());

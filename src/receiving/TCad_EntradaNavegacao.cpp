@@ -21,6 +21,11 @@ bool TCad_Entrada::abreCondicao(const QString &condicao, const QVariantMap &valo
         Dataset &ds;
         ~Fim() { ds.enableControls(); }
     } fim{Entra1};
+    // Closing the header closes its details; the lower tab shown reads its rows again.
+    QList<Dataset *> abertos;
+    for (Dataset *d : {&Entra3, &Entra4, &Servicos, &Distribuicao})
+        if (d->active())
+            abertos << d;
     Entra1.close();
     Entra1.selectSql()[LinhaWhere] = condicao;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
@@ -30,6 +35,9 @@ bool TCad_Entrada::abreCondicao(const QString &condicao, const QVariantMap &valo
         Entra2.refresh();
     else
         Entra2.open();
+    for (Dataset *d : abertos)
+        if (!d->active())
+            d->open();
     return !Entra1.isEmpty();
 }
 

@@ -135,6 +135,7 @@ QHBoxLayout *totaisParcelas(QWidget *pai, FieldBinder &binder)
                                        std::pair{"DIFERENCA", "Diferença"}}) {
         auto *e = caixa(pai, QStringLiteral("w_Parcelas") + QString::fromLatin1(campo), 110);
         e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
         binder.bind(e, QString::fromLatin1(campo));
         h->addWidget(new QLabel(QString::fromUtf8(texto), pai));
         h->addWidget(e);
@@ -171,6 +172,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
 
     auto *numero = caixa(cabecalho, QStringLiteral("w_Numero"), 110);
     numero->setReadOnly(true);
+    numero->setFocusPolicy(Qt::ClickFocus);
     m_binder->bind(numero, QStringLiteral("NUMERO"));
     m_pedido = caixa(cabecalho, QStringLiteral("w_Pedido"), 110);
     m_binder->bind(m_pedido, QStringLiteral("PEDIDO"));
@@ -212,6 +214,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     m_binder->bind(dataNF, QStringLiteral("DATAENTR"));
     auto *hora = caixa(cabecalho, QStringLiteral("w_Hora"), 70);
     hora->setReadOnly(true);
+    hora->setFocusPolicy(Qt::ClickFocus);
     m_binder->bind(hora, QStringLiteral("HORA"));
     rotulo(QStringLiteral("Dt Recebimento"), linha, 0);
     g->addWidget(recebimento, linha, 1);
@@ -335,8 +338,11 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
                                        std::pair{"PARCELA", "Parcelas"}}) {
         auto *e = caixa(cabecalho, QStringLiteral("w_") + QString::fromLatin1(campo), 110);
         const QString nome = QString::fromLatin1(campo);
-        if (nome != u"IMPOSTO" && nome != u"DESCONTO")
+        // Boxes only shown are left out of the Tab order.
+        if (nome != u"IMPOSTO" && nome != u"DESCONTO") {
             e->setReadOnly(true);
+            e->setFocusPolicy(Qt::ClickFocus);
+        }
         m_binder->bind(e, nome);
         valores->addWidget(new QLabel(QString::fromUtf8(texto), cabecalho));
         valores->addWidget(e);

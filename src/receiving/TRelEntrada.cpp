@@ -55,7 +55,7 @@ TRelEntrada::TRelEntrada(Transaction &tr, TDados *dados)
     };
     const Coluna colunas[] = {
         {"Código", "NUMERO", 0, 15, false, nullptr},
-        {"Produto", "A_NOME", 16, 68, false, nullptr},
+        {"Produto", "A_NOME", 16, 67, false, nullptr},
         {"Lote", "LOTE", 85, 20, false, nullptr},
         {"Validade", "VALIDADE", 106, 20, false, nullptr},
         {"Quant.", "QUANTIDADE", 127, 16, true, "#,##0.##"},

@@ -201,6 +201,7 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     EXPECT_EQ(filho<QLabel>("w_TipoTexto")->text(), "1-Compra");
     EXPECT_EQ(filho<QComboBox>("w_Tipo2")->currentText(), "2-Ressuprimento");
     EXPECT_EQ(filho<QLabel>("w_NomeFornecedor")->text(), "");
+    EXPECT_EQ(filho<QLabel>("w_Estoque")->text(), "1 - ALMOXARIFADO");
     foca(filho<QLineEdit>("w_NumeroNF"));
     tecla(Qt::Key_A, Qt::ControlModifier);
     digita("4455");
@@ -212,6 +213,8 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     digita(dataNF.toString("ddMMyyyy"));
     tecla(Qt::Key_Tab);
     EXPECT_EQ(t.Entra1.fieldByName("DATAENTR").asDate(), dataNF);
+    // The time is only shown: Tab goes on to the cost centre.
+    EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>("w_CCusto"));
 
     // Entering the lines saves the header.
     auto *linhas = filho<DBGrid>("GridProdutos");
@@ -300,6 +303,8 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
                                  "AMOXICILINA 500 MG", "DIP-2030", "SF2031", "AMX77", "291,20"})
         EXPECT_TRUE(previa.contains(QString::fromUtf8(esperado))) << esperado << "\n" << previa.toStdString();
 
+    // The instalments stay on their tab after the entry is read again.
+    EXPECT_EQ(parcelas->model()->rowCount(), 2);
     const QString e = QString::number(numero);
     EXPECT_EQ(le("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = " + e).toString(), "S");
     EXPECT_EQ(le("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
@@ -319,6 +324,32 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     tecla(Qt::Key_Insert);
     EXPECT_FALSE(t.Entra2.isEditing());
     EXPECT_EQ(mensagens().last(), "Entrada encontra-se travada. Impossível alteração.");
+}
+
+} // namespace
+
+namespace {
+
+// A stock kept with decimals shows the lines' prices and totals with that many places; one
+// without them leaves the figures as they are.
+TEST_F(EntradaAmbiente, LinePricesFollowTheStocksDecimalPlaces)
+{
+    const struct {
+        const char *casas, *texto;
+    } casos[] = {{"3", "1.234,500"}, {"0", "1234,5"}};
+    const qint64 n = entrada("1");
+    executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, "
+                           "MOVSTOK) VALUES (0, %1, %2, 1, 1, 1234.5, 1234.5, '1')")
+                .arg(n)
+                .arg(produto));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.casas);
+        executa(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QString::fromLatin1(c.casas)));
+        TCad_Entrada &t = abre();
+        ASSERT_TRUE(t.AbreEntrada(n));
+        for (const char *campo : {"PRECOCOMPRA", "UNITARIO"})
+            EXPECT_EQ(t.Entra2.fieldByName(campo).displayText(), c.texto) << campo;
+    }
 }
 
 } // namespace

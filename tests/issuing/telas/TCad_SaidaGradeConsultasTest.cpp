@@ -8,6 +8,7 @@
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsulta.h"
+#include "lookups/TConsultaMatMed.h"
 #include "lookups/TConsultaMatMedCCWindow.h"
 #include "lookups/TConsultaMatMedWindow.h"
 #include "lookups/TConsultaWindow.h"
@@ -16,6 +17,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -216,6 +218,20 @@ TEST(TCad_SaidaGradeConsultas, EachColumnsKeyOpensItsDialog)
             t.s->Saida2.cancel();
     }
     EXPECT_EQ(t.linhas(), 1);
+
+    // "Falta" is picked from "S" and "N".
+    t.s->Saida2.first();
+    t.vaiPara("FALTA");
+    t.g->edit(t.g->currentIndex());
+    auto *falta = t.g->viewport()->findChild<QComboBox *>(QStringLiteral("ListaFalta"));
+    ASSERT_NE(falta, nullptr);
+    ASSERT_EQ(falta->count(), 2);
+    EXPECT_EQ(falta->itemText(0) + falta->itemText(1), QStringLiteral("SN"));
+    falta->setCurrentIndex(0);
+    emit falta->activated(0);
+    EXPECT_EQ(t.campo("FALTA"), QStringLiteral("S"));
+    t.itens->findChild<QPushButton *>(QStringLiteral("BotaoGravarItem"))->click();
+    EXPECT_EQ(t.linhas(QStringLiteral("AND FALTA = 'S'")), 1);
     EXPECT_TRUE(t.p.erros.isEmpty()) << t.p.erros.join(u'\n').toStdString();
 }
 
@@ -273,6 +289,48 @@ TEST(TCad_SaidaGradeConsultas, LotChosenByTheCellButtonFillsLotAndExpiry)
     quandoAberto([](QDialog &d) { d.reject(); });
     t.aperta(Qt::Key_F1);
     EXPECT_EQ(t.s->Saida2.state(), Dataset::State::Browse);
+    EXPECT_TRUE(t.p.erros.isEmpty()) << t.p.erros.join(u'\n').toStdString();
+}
+
+// Where the stock traces lots by hand, the product lookup shows the product's lots and the lot
+// picked there comes into the line with the product.
+TEST(TCad_SaidaGradeConsultas, ProductLookupOfAStockOfManualLotsBringsTheLotPicked)
+{
+    GradeSaida t;
+    ASSERT_TRUE(t.pronto()) << t.p.prompter.texts().join(u'\n').toStdString();
+    Transaction &zelva = t.p.sgbd->TransZelva();
+    for (const QString &sql :
+         {QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'S' WHERE ESTOQUE = 2"),
+          QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+                         "VALUES (0, %1, 2, CURRENT_TIMESTAMP, 'LT-M', '2033-03-31', 7)")
+              .arg(t.primeiro)}) {
+        Query q(zelva);
+        q.setSql(sql);
+        q.exec();
+    }
+    zelva.commitRetaining();
+    const QString nome =
+        t.p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(t.primeiro)).toString();
+
+    t.itens->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
+    bool lotesVisiveis = false;
+    quandoAberto([&](QDialog &d) {
+        auto &j = static_cast<TConsultaMatMedWindow &>(d);
+        TConsultaMatMed &c = j.consulta();
+        j.w_Busca->setText(nome);
+        for (int i = 0; i <= TConsultaMatMed::TicksAteBuscar; ++i)
+            c.Timer1Timer();
+        ASSERT_TRUE(c.Query1.locate(QStringLiteral("NUMERO"), t.primeiro));
+        lotesVisiveis = c.gradeLotesVisivel();
+        ASSERT_TRUE(c.LoteValidade.locate(QStringLiteral("LOTE"), QStringLiteral("LT-M")));
+        j.BitBtn1->click();
+    });
+    t.aperta(Qt::Key_F1);
+    EXPECT_TRUE(lotesVisiveis);
+    ASSERT_EQ(t.s->Saida2.state(), Dataset::State::Insert) << t.p.prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(t.s->Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), t.primeiro);
+    EXPECT_EQ(t.campo("LOTE"), QStringLiteral("LT-M"));
+    EXPECT_EQ(t.s->Saida2.fieldByName(QStringLiteral("VALIDADE")).asDateTime().date(), QDate(2033, 3, 31));
     EXPECT_TRUE(t.p.erros.isEmpty()) << t.p.erros.join(u'\n').toStdString();
 }
 
