@@ -74,7 +74,8 @@ BarraCadastro::BarraCadastro(AcoesCadastro &acoes, QWidget *parent) : QWidget(pa
     grupo(QStringLiteral("Ação"), {A::Incluir, A::Alterar, A::Excluir});
     grupo(QStringLiteral("Confirmação"), {A::Salvar, A::Cancelar});
     QHBoxLayout *imprimir = grupo(QStringLiteral("Imprimir"), {A::Imprimir});
-    m_chkImpressao = new QCheckBox(this);
+    // A short caption: the print group sits among the toolbar groups; the hint says it whole.
+    m_chkImpressao = new QCheckBox(QStringLiteral("Direto"), this);
     m_chkImpressao->setObjectName(QStringLiteral("chkImpressao"));
     m_chkImpressao->setToolTip(QStringLiteral("Direto p/ Impressora"));
     imprimir->addWidget(m_chkImpressao);

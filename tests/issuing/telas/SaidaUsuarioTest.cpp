@@ -185,6 +185,29 @@ TEST_F(SaidaUsuario, NovoItemNumaSaidaNovaGravaOCabecalhoAntes)
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
+TEST_F(SaidaUsuario, EnterDoCentroDeCustoAteAsLinhas)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.barra->acao(AcoesCadastro::Incluir)->trigger();
+    auto nome = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    escreve(QStringLiteral("8"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(nome(), QStringLiteral("w_CodigoInt"));
+    escreve(QStringLiteral("1"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(nome(), QStringLiteral("w_Tratamento"));
+    escreve(QStringLiteral("1"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(nome(), QStringLiteral("bd_Tratamento"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), b.grade);
+    EXPECT_EQ(b.s().Saida1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger(), 1);
+}
+
 TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)
 {
     ASSERT_TRUE(p.pronto);
