@@ -283,11 +283,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
 
     auto *ferramentas = new QHBoxLayout;
     auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
-        ferramentas->addWidget(b);
-        return b;
+        return botaoDaGrade(ferramentas, this, texto, nome, std::move(acao));
     };
     m_novo = botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
         if (ds.active())

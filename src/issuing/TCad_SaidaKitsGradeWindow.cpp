@@ -97,10 +97,7 @@ TCad_SaidaKitsGradeWindow::TCad_SaidaKitsGradeWindow(TCad_Saida &logica, QWidget
 
     auto *ferramentas = new QHBoxLayout;
     auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
-        ferramentas->addWidget(b);
+        return botaoDaGrade(ferramentas, this, texto, nome, std::move(acao));
     };
     botao(QStringLiteral("Apagar Item"), QStringLiteral("BotaoApagarKit"), [this] {
         // Only a No keeps the kit line.

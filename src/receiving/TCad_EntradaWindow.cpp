@@ -601,11 +601,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
 
     auto *ferramentas = new QHBoxLayout;
     auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        auto *b = new QPushButton(texto, painel);
-        b->setObjectName(nome);
-        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
-        ferramentas->addWidget(b);
-        return b;
+        return botaoDaGrade(ferramentas, painel, texto, nome, std::move(acao));
     };
     auto *status = new QLabel(painel);
     status->setObjectName(QStringLiteral("StatusLinhas"));

@@ -6,7 +6,9 @@
 #include "ui/DBGrid.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 void apagaLinhaPerguntando(Dataset &ds, const QString &pergunta, ApagaQuando regra)
 {
@@ -52,4 +54,14 @@ bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> 
         return true;
     }
     return false;
+}
+
+QPushButton *botaoDaGrade(QBoxLayout *ferramentas, QWidget *pai, const QString &texto, const QString &nome,
+                          std::function<void()> acao)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    QObject::connect(b, &QPushButton::clicked, b, [acao = std::move(acao)] { protege(acao); });
+    ferramentas->addWidget(b);
+    return b;
 }

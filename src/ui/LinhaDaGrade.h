@@ -6,7 +6,10 @@
 
 class Dataset;
 class DBGrid;
+class QBoxLayout;
 class QKeyEvent;
+class QPushButton;
+class QWidget;
 
 // What the editable detail grids do with their rows, whichever screen holds them.
 
@@ -26,3 +29,7 @@ void salvaLinhaDaGrade(DBGrid *grade);
 // current one after asking `pergunta`, Enter saves the row being typed. True when the key was
 // taken.
 bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> &novaLinha, const QString &pergunta);
+
+// A button of the tool row under a grid, named `nome`, that runs `acao` through protege().
+QPushButton *botaoDaGrade(QBoxLayout *ferramentas, QWidget *pai, const QString &texto, const QString &nome,
+                          std::function<void()> acao);
