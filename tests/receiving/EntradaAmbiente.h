@@ -23,15 +23,7 @@ protected:
     }
     void executa(const QString &sql) { ASSERT_DB(a.dbs.zelva().executeImmediate(sql)); }
     // Read through a connection of its own: only what was committed.
-    QVariant le(const QString &sql)
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
+    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
     QStringList mensagens() const { return a.prompter.texts(); }
 
     AmbienteDados a;
