@@ -327,6 +327,39 @@ struct TCad_Saida::LinhaConta {
         colunas.emplace_back(QString::fromLatin1(coluna), valor);
         return *this;
     }
+
+    // An outpatient bill line of `produto`, dated as the posting.
+    static LinhaConta ambulatorial(const ContaPaciente &c, qint64 produto, const QVariant &quantidade,
+                                   const QVariant &unitario, const QVariant &total, const QString &cobrar)
+    {
+        return LinhaConta("CPS3")
+            .com("INDICE", 0)
+            .com("CODIGOCPS", c.atendimento)
+            .com("CODIGOMM", produto)
+            .com("DATA", c.data)
+            .com("HORA", c.hora)
+            .com("QUANTIDADE", quantidade)
+            .com("UNITARIO", unitario)
+            .com("TOTAL", total)
+            .com("GLOSA", 0)
+            .com("COBRAR", cobrar);
+    }
+    // An inpatient bill line of `produto` at the unit price `preco`, dated as the posting.
+    static LinhaConta internado(const ContaPaciente &c, qint64 produto, qint64 quantidade, double preco, int usuario,
+                                const QString &cobrar)
+    {
+        return LinhaConta("INTER32")
+            .com("INTER3NO", 0)
+            .com("CODIGOINT", c.atendimento)
+            .com("TRATAMENTO", c.tratamento)
+            .com("CODIGOMM", produto)
+            .com("QUANTIDADE", quantidade)
+            .com("A_DATA", c.data)
+            .com("A_HORA", c.hora)
+            .com("VALOR", centavos(preco))
+            .com("CODIGO", usuario)
+            .com("COBRAR", cobrar);
+    }
 };
 
 // Inserts one bill line with the posting's audit columns and commits it, main database first.
@@ -408,17 +441,7 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
             cobrar = QStringLiteral("N");
         if (c.fromConvenio == 10)
             cobrar = QStringLiteral("N");
-        gravaLinhaConta(LinhaConta("CPS3")
-                            .com("INDICE", 0)
-                            .com("CODIGOCPS", c.atendimento)
-                            .com("CODIGOMM", l.produto)
-                            .com("DATA", c.data)
-                            .com("HORA", c.hora)
-                            .com("QUANTIDADE", quantidade)
-                            .com("UNITARIO", unitario)
-                            .com("TOTAL", total)
-                            .com("GLOSA", 0)
-                            .com("COBRAR", cobrar)
+        gravaLinhaConta(LinhaConta::ambulatorial(c, l.produto, quantidade, unitario, total, cobrar)
                             .com("SAIDA", l.sequencia)
                             .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, unMatMed)));
         if (c.mmAviso > 0 && total >= c.mmAviso)
@@ -514,17 +537,8 @@ void TCad_Saida::LancaItensExtras()
             restricaoAmbulatorial(c, e.produto, cobrar);
             if (c.fromConvenio == 10)
                 cobrar = QStringLiteral("N");
-            gravaLinhaConta(LinhaConta("CPS3")
-                                .com("INDICE", 0)
-                                .com("CODIGOCPS", c.atendimento)
-                                .com("CODIGOMM", e.produto)
-                                .com("DATA", c.data)
-                                .com("HORA", c.hora)
-                                .com("QUANTIDADE", e.quantidade)
-                                .com("UNITARIO", QVariant::fromValue(preco))
-                                .com("TOTAL", QVariant::fromValue(preco * Decimal(e.quantidade)))
-                                .com("GLOSA", 0)
-                                .com("COBRAR", cobrar)
+            gravaLinhaConta(LinhaConta::ambulatorial(c, e.produto, e.quantidade, QVariant::fromValue(preco),
+                                                     QVariant::fromValue(preco * Decimal(e.quantidade)), cobrar)
                                 .com("UNIDADENEGOCIO", unidadeLinha(c, QVariant(), QVariant())));
         }
     }
@@ -642,19 +656,9 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
                 continue;
             if (c.pacote == u"S" && mm.codAmb.startsWith(QLatin1String("7214")))
                 cobrar = QStringLiteral("N");
-            gravaLinhaConta(LinhaConta("INTER32")
-                                .com("INTER3NO", 0)
-                                .com("CODIGOINT", c.atendimento)
-                                .com("TRATAMENTO", c.tratamento)
-                                .com("CODIGOMM", l.produto)
-                                .com("QUANTIDADE", qtd)
+            gravaLinhaConta(LinhaConta::internado(c, l.produto, qtd, preco, usuario(), cobrar)
                                 .com("SAIDA", l.sequencia)
-                                .com("A_DATA", c.data)
-                                .com("A_HORA", c.hora)
-                                .com("VALOR", centavos(preco))
-                                .com("CODIGO", usuario())
                                 .com("PACOTE", l.kit != 0 ? QVariant(l.kit) : QVariant())
-                                .com("COBRAR", cobrar)
                                 .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, mm.un)));
             if (Config.GravarValordoItemNaSaida == u"S")
                 gravaValorSaida(zelva, l.sequencia, l.produto, preco);
@@ -704,17 +708,7 @@ void TCad_Saida::LancaCompletaCirurgico()
         const QVariant unMatMed = itemMatMed(transFatura(), s.produto).un;
         // Each completion line is priced for its own product, as the pass prices a line.
         const double preco = m_dados.PrecoMatMedConvenio(int(s.produto), c.data).toDouble();
-        gravaLinhaConta(LinhaConta("INTER32")
-                            .com("INTER3NO", 0)
-                            .com("CODIGOINT", c.atendimento)
-                            .com("TRATAMENTO", c.tratamento)
-                            .com("CODIGOMM", s.produto)
-                            .com("QUANTIDADE", qtd)
-                            .com("A_DATA", c.data)
-                            .com("A_HORA", c.hora)
-                            .com("VALOR", centavos(preco))
-                            .com("CODIGO", usuario())
-                            .com("COBRAR", cobrar)
+        gravaLinhaConta(LinhaConta::internado(c, s.produto, qtd, preco, usuario(), cobrar)
                             .com("UNIDADENEGOCIO", unidadeLinha(c, QVariant(), unMatMed)));
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/EventosGrade.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
@@ -282,11 +283,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
 
     auto *ferramentas = new QHBoxLayout;
     auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
-        ferramentas->addWidget(b);
-        return b;
+        return botaoDaGrade(ferramentas, this, texto, nome, std::move(acao));
     };
     m_novo = botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
         if (ds.active())
@@ -301,7 +298,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
             ds.post();
     });
     m_apagar = botao(QStringLiteral("Apagar Item"), QStringLiteral("BotaoApagarItem"),
-                     [this] { apaga(QStringLiteral("Deseja Apagar Item do Lançamento?")); });
+                     [this] { apagaLinhaPerguntando(m_logica.Saida2, QStringLiteral("Deseja Apagar Item do Lançamento?")); });
     m_ajuda = botao(QStringLiteral("Ajuda"), QStringLiteral("BotaoAjuda"), [this] { ajuda(); });
     ferramentas->addStretch(1);
     ferramentas->addWidget(new QLabel(QStringLiteral("Custo"), this));
@@ -366,20 +363,6 @@ bool TCad_SaidaGradeWindow::temProduto() const
         return false;
     const Field &f = ds.fieldByName(kProduto);
     return !f.isNull() && f.asLargeInt() != 0;
-}
-
-void TCad_SaidaGradeWindow::apaga(const QString &pergunta)
-{
-    Dataset &ds = m_logica.Saida2;
-    if (!ds.active() || ds.isEmpty())
-        return;
-    if (ds.isEditing()) {
-        ds.cancel();
-        if (ds.isEmpty())
-            return;
-    }
-    if (Prompter::current().message(Prompter::Kind::Confirmation, pergunta, Prompter::Yes | Prompter::No) == Prompter::mrYes)
-        ds.remove();
 }
 
 // A lookup's answer goes into the line, put into edit first when it was browsed.
@@ -515,7 +498,7 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
         return true;
     }
     if (k == Qt::Key_Delete && ctrl) {
-        protege([this] { apaga(QStringLiteral("Excluir o item?")); });
+        protege([&ds] { apagaLinhaPerguntando(ds, QStringLiteral("Excluir o item?")); });
         return true;
     }
     // Enter outside a cell editor saves the line being typed. In an editor it only ends the

@@ -42,7 +42,6 @@ private:
     void ajuda();
     void ordena(int coluna);
     void mostraBotoes();
-    void apaga(const QString &pergunta);
     void poeNaLinha(const QString &campo, const QVariant &valor);
     QString colunaAtual() const;
     bool temProduto() const;

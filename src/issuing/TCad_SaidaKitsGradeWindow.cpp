@@ -1,12 +1,12 @@
 #include "issuing/TCad_SaidaKitsGradeWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "base/Prompter.h"
 #include "issuing/TCad_Saida.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/EventosGrade.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
@@ -97,12 +97,12 @@ TCad_SaidaKitsGradeWindow::TCad_SaidaKitsGradeWindow(TCad_Saida &logica, QWidget
 
     auto *ferramentas = new QHBoxLayout;
     auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
-        ferramentas->addWidget(b);
+        return botaoDaGrade(ferramentas, this, texto, nome, std::move(acao));
     };
-    botao(QStringLiteral("Apagar Item"), QStringLiteral("BotaoApagarKit"), [this] { apaga(); });
+    botao(QStringLiteral("Apagar Item"), QStringLiteral("BotaoApagarKit"), [this] {
+        // Only a No keeps the kit line.
+        apagaLinhaPerguntando(m_logica.Saida3, QStringLiteral("Deseja Apagar Item do Lançamento?"), ApagaQuando::NaoRecusado);
+    });
     botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarKit"), [&ds] {
         if (ds.active() && ds.isEditing())
             ds.post();
@@ -148,22 +148,6 @@ void TCad_SaidaKitsGradeWindow::consultaKit(bool preset, const QString &inicio)
     if (!ds.isEditing())
         ds.isEmpty() ? ds.append() : ds.edit();
     ds.fieldByName(kKit).setValue(*escolhido);
-}
-
-void TCad_SaidaKitsGradeWindow::apaga()
-{
-    Dataset &ds = m_logica.Saida3;
-    if (!ds.active() || ds.isEmpty())
-        return;
-    if (ds.isEditing()) {
-        ds.cancel();
-        if (ds.isEmpty())
-            return;
-    }
-    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Deseja Apagar Item do Lançamento?"),
-                                    Prompter::Yes | Prompter::No)
-        != Prompter::mrNo)
-        ds.remove();
 }
 
 void TCad_SaidaKitsGradeWindow::novaLinha()

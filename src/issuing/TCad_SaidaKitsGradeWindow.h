@@ -24,7 +24,6 @@ private:
     bool tecla(QKeyEvent *event);
     // The kit lookup: preset with the line's kit and started with `inicio` when `preset`.
     void consultaKit(bool preset, const QString &inicio);
-    void apaga();
     void saiDaColunaKit(int colunaAnterior, int colunaNova);
     void novaLinha();
     QString colunaAtual() const;

@@ -1,16 +1,15 @@
 #include "receiving/TCad_EntradaPaginasWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "base/Prompter.h"
 #include "receiving/TCad_Entrada.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,39 +38,13 @@ void teclasDetalhe(DBGrid *grade, TCad_Entrada &logica, std::function<void(const
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
-        Dataset &ds = *grade->dataset();
-        const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        if (k->key() == Qt::Key_Insert && !ctrl) {
-            protege([&logica, &ds] {
-                logica.GridProdutosEnter();
-                if (ds.active())
-                    ds.append();
-            });
+        const auto novaLinha = [&logica, grade] {
+            logica.GridProdutosEnter();
+            if (Dataset &ds = *grade->dataset(); ds.active())
+                ds.append();
+        };
+        if (teclaDeLinhas(k, grade, novaLinha, QStringLiteral("Excluir o registro?")))
             return true;
-        }
-        if (k->key() == Qt::Key_Delete && ctrl) {
-            protege([&ds] {
-                if (!ds.active() || (ds.isEmpty() && !ds.isEditing()))
-                    return;
-                if (ds.isEditing()) {
-                    ds.cancel();
-                    if (ds.isEmpty())
-                        return;
-                }
-                if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir o registro?"),
-                                                Prompter::Yes | Prompter::No) == Prompter::mrYes)
-                    ds.remove();
-            });
-            return true;
-        }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-            // A cell editor still open gives its text up with the focus before the row is saved.
-            if (const QWidget *foco = QApplication::focusWidget(); foco && grade->viewport()->isAncestorOf(foco))
-                grade->setFocus();
-            protege([&ds] { ds.post(); });
-            grade->setFocus();
-            return true;
-        }
         if (k->key() == Qt::Key_F1) {
             const QString campo = campoAtual(grade);
             protege([consultaF1, campo] { consultaF1(campo); });

@@ -19,9 +19,9 @@
 #include "ui/EscolhaSimples.h"
 #include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
+#include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -67,20 +67,6 @@ QDateEdit *caixaData(QWidget *pai, const QString &nome)
     return d;
 }
 
-// Saves the row a detail grid is typing. A cell editor still open gives its text up with the
-// focus first (its own commit would come only after the save); the focus stays in the grid.
-void salvaLinhaDaGrade(DBGrid *grade)
-{
-    const QWidget *foco = QApplication::focusWidget();
-    if (foco && grade->viewport()->isAncestorOf(foco))
-        grade->setFocus();
-    protege([grade] {
-        if (Dataset *ds = grade->dataset(); ds && ds->active() && ds->isEditing())
-            ds->post();
-    });
-    grade->setFocus();
-}
-
 // The instalment grid's keys: Insert adds an instalment (a header being typed is saved first),
 // Enter saves the one typed, Ctrl+Del deletes the current one after asking. Dates are typed as
 // digits.
@@ -91,39 +77,15 @@ void teclasParcelas(DBGrid *grade, TCad_Entrada &logica)
     new Escuta(grade, [grade, &logica](QEvent *e) {
         if (e->type() != QEvent::KeyPress)
             return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        Dataset &ds = logica.Entra3;
-        const bool ctrl = k->modifiers() & Qt::ControlModifier;
-        if (k->key() == Qt::Key_Insert && !ctrl) {
-            protege([&logica, &ds] {
-                logica.GridProdutosEnter();
-                if (!ds.active() && logica.NumeroAtual() > 0)
-                    ds.open();
-                if (ds.active())
-                    ds.append();
-            });
-            return true;
-        }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-            salvaLinhaDaGrade(grade);
-            return true;
-        }
-        if (k->key() == Qt::Key_Delete && ctrl) {
-            protege([&ds] {
-                if (!ds.active() || (ds.isEmpty() && !ds.isEditing()))
-                    return;
-                if (ds.isEditing()) {
-                    ds.cancel();
-                    if (ds.isEmpty())
-                        return;
-                }
-                if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir a parcela?"),
-                                                Prompter::Yes | Prompter::No) == Prompter::mrYes)
-                    ds.remove();
-            });
-            return true;
-        }
-        return false;
+        const auto novaParcela = [&logica] {
+            Dataset &ds = logica.Entra3;
+            logica.GridProdutosEnter();
+            if (!ds.active() && logica.NumeroAtual() > 0)
+                ds.open();
+            if (ds.active())
+                ds.append();
+        };
+        return teclaDeLinhas(static_cast<QKeyEvent *>(e), grade, novaParcela, QStringLiteral("Excluir a parcela?"));
     });
 }
 
@@ -639,11 +601,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
 
     auto *ferramentas = new QHBoxLayout;
     auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        auto *b = new QPushButton(texto, painel);
-        b->setObjectName(nome);
-        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
-        ferramentas->addWidget(b);
-        return b;
+        return botaoDaGrade(ferramentas, painel, texto, nome, std::move(acao));
     };
     auto *status = new QLabel(painel);
     status->setObjectName(QStringLiteral("StatusLinhas"));
@@ -719,37 +677,16 @@ QString TCad_EntradaWindow::colunaAtual() const
 bool TCad_EntradaWindow::teclaGrade(QKeyEvent *event)
 {
     Dataset &ds = m_logica->Entra2;
+    const auto novaLinha = [this, &ds] {
+        m_logica->GridProdutosEnter();
+        if (ds.active())
+            ds.append();
+    };
+    // Enter saves the line with the cell being typed and leaves the focus in the grid for the next.
+    if (teclaDeLinhas(event, m_linhas, novaLinha, QStringLiteral("Excluir o item?")))
+        return true;
     const int tecla = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (tecla == Qt::Key_Insert && !ctrl) {
-        protege([this, &ds] {
-            m_logica->GridProdutosEnter();
-            if (ds.active())
-                ds.append();
-        });
-        return true;
-    }
-    if (tecla == Qt::Key_Delete && ctrl) {
-        protege([&ds] {
-            if (!ds.active() || ds.isEmpty())
-                return;
-            if (ds.isEditing()) {
-                ds.cancel();
-                if (ds.isEmpty())
-                    return;
-            }
-            if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir o item?"),
-                                            Prompter::Yes | Prompter::No) == Prompter::mrYes)
-                ds.remove();
-        });
-        return true;
-    }
-    // Enter saves the line being typed, the cell being typed included; the focus stays in the
-    // grid for the next line.
-    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
-        salvaLinhaDaGrade(m_linhas);
-        return true;
-    }
     if (tecla == Qt::Key_F4) {
         protege([this, &ds] {
             QString codigo;

@@ -93,14 +93,20 @@ inline void gravaDireito(Database &fatura, int usuario, const QString &programa,
     tr.commit();
 }
 
-// How many rows a statement counts, read on a fresh transaction of the test's own attachment:
-// what another workstation sees now.
-inline int contaNoutraConexao(Database &db, const QString &sql)
+// The one value a statement reads, on a fresh transaction of the test's own attachment: what
+// another workstation sees now.
+inline QVariant leNoutraConexao(Database &db, const QString &sql)
 {
     Transaction tr(db);
     Query q(tr);
     q.setSql(sql);
-    const int n = q.singleValue().toInt();
+    QVariant v = q.singleValue();
     tr.commit();
-    return n;
+    return v;
+}
+
+// How many rows a statement counts, read as leNoutraConexao() reads.
+inline int contaNoutraConexao(Database &db, const QString &sql)
+{
+    return leNoutraConexao(db, sql).toInt();
 }

@@ -1,18 +1,43 @@
 #pragma once
 
-// The entry screen over empty copies of the main and stock databases with stock 1 (buys,
-// cost centre 7), stock 2 (does not buy), a supplier, a product, and a company row; logged in
-// as user 1 on stock 1.
-
 #include "core/TDadosAmbiente.h"
 #include "receiving/TCad_Entrada.h"
+
+#include "data/Query.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class EntradaAmbiente : public ::testing::Test {
+// What every entry-screen fixture holds: empty copies of the databases it names, the screen,
+// and rows written and read as another workstation would.
+class BaseAmbienteEntrada : public ::testing::Test {
 protected:
+    explicit BaseAmbienteEntrada(const QStringList &bancos) : a{TestDatabases::Content::Empty, bancos} {}
+    void TearDown() override { tela.reset(); }
+
+    void parametroEmpresa(const QString &nome, const QString &valor)
+    {
+        a.ctx.VetorConfig.prepend(nome);
+        a.ctx.VetorConfigVal.prepend(valor);
+    }
+    void executa(const QString &sql) { ASSERT_DB(a.dbs.zelva().executeImmediate(sql)); }
+    // Read through a connection of its own: only what was committed.
+    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
+    QStringList mensagens() const { return a.prompter.texts(); }
+
+    AmbienteDados a;
+    std::unique_ptr<TCad_Entrada> tela;
+    int fornecedor = 0;
+};
+
+// The entry screen over empty copies of the main and stock databases with stock 1 (buys,
+// cost centre 7), stock 2 (does not buy), a supplier, a product, and a company row; logged in
+// as user 1 on stock 1.
+class EntradaAmbiente : public BaseAmbienteEntrada {
+protected:
+    EntradaAmbiente() : BaseAmbienteEntrada({QStringLiteral("fatura"), QStringLiteral("zelva")}) {}
+
     void SetUp() override
     {
         Database &z = a.dbs.zelva();
@@ -29,7 +54,6 @@ protected:
         ASSERT_DB(a.cria(QStringLiteral("1")));
         a.ctx.UsuarioEmUso = QStringLiteral("1");
     }
-    void TearDown() override { tela.reset(); }
 
     TCad_Entrada &abre(const QString &estoque = QStringLiteral("1"))
     {
@@ -39,23 +63,6 @@ protected:
         tela->FormCreate();
         tela->FormActivate();
         return *tela;
-    }
-
-    void parametroEmpresa(const QString &nome, const QString &valor)
-    {
-        a.ctx.VetorConfig.prepend(nome);
-        a.ctx.VetorConfigVal.prepend(valor);
-    }
-
-    void executa(const QString &sql) { ASSERT_DB(a.dbs.zelva().executeImmediate(sql)); }
-    QVariant le(const QString &sql)
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
     }
 
     // An entry header written as another workstation would; its number.
@@ -111,10 +118,5 @@ protected:
     // Skips `n` entry numbers, as the entries of other stocks do.
     void saltaNumeros(int n) { le(QStringLiteral("SELECT GEN_ID(GEN_ENTRA1, %1) FROM RDB$DATABASE").arg(n)); }
 
-    QStringList mensagens() const { return a.prompter.texts(); }
-
-    AmbienteDados a{TestDatabases::Content::Empty, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
-    std::unique_ptr<TCad_Entrada> tela;
-    int fornecedor = 0;
     int produto = 0;
 };

@@ -1,9 +1,8 @@
 // Instalments, apportionment, closing, locking and unlocking of a stock entry against real
 // stock, main and finance databases; the printed entry read back from its PDF.
 
+#include "EntradaFinanceiroAmbiente.h"
 #include "report/ReportTestHelpers.h"
-#include "core/TDadosAmbiente.h"
-#include "receiving/TCad_Entrada.h"
 #include "receiving/TRelEntrada.h"
 #include "report/PdfRenderer.h"
 
@@ -20,69 +19,24 @@
 
 namespace {
 
-class TCad_EntradaFechamentoTest : public ::testing::Test {
+class TCad_EntradaFechamentoTest : public EntradaFinanceiroAmbiente {
 protected:
-    void SetUp() override
+    // Two classes, a medicine of class 1 and a paper of class 2, each with its barcode kind.
+    void cadastros() override
     {
         Database &z = a.dbs.zelva();
-        ASSERT_DB(z.executeImmediate("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO) VALUES (1, 'ALMOXARIFADO', 'S', 7)"));
-        ASSERT_DB(z.executeImmediate("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'ALMOXARIFADO CENTRAL')"));
-        ASSERT_DB(z.executeImmediate("UPDATE CCUSTO SET CCUSTO = 7"));
-        ASSERT_DB(z.executeImmediate("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1, CUSTOS) "
-                                     "VALUES (0, 'DISTRIBUIDORA SUL', 'S', 1, 1, 31)"));
         ASSERT_DB(z.executeImmediate("INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (1, 'MEDICAMENTOS', '7214 0011')"));
         ASSERT_DB(z.executeImmediate("INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (2, 'EXPEDIENTE', '30000001')"));
         ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, CONTAS, CODIGOBARRA) "
                                      "VALUES (0, 'DIPIRONA 500 MG', 1, '31', '2')"));
         ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, CONTAS, CODIGOBARRA) "
                                      "VALUES (0, 'PAPEL A4', 2, '45', '1')"));
-        ASSERT_DB(a.dbs.fatura().executeImmediate("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (1, 'HOSPITAL')"));
-        Database &f = a.dbs.financeiro();
-        // The finance keys come from its generators: renumbered to the codes the tests use.
-        ASSERT_DB(f.executeImmediate("INSERT INTO CUSTOS (CUSTOS, A_NOME) VALUES (0, 'MEDICAMENTOS')"));
-        ASSERT_DB(f.executeImmediate("UPDATE CUSTOS SET CUSTOS = 31"));
-        ASSERT_DB(f.executeImmediate("INSERT INTO DEPARTAMENTO (DEPTO, A_NOME) VALUES (0, 'ALMOXARIFADO')"));
-        ASSERT_DB(f.executeImmediate("UPDATE DEPARTAMENTO SET DEPTO = 7"));
-        ASSERT_DB(f.executeImmediate("INSERT INTO CNES_EMPRESA (INDICE, CODIGO, DESCRICAO) VALUES (1, '14.01', "
-                                     "'Lubrificação, limpeza e revisão de máquinas')"));
-        fornecedor = le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
-        remedio = le("SELECT NUMERO FROM PRODUTOS WHERE TIPO = 1").toInt();
-        papel = le("SELECT NUMERO FROM PRODUTOS WHERE TIPO = 2").toInt();
-        ASSERT_DB(a.cria(QStringLiteral("1")));
-        a.ctx.UsuarioEmUso = QStringLiteral("1");
-    }
-    void TearDown() override { tela.reset(); }
-
-    TCad_Entrada &abre(qint64 numero)
-    {
-        tela.reset();
-        a.ctx.EstoqueAtual = QStringLiteral("1");
-        tela = std::make_unique<TCad_Entrada>(a.sgbd->TransZelva());
-        tela->FormCreate();
-        tela->FormActivate();
-        EXPECT_TRUE(tela->AbreEntrada(numero));
-        return *tela;
-    }
-    void parametroEmpresa(const QString &nome, const QString &valor)
-    {
-        a.ctx.VetorConfig.prepend(nome);
-        a.ctx.VetorConfigVal.prepend(valor);
     }
     void parametroUsuario(const QString &nome, const QString &valor)
     {
         ASSERT_DB(a.dbs.fatura().executeImmediate(
             QStringLiteral("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) VALUES (1, 'ESTOQUE', '%1', '%2')")
                 .arg(nome, valor)));
-    }
-    void executa(const QString &sql) { ASSERT_DB(a.dbs.zelva().executeImmediate(sql)); }
-    QVariant le(const QString &sql)
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
     }
     qint64 entrada(const QString &tipo = QStringLiteral("1"), const QString &total = QStringLiteral("0"),
                    const QDate &data = QDate::currentDate(), const QDate &dataNF = QDate::currentDate(),
@@ -135,12 +89,6 @@ protected:
                     .arg(valor));
     }
     QString trava(qint64 entrada) { return le(QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(entrada)).toString().trimmed(); }
-    QStringList mensagens() const { return a.prompter.texts(); }
-
-    AmbienteDados a{TestDatabases::Content::Empty,
-                    {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro")}};
-    std::unique_ptr<TCad_Entrada> tela;
-    int fornecedor = 0, remedio = 0, papel = 0;
 };
 
 TEST_F(TCad_EntradaFechamentoTest, FirstInstalmentTakesTheNetTotalAndLaterOnesTheUncoveredDifference)

@@ -31,15 +31,7 @@ struct AmbienteRegistros {
     }
     void estoque(const QStringList &sqls) { executa(a.dbs.zelva(), sqls); }
 
-    QVariant le(Database &db, const QString &sql)
-    {
-        Transaction tr(db);
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
+    QVariant le(Database &db, const QString &sql) { return leNoutraConexao(db, sql); }
     QVariant le(const QString &sql) { return le(a.dbs.zelva(), sql); }
 
     // A rights row of `usuario` for `programa` ("SSNN": include, edit, delete, print).

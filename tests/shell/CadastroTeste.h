@@ -45,15 +45,7 @@ struct AmbienteCadastro {
         a.dados->Acesso().open();
     }
 
-    QVariant le(const QString &sql)
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
+    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
 };

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 class ConsultaDeTeste : public LookupProvider {
@@ -96,15 +98,25 @@ qint64 novoKit(Programa &p, const QString &nome)
         .toLongLong();
 }
 
+class TCad_SaidaCodigoBarrasWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(p.pronto);
+        tela = std::make_unique<TelaSaida>(p);
+        ASSERT_NE(tela->w, nullptr);
+        ASSERT_GT(tela->codsaida, 0) << p.prompter.texts().join(u'\n').toStdString();
+    }
+
+    Programa p;
+    std::unique_ptr<TelaSaida> tela;
+};
+
 } // namespace
 
-TEST(TCad_SaidaCodigoBarrasWindow, KitEscolhidoPelaGradeDeKits)
+TEST_F(TCad_SaidaCodigoBarrasWindow, KitEscolhidoPelaGradeDeKits)
 {
-    Programa p;
-    ASSERT_TRUE(p.pronto);
-    TelaSaida t(p);
-    ASSERT_NE(t.w, nullptr);
-    ASSERT_GT(t.codsaida, 0) << p.prompter.texts().join(u'\n').toStdString();
+    TelaSaida &t = *tela;
     TCad_Saida &s = t.w->logica();
     const qint64 kit = novoKit(p, QStringLiteral("KIT CURATIVO"));
 
@@ -173,13 +185,9 @@ TEST(TCad_SaidaCodigoBarrasWindow, KitEscolhidoPelaGradeDeKits)
 
 // With the direct-barcode box checked, a product read into the item grid is saved and the next
 // line begins at once; a kit read into the kit grid likewise.
-TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
+TEST_F(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
 {
-    Programa p;
-    ASSERT_TRUE(p.pronto);
-    TelaSaida t(p);
-    ASSERT_NE(t.w, nullptr);
-    ASSERT_GT(t.codsaida, 0);
+    TelaSaida &t = *tela;
     TCad_Saida &s = t.w->logica();
     const qint64 prod = t.produto();
     auto *condensar = t.w->findChild<QCheckBox *>(QStringLiteral("w_Condensar"));
@@ -262,13 +270,9 @@ TEST(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
 
 // The hand-off timer runs only while the capture dialog is shown; a line refused by a tick
 // leaves it off; a reading with a product prompt closes the dialog once its line is saved.
-TEST(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
+TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
 {
-    Programa p;
-    ASSERT_TRUE(p.pronto);
-    TelaSaida t(p);
-    ASSERT_NE(t.w, nullptr);
-    ASSERT_GT(t.codsaida, 0);
+    TelaSaida &t = *tela;
     TCad_Saida &s = t.w->logica();
     TDados &dados = *p.ctx.dados;
     const qint64 bom = t.produto();

@@ -1,0 +1,67 @@
+#include "ui/LinhaDaGrade.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
+#include "data/Dataset.h"
+#include "ui/DBGrid.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+void apagaLinhaPerguntando(Dataset &ds, const QString &pergunta, ApagaQuando regra)
+{
+    if (!ds.active() || ds.isEmpty())
+        return;
+    if (ds.isEditing()) {
+        ds.cancel();
+        if (ds.isEmpty())
+            return;
+    }
+    const int resposta = Prompter::current().message(Prompter::Kind::Confirmation, pergunta, Prompter::Yes | Prompter::No);
+    if (regra == ApagaQuando::Sim ? resposta == Prompter::mrYes : resposta != Prompter::mrNo)
+        ds.remove();
+}
+
+void salvaLinhaDaGrade(DBGrid *grade)
+{
+    const QWidget *foco = QApplication::focusWidget();
+    if (foco && grade->viewport()->isAncestorOf(foco))
+        grade->setFocus();
+    protege([grade] {
+        if (Dataset *ds = grade->dataset(); ds && ds->active() && ds->isEditing())
+            ds->post();
+    });
+    grade->setFocus();
+}
+
+bool teclaDeLinhas(QKeyEvent *event, DBGrid *grade, const std::function<void()> &novaLinha, const QString &pergunta)
+{
+    Dataset &ds = *grade->dataset();
+    const int tecla = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (tecla == Qt::Key_Insert && !ctrl) {
+        protege(novaLinha);
+        return true;
+    }
+    if (tecla == Qt::Key_Delete && ctrl) {
+        protege([&ds, &pergunta] { apagaLinhaPerguntando(ds, pergunta); });
+        return true;
+    }
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && ds.active() && ds.isEditing()) {
+        salvaLinhaDaGrade(grade);
+        return true;
+    }
+    return false;
+}
+
+QPushButton *botaoDaGrade(QBoxLayout *ferramentas, QWidget *pai, const QString &texto, const QString &nome,
+                          std::function<void()> acao)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    QObject::connect(b, &QPushButton::clicked, b, [acao = std::move(acao)] { protege(acao); });
+    ferramentas->addWidget(b);
+    return b;
+}
