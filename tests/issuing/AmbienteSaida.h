@@ -69,7 +69,7 @@ protected:
     }
 
     struct NovaSaida {
-        QString impresso;
+        QString impresso{};
         int assinatura = 0;
         QString stok = QStringLiteral("1");
         QString tipo = QStringLiteral("1");

@@ -86,8 +86,9 @@ TEST_F(AssinaturaSaidaTest, DestravaSaidaImpressaConfirmada)
         ASSERT_TRUE(s.MostraSaida(cod));
         s.Destrava();
         EXPECT_EQ(int(p.shown.size()), c.caixas) << c.nome;
-        if (c.caixas)
+        if (c.caixas) {
             EXPECT_EQ(p.shown[0].text, QStringLiteral("Deseja destravar Saída\rCódigo: ") + QString::number(cod)) << c.nome;
+        }
         EXPECT_EQ(coluna("IMPRESSO", cod).toString(), c.esperado) << c.nome;
         saida.reset();
     }

@@ -235,8 +235,9 @@ TEST_F(TCad_SaidaCabecalhoTest, TransferenciaParaOProprioEstoqueRecusadaEmQualqu
         }
         EXPECT_EQ(r, c.esperado);
         esperaEventos();
-        if (c.esperado == QStringLiteral("E:") + PROPRIO)
+        if (c.esperado == QStringLiteral("E:") + PROPRIO) {
             EXPECT_TRUE(s.Saida1.fieldByName(QStringLiteral("CCUSTO")).isNull());
+        }
         s.Saida1.cancel();
     }
 }
@@ -311,8 +312,9 @@ TEST_F(TCad_SaidaCabecalhoTest, GravacaoExigeTratamentoDoInternadoEPedidoDaSaida
         TCad_Saida &s = nova();
         s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
         ASSERT_EQ(digita(s, "TIPOSAIDA", c.tipo), QString());
-        if (c.plano)
+        if (c.plano) {
             ASSERT_EQ(digita(s, "CODIGOINT", atende(c.plano)), QString());
+        }
         EXPECT_EQ(grava(s), c.esperado);
         EXPECT_EQ(s.Saida1.state(), c.esperado.isEmpty() ? Dataset::State::Browse : Dataset::State::Insert);
         if (s.Saida1.isEditing())

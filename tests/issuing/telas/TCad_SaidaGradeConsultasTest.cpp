@@ -212,8 +212,9 @@ TEST(TCad_SaidaGradeConsultas, EachColumnsKeyOpensItsDialog)
         t.aperta(c.tecla, QLatin1String(c.texto));
         QApplication::processEvents();
         EXPECT_EQ(aberto, QLatin1String(c.abre));
-        if (*c.texto && !aberto.isEmpty())
+        if (*c.texto && !aberto.isEmpty()) {
             EXPECT_EQ(buscaInicial.toLower(), QLatin1String(c.texto)) << "the typed letter starts the search";
+        }
         if (t.s->Saida2.state() == Dataset::State::Insert)
             t.s->Saida2.cancel();
     }
