@@ -41,24 +41,24 @@ struct Coluna {
 // The grid's columns in order. The flag columns are computed from the product, so they are
 // shown and never typed.
 const Coluna kColunas[] = {
-    {"CODIGOMM", "Cod. Prod.", 8, false, false},
+    {"CODIGOMM", "Cod. Prod.", 9, false, false},
     {"A_NOME", "Descrição do Produto", 36, false, true},
     {"NOME", "Unidade", 7, false, true},
     {"QUANTIDADE", "Quant.", 7, false, false},
     {"MOSTRASALDO", "Saldo", 8, false, true},
     {"CUSTO", "Preço", 9, true, false},
     {"VALORTOTAL", "Valor Total", 10, true, true},
-    {"CODIGOBARRA", "Rastreabilidade", 14, false, false},
+    {"CODIGOBARRA", "Rastreabilidade", 15, false, false},
     {"LOTE", "Lote", 10, false, false},
     {"VALIDADE", "Validade", 12, false, false},
     {"PVFATURA", "Fatura", 9, true, true},
-    {"LOCALREAL", "Localização", 9, false, true},
+    {"LOCALREAL", "Localização", 11, false, true},
     {"VALORSAIDA", "Valor Saída", 10, true, true},
     {"FALTA", "Falta", 4, false, false},
     {"CONTA", "Conta", 4, true, true},
     {"CONTROLADO", "CT", 3, false, true},
-    {"ALTAVIGILANCIA", "Alta Vigilância", 6, false, true},
-    {"PRESCRITOR", "Prescritor", 8, false, false},
+    {"ALTAVIGILANCIA", "Alta Vigilância", 12, false, true},
+    {"PRESCRITOR", "Prescritor", 10, false, false},
     // The reorder point only decides the colour of the line.
     {"PONTOPEDIDO", "", 0, true, true},
 };
