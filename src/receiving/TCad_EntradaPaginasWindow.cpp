@@ -11,6 +11,7 @@
 #include "ui/LookupProvider.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -164,13 +165,19 @@ void TCad_EntradaPaginasWindow::instala(TCad_Entrada &logica, QWidget *janela)
         const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QString();
         return LookupProvider::current().choose(janela, LookupRequest{tipo, {}, {}, inicial, chave});
     };
-    if (auto *ccusto = janela->findChild<QLineEdit *>(QStringLiteral("w_CCusto")))
-        new Escuta(ccusto, [&logica](QEvent *e) {
+    // The cost-centre lookup answers F1 in the purchase-reason box too.
+    const QList<QWidget *> caixas{janela->findChild<QLineEdit *>(QStringLiteral("w_CCusto")),
+                                  janela->findChild<QComboBox *>(QStringLiteral("w_MotivoCompra"))};
+    for (QWidget *caixa : caixas) {
+        if (!caixa)
+            continue;
+        new Escuta(caixa, [&logica](QEvent *e) {
             if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_F1)
                 return false;
             protege([&logica] { logica.DBEdit2KeyDown(); });
             return true;
         });
+    }
     if (auto *busca = janela->findChild<QPushButton *>(QStringLiteral("SpeedButton2"));
         busca && busca->parentWidget() && qobject_cast<QBoxLayout *>(busca->parentWidget()->layout())) {
         auto *ajuda = new QPushButton(QStringLiteral("Ajuda do Sistema"), busca->parentWidget());

@@ -200,7 +200,26 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     rotulo(QStringLiteral("Centro de Custo"), linha, 0);
     g->addWidget(ccusto, linha, 1);
     g->addWidget(buscaCCusto, linha, 2);
-    g->addWidget(nomeCCusto, linha, 3, 1, 5);
+    g->addWidget(nomeCCusto, linha, 3, 1, 2);
+    // Purchase reason: its code, chosen by name.
+    auto *motivos = m_motivoCompra = new QComboBox(cabecalho);
+    motivos->setObjectName(QStringLiteral("w_MotivoCompra"));
+    motivos->addItem(QString(), QVariant());
+    {
+        Query q(ContextoSistema::atual().sgbd->TransZelva());
+        q.setSql(QStringLiteral("SELECT INDICE, NOME FROM MOTIVOCOMPRA ORDER BY NOME"));
+        for (q.open(); !q.eof(); q.next())
+            motivos->addItem(q.value(1).toString().trimmed(), q.value(0));
+    }
+    connect(motivos, &QComboBox::activated, this, [this, motivos](int) {
+        protege([this, motivos] {
+            if (!m_logica->Entra1.isEditing())
+                m_logica->ActEditarExecute();
+            m_logica->Entra1.fieldByName(QStringLiteral("MOTIVOCOMPRA")).setValue(motivos->currentData());
+        });
+    });
+    rotulo(QStringLiteral("Motivo da Compra"), linha, 5);
+    g->addWidget(motivos, linha, 6, 1, 2);
     ++linha;
 
     m_tipo = new QComboBox(cabecalho);
@@ -551,6 +570,10 @@ void TCad_EntradaWindow::mostraDados()
     posiciona(m_destinacao, temRegistro ? ds.fieldByName(QStringLiteral("TIPO2")).asString().trimmed() : QString());
     m_tipo->setEnabled(ds.isEditing());
     m_destinacao->setEnabled(ds.isEditing());
+    if (m_motivoCompra) {
+        const Field *f = temRegistro ? &ds.fieldByName(QStringLiteral("MOTIVOCOMPRA")) : nullptr;
+        m_motivoCompra->setCurrentIndex(f && !f->isNull() ? std::max(0, m_motivoCompra->findData(f->asInteger())) : 0);
+    }
     m_ajustando = false;
     m_tipoTexto->setText(e.tipo);
     m_estoque->setText(temRegistro ? e.estoque : QString());

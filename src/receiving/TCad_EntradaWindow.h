@@ -38,6 +38,7 @@ private:
     BarraCadastro *m_barra = nullptr;
     QComboBox *m_tipo = nullptr;
     QComboBox *m_destinacao = nullptr;
+    QComboBox *m_motivoCompra = nullptr;
     QLabel *m_estoque = nullptr;
     QLabel *m_tipoTexto = nullptr;
     QLabel *m_nfExportada = nullptr;

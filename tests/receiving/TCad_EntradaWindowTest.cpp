@@ -76,4 +76,35 @@ TEST_F(TCad_EntradaWindowTest, EntriesPageListsTheStocksEntriesOfThePeriod)
     EXPECT_FALSE(lista.active());
 }
 
+TEST_F(TCad_EntradaWindowTest, PurchaseReasonIsChosenByNameAndStoredByCode)
+{
+    executa("INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, 'REPOSIÇÃO DE ESTOQUE')");
+    executa("INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, 'COMPRA EMERGENCIAL')");
+    qint64 numero = 0;
+    QVariant motivo;
+    {
+        TCad_EntradaWindow w;
+        w.show();
+        TCad_Entrada &t = *w.logica();
+        auto *motivos = w.findChild<QComboBox *>("w_MotivoCompra");
+        ASSERT_NE(motivos, nullptr);
+        const int i = motivos->findText("COMPRA EMERGENCIAL");
+        ASSERT_GT(i, 0);
+        motivo = motivos->itemData(i);
+        t.Acoes.executa(AcoesCadastro::Incluir);
+        t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
+        t.Entra1.fieldByName("NUMERONF").setValue("9002");
+        motivos->setCurrentIndex(i);
+        emit motivos->activated(i);
+        t.Acoes.executa(AcoesCadastro::Salvar);
+        ASSERT_FALSE(t.Entra1.isEditing()) << a.prompter.texts().join("|").toStdString();
+        numero = t.NumeroAtual();
+    }
+    TCad_EntradaWindow w;
+    w.show();
+    ASSERT_EQ(w.logica()->NumeroAtual(), numero);
+    EXPECT_EQ(w.logica()->Entra1.fieldByName("MOTIVOCOMPRA").asInteger(), motivo.toInt());
+    EXPECT_EQ(w.findChild<QComboBox *>("w_MotivoCompra")->currentText(), "COMPRA EMERGENCIAL");
+}
+
 } // namespace
