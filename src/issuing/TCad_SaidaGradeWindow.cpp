@@ -259,8 +259,13 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     new Escuta(m_grade, [this](QEvent *e) {
         if (e->type() == QEvent::KeyPress)
             return tecla(static_cast<QKeyEvent *>(e));
-        if (e->type() == QEvent::FocusOut && !m_grade->isAncestorOf(QApplication::focusWidget()))
-            protege([this] { m_logica.SaiDaGrade(); });
+        if (e->type() == QEvent::FocusOut) {
+            // A dialog opened from the grid (lots, products, physicians) is not the user leaving
+            // it: the line is still being filled in.
+            QWidget *destino = QApplication::focusWidget();
+            if (destino && destino->window() == m_grade->window() && !m_grade->isAncestorOf(destino))
+                protege([this] { m_logica.SaiDaGrade(); });
+        }
         return false;
     });
     connect(m_grade, &DBGrid::buttonClicked, this, [this](const QString &campo) {
