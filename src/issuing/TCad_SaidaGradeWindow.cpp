@@ -259,11 +259,11 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     new Escuta(m_grade, [this](QEvent *e) {
         if (e->type() == QEvent::KeyPress)
             return tecla(static_cast<QKeyEvent *>(e));
-        if (e->type() == QEvent::FocusOut) {
-            // A dialog opened from the grid (lots, products, physicians) is not the user leaving
-            // it: the line is still being filled in.
-            QWidget *destino = QApplication::focusWidget();
-            if (destino && destino->window() == m_grade->window() && !m_grade->isAncestorOf(destino))
+        // A dialog or menu opened from the grid (lots, products, physicians) does not leave it:
+        // saving then would refuse the line the dialog is about to complete.
+        if (e->type() == QEvent::FocusOut && !m_grade->isAncestorOf(QApplication::focusWidget())) {
+            const auto motivo = static_cast<QFocusEvent *>(e)->reason();
+            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
                 protege([this] { m_logica.SaiDaGrade(); });
         }
         return false;
