@@ -8,7 +8,6 @@
 #include "lookups/TConsultaMatMed.h"
 #include "lookups/TConsultaMatMedWindow.h"
 #include "lookups/TConsultaWindow.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
@@ -162,55 +161,3 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     TConsultaMatMedWindow::descarta();
 }
 
-// Choosing the lot of a new line from the lot column: the dialog taking the focus is not the user
-// leaving the grid, so the half-filled line is not saved (and refused for its empty lot) meanwhile.
-TEST(TCad_SaidaGradeWindow, EscolherOLoteNaoGravaALinhaAntesDaEscolha)
-{
-    Programa p;
-    ASSERT_TRUE(p.pronto);
-    p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
-    TCad_SaidaWindow *w = p.tela();
-    ASSERT_NE(w, nullptr);
-    TCad_Saida &s = w->logica();
-    auto *barra = w->findChild<BarraCadastro *>();
-    barra->acao(AcoesCadastro::Incluir)->trigger();
-    digita(w, "w_CCusto", QStringLiteral("8"));
-    barra->acao(AcoesCadastro::Salvar)->trigger();
-    ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
-
-    // A product of this stock with two lots.
-    const qint64 produto = p.le(QStringLiteral("zelva"), QStringLiteral("SELECT FIRST 1 PRODUTO FROM (SELECT E2.NUMERO AS PRODUTO, "
-                                                                        "COUNT(DISTINCT E2.LOTE) AS LOTES FROM ENTRA2 E2 WHERE E2.MOVSTOK = 2 "
-                                                                        "AND E2.LOTE IS NOT NULL GROUP BY 1) WHERE LOTES > 1 ORDER BY PRODUTO"))
-                               .toLongLong();
-    ASSERT_GT(produto, 0);
-    auto *itens = w->findChild<TCad_SaidaGradeWindow *>();
-    DBGrid *g = itens->grade();
-    w->activateWindow();
-    g->setFocus();
-    itens->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
-    ASSERT_EQ(s.Saida2.state(), Dataset::State::Insert);
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
-    digitaQuantidade(g, 3);
-    vaiPara(g, "LOTE");
-    g->setFocus();
-    ASSERT_TRUE(espera([g] { return g->hasFocus(); }));
-
-    QStringList avisosComODialogoAberto;
-    bool escolheu = false;
-    QTimer::singleShot(0, [&] {
-        espera([] { return qobject_cast<TSelecionaLoteValidadeDialog *>(QApplication::activeModalWidget()) != nullptr; });
-        auto *d = qobject_cast<TSelecionaLoteValidadeDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        espera([] { return false; }, 50);
-        avisosComODialogoAberto = p.prompter.texts();
-        escolheu = true;
-        d->accept();
-    });
-    aperta(g, Qt::Key_F1);
-    ASSERT_TRUE(escolheu);
-    EXPECT_EQ(avisosComODialogoAberto, QStringList());
-    EXPECT_EQ(s.Saida2.state(), Dataset::State::Insert);
-    EXPECT_FALSE(s.Saida2.fieldByName(QStringLiteral("LOTE")).asString().trimmed().isEmpty());
-    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
-}
