@@ -151,6 +151,18 @@ void DBGrid::paintEvent(QPaintEvent *event)
     if (r.isEmpty())
         return;
     QPainter p(viewport());
+    // The cell's value is drawn again beside the button, so that a right-aligned code is not
+    // hidden under it.
+    const QModelIndex atual = currentIndex();
+    QStyleOptionViewItem celula;
+    initViewItemOption(&celula);
+    celula.rect = visualRect(atual).adjusted(0, 0, -r.width(), 0);
+    if (selectionModel() && selectionModel()->isSelected(atual))
+        celula.state |= QStyle::State_Selected;
+    if (hasFocus())
+        celula.state |= QStyle::State_HasFocus;
+    p.fillRect(celula.rect, palette().base());
+    itemDelegateForIndex(atual)->paint(&p, celula, atual);
     QStyleOptionButton opt;
     opt.initFrom(this);
     opt.rect = r;

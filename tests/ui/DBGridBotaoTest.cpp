@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -73,6 +74,33 @@ TEST_F(DBGridBotaoTest, ClickOnTheButtonTellsTheFieldAndKeepsTheRow)
     click(grid.visualRect(cell(3, 1)).center() + QPoint(grid.visualRect(cell(3, 1)).width() / 2 - 2, 0));
     EXPECT_EQ(clicks.size(), 1);
     EXPECT_EQ(grid.currentIndex().row(), 3);
+}
+
+// The current cell's value is drawn in the room left of the button too, so that a right-aligned
+// code is not hidden under it.
+TEST_F(DBGridBotaoTest, CurrentValueDrawnBesideTheButton)
+{
+    struct Registra : QStyledItemDelegate {
+        using QStyledItemDelegate::QStyledItemDelegate;
+        void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+        {
+            if (i == alvo)
+                retangulos << o.rect;
+            QStyledItemDelegate::paint(p, o, i);
+        }
+        QModelIndex alvo;
+        mutable QList<QRect> retangulos;
+    };
+    auto *registra = new Registra(&grid);
+    grid.setItemDelegate(registra);
+    grid.setButtonColumns({"numero"});
+    grid.setCurrentIndex(cell(1, 0));
+    registra->alvo = cell(1, 0);
+    const QRect botao = grid.buttonRect(cell(1, 0));
+    ASSERT_FALSE(botao.isEmpty());
+    grid.grab();
+    const QRect celula = grid.visualRect(cell(1, 0));
+    EXPECT_TRUE(registra->retangulos.contains(QRect(celula.topLeft(), QPoint(botao.left() - 1, celula.bottom()))));
 }
 
 } // namespace
