@@ -26,7 +26,7 @@ void TCad_Entrada::montaDistribuicao()
         .setDisplayLabel(QStringLiteral("Descrição Nat. Op."));
     Entra4.addCalculatedField(QStringLiteral("NomeDepto"), FieldType::String, 40)
         .setDisplayLabel(QStringLiteral("Descrição Centro de Custos"));
-    for (const auto &[campo, largura] : {std::pair{"CUSTOS", 12}, std::pair{"NomeCustos", 40}, std::pair{"DEPTO", 10},
+    for (const auto &[campo, largura] : {std::pair{"CUSTOS", 14}, std::pair{"NomeCustos", 40}, std::pair{"DEPTO", 10},
                                          std::pair{"NomeDepto", 40}, std::pair{"VALOR", 14}})
         Entra4.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
     Entra4.onCalcFields.add(this, [this](Dataset &ds) {

@@ -26,8 +26,8 @@ void TCad_Entrada::montaServicos()
         const char *campo, *rotulo, *formato;
         int largura;
     };
-    for (const Coluna &c : {Coluna{"SEQUENCIA", "Sequencia", "", 10}, Coluna{"ATIVIDADEFEDERAL", "Cod. da Atividade", "", 16},
-                            Coluna{"DESCRICAO", "Descrição do Serviço", "", 50}, Coluna{"QUANTIDADE", "Quantidade", "#,##0", 10},
+    for (const Coluna &c : {Coluna{"SEQUENCIA", "Sequencia", "", 10}, Coluna{"ATIVIDADEFEDERAL", "Cod. da Atividade", "", 18},
+                            Coluna{"DESCRICAO", "Descrição do Serviço", "", 50}, Coluna{"QUANTIDADE", "Quantidade", "#,##0", 12},
                             Coluna{"UNITARIO", "Unitário", "#,##0.00", 12}, Coluna{"DESCONTO", "Desconto", "#,##0.00", 12},
                             Coluna{"LIQUIDO", "Líquido", "#,##0.00", 12}}) {
         Field &f = Servicos.addField(QString::fromLatin1(c.campo));

@@ -11,14 +11,18 @@ Decimal dec(const QVariant &v)
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
+Decimal totalSobreBruto(Decimal bruto, Decimal desconto, Decimal ipi)
+{
+    const Decimal valorDesconto = desconto / Decimal(100) * bruto;
+    const Decimal imposto = ipi / Decimal(100) * (bruto - valorDesconto);
+    return (bruto - valorDesconto + imposto).rounded(2, Par);
+}
+
 } // namespace
 
 Decimal TCad_Entrada::TotalLinha(Decimal unitario, Decimal quantidade, Decimal fator, Decimal desconto, Decimal ipi)
 {
-    const Decimal bruto = unitario.rounded(4, Par) * quantidade * fator;
-    const Decimal valorDesconto = desconto / Decimal(100) * bruto;
-    const Decimal imposto = ipi / Decimal(100) * (bruto - valorDesconto);
-    return (bruto - valorDesconto + imposto).rounded(2, Par);
+    return totalSobreBruto(unitario.rounded(4, Par) * quantidade * fator, desconto, ipi);
 }
 
 void TCad_Entrada::CalculaTotaisEntrada()
@@ -41,11 +45,15 @@ void TCad_Entrada::CalculaTotaisEntrada()
     Decimal soma;
     {
         Query q(m_trZelva);
-        q.setSql(QStringLiteral("SELECT UNITARIO, QUANTIDADE, COALESCE(FATOR, 1), COALESCE(DESCONTO, 0), COALESCE(IPI, 0) "
-                                "FROM ENTRA2 WHERE ENTRADA = :E ORDER BY SEQUENCIA"));
+        q.setSql(QStringLiteral("SELECT UNITARIO, QUANTIDADE, COALESCE(FATOR, 1), COALESCE(DESCONTO, 0), COALESCE(IPI, 0), "
+                                "LIQUIDO FROM ENTRA2 WHERE ENTRADA = :E ORDER BY SEQUENCIA"));
         q.setParam(QStringLiteral("E"), numero);
+        // A line counts from the total it carries (the one its grid shows and the closing adds
+        // up), so a line whose total the database rounded is not counted a cent apart.
         for (q.open(); !q.eof(); q.next())
-            soma = soma + TotalLinha(dec(q.value(0)), dec(q.value(1)), dec(q.value(2)), dec(q.value(3)), dec(q.value(4)));
+            soma = soma + (q.value(5).isNull()
+                               ? TotalLinha(dec(q.value(0)), dec(q.value(1)), dec(q.value(2)), dec(q.value(3)), dec(q.value(4)))
+                               : totalSobreBruto(dec(q.value(5)), dec(q.value(3)), dec(q.value(4))));
     }
     {
         Query q(m_trZelva);

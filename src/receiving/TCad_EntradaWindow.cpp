@@ -459,8 +459,10 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     auto *painel = new QWidget(this);
     auto *h = new QHBoxLayout(painel);
     h->setContentsMargins(0, 0, 0, 0);
-    auto *checagem = caixa(painel, QStringLiteral("w_ValorChecagem"), 110);
+    auto *checagem = caixa(painel, QStringLiteral("w_ValorChecagem"));
     checagem->setPlaceholderText(QStringLiteral("Valor de Checagem"));
+    // The box carries its name inside: wide enough to show it whole.
+    checagem->setFixedWidth(checagem->fontMetrics().horizontalAdvance(checagem->placeholderText()) + 24);
     checagem->setVisible(m_logica->Mostra.valorTotalNF);
     auto *destravar = new QPushButton(QStringLiteral("Destravar ?"), painel);
     destravar->setObjectName(QStringLiteral("BotaoDestravar"));

@@ -339,6 +339,26 @@ TEST_F(TCad_EntradaTest, TotalsAreWrittenByStatementEvenOnALockedEntry)
     EXPECT_EQ(campo("TOTAL").asDecimal(), Decimal(10)) << "the header shows the new total";
 }
 
+TEST_F(TCad_EntradaTest, TotalsCountEachLineAtTheTotalItsGridShows)
+{
+    // 11 x 25.555 = 281.105: the database rounded the line to 281.11, and the header must add
+    // up what the grid and the closing add up, services included.
+    const qint64 n = entrada("1");
+    executa(QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, MOVSTOK) "
+                    "VALUES (0, %1, %2, 11, 1, 25.555, 25.555, '1')")
+                .arg(n)
+                .arg(produto));
+    executa(QString("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, QUANTIDADE, UNITARIO, DESCONTO) "
+                    "VALUES (0, %1, 1, 150, 0)")
+                .arg(n));
+    ASSERT_EQ(Convert::toDecimal(le(QString("SELECT LIQUIDO FROM ENTRA2 WHERE ENTRADA = %1").arg(n))),
+              Decimal::fromScaled(28111, 2));
+    TCad_Entrada &t = abre();
+    t.CalculaTotaisEntrada();
+    EXPECT_EQ(Convert::toDecimal(le(QString("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(n))),
+              Decimal::fromScaled(43111, 2));
+}
+
 TEST_F(TCad_EntradaTest, EmptyStockOpensEmptyAndFindsNothing)
 {
     entrada("2");
