@@ -513,6 +513,18 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
             protege([&ds] { ds.post(); });
         return true;
     }
+    // A number typed into an exit without lines (a product code, or a barcode reader's first
+    // reading) begins the first line in the product column, as the other lines begin.
+    if (k >= Qt::Key_0 && k <= Qt::Key_9 && !ctrl && ds.active() && !ds.isEditing() && ds.isEmpty()) {
+        bool comecou = false;
+        protege([&] {
+            ds.append();
+            comecou = ds.isEditing();
+        });
+        if (comecou)
+            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kProduto)));
+        return !comecou;
+    }
     if (colunaAtual() == u"CODIGOBARRA")
         return false;
     if (k == Qt::Key_F4) {

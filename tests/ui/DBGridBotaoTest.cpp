@@ -7,8 +7,8 @@
 #include "ui/DatasetModel.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -76,31 +76,25 @@ TEST_F(DBGridBotaoTest, ClickOnTheButtonTellsTheFieldAndKeepsTheRow)
     EXPECT_EQ(grid.currentIndex().row(), 3);
 }
 
-// The current cell's value is drawn in the room left of the button too, so that a right-aligned
-// code is not hidden under it.
-TEST_F(DBGridBotaoTest, CurrentValueDrawnBesideTheButton)
+// A number is drawn at the right of its cell: on the current cell it moves left of the button
+// instead of being hidden under it.
+TEST_F(DBGridBotaoTest, NumberOfTheCurrentCellShowsLeftOfTheButton)
 {
-    struct Registra : QStyledItemDelegate {
-        using QStyledItemDelegate::QStyledItemDelegate;
-        void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
-        {
-            if (i == alvo)
-                retangulos << o.rect;
-            QStyledItemDelegate::paint(p, o, i);
-        }
-        QModelIndex alvo;
-        mutable QList<QRect> retangulos;
-    };
-    auto *registra = new Registra(&grid);
-    grid.setItemDelegate(registra);
     grid.setButtonColumns({"numero"});
     grid.setCurrentIndex(cell(1, 0));
-    registra->alvo = cell(1, 0);
-    const QRect botao = grid.buttonRect(cell(1, 0));
-    ASSERT_FALSE(botao.isEmpty());
-    grid.grab();
-    const QRect celula = grid.visualRect(cell(1, 0));
-    EXPECT_TRUE(registra->retangulos.contains(QRect(celula.topLeft(), QPoint(botao.left() - 1, celula.bottom()))));
+    const QRect r = grid.buttonRect(cell(1, 0));
+    ASSERT_FALSE(r.isEmpty());
+    QApplication::processEvents();
+    const QImage imagem = grid.viewport()->grab().toImage();
+    const QRect esquerda = grid.visualRect(cell(1, 0)).adjusted(4, 4, 0, -4).intersected(QRect(0, 0, r.left() - 3, imagem.height()));
+    ASSERT_FALSE(esquerda.isEmpty());
+    // Text shows as pixels far from the cell's background (a selected cell is shaded, not flat).
+    const int fundo = qGray(imagem.pixel(esquerda.topLeft()));
+    int texto = 0;
+    for (int x = esquerda.left(); x <= esquerda.right(); ++x)
+        for (int y = esquerda.top(); y <= esquerda.bottom(); ++y)
+            texto += std::abs(qGray(imagem.pixel(x, y)) - fundo) > 60;
+    EXPECT_GT(texto, 5) << "the number is drawn beside the button, not only the cell's background";
 }
 
 } // namespace
