@@ -259,8 +259,13 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
     new Escuta(m_grade, [this](QEvent *e) {
         if (e->type() == QEvent::KeyPress)
             return tecla(static_cast<QKeyEvent *>(e));
-        if (e->type() == QEvent::FocusOut && !m_grade->isAncestorOf(QApplication::focusWidget()))
-            protege([this] { m_logica.SaiDaGrade(); });
+        // A dialog or menu opened from the grid (lots, products, physicians) does not leave it:
+        // saving then would refuse the line the dialog is about to complete.
+        if (e->type() == QEvent::FocusOut && !m_grade->isAncestorOf(QApplication::focusWidget())) {
+            const auto motivo = static_cast<QFocusEvent *>(e)->reason();
+            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                protege([this] { m_logica.SaiDaGrade(); });
+        }
         return false;
     });
     connect(m_grade, &DBGrid::buttonClicked, this, [this](const QString &campo) {
@@ -507,6 +512,18 @@ bool TCad_SaidaGradeWindow::tecla(QKeyEvent *event)
         if (!m_grade->viewport()->isAncestorOf(QApplication::focusWidget()))
             protege([&ds] { ds.post(); });
         return true;
+    }
+    // A number typed into an exit without lines (a product code, or a barcode reader's first
+    // reading) begins the first line in the product column, as the other lines begin.
+    if (k >= Qt::Key_0 && k <= Qt::Key_9 && !ctrl && ds.active() && !ds.isEditing() && ds.isEmpty()) {
+        bool comecou = false;
+        protege([&] {
+            ds.append();
+            comecou = ds.isEditing();
+        });
+        if (comecou)
+            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kProduto)));
+        return !comecou;
     }
     if (colunaAtual() == u"CODIGOBARRA")
         return false;

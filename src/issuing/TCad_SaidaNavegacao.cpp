@@ -82,6 +82,11 @@ void TCad_Saida::instalaNavegacao()
             f.setDisplayFormat(QLatin1String(c.formato));
     }
     Lista.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(42);
+    // Wide enough for the patient's whole name and the receiver's title; the printed mark is a
+    // picture.
+    Lista.fieldByName(QStringLiteral("NOME")).setDisplayWidth(40);
+    Lista.fieldByName(QStringLiteral("ASSINATURA1")).setDisplayWidth(20);
+    Lista.fieldByName(QStringLiteral("IMPRESSO")).setDisplayWidth(3);
     Lista.onCalcFields.add(this, [this](Dataset &d) {
         const Field &atendimento = d.fieldByName(QStringLiteral("CODIGOINT"));
         d.fieldByName(QStringLiteral("NOME"))

@@ -7,7 +7,10 @@
 #include "shell/TSenhaPapelWindow.h"
 #include "ui/AcoesCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/FuncoesTela.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,10 +18,62 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The exit list in the company's stripes, its "Ok" column a picture: a green tick for a printed
+// exit, an empty grey ring for one still open.
+class DesenhoLista : public GradeZebradaDelegate {
+public:
+    DesenhoLista(DBGrid *grade, const QColor &listra, const QColor &selecao)
+        : GradeZebradaDelegate(listra, selecao, grade), m_grade(grade)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const Field *f = m_grade->datasetModel() ? m_grade->datasetModel()->fieldAt(index.column()) : nullptr;
+        if (!f || f->fieldName() != u"IMPRESSO") {
+            GradeZebradaDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const bool impresso = o.text.trimmed() == u"S";
+        o.text.clear();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const int lado = std::min(o.rect.width(), o.rect.height()) - 4;
+        const QRectF r(o.rect.center().x() - lado / 2.0, o.rect.center().y() - lado / 2.0, lado, lado);
+        if (impresso) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(20, 140, 60));
+            painter->drawEllipse(r);
+            painter->setPen(QPen(Qt::white, std::max(1.5, lado / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->drawPolyline(QPolygonF{{r.left() + lado * 0.25, r.top() + lado * 0.52},
+                                            {r.left() + lado * 0.43, r.top() + lado * 0.70},
+                                            {r.left() + lado * 0.76, r.top() + lado * 0.32}});
+        } else {
+            painter->setPen(QPen(QColor(150, 150, 150), std::max(1.5, lado / 8.0)));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(r.adjusted(1, 1, -1, -1));
+        }
+        painter->restore();
+    }
+
+private:
+    DBGrid *m_grade;
+};
+
+} // namespace
 
 void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
 {
@@ -97,6 +152,12 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
                               QStringLiteral("A_NOME"),    QStringLiteral("ASSINATURA1"), QStringLiteral("DATA3"),
                               QStringLiteral("CODIGO"),    QStringLiteral("TIPOSAIDA")};
     grade->setColumns(colunas);
+    PintaGradeZebrada(*grade);
+    if (auto *z = qobject_cast<GradeZebradaDelegate *>(grade->itemDelegate())) {
+        QAbstractItemDelegate *anterior = z;
+        grade->setItemDelegate(new DesenhoLista(grade, z->CorDBGrid(), z->CorSelecao()));
+        anterior->deleteLater();
+    }
 
     auto *topo = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{intervalo, de, ate, tipo, atendimento, ccusto, todosCC, filtrar,

@@ -118,6 +118,14 @@ bool TCad_Saida::ChecaSaldoItem()
         }
         return true;
     }
+    // A stored line whose quantity grows past the balance is refused here, before the
+    // database's own balance guard turns the save into an engine error; the line keeps the
+    // quantity it had.
+    if (d.state() == Dataset::State::Edit && EstoqueRecusaNegativo()
+        && arredonda(saldo + devolvida, 4) - arredonda(quantidade, 4) < 0) {
+        Prompter::current().warning(QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
+        return true;
+    }
     return false;
 }
 

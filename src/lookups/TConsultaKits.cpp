@@ -118,8 +118,11 @@ void TConsultaKits::FormActivate()
     ContaTicks = 0;
     BuscaAlterada = false;
     if (!TeclaInicial.isEmpty()) {
-        emit textoBuscaDefinido(TeclaInicial);
-        w_BuscaChange(TeclaInicial);
+        // The key that opened the list comes as typed; the names are searched in capitals, as
+        // the search box writes them.
+        const QString inicial = TeclaInicial.toUpper();
+        emit textoBuscaDefinido(inicial);
+        w_BuscaChange(inicial);
     } else {
         emit textoBuscaDefinido(QString());
         m_texto.clear();

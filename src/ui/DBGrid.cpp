@@ -165,6 +165,19 @@ void DBGrid::paintEvent(QPaintEvent *event)
     if (r.isEmpty())
         return;
     QPainter p(viewport());
+    // The cell's value is drawn again left of the button, so that a right-aligned number (a
+    // product's or a kit's code) is not hidden under it.
+    const QModelIndex atual = currentIndex();
+    QStyleOptionViewItem celula;
+    initViewItemOption(&celula);
+    celula.rect = visualRect(atual);
+    celula.rect.setRight(r.left() - 1);
+    if (selectionModel() && selectionModel()->isSelected(atual))
+        celula.state |= QStyle::State_Selected;
+    if (celula.rect.width() > 0) {
+        p.fillRect(celula.rect, palette().base());
+        itemDelegateForIndex(atual)->paint(&p, celula, atual);
+    }
     QStyleOptionButton opt;
     opt.initFrom(this);
     opt.rect = r;

@@ -97,6 +97,34 @@ TEST_F(ItensSaidaTest, AlteracaoRecusadaDepoisDeGravarMantemAQuantidadeAnterior)
     EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 5);
 }
 
+// Where the database refuses negative balances as well, the same edit is refused before it is
+// saved, with the same message, instead of reaching the database's guard.
+TEST_F(ItensSaidaTest, AlteracaoAcimaDoSaldoRecusadaAntesDeGravar)
+{
+    recusaNegativo(true);
+    const qint64 prod = produto();
+    TCad_Saida &s = saidaVazia();
+    defineSaldo(prod, 6);
+    ASSERT_TRUE(gravaLinha(s, prod, 5));
+
+    a.prompter.shown.clear();
+    EXPECT_TRUE(alteraQuantidade(s, 6)) << "up to the balance left plus the line's own";
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_DOUBLE_EQ(saldo(prod), 0);
+
+    EXPECT_FALSE(alteraQuantidade(s, 7));
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
+    EXPECT_DOUBLE_EQ(quantidadeGravada(s), 6);
+    EXPECT_DOUBLE_EQ(saldo(prod), 0);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 6);
+
+    a.prompter.shown.clear();
+    EXPECT_TRUE(alteraQuantidade(s, 2)) << "a smaller quantity always goes";
+    EXPECT_TRUE(a.prompter.shown.empty());
+    EXPECT_DOUBLE_EQ(saldo(prod), 4);
+}
+
 TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
 {
     const qint64 prod = produto();

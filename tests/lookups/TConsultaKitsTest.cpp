@@ -77,6 +77,19 @@ TEST_F(ConsultaKitsTest, GroupChosenBeforeTypingRestrictsTheSearch)
     EXPECT_EQ(c->Pacote(), std::nullopt) << "an empty list keeps the caller's value";
 }
 
+// The lower-case letter of the key that opened the list finds the kits as its capital does.
+TEST_F(ConsultaKitsTest, KeyThatOpenedTheListSearchesInCapitals)
+{
+    c->TeclaInicial = QStringLiteral("c");
+    usuario = [&] {
+        for (int i = 0; i <= TConsultaKits::TicksAteBuscar; ++i)
+            c->Timer1Timer();
+        EXPECT_EQ(pacotes(), (QStringList{"3", "1", "4"}));
+        return 1;
+    };
+    ASSERT_EQ(c->ShowModalParts(), 1);
+}
+
 TEST_F(ConsultaKitsTest, RequestListShowsTheValueForThePlanWhenTheCompanyAsks)
 {
     c->ShowKits();

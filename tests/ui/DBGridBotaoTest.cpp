@@ -7,6 +7,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 namespace {
@@ -73,6 +74,27 @@ TEST_F(DBGridBotaoTest, ClickOnTheButtonTellsTheFieldAndKeepsTheRow)
     click(grid.visualRect(cell(3, 1)).center() + QPoint(grid.visualRect(cell(3, 1)).width() / 2 - 2, 0));
     EXPECT_EQ(clicks.size(), 1);
     EXPECT_EQ(grid.currentIndex().row(), 3);
+}
+
+// A number is drawn at the right of its cell: on the current cell it moves left of the button
+// instead of being hidden under it.
+TEST_F(DBGridBotaoTest, NumberOfTheCurrentCellShowsLeftOfTheButton)
+{
+    grid.setButtonColumns({"numero"});
+    grid.setCurrentIndex(cell(1, 0));
+    const QRect r = grid.buttonRect(cell(1, 0));
+    ASSERT_FALSE(r.isEmpty());
+    QApplication::processEvents();
+    const QImage imagem = grid.viewport()->grab().toImage();
+    const QRect esquerda = grid.visualRect(cell(1, 0)).adjusted(4, 4, 0, -4).intersected(QRect(0, 0, r.left() - 3, imagem.height()));
+    ASSERT_FALSE(esquerda.isEmpty());
+    // Text shows as pixels far from the cell's background (a selected cell is shaded, not flat).
+    const int fundo = qGray(imagem.pixel(esquerda.topLeft()));
+    int texto = 0;
+    for (int x = esquerda.left(); x <= esquerda.right(); ++x)
+        for (int y = esquerda.top(); y <= esquerda.bottom(); ++y)
+            texto += std::abs(qGray(imagem.pixel(x, y)) - fundo) > 60;
+    EXPECT_GT(texto, 5) << "the number is drawn beside the button, not only the cell's background";
 }
 
 } // namespace

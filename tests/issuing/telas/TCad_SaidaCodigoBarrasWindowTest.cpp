@@ -10,6 +10,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -264,6 +265,39 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1")) == 2; }));
     EXPECT_TRUE(espera([&] { return s.Saida3.state() == Dataset::State::Insert; }));
     s.Saida3.cancel();
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
+// On an exit without lines the box checked and the reader's first reading typed into the grid:
+// the reading begins the first line, and the next readings follow line after line.
+TEST_F(TCad_SaidaCodigoBarrasWindow, PrimeiraLeituraNumaSaidaSemLinhas)
+{
+    TelaSaida &t = *tela;
+    TCad_Saida &s = t.w->logica();
+    ASSERT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")), 0);
+    ASSERT_EQ(s.Saida2.state(), Dataset::State::Browse);
+    t.w->findChild<QCheckBox *>(QStringLiteral("w_DispensaDireto"))->click();
+    DBGrid *g = t.w->findChild<TCad_SaidaGradeWindow *>()->grade();
+    const QString produtos[] = {QString::number(t.produto()), QString::number(t.produto(true))};
+    int lidas = 0;
+    for (const QString &codigo : produtos) {
+        SCOPED_TRACE(codigo.toStdString());
+        for (QChar c : codigo) {
+            QWidget *foco = g->viewport()->findChild<QLineEdit *>();
+            aperta(foco && foco->isVisible() ? foco : static_cast<QWidget *>(g), Qt::Key_0 + c.digitValue(), QString(c));
+        }
+        auto *editor = g->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), codigo) << "the whole reading, its first digit included";
+        aperta(editor, Qt::Key_Return);
+        ++lidas;
+        EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")) == lidas; }))
+            << p.prompter.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(espera([&] { return s.Saida2.state() == Dataset::State::Insert; }));
+    }
+    EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1 AND CODIGOMM = ") + produtos[1]), 1);
+    s.Saida2.cancel();
     EXPECT_EQ(p.prompter.texts(), QStringList());
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }

@@ -293,6 +293,56 @@ TEST(TCad_SaidaGradeConsultas, LotChosenByTheCellButtonFillsLotAndExpiry)
     EXPECT_TRUE(t.p.erros.isEmpty()) << t.p.erros.join(u'\n').toStdString();
 }
 
+// A dialog opened from a line still being typed takes the focus away from the grid, but the line
+// is not left: it is not saved behind the dialog (where a missing lot would be refused over it).
+TEST(TCad_SaidaGradeConsultas, DialogOpenedFromATypedLineDoesNotSaveIt)
+{
+    GradeSaida t;
+    ASSERT_TRUE(t.pronto()) << t.p.prompter.texts().join(u'\n').toStdString();
+    t.linha(t.primeiro, 1);
+    const struct {
+        const char *campo;
+        int tecla;
+        const char *texto;
+    } casos[] = {
+        {"LOTE", Qt::Key_F1, ""},
+        {"VALIDADE", Qt::Key_F1, ""},
+        {"PRESCRITOR", Qt::Key_F1, ""},
+        {"CODIGOMM", Qt::Key_D, "d"},
+        {"QUANTIDADE", Qt::Key_F1, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        t.s->Saida2.first();
+        t.s->Saida2.edit();
+        t.s->Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(2);
+        t.vaiPara(c.campo);
+        // The dialog of the case before has given the window back.
+        ASSERT_TRUE(espera([&] {
+            t.p.janela->activateWindow();
+            t.g->setFocus();
+            return t.g->hasFocus();
+        }));
+        t.p.prompter.shown.clear();
+        QString aberto;
+        Dataset::State durante = Dataset::State::Inactive;
+        quandoAberto([&](QDialog &d) {
+            aberto = QLatin1String(d.metaObject()->className());
+            QApplication::processEvents();
+            durante = t.s->Saida2.state();
+            d.reject();
+        });
+        t.aperta(c.tecla, QLatin1String(c.texto));
+        QApplication::processEvents();
+        EXPECT_FALSE(aberto.isEmpty());
+        EXPECT_EQ(durante, Dataset::State::Edit) << "the line is still being typed while the dialog is open";
+        EXPECT_EQ(t.p.prompter.texts(), QStringList());
+        EXPECT_EQ(t.linhas(QStringLiteral("AND QUANTIDADE = 1")), 1);
+        t.s->Saida2.cancel();
+    }
+    EXPECT_TRUE(t.p.erros.isEmpty()) << t.p.erros.join(u'\n').toStdString();
+}
+
 // Where the stock traces lots by hand, the product lookup shows the product's lots and the lot
 // picked there comes into the line with the product.
 TEST(TCad_SaidaGradeConsultas, ProductLookupOfAStockOfManualLotsBringsTheLotPicked)

@@ -3,6 +3,7 @@
 #include "ProgramaSaida.h"
 
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 
 #include <QTabWidget>
 
@@ -41,5 +42,55 @@ TEST(TCad_SaidaNavegacaoWindow, ListaENavegacao)
     emit grade->doubleClicked(grade->model()->index(s.Lista.currentRow(), 0));
     EXPECT_EQ(paginas->currentIndex(), 0);
     EXPECT_EQ(s.SaidaMostrada(), ultima);
+    EXPECT_EQ(p.erros, QStringList());
+}
+
+// A patient's exit in the list: the patient's whole name and every title fit their columns, and
+// the printed mark is a picture rather than the letter stored.
+TEST(TCad_SaidaNavegacaoWindow, ListaMostraNomeETitulosInteiros)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
+    TCad_SaidaWindow *w = p.tela();
+    ASSERT_NE(w, nullptr);
+    TCad_Saida &s = w->logica();
+    auto *barra = w->findChild<BarraCadastro *>();
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    const qint64 codsaida = s.SaidaMostrada();
+    ASSERT_GT(codsaida, 0);
+    // The longest patient name of the demo, on an attendance of its own.
+    const QString nome = p.le(QStringLiteral("fatura"), QStringLiteral("SELECT FIRST 1 TRIM(P.A_NOME) FROM CPS1 C JOIN PACIENTE P "
+                                                                       "ON P.CODIGOPAC = C.CODIGOPAC ORDER BY CHAR_LENGTH(TRIM(P.A_NOME)) DESC"))
+                             .toString();
+    const qint64 atendimento = p.le(QStringLiteral("fatura"), QStringLiteral("SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C JOIN PACIENTE P "
+                                                                            "ON P.CODIGOPAC = C.CODIGOPAC WHERE TRIM(P.A_NOME) = '%1'")
+                                                                 .arg(nome))
+                                   .toLongLong();
+    p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE SAIDA1 SET CODIGOINT = %1, IMPRESSO = 'S' WHERE CODSAIDA = %2")
+                                            .arg(atendimento)
+                                            .arg(codsaida));
+
+    auto *paginas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    paginas->setCurrentIndex(paginas->count() - 1);
+    ASSERT_TRUE(s.Lista.locate(QStringLiteral("CODSAIDA"), codsaida));
+    auto *grade = w->findChild<DBGrid *>(QStringLiteral("DBGridLista"));
+    ASSERT_NE(grade, nullptr);
+    QAbstractItemModel *m = grade->model();
+    const QFontMetrics fm(grade->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(titulo.toStdString());
+        if (titulo != u"Ok") {
+            EXPECT_GE(grade->columnWidth(c), fm.horizontalAdvance(titulo));
+        }
+    }
+    const int colunaNome = grade->datasetModel()->columnOf(QStringLiteral("NOME"));
+    ASSERT_GE(colunaNome, 0);
+    EXPECT_EQ(m->index(s.Lista.currentRow(), colunaNome).data().toString().trimmed(), nome);
+    EXPECT_GE(grade->columnWidth(colunaNome), fm.horizontalAdvance(nome));
+    EXPECT_LT(grade->columnWidth(grade->datasetModel()->columnOf(QStringLiteral("IMPRESSO"))), 60);
     EXPECT_EQ(p.erros, QStringList());
 }
