@@ -129,6 +129,10 @@ public:
     void CalculaTotaisEntrada();
     // One line's total: unit price to 4 places, discount and IPI in percent, 2 places.
     static Decimal TotalLinha(Decimal unitario, Decimal quantidade, Decimal fator, Decimal desconto, Decimal ipi);
+    // A line's part of the header's total: the total the line carries (without one, unit price
+    // x quantity x factor), less its discount, plus its IPI; the totals and the closing agree on it.
+    static Decimal TotalLinhaGravada(const QVariant &liquido, Decimal unitario, Decimal quantidade, Decimal fator,
+                                     Decimal desconto, Decimal ipi);
 
     // ---------------------------------------------------------------- navigation (TCad_EntradaNavegacao.cpp)
     // Lowest and highest entry number of the running stock, 0 when it has none.

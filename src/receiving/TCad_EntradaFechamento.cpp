@@ -48,7 +48,9 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
     Decimal soma;
     {
         Query q(m_trZelva);
-        q.setSql(QStringLiteral("SELECT E2.LOTE, E2.VALIDADE, E2.LIQUIDO, P.A_NOME, C.AGRUPAMENTO FROM ENTRA2 E2 "
+        q.setSql(QStringLiteral("SELECT E2.LOTE, E2.VALIDADE, E2.LIQUIDO, P.A_NOME, C.AGRUPAMENTO, E2.UNITARIO, "
+                                "E2.QUANTIDADE, COALESCE(E2.FATOR, 1) AS FATOR, COALESCE(E2.DESCONTO, 0) AS DESCONTO, "
+                                "COALESCE(E2.IPI, 0) AS IPI FROM ENTRA2 E2 "
                                 "LEFT JOIN PRODUTOS P ON P.NUMERO = E2.NUMERO LEFT JOIN CLASSES C ON C.CLASSE = P.TIPO "
                                 "WHERE E2.ENTRADA = :E ORDER BY E2.SEQUENCIA"));
         q.setParam(QStringLiteral("E"), numero);
@@ -62,7 +64,14 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
                     recusaFechamento(Prompter::Kind::Information,
                                      QStringLiteral("Produto ") + nome + QStringLiteral(" não possui lote"));
             }
-            soma += duasCasas(q.fieldByName(QStringLiteral("LIQUIDO")).asDecimal());
+            // Counted as the totals count it: a line's discount and IPI must not come and go
+            // between the totals and the closing.
+            const auto valor = [&q](const char *campo) {
+                const Field &f = q.fieldByName(QString::fromLatin1(campo));
+                return f.isNull() ? Decimal() : f.asDecimal();
+            };
+            soma += TotalLinhaGravada(q.fieldByName(QStringLiteral("LIQUIDO")).value(), valor("UNITARIO"),
+                                      valor("QUANTIDADE"), valor("FATOR"), valor("DESCONTO"), valor("IPI"));
         }
     }
     // The header's total also counts the service lines (as the totals routine does); leaving

@@ -25,6 +25,15 @@ Decimal TCad_Entrada::TotalLinha(Decimal unitario, Decimal quantidade, Decimal f
     return totalSobreBruto(unitario.rounded(4, Par) * quantidade * fator, desconto, ipi);
 }
 
+Decimal TCad_Entrada::TotalLinhaGravada(const QVariant &liquido, Decimal unitario, Decimal quantidade, Decimal fator,
+                                        Decimal desconto, Decimal ipi)
+{
+    // A line counts from the total it carries (the one its grid shows), so a line whose total
+    // the database rounded is not counted a cent apart.
+    return liquido.isNull() ? TotalLinha(unitario, quantidade, fator, desconto, ipi)
+                            : totalSobreBruto(dec(liquido), desconto, ipi);
+}
+
 void TCad_Entrada::CalculaTotaisEntrada()
 {
     if (!Entra1.active() || Entra1.isEmpty())
@@ -48,12 +57,9 @@ void TCad_Entrada::CalculaTotaisEntrada()
         q.setSql(QStringLiteral("SELECT UNITARIO, QUANTIDADE, COALESCE(FATOR, 1), COALESCE(DESCONTO, 0), COALESCE(IPI, 0), "
                                 "LIQUIDO FROM ENTRA2 WHERE ENTRADA = :E ORDER BY SEQUENCIA"));
         q.setParam(QStringLiteral("E"), numero);
-        // A line counts from the total it carries (the one its grid shows and the closing adds
-        // up), so a line whose total the database rounded is not counted a cent apart.
         for (q.open(); !q.eof(); q.next())
-            soma = soma + (q.value(5).isNull()
-                               ? TotalLinha(dec(q.value(0)), dec(q.value(1)), dec(q.value(2)), dec(q.value(3)), dec(q.value(4)))
-                               : totalSobreBruto(dec(q.value(5)), dec(q.value(3)), dec(q.value(4))));
+            soma = soma + TotalLinhaGravada(q.value(5), dec(q.value(0)), dec(q.value(1)), dec(q.value(2)), dec(q.value(3)),
+                                            dec(q.value(4)));
     }
     {
         Query q(m_trZelva);

@@ -319,6 +319,15 @@ TEST_F(TCad_EntradaFechamentoTest, ClosingChecksLotsTotalsAndTheTypedCheckValue)
     a.prompter.answers = {Prompter::mrNo};
     u.ImprimirClick(false);
     EXPECT_EQ(le(QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(f)).toString(), "150.0100");
+    // ... counted as the totals count them: a line's discount stays out of the total.
+    const qint64 d = entrada("6", "18");
+    linha(d, papel, "20");
+    executa(QStringLiteral("UPDATE ENTRA2 SET DESCONTO = 10 WHERE ENTRADA = %1").arg(d));
+    TCad_Entrada &v = abre(d);
+    v.imprimeEntrada = [&](const QString &, qint64, bool) {};
+    a.prompter.answers = {Prompter::mrNo};
+    v.ImprimirClick(false);
+    EXPECT_EQ(le(QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(d)).toString(), "18.0000");
 
     // The check value is compared with the net total to four places.
     parametroEmpresa("ChecarValorTotalEntrada", "S");
