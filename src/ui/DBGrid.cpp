@@ -124,6 +124,20 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A refusal's message box takes the activation while the typed cell is closed: the window
+    // would then hand the keyboard to its first box. The typing goes on in the grid.
+    const bool tinhaOTeclado = editor && window()->focusWidget() == editor;
+    QTableView::closeEditor(editor, hint);
+    if (!tinhaOTeclado || focusPolicy() == Qt::NoFocus)
+        return;
+    // The closed cell may still be named the window's focus while it waits to be deleted.
+    QWidget *foco = window()->focusWidget();
+    if (!foco || !foco->isVisible() || (foco != this && !isAncestorOf(foco)))
+        setFocus();
+}
+
 void DBGrid::setButtonColumns(const QStringList &fieldNames)
 {
     m_buttonColumns.clear();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -29,6 +30,20 @@ public:
     std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return QVariantMap{}; }
     QVariantMap respostas;
     std::vector<LookupRequest> pedidos;
+};
+
+// A message box as the user meets it: a window of its own that takes the activation from the
+// screen until it is closed.
+class CaixaQueTomaAJanela : public ScriptedPrompter {
+public:
+    int message(Kind kind, const QString &text, Buttons buttons, const QString &caption, Button padrao) override
+    {
+        QWidget caixa;
+        caixa.show();
+        caixa.activateWindow();
+        QTest::qWaitForWindowActive(&caixa);
+        return ScriptedPrompter::message(kind, text, buttons, caption, padrao);
+    }
 };
 
 class PaginasEntradaWindowTest : public PaginasEntradaAmbiente {
@@ -161,3 +176,30 @@ TEST_F(PaginasEntradaWindowTest, F1InTheCostCentreBoxOpensTheListOnTheHeadersCos
 }
 
 } // namespace
+
+TEST_F(PaginasEntradaWindowTest, RefusedCodeTypedInTheApportionmentGridLeavesTheKeyboardInTheGrid)
+{
+    const qint64 e = entrada("30");
+    executa(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 31, 7, 30)").arg(e));
+    abreJanela(e);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    mostraAba(QStringLiteral("C. Custos/Nat. de Operação"));
+    auto *grade = w->findChild<DBGrid *>("GridCCustos");
+    ASSERT_NE(grade, nullptr);
+    grade->setFocus();
+    const QModelIndex celula = grade->model()->index(0, coluna(grade, "Nat. Operação"));
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("999"));
+    CaixaQueTomaAJanela caixa;
+    QTest::keyClick(editor, Qt::Key_Tab);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(caixa.texts().contains("Natureza de Operação não Cadastrada"));
+    QWidget *foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == grade || grade->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "nothing") << " " << (foco ? foco->objectName().toStdString() : "");
+    EXPECT_EQ(le(QStringLiteral("SELECT CUSTOS FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 31);
+}
