@@ -15,6 +15,8 @@ void TCad_Entrada::montaServicos()
 {
     // The header's net value is the database's: shown beside the service taxes, never typed.
     Entra1.addField(QStringLiteral("LIQUIDO")).setReadOnly(true);
+    for (const char *imposto : {"IRRF", "VALORPIS", "VALORCOFINS", "CSLL", "ISS", "INSS"})
+        Entra1.addField(QString::fromLatin1(imposto)).setDisplayFormat(QStringLiteral("#,##0.00"));
 
     Servicos.setObjectName(QStringLiteral("Servicos"));
     Servicos.setSelectSql(QStringLiteral("SELECT * FROM ENTRA_SERVICOS\nWHERE ENTRADA = :NUMERO\nORDER BY SEQUENCIA\nASC"));

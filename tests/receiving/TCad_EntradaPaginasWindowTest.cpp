@@ -126,6 +126,7 @@ TEST_F(PaginasEntradaWindowTest, ServiceLineTypedInTheGridWithTheActivityLookupA
     }
     w->logica()->ActGravarExecute();
     EXPECT_EQ(le(QStringLiteral("SELECT CAST(INSS AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "12.5000");
+    EXPECT_EQ(inss->text(), "12,50") << "an amount of money, shown as the header's others";
 }
 
 TEST_F(PaginasEntradaWindowTest, ApportionmentTabShowsNamesOrTheDistributionAsTheCompanyAsks)
