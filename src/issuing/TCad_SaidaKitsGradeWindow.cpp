@@ -173,6 +173,17 @@ bool TCad_SaidaKitsGradeWindow::tecla(QKeyEvent *event)
         protege([this] { novaLinha(); });
         return true;
     }
+    // A kit number typed into an exit without kit lines begins the first one in the kit column.
+    if (k >= Qt::Key_0 && k <= Qt::Key_9 && !mods && ds.active() && !ds.isEditing() && ds.isEmpty()) {
+        bool comecou = false;
+        protege([&] {
+            ds.append();
+            comecou = ds.isEditing();
+        });
+        if (comecou)
+            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kKit)));
+        return !comecou;
+    }
     const bool letra = k >= Qt::Key_A && k <= Qt::Key_Z && !mods;
     if ((k != Qt::Key_F1 && !letra) || colunaAtual() != kKit)
         return false;

@@ -135,13 +135,16 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     for (const TCad_Saida::TipoSaida &t : TCad_Saida::TiposSaida())
         tipo->addItem(t.entrada);
     auto *atendimento = new QLineEdit(aba);
+    atendimento->setObjectName(QStringLiteral("ListaAtendimento"));
     atendimento->setPlaceholderText(QStringLiteral("Atendimento"));
     auto *ccusto = new QLineEdit(aba);
     ccusto->setPlaceholderText(QStringLiteral("Centro de Custo"));
     auto *todosCC = new QCheckBox(QStringLiteral("Todos"), aba);
     todosCC->setChecked(true);
     auto *filtrar = new QPushButton(QStringLiteral("&Filtrar"), aba);
+    filtrar->setObjectName(QStringLiteral("BotaoFiltrar"));
     auto *quantidade = new QLabel(aba);
+    quantidade->setObjectName(QStringLiteral("LabelQuantidade"));
     auto *grade = new DBGrid(aba);
     grade->setObjectName(QStringLiteral("DBGridLista"));
     grade->setReadOnly(true);
@@ -174,6 +177,8 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
             l.Filtro.tipo = tipo->currentText();
             l.Filtro.atendimento = atendimento->text();
             l.Filtro.ccustoNome = todosCC->isChecked() ? QString() : ccusto->text();
+            // A refused filter leaves the list empty, and no count of the list before it.
+            quantidade->clear();
             quantidade->setText(QString::number(l.AbreLista()));
         });
     };

@@ -92,6 +92,10 @@ void TConsultaKitsWindow::monta()
         DBGrid1->resizeColumnToContents(i);
         if (campos.at(i) == u"NOME")
             DBGrid1->setColumnWidth(i, std::max(DBGrid1->columnWidth(i), 380));
+        // The list may be filled after this; the value column holds any kit's price whole.
+        if (campos.at(i) == u"VALOR")
+            DBGrid1->setColumnWidth(
+                i, std::max(DBGrid1->columnWidth(i), DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("99.999,999")) + 12));
     }
 }
 

@@ -104,4 +104,22 @@ TEST_F(ConsultasEstoqueJanela, KitQuantityComesBackWithTheKit)
     EXPECT_EQ(TConsultaKitsWindow::instancia(nullptr).consulta().edKit, QStringLiteral("3"));
 }
 
+// With the kit prices shown, the value column holds a five-digit price whole.
+TEST_F(ConsultasEstoqueJanela, KitValueColumnHoldsAWholePrice)
+{
+    a.parametro(QStringLiteral("ExibirValorPacoteKit"), QStringLiteral("S"));
+    int largura = 0;
+    int precisa = 0;
+    quandoAberta([&] {
+        TConsultaKitsWindow &j = TConsultaKitsWindow::instancia(nullptr);
+        const int coluna = j.consulta().colunas().size() - 1;
+        ASSERT_EQ(j.consulta().colunas().at(coluna).first, QStringLiteral("VALOR"));
+        largura = j.DBGrid1->columnWidth(coluna);
+        precisa = j.DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("12.345,678"));
+        j.BitBtn1->click();
+    });
+    provedor.choose(nullptr, LookupRequest{"ConsultaKits", {}, {}, {}, {}});
+    EXPECT_GT(largura, precisa);
+}
+
 } // namespace

@@ -302,6 +302,35 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, PrimeiraLeituraNumaSaidaSemLinhas)
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
+// A kit's number typed into the kit grid of an exit without kit lines begins the first kit line.
+TEST_F(TCad_SaidaCodigoBarrasWindow, NumeroDoKitDigitadoSemLinhasDeKit)
+{
+    TelaSaida &t = *tela;
+    TCad_Saida &s = t.w->logica();
+    const QString kit = QString::number(novoKit(p, QStringLiteral("KIT DIGITADO")));
+    auto *kits = t.w->findChild<TCad_SaidaKitsGradeWindow *>();
+    qobject_cast<QTabWidget *>(kits->parentWidget()->parentWidget())->setCurrentWidget(kits);
+    DBGrid *g = kits->grade();
+    g->setFocus();
+    ASSERT_EQ(s.Saida3.state(), Dataset::State::Browse);
+    for (QChar c : kit) {
+        QWidget *editor = g->viewport()->findChild<QLineEdit *>();
+        aperta(editor && editor->isVisible() ? editor : static_cast<QWidget *>(g), Qt::Key_0 + c.digitValue(), QString(c));
+    }
+    auto *editor = g->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), kit);
+    aperta(editor, Qt::Key_Return);
+    // The editor hands its text over once the key has been handled.
+    espera([&] { return !s.Saida3.fieldByName(QStringLiteral("KIT")).isNull(); });
+    ASSERT_EQ(s.Saida3.state(), Dataset::State::Insert);
+    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("NOMEKIT")).asString(), QStringLiteral("KIT DIGITADO"));
+    t.w->findChild<QPushButton *>(QStringLiteral("BotaoGravarKit"))->click();
+    EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1 AND KIT = ") + kit), 1)
+        << p.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+}
+
 // The hand-off timer runs only while the capture dialog is shown; a line refused by a tick
 // leaves it off; a reading with a product prompt closes the dialog once its line is saved.
 TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)

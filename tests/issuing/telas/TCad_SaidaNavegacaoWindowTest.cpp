@@ -5,6 +5,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 
 // The list tab lists the stock's exits of the chosen days; a double click shows the exit on the
@@ -92,5 +93,17 @@ TEST(TCad_SaidaNavegacaoWindow, ListaMostraNomeETitulosInteiros)
     EXPECT_EQ(m->index(s.Lista.currentRow(), colunaNome).data().toString().trimmed(), nome);
     EXPECT_GE(grade->columnWidth(colunaNome), fm.horizontalAdvance(nome));
     EXPECT_LT(grade->columnWidth(grade->datasetModel()->columnOf(QStringLiteral("IMPRESSO"))), 60);
-    EXPECT_EQ(p.erros, QStringList());
+
+    // An attendance that is not a number is refused, and the count of the list before goes too.
+    auto *quantidade = w->findChild<QLabel *>(QStringLiteral("LabelQuantidade"));
+    ASSERT_NE(quantidade, nullptr);
+    EXPECT_FALSE(quantidade->text().isEmpty());
+    auto *atendimentoLista = w->findChild<QLineEdit *>(QStringLiteral("ListaAtendimento"));
+    ASSERT_NE(atendimentoLista, nullptr);
+    atendimentoLista->setText(QStringLiteral("7'"));
+    ASSERT_EQ(p.erros, QStringList());
+    w->findChild<QPushButton *>(QStringLiteral("BotaoFiltrar"))->click();
+    ASSERT_EQ(p.erros.size(), 1);
+    EXPECT_TRUE(p.erros.front().contains(QStringLiteral("não é um valor numérico válido"))) << p.erros.front().toStdString();
+    EXPECT_TRUE(quantidade->text().isEmpty());
 }
