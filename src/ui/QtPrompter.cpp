@@ -197,12 +197,14 @@ bool QtPrompter::input(const QString &caption, const QString &prompt, QString &v
     Centrado<QInputDialog> dlg(owner());
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(caption);
-    // A short prompt would leave the box narrower than its own title, which the window
-    // manager then cuts; the room beside the text is for the title bar's icon and buttons.
-    dlg.setMinimumWidth(dlg.fontMetrics().horizontalAdvance(caption) + 120);
     dlg.setLabelText(shownText(prompt));
     dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dlg.setTextValue(value);
+    // A short prompt would leave the box narrower than its own title, which the window
+    // manager then cuts. The box's layout sizes it from its children, so the typing field
+    // carries the width; the room beside the text is for the title bar's icon and buttons.
+    if (auto *campo = dlg.findChild<QLineEdit *>())
+        campo->setMinimumWidth(dlg.fontMetrics().horizontalAdvance(caption) + 100);
     dlg.setOkButtonText(TextosPadrao::texto(TextoPadrao::BotaoOk));
     dlg.setCancelButtonText(TextosPadrao::texto(TextoPadrao::BotaoCancelar));
     if (dlg.exec() != QDialog::Accepted)
