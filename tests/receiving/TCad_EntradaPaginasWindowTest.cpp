@@ -41,7 +41,8 @@ public:
         QWidget caixa;
         caixa.show();
         caixa.activateWindow();
-        QTest::qWaitForWindowActive(&caixa);
+        // Like a real message box, it takes the focus; whether the platform activates it does not matter.
+        (void)QTest::qWaitForWindowActive(&caixa);
         return ScriptedPrompter::message(kind, text, buttons, caption, padrao);
     }
 };

@@ -146,8 +146,9 @@ TEST_F(TCad_EntradaRateioTest, F1InTheCostCentreBoxOnlyWhileTheHeaderIsTyped)
         t.DBEdit2KeyDown();
         EXPECT_EQ(pedidos, 1);
         EXPECT_EQ(inicial.isValid(), c.inicial.isValid());
-        if (c.inicial.isValid())
+        if (c.inicial.isValid()) {
             EXPECT_EQ(inicial.toLongLong(), c.inicial.toLongLong());
+        }
         EXPECT_EQ(t.Entra1.fieldByName("CCUSTO").asInteger(), 9);
         t.Entra1.cancel();
     }
