@@ -6,9 +6,11 @@
 // central data modules on stock 1 as user 1, with a prompter that answers every box with OK.
 
 #include "base/Prompter.h"
+#include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/DbError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,23 @@
 
 #include <cstdio>
 #include <memory>
+
+// Runs a benchmark's body; a database error, a data error or a rule's refusal is printed and the
+// program ends with 1. `recusa` says what a refusal means for that benchmark.
+template <class Corpo>
+int rodaBancada(Corpo &&corpo, const char *recusa = "refused by a rule")
+{
+    try {
+        return corpo();
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "database error: %s\n%s\n", e.message().toUtf8().constData(), e.sql().toUtf8().constData());
+    } catch (const DataError &e) {
+        std::fprintf(stderr, "data error: %s\n", e.message().toUtf8().constData());
+    } catch (const SilentAbort &) {
+        std::fprintf(stderr, "%s\n", recusa);
+    }
+    return 1;
+}
 
 // Nobody answers boxes in a benchmark: each is printed and taken as OK.
 class PrompterDeBancada : public Prompter {

@@ -616,14 +616,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the engine configuration\n");
         return 1;
     }
-    try {
+    return rodaBancada([&args] {
         if (args.size() == 6 && args.at(1) == u"--worker")
             return trabalhador(args);
         return executa(args);
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "database error: %s\n%s\n", e.message().toUtf8().constData(), e.sql().toUtf8().constData());
-    } catch (const DataError &e) {
-        std::fprintf(stderr, "data error: %s\n", e.message().toUtf8().constData());
-    }
-    return 1;
+    });
 }

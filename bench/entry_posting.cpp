@@ -161,15 +161,5 @@ int executa()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    try {
-        return executa();
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "database error: %s\n%s\n", e.message().toUtf8().constData(),
-                     e.sql().toUtf8().constData());
-    } catch (const DataError &e) {
-        std::fprintf(stderr, "data error: %s\n", e.message().toUtf8().constData());
-    } catch (const SilentAbort &) {
-        std::fprintf(stderr, "refused by a rule\n");
-    }
-    return 1;
+    return rodaBancada(executa);
 }
