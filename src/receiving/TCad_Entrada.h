@@ -190,7 +190,9 @@ private:
     // Guards (TCad_EntradaGuardas.cpp).
     void Entra1BeforeEdit(Dataset &ds);
     void Entra1BeforeDelete(Dataset &ds);
-    void guardaComum(bool exclusao);
+    // The lock, the user's right, the running stock and the company's minimum date; a line
+    // being changed names the running stock in the other-stock refusal.
+    void guardaComum(bool exclusao, bool linha = false);
 
     // Reopens the header on a WHERE line with bound values.
     bool abreCondicao(const QString &condicao, const QVariantMap &valores = {});
@@ -315,7 +317,6 @@ public:
 
 private:
     void montaLinhas();
-    void guardaLinha(bool exclusao);
     void guardaTransferencia();
     void aplicaTotaisLinha(const Decimal &total);
     void Entra2AfterInsert(Dataset &ds);

@@ -37,7 +37,7 @@ void TCad_Entrada::Entra2BeforeInsert()
         recusa(Prompter::Kind::Warning, QStringLiteral("O usuário não esta autorizado a Incluir Entrada"));
 }
 
-void TCad_Entrada::guardaComum(bool exclusao)
+void TCad_Entrada::guardaComum(bool exclusao, bool linha)
 {
     ChecaTravaEntrada();
     const auto direitos = DireitosDoPrograma(QString::fromLatin1(Programa));
@@ -46,9 +46,11 @@ void TCad_Entrada::guardaComum(bool exclusao)
                                                  : QStringLiteral("Você não esta autorizado a Alterar Entrada"));
     const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
     if (stok != NumEstoque)
-        recusa(Prompter::Kind::Warning, QStringLiteral("Esta Entrada foi realizada pelo Estoque: ") + stok
-                                            + QStringLiteral(".") + QStringLiteral("\r")
-                                            + QStringLiteral("impossível realizar operação"));
+        recusa(Prompter::Kind::Warning,
+               QStringLiteral("Esta Entrada foi realizada pelo Estoque: ") + stok + QStringLiteral(".")
+                   + QStringLiteral("\r")
+                   + (linha && !exclusao ? QStringLiteral("impossível realizar operação pelo Estoque: ") + NumEstoque
+                                         : QStringLiteral("impossível realizar operação")));
     const QDate minima = dataMinimaEmpresa();
     const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
     if (minima.isValid() && data.isValid() && minima > data)

@@ -328,31 +328,9 @@ void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
 
 // ---------------------------------------------------------------- guards
 
-void TCad_Entrada::guardaLinha(bool exclusao)
-{
-    ChecaTravaEntrada();
-    const auto direitos = DireitosDoPrograma(QString::fromLatin1(Programa));
-    if (!usuarioMestre() && !(exclusao ? direitos.PodeExcluir : direitos.PodeAlterar))
-        recusa(Prompter::Kind::Warning, exclusao ? QStringLiteral("Você não esta autorizado a Excluir Entrada")
-                                                 : QStringLiteral("Você não esta autorizado a Alterar Entrada"));
-    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
-    if (stok != NumEstoque)
-        recusa(Prompter::Kind::Warning,
-               QStringLiteral("Esta Entrada foi realizada pelo Estoque: ") + stok + QStringLiteral(".")
-                   + QStringLiteral("\r")
-                   + (exclusao ? QStringLiteral("impossível realizar operação")
-                               : QStringLiteral("impossível realizar operação pelo Estoque: ") + NumEstoque));
-    const QDate minima = dataMinimaEmpresa();
-    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
-    if (minima.isValid() && data.isValid() && minima > data)
-        recusa(Prompter::Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara entradas é de ")
-                                            + minima.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r")
-                                            + QStringLiteral("impossível lançar com data inferior"));
-}
-
 void TCad_Entrada::Entra2BeforeEdit(Dataset &ds)
 {
-    guardaLinha(false);
+    guardaComum(false, true);
     if (parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S"
         && Entra1.fieldByName(QStringLiteral("IMPORTADA")).asString().trimmed() == u"S")
         recusa(Prompter::Kind::Error,
@@ -380,7 +358,7 @@ void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
 
 void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
 {
-    guardaLinha(true);
+    guardaComum(true, true);
     const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     const Decimal unidades = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
                              * dec(ds.fieldByName(QStringLiteral("FATOR")).value());

@@ -251,6 +251,24 @@ TEST_F(TCad_EntradaTest, GuardsOfEditAndDelete)
     EXPECT_EQ(mensagens().back(), "Você não esta autorizado a Excluir Entrada");
 }
 
+// An entry of another stock (the running stock changed under an open screen) refuses changes to
+// its header and details; a line being changed also names the running stock.
+TEST_F(TCad_EntradaTest, EntryOfAnotherStockRefusesChangesToItsHeaderAndLines)
+{
+    const qint64 n = entrada("1");
+    linha(n, 5);
+    TCad_Entrada &t = abre();
+    ASSERT_EQ(t.NumeroAtual(), n);
+    t.NumEstoque = QStringLiteral("3");
+    const QString base = QStringLiteral("Esta Entrada foi realizada pelo Estoque: 1.\r");
+    EXPECT_THROW(t.Entra1.edit(), SilentAbort);
+    EXPECT_EQ(mensagens().back(), base + "impossível realizar operação");
+    EXPECT_THROW(t.Entra2.edit(), SilentAbort);
+    EXPECT_EQ(mensagens().back(), base + "impossível realizar operação pelo Estoque: 3");
+    EXPECT_THROW(t.Entra2.remove(), SilentAbort);
+    EXPECT_EQ(mensagens().back(), base + "impossível realizar operação");
+}
+
 TEST_F(TCad_EntradaTest, ReceiptDateMovedAcrossMonthAndYearInANoNegativeStock)
 {
     a.ctx.AceitaSaldoNegativo = "N";
