@@ -221,6 +221,8 @@ private:
     void verificaTransferencia(const QVariant &tipo, const QVariant &ccusto);
     void verificaGravacao(Dataset &d);
     void custoPeloTratamento();
+    // The cost centre of the ward where the inpatient lies now; none: no business unit.
+    void custoPelaAla(qint64 atendimento);
     void cancelaCabecalho();
     QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
     Transaction &transFatura() const;

@@ -240,19 +240,23 @@ void TCad_Saida::SaiAtendimento()
                                                + QStringLiteral(" tipo de Atendimento: Ambulatório"));
     if (!Saida1.isEditing())
         return;
-    if (Config.CCustoPelaAla == QLatin1String("S") && kind == 3) {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT leitos.ccusto FROM inter4 INNER JOIN leitos ON (leitos.leito = inter4.leito) "
-                                "WHERE inter4.codigoint = :ATENDIMENTO AND inter4.foipara IS NULL"));
-        q.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
-        const QVariant cc = q.singleValue();
-        if (cc.isNull())
-            UnidadeNegocio = QStringLiteral("0");
-        else
-            Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(cc);
-    }
+    if (Config.CCustoPelaAla == QLatin1String("S") && kind == 3)
+        custoPelaAla(atendimento);
     if (!Config.CCustoEmergenciaSaida.isEmpty() && kind == 2)
         Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(Config.CCustoEmergenciaSaida);
+}
+
+void TCad_Saida::custoPelaAla(qint64 atendimento)
+{
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT leitos.ccusto FROM inter4 INNER JOIN leitos ON (leitos.leito = inter4.leito) "
+                            "WHERE inter4.codigoint = :ATENDIMENTO AND inter4.foipara IS NULL"));
+    q.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
+    const QVariant cc = q.singleValue();
+    if (cc.isNull())
+        UnidadeNegocio = QStringLiteral("0");
+    else
+        Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(cc);
 }
 
 void TCad_Saida::BuscaPeloMapa()
@@ -264,17 +268,8 @@ void TCad_Saida::BuscaPeloMapa()
         return;
     Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
     if (parametro(m_ctx, "CCustoPelaAla") == QLatin1String("S") && Paciente.active() && !Paciente.isEmpty()
-        && texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))) == QLatin1String("3")) {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT leitos.ccusto FROM inter4 INNER JOIN leitos ON (leitos.leito = inter4.leito) "
-                                "WHERE inter4.codigoint = :ATENDIMENTO AND inter4.foipara IS NULL"));
-        q.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
-        const QVariant cc = q.singleValue();
-        if (cc.isNull())
-            UnidadeNegocio = QStringLiteral("0");
-        else
-            Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(cc);
-    }
+        && texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))) == QLatin1String("3"))
+        custoPelaAla(atendimento);
 }
 
 void TCad_Saida::validaCCusto(Field &f)
