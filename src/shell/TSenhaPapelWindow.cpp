@@ -1,4 +1,5 @@
 #include "shell/TSenhaPapelWindow.h"
+#include "shell/CaixasUsuarioSenha.h"
 
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 
@@ -119,25 +119,12 @@ TSenhaPapelWindow &TSenhaPapelWindow::instancia(QWidget *dono)
 
 void TSenhaPapelWindow::preencheLista()
 {
-    const QSignalBlocker bloqueio(m_nomes);
-    m_nomes->clear();
-    for (const TSenhaPapel::Linha &u : m_logica->usuarios())
-        m_nomes->addItem(u.nome, u.codigo);
-    m_nomes->setCurrentIndex(-1);
+    preencheUsuarios(m_nomes, *m_logica);
 }
 
 void TSenhaPapelWindow::aplicaEstado()
 {
-    const TSenhaPapel &l = *m_logica;
-    if (m_codigo->text() != l.w_Codigo())
-        m_codigo->setText(l.w_Codigo());
-    if (m_senha->text() != l.Password())
-        m_senha->setText(l.Password());
-    const int indice = l.selecionado() == 0 ? -1 : m_nomes->findData(l.selecionado());
-    if (m_nomes->currentIndex() != indice) {
-        const QSignalBlocker bloqueio(m_nomes);
-        m_nomes->setCurrentIndex(indice);
-    }
+    mostraUsuarioSenha(m_codigo, m_nomes, m_senha, *m_logica);
 }
 
 void TSenhaPapelWindow::focaliza(TSenhaPapel::Controle c)

@@ -1,4 +1,5 @@
 #include "shell/TSenhaWindow.h"
+#include "shell/CaixasUsuarioSenha.h"
 
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
@@ -22,7 +23,6 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -254,25 +254,13 @@ QFrame *TSenhaWindow::painel(const QString &nome, const QString &rotulo, const Q
 
 void TSenhaWindow::preencheLista()
 {
-    const QSignalBlocker bloqueio(m_nomes);
-    m_nomes->clear();
-    for (const TSenha::Usuario &u : m_logica->usuarios())
-        m_nomes->addItem(u.nome, u.codigo);
-    m_nomes->setCurrentIndex(-1);
+    preencheUsuarios(m_nomes, *m_logica);
 }
 
 void TSenhaWindow::aplicaEstado()
 {
     const TSenha &l = *m_logica;
-    if (m_codigo->text() != l.w_Codigo())
-        m_codigo->setText(l.w_Codigo());
-    if (m_senha->text() != l.Password())
-        m_senha->setText(l.Password());
-    const int indice = l.selecionado() == 0 ? -1 : m_nomes->findData(l.selecionado());
-    if (m_nomes->currentIndex() != indice) {
-        const QSignalBlocker bloqueio(m_nomes);
-        m_nomes->setCurrentIndex(indice);
-    }
+    mostraUsuarioSenha(m_codigo, m_nomes, m_senha, l);
     m_labelTopo->setText(l.LabelTopo());
     m_digital->setVisible(l.digitalVisivel());
 }
