@@ -43,6 +43,19 @@ const QString ajusteModificar = QStringLiteral("Saida Realizada por Ajuste. impo
 const QString assinadaIncluir = QStringLiteral("Saida assinada digitalmente. impossível incluir novos itens");
 const QString assinadaModificar = QStringLiteral("Saida assinada digitalmente. impossível modificar");
 
+// The refusals most guards share, in their order: another stock (unless the adjustment wrote the
+// exit), a date before the company's minimum, the stock adjustment.
+std::optional<Recusa> estoqueDataAjuste(const TCad_Saida::EstadoSaida &e, Kind tipo)
+{
+    if (e.outroEstoque && !e.ajuste)
+        return Recusa{tipo, outroEstoque(e)};
+    if (e.antesDataMinima)
+        return Recusa{tipo, dataMinima(e)};
+    if (e.ajuste)
+        return Recusa{Kind::Error, ajusteModificar};
+    return std::nullopt;
+}
+
 // A printed exit's kits stay open within the day limit for an exit without attendance or of
 // an inpatient attendance of code 3 without treatment.
 bool kitAbertoImpresso(const TCad_Saida::EstadoSaida &e)
@@ -109,12 +122,8 @@ std::optional<Recusa> TCad_Saida::GuardaIncluirItem(const EstadoSaida &e)
     if (e.impresso)
         return Recusa{Kind::Error, QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
                                        + QStringLiteral("Impossível modificar (7)")};
-    if (e.outroEstoque && !e.ajuste)
-        return Recusa{Kind::Warning, outroEstoque(e)};
-    if (e.antesDataMinima)
-        return Recusa{Kind::Warning, dataMinima(e)};
-    if (e.ajuste)
-        return Recusa{Kind::Error, ajusteModificar};
+    if (auto r = estoqueDataAjuste(e, Kind::Warning))
+        return r;
     if (e.assinado)
         return Recusa{Kind::Error, assinadaIncluir};
     return std::nullopt;
@@ -125,12 +134,8 @@ std::optional<Recusa> TCad_Saida::GuardaEditarItem(const EstadoSaida &e)
     if (e.impresso || e.assinado)
         return Recusa{Kind::Error, QStringLiteral("Saída já impressa ou assinada.\rCodigo da Saida:")
                                        + numero(e.codsaida) + u'\r' + QStringLiteral("Impossível modificar (2)")};
-    if (e.outroEstoque && !e.ajuste)
-        return Recusa{Kind::Warning, outroEstoque(e)};
-    if (e.antesDataMinima)
-        return Recusa{Kind::Warning, dataMinima(e)};
-    if (e.ajuste)
-        return Recusa{Kind::Error, ajusteModificar};
+    if (auto r = estoqueDataAjuste(e, Kind::Warning))
+        return r;
     return std::nullopt;
 }
 
@@ -155,12 +160,8 @@ std::optional<Recusa> TCad_Saida::GuardaIncluirKit(const EstadoSaida &e)
 {
     if (!e.cabecalhoGravado)
         return Recusa{Kind::Error, QStringLiteral("É necessário salvar a saída antes de incluir itens")};
-    if (e.outroEstoque && !e.ajuste)
-        return Recusa{Kind::Error, outroEstoque(e)};
-    if (e.antesDataMinima)
-        return Recusa{Kind::Error, dataMinima(e)};
-    if (e.ajuste)
-        return Recusa{Kind::Error, ajusteModificar};
+    if (auto r = estoqueDataAjuste(e, Kind::Error))
+        return r;
     if (e.impresso) {
         const bool limite = e.passouLimiteDias;
         const bool emergencia = e.atendimento && !e.codigoInternamento;
@@ -183,12 +184,8 @@ std::optional<Recusa> TCad_Saida::GuardaEditarKit(const EstadoSaida &e)
 {
     if (e.assinado)
         return Recusa{Kind::Error, assinadaModificar};
-    if (e.outroEstoque && !e.ajuste)
-        return Recusa{Kind::Warning, outroEstoque(e)};
-    if (e.antesDataMinima)
-        return Recusa{Kind::Warning, dataMinima(e)};
-    if (e.ajuste)
-        return Recusa{Kind::Error, ajusteModificar};
+    if (auto r = estoqueDataAjuste(e, Kind::Warning))
+        return r;
     if (e.impresso && !kitAbertoImpresso(e))
         return Recusa{Kind::Error, QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
                                        + QStringLiteral("Impossível modificar (6)")};
