@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AmbientePrincipal.h"
+#include "shell/JanelaPrincipalTeste.h"
 
 #include "base/SilentAbort.h"
 #include "core/FuncoesBanco.h"
@@ -64,16 +64,7 @@ struct Sessao : AmbientePrincipal {
 struct SessaoJanela : Sessao {
     void abreJanela(int usuario)
     {
-        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
-                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
-        ctx.pastaPrograma = dbs.folder();
-        ctx.Encerrar = [this] { ++encerramentos; };
-        ContextoSistema::definirAtual(&ctx);
-        sgbd = std::make_unique<TSGBD>(dbs.folder());
-        ctx.sgbd = sgbd.get();
-        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("1")},
-                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
-        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, usuario);
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), usuario);
         criaDados();
     }
 
@@ -89,12 +80,3 @@ struct SessaoJanela : Sessao {
     std::unique_ptr<TPrincipalWindow> janela;
 };
 
-template <class Condicao>
-bool espera(Condicao c, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!c() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return c();
-}

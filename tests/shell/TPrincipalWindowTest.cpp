@@ -1,4 +1,4 @@
-#include "AmbientePrincipal.h"
+#include "JanelaPrincipalTeste.h"
 
 #include "data/Dataset.h"
 #include "shell/TAboutBoxWindow.h"
@@ -31,16 +31,6 @@ void processa(int ms = 50)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-template <class Condicao>
-bool espera(Condicao c, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!c() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return c();
-}
-
 QString texto(const QWidget &janela, const char *nome)
 {
     const auto *l = janela.findChild<QLabel *>(QLatin1String(nome));
@@ -52,16 +42,7 @@ QString texto(const QWidget &janela, const char *nome)
 struct JanelaPrincipal : AmbientePrincipal {
     void abre()
     {
-        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
-                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
-        ctx.pastaPrograma = dbs.folder();
-        ctx.Encerrar = [this] { ++encerramentos; };
-        ContextoSistema::definirAtual(&ctx);
-        sgbd = std::make_unique<TSGBD>(dbs.folder());
-        ctx.sgbd = sgbd.get();
-        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("1")},
-                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
-        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, 1);
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), 1);
         criaDados();
         janela->show();
         janela->activateWindow();

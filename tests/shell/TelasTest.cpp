@@ -2,7 +2,7 @@
 // (whatever button opened it), the generic register window, and the smoke test that opens
 // every screen of the menu and fails on any error at open (a binding to a missing field).
 
-#include "AmbientePrincipal.h"
+#include "JanelaPrincipalTeste.h"
 #include "CadastroTeste.h"
 
 #include "base/ControleDeErro.h"
@@ -36,16 +36,6 @@
 
 namespace {
 
-template <class Condicao>
-bool espera(Condicao c, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!c() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return c();
-}
-
 // The program started over the demo databases (with the test register) and logged in as
 // `usuario`; errors that reach the program's error path are recorded.
 struct Programa : AmbientePrincipal {
@@ -59,16 +49,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasUsuarios();
         RegistraTelasSaida();
         criaCadTeste(dbs.zelva());
-        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
-                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
-        ctx.pastaPrograma = dbs.folder();
-        ctx.Encerrar = [this] { ++encerramentos; };
-        ContextoSistema::definirAtual(&ctx);
-        sgbd = std::make_unique<TSGBD>(dbs.folder());
-        ctx.sgbd = sgbd.get();
-        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("1")},
-                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
-        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, usuario);
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), usuario);
         // The work after login enables the menu by the user's rights.
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();

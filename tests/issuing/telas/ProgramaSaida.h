@@ -3,7 +3,7 @@
 // The running program with the exit screen's registration, offscreen, for the exit screen's
 // window tests.
 
-#include "shell/AmbientePrincipal.h"
+#include "shell/JanelaPrincipalTeste.h"
 
 #include "base/ControleDeErro.h"
 #include "issuing/TCad_Saida.h"
@@ -30,32 +30,13 @@
 
 namespace {
 
-template <class Condicao>
-bool espera(Condicao c, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!c() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return c();
-}
-
 // The program on stock 2 (which dispenses to patients) over the demo databases, logged in as
 // user 1; errors that reach the program's error path are recorded.
 struct Programa : AmbientePrincipal {
     Programa()
     {
         RegistraTelasSaida();
-        escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
-                                                  .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva"))));
-        ctx.pastaPrograma = dbs.folder();
-        ctx.Encerrar = [this] { ++encerramentos; };
-        ContextoSistema::definirAtual(&ctx);
-        sgbd = std::make_unique<TSGBD>(dbs.folder());
-        ctx.sgbd = sgbd.get();
-        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("2")},
-                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
-        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, 1);
+        janela = criaJanelaPrincipal(*this, QStringLiteral("2"), 1);
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();
         janela->show();
