@@ -39,7 +39,7 @@ struct CampoTela {
     QString rotulo;
     Tipo tipo = Tipo::Texto;
     const ListaCodificada *lista = nullptr;
-    QString consulta;
+    QString consulta{};
 };
 
 // One register of the family of small code tables: everything in which the members differ.

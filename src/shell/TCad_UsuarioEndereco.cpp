@@ -133,7 +133,7 @@ void TCad_Usuario::PesquisarCEPClick()
 
 void TCad_Usuario::CarregaFoto(const QString &arquivo)
 {
-    if (arquivo.isEmpty() || codigoAtual() == 0 && !Usuario.isEditing())
+    if (arquivo.isEmpty() || (codigoAtual() == 0 && !Usuario.isEditing()))
         return;
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))

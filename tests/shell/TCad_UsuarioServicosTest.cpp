@@ -213,8 +213,9 @@ TEST(TCad_UsuarioDigital, ReaderCheckedAtCreationWhenTheCompanyUsesOne)
         }
         c.tela->FormCreate();
         EXPECT_EQ(c.prompter.texts(), caso.mensagens);
-        if (leitor)
+        if (leitor) {
             EXPECT_FALSE(leitor->aberto) << "left closed";
+        }
     }
 }
 

@@ -114,8 +114,9 @@ TEST_F(TFormPadraoTest, NavigationStepsOverGapsWithinTheWindowAndWarnsAtBothEnds
         ASSERT_DB(f.Acoes.executa(c.acao));
         EXPECT_EQ(f.chave(), c.para);
         EXPECT_EQ(prompter.texts(), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
-        if (!c.aviso.isEmpty())
+        if (!c.aviso.isEmpty()) {
             EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Warning);
+        }
     }
 }
 

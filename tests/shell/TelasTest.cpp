@@ -175,8 +175,9 @@ TEST(Telas, RegisterWindowOpensOnTheLastRecordWithItsToolbar)
     EXPECT_EQ(w.barra()->Estado()->text(), "Navegando...");
     EXPECT_FALSE(w.barra()->acao(AcoesCadastro::BuscaNome)->isVisible()) << "no lookup kind named";
     for (QObject *o : w.barra()->acao(AcoesCadastro::BuscaNome)->associatedObjects())
-        if (auto *b = qobject_cast<QToolButton *>(o))
+        if (auto *b = qobject_cast<QToolButton *>(o)) {
             EXPECT_FALSE(b->isVisibleTo(&w)) << "its button is hidden too";
+        }
     EXPECT_TRUE(w.barra()->acao(AcoesCadastro::Auditoria)->isVisible());
 }
 

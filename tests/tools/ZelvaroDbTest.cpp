@@ -199,7 +199,7 @@ TEST_F(ZelvaroDb, createdDatabasesHaveForcedWrites)
                     file(QStringLiteral("schema"))})
                   .exitCode,
               0);
-    for (const QString name : {QStringLiteral("alfa"), QStringLiteral("patrim")}) {
+    for (const QString &name : {QStringLiteral("alfa"), QStringLiteral("patrim")}) {
         QProcess stat;
         stat.start(QStringLiteral("fbstat"), {QStringLiteral("-h"), file(QStringLiteral("out/%1.fdb").arg(name))});
         ASSERT_TRUE(stat.waitForFinished(60000));
