@@ -203,13 +203,7 @@ void CadastroSimplesWindow::montaTopo(QVBoxLayout *layout)
     m_codigo->setMaximumWidth(120);
     m_binder->bind(m_codigo, m.chave);
     topo->addWidget(m_codigo);
-    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::BuscaNome, AcoesCadastro::Auditoria}) {
-        if (!m_logica->Acoes.visivel(a))
-            continue;
-        auto *b = new QToolButton(this);
-        b->setDefaultAction(m_barra->acao(a));
-        topo->addWidget(b);
-    }
+    m_barra->poeBotoesDoTopo(topo, this);
     topo->addStretch(1);
     if (!m.ajuda.isEmpty()) {
         auto *ajuda = new QToolButton(this);

@@ -91,11 +91,7 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     m_barra = new BarraCadastro(m_logica->Acoes, this);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(m_barra, 1);
-    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::BuscaNome, AcoesCadastro::Auditoria}) {
-        auto *b = new QToolButton(this);
-        b->setDefaultAction(m_barra->acao(a));
-        rodape->addWidget(b);
-    }
+    m_barra->poeBotoesDoTopo(rodape, this);
     auto *alteraCodigo = new QPushButton(QStringLiteral("Alterar código do produto"), this);
     alteraCodigo->setObjectName(QStringLiteral("BotaoAlteraCodigo"));
     connect(alteraCodigo, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BotaoAlteraCodigoClick(); }); });

@@ -98,11 +98,7 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
     m_barra = new BarraCadastro(m_logica->Acoes, this);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(m_barra, 1);
-    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::BuscaNome, AcoesCadastro::Auditoria}) {
-        auto *b = new QToolButton(this);
-        b->setDefaultAction(m_barra->acao(a));
-        rodape->addWidget(b);
-    }
+    m_barra->poeBotoesDoTopo(rodape, this);
     auto botao = [this, rodape](const QString &texto, const char *nome, auto handler) {
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));

@@ -40,11 +40,7 @@ TFormPadraoWindow::TFormPadraoWindow(TFormPadrao *logica, QWidget *parent) : QWi
     m_codigo->setMaximumWidth(120);
     topo->addWidget(m_codigo);
     m_barra = new BarraCadastro(m_logica->Acoes, this);
-    for (AcoesCadastro::Acao a : {AcoesCadastro::BuscaCodigo, AcoesCadastro::BuscaNome, AcoesCadastro::Auditoria}) {
-        auto *b = new QToolButton(this);
-        b->setDefaultAction(m_barra->acao(a));
-        topo->addWidget(b);
-    }
+    m_barra->poeBotoesDoTopo(topo, this);
     m_ajuda = new QToolButton(this);
     m_ajuda->setText(QStringLiteral("?"));
     m_ajuda->setToolTip(QStringLiteral("Ajuda Teclas de Atalho"));

@@ -110,6 +110,16 @@ void BarraCadastro::instalaAtalhos(QWidget *tela)
         tela->addAction(a);
 }
 
+void BarraCadastro::poeBotoesDoTopo(QBoxLayout *onde, QWidget *dono) const
+{
+    for (AcoesCadastro::Acao a : {A::BuscaCodigo, A::BuscaNome, A::Auditoria}) {
+        auto *b = new QToolButton(dono);
+        b->setDefaultAction(acao(a));
+        b->setVisible(!m_logica || m_logica->visivel(a));
+        onde->addWidget(b);
+    }
+}
+
 void BarraCadastro::atualiza()
 {
     if (!m_logica)

@@ -8,6 +8,7 @@
 #include <array>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -39,6 +40,9 @@ public:
     // The print menu: the screen adds its print items; with none the print button has no menu.
     QMenu *PopImpressao() const { return m_popImpressao; }
 
+    // Buttons for going to a code, searching by name and the audit, which live in the screen's
+    // top panel: added to `onde`, owned by `dono`; an action the screen does not offer shows none.
+    void poeBotoesDoTopo(QBoxLayout *onde, QWidget *dono) const;
     // Makes the keys of every action work in `tela` and its children.
     void instalaAtalhos(QWidget *tela);
     // Shows the actions' current state.
