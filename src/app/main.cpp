@@ -1,3 +1,4 @@
+#include "app/BancoImagensNasTelas.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     RegistraTelasAcesso();
     RegistraTelasUsuarios();
     RegistraTelasSaida();
+    InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

@@ -33,6 +33,8 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
 {
     Imag.setObjectName(QStringLiteral("Imag"));
     Imag.setTable(QStringLiteral("IMAGENS"), Numero);
+    // The trigger gives the key; the generator's next value only stands in until the post.
+    Imag.setGenerator(Numero, QStringLiteral("GEN_IMAGENS"));
     Imag.setSelectSql(QStringLiteral("SELECT * FROM IMAGENS\n"
                                      "WHERE tipo = :tipo\n"
                                      "ORDER BY NUMERO\n"

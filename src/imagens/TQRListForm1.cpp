@@ -91,7 +91,6 @@ QSize TQRListForm1::ajusta(QSize figura, QSize caixa)
 void TQRListForm1::antesDeImprimir()
 {
     Report &r = m_relatorio;
-    r.page.orientation = Paisagem ? PageOrientation::Landscape : PageOrientation::Portrait;
     if (!Imag.active())
         Imag.open();
     m_figura = QImage();
@@ -134,7 +133,13 @@ void TQRListForm1::montaFoto(ReportBand &)
     m_foto->rect = QRectF((larguraPagina - largura) / 2, 0, largura, altura);
 }
 
+Report &TQRListForm1::ImprimeImagem()
+{
+    m_relatorio.page.orientation = Paisagem ? PageOrientation::Landscape : PageOrientation::Portrait;
+    return m_relatorio;
+}
+
 ReportDocument TQRListForm1::prepara()
 {
-    return m_relatorio.prepare();
+    return ImprimeImagem().prepare();
 }

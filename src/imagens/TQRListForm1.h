@@ -47,7 +47,8 @@ public:
     static QSize ajusta(QSize figura, QSize caixa);
     static double mm(double unidades) { return unidades * 25.4 / 96.0; }
 
-    Report &ImprimeImagem() { return m_relatorio; }
+    // The report as set up now, for the preview, the printer or the PDF export.
+    Report &ImprimeImagem();
     ReportDocument prepara();
 
 private:

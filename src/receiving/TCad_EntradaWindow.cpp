@@ -7,6 +7,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "receiving/TCad_Entrada.h"
+#include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "receiving/TCad_EntradaPaginasWindow.h"
 #include "receiving/TRelEntrada.h"
 #include "receiving/TSelecionaLoteValidadeDialog.h"
@@ -359,6 +360,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     m_linhas->installEventFilter(this);
     dg->addWidget(internas, 1);
     m_paginas->addTab(dadosGerais, QStringLiteral("Dados Gerais"));
+    TCad_EntradaDocumentosWindow::cria(*m_logica, m_paginas);
 
     auto *paginaEntradas = new QWidget(m_paginas);
     auto *pe = new QVBoxLayout(paginaEntradas);
