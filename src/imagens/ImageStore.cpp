@@ -42,6 +42,7 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     Field &nome = Imag.addField(Nome);
     nome.setRequired(true);
     nome.setDisplayLabel(QStringLiteral("Nome do Documento"));
+    nome.setDisplayWidth(34);
     nome.onValidate.add(this, [this](Field &f) { validaNome(f); });
     nome.onChange.add(this, [this](Field &f) {
         if (m_normalizando)
@@ -57,8 +58,11 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     data.setRequired(true);
     data.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     data.setDisplayLabel(QStringLiteral("Data"));
+    data.setDisplayWidth(10);
     Imag.addField(QStringLiteral("VENCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    Imag.addField(QStringLiteral("CODIGO")).setDisplayLabel(QStringLiteral("Selecionar"));
+    Field &codigo = Imag.addField(QStringLiteral("CODIGO"));
+    codigo.setDisplayLabel(QStringLiteral("Selecionar"));
+    codigo.setDisplayWidth(9);
 
     Imag.onNewRecord.add(this, [this](Dataset &) { novaLinha(); });
     Imag.afterEdit.add(this, [this](Dataset &) { emEdicao(); });
