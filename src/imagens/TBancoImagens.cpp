@@ -73,13 +73,11 @@ TBancoImagens *TBancoImagens::naPagina(QWidget *pagina)
     if (auto *f = pagina->findChild<TBancoImagens *>(QString(), Qt::FindDirectChildrenOnly))
         return f;
     auto *f = new TBancoImagens(pagina);
-    auto *l = qobject_cast<QVBoxLayout *>(pagina->layout());
+    // A placeholder page (a caption until the frame existed) gives way to the frame.
+    if (auto *rotulo = qobject_cast<QLabel *>(pagina))
+        rotulo->setText(QString());
+    QLayout *l = pagina->layout();
     if (!l) {
-        // A placeholder page (a caption until the frame existed) gives way to the frame.
-        if (pagina->layout())
-            delete pagina->layout();
-        if (auto *rotulo = qobject_cast<QLabel *>(pagina))
-            rotulo->setText(QString());
         l = new QVBoxLayout(pagina);
         l->setContentsMargins(0, 0, 0, 0);
     }
