@@ -336,9 +336,13 @@ void TBancoImagens::FrameEnter()
             m_grade->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
                                        .arg(QColor(d->CorDBGridTit.red(), d->CorDBGridTit.green(), d->CorDBGridTit.blue()).name()));
     m_primeiraEntrada = false;
-    if (!m_logica->Imag.active())
-        m_logica->Imag.open();
+    Dataset &imag = m_logica->Imag;
+    if (!imag.active())
+        imag.open();
     atualizaEstado();
+    if (!imag.isEmpty() && imag.state() != Dataset::State::Insert
+        && ImageStore::ehPdf(imag.fieldByName(QStringLiteral("EXTENSAO")).asString()))
+        abrePdf(m_logica->arquivoPdf());
     mostraAtual();
 }
 

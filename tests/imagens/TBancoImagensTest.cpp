@@ -95,6 +95,18 @@ TEST(TBancoImagens, LinhaVaziaOuTipoDesconhecidoMostraFiguraEmBranco)
     }
 }
 
+TEST(TBancoImagens, TifLidoPeloLeitorDeImagensSoNaFiguraGrande)
+{
+    Frame f;
+    const QByteArray tif = figuraBytes(24, 12, "TIFF");
+    ASSERT_FALSE(tif.isEmpty()) << "Qt's TIFF reader is installed";
+    gravaDocumento(f.dbs.imagens(), QStringLiteral("CPR4"), QStringLiteral("PAGINA NUMERO 1"), QStringLiteral("TIF"), tif);
+    f.frame.abre({QStringLiteral("CPR4")});
+    EXPECT_EQ(f.frame.figuraAtual().size(), QSize(24, 12));
+    EXPECT_TRUE(QFileInfo::exists(ImageStore::pastaTrabalho() + QStringLiteral("/bmp_p_jpg.tif")));
+    EXPECT_TRUE(FiguraDocumento::figura(tif, QStringLiteral("TIF"), {}, true).isNull()) << "thumbnails show none";
+}
+
 TEST(TBancoImagens, PdfImportadoAbreNoQuadroEPaginaRenderiza)
 {
     Frame f;
@@ -123,10 +135,12 @@ TEST(TBancoImagens, PdfImportadoAbreNoQuadroEPaginaRenderiza)
     EXPECT_TRUE(QFileInfo::exists(esperado)) << esperado.toStdString();
     EXPECT_TRUE(esperado.startsWith(f.cache.path()));
 
-    // Reopened later without the list's focus, the file written before is shown.
+    // Entering the frame again writes a missing file and shows it.
     f.frame.fecha();
+    ASSERT_TRUE(QFile::remove(esperado));
     f.frame.abre({QStringLiteral("EST177")});
     EXPECT_TRUE(f.frame.mostrandoPdf());
+    EXPECT_TRUE(QFileInfo::exists(esperado));
 }
 
 TEST(TBancoImagens, ExcluirNuncaHabilitadoParaOutroUsuario)
