@@ -49,14 +49,15 @@ QByteArray jpegDeTamanho(int alvo)
     return melhor;
 }
 
+// `linhas` documents under the key, and one of another owner after every ten of them.
 void preenche(Database &db, int linhas, const QByteArray &jpeg)
 {
     Transaction tr(db);
     Query q(tr);
     q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, CODIGO, EXTENSAO, IMAGEM, DATA, USER1)\n"
                             "VALUES (0, :TIPO, :NOME, 'N', 'JPG', :IMAGEM, CURRENT_DATE, 1)"));
-    for (int i = 0; i < linhas; ++i) {
-        q.setParam(QStringLiteral("TIPO"), i % 10 == 9 ? QStringLiteral("PC1900") : Chave);
+    for (int i = 0; i < linhas + linhas / 10; ++i) {
+        q.setParam(QStringLiteral("TIPO"), i % 11 == 10 ? QStringLiteral("PC1900") : Chave);
         q.setParam(QStringLiteral("NOME"), QStringLiteral("PAGINA NÚMERO %1").arg(i));
         q.setParam(QStringLiteral("IMAGEM"), jpeg);
         q.exec();
@@ -119,7 +120,7 @@ int main(int argc, char **argv)
         db.setPath(QDir(pasta.path()).filePath(QStringLiteral("imagens.fdb")));
         const QByteArray jpeg = jpegDeTamanho(200 * 1024);
         preenche(db, linhas, jpeg);
-        const int daChave = linhas - linhas / 10;
+        const int daChave = linhas;
 
         int lidas = 0, mostradas = 0;
         bruto(db, lidas);
