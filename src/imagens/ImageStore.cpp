@@ -3,7 +3,6 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/TDados.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -30,6 +29,7 @@ QString tipoAparado(const QString &extensao)
 ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     : QObject(parent)
     , Imag(TransImagens, this)
+    , Acoes(Imag, this)
 {
     Imag.setObjectName(QStringLiteral("Imag"));
     Imag.setTable(QStringLiteral("IMAGENS"), Numero);
@@ -64,8 +64,11 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     codigo.setDisplayLabel(QStringLiteral("Selecionar"));
     codigo.setDisplayWidth(9);
 
+    Acoes.textos.editando = QStringLiteral("Editando...");
+    Acoes.colunas = {QStringLiteral("USER1"), QStringLiteral("DATA1"), {}, {},
+                     QStringLiteral("USER2"), QStringLiteral("DATA2"), {}, {}};
+    atualizaDireitos();
     Imag.onNewRecord.add(this, [this](Dataset &) { novaLinha(); });
-    Imag.afterEdit.add(this, [this](Dataset &) { emEdicao(); });
     Imag.beforePost.add(this, [this](Dataset &) { antesDeGravar(); });
     Imag.afterPost.add(this, [this](Dataset &d) { releEm(d.fieldByName(Numero).value()); });
     Imag.beforeDelete.add(this, [this](Dataset &d) {
@@ -78,7 +81,7 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
             m_numeroAposExcluir = d.valueAt(atual - 1, d.fieldByName(Numero));
     });
     Imag.afterDelete.add(this, [this](Dataset &) { releEm(m_numeroAposExcluir); });
-    connect(&Imag, &Dataset::stateChanged, this, &ImageStore::estadoMudou);
+    connect(&Acoes, &AcoesCadastro::mudou, this, &ImageStore::estadoMudou);
 }
 
 QString ImageStore::linhaDasChaves(int n)
@@ -95,6 +98,7 @@ QString ImageStore::linhaDasChaves(int n)
 
 void ImageStore::abre(const QStringList &chaves, const QString &linhaWhere)
 {
+    atualizaDireitos();
     Imag.close();
     Imag.selectSql()[1] = linhaWhere.isEmpty() ? linhaDasChaves(1) : linhaWhere;
     Params &p = Imag.params();
@@ -115,14 +119,14 @@ QString ImageStore::primeiraChave() const
     return p.count() > 0 ? p.at(0).value().toString() : QString();
 }
 
-int ImageStore::usuario() const
+int ImageStore::usuario()
 {
-    if (m_usuario >= 0)
-        return m_usuario;
-    if (!ContextoSistema::existe())
-        return 0;
-    ContextoSistema &ctx = ContextoSistema::atual();
-    return ctx.dados ? ctx.dados->VendedorCODIGO() : ctx.UsuarioEmUso.toInt();
+    return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso.toInt() : 0;
+}
+
+void ImageStore::atualizaDireitos()
+{
+    Acoes.setDireitos({true, true, usuario() == 1, true});
 }
 
 // ---------------------------------------------------------------- name check
@@ -168,17 +172,8 @@ void ImageStore::validaNome(Field &f)
 
 void ImageStore::novaLinha()
 {
-    const QDateTime agora = QDateTime::currentDateTime();
-    Imag.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
-    Imag.fieldByName(QStringLiteral("DATA1")).setAsDateTime(agora);
     Imag.fieldByName(QStringLiteral("TIPO")).setAsString(primeiraChave());
-    Imag.fieldByName(QStringLiteral("DATA")).setAsDateTime(QDateTime(agora.date(), QTime(0, 0)));
-}
-
-void ImageStore::emEdicao()
-{
-    Imag.fieldByName(QStringLiteral("USER2")).setAsInteger(usuario());
-    Imag.fieldByName(QStringLiteral("DATA2")).setAsDateTime(QDateTime::currentDateTime());
+    Imag.fieldByName(QStringLiteral("DATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
 void ImageStore::antesDeGravar()
@@ -211,17 +206,6 @@ void ImageStore::IncluirClick()
     if (!Imag.active())
         Imag.open();
     Imag.append();
-}
-
-void ImageStore::ExcluirClick()
-{
-    if (!podeExcluir() || Imag.isEmpty())
-        return;
-    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir Registro?"),
-                                    Prompter::Yes | Prompter::No)
-        != Prompter::mrYes)
-        return;
-    Imag.remove();
 }
 
 void ImageStore::ConfirmarClick()
@@ -305,18 +289,6 @@ void ImageStore::marcaSelecao(int numero, bool marcado)
     Imag.edit();
     Imag.fieldByName(QStringLiteral("CODIGO")).setAsString(marcado ? QStringLiteral("S") : QStringLiteral("N"));
     Imag.post();
-}
-
-QString ImageStore::Estado() const
-{
-    switch (Imag.state()) {
-    case Dataset::State::Insert:
-        return QStringLiteral("Incluindo...");
-    case Dataset::State::Edit:
-        return QStringLiteral("Editando...");
-    default:
-        return QStringLiteral("Navegando...");
-    }
 }
 
 // ---------------------------------------------------------------- display rules
@@ -422,10 +394,9 @@ QByteArray ImageStore::assinatura(Transaction &TransImagens, int usuario)
 }
 
 int ImageStore::anexa(Transaction &TransImagens, const QString &tipo, const QString &nome, const QString &extensao,
-                      const QByteArray &dados, int usuario)
+                      const QByteArray &dados)
 {
     ImageStore store(TransImagens);
-    store.setUsuario(usuario);
     store.abre({tipo});
     store.Imag.append();
     store.Imag.fieldByName(Nome).setAsString(nome);

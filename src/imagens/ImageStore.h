@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "ui/AcoesCadastro.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -19,7 +20,9 @@ class Transaction;
 // `Imag` selects by one to three owner keys given by position; new rows belong to the first
 // key, the others only bring in the documents of related records. Every post and delete is
 // committed at once (commit retaining) and the list is read again, standing on the same row.
-// A refused name or delete changes nothing.
+// A refused name or delete changes nothing. Include, delete, the author columns (USER1/DATA1
+// on insert, USER2/DATA2 on edit) and the status text are the register kit's (`Acoes`);
+// only the logged user 1 may delete.
 //
 //   ImageStore store(*sgbd.TransImagens());
 //   store.abre({"EST1" + entrada, "PC1" + pedido}, ImageStore::linhaDasChaves(2));
@@ -32,6 +35,7 @@ public:
     explicit ImageStore(Transaction &TransImagens, QObject *parent = nullptr);
 
     Dataset Imag;
+    AcoesCadastro Acoes;
 
     // The selection line of `n` owner keys (parameters tipo, tipo1, tipo2).
     static QString linhaDasChaves(int n);
@@ -43,9 +47,10 @@ public:
     // The value of the first selection parameter: the owner key new rows take.
     QString primeiraChave() const;
 
-    // The logged user's code: stamps USER1/USER2; only user 1 may delete.
-    int usuario() const;
-    void setUsuario(int codigo) { m_usuario = codigo; }
+    // The logged user's code.
+    static int usuario();
+    // Only user 1 deletes; read again at each abre(), so a frame kept across logins follows.
+    void atualizaDireitos();
 
     // ---- name check
     // Plain letters for the accented ones of Portuguese and Spanish (others unchanged) and
@@ -57,7 +62,7 @@ public:
     // ---- actions
     void IncluirClick();
     // Asks "Excluir Registro?" and deletes; only user 1 may, whatever the state was before.
-    void ExcluirClick();
+    void ExcluirClick() { Acoes.executa(AcoesCadastro::Excluir); }
     void ConfirmarClick();
     void NaoConfirmarClick();
     // Loads a file into IMAGEM of the current row (editing a browsing row) and posts it.
@@ -74,9 +79,9 @@ public:
     // ---- state shown by the frame
     bool navegando() const { return Imag.state() == Dataset::State::Browse; }
     bool editando() const { return Imag.isEditing(); }
-    bool podeExcluir() const { return navegando() && usuario() == 1; }
+    bool podeExcluir() const { return Acoes.habilitada(AcoesCadastro::Excluir); }
     // "Incluindo...", "Editando..." or "Navegando...".
-    QString Estado() const;
+    QString Estado() const { return Acoes.estado(); }
 
     // ---- display rules by EXTENSAO
     static bool ehPdf(const QString &extensao);
@@ -104,9 +109,9 @@ public:
     // ---- for screens without a frame
     // The stored picture named "ASSINATURA" of a user; empty when there is none.
     static QByteArray assinatura(Transaction &TransImagens, int usuario);
-    // Appends a document under `tipo` and commits; returns its NUMERO.
+    // Appends a document under `tipo` for the logged user and commits; returns its NUMERO.
     static int anexa(Transaction &TransImagens, const QString &tipo, const QString &nome, const QString &extensao,
-                     const QByteArray &dados, int usuario);
+                     const QByteArray &dados);
 
     // The first `tamanho` characters of `texto`, padded with blanks.
     static QString LeftClip(const QString &texto, int tamanho);
@@ -118,12 +123,10 @@ signals:
 
 private:
     void novaLinha();
-    void emEdicao();
     void antesDeGravar();
     void releEm(const QVariant &numero);
     void validaNome(Field &f);
 
-    int m_usuario = -1;
     bool m_normalizando = false;
     QVariant m_numeroAposExcluir;
 };

@@ -1,7 +1,6 @@
 #include "imagens/TBancoImagens.h"
 
 #include "base/ControleDeErro.h"
-#include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -199,14 +198,7 @@ QWidget *TBancoImagens::criaBotoesPequenos()
         std::function<void(TBancoImagens *)> acao;
     } botoes[] = {
         {"Auditoria", "A", "Auditoria de Procedimento Conta",
-         [](TBancoImagens *f) {
-             Dataset &d = f->m_logica->Imag;
-             auto texto = [&d](const char *campo) { return d.fieldByName(QString::fromLatin1(campo)).asString(); };
-             auto data = [&d](const char *campo) {
-                 return d.fieldByName(QString::fromLatin1(campo)).asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-             };
-             MostraAuditoria(texto("USER1"), texto("USER2"), data("DATA1"), data("DATA2"), {}, {}, {}, {});
-         }},
+         [](TBancoImagens *f) { f->m_logica->Acoes.mostraAuditoria(); }},
         {"Expandir", "E", "Expandir Imagem/Imagem Normal", &TBancoImagens::ExpandirClick},
         {"TelaCheia", "T", "Tela Cheia", &TBancoImagens::TelaCheiaClick},
         {"Anterior", "<", "Registro Anterior", [](TBancoImagens *f) { f->m_logica->Imag.prior(); }},

@@ -12,11 +12,11 @@
 namespace {
 
 struct Banco {
+    UsuarioLogado logado{5};
     TestDatabases dbs;
     Transaction tr{dbs.imagens()};
     ImageStore store{tr};
     ScriptedPrompter prompter;
-    Banco() { store.setUsuario(5); }
 };
 
 QStringList nomesListados(Dataset &d)
@@ -122,7 +122,8 @@ TEST(ImageStore, SoOUsuario1ExcluiEOutroNaoApagaNada)
     EXPECT_TRUE(b.prompter.shown.empty());
     EXPECT_EQ(b.store.Imag.recordCount(), 2);
 
-    b.store.setUsuario(1);
+    b.logado.ctx.UsuarioEmUso = QStringLiteral("1");
+    b.store.atualizaDireitos();
     ASSERT_TRUE(b.store.podeExcluir());
     b.prompter.answers = {Prompter::mrNo};
     b.store.ExcluirClick();
@@ -211,14 +212,16 @@ TEST(ImageStore, MiniaturasQuatroPorLinha)
 
 TEST(ImageStore, AssinaturaEAnexoSemFrame)
 {
+    UsuarioLogado logado(4);
     TestDatabases dbs;
     Transaction tr(dbs.imagens());
     EXPECT_TRUE(ImageStore::assinatura(tr, 4).isEmpty());
     const QByteArray jpeg = figuraBytes(40, 10);
     gravaDocumento(dbs.imagens(), QStringLiteral("USUARIO4"), QStringLiteral("RUBRICA"), QString(), "x");
-    const int numero = ImageStore::anexa(tr, QStringLiteral("USUARIO4"), QStringLiteral("assinatura"), QString(), jpeg, 4);
+    const int numero = ImageStore::anexa(tr, QStringLiteral("USUARIO4"), QStringLiteral("assinatura"), QString(), jpeg);
     EXPECT_GT(numero, 0);
     EXPECT_EQ(colunaGravada(dbs.imagens(), numero, QStringLiteral("NOME")).toString(), "ASSINATURA");
+    EXPECT_EQ(colunaGravada(dbs.imagens(), numero, QStringLiteral("USER1")).toInt(), 4);
     EXPECT_EQ(ImageStore::assinatura(tr, 4), jpeg);
     EXPECT_TRUE(ImageStore::assinatura(tr, 40).isEmpty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ContextoSistema.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "support/TestDatabases.h"
@@ -50,3 +51,14 @@ inline QVariant colunaGravada(Database &imagens, int numero, const QString &colu
     q.open();
     return q.eof() ? QVariant() : q.fieldByName(coluna).value();
 }
+
+// The logged user of the run, as the login leaves it, for the test's lifetime.
+struct UsuarioLogado {
+    explicit UsuarioLogado(int codigo)
+    {
+        ctx.UsuarioEmUso = QString::number(codigo);
+        ContextoSistema::definirAtual(&ctx);
+    }
+    ~UsuarioLogado() { ContextoSistema::definirAtual(nullptr); }
+    ContextoSistema ctx;
+};

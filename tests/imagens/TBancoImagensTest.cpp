@@ -21,6 +21,7 @@
 namespace {
 
 struct Frame {
+    UsuarioLogado logado;
     QTemporaryDir cache;
     QByteArray cacheAntes = qgetenv("XDG_CACHE_HOME");
     TestDatabases dbs;
@@ -29,9 +30,9 @@ struct Frame {
     TBancoImagens frame{nullptr, &tr};
 
     explicit Frame(int usuario = 1)
+        : logado(usuario)
     {
         qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-        frame.logica().setUsuario(usuario);
         frame.resize(1100, 700);
     }
     ~Frame() { qputenv("XDG_CACHE_HOME", cacheAntes); }
@@ -225,5 +226,4 @@ TEST(TBancoImagens, NaPaginaCriaUmSoQuadroNoLugarDoAviso)
     EXPECT_TRUE(pagina.text().isEmpty());
     f->abre({QStringLiteral("USUARIO3")});
     EXPECT_EQ(f->logica().Imag.recordCount(), 1);
-    EXPECT_EQ(f->logica().usuario(), a.dados->VendedorCODIGO());
 }
