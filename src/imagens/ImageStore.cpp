@@ -58,7 +58,7 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     data.setRequired(true);
     data.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     data.setDisplayLabel(QStringLiteral("Data"));
-    data.setDisplayWidth(10);
+    data.setDisplayWidth(12);
     Imag.addField(QStringLiteral("VENCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Field &codigo = Imag.addField(QStringLiteral("CODIGO"));
     codigo.setDisplayLabel(QStringLiteral("Selecionar"));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPlainTextEdit>
@@ -118,6 +119,7 @@ void TBancoImagens::criaTela()
     m_rolagem->setWidget(m_foto);
     m_rolagem->setWidgetResizable(true);
     m_rolagem->setAlignment(Qt::AlignCenter);
+    m_rolagem->viewport()->installEventFilter(this);
     li->addWidget(m_rolagem, 1);
     m_pdf = new QPdfDocument(this);
     m_panelPdf = new QPdfView(individual);
@@ -452,6 +454,10 @@ bool TBancoImagens::eventFilter(QObject *o, QEvent *e)
             });
             return true;
         }
+    } else if (m_rolagem && o == m_rolagem->viewport() && e->type() == QEvent::Resize && m_esticada
+               && static_cast<QResizeEvent *>(e)->size() != static_cast<QResizeEvent *>(e)->oldSize()) {
+        // A stretched picture follows the room it is given.
+        mostraFigura();
     } else if (o == m_grade && e->type() == QEvent::FocusIn) {
         protege([&] { mostraAtual(); });
     }

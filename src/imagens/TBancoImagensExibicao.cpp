@@ -133,11 +133,18 @@ void TBancoImagens::mostraFigura()
         : QString();
     QPixmap p = QPixmap::fromImage(m_figura);
     if (m_esticada && !ImageStore::semEsticar(tipo)) {
+        // Fitted to the room: no scroll bars, so the room does not change with the picture.
+        m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_rolagem->setWidgetResizable(true);
-        const QSize area = m_rolagem->viewport()->size();
-        p = p.scaled(area.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_foto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        const QSize area = m_rolagem->viewport()->size().expandedTo(QSize(1, 1));
+        p = p.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } else {
+        m_rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_rolagem->setWidgetResizable(false);
+        m_foto->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         m_foto->resize(p.size());
     }
     m_foto->setPixmap(p);

@@ -1,16 +1,20 @@
-// The image bank as the program plugs it into the company register: the tab "Imagens" lists
-// the company's documents, takes a picture and a PDF, and shows them again after the tab was
-// left (which closes the images connection).
+// The image bank as the program plugs it into its screens: the company register's tab
+// "Imagens" lists the company's documents, takes a picture and a PDF, and shows them again
+// after the tab was left (which closes the images connection); the users register's
+// "Documentos" shows the documents of the user on screen.
 
 #include "app/BancoImagensNasTelas.h"
 #include "imagens/ImagensTeste.h"
 #include "shell/EmpresaTeste.h"
+#include "shell/SessaoUsuario.h"
+#include "shell/TCad_UsuarioWindow.h"
 
 #include "imagens/ImageStore.h"
 #include "imagens/TBancoImagens.h"
 #include "report/ReportDocument.h"
 #include "shell/TEmpresaWindow.h"
 
+#include <QAbstractButton>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
@@ -72,4 +76,28 @@ TEST(BancoImagensNasTelas, EmpresaGuardaFiguraEPdfNaAbaImagens)
     qputenv("XDG_CACHE_HOME", cacheAntes);
     TEmpresaWindow::criaFrameImagens = nullptr;
     TEmpresaWindow::abreFrameImagens = nullptr;
+}
+
+TEST(BancoImagensNasTelas, CadastroDeUsuariosMostraOsDocumentosDoUsuario)
+{
+    InstalaBancoImagens();
+    Sessao s;
+    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
+                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
+                                s.dbs.path(QStringLiteral("imagens")));
+    s.abre(2);
+    gravaDocumento(s.dbs.imagens(), QStringLiteral("USUARIO2"), QStringLiteral("ASSINATURA"), QString(),
+                   figuraBytes(60, 20));
+    gravaDocumento(s.dbs.imagens(), QStringLiteral("USUARIO1"), QStringLiteral("ASSINATURA"), QString(),
+                   figuraBytes(60, 20));
+    TCad_UsuarioWindow w(s.ctx);
+    w.show();
+    ASSERT_EQ(w.logica().codigoAtual(), 2);
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Documentos));
+    auto *frame = w.abas()->currentWidget()->findChild<TBancoImagens *>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->logica().Imag.recordCount(), 1);
+    EXPECT_EQ(frame->figuraAtual().size(), QSize(60, 20));
+    EXPECT_FALSE(frame->botao(QStringLiteral("Excluir"))->isEnabled()) << "only user 1 deletes";
+    TCad_UsuarioWindow::mostraDocumentos = nullptr;
 }
