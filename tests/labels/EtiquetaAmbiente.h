@@ -29,6 +29,7 @@ protected:
                                      "VALUES (1, '12345678909', 'ANA', 'ANA MARIA DOS SANTOS SILVA', 1)"));
         ASSERT_DB(f.executeImmediate("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (123, 'AMOXICILINA 500MG')"));
         ASSERT_DB(f.executeImmediate("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (77, 'KIT PARTO NORMAL')"));
+        pacote = leNoutraConexao(f, "SELECT MAX(PACOTE) FROM PACOTE1").toInt();
         ASSERT_DB(a.cria(QStringLiteral("1")));
         a.ctx.UsuarioEmUso = QStringLiteral("1");
         ASSERT_DB(a.dados->MudaEmpresa(1));
@@ -84,4 +85,5 @@ protected:
 
     AmbienteDados a;
     std::unique_ptr<TImpEtiqueta> tela;
+    int pacote = 0; // the kit's number, which the database gives
 };
