@@ -133,7 +133,10 @@ QWidget *TImpEtiquetaWindow::criaEtiquetas()
     faixa->setAutoFillBackground(true);
     if (const TDados *d = ContextoSistema::atual().dados) {
         QPalette p = faixa->palette();
-        p.setColor(QPalette::Window, qcor(d->CorTitulo));
+        const QColor fundo = qcor(d->CorTitulo);
+        p.setColor(QPalette::Window, fundo);
+        // The company picks the colour; the warning on it must stay readable either way.
+        p.setColor(QPalette::WindowText, fundo.lightness() < 128 ? Qt::white : Qt::black);
         faixa->setPalette(p);
     }
     auto *h = new QHBoxLayout(faixa);
