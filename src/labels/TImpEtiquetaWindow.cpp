@@ -58,6 +58,22 @@ public:
     }
 };
 
+// The row-number column painted as the title row is.
+class ColunaTitulo : public QStyledItemDelegate {
+public:
+    ColunaTitulo(const QColor &cor, QObject *parent) : QStyledItemDelegate(parent), m_cor(cor) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = m_cor;
+    }
+
+private:
+    QColor m_cor;
+};
+
 QLineEdit *caixa(QWidget *pai, const char *nome, const QString &texto, int largura = 50)
 {
     auto *e = new QLineEdit(texto, pai);
@@ -157,9 +173,11 @@ QWidget *TImpEtiquetaWindow::criaEtiquetas()
     for (int c = 0; c < ColunaEtiqueta::Colunas; ++c)
         m_grade->setColumnWidth(c, larguras[c]);
     m_grade->verticalHeader()->setDefaultSectionSize(m_grade->fontMetrics().height() + 6);
-    if (const TDados *d = ContextoSistema::atual().dados)
+    if (const TDados *d = ContextoSistema::atual().dados) {
         m_grade->horizontalHeader()->setStyleSheet(
             QStringLiteral("QHeaderView::section { background-color: %1; }").arg(qcor(d->CorDBGridTit).name()));
+        m_grade->setItemDelegateForColumn(ColunaEtiqueta::Numero, new ColunaTitulo(qcor(d->CorDBGridTit), m_grade));
+    }
     connect(m_grade, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
         paraLogica();
         const int destino = m_logica->ColunaDoClique(coluna);
@@ -263,6 +281,9 @@ QWidget *TImpEtiquetaWindow::criaConfiguracao()
                           QStringLiteral("DIRECTION"), QStringLiteral("GAP"), QStringLiteral("ALTURA"),
                           QStringLiteral("LARGURA")});
     PintaGradeZebrada(*m_config);
+    if (const TDados *d = ContextoSistema::atual().dados)
+        m_config->horizontalHeader()->setStyleSheet(
+            QStringLiteral("QHeaderView::section { background-color: %1; }").arg(qcor(d->CorDBGridTit).name()));
     m_config->setItemDelegateForColumn(1, new ModeloDelegate(m_config));
     new Escuta(m_config, [this](QEvent *e) {
         if (e->type() != QEvent::KeyPress)
