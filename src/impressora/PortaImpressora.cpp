@@ -4,9 +4,9 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
+#include "core/Parametros.h"
 #include "impressora/Cp1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,13 +16,6 @@
 namespace {
 
 const QString PrefixoCups = QStringLiteral("cups:");
-
-QString pastaDoPrograma()
-{
-    if (ContextoSistema::existe() && !ContextoSistema::atual().pastaPrograma.isEmpty())
-        return ContextoSistema::atual().pastaPrograma;
-    return QCoreApplication::applicationDirPath();
-}
 
 [[noreturn]] void recusa(const QString &texto)
 {
@@ -78,7 +71,7 @@ QString PortaImpressora::confere(const QString &porta, const QString &chave)
 
 QString PortaImpressora::daConfiguracao(const QString &chave)
 {
-    const IniFile userIni(QDir(pastaDoPrograma()).filePath(QStringLiteral("user.ini")));
+    const IniFile userIni(QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini")));
     return confere(userIni.readString(QStringLiteral("impressao"), chave), chave);
 }
 

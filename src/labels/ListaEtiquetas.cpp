@@ -1,5 +1,6 @@
 #include "labels/ListaEtiquetas.h"
 
+#include "core/FuncoesTexto.h"
 #include "data/DbError.h"
 
 QString celula(const GradeEtiqueta &grade, int linha, int coluna)
@@ -18,15 +19,9 @@ int inteiroDaCelula(const QString &celula)
     return n;
 }
 
-QString comZeros(qint64 n, int digitos)
-{
-    const QString d = QString::number(n < 0 ? -n : n).rightJustified(digitos, u'0');
-    return n < 0 ? u'-' + d : d;
-}
-
 QString CodigoRastreamento(const QString &chave)
 {
-    return u'R' + comZeros(inteiroDaCelula(chave), std::max<int>(3, chave.size()));
+    return u'R' + NumeroComZeros(inteiroDaCelula(chave), std::max<int>(3, chave.size()));
 }
 
 ListaEtiquetas ListaEtiquetas::monta(const GradeEtiqueta &grade, bool rastreavel, CodigoProduto produto)
@@ -48,7 +43,7 @@ ListaEtiquetas ListaEtiquetas::monta(const GradeEtiqueta &grade, bool rastreavel
             bool ok = false;
             const qint64 numero = c1.trimmed().toLongLong(&ok);
             if (ok)
-                codigo = comZeros(numero, 5);
+                codigo = NumeroComZeros(numero, 5);
             else if (produto == CodigoProduto::CincoDigitosOuTexto)
                 codigo = c1;
             else

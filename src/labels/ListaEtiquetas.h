@@ -44,7 +44,4 @@ QString CodigoRastreamento(const QString &chave);
 // conversion message otherwise.
 int inteiroDaCelula(const QString &celula);
 
-// `n` with leading zeros to `digitos` digits, the sign in front.
-QString comZeros(qint64 n, int digitos);
-
 QString celula(const GradeEtiqueta &grade, int linha, int coluna);

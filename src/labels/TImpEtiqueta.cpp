@@ -11,7 +11,6 @@
 #include "data/Transaction.h"
 #include "impressora/PortaImpressora.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 const QString TImpEtiqueta::CaptionEntrada = QStringLiteral("Impressão de Etiqueta");
@@ -19,13 +18,6 @@ const QString TImpEtiqueta::CaptionMenu = QStringLiteral("Impressão de Etiqueta
 const QString TImpEtiqueta::CaptionPacote = QStringLiteral("Impressão de Etiqueta - Pacote");
 
 namespace {
-
-QString pastaDoPrograma()
-{
-    if (ContextoSistema::existe() && !ContextoSistema::atual().pastaPrograma.isEmpty())
-        return ContextoSistema::atual().pastaPrograma;
-    return QCoreApplication::applicationDirPath();
-}
 
 QString digitos(const QString &s)
 {
@@ -62,7 +54,7 @@ QString TImpEtiqueta::parametro(const QString &nome) const
 
 QString TImpEtiqueta::iniUsuario(const QString &secao, const QString &chave, const QString &padrao) const
 {
-    const IniFile ini(QDir(pastaDoPrograma()).filePath(QStringLiteral("user.ini")));
+    const IniFile ini(QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini")));
     return ini.readString(secao, chave, padrao);
 }
 
@@ -307,7 +299,7 @@ void TImpEtiqueta::BitBtn2Click()
     a.layout = LayoutEscolhido();
     if (a.layout == LayoutTresColunas::Onze)
         a.margemTopo = inteiroDaCelula(MargemTopo);
-    const IniFile ini(QDir(pastaDoPrograma()).filePath(QStringLiteral("user.ini")));
+    const IniFile ini(QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini")));
     a.primeiraLinha = ini.readInteger(QStringLiteral("etiqueta"), QStringLiteral("primeiralinha"), 0);
     a.farmaceutico = parametro(QStringLiteral("CRFNOMEFARMACEUTICO"));
     a.linhaLargura = [this](const QString &anterior) { return linhaLargura(anterior); };

@@ -91,26 +91,26 @@ TImpEtiquetaWindow *TImpEtiquetaWindow::instancia(QWidget *dono)
     return s_instancia;
 }
 
-void TImpEtiquetaWindow::abrePelaEntrada(QWidget *dono, const QString &estoque, const QList<QStringList> &linhas)
+template <class F>
+void TImpEtiquetaWindow::abreCom(QWidget *dono, F &&abre)
 {
     TImpEtiquetaWindow *w = instancia(dono);
     w->paraLogica();
-    w->m_logica->AbrePelaEntrada(estoque, linhas);
+    std::forward<F>(abre)(*w->m_logica);
     w->daLogica();
     w->showNormal();
     w->raise();
     w->activateWindow();
 }
 
+void TImpEtiquetaWindow::abrePelaEntrada(QWidget *dono, const QString &estoque, const QList<QStringList> &linhas)
+{
+    abreCom(dono, [&](TImpEtiqueta &t) { t.AbrePelaEntrada(estoque, linhas); });
+}
+
 void TImpEtiquetaWindow::abrePeloPacote(QWidget *dono, qint64 pacote, const QString &nome)
 {
-    TImpEtiquetaWindow *w = instancia(dono);
-    w->paraLogica();
-    w->m_logica->AbrePeloPacote(pacote, nome);
-    w->daLogica();
-    w->showNormal();
-    w->raise();
-    w->activateWindow();
+    abreCom(dono, [&](TImpEtiqueta &t) { t.AbrePeloPacote(pacote, nome); });
 }
 
 TImpEtiquetaWindow::TImpEtiquetaWindow(QWidget *parent) : QWidget(parent, Qt::Window)

@@ -43,6 +43,9 @@ protected:
 
 private:
     explicit TImpEtiquetaWindow(QWidget *parent);
+    // Runs an opener of the logic on the run's window and shows it.
+    template <class F>
+    static void abreCom(QWidget *dono, F &&abre);
     QWidget *criaEtiquetas();
     QWidget *criaConfiguracao();
     QWidget *criaBotoes();

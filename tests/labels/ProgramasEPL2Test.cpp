@@ -53,8 +53,12 @@ const Layout layouts[] = {
 
 class ProgramasEPL2Test : public EtiquetaAmbiente {
 protected:
+    // A fresh screen with the layout's settings and no port file yet.
     void preparaLayout(const Layout &l)
     {
+        a.ctx.VetorConfig.clear();
+        a.ctx.VetorConfigVal.clear();
+        apagaPorta();
         for (qsizetype i = 0; i + 1 < l.parametros.size(); i += 2)
             parametroEmpresa(l.parametros[i], l.parametros[i + 1]);
         parametroEmpresa(QStringLiteral("CRFNOMEFARMACEUTICO"), QStringLiteral("CRF 12345 DRA. JULIANA PEREIRA LIMA"));
@@ -77,9 +81,6 @@ TEST_F(ProgramasEPL2Test, EachThreeColumnLayoutWritesItsGoldenJob)
 {
     for (const Layout &l : layouts) {
         SCOPED_TRACE(l.nome);
-        a.ctx.VetorConfig.clear();
-        a.ctx.VetorConfigVal.clear();
-        apagaPorta();
         preparaLayout(l);
         gradePadrao();
         ASSERT_NO_THROW(tela->BitBtn2Click());
@@ -113,9 +114,6 @@ TEST_F(ProgramasEPL2Test, WithNoLabelsEachProgramWritesOnlyItsFraming)
 {
     for (const Layout &l : layouts) {
         SCOPED_TRACE(l.nome);
-        a.ctx.VetorConfig.clear();
-        a.ctx.VetorConfigVal.clear();
-        apagaPorta();
         preparaLayout(l);
         linha(1, {"12", "DIPIRONA", "L1", "31/05/27", "0"});
         linha(2, {"13", "GAZE", "L2", "31/05/27", ""});
