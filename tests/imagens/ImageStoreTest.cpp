@@ -246,3 +246,18 @@ TEST(ImageStore, LeftClipERotulosSemAtalho)
     EXPECT_EQ(ImageStore::semAtalho(QStringLiteral("Enviar por &Email")), "Enviar por Email");
     EXPECT_EQ(ImageStore::semAtalho(QStringLiteral("LAUDOS")), "LAUDOS");
 }
+
+TEST(ImageStore, OutraInstalacaoListaOsDocumentosDoBancoDela)
+{
+    Banco b;
+    TestDatabases outra;
+    Transaction trOutra(outra.imagens());
+    gravaDocumento(b.dbs.imagens(), QStringLiteral("EST12"), QStringLiteral("DAQUI"), QString(), {});
+    gravaDocumento(outra.imagens(), QStringLiteral("EST12"), QStringLiteral("DE LA"), QString(), {});
+    b.store.abre({QStringLiteral("EST12")});
+    EXPECT_EQ(nomesListados(b.store.Imag), QStringList{"DAQUI"});
+    b.store.setTransaction(trOutra);
+    EXPECT_FALSE(b.store.Imag.active());
+    b.store.abre({QStringLiteral("EST12")});
+    EXPECT_EQ(nomesListados(b.store.Imag), QStringList{"DE LA"});
+}
