@@ -6,9 +6,11 @@
 
 class Transaction;
 
-// Reads the names (or any text) of a set of keys in a few statements instead of one per row:
-// `sql` selects the key and the text, and ends in "IN" followed by the list this routine
-// appends, bound as parameters in chunks. Keys without a row are absent from the answer.
+// Reads a text for each of a set of keys in a few statements instead of one per row: `select`
+// names the key and the text (in that order) and `chave` the key column it is filtered on. The
+// keys go in sorted blocks, each bound as parameters: a block whose keys lie close together is
+// read as one range, a scattered one as an IN list. Keys without a row are absent from the answer.
 //
-//   auto nomes = NomesPorChave(trFatura, "SELECT CODIGO, A_NOME FROM USUARIOS WHERE CODIGO IN", usuarios);
-QHash<qint64, QString> NomesPorChave(Transaction &tr, const QString &sql, const QSet<qint64> &chaves);
+//   auto nomes = NomesPorChave(trFatura, "select codigo, a_nome from usuarios", "codigo", usuarios);
+QHash<qint64, QString> NomesPorChave(Transaction &tr, const QString &select, const QString &chave,
+                                     const QSet<qint64> &chaves);

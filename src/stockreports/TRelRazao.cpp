@@ -263,15 +263,14 @@ void TRelRazao::preparaLinhas()
     const auto nomesPacientes = NomesPorChave(
         m_trFatura,
         QStringLiteral("select cps1.codigocps, paciente.a_nome from cps1 inner join paciente on "
-                       "(cps1.codigopac=paciente.codigopac) where codigocps in"),
-        pacientes);
-    const auto notas = NomesPorChave(trZelva, QStringLiteral("select numero, numeronf from entra1 where numero in"),
-                                     entradas);
+                       "(cps1.codigopac=paciente.codigopac)"),
+        QStringLiteral("cps1.codigocps"), pacientes);
+    const auto notas =
+        NomesPorChave(trZelva, QStringLiteral("select numero, numeronf from entra1"), QStringLiteral("numero"), entradas);
     QHash<qint64, qint64> assinaturas;
     {
-        const auto lidasAss = NomesPorChave(
-            trZelva, QStringLiteral("SELECT CODSAIDA, ASSINATURA1 FROM SAIDA1 WHERE ASSINATURA1 IS NOT NULL AND CODSAIDA IN"),
-            saidas);
+        const auto lidasAss = NomesPorChave(trZelva, QStringLiteral("SELECT CODSAIDA, ASSINATURA1 FROM SAIDA1"),
+                                            QStringLiteral("CODSAIDA"), saidas);
         for (auto it = lidasAss.cbegin(); it != lidasAss.cend(); ++it) {
             bool ok = false;
             const qint64 codigo = it.value().toLongLong(&ok);
@@ -282,7 +281,7 @@ void TRelRazao::preparaLinhas()
         }
     }
     const auto nomesUsuarios =
-        NomesPorChave(m_trFatura, QStringLiteral("select codigo, a_nome from usuarios where codigo in"), usuarios);
+        NomesPorChave(m_trFatura, QStringLiteral("select codigo, a_nome from usuarios"), QStringLiteral("codigo"), usuarios);
 
     m_linhas.clear();
     m_saldoFinal.clear();
