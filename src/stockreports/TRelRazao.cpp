@@ -77,7 +77,7 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
                    {"QRLabel5", "C. Custo", 40, 24, false},    {"QRLabel6", "Paciente", 64, 30, false},
                    {"QRLabel7", "Entrada", 94, 14, true},      {"QRLabel8", "Saída", 108, 14, true},
                    {"QRLabel9", "Devol.", 122, 12, true},      {"QRLabel13", "Saldo", 134, 15, true},
-                   {"QRLabel27", "Saida por", 150, 20, false}, {"QRLabel28", "Retirou", 171, 19, false}};
+                   {"QRLabel27", "Saida por", 151, 19, false}, {"QRLabel28", "Retirou", 171, 19, false}};
     for (const auto &t : titulos) {
         ReportElement &e = cab.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold().named(n(t.nome));
         if (t.direita)
@@ -96,7 +96,7 @@ TRelRazao::TRelRazao(Transaction &TransZelva, Transaction &TransFatura, TDados *
     linha.field(QStringLiteral("SAIDA"), {108, 0, 14, 4}).alignRight().named(QStringLiteral("w_Saida"));
     linha.field(QStringLiteral("DEVOLUCAO"), {122, 0, 12, 4}).alignRight().named(QStringLiteral("w_Devolucao"));
     linha.field(QStringLiteral("SALDOACUM"), {134, 0, 15, 4}).alignRight().named(QStringLiteral("QRExpr2"));
-    linha.field(QStringLiteral("NOMEUSUARIO"), {150, 0, 20, 4}).named(QStringLiteral("w_Unitario5"));
+    linha.field(QStringLiteral("NOMEUSUARIO"), {151, 0, 19, 4}).named(QStringLiteral("w_Unitario5"));
     linha.field(QStringLiteral("RETIROU"), {171, 0, 19, 4}).named(QStringLiteral("w_Retirou"));
     auto anterior = linha.beforePrint;
     linha.beforePrint = [this, anterior](ReportBand &b, bool &imprime) {

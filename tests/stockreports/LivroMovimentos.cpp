@@ -9,7 +9,7 @@ LivroMovimentos::LivroMovimentos(const char *casas1)
           {{QStringLiteral("C"), QString::fromUtf8(casas1)}});
     zelva(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, CASADECIMAL, SALDONEGATIVO, ATIVO) "
                          "VALUES (2, 'ALMOXARIFADO', '3', 'N', 'S')"));
-    zelva(QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'UTI ADULTO')"));
+    cc = zelva(QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'UTI ADULTO') RETURNING CCUSTO")).toInt();
     const auto usuario = [this](const char *cpf, const char *nome) {
         return fatura(QStringLiteral("INSERT INTO USUARIOS (CODIGO, A_CPF, A_NOME, APELIDO, DEPTO) "
                                      "VALUES (0, :CPF, :N, :N, 1) RETURNING CODIGO"),
@@ -65,12 +65,13 @@ int LivroMovimentos::entrada(int produto, const QDate &data, const char *qtde, c
 {
     const int numero =
         zelva(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1, "
-                             "NUMERONF) VALUES (0, :D, :D, :S, 7, :T, :U, :U, :NF) RETURNING NUMERO"),
+                             "NUMERONF) VALUES (0, :D, :D, :S, :CC, :T, :U, :U, :NF) RETURNING NUMERO"),
               {{QStringLiteral("D"), QDateTime(data, QTime(8, 0))},
                {QStringLiteral("S"), QString::number(stok)},
                {QStringLiteral("T"), QString::fromUtf8(tipo)},
                {QStringLiteral("U"), usuario ? usuario : ana},
-               {QStringLiteral("NF"), numeronf ? QVariant(QString::fromUtf8(numeronf)) : QVariant()}})
+               {QStringLiteral("NF"), numeronf ? QVariant(QString::fromUtf8(numeronf)) : QVariant()},
+               {QStringLiteral("CC"), cc}})
             .toInt();
     zelva(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE, MOVSTOK) "
                          "VALUES (0, :E, :P, :Q, :U, 'L1', '2030-01-31', :S)"),
@@ -87,13 +88,14 @@ int LivroMovimentos::saida(int produto, const QDate &data, const char *qtde, int
 {
     const int codsaida =
         zelva(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
-                             "CODIGOINT, ASSINATURA1) VALUES (0, 7, :D, :D, :U, :U, :S, :T, :C, :A) RETURNING CODSAIDA"),
+                             "CODIGOINT, ASSINATURA1) VALUES (0, :CC, :D, :D, :U, :U, :S, :T, :C, :A) RETURNING CODSAIDA"),
               {{QStringLiteral("D"), QDateTime(data, QTime(10, 0))},
                {QStringLiteral("S"), QString::number(stok)},
                {QStringLiteral("T"), QString::fromUtf8(tipo)},
                {QStringLiteral("U"), usuario ? usuario : bruno},
                {QStringLiteral("C"), cps_ ? QVariant(cps_) : QVariant()},
-               {QStringLiteral("A"), assinatura ? QVariant(assinatura) : QVariant()}})
+               {QStringLiteral("A"), assinatura ? QVariant(assinatura) : QVariant()},
+               {QStringLiteral("CC"), cc}})
             .toInt();
     zelva(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, MOVSTOK) "
                          "VALUES (0, :C, :P, :Q, 'L1', :S)"),
@@ -108,11 +110,12 @@ int LivroMovimentos::devolucao(int produto, const QDate &data, const char *qtde,
 {
     const int numero =
         zelva(QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, CODIGOINT, TIPODEV) "
-                             "VALUES (0, 7, :D, :D, :S, :U, :U, :C, '1') RETURNING NUMERO"),
+                             "VALUES (0, :CC, :D, :D, :S, :U, :U, :C, '1') RETURNING NUMERO"),
               {{QStringLiteral("D"), QDateTime(data, QTime(12, 0))},
                {QStringLiteral("S"), stok},
                {QStringLiteral("U"), carla},
-               {QStringLiteral("C"), cps_ ? QVariant(cps_) : QVariant()}})
+               {QStringLiteral("C"), cps_ ? QVariant(cps_) : QVariant()},
+               {QStringLiteral("CC"), cc}})
             .toInt();
     zelva(QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, LOTE, MOVSTOK) "
                          "VALUES (0, :C, :P, :Q, 'L1', :S)"),

@@ -32,6 +32,7 @@ struct LivroMovimentos {
     QDate dataDe(const char *tabela, const char *chave, int numero);
 
     AmbienteDados ambiente;
+    int cc = 0;
     int ana = 0, bruno = 0, carla = 0;
     int paciente = 0, cps = 0;
     int amoxicilina = 0, buscopan = 0, dipirona = 0;

@@ -80,6 +80,7 @@ TEST_F(RelRazaoTest, OneProductRowsNamesBalancesAndFooter)
         EXPECT_EQ(coluna(i, "DEVOLUCAO").isValid(), e.devolucao);
     }
 
+    EXPECT_EQ(texto(2, "A_NOME").trimmed(), QStringLiteral("UTI ADULTO"));
     ASSERT_EQ(doc.pageCount(), 1);
     const ReportPage &p = doc.pages.front();
     const QStringList titulo = p.texts(BandType::Title);
