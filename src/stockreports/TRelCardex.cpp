@@ -232,11 +232,15 @@ void TRelCardex::preparaLinhas()
 {
     // The whole card is read before any repair commits, so the rows printed are the ones read.
     std::vector<QVariantList> lidas;
+    std::vector<Field *> campos;
+    for (const char *c : {"TIPOMOV", "INDICE", "DATA", "CCUSTO", "A_NOME", "CPS", "QUANTIDADE", "USUARIO", "TIPO",
+                          "UNITARIO"})
+        campos.push_back(&Produtos.fieldByName(n(c)));
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         QVariantList l;
-        for (const char *c : {"TIPOMOV", "INDICE", "DATA", "CCUSTO", "A_NOME", "CPS", "QUANTIDADE", "USUARIO", "TIPO",
-                              "UNITARIO"})
-            l << Produtos.fieldByName(n(c)).value();
+        l.reserve(22);
+        for (Field *f : campos)
+            l << f->value();
         lidas.push_back(std::move(l));
     }
 
