@@ -4,46 +4,40 @@ namespace RelatoriosProduto {
 
 namespace {
 
-GanchoRazao &razao()
-{
-    static GanchoRazao g;
-    return g;
-}
+struct Ganchos {
+    GanchoRazao razao;
+    GanchoCardex cardex;
+    GanchoCorrecaoLote correcao;
+};
 
-GanchoCardex &cardex()
+Ganchos &ganchos()
 {
-    static GanchoCardex g;
-    return g;
-}
-
-GanchoCorrecaoLote &correcao()
-{
-    static GanchoCorrecaoLote g;
+    static Ganchos g;
     return g;
 }
 
 } // namespace
 
-void DefineRazao(GanchoRazao gancho) { razao() = std::move(gancho); }
-void DefineCardex(GanchoCardex gancho) { cardex() = std::move(gancho); }
-void DefineCorrecaoLote(GanchoCorrecaoLote gancho) { correcao() = std::move(gancho); }
+void DefineRazao(GanchoRazao gancho) { ganchos().razao = std::move(gancho); }
+void DefineCardex(GanchoCardex gancho) { ganchos().cardex = std::move(gancho); }
+void DefineCorrecaoLote(GanchoCorrecaoLote gancho) { ganchos().correcao = std::move(gancho); }
 
 void Razao(const PedidoRazao &pedido, QWidget *pai)
 {
-    if (razao())
-        razao()(pedido, pai);
+    if (ganchos().razao)
+        ganchos().razao(pedido, pai);
 }
 
 void Cardex(const PedidoCardex &pedido, QWidget *pai)
 {
-    if (cardex())
-        cardex()(pedido, pai);
+    if (ganchos().cardex)
+        ganchos().cardex(pedido, pai);
 }
 
 void CorrecaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *pai)
 {
-    if (correcao())
-        correcao()(data1, data2, estoque, pai);
+    if (ganchos().correcao)
+        ganchos().correcao(data1, data2, estoque, pai);
 }
 
 } // namespace RelatoriosProduto

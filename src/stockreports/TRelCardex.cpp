@@ -194,13 +194,7 @@ bool TRelCardex::Abre(const QString &produto, const QString &nome, const QDate &
     Produtos.setParam(QStringLiteral("ESTOQUE"), estoque);
     const QString titulo = estoque == 0 ? QStringLiteral("Ficha de Cardex Estoque Geral")
                                         : QStringLiteral("Ficha de Cardex Estoque ") + QString::number(estoque);
-    title = titulo;
-    if (ReportElement *t = element(QStringLiteral("w_Titulo")))
-        t->text = titulo;
-    if (ReportElement *d = element(QStringLiteral("w_DataInicial")))
-        d->text = PedidoProduto::texto(data1);
-    if (ReportElement *d = element(QStringLiteral("w_DataFinal")))
-        d->text = PedidoProduto::texto(data2);
+    m_mobilia.TituloPeriodo(titulo, data1, data2);
     return true;
 }
 

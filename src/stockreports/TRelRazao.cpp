@@ -153,13 +153,7 @@ void TRelRazao::AbreFiltro(const QString &filtro, const QDate &data1, const QDat
     Produtos.setParam(QStringLiteral("DATA1"), PedidoProduto::texto(data1));
     Produtos.setParam(QStringLiteral("DATA2"), PedidoProduto::texto(data2));
     Produtos.setParam(QStringLiteral("ESTOQUE"), estoque);
-    title = titulo;
-    if (ReportElement *t = element(QStringLiteral("w_Titulo")))
-        t->text = titulo;
-    if (ReportElement *d = element(QStringLiteral("w_DataInicial")))
-        d->text = PedidoProduto::texto(data1);
-    if (ReportElement *d = element(QStringLiteral("w_DataFinal")))
-        d->text = PedidoProduto::texto(data2);
+    m_mobilia.TituloPeriodo(titulo, data1, data2);
 }
 
 void TRelRazao::ControleMedicacoes(bool soPacientes, const std::function<void()> &saida)

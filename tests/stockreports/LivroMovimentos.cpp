@@ -1,5 +1,9 @@
 #include "LivroMovimentos.h"
 
+#include "reportkit/FuncoesRelatorio.h"
+
+#include <QFile>
+
 LivroMovimentos::LivroMovimentos(const char *casas1)
     : ambiente(TestDatabases::Content::Empty, {QStringLiteral("fatura"), QStringLiteral("zelva")})
 {
@@ -161,4 +165,15 @@ std::vector<QStringList> linhasDetalhe(const ReportDocument &doc)
             linhas.push_back(celulas);
         }
     return linhas;
+}
+
+::testing::AssertionResult geraPdf(Report &relatorio, const QString &arquivo)
+{
+    const ExportResult r = ExportaRelatorioPDF(relatorio, arquivo);
+    if (!r.ok)
+        return ::testing::AssertionFailure() << r.message.toStdString();
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF"))
+        return ::testing::AssertionFailure() << "no PDF in " << arquivo.toStdString();
+    return ::testing::AssertionSuccess();
 }

@@ -6,6 +6,10 @@
 
 #include <QDate>
 
+#include <gtest/gtest.h>
+
+class Report;
+
 // The running program's main and stock databases (empty copies) with a small stock ledger
 // written through the documents' own tables, so CARDEX and the stock triggers see real
 // movements: stock 1 accepts negative balances and shows CASADECIMAL `casas1`, stock 2 does
@@ -37,6 +41,9 @@ struct LivroMovimentos {
     int paciente = 0, cps = 0;
     int amoxicilina = 0, buscopan = 0, dipirona = 0;
 };
+
+// Writes the report as PDF to `arquivo` and checks that a PDF came out.
+::testing::AssertionResult geraPdf(Report &relatorio, const QString &arquivo);
 
 // The texts of the detail rows of a document, each row's cells left to right.
 std::vector<QStringList> linhasDetalhe(const ReportDocument &doc);

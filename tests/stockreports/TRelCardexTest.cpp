@@ -1,7 +1,6 @@
 #include "LivroMovimentos.h"
 
 #include "core/IniFile.h"
-#include "reportkit/FuncoesRelatorio.h"
 #include "stockreports/CorrecaoSaldoNegativo.h"
 #include "stockreports/TRelCardex.h"
 
@@ -320,12 +319,7 @@ TEST_F(RelCardexTest, PdfOutput)
     l.entrada(l.amoxicilina, dia(2), "10", "2");
     l.saida(l.amoxicilina, dia(3), "4");
     ASSERT_TRUE(cardex.Abre(QString::number(l.amoxicilina), QStringLiteral("AMOXICILINA"), Inicio, Fim, 1));
-    const QString arquivo = l.ambiente.dbs.folder() + QStringLiteral("/cardex.pdf");
-    const ExportResult r = ExportaRelatorioPDF(cardex, arquivo);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(geraPdf(cardex, l.ambiente.dbs.folder() + QStringLiteral("/cardex.pdf")));
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "LivroMovimentos.h"
 
-#include "reportkit/FuncoesRelatorio.h"
 #include "stockreports/TRelRazao.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -214,12 +212,7 @@ TEST_F(RelRazaoTest, BadInputIsRefusedBeforeAnythingIsRead)
 TEST_F(RelRazaoTest, PdfOutput)
 {
     ASSERT_TRUE(razao.Abre(QString::number(l.amoxicilina), Inicio, Fim, 1));
-    const QString arquivo = l.ambiente.dbs.folder() + QStringLiteral("/razao.pdf");
-    const ExportResult r = ExportaRelatorioPDF(razao, arquivo);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(geraPdf(razao, l.ambiente.dbs.folder() + QStringLiteral("/razao.pdf")));
 }
 
 } // namespace
