@@ -28,8 +28,10 @@ void le(Query &q, const QSet<qint64> &chaves, QHash<qint64, QString> &nomes)
 } // namespace
 
 QHash<qint64, QString> NomesPorChave(Transaction &tr, const QString &select, const QString &chave,
-                                     const QSet<qint64> &chaves)
+                                     const QSet<qint64> &chaves, const QString &condicao)
 {
+    const QString onde = select + QStringLiteral(" where ") + (condicao.isEmpty() ? QString() : condicao + QStringLiteral(" and "))
+                         + chave;
     QHash<qint64, QString> nomes;
     QList<qint64> lista(chaves.begin(), chaves.end());
     std::sort(lista.begin(), lista.end());
@@ -42,7 +44,7 @@ QHash<qint64, QString> NomesPorChave(Transaction &tr, const QString &select, con
             ++fim;
         Query q(tr);
         if (fim - inicio + 1 >= 16) {
-            q.setSql(select + QStringLiteral(" where ") + chave + QStringLiteral(" between :K0 and :K1"));
+            q.setSql(onde + QStringLiteral(" between :K0 and :K1"));
             q.setParam(QStringLiteral("K0"), lista.at(inicio));
             q.setParam(QStringLiteral("K1"), lista.at(fim));
             le(q, chaves, nomes);
@@ -53,7 +55,7 @@ QHash<qint64, QString> NomesPorChave(Transaction &tr, const QString &select, con
         QStringList marcas;
         for (qsizetype i = 0; i < n; ++i)
             marcas << QStringLiteral(":K%1").arg(i);
-        q.setSql(select + QStringLiteral(" where ") + chave + QStringLiteral(" in (") + marcas.join(u',') + u')');
+        q.setSql(onde + QStringLiteral(" in (") + marcas.join(u',') + u')');
         for (qsizetype i = 0; i < n; ++i)
             q.setParam(QStringLiteral("K%1").arg(i), lista.at(inicio + i));
         le(q, chaves, nomes);

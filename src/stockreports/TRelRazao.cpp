@@ -264,7 +264,7 @@ void TRelRazao::preparaLinhas()
     QHash<qint64, qint64> assinaturas;
     {
         const auto lidasAss = NomesPorChave(trZelva, QStringLiteral("SELECT CODSAIDA, ASSINATURA1 FROM SAIDA1"),
-                                            QStringLiteral("CODSAIDA"), saidas);
+                                            QStringLiteral("CODSAIDA"), saidas, QStringLiteral("ASSINATURA1 IS NOT NULL"));
         for (auto it = lidasAss.cbegin(); it != lidasAss.cend(); ++it) {
             bool ok = false;
             const qint64 codigo = it.value().toLongLong(&ok);

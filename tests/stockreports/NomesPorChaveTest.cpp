@@ -49,6 +49,9 @@ TEST(NomesPorChave, DenseRunsScatteredKeysAndMissingOnes)
         EXPECT_EQ(obtido, quer) << c.caso;
         EXPECT_FALSE(obtido.contains(ultimo)) << c.caso;
     }
+    const QSet<qint64> todos(esperado.keyBegin(), esperado.keyEnd());
+    const auto soDipirona = NomesPorChave(tr, select, QStringLiteral("numero"), todos, QStringLiteral("tipo = 2"));
+    EXPECT_EQ(soDipirona.keys(), QList<qint64>{l.dipirona}) << "the condition narrows a range read too";
 }
 
 } // namespace
