@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build ccache g++ pkg-config
   # Qt 6 (widgets, printing, charts)
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
   # the image bank: PDF documents shown in the frame, TIFF pages read through Qt's image reader
   qt6-pdf-dev qt6-image-formats-plugins
   # Qt's own texts in Portuguese; toolbar pictures (an SVG icon theme and Qt's SVG icon engine)

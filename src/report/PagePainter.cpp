@@ -83,6 +83,20 @@ void drawShape(QPainter &p, const ReportItem &item, double s)
 void drawImage(QPainter &p, const ReportItem &item, double s)
 {
     QRectF rect = scaled(item.rect, s);
+    if (!item.picture.isNull()) {
+        // Replayed, not rasterised, so a PDF keeps the picture's lines and texts as vectors.
+        const QRectF origem = item.picture.boundingRect();
+        if (origem.isEmpty())
+            return;
+        p.save();
+        p.translate(rect.topLeft());
+        p.scale(rect.width() / origem.width(), rect.height() / origem.height());
+        p.translate(-origem.topLeft());
+        QPicture desenho = item.picture; // play() is not const; the copy shares the data
+        desenho.play(&p);
+        p.restore();
+        return;
+    }
     if (item.keepAspect && !item.image.isNull()) {
         QSizeF size = QSizeF(item.image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
         rect = QRectF(rect.left(), rect.top(), size.width(), size.height());

@@ -80,6 +80,14 @@ ReportElement &ReportBand::image(const QImage &image, const QRectF &rect)
     return e;
 }
 
+ReportElement &ReportBand::picture(const QPicture &picture, const QRectF &rect)
+{
+    ReportElement &e = image(QImage(), rect);
+    e.picture = picture;
+    e.keepAspect = false;
+    return e;
+}
+
 ReportElement &ReportBand::image(const QByteArray &bytes, const QRectF &rect)
 {
     return image(QImage::fromData(bytes), rect);

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QPicture>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,8 @@ struct ReportItem {
     QColor fill;
 
     QImage image;
+    // Drawing commands in the picture's own coordinates, scaled into rect when drawn.
+    QPicture picture;
     bool keepAspect = true;
 };
 

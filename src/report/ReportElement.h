@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPicture>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -36,7 +37,8 @@ using ValueFunction = std::function<QVariant(const PrintContext &)>;
 // - Aggregate: `aggregate` over `field` (or `value`; a count without either counts rows) of
 //   the rows of the band's data, or of `over`; reset after each print in group, page and
 //   sub-detail header and footer bands unless `resetAfterPrint` says otherwise.
-// - Image: `image`, or the image bytes held in `field`.
+// - Image: `picture` when it holds drawing commands (kept as vectors in PDF, scaled to the
+//   element), else `image`, or the image bytes held in `field`.
 // - Barcode: the data of `field`, `value` or `text`; `barcodeText` adds the human-readable line.
 // - Line: from rect.topLeft() to rect.bottomRight(); Shape: `shape` inside rect.
 // Handlers may change any member between rows (the change stays, as in the original designer
@@ -64,6 +66,7 @@ public:
     ShapeKind shape = ShapeKind::Rectangle;
     double penWidth = 0.2;
     QImage image;
+    QPicture picture;
     bool keepAspect = true;
     BarcodeType barcode = BarcodeType::Code128;
     bool barcodeText = false;

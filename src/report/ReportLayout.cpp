@@ -509,8 +509,8 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             continue;
         switch (el.kind) {
         case ElementKind::Image: {
-            QImage img = imageOf(el, ctx);
-            if (img.isNull())
+            QImage img = el.picture.isNull() ? imageOf(el, ctx) : QImage();
+            if (img.isNull() && el.picture.isNull())
                 break;
             ReportItem item;
             item.kind = ReportItem::Kind::Image;
@@ -518,6 +518,7 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             item.band = bandIndex;
             item.element = el.name;
             item.image = img;
+            item.picture = el.picture;
             item.keepAspect = el.keepAspect;
             page.items.push_back(std::move(item));
             break;
