@@ -1,35 +1,34 @@
 #include "graficos/GraficoRelatorio.h"
 
 #include <QChart>
+#include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace GraficoRelatorio {
 
-QPicture Desenha(QChart &grafico, const QSizeF &tamanhoMm)
+DrawingFunction Desenho(std::shared_ptr<QChart> grafico)
 {
-    // Laid out at screen density, so the chart's fonts and margins keep the proportions they
-    // have in a window; the engine scales the picture to the element.
-    constexpr double PontosPorMm = 96.0 / 25.4;
-    const QRectF area(0, 0, tamanhoMm.width() * PontosPorMm, tamanhoMm.height() * PontosPorMm);
+    grafico->setAnimationOptions(QChart::NoAnimation);
+    return [grafico](QPainter &p, const QRectF &alvo) {
+        // Laid out at screen density, so the fonts and margins keep their window proportions
+        // whatever the resolution of the page.
+        const double dpi = p.device() ? p.device()->logicalDpiX() : 96.0;
+        const double fator = 96.0 / (dpi > 0 ? dpi : 96.0);
+        const QRectF area(0, 0, alvo.width() * fator, alvo.height() * fator);
 
-    grafico.setAnimationOptions(QChart::NoAnimation);
-    QGraphicsScene cena;
-    cena.addItem(&grafico);
-    grafico.setGeometry(area);
-    cena.setSceneRect(area);
-
-    QPicture desenho;
-    {
-        QPainter p(&desenho);
+        QGraphicsScene cena;
+        cena.addItem(grafico.get());
+        grafico->setGeometry(area);
+        cena.setSceneRect(area);
+        // The chart places its axes, series and legend on a posted layout request; a window
+        // would run it before painting.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        cena.render(&p, area, area);
-    }
-    // The whole element, not only what was drawn: an empty corner keeps its place.
-    desenho.setBoundingRect(area.toAlignedRect());
-    cena.removeItem(&grafico);
-    return desenho;
+        cena.render(&p, alvo, area);
+        cena.removeItem(grafico.get());
+    };
 }
 
 } // namespace GraficoRelatorio

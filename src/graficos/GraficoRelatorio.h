@@ -1,20 +1,22 @@
 #pragma once
 
-#include <QPicture>
-#include <QSizeF>
+#include "report/ReportElement.h"
+
+#include <memory>
 
 class QChart;
 
-// The one way the program puts a chart on paper: the chart is laid out offscreen at the size
-// of the report element (millimetres) and recorded as drawing commands, which the report
-// engine replays into its picture element, so a PDF keeps the chart's lines and texts as
-// vectors and the preview and the printer draw it at their own resolution.
+// The one way the program puts a chart on paper: a report element whose drawing lays the chart
+// out offscreen at the element's size and paints it straight into the page's painter, so a PDF
+// keeps the chart's lines and texts as vectors and the preview and the printer draw it at their
+// own resolution. The chart's fonts keep the size they have in a window.
 //
-//   QChart grafico;  ...series and axes...
-//   banda.picture(GraficoRelatorio::Desenha(grafico, {190, 200}), {0, 0, 190, 200});
+//   auto grafico = std::make_shared<QChart>();  ...series and axes...
+//   banda.drawing(GraficoRelatorio::Desenho(grafico), {0, 0, 190, 200});
 namespace GraficoRelatorio {
 
-// The chart keeps its series and axes; animations are switched off for the drawing.
-QPicture Desenha(QChart &grafico, const QSizeF &tamanhoMm);
+// The drawing keeps the chart alive (the document it lands in may be painted long after);
+// animations are switched off.
+DrawingFunction Desenho(std::shared_ptr<QChart> grafico);
 
 } // namespace GraficoRelatorio

@@ -83,17 +83,9 @@ void drawShape(QPainter &p, const ReportItem &item, double s)
 void drawImage(QPainter &p, const ReportItem &item, double s)
 {
     QRectF rect = scaled(item.rect, s);
-    if (!item.picture.isNull()) {
-        // Replayed, not rasterised, so a PDF keeps the picture's lines and texts as vectors.
-        const QRectF origem = item.picture.boundingRect();
-        if (origem.isEmpty())
-            return;
+    if (item.drawing) {
         p.save();
-        p.translate(rect.topLeft());
-        p.scale(rect.width() / origem.width(), rect.height() / origem.height());
-        p.translate(-origem.topLeft());
-        QPicture desenho = item.picture; // play() is not const; the copy shares the data
-        desenho.play(&p);
+        item.drawing(p, rect);
         p.restore();
         return;
     }

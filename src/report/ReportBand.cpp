@@ -80,10 +80,10 @@ ReportElement &ReportBand::image(const QImage &image, const QRectF &rect)
     return e;
 }
 
-ReportElement &ReportBand::picture(const QPicture &picture, const QRectF &rect)
+ReportElement &ReportBand::drawing(DrawingFunction draw, const QRectF &rect)
 {
     ReportElement &e = image(QImage(), rect);
-    e.picture = picture;
+    e.drawing = std::move(draw);
     e.keepAspect = false;
     return e;
 }

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
-#include <QPicture>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -52,8 +51,8 @@ struct ReportItem {
     QColor fill;
 
     QImage image;
-    // Drawing commands in the picture's own coordinates, scaled into rect when drawn.
-    QPicture picture;
+    // Painted into rect instead of the image when set (ReportElement::drawing).
+    DrawingFunction drawing;
     bool keepAspect = true;
 };
 

@@ -509,8 +509,8 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             continue;
         switch (el.kind) {
         case ElementKind::Image: {
-            QImage img = el.picture.isNull() ? imageOf(el, ctx) : QImage();
-            if (img.isNull() && el.picture.isNull())
+            QImage img = el.drawing ? QImage() : imageOf(el, ctx);
+            if (img.isNull() && !el.drawing)
                 break;
             ReportItem item;
             item.kind = ReportItem::Kind::Image;
@@ -518,7 +518,7 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             item.band = bandIndex;
             item.element = el.name;
             item.image = img;
-            item.picture = el.picture;
+            item.drawing = el.drawing;
             item.keepAspect = el.keepAspect;
             page.items.push_back(std::move(item));
             break;

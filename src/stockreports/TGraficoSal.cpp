@@ -40,7 +40,7 @@ TGraficoSal::TGraficoSal(Transaction &TransZelva, TDados *dados)
     m_pagina.addColumn(QStringLiteral("PAGINA"));
     m_pagina.addRow({1});
     ReportBand &area = detail(&m_pagina, AlturaGrafico).band();
-    m_grafico = &area.picture(QPicture(), {0, 2, 190, AlturaGrafico - 4}).named(QStringLiteral("Grafico"));
+    m_grafico = &area.drawing({}, {0, 2, 190, AlturaGrafico - 4}).named(QStringLiteral("Grafico"));
 
     m_mobilia.Rodape(QStringLiteral("GraficoSal"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
@@ -50,7 +50,7 @@ TGraficoSal::TGraficoSal(Transaction &TransZelva, TDados *dados)
             ds->open();
         }
         leSeries();
-        m_grafico->picture = desenhaGrafico ? desenhaGrafico(m_series, m_grafico->rect.size()) : QPicture();
+        m_grafico->drawing = desenhaGrafico ? desenhaGrafico(m_series) : DrawingFunction();
     };
     afterPrint = [this](Report &) {
         for (Dataset *ds : {&CCMU, &Entradas, &Saidas, &Devolucao})
@@ -93,6 +93,13 @@ void TGraficoSal::leSeries()
         const QDate d = CCMU.fieldByName(QStringLiteral("DATA")).asDate();
         saldo.pontos.append({d, CCMU.fieldByName(QStringLiteral("SALDO")).asDecimal().toDouble()});
         resuprimento.pontos.append({d, double(CCMU.fieldByName(QStringLiteral("RESUPRIMENTO")).asInteger())});
+    }
+    // The last balance holds to the end of the period, so the chart spans all of it.
+    const QDate fim = QDate::fromString(CCMU.paramByName(QStringLiteral("DATAFINAL")).value().toString().trimmed(),
+                                        QStringLiteral("dd/MM/yyyy"));
+    if (fim.isValid() && !saldo.pontos.isEmpty() && saldo.pontos.last().first < fim) {
+        saldo.pontos.append({fim, saldo.pontos.last().second});
+        resuprimento.pontos.append({fim, resuprimento.pontos.last().second});
     }
     m_series = {saldo, resuprimento};
     const struct {

@@ -6,7 +6,6 @@
 #include "reportkit/MobiliaRelatorio.h"
 
 #include <QDate>
-#include <QPicture>
 
 #include <functional>
 
@@ -39,9 +38,8 @@ public:
     // "Devoluções", in that order.
     const QList<Serie> &series() const { return m_series; }
 
-    // Draws the series into an area of the given size in millimetres. Without it the chart
-    // area stays blank.
-    std::function<QPicture(const QList<Serie> &series, const QSizeF &tamanhoMm)> desenhaGrafico;
+    // The drawing of the series for the chart area. Without it the area stays blank.
+    std::function<DrawingFunction(const QList<Serie> &series)> desenhaGrafico;
 
     // Sets the caption and the four queries' parameters. Refuses (with a message, setting
     // nothing) a code that is not a number or a period that ends before it starts.

@@ -146,8 +146,9 @@ TUltimasComprasWindow::TUltimasComprasWindow(TUltimasCompras &logica, int estoqu
     divisao->setStretchFactor(1, 1);
     raiz->addWidget(divisao, 1);
 
+    // The view's mouse events arrive at its viewport.
     for (QChartView *v : {GraficoCusto, GraficoConsumo, GraficoCompras})
-        new Escuta(v, [this, v](QEvent *e) {
+        new Escuta(v->viewport(), [this, v](QEvent *e) {
             if (e->type() != QEvent::MouseButtonDblClick)
                 return false;
             AlternaGrafico(v);

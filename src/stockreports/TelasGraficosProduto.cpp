@@ -90,9 +90,10 @@ QLineSeries *hastes(const TGraficoSal::Serie &s)
 
 } // namespace
 
-QPicture DesenhaGraficoSaldos(const QList<TGraficoSal::Serie> &series, const QSizeF &tamanhoMm)
+DrawingFunction DesenhaGraficoSaldos(const QList<TGraficoSal::Serie> &series)
 {
-    QChart grafico;
+    auto ponteiro = std::make_shared<QChart>();
+    QChart &grafico = *ponteiro;
     grafico.legend()->setAlignment(Qt::AlignBottom);
     QDate inicio, fim;
     double minimo = 0, maximo = 0;
@@ -107,7 +108,6 @@ QPicture DesenhaGraficoSaldos(const QList<TGraficoSal::Serie> &series, const QSi
         }
     if (!inicio.isValid())
         inicio = fim = QDate::currentDate();
-    fim = fim.addDays(1);
 
     auto *datas = new QDateTimeAxis;
     datas->setFormat(QStringLiteral("dd/MM/yy"));
@@ -116,6 +116,7 @@ QPicture DesenhaGraficoSaldos(const QList<TGraficoSal::Serie> &series, const QSi
     auto *valores = new QValueAxis;
     valores->setRange(minimo, maximo > minimo ? maximo * 1.1 : minimo + 1);
     valores->setLabelFormat(QStringLiteral("%.0f"));
+    valores->applyNiceNumbers();
     grafico.addAxis(datas, Qt::AlignBottom);
     grafico.addAxis(valores, Qt::AlignLeft);
 
@@ -129,7 +130,7 @@ QPicture DesenhaGraficoSaldos(const QList<TGraficoSal::Serie> &series, const QSi
         linha->attachAxis(datas);
         linha->attachAxis(valores);
     }
-    return GraficoRelatorio::Desenha(grafico, tamanhoMm);
+    return GraficoRelatorio::Desenho(ponteiro);
 }
 
 TGraficoConsumoWindow &GraficoConsumoWindow()

@@ -19,4 +19,4 @@ TGraficoSal &GraficoSal();
 
 // The balance chart: the balance and the reorder level as steps over the dates, the entries,
 // exits and returns of each day as thin bars, one date axis.
-QPicture DesenhaGraficoSaldos(const QList<TGraficoSal::Serie> &series, const QSizeF &tamanhoMm);
+DrawingFunction DesenhaGraficoSaldos(const QList<TGraficoSal::Serie> &series);
