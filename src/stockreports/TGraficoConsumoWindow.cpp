@@ -70,6 +70,7 @@ void TGraficoConsumoWindow::MontaGrafico(QChart &grafico, TGraficoConsumo::Tipo 
         auto *valores = new QValueAxis;
         valores->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
         valores->setLabelFormat(QStringLiteral("%.0f"));
+        valores->applyNiceNumbers();
         grafico.addAxis(categorias, deitado ? Qt::AlignLeft : Qt::AlignBottom);
         grafico.addAxis(valores, deitado ? Qt::AlignBottom : Qt::AlignLeft);
         s->attachAxis(categorias);
@@ -136,7 +137,7 @@ TGraficoConsumoWindow::TGraficoConsumoWindow(TGraficoConsumo &logica, QWidget *p
     setObjectName(QStringLiteral("GraficoConsumo"));
     setWindowTitle(QStringLiteral("Consumo de Produtos"));
     setModal(true);
-    resize(900, 640);
+    resize(1040, 680);
     m_cor[0] = m_cor[1] = QColor(0, 0, 255);
 
     auto *raiz = new QVBoxLayout(this);
@@ -205,7 +206,7 @@ TGraficoConsumoWindow::TGraficoConsumoWindow(TGraficoConsumo &logica, QWidget *p
         totais->addWidget(new QLabel(QString::fromUtf8(legenda)), linha, coluna * 2);
         auto *l = new QLabel(QStringLiteral("0"));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(70);
+        l->setMinimumWidth(60);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         totais->addWidget(l, linha, coluna * 2 + 1);

@@ -66,7 +66,7 @@ TUltimasComprasWindow::TUltimasComprasWindow(TUltimasCompras &logica, int estoqu
     setObjectName(QStringLiteral("UltimasCompras"));
     setWindowTitle(QStringLiteral("Ultimas Compras"));
     setModal(true);
-    resize(1100, 700);
+    resize(1180, 780);
 
     auto *raiz = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
@@ -144,6 +144,7 @@ TUltimasComprasWindow::TUltimasComprasWindow(TUltimasCompras &logica, int estoqu
     divisao->addWidget(coluna);
     divisao->setStretchFactor(0, 1);
     divisao->setStretchFactor(1, 1);
+    divisao->setSizes({560, 620});
     raiz->addWidget(divisao, 1);
 
     // The view's mouse events arrive at its viewport.
@@ -231,6 +232,7 @@ void TUltimasComprasWindow::desenha()
     custo.addSeries(linha);
     auto *datas = new QDateTimeAxis;
     datas->setFormat(QStringLiteral("dd/MM/yy"));
+    datas->setTickCount(5);
     if (custos.isEmpty()) {
         const QDate hoje = QDate::currentDate();
         datas->setRange(QDateTime(hoje.addDays(-30), QTime(0, 0)), QDateTime(hoje, QTime(0, 0)));
