@@ -9,7 +9,7 @@
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaPaginasWindow.h"
 #include "receiving/TRelEntrada.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"

@@ -12,7 +12,7 @@
 #include "lookups/TConsultaMatMedCCWindow.h"
 #include "lookups/TConsultaMatMedWindow.h"
 #include "lookups/TConsultaWindow.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
