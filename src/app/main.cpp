@@ -18,6 +18,7 @@
 #include "registers/TelasCliFor.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -27,6 +28,7 @@
 #include "shell/TMudarDadosWindow.h"
 #include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
@@ -92,6 +94,7 @@ int main(int argc, char **argv)
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -121,6 +124,7 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         TMudarDadosWindow::registra();
+        TSenhaPapelWindow::instalaAssinatura();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
