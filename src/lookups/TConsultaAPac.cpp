@@ -4,11 +4,8 @@
 #include "lookups/BuscaIncremental.h"
 
 TConsultaAPac::TConsultaAPac(Transaction &TransFatura, QObject *parent)
-    : QObject(parent), Query1(TransFatura), Consulta(TransFatura)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), Consulta(TransFatura)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Consulta.setReadOnly(true);
     Query1.addField(QStringLiteral("CODIGOPAC")).setDisplayLabel(QStringLiteral("Codigo Pac."));
     Query1.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Nome do Paciente"));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 
@@ -20,11 +20,10 @@ class Transaction;
 //   c.ShowModal();
 //   if (c.Resultado != "0")
 //       atendimento = c.CodigoCPSno();
-class TConsultaAPac : public QObject {
+class TConsultaAPac : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 100;
-    static constexpr int TicksAteBuscar = 10;
 
     explicit TConsultaAPac(Transaction &TransFatura, QObject *parent = nullptr);
 
@@ -42,15 +41,11 @@ public:
     bool w_BuscaKeyPress(QChar tecla);
     void teclaEnter() { ContaTicks = TicksAteBuscar; }
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     // A double click on the attendance grid: true when it closes the window.
     bool DBGrid2DblClick();
     void FormClose();
 
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
     Dataset Consulta;
 
 signals:

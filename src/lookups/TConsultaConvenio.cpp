@@ -30,11 +30,8 @@ QString TConsultaConvenio::textoSituacao(const QString &liberado)
 }
 
 TConsultaConvenio::TConsultaConvenio(Transaction &TransFatura, QObject *parent)
-    : QObject(parent), Query1(TransFatura), m_transFatura(TransFatura)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), m_transFatura(TransFatura)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query1.selectSql() = {QStringLiteral("SELECT CONVENIO, A_NOME, LIBERADO, ANS, LOGOMARCA FROM CONVENIO"),
                           QStringLiteral("WHERE A_NOME>='A' ") + ativos, QStringLiteral("ORDER BY A_NOME"),
                           QStringLiteral("ASC")};

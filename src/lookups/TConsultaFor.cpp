@@ -37,11 +37,9 @@ QString FormataCNPJCPF(const QString &cgc, const QString &cpf)
     return a.isEmpty() ? b : a;
 }
 
-TConsultaFor::TConsultaFor(Transaction &TransZelva, QObject *parent) : QObject(parent), Query1(TransZelva)
+TConsultaFor::TConsultaFor(Transaction &TransZelva, QObject *parent)
+    : ConsultaIncremental(TransZelva, IntervaloTimer, parent)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query1.setSelectSql(QStringLiteral("SELECT FIRST 25 FORNECEDOR, NOME, FANTASIA, CGC, CPF, TELEFONE, UF, CIDADE \n"
                                        "FROM Cadastro\n"
                                        "WHERE NOME >= '0' and (ativo = 'S' or ativo is null)\n"

@@ -30,11 +30,8 @@ const QStringList &TConsultaKits::itensFiltro()
 }
 
 TConsultaKits::TConsultaKits(Transaction &TransFatura, ContextoSistema &ctx, QObject *parent)
-    : QObject(parent), Query1(TransFatura), m_ctx(ctx)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), m_ctx(ctx)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
 }
 
 void TConsultaKits::abre()

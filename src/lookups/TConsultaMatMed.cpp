@@ -48,11 +48,9 @@ QString FormatoCasaDecimal(const QString &casaDecimal)
 }
 
 TConsultaMatMed::TConsultaMatMed(Transaction &TransZelva, TDados *dados, ContextoSistema &ctx, QObject *parent)
-    : QObject(parent), Query1(TransZelva), Query2(TransZelva), Query3(TransZelva), LoteValidade(TransZelva),
-      m_tr(TransZelva), m_dados(dados), m_ctx(ctx)
+    : ConsultaIncremental(TransZelva, IntervaloTimer, parent), Query2(TransZelva), Query3(TransZelva),
+      LoteValidade(TransZelva), m_tr(TransZelva), m_dados(dados), m_ctx(ctx)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     for (Dataset *ds : {&Query1, &Query2, &Query3, &LoteValidade})
         ds->setReadOnly(true);
     Query1.afterScroll.add(this, [this](Dataset &) { Query1AfterScroll(); });

@@ -12,11 +12,8 @@ const QString linhaAtivos = QStringLiteral("WHERE ((M.ATIVO='S') OR (M.ATIVO IS 
 } // namespace
 
 TConsultaMedicos::TConsultaMedicos(Transaction &TransFatura, Transaction *TransImagens, QObject *parent)
-    : QObject(parent), Query1(TransFatura), m_transFatura(TransFatura), m_transImagens(TransImagens)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), m_transFatura(TransFatura), m_transImagens(TransImagens)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query1.selectSql() = {QStringLiteral("SELECT FIRST 9 "),
                           QStringLiteral("M.A_MEDICOS, M.A_NOME, M.A_CREMEB, M.A_GRUPOM, M.SUS, M.CNES, M.EMAIL, "
                                          "M.TELEFONE1, M.TELEFONE3, G.A_NOMEGRUPO, M.A_CPF, M.ATIVO, M.UFCREMEB, "
