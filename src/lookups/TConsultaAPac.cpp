@@ -1,4 +1,5 @@
 #include "lookups/TConsultaAPac.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
@@ -113,4 +114,13 @@ bool TConsultaAPac::DBGrid2DblClick()
 void TConsultaAPac::FormClose()
 {
     Timer1.stop();
+}
+
+std::optional<QVariantMap> TConsultaAPac::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT C.CODIGOCPS, C.CODIGOPAC, P.A_NOME, C.A_DATAFAT FROM CPS1 C "
+                                         "LEFT JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) "
+                                         "WHERE C.CODIGOCPS = :CODIGOCPS"),
+                          QStringLiteral("CODIGOCPS"), chave);
 }

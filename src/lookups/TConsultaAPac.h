@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class Transaction;
 
@@ -26,6 +28,9 @@ public:
     static constexpr int IntervaloTimer = 100;
 
     explicit TConsultaAPac(Transaction &TransFatura, QObject *parent = nullptr);
+    // The row of the billing account (CPS1) with its patient's name whose code the user typed;
+    // nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
 
     QString Resultado = QStringLiteral("0");
     std::function<int()> exibeModal;

@@ -1,8 +1,10 @@
 #include "lookups/TConsultaConvenio.h"
 
+#include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/TConsultaFin.h"
 
 namespace {
 
@@ -164,4 +166,12 @@ void TConsultaConvenio::FormClose()
 {
     Timer1.stop();
     TeclaInicial.clear();
+}
+
+std::optional<QVariantMap> TConsultaConvenio::Descreve(Transaction &tr, const QString &campo, const QVariant &chave)
+{
+    if (!campo.isEmpty() && campo.compare(QLatin1String("CONVENIO"), Qt::CaseInsensitive) != 0)
+        throw DataError(QStringLiteral("Campo desconhecido na consulta de convênios: %1").arg(campo));
+    return TConsultaFin::descreveLinha(tr, QStringLiteral("SELECT CONVENIO, A_NOME, LIBERADO, ANS FROM CONVENIO"),
+                                       QStringLiteral("CONVENIO"), chave);
 }

@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class Transaction;
 
@@ -35,6 +37,9 @@ public:
     static QString textoSituacao(const QString &liberado);
 
     explicit TConsultaConvenio(Transaction &TransFatura, QObject *parent = nullptr);
+    // The health plan whose code the user typed, by the column `campo` names (empty: the code);
+    // nothing when there is none. Any other column is refused.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QString &campo, const QVariant &chave);
     ~TConsultaConvenio() override;
 
     QString TeclaInicial;

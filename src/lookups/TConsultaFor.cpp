@@ -1,4 +1,5 @@
 #include "lookups/TConsultaFor.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "core/FuncoesTexto.h"
 #include "core/FuncoesValidacao.h"
@@ -169,4 +170,12 @@ void TConsultaFor::PageControl1Change(int aba)
 void TConsultaFor::FormClose()
 {
     Timer1.stop();
+}
+
+std::optional<QVariantMap> TConsultaFor::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT FORNECEDOR, NOME, FANTASIA, CGC, CPF, TIPO, ATIVO "
+                                         "FROM CADASTRO WHERE FORNECEDOR = :FORNECEDOR"),
+                          QStringLiteral("FORNECEDOR"), chave);
 }

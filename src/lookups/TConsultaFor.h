@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     enum Aba { RazaoSocial = 0, Fantasia = 1 };
 
     explicit TConsultaFor(Transaction &TransZelva, QObject *parent = nullptr);
+    // The row of the client or supplier whose code the user typed; nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
 
     QString Label3;
     QString TeclaInicial;

@@ -1,4 +1,5 @@
 #include "lookups/TConsultaKits.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "core/Parametros.h"
 #include "data/Transaction.h"
@@ -207,4 +208,11 @@ void TConsultaKits::FormClose()
 {
     Timer1.stop();
     TeclaInicial.clear();
+}
+
+std::optional<QVariantMap> TConsultaKits::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT PACOTE, NOME, GRUPO, ATIVO FROM PACOTE1 WHERE PACOTE = :PACOTE"),
+                          QStringLiteral("PACOTE"), chave);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     static const QStringList &itensFiltro();
 
     TConsultaKits(Transaction &TransFatura, ContextoSistema &ctx, QObject *parent = nullptr);
+    // The row of the kit whose code the user typed; nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
 
     QString Label3;
     QString TeclaInicial;

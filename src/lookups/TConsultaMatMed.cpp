@@ -1,4 +1,5 @@
 #include "lookups/TConsultaMatMed.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -555,4 +556,11 @@ void TConsultaMatMed::abreRazao(Dataset &razao, const Razao &r)
     razao.setParam(QStringLiteral("DATA2"), r.data2);
     razao.setParam(QStringLiteral("ESTOQUE"), r.estoque);
     razao.open();
+}
+
+std::optional<QVariantMap> TConsultaMatMed::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT NUMERO, A_NOME, CODPUBLICO, ATIVO FROM PRODUTOS WHERE NUMERO = :NUMERO"),
+                          QStringLiteral("NUMERO"), chave);
 }

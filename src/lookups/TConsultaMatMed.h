@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     };
 
     TConsultaMatMed(Transaction &TransZelva, TDados *dados, ContextoSistema &ctx, QObject *parent = nullptr);
+    // The row of the product whose code the user typed; nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
     ~TConsultaMatMed() override;
 
     // --- calling contract

@@ -1,9 +1,11 @@
 #include "lookups/TConsultaMedicos.h"
 
 #include "core/FuncoesTexto.h"
+#include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/TConsultaFin.h"
 
 namespace {
 
@@ -255,4 +257,13 @@ std::optional<QByteArray> TConsultaMedicos::foto(int linha)
     imag.close();
     m_fotos.insert(codigo, r);
     return r;
+}
+
+std::optional<QVariantMap> TConsultaMedicos::Descreve(Transaction &tr, const QString &campo, const QVariant &chave)
+{
+    if (!campo.isEmpty() && campo.compare(QLatin1String("A_MEDICOS"), Qt::CaseInsensitive) != 0)
+        throw DataError(QStringLiteral("Campo desconhecido na consulta de profissionais: %1").arg(campo));
+    return TConsultaFin::descreveLinha(
+        tr, QStringLiteral("SELECT A_MEDICOS, A_NOME, A_CREMEB, UFCREMEB, A_CPF, ATIVO FROM MEDICOS"),
+        QStringLiteral("A_MEDICOS"), chave);
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,9 @@ public:
     static constexpr int AlturaLinha = 48;
 
     TConsultaMedicos(Transaction &TransFatura, Transaction *TransImagens, QObject *parent = nullptr);
+    // The professional whose code the user typed, by the column `campo` names (empty: the code);
+    // nothing when there is none. Any other column is refused.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QString &campo, const QVariant &chave);
     ~TConsultaMedicos() override;
 
     // "Todos" and the professional groups in name order, read at creation.
