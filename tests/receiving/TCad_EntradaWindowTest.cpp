@@ -3,6 +3,7 @@
 #include "EntradaAmbiente.h"
 
 #include "receiving/TCad_EntradaWindow.h"
+
 #include "estoque/TSelecionaLoteValidade.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 
