@@ -22,6 +22,7 @@
 #include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -31,6 +32,7 @@
 #include "shell/TMudarDadosWindow.h"
 #include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
@@ -99,6 +101,7 @@ int main(int argc, char **argv)
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -128,6 +131,7 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         TMudarDadosWindow::registra();
+        TSenhaPapelWindow::instalaAssinatura();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
