@@ -5,7 +5,7 @@
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
 #include "shell/TEmpresaWindow.h"
-#include "shell/TFormPadraoWindow.h"
+#include "ui/TFormPadraoWindow.h"
 
 void InstalaBancoImagens()
 {

@@ -22,6 +22,7 @@
 #include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -31,6 +32,7 @@
 #include "shell/TMudarDadosWindow.h"
 #include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
@@ -101,6 +103,7 @@ int main(int argc, char **argv)
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     // The product's consumption chart, last purchases and balance chart, one of each.
@@ -134,6 +137,7 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         TMudarDadosWindow::registra();
+        TSenhaPapelWindow::instalaAssinatura();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
