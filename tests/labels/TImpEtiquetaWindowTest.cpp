@@ -6,7 +6,7 @@
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
 #include "report/ReportDocument.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
