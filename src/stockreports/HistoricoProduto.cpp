@@ -5,9 +5,12 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
+#include <QDate>
+
 HistoricoProduto::HistoricoProduto(Transaction &TransZelva, TDados *dados)
     : Consumo(TransZelva), m_trZelva(TransZelva), m_dados(dados)
 {
+    w_Ano = QString::number(QDate::currentDate().year());
     Consumo.setObjectName(QStringLiteral("Consumo"));
     Consumo.setReadOnly(true);
     Consumo.setSelectSql(QStringLiteral("select * from SAIDASANO1(  :W_PRODUTO, :W_ANO, :W_STOK1, :W_STOK2, "
@@ -65,8 +68,11 @@ std::optional<int> HistoricoProduto::produtoValido() const
     return produto;
 }
 
-std::optional<int> HistoricoProduto::anoValido() const
+std::optional<std::pair<int, int>> HistoricoProduto::produtoEAno() const
 {
+    const auto produto = produtoValido();
+    if (!produto)
+        return std::nullopt;
     bool ok = false;
     const int ano = w_Ano.trimmed().toInt(&ok);
     if (!ok || ano < AnoMinimo || ano > AnoMaximo) {
@@ -74,7 +80,7 @@ std::optional<int> HistoricoProduto::anoValido() const
             QStringLiteral("Informe um ano entre %1 e %2.").arg(AnoMinimo).arg(AnoMaximo));
         return std::nullopt;
     }
-    return ano;
+    return std::pair(*produto, ano);
 }
 
 void HistoricoProduto::abreConsumo(int produto, int ano)

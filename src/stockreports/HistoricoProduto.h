@@ -56,7 +56,8 @@ protected:
     // The product code and the year, or a Portuguese message and nothing: refused input
     // queries nothing.
     std::optional<int> produtoValido() const;
-    std::optional<int> anoValido() const;
+    // The product code and the year together (first refusal only).
+    std::optional<std::pair<int, int>> produtoEAno() const;
     // Reopens Consumo for the product, the year and the stock range, every exit kind, cost
     // centres 1 to 999.
     void abreConsumo(int produto, int ano);

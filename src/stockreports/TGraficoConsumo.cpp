@@ -6,26 +6,23 @@ TGraficoConsumo::TGraficoConsumo(Transaction &TransZelva, TDados *dados)
     Consumo1.setObjectName(QStringLiteral("Consumo1"));
     Consumo1.setReadOnly(true);
     Consumo1.setSelectSql(QStringLiteral("select * from SAIDAS_POR_ANO(  :W_PRODUTO, :W_STOK1, :W_STOK2 );"));
-    w_Ano = QString::number(QDate::currentDate().year());
 }
 
 bool TGraficoConsumo::AtualGrafico()
 {
     if (pagina == Pagina::AnoAAno)
         return abreAnoAAno();
-    const auto produto = produtoValido();
-    if (!produto)
+    const auto valido = produtoEAno();
+    if (!valido)
         return false;
-    const auto ano = anoValido();
-    if (!ano)
-        return false;
-    abreConsumo(*produto, *ano);
+    const auto [produto, ano] = *valido;
+    abreConsumo(produto, ano);
     QList<TotaisConsumo::Mes> meses;
     for (Consumo.first(); !Consumo.eof(); Consumo.next())
         meses.append({Consumo.fieldByName(QStringLiteral("MES")).asInteger(),
                       Consumo.fieldByName(QStringLiteral("QTDE")).asDecimal()});
     Consumo.first();
-    Totais = TotaisConsumo::Calcula(meses, *ano, hoje());
+    Totais = TotaisConsumo::Calcula(meses, ano, hoje());
     return true;
 }
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-const char *const Tipos[] = {"Colunas", "Pizza", "Linha", "Area", "Horizontal"};
 const char *const Formas[] = {"Retangulo", "Piramede", "Piramide Invertida", "Cilindro", "Elipse", "Setas"};
 constexpr int FormaCilindro = 3;
 
@@ -132,27 +131,15 @@ void TGraficoConsumoWindow::MontaGrafico(QChart &grafico, TGraficoConsumo::Tipo 
 }
 
 TGraficoConsumoWindow::TGraficoConsumoWindow(TGraficoConsumo &logica, QWidget *parent)
-    : QDialog(parent), m_logica(logica)
+    : HistoricoProdutoWindow(logica, parent), m_logica(logica)
 {
     setObjectName(QStringLiteral("GraficoConsumo"));
     setWindowTitle(QStringLiteral("Consumo de Produtos"));
-    setModal(true);
     resize(1040, 680);
     m_cor[0] = m_cor[1] = QColor(0, 0, 255);
 
     auto *raiz = new QVBoxLayout(this);
-
-    auto *produto = new QHBoxLayout;
-    w_Codigo = new QLineEdit;
-    w_Codigo->setReadOnly(true);
-    w_Codigo->setMaximumWidth(90);
-    w_Nome = new QLineEdit;
-    w_Nome->setReadOnly(true);
-    produto->addWidget(new QLabel(QStringLiteral("Código")));
-    produto->addWidget(w_Codigo);
-    produto->addWidget(new QLabel(QStringLiteral("Nome")));
-    produto->addWidget(w_Nome, 1);
-    raiz->addLayout(produto);
+    raiz->addLayout(linhaProduto());
 
     auto *controles = new QHBoxLayout;
     auto *periodo = new QGroupBox(QStringLiteral(" Periodo "));
@@ -163,34 +150,16 @@ TGraficoConsumoWindow::TGraficoConsumoWindow(TGraficoConsumo &logica, QWidget *p
     lp->addWidget(w_Ano);
     controles->addWidget(periodo);
 
-    auto *estoques = new QGroupBox(QStringLiteral(" Unidades do Estoque "));
-    auto *le = new QGridLayout(estoques);
-    w_Estoque1 = new QComboBox;
-    w_Estoque2 = new QComboBox;
-    le->addWidget(new QLabel(QStringLiteral("Incial")), 0, 0);
-    le->addWidget(w_Estoque1, 0, 1);
-    le->addWidget(new QLabel(QStringLiteral("Final")), 1, 0);
-    le->addWidget(w_Estoque2, 1, 1);
     auto *atualiza = new QPushButton(QStringLiteral("Atualizar Grafico"));
     atualiza->setObjectName(QStringLiteral("AtualGrafico"));
-    le->addWidget(atualiza, 0, 2, 2, 1);
+    QGridLayout *le = nullptr;
+    controles->addWidget(grupoEstoques(atualiza, le), 1);
     le->addWidget(new QLabel(QStringLiteral("Cor")), 0, 3);
     Shape1 = new QToolButton;
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFixedSize(28, 20);
     le->addWidget(Shape1, 1, 3);
-    controles->addWidget(estoques, 1);
-
-    auto *tipos = new QGroupBox(QStringLiteral(" Tipo de Grafico "));
-    auto *lt = new QHBoxLayout(tipos);
-    w_Tipo = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        auto *r = new QRadioButton(QString::fromLatin1(Tipos[i]));
-        w_Tipo->addButton(r, i);
-        lt->addWidget(r);
-    }
-    w_Tipo->button(0)->setChecked(true);
-    controles->addWidget(tipos);
+    controles->addWidget(grupoTipos());
     raiz->addLayout(controles);
 
     Paginas = new QTabWidget;
@@ -250,32 +219,17 @@ TGraficoConsumoWindow::TGraficoConsumoWindow(TGraficoConsumo &logica, QWidget *p
             desenha();
     });
 
-    carregaEstoques();
-    desenha();
-}
-
-void TGraficoConsumoWindow::carregaEstoques()
-{
     m_logica.CarregaEstoques();
-    for (QComboBox *c : {w_Estoque1, w_Estoque2}) {
-        c->clear();
-        for (const auto &e : m_logica.Estoques)
-            c->addItem(e.nome);
-    }
-    w_Estoque1->setCurrentIndex(m_logica.w_Estoque1);
-    w_Estoque2->setCurrentIndex(m_logica.w_Estoque2);
+    mostraEstoques();
+    desenha();
 }
 
 int TGraficoConsumoWindow::paginaAtual() const { return Paginas->currentIndex() == 0 ? 0 : 1; }
 
 void TGraficoConsumoWindow::paraLogica()
 {
-    m_logica.w_Codigo = w_Codigo->text();
-    m_logica.w_Nome = w_Nome->text();
+    HistoricoProdutoWindow::paraLogica();
     m_logica.w_Ano = QString::number(w_Ano->value());
-    m_logica.w_Estoque1 = w_Estoque1->currentIndex();
-    m_logica.w_Estoque2 = w_Estoque2->currentIndex();
-    m_logica.tipo = TGraficoConsumo::Tipo(w_Tipo->checkedId());
 }
 
 void TGraficoConsumoWindow::AtualGrafico()

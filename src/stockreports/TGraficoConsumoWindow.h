@@ -1,8 +1,7 @@
 #pragma once
 
+#include "stockreports/HistoricoProdutoWindow.h"
 #include "stockreports/TGraficoConsumo.h"
-
-#include <QDialog>
 
 class QButtonGroup;
 class QChart;
@@ -23,7 +22,7 @@ class QToolButton;
 //
 // Created once and kept: the caller fills w_Codigo and w_Nome, calls AtualGrafico() and
 // shows it modally.
-class TGraficoConsumoWindow : public QDialog {
+class TGraficoConsumoWindow : public HistoricoProdutoWindow {
     Q_OBJECT
 public:
     explicit TGraficoConsumoWindow(TGraficoConsumo &logica, QWidget *parent = nullptr);
@@ -41,17 +40,13 @@ public:
     static void MontaGrafico(QChart &grafico, TGraficoConsumo::Tipo tipo, const QList<TGraficoConsumo::Ponto> &pontos,
                              const QColor &cor, int formaBarra = 0);
 
-    QLineEdit *w_Codigo, *w_Nome;
     QSpinBox *w_Ano;
-    QComboBox *w_Estoque1, *w_Estoque2;
     QToolButton *Shape1;
-    QButtonGroup *w_Tipo;
     QTabWidget *Paginas;
     QChartView *GraficoMes, *GraficoAno;
     QLabel *w_Total, *w_Total1S, *w_Total2S, *w_Trimestre[4], *w_Media, *w_PorMes;
 
 private:
-    void carregaEstoques();
     void paraLogica();
     void desenha();
     void mostraTotais();

@@ -45,17 +45,14 @@ TUltimasCompras::TUltimasCompras(Transaction &TransZelva, TDados *dados)
         QStringLiteral("AND entra1.tipoentrada = :W_TIPOENTRADA"),
         QStringLiteral("GROUP BY extract(month from entra1.data)"),
     };
-    w_Ano = QString::number(QDate::currentDate().year());
 }
 
 bool TUltimasCompras::AtualizaRelatorio()
 {
-    const auto produto = produtoValido();
-    if (!produto)
+    const auto valido = produtoEAno();
+    if (!valido)
         return false;
-    const auto ano = anoValido();
-    if (!ano)
-        return false;
+    const auto [produto, ano] = *valido;
     bool ok = false;
     const int quantidade = w_Quantidade.trimmed().toInt(&ok);
     if (!ok || quantidade < 1) {
@@ -69,18 +66,18 @@ bool TUltimasCompras::AtualizaRelatorio()
     Entradas.selectSql()[4] =
         QStringLiteral("WHERE Entra2.NUMERO = :NUMERO AND (CAST(Entra1.STOK AS INTEGER) between :STOK1 and :STOK2)");
     Entradas.setParam(QStringLiteral("W_QTDE"), quantidade);
-    Entradas.setParam(QStringLiteral("NUMERO"), *produto);
+    Entradas.setParam(QStringLiteral("NUMERO"), produto);
     Entradas.setParam(QStringLiteral("STOK1"), stok1);
     Entradas.setParam(QStringLiteral("STOK2"), stok2);
     Entradas.open();
 
-    abreConsumo(*produto, *ano);
+    abreConsumo(produto, ano);
 
     Consumo2.close();
     Consumo2.selectSql()[5].clear();
-    Consumo2.setParam(QStringLiteral("W_NUMERO"), *produto);
-    Consumo2.setParam(QStringLiteral("W_DATA1"), QDateTime(QDate(*ano, 1, 1), QTime(0, 0)));
-    Consumo2.setParam(QStringLiteral("W_DATA2"), QDateTime(QDate(*ano, 12, 31), QTime(23, 59, 59)));
+    Consumo2.setParam(QStringLiteral("W_NUMERO"), produto);
+    Consumo2.setParam(QStringLiteral("W_DATA1"), QDateTime(QDate(ano, 1, 1), QTime(0, 0)));
+    Consumo2.setParam(QStringLiteral("W_DATA2"), QDateTime(QDate(ano, 12, 31), QTime(23, 59, 59)));
     Consumo2.setParam(QStringLiteral("W_STOK1"), stok1);
     Consumo2.setParam(QStringLiteral("W_STOK2"), stok2);
     Consumo2.setParam(QStringLiteral("W_CCUSTO1"), 1);

@@ -26,8 +26,6 @@
 
 namespace {
 
-const char *const Tipos[] = {"Colunas", "Pizza", "Linha", "Area", "Horizontal"};
-
 // Odd record numbers (the first row is 1) in light green with black text; the even rows keep
 // the grid's own drawing. A selected cell keeps the system's highlight.
 class LinhasAlternadas : public QStyledItemDelegate {
@@ -61,25 +59,14 @@ QColor TUltimasComprasWindow::CorLinhaImpar()
 }
 
 TUltimasComprasWindow::TUltimasComprasWindow(TUltimasCompras &logica, int estoqueAtual, QWidget *parent)
-    : QDialog(parent), m_logica(logica)
+    : HistoricoProdutoWindow(logica, parent), m_logica(logica)
 {
     setObjectName(QStringLiteral("UltimasCompras"));
     setWindowTitle(QStringLiteral("Ultimas Compras"));
-    setModal(true);
     resize(1180, 780);
 
     auto *raiz = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    w_Codigo = new QLineEdit;
-    w_Codigo->setReadOnly(true);
-    w_Codigo->setMaximumWidth(90);
-    w_Nome = new QLineEdit;
-    w_Nome->setReadOnly(true);
-    topo->addWidget(new QLabel(QStringLiteral("Código")));
-    topo->addWidget(w_Codigo);
-    topo->addWidget(new QLabel(QStringLiteral("Nome")));
-    topo->addWidget(w_Nome, 1);
-    raiz->addLayout(topo);
+    raiz->addLayout(linhaProduto());
 
     auto *controles = new QHBoxLayout;
     auto *registros = new QGroupBox(QStringLiteral(" Registros "));
@@ -95,29 +82,11 @@ TUltimasComprasWindow::TUltimasComprasWindow(TUltimasCompras &logica, int estoqu
     lr->addWidget(w_Ano);
     controles->addWidget(registros);
 
-    auto *estoques = new QGroupBox(QStringLiteral(" Unidades do Estoque "));
-    auto *le = new QGridLayout(estoques);
-    w_Estoque1 = new QComboBox;
-    w_Estoque2 = new QComboBox;
-    le->addWidget(new QLabel(QStringLiteral("Incial")), 0, 0);
-    le->addWidget(w_Estoque1, 0, 1);
-    le->addWidget(new QLabel(QStringLiteral("Final")), 1, 0);
-    le->addWidget(w_Estoque2, 1, 1);
     auto *atualiza = new QPushButton(QStringLiteral("Atualizar Relatório"));
     atualiza->setObjectName(QStringLiteral("AtualizaRelatorio"));
-    le->addWidget(atualiza, 0, 2, 2, 1);
-    controles->addWidget(estoques, 1);
-
-    auto *tipos = new QGroupBox(QStringLiteral(" Tipo de Grafico "));
-    auto *lt = new QHBoxLayout(tipos);
-    w_Tipo = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        auto *r = new QRadioButton(QString::fromLatin1(Tipos[i]));
-        w_Tipo->addButton(r, i);
-        lt->addWidget(r);
-    }
-    w_Tipo->button(0)->setChecked(true);
-    controles->addWidget(tipos);
+    QGridLayout *le = nullptr;
+    controles->addWidget(grupoEstoques(atualiza, le), 1);
+    controles->addWidget(grupoTipos());
     raiz->addLayout(controles);
 
     auto *divisao = new QSplitter(Qt::Horizontal);
@@ -158,29 +127,21 @@ TUltimasComprasWindow::TUltimasComprasWindow(TUltimasCompras &logica, int estoqu
 
     connect(atualiza, &QPushButton::clicked, this, &TUltimasComprasWindow::AtualizaRelatorio);
     connect(w_Tipo, &QButtonGroup::idClicked, this, [this](int id) {
-        m_logica.tipo = TGraficoConsumo::Tipo(id);
+        m_logica.tipo = HistoricoProduto::Tipo(id);
         desenha();
     });
 
     m_logica.CarregaEstoques();
     m_logica.PosicionaEstoque(estoqueAtual);
-    for (QComboBox *c : {w_Estoque1, w_Estoque2})
-        for (const auto &e : m_logica.Estoques)
-            c->addItem(e.nome);
-    w_Estoque1->setCurrentIndex(m_logica.w_Estoque1);
-    w_Estoque2->setCurrentIndex(m_logica.w_Estoque2);
+    mostraEstoques();
     desenha();
 }
 
 void TUltimasComprasWindow::paraLogica()
 {
-    m_logica.w_Codigo = w_Codigo->text();
-    m_logica.w_Nome = w_Nome->text();
+    HistoricoProdutoWindow::paraLogica();
     m_logica.w_Quantidade = w_Quantidade->text();
     m_logica.w_Ano = QString::number(w_Ano->value());
-    m_logica.w_Estoque1 = w_Estoque1->currentIndex();
-    m_logica.w_Estoque2 = w_Estoque2->currentIndex();
-    m_logica.tipo = TGraficoConsumo::Tipo(w_Tipo->checkedId());
 }
 
 void TUltimasComprasWindow::AtualizaRelatorio()

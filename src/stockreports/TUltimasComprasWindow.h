@@ -1,9 +1,7 @@
 #pragma once
 
-#include "stockreports/TGraficoConsumo.h"
+#include "stockreports/HistoricoProdutoWindow.h"
 #include "stockreports/TUltimasCompras.h"
-
-#include <QDialog>
 
 class DBGrid;
 class QButtonGroup;
@@ -20,7 +18,7 @@ class QSpinBox;
 //
 // Created once and kept, on the running copy's stock; the caller fills w_Codigo and w_Nome,
 // calls AtualizaRelatorio() and shows it modally.
-class TUltimasComprasWindow : public QDialog {
+class TUltimasComprasWindow : public HistoricoProdutoWindow {
     Q_OBJECT
 public:
     explicit TUltimasComprasWindow(TUltimasCompras &logica, int estoqueAtual = 0, QWidget *parent = nullptr);
@@ -32,10 +30,8 @@ public:
     // The double click on a chart: that chart alone, or the three again.
     void AlternaGrafico(QChartView *grafico);
 
-    QLineEdit *w_Codigo, *w_Nome, *w_Quantidade;
+    QLineEdit *w_Quantidade;
     QSpinBox *w_Ano;
-    QComboBox *w_Estoque1, *w_Estoque2;
-    QButtonGroup *w_Tipo;
     DBGrid *Grade;
     QChartView *GraficoCusto, *GraficoConsumo, *GraficoCompras;
 
