@@ -1,0 +1,67 @@
+#include "documento/CabecalhoDocumentoWindow.h"
+
+#include "ui/FieldBinder.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<CampoCabecalho> campos, int teclaConsulta,
+                                                   QWidget *parent)
+    : QWidget(parent), m_campos(std::move(campos)), m_vinculo(new FieldBinder(ds, this))
+{
+    auto *grade = new QGridLayout(this);
+    const int caractere = QFontMetrics(font()).averageCharWidth();
+    for (const CampoCabecalho &c : m_campos) {
+        auto *celula = new QVBoxLayout;
+        celula->setSpacing(1);
+        auto *rotulo = new QLabel(c.rotulo, this);
+        celula->addWidget(rotulo);
+        auto *linha = new QHBoxLayout;
+        auto *caixa = new QLineEdit(this);
+        caixa->setObjectName(c.campo);
+        caixa->setFixedWidth(caractere * (c.largura + 2));
+        rotulo->setBuddy(caixa);
+        linha->addWidget(caixa);
+        if (c.consulta.isEmpty()) {
+            m_vinculo->bind(caixa, c.campo);
+        } else {
+            auto *botao = new QToolButton(this);
+            botao->setText(QStringLiteral("..."));
+            botao->setObjectName(QStringLiteral("Botao") + c.campo);
+            botao->setFocusPolicy(Qt::NoFocus);
+            linha->addWidget(botao);
+            LookupBinding l;
+            l.kind = c.consulta;
+            l.keyField = c.campo;
+            l.lookupKey = c.chaveConsulta;
+            l.tecla = teclaConsulta;
+            if (!c.mostrado.isEmpty()) {
+                auto *mostrado = new QLabel(this);
+                mostrado->setObjectName(QStringLiteral("Mostra") + c.campo);
+                linha->addWidget(mostrado, 1);
+                l.shown.append({c.mostrado, mostrado});
+            }
+            m_vinculo->bindLookup(caixa, l, botao);
+        }
+        celula->addLayout(linha);
+        grade->addLayout(celula, c.linha, c.coluna);
+    }
+    grade->setColumnStretch(grade->columnCount(), 1);
+}
+
+CabecalhoDocumentoWindow::~CabecalhoDocumentoWindow() = default;
+
+QLineEdit *CabecalhoDocumentoWindow::caixa(const QString &campo) const
+{
+    return findChild<QLineEdit *>(campo);
+}
+
+QLabel *CabecalhoDocumentoWindow::mostrado(const QString &campo) const
+{
+    return findChild<QLabel *>(QStringLiteral("Mostra") + campo);
+}
