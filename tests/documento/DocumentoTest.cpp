@@ -2,7 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Recusa.h"
-#include "documento/Guardas.h"
+#include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 #include "documento/SaldoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
