@@ -9,6 +9,8 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "labels/TImpEtiquetaWindow.h"
+#include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
@@ -16,6 +18,7 @@
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
 #include "issuing/TelasSaida.h"
@@ -84,6 +87,8 @@ int main(int argc, char **argv)
     RegistraTelasProdutos();
     RegistraTelasCliFor();
     RegistraTelasEntrada();
+    RegistraTelasEtiqueta();
+    TCad_EntradaWindow::AbreEtiquetas = &TImpEtiquetaWindow::abrePelaEntrada;
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
     RegistraTelasUsuarios();

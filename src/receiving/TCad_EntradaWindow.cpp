@@ -468,9 +468,17 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     destravar->setObjectName(QStringLiteral("BotaoDestravar"));
     auto *busca = new QPushButton(QStringLiteral("Busca por Nota Fiscal"), painel);
     busca->setObjectName(QStringLiteral("SpeedButton2"));
+    auto *etiqueta = new QPushButton(QStringLiteral("Etiqueta"), painel);
+    etiqueta->setObjectName(QStringLiteral("BitBtn1"));
     for (QWidget *w : std::initializer_list<QWidget *>{busca, checagem, destravar})
         h->addWidget(w);
     h->addStretch();
+    h->addWidget(etiqueta);
+    m_logica->abreEtiquetas = [this](const QString &, const QList<QStringList> &linhas) {
+        if (AbreEtiquetas)
+            AbreEtiquetas(this, m_logica->Entra1.fieldByName(QStringLiteral("STOK")).asString(), linhas);
+    };
+    connect(etiqueta, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BitBtn1Click(); }); });
 
     // The report is made once and kept for the run.
     auto relatorio = std::make_shared<std::unique_ptr<TRelEntrada>>();
