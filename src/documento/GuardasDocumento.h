@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-// The actions of a document a guard may refuse, on its header or on its lines.
+// The actions of a document a guard may refuse, on its header, its lines or a detail grid of
+// its own (the kits of an exit, the instalments of an entry).
 enum class AcaoDocumento { Incluir, Editar, Excluir, Imprimir };
-enum class ParteDocumento { Cabecalho, Linha };
+enum class ParteDocumento { Cabecalho, Linha, Detalhe };
 
 // The guards of a document as data: for each part and action an ordered list of checks, each
 // reading the screen's own state (`Estado`: what the document shown is, gathered once) and
@@ -85,5 +86,5 @@ public:
 
 private:
     static size_t indice(ParteDocumento parte, AcaoDocumento acao) { return size_t(parte) * 4 + size_t(acao); }
-    std::array<Lista, 8> m_listas;
+    std::array<Lista, 12> m_listas;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/GuardasDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -89,10 +91,6 @@ public:
     void AbreSaida(qint64 codsaida);
 
     // ---- guards (TCad_SaidaGuardas.cpp)
-    struct Recusa {
-        Prompter::Kind tipo;
-        QString texto;
-    };
     // The exit being shown, as the guards read it.
     struct EstadoSaida {
         qint64 codsaida = 0;
@@ -110,15 +108,13 @@ public:
         QString stok;
         int diasLimite = 0;
         QDate dataMinima;
+        QString loteLinha; // the lot of the line a delete is asked for
     };
     EstadoSaida Estado();
-    static std::optional<Recusa> GuardaCabecalho(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaIncluirItem(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaEditarItem(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaExcluirItem(const EstadoSaida &e, const QString &lote);
-    static std::optional<Recusa> GuardaIncluirKit(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaEditarKit(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaExcluirKit(const EstadoSaida &e);
+    // What may still change on an exit, in the order the refusals are told: the header's edit,
+    // the lines' and the kits' (Detalhe) include, edit and delete. Refused whoever asks (the
+    // user, an import, a barcode dialog, the kit expansion).
+    static const GuardasDocumento<EstadoSaida> &Guardas();
 
     // ---- deletion (TCad_SaidaExclusao.cpp)
     // The header's guard, then the guard of every stored line and of the kits: the first
@@ -133,7 +129,6 @@ private:
     void instalaItens();
     void instalaKits();
     void instalaGuardas();
-    static void recusa(const std::optional<Recusa> &r);
     QDateTime dataHoraServidor();
     int usuario() const;
 

@@ -4,6 +4,8 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "base/Recusa.h"
+
 #include "base/SilentAbort.h"
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
@@ -209,8 +211,7 @@ std::optional<qint64> numeroDigitado(const QString &caption, QString &digitado)
     bool ok = false;
     const qint64 n = digitado.toLongLong(&ok);
     if (!ok) {
-        Prompter::current().error(QStringLiteral("'%1' não é um número válido").arg(digitado));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(digitado));
     }
     if (n <= 0)
         return std::nullopt;
@@ -383,8 +384,7 @@ void TCad_Saida::Gravar()
     if (!Saida1.isEditing())
         return;
     if (vazioOuNulo(Saida1, "CCUSTO")) {
-        Prompter::current().error(QStringLiteral("É necessário indicar o centro de custo para continuar"));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Error, QStringLiteral("É necessário indicar o centro de custo para continuar"));
     }
     if (Saida1.state() == Dataset::State::Insert) {
         // The header is read again by the key its insert returned (never by "the newest exit
