@@ -145,7 +145,7 @@ void TCad_Entrada::montaEntra2()
     for (const auto &[campo, rotulo] : rotulos)
         Entra2.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
     Entra2.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    Entra2.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
+    Guardas().instala(ParteDocumento::Linha, Entra2, this, [this] { return Estado(); });
     montaLinhas();
 }
 

@@ -1,6 +1,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
-void recusa(Prompter::Kind tipo, const QString &texto, const QString &titulo = {})
-{
-    Prompter::current().message(tipo, texto, Prompter::Ok, titulo);
-    throw SilentAbort();
-}
 
 Decimal dec(const QVariant &v)
 {
@@ -330,12 +326,6 @@ void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
 
 void TCad_Entrada::Entra2BeforeEdit(Dataset &ds)
 {
-    guardaComum(false, true);
-    if (parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S"
-        && Entra1.fieldByName(QStringLiteral("IMPORTADA")).asString().trimmed() == u"S")
-        recusa(Prompter::Kind::Error,
-               QStringLiteral("Lançamento já importado pelo sistema financeiro\rnão é mais possivel realizar modificações"),
-               QStringLiteral("Alteração Negada"));
     produtoAntigo = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     // Exact units: a fractional package count must weigh what it moved.
     QuantidadeAntiga = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
@@ -358,7 +348,6 @@ void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
 
 void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
 {
-    guardaComum(true, true);
     const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     const Decimal unidades = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
                              * dec(ds.fieldByName(QStringLiteral("FATOR")).value());

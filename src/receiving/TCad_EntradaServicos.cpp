@@ -46,9 +46,7 @@ void TCad_Entrada::montaServicos()
 
     // A service line counts in the entry's total, so a locked entry keeps its services as
     // it keeps its lines, instalments and apportionment.
-    Servicos.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
-    Servicos.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
-    Servicos.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });
+    GuardasDetalhes().instala(ParteDocumento::Linha, Servicos, this, [this] { return Estado(); });
     Servicos.afterInsert.add(this, [this](Dataset &ds) {
         ds.fieldByName(QStringLiteral("ENTRADA")).setValue(NumeroAtual());
         ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
