@@ -481,12 +481,10 @@ void TCad_Entrada::gravaLogSanitario(const QVariant &chave, const QString &statu
     q.setParam(QStringLiteral("VERSAO1"),
                ContextoSistema::existe() ? ContextoSistema::atual().VersaoSistema.left(20) : QString());
     q.exec();
-    m_trZelva.commitRetaining();
 }
 
 void TCad_Entrada::Entra2AfterPost(Dataset &ds)
 {
-    m_trZelva.commitRetaining();
     const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
     const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     const Decimal unitario = dec(ds.fieldByName(QStringLiteral("UNITARIO")).value());
@@ -505,12 +503,7 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         q.setParam(QStringLiteral("U"), QVariant::fromValue(unitario));
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
-        m_trZelva.commitRetaining();
     }
-
-    CalculaTotaisEntrada();
-    if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
-        Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
 
     if (xlocalizaProduto == u"S" && !localizacao.isNull() && localizacao.toInt() != 0) {
         Query q(m_trZelva);
@@ -531,7 +524,6 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
     }
-    m_trZelva.commitRetaining();
 
     if (LogSanitaria == u"S") {
         Query c(m_trZelva);
@@ -540,12 +532,16 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         if (c.singleValue().toString().trimmed() == u"S")
             gravaLogSanitario(sequencia, estado, produto, quantidade * fator);
     }
+
+    // The totals last: they read the header and the lines again, which the rollback of a
+    // failed write above could not take back on the screen.
+    CalculaTotaisEntrada();
+    if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
+        Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
 }
 
 void TCad_Entrada::Entra2AfterDelete(Dataset &)
 {
-    m_trZelva.commitRetaining();
-    CalculaTotaisEntrada();
     if (tipoEntrada() == u"1") {
         Query u(m_trZelva);
         u.setSql(QStringLiteral("SELECT FIRST 1 Entra2.UNITARIO, Entra1.DATA FROM ENTRA2 Entra2 "
@@ -566,10 +562,10 @@ void TCad_Entrada::Entra2AfterDelete(Dataset &)
         }
         p.setParam(QStringLiteral("P"), produtoAntigo);
         p.exec();
-        m_trZelva.commitRetaining();
     }
     if (LogSanitaria == u"S" && xControlado == u"S")
         gravaLogSanitario(m_sequenciaExcluida, QStringLiteral("D"), produtoAntigo, QuantidadeAntiga);
+    CalculaTotaisEntrada();
 }
 
 // ---------------------------------------------------------------- grid tools

@@ -4,6 +4,7 @@
 
 #include "base/SilentAbort.h"
 #include "data/FieldType.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 void TCad_Entrada::montaPaginasInferiores()
 {
@@ -23,6 +24,8 @@ void TCad_Entrada::montaServicos()
     Servicos.setTable(QStringLiteral("ENTRA_SERVICOS"), QStringLiteral("SEQUENCIA"));
     Servicos.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_ENTRA_SERVICOS"));
     Servicos.setCommitAfterPost(true);
+    // A service line and the header's totals it changes are committed together.
+    UnidadeDeTrabalho::porGravacao(Servicos);
     Servicos.setMaster(&Entra1);
     struct Coluna {
         const char *campo, *rotulo, *formato;
