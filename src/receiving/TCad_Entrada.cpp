@@ -6,6 +6,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/NavegacaoDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The stock-entry screen: one ENTRA1 header of the running stock at a time, with its lines
@@ -29,6 +30,8 @@
 //   tela.FormCreate();
 //   tela.FormActivate();
 //   tela.Acoes.executa(AcoesCadastro::Incluir);
+class NavegacaoDocumento;
+
 class TCad_Entrada : public QObject {
     Q_OBJECT
 public:
@@ -217,6 +220,10 @@ private:
 
     Transaction &m_trZelva;
     bool m_salvando = false;
+    // The four navigation buttons over the running stock's entries (TCad_EntradaNavegacao.cpp).
+    NavegacaoDocumento &navegacao();
+    void navega(AcoesCadastro::Acao a);
+    std::unique_ptr<NavegacaoDocumento> m_navegacao;
 
     // ================================================================ instalments, apportionment,
     // closing and unlocking (TCad_EntradaParcelas.cpp, TCad_EntradaFechamento.cpp)
