@@ -472,9 +472,9 @@ void TCad_Entrada::gravaLogSanitario(const QVariant &chave, const QString &statu
     q.setParam(QStringLiteral("STOK"), NumEstoque.toInt());
     const bool alteracao = status == u"A";
     q.setParam(QStringLiteral("PO"), alteracao ? QVariant(produtoAntigo) : QVariant());
-    q.setParam(QStringLiteral("QO"), alteracao ? QVariant(qint64(QuantidadeAntiga.rounded(0, Par).toDouble())) : QVariant());
+    q.setParam(QStringLiteral("QO"), alteracao ? QVariant(qint64(QuantidadeAntiga.rounded(0, Par).toInt64())) : QVariant());
     q.setParam(QStringLiteral("PD"), produto);
-    q.setParam(QStringLiteral("QD"), qint64(quantidade.rounded(0, Par).toDouble()));
+    q.setParam(QStringLiteral("QD"), qint64(quantidade.rounded(0, Par).toInt64()));
     q.setParam(QStringLiteral("USUARIO"), usuario().toInt());
     q.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
     q.setParam(QStringLiteral("IP1"), ContextoSistema::existe() ? ContextoSistema::atual().IPMaquina.left(16) : QString());
