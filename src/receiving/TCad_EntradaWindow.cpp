@@ -10,6 +10,7 @@
 #include "receiving/TCad_EntradaPaginasWindow.h"
 #include "receiving/TRelEntrada.h"
 #include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "documento/GradeDocumentoWindow.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
@@ -351,9 +352,6 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     dg->addWidget(cabecalho);
     auto *internas = new QTabWidget(dadosGerais);
     internas->setObjectName(QStringLiteral("PageControl2"));
-    m_linhas = new DBGrid;
-    m_linhas->setObjectName(QStringLiteral("GridProdutos"));
-    m_linhas->setDataset(&m_logica->Entra2);
     internas->addTab(criaGradeLinhas(), QStringLiteral("Produtos"));
     criaParcelas(internas);
     m_linhas->installEventFilter(this);
@@ -598,29 +596,23 @@ void TCad_EntradaWindow::mostraDados()
 // The editable lines grid with the line tools under it.
 QWidget *TCad_EntradaWindow::criaGradeLinhas()
 {
-    auto *painel = new QWidget(this);
-    auto *v = new QVBoxLayout(painel);
-    v->setContentsMargins(0, 0, 0, 0);
-    m_linhas->setParent(painel);
-    for (const auto &[campo, largura] : {std::pair{"NUMERO", 7}, std::pair{"A_NOME", 44}, std::pair{"LOTE", 12},
-                                         std::pair{"VALIDADE", 12}, std::pair{"MARCA", 12}, std::pair{"QUANTIDADE", 8},
-                                         std::pair{"FATOR", 5}, std::pair{"PRECOCOMPRA", 12}, std::pair{"UNITARIO", 10},
-                                         std::pair{"DESCONTO", 7}, std::pair{"IPI", 6}, std::pair{"LIQUIDO", 10},
-                                         std::pair{"SEQUENCIA", 14}})
-        m_logica->Entra2.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
-    m_logica->Entra2.fieldByName(QStringLiteral("DESCONTO")).setDisplayLabel(QStringLiteral("Desc. %"));
-    m_logica->Entra2.fieldByName(QStringLiteral("IPI")).setDisplayLabel(QStringLiteral("IPI %"));
-    m_linhas->setColumns({QStringLiteral("NUMERO"), QStringLiteral("A_NOME"), QStringLiteral("LOTE"),
-                          QStringLiteral("VALIDADE"), QStringLiteral("MARCA"), QStringLiteral("QUANTIDADE"),
-                          QStringLiteral("FATOR"), QStringLiteral("PRECOCOMPRA"), QStringLiteral("UNITARIO"),
-                          QStringLiteral("DESCONTO"), QStringLiteral("IPI"), QStringLiteral("LIQUIDO"),
-                          QStringLiteral("SEQUENCIA")});
     // The product's name, the stored total and the key are filled by the line rules: shown only.
+    static const ColunaGrade kColunas[] = {
+        {"NUMERO", "", 7, false, false},        {"A_NOME", "", 44, false, true},     {"LOTE", "", 12, false, false},
+        {"VALIDADE", "", 12, false, false},     {"MARCA", "", 12, false, false},     {"QUANTIDADE", "", 8, false, false},
+        {"FATOR", "", 5, false, false},         {"PRECOCOMPRA", "", 12, false, false}, {"UNITARIO", "", 10, false, false},
+        {"DESCONTO", "Desc. %", 7, false, false}, {"IPI", "IPI %", 6, false, false}, {"LIQUIDO", "", 10, false, true},
+        {"SEQUENCIA", "", 14, false, true},
+    };
+    auto *painel = new GradeDocumentoWindow(m_logica->Entra2, kColunas, this);
+    m_linhas = painel->grade();
+    m_linhas->setObjectName(QStringLiteral("GridProdutos"));
     auto *soLeitura = new SoLeitura(m_linhas);
-    for (int c : {1, 11, 12})
-        m_linhas->setItemDelegateForColumn(c, soLeitura);
-    m_linhas->setItemDelegateForColumn(3, new DataDigitada(m_linhas));
-    v->addWidget(m_linhas, 1);
+    for (int c = 0; c < int(painel->colunas().size()); ++c)
+        if (painel->colunas()[size_t(c)].soLeitura)
+            m_linhas->setItemDelegateForColumn(c, soLeitura);
+    m_linhas->setItemDelegateForColumn(m_linhas->datasetModel()->columnOf(QStringLiteral("VALIDADE")),
+                                       new DataDigitada(m_linhas));
     new Escuta(m_linhas, [this](QEvent *e) { return e->type() == QEvent::KeyPress && teclaGrade(static_cast<QKeyEvent *>(e)); });
     new Escuta(m_linhas->viewport(), [this](QEvent *e) {
         if (e->type() != QEvent::MouseButtonDblClick)
@@ -632,10 +624,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
         return true;
     });
 
-    auto *ferramentas = new QHBoxLayout;
-    auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        return botaoDaGrade(ferramentas, painel, texto, nome, std::move(acao));
-    };
+    QHBoxLayout *ferramentas = painel->ferramentas();
     auto *status = new QLabel(painel);
     status->setObjectName(QStringLiteral("StatusLinhas"));
     status->setFrameShape(QFrame::Panel);
@@ -649,22 +638,21 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
         return true;
     });
     ferramentas->addWidget(status);
-    auto *gerar = botao(QStringLiteral("Gerar Estoque"), QStringLiteral("BotaoGerarEstoque"), [this] { m_logica->GerarEstoqueClick(); });
-    auto *calcCM = botao(QStringLiteral("CM"), QStringLiteral("BotaoCalcCMU"), [this] { m_logica->CalcCMUClick(); });
+    auto *gerar = painel->botao(QStringLiteral("Gerar Estoque"), QStringLiteral("BotaoGerarEstoque"), [this] { m_logica->GerarEstoqueClick(); });
+    auto *calcCM = painel->botao(QStringLiteral("CM"), QStringLiteral("BotaoCalcCMU"), [this] { m_logica->CalcCMUClick(); });
     calcCM->setToolTip(QStringLiteral("Calculo CM"));
-    botao(QStringLiteral("Calcular Custo Entrada"), QStringLiteral("BotaoCalcularCustoEntrada"),
+    painel->botao(QStringLiteral("Calcular Custo Entrada"), QStringLiteral("BotaoCalcularCustoEntrada"),
           [this] { m_logica->CalcularCustoEntradaClick(); });
-    botao(QStringLiteral("Verifica Integridade"), QStringLiteral("BotaoVerificaIntegridade"),
+    painel->botao(QStringLiteral("Verifica Integridade"), QStringLiteral("BotaoVerificaIntegridade"),
           [this] { m_logica->VerificaIntegridadeClick(); });
-    botao(QStringLiteral("Auditória - F12 (Itens da Saida)"), QStringLiteral("BotaoAuditoriaItem"),
+    painel->botao(QStringLiteral("Auditória - F12 (Itens da Saida)"), QStringLiteral("BotaoAuditoriaItem"),
           [this] { m_logica->AuditoriaItemClick(); });
-    botao(QStringLiteral("&Recalcular Custos de Transferências"), QStringLiteral("BitBtn11"), [this] {
+    painel->botao(QStringLiteral("&Recalcular Custos de Transferências"), QStringLiteral("BitBtn11"), [this] {
         m_logica->BitBtn11Click();
         if (!m_logica->LogRecalculo.isEmpty())
             Prompter::current().information(m_logica->LogRecalculo.join(QLatin1Char('\n')));
     });
     ferramentas->addStretch();
-    v->addLayout(ferramentas);
 
     // The header's total rebuilds the totals and the stock on a double-click; its discount
     // offers the spread over the lines.
