@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/GuardasDocumento.h"
+#include "documento/NavegacaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -457,6 +458,8 @@ public:
 
 private:
     void instalaNavegacao();
+    // The four buttons over the exits of the running stock.
+    NavegacaoDocumento navegacao();
     Transaction &transZelva() const;
     void instalaKitsExpansao();
     void validaKit(Field &f);
