@@ -147,33 +147,45 @@ void Dataset::post()
     const int pos = m_cur;
     const quint64 id = m_rows[size_t(pos)].id;
     std::vector<QVariant> digitado, antigo = m_old, calculado = m_calcBuf;
+    bool restaurado = false;
+    // Written and about to be rolled back: the record goes back to being edited, as the table
+    // will have it again. Done once, inside the scope (before its rollback, so the scope may
+    // go on from there) or after it, when the scope itself failed.
+    auto restaura = [&] {
+        if (restaurado || isEditing() || digitado.empty() || pos >= int(m_rows.size()) || m_rows[size_t(pos)].id != id)
+            return;
+        restaurado = true;
+        Row &row = m_rows[size_t(pos)];
+        row.values = std::make_unique<std::vector<QVariant>>(estado == State::Insert ? std::vector<QVariant>(m_columns.size())
+                                                                                     : antigo);
+        row.calc.reset();
+        m_cur = pos;
+        m_buf = digitado;
+        m_old = antigo;
+        m_calcBuf = calculado;
+        m_modified = true;
+        setState(estado);
+        if (emitting()) {
+            emit currentRowChanged(m_cur);
+            emit rowChanged(m_cur);
+        }
+    };
     m_inWriteScope = true;
     try {
-        m_writeScope(*this, [this, &digitado] {
+        m_writeScope(*this, [&] {
             emit updateRecord();
             digitado = m_buf;
-            postRow();
+            try {
+                postRow();
+            } catch (...) {
+                restaura();
+                throw;
+            }
         });
         m_inWriteScope = false;
     } catch (...) {
         m_inWriteScope = false;
-        // Written and rolled back: the record goes back to being edited, as the table has it.
-        if (!isEditing() && pos < int(m_rows.size()) && m_rows[size_t(pos)].id == id && !digitado.empty()) {
-            Row &row = m_rows[size_t(pos)];
-            row.values = std::make_unique<std::vector<QVariant>>(estado == State::Insert ? std::vector<QVariant>(m_columns.size())
-                                                                                         : antigo);
-            row.calc.reset();
-            m_cur = pos;
-            m_buf = std::move(digitado);
-            m_old = std::move(antigo);
-            m_calcBuf = std::move(calculado);
-            m_modified = true;
-            setState(estado);
-            if (emitting()) {
-                emit currentRowChanged(m_cur);
-                emit rowChanged(m_cur);
-            }
-        }
+        restaura();
         throw;
     }
 }

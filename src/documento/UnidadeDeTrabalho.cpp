@@ -1,5 +1,6 @@
 #include "documento/UnidadeDeTrabalho.h"
 
+#include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
 
@@ -57,17 +58,28 @@ void UnidadeDeTrabalho::confirma()
     m_confirmada = true;
 }
 
-void UnidadeDeTrabalho::porGravacao(Dataset &ds, std::initializer_list<Transaction *> outras)
+void UnidadeDeTrabalho::porGravacao(Dataset &ds, AoRecusar aoRecusar, std::initializer_list<Transaction *> outras)
 {
     std::vector<Transaction *> trs(outras);
-    ds.setWriteScope([trs](Dataset &d, const std::function<void()> &trabalho) {
-        UnidadeDeTrabalho unidade({&d.transaction()});
-        std::vector<std::unique_ptr<UnidadeDeTrabalho>> demais;
-        for (Transaction *t : trs)
-            demais.push_back(std::make_unique<UnidadeDeTrabalho>(*t));
-        trabalho();
-        for (auto &u : demais)
-            u->confirma();
-        unidade.confirma();
+    ds.setWriteScope([trs, aoRecusar](Dataset &d, const std::function<void()> &trabalho) {
+        try {
+            UnidadeDeTrabalho unidade({&d.transaction()});
+            std::vector<std::unique_ptr<UnidadeDeTrabalho>> demais;
+            for (Transaction *t : trs)
+                demais.push_back(std::make_unique<UnidadeDeTrabalho>(*t));
+            trabalho();
+            for (auto &u : demais)
+                u->confirma();
+            unidade.confirma();
+        } catch (const Recusa &) {
+            if (aoRecusar == AoRecusar::Cancela && d.isEditing())
+                d.cancel();
+            throw;
+        }
     });
+}
+
+void UnidadeDeTrabalho::semGravacao(Dataset &ds)
+{
+    ds.setWriteScope({});
 }

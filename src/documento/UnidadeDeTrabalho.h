@@ -32,10 +32,19 @@ public:
     // and the unit then rolls back.
     void confirma();
 
+    // What becomes of a record whose post a rule refused (a Recusa) after it was written: it
+    // stays in edit with what was typed, or is cancelled (a new line dropped, an edited one
+    // back to what it had), for the screens whose refusal says the change was cancelled. A
+    // database error always leaves the record in edit.
+    enum class AoRecusar { MantemEdicao, Cancela };
+
     // Makes every post and delete of `ds`, with its after-events, one unit on the dataset's
     // transaction and on `outras` (a line whose handlers also write elsewhere). A line is
-    // then committed once, after all its handlers ran, or not at all.
-    static void porGravacao(Dataset &ds, std::initializer_list<Transaction *> outras = {});
+    // then committed once, after all its handlers ran, or not at all. semGravacao() undoes it
+    // (a screen that goes leaves a shared dataset as it found it).
+    static void porGravacao(Dataset &ds, AoRecusar aoRecusar = AoRecusar::MantemEdicao,
+                            std::initializer_list<Transaction *> outras = {});
+    static void semGravacao(Dataset &ds);
 
 private:
     struct Segura {

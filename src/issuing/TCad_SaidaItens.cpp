@@ -12,6 +12,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <cmath>
 
@@ -36,10 +37,9 @@ QString texto(Dataset &d, const char *campo)
     return d.fieldByName(QLatin1String(campo)).asString();
 }
 
-double arredonda(double v, int casas)
+Decimal decimal(const QVariant &v)
 {
-    const double f = std::pow(10.0, casas);
-    return std::round(v * f) / f;
+    return v.isNull() ? Decimal() : Convert::toDecimal(v);
 }
 
 } // namespace
@@ -71,14 +71,17 @@ void TCad_Saida::instalaRegrasItens()
 
     Saida2.afterInsert.add(this, [this](Dataset &) {
         CodigoMMReal = 0;
-        qtde_antiga = 0;
+        qtde_antiga = Decimal();
         ProdutoAtual = {};
     });
     Saida2.afterEdit.add(this, [this](Dataset &d) {
-        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
     });
     Saida2.beforePost.add(this, [this](Dataset &d) { antesGravarItem(d); });
     Saida2.afterPost.add(this, [this](Dataset &d) { depoisGravarItem(d); });
+    // A line, with the locks and checks after it, is committed once, or rolled back whole when
+    // a rule refuses it; a refused line is cancelled, as its messages say.
+    UnidadeDeTrabalho::porGravacao(Saida2, UnidadeDeTrabalho::AoRecusar::Cancela);
     Saida2.afterDelete.add(this, [](Dataset &d) {
         d.transaction().commitRetaining();
         d.refresh();
@@ -172,7 +175,7 @@ void TCad_Saida::validaProduto(Field &f)
         ProdutoAtual.controlado = coluna("CONTROLADO") == u"S";
         ProdutoAtual.antibiotico = coluna("ANTIBIOTICO") == u"S";
         ProdutoAtual.consignado = coluna("CONSIGNADO") == u"S";
-        ProdutoAtual.qtdeLiberada = Convert::toDouble(q.value(QStringLiteral("QTDELIBERADA")));
+        ProdutoAtual.qtdeLiberada = decimal(q.value(QStringLiteral("QTDELIBERADA")));
         d.fieldByName(QStringLiteral("FRAC")).setValue(coluna("FRACIONADO"));
         // The grid shows the name of a line being typed before it is read back.
         if (Field *n = d.findField(QStringLiteral("A_NOME")))
@@ -203,14 +206,14 @@ void TCad_Saida::validaProduto(Field &f)
         return custo2;
     };
     if (!fracionado) {
-        wSaldo = arredonda(Convert::toDouble(q.value(QStringLiteral("SALDO"))), 3);
+        wSaldo = decimal(q.value(QStringLiteral("SALDO"))).rounded(3, Decimal::Rounding::HalfAwayFromZero);
         const bool checaCusto =
             (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > 0);
         if (dispensa && checaCusto && leCusto() <= 0)
             recusa(Prompter::Kind::Warning, QStringLiteral("Impossível movimentar produto com Custo zerado.\r"
                                                            "Favor checar as entradas anteriores"));
     } else {
-        wSaldo = 0;
+        wSaldo = Decimal();
     }
 
     if (DispensaDireto && DispensaDireto() && AvancaLinha)
@@ -394,10 +397,10 @@ void TCad_Saida::validaQuantidade(Field &f)
     Dataset &d = Saida2;
     if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() != u"1" || texto(d, "LOTE") == naoDispensar)
         return;
-    const double maximo = ProdutoAtual.qtdeLiberada;
-    if (maximo > 0 && f.asFloat() > maximo)
+    const Decimal maximo = ProdutoAtual.qtdeLiberada;
+    if (maximo > Decimal() && f.asDecimal() > maximo)
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção a Quantidade Máxima liberada para esse produto\rdeve ser de ")
-                                          + QString::number(maximo) + QStringLiteral(" unidades"));
+                                          + maximo.toString() + QStringLiteral(" unidades"));
 }
 
 void TCad_Saida::validaValidade(Field &f)
@@ -469,7 +472,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe o código do produto!"));
 
     m_itemNovo = d.state() == Dataset::State::Insert;
-    const double quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
     const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
     try {
         if (!fracionado && (m_itemNovo || quantidade != qtde_antiga) && ChecaSaldoItem()) {
@@ -506,11 +509,11 @@ void TCad_Saida::antesGravarItem(Dataset &d)
                         QStringLiteral("Valor do Produto muito elevado\rFavor solicitar autorização ao Convênio!"));
             }
         }
-        if (ligado(m_ctx, "LiberaSaldoMaxporEst") && tipo == u"4" && quantidade > 0) {
-            const double q = ChecaQuantSaldoMax(Saida1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt(),
+        if (ligado(m_ctx, "LiberaSaldoMaxporEst") && tipo == u"4" && quantidade > Decimal()) {
+            const Decimal q = ChecaQuantSaldoMax(Saida1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt(),
                                                 produto.asLargeInt(), quantidade);
             if (q != quantidade)
-                d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(q);
+                d.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(q);
         }
         const Field &clifor = Saida1.fieldByName(QStringLiteral("CLIFOR"));
         if (!clifor.isNull() && clifor.asLargeInt() > 0 && (tipo == u"3" || tipo == u"D") && CalculaSaldoEmprestimo) {
@@ -522,7 +525,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
                                     "(entra1.tipoentrada='4' or entra1.tipoentrada='2') and entra2.numero=:PRODUTO"));
             r.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
             r.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
-            const double recebido = Convert::toDouble(r.singleValue());
+            const Decimal recebido = decimal(r.singleValue());
             Query s(d.transaction());
             s.setSql(QStringLiteral("SELECT sum(saida2.quantidade) FROM saida1 inner join saida2 ON "
                                     "(saida1.codsaida=saida2.codsaida) where saida1.clifor=:CLIFOR and "
@@ -531,8 +534,8 @@ void TCad_Saida::antesGravarItem(Dataset &d)
             s.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
             s.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
             s.setParam(QStringLiteral("SEQUENCIA"), d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
-            const double emitido = Convert::toDouble(s.singleValue());
-            if (recebido - d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() - emitido < 0)
+            const Decimal emitido = decimal(s.singleValue());
+            if (recebido - d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() - emitido < Decimal())
                 recusa(Prompter::Kind::Error, QStringLiteral("Não permitido saida para esse fornecedor por falta de "
                                                              "saldo nas entradas por emprestimo"));
         }
@@ -543,14 +546,15 @@ void TCad_Saida::antesGravarItem(Dataset &d)
     }
 }
 
+// Runs inside the line's unit of work (see instalaRegrasItens): nothing here commits, and a
+// refusal takes the line and the locks back with it.
 void TCad_Saida::depoisGravarItem(Dataset &d)
 {
     CodigoMMReal = 0;
-    d.transaction().commitRetaining();
     const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
     if (TravaEntraSaida)
         travaEntradas(produto);
-    recusaSaldoNegativo(d, m_itemNovo, qtde_antiga);
+    recusaSaldoNegativo(d, m_itemNovo);
 }
 
 // Issuing a product locks its entries of the last 60 days in this stock. A lock that cannot be
