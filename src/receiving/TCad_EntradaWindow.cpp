@@ -10,6 +10,7 @@
 #include "receiving/TCad_EntradaPaginasWindow.h"
 #include "receiving/TRelEntrada.h"
 #include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
@@ -29,6 +30,8 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QSizePolicy>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -133,42 +136,40 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     int linha = 0;
     auto rotulo = [&](const QString &t, int l, int c) { g->addWidget(new QLabel(t, cabecalho), l, c); };
 
-    auto *numero = caixa(cabecalho, QStringLiteral("w_Numero"), 110);
+    // The numbers and codes of the header, from the kit's table of boxes. The boxes keep the
+    // names the rest of the screen (and the side pages' hooks) find them by.
+    const std::vector<CampoCabecalho> campos = {
+        {QStringLiteral("Número"), QStringLiteral("NUMERO"), 10, 0, 0},
+        {QStringLiteral("Pedido Compra"), QStringLiteral("PEDIDO"), 10, 0, 1},
+        {QStringLiteral("Nota Fiscal"), QStringLiteral("NUMERONF"), 12, 0, 2},
+        {QStringLiteral("CHNF"), QStringLiteral("CHNFE"), 44, 0, 3},
+        {QStringLiteral("Fornecedor"), QStringLiteral("CLIFOR"), 8, 1, 0, QStringLiteral("Fornecedor"),
+         QStringLiteral("FORNECEDOR"), QStringLiteral("NOME"), QStringLiteral("Fornecedor não Cadastrado!")},
+        {QStringLiteral("Centro de Custo"), QStringLiteral("CCUSTO"), 6, 1, 1, QStringLiteral("CCUSTO"),
+         QStringLiteral("CCUSTO"), QStringLiteral("A_NOME"), QStringLiteral("Centro de Custo Inexistente")},
+    };
+    m_cabecalho = new CabecalhoDocumentoWindow(m_logica->Entra1, campos, Qt::Key_F2, cabecalho);
+    const std::pair<const char *, const char *> nomes[] = {
+        {"NUMERO", "w_Numero"}, {"PEDIDO", "w_Pedido"}, {"NUMERONF", "w_NumeroNF"},
+        {"CHNFE", "w_CHNFE"},   {"CLIFOR", "w_CliFor"}, {"CCUSTO", "w_CCusto"},
+    };
+    for (const auto &[campo, nome] : nomes)
+        m_cabecalho->caixa(QLatin1String(campo))->setObjectName(QLatin1String(nome));
+    QLineEdit *numero = m_cabecalho->caixa(QStringLiteral("NUMERO"));
     numero->setReadOnly(true);
     numero->setFocusPolicy(Qt::ClickFocus);
-    m_binder->bind(numero, QStringLiteral("NUMERO"));
-    m_pedido = caixa(cabecalho, QStringLiteral("w_Pedido"), 110);
-    m_binder->bind(m_pedido, QStringLiteral("PEDIDO"));
-    auto *nf = caixa(cabecalho, QStringLiteral("w_NumeroNF"), 140);
-    m_binder->bind(nf, QStringLiteral("NUMERONF"));
-    auto *chnfe = caixa(cabecalho, QStringLiteral("w_CHNFE"));
-    m_binder->bind(chnfe, QStringLiteral("CHNFE"));
-    rotulo(QStringLiteral("Número"), linha, 0);
-    g->addWidget(numero, linha, 1);
-    rotulo(QStringLiteral("Pedido Compra"), linha, 2);
-    g->addWidget(m_pedido, linha, 3);
-    rotulo(QStringLiteral("Nota Fiscal"), linha, 4);
-    g->addWidget(nf, linha, 5);
-    rotulo(QStringLiteral("CHNF"), linha, 6);
-    g->addWidget(chnfe, linha, 7);
-    ++linha;
-
-    m_fornecedor = caixa(cabecalho, QStringLiteral("w_CliFor"), 110);
+    m_pedido = m_cabecalho->caixa(QStringLiteral("PEDIDO"));
+    m_fornecedor = m_cabecalho->caixa(QStringLiteral("CLIFOR"));
     m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
     m_fornecedor->installEventFilter(this);
-    auto *nomeFornecedor = new QLabel(cabecalho);
-    nomeFornecedor->setObjectName(QStringLiteral("w_NomeFornecedor"));
-    auto *buscaFornecedor = new QToolButton(cabecalho);
-    buscaFornecedor->setText(QStringLiteral("..."));
-    m_binder->bindLookup(m_fornecedor,
-                         LookupBinding{QStringLiteral("Fornecedor"), QStringLiteral("CLIFOR"), QStringLiteral("FORNECEDOR"),
-                                       {{QStringLiteral("NOME"), nomeFornecedor}}, {},
-                                       QStringLiteral("Fornecedor não Cadastrado!")},
-                         buscaFornecedor);
-    rotulo(QStringLiteral("Fornecedor"), linha, 0);
-    g->addWidget(m_fornecedor, linha, 1);
-    g->addWidget(buscaFornecedor, linha, 2);
-    g->addWidget(nomeFornecedor, linha, 3, 1, 5);
+    m_cabecalho->mostrado(QStringLiteral("CLIFOR"))->setObjectName(QStringLiteral("w_NomeFornecedor"));
+    // The names beside the codes keep their room, so the boxes do not move as a name comes.
+    for (const char *campo : {"CLIFOR", "CCUSTO"}) {
+        QLabel *nome = m_cabecalho->mostrado(QLatin1String(campo));
+        nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        nome->setMinimumWidth(QFontMetrics(nome->font()).averageCharWidth() * 36);
+    }
+    g->addWidget(m_cabecalho, linha, 0, 1, 8);
     ++linha;
 
     auto *recebimento = caixaData(cabecalho, QStringLiteral("w_Data"));
@@ -189,19 +190,6 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     dataNF->installEventFilter(this);
     ++linha;
 
-    auto *ccusto = caixa(cabecalho, QStringLiteral("w_CCusto"), 110);
-    auto *nomeCCusto = new QLabel(cabecalho);
-    auto *buscaCCusto = new QToolButton(cabecalho);
-    buscaCCusto->setText(QStringLiteral("..."));
-    m_binder->bindLookup(ccusto,
-                         LookupBinding{QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO"),
-                                       {{QStringLiteral("A_NOME"), nomeCCusto}}, {},
-                                       QStringLiteral("Centro de Custo Inexistente")},
-                         buscaCCusto);
-    rotulo(QStringLiteral("Centro de Custo"), linha, 0);
-    g->addWidget(ccusto, linha, 1);
-    g->addWidget(buscaCCusto, linha, 2);
-    g->addWidget(nomeCCusto, linha, 3, 1, 2);
     // Purchase reason: its code, chosen by name.
     auto *motivos = m_motivoCompra = new QComboBox(cabecalho);
     motivos->setObjectName(QStringLiteral("w_MotivoCompra"));
@@ -219,6 +207,11 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
             m_logica->Entra1.fieldByName(QStringLiteral("MOTIVOCOMPRA")).setValue(motivos->currentData());
         });
     });
+    // Tab goes through the header as it reads: supplier, the dates, the cost centre, the reason.
+    QWidget *ccusto = m_cabecalho->caixa(QStringLiteral("CCUSTO"));
+    for (const auto &[de, para] : {std::pair<QWidget *, QWidget *>{m_fornecedor, recebimento}, {recebimento, dataNF},
+                                   {dataNF, ccusto}, {ccusto, motivos}})
+        QWidget::setTabOrder(de, para);
     rotulo(QStringLiteral("Motivo da Compra"), linha, 5);
     g->addWidget(motivos, linha, 6, 1, 2);
     ++linha;
@@ -409,6 +402,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     fim->setDate(m_logica->EntradasFim);
     m_tipo->addItems(m_logica->TiposEntrada);
     m_binder->verify();
+    m_cabecalho->vinculo().verify();
     m_linhas->verifyColumns();
     mostraDados();
     resize(980, 640);
@@ -533,10 +527,10 @@ bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
         const int tecla = static_cast<QKeyEvent *>(event)->key();
         if (tecla == Qt::Key_Space || tecla == Qt::Key_F1) {
             protege([this, tecla] {
-                m_binder->updateRecord();
+                m_cabecalho->vinculo().updateRecord();
                 tecla == Qt::Key_Space ? m_logica->w_CliForKeyPress() : m_logica->w_CliForKeyDown();
             });
-            m_binder->refresh();
+            m_cabecalho->vinculo().refresh();
             return true;
         }
     }
