@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   # Qt 6 (widgets, printing, charts)
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev
+  # the image bank: PDF documents shown in the frame, TIFF pages read through Qt's image reader
+  qt6-pdf-dev qt6-image-formats-plugins
   # Qt's own texts in Portuguese; toolbar pictures (an SVG icon theme and Qt's SVG icon engine)
   qt6-translations-l10n breeze-icon-theme libqt6svg6
   # Firebird 3: client library, embedded engine, isql-fb and gbak; the server, which the tests

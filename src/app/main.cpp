@@ -1,3 +1,4 @@
+#include "app/BancoImagensNasTelas.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -21,6 +22,7 @@
 #include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -30,6 +32,7 @@
 #include "shell/TMudarDadosWindow.h"
 #include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
@@ -93,10 +96,12 @@ int main(int argc, char **argv)
     RegistraTelasAcesso();
     RegistraTelasUsuarios();
     RegistraTelasSaida();
+    InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -126,6 +131,7 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         TMudarDadosWindow::registra();
+        TSenhaPapelWindow::instalaAssinatura();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {

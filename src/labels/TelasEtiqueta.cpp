@@ -1,7 +1,7 @@
 #include "labels/TelasEtiqueta.h"
 
 #include "labels/TImpEtiquetaWindow.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 void RegistraTelasEtiqueta()
 {

@@ -5,7 +5,7 @@
 
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 #include <QHeaderView>
 #include <QPushButton>
