@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DBGrid;
+class GradeDocumentoWindow;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -47,6 +48,7 @@ private:
     bool temProduto() const;
 
     TCad_Saida &m_logica;
+    GradeDocumentoWindow *m_linhas = nullptr;
     DBGrid *m_grade = nullptr;
     QLabel *m_custo = nullptr;
     QPushButton *m_novo = nullptr;
