@@ -1,4 +1,5 @@
 #include "lookups/TConsultaMatMed.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -48,11 +49,9 @@ QString FormatoCasaDecimal(const QString &casaDecimal)
 }
 
 TConsultaMatMed::TConsultaMatMed(Transaction &TransZelva, TDados *dados, ContextoSistema &ctx, QObject *parent)
-    : QObject(parent), Query1(TransZelva), Query2(TransZelva), Query3(TransZelva), LoteValidade(TransZelva),
-      m_tr(TransZelva), m_dados(dados), m_ctx(ctx)
+    : ConsultaIncremental(TransZelva, IntervaloTimer, parent), Query2(TransZelva), Query3(TransZelva),
+      LoteValidade(TransZelva), m_tr(TransZelva), m_dados(dados), m_ctx(ctx)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     for (Dataset *ds : {&Query1, &Query2, &Query3, &LoteValidade})
         ds->setReadOnly(true);
     Query1.afterScroll.add(this, [this](Dataset &) { Query1AfterScroll(); });
@@ -557,4 +556,11 @@ void TConsultaMatMed::abreRazao(Dataset &razao, const Razao &r)
     razao.setParam(QStringLiteral("DATA2"), r.data2);
     razao.setParam(QStringLiteral("ESTOQUE"), r.estoque);
     razao.open();
+}
+
+std::optional<QVariantMap> TConsultaMatMed::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT NUMERO, A_NOME, CODPUBLICO, ATIVO FROM PRODUTOS WHERE NUMERO = :NUMERO"),
+                          QStringLiteral("NUMERO"), chave);
 }

@@ -3,7 +3,6 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaMatMed.h"
 #include "lookups/TConsultaMatMedRazao.h"
@@ -269,7 +268,5 @@ std::optional<QVariant> TConsultaMatMedWindow::escolheComLote(QWidget *parent, c
 
 std::optional<QVariantMap> TConsultaMatMedWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransZelva(),
-                                            QStringLiteral("SELECT NUMERO, A_NOME, CODPUBLICO, ATIVO FROM PRODUTOS WHERE NUMERO = :NUMERO"),
-                                            QStringLiteral("NUMERO"), chave);
+    return TConsultaMatMed::Descreve(ContextoSistema::atual().sgbd->TransZelva(), chave);
 }

@@ -1,4 +1,4 @@
-#include "receiving/TSelecionaLoteValidade.h"
+#include "estoque/TSelecionaLoteValidade.h"
 
 #include "core/ContextoSistema.h"
 

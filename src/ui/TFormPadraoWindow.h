@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/TFormPadrao.h"
+#include "ui/TFormPadrao.h"
 
 #include <QWidget>
 

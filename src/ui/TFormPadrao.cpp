@@ -1,4 +1,4 @@
-#include "shell/TFormPadrao.h"
+#include "ui/TFormPadrao.h"
 
 #include "base/Prompter.h"
 #include "core/Generators.h"

@@ -1,4 +1,4 @@
-#include "shell/TFormPadraoWindow.h"
+#include "ui/TFormPadraoWindow.h"
 
 #include "base/ControleDeErro.h"
 #include "ui/BarraCadastro.h"

@@ -1,9 +1,9 @@
-#include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "receiving/TSelecionaLoteValidade.h"
+#include "estoque/TSelecionaLoteValidade.h"
 #include "ui/DBGrid.h"
 
 #include <QAbstractItemView>

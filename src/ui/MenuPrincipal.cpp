@@ -1,4 +1,4 @@
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 #include "core/VerificaAcesso.h"
 
