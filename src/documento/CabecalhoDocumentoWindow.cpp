@@ -52,6 +52,9 @@ CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<Camp
             }
             m_vinculo->bindLookup(caixa, l, botao);
         }
+        // A box without a name beside it stays under its caption, however wide its column.
+        if (!mostrado)
+            linha->addStretch(1);
         m_mostrados.push_back(mostrado);
         celula->addLayout(linha);
         grade->addLayout(celula, c.linha, c.coluna);
