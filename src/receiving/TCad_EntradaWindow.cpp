@@ -168,7 +168,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     for (const char *campo : {"CLIFOR", "CCUSTO"}) {
         QLabel *nome = m_cabecalho->mostrado(QLatin1String(campo));
         nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        nome->setMinimumWidth(QFontMetrics(nome->font()).averageCharWidth() * 36);
+        nome->setMinimumWidth(QFontMetrics(nome->font()).averageCharWidth() * 30);
     }
     g->addWidget(m_cabecalho, linha, 0, 1, 8);
     ++linha;
