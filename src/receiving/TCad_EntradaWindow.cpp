@@ -407,11 +407,12 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
 {
     auto *parcelas = new QWidget(internas);
     auto *vp = new QVBoxLayout(parcelas);
-    auto *gradeParcelas = new DBGrid(parcelas);
-    gradeParcelas->setObjectName(QStringLiteral("GridParcelas"));
-    gradeParcelas->setDataset(&m_logica->Entra3);
-    gradeParcelas->setColumns({QStringLiteral("VENCIMENTO"), QStringLiteral("PREVISAO"), QStringLiteral("VALOR")});
-    vp->addWidget(gradeParcelas, 1);
+    auto *painelParcelas = TCad_EntradaPaginasWindow::grade(
+        m_logica->Entra3,
+        {{"VENCIMENTO", "", 0, false, false}, {"PREVISAO", "", 0, false, false}, {"VALOR", "", 0, false, false}},
+        QStringLiteral("GridParcelas"), parcelas);
+    DBGrid *gradeParcelas = painelParcelas->grade();
+    vp->addWidget(painelParcelas, 1);
     teclasParcelas(gradeParcelas, *m_logica);
     vp->addLayout(totaisParcelas(parcelas, *m_binder));
     auto *copiar = new QPushButton(QStringLiteral("Copiar para C. Custos"), parcelas);
@@ -592,13 +593,9 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
         {"DESCONTO", "Desc. %", 7, false, false}, {"IPI", "IPI %", 6, false, false}, {"LIQUIDO", "", 10, false, true},
         {"SEQUENCIA", "", 14, false, true},
     };
-    auto *painel = new GradeDocumentoWindow(m_logica->Entra2, kColunas, this);
+    auto *painel = TCad_EntradaPaginasWindow::grade(m_logica->Entra2, {std::begin(kColunas), std::end(kColunas)},
+                                                    QStringLiteral("GridProdutos"), this);
     m_linhas = painel->grade();
-    m_linhas->setObjectName(QStringLiteral("GridProdutos"));
-    auto *soLeitura = new SoLeitura(m_linhas);
-    for (int c = 0; c < int(painel->colunas().size()); ++c)
-        if (painel->colunas()[size_t(c)].soLeitura)
-            m_linhas->setItemDelegateForColumn(c, soLeitura);
     m_linhas->setItemDelegateForColumn(m_linhas->datasetModel()->columnOf(QStringLiteral("VALIDADE")),
                                        new DataDigitada(m_linhas));
     new Escuta(m_linhas, [this](QEvent *e) { return e->type() == QEvent::KeyPress && teclaGrade(static_cast<QKeyEvent *>(e)); });
