@@ -4,10 +4,13 @@
 #include "ui/AcoesCadastro.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class Transaction;
 
@@ -73,6 +76,16 @@ public:
     // nothing was imported.
     bool ArquivoClick(const QString &fileName = {});
     static const QString FiltroArquivo;
+    // Puts a picture (the clipboard's, a scanned page) into the current row as JPEG data and
+    // posts it; EXTENSAO is kept. False, changing nothing, for a null picture.
+    bool ColaFigura(const QImage &figura);
+    // Appends one row per TIFF and then per JPEG file of `pasta` ("PAGINA NÚMERO " and a
+    // counter that goes on from the rows listed), each file removed once its row is committed.
+    // An empty `pasta` takes user.ini [main] path, or the folder of a file the user picks.
+    // Returns the number of files imported; shows the outcome.
+    int ImportaPasta(const QString &pasta = {});
+    // True while ImportaPasta() walks its folder: the frame decodes nothing then.
+    bool importando() const { return m_importando; }
     // Ticks (S) or clears (N) the selection mark of the row NUMERO and posts it.
     void marcaSelecao(int numero, bool marcado);
 
@@ -106,6 +119,30 @@ public:
     // Writes the current row's data to `arquivo` in the work folder and returns its path.
     QString gravaArquivoTrabalho(const QString &arquivo) const;
 
+    // ---- output (the row must be browsing; a row without a document is left alone)
+    // The file name a document is written under: NOME + "." + EXTENSAO ("PDF" for
+    // "application/pdf", `semTipo` when EXTENSAO is empty).
+    QString nomeArquivoDocumento(const QString &semTipo) const;
+    // Writes the document to the work folder and hands it to the desktop to open (or print).
+    bool AbrirArquivo(bool imprimir = false);
+    // How documents reach the desktop; tests replace it. By default the system's opener, and
+    // "lp" to print.
+    static inline std::function<void(const QString &arquivo, bool imprimir)> abridorDocumentos;
+    // Saves the document to `destino`, or to the file the user picks when empty.
+    bool ExportarArquivo(const QString &destino = {});
+    // Saves every document of the list into `pasta` (or the folder of a file the user picks),
+    // each under its own file name; a later row of the same name replaces an earlier one.
+    // Returns the number of files written.
+    int ExportarTudo(const QString &pasta = {});
+    // Empties the document of the current row and its type, and posts.
+    void LimparConteudo();
+    // Queues one message of the main database's outgoing-mail table (SERVIDOREMAIL) with the
+    // current document attached, from the logged user's mail account. False when refused or
+    // cancelled.
+    bool EnviarPorEmail();
+    // The HTML body of the queued message: the notes (escaped) and the company's notice.
+    static QString corpoEmail(const QString &observacoes, const QString &razaoSocial);
+
     // ---- for screens without a frame
     // The stored picture named "ASSINATURA" of a user; empty when there is none.
     static QByteArray assinatura(Transaction &TransImagens, int usuario);
@@ -128,5 +165,6 @@ private:
     void validaNome(Field &f);
 
     bool m_normalizando = false;
+    bool m_importando = false;
     QVariant m_numeroAposExcluir;
 };

@@ -10,6 +10,8 @@
 #include "ui/TCheckDBGrid.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +159,7 @@ void TBancoImagens::criaTela()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(centro, 1);
     layout->addWidget(criaBarraInferior());
+    criaMenuFigura();
 }
 
 QWidget *TBancoImagens::criaBarraConfirmacao()
@@ -191,6 +194,7 @@ QWidget *TBancoImagens::criaBarraConfirmacao()
 QWidget *TBancoImagens::criaBotoesPequenos()
 {
     auto *coluna = new QWidget(this);
+    coluna->setObjectName(QStringLiteral("BotoesPequenos"));
     coluna->setFixedWidth(LarguraBotoesPequenos + 8);
     auto *l = new QVBoxLayout(coluna);
     l->setContentsMargins(0, 0, 0, 0);
@@ -206,7 +210,7 @@ QWidget *TBancoImagens::criaBotoesPequenos()
         {"Anterior", "<", "Registro Anterior", [](TBancoImagens *f) { f->m_logica->Imag.prior(); }},
         {"Posterior", ">", "Registros Posterior", [](TBancoImagens *f) { f->m_logica->Imag.next(); }},
         {"Copiar", "C", "Copiar imagem para Area de Transferencia", &TBancoImagens::CopiarClick},
-        {"Colar", "V", "Colar", {}},
+        {"Colar", "V", "Colar", &TBancoImagens::ColarClick},
     };
     for (const auto &b : botoes) {
         auto *botao = botaoTexto(QString::fromLatin1(b.nome), QString::fromLatin1(b.texto), coluna);
@@ -231,12 +235,13 @@ QWidget *TBancoImagens::criaBarraInferior()
     auto *arquivo = botaoTexto(QStringLiteral("Arquivo"), QStringLiteral("Arquivo"), m_barraInferior);
     connect(arquivo, &QToolButton::clicked, this, [this] { protege([&] { ArquivoClick(); }); });
     l->addWidget(arquivo);
-    // Scanning, the clipboard's memory and the webcam arrive with the capture actions.
-    for (const auto &[nome, texto] : {std::pair{"Scanner", "Scanner"}, std::pair{"CopiarMem", "Copiar Mem."}}) {
-        auto *b = botaoTexto(QString::fromLatin1(nome), QString::fromLatin1(texto), m_barraInferior);
-        b->setEnabled(false);
-        l->addWidget(b);
-    }
+    // Scanning waits for a scanner kit of the workstation.
+    auto *scanner = botaoTexto(QStringLiteral("Scanner"), QStringLiteral("Scanner"), m_barraInferior);
+    scanner->setEnabled(false);
+    l->addWidget(scanner);
+    auto *copiarMem = botaoTexto(QStringLiteral("CopiarMem"), QStringLiteral("Copiar Mem."), m_barraInferior);
+    connect(copiarMem, &QToolButton::clicked, this, [this] { protege([&] { ColarClick(); }); });
+    l->addWidget(copiarMem);
     m_impressora = botaoTexto(QStringLiteral("Impressora"), QStringLiteral("Imprimir"), m_barraInferior);
     connect(m_impressora, &QToolButton::clicked, this, [this] { protege([&] { ImpressoraClick(); }); });
     l->addWidget(m_impressora);
@@ -280,6 +285,39 @@ void TBancoImagens::criaMenuDocumentos()
         item(QStringLiteral("RELATORIO"), false, true);
         menu.exec(m_grade->viewport()->mapToGlobal(p));
     });
+}
+
+void TBancoImagens::criaMenuFigura()
+{
+    m_menuFigura = new QMenu(this);
+    m_menuFigura->setObjectName(QStringLiteral("MenuFigura"));
+    const struct {
+        const char *nome, *texto;
+        bool captura;
+        std::function<void(TBancoImagens *)> acao;
+    } itens[] = {
+        {"ImportarImagens", "Importar Imagens", false, [](TBancoImagens *f) { f->ImportarImagensClick(); }},
+        {"AbrirArquivo1", "&Abrir Arquivo (Exibir por exmplo um PDF)", false,
+         [](TBancoImagens *f) { f->AbrirArquivoClick(); }},
+        {"EnviarEmail", "Enviar por &Email", false, &TBancoImagens::EnviarEmailClick},
+        {"ExportarArquivo", "&Exportar para Arquivo", false, &TBancoImagens::ExportarArquivoClick},
+        {"ExportarTudo", "Exportar tudo", false, &TBancoImagens::ExportarTudoClick},
+        {"Limpar", "&Limpar Conteudo do Objeto/Imagem", false, &TBancoImagens::LimparClick},
+    };
+    for (const auto &i : itens) {
+        QAction *a = m_menuFigura->addAction(QString::fromUtf8(i.texto));
+        a->setObjectName(QString::fromLatin1(i.nome));
+        connect(a, &QAction::triggered, this, [this, acao = i.acao] { protege([&] { acao(this); }); });
+    }
+    m_menuFigura->setDefaultAction(m_menuFigura->actions().constFirst());
+    auto mostra = [this](QWidget *w, const QPoint &p) {
+        atualizaEstado();
+        m_menuFigura->exec(w->mapToGlobal(p));
+    };
+    for (QWidget *w : {static_cast<QWidget *>(m_foto), findChild<QWidget *>(QStringLiteral("BotoesPequenos"))}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [w, mostra](const QPoint &p) { mostra(w, p); });
+    }
 }
 
 void TBancoImagens::menuDocumento(const QString &legenda, bool identidade, bool importa)
@@ -391,6 +429,71 @@ void TBancoImagens::ArquivoClick(const QString &arquivo)
     mostraAtual();
 }
 
+void TBancoImagens::ColarClick()
+{
+    const QImage figura = QGuiApplication::clipboard()->image();
+    if (figura.isNull())
+        return;
+    m_binder->updateRecord();
+    m_suspenso = true;
+    try {
+        m_logica->ColaFigura(figura);
+    } catch (...) {
+        m_suspenso = false;
+        throw;
+    }
+    m_suspenso = false;
+    mostraAtual();
+}
+
+void TBancoImagens::ImportarImagensClick(const QString &pasta)
+{
+    // Nothing is decoded while the pages go in: the list moves row by row.
+    m_suspenso = true;
+    try {
+        m_logica->ImportaPasta(pasta);
+    } catch (...) {
+        m_suspenso = false;
+        throw;
+    }
+    m_suspenso = false;
+    mostraAtual();
+}
+
+void TBancoImagens::AbrirArquivoClick(bool imprimir)
+{
+    m_logica->AbrirArquivo(imprimir);
+}
+
+void TBancoImagens::EnviarEmailClick()
+{
+    m_logica->EnviarPorEmail();
+}
+
+void TBancoImagens::ExportarArquivoClick()
+{
+    m_logica->ExportarArquivo();
+}
+
+void TBancoImagens::ExportarTudoClick()
+{
+    m_suspenso = true;
+    try {
+        m_logica->ExportarTudo();
+    } catch (...) {
+        m_suspenso = false;
+        throw;
+    }
+    m_suspenso = false;
+    mostraAtual();
+}
+
+void TBancoImagens::LimparClick()
+{
+    m_logica->LimparConteudo();
+    mostraAtual();
+}
+
 void TBancoImagens::TelaCheiaClick()
 {
     m_telaCheia = !m_telaCheia;
@@ -430,6 +533,11 @@ void TBancoImagens::atualizaEstado()
     botao(QStringLiteral("Excluir"))->setEnabled(m_logica->podeExcluir());
     for (const char *nome : {"Confirmar", "NaoConfirmar", "Arquivo"})
         botao(QString::fromLatin1(nome))->setEnabled(edita);
+    if (m_menuFigura) {
+        const bool comLinha = navega && !m_logica->Imag.isEmpty();
+        for (QAction *a : m_menuFigura->actions())
+            a->setEnabled(a->objectName() == QLatin1String("ImportarImagens") ? navega : comLinha);
+    }
     if (m_logica->Imag.active())
         m_estado->setText(m_logica->Estado());
 }

@@ -10,6 +10,7 @@ class ImageStore;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPdfDocument;
 class QPdfView;
 class QPlainTextEdit;
@@ -67,6 +68,19 @@ public:
     void TelaCheiaClick();
     void ExpandirClick();
     void CopiarClick();
+    // "Copiar Mem." and "Colar": the clipboard's picture into the current row.
+    void ColarClick();
+    // "Importar Imagens": every TIFF and JPEG file of the user.ini folder as new rows.
+    void ImportarImagensClick(const QString &pasta = {});
+    // The picture menu's output items (only while browsing).
+    void AbrirArquivoClick(bool imprimir = false);
+    void EnviarEmailClick();
+    void ExportarArquivoClick();
+    void ExportarTudoClick();
+    void LimparClick();
+    // The picture menu as it stands for the current state (shown on the picture and the
+    // column of small buttons).
+    QMenu *menuFigura() const { return m_menuFigura; }
 
     // ---- what the frame shows
     QImage figuraAtual() const { return m_figura; }
@@ -88,6 +102,7 @@ private:
     QWidget *criaBotoesPequenos();
     QWidget *criaBarraInferior();
     void criaMenuDocumentos();
+    void criaMenuFigura();
     void menuDocumento(const QString &legenda, bool identidade, bool importa);
     void atualizaEstado();
     void mostraAtual();
@@ -115,6 +130,7 @@ private:
     QPlainTextEdit *m_observacoes = nullptr;
     QWidget *m_observacoesPagina = nullptr;
     QToolButton *m_impressora = nullptr;
+    QMenu *m_menuFigura = nullptr;
     QCheckBox *m_paisagem = nullptr;
     QCheckBox *m_redimensiona = nullptr;
     QCheckBox *m_cabecalho = nullptr;
