@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+class Scanner;
 class Transaction;
 
 // The documents of the images database (table IMAGENS): every row is one document owned by
@@ -84,6 +86,10 @@ public:
     // An empty `pasta` takes user.ini [main] path, or the folder of a file the user picks.
     // Returns the number of files imported; shows the outcome.
     int ImportaPasta(const QString &pasta = {});
+    // Scans one page into the current row, which must have a name, and posts it (EXTENSAO is
+    // kept). The device is user.ini [SCANNER] Device when it answers, the only one, or the one
+    // `escolhe` picks among several (nothing picked cancels). False when nothing was scanned.
+    bool ScannerClick(Scanner &scanner, const std::function<std::optional<QString>(const QStringList &)> &escolhe);
     // True while ImportaPasta() walks its folder: the frame decodes nothing then.
     bool importando() const { return m_importando; }
     // Ticks (S) or clears (N) the selection mark of the row NUMERO and posts it.

@@ -1,17 +1,14 @@
-// The image store's capture of pictures and folders and its output: open, export, e-mail.
+// The image store's output: open, print, export, clear and the queued e-mail.
 #include "imagens/ImageStore.h"
 
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
-#include "core/Parametros.h"
 #include "core/ServicosExternos.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,84 +48,6 @@ void abreNoSistema(const QString &arquivo, bool imprimir)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- capture
-
-bool ImageStore::ColaFigura(const QImage &figura)
-{
-    if (figura.isNull())
-        return false;
-    // Encoded in memory: a work file in a shared folder could hand another user's picture in.
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!figura.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG"))
-        throw std::runtime_error("Não foi possível converter a figura em JPEG.");
-    if (navegando())
-        Imag.edit();
-    Imag.fieldByName(Imagem).setValue(jpeg);
-    if (editando())
-        Imag.post();
-    return true;
-}
-
-int ImageStore::ImportaPasta(const QString &escolhida)
-{
-    Prompter &p = Prompter::current();
-    QString pasta = escolhida;
-    if (pasta.isEmpty()) {
-        const QString ini = QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini"));
-        pasta = IniFile(ini).readString(QStringLiteral("main"), QStringLiteral("path")).trimmed();
-    }
-    if (pasta.isEmpty()) {
-        const QString arquivo = p.openFileName(QStringLiteral("Abrir"), FiltroArquivo);
-        if (arquivo.isEmpty()) {
-            p.error(QStringLiteral("Não foi encontrado no arquivo user.ini, chave [main], parametro path\n"
-                                   "como o caminho para busca das imagens: Exemplo path=f:\\imagens"));
-            return 0;
-        }
-        pasta = QFileInfo(arquivo).absolutePath();
-    }
-    if (!Imag.active())
-        Imag.open();
-    Imag.last();
-    int pagina = Imag.recordCount();
-    int importados = 0;
-    const QDir dir(pasta);
-    QStringList arquivos;
-    for (const char *filtro : {"*.tif", "*.jpg"})
-        for (const QString &nome : dir.entryList({QString::fromLatin1(filtro)}, QDir::Files, QDir::Name))
-            arquivos << nome;
-    m_importando = true;
-    try {
-        for (const QString &nome : arquivos) {
-            const QString caminho = dir.filePath(nome);
-            ++pagina;
-            Imag.append();
-            Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("PAGINA NÚMERO ") + QString::number(pagina));
-            if (nome.endsWith(QLatin1String(".tif"), Qt::CaseInsensitive))
-                Imag.fieldByName(Extensao).setAsString(QStringLiteral("TIF"));
-            Imag.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
-            CarregaFoto(caminho);
-            ++importados;
-            // Only a committed row lets the page go: a failed post leaves the file for next time.
-            QFile::remove(caminho);
-        }
-    } catch (const std::exception &) {
-        // The pages already imported stay; the rest wait in the folder for the next import.
-        if (editando())
-            Imag.cancel();
-    }
-    m_importando = false;
-    if (importados == 0) {
-        p.error(QStringLiteral("Unidade ") + pasta + QStringLiteral(" esta Vazio"));
-        return 0;
-    }
-    Imag.first();
-    Imag.last();
-    p.information(QStringLiteral("Imagens Importadas com Sucesso"));
-    return importados;
-}
 
 // ---------------------------------------------------------------- output
 

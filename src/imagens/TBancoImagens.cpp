@@ -5,6 +5,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "imagens/ImageStore.h"
+#include "imagens/Scanner.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/TCheckDBGrid.h"
@@ -13,6 +14,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QEvent>
+#include <QInputDialog>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -235,9 +238,8 @@ QWidget *TBancoImagens::criaBarraInferior()
     auto *arquivo = botaoTexto(QStringLiteral("Arquivo"), QStringLiteral("Arquivo"), m_barraInferior);
     connect(arquivo, &QToolButton::clicked, this, [this] { protege([&] { ArquivoClick(); }); });
     l->addWidget(arquivo);
-    // Scanning waits for a scanner kit of the workstation.
     auto *scanner = botaoTexto(QStringLiteral("Scanner"), QStringLiteral("Scanner"), m_barraInferior);
-    scanner->setEnabled(false);
+    connect(scanner, &QToolButton::clicked, this, [this] { protege([&] { ScannerClick(); }); });
     l->addWidget(scanner);
     auto *copiarMem = botaoTexto(QStringLiteral("CopiarMem"), QStringLiteral("Copiar Mem."), m_barraInferior);
     connect(copiarMem, &QToolButton::clicked, this, [this] { protege([&] { ColarClick(); }); });
@@ -446,6 +448,37 @@ void TBancoImagens::ColarClick()
     mostraAtual();
 }
 
+void TBancoImagens::ScannerClick()
+{
+    m_binder->updateRecord();
+    QAbstractButton *b = botao(QStringLiteral("Scanner"));
+    // The device may take its time; a second click must not start another scan meanwhile.
+    m_escaneando = true;
+    b->setEnabled(false);
+    QCoreApplication::processEvents();
+    auto escolhe = [this](const QStringList &dispositivos) -> std::optional<QString> {
+        bool ok = false;
+        const QString d = QInputDialog::getItem(this, QStringLiteral("Scanner"), QStringLiteral("Dispositivos:"),
+                                                dispositivos, 0, false, &ok);
+        return ok ? std::optional<QString>(d) : std::nullopt;
+    };
+    const auto fim = qScopeGuard([&] {
+        m_escaneando = false;
+        atualizaEstado();
+        QCoreApplication::processEvents();
+    });
+    std::unique_ptr<Scanner> scanner = Scanner::cria();
+    m_suspenso = true;
+    try {
+        m_logica->ScannerClick(*scanner, escolhe);
+    } catch (...) {
+        m_suspenso = false;
+        throw;
+    }
+    m_suspenso = false;
+    mostraAtual();
+}
+
 void TBancoImagens::ImportarImagensClick(const QString &pasta)
 {
     // Nothing is decoded while the pages go in: the list moves row by row.
@@ -533,6 +566,8 @@ void TBancoImagens::atualizaEstado()
     botao(QStringLiteral("Excluir"))->setEnabled(m_logica->podeExcluir());
     for (const char *nome : {"Confirmar", "NaoConfirmar", "Arquivo"})
         botao(QString::fromLatin1(nome))->setEnabled(edita);
+    if (!m_escaneando)
+        botao(QStringLiteral("Scanner"))->setEnabled(edita);
     if (m_menuFigura) {
         const bool comLinha = navega && !m_logica->Imag.isEmpty();
         for (QAction *a : m_menuFigura->actions())

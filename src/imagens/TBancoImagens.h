@@ -68,6 +68,8 @@ public:
     void TelaCheiaClick();
     void ExpandirClick();
     void CopiarClick();
+    // One page of the workstation's scanner into the current row.
+    void ScannerClick();
     // "Copiar Mem." and "Colar": the clipboard's picture into the current row.
     void ColarClick();
     // "Importar Imagens": every TIFF and JPEG file of the user.ini folder as new rows.
@@ -140,5 +142,6 @@ private:
     bool m_esticada = true;
     bool m_telaCheia = false;
     bool m_suspenso = false;
+    bool m_escaneando = false;
     bool m_primeiraEntrada = true;
 };
