@@ -159,7 +159,7 @@ TEST(TBancoImagens, ExcluirNuncaHabilitadoParaOutroUsuario)
             EXPECT_EQ(f.frame.botao(QStringLiteral("Incluir"))->isEnabled(), navegando) << quando;
             EXPECT_EQ(f.frame.botao(QStringLiteral("Confirmar"))->isEnabled(), !navegando) << quando;
             EXPECT_EQ(f.frame.botao(QStringLiteral("Arquivo"))->isEnabled(), !navegando) << quando;
-            EXPECT_FALSE(f.frame.botao(QStringLiteral("Scanner"))->isEnabled()) << quando;
+            EXPECT_EQ(f.frame.botao(QStringLiteral("Scanner"))->isEnabled(), !navegando) << quando;
         };
         f.frame.abre({QStringLiteral("PC15")});
         confere("open", true);
