@@ -150,6 +150,11 @@ public:
     static QString corpoEmail(const QString &observacoes, const QString &razaoSocial);
 
     // ---- for screens without a frame
+    // Encodes a webcam frame as JPEG of `qualidade` (1-100) in memory and appends it as the
+    // photograph "FOTO" of owner `tipo` for the logged user, stamped with the moment, and
+    // commits; returns its NUMERO. Safe on a worker thread while the owner of `TransImagens`
+    // waits.
+    static int gravaFotografia(Transaction &TransImagens, const QString &tipo, const QImage &quadro, int qualidade);
     // The stored picture named "ASSINATURA" of a user; empty when there is none.
     static QByteArray assinatura(Transaction &TransImagens, int usuario);
     // Appends a document under `tipo` for the logged user and commits; returns its NUMERO.

@@ -5,8 +5,11 @@
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "imagens/Scanner.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,4 +134,30 @@ bool ImageStore::ScannerClick(Scanner &scanner,
         }
     }
     return ColaFigura(scanner.digitaliza(dispositivo));
+}
+
+int ImageStore::gravaFotografia(Transaction &TransImagens, const QString &tipo, const QImage &quadro, int qualidade)
+{
+    // Encoded in memory: a work file named by chance could be an older one, another
+    // patient's photograph.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (quadro.isNull() || !quadro.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", std::clamp(qualidade, 1, 100)))
+        throw std::runtime_error("Não foi possível converter a fotografia em JPEG.");
+    const QDateTime agora = QDateTime::currentDateTime();
+    Query q(TransImagens);
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (TIPO, NOME, IMAGEM, ARQUIVO, USER1, DATA1, DATA, EXTENSAO)\n"
+                            "VALUES (:TIPO, 'FOTO', :IMAGEM, 'Fotografia do Paciente', :USER1, :DATA1, :DATA, 'JPG')\n"
+                            "RETURNING NUMERO"));
+    q.setParam(QStringLiteral("TIPO"), tipo);
+    q.setParam(QStringLiteral("IMAGEM"), jpeg);
+    q.setParam(QStringLiteral("USER1"), usuario());
+    q.setParam(QStringLiteral("DATA1"), agora);
+    q.setParam(QStringLiteral("DATA"), agora);
+    q.open();
+    const int numero = q.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    q.close();
+    TransImagens.commitRetaining();
+    return numero;
 }

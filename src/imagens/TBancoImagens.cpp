@@ -6,10 +6,12 @@
 #include "core/TSGBD.h"
 #include "imagens/ImageStore.h"
 #include "imagens/Scanner.h"
+#include "imagens/TFotografar.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/TCheckDBGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -256,7 +259,7 @@ QWidget *TBancoImagens::criaBarraInferior()
         l->addWidget(c);
     l->addStretch();
     auto *fotografar = botaoTexto(QStringLiteral("Fotografar"), QStringLiteral("Fotografar"), m_barraInferior);
-    fotografar->setEnabled(false);
+    connect(fotografar, &QToolButton::clicked, this, [this] { protege([&] { BotaoCameraClick(); }); });
     l->addWidget(fotografar);
     return m_barraInferior;
 }
@@ -476,6 +479,38 @@ void TBancoImagens::ScannerClick()
         throw;
     }
     m_suspenso = false;
+    mostraAtual();
+}
+
+void TBancoImagens::BotaoCameraClick()
+{
+    TFotografar &janela = fotografar ? *fotografar : TFotografar::instancia();
+    janela.IndiceImagens = m_logica->primeiraChave();
+    janela.primeiraVez = true;
+    janela.exec();
+    mostraFotografia();
+    while (janela.CheckBoxTelaAberta()->isChecked()) {
+        janela.IndiceImagens = m_logica->primeiraChave();
+        janela.primeiraVez = true;
+        janela.btn2Click();
+        janela.Timer1()->start();
+        janela.exec();
+        QApplication::beep();
+        mostraFotografia();
+    }
+}
+
+void TBancoImagens::mostraFotografia()
+{
+    Dataset &imag = m_logica->Imag;
+    imag.close();
+    imag.open();
+    // The list shows the photograph that the window just stored, as the first "FOTO" row.
+    for (imag.first(); !imag.eof(); imag.next())
+        if (imag.fieldByName(QStringLiteral("NOME")).asString() == QLatin1String("FOTO"))
+            break;
+    if (imag.eof() && !imag.isEmpty())
+        imag.first();
     mostraAtual();
 }
 

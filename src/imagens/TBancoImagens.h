@@ -70,6 +70,11 @@ public:
     void CopiarClick();
     // One page of the workstation's scanner into the current row.
     void ScannerClick();
+    // "Fotografar": the webcam window, shown again for the next photograph while its "Manter a
+    // tela aberta" is ticked; the list then stands on the photograph.
+    void BotaoCameraClick();
+    // The webcam window the frame uses; the run's one when not set (tests give their own).
+    class TFotografar *fotografar = nullptr;
     // "Copiar Mem." and "Colar": the clipboard's picture into the current row.
     void ColarClick();
     // "Importar Imagens": every TIFF and JPEG file of the user.ini folder as new rows.
@@ -108,6 +113,7 @@ private:
     void menuDocumento(const QString &legenda, bool identidade, bool importa);
     void atualizaEstado();
     void mostraAtual();
+    void mostraFotografia();
     void ObtemImagem();
     void mostraFigura();
     void abrePdf(const QString &caminho);
