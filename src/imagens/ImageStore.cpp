@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -47,7 +48,7 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     nome.onChange.add(this, [this](Field &f) {
         if (m_normalizando)
             return;
-        const QString n = normalizaNome(f.asString());
+        const QString n = m_geral ? TiraCaracteresEspeciais(f.asString()).trimmed() : normalizaNome(f.asString());
         if (!f.isNull() && n != f.asString()) {
             m_normalizando = true;
             f.setAsString(n);
@@ -172,13 +173,30 @@ void ImageStore::validaNome(Field &f)
 
 void ImageStore::novaLinha()
 {
-    Imag.fieldByName(QStringLiteral("TIPO")).setAsString(primeiraChave());
-    Imag.fieldByName(QStringLiteral("DATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    Imag.fieldByName(QStringLiteral("DATA")).setAsDateTime(hoje);
+    if (!m_geral) {
+        Imag.fieldByName(QStringLiteral("TIPO")).setAsString(primeiraChave());
+        return;
+    }
+    Imag.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
+    Imag.fieldByName(QStringLiteral("DATA1")).setAsDateTime(hoje);
+    Imag.fieldByName(QStringLiteral("ARQUIVO")).setAsString(m_tipoGeral);
+    if (!m_subTipoGeral.isEmpty())
+        Imag.fieldByName(QStringLiteral("TIPO")).setAsString(m_subTipoGeral);
 }
 
 void ImageStore::antesDeGravar()
 {
     Field &nome = Imag.fieldByName(Nome);
+    if (m_geral) {
+        if (!nome.isNull() && nome.asString() != nome.asString().toUpper()) {
+            m_normalizando = true;
+            nome.setAsString(nome.asString().toUpper());
+            m_normalizando = false;
+        }
+        return;
+    }
     if (!nome.isNull() && nome.asString() != nome.asString().toUpper()) {
         m_normalizando = true;
         nome.setAsString(nome.asString().toUpper());

@@ -149,6 +149,33 @@ public:
     // The HTML body of the queued message: the notes (escaped) and the company's notice.
     static QString corpoEmail(const QString &observacoes, const QString &razaoSocial);
 
+    // ---- the general document frame: every document of the table, by group and owner key
+    // Turns this store into the general frame's: its selection, no author stamp on edits,
+    // new rows take the group and owner key of the search, names lose special characters.
+    void modoGeral();
+    bool geral() const { return m_geral; }
+    // Lists the documents of group `tipo` (ARQUIVO) and owner key `subTipo` (TIPO, LIKE when it
+    // holds "%"); either or both may be empty. Returns the owner key as the box shows it then
+    // (without "%").
+    QString BuscarGeral(const QString &tipo, const QString &subTipo);
+    // The groups of the table, and the owner keys of one group.
+    QStringList Tipos() const;
+    QStringList Tipos1(const QString &tipo) const;
+    // Sorts by a column of the list, the other way round on a second click; the search stays.
+    void OrdenaPor(const QString &coluna);
+    // The type a file gets in the general frame: its last three characters ("LSX" and "OCX"
+    // made "XLSX" and "DOCX").
+    static QString tipoGeral(const QString &fileName);
+    // File import of the general frame: the type is always stored, CODIGO is left alone and
+    // nothing but a picture is posted by itself.
+    bool ArquivoGeral(const QString &fileName = {});
+    // Sends the current row's print as PDF at once from the company's mail account; the PDF
+    // is removed afterwards. `pdf` writes the print to the given file.
+    void EnviaEmailGeral(const QString &destinatario, const QString &mensagem,
+                         const std::function<void(const QString &pdf)> &pdf);
+    // The general frame's audit text: who included the row and when, and who changed it last.
+    QString auditoriaGeral() const;
+
     // ---- for screens without a frame
     // Encodes a webcam frame as JPEG of `qualidade` (1-100) in memory and appends it as the
     // photograph "FOTO" of owner `tipo` for the logged user, stamped with the moment, and
@@ -177,5 +204,8 @@ private:
 
     bool m_normalizando = false;
     bool m_importando = false;
+    bool m_geral = false;
+    QString m_tipoGeral;
+    QString m_subTipoGeral;
     QVariant m_numeroAposExcluir;
 };
