@@ -4,6 +4,7 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
+#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -118,6 +119,16 @@ QString ImageStore::primeiraChave() const
 {
     Params &p = const_cast<Dataset &>(Imag).params();
     return p.count() > 0 ? p.at(0).value().toString() : QString();
+}
+
+Transaction &ImageStore::transacaoDoPrograma()
+{
+    Transaction *tr = ContextoSistema::existe() && ContextoSistema::atual().sgbd
+        ? ContextoSistema::atual().sgbd->TransImagens()
+        : nullptr;
+    if (!tr)
+        throw std::runtime_error("O banco de imagens não está configurado.");
+    return *tr;
 }
 
 int ImageStore::usuario()
@@ -388,10 +399,9 @@ QString ImageStore::gravaArquivoTrabalho(const QString &nomeArquivo) const
 
 QString ImageStore::arquivoPdf(bool reescreve) const
 {
-    // The name may hold characters a file name cannot; the key keeps the file apart anyway.
-    QString nome = Imag.fieldByName(Nome).asString();
-    nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    const QString relativo = QStringLiteral("PDF/") + nome + Imag.fieldByName(Numero).asString() + QStringLiteral(".PDF");
+    // The key keeps apart the files of rows whose names differ only where a file name cannot.
+    const QString relativo = QStringLiteral("PDF/") + nomeDeArquivo(Imag.fieldByName(Nome).asString())
+        + Imag.fieldByName(Numero).asString() + QStringLiteral(".PDF");
     const QString caminho = pastaTrabalho() + u'/' + relativo;
     if (!reescreve && QFileInfo::exists(caminho))
         return caminho;

@@ -52,6 +52,8 @@ public:
     // The value of the first selection parameter: the owner key new rows take.
     QString primeiraChave() const;
 
+    // The running program's images connection; throws when the installation has none.
+    static Transaction &transacaoDoPrograma();
     // The logged user's code.
     static int usuario();
     // Only user 1 deletes; read again at each abre(), so a frame kept across logins follows.
@@ -126,6 +128,8 @@ public:
     QString gravaArquivoTrabalho(const QString &arquivo) const;
 
     // ---- output (the row must be browsing; a row without a document is left alone)
+    // `nome` with the characters no file name may hold made "_".
+    static QString nomeDeArquivo(QString nome);
     // The file name a document is written under: NOME + "." + EXTENSAO ("PDF" for
     // "application/pdf", `semTipo` when EXTENSAO is empty).
     QString nomeArquivoDocumento(const QString &semTipo) const;
@@ -195,6 +199,10 @@ public:
 
 signals:
     void estadoMudou();
+
+protected:
+    // The logged user's mail settings (USUARIOS of the main database), by column name.
+    static QVariantMap contaDeEmail();
 
 private:
     void novaLinha();

@@ -148,18 +148,12 @@ void ImageStore::EnviaEmailGeral(const QString &destinatario, const QString &men
     TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
     if (!dados)
         throw std::runtime_error("O banco principal não está aberto.");
-    QString nome = Imag.fieldByName(QStringLiteral("NOME")).asString();
-    nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    const QString arquivo = pastaTrabalho() + u'/' + nome + QStringLiteral(".pdf");
+    const QString arquivo =
+        pastaTrabalho() + u'/' + nomeDeArquivo(Imag.fieldByName(QStringLiteral("NOME")).asString()) + QStringLiteral(".pdf");
     const auto apaga = qScopeGuard([&] { QFile::remove(arquivo); });
     pdf(arquivo);
-    Query usuario(dados->sgbd().TransFatura());
-    usuario.setSql(QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL, EMAILAUTENTIC, EMAILSSL\n"
-                                  "FROM USUARIOS\n"
-                                  "WHERE CODIGO = :CODIGO"));
-    usuario.setParam(QStringLiteral("CODIGO"), ImageStore::usuario());
-    usuario.open();
-    auto doUsuario = [&](const char *c) { return usuario.eof() ? QString() : usuario.fieldByName(QString::fromLatin1(c)).asString(); };
+    const QVariantMap conta = contaDeEmail();
+    auto doUsuario = [&](const char *c) { return conta.value(QString::fromLatin1(c)).toString(); };
     Dataset &empresa = dados->Empresas();
     auto daEmpresa = [&](const char *c) { return empresa.active() ? empresa.fieldByName(QString::fromLatin1(c)).asString() : QString(); };
     EnviarPorEMailSSL(daEmpresa("SMTP"), daEmpresa("USERID"), doUsuario("PORTAEMAIL").toInt(),

@@ -30,13 +30,6 @@ void gravaBytes(const QString &caminho, const QByteArray &dados)
                                      .toStdString());
 }
 
-// A document's name may hold characters no file name can.
-QString nomeDeArquivo(QString nome)
-{
-    nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    return nome;
-}
-
 void abreNoSistema(const QString &arquivo, bool imprimir)
 {
     if (!imprimir) {
@@ -50,6 +43,12 @@ void abreNoSistema(const QString &arquivo, bool imprimir)
 } // namespace
 
 // ---------------------------------------------------------------- output
+
+QString ImageStore::nomeDeArquivo(QString nome)
+{
+    nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    return nome;
+}
 
 QString ImageStore::nomeArquivoDocumento(const QString &semTipo) const
 {
@@ -120,6 +119,24 @@ void ImageStore::LimparConteudo()
     Imag.post();
 }
 
+QVariantMap ImageStore::contaDeEmail()
+{
+    TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
+    if (!dados)
+        throw std::runtime_error("O banco principal não está aberto.");
+    Query q(dados->sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL, EMAILAUTENTIC, EMAILSSL\n"
+                            "FROM USUARIOS\n"
+                            "WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), usuario());
+    q.open();
+    QVariantMap conta;
+    if (!q.eof())
+        for (int i = 0; i < q.fieldCount(); ++i)
+            conta.insert(q.field(i).fieldName(), q.field(i).value());
+    return conta;
+}
+
 QString ImageStore::corpoEmail(const QString &observacoes, const QString &razaoSocial)
 {
     return QStringLiteral("<html><body><hl><br>Segue(m) em Anexo(s) Documenta&ccedil;&atilde;o Eletr&ocirc;nica. <br><br>")
@@ -149,12 +166,7 @@ bool ImageStore::EnviarPorEmail()
     TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
     if (!dados)
         throw std::runtime_error("O banco principal não está aberto.");
-    Query usuario(dados->sgbd().TransFatura());
-    usuario.setSql(QStringLiteral("SELECT A_NOME, SMTP, SMTPUSERID, SMTPSENHA, EMAIL, PORTAEMAIL, EMAILAUTENTIC, EMAILSSL\n"
-                                  "FROM USUARIOS\n"
-                                  "WHERE CODIGO = :CODIGO"));
-    usuario.setParam(QStringLiteral("CODIGO"), ImageStore::usuario());
-    usuario.open();
+    const QVariantMap conta = contaDeEmail();
     QString destino;
     if (!p.input(QStringLiteral("email do destinatario"), QStringLiteral("email..."), destino)
         || destino.trimmed().isEmpty()) {
@@ -164,7 +176,7 @@ bool ImageStore::EnviarPorEmail()
     const QString anexo = gravaArquivoTrabalho(QStringLiteral("pdf/") + nomeArquivoDocumento(QStringLiteral("jpg")));
     const QString razao = dados->Empresas().active() ? dados->Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString()
                                                      : QString();
-    auto campo = [&](const char *nome) { return usuario.eof() ? QVariant() : usuario.fieldByName(QString::fromLatin1(nome)).value(); };
+    auto campo = [&](const char *nome) { return conta.value(QString::fromLatin1(nome)); };
     Dataset &mail = dados->ServidorEmail();
     if (!mail.active())
         mail.open();

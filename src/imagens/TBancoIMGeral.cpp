@@ -37,16 +37,6 @@
 
 namespace {
 
-Transaction &transacaoDoPrograma()
-{
-    Transaction *tr = ContextoSistema::existe() && ContextoSistema::atual().sgbd
-        ? ContextoSistema::atual().sgbd->TransImagens()
-        : nullptr;
-    if (!tr)
-        throw std::runtime_error("O banco de imagens não está configurado.");
-    return *tr;
-}
-
 QToolButton *botaoTexto(const QString &nome, const QString &texto, QWidget *dono)
 {
     auto *b = new QToolButton(dono);
@@ -62,7 +52,7 @@ const QStringList Colunas{QStringLiteral("DATA"), QStringLiteral("NOME"), QStrin
 
 TBancoIMGeral::TBancoIMGeral(QWidget *parent, Transaction *TransImagens)
     : QWidget(parent)
-    , m_logica(new ImageStore(TransImagens ? *TransImagens : transacaoDoPrograma(), this))
+    , m_logica(new ImageStore(TransImagens ? *TransImagens : ImageStore::transacaoDoPrograma(), this))
 {
     setObjectName(QStringLiteral("BancoIMGeral"));
     m_logica->modoGeral();

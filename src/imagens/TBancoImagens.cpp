@@ -37,14 +37,6 @@ namespace {
 constexpr int LarguraEsquerda = 481;
 constexpr int LarguraBotoesPequenos = 23;
 
-Transaction &transacaoDoPrograma()
-{
-    Transaction *tr = ContextoSistema::atual().sgbd ? ContextoSistema::atual().sgbd->TransImagens() : nullptr;
-    if (!tr)
-        throw std::runtime_error("O banco de imagens não está configurado.");
-    return *tr;
-}
-
 QToolButton *botaoTexto(const QString &nome, const QString &texto, QWidget *dono)
 {
     auto *b = new QToolButton(dono);
@@ -58,7 +50,7 @@ QToolButton *botaoTexto(const QString &nome, const QString &texto, QWidget *dono
 
 TBancoImagens::TBancoImagens(QWidget *parent, Transaction *TransImagens)
     : QWidget(parent)
-    , m_logica(new ImageStore(TransImagens ? *TransImagens : transacaoDoPrograma(), this))
+    , m_logica(new ImageStore(TransImagens ? *TransImagens : ImageStore::transacaoDoPrograma(), this))
 {
     setObjectName(QStringLiteral("BancoImagens"));
     criaTela();
@@ -406,14 +398,7 @@ void TBancoImagens::ConfirmarClick()
 {
     m_binder->updateRecord();
     const bool pdf = ImageStore::ehPdf(m_logica->Imag.fieldByName(QStringLiteral("EXTENSAO")).asString());
-    m_suspenso = true;
-    try {
-        m_logica->ConfirmarClick();
-    } catch (...) {
-        m_suspenso = false;
-        throw;
-    }
-    m_suspenso = false;
+    semMostrar([&] { m_logica->ConfirmarClick(); });
     if (pdf && m_logica->Imag.active() && !m_logica->Imag.isEmpty())
         abrePdf(m_logica->arquivoPdf(true));
     mostraAtual();
@@ -434,20 +419,20 @@ void TBancoImagens::ArquivoClick(const QString &arquivo)
     mostraAtual();
 }
 
+void TBancoImagens::semMostrar(const std::function<void()> &acao)
+{
+    m_suspenso = true;
+    const auto fim = qScopeGuard([this] { m_suspenso = false; });
+    acao();
+}
+
 void TBancoImagens::ColarClick()
 {
     const QImage figura = QGuiApplication::clipboard()->image();
     if (figura.isNull())
         return;
     m_binder->updateRecord();
-    m_suspenso = true;
-    try {
-        m_logica->ColaFigura(figura);
-    } catch (...) {
-        m_suspenso = false;
-        throw;
-    }
-    m_suspenso = false;
+    semMostrar([&] { m_logica->ColaFigura(figura); });
     mostraAtual();
 }
 
@@ -471,14 +456,7 @@ void TBancoImagens::ScannerClick()
         QCoreApplication::processEvents();
     });
     std::unique_ptr<Scanner> scanner = Scanner::cria();
-    m_suspenso = true;
-    try {
-        m_logica->ScannerClick(*scanner, escolhe);
-    } catch (...) {
-        m_suspenso = false;
-        throw;
-    }
-    m_suspenso = false;
+    semMostrar([&] { m_logica->ScannerClick(*scanner, escolhe); });
     mostraAtual();
 }
 
@@ -517,14 +495,7 @@ void TBancoImagens::mostraFotografia()
 void TBancoImagens::ImportarImagensClick(const QString &pasta)
 {
     // Nothing is decoded while the pages go in: the list moves row by row.
-    m_suspenso = true;
-    try {
-        m_logica->ImportaPasta(pasta);
-    } catch (...) {
-        m_suspenso = false;
-        throw;
-    }
-    m_suspenso = false;
+    semMostrar([&] { m_logica->ImportaPasta(pasta); });
     mostraAtual();
 }
 
@@ -545,14 +516,7 @@ void TBancoImagens::ExportarArquivoClick()
 
 void TBancoImagens::ExportarTudoClick()
 {
-    m_suspenso = true;
-    try {
-        m_logica->ExportarTudo();
-    } catch (...) {
-        m_suspenso = false;
-        throw;
-    }
-    m_suspenso = false;
+    semMostrar([&] { m_logica->ExportarTudo(); });
     mostraAtual();
 }
 

@@ -114,6 +114,8 @@ private:
     void atualizaEstado();
     void mostraAtual();
     void mostraFotografia();
+    // Runs `acao` with the display held: the list may pass many rows meanwhile.
+    void semMostrar(const std::function<void()> &acao);
     void ObtemImagem();
     void mostraFigura();
     void abrePdf(const QString &caminho);

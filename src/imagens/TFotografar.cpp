@@ -28,23 +28,9 @@
 
 #include <exception>
 
-namespace {
-
-Transaction &transacaoDoPrograma()
-{
-    Transaction *tr = ContextoSistema::existe() && ContextoSistema::atual().sgbd
-        ? ContextoSistema::atual().sgbd->TransImagens()
-        : nullptr;
-    if (!tr)
-        throw std::runtime_error("O banco de imagens não está configurado.");
-    return *tr;
-}
-
-} // namespace
-
 TFotografar::TFotografar(QWidget *parent, Transaction *TransImagens)
     : QDialog(parent)
-    , m_tr(TransImagens ? *TransImagens : transacaoDoPrograma())
+    , m_tr(TransImagens ? *TransImagens : ImageStore::transacaoDoPrograma())
     , m_camera(CaptureDevice::cria())
 {
     setObjectName(QStringLiteral("Fotografar"));

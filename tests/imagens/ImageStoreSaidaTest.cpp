@@ -14,13 +14,7 @@
 
 namespace {
 
-struct Banco {
-    UsuarioLogado logado{5};
-    TestDatabases dbs;
-    Transaction tr{dbs.imagens()};
-    ImageStore store{tr};
-    ScriptedPrompter prompter;
-};
+using Banco = BancoImagens;
 
 void escreve(const QString &caminho, const QByteArray &dados)
 {

@@ -30,12 +30,8 @@ public:
     QStringList usados;
 };
 
-struct Banco {
-    UsuarioLogado logado{5};
-    TestDatabases dbs;
-    Transaction tr{dbs.imagens()};
-    ImageStore store{tr};
-    ScriptedPrompter prompter;
+// user.ini is read from a folder of the test's own.
+struct Banco : BancoImagens {
     QTemporaryDir programa;
     Banco() { logado.ctx.pastaPrograma = programa.path(); }
 };

@@ -47,14 +47,7 @@ struct Geral {
         t.commit();
     }
 
-    QStringList nomes()
-    {
-        QStringList r;
-        Dataset &d = store.Imag;
-        for (int i = 0; i < d.recordCount(); ++i)
-            r << d.valueAt(i, d.fieldByName(QStringLiteral("NOME"))).toString();
-        return r;
-    }
+    QStringList nomes() { return nomesListados(store.Imag); }
 };
 
 } // namespace
