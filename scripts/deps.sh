@@ -25,6 +25,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # scanner, fingerprint reader, directory
   libsane-dev libfprint-2-dev libglib2.0-dev libldap-dev libssl-dev
+  # webcam of the image bank
+  qt6-multimedia-dev
 )
 
 missing=()
