@@ -20,9 +20,9 @@ struct CampoCabecalho {
     int largura = 10;
     int linha = 0;
     int coluna = 0;
-    QString consulta;
-    QString chaveConsulta;
-    QString mostrado;
+    QString consulta{};
+    QString chaveConsulta{};
+    QString mostrado{};
 };
 
 // The header form of a document screen built from a table of boxes: a caption above each box,
