@@ -27,6 +27,8 @@ CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<Camp
         caixa->setFixedWidth(caractere * (c.largura + 2));
         rotulo->setBuddy(caixa);
         linha->addWidget(caixa);
+        m_caixas.push_back(caixa);
+        QLabel *mostrado = nullptr;
         if (c.consulta.isEmpty()) {
             m_vinculo->bind(caixa, c.campo);
         } else {
@@ -40,14 +42,20 @@ CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<Camp
             l.keyField = c.campo;
             l.lookupKey = c.chaveConsulta;
             l.tecla = teclaConsulta;
+            if (!c.naoEncontrado.isEmpty())
+                l.mensagemDesconhecido = c.naoEncontrado;
             if (!c.mostrado.isEmpty()) {
-                auto *mostrado = new QLabel(this);
+                mostrado = new QLabel(this);
                 mostrado->setObjectName(QStringLiteral("Mostra") + c.campo);
                 linha->addWidget(mostrado, 1);
                 l.shown.append({c.mostrado, mostrado});
             }
             m_vinculo->bindLookup(caixa, l, botao);
         }
+        // A box without a name beside it stays under its caption, however wide its column.
+        if (!mostrado)
+            linha->addStretch(1);
+        m_mostrados.push_back(mostrado);
         celula->addLayout(linha);
         grade->addLayout(celula, c.linha, c.coluna);
     }
@@ -58,10 +66,16 @@ CabecalhoDocumentoWindow::~CabecalhoDocumentoWindow() = default;
 
 QLineEdit *CabecalhoDocumentoWindow::caixa(const QString &campo) const
 {
-    return findChild<QLineEdit *>(campo);
+    for (size_t i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].campo == campo)
+            return m_caixas[i];
+    return nullptr;
 }
 
 QLabel *CabecalhoDocumentoWindow::mostrado(const QString &campo) const
 {
-    return findChild<QLabel *>(QStringLiteral("Mostra") + campo);
+    for (size_t i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].campo == campo)
+            return m_mostrados[i];
+    return nullptr;
 }

@@ -23,13 +23,16 @@ struct CampoCabecalho {
     QString consulta{};
     QString chaveConsulta{};
     QString mostrado{};
+    // What a lookup box says of a code the list does not have (empty: the binder's own text).
+    QString naoEncontrado{};
 };
 
 // The header form of a document screen built from a table of boxes: a caption above each box,
 // the box bound to its field (typing puts the header into edit, as every bound box does), and
 // for a lookup box a "..." button, the key that opens the list (F2, or F1 on the screens that
 // use it) and a label with the list's shown column. The screen adds its own rules to the boxes
-// it finds with caixa(); the boxes are named after their fields.
+// it finds with caixa(); the boxes are named after their fields, and a screen whose boxes
+// carry older names may rename them (caixa() and mostrado() still find them).
 //
 //   const std::vector<CampoCabecalho> campos = {
 //       {"Data", "DATA", 10, 0, 0},
@@ -51,5 +54,8 @@ public:
 
 private:
     std::vector<CampoCabecalho> m_campos;
+    // Parallel to m_campos.
+    std::vector<QLineEdit *> m_caixas;
+    std::vector<QLabel *> m_mostrados;
     FieldBinder *m_vinculo = nullptr;
 };

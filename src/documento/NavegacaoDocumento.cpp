@@ -92,7 +92,7 @@ bool NavegacaoDocumento::move(AcoesCadastro::Acao a, qint64 atual)
             mostra(atual);
         const QString &aviso = a == AcoesCadastro::Anterior ? avisoInicio : avisoFinal;
         if (!aviso.isEmpty())
-            Prompter::current().warning(aviso);
+            Prompter::current().message(tipoAviso, aviso);
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Prompter.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QString>
@@ -46,6 +47,8 @@ public:
     qint64 janelaUltimo = 0;
     QString avisoInicio;
     QString avisoFinal;
+    // The box the end warnings are told in (some screens tell them as information).
+    Prompter::Kind tipoAviso = Prompter::Kind::Warning;
     std::function<bool(qint64)> mostra;
     // Datasets whose displays stay still while a step reopens them.
     std::vector<Dataset *> congela;
