@@ -13,6 +13,7 @@
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/ConsultasFaturaWindow.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
