@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 Transaction &faturaDaExecucao()
@@ -85,8 +87,9 @@ TConsultaBrasIndiceWindow::TConsultaBrasIndiceWindow(std::unique_ptr<TConsultaBr
                          QStringLiteral("PMC_PFB"), QStringLiteral("EDICAO"), QStringLiteral("TISS"),
                          QStringLiteral("TUSS")});
     DBGrid1->setDataset(&m_logica->Query1);
-    DBGrid1->setColumnWidth(0, 220);
-    DBGrid1->setColumnWidth(1, 280);
+    const int larguras[] = {200, 260, 110, 130, 70, 70, 70, 60, 90, 90};
+    for (int i = 0; i < int(std::size(larguras)); ++i)
+        DBGrid1->setColumnWidth(i, larguras[i]);
     layout->addWidget(DBGrid1, 1);
 
     TConsultaBrasIndice &l = *m_logica;

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 Transaction &faturaDaExecucao()
@@ -74,8 +76,9 @@ TSimproWindow::~TSimproWindow()
 void TSimproWindow::ligaGrade()
 {
     DBGrid1->setDataset(&m_logica->Simpro());
-    DBGrid1->setColumnWidth(0, 90);
-    DBGrid1->setColumnWidth(1, 380);
+    const int larguras[] = {90, 380, 90, 80, 75, 60, 85, 100, 85, 60, 60};
+    for (int i = 0; i < int(std::size(larguras)); ++i)
+        DBGrid1->setColumnWidth(i, larguras[i]);
     // The page typed is written at once: no later commit of another screen decides it.
     connect(DBGrid1->model(), &QAbstractItemModel::dataChanged, this, [this] {
         Dataset &ds = m_logica->Simpro();
