@@ -37,6 +37,7 @@
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
+#include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -104,6 +105,8 @@ int main(int argc, char **argv)
     RegistraConsultasEstoque();
     RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
+    // The product ledger and stock card the product screens print, one of each for the run.
+    RegistraRelatoriosEstoque();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -166,6 +169,7 @@ int main(int argc, char **argv)
     }
 
     principal.reset();
+    DescartaRelatoriosEstoque();
     TConsultaWindow::descarta();
     JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);

@@ -10,6 +10,11 @@ QString celula(const GradeEtiqueta &grade, int linha, int coluna)
     return grade[linha].value(coluna);
 }
 
+QString TextoFixo(const QString &s, int n)
+{
+    return s.left(n).leftJustified(n, u' ');
+}
+
 int inteiroDaCelula(const QString &celula)
 {
     bool ok = false;
@@ -42,7 +47,10 @@ ListaEtiquetas ListaEtiquetas::monta(const GradeEtiqueta &grade, bool rastreavel
             const QString c1 = celula(grade, r, Codigo);
             bool ok = false;
             const qint64 numero = c1.trimmed().toLongLong(&ok);
-            if (ok)
+            if (produto == CodigoProduto::SeisDigitosOuCerquilha)
+                codigo = c1.startsWith(u'#') ? u'#' + NumeroComZeros(inteiroDaCelula(c1.mid(1)), 5)
+                                             : NumeroComZeros(inteiroDaCelula(c1), 6);
+            else if (ok)
                 codigo = NumeroComZeros(numero, 5);
             else if (produto == CodigoProduto::CincoDigitosOuTexto)
                 codigo = c1;
@@ -58,6 +66,7 @@ ListaEtiquetas ListaEtiquetas::monta(const GradeEtiqueta &grade, bool rastreavel
             l.nome.append(nome);
             l.lote.append(lote);
             l.validade.append(validade);
+            l.linha.append(r);
         }
     }
     return l;

@@ -19,6 +19,8 @@ enum class CodigoProduto {
     CincoDigitosOuTexto,
     // Always five digits; a column 1 that is not a whole number stops the program.
     CincoDigitos,
+    // "#12" gives #00012, "12" gives 000012; anything else stops the program.
+    SeisDigitosOuCerquilha,
 };
 
 // One element per label, in grid order: a row with quantity n gives n identical labels.
@@ -27,6 +29,8 @@ struct ListaEtiquetas {
     QStringList nome;
     QStringList lote;
     QStringList validade;
+    // The grid row each label comes from, for programs that print more of the row.
+    QList<int> linha;
     // The labels to print; a negative quantity counts as none and takes nothing away from the
     // other rows (it once cut as many labels off the end of the job).
     int total = 0;
@@ -45,3 +49,7 @@ QString CodigoRastreamento(const QString &chave);
 int inteiroDaCelula(const QString &celula);
 
 QString celula(const GradeEtiqueta &grade, int linha, int coluna);
+
+// The first `n` characters of `s`, padded with blanks to `n`: a field that keeps its place on
+// the label whatever the text's length.
+QString TextoFixo(const QString &s, int n);

@@ -9,7 +9,7 @@ const QString Texto = QStringLiteral(",0,1,1,1,N,");
 
 QString campo(const QString &prefixo, int y, const QString &meio, const QString &dado)
 {
-    return prefixo + QString::number(y) + meio + u'"' + dado + u'"' + CrLf;
+    return CampoEPL2(prefixo, y, meio, dado);
 }
 
 QString barras(const QString &prefixo, int y, const QString &dado, int altura = 35)
@@ -24,7 +24,7 @@ QString texto(const QString &prefixo, int y, const QString &dado)
 
 QString ajustado(const QString &s, int n)
 {
-    return s.left(n).leftJustified(n, u' ');
+    return TextoFixo(s, n);
 }
 
 struct Posicoes {
@@ -105,6 +105,11 @@ void etiquetaZPL(QStringList &s, const ListaEtiquetas &l, int i, int col)
 }
 
 } // namespace
+
+QString CampoEPL2(const QString &prefixo, int y, const QString &meio, const QString &dado)
+{
+    return prefixo + QString::number(y) + meio + u'"' + dado + u'"' + CrLf;
+}
 
 QStringList ProgramaTresColunas(const ListaEtiquetas &l, const AjustesTresColunas &a)
 {

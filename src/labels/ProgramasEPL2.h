@@ -8,6 +8,10 @@
 // the port (each then gets CR LF; the field lines carry a CR LF of their own too, which the
 // printers expect). Pure: the screen reads the settings and the port.
 
+// A field line: prefix, vertical position, the middle part, the data in double quotes and a
+// CR LF of its own.
+QString CampoEPL2(const QString &prefixo, int y, const QString &meio, const QString &dado);
+
 // The three-column button's layouts, in the order the screen tests their settings.
 enum class LayoutTresColunas {
     ZD230S = 1,   // user.ini [etiqueta] modeloZD230=S

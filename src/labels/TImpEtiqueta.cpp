@@ -9,9 +9,14 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "data/DbError.h"
+#include "data/FieldType.h"
 #include "impressora/PortaImpressora.h"
+#include "labels/TRelatorioEtiqueta2.h"
+#include "report/ReportDocument.h"
 
 #include <QDir>
+#include <QThread>
 
 const QString TImpEtiqueta::CaptionEntrada = QStringLiteral("Impressão de Etiqueta");
 const QString TImpEtiqueta::CaptionMenu = QStringLiteral("Impressão de Etiqueta não Rastreável");
@@ -31,8 +36,11 @@ QString digitos(const QString &s)
 } // namespace
 
 TImpEtiqueta::TImpEtiqueta(Transaction &trZelva, TDados *dados, QObject *parent)
-    : QObject(parent), ConfigEtiqueta(trZelva), m_trZelva(trZelva), m_dados(dados)
+    : QObject(parent), ConfigEtiqueta(trZelva), Etiqueta(trZelva), m_trZelva(trZelva), m_dados(dados)
 {
+    Espera = [](int ms) { QThread::msleep(ulong(ms)); };
+    Etiqueta.setTable(QStringLiteral("ETIQUETA"), QStringLiteral("INDICE"));
+    Etiqueta.setSelectSql(QStringLiteral("SELECT * FROM ETIQUETA\nWHERE INDICE = 0"));
     StringGrid1 = GradeEtiqueta(Linhas, QStringList(ColunaEtiqueta::Colunas));
     ConfigEtiqueta.setTable(QStringLiteral("CONFIGETIQUETA"), QStringLiteral("INDICE"));
     ConfigEtiqueta.setSelectSql(QStringLiteral("SELECT * FROM CONFIGETIQUETA\nORDER BY INDICE DESC"));
@@ -43,6 +51,8 @@ TImpEtiqueta::TImpEtiqueta(Transaction &trZelva, TDados *dados, QObject *parent)
     });
     ConfigEtiqueta.afterDelete.add([this](Dataset &) { m_trZelva.commitRetaining(); });
 }
+
+TImpEtiqueta::~TImpEtiqueta() = default;
 
 QString TImpEtiqueta::parametro(const QString &nome) const
 {
@@ -280,9 +290,9 @@ QString TImpEtiqueta::linhaLargura(const QString &anterior) const
     return n > 0 ? u'q' + largura : anterior;
 }
 
-void TImpEtiqueta::escreve(const QString &chave, const QList<QStringList> &trabalhos)
+void TImpEtiqueta::escreve(const QString &chave, const QList<QStringList> &trabalhos, const QString &padrao)
 {
-    const QString porta = PortaImpressora::daConfiguracao(chave);
+    const QString porta = PortaImpressora::confere(iniUsuario(QStringLiteral("impressao"), chave, padrao), chave);
     for (const QStringList &linhas : trabalhos) {
         PortaImpressora p(porta);
         p.abre();
@@ -301,22 +311,27 @@ void TImpEtiqueta::BitBtn2Click()
         a.margemTopo = inteiroDaCelula(MargemTopo);
     const IniFile ini(QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini")));
     a.primeiraLinha = ini.readInteger(QStringLiteral("etiqueta"), QStringLiteral("primeiralinha"), 0);
-    a.farmaceutico = parametro(QStringLiteral("CRFNOMEFARMACEUTICO"));
     a.linhaLargura = [this](const QString &anterior) { return linhaLargura(anterior); };
-    if (m_dados) {
-        Dataset &estoques = m_dados->Estoque();
-        if (!estoques.active()) {
-            estoques.open();
-            if (ContextoSistema::existe())
-                estoques.locate(QStringLiteral("ESTOQUE"), ContextoSistema::atual().EstoqueAtual);
-        }
-        if (Field *barras = estoques.findField(QStringLiteral("BARRAS")); barras && !estoques.eof())
-            a.mostraFarmaceutico = barras->asString() != u"N";
-        Dataset &vendedor = m_dados->Vendedor();
-        if (Field *nome = vendedor.active() ? vendedor.findField(QStringLiteral("A_NOME")) : nullptr)
-            a.usuario = nome->asString();
-    }
+    leFarmaceuticoEUsuario(a.farmaceutico, a.mostraFarmaceutico, a.usuario);
     escreve(QStringLiteral("portprint"), {ProgramaTresColunas(lista, a)});
+}
+
+void TImpEtiqueta::leFarmaceuticoEUsuario(QString &farmaceutico, bool &mostraFarmaceutico, QString &usuario)
+{
+    farmaceutico = parametro(QStringLiteral("CRFNOMEFARMACEUTICO"));
+    if (!m_dados)
+        return;
+    Dataset &estoques = m_dados->Estoque();
+    if (!estoques.active()) {
+        estoques.open();
+        if (ContextoSistema::existe())
+            estoques.locate(QStringLiteral("ESTOQUE"), ContextoSistema::atual().EstoqueAtual);
+    }
+    if (Field *barras = estoques.findField(QStringLiteral("BARRAS")); barras && !estoques.eof())
+        mostraFarmaceutico = barras->asString() != u"N";
+    Dataset &vendedor = m_dados->Vendedor();
+    if (Field *nome = vendedor.active() ? vendedor.findField(QStringLiteral("A_NOME")) : nullptr)
+        usuario = nome->asString();
 }
 
 void TImpEtiqueta::BitBtn1Click()
@@ -326,4 +341,158 @@ void TImpEtiqueta::BitBtn1Click()
     const QList<QStringList> trabalhos = ProgramaQuatroColunas(lista, margem);
     if (!trabalhos.isEmpty())
         escreve(QStringLiteral("portprint"), trabalhos);
+}
+
+AjustesZPL TImpEtiqueta::ajustesZPL()
+{
+    AjustesZPL a;
+    a.altura = Altura;
+    a.margemEsquerda = MargemEsquerda;
+    a.margemTopo = MargemTopo;
+    leFarmaceuticoEUsuario(a.farmaceutico, a.mostraFarmaceutico, a.usuario);
+    // Which installations print the operator instead of the pharmacist is data of
+    // config.ini [etiqueta], as the other installation options are.
+    a.operadorNaEtiqueta = cnpjEntre(QStringLiteral("cnpjoperadornaetiqueta"));
+    a.duasPorFormato = parametro(QStringLiteral("Etiq3ColunaUsa2Col")) == u"S";
+    return a;
+}
+
+void TImpEtiqueta::BitBtn3Click()
+{
+    const AjustesZPL a = ajustesZPL();
+    if (!TresColunas) {
+        escreve(QStringLiteral("portprint"), {ProgramaZPLDuasColunas(StringGrid1, a)}, QStringLiteral("LPT2"));
+        return;
+    }
+    ListaEtiquetas lista = ListaEtiquetas::monta(StringGrid1, true, CodigoProduto::CincoDigitos);
+    for (int k = 0; k < lista.total; ++k)
+        lista.nome[k] = (celula(StringGrid1, lista.linha[k], ColunaEtiqueta::Codigo).trimmed() + u'-' + lista.nome[k]).left(50);
+    escreve(QStringLiteral("portprint"), {ProgramaZPL(lista, a)}, QStringLiteral("LPT2"));
+}
+
+void TImpEtiqueta::BitBtn4Click()
+{
+    const ListaEtiquetas lista = ListaEtiquetas::monta(StringGrid1, true, CodigoProduto::SeisDigitosOuCerquilha);
+    escreve(QStringLiteral("portprint2"), {ProgramaZPLSegundaPorta(lista, MgEsq4Via, ajustesZPL())}, QStringLiteral("LPT2"));
+}
+
+QString TImpEtiqueta::numeroDoProduto(const QString &sequencia)
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT NUMERO FROM ENTRA2 WHERE SEQUENCIA = :SEQUENCIA"));
+    q.setParam(QStringLiteral("SEQUENCIA"), sequencia);
+    q.open();
+    return q.eof() ? QString() : q.field(0).asString();
+}
+
+void TImpEtiqueta::BitBtn6Click()
+{
+    const AjustesZPL a = ajustesZPL();
+    if (parametro(QStringLiteral("modeloZD230")) == u"S") {
+        const ListaEtiquetas lista = ListaEtiquetas::monta(StringGrid1, true, CodigoProduto::CincoDigitosOuTexto);
+        escreve(QStringLiteral("portprint2"), {ProgramaZD230EPL2(lista, a)}, QStringLiteral("LPT2"));
+        return;
+    }
+    ListaEtiquetas lista = ListaEtiquetas::monta(StringGrid1, true, CodigoProduto::CincoDigitos);
+    for (QString &nome : lista.nome)
+        nome = nome.left(20);
+    const QStringList linhas = ProgramaZD230(lista, a, [this](const QString &s) { return numeroDoProduto(s); });
+    escreve(QStringLiteral("portprint2"), {linhas}, QStringLiteral("LPT2"));
+}
+
+AjustesTSPL TImpEtiqueta::ajustesQuirsel()
+{
+    ConfigEtiqueta.close();
+    ConfigEtiqueta.open();
+    AjustesTSPL a;
+    if (ConfigEtiqueta.eof())
+        return a;
+    if (!ConfigEtiqueta.locate(QStringLiteral("MODELO"), QStringLiteral("QUIRSEL")))
+        ConfigEtiqueta.first();
+    auto inteiro = [this](const char *coluna) {
+        const Field &f = ConfigEtiqueta.fieldByName(QString::fromLatin1(coluna));
+        return f.isNull() ? 0 : f.asInteger();
+    };
+    a.largura = inteiro("LARGURA");
+    a.altura = inteiro("ALTURA");
+    a.gap = inteiro("GAP");
+    a.direcao = inteiro("DIRECTION");
+    a.referencia = inteiro("REFERENCE");
+    return a;
+}
+
+void TImpEtiqueta::BotaoQuirselClick()
+{
+    const ListaEtiquetas lista = ListaEtiquetas::monta(StringGrid1, true, CodigoProduto::CincoDigitosOuTexto);
+    if (lista.total <= 0)
+        return;
+    const QString chave = QStringLiteral("portprint");
+    const QString porta = PortaImpressora::confere(iniUsuario(QStringLiteral("impressao"), chave, QStringLiteral("LPT2")), chave);
+    for (int i = 0; i < lista.total; i += 3) {
+        const QStringList linhas = ProgramaQuirsel(lista, i, ajustesQuirsel());
+        PortaImpressora p(porta);
+        p.abre();
+        for (const QString &l : linhas)
+            p.linha(l);
+        // The printer takes the print command only once it has laid the page out.
+        Espera(100);
+        p.linha(QStringLiteral("PRINT 1"));
+        p.fecha();
+    }
+}
+
+void TImpEtiqueta::imprimeFolha()
+{
+    ReportDocument folha = m_relatorio->prepare();
+    if (SaidaRelatorio)
+        SaidaRelatorio(std::move(folha), EnviaDireto);
+}
+
+void TImpEtiqueta::BitBtn5Click()
+{
+    ListaEtiquetas lista = ListaEtiquetas::monta(StringGrid1, true, CodigoProduto::CincoDigitos);
+    if (!m_relatorio)
+        m_relatorio = std::make_unique<TRelatorioEtiqueta2>(m_trZelva);
+    // ETIQUETA is the connection's own table: emptying it touches no other workstation's labels.
+    auto esvazia = [this] {
+        const QString sql = QStringLiteral("DELETE FROM ETIQUETA");
+        if (m_dados) {
+            m_dados->ExecutaSQL(sql, &m_trZelva.database());
+        } else {
+            Query q(m_trZelva);
+            q.setSql(sql);
+            q.exec();
+            m_trZelva.commitRetaining();
+        }
+    };
+    esvazia();
+    Etiqueta.close();
+    Etiqueta.open();
+    int guardadas = 0;
+    try {
+        for (int k = 0; k < lista.total; ++k) {
+            Etiqueta.append();
+            Etiqueta.fieldByName(QStringLiteral("INDICE")).setAsInteger(k + 1);
+            Etiqueta.fieldByName(QStringLiteral("CODIGO")).setAsString(lista.codigo[k]);
+            Etiqueta.fieldByName(QStringLiteral("PRODUTO"))
+                .setAsString((lista.codigo[k] + QStringLiteral(" - ") + lista.nome[k].left(30)).left(40));
+            Etiqueta.fieldByName(QStringLiteral("LOTE")).setAsString((QStringLiteral("Lote: ") + lista.lote[k]).left(40));
+            // Kit labels carry no expiry: the date is left empty rather than stopping the print.
+            Etiqueta.fieldByName(QStringLiteral("VALIDADE")).setAsDate(Convert::toDate(lista.validade[k]));
+            Etiqueta.post();
+            if (++guardadas == 3) {
+                imprimeFolha();
+                esvazia();
+                guardadas = 0;
+            }
+        }
+        if (guardadas > 0)
+            imprimeFolha();
+    } catch (...) {
+        if (Etiqueta.state() != Dataset::State::Browse)
+            Etiqueta.cancel();
+        Etiqueta.close();
+        throw;
+    }
+    Etiqueta.close();
 }

@@ -3,12 +3,19 @@
 #include "data/Dataset.h"
 #include "labels/ListaEtiquetas.h"
 #include "labels/ProgramasEPL2.h"
+#include "labels/ProgramasTSPL.h"
+#include "labels/ProgramasZPL.h"
 
 #include <QObject>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
 class TDados;
+class TRelatorioEtiqueta2;
 class Transaction;
+struct ReportDocument;
 
 // The label printing screen's logic: the grid of products, batches or kits with the number of
 // labels wanted for each, the three ways it is opened (its caption tells which), the size boxes,
@@ -30,6 +37,7 @@ public:
     // `dados` (the central data module) gives the logged user, the company row and the shared
     // stock row; it may be null in tests of the programs alone.
     TImpEtiqueta(Transaction &trZelva, TDados *dados, QObject *parent = nullptr);
+    ~TImpEtiqueta() override;
 
     QString Caption = CaptionEntrada;
     // Rows 0 (titles) to 399, columns 0 to 7.
@@ -41,6 +49,9 @@ public:
     QString MargemTopo = QStringLiteral("10");
     QString MgEsq4Via = QStringLiteral("0");
     bool TresColunas = true;
+    // "Enviar etiqueta direto para a impressora": the "ARGOX" sheets go to the default printer
+    // rather than to the preview.
+    bool EnviaDireto = true;
     QString HintBitBtn2;
     QString HintBitBtn3;
 
@@ -57,6 +68,13 @@ public:
 
     // The printer settings of the "Configuração" tab.
     Dataset ConfigEtiqueta;
+    // The "ARGOX" button's rows, appended to the workstation's ETIQUETA table.
+    Dataset Etiqueta;
+
+    // Where an "ARGOX" sheet goes: the window prints it or previews it as EnviaDireto says.
+    std::function<void(ReportDocument &&folha, bool direto)> SaidaRelatorio;
+    // The pause the TSPL printer needs before its print command; tests give one that only counts.
+    std::function<void(int milissegundos)> Espera;
 
     void FormCreate();
     void FormActivate();
@@ -84,6 +102,16 @@ public:
     void BitBtn1Click();
     // Three columns with the installation's layout, or two columns with "3 Colunas" cleared.
     void BitBtn2Click();
+    // ZPL: three (or two) columns with "3 Colunas" ticked, the two-column walk with it cleared.
+    void BitBtn3Click();
+    // ZPL to the second port (user.ini [impressao] portprint2).
+    void BitBtn4Click();
+    // Driver-printed sheets of three labels ("ARGOX").
+    void BitBtn5Click();
+    // Zebra ZD230: ZPL, or EPL2 with the company parameter modeloZD230 "S".
+    void BitBtn6Click();
+    // TSPL, one job per row of three, with the "QUIRSEL" printer settings.
+    void BotaoQuirselClick();
     void BotaoDicaClick();
     // Selecting a tab re-reads the printer settings.
     void PageControl1Change();
@@ -99,11 +127,18 @@ private:
     QString parametro(const QString &nome) const;
     QString iniUsuario(const QString &secao, const QString &chave, const QString &padrao = {}) const;
     void limpaColunas(const QStringList &titulos);
-    void escreve(const QString &chave, const QList<QStringList> &trabalhos);
+    void escreve(const QString &chave, const QList<QStringList> &trabalhos, const QString &padrao = {});
+    AjustesZPL ajustesZPL();
+    // The pharmacist and operator settings the programs share.
+    void leFarmaceuticoEUsuario(QString &farmaceutico, bool &mostraFarmaceutico, QString &usuario);
+    QString numeroDoProduto(const QString &sequencia);
+    AjustesTSPL ajustesQuirsel();
+    void imprimeFolha();
     bool cnpjEntre(const QString &chaveConfig) const;
     QString linhaLargura(const QString &anterior) const;
 
     Transaction &m_trZelva;
     TDados *m_dados;
     QString m_etiquetaPadrao2;
+    std::unique_ptr<TRelatorioEtiqueta2> m_relatorio;
 };

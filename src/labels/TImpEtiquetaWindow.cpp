@@ -4,7 +4,10 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "base/Prompter.h"
 #include "labels/TImpEtiqueta.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
 #include "ui/DBGrid.h"
 #include "ui/EventosGrade.h"
 #include "ui/FuncoesTela.h"
@@ -222,19 +225,30 @@ QWidget *TImpEtiquetaWindow::criaBotoes()
     auto *zd230 = botao("BitBtn6", QStringLiteral("ZD230"), QStringLiteral("Impressora Zebra ZD230 compatível - Somente LPT2"));
     m_segunda = botao("BitBtn4", QStringLiteral("LPT2"), {});
     auto *argox = botao("BitBtn5", QStringLiteral("ARGOX"), {});
-    auto *direto = new QCheckBox(painel);
-    direto->setObjectName(QStringLiteral("CheckBox2"));
-    direto->setChecked(true);
-    direto->setToolTip(QStringLiteral("Enviar etiqueta direto para a impressora"));
-    h->addWidget(direto);
+    m_direto = new QCheckBox(painel);
+    m_direto->setObjectName(QStringLiteral("CheckBox2"));
+    m_direto->setChecked(m_logica->EnviaDireto);
+    m_direto->setToolTip(QStringLiteral("Enviar etiqueta direto para a impressora"));
+    h->addWidget(m_direto);
     auto *quirsel = botao("BotaoQuirsel", QStringLiteral("Quirsel"), QStringLiteral("3 Colunas (32x20mm)"));
     auto *dica = botao("BotaoDica", QStringLiteral("?"), QStringLiteral("Dica na configuração"));
     dica->setFixedWidth(24);
-    // The ZPL, ZD230, second-port, driver and TSPL programs are not part of this window yet.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_zpl, zd230, m_segunda, argox, direto, quirsel})
-        w->setEnabled(false);
+    m_logica->SaidaRelatorio = [this](ReportDocument &&folha, bool direto) {
+        if (!direto) {
+            ReportPreviewWindow::preview(std::move(folha), this);
+            return;
+        }
+        const ExportResult r = ReportPrinter::print(folha);
+        if (!r.ok)
+            Prompter::current().error(r.message);
+    };
     connect(m_quatro, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BitBtn1Click(); }); });
     connect(m_tres, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BitBtn2Click(); }); });
+    connect(m_zpl, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BitBtn3Click(); }); });
+    connect(zd230, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BitBtn6Click(); }); });
+    connect(m_segunda, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BitBtn4Click(); }); });
+    connect(argox, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BitBtn5Click(); }); });
+    connect(quirsel, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BotaoQuirselClick(); }); });
     connect(dica, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BotaoDicaClick(); }); });
 
     m_rotuloMgEsq = new QLabel(QStringLiteral("Mg Esq."), painel);
@@ -338,6 +352,7 @@ void TImpEtiquetaWindow::paraLogica()
     m_logica->MargemTopo = m_margemTopo->text();
     m_logica->MgEsq4Via = m_mgEsq->text();
     m_logica->TresColunas = m_tresColunas->isChecked();
+    m_logica->EnviaDireto = m_direto->isChecked();
 }
 
 void TImpEtiquetaWindow::daLogica()
@@ -359,6 +374,7 @@ void TImpEtiquetaWindow::daLogica()
     m_margemTopo->setText(m_logica->MargemTopo);
     m_mgEsq->setText(m_logica->MgEsq4Via);
     m_tresColunas->setChecked(m_logica->TresColunas);
+    m_direto->setChecked(m_logica->EnviaDireto);
 }
 
 template <class F>

@@ -62,6 +62,7 @@ private:
     QPushButton *m_zpl = nullptr;
     QPushButton *m_segunda = nullptr;
     QCheckBox *m_tresColunas = nullptr;
+    QCheckBox *m_direto = nullptr;
     QGroupBox *m_grupo = nullptr;
     QLineEdit *m_altura = nullptr;
     QLineEdit *m_margemEsquerda = nullptr;

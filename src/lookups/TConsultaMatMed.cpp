@@ -541,23 +541,6 @@ std::optional<TConsultaMatMed::Razao> TConsultaMatMed::parametrosRazao()
     return r;
 }
 
-void TConsultaMatMed::abreRazao(Dataset &razao, const Razao &r)
-{
-    razao.close();
-    if (&razao.transaction() != &m_tr)
-        razao.setTransaction(m_tr);
-    razao.setSelectSql(QStringLiteral(
-        "SELECT C.PRODUTO, P.A_NOME, C.DATA, C.HORA, C.TIPO, C.TIPOMOV, C.INDICE, C.CCUSTO, C.CPS, C.USUARIO, "
-        "C.QUANTIDADE, C.UNITARIO\n"
-        "FROM CARDEX(:PRODUTO, :DATA1, :DATA2, :ESTOQUE) C\n"
-        "LEFT JOIN PRODUTOS P ON (P.NUMERO = C.PRODUTO)"));
-    razao.setParam(QStringLiteral("PRODUTO"), r.filtro);
-    razao.setParam(QStringLiteral("DATA1"), r.data1);
-    razao.setParam(QStringLiteral("DATA2"), r.data2);
-    razao.setParam(QStringLiteral("ESTOQUE"), r.estoque);
-    razao.open();
-}
-
 std::optional<QVariantMap> TConsultaMatMed::Descreve(Transaction &tr, const QVariant &chave)
 {
     return LinhaPorCodigo(tr,

@@ -112,8 +112,8 @@ public:
     void Query1AfterScroll();
     void FormClose();
 
-    // The ledger of the current product of the first tab for the period of the two dates in
-    // the running stock: CARDEX over the stock database, opened.
+    // What the ledger of the current product of the first tab is asked for: the period of the
+    // two dates in the running stock (the report itself is reached through RelatoriosProduto).
     struct Razao {
         qlonglong produto = 0;
         QString nome;
@@ -124,7 +124,6 @@ public:
         QString titulo;
     };
     std::optional<Razao> parametrosRazao();
-    void abreRazao(Dataset &razao, const Razao &r);
 
     Dataset Query2;
     Dataset Query3;

@@ -10,6 +10,25 @@
 
 #include <memory>
 
+// A golden printer job of tests/labels/golden; with ZELVARO_REGRAVA_GOLDEN set, regrava() writes
+// it anew from what the program sent and golden() answers nothing to compare with.
+inline QByteArray golden(const QString &nome)
+{
+    QFile f(QDir(QStringLiteral(ZELVARO_ETIQUETAS_GOLDEN)).filePath(nome + QStringLiteral(".prn")));
+    if (qEnvironmentVariableIsSet("ZELVARO_REGRAVA_GOLDEN"))
+        return {};
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+}
+
+inline void regrava(const QString &nome, const QByteArray &bytes)
+{
+    if (!qEnvironmentVariableIsSet("ZELVARO_REGRAVA_GOLDEN"))
+        return;
+    QFile f(QDir(QStringLiteral(ZELVARO_ETIQUETAS_GOLDEN)).filePath(nome + QStringLiteral(".prn")));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
 // The label screen over empty copies of the main and stock databases: stock 1 prints the
 // pharmacist line, stock 2 (BARRAS "N") does not; a company with a tax number, a logged user,
 // a product and a kit of the billing catalogue. The printer port is a file in the test's folder,
@@ -53,7 +72,7 @@ protected:
     {
         QFile f(QDir(a.dbs.folder()).filePath(QStringLiteral("user.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[impressao]\nportprint=%1\n[etiqueta]\n%2\n")
+        f.write(QStringLiteral("[impressao]\nportprint=%1\nportprint2=%1\n[etiqueta]\n%2\n")
                     .arg(porta.isEmpty() ? arquivoPorta() : porta, etiqueta)
                     .toUtf8());
     }

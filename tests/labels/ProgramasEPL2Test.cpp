@@ -8,23 +8,6 @@
 
 namespace {
 
-QByteArray golden(const QString &nome)
-{
-    QFile f(QDir(QStringLiteral(ZELVARO_ETIQUETAS_GOLDEN)).filePath(nome + QStringLiteral(".prn")));
-    if (qEnvironmentVariableIsSet("ZELVARO_REGRAVA_GOLDEN"))
-        return {};
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-void regrava(const QString &nome, const QByteArray &bytes)
-{
-    if (!qEnvironmentVariableIsSet("ZELVARO_REGRAVA_GOLDEN"))
-        return;
-    QFile f(QDir(QStringLiteral(ZELVARO_ETIQUETAS_GOLDEN)).filePath(nome + QStringLiteral(".prn")));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
-
 // The settings that choose each layout of the three-column button.
 struct Layout {
     const char *nome;

@@ -5,8 +5,10 @@
 
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
+#include "report/ReportDocument.h"
 #include "ui/MenuPrincipal.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -58,6 +60,34 @@ TEST_F(TImpEtiquetaWindowTest, TheMenuAndTheEntryShareOneWindowAndItsGrid)
     w->close();
     EXPECT_EQ(w->windowTitle(), "Impressão de Etiqueta");
     MenuPrincipal::removeTela(QStringLiteral("TImpEtiqueta"));
+    delete w;
+}
+
+TEST_F(TImpEtiquetaWindowTest, EveryPrintingButtonRunsItsProgram)
+{
+    QWidget principal;
+    TImpEtiquetaWindow *w = TImpEtiquetaWindow::instancia(&principal);
+    w->show();
+    for (QPushButton *b : w->findChild<QWidget *>(QStringLiteral("Panel1"))->findChildren<QPushButton *>())
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    QTableWidget *g = w->grade();
+    g->setItem(0, 1, new QTableWidgetItem(QStringLiteral("123")));
+    g->setItem(0, 2, new QTableWidgetItem(QStringLiteral("AMOXICILINA")));
+    g->setItem(0, 5, new QTableWidgetItem(QStringLiteral("1")));
+    w->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+    EXPECT_TRUE(porta().startsWith("^XA\r\nPQ1\r\n")) << porta().toStdString();
+    EXPECT_TRUE(porta().contains("^FD00123^FS"));
+    w->findChild<QPushButton *>(QStringLiteral("BotaoQuirsel"))->click();
+    EXPECT_TRUE(porta().endsWith("PRINT 1\r\n")) << porta().toStdString();
+
+    // The sheet goes where the box says, read when the button is pressed.
+    QList<bool> diretos;
+    w->logica().SaidaRelatorio = [&](ReportDocument &&, bool direto) { diretos << direto; };
+    w->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
+    w->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
+    EXPECT_EQ(diretos, QList<bool>{false});
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
     delete w;
 }
 
