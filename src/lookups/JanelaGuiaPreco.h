@@ -1,6 +1,9 @@
 #pragma once
 
 #include "base/ControleDeErro.h"
+#include "core/ContextoSistema.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -16,6 +19,15 @@ template <class Janela>
 class JanelaGuiaPreco : public QWidget {
 public:
     using QWidget::QWidget;
+
+    // The main database's transaction of the running program, which the guides read.
+    static Transaction &faturaDaExecucao()
+    {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        if (!ctx.sgbd)
+            throw DataError(QStringLiteral("Conexões não configuradas"));
+        return ctx.sgbd->TransFatura();
+    }
 
 protected:
     void showEvent(QShowEvent *event) override

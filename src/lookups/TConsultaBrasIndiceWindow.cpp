@@ -16,23 +16,6 @@
 
 #include <iterator>
 
-namespace {
-
-Transaction &faturaDaExecucao()
-{
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    return ctx.sgbd->TransFatura();
-}
-
-QColor qcorDe(const Cor &c)
-{
-    return QColor(c.red(), c.green(), c.blue());
-}
-
-} // namespace
-
 TConsultaBrasIndiceWindow::TConsultaBrasIndiceWindow(QWidget *parent)
     : TConsultaBrasIndiceWindow(std::make_unique<TConsultaBrasIndice>(faturaDaExecucao()), parent)
 {
@@ -50,7 +33,7 @@ TConsultaBrasIndiceWindow::TConsultaBrasIndiceWindow(std::unique_ptr<TConsultaBr
     painel->setObjectName(QStringLiteral("PanelTopo"));
     painel->setAutoFillBackground(true);
     QPalette paleta = painel->palette();
-    paleta.setColor(QPalette::Window, qcorDe(dados ? dados->CorTitulo : TDados::corPadraoTitulo()));
+    paleta.setColor(QPalette::Window, paraQColor(dados ? dados->CorTitulo : TDados::corPadraoTitulo()));
     paleta.setColor(QPalette::WindowText, Qt::white);
     painel->setPalette(paleta);
     auto *topo = new QHBoxLayout(painel);
@@ -80,7 +63,7 @@ TConsultaBrasIndiceWindow::TConsultaBrasIndiceWindow(std::unique_ptr<TConsultaBr
     DBGrid1->setReadOnly(true);
     DBGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; }")
-            .arg(qcorDe(dados ? dados->CorDBGridTit : TDados::corPadraoDBGridTit()).name()));
+            .arg(paraQColor(dados ? dados->CorDBGridTit : TDados::corPadraoDBGridTit()).name()));
     PintaGradeZebrada(*DBGrid1);
     DBGrid1->setColumns({QStringLiteral("ITEM"), QStringLiteral("APRESENTACAO"), QStringLiteral("LABORATORIO"),
                          QStringLiteral("QTDE_FRACIONAMENTO"), QStringLiteral("PRECO"), QStringLiteral("PRECO_FRACAO"),

@@ -19,11 +19,6 @@
 
 namespace {
 
-QColor qcorDe(const Cor &c)
-{
-    return QColor(c.red(), c.green(), c.blue());
-}
-
 QString campoDaColuna(const QAbstractItemModel *modelo, int coluna)
 {
     const auto *m = qobject_cast<const DatasetModel *>(modelo);
@@ -122,8 +117,8 @@ TConsultaProcWindow::TConsultaProcWindow(std::unique_ptr<TConsultaProc> consulta
     }
 
     const TDados *dados = ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr;
-    auto *d = new ProcDelegate(c, qcorDe(dados ? dados->CorDBGrid : TDados::corPadraoDBGrid()),
-                               qcorDe(dados ? dados->CorSelecao : TDados::corPadraoSelecao()), DBGrid1);
+    auto *d = new ProcDelegate(c, paraQColor(dados ? dados->CorDBGrid : TDados::corPadraoDBGrid()),
+                               paraQColor(dados ? dados->CorSelecao : TDados::corPadraoSelecao()), DBGrid1);
     QAbstractItemDelegate *antigo = DBGrid1->itemDelegate();
     DBGrid1->setItemDelegate(d);
     if (antigo)

@@ -16,18 +16,6 @@
 
 #include <iterator>
 
-namespace {
-
-Transaction &faturaDaExecucao()
-{
-    ContextoSistema &ctx = ContextoSistema::atual();
-    if (!ctx.sgbd)
-        throw DataError(QStringLiteral("Conexões não configuradas"));
-    return ctx.sgbd->TransFatura();
-}
-
-} // namespace
-
 TSimproWindow::TSimproWindow(QWidget *parent) : TSimproWindow(std::make_unique<TSimpro>(faturaDaExecucao()), parent) {}
 
 TSimproWindow::TSimproWindow(std::unique_ptr<TSimpro> logica, QWidget *parent)
@@ -52,7 +40,7 @@ TSimproWindow::TSimproWindow(std::unique_ptr<TSimpro> logica, QWidget *parent)
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; }")
-                                                   .arg(QColor(tit.red(), tit.green(), tit.blue()).name()));
+                                                   .arg(paraQColor(tit).name()));
     PintaGradeZebrada(*DBGrid1);
     DBGrid1->setColumns({QStringLiteral("codigoSimpro"), QStringLiteral("DESCRICAO"), QStringLiteral("FABRICA"),
                          QStringLiteral("PC_FR_FAB"), QStringLiteral("TP_EMBAL"), QStringLiteral("TP_FRACAO"),

@@ -1,5 +1,6 @@
 #include "core/TDados.h"
 #include "lookups/AmbienteFatura.h"
+#include "lookups/EsperaEventos.h"
 #include "lookups/ConsultasFaturaWindow.h"
 #include "lookups/TConsultaBrasIndiceWindow.h"
 #include "lookups/TConsultaMatMed2Window.h"
@@ -20,20 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-void espera(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Lets the timers run until `feito` holds (a busy machine ticks late), at most a few seconds.
-void esperaAte(const std::function<bool()> &feito)
-{
-    for (int i = 0; i < 120 && !feito(); ++i)
-        espera(50);
-}
 
 // Kept as a PNG in ZELVARO_CAPTURAS when that folder is given, to be looked at.
 void captura(QWidget &janela, const QString &nome)
