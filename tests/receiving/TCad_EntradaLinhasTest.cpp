@@ -266,6 +266,26 @@ TEST_F(LinhasEntrada, ZeroPriceRefusalsByTypeAndParameter)
     }
 }
 
+// No entry type receives a negative quantity: typed, it is refused and the line keeps the old one.
+TEST_F(LinhasEntrada, NegativeQuantityIsRefusedOnEveryEntryType)
+{
+    for (const char *tipo : {"1", "2", "3", "6", "9"}) {
+        SCOPED_TRACE(tipo);
+        TCad_Entrada &t = telaEm(QString::fromLatin1(tipo));
+        const int antes = le("SELECT COUNT(*) FROM ENTRA2").toInt();
+        t.Entra2.append();
+        t.Entra2.fieldByName("NUMERO").setValue(produto);
+        t.Entra2.fieldByName("PRECOCOMPRA").setValue(2.5);
+        t.Entra2.fieldByName("QUANTIDADE").setValue(3);
+        EXPECT_THROW(t.Entra2.fieldByName("QUANTIDADE").setValue(-5), SilentAbort);
+        EXPECT_EQ(mensagens().back(), "A quantidade não pode ser negativa.");
+        EXPECT_EQ(t.Entra2.fieldByName("QUANTIDADE").asDecimal(), Decimal(3)) << "the typed value is refused";
+        t.Entra2.post();
+        EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), antes + 1);
+        EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 WHERE QUANTIDADE < 0").toInt(), 0);
+    }
+}
+
 struct CasoSaldo {
     const char *nome;
     int saidaUnidades; // leaves 10 - this in stock
