@@ -30,6 +30,8 @@ QVariant textOrNull(const QString &text)
 
 QString plainText(const Field *f)
 {
+    if (f && f->mostraSoHora())
+        return f->displayText();
     return f ? Field::formatValue(f->value(), f->dataType(), QString()) : QString();
 }
 

@@ -371,4 +371,42 @@ TEST_F(FieldBinderTest, EmptyDateBoxTakesTypedDigitsAndStaysEmptyWhenOnlyPassed)
     EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 2, 1));
 }
 
+// A time-of-day box over a timestamp shown "hh:nn" takes the time as people type it and keeps
+// it; what is not a time is refused with the box's text left for correction.
+TEST_F(FieldBinderTest, TimeOfDayIsTypedAsATime)
+{
+    ScriptedPrompter prompter;
+    ddl("ALTER TABLE PROD ADD HORA TIMESTAMP");
+    ds->addField("HORA").setDisplayFormat("hh:nn");
+    ds->open();
+    QLineEdit hora;
+    FieldBinder binder(*ds);
+    binder.bind(&hora, "HORA");
+    const struct {
+        const char *digitado;
+        const char *guardado;
+    } casos[] = {{"1030", "10:30"}, {"10:30", "10:30"}, {"930", "09:30"}, {"9:05", "09:05"}, {"2359", "23:59"},
+                 {"0000", "00:00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        hora.setFocus();
+        replaceText(&hora, QString::fromLatin1(c.digitado));
+        leave(&hora);
+        EXPECT_EQ(prompter.texts(), QStringList());
+        EXPECT_EQ(ds->fieldByName("HORA").asDateTime(), QDateTime(QDate(1899, 12, 30),
+                                                                  QTime::fromString(c.guardado, "HH:mm")));
+        EXPECT_EQ(hora.text(), c.guardado);
+    }
+    ds->post();
+    EXPECT_EQ(stored(1, "CAST(HORA AS TIME)").toTime(), QTime(0, 0));
+    for (const char *errado : {"2561", "10:75", "abc"}) {
+        SCOPED_TRACE(errado);
+        prompter.shown.clear();
+        replaceText(&hora, QString::fromLatin1(errado));
+        leave(&hora);
+        EXPECT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(hora.text(), errado);
+    }
+}
+
 } // namespace
