@@ -468,7 +468,7 @@ void FieldBinder::userChanged(QWidget *w)
     Binding *b = bindingOf(w);
     if (!b)
         return;
-    if (readOnly(*b)) {
+    if (readOnly(*b) || (m_recusado && m_recusado == w)) {
         show(*b);
         return;
     }
@@ -484,7 +484,16 @@ void FieldBinder::userChanged(QWidget *w)
             b->dirty = false;
             show(*b);
         }
+        m_recusado = w;
         ControleDeErroException(std::current_exception());
+        // The widget may set the refused value again once this returns (a calendar popup does):
+        // the stored one is shown once more after it has done so.
+        QPointer<QWidget> alvo = w;
+        QTimer::singleShot(0, this, [this, alvo] {
+            m_recusado = nullptr;
+            if (Binding *r = bindingOf(alvo); r && !r->dirty)
+                show(*r);
+        });
     }
 }
 

@@ -144,4 +144,7 @@ private:
     QPointer<Dataset> m_ds;
     std::vector<Binding> m_bindings;
     bool m_showing = false;
+    // The widget whose change was just refused, until the event loop has run: one gesture (a
+    // calendar's selection, then its click) gives one refusal.
+    QPointer<QWidget> m_recusado;
 };

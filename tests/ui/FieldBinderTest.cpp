@@ -1,10 +1,13 @@
 #include "ProdutosFixture.h"
 
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
 #include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/FieldBinder.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -407,6 +410,41 @@ TEST_F(FieldBinderTest, TimeOfDayIsTypedAsATime)
         EXPECT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(hora.text(), errado);
     }
+}
+
+// A date chosen in the calendar of a record that may not be edited: the refusal is shown once,
+// the box shows the stored date again, and moving to another record says nothing more.
+TEST_F(FieldBinderTest, RefusedEditPutsTheChosenDateBack)
+{
+    ScriptedPrompter prompter;
+    ds->open();
+    ds->first();
+    ds->edit();
+    ds->fieldByName("VALIDADE").setValue(QDate(2027, 5, 1));
+    ds->post();
+    ds->beforeEdit.add([](Dataset &) {
+        Prompter::current().warning(QStringLiteral("Entrada Travada"));
+        throw SilentAbort();
+    });
+    QDateEdit validade;
+    validade.setCalendarPopup(true);
+    validade.setMinimumDate(QDate(1900, 1, 1));
+    validade.setSpecialValueText(QStringLiteral(" "));
+    FieldBinder binder(*ds);
+    binder.bind(&validade, "VALIDADE");
+    // As the calendar does it: the selection moves, then the day is clicked.
+    QCalendarWidget *calendario = validade.calendarWidget();
+    ASSERT_NE(calendario, nullptr);
+    calendario->setSelectedDate(QDate(2030, 1, 1));
+    QMetaObject::invokeMethod(calendario, "clicked", Q_ARG(QDate, QDate(2030, 1, 1)));
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList{"Entrada Travada"});
+    EXPECT_EQ(validade.date(), QDate(2027, 5, 1));
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+    ds->next();
+    ds->prior();
+    EXPECT_EQ(prompter.texts(), QStringList{"Entrada Travada"}) << "no second refusal";
+    EXPECT_EQ(validade.date(), QDate(2027, 5, 1));
 }
 
 } // namespace
