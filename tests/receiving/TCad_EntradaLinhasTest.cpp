@@ -286,6 +286,27 @@ TEST_F(LinhasEntrada, NegativeQuantityIsRefusedOnEveryEntryType)
     }
 }
 
+// A line changed while the header is being typed: the header shows the new totals at once, the
+// first instalment proposes them, and saving the header keeps them.
+TEST_F(LinhasEntrada, HeaderBeingTypedFollowsTheLinesTotal)
+{
+    TCad_Entrada &t = telaEm(QStringLiteral("6"));
+    t.Entra1.edit();
+    t.Entra1.fieldByName("NUMERONF").setValue("4521");
+    digita(t, produto, 2, 1, 10);
+    t.Entra2.edit();
+    t.Entra2.fieldByName("QUANTIDADE").setValue(3);
+    t.Entra2.post();
+    EXPECT_EQ(t.Entra1.fieldByName("TOTAL").asDecimal(), Decimal(30));
+    EXPECT_EQ(t.Entra1.fieldByName("LIQUIDO").asDecimal(), Decimal(30));
+    ASSERT_TRUE(t.ValorNovaParcela().has_value());
+    EXPECT_EQ(*t.ValorNovaParcela(), Decimal(30));
+    ASSERT_TRUE(t.Entra1.isEditing());
+    t.Entra1.post();
+    EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual()))),
+              Decimal(30));
+}
+
 struct CasoSaldo {
     const char *nome;
     int saidaUnidades; // leaves 10 - this in stock
