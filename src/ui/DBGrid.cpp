@@ -5,6 +5,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -136,6 +137,40 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     QWidget *foco = window()->focusWidget();
     if (!foco || !foco->isVisible() || (foco != this && !isAncestorOf(foco)))
         setFocus();
+}
+
+bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The cell editors are the viewport's direct children; each is watched once.
+    for (QObject *o : viewport()->children()) {
+        auto *editor = qobject_cast<QWidget *>(o);
+        if (editor && !editor->property("dbgridVigiado").toBool()) {
+            editor->setProperty("dbgridVigiado", true);
+            editor->installEventFilter(this);
+        }
+    }
+    return true;
+}
+
+bool DBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt hands a cell's text to the record only after Enter has gone on to the grid and its
+    // window, which then find no typed record to save and move on: the cell is closed with its
+    // text given first, and the key goes on to save the row.
+    if (event->type() == QEvent::KeyPress && watched->parent() == viewport()) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && state() == EditingState) {
+            auto *editor = static_cast<QWidget *>(watched);
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            event->ignore();
+            QCoreApplication::sendEvent(this, event);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DBGrid::setButtonColumns(const QStringList &fieldNames)

@@ -154,8 +154,8 @@ TEST_F(GradeEntrada, F4FindsTheProductByItsPublicCode)
     EXPECT_EQ(saldo(), Decimal(2));
 }
 
-// A saved line's quantity corrected as a user does it: the cell clicked, the digit typed, Enter,
-// then another row: the new quantity is stored, and the header's total follows it.
+// A saved line's quantity corrected as a user does it: the cell clicked, the digit typed, Enter:
+// the line is saved with the new quantity, and the stock follows it.
 TEST_F(GradeEntrada, QuantityTypedIntoASavedLineIsStored)
 {
     ProdutoEscolhido lista(produto);
@@ -175,9 +175,7 @@ TEST_F(GradeEntrada, QuantityTypedIntoASavedLineIsStored)
     QCoreApplication::sendEvent(editor, &enter);
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->model()->data(celula).toString().toDouble(), 5.0);
-    grade->setCurrentIndex(grade->model()->index(1, coluna("QUANTIDADE")));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(w->logica()->Entra2.isEditing()) << mensagens().join("|").toStdString();
+    EXPECT_FALSE(w->logica()->Entra2.isEditing()) << "Enter saved the line " << mensagens().join("|").toStdString();
     EXPECT_EQ(le(QString("SELECT LIST(CAST(QUANTIDADE AS INTEGER)) FROM (SELECT QUANTIDADE FROM ENTRA2 WHERE ENTRADA = %1 "
                          "ORDER BY SEQUENCIA)")
                      .arg(numero))
