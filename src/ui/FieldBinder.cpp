@@ -165,6 +165,32 @@ QString semLiterais(const QLineEdit *w)
     return s;
 }
 
+// Where the first blank of a masked box is in its shown text; -1 when every blank is filled.
+int primeiraLacuna(const QLineEdit *w)
+{
+    const QString mascara = w->inputMask();
+    const qsizetype fim = mascara.indexOf(u';');
+    const QString formato = fim < 0 ? mascara : mascara.left(fim);
+    const QChar branco = fim < 0 || fim + 1 >= mascara.size() ? QChar(u' ') : mascara.at(fim + 1);
+    static const QString editaveis = QStringLiteral("AaNnXx90DdHhBb#");
+    const QString mostrado = w->displayText();
+    int posicao = 0;
+    for (qsizetype i = 0; i < formato.size() && posicao < mostrado.size(); ++i) {
+        const QChar c = formato.at(i);
+        if (c == u'>' || c == u'<' || c == u'!' || c == u'[' || c == u']' || c == u'{' || c == u'}')
+            continue;
+        if (c == u'\\') {
+            ++i;
+            ++posicao;
+            continue;
+        }
+        if (editaveis.contains(c) && mostrado.at(posicao) == branco)
+            return posicao;
+        ++posicao;
+    }
+    return -1;
+}
+
 } // namespace
 
 void FieldBinder::bindMascara(QLineEdit *w, const QString &field, const QString &mascara)
@@ -212,14 +238,29 @@ void FieldBinder::bind(QComboBox *w, const QString &field)
 {
     Binding &b = add(w, field);
     b.writesAtOnce = !w->isEditable();
-    b.show = [w](Field *f, bool) {
+    // Items that carry a code (a key, a one-letter value) show the item of the stored code and
+    // write the code of the item chosen, whenever the list is filled.
+    auto codigoDe = [w](int i) { return w->itemData(i).toString().trimmed(); };
+    auto temCodigos = [w] { return w->count() > 0 && w->itemData(0).isValid(); };
+    b.show = [w, codigoDe, temCodigos](Field *f, bool) {
         QString text = f ? f->asString() : QString();
-        if (w->isEditable())
+        if (w->isEditable()) {
             w->setEditText(text);
-        else
+        } else if (temCodigos()) {
+            int achado = -1;
+            for (int i = 0; i < w->count() && achado < 0 && !text.trimmed().isEmpty(); ++i)
+                if (codigoDe(i) == text.trimmed())
+                    achado = i;
+            w->setCurrentIndex(achado);
+        } else {
             w->setCurrentIndex(w->findText(text));
+        }
     };
-    b.read = [w] { return textOrNull(w->currentText()); };
+    b.read = [w, codigoDe, temCodigos]() -> QVariant {
+        if (!w->isEditable() && temCodigos())
+            return w->currentIndex() < 0 ? QVariant() : QVariant(codigoDe(w->currentIndex()));
+        return textOrNull(w->currentText());
+    };
     if (w->isEditable())
         connect(w, &QComboBox::editTextChanged, this, [this, w] { userChanged(w); });
     else
@@ -542,6 +583,18 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
             if (b && !b->dirty) {
                 QScopedValueRollback guard(m_showing, true);
                 edit->setText(plainText(fieldOf(*b)));
+            }
+            // A masked box takes no digit past its blanks: the cursor, left at its end by the
+            // text shown or by a click there, goes back to the first blank once the box is in.
+            if (!edit->inputMask().isEmpty()) {
+                QPointer<QLineEdit> caixa = edit;
+                QTimer::singleShot(0, edit, [caixa] {
+                    if (!caixa)
+                        return;
+                    const int lacuna = primeiraLacuna(caixa);
+                    if (lacuna >= 0 && caixa->cursorPosition() > lacuna)
+                        caixa->setCursorPosition(lacuna);
+                });
             }
         } else if (auto *data = qobject_cast<QDateEdit *>(watched)) {
             // An empty date is a blank over the minimum date: digits typed into the blank do

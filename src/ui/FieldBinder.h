@@ -70,7 +70,8 @@ public:
     void bindMascara(QLineEdit *w, const QString &field, const QString &mascara);
     void bind(QPlainTextEdit *w, const QString &field);
     void bind(QTextEdit *w, const QString &field);
-    // An editable list writes its text; a fixed list the text of the chosen item.
+    // An editable list writes its text; a fixed list the text of the chosen item, or its code
+    // when the items carry codes as their data (shown by the stored code).
     void bind(QComboBox *w, const QString &field);
     // `checked` and `unchecked` may each list several values separated by ";": a field
     // holding any of them (in any case) shows that state; the first is the one written.

@@ -447,4 +447,30 @@ TEST_F(FieldBinderTest, RefusedEditPutsTheChosenDateBack)
     EXPECT_EQ(validade.date(), QDate(2027, 5, 1));
 }
 
+// A fixed list whose items carry codes shows the item of each record's code, follows the record
+// after a save and a move, and writes the code of the item chosen.
+TEST_F(FieldBinderTest, ListOfCodedItemsShowsAndWritesTheCode)
+{
+    ds->open();
+    QComboBox ativo;
+    ativo.addItem(QStringLiteral("S - Ativo"), QStringLiteral("S"));
+    ativo.addItem(QStringLiteral("N - Inativo"), QStringLiteral("N"));
+    FieldBinder binder(*ds);
+    binder.bind(&ativo, "ATIVO");
+    ds->first();
+    EXPECT_EQ(ativo.currentText(), "S - Ativo");
+    ds->next();
+    EXPECT_EQ(ativo.currentText(), "N - Inativo");
+    ds->edit();
+    ativo.setCurrentIndex(0);
+    emit ativo.activated(0);
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), "S");
+    ds->post();
+    EXPECT_EQ(ativo.currentText(), "S - Ativo") << "still shown after the save";
+    EXPECT_EQ(stored(2, "ATIVO").toString(), "S");
+    ds->prior();
+    ds->next();
+    EXPECT_EQ(ativo.currentText(), "S - Ativo");
+}
+
 } // namespace
