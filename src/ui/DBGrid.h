@@ -56,6 +56,7 @@ protected:
 
 private:
     void applyColumnWidths();
+    QModelIndex proximaEditavel(bool adiante, Qt::KeyboardModifiers modifiers);
     void updateEditTriggers();
 
     DatasetModel *m_model = nullptr;
