@@ -6,7 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 class DBGrid;
+class GradeDocumentoWindow;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -32,6 +37,10 @@ public:
     // 3 consigned, 4 high cost or high vigilance.
     static QPixmap Icone(int numero);
 
+    // The kit lookup with the count typed beside it (kit number, count), nothing when the user
+    // left. The lookups are a sibling subsystem, so the program installs it at start-up.
+    static inline std::function<std::optional<std::pair<qint64, int>>(QWidget *dono)> escolheKit;
+
 private:
     bool tecla(QKeyEvent *event);
     void executa(TCad_Saida::AcaoGrade acao, const QString &inicio);
@@ -47,6 +56,7 @@ private:
     bool temProduto() const;
 
     TCad_Saida &m_logica;
+    GradeDocumentoWindow *m_linhas = nullptr;
     DBGrid *m_grade = nullptr;
     QLabel *m_custo = nullptr;
     QPushButton *m_novo = nullptr;

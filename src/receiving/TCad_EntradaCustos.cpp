@@ -1,9 +1,9 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
-#include "base/SilentAbort.h"
+#include "base/Recusa.h"
 #include "data/Query.h"
-#include "registers/TCad_Produtos.h"
+#include "estoque/RecalculoEstoque.h"
 
 // Money tools over the lines of an entry: the transfer's average cost, the bulk re-pricing of
 // non-purchase entries, the totals and stock rebuild and the header discount spread.
@@ -156,7 +156,7 @@ void TCad_Entrada::DBEdit6DblClick()
         produtos.append(q.value(0).toLongLong());
     q.close();
     for (qint64 p : produtos)
-        TCad_Produtos::RecalculaProdStok(m_trZelva, p, stok, true);
+        RecalculoEstoque::RecalculaProdStok(m_trZelva, p, stok, true);
     m_trZelva.commitRetaining();
     Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Final de Calculo"));
 }
@@ -168,11 +168,8 @@ void TCad_Entrada::MenuItem1Click()
         return;
     const Decimal total = dec(Entra1.fieldByName(QStringLiteral("TOTAL")).value()).rounded(2, Par);
     // A discount over nothing cannot become a percentage of the lines.
-    if (total == Decimal()) {
-        Prompter::current().message(Prompter::Kind::Warning,
-                                    QStringLiteral("Não é possível distribuir o desconto: o total da entrada é zero."));
-        throw SilentAbort();
-    }
+    if (total == Decimal())
+        recusa(Prompter::Kind::Warning, QStringLiteral("Não é possível distribuir o desconto: o total da entrada é zero."));
     const Decimal percentual = (desconto / total * Decimal(100)).rounded(4, Par);
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
         Entra2.edit();

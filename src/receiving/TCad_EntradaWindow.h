@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class CabecalhoDocumentoWindow;
 class FieldBinder;
 class QComboBox;
 class QLabel;
@@ -21,6 +26,11 @@ public:
 
     TCad_Entrada *logica() const { return m_logica; }
 
+    // Opens the label screen on the entry's lines (titles first) and stock; the program sets it
+    // at start-up, so this folder does not include the labels screen.
+    static inline std::function<void(QWidget *dono, const QString &estoque, const QList<QStringList> &linhas)>
+        AbreEtiquetas;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,6 +45,7 @@ private:
 
     TCad_Entrada *m_logica = nullptr;
     FieldBinder *m_binder = nullptr;
+    CabecalhoDocumentoWindow *m_cabecalho = nullptr;
     BarraCadastro *m_barra = nullptr;
     QComboBox *m_tipo = nullptr;
     QComboBox *m_destinacao = nullptr;
