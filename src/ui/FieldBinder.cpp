@@ -136,31 +136,44 @@ void FieldBinder::bind(QLineEdit *w, const QString &field)
 
 namespace {
 
-// The characters typed into the blanks of a masked box, in order: the mask's literals and the
-// blanks left empty are dropped.
-QString semLiterais(const QLineEdit *w)
+// A masked box's shown positions, each true where the user types (a blank), and its blank
+// character.
+struct Lacunas {
+    QList<bool> posicoes;
+    QChar branco;
+};
+
+Lacunas lacunasDe(const QLineEdit *w)
 {
     const QString mascara = w->inputMask();
     const qsizetype fim = mascara.indexOf(u';');
     const QString formato = fim < 0 ? mascara : mascara.left(fim);
-    const QChar branco = fim < 0 || fim + 1 >= mascara.size() ? QChar(u' ') : mascara.at(fim + 1);
+    Lacunas l;
+    l.branco = fim < 0 || fim + 1 >= mascara.size() ? QChar(u' ') : mascara.at(fim + 1);
     static const QString editaveis = QStringLiteral("AaNnXx90DdHhBb#");
-    QList<bool> posicoes;
     for (qsizetype i = 0; i < formato.size(); ++i) {
         const QChar c = formato.at(i);
         if (c == u'>' || c == u'<' || c == u'!' || c == u'[' || c == u']' || c == u'{' || c == u'}')
             continue;
         if (c == u'\\') {
             ++i;
-            posicoes << false;
+            l.posicoes << false;
             continue;
         }
-        posicoes << editaveis.contains(c);
+        l.posicoes << editaveis.contains(c);
     }
+    return l;
+}
+
+// The characters typed into the blanks of a masked box, in order: the mask's literals and the
+// blanks left empty are dropped.
+QString semLiterais(const QLineEdit *w)
+{
+    const Lacunas l = lacunasDe(w);
     const QString mostrado = w->displayText();
     QString s;
-    for (qsizetype i = 0; i < mostrado.size() && i < posicoes.size(); ++i)
-        if (posicoes.at(i) && mostrado.at(i) != branco)
+    for (qsizetype i = 0; i < mostrado.size() && i < l.posicoes.size(); ++i)
+        if (l.posicoes.at(i) && mostrado.at(i) != l.branco)
             s += mostrado.at(i);
     return s;
 }
@@ -168,26 +181,11 @@ QString semLiterais(const QLineEdit *w)
 // Where the first blank of a masked box is in its shown text; -1 when every blank is filled.
 int primeiraLacuna(const QLineEdit *w)
 {
-    const QString mascara = w->inputMask();
-    const qsizetype fim = mascara.indexOf(u';');
-    const QString formato = fim < 0 ? mascara : mascara.left(fim);
-    const QChar branco = fim < 0 || fim + 1 >= mascara.size() ? QChar(u' ') : mascara.at(fim + 1);
-    static const QString editaveis = QStringLiteral("AaNnXx90DdHhBb#");
+    const Lacunas l = lacunasDe(w);
     const QString mostrado = w->displayText();
-    int posicao = 0;
-    for (qsizetype i = 0; i < formato.size() && posicao < mostrado.size(); ++i) {
-        const QChar c = formato.at(i);
-        if (c == u'>' || c == u'<' || c == u'!' || c == u'[' || c == u']' || c == u'{' || c == u'}')
-            continue;
-        if (c == u'\\') {
-            ++i;
-            ++posicao;
-            continue;
-        }
-        if (editaveis.contains(c) && mostrado.at(posicao) == branco)
-            return posicao;
-        ++posicao;
-    }
+    for (qsizetype i = 0; i < mostrado.size() && i < l.posicoes.size(); ++i)
+        if (l.posicoes.at(i) && mostrado.at(i) == l.branco)
+            return int(i);
     return -1;
 }
 
