@@ -154,6 +154,13 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
         m_grade->setDataset(&m_logica->Tabela);
         m_grade->setColumns(colunasDaGrade());
         PintaGradeZebrada(*m_grade);
+        // A coded column stores its code in the grid as the edit panel's list does.
+        for (const CampoTela &c : m.campos)
+            if (c.tipo == CampoTela::Tipo::Lista && c.lista) {
+                const ListaCodificada *lista = c.lista;
+                m_grade->setPickList(c.campo, {lista->itens, [lista](const QString &item) { return lista->valorDoItem(item); },
+                                               [lista](const QVariant &valor) { return lista->itemDoValor(valor); }});
+            }
         ordenaPeloTitulo(m_grade, [this](const QString &origem) { m_logica->OrdenaPor(origem); });
         layout->addWidget(m_grade, 1);
     }

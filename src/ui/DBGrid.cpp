@@ -5,12 +5,60 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+
+#include <utility>
+
+// Draws as the grid's own delegate does (stripes included) and edits with the column's list.
+class DBGrid::PickListDelegate : public QStyledItemDelegate {
+public:
+    explicit PickListDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_grid->itemDelegate()->paint(p, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return m_grid->itemDelegate()->sizeHint(option, index);
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const PickList *lista = m_grid->pickList(index);
+        if (!lista)
+            return nullptr;
+        auto *combo = new QComboBox(parent);
+        combo->addItems(lista->items);
+        combo->setMaxVisibleItems(9);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const PickList *lista = m_grid->pickList(index);
+        auto *combo = static_cast<QComboBox *>(editor);
+        combo->setCurrentIndex(lista ? combo->findText(lista->toItem(index.data(Qt::EditRole))) : -1);
+        combo->setProperty("indiceInicial", combo->currentIndex());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const PickList *lista = m_grid->pickList(index);
+        auto *combo = static_cast<QComboBox *>(editor);
+        // A cell left on the item it came with (or on none) keeps its value, even one outside the list.
+        if (!lista || combo->currentIndex() < 0 || combo->currentIndex() == combo->property("indiceInicial").toInt())
+            return;
+        model->setData(index, lista->toValue(combo->currentText()), Qt::EditRole);
+    }
+
+private:
+    DBGrid *m_grid;
+};
 
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
 {
@@ -22,6 +70,35 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     updateEditTriggers();
+    m_pickDelegate = new PickListDelegate(this);
+}
+
+void DBGrid::setPickList(const QString &fieldName, PickList list)
+{
+    m_pickLists.insert(fieldName.toUpper(), std::move(list));
+    applyPickLists();
+}
+
+const DBGrid::PickList *DBGrid::pickList(const QModelIndex &index) const
+{
+    const Field *f = m_model && index.isValid() ? m_model->fieldAt(index.column()) : nullptr;
+    if (!f)
+        return nullptr;
+    auto it = m_pickLists.constFind(f->fieldName().toUpper());
+    return it == m_pickLists.constEnd() ? nullptr : &*it;
+}
+
+// The columns move when the grid is given other columns or its dataset reopens.
+void DBGrid::applyPickLists()
+{
+    const int colunas = m_model ? m_model->columnCount() : 0;
+    for (int c = 0; c < colunas; ++c) {
+        const Field *f = m_model->fieldAt(c);
+        if (f && m_pickLists.contains(f->fieldName().toUpper()))
+            setItemDelegateForColumn(c, m_pickDelegate);
+        else if (itemDelegateForColumn(c) == m_pickDelegate)
+            setItemDelegateForColumn(c, nullptr);
+    }
 }
 
 void DBGrid::setDataset(Dataset *ds)
@@ -38,10 +115,16 @@ void DBGrid::setDataset(Dataset *ds)
     if (!m_model)
         return;
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumnWidths);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::applyPickLists);
+    connect(m_model, &DatasetModel::valueRefused, this, [this](const QModelIndex &index) {
+        if (state() == EditingState)
+            m_recusada = index;
+    });
     // After the model has seen the reopened dataset, so a bad name surfaces from open().
     connect(ds, &Dataset::reset, m_model, [this] { verifyColumns(); });
     m_model->followSelection(selectionModel());
     applyColumnWidths();
+    applyPickLists();
     verifyColumns();
 }
 
@@ -65,6 +148,7 @@ void DBGrid::setColumns(const QStringList &fieldNames)
     m_columns = fieldNames;
     if (m_model)
         m_model->setColumns(fieldNames);
+    applyPickLists();
     verifyColumns();
 }
 
@@ -169,7 +253,17 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     // A refusal's message box takes the activation while the typed cell is closed: the window
     // would then hand the keyboard to its first box. The typing goes on in the grid.
     const bool tinhaOTeclado = editor && window()->focusWidget() == editor;
+    // After a refused value the user corrects that cell: Tab or Enter does not move on from it,
+    // nor does a click elsewhere (which has already moved the cursor when the cell is closed).
+    const QPersistentModelIndex recusada = std::exchange(m_recusada, {});
+    if (recusada.isValid())
+        hint = QAbstractItemDelegate::NoHint;
     QTableView::closeEditor(editor, hint);
+    if (recusada.isValid() && currentIndex() != recusada)
+        QMetaObject::invokeMethod(this, [this, recusada] {
+            if (recusada.isValid())
+                setCurrentIndex(recusada);
+        }, Qt::QueuedConnection);
     if (!tinhaOTeclado || focusPolicy() == Qt::NoFocus)
         return;
     // The closed cell may still be named the window's focus while it waits to be deleted.
@@ -203,8 +297,11 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && state() == EditingState) {
             auto *editor = static_cast<QWidget *>(watched);
             commitData(editor);
+            const bool recusada = m_recusada.isValid();
             closeEditor(editor, QAbstractItemDelegate::NoHint);
             event->accept();
+            if (recusada)
+                return true;
             QCoreApplication::sendEvent(this, event);
             // Handled here: it must not climb from the closed editor to the grid a second time.
             event->accept();

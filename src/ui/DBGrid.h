@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QHash>
+#include <QStringList>
 #include <QTableView>
+
+#include <functional>
 
 class Dataset;
 class DatasetModel;
@@ -42,6 +46,17 @@ public:
     // Where the button of the cell `index` is drawn; empty when that cell shows none.
     QRect buttonRect(const QModelIndex &index) const;
 
+    // A column chosen from a list: its cell editor offers `items` (typing picks by their start)
+    // and stores what `toValue` makes of the chosen one; `toItem` tells which item a stored
+    // value stands for. Nothing else can be typed into it.
+    struct PickList {
+        QStringList items;
+        std::function<QVariant(const QString &)> toValue;
+        std::function<QString(const QVariant &)> toItem;
+    };
+    void setPickList(const QString &fieldName, PickList list);
+    const PickList *pickList(const QModelIndex &index) const;
+
 signals:
     void buttonClicked(const QString &fieldName);
 
@@ -58,9 +73,15 @@ private:
     void applyColumnWidths();
     QModelIndex proximaEditavel(bool adiante, Qt::KeyboardModifiers modifiers);
     void updateEditTriggers();
+    void applyPickLists();
 
     DatasetModel *m_model = nullptr;
     QStringList m_columns;
     bool m_readOnly = false;
     QStringList m_buttonColumns;
+    QHash<QString, PickList> m_pickLists;
+    class PickListDelegate;
+    PickListDelegate *m_pickDelegate = nullptr;
+    // The cell whose typed value was just refused: the cursor goes back to it.
+    QPersistentModelIndex m_recusada;
 };

@@ -8,6 +8,8 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
+
 DatasetModel::DatasetModel(Dataset &ds, QObject *parent) : QAbstractTableModel(parent), m_ds(&ds)
 {
     connect(&ds, &Dataset::reset, this, &DatasetModel::datasetReset);
@@ -146,6 +148,17 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     return fl;
 }
 
+// A date is typed in any grid as its eight digits ("30062028") as well as with its slashes.
+static QVariant dataDigitada(const Field &f, const QVariant &v)
+{
+    if ((f.dataType() != FieldType::Date && f.dataType() != FieldType::DateTime) || v.typeId() != QMetaType::QString)
+        return v;
+    const QString texto = v.toString().trimmed();
+    if (texto.size() != 8 || !std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); }))
+        return v;
+    return QString(texto.left(2) + u'/' + texto.mid(2, 2) + u'/' + texto.mid(4));
+}
+
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || !index.isValid() || !ready() || index.row() >= m_count)
@@ -164,9 +177,11 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         QVariant v = value;
         if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
             v = QVariant();
+        v = dataDigitada(*f, v);
         f->setValue(v);
     } catch (...) {
         ControleDeErroException(std::current_exception());
+        emit valueRefused(index);
         return false;
     }
     return true;

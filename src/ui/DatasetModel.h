@@ -62,6 +62,11 @@ public:
     // false, with the error reported, when the dataset refused.
     bool moveDatasetTo(int row);
 
+signals:
+    // A value given to a cell was refused (the error has been reported); the cell keeps the
+    // record's value.
+    void valueRefused(const QModelIndex &index);
+
 private:
     void datasetReset();
     void aboutToInsert(int first, int last);

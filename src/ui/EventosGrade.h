@@ -55,11 +55,10 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const override
     {
         auto *e = static_cast<QLineEdit *>(editor);
-        QString texto = e->text().trimmed();
+        const QString texto = e->text().trimmed();
         if (texto == e->property("textoInicial").toString())
             return;
-        if (texto.size() == 8 && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); }))
-            texto = texto.left(2) + u'/' + texto.mid(2, 2) + u'/' + texto.mid(4);
+        // The grid's model reads the eight digits.
         modelo->setData(i, texto, Qt::EditRole);
     }
 };

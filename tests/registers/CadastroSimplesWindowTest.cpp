@@ -12,6 +12,7 @@
 #include "registers/TConsultaDefWindow.h"
 #include "registers/TConsultaDescDEFDialog.h"
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,49 @@ TEST(CadastroSimplesWindow, CodedListWritesTheCodeAndShowsTheItemOfEachRow)
     w.logica().Acoes.executa(AcoesCadastro::Salvar);
     EXPECT_EQ(amb.le("SELECT BIONEXO_COD FROM CLASSES WHERE CLASSE = 2").toString(), "1300");
     EXPECT_EQ(bionexo->currentText(), "1300 - Serviços");
+}
+
+// The classes grid edits the same coded columns in place: its cells offer the lists and store
+// the codes, so a row saved from the grid fits its columns.
+TEST(CadastroSimplesWindow, CodedColumnsOfTheGridOfferTheListAndStoreTheCode)
+{
+    AmbienteRegistros amb;
+    CadastroSimplesWindow w(QStringLiteral("TTipoProduto"));
+    w.show();
+    auto *grade = w.findChild<DBGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grade, nullptr);
+    Dataset &ds = w.logica().Tabela;
+    ASSERT_TRUE(ds.locate("CLASSE", 2));
+    struct Caso {
+        const char *campo;
+        const char *item;
+        const char *gravado;
+    };
+    for (const Caso &caso : {Caso{"AGRUPAMENTO", "72000002 Med. Especial", "72000002"},
+                             Caso{"BIONEXO_COD", "1300 - Serviços", "1300"}}) {
+        SCOPED_TRACE(caso.campo);
+        int coluna = -1;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->datasetModel()->fieldAt(c)->fieldName() == QString::fromUtf8(caso.campo))
+                coluna = c;
+        ASSERT_GE(coluna, 0);
+        const QModelIndex celula = grade->model()->index(grade->currentIndex().row(), coluna);
+        grade->setCurrentIndex(celula);
+        grade->edit(celula);
+        auto *combo = grade->viewport()->findChild<QComboBox *>();
+        ASSERT_NE(combo, nullptr) << "the cell offers the list";
+        ASSERT_GE(combo->findText(QString::fromUtf8(caso.item)), 0);
+        combo->setCurrentIndex(combo->findText(QString::fromUtf8(caso.item)));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(combo, &enter);
+        QApplication::processEvents();
+        if (ds.isEditing())
+            w.logica().Acoes.executa(AcoesCadastro::Salvar);
+        EXPECT_EQ(amb.le(QStringLiteral("SELECT %1 FROM CLASSES WHERE CLASSE = 2").arg(QString::fromUtf8(caso.campo)))
+                      .toString()
+                      .trimmed(),
+                  QString::fromUtf8(caso.gravado));
+    }
 }
 
 TEST(CadastroSimplesWindow, StockIsChosenByNameAndCtrlDelClearsIt)

@@ -1,5 +1,6 @@
 #include "ProdutosFixture.h"
 
+#include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -202,6 +203,65 @@ TEST_F(DBGridTest, TabPassesOverReadOnlyColumns)
     grid.setCurrentIndex(cell(0, "QTDE"));
     key(Qt::Key_Tab);
     EXPECT_EQ(grid.currentIndex(), cell(1, "PRECO"));
+}
+
+// Any grid takes a date typed as its eight digits or with its slashes.
+TEST_F(DBGridTest, DateIsTypedAsDigitsOrWithSlashes)
+{
+    ds->first();
+    for (const char *digitado : {"30062028", "30/06/2028"}) {
+        SCOPED_TRACE(digitado);
+        grid.setFocus();
+        grid.setCurrentIndex(cell(0, "VALIDADE"));
+        grid.edit(cell(0, "VALIDADE"));
+        auto *editor = grid.viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(digitado);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        if (ds->isEditing())
+            ds->post();
+        EXPECT_EQ(stored(1, "VALIDADE").toDate(), QDate(2028, 6, 30));
+        ASSERT_TRUE(grid.datasetModel()->setData(cell(0, "VALIDADE"), ""));
+        ds->post();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A value the field refuses leaves the cursor in its cell, whichever key or click left it.
+TEST_F(DBGridTest, RefusedValueKeepsTheCursorInItsCell)
+{
+    ScriptedPrompter prompter;
+    grid.setColumns({"A_NOME", "QTDE", "VALIDADE", "OBS"});
+    ds->fieldByName("QTDE").onValidate.add([](Field &f) {
+        if (f.asInteger() < 0)
+            throw DataError("Quantidade negativa");
+    });
+    ds->first();
+    enum class Saida { Tab, Enter, Clique };
+    qsizetype avisos = 0;
+    for (Saida saida : {Saida::Tab, Saida::Enter, Saida::Clique}) {
+        SCOPED_TRACE(int(saida));
+        grid.setFocus();
+        grid.setCurrentIndex(cell(0, "QTDE"));
+        grid.edit(cell(0, "QTDE"));
+        auto *editor = grid.viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText("-5");
+        if (saida == Saida::Clique) {
+            grid.setCurrentIndex(cell(2, "OBS"));
+        } else {
+            QKeyEvent tecla(QEvent::KeyPress, saida == Saida::Tab ? Qt::Key_Tab : Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor, &tecla);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(prompter.texts().size(), ++avisos) << "the refusal is told once";
+        EXPECT_EQ(grid.currentIndex(), cell(0, "QTDE"));
+        EXPECT_EQ(ds->recNo(), 1);
+        if (ds->isEditing())
+            ds->cancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
