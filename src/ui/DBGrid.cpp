@@ -70,12 +70,13 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     updateEditTriggers();
-    m_pickDelegate = new PickListDelegate(this);
 }
 
 void DBGrid::setPickList(const QString &fieldName, PickList list)
 {
     m_pickLists.insert(fieldName.toUpper(), std::move(list));
+    if (!m_pickDelegate)
+        m_pickDelegate = new PickListDelegate(this);
     applyPickLists();
 }
 
@@ -91,7 +92,7 @@ const DBGrid::PickList *DBGrid::pickList(const QModelIndex &index) const
 // The columns move when the grid is given other columns or its dataset reopens.
 void DBGrid::applyPickLists()
 {
-    const int colunas = m_model ? m_model->columnCount() : 0;
+    const int colunas = m_model && m_pickDelegate ? m_model->columnCount() : 0;
     for (int c = 0; c < colunas; ++c) {
         const Field *f = m_model->fieldAt(c);
         if (f && m_pickLists.contains(f->fieldName().toUpper()))
