@@ -460,6 +460,18 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     for (QWidget *w : std::initializer_list<QWidget *>{busca, checagem, destravar})
         h->addWidget(w);
     h->addStretch();
+    const struct {
+        const char *nome, *texto, *dica;
+        void (TCad_Entrada::*clique)();
+    } exportacoes[] = {{"BitBtn10", "XML NF", "XML Nota de Produtos", &TCad_Entrada::BitBtn10Click},
+                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", &TCad_Entrada::BitBtn3Click}};
+    for (const auto &e : exportacoes) {
+        auto *b = new QPushButton(QString::fromUtf8(e.texto), painel);
+        b->setObjectName(QString::fromLatin1(e.nome));
+        b->setToolTip(QString::fromUtf8(e.dica));
+        h->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, clique = e.clique] { protege([this, clique] { (m_logica->*clique)(); }); });
+    }
     h->addWidget(etiqueta);
     m_logica->abreEtiquetas = [this](const QString &, const QList<QStringList> &linhas) {
         if (AbreEtiquetas)
