@@ -4,9 +4,11 @@
 #include "EntradaAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "receiving/TCad_EntradaWindow.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -350,4 +352,27 @@ TEST_F(TCad_EntradaXmlTest, ServiceTakerByCnpjOrCpfAndContactsWithoutEmail)
         for (const char *e : {"ValorPIS", "ValorCOFINS", "ValorCSLL", "ValorINSS"})
             EXPECT_TRUE(textos(x, e).isEmpty()) << e;
     }
+}
+
+TEST_F(TCad_EntradaXmlTest, TheScreensButtonsWriteBothFiles)
+{
+    const qint64 produtos = entradaProdutos();
+    const qint64 servicos = entradaServicos();
+    TCad_EntradaWindow w;
+    w.show();
+    auto *nf = w.findChild<QPushButton *>("BitBtn10");
+    auto *nfs = w.findChild<QPushButton *>("BitBtn3");
+    ASSERT_TRUE(nf && nfs);
+    EXPECT_EQ(nf->text(), "XML NF");
+    EXPECT_EQ(nf->toolTip(), "XML Nota de Produtos");
+    EXPECT_EQ(nfs->text(), "XML NFS");
+    EXPECT_EQ(nfs->toolTip(), "XML Nota de Serviços");
+
+    ASSERT_TRUE(w.logica()->AbreEntrada(produtos));
+    nf->click();
+    EXPECT_TRUE(QFile::exists(arquivo(QString("exporta_nf_%1_3377.xml").arg(produtos))));
+    ASSERT_TRUE(w.logica()->AbreEntrada(servicos));
+    nfs->click();
+    EXPECT_TRUE(QFile::exists(arquivo(QString("exporta_nfs_%1.xml").arg(servicos))));
+    EXPECT_TRUE(w.logica()->Mostrado.expArquivo);
 }
