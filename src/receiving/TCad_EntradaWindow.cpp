@@ -317,6 +317,9 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     }
     m_nfExportada = new QLabel(QStringLiteral("N.F. Exportada"), cabecalho);
     valores->addWidget(m_nfExportada);
+    m_expArquivo = new QLabel(QStringLiteral("Exp. Arquivo"), cabecalho);
+    m_expArquivo->setObjectName(QStringLiteral("w_ExpArquivo"));
+    valores->addWidget(m_expArquivo);
     valores->addStretch();
     g->addLayout(valores, linha, 0, 1, 8);
     ++linha;
@@ -589,6 +592,7 @@ void TCad_EntradaWindow::mostraDados()
     m_transporte->setVisible(e.transporte);
     m_frete->setVisible(e.valorFrete);
     m_nfExportada->setVisible(e.nfExportada);
+    m_expArquivo->setVisible(e.expArquivo);
     m_formaPagamento->setVisible(m_logica->Mostra.formaPagamento);
 }
 

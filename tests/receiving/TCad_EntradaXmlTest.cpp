@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -369,7 +370,11 @@ TEST_F(TCad_EntradaXmlTest, TheScreensButtonsWriteBothFiles)
     EXPECT_EQ(nfs->toolTip(), "XML Nota de Serviços");
 
     ASSERT_TRUE(w.logica()->AbreEntrada(produtos));
+    auto *marca = w.findChild<QLabel *>("w_ExpArquivo");
+    ASSERT_TRUE(marca);
+    EXPECT_TRUE(marca->isHidden());
     nf->click();
+    EXPECT_FALSE(marca->isHidden()) << "the exported entry says so";
     EXPECT_TRUE(QFile::exists(arquivo(QString("exporta_nf_%1_3377.xml").arg(produtos))));
     ASSERT_TRUE(w.logica()->AbreEntrada(servicos));
     nfs->click();
