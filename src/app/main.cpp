@@ -13,6 +13,7 @@
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/ConsultasFaturaWindow.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
