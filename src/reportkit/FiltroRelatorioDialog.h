@@ -75,6 +75,8 @@ public:
     void executa(const std::function<void()> &acao);
 
 protected:
+    // The controls a derived dialog adds itself, shown from the logic after the common ones.
+    virtual void atualizaProprios() {}
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -94,6 +96,7 @@ private:
     void constroiFaixa(FaixaFiltro &faixa);
     void constroiProduto();
     void constroiOpcoes();
+    void constroiCaixas();
     static void preencheCombo(QComboBox *combo, std::vector<ItemLookup> &cache, const std::vector<ItemLookup> &itens,
                               int indice);
 
@@ -119,6 +122,7 @@ private:
     std::vector<ItemLookup> m_itensProduto;
     QGroupBox *m_opcoes = nullptr;
     QCheckBox *m_zebra = nullptr, *m_resumo = nullptr;
+    std::vector<QCheckBox *> m_caixas;
 
     bool m_atualizando = false;
     bool m_destruindo = false;
