@@ -36,6 +36,7 @@
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
+#include "stockreports/TFiltroDataDialog.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
+    RegistraTelaFiltroData();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();

@@ -205,6 +205,8 @@ public:
 
     // ---- period " Intervalo de Data "
     bool w_DatasVisivel = true;
+    // The two date pickers alone (a preset without dates hides them).
+    bool w_DatasEditVisiveis = true;
     QStringList w_IntervaloItens = ItensIntervalo;
     int w_Intervalo = 0;
     QDate w_Data1;
@@ -245,6 +247,7 @@ public:
     bool GrupoUnidadeEstoqueVisivel = false;
     QVariant w_Estoque;
     bool w_TodosEstoques = false;
+    bool w_TodosEstoquesVisivel = true;
     // The dialog's query of active stocks.
     Dataset &Estoques();
     const std::vector<ItemLookup> &itensEstoque() const { return m_itensEstoque; }
@@ -258,6 +261,7 @@ public:
     bool w_Zebra = true;
     bool w_Resumo = false;
     QString w_ZebraCaption = QStringLiteral("Zebrado");
+    bool w_ZebraVisivel = true;
     bool w_ResumoVisivel = true;
     bool w_ZebraHabilitado() const { return !w_Resumo; }
     int x_Zebra() const { return w_Zebra ? 1 : 0; }

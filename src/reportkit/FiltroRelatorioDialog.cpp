@@ -188,9 +188,11 @@ void FiltroRelatorioDialog::constroiPeriodo()
     m_data1 = editData(m_periodo, QStringLiteral("w_Data1"));
     m_data2 = editData(m_periodo, QStringLiteral("w_Data2"));
     g->addWidget(m_intervalo, 0, 0, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("De"), m_periodo), 1, 0);
+    m_rotuloDe = new QLabel(QStringLiteral("De"), m_periodo);
+    m_rotuloAte = new QLabel(QStringLiteral("Ate"), m_periodo);
+    g->addWidget(m_rotuloDe, 1, 0);
     g->addWidget(m_data1, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Ate"), m_periodo), 1, 2);
+    g->addWidget(m_rotuloAte, 1, 2);
     g->addWidget(m_data2, 1, 3);
     m_area->addWidget(m_periodo);
     connect(m_intervalo, &QComboBox::activated, this,
@@ -343,11 +345,14 @@ void FiltroRelatorioDialog::atualiza()
     m_intervalo->setCurrentIndex(l.w_Intervalo);
     m_data1->setDate(l.w_Data1);
     m_data2->setDate(l.w_Data2);
+    for (QWidget *w : {static_cast<QWidget *>(m_data1), static_cast<QWidget *>(m_data2), m_rotuloDe, m_rotuloAte})
+        w->setVisible(l.w_DatasEditVisiveis);
 
     m_estoque->setVisible(l.GrupoUnidadeEstoqueVisivel);
     preencheCombo(m_comboEstoque, m_itensEstoque, l.itensEstoque(), l.indiceEstoque());
     m_comboEstoque->setEnabled(!l.w_TodosEstoques);
     m_todosEstoques->setChecked(l.w_TodosEstoques);
+    m_todosEstoques->setVisible(l.w_TodosEstoquesVisivel);
 
     for (ControlesFaixa &c : m_faixas) {
         const FaixaFiltro &f = *c.faixa;
@@ -373,6 +378,7 @@ void FiltroRelatorioDialog::atualiza()
     m_opcoes->setVisible(l.w_OutrasVisivel);
     m_zebra->setChecked(l.w_Zebra);
     m_zebra->setText(l.w_ZebraCaption);
+    m_zebra->setVisible(l.w_ZebraVisivel);
     m_zebra->setEnabled(l.w_ZebraHabilitado());
     m_resumo->setChecked(l.w_Resumo);
     m_resumo->setVisible(l.w_ResumoVisivel);

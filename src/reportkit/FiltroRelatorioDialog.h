@@ -110,6 +110,7 @@ private:
     QGroupBox *m_periodo = nullptr;
     QComboBox *m_intervalo = nullptr;
     QDateEdit *m_data1 = nullptr, *m_data2 = nullptr;
+    QWidget *m_rotuloDe = nullptr, *m_rotuloAte = nullptr;
     QGroupBox *m_estoque = nullptr;
     QComboBox *m_comboEstoque = nullptr;
     QCheckBox *m_todosEstoques = nullptr;
