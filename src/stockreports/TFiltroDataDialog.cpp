@@ -32,7 +32,7 @@ QLineEdit *hora(QWidget *dono, const QString &nome)
 TFiltroDataDialog::TFiltroDataDialog(TFiltroData &logica, QWidget *parent)
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
-    // the time-of-day window of the exit list, under the dates
+    // the time-of-day window of the exit list, at the foot of the period
     if (auto *periodo = findChild<QGroupBox *>(QStringLiteral("w_Datas"))) {
         m_horas = new QWidget(periodo);
         auto *h = new QHBoxLayout(m_horas);
@@ -45,7 +45,7 @@ TFiltroDataDialog::TFiltroDataDialog(TFiltroData &logica, QWidget *parent)
         h->addWidget(m_hora2);
         h->addStretch();
         if (auto *g = qobject_cast<QGridLayout *>(periodo->layout()))
-            g->addWidget(m_horas, 2, 0, 1, 4);
+            g->addWidget(m_horas, g->rowCount(), 0, 1, 4);
         connect(m_hora1, &QLineEdit::editingFinished, this, [this] { m_filtro.w_hora1 = m_hora1->text(); });
         connect(m_hora2, &QLineEdit::editingFinished, this, [this] { m_filtro.w_hora2 = m_hora2->text(); });
     }

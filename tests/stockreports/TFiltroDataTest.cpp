@@ -6,8 +6,10 @@
 
 #include "core/TTabFiltroZelva.h"
 #include "data/Query.h"
+#include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -26,7 +28,13 @@ struct SaidaGravada : SaidaRelatorio {
         for (const ReportPage &p : d.pages)
             textos << p.texts();
     }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
+    void tela(const ReportDocument &d) override
+    {
+        grava(QStringLiteral("tela"), d);
+        // ZELVARO_CAPTURAS: a folder where the previewed document is also written as PDF, to look at
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+            PdfRenderer::render(d, QDir(pasta).filePath(QStringLiteral("tela.pdf")));
+    }
     ExportResult impressora(const ReportDocument &d) override { return grava(QStringLiteral("impressora"), d), ExportResult::success(); }
     ExportResult pdf(const ReportDocument &d, const QString &a) override
     {
