@@ -3,6 +3,8 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "documento/UnidadeDeTrabalho.h"
+
 #include "core/ContextoSistema.h"
 #include "core/Generators.h"
 #include "core/IniFile.h"
@@ -63,7 +65,11 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaKitsExpansao();
 }
 
-TCad_Saida::~TCad_Saida() = default;
+TCad_Saida::~TCad_Saida()
+{
+    // The lines are the central data module's, shared with the other writers of exits.
+    UnidadeDeTrabalho::semGravacao(Saida2);
+}
 
 void TCad_Saida::LeConfiguracao()
 {

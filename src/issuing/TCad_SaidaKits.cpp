@@ -4,6 +4,8 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "base/Recusa.h"
+
 #include "base/SilentAbort.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -60,12 +62,10 @@ void TCad_Saida::validaKit(Field &f)
     q.setParam(QStringLiteral("PACOTE"), f.asLargeInt());
     q.open();
     if (q.eof()) {
-        Prompter::current().error(QStringLiteral("Kit não Cadastrado"));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Error, QStringLiteral("Kit não Cadastrado"));
     }
     if (q.field(1).asString().trimmed() == u"N") {
-        Prompter::current().warning(QStringLiteral("Kit Inativo!"));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Warning, QStringLiteral("Kit Inativo!"));
     }
     if (AvancaKit)
         AvancaKit();

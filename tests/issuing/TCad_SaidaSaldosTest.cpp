@@ -60,7 +60,7 @@ TEST_P(SaldoMaximoTest, TransferenciaCabeNoEspacoDoDestino)
         parametro(QStringLiteral("DispensarQuantidadeSolicita"), QStringLiteral("S"));
     TCad_Saida &s = abre();
     a.prompter.shown.clear();
-    EXPECT_DOUBLE_EQ(s.ChecaQuantSaldoMax(77, prod, c.pedido), c.resultado);
+    EXPECT_EQ(s.ChecaQuantSaldoMax(77, prod, Decimal::fromDouble(c.pedido)), Decimal::fromDouble(c.resultado));
     if (c.avisa) {
         ASSERT_EQ(a.prompter.shown.size(), 1u);
         EXPECT_EQ(a.prompter.shown.front().text,
