@@ -13,6 +13,7 @@
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/ConsultasFaturaWindow.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
@@ -37,6 +38,7 @@
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
 #include "stockreports/TFiltroDataDialog.h"
+#include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
@@ -103,10 +105,13 @@ int main(int argc, char **argv)
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();
+    // The product's consumption chart, last purchases and balance chart, one of each.
+    RegistraGraficosProduto();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -170,6 +175,7 @@ int main(int argc, char **argv)
 
     principal.reset();
     DescartaRelatoriosEstoque();
+    DescartaGraficosProduto();
     TConsultaWindow::descarta();
     JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);

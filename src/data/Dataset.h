@@ -247,6 +247,8 @@ private:
     void postRow();
     void removeRow();
     void beginInsert(bool append);
+    // A row holding `values` at `pos`, made current.
+    void insertRowAt(int pos, std::vector<QVariant> values);
     void newRecordValues();
     struct PreparedWrite {
         ParsedSql parsed;

@@ -39,6 +39,19 @@ void Dataset::insert()
     beginInsert(false);
 }
 
+void Dataset::insertRowAt(int pos, std::vector<QVariant> values)
+{
+    Row row;
+    row.id = m_nextId++;
+    row.values = std::make_unique<std::vector<QVariant>>(std::move(values));
+    if (emitting())
+        emit rowsAboutToBeInserted(pos, pos);
+    m_rows.insert(m_rows.begin() + pos, std::move(row));
+    if (emitting())
+        emit rowsInserted();
+    m_cur = pos;
+}
+
 void Dataset::beginInsert(bool atEnd)
 {
     checkActive();
@@ -55,15 +68,7 @@ void Dataset::beginInsert(bool atEnd)
         }
     }
     int pos = atEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
-    Row row;
-    row.id = m_nextId++;
-    row.values = std::make_unique<std::vector<QVariant>>(m_columns.size());
-    if (emitting())
-        emit rowsAboutToBeInserted(pos, pos);
-    m_rows.insert(m_rows.begin() + pos, std::move(row));
-    if (emitting())
-        emit rowsInserted();
-    m_cur = pos;
+    insertRowAt(pos, std::vector<QVariant>(m_columns.size()));
     m_buf.assign(m_columns.size(), QVariant());
     m_old.assign(m_columns.size(), QVariant());
     m_calcBuf.assign(size_t(m_calcCount), QVariant());
@@ -271,15 +276,7 @@ void Dataset::remove()
         // Deleted and rolled back: the record is back in its place.
         const bool removida = pos >= int(m_rows.size()) || m_rows[size_t(pos)].id != id;
         if (removida && pos <= int(m_rows.size()) && !isEditing()) {
-            Row row;
-            row.id = m_nextId++;
-            row.values = std::make_unique<std::vector<QVariant>>(valores);
-            if (emitting())
-                emit rowsAboutToBeInserted(pos, pos);
-            m_rows.insert(m_rows.begin() + pos, std::move(row));
-            if (emitting())
-                emit rowsInserted();
-            m_cur = pos;
+            insertRowAt(pos, valores);
             m_bof = m_cur == 0;
             m_eof = false;
             if (emitting())

@@ -20,11 +20,11 @@ struct CampoCabecalho {
     int largura = 10;
     int linha = 0;
     int coluna = 0;
-    QString consulta;
-    QString chaveConsulta;
-    QString mostrado;
+    QString consulta{};
+    QString chaveConsulta{};
+    QString mostrado{};
     // What a lookup box says of a code the list does not have (empty: the binder's own text).
-    QString naoEncontrado;
+    QString naoEncontrado{};
 };
 
 // The header form of a document screen built from a table of boxes: a caption above each box,

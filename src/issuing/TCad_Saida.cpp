@@ -3,8 +3,6 @@
 
 #include "issuing/TCad_Saida.h"
 
-#include "documento/UnidadeDeTrabalho.h"
-
 #include "core/ContextoSistema.h"
 #include "core/Generators.h"
 #include "core/IniFile.h"
@@ -12,6 +10,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 

@@ -288,7 +288,7 @@ public:
     // One item of a kit as the Insert key adds it.
     struct ItemKit {
         qint64 produto = 0;
-        double quantidade = 0;
+        Decimal quantidade;
         bool dispensar = true;
     };
     // Adds the kit's items `vezes` times as plain lines; a count outside 1-255 adds nothing.
@@ -299,7 +299,7 @@ public:
     QString OrdenaPorColuna(const QString &campo);
     bool OrdemDescendente = false;
     // Sum of the last purchase price times the quantity of every line.
-    double CustoTotal();
+    Decimal CustoTotal();
     // The capture dialog as the hand-off sees it; a stand-in until the dialog exists.
     struct CapturaCodigoBarras {
         virtual ~CapturaCodigoBarras() = default;
@@ -326,7 +326,7 @@ public:
     void calculaItem(Dataset &d);
     // How a line is drawn: its text colour by balance and reorder point, and the "CT" icon.
     enum class CorItem { Normal, Negativo, AbaixoDoPonto };
-    static CorItem CorDoItem(double saldo, double pontoPedido);
+    static CorItem CorDoItem(Decimal saldo, Decimal pontoPedido);
     static int IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado);
 
 private:
@@ -412,14 +412,14 @@ public:
     struct LoteSaldo {
         QString lote;
         QVariant validade;
-        double qtde = 0;
+        Decimal qtde;
     };
     struct LinhaTransferencia {
         QString lote;
         QVariant validade;
         qint64 quantidade = 0;
     };
-    static std::vector<LinhaTransferencia> DivideTransferencia(double saldo, const std::vector<LoteSaldo> &lotes);
+    static std::vector<LinhaTransferencia> DivideTransferencia(Decimal saldo, const std::vector<LoteSaldo> &lotes);
 
     // ---- exit list tab (TCad_SaidaLista.cpp)
     struct FiltroLista {

@@ -4,7 +4,6 @@
 #include "issuing/TCad_Saida.h"
 
 #include "base/Recusa.h"
-
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"

@@ -6,9 +6,8 @@
 
 #include "issuing/TCad_Saida.h"
 
-#include "base/Recusa.h"
-
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"

@@ -5,9 +5,8 @@
 
 #include "issuing/TCad_Saida.h"
 
-#include "base/Recusa.h"
-
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"

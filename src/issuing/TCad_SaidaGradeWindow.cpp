@@ -125,7 +125,7 @@ protected:
         GradeZebradaDelegate::initStyleOption(option, index);
         if (campo(index) == u"A_NOME")
             option->font.setBold(true);
-        auto valor = [&](const char *nome) { return linha(index, nome).toDouble(); };
+        auto valor = [&](const char *nome) { return Decimal::fromDouble(linha(index, nome).toDouble()); };
         if (linha(index, "CODIGOMM").isNull())
             return;
         QColor cor;
@@ -323,7 +323,7 @@ void TCad_SaidaGradeWindow::calculaCusto()
 {
     if (!m_logica.Saida1.active() || m_logica.Saida1.isEmpty())
         return;
-    m_custo->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_logica.CustoTotal(), 'f', 2));
+    m_custo->setText(m_logica.CustoTotal().toBrString(2));
 }
 
 QString TCad_SaidaGradeWindow::colunaAtual() const

@@ -5,7 +5,6 @@
 #include "issuing/TCad_Saida.h"
 
 #include "base/Recusa.h"
-
 #include "base/SilentAbort.h"
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
@@ -625,19 +624,20 @@ bool TCad_Saida::VerificaIntegridade()
 
 // ---- whole-class transfer
 
-std::vector<TCad_Saida::LinhaTransferencia> TCad_Saida::DivideTransferencia(double saldo,
+std::vector<TCad_Saida::LinhaTransferencia> TCad_Saida::DivideTransferencia(Decimal saldo,
                                                                             const std::vector<LoteSaldo> &lotes)
 {
+    const auto inteiro = [](Decimal v) { return v.rounded(0, Decimal::Rounding::HalfAwayFromZero).toInt64(); };
     std::vector<LinhaTransferencia> linhas;
     if (lotes.empty()) {
-        linhas.push_back({QString(), QVariant(), qint64(std::llround(saldo))});
+        linhas.push_back({QString(), QVariant(), inteiro(saldo)});
         return linhas;
     }
-    qint64 resta = std::llround(saldo);
+    qint64 resta = inteiro(saldo);
     for (const LoteSaldo &l : lotes) {
         if (resta <= 0)
             break;
-        const qint64 qtde = std::llround(l.qtde);
+        const qint64 qtde = inteiro(l.qtde);
         resta -= qtde;
         linhas.push_back({l.lote, l.validade, resta < 0 ? qtde + resta : qtde});
     }
@@ -674,15 +674,15 @@ void TCad_Saida::TransfGeral()
     produtos.open();
     struct Produto {
         qint64 numero;
-        double saldo;
+        Decimal saldo;
     };
     std::vector<Produto> lista;
     for (; !produtos.eof(); produtos.next())
-        lista.push_back({produtos.field(0).asLargeInt(), produtos.field(1).asFloat()});
+        lista.push_back({produtos.field(0).asLargeInt(), produtos.field(1).asDecimal()});
     produtos.close();
 
     for (const Produto &p : lista) {
-        if (p.saldo < 1)
+        if (p.saldo < Decimal(1))
             continue;
         Query q(Saida2.transaction());
         q.setSql(QStringLiteral("SELECT lote, validade, SUM(qtde) AS qtde from lotevalidade(:PRODUTO, :STOK)\n"
@@ -694,7 +694,7 @@ void TCad_Saida::TransfGeral()
         q.open();
         std::vector<LoteSaldo> lotes;
         for (; !q.eof(); q.next())
-            lotes.push_back({q.field(0).asString(), q.field(1).value(), q.field(2).asFloat()});
+            lotes.push_back({q.field(0).asString(), q.field(1).value(), q.field(2).asDecimal()});
         q.close();
         for (const LinhaTransferencia &l : DivideTransferencia(p.saldo, lotes)) {
             try {
