@@ -23,6 +23,8 @@ packages=(
   fonts-liberation2 poppler-utils unzip
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # walking the screens as a user: a window manager on the virtual display, keys and clicks
+  openbox xdotool
   # scanner, fingerprint reader, directory
   libsane-dev libfprint-2-dev libglib2.0-dev libldap-dev libssl-dev
   # webcam of the image bank

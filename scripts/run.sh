@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Zelvaro (Release) and starts it as stock 1 on the demo databases under data/.
-# Arguments are passed on to the program, e.g.: scripts/run.sh -platform offscreen
+# Builds Zelvaro (Release) and starts it on the demo databases under data/, for the stock whose
+# number comes first (1 when none is given: scripts/run.sh 2 is the pharmacy). Further arguments
+# are passed on to the program, e.g.: scripts/run.sh 2 -platform offscreen
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -62,5 +63,11 @@ elif ! grep -qi '^\[estoque\]' "$config"; then
   echo "run.sh: $config has no [estoque] section (stock names); remove it to have a complete one written" >&2
 fi
 
+estoque=1
+if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
+  estoque="$1"
+  shift
+fi
+
 cd "$repo"
-exec "$build/src/app/zelvaro" 1 "$@"
+exec "$build/src/app/zelvaro" "$estoque" "$@"

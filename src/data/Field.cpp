@@ -41,8 +41,51 @@ QString Field::displayText() const
     return formatValue(value(), m_type, m_displayFormat);
 }
 
+namespace {
+
+// A time typed as people type it: "1030", "930", "10:30", "9:05", "103015", "10:30:15".
+QTime horaDigitada(const QString &texto)
+{
+    const QString s = texto.trimmed();
+    bool digitos = !s.isEmpty();
+    for (QChar c : s)
+        digitos = digitos && c.isDigit();
+    if (digitos) {
+        if (s.size() == 3 || s.size() == 4)
+            return QTime::fromString(s.rightJustified(4, u'0'), QStringLiteral("HHmm"));
+        if (s.size() == 5 || s.size() == 6)
+            return QTime::fromString(s.rightJustified(6, u'0'), QStringLiteral("HHmmss"));
+        return {};
+    }
+    for (const char *f : {"H:mm", "HH:mm", "H:mm:ss", "HH:mm:ss"}) {
+        const QTime t = QTime::fromString(s, QString::fromLatin1(f));
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
+} // namespace
+
+bool Field::mostraSoHora() const
+{
+    if (m_type != FieldType::DateTime || m_displayFormat.isEmpty())
+        return false;
+    const QString f = m_displayFormat.toLower();
+    return f.contains(u'h') && !f.contains(u'd') && !f.contains(u'y');
+}
+
 void Field::setValue(const QVariant &v)
 {
+    // A timestamp shown as a time alone is typed as a time; the day is the empty date the
+    // database keeps for a time of day.
+    if (mostraSoHora() && v.typeId() == QMetaType::QString) {
+        const QTime hora = horaDigitada(v.toString());
+        if (hora.isValid()) {
+            m_owner->setFieldValue(*this, QDateTime(QDate(1899, 12, 30), hora));
+            return;
+        }
+    }
     QVariant converted = Convert::toType(v, m_type);
     m_owner->setFieldValue(*this, converted);
 }

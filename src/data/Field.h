@@ -92,6 +92,9 @@ public:
     // Converted to the field's type; then onValidate (may throw to refuse: the old value
     // stays), the value is stored, then onChange.
     void setValue(const QVariant &v);
+    // A timestamp whose display format shows only a time ("hh:nn"): text set into it is read
+    // as a time of day ("1030", "10:30"), which is also how a box shows it while typed into.
+    bool mostraSoHora() const;
     void setAsString(const QString &v) { setValue(v); }
     void setAsInteger(qlonglong v) { setValue(v); }
     void setAsFloat(double v) { setValue(v); }

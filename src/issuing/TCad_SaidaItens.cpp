@@ -41,6 +41,34 @@ Decimal decimal(const QVariant &v)
     return v.isNull() ? Decimal() : Convert::toDecimal(v);
 }
 
+// In a stock whose lots are chosen by hand, a typed lot must be one that came into this stock
+// for this product (an entry, a return or a lot adjustment); a made-up lot would be printed
+// and kept as if it were real. A lot already used up still exists: its lines may be edited.
+void recusaLoteInexistente(Dataset &d, const QString &estoque)
+{
+    const QString lote = texto(d, "LOTE").trimmed();
+    if (lote.isEmpty() || lote == naoDispensar)
+        return;
+    Query manual(d.transaction());
+    manual.setSql(QStringLiteral("SELECT RASTROMANUAL FROM ESTOQUE WHERE ESTOQUE = :E"));
+    manual.setParam(QStringLiteral("E"), estoque.toInt());
+    if (!ligado(manual.singleValue().toString()))
+        return;
+    Query q(d.transaction());
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE "
+                            "EXISTS (SELECT 1 FROM ENTRA2 WHERE NUMERO = :P AND MOVSTOK = :S AND TRIM(LOTE) = :L) "
+                            "OR EXISTS (SELECT 1 FROM DEV2 WHERE NUMERO = :P AND MOVSTOK = :S AND TRIM(LOTE) = :L) "
+                            "OR EXISTS (SELECT 1 FROM AJUSTELOTEVAL WHERE CODIGOMM = :P AND STOK = :E "
+                            "AND TRIM(LOTE) = :L)"));
+    q.setParam(QStringLiteral("P"), d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt());
+    q.setParam(QStringLiteral("S"), estoque);
+    q.setParam(QStringLiteral("E"), estoque.toInt());
+    q.setParam(QStringLiteral("L"), lote);
+    if (q.singleValue().toInt() == 0)
+        recusa(Prompter::Kind::Warning,
+               QStringLiteral("O lote ") + lote + QStringLiteral(" não existe para este produto neste estoque."));
+}
+
 } // namespace
 
 void TCad_Saida::LeConfiguracaoItens()
@@ -469,6 +497,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
     }
     if (produto.isNull() || produto.asLargeInt() == 0)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe o código do produto!"));
+    recusaLoteInexistente(d, Estoque);
 
     m_itemNovo = d.state() == Dataset::State::Insert;
     const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();

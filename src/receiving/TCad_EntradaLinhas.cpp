@@ -23,6 +23,14 @@ Decimal dec(const QVariant &v)
     return v.isNull() ? Decimal() : Convert::toDecimal(v);
 }
 
+// No entry type takes goods out of a stock: a negative quantity would be saved, totalled and
+// printed as a receipt.
+void recusaQuantidadeNegativa(const Decimal &quantidade)
+{
+    if (quantidade < Decimal())
+        recusa(Prompter::Kind::Warning, QStringLiteral("A quantidade não pode ser negativa."));
+}
+
 // Lines carry a product code as typed; anything that is not a whole number finds nothing.
 qint64 codigo(const QVariant &v)
 {
@@ -247,6 +255,7 @@ void TCad_Entrada::Entra2QUANTIDADEValidate(Field &f)
 {
     guardaTransferencia();
     const Decimal quantidade = dec(f.value());
+    recusaQuantidadeNegativa(quantidade);
     const Decimal preco = dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
     const Decimal fator = dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
     aplicaTotaisLinha(preco != Decimal() ? TotalCaixa(quantidade, preco)
@@ -428,6 +437,7 @@ void TCad_Entrada::Entra2BeforePost(Dataset &ds)
 {
     if (ds.fieldByName(QStringLiteral("NUMERO")).isNull())
         return;
+    recusaQuantidadeNegativa(dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value()));
     if (ds.state() == Dataset::State::Edit && ChecaSaldoAlteracaoItem())
         throw SilentAbort();
     Interno i(m_regrasInternas);

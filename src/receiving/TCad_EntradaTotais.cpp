@@ -92,6 +92,29 @@ void TCad_Entrada::CalculaTotaisEntrada()
     grava("TOTAL", soma);
     grava("PARCELA", parcelas);
     m_trZelva.commitRetaining();
-    if (mudou && !Entra1.isEditing())
+    if (!mudou)
+        return;
+    if (!Entra1.isEditing()) {
         Entra1.refresh();
+        return;
+    }
+    // A header being typed keeps what the user typed; only the sums are brought into it, so it
+    // shows them, proposes them to a new instalment and does not save the old ones back.
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT TOTAL, PARCELA, LIQUIDO, DIFERENCA FROM ENTRA1 WHERE NUMERO = :E"));
+    q.setParam(QStringLiteral("E"), numero);
+    q.open();
+    if (q.eof())
+        return;
+    for (const char *coluna : {"TOTAL", "PARCELA", "LIQUIDO", "DIFERENCA"}) {
+        Field *f = Entra1.findField(QString::fromLatin1(coluna));
+        if (!f)
+            continue;
+        // The net total and the difference are computed by the database and never written: the
+        // record only shows them.
+        const bool calculado = f->readOnly();
+        f->setReadOnly(false);
+        f->setValue(q.value(QString::fromLatin1(coluna)));
+        f->setReadOnly(calculado);
+    }
 }

@@ -202,10 +202,11 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     g->addWidget(m_simpro, linha, 3);
     ++linha;
 
+    // Lists of the registers' keys: filled by preencheListas, shown and written by the binder.
     auto combo = [this, pagina](const char *nome, const QString &campo) {
         auto *c = new QComboBox(pagina);
         c->setObjectName(QString::fromLatin1(nome));
-        connect(c, &QComboBox::activated, this, [this, c, campo] { escolheCombo(c, campo); });
+        m_binder->bind(c, campo);
         return c;
     };
     m_classe = combo("DBClasse", QStringLiteral("TIPO"));
@@ -276,20 +277,12 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     }
 
     auto *codigoBarra = new QComboBox(pagina);
-    codigoBarra->addItems({QStringLiteral("0 - Sem Código de Barra"), QStringLiteral("1 - Por produto"),
-                           QStringLiteral("2 - Produto Rastreado"), QStringLiteral("3 - Cód Barra Próprio")});
-    connect(codigoBarra, &QComboBox::activated, this, [this, codigoBarra](int i) {
-        ::protege([this, codigoBarra, i] {
-            if (m_logica->Produtos.isEditing())
-                m_logica->Produtos.fieldByName(QStringLiteral("CODIGOBARRA")).setAsString(codigoBarra->itemText(i).left(1));
-        });
-    });
-    connect(&m_logica->Produtos, &Dataset::reset, codigoBarra, [this, codigoBarra] {
-        const QString v = m_logica->Produtos.active() && !m_logica->Produtos.isEmpty()
-                              ? m_logica->Produtos.fieldByName(QStringLiteral("CODIGOBARRA")).asString()
-                              : QString();
-        codigoBarra->setCurrentIndex(v.isEmpty() ? -1 : v.toInt());
-    });
+    codigoBarra->setObjectName(QStringLiteral("DBCodigoBarra"));
+    for (const char *item : {"0 - Sem Código de Barra", "1 - Por produto", "2 - Produto Rastreado", "3 - Cód Barra Próprio"}) {
+        const QString texto = QString::fromUtf8(item);
+        codigoBarra->addItem(texto, texto.left(1));
+    }
+    m_binder->bind(codigoBarra, QStringLiteral("CODIGOBARRA"));
     g->addWidget(rotulo(QStringLiteral("Cód Barra")), linha, 0);
     g->addWidget(codigoBarra, linha, 1);
     auto *obrigatorio = marca(pagina, QStringLiteral("Obrigatório"));
@@ -479,6 +472,7 @@ void TCad_ProdutosWindow::preencheListas()
         for (q.open(); !q.eof(); q.next())
             l.combo->addItem(q.value(1).toString().trimmed(), q.value(0));
     }
+    m_binder->refresh();
     mostraListas();
 }
 
@@ -495,23 +489,10 @@ void TCad_ProdutosWindow::mostraListas()
         q.setParam(QStringLiteral("GRUPO"), grupo);
         for (q.open(); !q.eof(); q.next())
             m_subgrupo->addItem(q.value(1).toString().trimmed(), q.value(0));
+        m_binder->refresh();
     }
-    for (auto [combo, campo] : {std::pair{m_classe, "TIPO"}, std::pair{m_grupo, "GRUPO"},
-                                std::pair{m_embalagem, "COD_EMBALAGEM"}, std::pair{m_fatorEntrada, "FATOR_DE_ENTRADA"},
-                                std::pair{m_subgrupo, "SUBGRUPO"}, std::pair{m_substancia, "SUB_CODI"}}) {
-        const QVariant v = tem ? m_logica->Produtos.fieldByName(QString::fromLatin1(campo)).value() : QVariant();
-        combo->setCurrentIndex(v.isNull() ? -1 : combo->findData(v.toInt()));
+    for (QComboBox *combo : {m_classe, m_grupo, m_embalagem, m_fatorEntrada, m_subgrupo, m_substancia})
         combo->setEnabled(m_logica->Produtos.isEditing());
-    }
-}
-
-void TCad_ProdutosWindow::escolheCombo(QComboBox *combo, const QString &campo)
-{
-    ::protege([this, combo, campo] {
-        if (!m_logica->Produtos.isEditing())
-            return;
-        m_logica->Produtos.fieldByName(campo).setValue(combo->currentData());
-    });
 }
 
 void TCad_ProdutosWindow::mostraAtivo()

@@ -38,7 +38,6 @@ private:
     void mostraListas();
     void mostraAtivo();
     void atualiza();
-    void escolheCombo(QComboBox *combo, const QString &campo);
     void buscaNome();
     void buscaCusto();
     void vinculaSede();

@@ -57,6 +57,8 @@ public:
     NavegacaoChave Navegacao;
     ServicosCliFor Servicos;
     HttpCliente Http;
+    // Longest wait of the postal-code look-up, made as the user leaves the box.
+    static constexpr int TempoConsultaCepMs = 3000;
 
     // ---- form state
     bool PermiteDuplicarCPF = false;

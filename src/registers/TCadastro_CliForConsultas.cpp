@@ -347,7 +347,13 @@ void TCadastro_CliFor::FornecCEPValidate(Field &f)
     QString base = Servicos.urlCep;
     while (base.endsWith(u'/'))
         base.chop(1);
-    const HttpCliente::Resposta r = Http.get(base + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"));
+    // The look-up runs while the user is leaving the box: without a network it must give up
+    // in moments, not hold the typing for the client's usual minute.
+    HttpCliente rapido = Http;
+    rapido.tempoConexaoMs = qMin(rapido.tempoConexaoMs, TempoConsultaCepMs);
+    rapido.tempoTotalMs = rapido.tempoTotalMs > 0 ? qMin(rapido.tempoTotalMs, TempoConsultaCepMs) : TempoConsultaCepMs;
+    const HttpCliente::Resposta r =
+        rapido.get(base + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"));
     if (!r.transferiu() || r.status >= 500) {
         // The typed code stays: an address service that is down must not stop a partner
         // from being registered.

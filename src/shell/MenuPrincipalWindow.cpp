@@ -391,7 +391,6 @@ void MenuPrincipalWindow::aplica(QWidget *tela, const Item &item, Quando quando)
 
 void MenuPrincipalWindow::regraA(const Item &item, const QString &classe)
 {
-    escondePanel();
     titulo(item);
     registra(item);
     // The screen applies its own rights whichever way it is reached (the toolbar twins too).
@@ -399,6 +398,8 @@ void MenuPrincipalWindow::regraA(const Item &item, const QString &classe)
         return;
     bool criada = false;
     const Referencia ref = obtem(classe, item, &criada);
+    // Only once the screen exists: a refused one leaves the start panel, not an empty area.
+    escondePanel();
     if (criada)
         prepara(ref, classe, item);
     mostraMaximizada(ref);
@@ -445,7 +446,6 @@ void MenuPrincipalWindow::regraC(const Item &item)
 
 void MenuPrincipalWindow::regraD(const Item &item)
 {
-    escondePanel();
     registra(item);
     // The screen applies its own rights whichever way it is reached (the toolbar twins too).
     if (item.registra() && !PermiteAbrirTela(item.nomePrograma(captionAtual(item))))
@@ -459,12 +459,14 @@ void MenuPrincipalWindow::regraD(const Item &item)
             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
         if ((sub->windowFlags() & icones) != icones)
             sub->setWindowFlags(sub->windowFlags() | icones);
+        escondePanel();
         mostraTelaFilha(sub);
         return;
     }
     Congela congela(m_janela);
     // Not kept: the next click finds it among the child windows again.
     const Referencia ref = cria(item.tela, item);
+    escondePanel();
     prepara(ref, item.tela, item);
     mostraMaximizada(ref);
 }

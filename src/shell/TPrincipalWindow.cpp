@@ -129,6 +129,12 @@ TPrincipalWindow::TPrincipalWindow(ContextoSistema &ctx, const QStringList &argu
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_cliente->addWidget(m_panelPrincipal);
     m_cliente->addWidget(m_mdi);
+    // The band names the window in front, however it came there (a click on it, the window
+    // menu, a screen opened by another): not the menu item clicked last.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *ativa) {
+        if (ativa && ativa->widget() && !ativa->widget()->windowTitle().isEmpty())
+            m_logica->setLabelTopo(ativa->widget()->windowTitle());
+    });
     layout->addWidget(m_cliente, 1);
 
     criaBarraDeStatus();

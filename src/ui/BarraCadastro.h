@@ -32,6 +32,7 @@ public:
     explicit BarraCadastro(AcoesCadastro &acoes, QWidget *parent = nullptr);
 
     QAction *acao(AcoesCadastro::Acao a) const { return m_acoes[size_t(a)]; }
+    AcoesCadastro *acoes() const { return m_logica; }
     // The button of an action; null for the actions the toolbar has no button for (go to
     // code, search by name, audit live in the screen's top panel).
     QToolButton *botao(AcoesCadastro::Acao a) const { return m_botoes[size_t(a)]; }

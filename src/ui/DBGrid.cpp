@@ -5,6 +5,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -106,7 +107,46 @@ QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers 
         while (needed >= m_model->rowCount() && m_model->canFetchMore())
             m_model->fetchMore();
     }
+    if ((cursorAction == MoveNext || cursorAction == MovePrevious) && m_model && !m_readOnly)
+        return proximaEditavel(cursorAction == MoveNext, modifiers);
     return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+// Tab and Shift+Tab go from one cell the user may type into to the next, as the typing goes:
+// the columns shown only for reading (a product's name, a computed total) are passed over.
+QModelIndex DBGrid::proximaEditavel(bool adiante, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex atual = currentIndex();
+    const int colunas = m_model->columnCount();
+    // A column is typed into when the model lets it be edited and its delegate gives an editor
+    // (screens mark the columns their rules fill by a delegate that gives none).
+    auto editavel = [this](int linha, int coluna) {
+        const QModelIndex i = m_model->index(linha, coluna);
+        if (isColumnHidden(coluna) || !(m_model->flags(i) & Qt::ItemIsEditable))
+            return false;
+        QStyleOptionViewItem opcao;
+        initViewItemOption(&opcao);
+        QWidget *editor = itemDelegateForIndex(i)->createEditor(viewport(), opcao, i);
+        if (!editor)
+            return false;
+        delete editor;
+        return true;
+    };
+    if (atual.isValid()) {
+        for (int c = atual.column() + (adiante ? 1 : -1); c >= 0 && c < colunas; c += adiante ? 1 : -1)
+            if (editavel(atual.row(), c))
+                return m_model->index(atual.row(), c);
+    }
+    // Past the row's last typed cell Qt goes on to the next row; there the first one is taken.
+    const QModelIndex seguinte = QTableView::moveCursor(adiante ? MoveNext : MovePrevious, modifiers);
+    if (!seguinte.isValid() || (atual.isValid() && seguinte.row() == atual.row()))
+        return seguinte;
+    for (int i = 0; i < colunas; ++i) {
+        const int c = adiante ? i : colunas - 1 - i;
+        if (editavel(seguinte.row(), c))
+            return m_model->index(seguinte.row(), c);
+    }
+    return seguinte;
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
@@ -136,6 +176,42 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     QWidget *foco = window()->focusWidget();
     if (!foco || !foco->isVisible() || (foco != this && !isAncestorOf(foco)))
         setFocus();
+}
+
+bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The cell editors are the viewport's direct children; each is watched once.
+    for (QObject *o : viewport()->children()) {
+        auto *editor = qobject_cast<QWidget *>(o);
+        if (editor && !editor->property("dbgridVigiado").toBool()) {
+            editor->setProperty("dbgridVigiado", true);
+            editor->installEventFilter(this);
+        }
+    }
+    return true;
+}
+
+bool DBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt hands a cell's text to the record only after Enter has gone on to the grid and its
+    // window, which then find no typed record to save and move on: the cell is closed with its
+    // text given first, and the key goes on to save the row.
+    if (event->type() == QEvent::KeyPress && watched->parent() == viewport()) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && state() == EditingState) {
+            auto *editor = static_cast<QWidget *>(watched);
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            event->accept();
+            QCoreApplication::sendEvent(this, event);
+            // Handled here: it must not climb from the closed editor to the grid a second time.
+            event->accept();
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DBGrid::setButtonColumns(const QStringList &fieldNames)

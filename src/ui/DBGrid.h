@@ -21,6 +21,7 @@ class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget *parent = nullptr);
+    using QTableView::edit;
 
     // The grid makes its own model for the dataset; nullptr unbinds it.
     void setDataset(Dataset *ds);
@@ -50,9 +51,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyColumnWidths();
+    QModelIndex proximaEditavel(bool adiante, Qt::KeyboardModifiers modifiers);
     void updateEditTriggers();
 
     DatasetModel *m_model = nullptr;

@@ -99,7 +99,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         try {
             QVariant v = m_ds->valueAt(index.row(), *f);
-            return Field::formatValue(v, f->dataType(), role == Qt::DisplayRole ? f->displayFormat() : QString());
+            const bool formatado = role == Qt::DisplayRole || f->mostraSoHora();
+            return Field::formatValue(v, f->dataType(), formatado ? f->displayFormat() : QString());
         } catch (...) {
             // Painting cannot show a box: report once, after the paint.
             if (!m_errorPending) {

@@ -30,6 +30,8 @@ QVariant textOrNull(const QString &text)
 
 QString plainText(const Field *f)
 {
+    if (f && f->mostraSoHora())
+        return f->displayText();
     return f ? Field::formatValue(f->value(), f->dataType(), QString()) : QString();
 }
 
@@ -134,33 +136,57 @@ void FieldBinder::bind(QLineEdit *w, const QString &field)
 
 namespace {
 
-// The characters typed into the blanks of a masked box, in order: the mask's literals and the
-// blanks left empty are dropped.
-QString semLiterais(const QLineEdit *w)
+// A masked box's shown positions, each true where the user types (a blank), and its blank
+// character.
+struct Lacunas {
+    QList<bool> posicoes;
+    QChar branco;
+};
+
+Lacunas lacunasDe(const QLineEdit *w)
 {
     const QString mascara = w->inputMask();
     const qsizetype fim = mascara.indexOf(u';');
     const QString formato = fim < 0 ? mascara : mascara.left(fim);
-    const QChar branco = fim < 0 || fim + 1 >= mascara.size() ? QChar(u' ') : mascara.at(fim + 1);
+    Lacunas l;
+    l.branco = fim < 0 || fim + 1 >= mascara.size() ? QChar(u' ') : mascara.at(fim + 1);
     static const QString editaveis = QStringLiteral("AaNnXx90DdHhBb#");
-    QList<bool> posicoes;
     for (qsizetype i = 0; i < formato.size(); ++i) {
         const QChar c = formato.at(i);
         if (c == u'>' || c == u'<' || c == u'!' || c == u'[' || c == u']' || c == u'{' || c == u'}')
             continue;
         if (c == u'\\') {
             ++i;
-            posicoes << false;
+            l.posicoes << false;
             continue;
         }
-        posicoes << editaveis.contains(c);
+        l.posicoes << editaveis.contains(c);
     }
+    return l;
+}
+
+// The characters typed into the blanks of a masked box, in order: the mask's literals and the
+// blanks left empty are dropped.
+QString semLiterais(const QLineEdit *w)
+{
+    const Lacunas l = lacunasDe(w);
     const QString mostrado = w->displayText();
     QString s;
-    for (qsizetype i = 0; i < mostrado.size() && i < posicoes.size(); ++i)
-        if (posicoes.at(i) && mostrado.at(i) != branco)
+    for (qsizetype i = 0; i < mostrado.size() && i < l.posicoes.size(); ++i)
+        if (l.posicoes.at(i) && mostrado.at(i) != l.branco)
             s += mostrado.at(i);
     return s;
+}
+
+// Where the first blank of a masked box is in its shown text; -1 when every blank is filled.
+int primeiraLacuna(const QLineEdit *w)
+{
+    const Lacunas l = lacunasDe(w);
+    const QString mostrado = w->displayText();
+    for (qsizetype i = 0; i < mostrado.size() && i < l.posicoes.size(); ++i)
+        if (l.posicoes.at(i) && mostrado.at(i) == l.branco)
+            return int(i);
+    return -1;
 }
 
 } // namespace
@@ -210,14 +236,29 @@ void FieldBinder::bind(QComboBox *w, const QString &field)
 {
     Binding &b = add(w, field);
     b.writesAtOnce = !w->isEditable();
-    b.show = [w](Field *f, bool) {
+    // Items that carry a code (a key, a one-letter value) show the item of the stored code and
+    // write the code of the item chosen, whenever the list is filled.
+    auto codigoDe = [w](int i) { return w->itemData(i).toString().trimmed(); };
+    auto temCodigos = [w] { return w->count() > 0 && w->itemData(0).isValid(); };
+    b.show = [w, codigoDe, temCodigos](Field *f, bool) {
         QString text = f ? f->asString() : QString();
-        if (w->isEditable())
+        if (w->isEditable()) {
             w->setEditText(text);
-        else
+        } else if (temCodigos()) {
+            int achado = -1;
+            for (int i = 0; i < w->count() && achado < 0 && !text.trimmed().isEmpty(); ++i)
+                if (codigoDe(i) == text.trimmed())
+                    achado = i;
+            w->setCurrentIndex(achado);
+        } else {
             w->setCurrentIndex(w->findText(text));
+        }
     };
-    b.read = [w] { return textOrNull(w->currentText()); };
+    b.read = [w, codigoDe, temCodigos]() -> QVariant {
+        if (!w->isEditable() && temCodigos())
+            return w->currentIndex() < 0 ? QVariant() : QVariant(codigoDe(w->currentIndex()));
+        return textOrNull(w->currentText());
+    };
     if (w->isEditable())
         connect(w, &QComboBox::editTextChanged, this, [this, w] { userChanged(w); });
     else
@@ -466,7 +507,7 @@ void FieldBinder::userChanged(QWidget *w)
     Binding *b = bindingOf(w);
     if (!b)
         return;
-    if (readOnly(*b)) {
+    if (readOnly(*b) || (m_recusado && m_recusado == w)) {
         show(*b);
         return;
     }
@@ -482,7 +523,16 @@ void FieldBinder::userChanged(QWidget *w)
             b->dirty = false;
             show(*b);
         }
+        m_recusado = w;
         ControleDeErroException(std::current_exception());
+        // The widget may set the refused value again once this returns (a calendar popup does):
+        // the stored one is shown once more after it has done so.
+        QPointer<QWidget> alvo = w;
+        QTimer::singleShot(0, this, [this, alvo] {
+            m_recusado = nullptr;
+            if (Binding *r = bindingOf(alvo); r && !r->dirty)
+                show(*r);
+        });
     }
 }
 
@@ -532,6 +582,18 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
             if (b && !b->dirty) {
                 QScopedValueRollback guard(m_showing, true);
                 edit->setText(plainText(fieldOf(*b)));
+            }
+            // A masked box takes no digit past its blanks: the cursor, left at its end by the
+            // text shown or by a click there, goes back to the first blank once the box is in.
+            if (!edit->inputMask().isEmpty()) {
+                QPointer<QLineEdit> caixa = edit;
+                QTimer::singleShot(0, edit, [caixa] {
+                    if (!caixa)
+                        return;
+                    const int lacuna = primeiraLacuna(caixa);
+                    if (lacuna >= 0 && caixa->cursorPosition() > lacuna)
+                        caixa->setCursorPosition(lacuna);
+                });
             }
         } else if (auto *data = qobject_cast<QDateEdit *>(watched)) {
             // An empty date is a blank over the minimum date: digits typed into the blank do

@@ -73,7 +73,8 @@ public:
     void bindMascara(QLineEdit *w, const QString &field, const QString &mascara);
     void bind(QPlainTextEdit *w, const QString &field);
     void bind(QTextEdit *w, const QString &field);
-    // An editable list writes its text; a fixed list the text of the chosen item.
+    // An editable list writes its text; a fixed list the text of the chosen item, or its code
+    // when the items carry codes as their data (shown by the stored code).
     void bind(QComboBox *w, const QString &field);
     // `checked` and `unchecked` may each list several values separated by ";": a field
     // holding any of them (in any case) shows that state; the first is the one written.
@@ -147,4 +148,7 @@ private:
     QPointer<Dataset> m_ds;
     std::vector<Binding> m_bindings;
     bool m_showing = false;
+    // The widget whose change was just refused, until the event loop has run: one gesture (a
+    // calendar's selection, then its click) gives one refusal.
+    QPointer<QWidget> m_recusado;
 };

@@ -10,8 +10,10 @@
 #include "ui/LookupProvider.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -150,6 +152,36 @@ TEST_F(GradeEntrada, F4FindsTheProductByItsPublicCode)
     tecla(Qt::Key_Return);
     EXPECT_EQ(linhas().toInt(), 1) << mensagens().join("|").toStdString();
     EXPECT_EQ(saldo(), Decimal(2));
+}
+
+// A saved line's quantity corrected as a user does it: the cell clicked, the digit typed, Enter:
+// the line is saved with the new quantity, and the stock follows it.
+TEST_F(GradeEntrada, QuantityTypedIntoASavedLineIsStored)
+{
+    ProdutoEscolhido lista(produto);
+    novaLinha(lista, 3);
+    novaLinha(lista, 4);
+    w->activateWindow();
+    grade->setFocus();
+    const QModelIndex celula = grade->model()->index(0, coluna("QUANTIDADE"));
+    grade->setCurrentIndex(celula);
+    ASSERT_EQ(w->logica()->Entra2.recNo(), 1);
+    QKeyEvent cinco(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QCoreApplication::sendEvent(grade, &cinco);
+    auto *editor = grade->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "the key opened the cell";
+    EXPECT_EQ(editor->text(), "5");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grade->model()->data(celula).toString().toDouble(), 5.0);
+    EXPECT_FALSE(w->logica()->Entra2.isEditing()) << "Enter saved the line " << mensagens().join("|").toStdString();
+    EXPECT_EQ(le(QString("SELECT LIST(CAST(QUANTIDADE AS INTEGER)) FROM (SELECT QUANTIDADE FROM ENTRA2 WHERE ENTRADA = %1 "
+                         "ORDER BY SEQUENCIA)")
+                     .arg(numero))
+                  .toString(),
+              "5,4");
+    EXPECT_EQ(saldo(), Decimal(9));
 }
 
 TEST_F(GradeEntrada, ThreeLinesShown)

@@ -266,6 +266,47 @@ TEST_F(LinhasEntrada, ZeroPriceRefusalsByTypeAndParameter)
     }
 }
 
+// No entry type receives a negative quantity: typed, it is refused and the line keeps the old one.
+TEST_F(LinhasEntrada, NegativeQuantityIsRefusedOnEveryEntryType)
+{
+    for (const char *tipo : {"1", "2", "3", "6", "9"}) {
+        SCOPED_TRACE(tipo);
+        TCad_Entrada &t = telaEm(QString::fromLatin1(tipo));
+        const int antes = le("SELECT COUNT(*) FROM ENTRA2").toInt();
+        t.Entra2.append();
+        t.Entra2.fieldByName("NUMERO").setValue(produto);
+        t.Entra2.fieldByName("PRECOCOMPRA").setValue(2.5);
+        t.Entra2.fieldByName("QUANTIDADE").setValue(3);
+        EXPECT_THROW(t.Entra2.fieldByName("QUANTIDADE").setValue(-5), SilentAbort);
+        EXPECT_EQ(mensagens().back(), "A quantidade não pode ser negativa.");
+        EXPECT_EQ(t.Entra2.fieldByName("QUANTIDADE").asDecimal(), Decimal(3)) << "the typed value is refused";
+        t.Entra2.post();
+        EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), antes + 1);
+        EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 WHERE QUANTIDADE < 0").toInt(), 0);
+    }
+}
+
+// A line changed while the header is being typed: the header shows the new totals at once, the
+// first instalment proposes them, and saving the header keeps them.
+TEST_F(LinhasEntrada, HeaderBeingTypedFollowsTheLinesTotal)
+{
+    TCad_Entrada &t = telaEm(QStringLiteral("6"));
+    t.Entra1.edit();
+    t.Entra1.fieldByName("NUMERONF").setValue("4521");
+    digita(t, produto, 2, 1, 10);
+    t.Entra2.edit();
+    t.Entra2.fieldByName("QUANTIDADE").setValue(3);
+    t.Entra2.post();
+    EXPECT_EQ(t.Entra1.fieldByName("TOTAL").asDecimal(), Decimal(30));
+    EXPECT_EQ(t.Entra1.fieldByName("LIQUIDO").asDecimal(), Decimal(30));
+    ASSERT_TRUE(t.ValorNovaParcela().has_value());
+    EXPECT_EQ(*t.ValorNovaParcela(), Decimal(30));
+    ASSERT_TRUE(t.Entra1.isEditing());
+    t.Entra1.post();
+    EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual()))),
+              Decimal(30));
+}
+
 struct CasoSaldo {
     const char *nome;
     int saidaUnidades; // leaves 10 - this in stock

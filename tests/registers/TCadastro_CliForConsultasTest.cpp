@@ -11,6 +11,8 @@
 #include <chrono>
 #include <thread>
 
+#include <QElapsedTimer>
+
 namespace {
 
 using A = AcoesCadastro;
@@ -291,6 +293,24 @@ INSTANTIATE_TEST_SUITE_P(Cep, FalhasCep,
                                            CasoCep{"ErroDoServidor", 503, "", CepSemServico},
                                            CasoCep{"SemResposta", 0, "", CepSemServico}),
                          [](const auto &i) { return std::string(i.param.nome); });
+
+// A postal-code service that never answers holds the user only for a moment, whatever the
+// client's usual time-outs, and the typed code stays.
+TEST_F(Consultas, PostalCodeLookupGivesUpInMoments)
+{
+    ServidorLoopback mudo(false, [](ServidorLoopback::Conexao &con) {
+        con.leLinha();
+        std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    });
+    TCadastro_CliFor &t = abre({}, QStringLiteral("http://127.0.0.1:%1").arg(mudo.porta()));
+    t.Acoes.executa(A::Incluir);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_NO_THROW(campo("CEP").setAsString(QStringLiteral("30100000")));
+    EXPECT_LT(relogio.elapsed(), TCadastro_CliFor::TempoConsultaCepMs + 1500);
+    EXPECT_EQ(texto(campo("CEP")), QStringLiteral("30100000"));
+    EXPECT_EQ(a.prompter.texts().last(), QString::fromUtf8(CepSemServico));
+}
 
 // ---------------------------------------------------------------- the key search
 

@@ -121,6 +121,14 @@ TEST(TPrincipalWindow, ToolbarOpensOneKeptPlaceholderPerScreen)
     processa();
     EXPECT_EQ(texto(w, "LabelTopo"), w.filhas().first()->windowTitle());
 
+    // The band follows the window brought to the front by a click, not the item clicked last.
+    w.areaTelas()->setActiveSubWindow(filhas.at(0) == frente ? filhas.at(1) : filhas.at(0));
+    processa();
+    EXPECT_EQ(texto(w, "LabelTopo"), w.areaTelas()->activeSubWindow()->widget()->windowTitle());
+    w.areaTelas()->setActiveSubWindow(frente);
+    processa();
+    EXPECT_EQ(texto(w, "LabelTopo"), QStringLiteral("Saidas de Produtos"));
+
     // "Tela Inicial" shows the start panel again.
     w.botao(QStringLiteral("Casa"))->click();
     processa();

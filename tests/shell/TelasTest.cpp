@@ -6,6 +6,7 @@
 #include "CadastroTeste.h"
 
 #include "base/ControleDeErro.h"
+#include "core/VerificaAcesso.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "issuing/TelasSaida.h"
@@ -39,7 +40,7 @@ namespace {
 // The program started over the demo databases (with the test register) and logged in as
 // `usuario`; errors that reach the program's error path are recorded.
 struct Programa : AmbientePrincipal {
-    explicit Programa(int usuario)
+    explicit Programa(int usuario, const QString &estoque = QStringLiteral("1"))
     {
         RegistraTelasProdutos();
         RegistraTelasCliFor();
@@ -49,7 +50,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasUsuarios();
         RegistraTelasSaida();
         criaCadTeste(dbs.zelva());
-        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), usuario);
+        janela = criaJanelaPrincipal(*this, estoque, usuario);
         // The work after login enables the menu by the user's rights.
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();
@@ -253,6 +254,88 @@ TEST(Telas, SmokeReportsABindingToAMissingField)
     p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QStringLiteral("D.E.F.")));
     ASSERT_EQ(p.erros.size(), 1);
     EXPECT_EQ(p.erros[0], "Tela TFormPadraoWindow: o conjunto de dados Tabela não tem o campo NOMEE");
+}
+
+bool ehItemDeTela(const MenuPrincipal::Item &item)
+{
+    return !item.tela.isEmpty() && item.caption != u"-" && !MenuPrincipal::temSubitens(item)
+           && (item.regra == MenuPrincipal::Regra::A || item.regra == MenuPrincipal::Regra::D);
+}
+
+struct UsuarioDemo {
+    int codigo;
+    const char *estoque;
+    // The README's account of what the user may do: whole top-level menus, or named items.
+    std::vector<int> menus;
+    QStringList itens;
+};
+
+// The demo users as the README presents them: each logs in, opens every screen of the menu
+// items the README gives him and finds it open with its include, edit and delete actions
+// enabled; an item he was not given stays closed without leaving an empty window behind.
+class DireitosDemo : public ::testing::TestWithParam<UsuarioDemo> {};
+
+TEST_P(DireitosDemo, EveryScreenTheReadmePromisesOpensWithItsActions)
+{
+    const UsuarioDemo &u = GetParam();
+    RegistraTelasCadastrosSimples();
+    Programa p(u.codigo, QString::fromLatin1(u.estoque));
+    ASSERT_TRUE(p.pronto);
+    ASSERT_TRUE(p.prompter.shown.empty()) << p.prompter.texts().join(u'|').toStdString();
+    int abertas = 0;
+    for (const MenuPrincipal::Item &item : MenuPrincipal::itens()) {
+        const bool prometido = std::find(u.menus.begin(), u.menus.end(), item.horizontal) != u.menus.end()
+                               || u.itens.contains(TiraTodosEComercial(item.caption));
+        if (!prometido || !ehItemDeTela(item))
+            continue;
+        SCOPED_TRACE(item.caption.toStdString());
+        QAction *acao = p.janela->menu()->acao(item.horizontal, item.vertical, item.submenu);
+        ASSERT_NE(acao, nullptr);
+        EXPECT_TRUE(acao->isEnabled()) << "the menu item is enabled";
+        p.erros.clear();
+        p.prompter.shown.clear();
+        p.janela->menu()->executa(item);
+        QApplication::processEvents();
+        EXPECT_EQ(p.erros, QStringList());
+        EXPECT_EQ(p.prompter.texts().join(u'|').toStdString(), "") << "no refusal";
+        QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()) << "the screen is open";
+        EXPECT_TRUE(sub->isVisible());
+        ++abertas;
+        const auto barras = sub->widget()->findChildren<BarraCadastro *>();
+        if (barras.isEmpty())
+            continue;
+        BarraCadastro *barra = barras.first();
+        ASSERT_NE(barra->acoes(), nullptr);
+        EXPECT_EQ(barra->acoes()->direitos(), AcoesCadastro::Direitos::todos());
+        EXPECT_TRUE(barra->acao(AcoesCadastro::Incluir)->isEnabled());
+    }
+    EXPECT_GT(abertas, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readme, DireitosDemo,
+    ::testing::Values(UsuarioDemo{2, "2", {0, 1}, {}},
+                      UsuarioDemo{3, "2", {}, {"Solicitação de Produtos", "Solicitação de Devolução"}}),
+    [](const ::testing::TestParamInfo<UsuarioDemo> &i) { return "Usuario" + std::to_string(i.param.codigo); });
+
+// A screen refused at its opening closes whole: no empty child window, and the start panel is
+// not hidden behind nothing.
+TEST(DireitosDemo, RefusedScreenLeavesNoEmptyWindow)
+{
+    Programa p(3, QStringLiteral("2"));
+    ASSERT_TRUE(p.pronto);
+    p.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, "
+                                                       "EXCLUIR, IMPRIMIR) VALUES (3, 'Produtos', 'S', 'S', 'S', 'S')"));
+    p.executa(QStringLiteral("fatura"), QStringLiteral("DELETE FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = "
+                                                       "'Cadastro de Produtos'"));
+    const MenuPrincipal::Item *produtos = MenuPrincipal::item(0, 0);
+    ASSERT_NE(produtos, nullptr);
+    p.janela->menu()->executa(*produtos);
+    QApplication::processEvents();
+    EXPECT_EQ(p.prompter.texts(), QStringList{"Seu usuário nao tem acesso a esse módulo"});
+    EXPECT_TRUE(p.janela->areaTelas()->subWindowList().isEmpty());
+    EXPECT_TRUE(p.janela->logica().tela().PanelPrincipalVisivel) << "the start panel stays";
 }
 
 } // namespace

@@ -185,4 +185,23 @@ TEST_F(DBGridTest, ReadOnlyGridOpensNoEditor)
     EXPECT_EQ(ds->state(), Dataset::State::Browse);
 }
 
+// Tab and Shift+Tab go from one column the user may type into to the next, passing over those
+// shown only for reading, and on to the next row past the last one.
+TEST_F(DBGridTest, TabPassesOverReadOnlyColumns)
+{
+    grid.setColumns({"PRECO", "A_NOME", "NUMERO", "QTDE"});
+    ds->fieldByName("A_NOME").setReadOnly(true);
+    ds->fieldByName("NUMERO").setReadOnly(true);
+    ds->first();
+    grid.setFocus();
+    grid.setCurrentIndex(cell(0, "PRECO"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(grid.currentIndex(), cell(0, "QTDE"));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid.currentIndex(), cell(0, "PRECO"));
+    grid.setCurrentIndex(cell(0, "QTDE"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(grid.currentIndex(), cell(1, "PRECO"));
+}
+
 } // namespace

@@ -75,4 +75,33 @@ TEST_F(FieldBinderMascaraTest, AnEmptyBoxWritesNullAndAnEmptyMaskBindsPlainText)
     ds->cancel();
 }
 
+// A masked box entered with its cursor past the blanks (the screen's focus after Incluir, or a
+// click at its end): the digits typed go into the first blanks.
+TEST_F(FieldBinderMascaraTest, TypingStartsAtTheFirstBlankWhereverTheCursorWas)
+{
+    auto ds = produtos();
+    ds->open();
+    QLineEdit caixa;
+    FieldBinder binder(*ds, &caixa);
+    binder.bindMascara(&caixa, "OBS", QStringLiteral("99.999.999/9999-99;_"));
+    auto digita = [&caixa](const QString &texto) {
+        for (QChar ch : texto) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(&caixa, &press);
+        }
+    };
+    for (const QString &antes : {QString(), QStringLiteral("112")}) {
+        SCOPED_TRACE(antes.toStdString());
+        caixa.clear();
+        caixa.setCursorPosition(0);
+        digita(antes);
+        caixa.end(false);
+        QFocusEvent entra(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(&caixa, &entra);
+        QApplication::processEvents();
+        digita(QStringLiteral("11222333000181").mid(antes.size()));
+        EXPECT_EQ(caixa.displayText(), QStringLiteral("11.222.333/0001-81"));
+    }
+}
+
 } // namespace

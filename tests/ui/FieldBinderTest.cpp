@@ -1,10 +1,13 @@
 #include "ProdutosFixture.h"
 
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
 #include "data/DbError.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/FieldBinder.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -369,6 +372,105 @@ TEST_F(FieldBinderTest, EmptyDateBoxTakesTypedDigitsAndStaysEmptyWhenOnlyPassed)
     nome->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 2, 1));
+}
+
+// A time-of-day box over a timestamp shown "hh:nn" takes the time as people type it and keeps
+// it; what is not a time is refused with the box's text left for correction.
+TEST_F(FieldBinderTest, TimeOfDayIsTypedAsATime)
+{
+    ScriptedPrompter prompter;
+    ddl("ALTER TABLE PROD ADD HORA TIMESTAMP");
+    ds->addField("HORA").setDisplayFormat("hh:nn");
+    ds->open();
+    QLineEdit hora;
+    FieldBinder binder(*ds);
+    binder.bind(&hora, "HORA");
+    const struct {
+        const char *digitado;
+        const char *guardado;
+    } casos[] = {{"1030", "10:30"}, {"10:30", "10:30"}, {"930", "09:30"}, {"9:05", "09:05"}, {"2359", "23:59"},
+                 {"0000", "00:00"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        hora.setFocus();
+        replaceText(&hora, QString::fromLatin1(c.digitado));
+        leave(&hora);
+        EXPECT_EQ(prompter.texts(), QStringList());
+        EXPECT_EQ(ds->fieldByName("HORA").asDateTime(), QDateTime(QDate(1899, 12, 30),
+                                                                  QTime::fromString(c.guardado, "HH:mm")));
+        EXPECT_EQ(hora.text(), c.guardado);
+    }
+    ds->post();
+    EXPECT_EQ(stored(1, "CAST(HORA AS TIME)").toTime(), QTime(0, 0));
+    for (const char *errado : {"2561", "10:75", "abc"}) {
+        SCOPED_TRACE(errado);
+        prompter.shown.clear();
+        replaceText(&hora, QString::fromLatin1(errado));
+        leave(&hora);
+        EXPECT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(hora.text(), errado);
+    }
+}
+
+// A date chosen in the calendar of a record that may not be edited: the refusal is shown once,
+// the box shows the stored date again, and moving to another record says nothing more.
+TEST_F(FieldBinderTest, RefusedEditPutsTheChosenDateBack)
+{
+    ScriptedPrompter prompter;
+    ds->open();
+    ds->first();
+    ds->edit();
+    ds->fieldByName("VALIDADE").setValue(QDate(2027, 5, 1));
+    ds->post();
+    ds->beforeEdit.add([](Dataset &) {
+        Prompter::current().warning(QStringLiteral("Entrada Travada"));
+        throw SilentAbort();
+    });
+    QDateEdit validade;
+    validade.setCalendarPopup(true);
+    validade.setMinimumDate(QDate(1900, 1, 1));
+    validade.setSpecialValueText(QStringLiteral(" "));
+    FieldBinder binder(*ds);
+    binder.bind(&validade, "VALIDADE");
+    // As the calendar does it: the selection moves, then the day is clicked.
+    QCalendarWidget *calendario = validade.calendarWidget();
+    ASSERT_NE(calendario, nullptr);
+    calendario->setSelectedDate(QDate(2030, 1, 1));
+    QMetaObject::invokeMethod(calendario, "clicked", Q_ARG(QDate, QDate(2030, 1, 1)));
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList{"Entrada Travada"});
+    EXPECT_EQ(validade.date(), QDate(2027, 5, 1));
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+    ds->next();
+    ds->prior();
+    EXPECT_EQ(prompter.texts(), QStringList{"Entrada Travada"}) << "no second refusal";
+    EXPECT_EQ(validade.date(), QDate(2027, 5, 1));
+}
+
+// A fixed list whose items carry codes shows the item of each record's code, follows the record
+// after a save and a move, and writes the code of the item chosen.
+TEST_F(FieldBinderTest, ListOfCodedItemsShowsAndWritesTheCode)
+{
+    ds->open();
+    QComboBox ativo;
+    ativo.addItem(QStringLiteral("S - Ativo"), QStringLiteral("S"));
+    ativo.addItem(QStringLiteral("N - Inativo"), QStringLiteral("N"));
+    FieldBinder binder(*ds);
+    binder.bind(&ativo, "ATIVO");
+    ds->first();
+    EXPECT_EQ(ativo.currentText(), "S - Ativo");
+    ds->next();
+    EXPECT_EQ(ativo.currentText(), "N - Inativo");
+    ds->edit();
+    ativo.setCurrentIndex(0);
+    emit ativo.activated(0);
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), "S");
+    ds->post();
+    EXPECT_EQ(ativo.currentText(), "S - Ativo") << "still shown after the save";
+    EXPECT_EQ(stored(2, "ATIVO").toString(), "S");
+    ds->prior();
+    ds->next();
+    EXPECT_EQ(ativo.currentText(), "S - Ativo");
 }
 
 } // namespace

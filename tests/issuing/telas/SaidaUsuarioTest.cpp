@@ -102,11 +102,11 @@ struct Balcao {
         ASSERT_EQ(s().Saida2.state(), Dataset::State::Insert) << p.prompter.texts().join(u'\n').toStdString();
         ASSERT_EQ(coluna(), QStringLiteral("CODIGOMM"));
         escreve(QString::number(l.produto));
-        for (int i = 0; i < 3; ++i)
-            tecla(Qt::Key_Tab);
+        // Tab passes over the columns shown only for reading (name, unit, balance).
+        tecla(Qt::Key_Tab);
         ASSERT_EQ(coluna(), QStringLiteral("QUANTIDADE"));
         escreve(QString::number(l.quantidade));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 2; ++i)
             tecla(Qt::Key_Tab);
         ASSERT_EQ(coluna(), QStringLiteral("LOTE"));
         escreve(l.lote);
