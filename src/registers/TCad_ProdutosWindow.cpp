@@ -361,6 +361,7 @@ QWidget *TCad_ProdutosWindow::montaOutras(QWidget *pagina)
         auto *c = new QComboBox(pagina);
         c->setEditable(true);
         c->addItems(itens);
+        c->setObjectName(campo);
         m_binder->bind(c, campo);
         return c;
     };
@@ -433,6 +434,9 @@ QWidget *TCad_ProdutosWindow::montaSaldos(QWidget *pagina)
                             QStringLiteral("DATAULTCOMPRA"), QStringLiteral("MAXSALDO"), QStringLiteral("CLASSEABC"),
                             QStringLiteral("CLASSEABCTIT"), QStringLiteral("CASADECIMAL")});
     PintaGradeZebrada(*m_prodStok);
+    m_prodStok->setPickList(QStringLiteral("ATIVO"), {{QStringLiteral("S"), QStringLiteral("N")},
+                                                      [](const QString &item) { return QVariant(item); },
+                                                      [](const QVariant &valor) { return valor.toString().trimmed(); }});
     connect(m_prodStok->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
         Field *f = m_prodStok->datasetModel() ? m_prodStok->datasetModel()->fieldAt(i.column()) : nullptr;
         m_logica->ColunaProdStok = f ? f->fieldName() : QString();
@@ -555,7 +559,12 @@ void TCad_ProdutosWindow::atualiza()
     // Issued to patients at all: only then to the emergency ward and by a route.
     const QString paciente = tem ? t.Produtos.fieldByName(QStringLiteral("PODEPACIENTE")).asString() : QString();
     m_emergencia->setEnabled(paciente != u"N");
-    m_tipoMC->setVisible(tem && t.Produtos.fieldByName(QStringLiteral("CONTROLADO")).asString() == u"S");
+    // The class of a controlled drug, caption and list together, only for a controlled product.
+    const bool controlado = tem && t.Produtos.fieldByName(QStringLiteral("CONTROLADO")).asString() == u"S";
+    if (auto *form = qobject_cast<QFormLayout *>(m_tipoMC->parentWidget()->layout()))
+        form->setRowVisible(m_tipoMC, controlado);
+    else
+        m_tipoMC->setVisible(controlado);
     mostraListas();
     mostraAtivo();
     m_mostrando = false;

@@ -5,8 +5,12 @@
 
 #include "registers/TCad_ProdutosWindow.h"
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -38,11 +42,72 @@ TEST_F(TCad_ProdutosWindowTest, OpensWithItsNinePagesOnTheLastProductAndShowsThe
     auto *grade = w.findChild<DBGrid *>("DBGridProdStok");
     ASSERT_NE(grade, nullptr);
     EXPECT_EQ(grade->model()->rowCount(), 3) << "one row per active stock after the recalculation";
+    const QModelIndex ativo = grade->model()->index(0, grade->datasetModel()->columnOf("ATIVO"));
+    grade->setCurrentIndex(ativo);
+    grade->edit(ativo);
+    auto *lista = grade->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(lista, nullptr) << "the stock's active flag is chosen from its list";
+    EXPECT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->currentText(), grade->model()->data(ativo, Qt::EditRole).toString().trimmed());
     if (qEnvironmentVariableIsSet("ZELVARO_TELA_PRODUTOS")) {
         w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PRODUTOS") + "-saldos.png");
         p->setCurrentIndex(0);
         QApplication::processEvents();
         w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PRODUTOS") + "-dados.png");
+    }
+}
+
+// F7 to F10 choose the first four pages while browsing, wherever the keyboard is on the screen,
+// the page tabs included.
+TEST_F(TCad_ProdutosWindowTest, PageKeysWorkFromTheTabs)
+{
+    TCad_ProdutosWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    QTabWidget *p = w.paginas();
+    QTabBar *abas = p->tabBar();
+    abas->setFocus();
+    QApplication::processEvents();
+    for (auto [tecla, pagina] : {std::pair{Qt::Key_F8, 1}, {Qt::Key_F10, 3}, {Qt::Key_F9, 2}, {Qt::Key_F7, 0}}) {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : abas, &e);
+        QApplication::processEvents();
+        EXPECT_EQ(p->currentIndex(), pagina) << "key " << tecla;
+    }
+}
+
+// The controlled-drug class is chosen in a list bound to its field, shown with its caption only
+// for a controlled product.
+TEST_F(TCad_ProdutosWindowTest, ControlledListIsShownWithItsCaptionForAControlledProduct)
+{
+    TCad_ProdutosWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    Dataset &ds = w.logica().Produtos;
+    auto *lista = w.findChild<QComboBox *>("TIPOMC");
+    ASSERT_NE(lista, nullptr);
+    w.paginas()->setCurrentWidget(lista->parentWidget());
+    QLabel *rotulo = nullptr;
+    for (QLabel *l : lista->parentWidget()->findChildren<QLabel *>())
+        if (l->text() == u"Controlado (lista)")
+            rotulo = l;
+    ASSERT_NE(rotulo, nullptr);
+    for (const char *controlado : {"S", "N"}) {
+        SCOPED_TRACE(controlado);
+        ds.edit();
+        ds.fieldByName("CONTROLADO").setValue(QString::fromLatin1(controlado));
+        if (*controlado == 'S') {
+            ds.fieldByName("TIPOMC").setValue(QStringLiteral("B1"));
+        }
+        ds.post();
+        QApplication::processEvents();
+        const bool mostra = *controlado == 'S';
+        EXPECT_EQ(lista->isVisible(), mostra);
+        EXPECT_EQ(rotulo->isVisible(), mostra) << "the caption goes with its list";
+        if (mostra)
+            EXPECT_EQ(lista->currentText(), "B1");
     }
 }
 
