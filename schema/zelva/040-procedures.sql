@@ -165,6 +165,162 @@ BEGIN
         SUSPEND;
 END^
 
+/* One product's inventory figures for [INICIO, FIM) in a stock (0 = all).
+   PORNF: entries are dated by their invoice date (ENTRA1.DATAENTR) when it is known.
+   SOCONSUMO: SAIDA counts only consumption, i.e. every exit but stock adjustments (type 9);
+   the balances still count every movement. */
+CREATE PROCEDURE Z_INVENTARIO_PRODUTO (
+    PRODUTO INTEGER,
+    STOK INTEGER,
+    INICIO TIMESTAMP,
+    FIM TIMESTAMP,
+    PORNF SMALLINT,
+    SOCONSUMO SMALLINT)
+RETURNS (
+    SALDOANTERIOR NUMERIC(18,4),
+    ENTRADA NUMERIC(18,4),
+    SAIDA NUMERIC(18,4),
+    DEVOLUCAO NUMERIC(18,4),
+    CUSTOA NUMERIC(18,4),
+    CUSTOE NUMERIC(18,4),
+    CUSTOS NUMERIC(18,4),
+    CUSTOD NUMERIC(18,4),
+    CUSTOT NUMERIC(18,4),
+    NEGATIVOANT CHAR(1),
+    NEGATIVO CHAR(1))
+AS
+DECLARE TODOS SMALLINT;
+DECLARE STOKTEXTO VARCHAR(2);
+DECLARE B DOUBLE PRECISION;
+DECLARE C DOUBLE PRECISION;
+DECLARE Q DOUBLE PRECISION;
+DECLARE U DOUBLE PRECISION;
+DECLARE VALORANT DOUBLE PRECISION;
+DECLARE QE DOUBLE PRECISION = 0;
+DECLARE VE DOUBLE PRECISION = 0;
+DECLARE QS DOUBLE PRECISION = 0;
+DECLARE VS DOUBLE PRECISION = 0;
+DECLARE QD DOUBLE PRECISION = 0;
+DECLARE VD DOUBLE PRECISION = 0;
+DECLARE NOPERIODO SMALLINT = 0;
+DECLARE M_DATA TIMESTAMP;
+DECLARE M_TIPO CHAR(1);
+DECLARE M_TIPOMOV CHAR(1);
+DECLARE M_QUANTIDADE NUMERIC(18,4);
+DECLARE M_UNITARIO NUMERIC(18,4);
+BEGIN
+    STOK = COALESCE(STOK, 0);
+    TODOS = IIF(STOK = 0, 1, 0);
+    STOKTEXTO = IIF(TODOS = 1, '', CAST(STOK AS VARCHAR(2)));
+    INICIO = COALESCE(INICIO, TIMESTAMP '0001-01-01 00:00:00');
+    FIM = COALESCE(FIM, TIMESTAMP '9999-12-31 23:59:59');
+    NEGATIVOANT = 'N';
+    NEGATIVO = 'N';
+    SELECT COALESCE(SUM(P.SALDOANTERIOR), 0),
+           COALESCE(SUM(P.SALDOANTERIOR * COALESCE(P.PSALDOANT, 0)), 0),
+           COALESCE(MAX(P.PSALDOANT), 0)
+      FROM PRODSTOK P
+     WHERE P.PRODUTO = :PRODUTO AND (:TODOS = 1 OR P.STOK = :STOK)
+      INTO :B, :VALORANT, :C;
+    IF (B > 0) THEN C = VALORANT / B;
+    IF (B < 0) THEN NEGATIVOANT = 'S';
+    SALDOANTERIOR = B;
+    CUSTOA = C;
+
+    FOR SELECT X.DATA, X.TIPO, X.TIPOMOV, X.QUANTIDADE, X.UNITARIO
+          FROM (
+            SELECT IIF(:PORNF = 1, COALESCE(E1.DATAENTR, E1.DATA), E1.DATA) AS DATA,
+                   COALESCE(CAST(E1.HORA AS TIME), CAST(E1.DATA AS TIME)) AS HORA,
+                   CAST('E' AS CHAR(1)) AS TIPO, E1.TIPOENTRADA AS TIPOMOV, E1.NUMERO AS INDICE,
+                   CAST(E2.SEQUENCIA AS BIGINT) AS SEQUENCIA,
+                   CAST(E2.QUANTIDADE * COALESCE(NULLIF(E2.FATOR, 0), 1) AS NUMERIC(18,4)) AS QUANTIDADE,
+                   E2.UNITARIO
+              FROM ENTRA2 E2
+              JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA
+             WHERE E2.NUMERO = :PRODUTO
+               AND (:TODOS = 1 OR E2.MOVSTOK = :STOKTEXTO)
+            UNION ALL
+            SELECT S1.DATA, COALESCE(CAST(S1.HORA AS TIME), CAST(S1.DATA AS TIME)),
+                   CAST('S' AS CHAR(1)), S1.TIPOSAIDA, S1.CODSAIDA, S2.SEQUENCIA,
+                   S2.QUANTIDADE, S2.CUSTO
+              FROM SAIDA2 S2
+              JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA
+             WHERE S2.CODIGOMM = :PRODUTO
+               AND (:TODOS = 1 OR S2.MOVSTOK = :STOKTEXTO)
+               AND S1.DATA + 0 < :FIM
+            UNION ALL
+            SELECT D1.DATA, COALESCE(CAST(D1.HORA AS TIME), CAST(D1.DATA AS TIME)),
+                   CAST('D' AS CHAR(1)), D1.TIPODEV, D1.NUMERO, CAST(D2.SEQUENCIA AS BIGINT),
+                   D2.QUANTIDADE, CAST(NULL AS NUMERIC(18,4))
+              FROM DEV2 D2
+              JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV
+             WHERE D2.NUMERO = :PRODUTO
+               AND (:TODOS = 1 OR D2.MOVSTOK = :STOKTEXTO)
+               AND D1.DATA + 0 < :FIM
+          ) X
+         WHERE X.DATA < :FIM
+         ORDER BY X.DATA, X.HORA, X.TIPO, X.INDICE, X.SEQUENCIA
+          INTO :M_DATA, :M_TIPO, :M_TIPOMOV, :M_QUANTIDADE, :M_UNITARIO
+    DO
+    BEGIN
+        IF (NOPERIODO = 0 AND M_DATA >= INICIO) THEN
+        BEGIN
+            NOPERIODO = 1;
+            SALDOANTERIOR = B;
+            CUSTOA = C;
+        END
+        Q = COALESCE(M_QUANTIDADE, 0);
+        IF (M_TIPO = 'E') THEN
+        BEGIN
+            U = COALESCE(M_UNITARIO, 0);
+            IF (B > 0) THEN C = (Q * U + B * C) / (Q + B);
+            ELSE C = U;
+            B = B + Q;
+            IF (NOPERIODO = 1) THEN
+            BEGIN
+                QE = QE + Q;
+                VE = VE + Q * U;
+            END
+        END
+        ELSE IF (M_TIPO = 'S') THEN
+        BEGIN
+            B = B - Q;
+            IF (NOPERIODO = 1 AND (SOCONSUMO = 0 OR M_TIPOMOV IS DISTINCT FROM '9')) THEN
+            BEGIN
+                QS = QS + Q;
+                VS = VS + Q * C;
+            END
+        END
+        ELSE
+        BEGIN
+            B = B + Q;
+            IF (NOPERIODO = 1) THEN
+            BEGIN
+                QD = QD + Q;
+                VD = VD + Q * C;
+            END
+        END
+        IF (B < 0) THEN
+        BEGIN
+            IF (NOPERIODO = 1) THEN NEGATIVO = 'S';
+            ELSE NEGATIVOANT = 'S';
+        END
+    END
+    IF (NOPERIODO = 0) THEN
+    BEGIN
+        SALDOANTERIOR = B;
+        CUSTOA = C;
+    END
+    ENTRADA = QE;
+    SAIDA = QS;
+    DEVOLUCAO = QD;
+    CUSTOE = IIF(QE <> 0, VE / QE, 0);
+    CUSTOS = IIF(QS <> 0, VS / QS, 0);
+    CUSTOD = IIF(QD <> 0, VD / QD, 0);
+    CUSTOT = C;
+    SUSPEND;
+END^
+
 /* Balance and moving weighted average cost of a product in a stock (0 = all) over a period
    [INICIO, FIM): the opening figures at INICIO (SALDO1, CUSTO1), the period's average unit
    value of entries (CUSTOE), exits (CUSTOS) and returns (CUSTOD) and the closing figures at
@@ -189,99 +345,13 @@ RETURNS (
     NEGATIVOANT CHAR(1),
     NEGATIVO CHAR(1))
 AS
-DECLARE B DOUBLE PRECISION;
-DECLARE C DOUBLE PRECISION;
-DECLARE Q DOUBLE PRECISION;
-DECLARE U DOUBLE PRECISION;
-DECLARE VALORANT DOUBLE PRECISION;
-DECLARE QE DOUBLE PRECISION = 0;
-DECLARE VE DOUBLE PRECISION = 0;
-DECLARE QS DOUBLE PRECISION = 0;
-DECLARE VS DOUBLE PRECISION = 0;
-DECLARE QD DOUBLE PRECISION = 0;
-DECLARE VD DOUBLE PRECISION = 0;
-DECLARE NOPERIODO SMALLINT = 0;
-DECLARE DATA TIMESTAMP;
-DECLARE TIPO CHAR(1);
-DECLARE QUANTIDADE NUMERIC(18,4);
-DECLARE UNITARIO NUMERIC(18,4);
 BEGIN
-    NEGATIVOANT = 'N';
-    NEGATIVO = 'N';
-    SELECT COALESCE(SUM(P.SALDOANTERIOR), 0),
-           COALESCE(SUM(P.SALDOANTERIOR * COALESCE(P.PSALDOANT, 0)), 0),
-           COALESCE(MAX(P.PSALDOANT), 0)
-      FROM PRODSTOK P
-     WHERE P.PRODUTO = :PRODUTO AND (COALESCE(:STOK, 0) = 0 OR P.STOK = :STOK)
-      INTO :B, :VALORANT, :C;
-    IF (B > 0) THEN C = VALORANT / B;
-    IF (B < 0) THEN NEGATIVOANT = 'S';
-
-    FOR SELECT M.DATA, M.TIPO, M.QUANTIDADE, M.UNITARIO
-          FROM Z_MOVIMENTOS(:PRODUTO, :STOK, NULL, :FIM) M
-          INTO :DATA, :TIPO, :QUANTIDADE, :UNITARIO
-    DO
-    BEGIN
-        IF (NOPERIODO = 0 AND INICIO IS NOT NULL AND DATA >= INICIO) THEN
-        BEGIN
-            NOPERIODO = 1;
-            SALDO1 = B;
-            CUSTO1 = C;
-        END
-        Q = COALESCE(QUANTIDADE, 0);
-        IF (TIPO = 'E') THEN
-        BEGIN
-            U = COALESCE(UNITARIO, 0);
-            IF (B > 0) THEN C = (Q * U + B * C) / (Q + B);
-            ELSE C = U;
-            B = B + Q;
-            IF (NOPERIODO = 1 OR INICIO IS NULL) THEN
-            BEGIN
-                QE = QE + Q;
-                VE = VE + Q * U;
-            END
-        END
-        ELSE IF (TIPO = 'S') THEN
-        BEGIN
-            B = B - Q;
-            IF (NOPERIODO = 1 OR INICIO IS NULL) THEN
-            BEGIN
-                QS = QS + Q;
-                VS = VS + Q * C;
-            END
-        END
-        ELSE
-        BEGIN
-            B = B + Q;
-            IF (NOPERIODO = 1 OR INICIO IS NULL) THEN
-            BEGIN
-                QD = QD + Q;
-                VD = VD + Q * C;
-            END
-        END
-        IF (B < 0) THEN
-        BEGIN
-            IF (NOPERIODO = 1 OR INICIO IS NULL) THEN NEGATIVO = 'S';
-            ELSE NEGATIVOANT = 'S';
-        END
-    END
-    IF (NOPERIODO = 0 AND INICIO IS NOT NULL) THEN
-    BEGIN
-        SALDO1 = B;
-        CUSTO1 = C;
-    END
-    IF (INICIO IS NULL) THEN
-    BEGIN
-        SELECT COALESCE(SUM(P.SALDOANTERIOR), 0) FROM PRODSTOK P
-         WHERE P.PRODUTO = :PRODUTO AND (COALESCE(:STOK, 0) = 0 OR P.STOK = :STOK)
-          INTO :SALDO1;
-        CUSTO1 = IIF(VALORANT <> 0 AND SALDO1 > 0, VALORANT / SALDO1, 0);
-    END
-    CUSTOE = IIF(QE <> 0, VE / QE, 0);
-    CUSTOS = IIF(QS <> 0, VS / QS, 0);
-    CUSTOD = IIF(QD <> 0, VD / QD, 0);
-    SALDO2 = B;
-    CUSTO2 = C;
+    SELECT R.SALDOANTERIOR, R.CUSTOA, R.CUSTOE, R.CUSTOS, R.CUSTOD, R.CUSTOT,
+           R.SALDOANTERIOR + R.ENTRADA - R.SAIDA + R.DEVOLUCAO, R.NEGATIVOANT, R.NEGATIVO
+      FROM Z_INVENTARIO_PRODUTO(:PRODUTO, :STOK, :INICIO, :FIM, 0, 0) R
+      INTO :SALDO1, :CUSTO1, :CUSTOE, :CUSTOS, :CUSTOD, :CUSTO2, :SALDO2, :NEGATIVOANT, :NEGATIVO;
+    /* from the beginning: the opening cost only stands for a positive opening balance */
+    IF (INICIO IS NULL AND SALDO1 <= 0) THEN CUSTO1 = 0;
     SUSPEND;
 END^
 

@@ -37,6 +37,7 @@
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
+#include "stockreports/TFiltroDataDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/AparenciaPrograma.h"
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
+    RegistraTelaFiltroData();
     // The product's consumption chart, last purchases and balance chart, one of each.
     RegistraGraficosProduto();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });

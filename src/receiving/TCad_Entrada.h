@@ -266,6 +266,14 @@ public:
     QString ServicosATIVIDADEFEDERALValidate(const QString &codigo);
     // "Busca por Nota Fiscal".
     void BuscaPorNotaFiscalClick();
+    // "XML NF" and "XML NFS": the entry as the supplier's electronic invoice or as a service
+    // invoice batch, in the export folder; the entry is then marked exported
+    // (TCad_EntradaXml.cpp).
+    void BitBtn10Click();
+    void BitBtn3Click();
+    // The folder the invoice files go to: config.ini [entrada] xml_compras when set (the
+    // installation's shared folder), else pastaxml, else zelvaro/xml beside the working folder.
+    static QString PastaXml();
 
     // "Imprimir": checks the entry, prints it and locks it. `valorChecagem` is the text of the
     // check-value box.
@@ -288,6 +296,9 @@ private:
     void gravaTrava(const QString &valor);
     // A_NOME of CUSTOS or DEPARTAMENTO in the finance database; nullopt when there is no row.
     std::optional<QString> nomeFinanceiro(const QString &tabela, const QString &chave, qint64 codigo);
+    // The apportionment checks both invoice files run first; writes the file and marks the entry.
+    void checaRateioXml();
+    void gravaXml(const QString &arquivo, const QString &conteudo);
 
     // ================================================================ lines, costs and integrity
     // (TCad_EntradaLinhas.cpp, TCad_EntradaCustos.cpp, TCad_EntradaIntegridade.cpp)

@@ -317,6 +317,9 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     }
     m_nfExportada = new QLabel(QStringLiteral("N.F. Exportada"), cabecalho);
     valores->addWidget(m_nfExportada);
+    m_expArquivo = new QLabel(QStringLiteral("Exp. Arquivo"), cabecalho);
+    m_expArquivo->setObjectName(QStringLiteral("w_ExpArquivo"));
+    valores->addWidget(m_expArquivo);
     valores->addStretch();
     g->addLayout(valores, linha, 0, 1, 8);
     ++linha;
@@ -460,6 +463,18 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     for (QWidget *w : std::initializer_list<QWidget *>{busca, checagem, destravar})
         h->addWidget(w);
     h->addStretch();
+    const struct {
+        const char *nome, *texto, *dica;
+        void (TCad_Entrada::*clique)();
+    } exportacoes[] = {{"BitBtn10", "XML NF", "XML Nota de Produtos", &TCad_Entrada::BitBtn10Click},
+                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", &TCad_Entrada::BitBtn3Click}};
+    for (const auto &e : exportacoes) {
+        auto *b = new QPushButton(QString::fromUtf8(e.texto), painel);
+        b->setObjectName(QString::fromLatin1(e.nome));
+        b->setToolTip(QString::fromUtf8(e.dica));
+        h->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, clique = e.clique] { protege([this, clique] { (m_logica->*clique)(); }); });
+    }
     h->addWidget(etiqueta);
     m_logica->abreEtiquetas = [this](const QString &, const QList<QStringList> &linhas) {
         if (AbreEtiquetas)
@@ -577,6 +592,7 @@ void TCad_EntradaWindow::mostraDados()
     m_transporte->setVisible(e.transporte);
     m_frete->setVisible(e.valorFrete);
     m_nfExportada->setVisible(e.nfExportada);
+    m_expArquivo->setVisible(e.expArquivo);
     m_formaPagamento->setVisible(m_logica->Mostra.formaPagamento);
 }
 

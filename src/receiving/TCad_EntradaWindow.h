@@ -53,6 +53,7 @@ private:
     QLabel *m_estoque = nullptr;
     QLabel *m_tipoTexto = nullptr;
     QLabel *m_nfExportada = nullptr;
+    QLabel *m_expArquivo = nullptr;
     QWidget *m_transporte = nullptr;
     QWidget *m_frete = nullptr;
     QWidget *m_formaPagamento = nullptr;

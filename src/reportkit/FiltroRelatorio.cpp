@@ -1,5 +1,7 @@
 #include "reportkit/FiltroRelatorio.h"
 
+#include "reportkit/ExportaRelatorioTxt.h"
+
 #include "reportkit/MobiliaRelatorio.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
@@ -398,6 +400,44 @@ int FiltroRelatorio::EstoqueEscolhido() const
     return m_dados.w_NumFarmacia;
 }
 
+// ---- options
+
+void FiltroRelatorio::w_ResumoClick(bool marcado)
+{
+    w_Resumo = marcado;
+    emit alterado();
+}
+
+void FiltroRelatorio::w_TodosEstoquesClick(bool marcado)
+{
+    w_TodosEstoques = marcado;
+    emit alterado();
+}
+
+CaixaFiltro &FiltroRelatorio::adicionaCaixa(const QString &grupo, const QString &nome, const QString &caption,
+                                            bool marcado, bool visivel)
+{
+    if (CaixaFiltro *c = caixa(nome))
+        return *c;
+    m_caixas.push_back(std::make_unique<CaixaFiltro>(CaixaFiltro{nome, grupo, caption, marcado, visivel, true}));
+    return *m_caixas.back();
+}
+
+CaixaFiltro *FiltroRelatorio::caixa(const QString &nome) const
+{
+    for (const auto &c : m_caixas)
+        if (c->nome == nome)
+            return c.get();
+    return nullptr;
+}
+
+void FiltroRelatorio::CaixaClick(const QString &nome, bool marcado)
+{
+    if (CaixaFiltro *c = caixa(nome))
+        c->marcado = marcado;
+    emit alterado();
+}
+
 // ---- events
 
 void FiltroRelatorio::FormActivate()
@@ -441,7 +481,7 @@ bool FiltroRelatorio::Saida(Report &relatorio, int Tag, const OpcoesSaida &opcoe
     }
     const ReportDocument documento = relatorio.prepare();
     if (opcoes.exportaTexto) {
-        const ExportResult texto = MobiliaRelatorio::ExportaTexto(documento);
+        const ExportResult texto = opcoes.exportaTexto->Grava();
         if (!texto)
             prompter.error(texto.message);
     }

@@ -138,12 +138,26 @@ private:
     std::vector<ItemLookup> m_itens;
 };
 
+class ExportaRelatorioTxt;
+
 // What a dialog asks of one output besides the report.
 struct OpcoesSaida {
     // The name the PDF save dialog proposes.
     QString arquivoPdf;
-    // The report also writes its lines to the text file when user.ini [main] exportatxt is "1".
-    bool exportaTexto = false;
+    // The report's text export of this run, written once the report is laid out (its
+    // summary band printed); null when the report takes no part in it.
+    ExportaRelatorioTxt *exportaTexto = nullptr;
+};
+
+// A check box of a filter dialog beyond the common ones, placed in the group box whose object
+// name is `grupo` (a range picker's, "w_Datas", "Grupo", "w_Outras", or one the dialog adds).
+struct CaixaFiltro {
+    QString nome;
+    QString grupo;
+    QString caption;
+    bool marcado = false;
+    bool visivel = true;
+    bool habilitado = true;
 };
 
 // The logic every report filter dialog shares (QtCore; its window derives from
@@ -191,6 +205,8 @@ public:
 
     // ---- period " Intervalo de Data "
     bool w_DatasVisivel = true;
+    // The two date pickers alone (a preset without dates hides them).
+    bool w_DatasEditVisiveis = true;
     QStringList w_IntervaloItens = ItensIntervalo;
     int w_Intervalo = 0;
     QDate w_Data1;
@@ -231,6 +247,7 @@ public:
     bool GrupoUnidadeEstoqueVisivel = false;
     QVariant w_Estoque;
     bool w_TodosEstoques = false;
+    bool w_TodosEstoquesVisivel = true;
     // The dialog's query of active stocks.
     Dataset &Estoques();
     const std::vector<ItemLookup> &itensEstoque() const { return m_itensEstoque; }
@@ -243,8 +260,22 @@ public:
     bool w_OutrasVisivel = false;
     bool w_Zebra = true;
     bool w_Resumo = false;
+    QString w_ZebraCaption = QStringLiteral("Zebrado");
+    bool w_ZebraVisivel = true;
+    bool w_ResumoVisivel = true;
     bool w_ZebraHabilitado() const { return !w_Resumo; }
     int x_Zebra() const { return w_Zebra ? 1 : 0; }
+    virtual void w_ResumoClick(bool marcado);
+    virtual void w_TodosEstoquesClick(bool marcado);
+
+    // ---- the dialog's own check boxes, in the order added
+    CaixaFiltro &adicionaCaixa(const QString &grupo, const QString &nome, const QString &caption, bool marcado = false,
+                               bool visivel = true);
+    // Null when the dialog has no such box.
+    CaixaFiltro *caixa(const QString &nome) const;
+    const std::vector<std::unique_ptr<CaixaFiltro>> &caixas() const { return m_caixas; }
+    // A click that leaves the box `marcado`; dialogs add their rules.
+    virtual void CaixaClick(const QString &nome, bool marcado);
 
     // ---- events
     // Each time the dialog becomes the active window: reopens the lookup datasets of the
@@ -278,6 +309,7 @@ private:
     TTabFiltroZelva *m_tabZelva;
     TTabFiltroFin *m_tabFin;
     std::vector<std::unique_ptr<FaixaFiltro>> m_faixas;
+    std::vector<std::unique_ptr<CaixaFiltro>> m_caixas;
     std::unique_ptr<Dataset> m_estoques;
     std::vector<ItemLookup> m_itensEstoque;
     std::vector<ItemLookup> m_itensProduto;

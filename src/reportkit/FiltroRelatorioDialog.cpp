@@ -132,6 +132,7 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
         constroiFaixa(*f);
     constroiProduto();
     constroiOpcoes();
+    constroiCaixas();
     principal->addStretch();
 
     m_botoes = new QWidget(this);
@@ -187,9 +188,11 @@ void FiltroRelatorioDialog::constroiPeriodo()
     m_data1 = editData(m_periodo, QStringLiteral("w_Data1"));
     m_data2 = editData(m_periodo, QStringLiteral("w_Data2"));
     g->addWidget(m_intervalo, 0, 0, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("De"), m_periodo), 1, 0);
+    m_rotuloDe = new QLabel(QStringLiteral("De"), m_periodo);
+    m_rotuloAte = new QLabel(QStringLiteral("Ate"), m_periodo);
+    g->addWidget(m_rotuloDe, 1, 0);
     g->addWidget(m_data1, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Ate"), m_periodo), 1, 2);
+    g->addWidget(m_rotuloAte, 1, 2);
     g->addWidget(m_data2, 1, 3);
     m_area->addWidget(m_periodo);
     connect(m_intervalo, &QComboBox::activated, this,
@@ -215,10 +218,8 @@ void FiltroRelatorioDialog::constroiEstoque()
     m_area->addWidget(m_estoque);
     connect(m_comboEstoque, &QComboBox::activated, this,
             [this](int i) { executa([this, i] { m_logica.w_EstoqueClick(i); }); });
-    connect(m_todosEstoques, &QCheckBox::clicked, this, [this](bool marcado) {
-        m_logica.w_TodosEstoques = marcado;
-        atualiza();
-    });
+    connect(m_todosEstoques, &QCheckBox::clicked, this,
+            [this](bool marcado) { executa([this, marcado] { m_logica.w_TodosEstoquesClick(marcado); }); });
 }
 
 void FiltroRelatorioDialog::constroiFaixa(FaixaFiltro &faixa)
@@ -286,10 +287,26 @@ void FiltroRelatorioDialog::constroiOpcoes()
     g->addStretch();
     m_area->addWidget(m_opcoes);
     connect(m_zebra, &QCheckBox::clicked, this, [this](bool marcado) { m_logica.w_Zebra = marcado; });
-    connect(m_resumo, &QCheckBox::clicked, this, [this](bool marcado) {
-        m_logica.w_Resumo = marcado;
-        atualiza();
-    });
+    connect(m_resumo, &QCheckBox::clicked, this,
+            [this](bool marcado) { executa([this, marcado] { m_logica.w_ResumoClick(marcado); }); });
+}
+
+void FiltroRelatorioDialog::constroiCaixas()
+{
+    for (const auto &c : m_logica.caixas()) {
+        auto *g = findChild<QGroupBox *>(c->grupo);
+        if (!g)
+            continue;
+        auto *cb = caixa(g, c->nome, c->caption);
+        if (auto *grade = qobject_cast<QGridLayout *>(g->layout()))
+            grade->addWidget(cb, grade->rowCount(), 0, 1, grade->columnCount() ? grade->columnCount() : 1);
+        else if (auto *caixaLayout = qobject_cast<QBoxLayout *>(g->layout()))
+            caixaLayout->insertWidget(caixaLayout->count() - (qobject_cast<QHBoxLayout *>(caixaLayout) ? 1 : 0), cb);
+        const QString nome = c->nome;
+        connect(cb, &QCheckBox::clicked, this,
+                [this, nome](bool marcado) { executa([this, nome, marcado] { m_logica.CaixaClick(nome, marcado); }); });
+        m_caixas.push_back(cb);
+    }
 }
 
 void FiltroRelatorioDialog::preencheCombo(QComboBox *combo, std::vector<ItemLookup> &cache,
@@ -328,11 +345,14 @@ void FiltroRelatorioDialog::atualiza()
     m_intervalo->setCurrentIndex(l.w_Intervalo);
     m_data1->setDate(l.w_Data1);
     m_data2->setDate(l.w_Data2);
+    for (QWidget *w : {static_cast<QWidget *>(m_data1), static_cast<QWidget *>(m_data2), m_rotuloDe, m_rotuloAte})
+        w->setVisible(l.w_DatasEditVisiveis);
 
     m_estoque->setVisible(l.GrupoUnidadeEstoqueVisivel);
     preencheCombo(m_comboEstoque, m_itensEstoque, l.itensEstoque(), l.indiceEstoque());
     m_comboEstoque->setEnabled(!l.w_TodosEstoques);
     m_todosEstoques->setChecked(l.w_TodosEstoques);
+    m_todosEstoques->setVisible(l.w_TodosEstoquesVisivel);
 
     for (ControlesFaixa &c : m_faixas) {
         const FaixaFiltro &f = *c.faixa;
@@ -357,8 +377,19 @@ void FiltroRelatorioDialog::atualiza()
 
     m_opcoes->setVisible(l.w_OutrasVisivel);
     m_zebra->setChecked(l.w_Zebra);
+    m_zebra->setText(l.w_ZebraCaption);
+    m_zebra->setVisible(l.w_ZebraVisivel);
     m_zebra->setEnabled(l.w_ZebraHabilitado());
     m_resumo->setChecked(l.w_Resumo);
+    m_resumo->setVisible(l.w_ResumoVisivel);
+    for (QCheckBox *cb : m_caixas)
+        if (const CaixaFiltro *c = l.caixa(cb->objectName())) {
+            cb->setText(c->caption);
+            cb->setChecked(c->marcado);
+            cb->setVisible(c->visivel);
+            cb->setEnabled(c->habilitado);
+        }
+    atualizaProprios();
     m_atualizando = false;
 }
 

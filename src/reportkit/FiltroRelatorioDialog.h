@@ -75,6 +75,8 @@ public:
     void executa(const std::function<void()> &acao);
 
 protected:
+    // The controls a derived dialog adds itself, shown from the logic after the common ones.
+    virtual void atualizaProprios() {}
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -94,6 +96,7 @@ private:
     void constroiFaixa(FaixaFiltro &faixa);
     void constroiProduto();
     void constroiOpcoes();
+    void constroiCaixas();
     static void preencheCombo(QComboBox *combo, std::vector<ItemLookup> &cache, const std::vector<ItemLookup> &itens,
                               int indice);
 
@@ -107,6 +110,7 @@ private:
     QGroupBox *m_periodo = nullptr;
     QComboBox *m_intervalo = nullptr;
     QDateEdit *m_data1 = nullptr, *m_data2 = nullptr;
+    QWidget *m_rotuloDe = nullptr, *m_rotuloAte = nullptr;
     QGroupBox *m_estoque = nullptr;
     QComboBox *m_comboEstoque = nullptr;
     QCheckBox *m_todosEstoques = nullptr;
@@ -119,6 +123,7 @@ private:
     std::vector<ItemLookup> m_itensProduto;
     QGroupBox *m_opcoes = nullptr;
     QCheckBox *m_zebra = nullptr, *m_resumo = nullptr;
+    std::vector<QCheckBox *> m_caixas;
 
     bool m_atualizando = false;
     bool m_destruindo = false;

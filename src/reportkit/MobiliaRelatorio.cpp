@@ -4,7 +4,6 @@
 #include "report/ReportBand.h"
 #include "report/ReportColor.h"
 #include "report/ReportDocument.h"
-#include "report/TextRenderer.h"
 
 #include "core/ContextoSistema.h"
 #include "core/Cor.h"
@@ -261,13 +260,6 @@ void MobiliaRelatorio::ReiniciaZebrado()
 
 // ---------------------------------------------------------------- text export
 
-bool MobiliaRelatorio::ExportaTxtAtivo(const IniFile *usuario)
-{
-    const IniFile *ini = iniUsuario(usuario);
-    return ini && ini->readString(QStringLiteral("main"), QStringLiteral("exportatxt"), QStringLiteral("0")).trimmed()
-                      == u"1";
-}
-
 QString MobiliaRelatorio::CaminhoLocal(const QString &caminhoWindows)
 {
 #ifdef Q_OS_WIN
@@ -286,18 +278,6 @@ QString MobiliaRelatorio::ArquivoTxt(const IniFile *usuario)
     const IniFile *ini = iniUsuario(usuario);
     QString arquivo = ini ? ini->readString(QStringLiteral("main"), QStringLiteral("arquivotxt")).trimmed() : QString();
     return CaminhoLocal(arquivo.isEmpty() ? ArquivoTxtPadrao : arquivo);
-}
-
-ExportResult MobiliaRelatorio::ExportaTexto(const ReportDocument &documento, const IniFile *usuario)
-{
-    if (!ExportaTxtAtivo(usuario))
-        return ExportResult::success();
-    const QString arquivo = ArquivoTxt(usuario);
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir().mkpath(pasta))
-        return ExportResult::failure(QStringLiteral("Não foi possível criar a pasta \"%1\" do arquivo texto do relatório.")
-                                         .arg(QDir::toNativeSeparators(pasta)));
-    return TextRenderer::render(documento, arquivo);
 }
 
 void MobiliaRelatorio::TituloPeriodo(const QString &titulo, const QDate &data1, const QDate &data2)

@@ -98,16 +98,11 @@ public:
     // A colour stored as text in the company row; `padrao` when empty or not a colour.
     static QColor CorDaEmpresa(const QString &texto, const QColor &padrao);
 
-    // ---- text export
-    // True when user.ini [main] exportatxt is "1" (`usuario`: the run's user.ini when null).
-    static bool ExportaTxtAtivo(const IniFile *usuario = nullptr);
+    // ---- text export (ExportaRelatorioTxt writes it)
     // The text file: user.ini [main] arquivotxt, else "c:\Tarnisco\relatorio.txt"; away from
     // Windows a drive path maps under the home folder ("~/Tarnisco/relatorio.txt").
     static QString ArquivoTxt(const IniFile *usuario = nullptr);
     static QString CaminhoLocal(const QString &caminhoWindows);
-    // Writes the report's lines to ArquivoTxt() (creating its folder) when the export is on;
-    // does nothing otherwise. A file that cannot be written gives the reason.
-    static ExportResult ExportaTexto(const ReportDocument &documento, const IniFile *usuario = nullptr);
 
 private:
     struct Zebra {

@@ -103,7 +103,7 @@ public:
     MemoryRowSource linhas{{QStringLiteral("A_NOME")}};
     Report relatorio;
     int preparos = 0;
-    OpcoesSaida opcoes{QStringLiteral("Relação de Teste"), false};
+    OpcoesSaida opcoes{QStringLiteral("Relação de Teste"), nullptr};
 
     void declara()
     {

@@ -3,6 +3,7 @@
 
 #include "reportkit/FiltroRelatorio.h"
 #include "report/MemoryRowSource.h"
+#include "reportkit/ExportaRelatorioTxt.h"
 #include "reportkit/MobiliaRelatorio.h"
 #include "report/PdfRenderer.h"
 #include "report/Report.h"
@@ -225,56 +226,43 @@ TEST(MobiliaRelatorio, CaminhoDoArquivoTexto)
     qputenv("HOME", anterior);
 }
 
-TEST(MobiliaRelatorio, ExportaTextoSoComExportatxtUm)
+TEST(MobiliaRelatorio, SaidaGravaOTextoDoRelatorio)
 {
     AmbienteDados a(TestDatabases::Content::Demo);
     a.cria();
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("Tarnisco/relatorio.txt"));
+    const QString arquivo = dir.filePath(QStringLiteral("relatorio.txt"));
     a.ctx.setIniUsuario(std::make_unique<IniFile>(dir.filePath(QStringLiteral("user.ini"))));
     IniFile &usuario = *a.ctx.IniUsuario();
     usuario.writeString(QStringLiteral("main"), QStringLiteral("arquivotxt"), arquivo);
 
     FiltroComRelatorio filtro(*a.dados, nullptr, nullptr);
     filtro.linhas.addRow({QStringLiteral("DIPIRONA 500 MG")});
-    filtro.linhas.addRow({QStringLiteral("SORO FISIOLÓGICO 0,9%")});
     filtro.relatorio.detail(&filtro.linhas, 5).band().field(QStringLiteral("A_NOME"), {0, 0, 80, 4});
     SaidaNula saida;
     filtro.setSaida(&saida);
+    ExportaRelatorioTxt texto;
+    texto.Inicia();
+    texto.AdicionaLinha(QStringLiteral("DIPIRONA 500 MG"));
 
-    const struct {
-        QString exportatxt; // "-": key absent
-        bool relatorioExporta;
-        bool grava;
-    } casos[] = {
-        {"-", true, false}, {"0", true, false}, {"1", false, false}, {"1", true, true}, {" 1 ", true, true}, {"S", true, false},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(testing::Message() << c.exportatxt.toStdString() << " " << c.relatorioExporta);
-        QFile::remove(arquivo);
-        if (c.exportatxt != u"-")
-            usuario.writeString(QStringLiteral("main"), QStringLiteral("exportatxt"), c.exportatxt);
-        EXPECT_TRUE(filtro.Saida(filtro.relatorio, FiltroRelatorio::TagTela, {QString(), c.relatorioExporta}));
-        EXPECT_EQ(QFileInfo::exists(arquivo), c.grava);
-        if (c.grava) {
-            QFile f(arquivo);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("DIPIRONA 500 MG\r\nSORO FISIOLÓGICO 0,9%\r\n"));
-        }
-    }
-    EXPECT_EQ(saida.vezes, int(std::size(casos)));
+    // off: nothing written; on: the run's lines once the report is laid out
+    OpcoesSaida opcoes;
+    opcoes.exportaTexto = &texto;
+    EXPECT_TRUE(filtro.Saida(filtro.relatorio, FiltroRelatorio::TagTela, opcoes));
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    usuario.writeString(QStringLiteral("main"), QStringLiteral("exportatxt"), QStringLiteral("1"));
+    EXPECT_TRUE(filtro.Saida(filtro.relatorio, FiltroRelatorio::TagTela, opcoes));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("DIPIRONA 500 MG\r\n"));
     EXPECT_TRUE(a.prompter.texts().isEmpty());
 
     // A file that cannot be written is shown; the report still goes out.
-    QFile bloqueio(dir.filePath(QStringLiteral("arquivo")));
-    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
-    bloqueio.close();
-    usuario.writeString(QStringLiteral("main"), QStringLiteral("exportatxt"), QStringLiteral("1"));
-    usuario.writeString(QStringLiteral("main"), QStringLiteral("arquivotxt"), dir.filePath(QStringLiteral("arquivo/relatorio.txt")));
-    EXPECT_TRUE(filtro.Saida(filtro.relatorio, FiltroRelatorio::TagTela, {QString(), true}));
+    usuario.writeString(QStringLiteral("main"), QStringLiteral("arquivotxt"), dir.filePath(QStringLiteral("nao/existe.txt")));
+    EXPECT_TRUE(filtro.Saida(filtro.relatorio, FiltroRelatorio::TagTela, opcoes));
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown[0].kind, Prompter::Kind::Error);
-    EXPECT_EQ(saida.vezes, int(std::size(casos)) + 1);
+    EXPECT_EQ(saida.vezes, 3);
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+#include "core/TDadosAmbiente.h"
+
+#include "stockreports/TFiltroData.h"
+#include "stockreports/TFiltroDataDialog.h"
+
+#include "core/TTabFiltroZelva.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shown on screen means: its window is shown and it and its parents are not hidden.
+bool aVista(const QWidget *w) { return w && w->isVisibleTo(w->window()); }
+
+} // namespace
+
+// The window follows the filter on one instance across every title; ZELVARO_CAPTURAS names a
+// folder for a picture of each title (to look at the window under Xvfb).
+TEST(TFiltroDataDialog, CadaTituloMostraSeusControles)
+{
+    AmbienteDados a{TestDatabases::Content::Demo};
+    a.cria();
+    a.dados->w_NumFarmacia = 1;
+    TTabFiltroZelva zelva(*a.sgbd);
+    TFiltroData filtro(*a.dados, &zelva);
+    filtro.Parametro = [](const QString &) { return QString(); };
+    filtro.Acesso = [](const QString &, int, int, int, const QString &) { return true; };
+    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
+    filtro.FormCreate();
+    TFiltroDataDialog dialogo(filtro, nullptr);
+    EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Relatório..."));
+    dialogo.show();
+    const QString capturas = qEnvironmentVariable("ZELVARO_CAPTURAS");
+
+    const auto w = [&](const char *nome) { return dialogo.findChild<QWidget *>(QString::fromLatin1(nome)); };
+    for (const QString &titulo : TFiltroData::Titulos) {
+        SCOPED_TRACE(titulo.toStdString());
+        filtro.Caption = titulo;
+        dialogo.executa([&] {
+            filtro.FormShow();
+            filtro.FormActivate();
+        });
+        EXPECT_EQ(dialogo.windowTitle(), titulo);
+        EXPECT_EQ(aVista(w("GroupBox1")), filtro.GroupBox1Visivel);
+        EXPECT_EQ(aVista(w("w_hora1")), filtro.w_HorasVisiveis);
+        EXPECT_EQ(aVista(w("Grupo")), filtro.GrupoVisivel);
+        for (const auto &c : filtro.caixas()) {
+            auto *cb = dialogo.findChild<QCheckBox *>(c->nome);
+            ASSERT_NE(cb, nullptr) << c->nome.toStdString();
+            EXPECT_EQ(cb->text(), c->caption);
+            EXPECT_EQ(cb->isVisibleTo(&dialogo), c->visivel && aVista(cb->parentWidget())) << c->nome.toStdString();
+        }
+        auto *lista = dialogo.findChild<QListWidget *>(QStringLiteral("CheckListBox2"));
+        ASSERT_EQ(size_t(lista->count()), filtro.CheckListBox2.size());
+        if (!capturas.isEmpty()) {
+            dialogo.adjustSize();
+            QString nome = titulo;
+            nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+            dialogo.grab().save(QDir(capturas).filePath(nome + QStringLiteral(".png")));
+        }
+    }
+
+    // the list follows its "Todos"; a click on an entry reaches the filter
+    filtro.Caption = TFiltroData::RelacaoSaidas;
+    dialogo.executa([&] { filtro.FormShow(); });
+    auto *lista = dialogo.findChild<QListWidget *>(QStringLiteral("CheckListBox2"));
+    auto *todos = dialogo.findChild<QCheckBox *>(QStringLiteral("w_TodosDepto"));
+    EXPECT_FALSE(lista->isEnabled());
+    todos->click();
+    EXPECT_TRUE(lista->isEnabled());
+    lista->item(3)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(filtro.CheckListBox2[3].marcado);
+
+    // Enter moves on instead of pressing a button; the buttons are there in order
+    auto *codigo = dialogo.findChild<QLineEdit *>(QStringLiteral("w_Codigo"));
+    for (const char *b : {"BitBtn3", "BitBtn2", "BitBtn4", "BitBtn1", "BitBtn5"})
+        EXPECT_NE(w(b), nullptr) << b;
+    EXPECT_EQ(w("BitBtn1")->toolTip(), QStringLiteral("Arquivo Contábil"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(codigo, &enter);
+    EXPECT_TRUE(dialogo.isVisible());
+    dialogo.close();
+}
