@@ -12,6 +12,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/DesligaLogica.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -132,7 +133,10 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     atualiza();
 }
 
-TCad_ProdutosWindow::~TCad_ProdutosWindow() = default;
+TCad_ProdutosWindow::~TCad_ProdutosWindow()
+{
+    desligaLogica(*m_logica, *this);
+}
 
 QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
 {
@@ -284,7 +288,7 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
                 m_logica->Produtos.fieldByName(QStringLiteral("CODIGOBARRA")).setAsString(codigoBarra->itemText(i).left(1));
         });
     });
-    connect(&m_logica->Produtos, &Dataset::reset, codigoBarra, [this, codigoBarra] {
+    connect(&m_logica->Produtos, &Dataset::reset, this, [this, codigoBarra] {
         const QString v = m_logica->Produtos.active() && !m_logica->Produtos.isEmpty()
                               ? m_logica->Produtos.fieldByName(QStringLiteral("CODIGOBARRA")).asString()
                               : QString();
