@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   # Qt 6 (widgets, printing, charts)
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev
+  # the image bank: PDF documents shown in the frame, TIFF pages read through Qt's image reader
+  qt6-pdf-dev qt6-image-formats-plugins
   # Qt's own texts in Portuguese; toolbar pictures (an SVG icon theme and Qt's SVG icon engine)
   qt6-translations-l10n breeze-icon-theme libqt6svg6
   # Firebird 3: client library, embedded engine, isql-fb and gbak; the server, which the tests
@@ -15,6 +17,8 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   # HTTP/SOAP/SMTP, Excel files, barcodes
   libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libquazip1-qt6-dev
+  # raw label-printer jobs through a CUPS queue
+  libcups2-dev
   # report fonts (Arial and Courier New metrics), reading PDFs in tests
   fonts-liberation2 poppler-utils unzip
   # tests and benchmarks

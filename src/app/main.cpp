@@ -1,3 +1,4 @@
+#include "app/BancoImagensNasTelas.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -9,6 +10,8 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "labels/TImpEtiquetaWindow.h"
+#include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
@@ -16,8 +19,10 @@
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -27,9 +32,11 @@
 #include "shell/TMudarDadosWindow.h"
 #include "shell/TelasEmpresa.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
+#include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -84,14 +91,20 @@ int main(int argc, char **argv)
     RegistraTelasProdutos();
     RegistraTelasCliFor();
     RegistraTelasEntrada();
+    RegistraTelasEtiqueta();
+    TCad_EntradaWindow::AbreEtiquetas = &TImpEtiquetaWindow::abrePelaEntrada;
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
     RegistraTelasUsuarios();
     RegistraTelasSaida();
+    InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
+    // The product ledger and stock card the product screens print, one of each for the run.
+    RegistraRelatoriosEstoque();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -121,6 +134,7 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         TMudarDadosWindow::registra();
+        TSenhaPapelWindow::instalaAssinatura();
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {
@@ -153,6 +167,7 @@ int main(int argc, char **argv)
     }
 
     principal.reset();
+    DescartaRelatoriosEstoque();
     TConsultaWindow::descarta();
     JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);

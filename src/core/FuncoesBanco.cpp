@@ -67,3 +67,20 @@ QDateTime DataHoraServidor()
     q.open();
     return q.eof() ? QDateTime() : q.field(0).asDateTime();
 }
+
+std::vector<Aniversariante> AniversariantesDoDia(const QDate &dia)
+{
+    Query q(TransacaoPrincipal());
+    q.sql() = QStringList{
+        QStringLiteral("select U.A_NOME, D.NOME FROM USUARIOS U"),
+        QStringLiteral("INNER JOIN DEPTO D ON (D.Depto=U.Depto )"),
+        QStringLiteral("WHERE ( extract(day from U.NASCIMENTO)=:DIA AND extract(month from U.NASCIMENTO)=:MES) "
+                       "AND U.ATIVO='S' "),
+    };
+    q.setParam(QStringLiteral("DIA"), dia.day());
+    q.setParam(QStringLiteral("MES"), dia.month());
+    std::vector<Aniversariante> lista;
+    for (q.open(); !q.eof(); q.next())
+        lista.push_back({q.field(0).asString(), q.field(1).asString()});
+    return lista;
+}

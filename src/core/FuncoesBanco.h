@@ -4,9 +4,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class Transaction;
 
-// One-value reads from the main database that screens share. Both run in the main
+// Reads from the main database that screens share. They run in the main
 // database's shared transaction of the connection module (ContextoSistema::atual().sgbd).
 
 // The text of column `CampoRetorno` of the row of `Tabela` whose `CampoChave` equals `Valor`.
@@ -21,6 +23,13 @@ QString BuscaCampoTabela(const QString &Tabela, const QString &CampoChave, const
 // The database server's current date and time (view AGORA), so that every workstation stamps
 // documents with the same clock.
 QDateTime DataHoraServidor();
+
+// The active users born on this day and month, each with the name of their department, in
+// the order the database returns them.
+struct Aniversariante {
+    QString nome, departamento;
+};
+std::vector<Aniversariante> AniversariantesDoDia(const QDate &dia);
 
 // The main database's shared transaction of the running program's connection module; throws
 // std::logic_error when the program has none configured.

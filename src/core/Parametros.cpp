@@ -23,6 +23,13 @@ QString pastaDoPrograma(const ContextoSistema &ctx)
 
 } // namespace
 
+QString PastaDoPrograma()
+{
+    if (ContextoSistema::existe())
+        return pastaDoPrograma(ContextoSistema::atual());
+    return QCoreApplication::applicationDirPath();
+}
+
 void LeParametroEmpresa(const ContextoSistema &ctx, const QString &Parametro, QString &Valor)
 {
     // Read through const references only: the lists are shared with worker threads.

@@ -29,3 +29,7 @@ QString LeParametroSistema(const QString &Sistema, const QString &Parametro);
 // without a row, key `Parametro` of section `Secao` ("main" when empty) of the user.ini beside
 // the executable, or empty text when `Secao` is "NADA".
 QString LeParametroUsuario(const QString &Parametro, const QString &Secao);
+
+// The folder of config.ini and user.ini: the running context's, or the executable's when the
+// context names none.
+QString PastaDoPrograma();

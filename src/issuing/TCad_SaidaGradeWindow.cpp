@@ -2,10 +2,8 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
-#include "lookups/TConsulta.h"
-#include "lookups/TConsultaWindow.h"
-#include "receiving/TSelecionaLoteValidade.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "estoque/TSelecionaLoteValidade.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/EventosGrade.h"
@@ -455,16 +453,15 @@ void TCad_SaidaGradeWindow::escolheLote()
 // Insert: a kit chosen with its count adds the kit's items that many times as plain lines.
 void TCad_SaidaGradeWindow::incluiKit()
 {
-    PedidoConsulta pedido;
-    pedido.tipo = QStringLiteral("Kits");
-    pedido.soAtivo = true;
-    const auto kit = TConsultaWindow::escolhe(this, pedido);
-    if (!kit)
+    if (!escolheKit)
         return;
-    const int vezes = TConsultaWindow::instancia(this).consulta().edKit.trimmed().toInt();
+    const auto escolha = escolheKit(this);
+    if (!escolha)
+        return;
+    const auto [kit, vezes] = *escolha;
     if (!TCad_Saida::KitQuantidadeValida(vezes))
         return;
-    m_logica.IncluiItensKit(m_logica.ItensDoKit(kit->toLongLong()), vezes);
+    m_logica.IncluiItensKit(m_logica.ItensDoKit(kit), vezes);
 }
 
 // "Ajuda": the product of a line being written, from the list this workstation uses.

@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 class DBGrid;
 class QKeyEvent;
 class QLabel;
@@ -31,6 +35,10 @@ public:
     // The pictures of the "CT" and "Alta Vigilância" cells: 0 none, 1 controlled, 2 antibiotic,
     // 3 consigned, 4 high cost or high vigilance.
     static QPixmap Icone(int numero);
+
+    // The kit lookup with the count typed beside it (kit number, count), nothing when the user
+    // left. The lookups are a sibling subsystem, so the program installs it at start-up.
+    static inline std::function<std::optional<std::pair<qint64, int>>(QWidget *dono)> escolheKit;
 
 private:
     bool tecla(QKeyEvent *event);

@@ -4,8 +4,8 @@
 
 #include "base/ControleDeErro.h"
 #include "issuing/TCad_Saida.h"
-#include "shell/TSenhaPapelWindow.h"
 #include "ui/AcoesCadastro.h"
+#include "ui/AssinaturaEletronica.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
@@ -79,14 +79,7 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
 {
     TCad_Saida &l = *m_logica;
     l.InstalaAcoes();
-    l.AssinaturaPapel = [this](int autor) -> std::optional<int> {
-        TSenhaPapelWindow &senha = TSenhaPapelWindow::instancia(this);
-        senha.logica().setPassword(QString());
-        senha.logica().x_Usuario = QString::number(autor);
-        if (senha.exec() != TSenhaPapel::Ok)
-            return std::nullopt;
-        return senha.logica().UsuarioCODIGO();
-    };
+    l.AssinaturaPapel = [this](int autor) { return AssinaturaEletronica::pede(this, autor); };
 
     auto *botoes = new QWidget(ficha);
     auto *lb = new QHBoxLayout(botoes);

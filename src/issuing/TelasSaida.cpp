@@ -1,7 +1,7 @@
 #include "issuing/TelasSaida.h"
 
 #include "issuing/TCad_SaidaWindow.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 void RegistraTelasSaida()
 {

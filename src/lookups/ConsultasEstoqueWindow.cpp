@@ -4,8 +4,6 @@
 #include "core/IniFile.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
-#include "data/Query.h"
-#include "lookups/DescricaoConsulta.h"
 #include "lookups/TConsultaAPacWindow.h"
 #include "lookups/TConsultaForWindow.h"
 #include "lookups/TConsultaKitsWindow.h"
@@ -103,20 +101,6 @@ std::optional<QVariant> campoEscolhido(Dataset &ds, const QString &campo)
         return std::nullopt;
     const QVariant v = ds.fieldByName(campo).value();
     return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
-}
-
-std::optional<QVariantMap> linhaPorCodigo(Transaction &trans, const QString &sql, const QString &parametro,
-                                          const QVariant &chave)
-{
-    bool ok = false;
-    const qlonglong n = chave.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    Query q(trans);
-    q.setSql(sql);
-    q.setParam(parametro, n);
-    q.open();
-    return LinhaDescrita(q);
 }
 
 } // namespace ConsultasEstoque

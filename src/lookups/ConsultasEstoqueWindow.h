@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class TDados;
-class Transaction;
 
 // Pieces the stock-side lookup windows share: the title-coloured top bar with its search box,
 // a striped grid with the company's title colour, and their registration with the lookup
@@ -31,10 +30,6 @@ QString legendaTela(const QWidget *w);
 TDados *dados();
 // The chosen row's `campo`: nothing when the list is closed or empty, or the value is null.
 std::optional<QVariant> campoEscolhido(Dataset &ds, const QString &campo);
-// The row of `sql` whose parameter `parametro` is the whole number `chave`, as field name to
-// value; nothing when the key is no whole number or no row has it.
-std::optional<QVariantMap> linhaPorCodigo(Transaction &trans, const QString &sql, const QString &parametro,
-                                          const QVariant &chave);
 
 } // namespace ConsultasEstoque
 

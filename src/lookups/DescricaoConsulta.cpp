@@ -28,3 +28,17 @@ std::optional<QVariantMap> LinhaDescrita(Query &q)
     q.close();
     return linha;
 }
+
+std::optional<QVariantMap> LinhaPorCodigo(Transaction &trans, const QString &sql, const QString &parametro,
+                                          const QVariant &chave)
+{
+    bool ok = false;
+    const qlonglong n = chave.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    Query q(trans);
+    q.setSql(sql);
+    q.setParam(parametro, n);
+    q.open();
+    return LinhaDescrita(q);
+}

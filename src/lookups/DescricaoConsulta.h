@@ -5,6 +5,7 @@
 #include <optional>
 
 class Query;
+class Transaction;
 
 // Reading the row a lookup describes for a key the user typed.
 
@@ -15,3 +16,8 @@ bool AbreDescricao(Query &q);
 // The open query's current row as field name to value, the query closed after; nothing at its
 // end.
 std::optional<QVariantMap> LinhaDescrita(Query &q);
+
+// The row of `sql` whose parameter `parametro` is the whole number `chave`, as field name to
+// value; nothing when the key is no whole number or no row has it.
+std::optional<QVariantMap> LinhaPorCodigo(Transaction &trans, const QString &sql, const QString &parametro,
+                                          const QVariant &chave);

@@ -42,12 +42,9 @@ bool vazio(const QVariant &v)
 } // namespace
 
 TConsulta::TConsulta(Transaction &TransFatura, Transaction *TransPatrim, TDados *dados, QObject *parent)
-    : QObject(parent), Query1(TransFatura), Query2(TransFatura), ConsultaKit(TransFatura),
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), Query2(TransFatura), ConsultaKit(TransFatura),
       m_transFatura(TransFatura), m_transPatrim(TransPatrim), m_dados(dados)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
 
     // The patient list lets the user correct a few columns in the grid; the change is written
     // in the main database's transaction, which the dialog does not commit.

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 #include "data/Query.h"
 #include "lookups/TipoConsulta.h"
 
 #include <QHash>
 #include <QObject>
-#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -35,11 +35,10 @@ class Transaction;
 //   consulta.Label3 = "MatMed";
 //   if (consulta.Show("ShowMatMed") == 1)
 //       codigo = consulta.le("CodigoMM");
-class TConsulta : public QObject {
+class TConsulta : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
 
     TConsulta(Transaction &TransFatura, Transaction *TransPatrim = nullptr, TDados *dados = nullptr,
               QObject *parent = nullptr);
@@ -108,7 +107,7 @@ public:
     bool w_BuscaKeyPress(QChar tecla);
     // Up (true) or Down (false) in the search box.
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void DBGrid1TitleClick(const QString &campo);
     // "&Ok": the patient kind makes the chosen patient the shared current one.
     void BitBtn1Click();
@@ -122,11 +121,6 @@ public:
     // The kind the label names: the one built when it is of that kind, else its first row.
     const TipoConsulta *tipoDoRotulo() const;
 
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-
-    Dataset Query1;
     Dataset Query2;
     Query ConsultaKit;
 

@@ -1,14 +1,12 @@
 #include "lookups/TConsultaAPac.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
 
 TConsultaAPac::TConsultaAPac(Transaction &TransFatura, QObject *parent)
-    : QObject(parent), Query1(TransFatura), Consulta(TransFatura)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), Consulta(TransFatura)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Consulta.setReadOnly(true);
     Query1.addField(QStringLiteral("CODIGOPAC")).setDisplayLabel(QStringLiteral("Codigo Pac."));
     Query1.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Nome do Paciente"));
@@ -116,4 +114,13 @@ bool TConsultaAPac::DBGrid2DblClick()
 void TConsultaAPac::FormClose()
 {
     Timer1.stop();
+}
+
+std::optional<QVariantMap> TConsultaAPac::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT C.CODIGOCPS, C.CODIGOPAC, P.A_NOME, C.A_DATAFAT FROM CPS1 C "
+                                         "LEFT JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) "
+                                         "WHERE C.CODIGOCPS = :CODIGOCPS"),
+                          QStringLiteral("CODIGOCPS"), chave);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class Transaction;
 
@@ -20,13 +22,15 @@ class Transaction;
 //   c.ShowModal();
 //   if (c.Resultado != "0")
 //       atendimento = c.CodigoCPSno();
-class TConsultaAPac : public QObject {
+class TConsultaAPac : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 100;
-    static constexpr int TicksAteBuscar = 10;
 
     explicit TConsultaAPac(Transaction &TransFatura, QObject *parent = nullptr);
+    // The row of the billing account (CPS1) with its patient's name whose code the user typed;
+    // nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
 
     QString Resultado = QStringLiteral("0");
     std::function<int()> exibeModal;
@@ -42,15 +46,11 @@ public:
     bool w_BuscaKeyPress(QChar tecla);
     void teclaEnter() { ContaTicks = TicksAteBuscar; }
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     // A double click on the attendance grid: true when it closes the window.
     bool DBGrid2DblClick();
     void FormClose();
 
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
     Dataset Consulta;
 
 signals:

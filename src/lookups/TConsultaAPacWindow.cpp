@@ -3,7 +3,6 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaAPac.h"
 #include "ui/DBGrid.h"
@@ -70,9 +69,5 @@ std::optional<QVariant> TConsultaAPacWindow::escolhe(QWidget *parent, const Look
 
 std::optional<QVariantMap> TConsultaAPacWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransFatura(),
-                                            QStringLiteral("SELECT C.CODIGOCPS, C.CODIGOPAC, P.A_NOME, C.A_DATAFAT FROM CPS1 C "
-                                                           "LEFT JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC) "
-                                                           "WHERE C.CODIGOCPS = :CODIGOCPS"),
-                                            QStringLiteral("CODIGOCPS"), chave);
+    return TConsultaAPac::Descreve(ContextoSistema::atual().sgbd->TransFatura(), chave);
 }

@@ -166,13 +166,10 @@ QString TConsultaContabil::filtroGrupo(Grupo grupo)
 
 TConsultaContabil::TConsultaContabil(Transaction *TransContabil, Transaction &TransFatura, Transaction *TransPatrim,
                                      QObject *parent)
-    : QObject(parent), Query1(TransContabil ? *TransContabil : TransFatura),
+    : ConsultaIncremental(TransContabil ? *TransContabil : TransFatura, IntervaloTimer, parent),
       Historic(TransContabil ? *TransContabil : TransFatura), m_transContabil(TransContabil),
       m_transFatura(TransFatura), m_transPatrim(TransPatrim)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Historic.setReadOnly(true);
     Historic.selectSql() = tipo(QStringLiteral("Historico"))->linhas;
     Historic.addCalculatedField(QStringLiteral("TRADUCAO"), FieldType::String, 200);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 #include "lookups/TipoConsulta.h"
 
 #include <QObject>
-#include <QTimer>
 #include <QVariant>
 
 #include <QVariantMap>
@@ -49,11 +49,10 @@ struct TipoConsultaContabil {
 //   contabil.GrupodeContas = TConsultaContabil::Ativo;
 //   if (contabil.Show("ShowResumido") == 1)
 //       conta = contabil.le("Resumido");
-class TConsultaContabil : public QObject {
+class TConsultaContabil : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
 
     enum Grupo { Ativo, Passivo, Receita, Despesas, Tudo };
     static QStringList nomesGrupos();
@@ -103,14 +102,10 @@ public:
     bool w_BuscaKeyPress(QChar tecla);
     void w_BuscaKeyDown(bool paraCima);
     void GrupodeContasClick(Grupo grupo);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void DBGrid1TitleClick(const QString &campo);
     void FormClose();
 
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
     Dataset Historic;
 
 signals:

@@ -1,8 +1,10 @@
 #include "lookups/TConsultaConvenio.h"
 
+#include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/TConsultaFin.h"
 
 namespace {
 
@@ -30,11 +32,8 @@ QString TConsultaConvenio::textoSituacao(const QString &liberado)
 }
 
 TConsultaConvenio::TConsultaConvenio(Transaction &TransFatura, QObject *parent)
-    : QObject(parent), Query1(TransFatura), m_transFatura(TransFatura)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), m_transFatura(TransFatura)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query1.selectSql() = {QStringLiteral("SELECT CONVENIO, A_NOME, LIBERADO, ANS, LOGOMARCA FROM CONVENIO"),
                           QStringLiteral("WHERE A_NOME>='A' ") + ativos, QStringLiteral("ORDER BY A_NOME"),
                           QStringLiteral("ASC")};
@@ -167,4 +166,12 @@ void TConsultaConvenio::FormClose()
 {
     Timer1.stop();
     TeclaInicial.clear();
+}
+
+std::optional<QVariantMap> TConsultaConvenio::Descreve(Transaction &tr, const QString &campo, const QVariant &chave)
+{
+    if (!campo.isEmpty() && campo.compare(QLatin1String("CONVENIO"), Qt::CaseInsensitive) != 0)
+        throw DataError(QStringLiteral("Campo desconhecido na consulta de convênios: %1").arg(campo));
+    return TConsultaFin::descreveLinha(tr, QStringLiteral("SELECT CONVENIO, A_NOME, LIBERADO, ANS FROM CONVENIO"),
+                                       QStringLiteral("CONVENIO"), chave);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class Transaction;
 
@@ -22,11 +24,10 @@ class Transaction;
 //   convenios.TeclaInicial = "U";
 //   if (convenios.Show() == 1)
 //       convenio = convenios.CodigoConv();
-class TConsultaConvenio : public QObject {
+class TConsultaConvenio : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
     static constexpr int AlturaLinha = 48;
     static constexpr int AlturaTitulo = 20;
 
@@ -36,6 +37,9 @@ public:
     static QString textoSituacao(const QString &liberado);
 
     explicit TConsultaConvenio(Transaction &TransFatura, QObject *parent = nullptr);
+    // The health plan whose code the user typed, by the column `campo` names (empty: the code);
+    // nothing when there is none. Any other column is refused.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QString &campo, const QVariant &chave);
     ~TConsultaConvenio() override;
 
     QString TeclaInicial;
@@ -54,17 +58,12 @@ public:
     void FormActivate();
     void w_BuscaChange(const QString &texto);
     bool w_BuscaKeyPress(QChar tecla);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void w_AtivosClick(bool marcado);
     void DBGrid1KeyUp();
     void linhaAlterada(bool gradeComFoco);
     void SpeedButton2Click();
     void FormClose();
-
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
 
 signals:
     void textoBuscaDefinido(const QString &texto);

@@ -3,9 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
 #include "lookups/CartaoConsultaDelegate.h"
-#include "lookups/TConsultaFin.h"
 #include "lookups/TConsultaConvenio.h"
 #include "ui/DBGrid.h"
 
@@ -152,9 +150,5 @@ std::optional<QVariant> TConsultaConvenioWindow::escolhe(QWidget *parent, const 
 
 std::optional<QVariantMap> TConsultaConvenioWindow::descreve(const LookupRequest &request, const QVariant &key)
 {
-    if (!request.keyField.isEmpty() && request.keyField.compare(QLatin1String("CONVENIO"), Qt::CaseInsensitive) != 0)
-        throw DataError(QStringLiteral("Campo desconhecido na consulta de convênios: %1").arg(request.keyField));
-    return TConsultaFin::descreveLinha(instancia(nullptr).consulta().Query1.transaction(),
-                                       QStringLiteral("SELECT CONVENIO, A_NOME, LIBERADO, ANS FROM CONVENIO"),
-                                       QStringLiteral("CONVENIO"), key);
+    return TConsultaConvenio::Descreve(instancia(nullptr).consulta().Query1.transaction(), request.keyField, key);
 }

@@ -263,13 +263,10 @@ std::vector<TipoConsultaFin> criaTipos()
 } // namespace
 
 TConsultaFin::TConsultaFin(Transaction *TransFinanceiro, Transaction &TransFatura, QObject *parent)
-    : QObject(parent), Query1(TransFinanceiro ? *TransFinanceiro : TransFatura),
+    : ConsultaIncremental(TransFinanceiro ? *TransFinanceiro : TransFatura, IntervaloTimer, parent),
       Query2(TransFinanceiro ? *TransFinanceiro : TransFatura), m_transFinanceiro(TransFinanceiro),
       m_transFatura(TransFatura)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query2.setReadOnly(true);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 #include "lookups/TipoConsulta.h"
 
 #include <QObject>
-#include <QTimer>
 #include <QVariant>
 
 #include <QVariantMap>
@@ -56,11 +56,10 @@ struct TipoConsultaFin {
 //   fin.wTipoContaContabil = "Despesa";
 //   if (fin.ShowModalParts() == 1)
 //       natureza = fin.le("CUSTO");
-class TConsultaFin : public QObject {
+class TConsultaFin : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
 
     TConsultaFin(Transaction *TransFinanceiro, Transaction &TransFatura, QObject *parent = nullptr);
     ~TConsultaFin() override;
@@ -110,7 +109,7 @@ public:
     // A character typed in the search box; true when it was Esc.
     bool w_BuscaKeyPress(QChar tecla);
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void DBGrid1TitleClick(const QString &campo);
     void FormClose();
     // The heading natures (LISTAR "S") are written in bold.
@@ -125,10 +124,6 @@ public:
     };
     static Busca montaBusca(const TipoConsultaFin &tipo, const QString &texto, bool parcial, bool soAtivo);
 
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
     Dataset Query2;
 
 signals:

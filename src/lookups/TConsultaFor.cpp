@@ -1,4 +1,5 @@
 #include "lookups/TConsultaFor.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "core/FuncoesTexto.h"
 #include "core/FuncoesValidacao.h"
@@ -37,11 +38,9 @@ QString FormataCNPJCPF(const QString &cgc, const QString &cpf)
     return a.isEmpty() ? b : a;
 }
 
-TConsultaFor::TConsultaFor(Transaction &TransZelva, QObject *parent) : QObject(parent), Query1(TransZelva)
+TConsultaFor::TConsultaFor(Transaction &TransZelva, QObject *parent)
+    : ConsultaIncremental(TransZelva, IntervaloTimer, parent)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query1.setSelectSql(QStringLiteral("SELECT FIRST 25 FORNECEDOR, NOME, FANTASIA, CGC, CPF, TELEFONE, UF, CIDADE \n"
                                        "FROM Cadastro\n"
                                        "WHERE NOME >= '0' and (ativo = 'S' or ativo is null)\n"
@@ -171,4 +170,12 @@ void TConsultaFor::PageControl1Change(int aba)
 void TConsultaFor::FormClose()
 {
     Timer1.stop();
+}
+
+std::optional<QVariantMap> TConsultaFor::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT FORNECEDOR, NOME, FANTASIA, CGC, CPF, TIPO, ATIVO "
+                                         "FROM CADASTRO WHERE FORNECEDOR = :FORNECEDOR"),
+                          QStringLiteral("FORNECEDOR"), chave);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -21,15 +22,16 @@ class Transaction;
 //   c.Label3 = "Fornecedor";
 //   if (c.ShowFornecedor() == 1)
 //       codigo = c.CodigoForNo();
-class TConsultaFor : public QObject {
+class TConsultaFor : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 100;
-    static constexpr int TicksAteBuscar = 10;
 
     enum Aba { RazaoSocial = 0, Fantasia = 1 };
 
     explicit TConsultaFor(Transaction &TransZelva, QObject *parent = nullptr);
+    // The row of the client or supplier whose code the user typed; nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
 
     QString Label3;
     QString TeclaInicial;
@@ -49,16 +51,11 @@ public:
     void w_BuscaChange(const QString &texto);
     bool w_BuscaKeyPress(QChar tecla);
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void SomenteAtivosClick(bool marcado);
     void w_filtroClick(const QString &item);
     void PageControl1Change(int aba);
     void FormClose();
-
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
 
 signals:
     void textoBuscaDefinido(const QString &texto);

@@ -128,8 +128,5 @@ std::optional<QVariant> TConsultaForWindow::escolhe(QWidget *parent, const Looku
 
 std::optional<QVariantMap> TConsultaForWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransZelva(),
-                                            QStringLiteral("SELECT FORNECEDOR, NOME, FANTASIA, CGC, CPF, TIPO, ATIVO "
-                                                           "FROM CADASTRO WHERE FORNECEDOR = :FORNECEDOR"),
-                                            QStringLiteral("FORNECEDOR"), chave);
+    return TConsultaFor::Descreve(ContextoSistema::atual().sgbd->TransZelva(), chave);
 }

@@ -1,4 +1,5 @@
 #include "lookups/TConsultaKits.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "core/Parametros.h"
 #include "data/Transaction.h"
@@ -30,11 +31,8 @@ const QStringList &TConsultaKits::itensFiltro()
 }
 
 TConsultaKits::TConsultaKits(Transaction &TransFatura, ContextoSistema &ctx, QObject *parent)
-    : QObject(parent), Query1(TransFatura), m_ctx(ctx)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), m_ctx(ctx)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
 }
 
 void TConsultaKits::abre()
@@ -210,4 +208,11 @@ void TConsultaKits::FormClose()
 {
     Timer1.stop();
     TeclaInicial.clear();
+}
+
+std::optional<QVariantMap> TConsultaKits::Descreve(Transaction &tr, const QVariant &chave)
+{
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT PACOTE, NOME, GRUPO, ATIVO FROM PACOTE1 WHERE PACOTE = :PACOTE"),
+                          QStringLiteral("PACOTE"), chave);
 }

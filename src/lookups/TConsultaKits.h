@@ -1,11 +1,12 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -24,15 +25,16 @@ class Transaction;
 //   c.Label3 = "Kits";
 //   if (c.ShowKits() == 1)
 //       pacote = c.Pacote();
-class TConsultaKits : public QObject {
+class TConsultaKits : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
 
     static const QStringList &itensFiltro();
 
     TConsultaKits(Transaction &TransFatura, ContextoSistema &ctx, QObject *parent = nullptr);
+    // The row of the kit whose code the user typed; nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
 
     QString Label3;
     QString TeclaInicial;
@@ -58,15 +60,10 @@ public:
     void w_BuscaChange(const QString &texto);
     bool w_BuscaKeyPress(QChar tecla);
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void w_FiltroClick(const QString &item);
     void DBGrid1TitleClick(const QString &campo);
     void FormClose();
-
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
 
 signals:
     void montando();

@@ -3,7 +3,6 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaKits.h"
 #include "ui/DBGrid.h"
@@ -140,7 +139,5 @@ std::optional<QVariant> TConsultaKitsWindow::escolhe(QWidget *parent, const Look
 
 std::optional<QVariantMap> TConsultaKitsWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransFatura(),
-                                            QStringLiteral("SELECT PACOTE, NOME, GRUPO, ATIVO FROM PACOTE1 WHERE PACOTE = :PACOTE"),
-                                            QStringLiteral("PACOTE"), chave);
+    return TConsultaKits::Descreve(ContextoSistema::atual().sgbd->TransFatura(), chave);
 }

@@ -1,4 +1,5 @@
 #include "lookups/TConsultaMatMed.h"
+#include "lookups/DescricaoConsulta.h"
 
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -48,11 +49,9 @@ QString FormatoCasaDecimal(const QString &casaDecimal)
 }
 
 TConsultaMatMed::TConsultaMatMed(Transaction &TransZelva, TDados *dados, ContextoSistema &ctx, QObject *parent)
-    : QObject(parent), Query1(TransZelva), Query2(TransZelva), Query3(TransZelva), LoteValidade(TransZelva),
-      m_tr(TransZelva), m_dados(dados), m_ctx(ctx)
+    : ConsultaIncremental(TransZelva, IntervaloTimer, parent), Query2(TransZelva), Query3(TransZelva),
+      LoteValidade(TransZelva), m_tr(TransZelva), m_dados(dados), m_ctx(ctx)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     for (Dataset *ds : {&Query1, &Query2, &Query3, &LoteValidade})
         ds->setReadOnly(true);
     Query1.afterScroll.add(this, [this](Dataset &) { Query1AfterScroll(); });
@@ -542,19 +541,9 @@ std::optional<TConsultaMatMed::Razao> TConsultaMatMed::parametrosRazao()
     return r;
 }
 
-void TConsultaMatMed::abreRazao(Dataset &razao, const Razao &r)
+std::optional<QVariantMap> TConsultaMatMed::Descreve(Transaction &tr, const QVariant &chave)
 {
-    razao.close();
-    if (&razao.transaction() != &m_tr)
-        razao.setTransaction(m_tr);
-    razao.setSelectSql(QStringLiteral(
-        "SELECT C.PRODUTO, P.A_NOME, C.DATA, C.HORA, C.TIPO, C.TIPOMOV, C.INDICE, C.CCUSTO, C.CPS, C.USUARIO, "
-        "C.QUANTIDADE, C.UNITARIO\n"
-        "FROM CARDEX(:PRODUTO, :DATA1, :DATA2, :ESTOQUE) C\n"
-        "LEFT JOIN PRODUTOS P ON (P.NUMERO = C.PRODUTO)"));
-    razao.setParam(QStringLiteral("PRODUTO"), r.filtro);
-    razao.setParam(QStringLiteral("DATA1"), r.data1);
-    razao.setParam(QStringLiteral("DATA2"), r.data2);
-    razao.setParam(QStringLiteral("ESTOQUE"), r.estoque);
-    razao.open();
+    return LinhaPorCodigo(tr,
+                          QStringLiteral("SELECT NUMERO, A_NOME, CODPUBLICO, ATIVO FROM PRODUTOS WHERE NUMERO = :NUMERO"),
+                          QStringLiteral("NUMERO"), chave);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -35,11 +36,10 @@ class Transaction;
 //   c.TeclaInicial = "D";
 //   if (c.ShowModalParts() == 1)
 //       numero = c.CodigoMM();
-class TConsultaMatMed : public QObject {
+class TConsultaMatMed : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 100;
-    static constexpr int TicksAteBuscar = 10;
     static constexpr int TicksAteRefrescar = 1000;
     static constexpr int LinhasPorBusca = 50;
 
@@ -53,6 +53,8 @@ public:
     };
 
     TConsultaMatMed(Transaction &TransZelva, TDados *dados, ContextoSistema &ctx, QObject *parent = nullptr);
+    // The row of the product whose code the user typed; nothing when there is none.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QVariant &chave);
     ~TConsultaMatMed() override;
 
     // --- calling contract
@@ -98,7 +100,7 @@ public:
     // Enter in the search box: true when it confirms (OK enabled); on "Mini Def" it searches.
     bool teclaEnter();
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void BuscaParcialClick(bool marcado);
     void SomenteAtivosClick(bool marcado);
     void TitleClick(int aba, const QString &campo, const QString &titulo);
@@ -110,8 +112,8 @@ public:
     void Query1AfterScroll();
     void FormClose();
 
-    // The ledger of the current product of the first tab for the period of the two dates in
-    // the running stock: CARDEX over the stock database, opened.
+    // What the ledger of the current product of the first tab is asked for: the period of the
+    // two dates in the running stock (the report itself is reached through RelatoriosProduto).
     struct Razao {
         qlonglong produto = 0;
         QString nome;
@@ -122,13 +124,7 @@ public:
         QString titulo;
     };
     std::optional<Razao> parametrosRazao();
-    void abreRazao(Dataset &razao, const Razao &r);
 
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-
-    Dataset Query1;
     Dataset Query2;
     Dataset Query3;
     Dataset LoteValidade;

@@ -4,11 +4,8 @@
 #include "lookups/BuscaIncremental.h"
 
 TConsultaMatMedCC::TConsultaMatMedCC(Transaction &TransZelva, QObject *parent)
-    : QObject(parent), Query1(TransZelva), Query2(TransZelva), Saldos(TransZelva)
+    : ConsultaIncremental(TransZelva, IntervaloTimer, parent), Query2(TransZelva), Saldos(TransZelva)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query2.setReadOnly(true);
     Query1.setSelectSql(QStringLiteral("SELECT FIRST 15 NUMERO, A_NOME\nFROM PRODUTOS\n"
                                        "WHERE A_NOME >= 'A' AND ATIVO <> 'N'\nORDER BY A_NOME\nASC"));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 #include "data/Query.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -21,11 +21,10 @@ class Transaction;
 //   TConsultaMatMedCC c(sgbd.TransZelva());
 //   if (c.exibeModal() == 1)
 //       numero = c.Numero();
-class TConsultaMatMedCC : public QObject {
+class TConsultaMatMedCC : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
 
     explicit TConsultaMatMedCC(Transaction &TransZelva, QObject *parent = nullptr);
 
@@ -43,14 +42,9 @@ public:
     void w_BuscaChange(const QString &texto);
     bool w_BuscaKeyPress(QChar tecla);
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void FormClose();
 
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-
-    Dataset Query1;
     Dataset Query2;
     Query Saldos;
 

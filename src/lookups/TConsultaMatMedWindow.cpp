@@ -3,11 +3,9 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaMatMed.h"
-#include "lookups/TConsultaMatMedRazao.h"
-#include "report/ReportPreviewWindow.h"
+#include "reportkit/RelatoriosProduto.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
@@ -219,9 +217,8 @@ void TConsultaMatMedWindow::imprime()
     const auto r = m_consulta->parametrosRazao();
     if (!r)
         return;
-    if (!m_razao)
-        m_razao = std::make_unique<TConsultaMatMedRazao>(m_consulta->Query1.transaction(), ConsultasEstoque::dados());
-    ReportPreviewWindow::preview(m_razao->prepara(*m_consulta, *r), this);
+    RelatoriosProduto::Razao({QString::number(r->produto), m_consulta->w_Data1, m_consulta->w_Data2, r->estoque, false},
+                             this);
 }
 
 TConsultaMatMedWindow &TConsultaMatMedWindow::instancia(QWidget *dono)
@@ -269,7 +266,5 @@ std::optional<QVariant> TConsultaMatMedWindow::escolheComLote(QWidget *parent, c
 
 std::optional<QVariantMap> TConsultaMatMedWindow::descreve(const LookupRequest &, const QVariant &chave)
 {
-    return ConsultasEstoque::linhaPorCodigo(ContextoSistema::atual().sgbd->TransZelva(),
-                                            QStringLiteral("SELECT NUMERO, A_NOME, CODPUBLICO, ATIVO FROM PRODUTOS WHERE NUMERO = :NUMERO"),
-                                            QStringLiteral("NUMERO"), chave);
+    return TConsultaMatMed::Descreve(ContextoSistema::atual().sgbd->TransZelva(), chave);
 }

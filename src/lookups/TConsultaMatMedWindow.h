@@ -15,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
-class TConsultaMatMedRazao;
 
 // The window of the product lookup "Consulta a Produtos": the search bar, the three tabs
 // (products by name with the lots grid below, by substance, the drug dictionary with its
@@ -63,6 +62,4 @@ private:
     void monta();
     void mostraEstado();
     void imprime();
-
-    std::unique_ptr<TConsultaMatMedRazao> m_razao;
 };

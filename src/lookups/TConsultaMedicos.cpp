@@ -1,9 +1,11 @@
 #include "lookups/TConsultaMedicos.h"
 
 #include "core/FuncoesTexto.h"
+#include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "lookups/BuscaIncremental.h"
+#include "lookups/TConsultaFin.h"
 
 namespace {
 
@@ -12,11 +14,8 @@ const QString linhaAtivos = QStringLiteral("WHERE ((M.ATIVO='S') OR (M.ATIVO IS 
 } // namespace
 
 TConsultaMedicos::TConsultaMedicos(Transaction &TransFatura, Transaction *TransImagens, QObject *parent)
-    : QObject(parent), Query1(TransFatura), m_transFatura(TransFatura), m_transImagens(TransImagens)
+    : ConsultaIncremental(TransFatura, IntervaloTimer, parent), m_transFatura(TransFatura), m_transImagens(TransImagens)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
     Query1.selectSql() = {QStringLiteral("SELECT FIRST 9 "),
                           QStringLiteral("M.A_MEDICOS, M.A_NOME, M.A_CREMEB, M.A_GRUPOM, M.SUS, M.CNES, M.EMAIL, "
                                          "M.TELEFONE1, M.TELEFONE3, G.A_NOMEGRUPO, M.A_CPF, M.ATIVO, M.UFCREMEB, "
@@ -258,4 +257,13 @@ std::optional<QByteArray> TConsultaMedicos::foto(int linha)
     imag.close();
     m_fotos.insert(codigo, r);
     return r;
+}
+
+std::optional<QVariantMap> TConsultaMedicos::Descreve(Transaction &tr, const QString &campo, const QVariant &chave)
+{
+    if (!campo.isEmpty() && campo.compare(QLatin1String("A_MEDICOS"), Qt::CaseInsensitive) != 0)
+        throw DataError(QStringLiteral("Campo desconhecido na consulta de profissionais: %1").arg(campo));
+    return TConsultaFin::descreveLinha(
+        tr, QStringLiteral("SELECT A_MEDICOS, A_NOME, A_CREMEB, UFCREMEB, A_CPF, ATIVO FROM MEDICOS"),
+        QStringLiteral("A_MEDICOS"), chave);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -28,14 +29,16 @@ class Transaction;
 //
 //   if (medicos.Show() == 1)
 //       codigo = medicos.A_MEDICOS().toInt();
-class TConsultaMedicos : public QObject {
+class TConsultaMedicos : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
     static constexpr int AlturaLinha = 48;
 
     TConsultaMedicos(Transaction &TransFatura, Transaction *TransImagens, QObject *parent = nullptr);
+    // The professional whose code the user typed, by the column `campo` names (empty: the code);
+    // nothing when there is none. Any other column is refused.
+    static std::optional<QVariantMap> Descreve(Transaction &tr, const QString &campo, const QVariant &chave);
     ~TConsultaMedicos() override;
 
     // "Todos" and the professional groups in name order, read at creation.
@@ -73,7 +76,7 @@ public:
     void FormActivate();
     void w_BuscaChange(const QString &texto);
     bool w_BuscaKeyPress(QChar tecla);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void TipoProfissionalChange(const QString &grupo);
     // Up in the grid: the name just before the search text goes into the box.
     void DBGrid1KeyUp();
@@ -82,11 +85,6 @@ public:
     void SpeedButton2Click();
     void DBGrid1TitleClick();
     void FormClose();
-
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
 
 signals:
     void textoBuscaDefinido(const QString &texto);

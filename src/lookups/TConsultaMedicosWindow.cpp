@@ -3,9 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/DbError.h"
 #include "lookups/CartaoConsultaDelegate.h"
-#include "lookups/TConsultaFin.h"
 #include "lookups/TConsultaMedicos.h"
 #include "ui/DBGrid.h"
 
@@ -202,13 +200,5 @@ std::optional<QVariant> TConsultaMedicosWindow::escolhe(QWidget *parent, const L
 
 std::optional<QVariantMap> TConsultaMedicosWindow::descreve(const LookupRequest &request, const QVariant &key)
 {
-    const QString coluna = request.keyField.isEmpty() || request.keyField.compare(QLatin1String("A_MEDICOS"),
-                                                                                  Qt::CaseInsensitive) == 0
-                               ? QStringLiteral("A_MEDICOS")
-                               : QString();
-    if (coluna.isEmpty())
-        throw DataError(QStringLiteral("Campo desconhecido na consulta de profissionais: %1").arg(request.keyField));
-    return TConsultaFin::descreveLinha(instancia(nullptr).consulta().Query1.transaction(),
-                                       QStringLiteral("SELECT A_MEDICOS, A_NOME, A_CREMEB, UFCREMEB, A_CPF, ATIVO FROM MEDICOS"),
-                                       coluna, key);
+    return TConsultaMedicos::Descreve(instancia(nullptr).consulta().Query1.transaction(), request.keyField, key);
 }

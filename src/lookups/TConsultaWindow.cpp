@@ -369,6 +369,17 @@ std::optional<QVariant> TConsultaWindow::escolhe(QWidget *parent, const PedidoCo
     return instancia(parent).escolhe(pedido);
 }
 
+std::optional<std::pair<qint64, int>> TConsultaWindow::escolheKit(QWidget *parent)
+{
+    PedidoConsulta pedido;
+    pedido.tipo = QStringLiteral("Kits");
+    pedido.soAtivo = true;
+    const auto kit = escolhe(parent, pedido);
+    if (!kit)
+        return std::nullopt;
+    return std::pair{kit->toLongLong(), instancia(parent).consulta().edKit.trimmed().toInt()};
+}
+
 std::optional<QVariant> TConsultaWindow::escolhe(const PedidoConsulta &pedido)
 {
     TConsulta &c = *m_consulta;

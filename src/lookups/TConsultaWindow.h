@@ -66,6 +66,8 @@ public:
     // kit was chosen, consulta().edKit holds the quantity typed.
     static std::optional<QVariant> escolhe(QWidget *parent, const PedidoConsulta &pedido);
     std::optional<QVariant> escolhe(const PedidoConsulta &pedido);
+    // The active kits: the chosen kit's number and the count typed beside it.
+    static std::optional<std::pair<qint64, int>> escolheKit(QWidget *parent);
 
     // The generic lookup behind the screens' lookup interface. Kinds it knows (TiposConsulta)
     // open the run's dialog; any other kind goes to the plain list chooser. The request's

@@ -74,11 +74,8 @@ const TipoConsultaZelva *TConsultaZelva::tipo(const QString &rotulo)
 }
 
 TConsultaZelva::TConsultaZelva(Transaction &TransZelva, TDados *dados, QObject *parent)
-    : QObject(parent), Query1(TransZelva), m_dados(dados)
+    : ConsultaIncremental(TransZelva, IntervaloTimer, parent), m_dados(dados)
 {
-    Timer1.setInterval(IntervaloTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Query1.setReadOnly(true);
 }
 
 QVariant TConsultaZelva::valorParametro(const QString &nome) const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/ConsultaIncremental.h"
 #include "lookups/TipoConsulta.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -42,11 +42,10 @@ struct TipoConsultaZelva {
 //   c.Label3 = "CCUSTO";
 //   if (c.Show("ShowModalParts") == 1)
 //       cc = c.le("CCUSTO");
-class TConsultaZelva : public QObject {
+class TConsultaZelva : public ConsultaIncremental {
     Q_OBJECT
 public:
     static constexpr int IntervaloTimer = 75;
-    static constexpr int TicksAteBuscar = 10;
 
     TConsultaZelva(Transaction &TransZelva, TDados *dados = nullptr, QObject *parent = nullptr);
 
@@ -78,14 +77,9 @@ public:
     void w_BuscaChange(const QString &t);
     bool w_BuscaKeyPress(QChar tecla);
     void w_BuscaKeyDown(bool paraCima);
-    void Timer1Timer();
+    void Timer1Timer() override;
     void DBGrid1TitleClick(const QString &campo);
     void FormClose();
-
-    int ContaTicks = 0;
-    bool BuscaAlterada = false;
-    QTimer Timer1;
-    Dataset Query1;
 
 signals:
     void montando();

@@ -3,7 +3,7 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "data/Query.h"
-#include "registers/TCad_Produtos.h"
+#include "estoque/RecalculoEstoque.h"
 
 // Money tools over the lines of an entry: the transfer's average cost, the bulk re-pricing of
 // non-purchase entries, the totals and stock rebuild and the header discount spread.
@@ -156,7 +156,7 @@ void TCad_Entrada::DBEdit6DblClick()
         produtos.append(q.value(0).toLongLong());
     q.close();
     for (qint64 p : produtos)
-        TCad_Produtos::RecalculaProdStok(m_trZelva, p, stok, true);
+        RecalculoEstoque::RecalculaProdStok(m_trZelva, p, stok, true);
     m_trZelva.commitRetaining();
     Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Final de Calculo"));
 }

@@ -5,11 +5,12 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
-#include "data/Query.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
+#include "receiving/ListasEntrada.h"
 #include "receiving/TCad_Entrada.h"
+#include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "receiving/TCad_EntradaPaginasWindow.h"
 #include "receiving/TRelEntrada.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
@@ -206,12 +207,8 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     auto *motivos = m_motivoCompra = new QComboBox(cabecalho);
     motivos->setObjectName(QStringLiteral("w_MotivoCompra"));
     motivos->addItem(QString(), QVariant());
-    {
-        Query q(ContextoSistema::atual().sgbd->TransZelva());
-        q.setSql(QStringLiteral("SELECT INDICE, NOME FROM MOTIVOCOMPRA ORDER BY NOME"));
-        for (q.open(); !q.eof(); q.next())
-            motivos->addItem(q.value(1).toString().trimmed(), q.value(0));
-    }
+    for (const ItemListaEntrada &i : MotivosCompra(ContextoSistema::atual().sgbd->TransZelva()))
+        motivos->addItem(i.nome, i.codigo);
     connect(motivos, &QComboBox::activated, this, [this, motivos](int) {
         protege([this, motivos] {
             if (!m_logica->Entra1.isEditing())
@@ -244,12 +241,8 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     auto *formas = new QComboBox(m_formaPagamento);
     formas->setObjectName(QStringLiteral("w_FormaPagamento"));
     formas->addItem(QString(), QString());
-    {
-        Query q(ContextoSistema::atual().sgbd->TransZelva());
-        q.setSql(QStringLiteral("SELECT CODIGO, NOME FROM FORMAPAGAMENTO ORDER BY NOME"));
-        for (q.open(); !q.eof(); q.next())
-            formas->addItem(q.value(1).toString().trimmed(), q.value(0).toString().trimmed());
-    }
+    for (const ItemListaEntrada &i : FormasPagamento(ContextoSistema::atual().sgbd->TransZelva()))
+        formas->addItem(i.nome, i.codigo);
     connect(formas, &QComboBox::activated, this, [this, formas](int) {
         protege([this, formas] {
             if (!m_logica->Entra1.isEditing())
@@ -360,6 +353,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     m_linhas->installEventFilter(this);
     dg->addWidget(internas, 1);
     m_paginas->addTab(dadosGerais, QStringLiteral("Dados Gerais"));
+    TCad_EntradaDocumentosWindow::cria(*m_logica, m_paginas);
 
     auto *paginaEntradas = new QWidget(m_paginas);
     auto *pe = new QVBoxLayout(paginaEntradas);
@@ -469,9 +463,17 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     destravar->setObjectName(QStringLiteral("BotaoDestravar"));
     auto *busca = new QPushButton(QStringLiteral("Busca por Nota Fiscal"), painel);
     busca->setObjectName(QStringLiteral("SpeedButton2"));
+    auto *etiqueta = new QPushButton(QStringLiteral("Etiqueta"), painel);
+    etiqueta->setObjectName(QStringLiteral("BitBtn1"));
     for (QWidget *w : std::initializer_list<QWidget *>{busca, checagem, destravar})
         h->addWidget(w);
     h->addStretch();
+    h->addWidget(etiqueta);
+    m_logica->abreEtiquetas = [this](const QString &, const QList<QStringList> &linhas) {
+        if (AbreEtiquetas)
+            AbreEtiquetas(this, m_logica->Entra1.fieldByName(QStringLiteral("STOK")).asString(), linhas);
+    };
+    connect(etiqueta, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BitBtn1Click(); }); });
 
     // The report is made once and kept for the run.
     auto relatorio = std::make_shared<std::unique_ptr<TRelEntrada>>();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class FieldBinder;
 class QComboBox;
@@ -21,6 +25,11 @@ public:
     ~TCad_EntradaWindow() override;
 
     TCad_Entrada *logica() const { return m_logica; }
+
+    // Opens the label screen on the entry's lines (titles first) and stock; the program sets it
+    // at start-up, so this folder does not include the labels screen.
+    static inline std::function<void(QWidget *dono, const QString &estoque, const QList<QStringList> &linhas)>
+        AbreEtiquetas;
 
 protected:
     void showEvent(QShowEvent *event) override;

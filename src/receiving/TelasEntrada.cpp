@@ -1,7 +1,7 @@
 #include "receiving/TelasEntrada.h"
 
 #include "receiving/TCad_EntradaWindow.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 void RegistraTelasEntrada()
 {

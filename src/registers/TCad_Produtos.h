@@ -132,30 +132,15 @@ public:
     static QString CodAmbPorClasse(int classe, const QString &agrupamento);
     static QString CodAmbInclusao(const QString &agrupamento);
     static bool AgrupamentoFaturavel(const QString &agrupamento);
-    // A ledger quantity rounded to the stock's decimal places (halves away from zero).
-    static Decimal ArredondaQuantidade(Decimal q, const QString &casaDecimal);
     // Display format of the stock's decimal places.
     static QString FormatoDecimais(const QString &casaDecimal);
     // Margin of a billing price over the last purchase price.
     static double Margem(std::optional<double> preco, double ultimaCompra);
 
-    struct Totais {
-        Decimal entradas, saidas, devolucoes;
-    };
-    // Sums of the ledger CARDEX_CALC of a product in a stock over a period, each quantity
-    // rounded to the stock's decimal places first.
-    static Totais SomaCardex(Transaction &tr, qint64 produto, int estoque, const QDate &inicio, const QDate &fim);
-    // The period every recalculation reads: 1 January 1999 to 31 December of this year.
-    static QDate InicioRecalculo();
-    static QDate FimRecalculo();
     // Zeroed active rows for every active stock the product lacks (a missing reorder point
     // written 0); a failing insert is skipped. Returns the stocks that received a row.
     static QList<int> CriaLinhasZeradas(Transaction &tr, qint64 produto, const QString &usuario,
                                         const QVariant &resuprimento = {});
-    // Writes the ledger totals into the product's row of the stock when they differ, leaving the
-    // opening balance and cost alone; `criaLinha` creates a missing row with zeroed opening
-    // figures. True when a row was written.
-    static bool RecalculaProdStok(Transaction &tr, qint64 produto, int estoque, bool criaLinha);
 
     // Marketplace and headquarters routines of the purchasing subsystem.
     std::function<void()> ExportaXMLProdutosBioNexo;

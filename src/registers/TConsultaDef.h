@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/TFormPadrao.h"
+#include "ui/TFormPadrao.h"
 
 // The D.E.F. drug dictionary view: the generic register over DEF, read only (nothing in this
 // program writes DEF), with a name lookup (TConsultaDescDEF) that shows the chosen entry.

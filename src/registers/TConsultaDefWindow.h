@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registers/TConsultaDef.h"
-#include "shell/TFormPadraoWindow.h"
+#include "ui/TFormPadraoWindow.h"
 
 class TConsultaDescDEFDialog;
 class QPushButton;

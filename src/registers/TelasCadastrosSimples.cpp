@@ -8,7 +8,7 @@
 #include "registers/TListaClasse.h"
 #include "registers/TListaCustos.h"
 #include "registers/TConsultaDefWindow.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 void RegistraTelasCadastrosSimples()
 {

@@ -1,7 +1,7 @@
 #include "registers/TelasCliFor.h"
 
 #include "registers/TCadastro_CliForWindow.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 void RegistraTelasCliFor()
 {

@@ -1,7 +1,7 @@
 #include "registers/TelasProdutos.h"
 
 #include "registers/TCad_ProdutosWindow.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 void RegistraTelasProdutos()
 {

@@ -1,5 +1,7 @@
 #include "report/PageSetup.h"
 
+#include <algorithm>
+
 void PageSetup::setCustomSize(double width, double length)
 {
     paper = PaperSize::Custom;
@@ -33,4 +35,10 @@ QRectF PageSetup::contentRect() const
     QSizeF s = pageSize();
     return QRectF(margins.left(), margins.top(), s.width() - margins.left() - margins.right(),
                   s.height() - margins.top() - margins.bottom());
+}
+
+double PageSetup::columnWidth() const
+{
+    const int n = std::max(1, columns);
+    return (contentRect().width() - columnSpacing * (n - 1)) / n;
 }

@@ -15,6 +15,10 @@ public:
     PaperSize paper = PaperSize::A4;
     PageOrientation orientation = PageOrientation::Portrait;
     QMarginsF margins{10, 10, 10, 10};
+    // Body bands (detail, groups, summary) fill the columns side by side, each down to the
+    // page's end before the next begins; page furniture spans the whole width.
+    int columns = 1;
+    double columnSpacing = 0;
 
     // Sets a custom paper of `width` by `length` millimetres.
     void setCustomSize(double width, double length);
@@ -25,6 +29,7 @@ public:
     // The sheet as printed: width and length swapped in landscape.
     QSizeF pageSize() const;
     QRectF contentRect() const;
+    double columnWidth() const;
 
     static QSizeF paperSize(PaperSize paper);
 

@@ -171,6 +171,8 @@ void ReportLayout::startPage()
         placeBand(*title, m_root, Flow::Furniture);
     if (ReportBand *columns = m_report.columnHeaderIfAny())
         placeBand(*columns, m_root, Flow::Furniture);
+    m_column = 0;
+    m_columnTop = m_y;
 }
 
 void ReportLayout::finishPage(bool last)
@@ -212,14 +214,29 @@ bool ReportLayout::placeBand(ReportBand &band, PrintContext &ctx, Flow flow, Dat
     double height = measured.height;
     if (flow == Flow::Body) {
         double need = height + (band.keepTogether ? chainHeight(band.childBand()) + follow : 0);
-        if (LayoutRules::breaksBefore(m_y, need, m_limit, m_pageHasBody, forceNewPage || band.forceNewPage))
-            newPage();
+        const bool forced = forceNewPage || band.forceNewPage;
+        if (LayoutRules::breaksBefore(m_y, need, m_limit, m_pageHasBody, forced)) {
+            if (!forced && m_column + 1 < m_report.page.columns) {
+                ++m_column;
+                m_y = m_columnTop;
+                m_pageHasBody = false;
+            } else {
+                newPage();
+            }
+        }
         if (!LayoutRules::fits(m_y, height, m_limit))
             height = std::max(0.0, m_limit - m_y);
         ctx.m_page = pageNumber();
     }
     if (feeds)
         accumulate(*feeds, ctx);
+    if (flow == Flow::Body && m_report.page.columns > 1) {
+        m_bandWidth = m_report.page.columnWidth();
+        m_bandLeft = m_content.left() + m_column * (m_bandWidth + m_report.page.columnSpacing);
+    } else {
+        m_bandLeft = m_content.left();
+        m_bandWidth = m_content.width();
+    }
     emitBand(band, ctx, m_y, height, measured);
     m_y += height;
     if (flow == Flow::Body)
@@ -492,13 +509,13 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
     instance.type = band.type();
     instance.role = band.role();
     instance.name = band.name;
-    instance.rect = QRectF(m_content.left(), top, m_content.width(), height);
+    instance.rect = QRectF(m_bandLeft, top, m_bandWidth, height);
     instance.background = band.background;
     bool data = instance.role == BandType::Detail || instance.role == BandType::SubDetail;
     instance.row = data ? ctx.rowNumber() : 0;
     page.bands.push_back(instance);
     int bandIndex = int(page.bands.size()) - 1;
-    QPointF origin(m_content.left(), top);
+    QPointF origin(m_bandLeft, top);
     const auto &elements = band.elements();
     bool cut = height < measured.height - 0.001;
     for (size_t i = 0; i < elements.size(); ++i) {

@@ -99,6 +99,12 @@ private:
     QRectF m_content;
     double m_y = 0;
     double m_limit = 0;
+    // The column the body is filling, where the columns start on this page, and the
+    // horizontal room of the band being placed.
+    int m_column = 0;
+    double m_columnTop = 0;
+    double m_bandLeft = 0;
+    double m_bandWidth = 0;
     bool m_pageHasBody = false;
     std::unordered_map<const DataBand *, std::vector<const ReportElement *>> m_feeds;
     std::unordered_map<const ReportElement *, Accumulator> m_accumulators;

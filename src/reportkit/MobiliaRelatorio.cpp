@@ -299,3 +299,14 @@ ExportResult MobiliaRelatorio::ExportaTexto(const ReportDocument &documento, con
                                          .arg(QDir::toNativeSeparators(pasta)));
     return TextRenderer::render(documento, arquivo);
 }
+
+void MobiliaRelatorio::TituloPeriodo(const QString &titulo, const QDate &data1, const QDate &data2)
+{
+    m_relatorio.title = titulo;
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    for (const auto &[nome, texto] : {std::pair{QStringLiteral("w_Titulo"), titulo},
+                                      std::pair{QStringLiteral("w_DataInicial"), data1.toString(formato)},
+                                      std::pair{QStringLiteral("w_DataFinal"), data2.toString(formato)}})
+        if (ReportElement *e = m_relatorio.element(nome))
+            e->text = texto;
+}

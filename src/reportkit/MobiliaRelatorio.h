@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -64,6 +65,9 @@ public:
     // its job title when it has none. Each time it prints it reads the company again and
     // starts the zebra bands white.
     ReportBand &Titulo(const QString &titulo, LinhaData linha = LinhaData::Periodo);
+    // The report's job title and the title band's `w_Titulo`, `w_DataInicial` and
+    // `w_DataFinal` for one output (dates "dd/mm/yyyy").
+    void TituloPeriodo(const QString &titulo, const QDate &data1, const QDate &data2);
     // A line `legenda` "de" <nome1> "até" <nome2> at `y` of `banda`, the two named labels left
     // empty for the dialog to fill ("Tipo:" with `x_Classe1` and `x_Classe2`).
     void LinhaIntervalo(ReportBand &banda, double y, const QString &legenda, const QString &nome1,

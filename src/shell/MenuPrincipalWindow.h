@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 #include <QHash>
 #include <QObject>

@@ -11,7 +11,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "shell/AtualizaEstrutura.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/TPrincipal.h"
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"

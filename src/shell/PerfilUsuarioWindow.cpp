@@ -1,7 +1,7 @@
 #include "shell/PerfilUsuarioWindow.h"
 
 #include "core/ContextoSistema.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "ui/FuncoesTela.h"

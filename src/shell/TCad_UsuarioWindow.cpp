@@ -97,8 +97,12 @@ TCad_UsuarioWindow::TCad_UsuarioWindow(ContextoSistema &ctx, QWidget *parent)
     auto *documentos = new QLabel(QStringLiteral("Documentos do usuário"), m_abas);
     documentos->setAlignment(Qt::AlignCenter);
     m_abas->addTab(documentos, QStringLiteral("Documentos"));
-    connect(m_abas, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(m_abas, &QTabWidget::currentChanged, this, [this, documentos](int i) {
         protege([this, i] { m_logica->MudaAba(TCad_Usuario::Aba(i)); });
+        if (TCad_Usuario::Aba(i) == TCad_Usuario::Aba::Documentos && mostraDocumentos)
+            protege([this, documentos] {
+                mostraDocumentos(documentos, QStringLiteral("USUARIO") + QString::number(m_logica->codigoAtual()));
+            });
     });
 
     auto *layout = new QVBoxLayout(this);

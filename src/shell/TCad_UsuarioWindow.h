@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class BarraCadastro;
 class ContextoSistema;
 class DBGrid;
@@ -33,6 +35,10 @@ public:
     QLineEdit *caixaSenha() const { return m_senha; }
     QLabel *forcaSenha() const { return m_forca; }
     QPushButton *botao(const QString &nome) const;
+
+    // Shows the documents of the user `chave` ("USUARIO" and the code) on the page
+    // "Documentos"; set by the program, which owns the image bank.
+    static inline std::function<void(QWidget *pagina, const QString &chave)> mostraDocumentos;
 
 protected:
     bool event(QEvent *e) override;

@@ -1,5 +1,6 @@
 #include "shell/TControleAcesso.h"
 
+#include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -392,8 +393,9 @@ void TControleAcesso::ColocarAcesso()
                 concede(nome);
             } catch (const SilentAbort &) {
                 throw;
-            } catch (const std::exception &e) {
-                Prompter::current().error(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+            } catch (...) {
+                // One program refused does not stop the others; its error is shown as any other.
+                ControleDeErroException(std::current_exception());
             }
         }
         break;

@@ -8,7 +8,7 @@
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"

@@ -3,6 +3,7 @@
 
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
+#include "ui/AssinaturaEletronica.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -115,6 +116,18 @@ TSenhaPapelWindow &TSenhaPapelWindow::instancia(QWidget *dono)
     if (!instanciaUnica)
         instanciaUnica = new TSenhaPapelWindow(ContextoSistema::atual(), dono);
     return *instanciaUnica;
+}
+
+void TSenhaPapelWindow::instalaAssinatura()
+{
+    AssinaturaEletronica::instala([](QWidget *dono, int autor) -> std::optional<int> {
+        TSenhaPapelWindow &senha = instancia(dono);
+        senha.logica().setPassword(QString());
+        senha.logica().x_Usuario = QString::number(autor);
+        if (senha.exec() != TSenhaPapel::Ok)
+            return std::nullopt;
+        return senha.logica().UsuarioCODIGO();
+    });
 }
 
 void TSenhaPapelWindow::preencheLista()

@@ -32,6 +32,9 @@ public:
 
     // The program's one instance, created on first use with `dono` as owner.
     static TSenhaPapelWindow &instancia(QWidget *dono);
+    // Makes this dialog the program's electronic signature (AssinaturaEletronica), which the
+    // document screens ask for without including the shell.
+    static void instalaAssinatura();
 
     QLineEdit *w_Codigo() const { return m_codigo; }
     QComboBox *DBLookupComboBox1() const { return m_nomes; }

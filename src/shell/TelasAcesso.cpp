@@ -1,6 +1,6 @@
 #include "shell/TelasAcesso.h"
 
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/TControleAcessoWindow.h"
 
 void RegistraTelasAcesso()

@@ -1,6 +1,6 @@
 #include "shell/TelasEmpresa.h"
 
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/TEmpresaWindow.h"
 
 void RegistraTelasEmpresa()

@@ -1,7 +1,7 @@
 #include "shell/TelasUsuarios.h"
 
 #include "core/ContextoSistema.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/TCad_UsuarioWindow.h"
 
 void RegistraTelasUsuarios()

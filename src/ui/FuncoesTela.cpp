@@ -3,7 +3,6 @@
 #include "core/ContextoSistema.h"
 #include "core/FuncoesBanco.h"
 #include "core/TDados.h"
-#include "data/Query.h"
 #include "base/Prompter.h"
 #include "ui/AparenciaPrograma.h"
 
@@ -224,19 +223,9 @@ void MostraAjudaOnline(const QString &)
 
 void LembreteAniversariantes(QDate hoje)
 {
-    Query q(TransacaoPrincipal());
-    q.sql() = QStringList{
-        QStringLiteral("select U.A_NOME, D.NOME FROM USUARIOS U"),
-        QStringLiteral("INNER JOIN DEPTO D ON (D.Depto=U.Depto )"),
-        QStringLiteral("WHERE ( extract(day from U.NASCIMENTO)=:DIA AND extract(month from U.NASCIMENTO)=:MES) "
-                       "AND U.ATIVO='S' "),
-    };
-    q.setParam(QStringLiteral("DIA"), hoje.day());
-    q.setParam(QStringLiteral("MES"), hoje.month());
     QString lista;
-    for (q.open(); !q.eof(); q.next()) {
-        lista += q.field(0).asString() + u'\r' + QStringLiteral("Departamento: ") + q.field(1).asString() + u'\r';
-    }
+    for (const Aniversariante &a : AniversariantesDoDia(hoje))
+        lista += a.nome + u'\r' + QStringLiteral("Departamento: ") + a.departamento + u'\r';
     if (lista.isEmpty())
         return;
     if (QWidget *janela = QApplication::activeWindow())

@@ -2,7 +2,6 @@
 
 #include "lookups/TConsultaMatMed.h"
 #include "lookups/TConsultaMatMedCC.h"
-#include "lookups/TConsultaMatMedRazao.h"
 #include "lookups/TGenerico.h"
 
 #include <gtest/gtest.h>
@@ -272,19 +271,9 @@ TEST_F(ConsultaMatMedTest, LedgerOfTheCurrentProduct)
     EXPECT_EQ(r->filtro, QStringLiteral("where numero = 01"));
     EXPECT_EQ(r->data1, QStringLiteral("01/01/2026"));
     EXPECT_EQ(r->titulo, QStringLiteral("Razão de Produtos Estoque 2"));
-    Dataset razao(a.ambiente.sgbd->TransZelva());
-    consulta().abreRazao(razao, *r);
-    ASSERT_FALSE(razao.isEmpty());
-    EXPECT_EQ(razao.fieldByName(QStringLiteral("PRODUTO")).asInteger(), 1);
-
-    TConsultaMatMedRazao relatorio(a.ambiente.sgbd->TransZelva());
-    const ReportDocument doc = relatorio.prepara(consulta(), *r);
-    ASSERT_GE(doc.pageCount(), 1);
-    const QStringList titulo = doc.pages.front().texts(BandType::Title);
-    for (const char *esperado : {"Razão de Produtos Estoque 2", "01/01/2026", "31/01/2026"})
-        EXPECT_TRUE(titulo.contains(QString::fromUtf8(esperado))) << esperado;
-    EXPECT_TRUE(doc.pages.front().texts(BandType::ColumnHeader).contains(QStringLiteral("Produto: 1 - DIPIRONA 500 MG")));
-    EXPECT_TRUE(doc.pages.front().texts(BandType::ColumnHeader).contains(QStringLiteral("Saldo")));
+    EXPECT_EQ(r->data2, QStringLiteral("31/01/2026"));
+    EXPECT_EQ(r->estoque, 2);
+    EXPECT_EQ(r->nome, QStringLiteral("DIPIRONA 500 MG"));
 }
 
 TEST(FormatoCasaDecimal, DecimalsOfAStock)

@@ -5,7 +5,7 @@
 #include "EntradaAmbiente.h"
 
 #include "receiving/TCad_EntradaWindow.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportTestHelpers.h"
 #include "ui/DBGrid.h"

@@ -37,4 +37,27 @@ TEST_F(TCad_EntradaFechamentoWindowTest, ClosingWithoutInstalmentShowsTheInstalm
     EXPECT_EQ(le(QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(n)).toString().trimmed(), "");
 }
 
+TEST_F(TCad_EntradaFechamentoWindowTest, TheLabelButtonHandsTheEntrysLinesAndStockOn)
+{
+    const qint64 n = entrada("1");
+    linha(n, 3);
+    QString estoque;
+    QList<QStringList> linhas;
+    QWidget *dono = nullptr;
+    TCad_EntradaWindow::AbreEtiquetas = [&](QWidget *d, const QString &e, const QList<QStringList> &l) {
+        dono = d;
+        estoque = e;
+        linhas = l;
+    };
+    TCad_EntradaWindow w;
+    w.show();
+    ASSERT_TRUE(w.logica()->AbreEntrada(n));
+    w.findChild<QPushButton *>("BitBtn1")->click();
+    TCad_EntradaWindow::AbreEtiquetas = nullptr;
+    EXPECT_EQ(dono, &w);
+    EXPECT_EQ(estoque, "1");
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[1][5], "3");
+}
+
 } // namespace

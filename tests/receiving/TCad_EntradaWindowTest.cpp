@@ -3,8 +3,9 @@
 #include "EntradaAmbiente.h"
 
 #include "receiving/TCad_EntradaWindow.h"
-#include "receiving/TSelecionaLoteValidade.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
+
+#include "estoque/TSelecionaLoteValidade.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 
 #include "EntradaAmbiente.h"
 
-#include "receiving/TSelecionaLoteValidade.h"
+#include "estoque/TSelecionaLoteValidade.h"
 
 namespace {
 

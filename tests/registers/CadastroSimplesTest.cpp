@@ -6,7 +6,7 @@
 
 #include "base/SilentAbort.h"
 #include "registers/TCad_CCusto.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "report/ReportDocument.h"
 
 namespace {

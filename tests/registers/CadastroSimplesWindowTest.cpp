@@ -7,7 +7,7 @@
 #include "registers/CadastroSimplesWindow.h"
 #include "registers/ListagemCadastroWindow.h"
 #include "registers/TelasCadastrosSimples.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "registers/TCad_Grupo1.h"
 #include "registers/TConsultaDefWindow.h"
 #include "registers/TConsultaDescDEFDialog.h"

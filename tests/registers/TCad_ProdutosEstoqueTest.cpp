@@ -3,6 +3,7 @@
 #include "ProdutosAmbiente.h"
 
 #include "base/SilentAbort.h"
+#include "estoque/RecalculoEstoque.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(ArredondamentoDoRecalculo, QuantitiesRoundHalfAwayFromZeroToTheStocksDecima
                           Caso{"-2.5", "0", "-3"}, Caso{"0.125", "2", "0.13"}, Caso{"1.2345", "", "1.2345"},
                           Caso{"1.2345", "X", "1.2345"}, Caso{"1.05", "1", "1.1"}}) {
         SCOPED_TRACE(c.quantidade);
-        EXPECT_EQ(TCad_Produtos::ArredondaQuantidade(*Decimal::parse(QString::fromLatin1(c.quantidade)), c.casas).toString(),
+        EXPECT_EQ(RecalculoEstoque::ArredondaQuantidade(*Decimal::parse(QString::fromLatin1(c.quantidade)), c.casas).toString(),
                   c.esperado);
     }
 }
@@ -99,8 +100,8 @@ TEST_F(TCad_ProdutosEstoqueTest, RecalculationKeepsTheOpeningBalanceAndMatchesTh
     EXPECT_EQ(linha(n, 2), "50.0000|7.0000|3.0100|0.5000|0.0000|S");
     EXPECT_EQ(le("zelva", QStringLiteral("SELECT CAST(ULTPRECO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 2").arg(n)).toDouble(), 4.0);
     Transaction tr(a.dbs.zelva());
-    const TCad_Produtos::Totais soma =
-        TCad_Produtos::SomaCardex(tr, n, 2, TCad_Produtos::InicioRecalculo(), TCad_Produtos::FimRecalculo());
+    const RecalculoEstoque::Totais soma =
+        RecalculoEstoque::SomaCardex(tr, n, 2, RecalculoEstoque::InicioRecalculo(), RecalculoEstoque::FimRecalculo());
     tr.commit();
     EXPECT_EQ(soma.entradas.toString(), "3.01");
     EXPECT_EQ(soma.saidas.toString(), "0.5");
@@ -122,14 +123,14 @@ TEST_F(TCad_ProdutosEstoqueTest, TotalsAlreadyRightAreNotWrittenAndAMissingRowIs
     entrada(n, 1, "10");
     executa("zelva", QStringLiteral("UPDATE PRODSTOK SET USER2 = 77 WHERE PRODUTO = %1 AND STOK = 1").arg(n));
     Transaction tr(a.dbs.zelva());
-    EXPECT_FALSE(TCad_Produtos::RecalculaProdStok(tr, n, 1, false));
-    EXPECT_FALSE(TCad_Produtos::RecalculaProdStok(tr, n, 2, false)) << "no row in stock 2";
+    EXPECT_FALSE(RecalculoEstoque::RecalculaProdStok(tr, n, 1, false));
+    EXPECT_FALSE(RecalculoEstoque::RecalculaProdStok(tr, n, 2, false)) << "no row in stock 2";
     tr.commit();
     EXPECT_EQ(linha(n, 2), "");
     Transaction tr2(a.dbs.zelva());
-    EXPECT_TRUE(TCad_Produtos::RecalculaProdStok(tr2, n, 2, true)) << "the entry screen's variant creates the row";
+    EXPECT_TRUE(RecalculoEstoque::RecalculaProdStok(tr2, n, 2, true)) << "the entry screen's variant creates the row";
     executa("zelva", QStringLiteral("DELETE FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(n));
-    EXPECT_TRUE(TCad_Produtos::RecalculaProdStok(tr2, n, 1, true));
+    EXPECT_TRUE(RecalculoEstoque::RecalculaProdStok(tr2, n, 1, true));
     tr2.commit();
     EXPECT_EQ(linha(n, 1), "0.0000|0.0000|10.0000|0.0000|0.0000|S");
     EXPECT_EQ(linha(n, 2), "0.0000|0.0000|0.0000|0.0000|0.0000|S");

@@ -503,3 +503,39 @@ TEST(ReportLayout, HandlersRunAroundTheRowsAndAfterAFailure)
 }
 
 } // namespace
+
+TEST(ReportLayout, BodyBandsFillColumnsSideBySideUnderFullWidthFurniture)
+{
+    MemoryRowSource t;
+    fillNumbered(t, 10);
+    Report r;
+    smallPage(r); // 80 mm of content across, 46 mm down between the page header and footer
+    r.page.columns = 3;
+    r.page.columnSpacing = 1;
+    r.pageHeader(8).label("Listagem", {0, 0, 60, 5});
+    r.detail(&t, 20).band().field("A_NOME", {0, 0, 20, 4});
+    ReportDocument doc = r.prepare();
+
+    // Two rows of 20 mm to a column, three columns to a page.
+    ASSERT_EQ(doc.pageCount(), 2);
+    const double largura = (80 - 2) / 3.0;
+    for (const ReportPage &page : doc.pages) {
+        SCOPED_TRACE(page.number);
+        EXPECT_NEAR(page.bands.front().rect.width(), 80, 1e-9);
+        EXPECT_NEAR(page.bands.back().rect.width(), 80, 1e-9);
+        auto rows = page.bandsOf(BandType::Detail);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int coluna = int(i) / 2;
+            EXPECT_NEAR(rows[i]->rect.left(), 10 + coluna * (largura + 1), 1e-9);
+            EXPECT_NEAR(rows[i]->rect.width(), largura, 1e-9);
+            EXPECT_NEAR(rows[i]->rect.top(), i % 2 == 0 ? 18 : 38, 1e-9);
+        }
+    }
+    EXPECT_EQ(doc.pages[0].bandsOf(BandType::Detail).size(), 6u);
+    EXPECT_EQ(doc.pages[1].bandsOf(BandType::Detail).size(), 4u);
+    // A column's text sits in its own column.
+    const ReportPage &p = doc.pages[0];
+    const auto rows = p.bandsOf(BandType::Detail);
+    EXPECT_EQ(p.texts(BandType::Detail)[2], QStringLiteral("PRODUTO 003"));
+    EXPECT_NEAR(rows[2]->rect.left(), 10 + largura + 1, 1e-9);
+}

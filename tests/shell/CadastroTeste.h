@@ -2,7 +2,7 @@
 
 #include "core/TDadosAmbiente.h"
 
-#include "shell/TFormPadrao.h"
+#include "ui/TFormPadrao.h"
 
 #include <initializer_list>
 

@@ -4,7 +4,7 @@
 #include "core/TDadosAmbiente.h"
 
 #include "core/VerificaAcesso.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
 

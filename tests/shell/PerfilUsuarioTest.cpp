@@ -6,7 +6,7 @@
 #include "core/VerificaAcesso.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuario.h"
 #include "shell/PerfilUsuarioWindow.h"

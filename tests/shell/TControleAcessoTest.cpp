@@ -1,6 +1,8 @@
 #include "core/TDadosAmbiente.h"
 
+#include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
+#include "data/DbError.h"
 #include "shell/TControleAcesso.h"
 #include "support/SmtpSink.h"
 
@@ -208,6 +210,43 @@ TEST(TControleAcesso, TheMenuTreeGrantsLeavesOrTheNodeItself)
     EXPECT_EQ(e.direitos(3, "Tabelas"), 0) << "a node with several items grants the items, not itself";
     EXPECT_EQ(e.direitos(3, "Um Filho"), 1) << "a node with one item grants itself";
     EXPECT_EQ(e.direitos(3, "Único"), 0);
+}
+
+TEST(TControleAcesso, ARightRefusedInABranchGoesToTheErrorPathAndTheOthersAreGranted)
+{
+    using Item = TControleAcesso::ItemMenu;
+    const std::vector<Item> menu = {
+        {QStringLiteral("&Cadastros"),
+         0,
+         {{QStringLiteral("&Tabelas"),
+           0,
+           {{QStringLiteral("Grupo de Cli/For"), 0, {}}, {QStringLiteral("&Motivos de Compras"), 0, {}}}}}},
+    };
+    Editor e;
+    e.executa("CREATE EXCEPTION DIREITO_RECUSADO 'direito recusado'");
+    e.executa("CREATE TRIGGER ACESSOSC_RECUSA FOR ACESSOSC BEFORE INSERT AS BEGIN "
+              "IF (NEW.PROGRAMA = 'Grupo de Cli/For') THEN EXCEPTION DIREITO_RECUSADO; END");
+    std::vector<QString> tratados;
+    DefineTradutorDeErros([&tratados](std::exception_ptr erro) {
+        try {
+            std::rethrow_exception(erro);
+        } catch (const DbError &x) {
+            tratados.push_back(x.message());
+        } catch (...) {
+        }
+        return true;
+    });
+    e.c->MontaArvore(menu);
+    e.c->EscolheUsuario(3);
+    e.c->NoSelecionado = {0, 0};
+    e.c->ColocarAcesso();
+    DefineTradutorDeErros(nullptr);
+
+    ASSERT_EQ(tratados.size(), 1u) << "the database error reaches the translation once";
+    EXPECT_TRUE(tratados.front().contains(QStringLiteral("direito recusado"))) << tratados.front().toStdString();
+    EXPECT_TRUE(e.a.prompter.shown.empty()) << "no raw text beside the translation";
+    EXPECT_EQ(e.direitos(3, "Grupo de Cli/For"), 0);
+    EXPECT_EQ(e.direitos(3, "Motivos de Compras"), 1);
 }
 
 TEST(TControleAcesso, DeletingStampsWhoDeletedFirst)

@@ -3,7 +3,7 @@
 
 #include "SessaoUsuario.h"
 
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/TMudarDadosWindow.h"
 #include "ui/DBGrid.h"

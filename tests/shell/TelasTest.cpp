@@ -14,7 +14,7 @@
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
-#include "shell/TFormPadraoWindow.h"
+#include "ui/TFormPadraoWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TelasEmpresa.h"
 #include "shell/TelasUsuarios.h"

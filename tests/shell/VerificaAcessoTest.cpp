@@ -5,7 +5,7 @@
 
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
-#include "shell/MenuPrincipal.h"
+#include "ui/MenuPrincipal.h"
 
 #include <map>
 

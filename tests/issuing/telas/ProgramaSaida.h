@@ -7,11 +7,15 @@
 
 #include "base/ControleDeErro.h"
 #include "issuing/TCad_Saida.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaWindow.h"
 #include "issuing/TelasSaida.h"
 #include "shell/MenuPrincipalWindow.h"
+#include "lookups/TConsultaWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSenhaPapelWindow.h"
+#include "ui/AssinaturaEletronica.h"
 #include "ui/BarraCadastro.h"
 #include "ui/LookupProvider.h"
 
@@ -36,6 +40,9 @@ struct Programa : AmbientePrincipal {
     Programa()
     {
         RegistraTelasSaida();
+        // The hooks the program installs at start-up for the exit screen.
+        TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
+        TSenhaPapelWindow::instalaAssinatura();
         janela = criaJanelaPrincipal(*this, QStringLiteral("2"), 1);
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();
@@ -57,6 +64,8 @@ struct Programa : AmbientePrincipal {
     {
         DefineTradutorDeErros(nullptr);
         janela.reset();
+        TCad_SaidaGradeWindow::escolheKit = nullptr;
+        AssinaturaEletronica::instala(nullptr);
     }
 
     TCad_SaidaWindow *tela() const

@@ -12,7 +12,7 @@
 #include "lookups/TConsultaMatMedCCWindow.h"
 #include "lookups/TConsultaMatMedWindow.h"
 #include "lookups/TConsultaWindow.h"
-#include "receiving/TSelecionaLoteValidadeDialog.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
@@ -52,6 +52,7 @@ struct GradeSaida {
             return;
         // The program's lookups, as main() installs them.
         LookupProvider::setCurrent(&consultas);
+        TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
         RegistraConsultasEstoque();
         // Lines without lot and expiry: a stock without manual lot choice.
         p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
@@ -84,6 +85,7 @@ struct GradeSaida {
     ~GradeSaida()
     {
         LookupProvider::setCurrent(nullptr);
+        TCad_SaidaGradeWindow::escolheKit = nullptr;
         TConsultaWindow::descarta();
         TConsultaMatMedWindow::descarta();
         TConsultaMatMedCCWindow::descarta();

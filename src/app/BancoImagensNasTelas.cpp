@@ -1,0 +1,32 @@
+#include "app/BancoImagensNasTelas.h"
+
+#include "imagens/ImageStore.h"
+#include "imagens/TBancoImagens.h"
+#include "receiving/TCad_EntradaDocumentosWindow.h"
+#include "shell/TCad_UsuarioWindow.h"
+#include "shell/TEmpresaWindow.h"
+#include "ui/TFormPadraoWindow.h"
+
+void InstalaBancoImagens()
+{
+    TEmpresaWindow::criaFrameImagens = [](QWidget *dono) {
+        auto *f = new TBancoImagens(dono);
+        f->setColunas({QStringLiteral("DATA"), QStringLiteral("NOME"), QStringLiteral("VENCIMENTO"),
+                       QStringLiteral("CODIGO")});
+        return f;
+    };
+    TEmpresaWindow::abreFrameImagens = [](QWidget *frame, const QString &tipo) {
+        if (auto *f = qobject_cast<TBancoImagens *>(frame))
+            f->abre({tipo});
+    };
+    TFormPadraoWindow::mostraImagens = [](QWidget *pagina, const QString &chave) {
+        TBancoImagens::naPagina(pagina)->abre({chave});
+    };
+    TCad_UsuarioWindow::mostraDocumentos = [](QWidget *pagina, const QString &chave) {
+        TBancoImagens::naPagina(pagina)->abre({chave});
+    };
+    TCad_EntradaDocumentosWindow::mostra = [](QWidget *pagina, const QStringList &chaves, const QString &linha) {
+        TBancoImagens::naPagina(pagina)->abre(chaves, linha);
+    };
+    TCad_EntradaDocumentosWindow::fecha = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Plugs the image bank frame into the screens that keep documents: the company register, the
+// generic register form, the users register and the stock entry.
+void InstalaBancoImagens();

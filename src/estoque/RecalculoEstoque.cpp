@@ -1,0 +1,111 @@
+#include "estoque/RecalculoEstoque.h"
+
+#include "core/ContextoSistema.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+
+namespace {
+
+QString casaDecimalDoEstoque(Transaction &tr, int estoque)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT CASADECIMAL FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+    q.setParam(QStringLiteral("ESTOQUE"), estoque);
+    return q.singleValue().toString().trimmed();
+}
+
+} // namespace
+
+Decimal RecalculoEstoque::ArredondaQuantidade(Decimal q, const QString &casaDecimal)
+{
+    bool ok = false;
+    const int casas = casaDecimal.trimmed().toInt(&ok);
+    if (!ok || casas < 0 || casas >= Decimal::Scale)
+        return q;
+    return q.rounded(casas, Decimal::Rounding::HalfAwayFromZero);
+}
+
+QDate RecalculoEstoque::InicioRecalculo()
+{
+    return QDate(1999, 1, 1);
+}
+
+QDate RecalculoEstoque::FimRecalculo()
+{
+    return QDate(QDate::currentDate().year(), 12, 31);
+}
+
+RecalculoEstoque::Totais RecalculoEstoque::SomaCardex(Transaction &tr, qint64 produto, int estoque, const QDate &inicio,
+                                                      const QDate &fim)
+{
+    const QString casas = casaDecimalDoEstoque(tr, estoque);
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT INDICE, DATA, QUANTIDADE, TIPO "
+                            "FROM CARDEX_CALC ( :PRODUTO, :DATA1, :DATA2, :ESTOQUE ) "
+                            "WHERE DATA IS NOT NULL "
+                            "ORDER BY DATA, HORA, TIPO"));
+    // The procedure's filter names the product by its number only: no typed text reaches it.
+    q.setParam(QStringLiteral("PRODUTO"), QStringLiteral("where numero=0") + QString::number(produto));
+    q.setParam(QStringLiteral("DATA1"), inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("DATA2"), fim.toString(QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("ESTOQUE"), estoque);
+    Totais t;
+    for (q.open(); !q.eof(); q.next()) {
+        const Decimal quantidade = ArredondaQuantidade(Convert::toDecimal(q.value(2)), casas);
+        const QString tipo = q.value(3).toString().trimmed();
+        if (tipo == u"E")
+            t.entradas += quantidade;
+        else if (tipo == u"S")
+            t.saidas += quantidade;
+        else if (tipo == u"D")
+            t.devolucoes += quantidade;
+    }
+    return t;
+}
+
+bool RecalculoEstoque::RecalculaProdStok(Transaction &tr, qint64 produto, int estoque, bool criaLinha)
+{
+    const Totais t = SomaCardex(tr, produto, estoque, InicioRecalculo(), FimRecalculo());
+    bool escrito = false;
+    try {
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT ENTRADA, SAIDA, DEVOLUCAO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
+        q.setParam(QStringLiteral("PRODUTO"), produto);
+        q.setParam(QStringLiteral("STOK"), estoque);
+        q.open();
+        if (q.eof()) {
+            q.close();
+            if (!criaLinha)
+                return false;
+            q.setSql(QStringLiteral("INSERT INTO PRODSTOK (STOK, PRODUTO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, "
+                                    "DEVOLUCAO, ULTPRECO, USER1, DATAUSER1, ATIVO) VALUES (:STOK, :PRODUTO, 0, 0, "
+                                    ":ENTRADA, :SAIDA, :DEVOLUCAO, 0, :USER1, CURRENT_TIMESTAMP, 'S')"));
+            bool ok = false;
+            const int user = ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso.toInt(&ok) : 0;
+            q.setParam(QStringLiteral("USER1"), ok ? QVariant(user) : QVariant());
+        } else {
+            const bool iguais = Convert::toDecimal(q.value(0)) == t.entradas && Convert::toDecimal(q.value(1)) == t.saidas
+                                && Convert::toDecimal(q.value(2)) == t.devolucoes;
+            q.close();
+            if (iguais)
+                return false;
+            // The opening balance and cost are the stock's own figures, not the ledger's: only
+            // the movement totals are rewritten.
+            q.setSql(QStringLiteral("UPDATE PRODSTOK SET ENTRADA = :ENTRADA, SAIDA = :SAIDA, DEVOLUCAO = :DEVOLUCAO "
+                                    "WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
+        }
+        q.setParam(QStringLiteral("STOK"), estoque);
+        q.setParam(QStringLiteral("PRODUTO"), produto);
+        q.setParam(QStringLiteral("ENTRADA"), QVariant::fromValue(t.entradas));
+        q.setParam(QStringLiteral("SAIDA"), QVariant::fromValue(t.saidas));
+        q.setParam(QStringLiteral("DEVOLUCAO"), QVariant::fromValue(t.devolucoes));
+        q.exec();
+        escrito = true;
+    } catch (const DbError &) {
+        // The grid then shows the figures as they are; the next recalculation tries again.
+        escrito = false;
+    }
+    if (tr.active())
+        tr.commitRetaining();
+    return escrito;
+}

@@ -1,0 +1,381 @@
+#include "stockreports/TRelCardex.h"
+
+#include "base/Prompter.h"
+#include "core/TDados.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "report/PrintContext.h"
+#include "stockreports/PedidoProduto.h"
+
+#include <QHash>
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+QString nomeDe(const QHash<QString, QString> &tabela, const QVariant &tipomov)
+{
+    return tabela.value(tipomov.toString().trimmed());
+}
+
+const QString Totais = QStringLiteral("Totais:");
+const QString TotaisReparado = QStringLiteral("*** Totais:");
+
+} // namespace
+
+QString TRelCardex::NomeTipoEntrada(const QString &tipomov)
+{
+    static const QHash<QString, QString> nomes = {
+        {n("1"), n("Compr")}, {n("2"), n("Empr.")}, {n("3"), n("Trans")}, {n("4"), n("D.Emp")},
+        {n("5"), n("Frac.")}, {n("6"), QStringLiteral("Doaç.")}, {n("7"), n("Cons.")}, {n("8"), n("Como.")},
+        {n("9"), n("Ajust")}, {n("0"), n("Troca")}, {n("P"), n("Tr.Pj")}};
+    return nomeDe(nomes, tipomov);
+}
+
+QString TRelCardex::NomeTipoSaida(const QString &tipomov)
+{
+    static const QHash<QString, QString> nomes = {
+        {n("1"), n("Saida")}, {n("2"), n("Empr.")}, {n("3"), n("Pag.E")}, {n("4"), n("Trans")},
+        {n("5"), n("Frac.")}, {n("6"), n("Perda")}, {n("7"), QStringLiteral("Doaç.")}, {n("8"), n("PMN")},
+        {n("9"), n("Ajust")}, {n("0"), n("Valid")}, {n("A"), n("Venda")}, {n("B"), n("Cons.")},
+        {n("C"), n("Troca")}, {n("D"), n("Dev.F")}, {n("E"), n("Tr.Cl")}, {n("P"), n("Tr.Pj")}};
+    return nomeDe(nomes, tipomov);
+}
+
+QString TRelCardex::NomeTipoDevolucao(const QString &tipomov)
+{
+    static const QHash<QString, QString> nomes = {{n("1"), n("Devol")}, {n("9"), n("Ajuste")}, {n("0"), n("P.Val")}};
+    return nomeDe(nomes, tipomov);
+}
+
+TRelCardex::TRelCardex(Transaction &TransZelva, TDados *dados)
+    : Produtos(TransZelva), m_dados(dados), m_mobilia(*this, dados)
+{
+    Produtos.setObjectName(QStringLiteral("Produtos"));
+    Produtos.setReadOnly(true);
+    Produtos.selectSql() = QStringList{
+        QStringLiteral("SELECT TIPOMOV, CARDEX.INDICE, CARDEX.DATA, CARDEX.CCUSTO, CCUSTO.A_NOME, CARDEX.CPS, "
+                       "CARDEX.QUANTIDADE, CARDEX.USUARIO, CARDEX.TIPO, CARDEX.UNITARIO FROM CARDEX ( :PRODUTO, "
+                       ":DATA1, :DATA2, :ESTOQUE )"),
+        QStringLiteral("LEFT JOIN CCUSTO ON (CCUSTO.CCUSTO=CARDEX.CCUSTO)"),
+        QString(),
+        QStringLiteral("WHERE CARDEX.DATA IS NOT NULL"),
+        QStringLiteral("ORDER BY cardex.DATA ASC, cardex.TIPO ASC, cardex.INDICE"),
+        QString(),
+    };
+    for (const char *c : {"TIPOMOV", "INDICE", "DATA", "CCUSTO", "A_NOME", "CPS", "QUANTIDADE", "USUARIO", "TIPO",
+                          "UNITARIO", "ENTRADA", "SAIDA", "DEVOLUCAO", "SALDO", "UNITSAIDA", "UNITDEVOLUCAO",
+                          "UNITSALDO", "TOTALENTRADA", "TOTALSAIDA", "TOTALDEV", "TOTALSALDO", "NOMETIPO"})
+        m_linhas.addColumn(n(c));
+
+    title = QStringLiteral("Ficha de Cardex Estoque");
+    font.pointSize = 6.5;
+    m_mobilia.Titulo(QStringLiteral("Ficha de Cardex Estoque"));
+
+    // The card's header, once at its top.
+    ReportBand &cab = columnHeader(15);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(QStringLiteral("Nome do Produto"), {0, 0.5, 190, 4.5}).bold().fontSize(8).named(QStringLiteral("w_Produto"));
+    cab.label(QStringLiteral("Tipo"), {0, 10, 9, 4}).bold();
+    cab.label(QStringLiteral("Número"), {9, 10, 12, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Data"), {22, 10, 12, 4}).bold();
+    const struct {
+        const char *bloco;
+        double x;
+    } blocos[] = {{"Entrada", 34}, {"Saída", 73}, {"Devolução", 112}, {"Saldo", 151}};
+    for (const auto &b : blocos) {
+        cab.label(QString::fromUtf8(b.bloco), {b.x, 5.5, 39, 4}).bold().alignCenter();
+        cab.label(QStringLiteral("Qtde"), {b.x, 10, 12, 4}).bold().alignRight();
+        cab.label(QStringLiteral("Unitário"), {b.x + 12, 10, 13, 4}).bold().alignRight();
+        cab.label(QStringLiteral("Total"), {b.x + 25, 10, 14, 4}).bold().alignRight();
+    }
+
+    ReportBand &linha = detail(&m_linhas, 4).band();
+    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1);
+    linha.field(QStringLiteral("NOMETIPO"), {0, 0, 9, 4});
+    linha.field(QStringLiteral("INDICE"), {9, 0, 12, 4}).alignRight();
+    linha.field(QStringLiteral("DATA"), {22, 0, 12, 4}).format(QStringLiteral("dd/mm/yy"));
+    const auto coluna = [&linha](const char *campo, double x, double largura, const char *formato, const char *nome) {
+        return &linha.field(n(campo), {x, 0, largura, 4}).format(n(formato)).alignRight().named(n(nome));
+    };
+    coluna("ENTRADA", 34, 12, "#,##0.###", "ProdutosENTRADA");
+    linha
+        .expression([](const PrintContext &c) -> QVariant {
+            // The opening balance has no document, so no unit value of its own.
+            return c.value(QStringLiteral("INDICE")).isValid() ? c.value(QStringLiteral("UNITARIO")) : QVariant();
+        },
+                    {46, 0, 13, 4})
+        .format(QStringLiteral("0.000"))
+        .alignRight()
+        .named(QStringLiteral("w_Unitario"));
+    coluna("TOTALENTRADA", 59, 14, "0.000", "w_TotalEntrada");
+    coluna("SAIDA", 73, 12, "#,##0.###", "ProdutosSAIDA");
+    coluna("UNITSAIDA", 85, 13, "0.000", "w_UnitSaida");
+    coluna("TOTALSAIDA", 98, 14, "0.000", "w_TotalSaidaLinha");
+    coluna("DEVOLUCAO", 112, 12, "#,##0.###", "ProdutosDEVOLUCAO");
+    coluna("UNITDEVOLUCAO", 124, 13, "0.000", "w_UnitDevolucao");
+    coluna("TOTALDEV", 137, 14, "0.000", "w_TotalDev");
+    ReportElement *saldo = coluna("SALDO", 151, 12, "0.###", "w_Saldo");
+    coluna("UNITSALDO", 163, 13, "0.0000", "w_UnitSaldo");
+    coluna("TOTALSALDO", 176, 14, "0.00", "w_TotalSaldo");
+    auto anterior = linha.beforePrint;
+    linha.beforePrint = [this, anterior, saldo](ReportBand &b, bool &imprime) {
+        if (anterior)
+            anterior(b, imprime);
+        saldo->color = m_linhas.value(QStringLiteral("SALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
+    };
+
+    ReportBand &fim = summary(7);
+    fim.line(QLineF(0, 0.5, 190, 0.5));
+    fim.label(Totais, {0, 1.5, 33, 4}).bold().named(QStringLiteral("w_Totais"));
+    fim.sum(QStringLiteral("ENTRADA"), {34, 1.5, 12, 4}).format(QStringLiteral("#,##0.###")).alignRight().bold();
+    fim.sum(QStringLiteral("TOTALENTRADA"), {59, 1.5, 14, 4}).format(QStringLiteral("0.000")).alignRight().bold();
+    fim.expression([this](const PrintContext &) -> QVariant { return QVariant::fromValue(x_TotalSaida); },
+                   {73, 1.5, 12, 4})
+        .format(QStringLiteral("#,##0.####"))
+        .alignRight()
+        .bold()
+        .named(QStringLiteral("x_TotalSaida"));
+    fim.sum(QStringLiteral("TOTALSAIDA"), {98, 1.5, 14, 4}).format(QStringLiteral("0.000")).alignRight().bold();
+    fim.sum(QStringLiteral("DEVOLUCAO"), {112, 1.5, 12, 4}).format(QStringLiteral("#,##0.###")).alignRight().bold();
+    fim.sum(QStringLiteral("TOTALDEV"), {137, 1.5, 14, 4}).format(QStringLiteral("0.000")).alignRight().bold();
+    ReportElement &saldoFinal = fim.expression([this](const PrintContext &) -> QVariant {
+                                       return m_linhas.rowCount() ? QVariant::fromValue(m_ultimoSaldo) : QVariant();
+                                   },
+                                               {151, 1.5, 12, 4})
+                                    .format(QStringLiteral("0.###"))
+                                    .alignRight()
+                                    .bold()
+                                    .named(QStringLiteral("w_SaldoFinal"));
+    fim.expression([this](const PrintContext &) -> QVariant {
+        const int n = m_linhas.rowCount();
+        return n ? m_linhas.at(n - 1, m_linhas.indexOf(QStringLiteral("TOTALSALDO"))) : QVariant();
+    },
+                   {176, 1.5, 14, 4})
+        .format(QStringLiteral("0.00"))
+        .alignRight()
+        .bold()
+        .named(QStringLiteral("w_TotalSaldoFinal"));
+    fim.beforePrint = [this, &saldoFinal](ReportBand &, bool &) {
+        saldoFinal.color = m_ultimoSaldo < Decimal() ? Qt::red : Qt::black;
+    };
+    m_mobilia.Rodape(QStringLiteral("RelCardex"));
+
+    beforePrint = [this](Report &) {
+        iniciaSaida();
+        preparaLinhas();
+    };
+    afterPrint = [this](Report &) { concluiSaida(); };
+}
+
+bool TRelCardex::Abre(const QString &produto, const QString &nome, const QDate &data1, const QDate &data2,
+                      int estoque)
+{
+    const auto pedido = PedidoProduto::valida(produto, data1, data2, estoque);
+    if (!pedido)
+        return false;
+    Produtos.close();
+    if (ReportElement *p = element(QStringLiteral("w_Produto")))
+        p->text = nome;
+    QVariant movHora;
+    {
+        Query q(Produtos.transaction());
+        q.setSql(QStringLiteral("select gen_id(gen_movhora,0) gen_movhora from rdb$database"));
+        movHora = q.singleValue();
+    }
+    Produtos.selectSql()[4] = movHora.toLongLong() == 1
+                                  ? QStringLiteral("ORDER BY cardex.DATA, cardex.HORA, cardex.TIPO, cardex.INDICE")
+                                  : QStringLiteral("ORDER BY cardex.DATA, cardex.TIPO, cardex.INDICE");
+    Produtos.selectSql()[3] = QStringLiteral(" WHERE CARDEX.DATA IS NOT NULL");
+    Produtos.setParam(QStringLiteral("PRODUTO"), pedido->filtro());
+    Produtos.setParam(QStringLiteral("DATA1"), PedidoProduto::texto(data1));
+    Produtos.setParam(QStringLiteral("DATA2"), PedidoProduto::texto(data2));
+    Produtos.setParam(QStringLiteral("ESTOQUE"), estoque);
+    const QString titulo = estoque == 0 ? QStringLiteral("Ficha de Cardex Estoque Geral")
+                                        : QStringLiteral("Ficha de Cardex Estoque ") + QString::number(estoque);
+    m_mobilia.TituloPeriodo(titulo, data1, data2);
+    return true;
+}
+
+void TRelCardex::iniciaSaida()
+{
+    Fechando = false;
+    m_repeticao = CorrigeSaldo == u"S";
+    m_houveNegativo = false;
+    m_interrompido = false;
+    if (ReportElement *t = element(QStringLiteral("w_Totais"))) {
+        t->color = Qt::black;
+        t->text = Totais;
+    }
+    m_data2 = QDate::fromString(Produtos.paramByName(QStringLiteral("DATA2")).value().toString(),
+                                QStringLiteral("dd/MM/yyyy"));
+    DataInicial = m_data2.addDays(1);
+    if (!Produtos.active())
+        Produtos.open();
+    x_TotalSaida = Decimal();
+    QString casas;
+    if (casaDecimal)
+        casas = casaDecimal();
+    else if (m_dados && m_dados->Estoque().active() && !m_dados->Estoque().isEmpty())
+        casas = m_dados->Estoque().fieldByName(QStringLiteral("CASADECIMAL")).asString();
+    CasaDecimal = ::CasaDecimal::doEstoque(casas);
+}
+
+void TRelCardex::preparaLinhas()
+{
+    // The whole card is read before any repair commits, so the rows printed are the ones read.
+    std::vector<QVariantList> lidas;
+    std::vector<Field *> campos;
+    for (const char *c : {"TIPOMOV", "INDICE", "DATA", "CCUSTO", "A_NOME", "CPS", "QUANTIDADE", "USUARIO", "TIPO",
+                          "UNITARIO"})
+        campos.push_back(&Produtos.fieldByName(n(c)));
+    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
+        QVariantList l;
+        l.reserve(22);
+        for (Field *f : campos)
+            l << f->value();
+        lidas.push_back(std::move(l));
+    }
+
+    m_linhas.clear();
+    const ::CasaDecimal &k = CasaDecimal;
+    Decimal B, C;
+    bool primeira = true;
+    ReportElement *totais = element(QStringLiteral("w_Totais"));
+    for (QVariantList &l : lidas) {
+        const QString tipomov = l.at(0).toString().trimmed();
+        const QString tipo = l.at(8).toString().trimmed();
+        const Decimal q = Convert::toDecimal(l.at(6)).rounded(4, Decimal::Rounding::HalfEven);
+        const Decimal unitario = k.arredonda(Convert::toDecimal(l.at(9)));
+        if (primeira) {
+            B = Decimal();
+            C = unitario;
+            primeira = false;
+        }
+        QVariant entrada, saida, devolucao, unitSaida, unitDev, totalEntrada, totalSaida, totalDev;
+        QString nomeTipo;
+        if (tipo == u"E") {
+            entrada = QVariant::fromValue(q);
+            totalEntrada = QVariant::fromValue(unitario * q);
+            C = B > Decimal() ? k.media(q, unitario, B, C) : unitario;
+            nomeTipo = NomeTipoEntrada(tipomov);
+        }
+        if (tipo == u"S") {
+            B -= q;
+            nomeTipo = NomeTipoSaida(tipomov);
+            saida = QVariant::fromValue(q);
+            unitSaida = QVariant::fromValue(C);
+            totalSaida = QVariant::fromValue(q * C);
+        } else {
+            B += q;
+        }
+        if (tipo == u"D") {
+            nomeTipo = NomeTipoDevolucao(tipomov);
+            devolucao = QVariant::fromValue(q);
+            unitDev = QVariant::fromValue(C);
+            totalDev = QVariant::fromValue(q * C);
+        }
+        const Decimal unitSaldo = B > Decimal() ? C : Decimal();
+        const Decimal totalSaldo = k.multiplica(B, unitSaldo);
+
+        if (B < Decimal()) {
+            m_houveNegativo = true;
+            if (totais)
+                totais->color = Qt::red;
+        }
+        if (tipo == u"S")
+            x_TotalSaida += k.arredonda(q);
+        if (SaldoNegativo == u"S" && !m_interrompido)
+            repara(tipomov, l.at(1), l.at(2).toDate(), B, tipo == u"E" ? q : Decimal(), tipo == u"D" ? q : Decimal());
+
+        l << entrada << saida << devolucao << QVariant::fromValue(B) << unitSaida << unitDev
+          << QVariant::fromValue(unitSaldo) << totalEntrada << totalSaida << totalDev << QVariant::fromValue(totalSaldo)
+          << nomeTipo;
+        m_linhas.addRow(l);
+        m_ultimoSaldo = B;
+    }
+    if (lidas.empty())
+        m_ultimoSaldo = Decimal();
+    m_linhas.first();
+}
+
+void TRelCardex::repara(const QString &tipomov, const QVariant &indice, const QDate &data, Decimal saldo,
+                        Decimal entrada, Decimal devolucao)
+{
+    if (saldo < Decimal() && m_data2 < DataInicial)
+        DataInicial = data.addDays(-1);
+    const bool pendente = m_data2 > DataInicial;
+    if (!pendente || !indice.isValid())
+        return;
+    enum class Acao { Nenhuma, Entrada, Devolucao, Transferencia } acao = Acao::Nenhuma;
+    if (entrada > Decimal() && tipomov != u"3")
+        acao = Acao::Entrada;
+    else if (devolucao > Decimal())
+        acao = Acao::Devolucao;
+    else if (entrada > Decimal() && tipomov == u"3")
+        acao = Acao::Transferencia;
+    if (acao == Acao::Nenhuma)
+        return;
+
+    const QVariantMap valores{{QStringLiteral("DATA"), DataInicial}, {QStringLiteral("NUMERO"), indice.toLongLong()}};
+    const QString sql = acao == Acao::Entrada     ? QStringLiteral("update entra1 set data=:DATA where numero =:NUMERO")
+                        : acao == Acao::Devolucao ? QStringLiteral("update dev1 set data=:DATA where numero =:NUMERO")
+                                                  : QStringLiteral("execute procedure cpc_mudadatatransf(:NUMERO, :DATA)");
+    const auto executa = [&] {
+        Database &zelva = Produtos.transaction().database();
+        if (m_dados) {
+            m_dados->ExecutaSQL(sql, valores, &zelva);
+            return;
+        }
+        Query q(zelva.defaultTransaction());
+        q.setSql(sql);
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.exec();
+        zelva.defaultTransaction().commitRetaining();
+    };
+    if (acao == Acao::Transferencia) {
+        // Moving the next document instead would date the wrong movement back: the card's
+        // repair stops here and the user learns which transfer could not move.
+        try {
+            executa();
+        } catch (const DbError &e) {
+            m_interrompido = true;
+            Prompter::current().warning(
+                QStringLiteral("Não foi possível mudar a data da entrada de transferência %1 para %2.\n%3\n"
+                               "A correção do saldo negativo deste produto foi interrompida.")
+                    .arg(indice.toLongLong())
+                    .arg(PedidoProduto::texto(DataInicial), e.message().trimmed()));
+            return;
+        }
+    } else {
+        executa();
+    }
+    DataInicial = m_data2.addDays(1);
+    if (ReportElement *t = element(QStringLiteral("w_Totais")))
+        t->text = TotaisReparado;
+}
+
+void TRelCardex::concluiSaida()
+{
+    Produtos.close();
+    if (!m_repeticao || Fechando)
+        return;
+    CorrigeSaldo = m_houveNegativo && !(m_ultimoSaldo < Decimal()) && !m_interrompido ? QStringLiteral("S")
+                                                                                       : QStringLiteral("N");
+    Fechando = true;
+}
+
+void TRelCardex::FormatoQuantidades(const QString &casaDecimal)
+{
+    static const QHash<QString, QString> formatos = {{QString(), n("#,##0")},     {n("0"), n("#,##0")},
+                                                     {n("1"), n("#,##0.#")},      {n("2"), n("#,##0.##")},
+                                                     {n("3"), n("#,##0.###")}};
+    const auto f = formatos.constFind(casaDecimal.trimmed());
+    if (f == formatos.cend())
+        return;
+    for (const char *nome : {"ProdutosENTRADA", "ProdutosSAIDA", "ProdutosDEVOLUCAO"})
+        if (ReportElement *e = element(n(nome)))
+            e->displayFormat = f.value();
+}

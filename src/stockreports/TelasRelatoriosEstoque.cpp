@@ -1,0 +1,144 @@
+#include "stockreports/TelasRelatoriosEstoque.h"
+
+#include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
+#include "reportkit/RelatoriosProduto.h"
+#include "stockreports/CorrecaoSaldoNegativo.h"
+#include "stockreports/TRelCardex.h"
+#include "stockreports/TRelRazao.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TRelRazao> g_razao;
+std::unique_ptr<TRelCardex> g_cardex;
+
+// The stock's decimal places apply to the report: the shared stock dataset stands on it.
+void posicionaEstoque(int estoque)
+{
+    TDados *dados = ContextoSistema::atual().dados;
+    if (!dados)
+        return;
+    Dataset &e = dados->Estoque();
+    if (!e.active())
+        e.open();
+    e.locate(QStringLiteral("ESTOQUE"), estoque);
+}
+
+int estoqueCorrente()
+{
+    return ContextoSistema::atual().EstoqueAtual.trimmed().toInt();
+}
+
+void emite(const ReportDocument &doc, bool imprime, QWidget *pai)
+{
+    if (!imprime) {
+        ReportPreviewWindow::preview(doc, pai);
+        return;
+    }
+    const ExportResult r = ReportPrinter::print(doc);
+    if (!r.ok && !r.message.isEmpty())
+        Prompter::current().warning(r.message);
+}
+
+void razao(const RelatoriosProduto::PedidoRazao &p, QWidget *pai)
+{
+    posicionaEstoque(p.estoque);
+    TRelRazao &rel = RelRazao();
+    if (rel.Abre(p.produto, p.data1, p.data2, p.estoque))
+        emite(rel.prepare(), p.imprime, pai);
+}
+
+void cardex(const RelatoriosProduto::PedidoCardex &p, QWidget *pai)
+{
+    posicionaEstoque(estoqueCorrente());
+    TRelCardex &rel = RelCardex();
+    const bool repeticao = rel.CorrigeSaldo == u"S";
+    bool corrige = p.corrigeSaldo;
+    if (corrige && !repeticao)
+        corrige = Prompter::current().confirm(
+            QStringLiteral("A ferramenta de ajustar saldo negativo está ativada.\n"
+                           "Deseja realmente executar a ferramenta para alterar data de possiveis entradas e ou "
+                           "devoluções com erro?"),
+            Prompter::Kind::Warning);
+    rel.SaldoNegativo = corrige ? QStringLiteral("S") : QStringLiteral("N");
+    TDados *dados = ContextoSistema::atual().dados;
+    if (dados && dados->Estoque().active() && !dados->Estoque().isEmpty())
+        rel.FormatoQuantidades(dados->Estoque().fieldByName(QStringLiteral("CASADECIMAL")).asString());
+    if (!rel.Abre(p.produto, p.nome, p.data1, p.data2, p.estoque)) {
+        rel.CorrigeSaldo = QStringLiteral("N");
+        return;
+    }
+    const ReportDocument doc = rel.prepare();
+    if (rel.Fechando) {
+        // A pass of the repair shows its card for a moment and closes that window itself.
+        auto *janela = new ReportPreviewWindow(doc, pai);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+        QCoreApplication::processEvents();
+        janela->close();
+        return;
+    }
+    emite(doc, p.imprime, pai);
+}
+
+void correcaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *pai)
+{
+    ContextoSistema &ctx = ContextoSistema::atual();
+    if (!ctx.sgbd)
+        return;
+    if (!data1.isValid() || !data2.isValid() || data1 > data2) {
+        Prompter::current().warning(QStringLiteral("A data inicial (%1) é posterior à data final (%2).")
+                                        .arg(data1.toString(QStringLiteral("dd/MM/yyyy")),
+                                             data2.toString(QStringLiteral("dd/MM/yyyy"))));
+        return;
+    }
+    const int limite = CorrecaoSaldoNegativo::Limite(ctx.IniConfig());
+    for (const auto &produto : CorrecaoSaldoNegativo::ProdutosNegativos(ctx.sgbd->TransZelva(), data1, data2, estoque))
+        CorrecaoSaldoNegativo::Repete(RelCardex(), produto, limite, [&] {
+            cardex({QString::number(produto.numero), produto.nome, data1, data2, estoque, true, false}, pai);
+        });
+}
+
+} // namespace
+
+TRelRazao &RelRazao()
+{
+    if (!g_razao) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        g_razao = std::make_unique<TRelRazao>(ctx.sgbd->TransZelva(), ctx.sgbd->TransFatura(), ctx.dados);
+    }
+    return *g_razao;
+}
+
+TRelCardex &RelCardex()
+{
+    if (!g_cardex) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        g_cardex = std::make_unique<TRelCardex>(ctx.sgbd->TransZelva(), ctx.dados);
+    }
+    return *g_cardex;
+}
+
+void RegistraRelatoriosEstoque()
+{
+    RelatoriosProduto::DefineRazao(razao);
+    RelatoriosProduto::DefineCardex(cardex);
+    RelatoriosProduto::DefineCorrecaoLote(correcaoLote);
+}
+
+void DescartaRelatoriosEstoque()
+{
+    RelatoriosProduto::DefineRazao({});
+    RelatoriosProduto::DefineCardex({});
+    RelatoriosProduto::DefineCorrecaoLote({});
+    g_razao.reset();
+    g_cardex.reset();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class TRelCardex;
+class TRelRazao;
+
+// The product ledger and the stock card of the run: created on first use over the running
+// program's connections, shared by every screen through the hooks of reportkit's
+// RelatoriosProduto, which RegistraRelatoriosEstoque sets. DescartaRelatoriosEstoque drops
+// them before the connections close.
+void RegistraRelatoriosEstoque();
+void DescartaRelatoriosEstoque();
+
+TRelRazao &RelRazao();
+TRelCardex &RelCardex();

@@ -1,0 +1,103 @@
+// The image bank as the program plugs it into its screens: the company register's tab
+// "Imagens" lists the company's documents, takes a picture and a PDF, and shows them again
+// after the tab was left (which closes the images connection); the users register's
+// "Documentos" shows the documents of the user on screen.
+
+#include "app/BancoImagensNasTelas.h"
+#include "imagens/ImagensTeste.h"
+#include "shell/EmpresaTeste.h"
+#include "shell/SessaoUsuario.h"
+#include "shell/TCad_UsuarioWindow.h"
+
+#include "imagens/ImageStore.h"
+#include "imagens/TBancoImagens.h"
+#include "report/ReportDocument.h"
+#include "shell/TEmpresaWindow.h"
+
+#include <QAbstractButton>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+TEST(BancoImagensNasTelas, EmpresaGuardaFiguraEPdfNaAbaImagens)
+{
+    QTemporaryDir cache;
+    const QByteArray cacheAntes = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    InstalaBancoImagens();
+    AmbienteEmpresa e(TestDatabases::Content::Demo, QStringLiteral("1"), {},
+                      {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro"),
+                       QStringLiteral("imagens")});
+    gravaDocumento(e.a.dbs.imagens(), QStringLiteral("empresa2"), QStringLiteral("DE OUTRA EMPRESA"), QString(), "x");
+    QTemporaryDir pasta;
+    const QString jpg = pasta.filePath(QStringLiteral("alvara.jpg"));
+    {
+        QFile f(jpg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(figuraBytes(80, 40));
+    }
+    const QString pdf = pasta.filePath(QStringLiteral("contrato.pdf"));
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        QPainter p(&w);
+        p.drawText(QRect(100, 100, 4000, 400), QStringLiteral("CONTRATO SOCIAL"));
+    }
+
+    {
+        TEmpresaWindow w;
+        w.show();
+        w.abas()->setCurrentIndex(2);
+        auto *frame = qobject_cast<TBancoImagens *>(w.abas()->widget(2));
+        ASSERT_NE(frame, nullptr);
+        ImageStore &store = frame->logica();
+        ASSERT_TRUE(store.Imag.active());
+        EXPECT_EQ(store.Imag.recordCount(), 0) << "another company's documents stay out";
+        for (const auto &[nome, arquivo] : {std::pair{"alvara", jpg}, std::pair{"contrato social", pdf}}) {
+            frame->IncluirClick();
+            store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QString::fromLatin1(nome));
+            frame->ArquivoClick(arquivo);
+            ASSERT_EQ(store.Imag.state(), Dataset::State::Browse);
+        }
+        EXPECT_TRUE(frame->mostrandoPdf());
+        EXPECT_EQ(frame->documentoPdf()->status(), QPdfDocument::Status::Ready);
+
+        w.abas()->setCurrentIndex(0);
+        w.abas()->setCurrentIndex(2);
+        ASSERT_EQ(store.Imag.recordCount(), 2);
+        store.Imag.first();
+        EXPECT_EQ(store.Imag.fieldByName(QStringLiteral("TIPO")).asString(), "empresa");
+        EXPECT_EQ(frame->figuraAtual().size(), QSize(80, 40));
+        EXPECT_EQ(frame->preparaImpressao().pages.size(), 1u);
+    }
+    qputenv("XDG_CACHE_HOME", cacheAntes);
+    TEmpresaWindow::criaFrameImagens = nullptr;
+    TEmpresaWindow::abreFrameImagens = nullptr;
+}
+
+TEST(BancoImagensNasTelas, CadastroDeUsuariosMostraOsDocumentosDoUsuario)
+{
+    InstalaBancoImagens();
+    Sessao s;
+    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
+                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
+                                s.dbs.path(QStringLiteral("imagens")));
+    s.abre(2);
+    gravaDocumento(s.dbs.imagens(), QStringLiteral("USUARIO2"), QStringLiteral("ASSINATURA"), QString(),
+                   figuraBytes(60, 20));
+    gravaDocumento(s.dbs.imagens(), QStringLiteral("USUARIO1"), QStringLiteral("ASSINATURA"), QString(),
+                   figuraBytes(60, 20));
+    TCad_UsuarioWindow w(s.ctx);
+    w.show();
+    ASSERT_EQ(w.logica().codigoAtual(), 2);
+    w.abas()->setCurrentIndex(int(TCad_Usuario::Aba::Documentos));
+    auto *frame = w.abas()->currentWidget()->findChild<TBancoImagens *>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->logica().Imag.recordCount(), 1);
+    EXPECT_EQ(frame->figuraAtual().size(), QSize(60, 20));
+    EXPECT_FALSE(frame->botao(QStringLiteral("Excluir"))->isEnabled()) << "only user 1 deletes";
+    TCad_UsuarioWindow::mostraDocumentos = nullptr;
+}
