@@ -228,7 +228,10 @@ void Dataset::transactionEnding()
 void Dataset::transactionGone()
 {
     // Rows already read stay readable; anything that needs the database now says why it cannot.
-    m_stmt.closeCursor();
+    // The generator's command is bound to the transaction too and is told on its own.
+    m_stmt.release();
+    m_writes.clear();
+    m_preparedFor.clear();
     m_tr = nullptr;
 }
 

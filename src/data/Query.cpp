@@ -163,6 +163,8 @@ void Query::transactionEnding()
 
 void Query::transactionGone()
 {
+    m_stmt.release();
+    m_preparedFor.clear();
     m_tr = nullptr;
 }
 
