@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build ccache g++ pkg-config
   # Qt 6 (widgets, printing, charts)
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev
   # the image bank: PDF documents shown in the frame, TIFF pages read through Qt's image reader
   qt6-pdf-dev qt6-image-formats-plugins
   # Qt's own texts in Portuguese; toolbar pictures (an SVG icon theme and Qt's SVG icon engine)
@@ -25,6 +25,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # scanner, fingerprint reader, directory
   libsane-dev libfprint-2-dev libglib2.0-dev libldap-dev libssl-dev
+  # webcam of the image bank
+  qt6-multimedia-dev
 )
 
 missing=()

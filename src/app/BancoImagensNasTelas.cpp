@@ -1,6 +1,7 @@
 #include "app/BancoImagensNasTelas.h"
 
 #include "imagens/ImageStore.h"
+#include "imagens/TBancoIMGeral.h"
 #include "imagens/TBancoImagens.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
@@ -15,6 +16,7 @@ void InstalaBancoImagens()
                        QStringLiteral("CODIGO")});
         return f;
     };
+    TEmpresaWindow::criaFrameArquivo = [](QWidget *dono) { return new TBancoIMGeral(dono); };
     TEmpresaWindow::abreFrameImagens = [](QWidget *frame, const QString &tipo) {
         if (auto *f = qobject_cast<TBancoImagens *>(frame))
             f->abre({tipo});

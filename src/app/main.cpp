@@ -13,6 +13,7 @@
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
+#include "lookups/ConsultasFaturaWindow.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
@@ -36,6 +37,7 @@
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
+#include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
@@ -102,9 +104,12 @@ int main(int argc, char **argv)
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
     RegistraConsultasEstoque();
+    RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
+    // The product's consumption chart, last purchases and balance chart, one of each.
+    RegistraGraficosProduto();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -168,6 +173,7 @@ int main(int argc, char **argv)
 
     principal.reset();
     DescartaRelatoriosEstoque();
+    DescartaGraficosProduto();
     TConsultaWindow::descarta();
     JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);

@@ -1,6 +1,7 @@
 #include "base/ControleDeErro.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 
 #include <QLatin1String>
@@ -33,6 +34,15 @@ void DefineTradutorDeErros(TradutorDeErros t)
     tradutor() = std::move(t);
 }
 
+void MostraRecusa(const Recusa &r) noexcept
+{
+    try {
+        Prompter::current().message(r.tipo, r.texto, Prompter::Ok, r.titulo);
+    } catch (...) {
+        qWarning("zelvaro: %s", qPrintable(r.texto));
+    }
+}
+
 void ControleDeErroException(std::exception_ptr erro) noexcept
 {
     if (!erro)
@@ -41,6 +51,10 @@ void ControleDeErroException(std::exception_ptr erro) noexcept
     try {
         try {
             std::rethrow_exception(erro);
+        } catch (const Recusa &r) {
+            if (!r.mostrada)
+                MostraRecusa(r);
+            return;
         } catch (const SilentAbort &) {
             return;
         } catch (...) {

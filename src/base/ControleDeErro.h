@@ -8,6 +8,8 @@
 // anything else run from the event loop. Runs on the UI thread; never throws.
 //
 // ControleDeErroException(erro):
+//  - a Recusa (base/Recusa.h) not yet told is shown by its kind; told or not, it ends the
+//    operation like SilentAbort;
 //  - SilentAbort ends the operation without a message;
 //  - the installed translator sees every other error first and keeps those it handles. This
 //    library lies below the data layer and knows no database, so the connection module's
@@ -40,6 +42,10 @@ bool protege(F &&f) noexcept
         return false;
     }
 }
+
+class Recusa;
+// How every refusal reaches the user: a box of its kind, with its caption when it has one.
+void MostraRecusa(const Recusa &r) noexcept;
 
 // A translator answers true when it handled the error (shown it, or acted on it) and false to
 // leave it to the warning box. Null removes it.

@@ -46,7 +46,8 @@ public:
     // "Estoque-" followed by the program's version; written into audit columns.
     QString VersaoSistema;
     QString EnderecoAjuda;
-    // "S" when this stock accepts negative balances.
+    // "S" when this stock accepts negative balances, as SaldoDocumento::RecusaNegativo decides
+    // it from the stock and the installation at start-up.
     QString AceitaSaldoNegativo = QStringLiteral("S");
     // True until the profile thread that follows the login clears it.
     std::atomic<bool> PrimeiraAtivacao{true};

@@ -97,6 +97,13 @@ public:
     // Each post and delete is committed at once, keeping cursors (commit retaining).
     void setCommitAfterPost(bool on) { m_commitAfterPost = on; }
     bool commitAfterPost() const { return m_commitAfterPost; }
+    // Runs each post and delete, with its after-events, inside `scope`, which calls the work
+    // it is given once (a unit of work: it commits the row and what the handlers wrote, or
+    // rolls all of it back). When the scope throws after the row was written, the dataset is
+    // put back as the rollback leaves the table: a posted record is in edit or insert again
+    // with what was typed, a deleted one back in its place.
+    using WriteScope = std::function<void(Dataset &, const std::function<void()> &work)>;
+    void setWriteScope(WriteScope scope) { m_writeScope = std::move(scope); }
     void setReadOnly(bool on) { m_readOnly = on; }
     bool readOnly() const { return m_readOnly; }
 
@@ -238,7 +245,11 @@ private:
     void checkActive() const;
     void checkCanModify(const char *what) const;
     void checkRequired();
+    void postRow();
+    void removeRow();
     void beginInsert(bool append);
+    // A row holding `values` at `pos`, made current.
+    void insertRowAt(int pos, std::vector<QVariant> values);
     void newRecordValues();
     struct PreparedWrite {
         ParsedSql parsed;
@@ -279,6 +290,8 @@ private:
     QString m_genField, m_generator;
     int m_genIncrement = 1;
     bool m_commitAfterPost = false;
+    WriteScope m_writeScope;
+    bool m_inWriteScope = false;
     bool m_readOnly = false;
     Dataset *m_master = nullptr;
     std::vector<Dataset *> m_details;

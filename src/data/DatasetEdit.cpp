@@ -42,6 +42,19 @@ void Dataset::insert()
     beginInsert(false);
 }
 
+void Dataset::insertRowAt(int pos, std::vector<QVariant> values)
+{
+    Row row;
+    row.id = m_nextId++;
+    row.values = std::make_unique<std::vector<QVariant>>(std::move(values));
+    if (emitting())
+        emit rowsAboutToBeInserted(pos, pos);
+    m_rows.insert(m_rows.begin() + pos, std::move(row));
+    if (emitting())
+        emit rowsInserted();
+    m_cur = pos;
+}
+
 void Dataset::beginInsert(bool atEnd)
 {
     checkActive();
@@ -58,15 +71,7 @@ void Dataset::beginInsert(bool atEnd)
         }
     }
     int pos = atEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
-    Row row;
-    row.id = m_nextId++;
-    row.values = std::make_unique<std::vector<QVariant>>(m_columns.size());
-    if (emitting())
-        emit rowsAboutToBeInserted(pos, pos);
-    m_rows.insert(m_rows.begin() + pos, std::move(row));
-    if (emitting())
-        emit rowsInserted();
-    m_cur = pos;
+    insertRowAt(pos, std::vector<QVariant>(m_columns.size()));
     m_buf.assign(m_columns.size(), QVariant());
     m_old.assign(m_columns.size(), QVariant());
     m_calcBuf.assign(size_t(m_calcCount), QVariant());
@@ -142,6 +147,59 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
+    if (!m_writeScope || m_inWriteScope) {
+        postRow();
+        return;
+    }
+    const State estado = m_state;
+    const int pos = m_cur;
+    const quint64 id = m_rows[size_t(pos)].id;
+    std::vector<QVariant> digitado, antigo = m_old, calculado = m_calcBuf;
+    bool restaurado = false;
+    // Written and about to be rolled back: the record goes back to being edited, as the table
+    // will have it again. Done once, inside the scope (before its rollback, so the scope may
+    // go on from there) or after it, when the scope itself failed.
+    auto restaura = [&] {
+        if (restaurado || isEditing() || digitado.empty() || pos >= int(m_rows.size()) || m_rows[size_t(pos)].id != id)
+            return;
+        restaurado = true;
+        Row &row = m_rows[size_t(pos)];
+        row.values = std::make_unique<std::vector<QVariant>>(estado == State::Insert ? std::vector<QVariant>(m_columns.size())
+                                                                                     : antigo);
+        row.calc.reset();
+        m_cur = pos;
+        m_buf = digitado;
+        m_old = antigo;
+        m_calcBuf = calculado;
+        m_modified = true;
+        setState(estado);
+        if (emitting()) {
+            emit currentRowChanged(m_cur);
+            emit rowChanged(m_cur);
+        }
+    };
+    m_inWriteScope = true;
+    try {
+        m_writeScope(*this, [&] {
+            emit updateRecord();
+            digitado = m_buf;
+            try {
+                postRow();
+            } catch (...) {
+                restaura();
+                throw;
+            }
+        });
+        m_inWriteScope = false;
+    } catch (...) {
+        m_inWriteScope = false;
+        restaura();
+        throw;
+    }
+}
+
+void Dataset::postRow()
+{
     emit updateRecord();
     beforePost(*this);
     checkRequired();
@@ -205,6 +263,34 @@ void Dataset::remove()
         cancel();
         return;
     }
+    if (!m_writeScope || m_inWriteScope || m_rows.empty()) {
+        removeRow();
+        return;
+    }
+    const int pos = m_cur;
+    const std::vector<QVariant> valores = rowValues(m_rows[size_t(pos)]);
+    const quint64 id = m_rows[size_t(pos)].id;
+    m_inWriteScope = true;
+    try {
+        m_writeScope(*this, [this] { removeRow(); });
+        m_inWriteScope = false;
+    } catch (...) {
+        m_inWriteScope = false;
+        // Deleted and rolled back: the record is back in its place.
+        const bool removida = pos >= int(m_rows.size()) || m_rows[size_t(pos)].id != id;
+        if (removida && pos <= int(m_rows.size()) && !isEditing()) {
+            insertRowAt(pos, valores);
+            m_bof = m_cur == 0;
+            m_eof = false;
+            if (emitting())
+                emit currentRowChanged(m_cur);
+        }
+        throw;
+    }
+}
+
+void Dataset::removeRow()
+{
     if (m_rows.empty())
         throw DataError(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio"));
     checkCanModify("delete");

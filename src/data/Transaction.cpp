@@ -98,7 +98,7 @@ void Transaction::forget()
 
 void Transaction::commit()
 {
-    if (!m_handle)
+    if (!m_handle || m_holds > 0)
         return;
     endClients();
     fb::Status st;
@@ -109,7 +109,7 @@ void Transaction::commit()
 
 void Transaction::commitRetaining()
 {
-    if (!m_handle)
+    if (!m_handle || m_holds > 0)
         return;
     fb::Status st;
     m_handle->commitRetaining(&st);

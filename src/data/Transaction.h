@@ -36,6 +36,13 @@ public:
     void rollback();
     void rollbackRetaining();
 
+    // A unit of work (documento/UnidadeDeTrabalho.h) holds the commits while it runs: the
+    // commitRetaining() and commit() of the rules and handlers it calls end nothing, so the
+    // whole action commits once at its end or rolls back whole. Holds nest.
+    void holdCommits() { ++m_holds; }
+    void releaseCommits() { if (m_holds > 0) --m_holds; }
+    bool commitsHeld() const { return m_holds > 0; }
+
     // Starts when needed and returns the handle (data layer use).
     Firebird::ITransaction *handle();
 
@@ -68,6 +75,7 @@ private:
     Firebird::ITransaction *m_handle = nullptr;
     std::vector<Client *> m_clients;
     std::vector<Client *> m_bound;
+    int m_holds = 0;
 };
 
 // Rolls the transaction back unless commit() was called; for work that must be all or nothing.

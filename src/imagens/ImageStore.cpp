@@ -3,6 +3,8 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
+#include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -47,7 +49,7 @@ ImageStore::ImageStore(Transaction &TransImagens, QObject *parent)
     nome.onChange.add(this, [this](Field &f) {
         if (m_normalizando)
             return;
-        const QString n = normalizaNome(f.asString());
+        const QString n = m_geral ? TiraCaracteresEspeciais(f.asString()).trimmed() : normalizaNome(f.asString());
         if (!f.isNull() && n != f.asString()) {
             m_normalizando = true;
             f.setAsString(n);
@@ -119,6 +121,16 @@ QString ImageStore::primeiraChave() const
     return p.count() > 0 ? p.at(0).value().toString() : QString();
 }
 
+Transaction &ImageStore::transacaoDoPrograma()
+{
+    Transaction *tr = ContextoSistema::existe() && ContextoSistema::atual().sgbd
+        ? ContextoSistema::atual().sgbd->TransImagens()
+        : nullptr;
+    if (!tr)
+        throw std::runtime_error("O banco de imagens não está configurado.");
+    return *tr;
+}
+
 int ImageStore::usuario()
 {
     return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso.toInt() : 0;
@@ -172,13 +184,30 @@ void ImageStore::validaNome(Field &f)
 
 void ImageStore::novaLinha()
 {
-    Imag.fieldByName(QStringLiteral("TIPO")).setAsString(primeiraChave());
-    Imag.fieldByName(QStringLiteral("DATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    Imag.fieldByName(QStringLiteral("DATA")).setAsDateTime(hoje);
+    if (!m_geral) {
+        Imag.fieldByName(QStringLiteral("TIPO")).setAsString(primeiraChave());
+        return;
+    }
+    Imag.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
+    Imag.fieldByName(QStringLiteral("DATA1")).setAsDateTime(hoje);
+    Imag.fieldByName(QStringLiteral("ARQUIVO")).setAsString(m_tipoGeral);
+    if (!m_subTipoGeral.isEmpty())
+        Imag.fieldByName(QStringLiteral("TIPO")).setAsString(m_subTipoGeral);
 }
 
 void ImageStore::antesDeGravar()
 {
     Field &nome = Imag.fieldByName(Nome);
+    if (m_geral) {
+        if (!nome.isNull() && nome.asString() != nome.asString().toUpper()) {
+            m_normalizando = true;
+            nome.setAsString(nome.asString().toUpper());
+            m_normalizando = false;
+        }
+        return;
+    }
     if (!nome.isNull() && nome.asString() != nome.asString().toUpper()) {
         m_normalizando = true;
         nome.setAsString(nome.asString().toUpper());
@@ -370,10 +399,9 @@ QString ImageStore::gravaArquivoTrabalho(const QString &nomeArquivo) const
 
 QString ImageStore::arquivoPdf(bool reescreve) const
 {
-    // The name may hold characters a file name cannot; the key keeps the file apart anyway.
-    QString nome = Imag.fieldByName(Nome).asString();
-    nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    const QString relativo = QStringLiteral("PDF/") + nome + Imag.fieldByName(Numero).asString() + QStringLiteral(".PDF");
+    // The key keeps apart the files of rows whose names differ only where a file name cannot.
+    const QString relativo = QStringLiteral("PDF/") + nomeDeArquivo(Imag.fieldByName(Nome).asString())
+        + Imag.fieldByName(Numero).asString() + QStringLiteral(".PDF");
     const QString caminho = pastaTrabalho() + u'/' + relativo;
     if (!reescreve && QFileInfo::exists(caminho))
         return caminho;

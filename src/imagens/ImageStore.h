@@ -4,11 +4,16 @@
 #include "ui/AcoesCadastro.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
+class Scanner;
 class Transaction;
 
 // The documents of the images database (table IMAGENS): every row is one document owned by
@@ -47,6 +52,8 @@ public:
     // The value of the first selection parameter: the owner key new rows take.
     QString primeiraChave() const;
 
+    // The running program's images connection; throws when the installation has none.
+    static Transaction &transacaoDoPrograma();
     // The logged user's code.
     static int usuario();
     // Only user 1 deletes; read again at each abre(), so a frame kept across logins follows.
@@ -73,6 +80,20 @@ public:
     // nothing was imported.
     bool ArquivoClick(const QString &fileName = {});
     static const QString FiltroArquivo;
+    // Puts a picture (the clipboard's, a scanned page) into the current row as JPEG data and
+    // posts it; EXTENSAO is kept. False, changing nothing, for a null picture.
+    bool ColaFigura(const QImage &figura);
+    // Appends one row per TIFF and then per JPEG file of `pasta` ("PAGINA NÚMERO " and a
+    // counter that goes on from the rows listed), each file removed once its row is committed.
+    // An empty `pasta` takes user.ini [main] path, or the folder of a file the user picks.
+    // Returns the number of files imported; shows the outcome.
+    int ImportaPasta(const QString &pasta = {});
+    // Scans one page into the current row, which must have a name, and posts it (EXTENSAO is
+    // kept). The device is user.ini [SCANNER] Device when it answers, the only one, or the one
+    // `escolhe` picks among several (nothing picked cancels). False when nothing was scanned.
+    bool ScannerClick(Scanner &scanner, const std::function<std::optional<QString>(const QStringList &)> &escolhe);
+    // True while ImportaPasta() walks its folder: the frame decodes nothing then.
+    bool importando() const { return m_importando; }
     // Ticks (S) or clears (N) the selection mark of the row NUMERO and posts it.
     void marcaSelecao(int numero, bool marcado);
 
@@ -106,7 +127,65 @@ public:
     // Writes the current row's data to `arquivo` in the work folder and returns its path.
     QString gravaArquivoTrabalho(const QString &arquivo) const;
 
+    // ---- output (the row must be browsing; a row without a document is left alone)
+    // `nome` with the characters no file name may hold made "_".
+    static QString nomeDeArquivo(QString nome);
+    // The file name a document is written under: NOME + "." + EXTENSAO ("PDF" for
+    // "application/pdf", `semTipo` when EXTENSAO is empty).
+    QString nomeArquivoDocumento(const QString &semTipo) const;
+    // Writes the document to the work folder and hands it to the desktop to open (or print).
+    bool AbrirArquivo(bool imprimir = false);
+    // How documents reach the desktop; tests replace it. By default the system's opener, and
+    // "lp" to print.
+    static inline std::function<void(const QString &arquivo, bool imprimir)> abridorDocumentos;
+    // Saves the document to `destino`, or to the file the user picks when empty.
+    bool ExportarArquivo(const QString &destino = {});
+    // Saves every document of the list into `pasta` (or the folder of a file the user picks),
+    // each under its own file name; a later row of the same name replaces an earlier one.
+    // Returns the number of files written.
+    int ExportarTudo(const QString &pasta = {});
+    // Empties the document of the current row and its type, and posts.
+    void LimparConteudo();
+    // Queues one message of the main database's outgoing-mail table (SERVIDOREMAIL) with the
+    // current document attached, from the logged user's mail account. False when refused or
+    // cancelled.
+    bool EnviarPorEmail();
+    // The HTML body of the queued message: the notes (escaped) and the company's notice.
+    static QString corpoEmail(const QString &observacoes, const QString &razaoSocial);
+
+    // ---- the general document frame: every document of the table, by group and owner key
+    // Turns this store into the general frame's: its selection, no author stamp on edits,
+    // new rows take the group and owner key of the search, names lose special characters.
+    void modoGeral();
+    bool geral() const { return m_geral; }
+    // Lists the documents of group `tipo` (ARQUIVO) and owner key `subTipo` (TIPO, LIKE when it
+    // holds "%"); either or both may be empty. Returns the owner key as the box shows it then
+    // (without "%").
+    QString BuscarGeral(const QString &tipo, const QString &subTipo);
+    // The groups of the table, and the owner keys of one group.
+    QStringList Tipos() const;
+    QStringList Tipos1(const QString &tipo) const;
+    // Sorts by a column of the list, the other way round on a second click; the search stays.
+    void OrdenaPor(const QString &coluna);
+    // The type a file gets in the general frame: its last three characters ("LSX" and "OCX"
+    // made "XLSX" and "DOCX").
+    static QString tipoGeral(const QString &fileName);
+    // File import of the general frame: the type is always stored, CODIGO is left alone and
+    // nothing but a picture is posted by itself.
+    bool ArquivoGeral(const QString &fileName = {});
+    // Sends the current row's print as PDF at once from the company's mail account; the PDF
+    // is removed afterwards. `pdf` writes the print to the given file.
+    void EnviaEmailGeral(const QString &destinatario, const QString &mensagem,
+                         const std::function<void(const QString &pdf)> &pdf);
+    // The general frame's audit text: who included the row and when, and who changed it last.
+    QString auditoriaGeral() const;
+
     // ---- for screens without a frame
+    // Encodes a webcam frame as JPEG of `qualidade` (1-100) in memory and appends it as the
+    // photograph "FOTO" of owner `tipo` for the logged user, stamped with the moment, and
+    // commits; returns its NUMERO. Safe on a worker thread while the owner of `TransImagens`
+    // waits.
+    static int gravaFotografia(Transaction &TransImagens, const QString &tipo, const QImage &quadro, int qualidade);
     // The stored picture named "ASSINATURA" of a user; empty when there is none.
     static QByteArray assinatura(Transaction &TransImagens, int usuario);
     // Appends a document under `tipo` for the logged user and commits; returns its NUMERO.
@@ -121,6 +200,10 @@ public:
 signals:
     void estadoMudou();
 
+protected:
+    // The logged user's mail settings (USUARIOS of the main database), by column name.
+    static QVariantMap contaDeEmail();
+
 private:
     void novaLinha();
     void antesDeGravar();
@@ -128,5 +211,9 @@ private:
     void validaNome(Field &f);
 
     bool m_normalizando = false;
+    bool m_importando = false;
+    bool m_geral = false;
+    QString m_tipoGeral;
+    QString m_subTipoGeral;
     QVariant m_numeroAposExcluir;
 };

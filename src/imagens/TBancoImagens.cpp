@@ -5,12 +5,19 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "imagens/ImageStore.h"
+#include "imagens/Scanner.h"
+#include "imagens/TFotografar.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/TCheckDBGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
+#include <QInputDialog>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,14 +36,6 @@ namespace {
 
 constexpr int LarguraEsquerda = 481;
 constexpr int LarguraBotoesPequenos = 23;
-
-Transaction &transacaoDoPrograma()
-{
-    Transaction *tr = ContextoSistema::atual().sgbd ? ContextoSistema::atual().sgbd->TransImagens() : nullptr;
-    if (!tr)
-        throw std::runtime_error("O banco de imagens não está configurado.");
-    return *tr;
-}
 
 QToolButton *botaoTexto(const QString &nome, const QString &texto, QWidget *dono)
 {
@@ -50,7 +50,7 @@ QToolButton *botaoTexto(const QString &nome, const QString &texto, QWidget *dono
 
 TBancoImagens::TBancoImagens(QWidget *parent, Transaction *TransImagens)
     : QWidget(parent)
-    , m_logica(new ImageStore(TransImagens ? *TransImagens : transacaoDoPrograma(), this))
+    , m_logica(new ImageStore(TransImagens ? *TransImagens : ImageStore::transacaoDoPrograma(), this))
 {
     setObjectName(QStringLiteral("BancoImagens"));
     criaTela();
@@ -157,6 +157,7 @@ void TBancoImagens::criaTela()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(centro, 1);
     layout->addWidget(criaBarraInferior());
+    criaMenuFigura();
 }
 
 QWidget *TBancoImagens::criaBarraConfirmacao()
@@ -191,6 +192,7 @@ QWidget *TBancoImagens::criaBarraConfirmacao()
 QWidget *TBancoImagens::criaBotoesPequenos()
 {
     auto *coluna = new QWidget(this);
+    coluna->setObjectName(QStringLiteral("BotoesPequenos"));
     coluna->setFixedWidth(LarguraBotoesPequenos + 8);
     auto *l = new QVBoxLayout(coluna);
     l->setContentsMargins(0, 0, 0, 0);
@@ -206,7 +208,7 @@ QWidget *TBancoImagens::criaBotoesPequenos()
         {"Anterior", "<", "Registro Anterior", [](TBancoImagens *f) { f->m_logica->Imag.prior(); }},
         {"Posterior", ">", "Registros Posterior", [](TBancoImagens *f) { f->m_logica->Imag.next(); }},
         {"Copiar", "C", "Copiar imagem para Area de Transferencia", &TBancoImagens::CopiarClick},
-        {"Colar", "V", "Colar", {}},
+        {"Colar", "V", "Colar", &TBancoImagens::ColarClick},
     };
     for (const auto &b : botoes) {
         auto *botao = botaoTexto(QString::fromLatin1(b.nome), QString::fromLatin1(b.texto), coluna);
@@ -231,12 +233,12 @@ QWidget *TBancoImagens::criaBarraInferior()
     auto *arquivo = botaoTexto(QStringLiteral("Arquivo"), QStringLiteral("Arquivo"), m_barraInferior);
     connect(arquivo, &QToolButton::clicked, this, [this] { protege([&] { ArquivoClick(); }); });
     l->addWidget(arquivo);
-    // Scanning, the clipboard's memory and the webcam arrive with the capture actions.
-    for (const auto &[nome, texto] : {std::pair{"Scanner", "Scanner"}, std::pair{"CopiarMem", "Copiar Mem."}}) {
-        auto *b = botaoTexto(QString::fromLatin1(nome), QString::fromLatin1(texto), m_barraInferior);
-        b->setEnabled(false);
-        l->addWidget(b);
-    }
+    auto *scanner = botaoTexto(QStringLiteral("Scanner"), QStringLiteral("Scanner"), m_barraInferior);
+    connect(scanner, &QToolButton::clicked, this, [this] { protege([&] { ScannerClick(); }); });
+    l->addWidget(scanner);
+    auto *copiarMem = botaoTexto(QStringLiteral("CopiarMem"), QStringLiteral("Copiar Mem."), m_barraInferior);
+    connect(copiarMem, &QToolButton::clicked, this, [this] { protege([&] { ColarClick(); }); });
+    l->addWidget(copiarMem);
     m_impressora = botaoTexto(QStringLiteral("Impressora"), QStringLiteral("Imprimir"), m_barraInferior);
     connect(m_impressora, &QToolButton::clicked, this, [this] { protege([&] { ImpressoraClick(); }); });
     l->addWidget(m_impressora);
@@ -249,7 +251,7 @@ QWidget *TBancoImagens::criaBarraInferior()
         l->addWidget(c);
     l->addStretch();
     auto *fotografar = botaoTexto(QStringLiteral("Fotografar"), QStringLiteral("Fotografar"), m_barraInferior);
-    fotografar->setEnabled(false);
+    connect(fotografar, &QToolButton::clicked, this, [this] { protege([&] { BotaoCameraClick(); }); });
     l->addWidget(fotografar);
     return m_barraInferior;
 }
@@ -280,6 +282,39 @@ void TBancoImagens::criaMenuDocumentos()
         item(QStringLiteral("RELATORIO"), false, true);
         menu.exec(m_grade->viewport()->mapToGlobal(p));
     });
+}
+
+void TBancoImagens::criaMenuFigura()
+{
+    m_menuFigura = new QMenu(this);
+    m_menuFigura->setObjectName(QStringLiteral("MenuFigura"));
+    const struct {
+        const char *nome, *texto;
+        bool captura;
+        std::function<void(TBancoImagens *)> acao;
+    } itens[] = {
+        {"ImportarImagens", "Importar Imagens", false, [](TBancoImagens *f) { f->ImportarImagensClick(); }},
+        {"AbrirArquivo1", "&Abrir Arquivo (Exibir por exmplo um PDF)", false,
+         [](TBancoImagens *f) { f->AbrirArquivoClick(); }},
+        {"EnviarEmail", "Enviar por &Email", false, &TBancoImagens::EnviarEmailClick},
+        {"ExportarArquivo", "&Exportar para Arquivo", false, &TBancoImagens::ExportarArquivoClick},
+        {"ExportarTudo", "Exportar tudo", false, &TBancoImagens::ExportarTudoClick},
+        {"Limpar", "&Limpar Conteudo do Objeto/Imagem", false, &TBancoImagens::LimparClick},
+    };
+    for (const auto &i : itens) {
+        QAction *a = m_menuFigura->addAction(QString::fromUtf8(i.texto));
+        a->setObjectName(QString::fromLatin1(i.nome));
+        connect(a, &QAction::triggered, this, [this, acao = i.acao] { protege([&] { acao(this); }); });
+    }
+    m_menuFigura->setDefaultAction(m_menuFigura->actions().constFirst());
+    auto mostra = [this](QWidget *w, const QPoint &p) {
+        atualizaEstado();
+        m_menuFigura->exec(w->mapToGlobal(p));
+    };
+    for (QWidget *w : {static_cast<QWidget *>(m_foto), findChild<QWidget *>(QStringLiteral("BotoesPequenos"))}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [w, mostra](const QPoint &p) { mostra(w, p); });
+    }
 }
 
 void TBancoImagens::menuDocumento(const QString &legenda, bool identidade, bool importa)
@@ -363,14 +398,7 @@ void TBancoImagens::ConfirmarClick()
 {
     m_binder->updateRecord();
     const bool pdf = ImageStore::ehPdf(m_logica->Imag.fieldByName(QStringLiteral("EXTENSAO")).asString());
-    m_suspenso = true;
-    try {
-        m_logica->ConfirmarClick();
-    } catch (...) {
-        m_suspenso = false;
-        throw;
-    }
-    m_suspenso = false;
+    semMostrar([&] { m_logica->ConfirmarClick(); });
     if (pdf && m_logica->Imag.active() && !m_logica->Imag.isEmpty())
         abrePdf(m_logica->arquivoPdf(true));
     mostraAtual();
@@ -388,6 +416,113 @@ void TBancoImagens::ArquivoClick(const QString &arquivo)
         return;
     if (m_logica->navegando() && ImageStore::ehPdf(m_logica->Imag.fieldByName(QStringLiteral("EXTENSAO")).asString()))
         abrePdf(m_logica->arquivoPdf(true));
+    mostraAtual();
+}
+
+void TBancoImagens::semMostrar(const std::function<void()> &acao)
+{
+    m_suspenso = true;
+    const auto fim = qScopeGuard([this] { m_suspenso = false; });
+    acao();
+}
+
+void TBancoImagens::ColarClick()
+{
+    const QImage figura = QGuiApplication::clipboard()->image();
+    if (figura.isNull())
+        return;
+    m_binder->updateRecord();
+    semMostrar([&] { m_logica->ColaFigura(figura); });
+    mostraAtual();
+}
+
+void TBancoImagens::ScannerClick()
+{
+    m_binder->updateRecord();
+    QAbstractButton *b = botao(QStringLiteral("Scanner"));
+    // The device may take its time; a second click must not start another scan meanwhile.
+    m_escaneando = true;
+    b->setEnabled(false);
+    QCoreApplication::processEvents();
+    auto escolhe = [this](const QStringList &dispositivos) -> std::optional<QString> {
+        bool ok = false;
+        const QString d = QInputDialog::getItem(this, QStringLiteral("Scanner"), QStringLiteral("Dispositivos:"),
+                                                dispositivos, 0, false, &ok);
+        return ok ? std::optional<QString>(d) : std::nullopt;
+    };
+    const auto fim = qScopeGuard([&] {
+        m_escaneando = false;
+        atualizaEstado();
+        QCoreApplication::processEvents();
+    });
+    std::unique_ptr<Scanner> scanner = Scanner::cria();
+    semMostrar([&] { m_logica->ScannerClick(*scanner, escolhe); });
+    mostraAtual();
+}
+
+void TBancoImagens::BotaoCameraClick()
+{
+    TFotografar &janela = fotografar ? *fotografar : TFotografar::instancia();
+    janela.IndiceImagens = m_logica->primeiraChave();
+    janela.primeiraVez = true;
+    janela.exec();
+    mostraFotografia();
+    while (janela.CheckBoxTelaAberta()->isChecked()) {
+        janela.IndiceImagens = m_logica->primeiraChave();
+        janela.primeiraVez = true;
+        janela.btn2Click();
+        janela.Timer1()->start();
+        janela.exec();
+        QApplication::beep();
+        mostraFotografia();
+    }
+}
+
+void TBancoImagens::mostraFotografia()
+{
+    Dataset &imag = m_logica->Imag;
+    imag.close();
+    imag.open();
+    // The list shows the photograph that the window just stored, as the first "FOTO" row.
+    for (imag.first(); !imag.eof(); imag.next())
+        if (imag.fieldByName(QStringLiteral("NOME")).asString() == QLatin1String("FOTO"))
+            break;
+    if (imag.eof() && !imag.isEmpty())
+        imag.first();
+    mostraAtual();
+}
+
+void TBancoImagens::ImportarImagensClick(const QString &pasta)
+{
+    // Nothing is decoded while the pages go in: the list moves row by row.
+    semMostrar([&] { m_logica->ImportaPasta(pasta); });
+    mostraAtual();
+}
+
+void TBancoImagens::AbrirArquivoClick(bool imprimir)
+{
+    m_logica->AbrirArquivo(imprimir);
+}
+
+void TBancoImagens::EnviarEmailClick()
+{
+    m_logica->EnviarPorEmail();
+}
+
+void TBancoImagens::ExportarArquivoClick()
+{
+    m_logica->ExportarArquivo();
+}
+
+void TBancoImagens::ExportarTudoClick()
+{
+    semMostrar([&] { m_logica->ExportarTudo(); });
+    mostraAtual();
+}
+
+void TBancoImagens::LimparClick()
+{
+    m_logica->LimparConteudo();
     mostraAtual();
 }
 
@@ -430,6 +565,13 @@ void TBancoImagens::atualizaEstado()
     botao(QStringLiteral("Excluir"))->setEnabled(m_logica->podeExcluir());
     for (const char *nome : {"Confirmar", "NaoConfirmar", "Arquivo"})
         botao(QString::fromLatin1(nome))->setEnabled(edita);
+    if (!m_escaneando)
+        botao(QStringLiteral("Scanner"))->setEnabled(edita);
+    if (m_menuFigura) {
+        const bool comLinha = navega && !m_logica->Imag.isEmpty();
+        for (QAction *a : m_menuFigura->actions())
+            a->setEnabled(a->objectName() == QLatin1String("ImportarImagens") ? navega : comLinha);
+    }
     if (m_logica->Imag.active())
         m_estado->setText(m_logica->Estado());
 }

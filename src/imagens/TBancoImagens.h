@@ -10,6 +10,7 @@ class ImageStore;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPdfDocument;
 class QPdfView;
 class QPlainTextEdit;
@@ -67,6 +68,26 @@ public:
     void TelaCheiaClick();
     void ExpandirClick();
     void CopiarClick();
+    // One page of the workstation's scanner into the current row.
+    void ScannerClick();
+    // "Fotografar": the webcam window, shown again for the next photograph while its "Manter a
+    // tela aberta" is ticked; the list then stands on the photograph.
+    void BotaoCameraClick();
+    // The webcam window the frame uses; the run's one when not set (tests give their own).
+    class TFotografar *fotografar = nullptr;
+    // "Copiar Mem." and "Colar": the clipboard's picture into the current row.
+    void ColarClick();
+    // "Importar Imagens": every TIFF and JPEG file of the user.ini folder as new rows.
+    void ImportarImagensClick(const QString &pasta = {});
+    // The picture menu's output items (only while browsing).
+    void AbrirArquivoClick(bool imprimir = false);
+    void EnviarEmailClick();
+    void ExportarArquivoClick();
+    void ExportarTudoClick();
+    void LimparClick();
+    // The picture menu as it stands for the current state (shown on the picture and the
+    // column of small buttons).
+    QMenu *menuFigura() const { return m_menuFigura; }
 
     // ---- what the frame shows
     QImage figuraAtual() const { return m_figura; }
@@ -88,9 +109,13 @@ private:
     QWidget *criaBotoesPequenos();
     QWidget *criaBarraInferior();
     void criaMenuDocumentos();
+    void criaMenuFigura();
     void menuDocumento(const QString &legenda, bool identidade, bool importa);
     void atualizaEstado();
     void mostraAtual();
+    void mostraFotografia();
+    // Runs `acao` with the display held: the list may pass many rows meanwhile.
+    void semMostrar(const std::function<void()> &acao);
     void ObtemImagem();
     void mostraFigura();
     void abrePdf(const QString &caminho);
@@ -115,6 +140,7 @@ private:
     QPlainTextEdit *m_observacoes = nullptr;
     QWidget *m_observacoesPagina = nullptr;
     QToolButton *m_impressora = nullptr;
+    QMenu *m_menuFigura = nullptr;
     QCheckBox *m_paisagem = nullptr;
     QCheckBox *m_redimensiona = nullptr;
     QCheckBox *m_cabecalho = nullptr;
@@ -124,5 +150,6 @@ private:
     bool m_esticada = true;
     bool m_telaCheia = false;
     bool m_suspenso = false;
+    bool m_escaneando = false;
     bool m_primeiraEntrada = true;
 };

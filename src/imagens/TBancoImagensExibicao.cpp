@@ -77,9 +77,8 @@ void TBancoImagens::mostraAtual()
             if (m_grade->hasFocus())
                 caminho = m_logica->arquivoPdf();
             else {
-                QString nome = imag.fieldByName(QStringLiteral("NOME")).asString();
                 caminho = ImageStore::pastaTrabalho() + QStringLiteral("/PDF/")
-                    + nome.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"))
+                    + ImageStore::nomeDeArquivo(imag.fieldByName(QStringLiteral("NOME")).asString())
                     + imag.fieldByName(QStringLiteral("NUMERO")).asString() + QStringLiteral(".PDF");
                 if (!QFileInfo::exists(caminho))
                     caminho.clear();

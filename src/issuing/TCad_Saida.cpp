@@ -10,6 +10,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -63,7 +64,11 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaKitsExpansao();
 }
 
-TCad_Saida::~TCad_Saida() = default;
+TCad_Saida::~TCad_Saida()
+{
+    // The lines are the central data module's, shared with the other writers of exits.
+    UnidadeDeTrabalho::semGravacao(Saida2);
+}
 
 void TCad_Saida::LeConfiguracao()
 {

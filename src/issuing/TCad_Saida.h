@@ -1,8 +1,11 @@
 #pragma once
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/GuardasDocumento.h"
+#include "documento/NavegacaoDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -89,10 +92,6 @@ public:
     void AbreSaida(qint64 codsaida);
 
     // ---- guards (TCad_SaidaGuardas.cpp)
-    struct Recusa {
-        Prompter::Kind tipo;
-        QString texto;
-    };
     // The exit being shown, as the guards read it.
     struct EstadoSaida {
         qint64 codsaida = 0;
@@ -110,15 +109,13 @@ public:
         QString stok;
         int diasLimite = 0;
         QDate dataMinima;
+        QString loteLinha; // the lot of the line a delete is asked for
     };
     EstadoSaida Estado();
-    static std::optional<Recusa> GuardaCabecalho(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaIncluirItem(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaEditarItem(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaExcluirItem(const EstadoSaida &e, const QString &lote);
-    static std::optional<Recusa> GuardaIncluirKit(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaEditarKit(const EstadoSaida &e);
-    static std::optional<Recusa> GuardaExcluirKit(const EstadoSaida &e);
+    // What may still change on an exit, in the order the refusals are told: the header's edit,
+    // the lines' and the kits' (Detalhe) include, edit and delete. Refused whoever asks (the
+    // user, an import, a barcode dialog, the kit expansion).
+    static const GuardasDocumento<EstadoSaida> &Guardas();
 
     // ---- deletion (TCad_SaidaExclusao.cpp)
     // The header's guard, then the guard of every stored line and of the kits: the first
@@ -133,7 +130,6 @@ private:
     void instalaItens();
     void instalaKits();
     void instalaGuardas();
-    static void recusa(const std::optional<Recusa> &r);
     QDateTime dataHoraServidor();
     int usuario() const;
 
@@ -249,15 +245,15 @@ public:
     // The product found through a barcode typed as product code; 0 when none.
     qint64 CodigoMMReal = 0;
     // The running stock's balance of the product last validated (0 for a fractioned product).
-    double wSaldo = 0;
+    Decimal wSaldo;
     // The quantity of a stored line when its edit began.
-    double qtde_antiga = 0;
+    Decimal qtde_antiga;
     // What the product validation copied for the current line.
     struct ProdutoLinha {
         qint64 numero = 0;
         QString nome, unidade, prodCodBarra;
         bool controlado = false, antibiotico = false, consignado = false;
-        double qtdeLiberada = 0;
+        Decimal qtdeLiberada;
     };
     ProdutoLinha ProdutoAtual;
     // Lot and expiry are required of the current line.
@@ -278,13 +274,13 @@ public:
     bool EstoqueRecusaNegativo() const;
     // True when the current line must be refused.
     bool ChecaSaldoItem();
-    double ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, double quantidade);
-    bool TemSaldo(const QString &produto, const QString &estoque, int quantidade);
+    Decimal ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade);
+    bool TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade);
     void IncluiSolucao(const QString &parametro, int quantidade);
     // Display format of a balance in a stock by its CASADECIMAL.
     static QString FormatoSaldoEstoque(const QVariant &casaDecimal);
     // PRODSTOK.SALDO of a product in a stock, rounded to 3 places; 0 when there is no row.
-    double SaldoProduto(qint64 produto, const QString &estoque);
+    Decimal SaldoProduto(qint64 produto, const QString &estoque);
 
     // Item grid (TCad_SaidaGrade.cpp)
     // A kit count typed with the Insert key: 1 to 255 or refused with a message.
@@ -292,7 +288,7 @@ public:
     // One item of a kit as the Insert key adds it.
     struct ItemKit {
         qint64 produto = 0;
-        double quantidade = 0;
+        Decimal quantidade;
         bool dispensar = true;
     };
     // Adds the kit's items `vezes` times as plain lines; a count outside 1-255 adds nothing.
@@ -303,7 +299,7 @@ public:
     QString OrdenaPorColuna(const QString &campo);
     bool OrdemDescendente = false;
     // Sum of the last purchase price times the quantity of every line.
-    double CustoTotal();
+    Decimal CustoTotal();
     // The capture dialog as the hand-off sees it; a stand-in until the dialog exists.
     struct CapturaCodigoBarras {
         virtual ~CapturaCodigoBarras() = default;
@@ -330,7 +326,7 @@ public:
     void calculaItem(Dataset &d);
     // How a line is drawn: its text colour by balance and reorder point, and the "CT" icon.
     enum class CorItem { Normal, Negativo, AbaixoDoPonto };
-    static CorItem CorDoItem(double saldo, double pontoPedido);
+    static CorItem CorDoItem(Decimal saldo, Decimal pontoPedido);
     static int IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado);
 
 private:
@@ -352,7 +348,7 @@ private:
     void antesGravarItem(Dataset &d);
     void depoisGravarItem(Dataset &d);
     void travaEntradas(qint64 produto);
-    void recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior);
+    void recusaSaldoNegativo(Dataset &d, bool eraNovo);
     bool m_itemNovo = false;
 
     // ==== navigation, toolbar actions, go-to, audit boxes, signature, unlock, integrity check
@@ -416,14 +412,14 @@ public:
     struct LoteSaldo {
         QString lote;
         QVariant validade;
-        double qtde = 0;
+        Decimal qtde;
     };
     struct LinhaTransferencia {
         QString lote;
         QVariant validade;
         qint64 quantidade = 0;
     };
-    static std::vector<LinhaTransferencia> DivideTransferencia(double saldo, const std::vector<LoteSaldo> &lotes);
+    static std::vector<LinhaTransferencia> DivideTransferencia(Decimal saldo, const std::vector<LoteSaldo> &lotes);
 
     // ---- exit list tab (TCad_SaidaLista.cpp)
     struct FiltroLista {
@@ -462,6 +458,8 @@ public:
 
 private:
     void instalaNavegacao();
+    // The four buttons over the exits of the running stock.
+    NavegacaoDocumento navegacao();
     Transaction &transZelva() const;
     void instalaKitsExpansao();
     void validaKit(Field &f);

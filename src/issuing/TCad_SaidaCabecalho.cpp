@@ -3,6 +3,7 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -12,12 +13,6 @@
 #include "data/Query.h"
 
 namespace {
-
-[[noreturn]] void recusar(Prompter::Kind tipo, const QString &texto)
-{
-    Prompter::current().message(tipo, texto);
-    throw SilentAbort();
-}
 
 void avisa(Prompter::Kind tipo, const QString &texto)
 {
@@ -125,7 +120,7 @@ void TCad_Saida::validaAtendimento(Field &f)
         AbrePaciente(atendimento);
         if (Paciente.isEmpty()) {
             TratamentoHabilitado = false;
-            recusar(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
+            recusa(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
         }
         const QString tipo = texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA")));
         const Field &saida = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
@@ -133,21 +128,21 @@ void TCad_Saida::validaAtendimento(Field &f)
         if (alta) {
             if (tipo == QLatin1String("1")) {
                 if (parametro(m_ctx, "SaidaAltaEletivo") == QLatin1String("N"))
-                    recusar(Prompter::Kind::Warning,
+                    recusa(Prompter::Kind::Warning,
                             QStringLiteral("Paciente da Eletivo se Encontra de Alta!. Proibida saida"));
             } else if (tipo == QLatin1String("2")) {
                 if (parametro(m_ctx, "SaidaAltaEmergencia") == QLatin1String("N"))
-                    recusar(Prompter::Kind::Warning,
+                    recusa(Prompter::Kind::Warning,
                             QStringLiteral("Paciente da emergência se Encontra de Alta!. Proibida saida"));
             } else if (parametro(m_ctx, "SaidaAltaInternamento") == QLatin1String("N")) {
-                recusar(Prompter::Kind::Warning,
+                recusa(Prompter::Kind::Warning,
                         QStringLiteral("Paciente do Internamento se Encontra de Alta!. Proibida saida"));
             }
         }
         const int kind = tipo.toInt();
         const Field &admissao = Paciente.fieldByName(QStringLiteral("A_DATAFAT"));
         if (kind < 3 && !admissao.isNull() && admissao.asDate() < QDate::currentDate().addDays(-90))
-            recusar(Prompter::Kind::Warning,
+            recusa(Prompter::Kind::Warning,
                     QStringLiteral("Data de Atendimento do paciente de Eletivo/Emergência muito antiga\r"
                                    "para a dispensação do estoque. impossível Continuar"));
         if (Saida1.state() == Dataset::State::Edit) {
@@ -163,23 +158,23 @@ void TCad_Saida::validaAtendimento(Field &f)
                                                    + QStringLiteral(" não pode ser dispensado para pacientes"));
             }
             if (algum)
-                recusar(Prompter::Kind::Error, QStringLiteral("Não é possivel selecionar o Paciente.\rExistem itens na "
+                recusa(Prompter::Kind::Error, QStringLiteral("Não é possivel selecionar o Paciente.\rExistem itens na "
                                                               "saida que não podem\rser dispensados para pacientes."));
         }
         if (alta) {
             const QString dias = iniMain(false, "aceitasaidadias");
             if (dias.isEmpty())
-                recusar(Prompter::Kind::Warning, QStringLiteral("Paciente se Encontra de Alta!"));
+                recusa(Prompter::Kind::Warning, QStringLiteral("Paciente se Encontra de Alta!"));
             bool ok = false;
             const int n = dias.toInt(&ok);
             if (!ok)
-                recusar(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(dias));
+                recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(dias));
             if (saida.asDate() < QDate::currentDate().addDays(-n))
-                recusar(Prompter::Kind::Warning,
+                recusa(Prompter::Kind::Warning,
                         QStringLiteral("Paciente se Encontra de Alta a mais de ") + dias + QStringLiteral(" dias"));
         }
         if (inteiro(Paciente.fieldByName(QStringLiteral("FATURA")).value()) > 0)
-            recusar(Prompter::Kind::Warning, QStringLiteral("Conta Já Enviada"));
+            recusa(Prompter::Kind::Warning, QStringLiteral("Conta Já Enviada"));
 
         TratamentoHabilitado = true;
         AbreTratamentos(atendimento);
@@ -282,9 +277,9 @@ void TCad_Saida::validaCCusto(Field &f)
     q.setParam(QStringLiteral("CCUSTO"), inteiro(cc));
     q.open();
     if (q.eof())
-        recusar(Prompter::Kind::Error, QStringLiteral("Centro de Custo Inexistente"));
+        recusa(Prompter::Kind::Error, QStringLiteral("Centro de Custo Inexistente"));
     if (q.value(1).toString().trimmed() == QLatin1String("N"))
-        recusar(Prompter::Kind::Warning, QStringLiteral("Centro de custo desativado"));
+        recusa(Prompter::Kind::Warning, QStringLiteral("Centro de custo desativado"));
     // A transfer's destination is checked whichever of type and cost centre comes last.
     verificaTransferencia(Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).value(), f.value());
 }
@@ -299,7 +294,7 @@ void TCad_Saida::verificaTransferencia(const QVariant &tipo, const QVariant &ccu
     q.setParam(QStringLiteral("CCUSTO"), inteiro(ccusto));
     q.open();
     if (q.eof())
-        recusar(Prompter::Kind::Error, QStringLiteral("Centro de Custo não faz parte de nenhum estoque."));
+        recusa(Prompter::Kind::Error, QStringLiteral("Centro de Custo não faz parte de nenhum estoque."));
     const QString destino = q.value(0).toString().trimmed();
     if (destino == Estoque.trimmed()) {
         avisa(Prompter::Kind::Error, QStringLiteral("Transferência não pode ser feita para o estoque de origem, "
@@ -319,7 +314,7 @@ void TCad_Saida::verificaTransferencia(const QVariant &tipo, const QVariant &ccu
         throw SilentAbort();
     }
     if (destino.isEmpty())
-        recusar(Prompter::Kind::Error, QStringLiteral("Selecione um centro de custo válido."));
+        recusa(Prompter::Kind::Error, QStringLiteral("Selecione um centro de custo válido."));
 }
 
 void TCad_Saida::custoPeloTratamento()
@@ -397,15 +392,15 @@ void TCad_Saida::validaTratamento(Field &f)
     q.setParam(QStringLiteral("T"), inteiro(t));
     q.open();
     if (q.eof())
-        recusar(Prompter::Kind::Error, QStringLiteral("Tratamento não Cadastrado"));
+        recusa(Prompter::Kind::Error, QStringLiteral("Tratamento não Cadastrado"));
     const QVariant faturano = q.value(0);
     if (faturano.isNull() || inteiro(faturano) != 0)
-        recusar(Prompter::Kind::Error,
+        recusa(Prompter::Kind::Error,
                 QStringLiteral("Atenção não é possivel utilizar esse tratamento\rtratamento já utilizado"));
     const QDate auditado = diaAuditado(q.value(1));
     const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).asDate();
     if (auditado.isValid() && data.isValid() && auditado >= data)
-        recusar(Prompter::Kind::Error, QStringLiteral("Atenção não é possivel utilizar esse tratamento\rcom a data "
+        recusa(Prompter::Kind::Error, QStringLiteral("Atenção não é possivel utilizar esse tratamento\rcom a data "
                                                       "especificada da saida. Tratamento Auditado para essa data"));
     if (Config.UNEspecialidadeTratamento == QLatin1String("S") && Paciente.active() && !Paciente.isEmpty()
         && texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))) == QLatin1String("3")) {
@@ -445,20 +440,20 @@ void TCad_Saida::validaData(Field &f)
                 if (!m_dados.CalcSaldoIntegro(q.value(0).toInt(), DataGravada, data, QStringLiteral("2")))
                     falhou = true;
             if (falhou)
-                recusar(Prompter::Kind::Warning,
+                recusa(Prompter::Kind::Warning,
                         QStringLiteral("A mudança para a data solicitada não pode ser\rrealizada por implicar em saldo "
                                        "negativo do produto\rnesta data"));
         }
     }
     if (DataMinimaSaida.isValid() && data < DataMinimaSaida)
-        recusar(Prompter::Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara Saidas é de ")
+        recusa(Prompter::Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara Saidas é de ")
                                              + DataMinimaSaida.toString(QStringLiteral("dd/MM/yyyy")) + u'\r'
                                              + QStringLiteral("impossível lançar com data inferior"));
     if (data < hoje.addDays(-2))
         avisa(Prompter::Kind::Warning, QStringLiteral("Atenção observe da Data digitada.\rData c/ diferença significante "
                                                       "em\rrelação a data atual"));
     if (data > hoje)
-        recusar(Prompter::Kind::Error, QStringLiteral("Atenção Data digitada > que hoje\rimpossível continuar"));
+        recusa(Prompter::Kind::Error, QStringLiteral("Atenção Data digitada > que hoje\rimpossível continuar"));
 }
 
 void TCad_Saida::validaTipo(Field &f)
@@ -469,7 +464,7 @@ void TCad_Saida::validaTipo(Field &f)
     const QChar c = tipo.at(0);
     const bool aceito = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'E') || c == u'P' || (c >= u'Q' && c <= u'U');
     if (!aceito || tipo.size() > 1)
-        recusar(Prompter::Kind::Error, QStringLiteral("Tipo não Permitido para esse campo\rSomente possivel preencher "
+        recusa(Prompter::Kind::Error, QStringLiteral("Tipo não Permitido para esse campo\rSomente possivel preencher "
                                                       "(0-9) ou (A-B-C-D-E-Q-R-S-T-U)"));
     verificaTransferencia(f.value(), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
 }
@@ -542,7 +537,7 @@ void TCad_Saida::verificaGravacao(Dataset &d)
         if (comAtendimento && !Paciente.isEmpty()
             && texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))) == QLatin1String("3")
             && inteiro(d.fieldByName(QStringLiteral("TRATAMENTO")).value()) == 0)
-            recusar(Prompter::Kind::Warning,
+            recusa(Prompter::Kind::Warning,
                     QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado.\rde acordo com o "
                                    "parametro da empresa [SaidaComTratamento] ou com o config.ini\rparametro [main] "
                                    "chave[saidacomtratamento]=1"));
@@ -557,7 +552,7 @@ void TCad_Saida::verificaGravacao(Dataset &d)
             existe = q.singleValue().toInt() > 0;
         }
         if (!existe)
-            recusar(Prompter::Kind::Warning,
+            recusa(Prompter::Kind::Warning,
                     QStringLiteral("É obrigatório a escolha da Unidade de Negócio.\rde acordo com o user.ini "
                                    "chave[main] parametro[mostraselecaounidnegocio]=1\rou o parametro geral "
                                    "SaidaComUnidadeNegocio=S"));
@@ -567,12 +562,12 @@ void TCad_Saida::verificaGravacao(Dataset &d)
         || parametro(m_ctx, "SaidaComPedidoAutorizado") == QLatin1String("S")) {
         if (texto(d.fieldByName(QStringLiteral("TIPOSAIDA"))) == QLatin1String("1")
             && inteiro(d.fieldByName(QStringLiteral("PEDIDO")).value()) <= 0)
-            recusar(Prompter::Kind::Warning,
+            recusa(Prompter::Kind::Warning,
                     QStringLiteral("Impossível dá Saída sem Pedido, Será Necessário Cancelar a Operação"));
     }
     const QDate data = d.fieldByName(QStringLiteral("DATA")).asDate();
     if (data.isValid() && data > QDate::currentDate())
-        recusar(Prompter::Kind::Warning, QStringLiteral("Impossível dá Saída com data maior que o dia atual"));
+        recusa(Prompter::Kind::Warning, QStringLiteral("Impossível dá Saída com data maior que o dia atual"));
     // A transfer to its own stock may have been typed type first and cost centre after.
     verificaTransferencia(d.fieldByName(QStringLiteral("TIPOSAIDA")).value(), d.fieldByName(QStringLiteral("CCUSTO")).value());
 }

@@ -5,11 +5,14 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "base/Recusa.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
-std::optional<TCad_Saida::Recusa> TCad_Saida::RecusaExclusao(const EstadoSaida &e)
+std::optional<Recusa> TCad_Saida::RecusaExclusao(const EstadoSaida &e)
 {
-    if (auto r = GuardaCabecalho(e))
+    const GuardasDocumento<EstadoSaida> &g = Guardas();
+    if (auto r = g.primeira(ParteDocumento::Cabecalho, AcaoDocumento::Editar, e))
         return r;
     Transaction &tr = Saida1.transaction();
     Query linhas(tr);
@@ -17,7 +20,9 @@ std::optional<TCad_Saida::Recusa> TCad_Saida::RecusaExclusao(const EstadoSaida &
     linhas.setParam(QStringLiteral("CODSAIDA"), e.codsaida);
     linhas.open();
     for (; !linhas.eof(); linhas.next()) {
-        if (auto r = GuardaExcluirItem(e, linhas.field(0).asString()))
+        EstadoSaida linha = e;
+        linha.loteLinha = linhas.field(0).asString();
+        if (auto r = g.primeira(ParteDocumento::Linha, AcaoDocumento::Excluir, linha))
             return r;
     }
     linhas.close();
@@ -26,7 +31,7 @@ std::optional<TCad_Saida::Recusa> TCad_Saida::RecusaExclusao(const EstadoSaida &
     kits.setSql(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :CODSAIDA"));
     kits.setParam(QStringLiteral("CODSAIDA"), e.codsaida);
     if (kits.singleValue().toInt() > 0)
-        return GuardaExcluirKit(e);
+        return g.primeira(ParteDocumento::Detalhe, AcaoDocumento::Excluir, e);
     return std::nullopt;
 }
 
@@ -46,7 +51,8 @@ void TCad_Saida::ExcluiSaida()
     const Field &pedido = Saida1.fieldByName(QStringLiteral("PEDIDO"));
     const bool liberaPedido = (prescricao.isNull() || prescricao.asInteger() == 0) && !pedido.isNull()
                               && pedido.asLargeInt() != 0;
-    try {
+    {
+        UnidadeDeTrabalho unidade(tr);
         auto executa = [&tr, codsaida](const QString &sql) {
             Query q(tr);
             q.setSql(sql);
@@ -64,10 +70,7 @@ void TCad_Saida::ExcluiSaida()
             q.setParam(QStringLiteral("CODSAIDA"), codsaida);
             q.exec();
         }
-        tr.commitRetaining();
-    } catch (...) {
-        tr.rollbackRetaining();
-        throw;
+        unidade.confirma();
     }
     Saida1.close();
     Saida1.open();

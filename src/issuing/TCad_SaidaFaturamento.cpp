@@ -7,6 +7,7 @@
 #include "issuing/TCad_Saida.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
@@ -424,8 +425,7 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
                 codAmb = mm.codAmb;
             }
         } else if (!especial) {
-            Prompter::current().warning(NaoCadastrado);
-            throw SilentAbort();
+            recusa(Prompter::Kind::Warning, NaoCadastrado);
         }
         const double preco = precoDaLinha(c, l.produto, l.data.isValid() ? l.data : c.data);
         const qint64 qtd = qint64(l.quantidade);
@@ -593,83 +593,75 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
         return;
     Transaction &zelva = m_dados.sgbd().TransZelva();
     const std::vector<LinhaSaida> linhas = linhasDaSaida(zelva, c.codsaida);
+    // A line that fails ends the closing before the exit is marked printed, which would keep
+    // the remaining lines off the bill for good; the exit stays open and the next closing posts
+    // what is missing. The error itself goes to the one translation of database errors.
     for (const LinhaSaida &l : linhas) {
-        try {
-            const ItemMatMed mm = itemMatMed(transFatura(), l.produto);
-            if (!mm.achou) {
-                Prompter::current().warning(NaoCadastrado);
-                throw SilentAbort();
-            }
-            double preco = precoDaLinha(c, l.produto, c.data);
-            if (preco == 0 && c.opme) {
-                const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
-                if (!u.unitarioVazio && agrupamentoEspecial(u.agrupamento))
-                    preco = u.unitario;
-                else
+        const ItemMatMed mm = itemMatMed(transFatura(), l.produto);
+        if (!mm.achou) {
+            recusa(Prompter::Kind::Warning, NaoCadastrado);
+        }
+        double preco = precoDaLinha(c, l.produto, c.data);
+        if (preco == 0 && c.opme) {
+            const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
+            if (!u.unitarioVazio && agrupamentoEspecial(u.agrupamento))
+                preco = u.unitario;
+            else
+                Prompter::current().warning(QStringLiteral(
+                    "Atenção! Este item não esta agrupado como Material Especial no cadastro de produtos.\r"
+                    "Não foi possível calcular o preço do material conforme a regra do OPME."));
+            if (preco == 0 && c.tipoEmpresa == u"3")
+                preco = 0.01;
+        }
+        if (preco == 0) {
+            Prompter::current().warning(SemPreco);
+            continue;
+        }
+        if (c.fromConvenio == 3) {
+            Query q(transFatura());
+            q.setSql(QStringLiteral("SELECT FIRST 1 GENERICO, GENER_ETICO, ACRESCDESCON FROM MATMEDCONV "
+                                    "WHERE CODIGOMM = :P AND CONVENIO = :C ORDER BY DATA DESC NULLS LAST"));
+            q.setParam(QStringLiteral("P"), l.produto);
+            q.setParam(QStringLiteral("C"), c.convenio);
+            q.open();
+            if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").trimmed().isEmpty())
+                preco += preco * Convert::toDouble(q.value(2)) / 100;
+        }
+        if (c.opme) {
+            const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
+            if (u.achou) {
+                if (u.unitarioVazio || !agrupamentoEspecial(u.agrupamento)) {
                     Prompter::current().warning(QStringLiteral(
                         "Atenção! Este item não esta agrupado como Material Especial no cadastro de produtos.\r"
-                        "Não foi possível calcular o preço do material conforme a regra do OPME."));
-                if (preco == 0 && c.tipoEmpresa == u"3")
-                    preco = 0.01;
-            }
-            if (preco == 0) {
-                Prompter::current().warning(SemPreco);
-                continue;
-            }
-            if (c.fromConvenio == 3) {
-                Query q(transFatura());
-                q.setSql(QStringLiteral("SELECT FIRST 1 GENERICO, GENER_ETICO, ACRESCDESCON FROM MATMEDCONV "
-                                        "WHERE CODIGOMM = :P AND CONVENIO = :C ORDER BY DATA DESC NULLS LAST"));
-                q.setParam(QStringLiteral("P"), l.produto);
-                q.setParam(QStringLiteral("C"), c.convenio);
-                q.open();
-                if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").trimmed().isEmpty())
-                    preco += preco * Convert::toDouble(q.value(2)) / 100;
-            }
-            if (c.opme) {
-                const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
-                if (u.achou) {
-                    if (u.unitarioVazio || !agrupamentoEspecial(u.agrupamento)) {
-                        Prompter::current().warning(QStringLiteral(
-                            "Atenção! Este item não esta agrupado como Material Especial no cadastro de produtos.\r"
-                            "Não foi possivel calcular o preço do material como especial."));
-                    } else {
-                        const double p = u.unitario;
-                        preco = p + p * acrescimoOpme(p, c.faixaOpme, c.fromConvenio, c.ortProtVazio, c.ortProt) / 100;
-                        Prompter::current().warning(QStringLiteral("Atenção! Valor faturado em CPS= R$ ")
-                                                    + QString::number(preco, 'g', 15)
-                                                    + QStringLiteral("; Conforme definição da regra de Opme."));
-                    }
+                        "Não foi possivel calcular o preço do material como especial."));
+                } else {
+                    const double p = u.unitario;
+                    preco = p + p * acrescimoOpme(p, c.faixaOpme, c.fromConvenio, c.ortProtVazio, c.ortProt) / 100;
+                    Prompter::current().warning(QStringLiteral("Atenção! Valor faturado em CPS= R$ ")
+                                                + QString::number(preco, 'g', 15)
+                                                + QStringLiteral("; Conforme definição da regra de Opme."));
                 }
             }
-            if (l.produto < 1) {
-                Prompter::current().warning(QStringLiteral("Produto sem código."));
-                throw SilentAbort();
-            }
-            const qint64 qtd = qint64(l.quantidade);
-            if (qtd <= 0
-                || jaNaConta(transFatura(), QStringLiteral("INTER32"), QStringLiteral("CODIGOINT"), c.atendimento,
-                             l.sequencia))
-                continue;
-            QString cobrar = QStringLiteral("S");
-            if (!restricaoInternado(c, l.produto, cobrar))
-                continue;
-            if (c.pacote == u"S" && mm.codAmb.startsWith(QLatin1String("7214")))
-                cobrar = QStringLiteral("N");
-            gravaLinhaConta(LinhaConta::internado(c, l.produto, qtd, preco, usuario(), cobrar)
-                                .com("SAIDA", l.sequencia)
-                                .com("PACOTE", l.kit != 0 ? QVariant(l.kit) : QVariant())
-                                .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, mm.un)));
-            if (Config.GravarValordoItemNaSaida == u"S")
-                gravaValorSaida(zelva, l.sequencia, l.produto, preco);
-        } catch (const SilentAbort &) {
-            throw;
-        } catch (const std::exception &e) {
-            // Marking the exit printed now would keep the remaining lines off the bill for
-            // good; the exit stays open and the next closing posts what is missing.
-            Prompter::current().error(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
-            throw SilentAbort();
         }
+        if (l.produto < 1) {
+            recusa(Prompter::Kind::Warning, QStringLiteral("Produto sem código."));
+        }
+        const qint64 qtd = qint64(l.quantidade);
+        if (qtd <= 0
+            || jaNaConta(transFatura(), QStringLiteral("INTER32"), QStringLiteral("CODIGOINT"), c.atendimento,
+                         l.sequencia))
+            continue;
+        QString cobrar = QStringLiteral("S");
+        if (!restricaoInternado(c, l.produto, cobrar))
+            continue;
+        if (c.pacote == u"S" && mm.codAmb.startsWith(QLatin1String("7214")))
+            cobrar = QStringLiteral("N");
+        gravaLinhaConta(LinhaConta::internado(c, l.produto, qtd, preco, usuario(), cobrar)
+                            .com("SAIDA", l.sequencia)
+                            .com("PACOTE", l.kit != 0 ? QVariant(l.kit) : QVariant())
+                            .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, mm.un)));
+        if (Config.GravarValordoItemNaSaida == u"S")
+            gravaValorSaida(zelva, l.sequencia, l.produto, preco);
     }
 }
 

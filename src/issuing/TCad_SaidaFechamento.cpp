@@ -6,6 +6,7 @@
 #include "issuing/TCad_Saida.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
@@ -108,10 +109,6 @@ void TCad_Saida::checaLinhasFechamento()
         linhas.push_back(l);
     }
     q.close();
-    auto recusa = [](Prompter::Kind k, const QString &texto) {
-        Prompter::current().message(k, texto);
-        throw SilentAbort();
-    };
     const QString semLote = QStringLiteral("sem lote e validade\r");
     if (ValidadeObrig.trimmed() == u"S") {
         for (const Linha &l : linhas) {
@@ -227,10 +224,9 @@ void TCad_Saida::ActImprimirExecute()
         q.setParam(QStringLiteral("A"), atendimento);
         q.setParam(QStringLiteral("T"), tratamento);
         if (Convert::toInt(q.singleValue()) > 0) {
-            Prompter::current().error(QStringLiteral(
+            recusa(Prompter::Kind::Error, QStringLiteral(
                 "Tratamento esta Fechado, Enviado ou Auditado. Favor entrar em contato\rcom o Faturamento para que a "
                 "conta seja aberta novamente. Caso isso\r não seja feito este material não irá pra conta do paciente"));
-            throw SilentAbort();
         }
     }
 

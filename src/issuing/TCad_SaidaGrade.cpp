@@ -33,7 +33,7 @@ void TCad_Saida::IncluiItensKit(const std::vector<ItemKit> &itens, int vezes)
             if (!item.dispensar)
                 Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral("Não Dispensar"));
             Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(item.quantidade);
+            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(item.quantidade);
             Saida2.post();
         }
     }
@@ -74,9 +74,9 @@ QString TCad_Saida::OrdenaPorColuna(const QString &campo)
     return ordem;
 }
 
-double TCad_Saida::CustoTotal()
+Decimal TCad_Saida::CustoTotal()
 {
-    double total = 0;
+    Decimal total;
     Query q(Saida2.transaction());
     q.setSql(QStringLiteral("SELECT FIRST 1 E2.UNITARIO\n"
                             "FROM ENTRA2 E2\n"
@@ -91,7 +91,7 @@ double TCad_Saida::CustoTotal()
         q.setParam(QStringLiteral("PRODUTO"), linhas.value(0).toLongLong());
         const QVariant preco = q.singleValue();
         if (!preco.isNull())
-            total += Convert::toDouble(preco) * Convert::toDouble(linhas.value(1));
+            total += Convert::toDecimal(preco) * (linhas.value(1).isNull() ? Decimal() : Convert::toDecimal(linhas.value(1)));
     }
     return total;
 }
@@ -236,11 +236,11 @@ void TCad_Saida::calculaItem(Dataset &d)
     poe("CONTA", conta);
 }
 
-TCad_Saida::CorItem TCad_Saida::CorDoItem(double saldo, double pontoPedido)
+TCad_Saida::CorItem TCad_Saida::CorDoItem(Decimal saldo, Decimal pontoPedido)
 {
     if (saldo > pontoPedido)
         return CorItem::Normal;
-    return saldo < 0 ? CorItem::Negativo : CorItem::AbaixoDoPonto;
+    return saldo < Decimal() ? CorItem::Negativo : CorItem::AbaixoDoPonto;
 }
 
 int TCad_Saida::IconeCT(bool altoCusto, bool controlado, bool antibiotico, bool consignado)
@@ -325,7 +325,7 @@ std::vector<TCad_Saida::ItemKit> TCad_Saida::ItensDoKit(qint64 kit)
                             "WHERE P2.PACOTE = :PACOTE ORDER BY P2.INDICE"));
     q.setParam(QStringLiteral("PACOTE"), kit);
     for (q.open(); !q.eof(); q.next())
-        itens.push_back({q.field(0).asLargeInt(), q.field(1).asFloat(),
+        itens.push_back({q.field(0).asLargeInt(), q.field(1).asDecimal(),
                          q.field(2).isNull() || q.field(2).asString().trimmed() != u"N"});
     return itens;
 }

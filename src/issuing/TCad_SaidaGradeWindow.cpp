@@ -2,6 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
+#include "documento/GradeDocumentoWindow.h"
 #include "estoque/TSelecionaLoteValidade.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "ui/DBGrid.h"
@@ -28,17 +29,9 @@ namespace {
 
 const QString kProduto = QStringLiteral("CODIGOMM");
 
-struct Coluna {
-    const char *campo;
-    const char *rotulo;
-    int largura;
-    bool oculta;
-    bool soLeitura;
-};
-
 // The grid's columns in order. The flag columns are computed from the product, so they are
 // shown and never typed.
-const Coluna kColunas[] = {
+const ColunaGrade kColunas[] = {
     {"CODIGOMM", "Cod. Prod.", 9, false, false},
     {"A_NOME", "Descrição do Produto", 36, false, true},
     {"NOME", "Unidade", 7, false, true},
@@ -74,7 +67,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QString c = campo(index);
-        for (const Coluna &k : kColunas)
+        for (const ColunaGrade &k : kColunas)
             if (c == QLatin1String(k.campo) && k.soLeitura)
                 return nullptr;
         if (c == u"FALTA") {
@@ -132,7 +125,7 @@ protected:
         GradeZebradaDelegate::initStyleOption(option, index);
         if (campo(index) == u"A_NOME")
             option->font.setBold(true);
-        auto valor = [&](const char *nome) { return linha(index, nome).toDouble(); };
+        auto valor = [&](const char *nome) { return Decimal::fromDouble(linha(index, nome).toDouble()); };
         if (linha(index, "CODIGOMM").isNull())
             return;
         QColor cor;
@@ -221,28 +214,16 @@ QPixmap TCad_SaidaGradeWindow::Icone(int numero)
 TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent) : QWidget(parent), m_logica(logica)
 {
     Dataset &ds = m_logica.Saida2;
-    m_grade = new DBGrid(this);
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setDataset(&ds);
-    QStringList colunas;
-    for (const Coluna &k : kColunas) {
-        Field &f = ds.fieldByName(QLatin1String(k.campo));
-        if (*k.rotulo)
-            f.setDisplayLabel(QString::fromUtf8(k.rotulo));
-        if (k.largura > 0)
-            f.setDisplayWidth(k.largura);
-        colunas << QLatin1String(k.campo);
-    }
     ds.fieldByName(kProduto).setDisplayFormat(QStringLiteral("0"));
-    m_grade->setColumns(colunas);
-    for (int c = 0; c < colunas.size(); ++c)
-        m_grade->setColumnHidden(c, kColunas[c].oculta);
+    m_linhas = new GradeDocumentoWindow(ds, kColunas, this);
+    m_grade = m_linhas->grade();
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setButtonColumns({kProduto, QStringLiteral("LOTE"), QStringLiteral("VALIDADE"), QStringLiteral("PRESCRITOR")});
     // The product's name takes the room the other columns leave.
-    m_grade->horizontalHeader()->setSectionResizeMode(int(colunas.indexOf(QStringLiteral("A_NOME"))), QHeaderView::Stretch);
+    m_grade->horizontalHeader()->setSectionResizeMode(m_grade->datasetModel()->columnOf(QStringLiteral("A_NOME")),
+                                                      QHeaderView::Stretch);
 
-    // The company's stripes and selection colour, as every striped grid reads them.
-    PintaGradeZebrada(*m_grade);
+    // The kit's grid wears the company's stripes and selection colour; the lines keep them.
     QColor listra = GradeZebradaDelegate::corDaLinha(0, QColor(0xEC, 0xEC, 0xEC));
     QColor selecao = palette().color(QPalette::Highlight);
     if (auto *z = qobject_cast<GradeZebradaDelegate *>(m_grade->itemDelegate())) {
@@ -284,24 +265,18 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
         return grade && foco && grade->viewport()->isAncestorOf(foco);
     };
 
-    auto *ferramentas = new QHBoxLayout;
-    auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        return botaoDaGrade(ferramentas, this, texto, nome, std::move(acao));
+    QHBoxLayout *ferramentas = m_linhas->ferramentas();
+    auto botao = [this](const QString &texto, const QString &nome, std::function<void()> acao) {
+        return m_linhas->botao(texto, nome, std::move(acao));
     };
-    m_novo = botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this, &ds] {
-        if (ds.active())
-            ds.append();
-        // A new line is typed from its product, whatever column the last one ended on.
-        if (ds.active() && ds.isEditing())
-            m_grade->setCurrentIndex(m_grade->model()->index(ds.currentRow(), m_grade->datasetModel()->columnOf(kProduto)));
-        m_grade->setFocus();
-    });
+    // A new line is typed from its product, whatever column the last one ended on.
+    m_novo = botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"), [this] { m_linhas->novaLinha(kProduto); });
     m_gravar = botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [&ds] {
         if (ds.active() && ds.isEditing())
             ds.post();
     });
     m_apagar = botao(QStringLiteral("Apagar Item"), QStringLiteral("BotaoApagarItem"),
-                     [this] { apagaLinhaPerguntando(m_logica.Saida2, QStringLiteral("Deseja Apagar Item do Lançamento?")); });
+                     [this] { m_linhas->apagaLinha(QStringLiteral("Deseja Apagar Item do Lançamento?")); });
     m_ajuda = botao(QStringLiteral("Ajuda"), QStringLiteral("BotaoAjuda"), [this] { ajuda(); });
     ferramentas->addStretch(1);
     ferramentas->addWidget(new QLabel(QStringLiteral("Custo"), this));
@@ -320,8 +295,7 @@ TCad_SaidaGradeWindow::TCad_SaidaGradeWindow(TCad_Saida &logica, QWidget *parent
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(m_grade, 1);
-    v->addLayout(ferramentas);
+    v->addWidget(m_linhas, 1);
 }
 
 void TCad_SaidaGradeWindow::mostraBotoes()
@@ -349,7 +323,7 @@ void TCad_SaidaGradeWindow::calculaCusto()
 {
     if (!m_logica.Saida1.active() || m_logica.Saida1.isEmpty())
         return;
-    m_custo->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(m_logica.CustoTotal(), 'f', 2));
+    m_custo->setText(m_logica.CustoTotal().toBrString(2));
 }
 
 QString TCad_SaidaGradeWindow::colunaAtual() const

@@ -11,6 +11,7 @@
 #include <utility>
 
 class DBGrid;
+class GradeDocumentoWindow;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -55,6 +56,7 @@ private:
     bool temProduto() const;
 
     TCad_Saida &m_logica;
+    GradeDocumentoWindow *m_linhas = nullptr;
     DBGrid *m_grade = nullptr;
     QLabel *m_custo = nullptr;
     QPushButton *m_novo = nullptr;

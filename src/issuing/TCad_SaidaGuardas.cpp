@@ -5,7 +5,7 @@
 
 #include "issuing/TCad_Saida.h"
 
-#include "base/SilentAbort.h"
+#include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -14,7 +14,6 @@
 namespace {
 
 using Kind = Prompter::Kind;
-using Recusa = TCad_Saida::Recusa;
 
 QString numero(qint64 n)
 {
@@ -100,150 +99,186 @@ TCad_Saida::EstadoSaida TCad_Saida::Estado()
     return e;
 }
 
-std::optional<Recusa> TCad_Saida::GuardaCabecalho(const EstadoSaida &e)
+namespace {
+
+using Parte = ParteDocumento;
+using Acao = AcaoDocumento;
+using Estado = TCad_Saida::EstadoSaida;
+using Resposta = std::optional<Recusa>;
+
+QString impressa(const Estado &e, const char *onde)
 {
-    if (e.assinado && e.impresso)
-        return Recusa{Kind::Warning, assinadaModificar};
-    if (e.outroEstoque && !e.ajuste)
-        return Recusa{Kind::Warning, outroEstoque(e)};
-    if (e.impresso && e.passouLimiteDias)
-        return Recusa{Kind::Warning,
-                      QStringLiteral("Saída já impressa/Data Superior ao permitido. Impossível modificar\r"
-                                     "No momento esta configurado para ")
-                          + QString::number(e.diasLimite) + QStringLiteral(" dias no cadastro de Empresas,") + u'\r'
-                          + QStringLiteral("paramatros: diaslimetesaida")};
-    return std::nullopt;
+    return QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
+           + QStringLiteral("Impossível modificar (%1)").arg(QLatin1String(onde));
 }
 
-std::optional<Recusa> TCad_Saida::GuardaIncluirItem(const EstadoSaida &e)
+QString impressaOuAssinada(const Estado &e, const char *onde)
+{
+    return QStringLiteral("Saída já impressa ou assinada.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
+           + QStringLiteral("Impossível modificar (%1)").arg(QLatin1String(onde));
+}
+
+Resposta semCabecalho(const Estado &e)
 {
     if (!e.cabecalhoGravado)
         return Recusa{Kind::Error, QStringLiteral("É necessário salvar a saída antes de incluir itens")};
-    if (e.impresso)
-        return Recusa{Kind::Error, QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
-                                       + QStringLiteral("Impossível modificar (7)")};
-    if (auto r = estoqueDataAjuste(e, Kind::Warning))
-        return r;
-    if (e.assinado)
-        return Recusa{Kind::Error, assinadaIncluir};
     return std::nullopt;
 }
 
-std::optional<Recusa> TCad_Saida::GuardaEditarItem(const EstadoSaida &e)
-{
-    if (e.impresso || e.assinado)
-        return Recusa{Kind::Error, QStringLiteral("Saída já impressa ou assinada.\rCodigo da Saida:")
-                                       + numero(e.codsaida) + u'\r' + QStringLiteral("Impossível modificar (2)")};
-    if (auto r = estoqueDataAjuste(e, Kind::Warning))
-        return r;
-    return std::nullopt;
-}
-
-std::optional<Recusa> TCad_Saida::GuardaExcluirItem(const EstadoSaida &e, const QString &lote)
-{
-    if (e.impresso || e.assinado)
-        return Recusa{Kind::Error, QStringLiteral("Saída já impressa ou assinada.\rCodigo da Saida:")
-                                       + numero(e.codsaida) + u'\r' + QStringLiteral("Impossível modificar (1)")};
-    if (e.ajuste)
-        return Recusa{Kind::Error, QStringLiteral("Saída Realizada por Ajuste. Impossível modificar!")};
-    if (e.outroEstoque)
-        return Recusa{Kind::Error, outroEstoque(e)};
-    // An item kept on the exit but never handed over goes whatever its date.
-    if (lote.trimmed() == u"Não Dispensar")
-        return std::nullopt;
-    if (e.antesDataMinima)
-        return Recusa{Kind::Error, dataMinima(e)};
-    return std::nullopt;
-}
-
-std::optional<Recusa> TCad_Saida::GuardaIncluirKit(const EstadoSaida &e)
-{
-    if (!e.cabecalhoGravado)
-        return Recusa{Kind::Error, QStringLiteral("É necessário salvar a saída antes de incluir itens")};
-    if (auto r = estoqueDataAjuste(e, Kind::Error))
-        return r;
-    if (e.impresso) {
-        const bool limite = e.passouLimiteDias;
-        const bool emergencia = e.atendimento && !e.codigoInternamento;
-        const bool internamento = e.atendimento && e.codigoInternamento && e.tratamento;
-        if (limite || emergencia || internamento)
-            return Recusa{Kind::Error, QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida)
-                                           + u'\r' + QStringLiteral("Impossível modificar (5)") + u'\r'
-                                           + QStringLiteral("1 - limite de dias para alteação) = ") + verdade(limite)
-                                           + u'\r' + QStringLiteral("2 - atendimento de emergência com paciente = ")
-                                           + verdade(emergencia) + u'\r'
-                                           + QStringLiteral("3 - internameno, com paciente e tratamento")
-                                           + verdade(internamento)};
-    }
-    if (e.assinado)
-        return Recusa{Kind::Error, assinadaIncluir};
-    return std::nullopt;
-}
-
-std::optional<Recusa> TCad_Saida::GuardaEditarKit(const EstadoSaida &e)
+Resposta assinada(const Estado &e, const QString &texto)
 {
     if (e.assinado)
-        return Recusa{Kind::Error, assinadaModificar};
-    if (auto r = estoqueDataAjuste(e, Kind::Warning))
-        return r;
-    if (e.impresso && !kitAbertoImpresso(e))
-        return Recusa{Kind::Error, QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
-                                       + QStringLiteral("Impossível modificar (6)")};
+        return Recusa{Kind::Error, texto};
     return std::nullopt;
 }
 
-std::optional<Recusa> TCad_Saida::GuardaExcluirKit(const EstadoSaida &e)
+GuardasDocumento<Estado> montaGuardas()
 {
-    if (e.ajuste)
-        return Recusa{Kind::Error, ajusteModificar};
-    if (e.outroEstoque)
-        return Recusa{Kind::Error, outroEstoque(e)};
-    if (e.antesDataMinima)
-        return Recusa{Kind::Error, dataMinima(e)};
-    if (e.impresso && !kitAbertoImpresso(e))
-        return Recusa{Kind::Error, QStringLiteral("Saída já impressa.\rCodigo da Saida:") + numero(e.codsaida) + u'\r'
-                                       + QStringLiteral("Impossível modificar (4)")};
-    return std::nullopt;
+    GuardasDocumento<Estado> g;
+    g.de(Parte::Cabecalho, Acao::Editar)
+        .add([](const Estado &e) -> Resposta {
+            if (e.assinado && e.impresso)
+                return Recusa{Kind::Warning, assinadaModificar};
+            return std::nullopt;
+        })
+        .add([](const Estado &e) -> Resposta {
+            if (e.outroEstoque && !e.ajuste)
+                return Recusa{Kind::Warning, outroEstoque(e)};
+            return std::nullopt;
+        })
+        .add([](const Estado &e) -> Resposta {
+            if (e.impresso && e.passouLimiteDias)
+                return Recusa{Kind::Warning,
+                              QStringLiteral("Saída já impressa/Data Superior ao permitido. Impossível modificar\r"
+                                             "No momento esta configurado para ")
+                                  + QString::number(e.diasLimite) + QStringLiteral(" dias no cadastro de Empresas,")
+                                  + u'\r' + QStringLiteral("paramatros: diaslimetesaida")};
+            return std::nullopt;
+        });
+
+    g.de(Parte::Linha, Acao::Incluir)
+        .add(semCabecalho)
+        .add([](const Estado &e) -> Resposta {
+            if (e.impresso)
+                return Recusa{Kind::Error, impressa(e, "7")};
+            return std::nullopt;
+        })
+        .add([](const Estado &e) { return estoqueDataAjuste(e, Kind::Warning); })
+        .add([](const Estado &e) { return assinada(e, assinadaIncluir); });
+
+    g.de(Parte::Linha, Acao::Editar)
+        .add([](const Estado &e) -> Resposta {
+            if (e.impresso || e.assinado)
+                return Recusa{Kind::Error, impressaOuAssinada(e, "2")};
+            return std::nullopt;
+        })
+        .add([](const Estado &e) { return estoqueDataAjuste(e, Kind::Warning); });
+
+    g.de(Parte::Linha, Acao::Excluir)
+        .add([](const Estado &e) -> Resposta {
+            if (e.impresso || e.assinado)
+                return Recusa{Kind::Error, impressaOuAssinada(e, "1")};
+            if (e.ajuste)
+                return Recusa{Kind::Error, QStringLiteral("Saída Realizada por Ajuste. Impossível modificar!")};
+            if (e.outroEstoque)
+                return Recusa{Kind::Error, outroEstoque(e)};
+            return std::nullopt;
+        })
+        // An item kept on the exit but never handed over goes whatever its date.
+        .add([](const Estado &e) -> Resposta {
+            if (e.antesDataMinima && e.loteLinha.trimmed() != u"Não Dispensar")
+                return Recusa{Kind::Error, dataMinima(e)};
+            return std::nullopt;
+        });
+
+    g.de(Parte::Detalhe, Acao::Incluir)
+        .add(semCabecalho)
+        .add([](const Estado &e) { return estoqueDataAjuste(e, Kind::Error); })
+        .add([](const Estado &e) -> Resposta {
+            if (!e.impresso)
+                return std::nullopt;
+            const bool limite = e.passouLimiteDias;
+            const bool emergencia = e.atendimento && !e.codigoInternamento;
+            const bool internamento = e.atendimento && e.codigoInternamento && e.tratamento;
+            if (limite || emergencia || internamento)
+                return Recusa{Kind::Error, impressa(e, "5") + u'\r'
+                                               + QStringLiteral("1 - limite de dias para alteação) = ") + verdade(limite)
+                                               + u'\r' + QStringLiteral("2 - atendimento de emergência com paciente = ")
+                                               + verdade(emergencia) + u'\r'
+                                               + QStringLiteral("3 - internameno, com paciente e tratamento")
+                                               + verdade(internamento)};
+            return std::nullopt;
+        })
+        .add([](const Estado &e) { return assinada(e, assinadaIncluir); });
+
+    g.de(Parte::Detalhe, Acao::Editar)
+        .add([](const Estado &e) -> Resposta {
+            if (e.assinado)
+                return Recusa{Kind::Error, assinadaModificar};
+            return std::nullopt;
+        })
+        .add([](const Estado &e) { return estoqueDataAjuste(e, Kind::Warning); })
+        .add([](const Estado &e) -> Resposta {
+            if (e.impresso && !kitAbertoImpresso(e))
+                return Recusa{Kind::Error, impressa(e, "6")};
+            return std::nullopt;
+        });
+
+    g.de(Parte::Detalhe, Acao::Excluir)
+        .add([](const Estado &e) -> Resposta {
+            if (e.ajuste)
+                return Recusa{Kind::Error, ajusteModificar};
+            if (e.outroEstoque)
+                return Recusa{Kind::Error, outroEstoque(e)};
+            if (e.antesDataMinima)
+                return Recusa{Kind::Error, dataMinima(e)};
+            return std::nullopt;
+        })
+        .add([](const Estado &e) -> Resposta {
+            if (e.impresso && !kitAbertoImpresso(e))
+                return Recusa{Kind::Error, impressa(e, "4")};
+            return std::nullopt;
+        });
+    return g;
 }
 
-void TCad_Saida::recusa(const std::optional<Recusa> &r)
+} // namespace
+
+const GuardasDocumento<TCad_Saida::EstadoSaida> &TCad_Saida::Guardas()
 {
-    if (!r)
-        return;
-    Prompter::current().message(r->tipo, r->texto);
-    throw SilentAbort();
+    static const GuardasDocumento<EstadoSaida> guardas = montaGuardas();
+    return guardas;
 }
 
 void TCad_Saida::instalaGuardas()
 {
-    Saida1.beforeEdit.add(this, [this](Dataset &) { recusa(GuardaCabecalho(Estado())); });
+    const GuardasDocumento<EstadoSaida> &g = Guardas();
     // Deleting the header takes its lines and kits with it (the database cascades), so their
     // guards hold too.
+    Saida1.beforeEdit.add(this, [this, &g](Dataset &) { g.exige(Parte::Cabecalho, Acao::Editar, Estado()); });
     Saida1.beforeDelete.add(this, [this](Dataset &) { recusa(RecusaExclusao(Estado())); });
 
-    Saida2.beforeInsert.add(this, [this](Dataset &) {
+    Saida2.beforeInsert.add(this, [this, &g](Dataset &) {
         // A new exit is stored before its first line (the database gives its key), so a line
         // begun on a header still being typed saves the header first, with its own checks.
         if (Saida1.state() == Dataset::State::Insert)
             Gravar();
-        recusa(GuardaIncluirItem(Estado()));
+        g.exige(Parte::Linha, Acao::Incluir, Estado());
         AlterandoItem = false;
     });
-    Saida2.beforeEdit.add(this, [this](Dataset &d) {
-        recusa(GuardaEditarItem(Estado()));
+    Saida2.beforeEdit.add(this, [this, &g](Dataset &d) {
+        g.exige(Parte::Linha, Acao::Editar, Estado());
         AlterandoItem = true;
         PosicaoItem = d.recNo();
     });
-    Saida2.beforeDelete.add(this, [this](Dataset &d) {
-        recusa(GuardaExcluirItem(Estado(), d.fieldByName(QStringLiteral("LOTE")).asString()));
+    Saida2.beforeDelete.add(this, [this, &g](Dataset &d) {
+        EstadoSaida e = Estado();
+        e.loteLinha = d.fieldByName(QStringLiteral("LOTE")).asString();
+        g.exige(Parte::Linha, Acao::Excluir, e);
         AlterandoItem = true;
         PosicaoItem = d.recNo();
     });
 
-    Saida3.beforeInsert.add(this, [this](Dataset &) { recusa(GuardaIncluirKit(Estado())); });
-    Saida3.beforeEdit.add(this, [this](Dataset &) { recusa(GuardaEditarKit(Estado())); });
-    Saida3.beforeDelete.add(this, [this](Dataset &d) {
-        SequenciaKitExcluido = d.fieldByName(QStringLiteral("SEQUENCIA")).value();
-        recusa(GuardaExcluirKit(Estado()));
-    });
+    g.instala(Parte::Detalhe, Saida3, this, [this] { return Estado(); });
+    Saida3.beforeDelete.add(this, [this](Dataset &d) { SequenciaKitExcluido = d.fieldByName(QStringLiteral("SEQUENCIA")).value(); });
 }

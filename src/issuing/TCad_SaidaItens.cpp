@@ -4,12 +4,14 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 #include <cmath>
 
@@ -34,16 +36,9 @@ QString texto(Dataset &d, const char *campo)
     return d.fieldByName(QLatin1String(campo)).asString();
 }
 
-[[noreturn]] void recusaLinha(Prompter::Kind tipo, const QString &mensagem)
+Decimal decimal(const QVariant &v)
 {
-    Prompter::current().message(tipo, mensagem);
-    throw SilentAbort();
-}
-
-double arredonda(double v, int casas)
-{
-    const double f = std::pow(10.0, casas);
-    return std::round(v * f) / f;
+    return v.isNull() ? Decimal() : Convert::toDecimal(v);
 }
 
 } // namespace
@@ -75,14 +70,17 @@ void TCad_Saida::instalaRegrasItens()
 
     Saida2.afterInsert.add(this, [this](Dataset &) {
         CodigoMMReal = 0;
-        qtde_antiga = 0;
+        qtde_antiga = Decimal();
         ProdutoAtual = {};
     });
     Saida2.afterEdit.add(this, [this](Dataset &d) {
-        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
     });
     Saida2.beforePost.add(this, [this](Dataset &d) { antesGravarItem(d); });
     Saida2.afterPost.add(this, [this](Dataset &d) { depoisGravarItem(d); });
+    // A line, with the locks and checks after it, is committed once, or rolled back whole when
+    // a rule refuses it; a refused line is cancelled, as its messages say.
+    UnidadeDeTrabalho::porGravacao(Saida2, UnidadeDeTrabalho::AoRecusar::Cancela);
     Saida2.afterDelete.add(this, [](Dataset &d) {
         d.transaction().commitRetaining();
         d.refresh();
@@ -96,7 +94,7 @@ void TCad_Saida::validaProduto(Field &f)
 {
     Dataset &d = Saida2;
     if (f.isNull() || f.asString().trimmed().isEmpty())
-        recusaLinha(Prompter::Kind::Error, QStringLiteral("Selecione Primeiro um Produto por Favor"));
+        recusa(Prompter::Kind::Error, QStringLiteral("Selecione Primeiro um Produto por Favor"));
     LoteSomenteLeitura = texto(d, "CODIGOBARRA").trimmed() == u"2";
 
     const QString base = QStringLiteral(
@@ -114,7 +112,7 @@ void TCad_Saida::validaProduto(Field &f)
     if (q.eof()) {
         const qint64 achado = ProdutoPorCodigoBarra(f.asString());
         if (achado <= 0)
-            recusaLinha(Prompter::Kind::Error, QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
+            recusa(Prompter::Kind::Error, QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
         // The typed line gives way to a new one of the product found, validated by its number;
         // nothing more is checked for the typed text.
         d.cancel();
@@ -129,7 +127,7 @@ void TCad_Saida::validaProduto(Field &f)
     const QString id = QString::number(numero) + u'-' + nome;
     auto coluna = [&q](const char *c) { return q.value(QLatin1String(c)).toString().trimmed(); };
     if (coluna("ATIVO") == u"N")
-        recusaLinha(Prompter::Kind::Information, QStringLiteral("Produto: ") + id + u'\r'
+        recusa(Prompter::Kind::Information, QStringLiteral("Produto: ") + id + u'\r'
                                                 + QStringLiteral("encontra-se desativado.") + u'\r'
                                                 + QStringLiteral("Dúvidas, entre em contato com o administrador do Estoque"));
 
@@ -141,21 +139,21 @@ void TCad_Saida::validaProduto(Field &f)
 
     if (dispensa) {
         if (coluna("MOVIMENTO") == u"N")
-            recusaLinha(Prompter::Kind::Information,
+            recusa(Prompter::Kind::Information,
                    QStringLiteral("Produto: ") + id + u'\r' + QStringLiteral("não pode ser movimentado pelo estoque atual")
                        + u'\r' + QStringLiteral("Dúvidas, entre em contato com o administrador do Estoque"));
         if (coluna("PODEPACIENTE") == u"N" && atendimento != 0)
-            recusaLinha(Prompter::Kind::Information, QStringLiteral("Produto não pode ser dispensado para Paciente\r"
+            recusa(Prompter::Kind::Information, QStringLiteral("Produto não pode ser dispensado para Paciente\r"
                                                                "Dúvidas, entre em contato com o setor\rdo Estoque"));
         if (coluna("PODEPACIENTE") == u"P" && tipoSaida == u"1" && atendimento == 0)
-            recusaLinha(Prompter::Kind::Information, QStringLiteral("Produto só pode ser dispensado para Paciente\r"
+            recusa(Prompter::Kind::Information, QStringLiteral("Produto só pode ser dispensado para Paciente\r"
                                                                "Dúvidas, entre em contato com o setor\rdo Estoque"));
         if (atendimento > 0 && coluna("EMERGENCIA") == u"N") {
             Query a(m_dados.sgbd().TransFatura());
             a.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
             a.setParam(QStringLiteral("CODIGOCPS"), atendimento);
             if (a.singleValue().toInt() == 2)
-                recusaLinha(Prompter::Kind::Warning,
+                recusa(Prompter::Kind::Warning,
                        QStringLiteral("Atenção!\r") + id + u'\r'
                            + QStringLiteral("Esse Item Não Pode ser dispensado para o Setor de Emergência") + u'\r'
                            + QStringLiteral("Imcompativel com tipo de Atendimento"));
@@ -176,7 +174,7 @@ void TCad_Saida::validaProduto(Field &f)
         ProdutoAtual.controlado = coluna("CONTROLADO") == u"S";
         ProdutoAtual.antibiotico = coluna("ANTIBIOTICO") == u"S";
         ProdutoAtual.consignado = coluna("CONSIGNADO") == u"S";
-        ProdutoAtual.qtdeLiberada = Convert::toDouble(q.value(QStringLiteral("QTDELIBERADA")));
+        ProdutoAtual.qtdeLiberada = decimal(q.value(QStringLiteral("QTDELIBERADA")));
         d.fieldByName(QStringLiteral("FRAC")).setValue(coluna("FRACIONADO"));
         // The grid shows the name of a line being typed before it is read back.
         if (Field *n = d.findField(QStringLiteral("A_NOME")))
@@ -207,14 +205,14 @@ void TCad_Saida::validaProduto(Field &f)
         return custo2;
     };
     if (!fracionado) {
-        wSaldo = arredonda(Convert::toDouble(q.value(QStringLiteral("SALDO"))), 3);
+        wSaldo = decimal(q.value(QStringLiteral("SALDO"))).rounded(3, Decimal::Rounding::HalfAwayFromZero);
         const bool checaCusto =
             (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > 0);
         if (dispensa && checaCusto && leCusto() <= 0)
-            recusaLinha(Prompter::Kind::Warning, QStringLiteral("Impossível movimentar produto com Custo zerado.\r"
+            recusa(Prompter::Kind::Warning, QStringLiteral("Impossível movimentar produto com Custo zerado.\r"
                                                            "Favor checar as entradas anteriores"));
     } else {
-        wSaldo = 0;
+        wSaldo = Decimal();
     }
 
     if (DispensaDireto && DispensaDireto() && AvancaLinha)
@@ -247,7 +245,7 @@ void TCad_Saida::validaProduto(Field &f)
         e.setSql(QStringLiteral("SELECT RASTREABILIDADE FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
         e.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
         if (e.singleValue().toString().trimmed() == u"S")
-            recusaLinha(Prompter::Kind::Error, QStringLiteral("Produto só permitido saída via codigo de barra\rProduto: ") + id);
+            recusa(Prompter::Kind::Error, QStringLiteral("Produto só permitido saída via codigo de barra\rProduto: ") + id);
     }
 }
 
@@ -290,14 +288,14 @@ void TCad_Saida::validaConvenio(qint64 produto, qint64 atendimento)
         Query m(m_dados.sgbd().TransFatura());
         m.setSql(QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = :PRODUTO"));
         m.setParam(QStringLiteral("PRODUTO"), produto);
-        recusaLinha(Prompter::Kind::Error,
+        recusa(Prompter::Kind::Error,
                     QStringLiteral("Favor solicitar ao setor dadarovuv/farmácia que informe o produto: \r")
                         + QString::number(produto) + QStringLiteral(" : ") + m.singleValue().toString().trimmed() + u'\r'
                         + QStringLiteral("No cadastro de Convênios >> Aba Cobranças Especiais >> MatMed."));
     }
     const QString etico = q.value(QStringLiteral("GENER_ETICO")).toString().trimmed();
     if (q.value(QStringLiteral("GENERICO")).toString().trimmed() != u"S" && !etico.isEmpty())
-        recusaLinha(Prompter::Kind::Warning,
+        recusa(Prompter::Kind::Warning,
                     QStringLiteral("Este medicamento não pode ser cobrado para o Convênio, deve ser utilizado o seu "
                                    "Genérico\rFavor utilizar o Produto: ")
                         + etico);
@@ -334,16 +332,16 @@ bool TCad_Saida::restricaoConvenio(qint64 produto, qint64 atendimento)
     auto msg = [](const char *n, const QString &t, const QString &o) { return QStringLiteral("Mens. ") + QLatin1String(n) + t + o; };
     if (internamento) {
         if (coluna("INTER") == u"N")
-            recusaLinha(Prompter::Kind::Warning, msg("019", naoCobrar, obs));
+            recusa(Prompter::Kind::Warning, msg("019", naoCobrar, obs));
         if (coluna("INTER") == u"M")
             Prompter::current().warning(msg("020", restricao, obs));
         return true;
     }
     const bool ambulatorio = c.plano == 1;
     if (ambulatorio && coluna("AMBUL") == u"N")
-        recusaLinha(Prompter::Kind::Warning, msg("017", naoCobrar, obs));
+        recusa(Prompter::Kind::Warning, msg("017", naoCobrar, obs));
     if (!ambulatorio && coluna("EMERG") == u"N")
-        recusaLinha(Prompter::Kind::Warning, msg("016", naoCobrar, obs));
+        recusa(Prompter::Kind::Warning, msg("016", naoCobrar, obs));
     if (ambulatorio && coluna("AMBUL") == u"M") {
         Prompter::current().warning(msg("021", restricao, obs));
         return false;
@@ -385,7 +383,7 @@ void TCad_Saida::DigitaProduto(const QString &texto)
     }
     const qint64 achado = ProdutoPorCodigoBarra(t);
     if (achado <= 0)
-        recusaLinha(Prompter::Kind::Error, t.isEmpty() ? QStringLiteral("Selecione Primeiro um Produto por Favor")
+        recusa(Prompter::Kind::Error, t.isEmpty() ? QStringLiteral("Selecione Primeiro um Produto por Favor")
                                                   : QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
     d.cancel();
     d.append();
@@ -398,10 +396,10 @@ void TCad_Saida::validaQuantidade(Field &f)
     Dataset &d = Saida2;
     if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() != u"1" || texto(d, "LOTE") == naoDispensar)
         return;
-    const double maximo = ProdutoAtual.qtdeLiberada;
-    if (maximo > 0 && f.asFloat() > maximo)
-        recusaLinha(Prompter::Kind::Error, QStringLiteral("Atenção a Quantidade Máxima liberada para esse produto\rdeve ser de ")
-                                          + QString::number(maximo) + QStringLiteral(" unidades"));
+    const Decimal maximo = ProdutoAtual.qtdeLiberada;
+    if (maximo > Decimal() && f.asDecimal() > maximo)
+        recusa(Prompter::Kind::Error, QStringLiteral("Atenção a Quantidade Máxima liberada para esse produto\rdeve ser de ")
+                                          + maximo.toString() + QStringLiteral(" unidades"));
 }
 
 void TCad_Saida::validaValidade(Field &f)
@@ -411,10 +409,10 @@ void TCad_Saida::validaValidade(Field &f)
     const Field &cod = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
     const bool atendimento = !cod.isNull() && cod.asString().trimmed() != u"0" && !cod.asString().trimmed().isEmpty();
     if (atendimento)
-        recusaLinha(Prompter::Kind::Confirmation,
+        recusa(Prompter::Kind::Confirmation,
                QStringLiteral("Produto com validade vencida! Não é possivel prosseguir com a saída do item para Paciente"));
     if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() != u"0")
-        recusaLinha(Prompter::Kind::Confirmation, QStringLiteral("Produto com validade vencida! Não é possivel prosseguir"));
+        recusa(Prompter::Kind::Confirmation, QStringLiteral("Produto com validade vencida! Não é possivel prosseguir"));
 }
 
 // A traceability code is "R" and the entry line's number; the line takes that entry line's
@@ -432,9 +430,9 @@ void TCad_Saida::validaRastreabilidade(Field &f)
     if (ok)
         q.open();
     if (!ok || q.eof())
-        recusaLinha(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não encontrado"));
+        recusa(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não encontrado"));
     if (q.value(QStringLiteral("NUMERO")).toLongLong() != Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt())
-        recusaLinha(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não pertence ao produto"));
+        recusa(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não pertence ao produto"));
     const QVariant lote = q.value(QStringLiteral("LOTE"));
     const QVariant validade = q.value(QStringLiteral("VALIDADE"));
     Saida2.fieldByName(QStringLiteral("LOTE")).setValue(lote);
@@ -450,9 +448,9 @@ void TCad_Saida::validaPrescritor(Field &f)
     q.setParam(QStringLiteral("A_MEDICOS"), f.asLargeInt());
     q.open();
     if (q.eof())
-        recusaLinha(Prompter::Kind::Error, QStringLiteral("Profissional não Cadastrado"));
+        recusa(Prompter::Kind::Error, QStringLiteral("Profissional não Cadastrado"));
     if (q.value(QStringLiteral("ATIVO")).toString().trimmed() == u"N")
-        recusaLinha(Prompter::Kind::Error, QStringLiteral("Profissional nº ") + f.asString() + u'-'
+        recusa(Prompter::Kind::Error, QStringLiteral("Profissional nº ") + f.asString() + u'-'
                                           + q.value(QStringLiteral("A_NOME")).toString().trimmed() + u'\r'
                                           + QStringLiteral("encontra-se Inativo"));
 }
@@ -470,10 +468,10 @@ void TCad_Saida::antesGravarItem(Dataset &d)
         CodigoMMReal = 0;
     }
     if (produto.isNull() || produto.asLargeInt() == 0)
-        recusaLinha(Prompter::Kind::Warning, QStringLiteral("Informe o código do produto!"));
+        recusa(Prompter::Kind::Warning, QStringLiteral("Informe o código do produto!"));
 
     m_itemNovo = d.state() == Dataset::State::Insert;
-    const double quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
     const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
     try {
         if (!fracionado && (m_itemNovo || quantidade != qtde_antiga) && ChecaSaldoItem()) {
@@ -496,7 +494,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
             q.setParam(QStringLiteral("codsaida"), QString::number(codsaida));
             q.open();
             if (!q.eof())
-                recusaLinha(Prompter::Kind::Error, QStringLiteral("Transferência já realizada na Entrada nº; ")
+                recusa(Prompter::Kind::Error, QStringLiteral("Transferência já realizada na Entrada nº; ")
                                                   + q.value(0).toString() + u'\r' + QStringLiteral("Não é permitido modificar."));
         }
         const Field &atendimento = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
@@ -510,11 +508,11 @@ void TCad_Saida::antesGravarItem(Dataset &d)
                         QStringLiteral("Valor do Produto muito elevado\rFavor solicitar autorização ao Convênio!"));
             }
         }
-        if (ligado(m_ctx, "LiberaSaldoMaxporEst") && tipo == u"4" && quantidade > 0) {
-            const double q = ChecaQuantSaldoMax(Saida1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt(),
+        if (ligado(m_ctx, "LiberaSaldoMaxporEst") && tipo == u"4" && quantidade > Decimal()) {
+            const Decimal q = ChecaQuantSaldoMax(Saida1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt(),
                                                 produto.asLargeInt(), quantidade);
             if (q != quantidade)
-                d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(q);
+                d.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(q);
         }
         const Field &clifor = Saida1.fieldByName(QStringLiteral("CLIFOR"));
         if (!clifor.isNull() && clifor.asLargeInt() > 0 && (tipo == u"3" || tipo == u"D") && CalculaSaldoEmprestimo) {
@@ -526,7 +524,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
                                     "(entra1.tipoentrada='4' or entra1.tipoentrada='2') and entra2.numero=:PRODUTO"));
             r.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
             r.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
-            const double recebido = Convert::toDouble(r.singleValue());
+            const Decimal recebido = decimal(r.singleValue());
             Query s(d.transaction());
             s.setSql(QStringLiteral("SELECT sum(saida2.quantidade) FROM saida1 inner join saida2 ON "
                                     "(saida1.codsaida=saida2.codsaida) where saida1.clifor=:CLIFOR and "
@@ -535,30 +533,27 @@ void TCad_Saida::antesGravarItem(Dataset &d)
             s.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
             s.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
             s.setParam(QStringLiteral("SEQUENCIA"), d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
-            const double emitido = Convert::toDouble(s.singleValue());
-            if (recebido - d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() - emitido < 0)
-                recusaLinha(Prompter::Kind::Error, QStringLiteral("Não permitido saida para esse fornecedor por falta de "
+            const Decimal emitido = decimal(s.singleValue());
+            if (recebido - d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() - emitido < Decimal())
+                recusa(Prompter::Kind::Error, QStringLiteral("Não permitido saida para esse fornecedor por falta de "
                                                              "saldo nas entradas por emprestimo"));
         }
-    } catch (const SilentAbort &) {
+    } catch (...) {
+        // A database error goes on to the one translation of database errors.
         d.cancel();
         throw;
-    } catch (const std::exception &e) {
-        Prompter::current().error(QStringLiteral("Aconteceu um erro antes de salvar o item. Erro: ")
-                                  + QString::fromUtf8(e.what()));
-        d.cancel();
-        throw SilentAbort();
     }
 }
 
+// Runs inside the line's unit of work (see instalaRegrasItens): nothing here commits, and a
+// refusal takes the line and the locks back with it.
 void TCad_Saida::depoisGravarItem(Dataset &d)
 {
     CodigoMMReal = 0;
-    d.transaction().commitRetaining();
     const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
     if (TravaEntraSaida)
         travaEntradas(produto);
-    recusaSaldoNegativo(d, m_itemNovo, qtde_antiga);
+    recusaSaldoNegativo(d, m_itemNovo);
 }
 
 // Issuing a product locks its entries of the last 60 days in this stock. A lock that cannot be

@@ -4,6 +4,7 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -18,7 +19,7 @@ QString etiquetaKit(const QVariant &sequencia)
 
 struct ItemDoKit {
     qint64 produto = 0;
-    double quantidade = 0;
+    Decimal quantidade;
     bool dispensar = true;
     QString lote;
     QVariant validade;
@@ -60,12 +61,10 @@ void TCad_Saida::validaKit(Field &f)
     q.setParam(QStringLiteral("PACOTE"), f.asLargeInt());
     q.open();
     if (q.eof()) {
-        Prompter::current().error(QStringLiteral("Kit não Cadastrado"));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Error, QStringLiteral("Kit não Cadastrado"));
     }
     if (q.field(1).asString().trimmed() == u"N") {
-        Prompter::current().warning(QStringLiteral("Kit Inativo!"));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Warning, QStringLiteral("Kit Inativo!"));
     }
     if (AvancaKit)
         AvancaKit();
@@ -94,7 +93,7 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
         q.open();
         for (; !q.eof(); q.next()) {
             const QString dispensar = q.field(2).isNull() ? QString() : q.field(2).asString().trimmed();
-            itens.push_back({q.field(0).asLargeInt(), q.field(1).asFloat(),
+            itens.push_back({q.field(0).asLargeInt(), q.field(1).asDecimal(),
                              dispensar.isEmpty() || dispensar == u"S",
                              q.field(3).isNull() ? QString() : q.field(3).asString().trimmed(), q.field(4).value()});
         }
@@ -131,13 +130,13 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
             Saida2.cancel();
         naoDispensados += QString::number(produto);
     };
-    auto lanca = [&](const ItemDoKit &item, double quantidade) {
+    auto lanca = [&](const ItemDoKit &item, Decimal quantidade) {
         try {
             Saida2.append();
             Saida2.fieldByName(QStringLiteral("COD_KIT")).setValue(kit);
             Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(etiqueta);
             Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
             if (!item.lote.isEmpty()) {
                 Saida2.fieldByName(QStringLiteral("LOTE")).setValue(item.lote);
                 Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(item.validade);
@@ -155,7 +154,7 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
         if (vezes > 0) {
             for (const ItemDoKit &item : itens)
                 if (item.dispensar)
-                    lanca(item, item.quantidade * vezes);
+                    lanca(item, item.quantidade * Decimal(vezes));
         }
     } else {
         for (int i = 0; i < vezes; ++i) {
@@ -223,11 +222,11 @@ void TCad_Saida::Reposicao()
     q.open();
     struct Falta {
         qint64 produto;
-        double quantidade;
+        Decimal quantidade;
     };
     std::vector<Falta> faltas;
     for (; !q.eof(); q.next()) {
-        const double saldo = q.field(1).asFloat(), maximo = q.field(3).asFloat();
+        const Decimal saldo = q.field(1).asDecimal(), maximo = q.field(3).asDecimal();
         if (maximo > saldo)
             faltas.push_back({q.field(0).asLargeInt(), maximo - saldo});
     }
@@ -241,7 +240,7 @@ void TCad_Saida::Reposicao()
             continue;
         Saida2.append();
         Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(f.produto);
-        Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(f.quantidade);
+        Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(f.quantidade);
         Saida2.post();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "issuing/TCad_Saida.h"
 
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
@@ -125,62 +126,42 @@ bool TCad_Saida::MostraSaida(qint64 codsaida)
     return true;
 }
 
+NavegacaoDocumento TCad_Saida::navegacao()
+{
+    NavegacaoDocumento nav(Saida1.transaction());
+    nav.tabela = QStringLiteral("SAIDA1");
+    nav.campo = QStringLiteral("CODSAIDA");
+    nav.generator = QStringLiteral("GEN_SAIDA1");
+    nav.filtro = QStringLiteral("STOK = :STOK");
+    nav.valores = {{QStringLiteral("STOK"), Estoque}};
+    nav.janelaAnterior = 10000;
+    nav.janelaUltimo = 4000;
+    nav.avisoInicio = QStringLiteral("Atenção você Já esta no Inicio do Arquivo");
+    nav.avisoFinal = QStringLiteral("Atenção você Já esta no Final do Arquivo");
+    nav.mostra = [this](qint64 n) { return MostraSaida(n); };
+    nav.congela = {&Saida1, &Saida2, &Saida3};
+    return nav;
+}
+
 void TCad_Saida::Navega(int tag)
 {
     if (!ChecaLoteValidade())
         return;
-    Suspensao s({&Saida1, &Saida2, &Saida3});
-    const qint64 n = SaidaMostrada();
-    const QVariantMap pn{{QStringLiteral("STOK"), Estoque}, {QStringLiteral("N"), n}};
-    // Each step finds the neighbouring number of this stock in one query; a gap of missing
-    // numbers costs nothing.
-    switch (tag) {
-    case 1: {
-        const qint64 c = numeroDaConsulta(QStringLiteral("SELECT MIN(CODSAIDA) FROM SAIDA1 WHERE STOK = :STOK"),
-                                          {{QStringLiteral("STOK"), Estoque}});
-        if (c > 0)
-            MostraSaida(c);
-        return;
-    }
-    case 2: {
-        const qint64 c = numeroDaConsulta(QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE STOK = :STOK "
-                                                         "AND CODSAIDA < :N AND CODSAIDA > :N - 10000"),
-                                          pn);
-        if (c > 0) {
-            MostraSaida(c);
-        } else {
-            MostraSaida(n);
-            Prompter::current().warning(QStringLiteral("Atenção você Já esta no Inicio do Arquivo"));
-        }
-        return;
-    }
-    case 3: {
-        const qint64 c = numeroDaConsulta(
-            QStringLiteral("SELECT MIN(CODSAIDA) FROM SAIDA1 WHERE STOK = :STOK AND CODSAIDA > :N"), pn);
-        if (c > 0) {
-            MostraSaida(c);
-        } else {
-            MostraSaida(n);
-            Prompter::current().warning(QStringLiteral("Atenção você Já esta no Final do Arquivo"));
-        }
-        return;
-    }
-    default:
+    if (tag == 4) {
         VaiParaUltima();
+        return;
     }
+    navegacao().move(AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1), SaidaMostrada());
 }
 
 void TCad_Saida::VaiParaUltima()
 {
+    NavegacaoDocumento nav = navegacao();
+    if (nav.move(AcoesCadastro::Ultimo, SaidaMostrada()))
+        return;
+    // None of this stock near the generator: the newest exit of any stock shows.
     Suspensao s({&Saida1, &Saida2, &Saida3});
     const qint64 gerador = NumeroEsperado() - 1;
-    if (MostraSaida(gerador))
-        return;
-    const QVariantMap p{{QStringLiteral("STOK"), Estoque}, {QStringLiteral("G"), gerador}};
-    const qint64 desteEstoque = numeroDaConsulta(
-        QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE CODSAIDA >= :G - 4000 AND STOK = :STOK"), p);
-    if (MostraSaida(desteEstoque))
-        return;
     const qint64 qualquer = numeroDaConsulta(
         QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE CODSAIDA >= :G - 1000"), {{QStringLiteral("G"), gerador}});
     AbreSaida(qualquer);
@@ -209,8 +190,7 @@ std::optional<qint64> numeroDigitado(const QString &caption, QString &digitado)
     bool ok = false;
     const qint64 n = digitado.toLongLong(&ok);
     if (!ok) {
-        Prompter::current().error(QStringLiteral("'%1' não é um número válido").arg(digitado));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(digitado));
     }
     if (n <= 0)
         return std::nullopt;
@@ -383,8 +363,7 @@ void TCad_Saida::Gravar()
     if (!Saida1.isEditing())
         return;
     if (vazioOuNulo(Saida1, "CCUSTO")) {
-        Prompter::current().error(QStringLiteral("É necessário indicar o centro de custo para continuar"));
-        throw SilentAbort();
+        recusa(Prompter::Kind::Error, QStringLiteral("É necessário indicar o centro de custo para continuar"));
     }
     if (Saida1.state() == Dataset::State::Insert) {
         // The header is read again by the key its insert returned (never by "the newest exit
@@ -645,19 +624,20 @@ bool TCad_Saida::VerificaIntegridade()
 
 // ---- whole-class transfer
 
-std::vector<TCad_Saida::LinhaTransferencia> TCad_Saida::DivideTransferencia(double saldo,
+std::vector<TCad_Saida::LinhaTransferencia> TCad_Saida::DivideTransferencia(Decimal saldo,
                                                                             const std::vector<LoteSaldo> &lotes)
 {
+    const auto inteiro = [](Decimal v) { return v.rounded(0, Decimal::Rounding::HalfAwayFromZero).toInt64(); };
     std::vector<LinhaTransferencia> linhas;
     if (lotes.empty()) {
-        linhas.push_back({QString(), QVariant(), qint64(std::llround(saldo))});
+        linhas.push_back({QString(), QVariant(), inteiro(saldo)});
         return linhas;
     }
-    qint64 resta = std::llround(saldo);
+    qint64 resta = inteiro(saldo);
     for (const LoteSaldo &l : lotes) {
         if (resta <= 0)
             break;
-        const qint64 qtde = std::llround(l.qtde);
+        const qint64 qtde = inteiro(l.qtde);
         resta -= qtde;
         linhas.push_back({l.lote, l.validade, resta < 0 ? qtde + resta : qtde});
     }
@@ -694,15 +674,15 @@ void TCad_Saida::TransfGeral()
     produtos.open();
     struct Produto {
         qint64 numero;
-        double saldo;
+        Decimal saldo;
     };
     std::vector<Produto> lista;
     for (; !produtos.eof(); produtos.next())
-        lista.push_back({produtos.field(0).asLargeInt(), produtos.field(1).asFloat()});
+        lista.push_back({produtos.field(0).asLargeInt(), produtos.field(1).asDecimal()});
     produtos.close();
 
     for (const Produto &p : lista) {
-        if (p.saldo < 1)
+        if (p.saldo < Decimal(1))
             continue;
         Query q(Saida2.transaction());
         q.setSql(QStringLiteral("SELECT lote, validade, SUM(qtde) AS qtde from lotevalidade(:PRODUTO, :STOK)\n"
@@ -714,7 +694,7 @@ void TCad_Saida::TransfGeral()
         q.open();
         std::vector<LoteSaldo> lotes;
         for (; !q.eof(); q.next())
-            lotes.push_back({q.field(0).asString(), q.field(1).value(), q.field(2).asFloat()});
+            lotes.push_back({q.field(0).asString(), q.field(1).value(), q.field(2).asDecimal()});
         q.close();
         for (const LinhaTransferencia &l : DivideTransferencia(p.saldo, lotes)) {
             try {

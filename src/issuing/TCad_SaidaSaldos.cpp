@@ -4,15 +4,14 @@
 
 #include "issuing/TCad_Saida.h"
 
-#include "base/SilentAbort.h"
+#include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 
-#include <QRegularExpression>
-
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -23,15 +22,19 @@ bool ligado(const ContextoSistema &ctx, const char *nome)
     return v.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
 }
 
-double arredonda(double v, int casas)
+Decimal arredonda(Decimal v, int casas)
 {
-    const double f = std::pow(10.0, casas);
-    return std::round(v * f) / f;
+    return v.rounded(std::clamp(casas, 0, Decimal::Scale), Decimal::Rounding::HalfAwayFromZero);
 }
 
-QString numero(double v)
+QString numero(Decimal v)
 {
-    return QString::number(v, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return v.toString();
+}
+
+Decimal decimal(const QVariant &v)
+{
+    return v.isNull() ? Decimal() : Convert::toDecimal(v);
 }
 
 const QString negativoSaida = QStringLiteral("Nenhum usuário está autorizado a realizar uma saída\r"
@@ -44,13 +47,14 @@ bool TCad_Saida::EstoqueRecusaNegativo() const
     return m_ctx.AceitaSaldoNegativo == u"N";
 }
 
-double TCad_Saida::SaldoProduto(qint64 produto, const QString &estoque)
+Decimal TCad_Saida::SaldoProduto(qint64 produto, const QString &estoque)
 {
     Query q(Saida2.transaction());
     q.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :STOK"));
     q.setParam(QStringLiteral("PRODUTO"), produto);
     q.setParam(QStringLiteral("STOK"), estoque.trimmed().toInt());
-    return arredonda(Convert::toDouble(q.singleValue()), 3);
+    const QVariant saldo = q.singleValue();
+    return arredonda(saldo.isNull() ? Decimal() : Convert::toDecimal(saldo), 3);
 }
 
 bool TCad_Saida::ChecaSaldoItem()
@@ -68,14 +72,14 @@ bool TCad_Saida::ChecaSaldoItem()
     if (d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S")
         return false;
 
-    const double quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
     const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
     const QString stok = Saida1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
     // The balance read already counts a stored line's own quantity: a saved line checked again
     // gives back its quantity, an edited one the quantity it had when its edit began.
-    const double devolvida = d.state() == Dataset::State::Browse ? quantidade
-                             : d.state() == Dataset::State::Edit  ? qtde_antiga
-                                                                  : 0.0;
+    const Decimal devolvida = d.state() == Dataset::State::Browse ? quantidade
+                              : d.state() == Dataset::State::Edit  ? qtde_antiga
+                                                                   : Decimal();
     const QString nome = [&] {
         Query n(d.transaction());
         n.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :NUMERO"));
@@ -92,8 +96,8 @@ bool TCad_Saida::ChecaSaldoItem()
         p.setParam(QStringLiteral("data1"), texto);
         p.setParam(QStringLiteral("data2"), texto);
         p.setParam(QStringLiteral("stok"), stok.toInt());
-        const double saldo2 = Convert::toDouble(p.singleValue());
-        if (arredonda(saldo2 + devolvida - quantidade, casas) >= 0)
+        const Decimal saldo2 = decimal(p.singleValue());
+        if (SaldoDocumento::Cobre(saldo2 + devolvida, quantidade, casas))
             return false;
         Prompter::current().warning(negativoSaida.arg(QStringLiteral("6590")) + nome + u'\r'
                                     + QStringLiteral("Saldo na Data de ") + texto + QStringLiteral(" = ")
@@ -101,19 +105,19 @@ bool TCad_Saida::ChecaSaldoItem()
         return true;
     }
 
-    const double saldo = [&] {
+    const Decimal saldo = [&] {
         Query q(d.transaction());
         q.setSql(QStringLiteral("SELECT coalesce(saldo,0) as saldo FROM prodstok where produto = :PRODUTO and stok = :STOK"));
         q.setParam(QStringLiteral("PRODUTO"), produto);
         q.setParam(QStringLiteral("STOK"), stok.toInt());
-        return Convert::toDouble(q.singleValue());
+        return decimal(q.singleValue());
     }();
     if (d.state() == Dataset::State::Insert && EstoqueRecusaNegativo()
-        && arredonda(saldo, 4) - arredonda(quantidade, 4) < 0) {
+        && !SaldoDocumento::Cobre(saldo, quantidade, Decimal::Scale)) {
         Prompter::current().warning(negativoSaida.arg(QStringLiteral("6614")) + nome);
-        if (ligado(m_ctx, "PreencherSaidaComSaldoDispo") && saldo > 0
+        if (ligado(m_ctx, "PreencherSaidaComSaldoDispo") && saldo > Decimal()
             && Prompter::current().confirm(QStringLiteral("Deseja preencher a saída com o saldo disponível no momento?"))) {
-            d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(saldo);
+            d.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(saldo);
             return false;
         }
         return true;
@@ -122,38 +126,28 @@ bool TCad_Saida::ChecaSaldoItem()
     // database's own balance guard turns the save into an engine error; the line keeps the
     // quantity it had.
     if (d.state() == Dataset::State::Edit && EstoqueRecusaNegativo()
-        && arredonda(saldo + devolvida, 4) - arredonda(quantidade, 4) < 0) {
+        && !SaldoDocumento::Cobre(saldo + devolvida, quantidade, Decimal::Scale)) {
         Prompter::current().warning(QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
         return true;
     }
     return false;
 }
 
-// After a line is saved its stock may not stand below zero. A new line goes; an edited one
-// gets back the quantity it had, so the stored line is not lost to a refused change.
-void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo, double quantidadeAnterior)
+// After a line is written, and before anything is committed, its stock may not stand below
+// zero. The refusal rolls the line's unit of work back (a new line is dropped, an edited one
+// keeps the quantity it had), so no other workstation ever sees the balance it would have left.
+void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
 {
     if (!EstoqueRecusaNegativo() || d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S")
         return;
     const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
-    if (SaldoProduto(produto, d.fieldByName(QStringLiteral("MOVSTOK")).asString()) >= 0)
+    if (SaldoProduto(produto, d.fieldByName(QStringLiteral("MOVSTOK")).asString()) >= Decimal())
         return;
-    if (eraNovo) {
-        Prompter::current().warning(QStringLiteral("Não é permitido saldo negativo, inclusão do item cancelada."));
-        d.remove();
-    } else {
-        Prompter::current().warning(QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
-        const qint64 sequencia = d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt();
-        m_dados.ExecutaSQL(QStringLiteral("UPDATE SAIDA2 SET QUANTIDADE = :QUANTIDADE WHERE SEQUENCIA = :SEQUENCIA"),
-                           {{QStringLiteral("QUANTIDADE"), quantidadeAnterior}, {QStringLiteral("SEQUENCIA"), sequencia}},
-                           &d.database());
-        d.transaction().commitRetaining();
-        d.refresh();
-    }
-    throw SilentAbort();
+    recusa(Prompter::Kind::Warning, eraNovo ? QStringLiteral("Não é permitido saldo negativo, inclusão do item cancelada.")
+                                            : QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
 }
 
-double TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, double quantidade)
+Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade)
 {
     Query q(Saida2.transaction());
     q.setSql(QStringLiteral("SELECT Estoque.Estoque, SUM(prodstok.saldo) AS SALDO, SUM(prodstok.maxsaldo) AS MAXSALDO "
@@ -166,18 +160,18 @@ double TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, double quan
     q.open();
     if (q.eof())
         return quantidade;
-    const double maximo = Convert::toDouble(q.value(QStringLiteral("MAXSALDO")));
-    if (!(maximo > 0))
+    const Decimal maximo = decimal(q.value(QStringLiteral("MAXSALDO")));
+    if (!(maximo > Decimal()))
         return quantidade;
-    const double espaco = maximo - Convert::toDouble(q.value(QStringLiteral("SALDO")));
-    if (espaco < 0 || quantidade <= 0 || quantidade <= espaco)
+    const Decimal espaco = maximo - decimal(q.value(QStringLiteral("SALDO")));
+    if (espaco < Decimal() || quantidade <= Decimal() || quantidade <= espaco)
         return quantidade;
     Prompter::current().warning(QStringLiteral("Quantidade a ser dispensada está maior que a permitida.\rDispensando: ")
                                 + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(espaco));
     return ligado(m_ctx, "DispensarQuantidadeSolicita") ? quantidade : espaco;
 }
 
-bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, int quantidade)
+bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade)
 {
     bool okProduto = false, okEstoque = false;
     const qint64 p = produto.trimmed().toLongLong(&okProduto);
@@ -191,7 +185,7 @@ bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, int qu
     q.open();
     if (q.eof())
         return false;
-    return Convert::toDouble(q.value(0)) - quantidade >= 0;
+    return SaldoDocumento::Cobre(decimal(q.value(0)), quantidade, Decimal::Scale);
 }
 
 void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
@@ -201,7 +195,7 @@ void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
     valor = valor.trimmed();
     if (valor.isEmpty())
         return;
-    if (!TemSaldo(valor, Estoque, 1)) {
+    if (!TemSaldo(valor, Estoque, Decimal(1))) {
         Prompter::current().information(QStringLiteral("Saida do produto:") + valor + QStringLiteral(" deixará Saldo negativo"));
         return;
     }

@@ -6,6 +6,8 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/NavegacaoDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
@@ -137,6 +139,9 @@ void TCad_Entrada::montaEntra2()
                                        "E2.NUMERO)\nWHERE E2.ENTRADA = :NUMERO\nORDER BY E2.SEQUENCIA"));
     Entra2.setTable(QStringLiteral("ENTRA2"), QStringLiteral("SEQUENCIA"));
     Entra2.setCommitAfterPost(true);
+    // A line and what its saving writes after it (the product's and the stock's last purchase,
+    // the header's totals, the sanitary log) are committed once, or not at all.
+    UnidadeDeTrabalho::porGravacao(Entra2);
     Entra2.setMaster(&Entra1);
     static const std::pair<const char *, const char *> rotulos[] = {
         {"SEQUENCIA", "Rastreamento"}, {"NUMERO", "Código"}, {"A_NOME", "Produto"}, {"QUANTIDADE", "Quant."},
@@ -145,7 +150,7 @@ void TCad_Entrada::montaEntra2()
     for (const auto &[campo, rotulo] : rotulos)
         Entra2.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
     Entra2.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    Entra2.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
+    Guardas().instala(ParteDocumento::Linha, Entra2, this, [this] { return Estado(); });
     montaLinhas();
 }
 

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "data/Transaction.h"
+#include "documento/GuardasDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The stock-entry screen: one ENTRA1 header of the running stock at a time, with its lines
@@ -28,6 +30,8 @@
 //   tela.FormCreate();
 //   tela.FormActivate();
 //   tela.Acoes.executa(AcoesCadastro::Incluir);
+class NavegacaoDocumento;
+
 class TCad_Entrada : public QObject {
     Q_OBJECT
 public:
@@ -117,6 +121,19 @@ public:
     std::function<std::optional<QVariant>(const QString &tipo)> escolhe;
 
     // ---------------------------------------------------------------- guards and deletion (TCad_EntradaGuardas.cpp)
+    // What the guards read of the entry shown, gathered once per action.
+    struct EstadoEntrada {
+        bool travada = false; // locked, and no recalculation lets the change through
+        bool mestre = false;
+        bool podeIncluir = false, podeAlterar = false, podeExcluir = false;
+        QString stok, estoqueAtual;
+        QDate data, dataMinima;
+        bool importadaBloqueada = false; // imported by the finance system, which blocks changes
+    };
+    EstadoEntrada Estado() const;
+    // The header's and the lines' guards, and the instalments', apportionment's and services'.
+    static const GuardasDocumento<EstadoEntrada> &Guardas();
+    static const GuardasDocumento<EstadoEntrada> &GuardasDetalhes();
     // Refuses any change of a locked entry unless DeixaPassarAlteracao is set.
     void ChecaTravaEntrada();
     // Before a line, instalment or apportionment row is inserted: the lock, then the right.
@@ -187,12 +204,6 @@ private:
     void Entra1TIPOENTRADAValidate(Field &f);
     void Entra1DATAENTRValidate(Field &f);
     void Entra1TIPOFRETEValidate(Field &f);
-    // Guards (TCad_EntradaGuardas.cpp).
-    void Entra1BeforeEdit(Dataset &ds);
-    void Entra1BeforeDelete(Dataset &ds);
-    // The lock, the user's right, the running stock and the company's minimum date; a line
-    // being changed names the running stock in the other-stock refusal.
-    void guardaComum(bool exclusao, bool linha = false);
 
     // Reopens the header on a WHERE line with bound values.
     bool abreCondicao(const QString &condicao, const QVariantMap &valores = {});
@@ -209,6 +220,10 @@ private:
 
     Transaction &m_trZelva;
     bool m_salvando = false;
+    // The four navigation buttons over the running stock's entries (TCad_EntradaNavegacao.cpp).
+    NavegacaoDocumento &navegacao();
+    void navega(AcoesCadastro::Acao a);
+    std::unique_ptr<NavegacaoDocumento> m_navegacao;
 
     // ================================================================ instalments, apportionment,
     // closing and unlocking (TCad_EntradaParcelas.cpp, TCad_EntradaFechamento.cpp)

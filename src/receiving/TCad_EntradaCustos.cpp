@@ -1,7 +1,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
-#include "base/SilentAbort.h"
+#include "base/Recusa.h"
 #include "data/Query.h"
 #include "estoque/RecalculoEstoque.h"
 
@@ -168,11 +168,8 @@ void TCad_Entrada::MenuItem1Click()
         return;
     const Decimal total = dec(Entra1.fieldByName(QStringLiteral("TOTAL")).value()).rounded(2, Par);
     // A discount over nothing cannot become a percentage of the lines.
-    if (total == Decimal()) {
-        Prompter::current().message(Prompter::Kind::Warning,
-                                    QStringLiteral("Não é possível distribuir o desconto: o total da entrada é zero."));
-        throw SilentAbort();
-    }
+    if (total == Decimal())
+        recusa(Prompter::Kind::Warning, QStringLiteral("Não é possível distribuir o desconto: o total da entrada é zero."));
     const Decimal percentual = (desconto / total * Decimal(100)).rounded(4, Par);
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
         Entra2.edit();

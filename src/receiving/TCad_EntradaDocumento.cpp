@@ -1,6 +1,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
@@ -14,11 +15,6 @@ namespace {
 
 const QString TiposValidos = QStringLiteral("0123456789AMPRS");
 
-void recusa(Prompter::Kind tipo, const QString &texto)
-{
-    Prompter::current().message(tipo, texto);
-    throw SilentAbort();
-}
 
 QString texto(const Field &f)
 {
@@ -366,10 +362,8 @@ void TCad_Entrada::Entra1AfterPost(Dataset &)
 
 void TCad_Entrada::ActGravarExecute()
 {
-    if (FormaPagamentoObrigatoria && texto(Entra1.fieldByName(QStringLiteral("PAG2"))).isEmpty()) {
-        Prompter::current().warning(QStringLiteral("impossível gravar sem forma de Pagamento"));
-        throw SilentAbort();
-    }
+    if (FormaPagamentoObrigatoria && texto(Entra1.fieldByName(QStringLiteral("PAG2"))).isEmpty())
+        recusa(Prompter::Kind::Warning, QStringLiteral("impossível gravar sem forma de Pagamento"));
     postaLinhaPendente();
     const bool inserindo = Entra1.state() == Dataset::State::Insert;
     if (inserindo)

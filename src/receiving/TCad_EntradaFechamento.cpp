@@ -4,6 +4,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "data/Query.h"
 
@@ -11,11 +12,6 @@
 
 namespace {
 
-[[noreturn]] void recusaFechamento(Prompter::Kind tipo, const QString &texto, const QString &titulo = {})
-{
-    Prompter::current().message(tipo, texto, Prompter::Ok, titulo);
-    throw SilentAbort();
-}
 
 Decimal duasCasas(Decimal v)
 {
@@ -58,10 +54,10 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
             if (exigeLoteValidade(q.fieldByName(QStringLiteral("AGRUPAMENTO")).asString())) {
                 const QString nome = q.fieldByName(QStringLiteral("A_NOME")).asString();
                 if (q.fieldByName(QStringLiteral("VALIDADE")).isNull())
-                    recusaFechamento(Prompter::Kind::Information,
+                    recusa(Prompter::Kind::Information,
                                      QStringLiteral("Produto ") + nome + QStringLiteral(" não possui validade"));
                 if (q.fieldByName(QStringLiteral("LOTE")).asString().trimmed().isEmpty())
-                    recusaFechamento(Prompter::Kind::Information,
+                    recusa(Prompter::Kind::Information,
                                      QStringLiteral("Produto ") + nome + QStringLiteral(" não possui lote"));
             }
             // Counted as the totals count it: a line's discount and IPI must not come and go
@@ -90,7 +86,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
         q.setParam(QStringLiteral("E"), numero);
         if (q.singleValue().toInt() == 0) {
             emit mostraPagina(QStringLiteral("Parcelas"));
-            recusaFechamento(Prompter::Kind::Error, QStringLiteral("O vencimento com o valor são campos obrigatórios"),
+            recusa(Prompter::Kind::Error, QStringLiteral("O vencimento com o valor são campos obrigatórios"),
                              QStringLiteral("Vencimento não preenchido"));
         }
     }
@@ -105,13 +101,13 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
         const bool semDepto = q.eof() || q.fieldByName(QStringLiteral("DEPTO")).asLargeInt() == 0;
         if (natureza && (semCustos || semDepto)) {
             emit mostraPagina(QStringLiteral("C. Custos/Nat. de Operação"));
-            recusaFechamento(Prompter::Kind::Error,
+            recusa(Prompter::Kind::Error,
                              QStringLiteral("O Centro de custo e Natureza de Operação são campos obrigatórios"),
                              QStringLiteral("Centro de custo/Natureza de Operação não está preenchido"));
         }
         if (centro && semDepto) {
             emit mostraPagina(QStringLiteral("C. Custos/Nat. de Operação"));
-            recusaFechamento(Prompter::Kind::Error, QStringLiteral("O Centro de custo é obrigatório"),
+            recusa(Prompter::Kind::Error, QStringLiteral("O Centro de custo é obrigatório"),
                              QStringLiteral("Centro de custo não está preenchido"));
         }
     }
@@ -132,26 +128,26 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
     if (parametro(QStringLiteral("ChecarValorTotalEntrada")) == u"S") {
         if (valorChecagem.trimmed().isEmpty()) {
             emit mostraPagina(QStringLiteral("ValorChecagem"));
-            recusaFechamento(Prompter::Kind::Error,
+            recusa(Prompter::Kind::Error,
                              QStringLiteral("Atenção. Necessário informar o valor total da nota para checagem."));
         }
         const std::optional<Decimal> checagem = Decimal::parse(valorChecagem);
         if (!checagem)
-            recusaFechamento(Prompter::Kind::Error,
+            recusa(Prompter::Kind::Error,
                              QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(valorChecagem));
         if (liquido.rounded(4, Decimal::Rounding::HalfEven) != *checagem)
-            recusaFechamento(Prompter::Kind::Error, QStringLiteral("Valor total da nota diferente do valor de checagem."));
+            recusa(Prompter::Kind::Error, QStringLiteral("Valor total da nota diferente do valor de checagem."));
     }
     if (compra && estoque(QStringLiteral("ALERTADIFERENCA")).toString().trimmed() == u"S") {
         const Decimal parcelas = Entra1.fieldByName(QStringLiteral("PARCELA")).asDecimal();
         if (liquido.rounded(2, Decimal::Rounding::HalfAwayFromZero).toString(2)
             != parcelas.rounded(2, Decimal::Rounding::HalfAwayFromZero).toString(2))
-            recusaFechamento(Prompter::Kind::Error,
+            recusa(Prompter::Kind::Error,
                              QStringLiteral("Valor das Parcelas não bate com o Total Liquido da N.F.\rFavor ajustar, "
                                             "definido no cadastro de Estoque"));
     }
     if (compra && Entra1.fieldByName(QStringLiteral("DATAENTR")).isNull())
-        recusaFechamento(Prompter::Kind::Error, QStringLiteral("Favor colocar a data da nota fiscal no campo Data da N.F."));
+        recusa(Prompter::Kind::Error, QStringLiteral("Favor colocar a data da nota fiscal no campo Data da N.F."));
 
     // A failed print still shows the entry as the database has it, and leaves it unlocked.
     try {

@@ -1,77 +1,175 @@
+// What may still be changed on an entry: a locked entry refuses every change (unless the
+// transfer-cost recalculation lets it through), then the user's right, then an entry of another
+// stock, then a receipt date before the company's minimum, and for edits an entry the finance
+// system already imported. The instalments, the apportionment and the services follow the
+// header's rules without the import check, as they always did.
+
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
-void recusa(Prompter::Kind tipo, const QString &texto, const QString &titulo = {})
+using Kind = Prompter::Kind;
+using Parte = ParteDocumento;
+using Acao = AcaoDocumento;
+using Estado = TCad_Entrada::EstadoEntrada;
+using Resposta = std::optional<Recusa>;
+using Lista = GuardasDocumento<Estado>::Lista;
+
+Resposta travada(const Estado &e)
 {
-    Prompter::current().message(tipo, texto, Prompter::Ok, titulo);
-    throw SilentAbort();
+    if (e.travada)
+        return Recusa{Kind::Error, QStringLiteral("Entrada encontra-se travada. Impossível alteração.")};
+    return std::nullopt;
+}
+
+Resposta semDireito(const Estado &e, Acao acao)
+{
+    if (e.mestre)
+        return std::nullopt;
+    switch (acao) {
+    case Acao::Incluir:
+        if (!e.podeIncluir)
+            return Recusa{Kind::Warning, QStringLiteral("O usuário não esta autorizado a Incluir Entrada")};
+        break;
+    case Acao::Editar:
+        if (!e.podeAlterar)
+            return Recusa{Kind::Warning, QStringLiteral("Você não esta autorizado a Alterar Entrada")};
+        break;
+    case Acao::Excluir:
+        if (!e.podeExcluir)
+            return Recusa{Kind::Warning, QStringLiteral("Você não esta autorizado a Excluir Entrada")};
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A line being changed names the running stock it may not be changed from.
+Resposta outroEstoque(const Estado &e, bool nomeiaEstoqueAtual)
+{
+    if (e.stok == e.estoqueAtual)
+        return std::nullopt;
+    return Recusa{Kind::Warning, QStringLiteral("Esta Entrada foi realizada pelo Estoque: ") + e.stok
+                                     + QStringLiteral(".") + QStringLiteral("\r")
+                                     + (nomeiaEstoqueAtual
+                                            ? QStringLiteral("impossível realizar operação pelo Estoque: ") + e.estoqueAtual
+                                            : QStringLiteral("impossível realizar operação"))};
+}
+
+Resposta antesDataMinima(const Estado &e)
+{
+    if (!e.dataMinima.isValid() || !e.data.isValid() || e.dataMinima <= e.data)
+        return std::nullopt;
+    return Recusa{Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara entradas é de ")
+                                     + e.dataMinima.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r")
+                                     + QStringLiteral("impossível lançar com data inferior")};
+}
+
+Resposta importada(const Estado &e)
+{
+    if (e.importadaBloqueada)
+        return Recusa{Kind::Error,
+                      QStringLiteral("Lançamento já importado pelo sistema financeiro\rnão é mais possivel realizar modificações"),
+                      QStringLiteral("Alteração Negada")};
+    return std::nullopt;
+}
+
+// The lock, the right, the stock and the minimum date, in that order.
+Lista &comuns(Lista &l, Acao acao, bool nomeiaEstoqueAtual = false)
+{
+    return l.add(travada)
+        .add([acao](const Estado &e) { return semDireito(e, acao); })
+        .add([nomeiaEstoqueAtual](const Estado &e) { return outroEstoque(e, nomeiaEstoqueAtual); })
+        .add(antesDataMinima);
+}
+
+// Inserting any detail row asks only the lock and the right to include.
+void inclusao(GuardasDocumento<Estado> &g)
+{
+    g.de(Parte::Linha, Acao::Incluir).add(travada).add([](const Estado &e) { return semDireito(e, Acao::Incluir); });
+}
+
+GuardasDocumento<Estado> montaGuardas()
+{
+    GuardasDocumento<Estado> g;
+    comuns(g.de(Parte::Cabecalho, Acao::Editar), Acao::Editar).add(importada);
+    comuns(g.de(Parte::Cabecalho, Acao::Excluir), Acao::Excluir);
+    inclusao(g);
+    comuns(g.de(Parte::Linha, Acao::Editar), Acao::Editar, true).add(importada);
+    comuns(g.de(Parte::Linha, Acao::Excluir), Acao::Excluir);
+    return g;
+}
+
+GuardasDocumento<Estado> montaGuardasDetalhes()
+{
+    GuardasDocumento<Estado> g;
+    inclusao(g);
+    comuns(g.de(Parte::Linha, Acao::Editar), Acao::Editar);
+    comuns(g.de(Parte::Linha, Acao::Excluir), Acao::Excluir);
+    return g;
 }
 
 } // namespace
 
+TCad_Entrada::EstadoEntrada TCad_Entrada::Estado() const
+{
+    EstadoEntrada e;
+    const bool mostrada = Entra1.active() && !Entra1.isEmpty();
+    auto campo = [this](const char *nome) -> const Field & { return Entra1.fieldByName(QLatin1String(nome)); };
+    e.travada = !DeixaPassarAlteracao && mostrada && campo("TRAVA").asString().trimmed() == u"S";
+    e.mestre = usuarioMestre();
+    if (!e.mestre) {
+        const auto direitos = DireitosDoPrograma(QString::fromLatin1(Programa));
+        e.podeIncluir = direitos.PodeIncluir;
+        e.podeAlterar = direitos.PodeAlterar;
+        e.podeExcluir = direitos.PodeExcluir;
+    }
+    e.estoqueAtual = NumEstoque;
+    if (Entra1.active()) {
+        e.stok = campo("STOK").asString().trimmed();
+        e.data = campo("DATA").asDate();
+        e.importadaBloqueada = campo("IMPORTADA").asString().trimmed() == u"S"
+                               && parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S";
+    }
+    e.dataMinima = dataMinimaEmpresa();
+    return e;
+}
+
+const GuardasDocumento<TCad_Entrada::EstadoEntrada> &TCad_Entrada::Guardas()
+{
+    static const GuardasDocumento<EstadoEntrada> g = montaGuardas();
+    return g;
+}
+
+const GuardasDocumento<TCad_Entrada::EstadoEntrada> &TCad_Entrada::GuardasDetalhes()
+{
+    static const GuardasDocumento<EstadoEntrada> g = montaGuardasDetalhes();
+    return g;
+}
+
 int TCad_Entrada::instalaGuardas()
 {
-    Entra1.beforeEdit.add(this, [this](Dataset &ds) { Entra1BeforeEdit(ds); });
-    Entra1.beforeDelete.add(this, [this](Dataset &ds) { Entra1BeforeDelete(ds); });
+    Guardas().instala(ParteDocumento::Cabecalho, Entra1, this, [this] { return Estado(); });
     return 0;
 }
 
 void TCad_Entrada::ChecaTravaEntrada()
 {
-    if (!DeixaPassarAlteracao && Entra1.active() && !Entra1.isEmpty()
-        && Entra1.fieldByName(QStringLiteral("TRAVA")).asString().trimmed() == u"S")
-        recusa(Prompter::Kind::Error, QStringLiteral("Entrada encontra-se travada. Impossível alteração."));
+    recusa(travada(Estado()));
 }
 
 void TCad_Entrada::Entra2BeforeInsert()
 {
-    ChecaTravaEntrada();
-    if (!usuarioMestre() && !DireitosDoPrograma(QString::fromLatin1(Programa)).PodeIncluir)
-        recusa(Prompter::Kind::Warning, QStringLiteral("O usuário não esta autorizado a Incluir Entrada"));
-}
-
-void TCad_Entrada::guardaComum(bool exclusao, bool linha)
-{
-    ChecaTravaEntrada();
-    const auto direitos = DireitosDoPrograma(QString::fromLatin1(Programa));
-    if (!usuarioMestre() && !(exclusao ? direitos.PodeExcluir : direitos.PodeAlterar))
-        recusa(Prompter::Kind::Warning, exclusao ? QStringLiteral("Você não esta autorizado a Excluir Entrada")
-                                                 : QStringLiteral("Você não esta autorizado a Alterar Entrada"));
-    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
-    if (stok != NumEstoque)
-        recusa(Prompter::Kind::Warning,
-               QStringLiteral("Esta Entrada foi realizada pelo Estoque: ") + stok + QStringLiteral(".")
-                   + QStringLiteral("\r")
-                   + (linha && !exclusao ? QStringLiteral("impossível realizar operação pelo Estoque: ") + NumEstoque
-                                         : QStringLiteral("impossível realizar operação")));
-    const QDate minima = dataMinimaEmpresa();
-    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
-    if (minima.isValid() && data.isValid() && minima > data)
-        recusa(Prompter::Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara entradas é de ")
-                                            + minima.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r")
-                                            + QStringLiteral("impossível lançar com data inferior"));
-}
-
-void TCad_Entrada::Entra1BeforeEdit(Dataset &)
-{
-    guardaComum(false);
-    if (parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S"
-        && Entra1.fieldByName(QStringLiteral("IMPORTADA")).asString().trimmed() == u"S")
-        recusa(Prompter::Kind::Error,
-               QStringLiteral("Lançamento já importado pelo sistema financeiro\rnão é mais possivel realizar modificações"),
-               QStringLiteral("Alteração Negada"));
-}
-
-void TCad_Entrada::Entra1BeforeDelete(Dataset &)
-{
-    guardaComum(true);
+    Guardas().exige(ParteDocumento::Linha, AcaoDocumento::Incluir, Estado());
 }
 
 void TCad_Entrada::ExcluirClick()
@@ -87,7 +185,7 @@ void TCad_Entrada::ExcluirClick()
     if (Entra2.active() && Entra2.isEditing())
         Entra2.cancel();
     // The guards refuse before any line is touched.
-    guardaComum(true);
+    Guardas().exige(ParteDocumento::Cabecalho, AcaoDocumento::Excluir, Estado());
 
     if (!aceitaNegativo() && ContextoSistema::existe() && ContextoSistema::atual().dados) {
         TDados &dados = *ContextoSistema::atual().dados;
@@ -110,12 +208,18 @@ void TCad_Entrada::ExcluirClick()
 
     if (!Entra2.active())
         Entra2.open();
-    Entra2.first();
-    while (!Entra2.isEmpty())
-        Entra2.remove();
-    // The last-change audit is stamped before the header goes.
-    Entra1.edit();
-    Entra1.post();
-    Entra1.remove();
+    {
+        // The lines, the audit stamp and the header go together or not at all: a failure half
+        // way leaves the entry whole instead of a header without some of its lines.
+        UnidadeDeTrabalho unidade(m_trZelva);
+        Entra2.first();
+        while (!Entra2.isEmpty())
+            Entra2.remove();
+        // The last-change audit is stamped before the header goes.
+        Entra1.edit();
+        Entra1.post();
+        Entra1.remove();
+        unidade.confirma();
+    }
     abreUltimo();
 }

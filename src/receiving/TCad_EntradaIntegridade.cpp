@@ -60,17 +60,16 @@ void TCad_Entrada::CalcularCustoEntradaClick()
             continue;
         const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         Query c(m_trZelva);
-        c.setSql(QStringLiteral("SELECT CAST(SALDO1 AS DOUBLE PRECISION), CAST(SALDO2 AS DOUBLE PRECISION), "
-                                "CAST(CUSTO1 AS DOUBLE PRECISION), CAST(CUSTO2 AS DOUBLE PRECISION) "
-                                "FROM PRODUTOCMU(:P, :D1, :D2, 1)"));
+        // The cost is read as the procedure gives it, four exact places.
+        c.setSql(QStringLiteral("SELECT SALDO1, SALDO2, CUSTO1, CUSTO2 FROM PRODUTOCMU(:P, :D1, :D2, 1)"));
         c.setParam(QStringLiteral("P"), Entra2.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
         c.setParam(QStringLiteral("D1"), agora);
         c.setParam(QStringLiteral("D2"), agora);
         c.open();
-        const QVariant custo = c.eof() ? QVariant(0) : c.value(2);
+        const Decimal custo = c.eof() ? Decimal() : dec(c.value(2));
         c.close();
         Entra2.edit();
-        Entra2.fieldByName(QStringLiteral("UNITARIO")).setValue(custo.isNull() ? QVariant(0) : custo);
+        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(custo);
         Entra2.post();
     }
     Prompter::current().message(Prompter::Kind::Warning, QStringLiteral("Cálculo executado com sucesso"));

@@ -1,6 +1,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr auto Par = Decimal::Rounding::HalfEven;
 
-void recusa(Prompter::Kind tipo, const QString &texto, const QString &titulo = {})
-{
-    Prompter::current().message(tipo, texto, Prompter::Ok, titulo);
-    throw SilentAbort();
-}
 
 Decimal dec(const QVariant &v)
 {
@@ -330,12 +326,6 @@ void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
 
 void TCad_Entrada::Entra2BeforeEdit(Dataset &ds)
 {
-    guardaComum(false, true);
-    if (parametro(QStringLiteral("BloqueioImpotaZelva")) == u"S"
-        && Entra1.fieldByName(QStringLiteral("IMPORTADA")).asString().trimmed() == u"S")
-        recusa(Prompter::Kind::Error,
-               QStringLiteral("Lançamento já importado pelo sistema financeiro\rnão é mais possivel realizar modificações"),
-               QStringLiteral("Alteração Negada"));
     produtoAntigo = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     // Exact units: a fractional package count must weigh what it moved.
     QuantidadeAntiga = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
@@ -358,7 +348,6 @@ void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
 
 void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
 {
-    guardaComum(true, true);
     const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     const Decimal unidades = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
                              * dec(ds.fieldByName(QStringLiteral("FATOR")).value());
@@ -483,21 +472,19 @@ void TCad_Entrada::gravaLogSanitario(const QVariant &chave, const QString &statu
     q.setParam(QStringLiteral("STOK"), NumEstoque.toInt());
     const bool alteracao = status == u"A";
     q.setParam(QStringLiteral("PO"), alteracao ? QVariant(produtoAntigo) : QVariant());
-    q.setParam(QStringLiteral("QO"), alteracao ? QVariant(qint64(QuantidadeAntiga.rounded(0, Par).toDouble())) : QVariant());
+    q.setParam(QStringLiteral("QO"), alteracao ? QVariant(qint64(QuantidadeAntiga.rounded(0, Par).toInt64())) : QVariant());
     q.setParam(QStringLiteral("PD"), produto);
-    q.setParam(QStringLiteral("QD"), qint64(quantidade.rounded(0, Par).toDouble()));
+    q.setParam(QStringLiteral("QD"), qint64(quantidade.rounded(0, Par).toInt64()));
     q.setParam(QStringLiteral("USUARIO"), usuario().toInt());
     q.setParam(QStringLiteral("DATA"), QDateTime::currentDateTime());
     q.setParam(QStringLiteral("IP1"), ContextoSistema::existe() ? ContextoSistema::atual().IPMaquina.left(16) : QString());
     q.setParam(QStringLiteral("VERSAO1"),
                ContextoSistema::existe() ? ContextoSistema::atual().VersaoSistema.left(20) : QString());
     q.exec();
-    m_trZelva.commitRetaining();
 }
 
 void TCad_Entrada::Entra2AfterPost(Dataset &ds)
 {
-    m_trZelva.commitRetaining();
     const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
     const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     const Decimal unitario = dec(ds.fieldByName(QStringLiteral("UNITARIO")).value());
@@ -516,12 +503,7 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         q.setParam(QStringLiteral("U"), QVariant::fromValue(unitario));
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
-        m_trZelva.commitRetaining();
     }
-
-    CalculaTotaisEntrada();
-    if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
-        Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
 
     if (xlocalizaProduto == u"S" && !localizacao.isNull() && localizacao.toInt() != 0) {
         Query q(m_trZelva);
@@ -542,7 +524,6 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
     }
-    m_trZelva.commitRetaining();
 
     if (LogSanitaria == u"S") {
         Query c(m_trZelva);
@@ -551,12 +532,16 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         if (c.singleValue().toString().trimmed() == u"S")
             gravaLogSanitario(sequencia, estado, produto, quantidade * fator);
     }
+
+    // The totals last: they read the header and the lines again, which the rollback of a
+    // failed write above could not take back on the screen.
+    CalculaTotaisEntrada();
+    if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
+        Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
 }
 
 void TCad_Entrada::Entra2AfterDelete(Dataset &)
 {
-    m_trZelva.commitRetaining();
-    CalculaTotaisEntrada();
     if (tipoEntrada() == u"1") {
         Query u(m_trZelva);
         u.setSql(QStringLiteral("SELECT FIRST 1 Entra2.UNITARIO, Entra1.DATA FROM ENTRA2 Entra2 "
@@ -577,10 +562,10 @@ void TCad_Entrada::Entra2AfterDelete(Dataset &)
         }
         p.setParam(QStringLiteral("P"), produtoAntigo);
         p.exec();
-        m_trZelva.commitRetaining();
     }
     if (LogSanitaria == u"S" && xControlado == u"S")
         gravaLogSanitario(m_sequenciaExcluida, QStringLiteral("D"), produtoAntigo, QuantidadeAntiga);
+    CalculaTotaisEntrada();
 }
 
 // ---------------------------------------------------------------- grid tools

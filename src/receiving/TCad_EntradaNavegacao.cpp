@@ -1,12 +1,11 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
-#include "base/SilentAbort.h"
-#include "data/Query.h"
+#include "documento/NavegacaoDocumento.h"
 
 // Entry numbers come from one generator shared by every stock, so a stock's entries are
-// spread with gaps of any size between them: each move asks the database for the next or
-// previous number of the stock in one query instead of trying the numbers one by one.
+// spread with gaps of any size between them: the document navigator asks the database for the
+// next or previous number of the stock in one query instead of trying the numbers one by one.
 
 namespace {
 
@@ -59,63 +58,60 @@ qint64 TCad_Entrada::NumeroAtual() const
     return Entra1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
 }
 
+NavegacaoDocumento &TCad_Entrada::navegacao()
+{
+    if (!m_navegacao) {
+        m_navegacao = std::make_unique<NavegacaoDocumento>(m_trZelva);
+        NavegacaoDocumento &n = *m_navegacao;
+        n.tabela = QStringLiteral("ENTRA1");
+        n.campo = QStringLiteral("NUMERO");
+        n.filtro = QStringLiteral("STOK = :STOK");
+        n.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
+        n.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
+        n.tipoAviso = Prompter::Kind::Information;
+        n.mostra = [this](qint64 numero) { return AbreEntrada(numero); };
+    }
+    // The running stock may change while the screen lives (it is read at each step).
+    m_navegacao->valores = {{QStringLiteral("STOK"), NumEstoque}};
+    return *m_navegacao;
+}
+
+void TCad_Entrada::navega(AcoesCadastro::Acao a)
+{
+    postaLinhaPendente();
+    // A stock without entries shows the empty header, as opening the screen does.
+    if (!navegacao().move(a, NumeroAtual()) && (a == AcoesCadastro::Primeiro || a == AcoesCadastro::Ultimo))
+        AbreEntrada(0);
+}
+
 qint64 TCad_Entrada::MenorNumeroEntrada()
 {
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT CAST(MIN(NUMERO) AS INTEGER) AS QUANTIDADE FROM ENTRA1\nWHERE STOK = :STOK"));
-    q.setParam(QStringLiteral("STOK"), NumEstoque);
-    return q.singleValue().toLongLong();
+    return navegacao().destino(AcoesCadastro::Primeiro, 0).value_or(0);
 }
 
 qint64 TCad_Entrada::MaiorNumeroEntrada()
 {
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT MAX(NUMERO) AS QUANTIDADE  FROM ENTRA1\nWHERE STOK = :STOK"));
-    q.setParam(QStringLiteral("STOK"), NumEstoque);
-    return q.singleValue().toLongLong();
+    return navegacao().destino(AcoesCadastro::Ultimo, 0).value_or(0);
 }
 
 void TCad_Entrada::Button1Click()
 {
-    postaLinhaPendente();
-    AbreEntrada(MenorNumeroEntrada());
+    navega(AcoesCadastro::Primeiro);
 }
 
 void TCad_Entrada::Button2Click()
 {
-    postaLinhaPendente();
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT MAX(NUMERO) FROM ENTRA1 WHERE STOK = :STOK AND NUMERO < :NUMERO"));
-    q.setParam(QStringLiteral("STOK"), NumEstoque);
-    q.setParam(QStringLiteral("NUMERO"), NumeroAtual());
-    const QVariant anterior = q.singleValue();
-    if (anterior.isNull()) {
-        Prompter::current().information(QStringLiteral("Você já esta no Primeiro Registro"));
-        Button1Click();
-        return;
-    }
-    AbreEntrada(anterior.toLongLong());
+    navega(AcoesCadastro::Anterior);
 }
 
 void TCad_Entrada::Button3Click()
 {
-    postaLinhaPendente();
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT MIN(NUMERO) FROM ENTRA1 WHERE STOK = :STOK AND NUMERO > :NUMERO"));
-    q.setParam(QStringLiteral("STOK"), NumEstoque);
-    q.setParam(QStringLiteral("NUMERO"), NumeroAtual());
-    const QVariant proximo = q.singleValue();
-    if (proximo.isNull()) {
-        Prompter::current().information(QStringLiteral("Você já esta no Ultimo Registro"));
-        return;
-    }
-    AbreEntrada(proximo.toLongLong());
+    navega(AcoesCadastro::Proximo);
 }
 
 void TCad_Entrada::Button4Click()
 {
-    postaLinhaPendente();
-    abreUltimo();
+    navega(AcoesCadastro::Ultimo);
 }
 
 void TCad_Entrada::BotaoCodigoClick(const QString &numero)

@@ -76,21 +76,22 @@ void TCad_EntradaPaginasWindow::criaRateio(TCad_Entrada &logica, QTabWidget *int
     auto *pilha = new QStackedWidget(internas);
     pilha->setObjectName(QStringLiteral("PaginaCCustos"));
 
-    auto *grade = new DBGrid(pilha);
-    grade->setObjectName(QStringLiteral("GridCCustos"));
-    grade->setDataset(&logica.Entra4);
-    grade->setColumns({QStringLiteral("CUSTOS"), QStringLiteral("NomeCustos"), QStringLiteral("DEPTO"),
-                       QStringLiteral("NomeDepto"), QStringLiteral("VALOR")});
-    auto *soLeitura = new SoLeitura(grade);
-    grade->setItemDelegateForColumn(1, soLeitura);
-    grade->setItemDelegateForColumn(3, soLeitura);
+    // The names come from the finance lists: shown only.
+    auto *rateio = grade(logica.Entra4,
+                         {{"CUSTOS", "", 0, false, false},
+                          {"NomeCustos", "", 0, false, true},
+                          {"DEPTO", "", 0, false, false},
+                          {"NomeDepto", "", 0, false, true},
+                          {"VALOR", "", 0, false, false}},
+                         QStringLiteral("GridCCustos"), pilha);
+    DBGrid *grade = rateio->grade();
     grade->setToolTip(QStringLiteral("Insert: novo rateio; F1 ou duplo clique: consulta"));
     teclasDetalhe(grade, logica, [&logica](const QString &campo) { logica.GridCCustosConsulta(campo, false); });
     botaoCelula(grade, [&logica](const QString &campo) {
         if (campo == u"DEPTO" || campo == u"CUSTOS")
             logica.GridCCustosConsulta(campo, true);
     });
-    pilha->addWidget(grade);
+    pilha->addWidget(rateio);
 
     auto *distribuicao = new DBGrid(pilha);
     distribuicao->setObjectName(QStringLiteral("GridDistribuicao"));
@@ -99,12 +100,25 @@ void TCad_EntradaPaginasWindow::criaRateio(TCad_Entrada &logica, QTabWidget *int
     distribuicao->setReadOnly(true);
     pilha->addWidget(distribuicao);
 
-    auto mostra = [&logica, pilha, grade, distribuicao] {
-        pilha->setCurrentWidget(logica.Mostra.calcEntrada ? static_cast<QWidget *>(distribuicao) : grade);
+    auto mostra = [&logica, pilha, rateio, distribuicao] {
+        pilha->setCurrentWidget(logica.Mostra.calcEntrada ? static_cast<QWidget *>(distribuicao) : rateio);
     };
     QObject::connect(&logica, &TCad_Entrada::mudou, pilha, mostra);
     mostra();
     internas->addTab(pilha, QStringLiteral("C. Custos/Nat. de Operação"));
+}
+
+GradeDocumentoWindow *TCad_EntradaPaginasWindow::grade(Dataset &ds, std::vector<ColunaGrade> colunas,
+                                                      const QString &nome, QWidget *pai)
+{
+    auto *painel = new GradeDocumentoWindow(ds, std::move(colunas), pai);
+    DBGrid *g = painel->grade();
+    g->setObjectName(nome);
+    auto *soLeitura = new SoLeitura(g);
+    for (int c = 0; c < int(painel->colunas().size()); ++c)
+        if (painel->colunas()[size_t(c)].soLeitura)
+            g->setItemDelegateForColumn(c, soLeitura);
+    return painel;
 }
 
 void TCad_EntradaPaginasWindow::criaServicos(TCad_Entrada &logica, QTabWidget *internas)
@@ -113,15 +127,17 @@ void TCad_EntradaPaginasWindow::criaServicos(TCad_Entrada &logica, QTabWidget *i
     pagina->setObjectName(QStringLiteral("PaginaServicos"));
     auto *h = new QHBoxLayout(pagina);
 
-    auto *grade = new DBGrid(pagina);
-    grade->setObjectName(QStringLiteral("GridServicos"));
-    grade->setDataset(&logica.Servicos);
-    grade->setColumns({QStringLiteral("SEQUENCIA"), QStringLiteral("ATIVIDADEFEDERAL"), QStringLiteral("DESCRICAO"),
-                       QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"), QStringLiteral("DESCONTO"),
-                       QStringLiteral("LIQUIDO")});
-    auto *soLeitura = new SoLeitura(grade);
-    grade->setItemDelegateForColumn(0, soLeitura);
-    grade->setItemDelegateForColumn(6, soLeitura);
+    // The key and the net value are the database's.
+    auto *painel = grade(logica.Servicos,
+                         {{"SEQUENCIA", "", 0, false, true},
+                          {"ATIVIDADEFEDERAL", "", 0, false, false},
+                          {"DESCRICAO", "", 0, false, false},
+                          {"QUANTIDADE", "", 0, false, false},
+                          {"UNITARIO", "", 0, false, false},
+                          {"DESCONTO", "", 0, false, false},
+                          {"LIQUIDO", "", 0, false, true}},
+                         QStringLiteral("GridServicos"), pagina);
+    DBGrid *grade = painel->grade();
     grade->setToolTip(QStringLiteral("Insert: novo serviço; F1 ou duplo clique no código: atividades"));
     auto atividade = [&logica](const QString &campo) {
         if (campo == u"ATIVIDADEFEDERAL")
@@ -129,7 +145,7 @@ void TCad_EntradaPaginasWindow::criaServicos(TCad_Entrada &logica, QTabWidget *i
     };
     teclasDetalhe(grade, logica, atividade);
     botaoCelula(grade, atividade);
-    h->addWidget(grade, 1);
+    h->addWidget(painel, 1);
 
     // The service taxes are amounts of the header, typed here.
     auto *impostos = new QGroupBox(pagina);

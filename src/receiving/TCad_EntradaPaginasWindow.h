@@ -1,5 +1,10 @@
 #pragma once
 
+#include "documento/GradeDocumentoWindow.h"
+
+#include <vector>
+
+class Dataset;
 class QTabWidget;
 class QWidget;
 class TCad_Entrada;
@@ -14,4 +19,7 @@ public:
     // The lookups the logic opens, F1 in the cost-centre box and the help button beside the
     // search by invoice; `janela` is the entry screen.
     static void instala(TCad_Entrada &logica, QWidget *janela);
+    // A grid of the entry from the document kit's table of columns, its grid named `nome`; the
+    // columns marked read-only are shown and never edited.
+    static GradeDocumentoWindow *grade(Dataset &ds, std::vector<ColunaGrade> colunas, const QString &nome, QWidget *pai);
 };

@@ -4,6 +4,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
@@ -12,11 +13,6 @@
 
 namespace {
 
-[[noreturn]] void recusaParcela(Prompter::Kind tipo, const QString &texto)
-{
-    Prompter::current().message(tipo, texto);
-    throw SilentAbort();
-}
 
 Transaction *transFinanceiro()
 {
@@ -31,7 +27,7 @@ qint64 inteiroDigitado(const QString &texto)
     bool ok = false;
     const qint64 v = texto.trimmed().toLongLong(&ok);
     if (!ok)
-        recusaParcela(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
     return v;
 }
 
@@ -141,7 +137,7 @@ void TCad_Entrada::CopiarParaCCustosClick()
         existe.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = :E"));
         existe.setParam(QStringLiteral("E"), numero);
         if (existe.singleValue().toInt() > 0)
-            recusaParcela(Prompter::Kind::Error,
+            recusa(Prompter::Kind::Error,
                           QStringLiteral("Já existe uma definicção de Centro de custos. Impossível copiar"));
         Query forn(m_trZelva);
         forn.setSql(QStringLiteral("SELECT CUSTOS FROM CADASTRO WHERE FORNECEDOR = :F"));
@@ -206,7 +202,7 @@ QString TCad_Entrada::ServicosATIVIDADEFEDERALValidate(const QString &codigo)
         if (!q.eof())
             return q.fieldByName(QStringLiteral("DESCRICAO")).asString();
     }
-    recusaParcela(Prompter::Kind::Error, QStringLiteral("Atividade não encontrada"));
+    recusa(Prompter::Kind::Error, QStringLiteral("Atividade não encontrada"));
 }
 
 QList<QStringList> TCad_Entrada::LinhasEtiqueta()
@@ -284,9 +280,7 @@ void TCad_Entrada::montaParcelas()
     Entra3.fieldByName(QStringLiteral("VENCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Entra3.fieldByName(QStringLiteral("PREVISAO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Entra3.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
-    Entra3.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
-    Entra3.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
-    Entra3.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });
+    GuardasDetalhes().instala(ParteDocumento::Linha, Entra3, this, [this] { return Estado(); });
     Entra3.afterInsert.add(this, [this](Dataset &ds) {
         ds.fieldByName(QStringLiteral("NUMERO")).setValue(NumeroAtual());
         if (const std::optional<Decimal> v = ValorNovaParcela())
@@ -319,9 +313,7 @@ void TCad_Entrada::montaParcelas()
     Entra4.addField(QStringLiteral("DEPTO")).setDisplayLabel(QStringLiteral("C. Custos"));
     Entra4.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
     Entra4.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
-    Entra4.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
-    Entra4.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
-    Entra4.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });
+    GuardasDetalhes().instala(ParteDocumento::Linha, Entra4, this, [this] { return Estado(); });
     Entra4.afterInsert.add(this, [this](Dataset &ds) {
         ds.fieldByName(QStringLiteral("NUMEROCPR")).setValue(NumeroAtual());
         const Rateio r = NovoRateio();
@@ -333,11 +325,11 @@ void TCad_Entrada::montaParcelas()
     });
     Entra4.fieldByName(QStringLiteral("CUSTOS")).onValidate.add(this, [this](Field &f) {
         if (!f.isNull() && !nomeFinanceiro(QStringLiteral("CUSTOS"), QStringLiteral("CUSTOS"), f.asLargeInt()))
-            recusaParcela(Prompter::Kind::Error, QStringLiteral("Natureza de Operação não Cadastrada"));
+            recusa(Prompter::Kind::Error, QStringLiteral("Natureza de Operação não Cadastrada"));
     });
     Entra4.fieldByName(QStringLiteral("DEPTO")).onValidate.add(this, [this](Field &f) {
         if (!f.isNull() && !nomeFinanceiro(QStringLiteral("DEPARTAMENTO"), QStringLiteral("DEPTO"), f.asLargeInt()))
-            recusaParcela(Prompter::Kind::Error, QStringLiteral("Departamento não Cadastrada"));
+            recusa(Prompter::Kind::Error, QStringLiteral("Departamento não Cadastrada"));
     });
     Entra4.afterPost.add(this, [this](Dataset &ds) { releCabecalho(ds); });
     Entra4.afterDelete.add(this, [this](Dataset &ds) { releCabecalho(ds); });

@@ -4,6 +4,7 @@
 
 #include "base/SilentAbort.h"
 #include "data/FieldType.h"
+#include "documento/UnidadeDeTrabalho.h"
 
 void TCad_Entrada::montaPaginasInferiores()
 {
@@ -23,6 +24,8 @@ void TCad_Entrada::montaServicos()
     Servicos.setTable(QStringLiteral("ENTRA_SERVICOS"), QStringLiteral("SEQUENCIA"));
     Servicos.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_ENTRA_SERVICOS"));
     Servicos.setCommitAfterPost(true);
+    // A service line and the header's totals it changes are committed together.
+    UnidadeDeTrabalho::porGravacao(Servicos);
     Servicos.setMaster(&Entra1);
     struct Coluna {
         const char *campo, *rotulo, *formato;
@@ -46,9 +49,7 @@ void TCad_Entrada::montaServicos()
 
     // A service line counts in the entry's total, so a locked entry keeps its services as
     // it keeps its lines, instalments and apportionment.
-    Servicos.beforeInsert.add(this, [this](Dataset &) { Entra2BeforeInsert(); });
-    Servicos.beforeEdit.add(this, [this](Dataset &) { guardaComum(false); });
-    Servicos.beforeDelete.add(this, [this](Dataset &) { guardaComum(true); });
+    GuardasDetalhes().instala(ParteDocumento::Linha, Servicos, this, [this] { return Estado(); });
     Servicos.afterInsert.add(this, [this](Dataset &ds) {
         ds.fieldByName(QStringLiteral("ENTRADA")).setValue(NumeroAtual());
         ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);

@@ -5,6 +5,8 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
+#include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/GradeDocumentoWindow.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/TCad_Entrada.h"
@@ -30,6 +32,8 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QSizePolicy>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -134,42 +138,40 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     int linha = 0;
     auto rotulo = [&](const QString &t, int l, int c) { g->addWidget(new QLabel(t, cabecalho), l, c); };
 
-    auto *numero = caixa(cabecalho, QStringLiteral("w_Numero"), 110);
+    // The numbers and codes of the header, from the kit's table of boxes. The boxes keep the
+    // names the rest of the screen (and the side pages' hooks) find them by.
+    const std::vector<CampoCabecalho> campos = {
+        {QStringLiteral("Número"), QStringLiteral("NUMERO"), 10, 0, 0},
+        {QStringLiteral("Pedido Compra"), QStringLiteral("PEDIDO"), 10, 0, 1},
+        {QStringLiteral("Nota Fiscal"), QStringLiteral("NUMERONF"), 12, 0, 2},
+        {QStringLiteral("CHNF"), QStringLiteral("CHNFE"), 44, 0, 3},
+        {QStringLiteral("Fornecedor"), QStringLiteral("CLIFOR"), 8, 1, 0, QStringLiteral("Fornecedor"),
+         QStringLiteral("FORNECEDOR"), QStringLiteral("NOME"), QStringLiteral("Fornecedor não Cadastrado!")},
+        {QStringLiteral("Centro de Custo"), QStringLiteral("CCUSTO"), 6, 1, 1, QStringLiteral("CCUSTO"),
+         QStringLiteral("CCUSTO"), QStringLiteral("A_NOME"), QStringLiteral("Centro de Custo Inexistente")},
+    };
+    m_cabecalho = new CabecalhoDocumentoWindow(m_logica->Entra1, campos, Qt::Key_F2, cabecalho);
+    const std::pair<const char *, const char *> nomes[] = {
+        {"NUMERO", "w_Numero"}, {"PEDIDO", "w_Pedido"}, {"NUMERONF", "w_NumeroNF"},
+        {"CHNFE", "w_CHNFE"},   {"CLIFOR", "w_CliFor"}, {"CCUSTO", "w_CCusto"},
+    };
+    for (const auto &[campo, nome] : nomes)
+        m_cabecalho->caixa(QLatin1String(campo))->setObjectName(QLatin1String(nome));
+    QLineEdit *numero = m_cabecalho->caixa(QStringLiteral("NUMERO"));
     numero->setReadOnly(true);
     numero->setFocusPolicy(Qt::ClickFocus);
-    m_binder->bind(numero, QStringLiteral("NUMERO"));
-    m_pedido = caixa(cabecalho, QStringLiteral("w_Pedido"), 110);
-    m_binder->bind(m_pedido, QStringLiteral("PEDIDO"));
-    auto *nf = caixa(cabecalho, QStringLiteral("w_NumeroNF"), 140);
-    m_binder->bind(nf, QStringLiteral("NUMERONF"));
-    auto *chnfe = caixa(cabecalho, QStringLiteral("w_CHNFE"));
-    m_binder->bind(chnfe, QStringLiteral("CHNFE"));
-    rotulo(QStringLiteral("Número"), linha, 0);
-    g->addWidget(numero, linha, 1);
-    rotulo(QStringLiteral("Pedido Compra"), linha, 2);
-    g->addWidget(m_pedido, linha, 3);
-    rotulo(QStringLiteral("Nota Fiscal"), linha, 4);
-    g->addWidget(nf, linha, 5);
-    rotulo(QStringLiteral("CHNF"), linha, 6);
-    g->addWidget(chnfe, linha, 7);
-    ++linha;
-
-    m_fornecedor = caixa(cabecalho, QStringLiteral("w_CliFor"), 110);
+    m_pedido = m_cabecalho->caixa(QStringLiteral("PEDIDO"));
+    m_fornecedor = m_cabecalho->caixa(QStringLiteral("CLIFOR"));
     m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
     m_fornecedor->installEventFilter(this);
-    auto *nomeFornecedor = new QLabel(cabecalho);
-    nomeFornecedor->setObjectName(QStringLiteral("w_NomeFornecedor"));
-    auto *buscaFornecedor = new QToolButton(cabecalho);
-    buscaFornecedor->setText(QStringLiteral("..."));
-    m_binder->bindLookup(m_fornecedor,
-                         LookupBinding{QStringLiteral("Fornecedor"), QStringLiteral("CLIFOR"), QStringLiteral("FORNECEDOR"),
-                                       {{QStringLiteral("NOME"), nomeFornecedor}}, {},
-                                       QStringLiteral("Fornecedor não Cadastrado!")},
-                         buscaFornecedor);
-    rotulo(QStringLiteral("Fornecedor"), linha, 0);
-    g->addWidget(m_fornecedor, linha, 1);
-    g->addWidget(buscaFornecedor, linha, 2);
-    g->addWidget(nomeFornecedor, linha, 3, 1, 5);
+    m_cabecalho->mostrado(QStringLiteral("CLIFOR"))->setObjectName(QStringLiteral("w_NomeFornecedor"));
+    // The names beside the codes keep their room, so the boxes do not move as a name comes.
+    for (const char *campo : {"CLIFOR", "CCUSTO"}) {
+        QLabel *nome = m_cabecalho->mostrado(QLatin1String(campo));
+        nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        nome->setMinimumWidth(QFontMetrics(nome->font()).averageCharWidth() * 30);
+    }
+    g->addWidget(m_cabecalho, linha, 0, 1, 8);
     ++linha;
 
     auto *recebimento = caixaData(cabecalho, QStringLiteral("w_Data"));
@@ -190,19 +192,6 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     dataNF->installEventFilter(this);
     ++linha;
 
-    auto *ccusto = caixa(cabecalho, QStringLiteral("w_CCusto"), 110);
-    auto *nomeCCusto = new QLabel(cabecalho);
-    auto *buscaCCusto = new QToolButton(cabecalho);
-    buscaCCusto->setText(QStringLiteral("..."));
-    m_binder->bindLookup(ccusto,
-                         LookupBinding{QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO"),
-                                       {{QStringLiteral("A_NOME"), nomeCCusto}}, {},
-                                       QStringLiteral("Centro de Custo Inexistente")},
-                         buscaCCusto);
-    rotulo(QStringLiteral("Centro de Custo"), linha, 0);
-    g->addWidget(ccusto, linha, 1);
-    g->addWidget(buscaCCusto, linha, 2);
-    g->addWidget(nomeCCusto, linha, 3, 1, 2);
     // Purchase reason: its code, chosen by name.
     auto *motivos = m_motivoCompra = new QComboBox(cabecalho);
     motivos->setObjectName(QStringLiteral("w_MotivoCompra"));
@@ -216,6 +205,11 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
             m_logica->Entra1.fieldByName(QStringLiteral("MOTIVOCOMPRA")).setValue(motivos->currentData());
         });
     });
+    // Tab goes through the header as it reads: supplier, the dates, the cost centre, the reason.
+    QWidget *ccusto = m_cabecalho->caixa(QStringLiteral("CCUSTO"));
+    for (const auto &[de, para] : {std::pair<QWidget *, QWidget *>{m_fornecedor, recebimento}, {recebimento, dataNF},
+                                   {dataNF, ccusto}, {ccusto, motivos}})
+        QWidget::setTabOrder(de, para);
     rotulo(QStringLiteral("Motivo da Compra"), linha, 5);
     g->addWidget(motivos, linha, 6, 1, 2);
     ++linha;
@@ -345,9 +339,6 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     dg->addWidget(cabecalho);
     auto *internas = new QTabWidget(dadosGerais);
     internas->setObjectName(QStringLiteral("PageControl2"));
-    m_linhas = new DBGrid;
-    m_linhas->setObjectName(QStringLiteral("GridProdutos"));
-    m_linhas->setDataset(&m_logica->Entra2);
     internas->addTab(criaGradeLinhas(), QStringLiteral("Produtos"));
     criaParcelas(internas);
     m_linhas->installEventFilter(this);
@@ -406,6 +397,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     fim->setDate(m_logica->EntradasFim);
     m_tipo->addItems(m_logica->TiposEntrada);
     m_binder->verify();
+    m_cabecalho->vinculo().verify();
     m_linhas->verifyColumns();
     mostraDados();
     resize(980, 640);
@@ -416,11 +408,12 @@ void TCad_EntradaWindow::criaParcelas(QTabWidget *internas)
 {
     auto *parcelas = new QWidget(internas);
     auto *vp = new QVBoxLayout(parcelas);
-    auto *gradeParcelas = new DBGrid(parcelas);
-    gradeParcelas->setObjectName(QStringLiteral("GridParcelas"));
-    gradeParcelas->setDataset(&m_logica->Entra3);
-    gradeParcelas->setColumns({QStringLiteral("VENCIMENTO"), QStringLiteral("PREVISAO"), QStringLiteral("VALOR")});
-    vp->addWidget(gradeParcelas, 1);
+    auto *painelParcelas = TCad_EntradaPaginasWindow::grade(
+        m_logica->Entra3,
+        {{"VENCIMENTO", "", 0, false, false}, {"PREVISAO", "", 0, false, false}, {"VALOR", "", 0, false, false}},
+        QStringLiteral("GridParcelas"), parcelas);
+    DBGrid *gradeParcelas = painelParcelas->grade();
+    vp->addWidget(painelParcelas, 1);
     teclasParcelas(gradeParcelas, *m_logica);
     vp->addLayout(totaisParcelas(parcelas, *m_binder));
     auto *copiar = new QPushButton(QStringLiteral("Copiar para C. Custos"), parcelas);
@@ -536,10 +529,10 @@ bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
         const int tecla = static_cast<QKeyEvent *>(event)->key();
         if (tecla == Qt::Key_Space || tecla == Qt::Key_F1) {
             protege([this, tecla] {
-                m_binder->updateRecord();
+                m_cabecalho->vinculo().updateRecord();
                 tecla == Qt::Key_Space ? m_logica->w_CliForKeyPress() : m_logica->w_CliForKeyDown();
             });
-            m_binder->refresh();
+            m_cabecalho->vinculo().refresh();
             return true;
         }
     }
@@ -599,29 +592,19 @@ void TCad_EntradaWindow::mostraDados()
 // The editable lines grid with the line tools under it.
 QWidget *TCad_EntradaWindow::criaGradeLinhas()
 {
-    auto *painel = new QWidget(this);
-    auto *v = new QVBoxLayout(painel);
-    v->setContentsMargins(0, 0, 0, 0);
-    m_linhas->setParent(painel);
-    for (const auto &[campo, largura] : {std::pair{"NUMERO", 7}, std::pair{"A_NOME", 44}, std::pair{"LOTE", 12},
-                                         std::pair{"VALIDADE", 12}, std::pair{"MARCA", 12}, std::pair{"QUANTIDADE", 8},
-                                         std::pair{"FATOR", 5}, std::pair{"PRECOCOMPRA", 12}, std::pair{"UNITARIO", 10},
-                                         std::pair{"DESCONTO", 7}, std::pair{"IPI", 6}, std::pair{"LIQUIDO", 10},
-                                         std::pair{"SEQUENCIA", 14}})
-        m_logica->Entra2.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
-    m_logica->Entra2.fieldByName(QStringLiteral("DESCONTO")).setDisplayLabel(QStringLiteral("Desc. %"));
-    m_logica->Entra2.fieldByName(QStringLiteral("IPI")).setDisplayLabel(QStringLiteral("IPI %"));
-    m_linhas->setColumns({QStringLiteral("NUMERO"), QStringLiteral("A_NOME"), QStringLiteral("LOTE"),
-                          QStringLiteral("VALIDADE"), QStringLiteral("MARCA"), QStringLiteral("QUANTIDADE"),
-                          QStringLiteral("FATOR"), QStringLiteral("PRECOCOMPRA"), QStringLiteral("UNITARIO"),
-                          QStringLiteral("DESCONTO"), QStringLiteral("IPI"), QStringLiteral("LIQUIDO"),
-                          QStringLiteral("SEQUENCIA")});
     // The product's name, the stored total and the key are filled by the line rules: shown only.
-    auto *soLeitura = new SoLeitura(m_linhas);
-    for (int c : {1, 11, 12})
-        m_linhas->setItemDelegateForColumn(c, soLeitura);
-    m_linhas->setItemDelegateForColumn(3, new DataDigitada(m_linhas));
-    v->addWidget(m_linhas, 1);
+    static const ColunaGrade kColunas[] = {
+        {"NUMERO", "", 7, false, false},        {"A_NOME", "", 44, false, true},     {"LOTE", "", 12, false, false},
+        {"VALIDADE", "", 12, false, false},     {"MARCA", "", 12, false, false},     {"QUANTIDADE", "", 8, false, false},
+        {"FATOR", "", 5, false, false},         {"PRECOCOMPRA", "", 12, false, false}, {"UNITARIO", "", 10, false, false},
+        {"DESCONTO", "Desc. %", 7, false, false}, {"IPI", "IPI %", 6, false, false}, {"LIQUIDO", "", 10, false, true},
+        {"SEQUENCIA", "", 14, false, true},
+    };
+    auto *painel = TCad_EntradaPaginasWindow::grade(m_logica->Entra2, {std::begin(kColunas), std::end(kColunas)},
+                                                    QStringLiteral("GridProdutos"), this);
+    m_linhas = painel->grade();
+    m_linhas->setItemDelegateForColumn(m_linhas->datasetModel()->columnOf(QStringLiteral("VALIDADE")),
+                                       new DataDigitada(m_linhas));
     new Escuta(m_linhas, [this](QEvent *e) { return e->type() == QEvent::KeyPress && teclaGrade(static_cast<QKeyEvent *>(e)); });
     new Escuta(m_linhas->viewport(), [this](QEvent *e) {
         if (e->type() != QEvent::MouseButtonDblClick)
@@ -633,10 +616,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
         return true;
     });
 
-    auto *ferramentas = new QHBoxLayout;
-    auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
-        return botaoDaGrade(ferramentas, painel, texto, nome, std::move(acao));
-    };
+    QHBoxLayout *ferramentas = painel->ferramentas();
     auto *status = new QLabel(painel);
     status->setObjectName(QStringLiteral("StatusLinhas"));
     status->setFrameShape(QFrame::Panel);
@@ -650,22 +630,21 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
         return true;
     });
     ferramentas->addWidget(status);
-    auto *gerar = botao(QStringLiteral("Gerar Estoque"), QStringLiteral("BotaoGerarEstoque"), [this] { m_logica->GerarEstoqueClick(); });
-    auto *calcCM = botao(QStringLiteral("CM"), QStringLiteral("BotaoCalcCMU"), [this] { m_logica->CalcCMUClick(); });
+    auto *gerar = painel->botao(QStringLiteral("Gerar Estoque"), QStringLiteral("BotaoGerarEstoque"), [this] { m_logica->GerarEstoqueClick(); });
+    auto *calcCM = painel->botao(QStringLiteral("CM"), QStringLiteral("BotaoCalcCMU"), [this] { m_logica->CalcCMUClick(); });
     calcCM->setToolTip(QStringLiteral("Calculo CM"));
-    botao(QStringLiteral("Calcular Custo Entrada"), QStringLiteral("BotaoCalcularCustoEntrada"),
+    painel->botao(QStringLiteral("Calcular Custo Entrada"), QStringLiteral("BotaoCalcularCustoEntrada"),
           [this] { m_logica->CalcularCustoEntradaClick(); });
-    botao(QStringLiteral("Verifica Integridade"), QStringLiteral("BotaoVerificaIntegridade"),
+    painel->botao(QStringLiteral("Verifica Integridade"), QStringLiteral("BotaoVerificaIntegridade"),
           [this] { m_logica->VerificaIntegridadeClick(); });
-    botao(QStringLiteral("Auditória - F12 (Itens da Saida)"), QStringLiteral("BotaoAuditoriaItem"),
+    painel->botao(QStringLiteral("Auditória - F12 (Itens da Saida)"), QStringLiteral("BotaoAuditoriaItem"),
           [this] { m_logica->AuditoriaItemClick(); });
-    botao(QStringLiteral("&Recalcular Custos de Transferências"), QStringLiteral("BitBtn11"), [this] {
+    painel->botao(QStringLiteral("&Recalcular Custos de Transferências"), QStringLiteral("BitBtn11"), [this] {
         m_logica->BitBtn11Click();
         if (!m_logica->LogRecalculo.isEmpty())
             Prompter::current().information(m_logica->LogRecalculo.join(QLatin1Char('\n')));
     });
     ferramentas->addStretch();
-    v->addLayout(ferramentas);
 
     // The header's total rebuilds the totals and the stock on a double-click; its discount
     // offers the spread over the lines.

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CabecalhoDocumentoWindow;
 class FieldBinder;
 class QComboBox;
 class QLabel;
@@ -45,6 +46,7 @@ private:
 
     TCad_Entrada *m_logica = nullptr;
     FieldBinder *m_binder = nullptr;
+    CabecalhoDocumentoWindow *m_cabecalho = nullptr;
     BarraCadastro *m_barra = nullptr;
     QComboBox *m_tipo = nullptr;
     QComboBox *m_destinacao = nullptr;

@@ -83,6 +83,12 @@ void drawShape(QPainter &p, const ReportItem &item, double s)
 void drawImage(QPainter &p, const ReportItem &item, double s)
 {
     QRectF rect = scaled(item.rect, s);
+    if (item.drawing) {
+        p.save();
+        item.drawing(p, rect);
+        p.restore();
+        return;
+    }
     if (item.keepAspect && !item.image.isNull()) {
         QSizeF size = QSizeF(item.image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
         rect = QRectF(rect.left(), rect.top(), size.width(), size.height());

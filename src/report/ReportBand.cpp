@@ -80,6 +80,14 @@ ReportElement &ReportBand::image(const QImage &image, const QRectF &rect)
     return e;
 }
 
+ReportElement &ReportBand::drawing(DrawingFunction draw, const QRectF &rect)
+{
+    ReportElement &e = image(QImage(), rect);
+    e.drawing = std::move(draw);
+    e.keepAspect = false;
+    return e;
+}
+
 ReportElement &ReportBand::image(const QByteArray &bytes, const QRectF &rect)
 {
     return image(QImage::fromData(bytes), rect);

@@ -84,6 +84,8 @@ public:
     ReportElement &count(const QRectF &rect) { return aggregate(AggregateFunction::Count, QString(), rect); }
     ReportElement &image(const QImage &image, const QRectF &rect);
     ReportElement &image(const QByteArray &bytes, const QRectF &rect);
+    // A drawing painted into the rectangle whenever the page is painted (a chart).
+    ReportElement &drawing(DrawingFunction draw, const QRectF &rect);
     // A missing or unreadable file leaves the element empty.
     ReportElement &imageFile(const QString &fileName, const QRectF &rect);
     ReportElement &imageField(const QString &field, const QRectF &rect);

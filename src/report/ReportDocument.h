@@ -51,6 +51,8 @@ struct ReportItem {
     QColor fill;
 
     QImage image;
+    // Painted into rect instead of the image when set (ReportElement::drawing).
+    DrawingFunction drawing;
     bool keepAspect = true;
 };
 

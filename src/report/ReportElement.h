@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 class DataBand;
 class RowSource;
 
@@ -24,6 +26,9 @@ enum class ShapeKind { Rectangle, RoundedRectangle, Ellipse, HorizontalLine, Ver
 enum class BarcodeType { Code128, Code128A, Code39, Interleaved2of5 };
 
 using ValueFunction = std::function<QVariant(const PrintContext &)>;
+// Draws into `target` (device coordinates of the painter) when the page is painted, so what it
+// draws stays vector in a PDF and sharp at any printer resolution (a chart).
+using DrawingFunction = std::function<void(QPainter &painter, const QRectF &target)>;
 
 // One printable item of a band, positioned in millimetres from the band's top-left corner.
 // Which members count depends on the kind:
@@ -36,7 +41,8 @@ using ValueFunction = std::function<QVariant(const PrintContext &)>;
 // - Aggregate: `aggregate` over `field` (or `value`; a count without either counts rows) of
 //   the rows of the band's data, or of `over`; reset after each print in group, page and
 //   sub-detail header and footer bands unless `resetAfterPrint` says otherwise.
-// - Image: `image`, or the image bytes held in `field`.
+// - Image: `drawing` when set (painted into the element's rectangle each time the page is
+//   painted), else `image`, or the image bytes held in `field`.
 // - Barcode: the data of `field`, `value` or `text`; `barcodeText` adds the human-readable line.
 // - Line: from rect.topLeft() to rect.bottomRight(); Shape: `shape` inside rect.
 // Handlers may change any member between rows (the change stays, as in the original designer
@@ -64,6 +70,7 @@ public:
     ShapeKind shape = ShapeKind::Rectangle;
     double penWidth = 0.2;
     QImage image;
+    DrawingFunction drawing;
     bool keepAspect = true;
     BarcodeType barcode = BarcodeType::Code128;
     bool barcodeText = false;

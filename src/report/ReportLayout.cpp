@@ -526,8 +526,8 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             continue;
         switch (el.kind) {
         case ElementKind::Image: {
-            QImage img = imageOf(el, ctx);
-            if (img.isNull())
+            QImage img = el.drawing ? QImage() : imageOf(el, ctx);
+            if (img.isNull() && !el.drawing)
                 break;
             ReportItem item;
             item.kind = ReportItem::Kind::Image;
@@ -535,6 +535,7 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             item.band = bandIndex;
             item.element = el.name;
             item.image = img;
+            item.drawing = el.drawing;
             item.keepAspect = el.keepAspect;
             page.items.push_back(std::move(item));
             break;

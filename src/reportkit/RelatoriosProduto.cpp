@@ -8,6 +8,8 @@ struct Ganchos {
     GanchoRazao razao;
     GanchoCardex cardex;
     GanchoCorrecaoLote correcao;
+    GanchoProduto graficoConsumo, ultimasCompras;
+    GanchoGraficoSaldos graficoSaldos;
 };
 
 Ganchos &ganchos()
@@ -21,6 +23,27 @@ Ganchos &ganchos()
 void DefineRazao(GanchoRazao gancho) { ganchos().razao = std::move(gancho); }
 void DefineCardex(GanchoCardex gancho) { ganchos().cardex = std::move(gancho); }
 void DefineCorrecaoLote(GanchoCorrecaoLote gancho) { ganchos().correcao = std::move(gancho); }
+void DefineGraficoConsumo(GanchoProduto gancho) { ganchos().graficoConsumo = std::move(gancho); }
+void DefineUltimasCompras(GanchoProduto gancho) { ganchos().ultimasCompras = std::move(gancho); }
+void DefineGraficoSaldos(GanchoGraficoSaldos gancho) { ganchos().graficoSaldos = std::move(gancho); }
+
+void GraficoConsumo(const QString &produto, const QString &nome, QWidget *pai)
+{
+    if (ganchos().graficoConsumo)
+        ganchos().graficoConsumo(produto, nome, pai);
+}
+
+void UltimasCompras(const QString &produto, const QString &nome, QWidget *pai)
+{
+    if (ganchos().ultimasCompras)
+        ganchos().ultimasCompras(produto, nome, pai);
+}
+
+void GraficoSaldos(const PedidoGraficoSaldos &pedido, QWidget *pai)
+{
+    if (ganchos().graficoSaldos)
+        ganchos().graficoSaldos(pedido, pai);
+}
 
 void Razao(const PedidoRazao &pedido, QWidget *pai)
 {

@@ -42,14 +42,36 @@ using GanchoCardex = std::function<void(const PedidoCardex &, QWidget *pai)>;
 // went negative before or within the period, in product-number order.
 using GanchoCorrecaoLote = std::function<void(const QDate &data1, const QDate &data2, int estoque, QWidget *pai)>;
 
+// The product's history windows and the balance chart: the consumption chart and the last
+// purchases show the product (its code as the screen holds it, and its name) modally; the
+// balance chart previews, or prints, the product in a stock for a period, the returns series
+// reading the movements of `tipoDevolucao` ("D" returns; callers that chart exits there say "S").
+struct PedidoGraficoSaldos {
+    QString produto;
+    QString nome;
+    QDate data1, data2;
+    int estoque = 0;
+    QString tipoDevolucao = QStringLiteral("D");
+    bool imprime = false;
+};
+using GanchoProduto = std::function<void(const QString &produto, const QString &nome, QWidget *pai)>;
+using GanchoGraficoSaldos = std::function<void(const PedidoGraficoSaldos &, QWidget *pai)>;
+
 void DefineRazao(GanchoRazao gancho);
 void DefineCardex(GanchoCardex gancho);
 void DefineCorrecaoLote(GanchoCorrecaoLote gancho);
+void DefineGraficoConsumo(GanchoProduto gancho);
+void DefineUltimasCompras(GanchoProduto gancho);
+void DefineGraficoSaldos(GanchoGraficoSaldos gancho);
 
 // The product lookup's "Imprimir Movimentação" and the product register's "Imprimir".
 void Razao(const PedidoRazao &pedido, QWidget *pai);
 // The product register's "Ficha de Movimentação CMU" and the evaluation's "Ficha de Custo Médio".
 void Cardex(const PedidoCardex &pedido, QWidget *pai);
 void CorrecaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *pai);
+// "Mostrar Grafico de Consumo", "Ultimas Compras" and "Acompanhamento de Saldo".
+void GraficoConsumo(const QString &produto, const QString &nome, QWidget *pai);
+void UltimasCompras(const QString &produto, const QString &nome, QWidget *pai);
+void GraficoSaldos(const PedidoGraficoSaldos &pedido, QWidget *pai);
 
 } // namespace RelatoriosProduto

@@ -1,23 +1,13 @@
 #include "shell/TAlteraSenha.h"
 
-#include "base/SilentAbort.h"
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "shell/RegrasSenha.h"
 #include "shell/TSenha.h"
-
-namespace {
-
-void recusa(Prompter::Kind tipo, const QString &texto)
-{
-    Prompter::current().message(tipo, texto);
-    throw SilentAbort();
-}
-
-} // namespace
 
 TAlteraSenha::TAlteraSenha(ContextoSistema &ctx, QObject *parent) : QObject(parent), m_ctx(ctx) {}
 

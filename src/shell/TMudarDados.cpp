@@ -1,6 +1,7 @@
 #include "shell/TMudarDados.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
@@ -240,8 +241,7 @@ void TMudarDados::recusaLida(Dataset &ds)
 {
     if (!lidaNoBanco(ds))
         return;
-    Prompter::current().error(MensagemLida);
-    throw SilentAbort();
+    recusa(Prompter::Kind::Error, MensagemLida);
 }
 
 void TMudarDados::MensagensBeforeEdit(Dataset &ds)

@@ -11,6 +11,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 #include "shell/ConfiguracaoRegional.h"
 #include "shell/EnderecoLocal.h"
 #include "shell/Fabricante.h"
@@ -283,13 +284,11 @@ void TPrincipal::leSaldoNegativo()
     pesquisa.setSql(QStringLiteral("select saldonegativo from estoque where estoque = :ESTOQUE"));
     pesquisa.setParam(QStringLiteral("ESTOQUE"), m_ctx.EstoqueAtual.toInt());
     pesquisa.open();
-    QString valor;
-    if (!pesquisa.eof() && !pesquisa.fieldByName(QStringLiteral("SALDONEGATIVO")).isNull())
-        valor = pesquisa.fieldByName(QStringLiteral("SALDONEGATIVO")).asString();
-    else
-        valor = m_ctx.IniConfig()->readString(Main, QStringLiteral("saldonegativo"), QStringLiteral("S"));
+    const QVariant doEstoque = pesquisa.eof() ? QVariant() : pesquisa.fieldByName(QStringLiteral("SALDONEGATIVO")).value();
     pesquisa.close();
-    m_ctx.AceitaSaldoNegativo = valor == u"N" ? QStringLiteral("N") : QStringLiteral("S");
+    const QString daInstalacao = m_ctx.IniConfig()->readString(Main, QStringLiteral("saldonegativo"), QStringLiteral("S"));
+    m_ctx.AceitaSaldoNegativo =
+        SaldoDocumento::RecusaNegativo(doEstoque, daInstalacao) ? QStringLiteral("N") : QStringLiteral("S");
 }
 
 // ---------------------------------------------------------------- first activation

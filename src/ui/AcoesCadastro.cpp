@@ -1,6 +1,7 @@
 #include "ui/AcoesCadastro.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
@@ -202,8 +203,7 @@ void AcoesCadastro::excluir()
         if (!colunaMotivo.isEmpty()) {
             ds.fieldByName(colunaMotivo).setAsString(motivo);
             if (motivo.trimmed().isEmpty()) {
-                p.error(QStringLiteral("É obrigatório informar um motivo para exclusão"));
-                throw SilentAbort();
+                ::recusa(Prompter::Kind::Error, QStringLiteral("É obrigatório informar um motivo para exclusão"));
             }
         }
         ds.post();
@@ -217,8 +217,7 @@ void AcoesCadastro::excluir()
 
 void AcoesCadastro::recusa()
 {
-    Prompter::current().error(textos.semPermissao);
-    throw SilentAbort();
+    ::recusa(Prompter::Kind::Error, textos.semPermissao);
 }
 
 void AcoesCadastro::guardaInclusao(Dataset &)

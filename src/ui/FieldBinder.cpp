@@ -515,8 +515,9 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
     // line edit or box that was bound: it is neither read nor shown any more.
     if (watched->metaObject() == &QWidget::staticMetaObject)
         return false;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        if (Lookup *l = lookupOf(watched)) {
+    if (event->type() == QEvent::KeyPress) {
+        Lookup *l = lookupOf(watched);
+        if (l && static_cast<QKeyEvent *>(event)->key() == l->binding.tecla) {
             try {
                 chooseLookup(*l);
             } catch (...) {

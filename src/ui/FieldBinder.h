@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <Qt>
 
 #include <functional>
 #include <vector>
@@ -40,6 +41,8 @@ struct LookupBinding {
     QList<QPair<QString, QWidget *>> shown;
     QString filter;
     QString mensagemDesconhecido = QStringLiteral("Código não encontrado!");
+    // The key that opens the list in the box: F2, or F1 on the screens that use it.
+    int tecla = Qt::Key_F2;
 };
 
 // Binds editing widgets to fields of one dataset by name, as data-aware controls do: each
@@ -80,7 +83,7 @@ public:
     void bind(QDateEdit *w, const QString &field);
     void bind(QSpinBox *w, const QString &field);
     void bind(QDoubleSpinBox *w, const QString &field);
-    // A code box bound to `lookup.keyField`: F2 in it or a click on `button` opens the lookup
+    // A code box bound to `lookup.keyField`: its key (F2 unless told) in it or a click on `button` opens the lookup
     // (LookupProvider::current()) and writes the chosen key; leaving it, or moving to another
     // record, fills the shown columns, and a code the list does not have is refused (message,
     // the field emptied, the focus back in the box).

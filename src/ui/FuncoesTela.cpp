@@ -28,10 +28,6 @@ void pintaTodosOsGrupos(QPalette &palette, QPalette::ColorRole role, const QColo
         palette.setColor(g, role, cor);
 }
 
-QColor paraQColor(const Cor &c)
-{
-    return QColor(c.red(), c.green(), c.blue());
-}
 
 QString pastaPrograma()
 {
@@ -77,6 +73,11 @@ QIcon iconeDaFigura(const QImage &imagem)
 }
 
 } // namespace
+
+QColor paraQColor(const Cor &c)
+{
+    return QColor(c.red(), c.green(), c.blue());
+}
 
 // ---------------------------------------------------------------- striped grids
 

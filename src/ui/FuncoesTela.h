@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Cor;
 class QAbstractButton;
 class QAbstractItemView;
 class QUrl;
@@ -14,6 +15,9 @@ class QWidget;
 
 // Small helpers that give the screens their common look: striped grids, the pictures of the
 // register toolbar buttons, the colour chooser, the help launcher and the birthday reminder.
+
+// A colour of the company's settings as the widgets take it.
+QColor paraQColor(const Cor &c);
 
 // ---------------------------------------------------------------- striped grids
 

@@ -11,21 +11,7 @@
 
 namespace {
 
-struct Banco {
-    UsuarioLogado logado{5};
-    TestDatabases dbs;
-    Transaction tr{dbs.imagens()};
-    ImageStore store{tr};
-    ScriptedPrompter prompter;
-};
-
-QStringList nomesListados(Dataset &d)
-{
-    QStringList r;
-    for (int i = 0; i < d.recordCount(); ++i)
-        r << d.valueAt(i, d.fieldByName(QStringLiteral("NOME"))).toString();
-    return r;
-}
+using Banco = BancoImagens;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "core/ContextoSistema.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "imagens/ImageStore.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
 #include <QBuffer>
@@ -62,3 +64,21 @@ struct UsuarioLogado {
     ~UsuarioLogado() { ContextoSistema::definirAtual(nullptr); }
     ContextoSistema ctx;
 };
+
+// An image store over a fresh images database, the logged user 5 and scripted boxes.
+struct BancoImagens {
+    UsuarioLogado logado{5};
+    TestDatabases dbs;
+    Transaction tr{dbs.imagens()};
+    ImageStore store{tr};
+    ScriptedPrompter prompter;
+};
+
+// The NOME of every row the dataset lists, in order.
+inline QStringList nomesListados(Dataset &d)
+{
+    QStringList r;
+    for (int i = 0; i < d.recordCount(); ++i)
+        r << d.valueAt(i, d.fieldByName(QStringLiteral("NOME"))).toString();
+    return r;
+}

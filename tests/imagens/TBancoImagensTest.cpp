@@ -10,6 +10,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
@@ -156,7 +159,7 @@ TEST(TBancoImagens, ExcluirNuncaHabilitadoParaOutroUsuario)
             EXPECT_EQ(f.frame.botao(QStringLiteral("Incluir"))->isEnabled(), navegando) << quando;
             EXPECT_EQ(f.frame.botao(QStringLiteral("Confirmar"))->isEnabled(), !navegando) << quando;
             EXPECT_EQ(f.frame.botao(QStringLiteral("Arquivo"))->isEnabled(), !navegando) << quando;
-            EXPECT_FALSE(f.frame.botao(QStringLiteral("Scanner"))->isEnabled()) << quando;
+            EXPECT_EQ(f.frame.botao(QStringLiteral("Scanner"))->isEnabled(), !navegando) << quando;
         };
         f.frame.abre({QStringLiteral("PC15")});
         confere("open", true);
@@ -226,4 +229,37 @@ TEST(TBancoImagens, NaPaginaCriaUmSoQuadroNoLugarDoAviso)
     EXPECT_TRUE(pagina.text().isEmpty());
     f->abre({QStringLiteral("USUARIO3")});
     EXPECT_EQ(f->logica().Imag.recordCount(), 1);
+}
+
+TEST(TBancoImagens, ColarMostraAFiguraDaAreaDeTransferenciaEMenuSegueOEstado)
+{
+    Frame f;
+    gravaDocumento(f.dbs.imagens(), QStringLiteral("T9"), QStringLiteral("RECEITA"), QString(), figuraBytes(8, 8));
+    f.frame.abre({QStringLiteral("T9")});
+    f.frame.show();
+    QImage colada(120, 60, QImage::Format_RGB32);
+    colada.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(colada);
+    for (const char *botao : {"CopiarMem", "Colar"}) {
+        SCOPED_TRACE(botao);
+        ASSERT_TRUE(f.frame.botao(QString::fromLatin1(botao))->isEnabled());
+        f.frame.botao(QString::fromLatin1(botao))->click();
+        EXPECT_TRUE(f.frame.logica().navegando());
+        EXPECT_EQ(f.frame.figuraAtual().size().width() * 60, f.frame.figuraAtual().size().height() * 120)
+            << "the pasted picture is shown";
+        const QImage mostrada = f.frame.figuraAtual().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(qRed(mostrada.pixel(mostrada.width() / 2, mostrada.height() / 2)), 200);
+    }
+
+    auto habilitado = [&](const char *nome) {
+        QAction *a = f.frame.menuFigura()->findChild<QAction *>(QString::fromLatin1(nome));
+        return a && a->isEnabled();
+    };
+    f.frame.IncluirClick();
+    EXPECT_FALSE(habilitado("AbrirArquivo1")) << "output waits for a browsing row";
+    EXPECT_FALSE(habilitado("EnviarEmail"));
+    f.frame.NaoConfirmarClick();
+    EXPECT_TRUE(habilitado("AbrirArquivo1"));
+    EXPECT_TRUE(habilitado("ImportarImagens"));
+    EXPECT_EQ(f.frame.menuFigura()->defaultAction()->text(), "Importar Imagens");
 }

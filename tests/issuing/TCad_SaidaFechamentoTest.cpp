@@ -130,9 +130,8 @@ TEST_F(Fechamento, AFailureMidwayLeavesTheExitOpenAndTheNextClosingBillsEachLine
                    "THEN NEW.QUANTIDADE = 1 / 0; END");
     exec("fatura", QStringLiteral("UPDATE MATMED SET A_NOME = 'FALHA' WHERE CODIGOMM = %1").arg(outro));
 
-    EXPECT_THROW(fecha(cod), SilentAbort);
-    ASSERT_FALSE(a.prompter.shown.empty());
-    EXPECT_TRUE(a.prompter.shown.back().text.startsWith("Erro: "));
+    // The engine's error goes on to the one translation of database errors.
+    EXPECT_THROW(fecha(cod), DbError);
     EXPECT_NE(impresso(cod), "S");
     EXPECT_EQ(contaConta("INTER32", at), 1);
     EXPECT_TRUE(saida->ImprimirHabilitado);

@@ -268,3 +268,68 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLote{"ComumComAsDuas", false, false, true, true, 0, false},
                       CasoLote{"ControladoDePedido", true, true, true, true, 7, false}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+namespace {
+
+// A prompter that looks at the database from another workstation while a box is shown.
+class PrompterQueOlha : public ScriptedPrompter {
+public:
+    int message(Kind kind, const QString &text, Buttons buttons, const QString &caption, Button b) override
+    {
+        if (aoMostrar)
+            aoMostrar();
+        return ScriptedPrompter::message(kind, text, buttons, caption, b);
+    }
+    std::function<void()> aoMostrar;
+};
+
+} // namespace
+
+// Another workstation issues the product between this line's balance check and its save, so
+// the line, once written, would leave the stock below zero where only the program refuses
+// that. The refusal comes before anything is committed: no other attachment ever sees the line
+// or the balance it would have left, not even while the message is on the screen, and the line
+// is cancelled as the message says.
+TEST_F(ItensSaidaTest, LinhaRecusadaPeloSaldoNuncaEVistaPorOutraEstacao)
+{
+    recusaNegativo(false);
+    const qint64 prod = produto();
+    TCad_Saida &s = saidaVazia();
+    defineSaldo(prod, 5);
+    const qint64 codsaida = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+
+    Database outra;
+    outra.setPath(a.dbs.path(QStringLiteral("zelva")));
+    auto deFora = [&outra, prod, codsaida] {
+        Transaction t(outra);
+        Query q(t);
+        q.setSql(QStringLiteral("SELECT (SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1), "
+                                "(SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C) FROM RDB$DATABASE"));
+        q.setParam(QStringLiteral("P"), prod);
+        q.setParam(QStringLiteral("C"), codsaida);
+        q.open();
+        return std::pair<double, int>(Convert::toDouble(q.value(0)), q.value(1).toInt());
+    };
+    QObject concorrente;
+    s.Saida2.beforePost.add(&concorrente, [&](Dataset &) {
+        Transaction t(outra);
+        Query q(t);
+        q.setSql(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = SALDOANTERIOR - 3 WHERE PRODUTO = :P AND STOK = 1"));
+        q.setParam(QStringLiteral("P"), prod);
+        q.exec();
+        t.commit();
+    });
+    PrompterQueOlha olha;
+    std::vector<std::pair<double, int>> vistos;
+    olha.aoMostrar = [&] { vistos.push_back(deFora()); };
+
+    EXPECT_FALSE(gravaLinha(s, prod, 4));
+    ASSERT_EQ(olha.shown.size(), 1u);
+    EXPECT_EQ(olha.shown[0].text, QStringLiteral("Não é permitido saldo negativo, inclusão do item cancelada."));
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_DOUBLE_EQ(vistos[0].first, 2) << "the other workstation's exit only";
+    EXPECT_EQ(vistos[0].second, 0);
+    EXPECT_EQ(deFora(), (std::pair<double, int>(2, 0)));
+    EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
+    EXPECT_TRUE(s.Saida2.isEmpty());
+}

@@ -20,7 +20,7 @@ TEST(TransferenciaGeral, DivideOSaldoPelosLotes)
                                                    {QStringLiteral("CEDO"), QDate(2030, 1, 1), 7}};
     struct Caso {
         const char *nome;
-        double saldo;
+        Decimal saldo;
         std::vector<TCad_Saida::LoteSaldo> lotes;
         std::vector<std::pair<QString, qint64>> esperado;
     };
@@ -30,7 +30,7 @@ TEST(TransferenciaGeral, DivideOSaldoPelosLotes)
         {"13 -> 6 + 7", 13, lotes, {{QStringLiteral("TARDE"), 6}, {QStringLiteral("CEDO"), 7}}},
         {"4 -> 4 do primeiro lote", 4, lotes, {{QStringLiteral("TARDE"), 4}}},
         {"sem lote -> o saldo", 9, {}, {{QString(), 9}}},
-        {"saldo fracionado arredondado", 6.6, lotes, {{QStringLiteral("TARDE"), 6}, {QStringLiteral("CEDO"), 1}}},
+        {"saldo fracionado arredondado", *Decimal::parse(u"6,6"), lotes, {{QStringLiteral("TARDE"), 6}, {QStringLiteral("CEDO"), 1}}},
     };
     for (const Caso &c : casos) {
         const std::vector<Linha> linhas = TCad_Saida::DivideTransferencia(c.saldo, c.lotes);

@@ -60,7 +60,7 @@ TEST_P(SaldoMaximoTest, TransferenciaCabeNoEspacoDoDestino)
         parametro(QStringLiteral("DispensarQuantidadeSolicita"), QStringLiteral("S"));
     TCad_Saida &s = abre();
     a.prompter.shown.clear();
-    EXPECT_DOUBLE_EQ(s.ChecaQuantSaldoMax(77, prod, c.pedido), c.resultado);
+    EXPECT_EQ(s.ChecaQuantSaldoMax(77, prod, Decimal::fromDouble(c.pedido)), Decimal::fromDouble(c.resultado));
     if (c.avisa) {
         ASSERT_EQ(a.prompter.shown.size(), 1u);
         EXPECT_EQ(a.prompter.shown.front().text,
@@ -213,7 +213,7 @@ TEST_F(LinhasSaidaTest, CustoTotalUsaOUltimoPrecoDeCompra)
     // Entries dated ahead of the demo's own are the product's last purchases, in any stock.
     entrada(QStringLiteral("1"), 0, 5, 4.5, -1);
     entrada(QStringLiteral("1"), 0, 5, 2.25, -3, QStringLiteral("L"), 2);
-    EXPECT_DOUBLE_EQ(s.CustoTotal(), 3 * 2.25);
+    EXPECT_EQ(s.CustoTotal(), *Decimal::parse(u"6,75"));
 }
 
 TEST_F(LinhasSaidaTest, GradeMostraSaldoEOrdenaPelaColuna)

@@ -1,4 +1,5 @@
 #include "lookups/AmbienteConsultasDedicadas.h"
+#include "lookups/EsperaEventos.h"
 #include "lookups/TConsultaContabil.h"
 #include "lookups/TConsultaContabilWindow.h"
 #include "lookups/TConsultaConvenio.h"
@@ -25,20 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-void espera(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Lets the search timer run until `feito` holds (a busy machine ticks late), at most a few seconds.
-void esperaAte(const std::function<bool()> &feito)
-{
-    for (int i = 0; i < 100 && !feito(); ++i)
-        espera(50);
-}
 
 void enter(QWidget *w)
 {

@@ -178,6 +178,26 @@ protected:
     std::unique_ptr<TCad_EntradaWindow> janela;
 };
 
+TEST_F(RecebimentoUsuario, UnknownSupplierOrCostCentreIsToldInTheScreensWords)
+{
+    for (const auto &[nome, texto] : {std::pair{"w_CliFor", "Fornecedor não Cadastrado!"},
+                                      std::pair{"w_CCusto", "Centro de Custo Inexistente"}}) {
+        SCOPED_TRACE(nome);
+        janela = std::make_unique<TCad_EntradaWindow>();
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        QTest::mouseClick(botao("Incluir"), Qt::LeftButton);
+        ASSERT_EQ(janela->logica()->Entra1.state(), Dataset::State::Insert);
+        foca(filho<QLineEdit>(nome));
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        digita("987654");
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(mensagens().back(), QString::fromUtf8(texto));
+        janela->logica()->Entra1.cancel();
+    }
+}
+
 TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLocksTheEntry)
 {
     parametroEmpresa("ParcelasEntrada", "S");

@@ -395,6 +395,43 @@ TEST_F(LinhasEntrada, SanitaryLogForControlledLinesOnly)
     EXPECT_EQ(chaves.size(), 1) << "every row names the same line";
 }
 
+// The sanitary log is the last write a saved or deleted line brings; when the database refuses
+// it, the line, its balance and the product's last purchase are not committed either, so no
+// other workstation ever sees half a line, and the typed line stays to be corrected.
+TEST_F(LinhasEntrada, ALineIsCommittedWithTheWritesAfterItOrNotAtAll)
+{
+    parametroEmpresa("LOGSANITARIA", "S");
+    const int aceito = novoProduto("MORFINA", "S");
+    const int recusado = novoProduto("FENTANIL", "S");
+    executa(QString("ALTER TABLE LOGMOVIMENTACAO ADD CONSTRAINT LOG_RECUSA "
+                    "CHECK (PRODUTODESTINO IS DISTINCT FROM %1 AND STATUS <> 'D')")
+                .arg(recusado));
+    TCad_Entrada &t = telaEm();
+    digita(t, aceito, 2, 10, 5);
+    ASSERT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    ASSERT_EQ(saldo(aceito), Decimal(20));
+
+    EXPECT_ANY_THROW(digita(t, recusado, 3, 1, 7));
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(saldo(recusado), Decimal());
+    EXPECT_TRUE(le(QString("SELECT PRECOULTCOMPRA FROM PRODUTOS WHERE NUMERO = %1").arg(recusado)).isNull());
+    EXPECT_EQ(t.Entra2.state(), Dataset::State::Insert) << "the line stays typed";
+    EXPECT_EQ(t.Entra2.fieldByName("NUMERO").asInteger(), recusado);
+    t.Entra2.cancel();
+
+    t.Entra2.first();
+    EXPECT_ANY_THROW(t.Entra2.remove());
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(saldo(aceito), Decimal(20));
+    EXPECT_EQ(t.Entra2.recordCount(), 1) << "the deleted line is back on the grid";
+
+    a.prompter.answers = {Prompter::mrOk};
+    EXPECT_ANY_THROW(t.ExcluirClick());
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), 1) << "a failed deletion leaves the entry whole";
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(saldo(aceito), Decimal(20));
+}
+
 TEST_F(LinhasEntrada, PublicCodeLookupIsBoundAndAMissOfChangesNothing)
 {
     const int outro = novoProduto("SORO FISIOLOGICO");

@@ -142,7 +142,10 @@ TEST_F(PaginasEntradaWindowTest, ApportionmentTabShowsNamesOrTheDistributionAsTh
         mostraAba(QStringLiteral("C. Custos/Nat. de Operação"));
         auto *pilha = w->findChild<QStackedWidget *>("PaginaCCustos");
         ASSERT_NE(pilha, nullptr);
+        // The page shown is the grid itself or the panel that holds it with its tool row.
         auto *grade = qobject_cast<DBGrid *>(pilha->currentWidget());
+        if (!grade)
+            grade = pilha->currentWidget()->findChild<DBGrid *>();
         ASSERT_NE(grade, nullptr);
         EXPECT_EQ(grade->objectName(), distribuicao ? "GridDistribuicao" : "GridCCustos");
         if (distribuicao) {

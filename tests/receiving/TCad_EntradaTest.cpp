@@ -407,6 +407,7 @@ TEST_F(TCad_EntradaTest, NavigationStepsOverGapsOfAnySize)
     EXPECT_EQ(t.NumeroAtual(), e1);
     t.Button2Click();
     EXPECT_EQ(mensagens().back(), "Você já esta no Primeiro Registro");
+    EXPECT_EQ(a.prompter.shown.back().kind, Prompter::Kind::Information) << "the ends are told, not warned";
     EXPECT_EQ(t.NumeroAtual(), e1);
     t.Button3Click();
     EXPECT_EQ(t.NumeroAtual(), e2);

@@ -8,6 +8,8 @@
 #include "report/XlsxRenderer.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPaintDevice>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -120,6 +122,37 @@ TEST(PdfRenderer, PageRendersAsARealReport)
     EXPECT_TRUE(silver);
     if (!dir.autoRemove())
         std::printf("page image: %s\n", qPrintable(dir.filePath("pagina-1.png")));
+}
+
+// A drawing element (a chart) is painted into its rectangle at the page's own resolution: in a
+// PDF its text stays text, and the rectangle it gets is the element's, in device units.
+TEST(PdfRenderer, DrawingElementPaintsAtThePagesResolution)
+{
+    QList<QRectF> alvos;
+    QList<int> resolucoes;
+    Report r;
+    MemoryRowSource uma;
+    uma.addColumn(QStringLiteral("X"));
+    uma.addRow({1});
+    ReportBand &banda = r.detail(&uma, 60).band();
+    banda.drawing([&](QPainter &p, const QRectF &alvo) {
+        alvos << alvo;
+        resolucoes << p.device()->logicalDpiX();
+        p.drawRect(alvo);
+        p.drawText(alvo, Qt::AlignCenter, QStringLiteral("DESENHO VETORIAL"));
+    }, {10, 5, 100, 50});
+    const ReportDocument doc = r.prepare();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    ASSERT_EQ(alvos.size(), 0) << "nothing is drawn while laying out";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("desenho.pdf");
+    ASSERT_TRUE(PdfRenderer::render(doc, file).ok);
+    ASSERT_EQ(alvos.size(), 1);
+    const double pontosPorMm = resolucoes[0] / 25.4;
+    EXPECT_NEAR(alvos[0].width(), 100 * pontosPorMm, 1);
+    EXPECT_NEAR(alvos[0].height(), 50 * pontosPorMm, 1);
+    EXPECT_TRUE(runTool("pdftotext", {file, "-"}).contains("DESENHO VETORIAL"));
 }
 
 TEST(TextRenderer, FixedWidthLinesFollowThePage)

@@ -1,0 +1,68 @@
+#include "documento/GradeDocumentoWindow.h"
+
+#include "data/Dataset.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/FuncoesTela.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+GradeDocumentoWindow::GradeDocumentoWindow(Dataset &ds, std::vector<ColunaGrade> colunas, QWidget *parent)
+    : QWidget(parent), m_ds(ds), m_colunas(std::move(colunas))
+{
+    m_grade = new DBGrid(this);
+    m_grade->setDataset(&ds);
+    QStringList campos;
+    for (const ColunaGrade &k : m_colunas) {
+        Field &f = ds.fieldByName(QLatin1String(k.campo));
+        if (k.rotulo && *k.rotulo)
+            f.setDisplayLabel(QString::fromUtf8(k.rotulo));
+        if (k.largura > 0)
+            f.setDisplayWidth(k.largura);
+        campos << QLatin1String(k.campo);
+    }
+    m_grade->setColumns(campos);
+    for (int c = 0; c < int(m_colunas.size()); ++c)
+        m_grade->setColumnHidden(c, m_colunas[size_t(c)].oculta);
+    PintaGradeZebrada(*m_grade);
+
+    m_ferramentas = new QHBoxLayout;
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(m_grade, 1);
+    v->addLayout(m_ferramentas);
+}
+
+bool GradeDocumentoWindow::somenteLeitura(const QString &campo) const
+{
+    for (const ColunaGrade &k : m_colunas)
+        if (campo == QLatin1String(k.campo))
+            return k.soLeitura;
+    return false;
+}
+
+QPushButton *GradeDocumentoWindow::botao(const QString &texto, const QString &nome, std::function<void()> acao)
+{
+    return botaoDaGrade(m_ferramentas, this, texto, nome, std::move(acao));
+}
+
+void GradeDocumentoWindow::novaLinha(const QString &campoInicial)
+{
+    if (m_ds.active())
+        m_ds.append();
+    if (m_ds.active() && m_ds.isEditing())
+        m_grade->setCurrentIndex(
+            m_grade->model()->index(m_ds.currentRow(), m_grade->datasetModel()->columnOf(campoInicial)));
+    m_grade->setFocus();
+}
+
+void GradeDocumentoWindow::apagaLinha(const QString &pergunta, ApagaQuando regra)
+{
+    apagaLinhaPerguntando(m_ds, pergunta, regra);
+}
+
+bool GradeDocumentoWindow::teclaDeLinhas(QKeyEvent *event, const std::function<void()> &novaLinha, const QString &pergunta)
+{
+    return ::teclaDeLinhas(event, m_grade, novaLinha, pergunta);
+}

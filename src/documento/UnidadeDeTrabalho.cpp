@@ -1,0 +1,85 @@
+#include "documento/UnidadeDeTrabalho.h"
+
+#include "base/Recusa.h"
+#include "data/Dataset.h"
+#include "data/Transaction.h"
+
+#include <QtGlobal>
+
+UnidadeDeTrabalho::UnidadeDeTrabalho(Transaction &tr) : UnidadeDeTrabalho({&tr}) {}
+
+UnidadeDeTrabalho::UnidadeDeTrabalho(std::initializer_list<Transaction *> trs)
+{
+    for (Transaction *tr : trs) {
+        if (!tr)
+            continue;
+        bool repetida = false;
+        for (const Segura &s : m_trs)
+            repetida = repetida || s.tr == tr;
+        if (repetida)
+            continue;
+        m_trs.push_back({tr, !tr->commitsHeld()});
+        tr->holdCommits();
+    }
+}
+
+UnidadeDeTrabalho::~UnidadeDeTrabalho()
+{
+    for (const Segura &s : m_trs) {
+        s.tr->releaseCommits();
+        if (!m_confirmada && s.externa) {
+            try {
+                s.tr->rollbackRetaining();
+            } catch (...) {
+                // A rollback that fails leaves the engine to roll the transaction back when it
+                // ends; there is nobody to tell here.
+                qWarning("zelvaro: a unit of work could not roll back");
+            }
+        }
+    }
+}
+
+void UnidadeDeTrabalho::confirma()
+{
+    if (m_confirmada)
+        return;
+    for (const Segura &s : m_trs) {
+        if (!s.externa)
+            continue;
+        s.tr->releaseCommits();
+        try {
+            s.tr->commitRetaining();
+        } catch (...) {
+            s.tr->holdCommits();
+            throw;
+        }
+        s.tr->holdCommits();
+    }
+    m_confirmada = true;
+}
+
+void UnidadeDeTrabalho::porGravacao(Dataset &ds, AoRecusar aoRecusar, std::initializer_list<Transaction *> outras)
+{
+    std::vector<Transaction *> trs(outras);
+    ds.setWriteScope([trs, aoRecusar](Dataset &d, const std::function<void()> &trabalho) {
+        try {
+            UnidadeDeTrabalho unidade({&d.transaction()});
+            std::vector<std::unique_ptr<UnidadeDeTrabalho>> demais;
+            for (Transaction *t : trs)
+                demais.push_back(std::make_unique<UnidadeDeTrabalho>(*t));
+            trabalho();
+            for (auto &u : demais)
+                u->confirma();
+            unidade.confirma();
+        } catch (const Recusa &) {
+            if (aoRecusar == AoRecusar::Cancela && d.isEditing())
+                d.cancel();
+            throw;
+        }
+    });
+}
+
+void UnidadeDeTrabalho::semGravacao(Dataset &ds)
+{
+    ds.setWriteScope({});
+}

@@ -1,0 +1,163 @@
+// The image store's captures: a picture (the clipboard's, a scanned page) and a folder of pages.
+#include "imagens/ImageStore.h"
+
+#include "base/Prompter.h"
+#include "core/IniFile.h"
+#include "core/Parametros.h"
+#include "imagens/Scanner.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Imagem = QStringLiteral("IMAGEM");
+const QString Extensao = QStringLiteral("EXTENSAO");
+
+QString leUserIni(const QString &secao, const QString &chave)
+{
+    return IniFile(QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini"))).readString(secao, chave).trimmed();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- capture
+
+bool ImageStore::ColaFigura(const QImage &figura)
+{
+    if (figura.isNull())
+        return false;
+    // Encoded in memory: a work file in a shared folder could hand another user's picture in.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!figura.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG"))
+        throw std::runtime_error("Não foi possível converter a figura em JPEG.");
+    if (navegando())
+        Imag.edit();
+    Imag.fieldByName(Imagem).setValue(jpeg);
+    if (editando())
+        Imag.post();
+    return true;
+}
+
+int ImageStore::ImportaPasta(const QString &escolhida)
+{
+    Prompter &p = Prompter::current();
+    QString pasta = escolhida;
+    if (pasta.isEmpty()) {
+        pasta = leUserIni(QStringLiteral("main"), QStringLiteral("path"));
+    }
+    if (pasta.isEmpty()) {
+        const QString arquivo = p.openFileName(QStringLiteral("Abrir"), FiltroArquivo);
+        if (arquivo.isEmpty()) {
+            p.error(QStringLiteral("Não foi encontrado no arquivo user.ini, chave [main], parametro path\n"
+                                   "como o caminho para busca das imagens: Exemplo path=f:\\imagens"));
+            return 0;
+        }
+        pasta = QFileInfo(arquivo).absolutePath();
+    }
+    if (!Imag.active())
+        Imag.open();
+    Imag.last();
+    int pagina = Imag.recordCount();
+    int importados = 0;
+    const QDir dir(pasta);
+    QStringList arquivos;
+    for (const char *filtro : {"*.tif", "*.jpg"})
+        for (const QString &nome : dir.entryList({QString::fromLatin1(filtro)}, QDir::Files, QDir::Name))
+            arquivos << nome;
+    m_importando = true;
+    try {
+        for (const QString &nome : arquivos) {
+            const QString caminho = dir.filePath(nome);
+            ++pagina;
+            Imag.append();
+            Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("PAGINA NÚMERO ") + QString::number(pagina));
+            if (nome.endsWith(QLatin1String(".tif"), Qt::CaseInsensitive))
+                Imag.fieldByName(Extensao).setAsString(QStringLiteral("TIF"));
+            Imag.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
+            CarregaFoto(caminho);
+            ++importados;
+            // Only a committed row lets the page go: a failed post leaves the file for next time.
+            QFile::remove(caminho);
+        }
+    } catch (const std::exception &) {
+        // The pages already imported stay; the rest wait in the folder for the next import.
+        if (editando())
+            Imag.cancel();
+    }
+    m_importando = false;
+    if (importados == 0) {
+        p.error(QStringLiteral("Unidade ") + pasta + QStringLiteral(" esta Vazio"));
+        return 0;
+    }
+    Imag.first();
+    Imag.last();
+    p.information(QStringLiteral("Imagens Importadas com Sucesso"));
+    return importados;
+}
+
+bool ImageStore::ScannerClick(Scanner &scanner,
+                              const std::function<std::optional<QString>(const QStringList &)> &escolhe)
+{
+    Prompter &p = Prompter::current();
+    if (!Imag.active() || Imag.fieldByName(QStringLiteral("NOME")).asString().isEmpty()) {
+        p.error(QStringLiteral("Descreva Primeiro o documento"));
+        return false;
+    }
+    if (!scanner.disponivel()) {
+        p.warning(QStringLiteral("Twain não esta instalado corretamente"));
+        return false;
+    }
+    const QStringList dispositivos = scanner.dispositivos();
+    if (dispositivos.isEmpty()) {
+        p.warning(QStringLiteral("Não foi possivel determinar os Scanner Concetados!"));
+        return false;
+    }
+    QString dispositivo = leUserIni(QStringLiteral("SCANNER"), QStringLiteral("Device"));
+    if (!dispositivos.contains(dispositivo)) {
+        if (dispositivos.size() == 1) {
+            dispositivo = dispositivos.first();
+        } else {
+            const std::optional<QString> escolhido = escolhe ? escolhe(dispositivos) : std::nullopt;
+            if (!escolhido || escolhido->isEmpty()) {
+                p.warning(QStringLiteral("Cancelado"));
+                return false;
+            }
+            dispositivo = *escolhido;
+        }
+    }
+    return ColaFigura(scanner.digitaliza(dispositivo));
+}
+
+int ImageStore::gravaFotografia(Transaction &TransImagens, const QString &tipo, const QImage &quadro, int qualidade)
+{
+    // Encoded in memory: a work file named by chance could be an older one, another
+    // patient's photograph.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (quadro.isNull() || !quadro.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", std::clamp(qualidade, 1, 100)))
+        throw std::runtime_error("Não foi possível converter a fotografia em JPEG.");
+    const QDateTime agora = QDateTime::currentDateTime();
+    Query q(TransImagens);
+    q.setSql(QStringLiteral("INSERT INTO IMAGENS (TIPO, NOME, IMAGEM, ARQUIVO, USER1, DATA1, DATA, EXTENSAO)\n"
+                            "VALUES (:TIPO, 'FOTO', :IMAGEM, 'Fotografia do Paciente', :USER1, :DATA1, :DATA, 'JPG')\n"
+                            "RETURNING NUMERO"));
+    q.setParam(QStringLiteral("TIPO"), tipo);
+    q.setParam(QStringLiteral("IMAGEM"), jpeg);
+    q.setParam(QStringLiteral("USER1"), usuario());
+    q.setParam(QStringLiteral("DATA1"), agora);
+    q.setParam(QStringLiteral("DATA"), agora);
+    q.open();
+    const int numero = q.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    q.close();
+    TransImagens.commitRetaining();
+    return numero;
+}

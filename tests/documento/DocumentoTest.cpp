@@ -1,0 +1,329 @@
+#include "DocumentoFixture.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Recusa.h"
+#include "documento/GuardasDocumento.h"
+#include "documento/NavegacaoDocumento.h"
+#include "documento/SaldoDocumento.h"
+#include "documento/UnidadeDeTrabalho.h"
+
+#include <QObject>
+
+namespace {
+
+struct Estado {
+    bool impresso = false;
+    bool outroEstoque = false;
+};
+
+std::optional<Recusa> se(bool condicao, Prompter::Kind tipo, const char *texto)
+{
+    if (condicao)
+        return Recusa(tipo, QString::fromUtf8(texto));
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- guards
+
+// The first guard of the list that refuses speaks, in the screen's words and kind; the dataset
+// does not move and the table keeps its row.
+TEST_F(DocumentoFixture, GuardasRecusamNaOrdemComAMensagemDaTelaSemMudarNada)
+{
+    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (1, 2)")));
+    tr.commitRetaining();
+    auto ds = linhas(tr);
+    ASSERT_DB(ds->open());
+
+    Estado estado;
+    std::vector<QString> consultadas;
+    GuardasDocumento<Estado> guardas;
+    guardas.de(ParteDocumento::Linha, AcaoDocumento::Editar)
+        .add([&](const Estado &e) {
+            consultadas.push_back(QStringLiteral("impresso"));
+            return se(e.impresso, Prompter::Kind::Warning, "Saída já impressa");
+        })
+        .add([&](const Estado &e) {
+            consultadas.push_back(QStringLiteral("estoque"));
+            return se(e.outroEstoque, Prompter::Kind::Error, "Saída de outro estoque");
+        });
+    guardas.de(ParteDocumento::Linha, AcaoDocumento::Excluir).add([](const Estado &e) {
+        return se(e.outroEstoque, Prompter::Kind::Error, "Impossível excluir");
+    });
+    QObject dono;
+    guardas.instala(ParteDocumento::Linha, *ds, &dono, [&estado] { return estado; });
+
+    struct Caso {
+        bool impresso, outroEstoque;
+        std::function<void()> acao;
+        Prompter::Kind tipo;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {true, true, [&] { ds->edit(); }, Prompter::Kind::Warning, QStringLiteral("Saída já impressa")},
+        {false, true, [&] { ds->edit(); }, Prompter::Kind::Error, QStringLiteral("Saída de outro estoque")},
+        {false, true, [&] { ds->remove(); }, Prompter::Kind::Error, QStringLiteral("Impossível excluir")},
+    };
+    for (const Caso &c : casos) {
+        estado = {c.impresso, c.outroEstoque};
+        prompter.shown.clear();
+        try {
+            c.acao();
+            ADD_FAILURE() << "not refused: " << c.texto.toStdString();
+        } catch (const Recusa &r) {
+            EXPECT_EQ(r.texto, c.texto);
+            EXPECT_TRUE(r.mostrada);
+        }
+        ASSERT_EQ(prompter.shown.size(), 1u) << c.texto.toStdString();
+        EXPECT_EQ(prompter.shown[0].kind, c.tipo);
+        EXPECT_EQ(prompter.shown[0].text, c.texto);
+        EXPECT_EQ(ds->state(), Dataset::State::Browse);
+        EXPECT_EQ(ds->recordCount(), 1);
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 1);
+    }
+    // The first refusal ends the list: a later guard is not even asked.
+    consultadas.clear();
+    estado = {true, true};
+    EXPECT_THROW(ds->edit(), SilentAbort);
+    EXPECT_EQ(consultadas, std::vector<QString>{QStringLiteral("impresso")});
+
+    estado = {};
+    prompter.shown.clear();
+    ds->edit();
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(guardas.primeira(ParteDocumento::Cabecalho, AcaoDocumento::Imprimir, estado));
+}
+
+// A refusal thrown without being told is told once, by the error path, with its caption; one
+// told where it was raised is not told again.
+TEST(Recusa, ContadaUmaVezPeloCaminhoDosErros)
+{
+    ScriptedPrompter p;
+    ControleDeErroException(std::make_exception_ptr(Recusa(Prompter::Kind::Error, QStringLiteral("Sem saldo"),
+                                                           QStringLiteral("Estoque"))));
+    ASSERT_EQ(p.shown.size(), 1u);
+    EXPECT_EQ(p.shown[0].kind, Prompter::Kind::Error);
+    EXPECT_EQ(p.shown[0].caption, QStringLiteral("Estoque"));
+    p.shown.clear();
+    EXPECT_FALSE(protege([] { recusa(Prompter::Kind::Warning, QStringLiteral("Data inválida")); }));
+    ASSERT_EQ(p.shown.size(), 1u);
+    EXPECT_EQ(p.shown[0].kind, Prompter::Kind::Warning);
+    EXPECT_EQ(p.shown[0].text, QStringLiteral("Data inválida"));
+    EXPECT_TRUE(protege([] { recusa(std::optional<Recusa>()); }));
+}
+
+// ---------------------------------------------------------------- units of work
+
+// A line's post and the handler's write after it are one unit: when the second write fails,
+// the line is not in the table either, nobody outside saw it, and the line is still being
+// typed with what the user typed. Fixed, the same post commits both once.
+TEST_F(DocumentoFixture, UnidadeDaLinhaVoltaInteiraQuandoASegundaEscritaFalha)
+{
+    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (7)")));
+    tr.commitRetaining();
+    auto ds = linhas(tr);
+    ds->setCommitAfterPost(true);
+    UnidadeDeTrabalho::porGravacao(*ds);
+    int registro = 7;
+    int vistosDeFora = -1;
+    QObject dono;
+    ds->afterPost.add(&dono, [&](Dataset &d) {
+        // The module's commit after post has not ended the unit yet.
+        vistosDeFora = contaDeFora(QStringLiteral("DOC_LIN"));
+        Query q(d.transaction());
+        q.setSql(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (:ID)"));
+        q.setParam(QStringLiteral("ID"), registro);
+        q.exec();
+        d.transaction().commitRetaining();
+    });
+    ASSERT_DB(ds->open());
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID")).setValue(1);
+    ds->fieldByName(QStringLiteral("QTDE")).setValue(QStringLiteral("2,5"));
+    EXPECT_THROW(ds->post(), DbError);
+    EXPECT_EQ(vistosDeFora, 0);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 0);
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM DOC_LIN"));
+        EXPECT_EQ(q.singleValue().toInt(), 0) << "rolled back in the screen's own transaction too";
+    }
+    EXPECT_EQ(ds->state(), Dataset::State::Insert);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTDE")).asString(), QStringLiteral("2,5"));
+
+    registro = 8;
+    ASSERT_DB(ds->post());
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 1);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 2);
+
+    // An edit refused after its write gets the stored row back as it was, still being edited.
+    registro = 8;
+    ds->edit();
+    ds->fieldByName(QStringLiteral("QTDE")).setValue(9);
+    EXPECT_THROW(ds->post(), DbError);
+    EXPECT_EQ(ds->state(), Dataset::State::Edit);
+    ds->cancel();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTDE")).asString(), QStringLiteral("2,5"));
+    Database outra;
+    outra.setPath(dbs.path(QStringLiteral("zelva")));
+    Transaction t(outra);
+    Query q(t);
+    q.setSql(QStringLiteral("SELECT CAST(QTDE AS VARCHAR(20)) FROM DOC_LIN WHERE ID = 1"));
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("2.5000"));
+}
+
+// A delete whose follow-up fails leaves the row in the table and in the grid.
+TEST_F(DocumentoFixture, ExclusaoRecusadaDepoisDeEscritaDevolveALinha)
+{
+    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (1, 1)")));
+    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (2, 2)")));
+    tr.commitRetaining();
+    auto ds = linhas(tr);
+    ds->setCommitAfterPost(true);
+    UnidadeDeTrabalho::porGravacao(*ds);
+    QObject dono;
+    ds->afterDelete.add(&dono, [](Dataset &) { recusa(Prompter::Kind::Warning, QStringLiteral("Não")); });
+    ASSERT_DB(ds->open());
+    ds->first();
+    EXPECT_THROW(ds->remove(), Recusa);
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInteger(), 1);
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 2);
+}
+
+// A unit spanning several statements and a nested one: nothing is committed before the
+// outermost confirms, and going without it undoes all.
+TEST_F(DocumentoFixture, UnidadeExplicitaConfirmaUmaVezOuDesfazTudo)
+{
+    {
+        UnidadeDeTrabalho unidade(tr);
+        executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"));
+        {
+            UnidadeDeTrabalho interna(tr);
+            executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"));
+            tr.commitRetaining();
+            interna.confirma();
+        }
+        EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 0);
+        EXPECT_THROW(executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)")), DbError);
+    }
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 0);
+    {
+        UnidadeDeTrabalho unidade(tr);
+        executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"));
+        executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"));
+        unidade.confirma();
+    }
+    EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 2);
+    EXPECT_FALSE(tr.commitsHeld());
+}
+
+// ---------------------------------------------------------------- navigation
+
+struct CasoNavegacao {
+    AcoesCadastro::Acao acao;
+    qint64 atual;
+    qint64 mostrado; // 0: nothing shown
+    const char *aviso;
+};
+
+// Stock 1 holds 5, 8, 20000 and 20003; stock 2 holds 9 and 20001, the generator's value. The
+// previous step looks 10000 keys down, the last 4000 below the generator.
+TEST_F(DocumentoFixture, NavegacaoPorJanelasEAvisosNasPontas)
+{
+    for (const char *sql : {"INSERT INTO DOC_CAB VALUES (5, 1)", "INSERT INTO DOC_CAB VALUES (8, 1)",
+                            "INSERT INTO DOC_CAB VALUES (9, 2)", "INSERT INTO DOC_CAB VALUES (20000, 1)",
+                            "INSERT INTO DOC_CAB VALUES (20001, 2)", "INSERT INTO DOC_CAB VALUES (20003, 1)",
+                            "SET GENERATOR GEN_DOC_CAB TO 20001"})
+        ASSERT_DB(executa(tr, QString::fromLatin1(sql)));
+    tr.commitRetaining();
+
+    NavegacaoDocumento nav(tr);
+    nav.tabela = QStringLiteral("DOC_CAB");
+    nav.campo = QStringLiteral("CODIGO");
+    nav.generator = QStringLiteral("GEN_DOC_CAB");
+    nav.filtro = QStringLiteral("STOK = :STOK");
+    nav.valores = {{QStringLiteral("STOK"), 1}};
+    nav.janelaAnterior = 10000;
+    nav.janelaUltimo = 4000;
+    nav.avisoInicio = QStringLiteral("Início");
+    nav.avisoFinal = QStringLiteral("Final");
+    qint64 mostrado = 0;
+    nav.mostra = [&mostrado](qint64 n) {
+        mostrado = n;
+        return true;
+    };
+
+    const CasoNavegacao casos[] = {
+        {AcoesCadastro::Primeiro, 20000, 5, nullptr},
+        {AcoesCadastro::Proximo, 8, 20000, nullptr},       // 9 is another stock's
+        {AcoesCadastro::Proximo, 20003, 20003, "Final"},
+        {AcoesCadastro::Anterior, 20003, 20000, nullptr},  // 20001 is another stock's
+        {AcoesCadastro::Anterior, 8, 5, nullptr},
+        {AcoesCadastro::Anterior, 5, 5, "Início"},
+        {AcoesCadastro::Anterior, 20000, 20000, "Início"}, // 8 lies beyond the window
+        {AcoesCadastro::Ultimo, 5, 20003, nullptr},        // the generator's 20001 is stock 2's
+    };
+    for (const CasoNavegacao &c : casos) {
+        mostrado = 0;
+        prompter.shown.clear();
+        nav.move(c.acao, c.atual);
+        EXPECT_EQ(mostrado, c.mostrado) << int(c.acao) << " from " << c.atual;
+        EXPECT_EQ(prompter.texts(), c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList{})
+            << int(c.acao) << " from " << c.atual;
+    }
+
+    // The generator's own document when it is of this stock; nothing within the window else.
+    nav.valores = {{QStringLiteral("STOK"), 2}};
+    EXPECT_EQ(nav.destino(AcoesCadastro::Ultimo, 0), 20001);
+    ASSERT_DB(executa(tr, QStringLiteral("SET GENERATOR GEN_DOC_CAB TO 30000")));
+    EXPECT_EQ(nav.destino(AcoesCadastro::Ultimo, 0), std::nullopt);
+    // A stock value is bound, never pasted.
+    nav.valores = {{QStringLiteral("STOK"), QStringLiteral("1 OR 1=1")}};
+    EXPECT_ANY_THROW(nav.destino(AcoesCadastro::Primeiro, 0));
+}
+
+// ---------------------------------------------------------------- balances
+
+TEST(SaldoDocumento, QuantidadesExatasContraOSaldoNasCasasDoEstoque)
+{
+    const Decimal decimo = *Decimal::parse(u"0,1");
+    const Decimal doisDecimos = *Decimal::parse(u"0,2");
+    struct Caso {
+        const char *saldo;
+        Decimal quantidade;
+        int casas;
+        bool cobre;
+    };
+    const Caso casos[] = {
+        {"0,3", decimo + doisDecimos, 3, true},
+        {"0,3", *Decimal::parse(u"0,301"), 3, false},
+        {"0,3", *Decimal::parse(u"0,3004"), 3, true}, // shown as 0,300
+        {"0", Decimal(), 3, true},
+        {"-1", Decimal(), 3, false},
+        {"10", *Decimal::parse(u"10,4"), 0, true}, // a stock of whole units
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(SaldoDocumento::Cobre(*Decimal::parse(QString::fromLatin1(c.saldo)), c.quantidade, c.casas), c.cobre)
+            << c.saldo << " - " << c.quantidade.toString().toStdString();
+}
+
+// The stock's own flag speaks first; without it the installation's setting decides.
+TEST(SaldoDocumento, RecusaNegativoPeloEstoqueOuPelaInstalacao)
+{
+    struct Caso {
+        QVariant estoque;
+        const char *instalacao;
+        bool recusa;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("N"), "S", true},  {QStringLiteral("S"), "N", false}, {QVariant(), "N", true},
+        {QVariant(), "S", false},          {QVariant(), "", false},           {QStringLiteral("N "), "", true},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(SaldoDocumento::RecusaNegativo(c.estoque, QString::fromLatin1(c.instalacao)), c.recusa)
+            << c.estoque.toString().toStdString() << "/" << c.instalacao;
+}
+
+} // namespace
