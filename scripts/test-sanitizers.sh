@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs
-# them. Slower than scripts/test.sh (a full build of its own and tests at a fraction of the
-# speed), so it is run by hand before a release, not on every push.
+# them; CI (.ci/run) runs it after scripts/test.sh. Any report ends the test that made it, so
+# the run fails. ZELVARO_JOBS limits the build and the tests to fewer parallel jobs than the
+# machine's cores (e.g. ZELVARO_JOBS=4 on a machine that others share).
 # Arguments go to ctest, e.g.: scripts/test-sanitizers.sh -R FiltroRelatorio
 set -euo pipefail
 

@@ -12,6 +12,6 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 "$repo/scripts/deps.sh"
 
 cmake -S "$repo" -B "$build" -G Ninja
-cmake --build "$build"
+cmake --build "$build" -j"${ZELVARO_JOBS:-$(nproc)}"
 cd "$build"
-ctest --output-on-failure --timeout 600 -j"$(nproc)"
+ctest --output-on-failure --timeout 600 -j"${ZELVARO_JOBS:-$(nproc)}"

@@ -16,9 +16,15 @@
 
 #include <ibase.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -194,54 +200,166 @@ SchemaFolder openSchema(const QString &path)
     return schema;
 }
 
+// A database is built under this name beside its target and renamed into place only when it
+// is complete, so a run killed at any moment never leaves a half-made file under the real
+// name; the next run removes what such a run left.
+const QString TemporarySuffix = QStringLiteral(".zelvaro-db-tmp");
+
+// What stands at a local target's path before a create.
+enum class Target { Absent, Database, HalfMade, NotDatabase, InUse };
+
+// Whether another process holds the file open as the embedded engine does (an exclusive lock
+// on the whole file while a database is attached).
+bool inUse(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
+// Read from the file itself, never by attaching it: the engine's answer for a damaged file is
+// its own raw text, and attaching a file someone else uses would wait for or disturb them.
+Target localTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Target::Absent;
+    if (!info.isFile())
+        return Target::NotDatabase;
+    if (info.size() == 0)
+        return Target::HalfMade;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Target::NotDatabase;
+    const QByteArray head = f.read(20);
+    f.close();
+    // The header page: page type 1, then (after the page's 16-byte header) the page size and
+    // the on-disk structure's version, flagged as Firebird's.
+    const auto word = [&head](int at) { return unsigned(uchar(head[at])) | unsigned(uchar(head[at + 1])) << 8; };
+    if (head.size() < 20 || head[0] != 1)
+        return Target::NotDatabase;
+    const unsigned pageSize = word(16);
+    const unsigned ods = word(18);
+    if ((ods & 0x8000u) == 0 || pageSize < 1024 || pageSize > 32768 || (pageSize & (pageSize - 1)) != 0)
+        return Target::NotDatabase;
+    if (inUse(path))
+        return Target::InUse;
+    try {
+        auto db = newDatabase({}, path);
+        db->connect();
+        db->disconnect();
+        return Target::Database;
+    } catch (const DbError &) {
+        return Target::HalfMade;
+    }
+}
+
+// Temporary files of earlier runs that were killed; one still held open belongs to a run
+// going on now and stays.
+void removeLeftovers(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString temporary = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb") + TemporarySuffix);
+        if (QFileInfo::exists(temporary) && !inUse(temporary)) {
+            if (!QFile::remove(temporary))
+                throw ScriptFailure(temporary, 0, QStringLiteral("cannot remove this file left by an interrupted run"));
+        }
+    }
+}
+
+// Makes the renames of a folder survive a power failure.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Every target is looked at before anything is built: a refusal leaves the folder as it was.
+void checkTargets(const QString &folder, const QStringList &names, bool replace)
+{
+    const bool local = !DatabaseLocation::isServer(folder);
+    QStringList existing, notDatabase, busy;
+    for (const QString &name : names) {
+        const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+        if (!local) {
+            // On a server only an attachment can tell; a file that is no database fails here.
+            if (databaseExists(path))
+                existing << path;
+            continue;
+        }
+        switch (localTarget(path)) {
+        case Target::Absent: break;
+        case Target::Database:
+        case Target::HalfMade: existing << path; break;
+        case Target::NotDatabase: notDatabase << path; break;
+        case Target::InUse: busy << path; break;
+        }
+    }
+    const QString separator = QStringLiteral(", ");
+    if (!notDatabase.isEmpty())
+        throw ScriptFailure(notDatabase.join(separator), 0,
+                            QStringLiteral("is not a Firebird database; it was left as it is"));
+    if (!busy.isEmpty())
+        throw ScriptFailure(busy.join(separator), 0,
+                            QStringLiteral("is in use by another program; close it and run again"));
+    if (!replace && !existing.isEmpty())
+        throw ScriptFailure(existing.join(separator), 0, QStringLiteral("already exists (--replace drops it first)"));
+}
+
 int create(const Options &options)
 {
     const SchemaFolder schema = openSchema(options.schema);
     const QString folder = DatabaseLocation::normalized(options.positional.at(0));
-    if (!DatabaseLocation::isServer(folder) && !QDir().mkpath(folder))
+    const bool local = !DatabaseLocation::isServer(folder);
+    if (local && !QDir().mkpath(folder))
         throw ScriptFailure(folder, 0, QStringLiteral("cannot create the folder"));
 
     const QStringList names = schema.databases();
-    if (!options.replace) {
-        QStringList existing;
-        for (const QString &name : names) {
-            const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
-            if (databaseExists(path))
-                existing << path;
-        }
-        if (!existing.isEmpty())
-            throw ScriptFailure(existing.join(QStringLiteral(", ")), 0,
-                                QStringLiteral("already exists (--replace drops it first)"));
-    }
+    if (local)
+        removeLeftovers(folder, names);
+    checkTargets(folder, names, options.replace);
 
-    // All or nothing: a failure drops every database this run created, so a folder never
-    // holds a half-built set that looks complete.
-    std::vector<std::unique_ptr<Database>> created;
+    // All or nothing: a failure drops every database this run built. Locally each is built
+    // under its temporary name and all are renamed into place at the end; on a server, where
+    // the tool cannot rename files, each is built where it goes.
+    struct Built {
+        std::unique_ptr<Database> db;
+        QString target;
+    };
+    std::vector<Built> built;
     try {
         for (const QString &name : names) {
-            const QString path = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+            const QString target = DatabaseLocation::inFolder(folder, name + QStringLiteral(".fdb"));
+            const QString path = local ? target + TemporarySuffix : target;
             auto db = newDatabase(name, path);
             db->setDialect(SchemaFolder::dialectOf(name));
             // Built without forced writes (a file cut short by a power failure here is made
             // again), switched on below before anyone uses it.
             db->setForcedWrites(false);
-            if (databaseExists(path))
+            if (!local && databaseExists(path))
                 dropFile(path);
             try {
                 db->create();
             } catch (const DbError &e) {
                 throw ScriptFailure(path, 0, e.message());
             }
-            created.push_back(std::move(db));
+            built.push_back({std::move(db), target});
+            Database &made = *built.back().db;
             const QStringList scripts = schema.scripts(name);
-            applyAll(*created.back(), scripts);
-            QString done = QStringLiteral("%1: %2 scripts").arg(path).arg(scripts.size());
+            applyAll(made, scripts);
+            QString done = QStringLiteral("%1: %2 scripts").arg(target).arg(scripts.size());
             if (options.demo) {
                 const QStringList demo = schema.demoScripts(name);
-                applyAll(*created.back(), demo);
+                applyAll(made, demo);
                 done += QStringLiteral(", %1 demo scripts").arg(demo.size());
             }
-            created.back()->disconnect();
+            made.disconnect();
             auto finished = newDatabase(name, path);
             finished->setDialect(SchemaFolder::dialectOf(name));
             finished->setForcedWrites(true);
@@ -249,14 +367,24 @@ int create(const Options &options)
             finished->disconnect();
             print(stdout, done);
         }
+        if (local) {
+            for (const Built &b : built) {
+                if (::rename(QFile::encodeName(b.db->path()).constData(), QFile::encodeName(b.target).constData()) != 0)
+                    throw ScriptFailure(b.target, 0,
+                                        QStringLiteral("cannot be put in place: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            syncFolder(folder);
+        }
     } catch (...) {
-        if (!created.empty())
+        if (!built.empty())
             print(stderr, QStringLiteral("zelvaro-db: dropping the databases created by this run"));
-        for (auto &db : created) {
+        for (Built &b : built) {
+            if (local && !QFileInfo::exists(b.db->path()))
+                continue; // already in place
             try {
-                db->drop();
+                b.db->drop();
             } catch (const DbError &) {
-                QFile::remove(db->path());
+                QFile::remove(b.db->path());
             }
         }
         throw;

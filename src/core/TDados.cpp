@@ -3,6 +3,7 @@
 #include "core/WhatsApp.h"
 
 #include "core/ContextoSistema.h"
+#include "core/CredencialConfig.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDadosDefinicoes.h"
@@ -21,8 +22,6 @@
 namespace {
 
 // Preset connection of the other installation; the screens that use it set the real paths.
-const QString UsuarioExterno = QStringLiteral("sysdba");
-const QString SenhaExterna = QStringLiteral("vorte");
 const QString CaminhoZelvaExterno = QStringLiteral("matriz:/dados/zelva.fdb");
 const QString CaminhoFaturaExterno = QStringLiteral("matriz:/dados/fatura.fdb");
 
@@ -59,13 +58,20 @@ TDados::TDados(TSGBD &sgbd, ContextoSistema &ctx)
       m_transZelvaExterno(m_zelvaExterno),
       m_transFaturaExterno(m_faturaExterno)
 {
+    // The other installation's login is the installation's own secret, kept in config.ini
+    // beside the others; without it its databases are not configured (see transacaoDe).
+    QString usuarioExterno, senhaExterna;
+    if (const IniFile *config = m_ctx.IniConfig()) {
+        usuarioExterno = LeCredencialConfig(*config, QStringLiteral("sgbd"), QStringLiteral("usuarioext"));
+        senhaExterna = LeCredencialConfig(*config, QStringLiteral("sgbd"), QStringLiteral("senhaext"));
+    }
+    for (Database *db : {&m_zelvaExterno, &m_faturaExterno}) {
+        db->setUser(usuarioExterno);
+        db->setPassword(senhaExterna);
+    }
     m_zelvaExterno.setPath(CaminhoZelvaExterno);
-    m_zelvaExterno.setUser(UsuarioExterno);
-    m_zelvaExterno.setPassword(SenhaExterna);
     m_zelvaExterno.setDialect(1);
     m_faturaExterno.setPath(CaminhoFaturaExterno);
-    m_faturaExterno.setUser(UsuarioExterno);
-    m_faturaExterno.setPassword(SenhaExterna);
     DataModuleCreate();
 }
 
@@ -192,8 +198,14 @@ Transaction &TDados::transacaoDe(Banco b)
     case Banco::Zelva: tr = &m_sgbd.TransZelva(); break;
     case Banco::Financeiro: tr = m_sgbd.TransFinanceiro(); break;
     case Banco::Patrim: tr = m_sgbd.TransPatrim(); break;
-    case Banco::FaturaExterno: tr = &m_transFaturaExterno; break;
-    case Banco::ZelvaExterno: tr = &m_transZelvaExterno; break;
+    case Banco::FaturaExterno:
+        if (!m_faturaExterno.user().isEmpty())
+            tr = &m_transFaturaExterno;
+        break;
+    case Banco::ZelvaExterno:
+        if (!m_zelvaExterno.user().isEmpty())
+            tr = &m_transZelvaExterno;
+        break;
     }
     if (!tr)
         throw DataError(

@@ -256,7 +256,9 @@ public:
     Dataset &Inter3() { return dataset(Componente::Inter3); }
     Dataset &log() { return dataset(Componente::log); }
 
-    // --- another installation's main and stock databases (paths set by the screens that use them)
+    // --- another installation's main and stock databases (paths set by the screens that use them;
+    // the login is config.ini [sgbd] `usuarioext` / `senhaext`, and without it the components on
+    // them are refused as not configured)
     Database &ZelvaExterno() { return m_zelvaExterno; }
     Database &FaturaExterno() { return m_faturaExterno; }
     Transaction &TransZelvaExterno() { return m_transZelvaExterno; }

@@ -11,6 +11,14 @@ Database::Database(const QString &name) : m_name(name) {}
 
 Database::~Database()
 {
+    // Datasets and commands on this database's transactions may outlive it: they let go of
+    // their statements while the attachment still stands, and of their transaction.
+    for (Transaction *tr : m_transactions) {
+        for (Transaction::Client *c : std::vector<Transaction::Client *>(tr->m_bound))
+            c->transactionGone();
+        tr->m_bound.clear();
+        tr->m_clients.clear();
+    }
     try {
         disconnect();
     } catch (...) {

@@ -14,6 +14,7 @@ using namespace DatasetDetail;
 
 Dataset::Dataset(Transaction &tr, QObject *parent) : QObject(parent), m_tr(&tr), m_arena(std::make_unique<Arena>())
 {
+    m_tr->bind(this);
 }
 
 Dataset::Dataset(Database &db, QObject *parent) : Dataset(db.defaultTransaction(), parent) {}
@@ -27,12 +28,12 @@ Dataset::~Dataset()
         d->m_master = nullptr;
     m_stmt.closeCursor();
     if (m_tr)
-        m_tr->detachClient(this);
+        m_tr->unbind(this);
 }
 
 Database &Dataset::database() const
 {
-    return m_tr->database();
+    return viva(m_tr).database();
 }
 
 void Dataset::setTransaction(Transaction &tr)
@@ -42,7 +43,10 @@ void Dataset::setTransaction(Transaction &tr)
     m_writes.clear();
     m_genQuery.reset();
     m_preparedFor.clear();
+    if (m_tr)
+        m_tr->unbind(this);
     m_tr = &tr;
+    m_tr->bind(this);
 }
 
 void Dataset::setTable(const QString &table, const QString &keyFields)
@@ -84,7 +88,7 @@ void Dataset::prepareSelect()
         throw DataError(QStringLiteral("Conjunto de dados sem comando SQL"));
     if (m_preparedFor == m_parsedFor && !m_stmt.stale(database()))
         return;
-    m_stmt.prepare(*m_tr, m_parsed.sql, m_parsedFor);
+    m_stmt.prepare(viva(m_tr), m_parsed.sql, m_parsedFor);
     m_preparedFor = m_parsedFor;
 }
 
@@ -96,7 +100,7 @@ void Dataset::bindSelect()
         if (m_master && m_master->active())
             if (Field *mf = m_master->findField(name))
                 v = mf->value();
-        m_stmt.setInput(unsigned(i), v, *m_tr);
+        m_stmt.setInput(unsigned(i), v, viva(m_tr));
     }
 }
 
@@ -110,7 +114,7 @@ void Dataset::startReading(bool describeFields)
     bindSelect();
     if (m_stmt.kind() != Statement::Kind::Select && m_stmt.kind() != Statement::Kind::SelectForUpdate)
         throw DataError(QStringLiteral("O comando não retorna registros"));
-    m_stmt.openCursor(*m_tr);
+    m_stmt.openCursor(viva(m_tr));
     m_tr->attachClient(this);
     if (describeFields) {
         buildFields();
@@ -147,7 +151,8 @@ void Dataset::close()
         return;
     beforeClose(*this);
     m_stmt.closeCursor();
-    m_tr->detachClient(this);
+    if (m_tr)
+        m_tr->detachClient(this);
     clearRows();
     m_buf.clear();
     m_old.clear();
@@ -203,7 +208,7 @@ void Dataset::refresh()
 
 qint64 Dataset::execSql()
 {
-    Query q(*m_tr);
+    Query q(viva(m_tr));
     q.setParamCheck(m_paramCheck);
     q.sql() = m_selectSql;
     for (const Param &p : params().list())
@@ -218,6 +223,16 @@ void Dataset::transactionEnding()
     fetchAll();
     m_stmt.closeCursor();
     m_tr->detachClient(this);
+}
+
+void Dataset::transactionGone()
+{
+    // Rows already read stay readable; anything that needs the database now says why it cannot.
+    // The generator's command is bound to the transaction too and is told on its own.
+    m_stmt.release();
+    m_writes.clear();
+    m_preparedFor.clear();
+    m_tr = nullptr;
 }
 
 void Dataset::setState(State s)

@@ -226,6 +226,7 @@ private:
     class Arena;
 
     void transactionEnding() override;
+    void transactionGone() override;
     void setState(State s);
     void startReading(bool describeFields);
     void prepareSelect();

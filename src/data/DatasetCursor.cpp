@@ -38,7 +38,7 @@ void Dataset::storeFetched()
     if (m_hasBlobs) {
         auto values = std::make_unique<std::vector<QVariant>>(m_columns.size());
         for (size_t i = 0; i < m_columns.size(); ++i)
-            (*values)[i] = m_stmt.outputValue(unsigned(i), *m_tr);
+            (*values)[i] = m_stmt.outputValue(unsigned(i), viva(m_tr));
         row.values = std::move(values);
         m_rows.push_back(std::move(row));
         return;

@@ -2,8 +2,11 @@
 
 #include "data/Dataset.h"
 
+#include "data/DatasetInternal.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+
+using namespace DatasetDetail;
 
 void Dataset::checkCanModify(const char *what) const
 {
@@ -103,7 +106,7 @@ void Dataset::newRecordValues()
         return;
     const QString sql = QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(m_generator);
     if (!m_genQuery || &m_genQuery->transaction() != m_tr)
-        m_genQuery = std::make_unique<Query>(*m_tr);
+        m_genQuery = std::make_unique<Query>(viva(m_tr));
     if (m_genQuery->sqlText() != sql)
         m_genQuery->setSql(sql);
     qlonglong current = Convert::toInt64(m_genQuery->singleValue());
@@ -221,7 +224,7 @@ void Dataset::postRow()
     if (emitting())
         emit rowChanged(m_cur);
     if (m_commitAfterPost)
-        m_tr->commitRetaining();
+        viva(m_tr).commitRetaining();
     afterPost(*this);
     notifyDetails();
 }
@@ -312,7 +315,7 @@ void Dataset::removeRow()
     m_eof = m_rows.empty();
     setState(State::Browse);
     if (m_commitAfterPost)
-        m_tr->commitRetaining();
+        viva(m_tr).commitRetaining();
     if (emitting())
         emit currentRowChanged(m_cur);
     afterDelete(*this);

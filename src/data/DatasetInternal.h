@@ -3,6 +3,7 @@
 // Pieces shared by the source files of Dataset and private to them.
 
 #include "data/Dataset.h"
+#include "data/DbError.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,14 @@ private:
 };
 
 namespace DatasetDetail {
+
+// The transaction a dataset is bound to; a dataset kept past it cannot read or write any more.
+inline Transaction &viva(Transaction *tr)
+{
+    if (!tr)
+        throw DataError(QStringLiteral("Conjunto de dados sem transação: a transação já foi destruída"));
+    return *tr;
+}
 
 // Offset of a NULL column in a stored row.
 constexpr std::uint32_t NullOffset = 0xFFFFFFFFu;

@@ -4,8 +4,11 @@
 #include "data/Dataset.h"
 
 #include "data/Database.h"
+#include "data/DatasetInternal.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+
+using namespace DatasetDetail;
 
 QVariant Dataset::paramValue(const QString &name) const
 {
@@ -29,7 +32,7 @@ void Dataset::applyReturned(const Statement &stmt)
     for (size_t i = 0; i < outs.size(); ++i) {
         Field *f = findField(outs[i].name);
         if (f && f->kind() == Field::Kind::Data)
-            m_buf[size_t(f->index())] = Convert::toType(stmt.outputValue(unsigned(i), *m_tr), f->dataType());
+            m_buf[size_t(f->index())] = Convert::toType(stmt.outputValue(unsigned(i), viva(m_tr)), f->dataType());
     }
 }
 
@@ -41,21 +44,21 @@ Dataset::PreparedWrite &Dataset::preparedWrite(const QString &text)
         slot->parsed = parseNamedParams(text, m_paramCheck);
     }
     if (slot->stmt.stale(database()))
-        slot->stmt.prepare(*m_tr, slot->parsed.sql, text);
+        slot->stmt.prepare(viva(m_tr), slot->parsed.sql, text);
     return *slot;
 }
 
 void Dataset::bindWrite(PreparedWrite &w)
 {
     for (int i = 0; i < w.parsed.markers.size(); ++i)
-        w.stmt.setInput(unsigned(i), paramValue(w.parsed.markers[i]), *m_tr);
+        w.stmt.setInput(unsigned(i), paramValue(w.parsed.markers[i]), viva(m_tr));
 }
 
 void Dataset::runWrite(const QStringList &sqlLines)
 {
     PreparedWrite &w = preparedWrite(sqlLines.join(u'\n'));
     bindWrite(w);
-    if (w.stmt.execute(*m_tr))
+    if (w.stmt.execute(viva(m_tr)))
         applyReturned(w.stmt);
 }
 
@@ -63,7 +66,7 @@ void Dataset::generateTableInfo()
 {
     if (!m_tableColumns.empty())
         return;
-    Query q(*m_tr);
+    Query q(viva(m_tr));
     q.setSql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$COMPUTED_BLR FROM RDB$RELATION_FIELDS RF "
                             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                             "WHERE RF.RDB$RELATION_NAME = :T ORDER BY RF.RDB$FIELD_POSITION"));
@@ -131,7 +134,7 @@ void Dataset::runRefreshStatement()
         return;
     PreparedWrite &w = preparedWrite(m_refreshSql.join(u'\n'));
     bindWrite(w);
-    w.stmt.openCursor(*m_tr);
+    w.stmt.openCursor(viva(m_tr));
     if (w.stmt.fetch())
         applyReturned(w.stmt);
     w.stmt.closeCursor();

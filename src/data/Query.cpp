@@ -3,18 +3,35 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 
-Query::Query(Transaction &tr) : m_tr(&tr) {}
+namespace {
 
-Query::Query(Database &db) : m_tr(&db.defaultTransaction()) {}
+// The transaction a command is bound to; a command kept past it cannot run any more.
+Transaction &viva(Transaction *tr)
+{
+    if (!tr)
+        throw DataError(QStringLiteral("Comando sem transação: a transação já foi destruída"));
+    return *tr;
+}
+
+} // namespace
+
+Query::Query(Transaction &tr) : m_tr(&tr)
+{
+    m_tr->bind(this);
+}
+
+Query::Query(Database &db) : Query(db.defaultTransaction()) {}
 
 Query::~Query()
 {
     close();
+    if (m_tr)
+        m_tr->unbind(this);
 }
 
 Database &Query::database() const
 {
-    return m_tr->database();
+    return viva(m_tr).database();
 }
 
 void Query::setTransaction(Transaction &tr)
@@ -22,7 +39,10 @@ void Query::setTransaction(Transaction &tr)
     close();
     m_stmt.release();
     m_preparedFor.clear();
+    if (m_tr)
+        m_tr->unbind(this);
     m_tr = &tr;
+    m_tr->bind(this);
 }
 
 void Query::setSql(const QString &text)
@@ -48,7 +68,7 @@ void Query::ensurePrepared()
         return;
     close();
     m_fields.clear();
-    m_stmt.prepare(*m_tr, m_parsed.sql, m_parsedFor);
+    m_stmt.prepare(viva(m_tr), m_parsed.sql, m_parsedFor);
     m_preparedFor = m_parsedFor;
     buildFields();
 }
@@ -76,13 +96,13 @@ void Query::buildFields()
 void Query::bindParams()
 {
     for (int i = 0; i < m_parsed.markers.size(); ++i)
-        m_stmt.setInput(unsigned(i), m_params.byName(m_parsed.markers[i]).value(), *m_tr);
+        m_stmt.setInput(unsigned(i), m_params.byName(m_parsed.markers[i]).value(), viva(m_tr));
 }
 
 void Query::readRow()
 {
     for (size_t i = 0; i < m_row.size(); ++i)
-        m_row[i] = m_stmt.outputValue(unsigned(i), *m_tr);
+        m_row[i] = m_stmt.outputValue(unsigned(i), viva(m_tr));
 }
 
 void Query::open()
@@ -92,7 +112,7 @@ void Query::open()
     bindParams();
     if (m_stmt.kind() != Statement::Kind::Select && m_stmt.kind() != Statement::Kind::SelectForUpdate) {
         // EXECUTE PROCEDURE or RETURNING opened like a select: its one row.
-        bool row = m_stmt.execute(*m_tr);
+        bool row = m_stmt.execute(viva(m_tr));
         m_active = true;
         m_eof = !row;
         if (row) {
@@ -101,7 +121,7 @@ void Query::open()
         }
         return;
     }
-    m_stmt.openCursor(*m_tr);
+    m_stmt.openCursor(viva(m_tr));
     m_tr->attachClient(this);
     m_active = true;
     m_rowNo = 0;
@@ -118,7 +138,8 @@ void Query::next()
         ++m_rowNo;
     } else {
         m_eof = true;
-        m_tr->detachClient(this);
+        if (m_tr)
+            m_tr->detachClient(this);
     }
 }
 
@@ -140,13 +161,20 @@ void Query::transactionEnding()
     m_tr->detachClient(this);
 }
 
+void Query::transactionGone()
+{
+    m_stmt.release();
+    m_preparedFor.clear();
+    m_tr = nullptr;
+}
+
 qint64 Query::exec()
 {
     close();
     ensurePrepared();
     bindParams();
     if (m_stmt.kind() == Statement::Kind::Select || m_stmt.kind() == Statement::Kind::SelectForUpdate) {
-        m_stmt.openCursor(*m_tr);
+        m_stmt.openCursor(viva(m_tr));
         m_active = true;
         m_eof = !m_stmt.fetch();
         if (!m_eof) {
@@ -157,7 +185,7 @@ qint64 Query::exec()
         m_rowsAffected = m_eof ? 0 : 1;
         return m_rowsAffected;
     }
-    bool row = m_stmt.execute(*m_tr);
+    bool row = m_stmt.execute(viva(m_tr));
     if (row) {
         readRow();
         m_active = true;

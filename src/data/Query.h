@@ -76,6 +76,7 @@ public:
 
 private:
     void transactionEnding() override;
+    void transactionGone() override;
     void ensurePrepared();
     void bindParams();
     void buildFields();

@@ -182,6 +182,8 @@ void Statement::release()
     }
     m_inputs.clear();
     m_outputs.clear();
+    // A released statement may outlive its database; nothing of it points there any more.
+    m_db = nullptr;
 }
 
 void Statement::describe(IMessageMetadata *meta, std::vector<Column> &cols, bool output)

@@ -25,6 +25,8 @@ Transaction::~Transaction()
     }
     if (m_db)
         m_db->unregisterTransaction(this);
+    for (Client *c : std::vector<Client *>(m_bound))
+        c->transactionGone();
 }
 
 std::vector<unsigned char> Transaction::buildTpb() const
@@ -143,6 +145,18 @@ void Transaction::attachClient(Client *c)
 void Transaction::detachClient(Client *c)
 {
     m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), c), m_clients.end());
+}
+
+void Transaction::bind(Client *c)
+{
+    if (std::find(m_bound.begin(), m_bound.end(), c) == m_bound.end())
+        m_bound.push_back(c);
+}
+
+void Transaction::unbind(Client *c)
+{
+    detachClient(c);
+    m_bound.erase(std::remove(m_bound.begin(), m_bound.end(), c), m_bound.end());
 }
 
 TransactionGuard::~TransactionGuard()

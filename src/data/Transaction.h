@@ -47,13 +47,22 @@ public:
     Firebird::ITransaction *handle();
 
     // Cursor owners: told before a hard end so they can save their rows.
+    //
+    // A client is also bound to its transaction for as long as it points at it (bind/unbind),
+    // whether a cursor is open or not. A transaction that dies first tells each bound client
+    // (transactionGone) so that it lets go of the pointer: an object that declares its
+    // transaction after the datasets on it, or a dataset kept past its transaction, is then
+    // destroyed safely in any order.
     class Client {
     public:
         virtual ~Client() = default;
         virtual void transactionEnding() = 0;
+        virtual void transactionGone() = 0;
     };
     void attachClient(Client *c);
     void detachClient(Client *c);
+    void bind(Client *c);
+    void unbind(Client *c);
 
 private:
     friend class Database;
@@ -65,6 +74,7 @@ private:
     QStringList m_params{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
     Firebird::ITransaction *m_handle = nullptr;
     std::vector<Client *> m_clients;
+    std::vector<Client *> m_bound;
     int m_holds = 0;
 };
 

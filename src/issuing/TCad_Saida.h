@@ -556,7 +556,7 @@ public:
     // ==== steps shared by the outpatient and the inpatient bill passes (TCad_SaidaFaturamento.cpp)
 private:
     void gravaLinhaConta(LinhaConta linha);
-    double precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data);
+    Decimal precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data);
 
     // ==== the item grid window's lookups and computed columns (TCad_SaidaGrade.cpp)
 public:

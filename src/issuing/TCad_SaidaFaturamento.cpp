@@ -31,22 +31,22 @@ struct TCad_Saida::ContaPaciente {
     int convenioTratamento = 0; // the treatment's own insurer when it differs
     QString pacote;          // CONVENIO.PACOTE
     int fromConvenio = 0;
-    double mmAviso = 0;
-    double ortProt = 0;
+    Decimal mmAviso;
+    Decimal ortProt;
     bool ortProtVazio = true;
     QString faixaOpme;
     bool opme = false;
     QString tipoEmpresa;
     QDate data;
     QDateTime hora;
-    double quantidadeUltimaLinha = 0;
+    Decimal quantidadeUltimaLinha;
 };
 
 namespace {
 
-double centavos(double v)
+Decimal centavos(Decimal v)
 {
-    return Decimal::fromDouble(v).rounded(2, Decimal::Rounding::HalfEven).toDouble();
+    return v.rounded(2, Decimal::Rounding::HalfEven);
 }
 
 QString texto(Query &q, const char *campo)
@@ -56,6 +56,8 @@ QString texto(Query &q, const char *campo)
 
 const QString NaoCadastrado = QStringLiteral("Item de Mat/Med. não Cadastrado!");
 const QString SemPreco = QStringLiteral("Item de Mat/Med. sem Preço!");
+// What a company of type "3" charges for a product the insurer has no price for.
+constexpr Decimal UmCentavo = Decimal::fromRaw(Decimal::Factor / 100);
 
 bool agrupamentoEspecial(const QString &agrupamento)
 {
@@ -120,9 +122,9 @@ TCad_Saida::ContaPaciente TCad_Saida::abreConta()
         if (!q.eof()) {
             c.pacote = texto(q, "PACOTE").trimmed();
             c.fromConvenio = Convert::toInt(q.value(1));
-            c.mmAviso = Convert::toDouble(q.value(2));
+            c.mmAviso = Convert::toDecimal(q.value(2));
             c.ortProtVazio = q.value(3).isNull();
-            c.ortProt = Convert::toDouble(q.value(3));
+            c.ortProt = Convert::toDecimal(q.value(3));
             c.faixaOpme = texto(q, "FAIXAOPME").trimmed();
         }
     }
@@ -240,7 +242,7 @@ namespace {
 struct LinhaSaida {
     qint64 sequencia = 0;
     qint64 produto = 0;
-    double quantidade = 0;
+    Decimal quantidade;
     int kit = 0;
     QVariant ccusto;
     QDate data;
@@ -258,7 +260,7 @@ std::vector<LinhaSaida> linhasDaSaida(Transaction &tr, qint64 codsaida)
         LinhaSaida l;
         l.sequencia = Convert::toInt64(q.value(0));
         l.produto = Convert::toInt64(q.value(1));
-        l.quantidade = Convert::toDouble(q.value(2));
+        l.quantidade = Convert::toDecimal(q.value(2));
         l.kit = Convert::toInt(q.value(3));
         l.ccusto = q.value(4);
         l.data = q.value(5).toDateTime().date();
@@ -276,12 +278,12 @@ bool jaNaConta(Transaction &tr, const QString &tabela, const QString &atendiment
     return Convert::toInt(q.singleValue()) > 0;
 }
 
-void gravaValorSaida(Transaction &tr, qint64 sequencia, qint64 produto, double valor)
+void gravaValorSaida(Transaction &tr, qint64 sequencia, qint64 produto, Decimal valor)
 {
     try {
         Query q(tr);
         q.setSql(QStringLiteral("UPDATE SAIDA2 SET VALORSAIDA = :V WHERE SEQUENCIA = :S AND CODIGOMM = :P"));
-        q.setParam(QStringLiteral("V"), valor);
+        q.setParam(QStringLiteral("V"), QVariant::fromValue(valor));
         q.setParam(QStringLiteral("S"), sequencia);
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
@@ -346,7 +348,7 @@ struct TCad_Saida::LinhaConta {
             .com("COBRAR", cobrar);
     }
     // An inpatient bill line of `produto` at the unit price `preco`, dated as the posting.
-    static LinhaConta internado(const ContaPaciente &c, qint64 produto, qint64 quantidade, double preco, int usuario,
+    static LinhaConta internado(const ContaPaciente &c, qint64 produto, qint64 quantidade, Decimal preco, int usuario,
                                 const QString &cobrar)
     {
         return LinhaConta("INTER32")
@@ -357,7 +359,7 @@ struct TCad_Saida::LinhaConta {
             .com("QUANTIDADE", quantidade)
             .com("A_DATA", c.data)
             .com("A_HORA", c.hora)
-            .com("VALOR", centavos(preco))
+            .com("VALOR", QVariant::fromValue(centavos(preco)))
             .com("CODIGO", usuario)
             .com("COBRAR", cobrar);
     }
@@ -387,11 +389,11 @@ void TCad_Saida::gravaLinhaConta(LinhaConta l)
 
 // The insurer's price of a product on `data`; a company of type "3" charges 0.01 for a product
 // without one.
-double TCad_Saida::precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data)
+Decimal TCad_Saida::precoDaLinha(const ContaPaciente &c, qint64 produto, const QDate &data)
 {
-    double preco = m_dados.PrecoMatMedConvenio(int(produto), data).toDouble();
-    if (preco == 0 && c.tipoEmpresa == u"3")
-        preco = 0.01;
+    Decimal preco = m_dados.PrecoMatMedConvenio(int(produto), data);
+    if (preco.isZero() && c.tipoEmpresa == u"3")
+        preco = UmCentavo;
     return preco;
 }
 
@@ -400,7 +402,7 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
     Transaction &zelva = m_dados.sgbd().TransZelva();
     for (const LinhaSaida &l : linhasDaSaida(zelva, c.codsaida)) {
         c.quantidadeUltimaLinha = l.quantidade;
-        double divisor = 1;
+        Decimal divisor(1);
         QString codAmb;
         bool especial = false;
         QVariant unMatMed;
@@ -413,7 +415,7 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
             q.open();
             if (!q.eof()) {
                 especial = true;
-                divisor = q.value(0).isNull() ? 1 : Convert::toDouble(q.value(0));
+                divisor = q.value(0).isNull() ? Decimal(1) : Convert::toDecimal(q.value(0));
                 codAmb = texto(q, "A_CODAMB").trimmed();
             }
         }
@@ -421,30 +423,33 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
         if (mm.achou) {
             unMatMed = mm.un;
             if (!especial) {
-                divisor = mm.divisor.isNull() ? 1 : Convert::toDouble(mm.divisor);
+                divisor = mm.divisor.isNull() ? Decimal(1) : Convert::toDecimal(mm.divisor);
                 codAmb = mm.codAmb;
             }
         } else if (!especial) {
             recusa(Prompter::Kind::Warning, NaoCadastrado);
         }
-        const double preco = precoDaLinha(c, l.produto, l.data.isValid() ? l.data : c.data);
-        const qint64 qtd = qint64(l.quantidade);
-        if (qtd <= 0 || preco <= 0 || jaNaConta(transFatura(), QStringLiteral("CPS3"), QStringLiteral("CODIGOCPS"),
+        const Decimal preco = precoDaLinha(c, l.produto, l.data.isValid() ? l.data : c.data);
+        const qint64 qtd = l.quantidade.toInt64();
+        if (qtd <= 0 || preco <= Decimal() || jaNaConta(transFatura(), QStringLiteral("CPS3"), QStringLiteral("CODIGOCPS"),
                                                 c.atendimento, l.sequencia))
             continue;
         QString cobrar = QStringLiteral("S");
         restricaoAmbulatorial(c, l.produto, cobrar);
-        const qint64 quantidade = divisor != 0 ? qint64(std::llround(double(qtd) * divisor)) : qtd;
-        const double unitario = especial || divisor == 0 ? preco : centavos(preco / divisor);
-        const double total = centavos(unitario * double(quantidade));
+        const qint64 quantidade = divisor.isZero()
+            ? qtd
+            : (Decimal(std::int64_t(qtd)) * divisor).rounded(0, Decimal::Rounding::HalfAwayFromZero).toInt64();
+        const Decimal unitario = especial || divisor.isZero() ? preco : centavos(preco / divisor);
+        const Decimal total = centavos(unitario * Decimal(std::int64_t(quantidade)));
         if (c.pacote == u"S" && c.plano == 2 && !codAmb.startsWith(QLatin1String("721")))
             cobrar = QStringLiteral("N");
         if (c.fromConvenio == 10)
             cobrar = QStringLiteral("N");
-        gravaLinhaConta(LinhaConta::ambulatorial(c, l.produto, quantidade, unitario, total, cobrar)
+        gravaLinhaConta(LinhaConta::ambulatorial(c, l.produto, quantidade, QVariant::fromValue(unitario),
+                                                 QVariant::fromValue(total), cobrar)
                             .com("SAIDA", l.sequencia)
                             .com("UNIDADENEGOCIO", unidadeLinha(c, l.ccusto, unMatMed)));
-        if (c.mmAviso > 0 && total >= c.mmAviso)
+        if (c.mmAviso > Decimal() && total >= c.mmAviso)
             Prompter::current().warning(
                 QStringLiteral("Mat/Med com valor acima do normal. Favor entrar em contato com o convênio"));
         gravaValorSaida(zelva, l.sequencia, l.produto, centavos(preco));
@@ -490,7 +495,7 @@ Decimal TCad_Saida::PegaPrecoMatMed(const QString &codigo)
 void TCad_Saida::LancaItensExtras()
 {
     ContaPaciente c = abreConta();
-    double qtdUltima = 0;
+    Decimal qtdUltima;
     for (const LinhaSaida &l : linhasDaSaida(m_dados.sgbd().TransZelva(), c.codsaida))
         qtdUltima = l.quantidade;
     std::vector<int> kits;
@@ -520,7 +525,7 @@ void TCad_Saida::LancaItensExtras()
         }
         for (const Extra &e : extras) {
             const Decimal preco = PegaPrecoMatMed(QString::number(e.produto));
-            if (preco <= Decimal() || qtdUltima <= 0)
+            if (preco <= Decimal() || qtdUltima <= Decimal())
                 continue;
             // Extra items carry no exit-line link: one already posted for this exit's date and
             // time is this exit's, and a second closing after an unlock must not bill it again.
@@ -549,7 +554,7 @@ namespace {
 struct UltimaCompra {
     bool achou = false;
     bool unitarioVazio = true;
-    double unitario = 0;
+    Decimal unitario;
     QString agrupamento;
 };
 
@@ -569,20 +574,20 @@ UltimaCompra ultimaCompra(Transaction &tr, qint64 produto, const QString &estoqu
     if (q.eof())
         return u;
     u.achou = true;
-    u.unitarioVazio = q.value(0).isNull() || Convert::toDouble(q.value(0)) == 0;
-    u.unitario = Convert::toDouble(q.value(0));
+    u.unitario = Convert::toDecimal(q.value(0));
+    u.unitarioVazio = q.value(0).isNull() || u.unitario.isZero();
     u.agrupamento = Convert::toString(q.value(1)).trimmed();
     return u;
 }
 
-double acrescimoOpme(double p, const QString &faixa, int from, bool ortVazio, double ortProt)
+Decimal acrescimoOpme(Decimal p, const QString &faixa, int from, bool ortVazio, Decimal ortProt)
 {
     if (faixa == u"S") {
         if (from == 1)
-            return p <= 5000 ? 18 : p <= 15000 ? 13 : 8;
-        return p <= 1000 ? 34 : p <= 5000 ? 28 : p <= 10000 ? 24 : 16;
+            return p <= Decimal(5000) ? 18 : p <= Decimal(15000) ? 13 : 8;
+        return p <= Decimal(1000) ? 34 : p <= Decimal(5000) ? 28 : p <= Decimal(10000) ? 24 : 16;
     }
-    return ortVazio ? 0 : ortProt;
+    return ortVazio ? Decimal() : ortProt;
 }
 
 } // namespace
@@ -601,8 +606,8 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
         if (!mm.achou) {
             recusa(Prompter::Kind::Warning, NaoCadastrado);
         }
-        double preco = precoDaLinha(c, l.produto, c.data);
-        if (preco == 0 && c.opme) {
+        Decimal preco = precoDaLinha(c, l.produto, c.data);
+        if (preco.isZero() && c.opme) {
             const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
             if (!u.unitarioVazio && agrupamentoEspecial(u.agrupamento))
                 preco = u.unitario;
@@ -610,10 +615,10 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
                 Prompter::current().warning(QStringLiteral(
                     "Atenção! Este item não esta agrupado como Material Especial no cadastro de produtos.\r"
                     "Não foi possível calcular o preço do material conforme a regra do OPME."));
-            if (preco == 0 && c.tipoEmpresa == u"3")
-                preco = 0.01;
+            if (preco.isZero() && c.tipoEmpresa == u"3")
+                preco = UmCentavo;
         }
-        if (preco == 0) {
+        if (preco.isZero()) {
             Prompter::current().warning(SemPreco);
             continue;
         }
@@ -625,7 +630,7 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
             q.setParam(QStringLiteral("C"), c.convenio);
             q.open();
             if (!q.eof() && texto(q, "GENERICO") != u"S" && texto(q, "GENER_ETICO").trimmed().isEmpty())
-                preco += preco * Convert::toDouble(q.value(2)) / 100;
+                preco += preco * Convert::toDecimal(q.value(2)) / Decimal(100);
         }
         if (c.opme) {
             const UltimaCompra u = ultimaCompra(zelva, l.produto, Estoque);
@@ -635,10 +640,10 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
                         "Atenção! Este item não esta agrupado como Material Especial no cadastro de produtos.\r"
                         "Não foi possivel calcular o preço do material como especial."));
                 } else {
-                    const double p = u.unitario;
-                    preco = p + p * acrescimoOpme(p, c.faixaOpme, c.fromConvenio, c.ortProtVazio, c.ortProt) / 100;
+                    const Decimal p = u.unitario;
+                    preco = p + p * acrescimoOpme(p, c.faixaOpme, c.fromConvenio, c.ortProtVazio, c.ortProt) / Decimal(100);
                     Prompter::current().warning(QStringLiteral("Atenção! Valor faturado em CPS= R$ ")
-                                                + QString::number(preco, 'g', 15)
+                                                + preco.toString()
                                                 + QStringLiteral("; Conforme definição da regra de Opme."));
                 }
             }
@@ -646,7 +651,7 @@ void TCad_Saida::lancaInternado(ContaPaciente &c)
         if (l.produto < 1) {
             recusa(Prompter::Kind::Warning, QStringLiteral("Produto sem código."));
         }
-        const qint64 qtd = qint64(l.quantidade);
+        const qint64 qtd = l.quantidade.toInt64();
         if (qtd <= 0
             || jaNaConta(transFatura(), QStringLiteral("INTER32"), QStringLiteral("CODIGOINT"), c.atendimento,
                          l.sequencia))
@@ -670,7 +675,7 @@ void TCad_Saida::LancaCompletaCirurgico()
     ContaPaciente c = abreConta();
     struct Saldo {
         qint64 produto;
-        double quantidade;
+        Decimal quantidade;
     };
     std::vector<Saldo> saldos;
     {
@@ -681,10 +686,10 @@ void TCad_Saida::LancaCompletaCirurgico()
         q.setParam(QStringLiteral("T"), c.tratamento);
         q.open();
         for (; !q.eof(); q.next())
-            saldos.push_back({Convert::toInt64(q.value(0)), Convert::toDouble(q.value(1))});
+            saldos.push_back({Convert::toInt64(q.value(0)), Convert::toDecimal(q.value(1))});
     }
     for (const Saldo &s : saldos) {
-        const qint64 qtd = qint64(s.quantidade);
+        const qint64 qtd = s.quantidade.toInt64();
         if (qtd <= 0)
             continue;
         Query ja(transFatura());
@@ -699,7 +704,7 @@ void TCad_Saida::LancaCompletaCirurgico()
             throw SilentAbort();
         const QVariant unMatMed = itemMatMed(transFatura(), s.produto).un;
         // Each completion line is priced for its own product, as the pass prices a line.
-        const double preco = m_dados.PrecoMatMedConvenio(int(s.produto), c.data).toDouble();
+        const Decimal preco = m_dados.PrecoMatMedConvenio(int(s.produto), c.data);
         gravaLinhaConta(LinhaConta::internado(c, s.produto, qtd, preco, usuario(), cobrar)
                             .com("UNIDADENEGOCIO", unidadeLinha(c, QVariant(), unMatMed)));
     }

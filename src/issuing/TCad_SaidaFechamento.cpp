@@ -122,7 +122,7 @@ void TCad_Saida::checaLinhasFechamento()
                 lv.setParam(QStringLiteral("L"), l.lote);
                 lv.setParam(QStringLiteral("V"), l.validadeVazia ? QVariant() : QVariant(l.validade));
                 lv.open();
-                const bool achou = Convert::toInt(lv.value(0)) > 0 && Convert::toDouble(lv.value(1)) >= 0;
+                const bool achou = Convert::toInt(lv.value(0)) > 0 && Convert::toDecimal(lv.value(1)) >= Decimal();
                 lv.close();
                 if (!achou)
                     recusa(Prompter::Kind::Warning,

@@ -129,12 +129,12 @@ void TCad_Saida::instalaCamposItens()
         int tamanho;
     };
     static const Campo campos[] = {
-        {"MOSTRASALDO", FieldType::Float, 0},   {"PONTOPEDIDO", FieldType::Float, 0},
+        {"MOSTRASALDO", FieldType::Numeric, 0}, {"PONTOPEDIDO", FieldType::Numeric, 0},
         {"LOCALREAL", FieldType::String, 7},    {"NOME", FieldType::String, 40},
         {"CONTROLADO", FieldType::String, 1},   {"ANTIBIOTICO", FieldType::String, 1},
         {"CONSIGNADO", FieldType::String, 1},   {"ALTOCUSTO", FieldType::String, 1},
         {"ALTAVIGILANCIA", FieldType::String, 1}, {"CONTA", FieldType::String, 1},
-        {"VALORTOTAL", FieldType::Float, 0},    {"PVFATURA", FieldType::Float, 0},
+        {"VALORTOTAL", FieldType::Numeric, 0},  {"PVFATURA", FieldType::Numeric, 0},
     };
     // The line dataset belongs to the central data module: its computed fields are declared
     // once, closed, whichever exit object comes first.
@@ -169,14 +169,15 @@ void TCad_Saida::calculaItem(Dataset &d)
     const Field &custo = d.fieldByName(QStringLiteral("CUSTO"));
     const Field &qtde = d.fieldByName(QStringLiteral("QUANTIDADE"));
     if (!custo.isNull() && !qtde.isNull())
-        poe("VALORTOTAL", custo.asFloat() * qtde.asFloat());
+        poe("VALORTOTAL", QVariant::fromValue(custo.asDecimal() * qtde.asDecimal()));
     const Field &paciente = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
     if (PVFaturaVisivel && Saida1.active() && !paciente.isNull() && paciente.asLargeInt() > 0) {
         // A product blocked for the insurer has no price to show; the message belongs to the
         // line's validation, not to every drawing of the line.
         try {
             convenioDoAtendimento(paciente.asLargeInt());
-            poe("PVFATURA", m_dados.PrecoMatMedConvenioBasico(int(produto.asLargeInt()), false, QDate::currentDate()).toDouble());
+            poe("PVFATURA", QVariant::fromValue(
+                m_dados.PrecoMatMedConvenioBasico(int(produto.asLargeInt()), false, QDate::currentDate())));
         } catch (const SilentAbort &) {
         }
     }
@@ -194,9 +195,10 @@ void TCad_Saida::calculaItem(Dataset &d)
         return;
     const bool fracionado = d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S";
     const bool temEstoque = !q.value(QStringLiteral("SALDO")).isNull();
-    const double s = fracionado || !temEstoque ? 0.0 : Convert::toDouble(q.value(QStringLiteral("SALDO")));
-    poe("MOSTRASALDO", std::round(s * 1000) / 1000);
-    poe("PONTOPEDIDO", fracionado || !temEstoque ? 0.0 : Convert::toDouble(q.value(QStringLiteral("RESUPRIMENTO"))));
+    const bool semSaldo = fracionado || !temEstoque;
+    const Decimal s = semSaldo ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("SALDO")));
+    poe("MOSTRASALDO", QVariant::fromValue(s.rounded(3, Decimal::Rounding::HalfAwayFromZero)));
+    poe("PONTOPEDIDO", QVariant::fromValue(semSaldo ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("RESUPRIMENTO")))));
     QString localFisico;
     LeParametroEmpresa(m_ctx, QStringLiteral("LocalFisico"), localFisico);
     if (localFisico.trimmed() == u"S")
@@ -299,14 +301,14 @@ void TCad_Saida::SaiDaGrade()
         return;
     const Field &produto = Saida2.fieldByName(QStringLiteral("CODIGOMM"));
     const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
-    if (!produto.isNull() && produto.asLargeInt() != 0 && !quantidade.isNull() && quantidade.asFloat() != 0)
+    if (!produto.isNull() && produto.asLargeInt() != 0 && !quantidade.isNull() && !quantidade.asDecimal().isZero())
         Saida2.post();
 }
 
 QString TCad_Saida::MensagemPreencherLote()
 {
     const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
-    if (Saida2.active() && !Saida2.isEmpty() && !quantidade.isNull() && quantidade.asFloat() != 0)
+    if (Saida2.active() && !Saida2.isEmpty() && !quantidade.isNull() && !quantidade.asDecimal().isZero())
         return {};
     auto preenchido = [this](const char *c) {
         const Field &f = Saida2.fieldByName(QLatin1String(c));

@@ -125,7 +125,7 @@ protected:
         GradeZebradaDelegate::initStyleOption(option, index);
         if (campo(index) == u"A_NOME")
             option->font.setBold(true);
-        auto valor = [&](const char *nome) { return Decimal::fromDouble(linha(index, nome).toDouble()); };
+        auto valor = [&](const char *nome) { return Convert::toDecimal(linha(index, nome)); };
         if (linha(index, "CODIGOMM").isNull())
             return;
         QColor cor;

@@ -210,13 +210,13 @@ void TCad_Saida::validaProduto(Field &f)
     }
 
     const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
-    double custo2 = 0;
+    Decimal custo2;
     bool leuCusto = false;
-    const double margem = [&] {
+    const Decimal margem = [&] {
         Query m(d.transaction());
         m.setSql(QStringLiteral("SELECT MARGEM FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
         m.setParam(QStringLiteral("CCUSTO"), c.fieldByName(QStringLiteral("CCUSTO")).asLargeInt());
-        return Convert::toDouble(m.singleValue());
+        return Convert::toDecimal(m.singleValue());
     }();
     auto leCusto = [&] {
         if (leuCusto)
@@ -228,15 +228,15 @@ void TCad_Saida::validaProduto(Field &f)
         p.setParam(QStringLiteral("DATA1"), data.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
         p.setParam(QStringLiteral("DATA2"), data.toString(QStringLiteral("dd/MM/yyyy")));
         p.setParam(QStringLiteral("STOK"), c.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt());
-        custo2 = Convert::toDouble(p.singleValue());
+        custo2 = Convert::toDecimal(p.singleValue());
         leuCusto = true;
         return custo2;
     };
     if (!fracionado) {
         wSaldo = decimal(q.value(QStringLiteral("SALDO"))).rounded(3, Decimal::Rounding::HalfAwayFromZero);
         const bool checaCusto =
-            (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > 0);
-        if (dispensa && checaCusto && leCusto() <= 0)
+            (tipoSaida == u"4" && ligado(m_ctx, "checaValorTransEntrada")) || (tipoSaida == u"A" && margem > Decimal());
+        if (dispensa && checaCusto && leCusto() <= Decimal())
             recusa(Prompter::Kind::Warning, QStringLiteral("Impossível movimentar produto com Custo zerado.\r"
                                                            "Favor checar as entradas anteriores"));
     } else {
@@ -246,8 +246,9 @@ void TCad_Saida::validaProduto(Field &f)
     if (DispensaDireto && DispensaDireto() && AvancaLinha)
         AvancaLinha();
 
-    if (dispensa && tipoSaida == u"A" && margem > 0)
-        d.fieldByName(QStringLiteral("VALORSAIDA")).setValue(leCusto() * (1 + margem / 100));
+    // The margin is applied before dividing, so a margin with four decimals keeps them all.
+    if (dispensa && tipoSaida == u"A" && margem > Decimal())
+        d.fieldByName(QStringLiteral("VALORSAIDA")).setAsDecimal(leCusto() * (Decimal(100) + margem) / Decimal(100));
 
     if (atendimento > 0)
         validaConvenio(numero, atendimento);
@@ -529,10 +530,10 @@ void TCad_Saida::antesGravarItem(Dataset &d)
         const Field &atendimento = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
         if (!fracionado && !atendimento.isNull() && atendimento.asLargeInt() > 0) {
             const ConvenioAtendimento c = convenioDoAtendimento(atendimento.asLargeInt());
-            const double aviso = c.mmAviso.toDouble();
-            if (!c.mmAviso.isEmpty() && c.fromConvenio != u"10" && aviso > 0) {
+            const Decimal aviso = Decimal::parse(c.mmAviso).value_or(Decimal());
+            if (!c.mmAviso.isEmpty() && c.fromConvenio != u"10" && aviso > Decimal()) {
                 const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).asDateTime().date();
-                if (m_dados.PrecoMatMedConvenioBasico(int(produto.asLargeInt()), false, data).toDouble() >= aviso)
+                if (m_dados.PrecoMatMedConvenioBasico(int(produto.asLargeInt()), false, data) >= aviso)
                     Prompter::current().warning(
                         QStringLiteral("Valor do Produto muito elevado\rFavor solicitar autorização ao Convênio!"));
             }

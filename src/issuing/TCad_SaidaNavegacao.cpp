@@ -398,7 +398,7 @@ void TCad_Saida::Gravar()
             for (; !q.eof(); q.next()) {
                 Saida2.append();
                 Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(q.field(0).asLargeInt());
-                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(q.field(1).asFloat());
+                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(QVariant::fromValue(q.field(1).asDecimal()));
                 Saida2.post();
             }
         }

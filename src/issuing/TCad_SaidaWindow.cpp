@@ -244,8 +244,10 @@ bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
 {
     if (o == m_tratamentos) {
         // Leaving the treatment list by the keyboard goes on to the lines of the patient's exit.
+        if (e->type() != QEvent::KeyPress)
+            return QWidget::eventFilter(o, e);
         const auto *k = static_cast<QKeyEvent *>(e);
-        if (e->type() != QEvent::KeyPress || k->modifiers() != Qt::NoModifier
+        if (k->modifiers() != Qt::NoModifier
             || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter))
             return QWidget::eventFilter(o, e);
         ::protege([this] { m_logica->SaiTratamento(); });

@@ -226,6 +226,10 @@ TConsultaWindow::TConsultaWindow(TConsulta &consulta, QWidget *parent) : QDialog
 
 TConsultaWindow::~TConsultaWindow()
 {
+    // The query's datasets go with the members below, and the grid's model tells of it: its
+    // signals must no longer reach this half-destroyed window.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->disconnect(this);
     if (m_consulta->exibeModal)
         m_consulta->exibeModal = nullptr;
     m_consulta->Timer1.stop();

@@ -19,6 +19,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/DesligaLogica.h"
 #include "ui/EscolhaSimples.h"
 #include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
@@ -243,7 +244,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
             m_logica->Entra1.fieldByName(QStringLiteral("PAG2")).setValue(formas->currentData());
         });
     });
-    connect(&m_logica->Entra1, &Dataset::currentRowChanged, formas, [this, formas] {
+    connect(&m_logica->Entra1, &Dataset::currentRowChanged, this, [this, formas] {
         const Dataset &ds = m_logica->Entra1;
         const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("PAG2")).asString().trimmed()
                                                             : QString();
@@ -508,12 +509,18 @@ QWidget *TCad_EntradaWindow::criaFechamento()
         if (p == u"ValorChecagem")
             checagem->setFocus();
     });
-    connect(m_logica, &TCad_Entrada::mudou, painel, [this, destravar, checagem] {
+    connect(m_logica, &TCad_Entrada::mudou, this, [this, destravar, checagem] {
         destravar->setVisible(m_logica->Mostra.destravar);
         checagem->setVisible(m_logica->Mostra.valorTotalNF);
     });
     destravar->setVisible(m_logica->Mostra.destravar);
     return painel;
+}
+
+TCad_EntradaWindow::~TCad_EntradaWindow()
+{
+    if (m_logica)
+        desligaLogica(*m_logica, *this);
 }
 
 void TCad_EntradaWindow::showEvent(QShowEvent *event)
@@ -681,10 +688,10 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
         Dataset &l = m_logica->Entra2;
         status->setText(l.active() ? QStringLiteral("Itens: %1").arg(l.recordCount()) : QString());
     };
-    connect(m_logica, &TCad_Entrada::mudou, painel, atualiza);
-    connect(&m_logica->Entra1, &Dataset::currentRowChanged, painel, atualiza);
-    connect(&m_logica->Entra2, &Dataset::stateChanged, painel, atualiza);
-    connect(&m_logica->Entra2, &Dataset::reset, painel, atualiza);
+    connect(m_logica, &TCad_Entrada::mudou, this, atualiza);
+    connect(&m_logica->Entra1, &Dataset::currentRowChanged, this, atualiza);
+    connect(&m_logica->Entra2, &Dataset::stateChanged, this, atualiza);
+    connect(&m_logica->Entra2, &Dataset::reset, this, atualiza);
     atualiza();
     return painel;
 }

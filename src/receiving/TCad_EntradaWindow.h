@@ -23,6 +23,7 @@ class TCad_EntradaWindow : public QWidget {
     Q_OBJECT
 public:
     explicit TCad_EntradaWindow(QWidget *parent = nullptr);
+    ~TCad_EntradaWindow() override;
 
     TCad_Entrada *logica() const { return m_logica; }
 

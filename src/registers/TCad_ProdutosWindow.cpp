@@ -12,6 +12,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/DesligaLogica.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -132,7 +133,10 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     atualiza();
 }
 
-TCad_ProdutosWindow::~TCad_ProdutosWindow() = default;
+TCad_ProdutosWindow::~TCad_ProdutosWindow()
+{
+    desligaLogica(*m_logica, *this);
+}
 
 QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
 {

@@ -245,12 +245,16 @@ void TSenha::w_CodigoExit()
     const int n = m_codigo.toInt(&numero);
     const std::optional<int> usuario = numero ? procuraUsuario(n) : std::nullopt;
     if (!usuario || !abreUsuario(*usuario)) {
+        // The user chosen before must not stay behind: the password typed next would be
+        // checked, and a wrong one counted, against someone the code did not name.
+        esqueceUsuario();
         Prompter::current().error(QStringLiteral("Usuário não Encontrado!"));
         focaliza(Controle::Codigo);
         throw SilentAbort();
     }
     Dataset &v = vendedor();
     if (campo(v, "ATIVO") == u"B") {
+        esqueceUsuario();
         Prompter::current().error(QStringLiteral("Cadastro de usuário Bloqueado!"));
         focaliza(Controle::Codigo);
         throw SilentAbort();
@@ -262,6 +266,13 @@ void TSenha::w_CodigoExit()
     m_selecionado = codigo;
     emit mudou();
     focaliza(Controle::Senha);
+}
+
+void TSenha::esqueceUsuario()
+{
+    vendedor().close();
+    m_selecionado = 0;
+    emit mudou();
 }
 
 void TSenha::DBLookupComboBox1Click(int codigo)
@@ -317,9 +328,17 @@ void TSenha::verificaValidade(const Caudas &caudas)
 void TSenha::verificaSenha(Via via)
 {
     Dataset &v = vendedor();
-    if (!v.active() || v.isEmpty())
-        return;
     const bool clique = via == Via::Clique || via == Via::Digital;
+    if (!v.active() || v.isEmpty() || m_selecionado == 0) {
+        // A password typed while no user is chosen is nobody's: refused, counted against no one.
+        if (!m_senha.isEmpty() && via != Via::Digital) {
+            m_senha.clear();
+            emit mudou();
+            Prompter::current().error(QStringLiteral("Usuário não Encontrado!"));
+            focaliza(Controle::Codigo);
+        }
+        return;
+    }
 
     if (clique && m_foco == Controle::Codigo && m_senha.isEmpty()) {
         focaliza(Controle::Senha);

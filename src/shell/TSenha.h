@@ -131,6 +131,7 @@ private:
     TSenhaFalhas &falhas();
     void leUsuarios();
     bool abreUsuario(int codigo);
+    void esqueceUsuario();
     std::optional<int> procuraUsuario(int numero);
     void focaliza(Controle c);
     void fecha(Resultado r);

@@ -43,12 +43,15 @@ struct AmbienteDados {
 
     // [main] lines of config.ini (for instance "orcamento=0").
     QString principal;
+    // Further [sgbd] lines of config.ini (for instance "usuarioext=MATRIZ").
+    QString sgbd_extra;
 
     void cria(const QString &estoque = QStringLiteral("1"))
     {
         QString texto = QStringLiteral("[sgbd]\n");
         for (const QString &b : m_bancos)
             texto += b + u'=' + dbs.path(b) + u'\n';
+        texto += sgbd_extra + u'\n';
         texto += QStringLiteral("[main]\n") + principal + u'\n';
         QFile f(QDir(dbs.folder()).filePath(QStringLiteral("config.ini")));
         if (f.open(QIODevice::WriteOnly)) {

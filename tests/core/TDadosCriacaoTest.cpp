@@ -229,9 +229,7 @@ TEST(TDadosCriacao, ComponentsAreCreatedClosedOnTheirDatabaseAndAbsentDatabasesA
         switch (banco) {
         case TDados::Banco::Fatura: esperada = &s.TransFatura(); break;
         case TDados::Banco::Zelva: esperada = &s.TransZelva(); break;
-        case TDados::Banco::FaturaExterno: esperada = &a.dados->TransFaturaExterno(); break;
-        case TDados::Banco::ZelvaExterno: esperada = &a.dados->TransZelvaExterno(); break;
-        default: break;
+        default: break; // config.ini holds no login of the other installation
         }
         const bool conjunto = TDados::tipo(c) == TDados::Tipo::Editavel || TDados::tipo(c) == TDados::Tipo::Consulta;
         if (!esperada) {
@@ -269,8 +267,25 @@ TEST(TDadosCriacao, ComponentsAreCreatedClosedOnTheirDatabaseAndAbsentDatabasesA
     EXPECT_EQ(&a.dados->Saida2(), &a.dados->Saida2());
     EXPECT_FALSE(a.dados->ZelvaExterno().connected());
     EXPECT_EQ(a.dados->ZelvaExterno().dialect(), 1);
-    EXPECT_EQ(a.dados->ZelvaExterno().password(), "vorte");
+    EXPECT_TRUE(a.dados->ZelvaExterno().user().isEmpty());
+    EXPECT_TRUE(a.dados->ZelvaExterno().password().isEmpty());
     EXPECT_NE(&a.dados->TransZelvaExterno(), &a.dados->ZelvaExterno().defaultTransaction());
+}
+
+// The other installation's login is read from config.ini, plain or scrambled; the program
+// holds none of its own.
+TEST(TDadosCriacao, TheOtherInstallationsLoginComesFromConfigIni)
+{
+    AmbienteDados a(TestDatabases::Content::Empty, {"fatura", "zelva"});
+    a.sgbd_extra = QStringLiteral("usuarioext=MATRIZ\nsenhaext=m4triz!");
+    ASSERT_DB(a.cria());
+    for (Database *db : {&a.dados->ZelvaExterno(), &a.dados->FaturaExterno()}) {
+        EXPECT_EQ(db->user(), "MATRIZ");
+        EXPECT_EQ(db->password(), "m4triz!");
+    }
+    Dataset *ds = nullptr;
+    ASSERT_DB(ds = &a.dados->MatMedExterno());
+    EXPECT_EQ(&ds->transaction(), &a.dados->TransFaturaExterno());
 }
 
 TEST(TDadosCriacao, TheComponentTableNamesEveryComponentOnceWithItsGeneratorExceptions)

@@ -58,6 +58,44 @@ protected:
     }
 };
 
+// An owner may declare its transaction after the datasets and commands on it, or keep them
+// past it: whatever the order, destroying them touches no freed transaction (the sanitizer
+// build reports it), what was read stays readable, and using them again is refused plainly.
+TEST_F(DatasetTest, DatasetsAndCommandsOutliveTheirTransactionSafely)
+{
+    for (const bool cursorAberto : {false, true}) {
+        auto tr = std::make_unique<Transaction>(db);
+        auto ds = std::make_unique<Dataset>(*tr);
+        ds->setSelectSql("SELECT * FROM PROD ORDER BY NUMERO");
+        Query q(*tr);
+        q.setSql("SELECT A_NOME FROM PROD ORDER BY NUMERO");
+        Dataset detalhe(*tr);
+        detalhe.setSelectSql("SELECT * FROM GRUPO");
+        ASSERT_NO_THROW(ds->open());
+        ASSERT_NO_THROW(q.open());
+        if (!cursorAberto) {
+            ASSERT_NO_THROW(ds->last());
+            while (!q.eof())
+                q.next();
+        }
+
+        tr.reset();
+        ASSERT_NO_THROW(ds->first());
+        EXPECT_EQ(ds->recordCount(), 4);
+        EXPECT_EQ(ds->fieldByName("A_NOME").asString(), "DIPIRONA 500 MG");
+        ds->close();
+        try {
+            ds->open();
+            ADD_FAILURE() << "a dataset opened without its transaction";
+        } catch (const DataError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("transação"))) << e.message().toStdString();
+        }
+        EXPECT_THROW(detalhe.open(), DataError);
+        EXPECT_THROW(q.exec(), DataError);
+        ds.reset();
+    }
+}
+
 TEST_F(DatasetTest, EventsFireInTheClassicOrder)
 {
     auto ds = products();

@@ -298,6 +298,52 @@ TEST(TSenhaTentativas, TheTenthFailureInARowBlocksTheUserAcrossRestartsLogsItAnd
 }
 
 // A right password ends the run of failures.
+// An unknown code leaves nobody chosen: neither the first user by name, loaded when the window
+// opens, nor the user of the code typed before. The password typed next is refused without
+// counting against anyone, and the user can still log in.
+TEST(TSenhaTentativas, APasswordAfterAnUnknownCodeCountsAgainstNobody)
+{
+    struct Caso {
+        QStringList codigos;
+        bool porEnter;
+    };
+    const Caso casos[] = {
+        {{"99"}, true},        {{"99"}, false},       {{"1", "99"}, true},
+        {{"1", "99"}, false},  {{"2", "99"}, false},  {{"3", "99", "98"}, true},
+    };
+    for (const Caso &c : casos) {
+        const std::string nome = c.codigos.join(" then ").toStdString() + (c.porEnter ? " by Enter" : " by Logar");
+        Login a;
+        ASSERT_DB(a.abre());
+        for (const QString &codigo : c.codigos) {
+            try {
+                a.digitaCodigo(codigo);
+            } catch (const SilentAbort &) {
+            }
+        }
+        EXPECT_EQ(a.senha->selecionado(), 0) << nome;
+        a.senha->setSenha(QStringLiteral("errada"));
+        a.senha->setFoco(Controle::Senha);
+        if (c.porEnter) {
+            ASSERT_DB(a.enter());
+        } else {
+            ASSERT_DB(a.senha->LogarClick());
+        }
+        EXPECT_FALSE(a.senha->fechada()) << nome;
+        EXPECT_EQ(a.senha->vezes(), 0) << nome;
+        EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Usuário não Encontrado!")) << nome;
+        EXPECT_EQ(a.senha->foco(), Controle::Codigo) << nome;
+        TSenhaFalhas falhas(a.dbs.fatura());
+        for (int usuario : {1, 2, 3})
+            EXPECT_EQ(falhas.contagem(usuario), 0) << nome << ", user " << usuario;
+
+        ASSERT_DB(a.digitaCodigo(QStringLiteral("1")));
+        a.senha->setSenha(QStringLiteral("admin"));
+        ASSERT_DB(a.enter());
+        EXPECT_EQ(a.senha->resultado(), TSenha::Ok) << nome;
+    }
+}
+
 TEST(TSenhaTentativas, ALoginClearsTheCount)
 {
     Login a;

@@ -6,12 +6,16 @@
 #include "data/Query.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -190,6 +194,138 @@ TEST_F(ZelvaroDb, replacesAnExistingDatabaseOnlyWhenAsked)
     QFile kept(file(QStringLiteral("out/patrim.fdb")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(kept.readAll()), QStringLiteral("relatório de bens, não um banco"));
+}
+
+// --replace looks at every target before it builds any: a refusal for one leaves the others as
+// they were. A file the engine began and never finished (empty, or cut short) is replaced
+// without the engine's own text; a database another program has open is refused.
+TEST_F(ZelvaroDb, replaceChecksEveryTargetFirstAndReplacesHalfMadeFiles)
+{
+    writeSchema();
+    const QStringList replace{QStringLiteral("create"), file(QStringLiteral("out")), QStringLiteral("--schema"),
+                              file(QStringLiteral("schema")), QStringLiteral("--replace")};
+    ASSERT_EQ(tool(replace).exitCode, 0);
+    write(QStringLiteral("extra.sql"), QStringLiteral("INSERT INTO T (NOME) VALUES ('extra');"));
+    ASSERT_EQ(tool({QStringLiteral("apply"), file(QStringLiteral("out/alfa.fdb")), file(QStringLiteral("extra.sql"))})
+                  .exitCode,
+              0);
+    const auto linhasDeAlfa = [this] { return value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(); };
+
+    // patrim comes after alfa: before, alfa had been replaced by the time patrim was refused.
+    QFile real(file(QStringLiteral("out/patrim.fdb")));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray inicio = real.read(8192);
+    real.close();
+    write(QStringLiteral("out/patrim.fdb"), QStringLiteral("não é um banco"));
+    ToolRun r = tool(replace);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.output.contains(QStringLiteral("not a Firebird database"))) << r.output.toStdString();
+    ASSERT_DB(EXPECT_EQ(linhasDeAlfa(), 3));
+
+    {
+        Database aberto;
+        aberto.setPath(file(QStringLiteral("out/alfa.fdb")));
+        ASSERT_DB(aberto.connect());
+        QFile::remove(file(QStringLiteral("out/patrim.fdb")));
+        r = tool(replace);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.output.contains(QStringLiteral("in use"))) << r.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("out/patrim.fdb")))) << "nothing was built";
+    }
+    ASSERT_DB(EXPECT_EQ(linhasDeAlfa(), 3));
+
+    const struct {
+        const char *caso;
+        QByteArray alfa, patrim;
+    } casos[] = {{"empty files", {}, {}}, {"cut short", inicio, inicio.left(4096)}};
+    for (const auto &c : casos) {
+        for (const auto &[nome, conteudo] : {std::pair{"out/alfa.fdb", c.alfa}, std::pair{"out/patrim.fdb", c.patrim}}) {
+            QFile f(file(QLatin1String(nome)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(conteudo);
+        }
+        r = tool(replace);
+        ASSERT_EQ(r.exitCode, 0) << c.caso << ": " << r.output.toStdString();
+        EXPECT_FALSE(r.output.contains(QStringLiteral("tip page"))) << r.output.toStdString();
+        ASSERT_DB(EXPECT_EQ(linhasDeAlfa(), 2) << c.caso);
+    }
+}
+
+// Killed at any moment, create leaves each database complete or absent, never a half-made
+// file under its name; the next run removes what the killed one left and succeeds.
+TEST_F(ZelvaroDb, aCreateKilledAtAnyPointLeavesNoHalfMadeDatabase)
+{
+    writeSchema();
+    const QString out = file(QStringLiteral("out"));
+    const QStringList create{QStringLiteral("create"), out, QStringLiteral("--schema"), file(QStringLiteral("schema")),
+                             QStringLiteral("--demo")};
+    const auto temporarios = [&out] {
+        return QDir(out).entryList({QStringLiteral("*.zelvaro-db-tmp")}, QDir::Files);
+    };
+
+    struct Ponto {
+        const char *nome;
+        std::function<bool(QProcess &)> chegou;
+    };
+    const auto temporarioCom = [&](qint64 bytes) {
+        return [&, bytes](QProcess &) {
+            for (const QString &t : temporarios())
+                if (QFileInfo(QDir(out).filePath(t)).size() >= bytes)
+                    return true;
+            return false;
+        };
+    };
+    const Ponto pontos[] = {
+        {"at once", [](QProcess &) { return true; }},
+        {"when the first file appears", temporarioCom(0)},
+        {"while the first file grows", temporarioCom(64 * 1024)},
+        {"after the first database", [](QProcess &p) { return p.bytesAvailable() > 0; }},
+        {"late in the second database", [&](QProcess &) { return temporarios().size() >= 2; }},
+    };
+    for (const bool comAnteriores : {false, true}) {
+        for (const Ponto &ponto : pontos) {
+            const std::string caso = std::string(ponto.nome) + (comAnteriores ? ", replacing" : "");
+            QDir(out).removeRecursively();
+            if (comAnteriores) {
+                ASSERT_EQ(tool(create).exitCode, 0) << caso;
+            }
+
+            // The killed engine's lock files stay apart from those of the other tests.
+            QProcess p;
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), file(QStringLiteral("lock")));
+            p.setProcessEnvironment(ambiente);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(TestDatabases::toolPath(),
+                    create + (comAnteriores ? QStringList{QStringLiteral("--replace")} : QStringList{}));
+            ASSERT_TRUE(p.waitForStarted()) << caso;
+            QElapsedTimer relogio;
+            relogio.start();
+            while (!ponto.chegou(p) && p.state() == QProcess::Running && relogio.elapsed() < 60000)
+                p.waitForReadyRead(1);
+            p.kill();
+            p.waitForFinished();
+
+            // What stands under the real names opens and holds the whole of its data.
+            for (const QString &f : QDir(out).entryList({QStringLiteral("*.fdb")}, QDir::Files)) {
+                const QString nome = QFileInfo(f).completeBaseName();
+                ASSERT_DB({
+                    if (nome == u"alfa")
+                        EXPECT_EQ(value(nome, QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3) << caso;
+                    else
+                        EXPECT_EQ(value(nome, QStringLiteral("SELECT COUNT(*) FROM BENS"), 1).toInt(), 1) << caso;
+                });
+            }
+
+            const ToolRun r = tool(create + QStringList{QStringLiteral("--replace")});
+            ASSERT_EQ(r.exitCode, 0) << caso << ": " << r.output.toStdString();
+            EXPECT_TRUE(temporarios().isEmpty()) << caso;
+            EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.fdb")}, QDir::Files),
+                      QStringList({QStringLiteral("alfa.fdb"), QStringLiteral("patrim.fdb")}))
+                << caso;
+            ASSERT_DB(EXPECT_EQ(value(QStringLiteral("alfa"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 3) << caso);
+        }
+    }
 }
 
 TEST_F(ZelvaroDb, createdDatabasesHaveForcedWrites)
