@@ -466,15 +466,15 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     h->addStretch();
     const struct {
         const char *nome, *texto, *dica;
-        void (TCad_Entrada::*clique)();
-    } exportacoes[] = {{"BitBtn10", "XML NF", "XML Nota de Produtos", &TCad_Entrada::BitBtn10Click},
-                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", &TCad_Entrada::BitBtn3Click}};
+        std::function<void()> clique;
+    } exportacoes[] = {{"BitBtn10", "XML NF", "XML Nota de Produtos", [this] { m_logica->BitBtn10Click(); }},
+                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", [this] { m_logica->BitBtn3Click(); }}};
     for (const auto &e : exportacoes) {
         auto *b = new QPushButton(QString::fromUtf8(e.texto), painel);
         b->setObjectName(QString::fromLatin1(e.nome));
         b->setToolTip(QString::fromUtf8(e.dica));
         h->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, clique = e.clique] { protege([this, clique] { (m_logica->*clique)(); }); });
+        connect(b, &QPushButton::clicked, this, [clique = e.clique] { protege(clique); });
     }
     h->addWidget(etiqueta);
     m_logica->abreEtiquetas = [this](const QString &, const QList<QStringList> &linhas) {
