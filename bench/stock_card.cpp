@@ -12,6 +12,8 @@
 #include "stockreports/TRelCardex.h"
 #include "stockreports/TRelRazao.h"
 
+#include "BancadaSql.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -22,27 +24,6 @@ namespace {
 constexpr int Entradas = 10000, Saidas = 35000, Devolucoes = 5000, Pacientes = 10000, Usuarios = 50;
 constexpr int Rodadas = 5;
 const QDate Inicio(2025, 1, 1), Fim(2025, 12, 31);
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The blocks use local variables (":I") that the data layer would take for parameters.
-void executa(Transaction &tr, const QString &sql)
-{
-    tr.database().executeImmediate(sql);
-}
-
-qint64 valor(Transaction &tr, const QString &sql)
-{
-    Query q(tr);
-    q.setSql(sql);
-    const qint64 v = q.singleValue().toLongLong();
-    tr.commit();
-    return v;
-}
 
 // The people: users and patients with an attendance each, in the main database.
 void criaPessoas(Transaction &fatura, qint64 &primeiroUsuario, qint64 &primeiroCps)

@@ -10,6 +10,8 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
+#include "BancadaSql.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -20,26 +22,6 @@ namespace {
 
 constexpr int Produtos = 20000, Entradas = 200000, Saidas = 700000, Devolucoes = 100000, Custos = 20;
 constexpr int Rodadas = 3;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void executa(Transaction &tr, const QString &sql)
-{
-    tr.database().executeImmediate(sql);
-}
-
-qint64 valor(Transaction &tr, const QString &sql)
-{
-    Query q(tr);
-    q.setSql(sql);
-    const qint64 v = q.singleValue().toLongLong();
-    tr.commit();
-    return v;
-}
 
 // Reads every column of every row; returns the time in ms and the row count.
 double le(Transaction &tr, const QString &sql, int &linhas)
