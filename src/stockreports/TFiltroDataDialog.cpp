@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,6 +75,13 @@ TFiltroDataDialog::TFiltroDataDialog(TFiltroData &logica, QWidget *parent)
     connect(m_todosTipos, &QCheckBox::clicked, this,
             [this](bool marcado) { executa([this, marcado] { m_filtro.w_TodosDeptoClick(marcado); }); });
 
+    QWidget *abaSql = adicionaAba(QStringLiteral("SQL"));
+    m_sql = new QPlainTextEdit(abaSql);
+    m_sql->setObjectName(QStringLiteral("Memo1"));
+    m_sql->setReadOnly(true);
+    m_sql->setLineWrapMode(QPlainTextEdit::NoWrap);
+    (new QVBoxLayout(abaSql))->addWidget(m_sql);
+
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn2"), QStringLiteral("&PDF"), FiltroRelatorio::TagPDF);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
@@ -97,6 +105,8 @@ void TFiltroDataDialog::atualizaProprios()
         m_hora2->setText(m_filtro.w_hora2);
     }
     m_tipos->setVisible(m_filtro.GroupBox1Visivel);
+    if (const QString sql = m_filtro.Memo1.join(QLatin1Char('\n')); m_sql->toPlainText() != sql)
+        m_sql->setPlainText(sql);
     const QSignalBlocker bloqueio(m_lista);
     const auto &tipos = m_filtro.CheckListBox2;
     if (size_t(m_lista->count()) != tipos.size()
