@@ -227,4 +227,36 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
     return ExportResult::success();
 }
 
+ExportResult renderCells(const Cells &cells, const QString &sheet, const QString &fileName)
+{
+    QFileInfo info(fileName);
+    if (info.exists() && !QFile::remove(fileName))
+        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
+    if (!info.absoluteDir().exists())
+        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
+    QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook *book = workbook_new(path.constData());
+    if (!book)
+        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
+    lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet).toUtf8().constData());
+    for (const auto &[posicao, valor] : cells) {
+        const auto row = lxw_row_t(posicao.first - 1);
+        const auto col = lxw_col_t(posicao.second - 1);
+        const int type = valor.typeId();
+        if (type == qMetaTypeId<Decimal>())
+            worksheet_write_number(ws, row, col, valor.value<Decimal>().toDouble(), nullptr);
+        else if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+                 || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong)
+            worksheet_write_number(ws, row, col, valor.toDouble(), nullptr);
+        else if (valor.isValid() && !valor.isNull())
+            worksheet_write_string(ws, row, col, valor.toString().toUtf8().constData(), nullptr);
+    }
+    lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(fileName);
+        return ExportResult::failure(cannotWrite(fileName, QString::fromUtf8(lxw_strerror(rc))));
+    }
+    return ExportResult::success();
+}
+
 } // namespace XlsxRenderer

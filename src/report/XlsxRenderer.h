@@ -2,6 +2,11 @@
 
 #include "report/ExportResult.h"
 
+#include <QVariant>
+
+#include <map>
+#include <utility>
+
 #include <QString>
 
 struct ReportDocument;
@@ -15,5 +20,10 @@ struct ReportDocument;
 namespace XlsxRenderer {
 
 ExportResult render(const ReportDocument &document, const QString &fileName);
+
+// A sheet written cell by cell (rows and columns from 1, as a spreadsheet counts them): a
+// number or a Decimal as a number, anything else as its text; cells left out stay empty.
+using Cells = std::map<std::pair<int, int>, QVariant>;
+ExportResult renderCells(const Cells &cells, const QString &sheet, const QString &fileName);
 
 } // namespace XlsxRenderer

@@ -1,11 +1,13 @@
 #include "stockreports/TFiltroDataDialog.h"
 
+#include "stockreports/PlanilhaBalancoXlsx.h"
 #include "stockreports/TFiltroData.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,6 +133,7 @@ void TFiltroDataDialog::atualizaProprios()
 
 void RegistraTelaFiltroData()
 {
+    PlanilhaBalancoXlsx::Abre = [](const QString &arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     MenuPrincipal::registraTela(
         QStringLiteral("TFiltroData"),
         {[](QWidget *dono) -> QWidget * {

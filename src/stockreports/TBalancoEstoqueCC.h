@@ -1,0 +1,129 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "report/MemoryRowSource.h"
+#include "report/Report.h"
+#include "reportkit/ExportaRelatorioTxt.h"
+#include "reportkit/MobiliaRelatorio.h"
+#include "stockreports/CustosProdutoCC.h"
+#include "stockreports/PlanilhaBalancoCC.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDados;
+class Transaction;
+
+// The exits and returns by cost centre ("Listagem Resumida de Saída", "Balanço por Centro de
+// Custo"): for a period, cost-centre and class ranges and a stock (0: all), each product with
+// its quantities issued and returned, their unit costs and values, and a third column group of
+// consumption ("Consumo"), balance at the end ("Saldo") or the caller's own; rows grouped by
+// cost centre, class and product group with their totals; grand totals, totals by category
+// (medicine, material, OPME, others), a summary by product group and the rows with negative
+// quantities. An Excel run fills a sheet with one row per cost centre; the text export
+// collects a line per printed row.
+//
+// One object serves every caller for the run. Each caller, on every run: closes Produtos and
+// sets its lines 0, 6, 7 and 8 and parameters data1, data2 (dd/mm/yyyy), custo1, custo2,
+// tipo1, tipo2, stok (and classeabc); the captions below; the layout; the public flags,
+// TipoExcel included; then outputs. A column the caller's select leaves out reads empty.
+//
+//   rel.Produtos.close();
+//   rel.Produtos.selectSql()[6] = where;
+//   rel.Produtos.setParam("data1", "01/03/2026"); ...
+//   rel.w_DataInicial = "01/03/2026"; rel.w_DataFinal = "31/03/2026"; rel.QRLabel27 = "Consumo";
+//   rel.TipoExcel = false;
+//   filtro.Saida(rel, Tag, opcoes);
+class TBalancoEstoqueCC : public Report {
+public:
+    TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados = nullptr);
+
+    // The nine lines: select list and procedure call, the joins of cost centre, product, class,
+    // group and sub-group, the caller's filter, group by, order by.
+    Dataset Produtos;
+    static const QStringList LinhasPadrao;
+
+    // ---- the caller's settings
+    bool PrecoVenda = false;
+    bool PrecoUltimaCompra = false;
+    bool CustoGeral = false;
+    double Inflacao = 1.0;
+    bool SoProduto = false;
+    // true: no class footer; true: no group footer (the groupings are off)
+    bool cbAgruparGrupo = false;
+    bool AgruparSubGrupo = false;
+    bool cbUnidade = false;
+    int x_Zebra = 0;
+    bool TipoExcel = false;
+
+    // Captions the report reads back: the period (dd/mm/yyyy, parsed for the costs and the
+    // sheet), the cost-centre range, the title, the third column group's mode ("Consumo",
+    // "Saldo" or other) and the text the stock sentence follows (empty or ending in ".").
+    QString w_DataInicial, w_DataFinal, x_Classe1, x_Classe2;
+    QString w_Titulo = QStringLiteral("Relatório de Consumo ");
+    QString QRLabel27 = QStringLiteral("Consumo");
+    QString QRLabel2;
+
+    // ---- layout
+    // The first grouping: "A_NOME" (cost centres) or "PRODUTO" (products), its captions and
+    // whether each group starts a page.
+    QString ExpressaoGrupo1 = QStringLiteral("A_NOME");
+    QString QRLabel1 = QStringLiteral("Centro de Custo:");
+    QString QRLabel14 = QStringLiteral("Total do C. Custo:");
+    QString QRLabel11 = QStringLiteral("Descrição");
+    bool Grupo1NovaPagina = false;
+    // Enabled groupings and footers; a header of height 0 prints nothing.
+    bool QRGroup1 = true, QRBand3 = true, QRGroup2 = true, Sumario = true, QRGroup3 = true, QRBand4 = true;
+    bool QRGroup2Visivel = true, QRGroup3Visivel = true;
+    // Rows printed (false: totals only).
+    bool Lista = true;
+    // "Simples": the exits and returns columns go, the unit column shows, the product column
+    // reads Variavel2 ("PRODUTO" or "DescProduto").
+    bool Simples = false;
+    QString Variavel2 = QStringLiteral("PRODUTO");
+
+    // ---- the running program's settings, which tests replace
+    std::function<QString(const QString &parametro)> Parametro;
+    std::function<QString()> TipoEmpresa;
+    std::function<std::unique_ptr<PlanilhaBalancoCC>()> NovaPlanilha;
+
+    // ---- set by the report at each run
+    bool ExibirProdNegativo = false;
+    QString RelCodPublico, CCustosVendaSaida;
+    int linha = 4;
+    double x_TotalMedicamento = 0, x_TotalMaterial = 0, x_TotalOrteseProtese = 0, x_Outros = 0;
+    double y_TotalMedicamento = 0, y_TotalMaterial = 0, y_TotalOrteseProtese = 0, y_Outros = 0;
+    QStringList QRMemoStatus, QRMemo1;
+    ExportaRelatorioTxt Texto;
+    CustosProdutoCC Custos;
+
+    // The rows of the last run with their computed columns (CMU, CMUDEV, CMUTOTAL, TotalSaida,
+    // TotalDev, TotalCons, ConsQtde, NOMEGRUPO, DescProduto, UNIDADE), as printed.
+    const MemoryRowSource &linhas() const { return m_linhas; }
+    // The stock sentence of the last run's summary.
+    QString FraseEstoque() const;
+    // The last Excel run's sheet failure, shown to the user; the preview still shows.
+    QString ErroPlanilha;
+
+private:
+    struct Rodapes {
+        std::vector<bool> grupo, classe, custo;
+    };
+    void iniciaSaida();
+    void preparaLinhas();
+    void montaLayout();
+    QString parametro(const QString &nome) const;
+
+    TDados *m_dados;
+    MemoryRowSource m_linhas;
+    MobiliaRelatorio m_mobilia;
+    ReportGroup *m_grupo1 = nullptr, *m_grupo2 = nullptr, *m_grupo3 = nullptr;
+    Rodapes m_imprime;
+    size_t m_rodapeGrupo = 0, m_rodapeClasse = 0;
+    double m_ultimoTotalGrupo = 0;
+    QString m_tipoEmpresa;
+    QString m_stok;
+};

@@ -1,0 +1,327 @@
+#include "stockreports/TBalancoEstoqueCCSaldo.h"
+
+#include "core/FuncoesTexto.h"
+#include "core/Parametros.h"
+#include "data/Field.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "report/PrintContext.h"
+
+#include <QHash>
+
+#include <stdexcept>
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+const char *const ColunasConsulta[] = {"CCUSTO", "A_NOME", "NOME", "CLASSEABC", "GRUPO", "SUBGRUPO", "CODIGOMM",
+                                       "UNITARIO", "PRODUTO", "PSALDOANT", "CODPUBLICO", "SAIDA", "DEVOLUCAO"};
+const char *const ColunasCalculadas[] = {"CMU",           "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA",       "TOTALDEV",
+                                         "TOTALCONS",     "CONSQTDE", "SALDOPRODSTOK", "SALDOMAX",     "REPOSICAO",
+                                         "TOTALMEDICAMENTO", "TOTALMATERIAL", "NOMEGRUPO", "DESCPRODUTO", "UNIDADE",
+                                         "VERMELHO"};
+
+// Billing catalogue codes of medicines; any other code is a material.
+const QStringList CodigosMedicamento{n("72140011"), n("72000002")};
+
+int coluna(const char *nome)
+{
+    static const QHash<QString, int> pos = [] {
+        QHash<QString, int> p;
+        int i = 0;
+        for (const char *c : ColunasConsulta)
+            p.insert(n(c), i++);
+        for (const char *c : ColunasCalculadas)
+            p.insert(n(c), i++);
+        return p;
+    }();
+    return pos.value(n(nome));
+}
+
+QDate dataDe(const QString &texto)
+{
+    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw std::invalid_argument(QStringLiteral("'%1' não é uma data válida").arg(texto).toStdString());
+    return d;
+}
+
+} // namespace
+
+const QStringList TBalancoEstoqueCCSaldo::LinhasPadrao{
+    QStringLiteral("select balancoccusto.ccusto, classes.nome, grupo1.a_nome grupo, grupo2.a_nome subgrupo, "
+                   "ccusto.a_nome, balancoccusto.codigomm, cast(avg(balancoccusto.unitario) as float) unitario, "
+                   "produtos.a_nome produto, produtos.classeabc, produtos.saldoanterior, produtos.saldoanterior1, "
+                   "produtos.saldoanterior2, produtos.saldoanterior3, produtos.psaldoant, produtos.codpublico, "
+                   "cast(sum(balancoccusto.saida) as float) saida, cast(sum(balancoccusto.devolucao) as float) "
+                   "devolucao, produtos.padrao, balancoccusto.venda from balancoccustoSALDOMAXIMO(:data1, :data2, "
+                   ":custo1, :custo2, :tipo1, :tipo2, :stok) balancoccusto"),
+    QStringLiteral("left join ccusto on ccusto.ccusto = balancoccusto.ccusto"),
+    QStringLiteral("inner join produtos on (produtos.numero = balancoccusto.codigomm)"),
+    QStringLiteral("inner join classes on (classes.classe = produtos.tipo)"),
+    QStringLiteral("INNER join grupo1 on (grupo1.a_grupo = produtos.grupo)"),
+    QStringLiteral("left join grupo2 on (grupo1.a_grupo = grupo2.a_vinculo and grupo2.codigoant = produtos.subgrupo)"),
+    QString(),
+    QStringLiteral("group by balancoccusto.ccusto, classes.nome, grupo1.a_nome, grupo2.a_nome, ccusto.a_nome, "
+                   "balancoccusto.codigomm, produtos.a_nome, produtos.classeabc, produtos.saldoanterior, "
+                   "produtos.saldoanterior1, produtos.saldoanterior2, produtos.saldoanterior3, produtos.psaldoant, "
+                   "produtos.codpublico, produtos.padrao, balancoccusto.venda"),
+    QStringLiteral("order by ccusto.a_nome, classes.nome, grupo1.a_nome, grupo2.a_nome, produtos.a_nome"),
+};
+
+TBalancoEstoqueCCSaldo::TBalancoEstoqueCCSaldo(Transaction &TransZelva, Transaction &TransFatura, TDados *dados)
+    : Produtos(TransZelva), Custos(TransZelva), m_fatura(TransFatura), m_mobilia(*this, dados)
+{
+    Produtos.setObjectName(QStringLiteral("Produtos"));
+    Produtos.setReadOnly(true);
+    Produtos.selectSql() = LinhasPadrao;
+    Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
+    for (const char *c : ColunasConsulta)
+        m_linhas.addColumn(n(c));
+    for (const char *c : ColunasCalculadas)
+        m_linhas.addColumn(n(c));
+    montaLayout();
+}
+
+QString TBalancoEstoqueCCSaldo::parametro(const QString &nome) const
+{
+    return Parametro ? Parametro(nome).trimmed() : QString();
+}
+
+void TBalancoEstoqueCCSaldo::montaLayout()
+{
+    title = QStringLiteral("Listagem Resumida de Saída com Saldo Maximo");
+    page.orientation = PageOrientation::Landscape;
+    font.pointSize = 6.5;
+    ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
+    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), n("x_Classe1"), n("x_Classe2"));
+    titulo.height += 5;
+    auto antesTitulo = titulo.beforePrint;
+    titulo.beforePrint = [this, antesTitulo](ReportBand &b, bool &imprime) {
+        if (antesTitulo)
+            antesTitulo(b, imprime);
+        for (const auto &[nome, texto] : {std::pair{n("w_Titulo"), &w_Titulo}, {n("w_DataInicial"), &w_DataInicial},
+                                          {n("w_DataFinal"), &w_DataFinal}, {n("x_Classe1"), &x_Classe1},
+                                          {n("x_Classe2"), &x_Classe2}})
+            if (ReportElement *e = b.element(nome))
+                e->text = *texto;
+    };
+
+    ReportBand &cab = columnHeader(10);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(QStringLiteral("Codigo"), {0, 5, 14, 4}).bold();
+    cab.label(QStringLiteral("Produto"), {14, 5, 100, 4}).bold();
+    cab.label(QStringLiteral("Saidas"), {120, 0.5, 54, 4}).bold().alignCenter().named(n("QRLabel27"));
+    cab.label(QStringLiteral("Quant."), {120, 5, 16, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Unitário"), {136, 5, 17, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Total"), {153, 5, 21, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Saldo"), {176, 5, 20, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Saldo Maximo"), {196, 5, 22, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Reposição"), {218, 5, 22, 4}).bold().alignRight();
+    cab.label(QStringLiteral("Classe"), {244, 5, 14, 4}).bold().alignCenter();
+    cab.beforePrint = [this](ReportBand &b, bool &) { b.element(n("QRLabel27"))->text = QRLabel27; };
+
+    ReportGroup &grupo = detail(&m_linhas, 4).addGroup(n("CLASSEABC"), 5);
+    grupo.header().field(n("CLASSEABC"), {0, 0.5, 20, 4}).bold();
+    ReportBand &linha = detail().band();
+    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
+    linha.field(n("CODIGOMM"), {0, 0, 14, 4});
+    ReportElement &produto = linha.field(n("PRODUTO"), {14, 0, 104, 4}).named(n("w_Variavel2"));
+    linha.field(n("CONSQTDE"), {120, 0, 16, 4}).format(n("#,##0.###")).alignRight();
+    linha.field(n("CMUTOTAL"), {136, 0, 17, 4}).format(n("0.000")).alignRight();
+    linha.field(n("TOTALCONS"), {153, 0, 21, 4}).format(n("0.00")).alignRight();
+    linha.field(n("SALDOPRODSTOK"), {176, 0, 20, 4}).format(n("#,##0.###")).alignRight();
+    linha.field(n("SALDOMAX"), {196, 0, 22, 4}).format(n("#,##0.###")).alignRight();
+    linha.field(n("REPOSICAO"), {218, 0, 22, 4}).format(n("#,##0.###")).alignRight();
+    linha.field(n("CLASSEABC"), {244, 0, 14, 4}).alignCenter();
+    auto antesLinha = linha.beforePrint;
+    linha.beforePrint = [this, antesLinha, &produto](ReportBand &b, bool &imprime) {
+        if (antesLinha)
+            antesLinha(b, imprime);
+        produto.color = m_linhas.value(n("VERMELHO")).toBool() ? Qt::red : Qt::black;
+    };
+
+    // The class total adds what the rows print (the net value), so the classes add up to the
+    // grand total and each total agrees with its rows; it once added the gross exits' value.
+    ReportBand &subTotal = grupo.footer(5);
+    subTotal.label(QStringLiteral("Total"), {100, 0.5, 18, 4}).bold();
+    subTotal.sum(n("TOTALCONS"), {153, 0.5, 21, 4}).format(n("0.00")).alignRight().bold().named(n("SubTotal"));
+
+    ReportBand &fim = summary(24);
+    fim.line(QLineF(0, 0.5, 264, 0.5));
+    fim.label(QStringLiteral("Total Geral:"), {14, 1.5, 60, 4}).bold();
+    fim.sum(n("CONSQTDE"), {120, 1.5, 16, 4}).format(n("0.0")).alignRight().bold().named(n("TotalGeralQtde"));
+    fim.sum(n("TOTALCONS"), {153, 1.5, 21, 4}).format(n("0.000")).alignRight().bold().named(n("TotalGeral"));
+    fim.expression([this](const PrintContext &) -> QVariant { return FraseEstoque(); }, {0, 7, 200, 4})
+        .named(n("QRLabel2"));
+    fim.label(QStringLiteral("Total de Medicamento:"), {170, 12, 40, 4}).bold();
+    fim.sum(n("TOTALMEDICAMENTO"), {210, 12, 30, 4}).format(n("#,##0.000")).alignRight().named(n("TotalMedicamento"));
+    fim.label(QStringLiteral("Total de Material:"), {170, 17, 40, 4}).bold();
+    fim.sum(n("TOTALMATERIAL"), {210, 17, 30, 4}).format(n("#,##0.000")).alignRight().named(n("TotalMaterial"));
+    ReportElement &status = fim.expression([this](const PrintContext &) -> QVariant { return QRMemoStatus.join(u'\n'); },
+                                           {0, 12, 165, 4})
+                                .wrap()
+                                .named(n("QRMemoStatus"));
+    status.font.family = n("Courier New");
+    m_mobilia.Rodape(QStringLiteral("BalancoEstoqueCCSaldo"), MobiliaRelatorio::CorRodape::CorRelatorio);
+
+    beforePrint = [this](Report &) {
+        iniciaSaida();
+        preparaLinhas();
+    };
+}
+
+QString TBalancoEstoqueCCSaldo::FraseEstoque() const
+{
+    return m_stok == u"0" ? QStringLiteral("Relatório se Refere ao movimentação de Todos os estoques da empresa")
+                          : QStringLiteral("Relatório se Refere ao movimentação do  Estoque nº ") + m_stok;
+}
+
+double TBalancoEstoqueCCSaldo::ChecaQuantProdStok(int Stok, int produto)
+{
+    Query q(Produtos.transaction());
+    // "all stocks" is the sum over every stock, not a stock numbered 0
+    q.setSql(QStringLiteral("select SUM(prodstok.saldo) SALDO, SUM(prodstok.maxsaldo) MAXSALDO from estoque "
+                            "inner join prodstok on (estoque.estoque = prodstok.stok) "
+                            "where (:Stok = 0 or estoque.estoque = :Stok) and prodstok.produto = :produto"));
+    q.setParam(QStringLiteral("Stok"), Stok);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.open();
+    return q.eof() ? 0 : q.fieldByName(QStringLiteral("SALDO")).asFloat();
+}
+
+double TBalancoEstoqueCCSaldo::ChecaQuantSaldoMax(int Stok, int produto)
+{
+    Query q(Produtos.transaction());
+    q.setSql(QStringLiteral("SELECT SUM(prodstok.saldo) SALDO, SUM(prodstok.maxsaldo) AS MAXSALDO from estoque "
+                            "INNER join prodstok on (estoque.estoque=prodstok.stok) "
+                            "WHERE (:Stok = 0 or estoque.estoque = :Stok) and prodstok.produto=:produto"));
+    q.setParam(QStringLiteral("Stok"), Stok);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.open();
+    return q.eof() ? 0 : q.fieldByName(QStringLiteral("MAXSALDO")).asFloat();
+}
+
+void TBalancoEstoqueCCSaldo::iniciaSaida()
+{
+    QRMemoStatus.clear();
+    ExibirProdNegativo = parametro(QStringLiteral("ExibirProdNegativoBCC")) == u"S";
+    RelCodPublico = parametro(QStringLiteral("RelCodPublico"));
+    m_stok = Produtos.params().byName(QStringLiteral("stok")).value().toString().trimmed();
+    Texto.Inicia();
+    if (!Produtos.active())
+        Produtos.open();
+}
+
+void TBalancoEstoqueCCSaldo::preparaLinhas()
+{
+    m_linhas.clear();
+    const QDate data1 = dataDe(w_DataInicial);
+    const QDate data2 = dataDe(w_DataFinal);
+    const int stok = m_stok.toInt();
+    const QString modo = QRLabel27.trimmed();
+    const bool saida_ = modo == u"Saida";
+    const bool saldo = modo == u"Saldo";
+    Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, false, 1.0, false, saldo});
+
+    std::vector<QVariantList> linhas;
+    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
+        QVariantList v;
+        for (const char *c : ColunasConsulta) {
+            const Field *f = Produtos.findField(n(c));
+            v << (f ? f->value() : QVariant());
+        }
+        linhas.push_back(v);
+    }
+    if (linhas.empty())
+        return;
+    if (Texto.Ativo())
+        Texto.AdicionaLinha(QStringLiteral("Centro de Custo¬Classe¬Grupo¬Código¬Produto¬Medida¬QuantSaida¬CustoUniSaida"
+                                           "¬TotalSaida¬QuantDevolucao¬CustoDevolucao¬TotalDevolucao¬QuantTotal¬"
+                                           "CustoTotal¬Total"));
+
+    for (QVariantList &l : linhas) {
+        l.resize(int(std::size(ColunasConsulta) + std::size(ColunasCalculadas)));
+        const auto c = [](const char *nome) { return coluna(nome); };
+        const int produto = l[c("CODIGOMM")].toInt();
+        const double saida = l[c("SAIDA")].toDouble();
+        const double devolucao = l[c("DEVOLUCAO")].toDouble();
+        const CustosProdutoCC::Custo &custo = Custos.De(produto);
+        double cmu = custo.cmu, cmudev = custo.cmudev, consQtde = 0, cmuTotal = 0;
+        if (saldo) {
+            consQtde = custo.saldo;
+            cmuTotal = custo.custoFinal;
+        }
+        const double totalDev = devolucao * cmudev;
+        const double totalSaida = saida * cmu;
+        if (saida_)
+            consQtde = saida - devolucao;
+        double totalCons = std::max(0.0, totalSaida - totalDev);
+        if (saida_)
+            cmuTotal = consQtde > 0 ? totalCons / consQtde : 0;
+        else
+            totalCons = consQtde * cmuTotal;
+        const QString nomeProduto = l[c("PRODUTO")].toString();
+        const bool vermelho = PrecoVenda && saida > 0 && cmu == 0;
+        if (saida == 0)
+            cmu = 0;
+        if (devolucao == 0)
+            cmudev = 0;
+        QString unidade;
+        if (cbUnidade) {
+            Query q(Produtos.transaction());
+            q.setSql(QStringLiteral("Select Unidade, Nome from medidas left join produtos on "
+                                    "(produtos.cod_embalagem = medidas.unidade) where produtos.numero = :codigomm"));
+            q.setParam(QStringLiteral("codigomm"), produto);
+            q.open();
+            unidade = q.eof() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+        }
+        const double saldoAgora = ChecaQuantProdStok(stok, produto);
+        const double saldoMax = ChecaQuantSaldoMax(stok, produto);
+        double medicamento = 0, material = 0;
+        {
+            Query q(m_fatura);
+            q.setSql(QStringLiteral("SELECT codigomm, a_nome, a_codamb FROM MATMED WHERE CODIGOMM = :CODIGOMM ORDER BY CODIGOMM"));
+            q.setParam(QStringLiteral("CODIGOMM"), produto);
+            q.open();
+            if (!q.eof())
+                (CodigosMedicamento.contains(q.fieldByName(QStringLiteral("A_CODAMB")).asString().trimmed()) ? medicamento
+                                                                                                              : material) =
+                    totalCons;
+        }
+        const QString nomeGrupo = l[c("GRUPO")].toString() + QLatin1Char(' ') + l[c("SUBGRUPO")].toString();
+        l[c("CMU")] = cmu;
+        l[c("CMUDEV")] = cmudev;
+        l[c("CMUTOTAL")] = cmuTotal;
+        l[c("TOTALSAIDA")] = totalSaida;
+        l[c("TOTALDEV")] = totalDev;
+        l[c("TOTALCONS")] = totalCons;
+        l[c("CONSQTDE")] = consQtde;
+        l[c("SALDOPRODSTOK")] = saldoAgora;
+        l[c("SALDOMAX")] = saldoMax;
+        l[c("REPOSICAO")] = std::max(0.0, saldoMax - saldoAgora);
+        l[c("TOTALMEDICAMENTO")] = medicamento;
+        l[c("TOTALMATERIAL")] = material;
+        l[c("NOMEGRUPO")] = nomeGrupo;
+        l[c("DESCPRODUTO")] = RelCodPublico == u"S" ? QStringLiteral(" - ") + CompletaDireita(l[c("CODPUBLICO")].toString(), 9)
+                                                            + QStringLiteral(" - ") + nomeProduto
+                                                      : nomeProduto;
+        l[c("UNIDADE")] = unidade;
+        l[c("VERMELHO")] = vermelho;
+
+        if (Texto.Ativo())
+            Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[c("A_NOME")], l[c("NOME")], nomeGrupo, l[c("CODIGOMM")],
+                                                            nomeProduto, unidade, saida, cmu, totalSaida, devolucao,
+                                                            cmudev, totalDev, consQtde, cmuTotal, totalCons},
+                                                           true));
+        if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || consQtde < 0))
+            QRMemoStatus << QStringLiteral("CódProd= ") + CompletaDireita(l[c("CODIGOMM")].toString(), 13)
+                                + QStringLiteral(" Desc.= ") + nomeProduto.left(30) + QStringLiteral(" CC = ")
+                                + CompletaDireita(l[c("A_NOME")].toString().left(15), 15)
+                                + QStringLiteral(" QtdSaida = ") + ExportaRelatorioTxt::Campo(saida)
+                                + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(devolucao)
+                                + QStringLiteral(" QtdConsumo = ") + ExportaRelatorioTxt::Campo(consQtde);
+        m_linhas.addRow(l);
+    }
+}
