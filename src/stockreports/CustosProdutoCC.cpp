@@ -22,8 +22,14 @@ double texto15(double v) { return QString::number(v, 'g', 15).toDouble(); }
 
 } // namespace
 
+CustosProdutoCC::CustosProdutoCC(Transaction &zelva) : m_zelva(zelva) {}
+
+CustosProdutoCC::~CustosProdutoCC() = default;
+
 void CustosProdutoCC::Inicia(const Pedido &pedido)
 {
+    m_cmu.reset();
+    m_ultimaCompra.reset();
     m_pedido = pedido;
     m_custos.clear();
     m_consultas = 0;
@@ -42,9 +48,13 @@ CustosProdutoCC::Custo CustosProdutoCC::consulta(int produto)
     Custo c;
     const bool cmu = !m_pedido.ultimaCompra || m_pedido.comSaldo;
     if (cmu) {
-        Query q(m_zelva);
-        q.setSql(QStringLiteral("select custos, custod, negativoant, negativo, saldo2, custo2 "
-                                "from PRODUTOCMU(:produto, :data1, :data2, :stok )"));
+        if (!m_cmu) {
+            m_cmu = std::make_unique<Query>(m_zelva);
+            m_cmu->setSql(QStringLiteral("select custos, custod, negativoant, negativo, saldo2, custo2 "
+                                         "from PRODUTOCMU(:produto, :data1, :data2, :stok )"));
+        }
+        Query &q = *m_cmu;
+        q.close();
         q.setParam(QStringLiteral("produto"), produto);
         q.setParam(QStringLiteral("data1"), m_pedido.data1.toString(QStringLiteral("dd/MM/yyyy")));
         q.setParam(QStringLiteral("data2"), m_pedido.data2.toString(QStringLiteral("dd/MM/yyyy")));
@@ -59,19 +69,25 @@ CustosProdutoCC::Custo CustosProdutoCC::consulta(int produto)
             c.saldo = q.fieldByName(QStringLiteral("SALDO2")).asFloat();
             c.custoFinal = c.saldo > 0 ? q.fieldByName(QStringLiteral("CUSTO2")).asFloat() : 0;
         }
+        q.close();
     }
     if (m_pedido.ultimaCompra) {
         // the whole last day counts: a purchase made during it is "up to the end date"
-        Query q(m_zelva);
-        q.setSql(QStringLiteral("select first 1 entra1.data, entra2.unitario from entra1 "
+        if (!m_ultimaCompra) {
+            m_ultimaCompra = std::make_unique<Query>(m_zelva);
+            m_ultimaCompra->setSql(QStringLiteral("select first 1 entra1.data, entra2.unitario from entra1 "
                                 "inner join entra2 on (entra2.entrada = entra1.numero) "
                                 "where entra2.numero = :produto and entra1.tipoentrada = '1' "
                                 "and entra1.data < :depois and entra2.unitario > 0 order by 1 desc"));
+        }
+        Query &q = *m_ultimaCompra;
+        q.close();
         q.setParam(QStringLiteral("produto"), produto);
         q.setParam(QStringLiteral("depois"), m_pedido.data2.addDays(1).startOfDay());
         q.open();
         ++m_consultas;
         c.cmu = c.cmudev = q.eof() ? 0 : q.fieldByName(QStringLiteral("UNITARIO")).asFloat() * m_pedido.inflacao;
+        q.close();
     }
     c.cmu = texto15(c.cmu);
     c.cmudev = texto15(c.cmudev);

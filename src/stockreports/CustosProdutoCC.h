@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
+class Query;
 class Transaction;
 
 // RoundTo(x, -n) of the reports: x scaled by ten to the n, rounded to the nearest whole
@@ -37,7 +40,8 @@ public:
         double cmu = 0, cmudev = 0, saldo = 0, custoFinal = 0;
     };
 
-    explicit CustosProdutoCC(Transaction &zelva) : m_zelva(zelva) {}
+    explicit CustosProdutoCC(Transaction &zelva);
+    ~CustosProdutoCC();
 
     // A new run: the kept costs go.
     void Inicia(const Pedido &pedido);
@@ -52,4 +56,6 @@ private:
     Pedido m_pedido;
     QHash<int, Custo> m_custos;
     int m_consultas = 0;
+    // prepared once for the run
+    std::unique_ptr<Query> m_cmu, m_ultimaCompra;
 };

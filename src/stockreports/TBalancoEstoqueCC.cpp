@@ -21,15 +21,53 @@ namespace {
 QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 // The columns read from the caller's select; one it leaves out reads empty.
-const char *const ColunasConsulta[] = {"CCUSTO", "A_NOME",   "NOME",     "AGRUPAMENTO", "CLASSEABC", "ORTESEPROTESE",
+constexpr const char *ColunasConsulta[] = {"CCUSTO", "A_NOME",   "NOME",     "AGRUPAMENTO", "CLASSEABC", "ORTESEPROTESE",
                                        "GRUPO",  "SUBGRUPO", "CODIGOMM", "UNITARIO",    "PRODUTO",   "PSALDOANT",
                                        "CODPUBLICO", "SAIDA", "DEVOLUCAO", "PADRAO",    "VENDA"};
-const char *const ColunasCalculadas[] = {"CMU",      "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA", "TOTALDEV",
+constexpr const char *ColunasCalculadas[] = {"CMU",      "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA", "TOTALDEV",
                                          "TOTALCONS", "CONSQTDE", "NOMEGRUPO", "DESCPRODUTO", "UNIDADE",
                                          "VERMELHO"};
 
 const QStringList CodigosMedicamento{n("72140011"), n("72000001"), n("72000002")};
 const QStringList CodigosMaterial{n("72140046"), n("72000000"), n("72000008"), n("72000009")};
+
+constexpr bool igual(const char *a, const char *b)
+{
+    while (*a && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
+// The position of a column of the rows, worked out when the program is compiled.
+consteval int C(const char *nome)
+{
+    int i = 0;
+    for (const char *c : ColunasConsulta)
+        if (igual(c, nome))
+            return i;
+        else
+            ++i;
+    for (const char *c : ColunasCalculadas)
+        if (igual(c, nome))
+            return i;
+        else
+            ++i;
+    throw "no such column";
+}
+
+int coluna(const char *nome)
+{
+    static const QHash<QString, int> pos = [] {
+        QHash<QString, int> p;
+        int i = 0;
+        for (const char *c : ColunasConsulta)
+            p.insert(n(c), i++);
+        for (const char *c : ColunasCalculadas)
+            p.insert(n(c), i++);
+        return p;
+    }();
+    return pos.value(n(nome));
+}
 
 QString formata(double v, const char *mascara)
 {
@@ -293,10 +331,13 @@ void TBalancoEstoqueCC::montaLayout()
     };
     m_mobilia.Rodape(QStringLiteral("BalancoEstoqueCC"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
-    beforePrint = [this](Report &) {
-        iniciaSaida();
-        preparaLinhas();
-    };
+    beforePrint = [this](Report &) { Calcula(); };
+}
+
+void TBalancoEstoqueCC::Calcula()
+{
+    iniciaSaida();
+    preparaLinhas();
 }
 
 QString TBalancoEstoqueCC::FraseEstoque() const
@@ -370,29 +411,21 @@ void TBalancoEstoqueCC::preparaLinhas()
         return unidades[produto] = q.eof() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().trimmed();
     };
 
+    std::vector<const Field *> campos;
+    for (const char *c : ColunasConsulta)
+        campos.push_back(Produtos.findField(n(c)));
+    const int largura = int(std::size(ColunasConsulta) + std::size(ColunasCalculadas));
     std::vector<QVariantList> linhas;
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         QVariantList v;
-        for (const char *c : ColunasConsulta) {
-            const Field *f = Produtos.findField(n(c));
+        v.reserve(largura);
+        for (const Field *f : campos)
             v << (f ? f->value() : QVariant());
-        }
-        linhas.push_back(v);
+        linhas.push_back(std::move(v));
     }
     if (linhas.empty())
         return;
 
-    const auto col = [](const char *nome) {
-        static QHash<QString, int> pos;
-        if (pos.isEmpty()) {
-            int i = 0;
-            for (const char *c : ColunasConsulta)
-                pos.insert(n(c), i++);
-            for (const char *c : ColunasCalculadas)
-                pos.insert(n(c), i++);
-        }
-        return pos.value(n(nome));
-    };
     const auto texto = [](const QVariant &v) { return v.toString().trimmed(); };
 
     // the export's header, whatever the switch; a run without rows writes nothing
@@ -421,11 +454,11 @@ void TBalancoEstoqueCC::preparaLinhas()
     const auto chaves = [&](const QVariantList &l) {
         std::vector<QString> k;
         if (QRGroup1)
-            k.push_back(texto(l.value(col(ExpressaoGrupo1.toLatin1().constData()))));
+            k.push_back(texto(l.value(coluna(ExpressaoGrupo1.toLatin1().constData()))));
         if (m_grupo2->enabled)
-            k.push_back(texto(l.value(col("NOME"))));
+            k.push_back(texto(l.value(C("NOME"))));
         if (QRGroup3)
-            k.push_back(texto(l.value(col("NOMEGRUPO"))));
+            k.push_back(texto(l.value(C("NOMEGRUPO"))));
         return k;
     };
     const int nivelGrupo3 = QRGroup3 ? int(QRGroup1) + int(m_grupo2->enabled) : -1;
@@ -458,10 +491,10 @@ void TBalancoEstoqueCC::preparaLinhas()
     double ultimoTotalCons = 0;
     const QString mesAno = data2.toString(QStringLiteral("MMyyyy"));
     for (QVariantList &l : linhas) {
-        l.resize(int(std::size(ColunasConsulta) + std::size(ColunasCalculadas)));
-        const int produto = l[col("CODIGOMM")].toInt();
-        const double saida = l[col("SAIDA")].toDouble();
-        const double devolucao = l[col("DEVOLUCAO")].toDouble();
+        l.resize(largura);
+        const int produto = l[C("CODIGOMM")].toInt();
+        const double saida = l[C("SAIDA")].toDouble();
+        const double devolucao = l[C("DEVOLUCAO")].toDouble();
         const CustosProdutoCC::Custo &c = Custos.De(produto);
         double cmu = c.cmu, cmudev = c.cmudev, consQtde = 0, cmuTotal = 0;
         if (saldo) {
@@ -478,10 +511,10 @@ void TBalancoEstoqueCC::preparaLinhas()
         } else {
             totalCons = consQtde * cmuTotal;
         }
-        const QString grupo = texto(l[col("GRUPO")]);
-        const QString nomeGrupo = l[col("GRUPO")].toString() + QLatin1Char(' ') + l[col("SUBGRUPO")].toString();
-        const QString nomeProduto = l[col("PRODUTO")].toString();
-        const QString desc = RelCodPublico == u"S" ? QStringLiteral(" - ") + CompletaDireita(l[col("CODPUBLICO")].toString(), 9)
+        const QString grupo = texto(l[C("GRUPO")]);
+        const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
+        const QString nomeProduto = l[C("PRODUTO")].toString();
+        const QString desc = RelCodPublico == u"S" ? QStringLiteral(" - ") + CompletaDireita(l[C("CODPUBLICO")].toString(), 9)
                                                          + QStringLiteral(" - ") + nomeProduto
                                                    : nomeProduto;
         const bool vermelho = PrecoVenda && saida > 0 && cmu == 0;
@@ -490,17 +523,17 @@ void TBalancoEstoqueCC::preparaLinhas()
             cmu = 0;
         if (devolucao == 0)
             cmudev = 0;
-        l[col("NOMEGRUPO")] = nomeGrupo;
-        l[col("CMU")] = cmu;
-        l[col("CMUDEV")] = cmudev;
-        l[col("CMUTOTAL")] = cmuTotal;
-        l[col("TOTALSAIDA")] = totalSaida;
-        l[col("TOTALDEV")] = totalDev;
-        l[col("TOTALCONS")] = totalCons;
-        l[col("CONSQTDE")] = consQtde;
-        l[col("DESCPRODUTO")] = desc;
-        l[col("UNIDADE")] = unidade(produto);
-        l[col("VERMELHO")] = vermelho;
+        l[C("NOMEGRUPO")] = nomeGrupo;
+        l[C("CMU")] = cmu;
+        l[C("CMUDEV")] = cmudev;
+        l[C("CMUTOTAL")] = cmuTotal;
+        l[C("TOTALSAIDA")] = totalSaida;
+        l[C("TOTALDEV")] = totalDev;
+        l[C("TOTALCONS")] = totalCons;
+        l[C("CONSQTDE")] = consQtde;
+        l[C("DESCPRODUTO")] = desc;
+        l[C("UNIDADE")] = unidade(produto);
+        l[C("VERMELHO")] = vermelho;
 
         const std::vector<QString> k = chaves(l);
         int quebra = -1;
@@ -514,8 +547,8 @@ void TBalancoEstoqueCC::preparaLinhas()
             fechaGrupos(quebra, ultimoTotalCons);
         if (planilha && QRGroup1 && (anteriores.empty() || quebra == 0)) {
             ++linha;
-            planilha->Celula(linha, 1, texto(l[col("CCUSTO")]));
-            planilha->Celula(linha, 2, texto(l[col("A_NOME")]));
+            planilha->Celula(linha, 1, texto(l[C("CCUSTO")]));
+            planilha->Celula(linha, 2, texto(l[C("A_NOME")]));
             y_TotalMedicamento = y_TotalMaterial = y_TotalOrteseProtese = y_Outros = 0;
         }
         anteriores = k;
@@ -529,29 +562,29 @@ void TBalancoEstoqueCC::preparaLinhas()
         }
         if (Lista) {
             if (Texto.Ativo())
-                Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[col("A_NOME")], l[col("NOME")], nomeGrupo,
-                                                                l[col("CODIGOMM")], nomeProduto, l[col("UNIDADE")], saida,
+                Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[C("A_NOME")], l[C("NOME")], nomeGrupo,
+                                                                l[C("CODIGOMM")], nomeProduto, l[C("UNIDADE")], saida,
                                                                 cmu, totalSaida, devolucao, cmudev, totalDev, consQtde,
                                                                 cmuTotal, totalCons},
                                                                true));
             else
-                Texto.AdicionaLinha(QStringList{mesAno, l[col("A_NOME")].toString(), l[col("CODIGOMM")].toString(),
-                                                nomeProduto, l[col("GRUPO")].toString(), l[col("SUBGRUPO")].toString(),
+                Texto.AdicionaLinha(QStringList{mesAno, l[C("A_NOME")].toString(), l[C("CODIGOMM")].toString(),
+                                                nomeProduto, l[C("GRUPO")].toString(), l[C("SUBGRUPO")].toString(),
                                                 ExportaRelatorioTxt::Campo(consQtde), formata(totalCons, "#,##0.00")}
                                         .join(u';'));
         }
         if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || consQtde < 0)) {
-            QRMemoStatus << QStringLiteral("CódProd=") + CompletaDireita(l[col("CODIGOMM")].toString(), 13)
+            QRMemoStatus << QStringLiteral("CódProd=") + CompletaDireita(l[C("CODIGOMM")].toString(), 13)
                                 + QStringLiteral(" Desc.= ") + nomeProduto.left(30) + QStringLiteral(" CC = ")
-                                + CompletaDireita(l[col("A_NOME")].toString().left(15), 15)
+                                + CompletaDireita(l[C("A_NOME")].toString().left(15), 15)
                                 + QStringLiteral(" QtdSaida = ") + ExportaRelatorioTxt::Campo(saida)
                                 + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(devolucao)
                                 + QStringLiteral(" QtdConsumo=") + ExportaRelatorioTxt::Campo(consQtde);
             QRMemoStatus << QString();
         }
-        const QString agrupamento = texto(l[col("AGRUPAMENTO")]);
+        const QString agrupamento = texto(l[C("AGRUPAMENTO")]);
         double *x = &x_Outros, *y = &y_Outros;
-        if (texto(l[col("ORTESEPROTESE")]) == u"S")
+        if (texto(l[C("ORTESEPROTESE")]) == u"S")
             x = &x_TotalOrteseProtese, y = &y_TotalOrteseProtese;
         else if (CodigosMedicamento.contains(agrupamento))
             x = &x_TotalMedicamento, y = &y_TotalMedicamento;

@@ -100,6 +100,10 @@ public:
     ExportaRelatorioTxt Texto;
     CustosProdutoCC Custos;
 
+    // What a run works out before it lays the report out (the output runs it): the rows with
+    // their costs, the totals, the lists, the export lines and the sheet.
+    void Calcula();
+
     // The rows of the last run with their computed columns (CMU, CMUDEV, CMUTOTAL, TotalSaida,
     // TotalDev, TotalCons, ConsQtde, NOMEGRUPO, DescProduto, UNIDADE), as printed.
     const MemoryRowSource &linhas() const { return m_linhas; }
