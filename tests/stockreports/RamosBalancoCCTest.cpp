@@ -9,6 +9,9 @@
 #include "core/TDados.h"
 #include "core/TTabFiltroZelva.h"
 
+#include "report/PdfRenderer.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -18,6 +21,9 @@ struct SaidaGravada : SaidaRelatorio {
     QStringList textos;
     void grava(const QString &o, const ReportDocument &d)
     {
+        // ZELVARO_CAPTURAS: a folder where each output is also written as PDF, to look at
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+            PdfRenderer::render(d, QDir(pasta).filePath(QStringLiteral("%1-%2.pdf").arg(d.title).arg(chamadas.size())));
         chamadas << o;
         textos.clear();
         for (const ReportPage &p : d.pages)
