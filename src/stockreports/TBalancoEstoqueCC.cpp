@@ -143,7 +143,8 @@ void TBalancoEstoqueCC::montaLayout()
     page.orientation = PageOrientation::Landscape;
     font.pointSize = 6.5;
     ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
-    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), n("x_Classe1"), n("x_Classe2"));
+    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), n("x_Classe1"), n("x_Classe2"), 0,
+                            22);
     titulo.height += 5;
     auto antesTitulo = titulo.beforePrint;
     titulo.beforePrint = [this, antesTitulo](ReportBand &b, bool &imprime) {
