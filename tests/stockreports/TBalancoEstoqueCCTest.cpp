@@ -364,3 +364,23 @@ TEST(TBalancoEstoqueCC, ExportaTextoComEsemAChave)
     EXPECT_TRUE(rel.Texto.Grava());
     EXPECT_FALSE(QFile::exists(txt));
 }
+
+TEST(TBalancoEstoqueCC, RoundToMeiosParaOPar)
+{
+    const struct {
+        double valor;
+        int casas;
+        double esperado;
+    } casos[] = {
+        {0.125, 2, 0.12},    // an exact tie goes to the even neighbour
+        {0.375, 2, 0.38},
+        {-0.125, 2, -0.12},
+        {2.675, 2, 2.67},    // stored just below the half: no tie
+        {1.0625, 3, 1.062},
+        {3.14159, 3, 3.142},
+        {12.5, 0, 12},
+        {13.5, 0, 14},
+    };
+    for (const auto &c : casos)
+        EXPECT_DOUBLE_EQ(RoundTo(c.valor, c.casas), c.esperado) << c.valor << " " << c.casas;
+}
