@@ -74,15 +74,6 @@ QString formata(double v, const char *mascara)
     return Field::formatValue(v, FieldType::Float, QString::fromLatin1(mascara));
 }
 
-QDate dataDe(const QString &texto)
-{
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        throw std::invalid_argument(
-            QStringLiteral("'%1' não é uma data válida").arg(texto).toStdString());
-    return d;
-}
-
 } // namespace
 
 const QStringList TBalancoEstoqueCC::LinhasPadrao{
@@ -105,15 +96,13 @@ const QStringList TBalancoEstoqueCC::LinhasPadrao{
 };
 
 TBalancoEstoqueCC::TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados)
-    : Produtos(TransZelva), Custos(TransZelva), m_dados(dados), m_mobilia(*this, dados)
+    : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Relatório de Consumo "), QStringLiteral("Consumo")),
+      m_dados(dados)
 {
-    Produtos.setObjectName(QStringLiteral("Produtos"));
-    Produtos.setReadOnly(true);
     Produtos.selectSql() = LinhasPadrao;
     // callers may leave classeabc unset: the procedure takes every class then
     Produtos.setParam(QStringLiteral("classeabc"), QVariant());
 
-    Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
     TipoEmpresa = [this]() -> QString {
         if (!m_dados)
             return {};
@@ -132,30 +121,12 @@ TBalancoEstoqueCC::TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados)
     montaLayout();
 }
 
-QString TBalancoEstoqueCC::parametro(const QString &nome) const
-{
-    return Parametro ? Parametro(nome).trimmed() : QString();
-}
-
 void TBalancoEstoqueCC::montaLayout()
 {
     title = QStringLiteral("Relatório de Consumo");
     page.orientation = PageOrientation::Landscape;
     font.pointSize = 6.5;
-    ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
-    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), n("x_Classe1"), n("x_Classe2"), 0,
-                            22);
-    titulo.height += 5;
-    auto antesTitulo = titulo.beforePrint;
-    titulo.beforePrint = [this, antesTitulo](ReportBand &b, bool &imprime) {
-        if (antesTitulo)
-            antesTitulo(b, imprime);
-        for (const auto &[nome, texto] : {std::pair{n("w_Titulo"), &w_Titulo}, {n("w_DataInicial"), &w_DataInicial},
-                                          {n("w_DataFinal"), &w_DataFinal}, {n("x_Classe1"), &x_Classe1},
-                                          {n("x_Classe2"), &x_Classe2}})
-            if (ReportElement *e = b.element(nome))
-                e->text = *texto;
-    };
+    montaTitulo();
 
     // columns: code, product, then three groups of quantity, unit cost and value
     const double xGrupos[] = {100, 150, 200};
@@ -343,29 +314,24 @@ void TBalancoEstoqueCC::Calcula()
 
 QString TBalancoEstoqueCC::FraseEstoque() const
 {
-    const QString &stok = m_stok;
     return QRLabel2
-           + (stok == u"0" ? QStringLiteral(" Relatório se Refere ao movimentação de Todos os estoques da empresa")
-                           : QStringLiteral(" Relatório se Refere ao movimentação do Estoque nº ") + stok);
+           + (m_stok == u"0" ? QStringLiteral(" Relatório se Refere ao movimentação de Todos os estoques da empresa")
+                             : QStringLiteral(" Relatório se Refere ao movimentação do Estoque nº ") + m_stok);
 }
 
 void TBalancoEstoqueCC::iniciaSaida()
 {
-    QRMemoStatus.clear();
+    iniciaRun();
     QRMemo1.clear();
     ErroPlanilha.clear();
-    ExibirProdNegativo = parametro(QStringLiteral("ExibirProdNegativoBCC")) == u"S";
-    RelCodPublico = parametro(QStringLiteral("RelCodPublico"));
     CCustosVendaSaida = parametro(QStringLiteral("CCustosVendaSaida"));
     m_tipoEmpresa = TipoEmpresa ? TipoEmpresa() : QString();
-    m_stok = Produtos.params().byName(QStringLiteral("stok")).value().toString().trimmed();
     linha = 4;
     x_TotalMedicamento = x_TotalMaterial = x_TotalOrteseProtese = x_Outros = 0;
     y_TotalMedicamento = y_TotalMaterial = y_TotalOrteseProtese = y_Outros = 0;
     m_ultimoTotalGrupo = 0;
     m_rodapeGrupo = m_rodapeClasse = 0;
     m_imprime = {};
-    Texto.Inicia();
 
     // the class header and footer only when the range holds more than one class
     const QVariant tipo1 = Produtos.params().byName(QStringLiteral("tipo1")).value();
@@ -380,9 +346,6 @@ void TBalancoEstoqueCC::iniciaSaida()
     m_grupo3->enabled = QRGroup3;
     m_grupo3->header().visible = QRGroup3Visivel;
     m_grupo3->footer().visible = QRBand4;
-
-    if (!Produtos.active())
-        Produtos.open();
 }
 
 void TBalancoEstoqueCC::preparaLinhas()
@@ -398,43 +361,26 @@ void TBalancoEstoqueCC::preparaLinhas()
 
     // the product's unit, when the unit column is asked for
     QHash<int, QString> unidades;
-    const auto unidade = [&](int produto) -> QString {
+    const auto medida = [&](int produto) -> QString {
         if (!cbUnidade)
             return {};
         const auto it = unidades.constFind(produto);
-        if (it != unidades.constEnd())
-            return *it;
-        Query q(Produtos.transaction());
-        q.setSql(QStringLiteral("Select Unidade, Nome from medidas inner join produtos on "
-                                "(produtos.cod_embalagem=medidas.unidade) where produtos.numero = :codigomm"));
-        q.setParam(QStringLiteral("codigomm"), produto);
-        q.open();
-        return unidades[produto] = q.eof() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+        return it != unidades.constEnd()
+                   ? *it
+                   : unidades[produto] = unidade(produto, QStringLiteral("inner join produtos on "
+                                                                         "(produtos.cod_embalagem=medidas.unidade)"));
     };
 
-    std::vector<const Field *> campos;
-    for (const char *c : ColunasConsulta)
-        campos.push_back(Produtos.findField(n(c)));
     const int largura = int(std::size(ColunasConsulta) + std::size(ColunasCalculadas));
-    std::vector<QVariantList> linhas;
-    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList v;
-        v.reserve(largura);
-        for (const Field *f : campos)
-            v << (f ? f->value() : QVariant());
-        linhas.push_back(std::move(v));
-    }
+    std::vector<QVariantList> linhas = leLinhas(ColunasConsulta, largura);
     if (linhas.empty())
         return;
 
     const auto texto = [](const QVariant &v) { return v.toString().trimmed(); };
 
     // the export's header, whatever the switch; a run without rows writes nothing
-    Texto.AdicionaLinha(Texto.Ativo()
-                            ? QStringLiteral("Centro de Custo¬Classe¬Grupo¬Código¬Produto¬Medida¬QuantSaida¬CustoUniSaida"
-                                             "¬TotalSaida¬QuantDevolucao¬CustoDevolucao¬TotalDevolucao¬QuantTotal¬"
-                                             "CustoTotal¬Total")
-                            : QStringLiteral("Comp;Centro de Custo;Cód. Item;Descrição;Classe;Sub-Classe;Quantidade;"
+    Texto.AdicionaLinha(Texto.Ativo() ? CabecalhoTexto
+                                      : QStringLiteral("Comp;Centro de Custo;Cód. Item;Descrição;Classe;Sub-Classe;Quantidade;"
                                              "Valor Total"));
 
     std::unique_ptr<PlanilhaBalancoCC> planilha;
@@ -492,7 +438,6 @@ void TBalancoEstoqueCC::preparaLinhas()
     double ultimoTotalCons = 0;
     const QString mesAno = data2.toString(QStringLiteral("MMyyyy"));
     for (QVariantList &l : linhas) {
-        l.resize(largura);
         const int produto = l[C("CODIGOMM")].toInt();
         const double saida = l[C("SAIDA")].toDouble();
         const double devolucao = l[C("DEVOLUCAO")].toDouble();
@@ -515,9 +460,7 @@ void TBalancoEstoqueCC::preparaLinhas()
         const QString grupo = texto(l[C("GRUPO")]);
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
         const QString nomeProduto = l[C("PRODUTO")].toString();
-        const QString desc = RelCodPublico == u"S" ? QStringLiteral(" - ") + CompletaDireita(l[C("CODPUBLICO")].toString(), 9)
-                                                         + QStringLiteral(" - ") + nomeProduto
-                                                   : nomeProduto;
+        const QString desc = descProduto(l[C("CODPUBLICO")], nomeProduto);
         const bool vermelho = PrecoVenda && saida > 0 && cmu == 0;
         // shown costs: none without a quantity
         if (saida == 0)
@@ -533,7 +476,7 @@ void TBalancoEstoqueCC::preparaLinhas()
         l[C("TOTALCONS")] = totalCons;
         l[C("CONSQTDE")] = consQtde;
         l[C("DESCPRODUTO")] = desc;
-        l[C("UNIDADE")] = unidade(produto);
+        l[C("UNIDADE")] = medida(produto);
         l[C("VERMELHO")] = vermelho;
 
         const std::vector<QString> k = chaves(l);
@@ -575,12 +518,9 @@ void TBalancoEstoqueCC::preparaLinhas()
                                         .join(u';'));
         }
         if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || consQtde < 0)) {
-            QRMemoStatus << QStringLiteral("CódProd=") + CompletaDireita(l[C("CODIGOMM")].toString(), 13)
-                                + QStringLiteral(" Desc.= ") + nomeProduto.left(30) + QStringLiteral(" CC = ")
-                                + CompletaDireita(l[C("A_NOME")].toString().left(15), 15)
-                                + QStringLiteral(" QtdSaida = ") + ExportaRelatorioTxt::Campo(saida)
-                                + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(devolucao)
-                                + QStringLiteral(" QtdConsumo=") + ExportaRelatorioTxt::Campo(consQtde);
+            QRMemoStatus << linhaNegativa(QStringLiteral("CódProd="), l[C("CODIGOMM")], nomeProduto,
+                                          l[C("A_NOME")].toString(), saida, devolucao, consQtde,
+                                          QStringLiteral(" QtdConsumo="));
             QRMemoStatus << QString();
         }
         const QString agrupamento = texto(l[C("AGRUPAMENTO")]);

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "data/Dataset.h"
 #include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/ExportaRelatorioTxt.h"
-#include "reportkit/MobiliaRelatorio.h"
-#include "stockreports/CustosProdutoCC.h"
 #include "stockreports/PlanilhaBalancoCC.h"
+#include "stockreports/RelatorioBalancoCC.h"
 
 #include <QStringList>
 
@@ -37,34 +33,25 @@ class Transaction;
 //   rel.w_DataInicial = "01/03/2026"; rel.w_DataFinal = "31/03/2026"; rel.QRLabel27 = "Consumo";
 //   rel.TipoExcel = false;
 //   filtro.Saida(rel, Tag, opcoes);
-class TBalancoEstoqueCC : public Report {
+class TBalancoEstoqueCC : public RelatorioBalancoCC {
 public:
     TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados = nullptr);
 
-    // The nine lines: select list and procedure call, the joins of cost centre, product, class,
-    // group and sub-group, the caller's filter, group by, order by.
-    Dataset Produtos;
+    // The nine lines of Produtos: select list and procedure call, the joins of cost centre,
+    // product, class, group and sub-group, the caller's filter, group by, order by.
     static const QStringList LinhasPadrao;
 
-    // ---- the caller's settings
-    bool PrecoVenda = false;
+    // ---- the caller's settings, beyond the shared ones
     bool PrecoUltimaCompra = false;
-    bool CustoGeral = false;
     double Inflacao = 1.0;
     bool SoProduto = false;
     // true: no class footer; true: no group footer (the groupings are off)
     bool cbAgruparGrupo = false;
     bool AgruparSubGrupo = false;
-    bool cbUnidade = false;
-    int x_Zebra = 0;
     bool TipoExcel = false;
 
-    // Captions the report reads back: the period (dd/mm/yyyy, parsed for the costs and the
-    // sheet), the cost-centre range, the title, the third column group's mode ("Consumo",
-    // "Saldo" or other) and the text the stock sentence follows (empty or ending in ".").
-    QString w_DataInicial, w_DataFinal, x_Classe1, x_Classe2;
-    QString w_Titulo = QStringLiteral("Relatório de Consumo ");
-    QString QRLabel27 = QStringLiteral("Consumo");
+    // QRLabel27, the third column group's mode: "Consumo", "Saldo" or other. QRLabel2: the
+    // text the stock sentence follows (empty or ending in ".").
     QString QRLabel2;
 
     // ---- layout
@@ -86,19 +73,15 @@ public:
     QString Variavel2 = QStringLiteral("PRODUTO");
 
     // ---- the running program's settings, which tests replace
-    std::function<QString(const QString &parametro)> Parametro;
     std::function<QString()> TipoEmpresa;
     std::function<std::unique_ptr<PlanilhaBalancoCC>()> NovaPlanilha;
 
     // ---- set by the report at each run
-    bool ExibirProdNegativo = false;
-    QString RelCodPublico, CCustosVendaSaida;
+    QString CCustosVendaSaida;
     int linha = 4;
     double x_TotalMedicamento = 0, x_TotalMaterial = 0, x_TotalOrteseProtese = 0, x_Outros = 0;
     double y_TotalMedicamento = 0, y_TotalMaterial = 0, y_TotalOrteseProtese = 0, y_Outros = 0;
-    QStringList QRMemoStatus, QRMemo1;
-    ExportaRelatorioTxt Texto;
-    CustosProdutoCC Custos;
+    QStringList QRMemo1;
 
     // What a run works out before it lays the report out (the output runs it): the rows with
     // their costs, the totals, the lists, the export lines and the sheet.
@@ -119,15 +102,12 @@ private:
     void iniciaSaida();
     void preparaLinhas();
     void montaLayout();
-    QString parametro(const QString &nome) const;
 
     TDados *m_dados;
     MemoryRowSource m_linhas;
-    MobiliaRelatorio m_mobilia;
     ReportGroup *m_grupo1 = nullptr, *m_grupo2 = nullptr, *m_grupo3 = nullptr;
     Rodapes m_imprime;
     size_t m_rodapeGrupo = 0, m_rodapeClasse = 0;
     double m_ultimoTotalGrupo = 0;
     QString m_tipoEmpresa;
-    QString m_stok;
 };

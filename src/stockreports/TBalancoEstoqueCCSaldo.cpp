@@ -39,14 +39,6 @@ int coluna(const char *nome)
     return pos.value(n(nome));
 }
 
-QDate dataDe(const QString &texto)
-{
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        throw std::invalid_argument(QStringLiteral("'%1' não é uma data válida").arg(texto).toStdString());
-    return d;
-}
-
 } // namespace
 
 const QStringList TBalancoEstoqueCCSaldo::LinhasPadrao{
@@ -71,12 +63,11 @@ const QStringList TBalancoEstoqueCCSaldo::LinhasPadrao{
 };
 
 TBalancoEstoqueCCSaldo::TBalancoEstoqueCCSaldo(Transaction &TransZelva, Transaction &TransFatura, TDados *dados)
-    : Produtos(TransZelva), Custos(TransZelva), m_fatura(TransFatura), m_mobilia(*this, dados)
+    : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Listagem Resumida de Saída com Saldo Maximo"),
+                         QStringLiteral("Saidas")),
+      m_fatura(TransFatura)
 {
-    Produtos.setObjectName(QStringLiteral("Produtos"));
-    Produtos.setReadOnly(true);
     Produtos.selectSql() = LinhasPadrao;
-    Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
     for (const char *c : ColunasConsulta)
         m_linhas.addColumn(n(c));
     for (const char *c : ColunasCalculadas)
@@ -84,30 +75,12 @@ TBalancoEstoqueCCSaldo::TBalancoEstoqueCCSaldo(Transaction &TransZelva, Transact
     montaLayout();
 }
 
-QString TBalancoEstoqueCCSaldo::parametro(const QString &nome) const
-{
-    return Parametro ? Parametro(nome).trimmed() : QString();
-}
-
 void TBalancoEstoqueCCSaldo::montaLayout()
 {
     title = QStringLiteral("Listagem Resumida de Saída com Saldo Maximo");
     page.orientation = PageOrientation::Landscape;
     font.pointSize = 6.5;
-    ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
-    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), n("x_Classe1"), n("x_Classe2"), 0,
-                            22);
-    titulo.height += 5;
-    auto antesTitulo = titulo.beforePrint;
-    titulo.beforePrint = [this, antesTitulo](ReportBand &b, bool &imprime) {
-        if (antesTitulo)
-            antesTitulo(b, imprime);
-        for (const auto &[nome, texto] : {std::pair{n("w_Titulo"), &w_Titulo}, {n("w_DataInicial"), &w_DataInicial},
-                                          {n("w_DataFinal"), &w_DataFinal}, {n("x_Classe1"), &x_Classe1},
-                                          {n("x_Classe2"), &x_Classe2}})
-            if (ReportElement *e = b.element(nome))
-                e->text = *texto;
-    };
+    montaTitulo();
 
     ReportBand &cab = columnHeader(10);
     m_mobilia.ColoreComCorRelatorio(cab);
@@ -206,13 +179,7 @@ double TBalancoEstoqueCCSaldo::ChecaQuantSaldoMax(int Stok, int produto)
 
 void TBalancoEstoqueCCSaldo::iniciaSaida()
 {
-    QRMemoStatus.clear();
-    ExibirProdNegativo = parametro(QStringLiteral("ExibirProdNegativoBCC")) == u"S";
-    RelCodPublico = parametro(QStringLiteral("RelCodPublico"));
-    m_stok = Produtos.params().byName(QStringLiteral("stok")).value().toString().trimmed();
-    Texto.Inicia();
-    if (!Produtos.active())
-        Produtos.open();
+    iniciaRun();
 }
 
 void TBalancoEstoqueCCSaldo::preparaLinhas()
@@ -226,24 +193,14 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
     const bool saldo = modo == u"Saldo";
     Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, false, 1.0, false, saldo});
 
-    std::vector<QVariantList> linhas;
-    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList v;
-        for (const char *c : ColunasConsulta) {
-            const Field *f = Produtos.findField(n(c));
-            v << (f ? f->value() : QVariant());
-        }
-        linhas.push_back(v);
-    }
+    std::vector<QVariantList> linhas =
+        leLinhas(ColunasConsulta, int(std::size(ColunasConsulta) + std::size(ColunasCalculadas)));
     if (linhas.empty())
         return;
     if (Texto.Ativo())
-        Texto.AdicionaLinha(QStringLiteral("Centro de Custo¬Classe¬Grupo¬Código¬Produto¬Medida¬QuantSaida¬CustoUniSaida"
-                                           "¬TotalSaida¬QuantDevolucao¬CustoDevolucao¬TotalDevolucao¬QuantTotal¬"
-                                           "CustoTotal¬Total"));
+        Texto.AdicionaLinha(CabecalhoTexto);
 
     for (QVariantList &l : linhas) {
-        l.resize(int(std::size(ColunasConsulta) + std::size(ColunasCalculadas)));
         const auto c = [](const char *nome) { return coluna(nome); };
         const int produto = l[c("CODIGOMM")].toInt();
         const double saida = l[c("SAIDA")].toDouble();
@@ -269,15 +226,9 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
             cmu = 0;
         if (devolucao == 0)
             cmudev = 0;
-        QString unidade;
-        if (cbUnidade) {
-            Query q(Produtos.transaction());
-            q.setSql(QStringLiteral("Select Unidade, Nome from medidas left join produtos on "
-                                    "(produtos.cod_embalagem = medidas.unidade) where produtos.numero = :codigomm"));
-            q.setParam(QStringLiteral("codigomm"), produto);
-            q.open();
-            unidade = q.eof() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().trimmed();
-        }
+        const QString medida =
+            cbUnidade ? unidade(produto, QStringLiteral("left join produtos on (produtos.cod_embalagem = medidas.unidade)"))
+                      : QString();
         const double saldoAgora = ChecaQuantProdStok(stok, produto);
         const double saldoMax = ChecaQuantSaldoMax(stok, produto);
         double medicamento = 0, material = 0;
@@ -305,24 +256,19 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         l[c("TOTALMEDICAMENTO")] = medicamento;
         l[c("TOTALMATERIAL")] = material;
         l[c("NOMEGRUPO")] = nomeGrupo;
-        l[c("DESCPRODUTO")] = RelCodPublico == u"S" ? QStringLiteral(" - ") + CompletaDireita(l[c("CODPUBLICO")].toString(), 9)
-                                                            + QStringLiteral(" - ") + nomeProduto
-                                                      : nomeProduto;
-        l[c("UNIDADE")] = unidade;
+        l[c("DESCPRODUTO")] = descProduto(l[c("CODPUBLICO")], nomeProduto);
+        l[c("UNIDADE")] = medida;
         l[c("VERMELHO")] = vermelho;
 
         if (Texto.Ativo())
             Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[c("A_NOME")], l[c("NOME")], nomeGrupo, l[c("CODIGOMM")],
-                                                            nomeProduto, unidade, saida, cmu, totalSaida, devolucao,
+                                                            nomeProduto, medida, saida, cmu, totalSaida, devolucao,
                                                             cmudev, totalDev, consQtde, cmuTotal, totalCons},
                                                            true));
         if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || consQtde < 0))
-            QRMemoStatus << QStringLiteral("CódProd= ") + CompletaDireita(l[c("CODIGOMM")].toString(), 13)
-                                + QStringLiteral(" Desc.= ") + nomeProduto.left(30) + QStringLiteral(" CC = ")
-                                + CompletaDireita(l[c("A_NOME")].toString().left(15), 15)
-                                + QStringLiteral(" QtdSaida = ") + ExportaRelatorioTxt::Campo(saida)
-                                + QStringLiteral(" QtdDev. = ") + ExportaRelatorioTxt::Campo(devolucao)
-                                + QStringLiteral(" QtdConsumo = ") + ExportaRelatorioTxt::Campo(consQtde);
+            QRMemoStatus << linhaNegativa(QStringLiteral("CódProd= "), l[c("CODIGOMM")], nomeProduto,
+                                          l[c("A_NOME")].toString(), saida, devolucao, consQtde,
+                                          QStringLiteral(" QtdConsumo = "));
         m_linhas.addRow(l);
     }
 }

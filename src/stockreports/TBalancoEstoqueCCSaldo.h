@@ -1,15 +1,7 @@
 #pragma once
 
-#include "data/Dataset.h"
 #include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/ExportaRelatorioTxt.h"
-#include "reportkit/MobiliaRelatorio.h"
-#include "stockreports/CustosProdutoCC.h"
-
-#include <QStringList>
-
-#include <functional>
+#include "stockreports/RelatorioBalancoCC.h"
 
 class TDados;
 class Transaction;
@@ -24,29 +16,11 @@ class Transaction;
 // parameter): the caller sets Produtos' lines and parameters data1, data2, custo1, custo2,
 // tipo1, tipo2, stok, the period and range captions, QRLabel27 ("Saida": net exits, "Saldo":
 // balance at the end) and the public flags; the report writes its own stock sentence.
-class TBalancoEstoqueCCSaldo : public Report {
+class TBalancoEstoqueCCSaldo : public RelatorioBalancoCC {
 public:
     TBalancoEstoqueCCSaldo(Transaction &TransZelva, Transaction &TransFatura, TDados *dados = nullptr);
 
-    Dataset Produtos;
     static const QStringList LinhasPadrao;
-
-    bool PrecoVenda = false;
-    bool CustoGeral = false;
-    bool cbUnidade = false;
-    int x_Zebra = 0;
-
-    QString w_DataInicial, w_DataFinal, x_Classe1, x_Classe2;
-    QString w_Titulo = QStringLiteral("Listagem Resumida de Saída com Saldo Maximo");
-    QString QRLabel27 = QStringLiteral("Saidas");
-
-    std::function<QString(const QString &parametro)> Parametro;
-
-    bool ExibirProdNegativo = false;
-    QString RelCodPublico;
-    QStringList QRMemoStatus;
-    ExportaRelatorioTxt Texto;
-    CustosProdutoCC Custos;
 
     // The product's balance and maximum balance in a stock; stock 0 adds up every stock.
     double ChecaQuantProdStok(int Stok, int produto);
@@ -62,10 +36,7 @@ private:
     void iniciaSaida();
     void preparaLinhas();
     void montaLayout();
-    QString parametro(const QString &nome) const;
 
     Transaction &m_fatura;
     MemoryRowSource m_linhas;
-    MobiliaRelatorio m_mobilia;
-    QString m_stok;
 };

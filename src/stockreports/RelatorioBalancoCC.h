@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "report/Report.h"
+#include "reportkit/ExportaRelatorioTxt.h"
+#include "reportkit/MobiliaRelatorio.h"
+#include "stockreports/CustosProdutoCC.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class TDados;
+class Transaction;
+
+// What the two cost-centre listings (TBalancoEstoqueCC and TBalancoEstoqueCCSaldo) share:
+// the query Produtos over BALANCOCCUSTO with its nine lines, the captions and flags a caller
+// sets (period dd/mm/yyyy, cost-centre range, title, the third column group's mode), the
+// company parameters of each run, the per-product cost cache, the negative-quantity list and
+// the text export, and the title band with the period and cost-centre lines.
+class RelatorioBalancoCC : public Report {
+public:
+    Dataset Produtos;
+
+    // ---- the caller's settings
+    bool PrecoVenda = false;
+    bool CustoGeral = false;
+    bool cbUnidade = false;
+    int x_Zebra = 0;
+    QString w_DataInicial, w_DataFinal, x_Classe1, x_Classe2;
+    QString w_Titulo;
+    QString QRLabel27;
+
+    // A company parameter; the running program's, which tests replace.
+    std::function<QString(const QString &parametro)> Parametro;
+
+    // ---- set by the report at each run
+    bool ExibirProdNegativo = false;
+    QString RelCodPublico;
+    QStringList QRMemoStatus;
+    ExportaRelatorioTxt Texto;
+    CustosProdutoCC Custos;
+
+    // The export's header when the switch is on.
+    static const QString CabecalhoTexto;
+
+protected:
+    RelatorioBalancoCC(Transaction &TransZelva, TDados *dados, const QString &titulo, const QString &modo);
+
+    // The title band: company, title, period, and the cost-centre range in a line of its own.
+    void montaTitulo();
+    QString parametro(const QString &nome) const;
+    // The run's start: the company parameters, the stock parameter, the lists and export emptied,
+    // Produtos opened if the caller left it closed.
+    void iniciaRun();
+    static QDate dataDe(const QString &texto);
+    // The rows of Produtos, each widened to `largura`: the named columns, empty where the
+    // caller's select leaves one out.
+    std::vector<QVariantList> leLinhas(std::span<const char *const> colunas, int largura);
+    // The product's unit of measure (`juncao`: how MEDIDAS meets PRODUTOS).
+    QString unidade(int produto, const QString &juncao);
+    QString descProduto(const QVariant &codPublico, const QString &produto) const;
+    // A line of the negative-quantity list.
+    static QString linhaNegativa(const QString &prefixo, const QVariant &codigo, const QString &produto,
+                                 const QString &custo, double saida, double devolucao, double consumo,
+                                 const QString &legendaConsumo);
+
+    MobiliaRelatorio m_mobilia;
+    // Parameter stok as text ("0": every stock).
+    QString m_stok;
+};
