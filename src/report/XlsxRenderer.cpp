@@ -175,19 +175,44 @@ QString cannotWrite(const QString &fileName, const QString &reason)
     return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
+// A new workbook in place of any file of that name; null, with the reason, when it cannot be.
+lxw_workbook *newWorkbook(const QString &fileName, ExportResult &erro)
+{
+    QFileInfo info(fileName);
+    if (info.exists() && !QFile::remove(fileName)) {
+        erro = ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
+        return nullptr;
+    }
+    if (!info.absoluteDir().exists()) {
+        erro = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
+        return nullptr;
+    }
+    QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook *book = workbook_new(path.constData());
+    if (!book)
+        erro = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
+    return book;
+}
+
+// Writes the workbook out; a file half written is removed.
+ExportResult closeWorkbook(lxw_workbook *book, const QString &fileName)
+{
+    lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(fileName);
+        return ExportResult::failure(cannotWrite(fileName, QString::fromUtf8(lxw_strerror(rc))));
+    }
+    return ExportResult::success();
+}
+
 } // namespace
 
 ExportResult render(const ReportDocument &document, const QString &fileName)
 {
-    QFileInfo info(fileName);
-    if (info.exists() && !QFile::remove(fileName))
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
-    if (!info.absoluteDir().exists())
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
-    QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook *book = workbook_new(path.constData());
+    ExportResult erro;
+    lxw_workbook *book = newWorkbook(fileName, erro);
     if (!book)
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
+        return erro;
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(document.title).toUtf8().constData());
     Writer writer(book, sheet);
     std::vector<Column> columns = columnsOf(document);
@@ -219,25 +244,15 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
     for (int c = 0; c < int(columns.size()); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
                              std::max(6.0, (columns[size_t(c)].right - columns[size_t(c)].left) / 2.0), nullptr);
-    lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(fileName);
-        return ExportResult::failure(cannotWrite(fileName, QString::fromUtf8(lxw_strerror(rc))));
-    }
-    return ExportResult::success();
+    return closeWorkbook(book, fileName);
 }
 
 ExportResult renderCells(const Cells &cells, const QString &sheet, const QString &fileName)
 {
-    QFileInfo info(fileName);
-    if (info.exists() && !QFile::remove(fileName))
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
-    if (!info.absoluteDir().exists())
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
-    QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook *book = workbook_new(path.constData());
+    ExportResult erro;
+    lxw_workbook *book = newWorkbook(fileName, erro);
     if (!book)
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
+        return erro;
     lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet).toUtf8().constData());
     for (const auto &[posicao, valor] : cells) {
         const auto row = lxw_row_t(posicao.first - 1);
@@ -251,12 +266,7 @@ ExportResult renderCells(const Cells &cells, const QString &sheet, const QString
         else if (valor.isValid() && !valor.isNull())
             worksheet_write_string(ws, row, col, valor.toString().toUtf8().constData(), nullptr);
     }
-    lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(fileName);
-        return ExportResult::failure(cannotWrite(fileName, QString::fromUtf8(lxw_strerror(rc))));
-    }
-    return ExportResult::success();
+    return closeWorkbook(book, fileName);
 }
 
 } // namespace XlsxRenderer

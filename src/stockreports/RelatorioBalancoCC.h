@@ -11,10 +11,26 @@
 
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 class TDados;
 class Transaction;
+
+// The positions of a listing's row columns: those read from the caller's select, then the
+// computed ones; -1 for a name of neither.
+constexpr int PosicaoColuna(std::span<const char *const> consulta, std::span<const char *const> calculadas,
+                            std::string_view nome)
+{
+    int i = 0;
+    for (const auto lista : {consulta, calculadas})
+        for (const char *c : lista) {
+            if (nome == c)
+                return i;
+            ++i;
+        }
+    return -1;
+}
 
 // What the two cost-centre listings (TBalancoEstoqueCC and TBalancoEstoqueCCSaldo) share:
 // the query Produtos over BALANCOCCUSTO with its nine lines, the captions and flags a caller

@@ -21,52 +21,23 @@ namespace {
 QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 // The columns read from the caller's select; one it leaves out reads empty.
-constexpr const char *ColunasConsulta[] = {"CCUSTO", "A_NOME",   "NOME",     "AGRUPAMENTO", "CLASSEABC", "ORTESEPROTESE",
+constexpr const char *const ColunasConsulta[] = {"CCUSTO", "A_NOME",   "NOME",     "AGRUPAMENTO", "CLASSEABC", "ORTESEPROTESE",
                                        "GRUPO",  "SUBGRUPO", "CODIGOMM", "UNITARIO",    "PRODUTO",   "PSALDOANT",
                                        "CODPUBLICO", "SAIDA", "DEVOLUCAO", "PADRAO",    "VENDA"};
-constexpr const char *ColunasCalculadas[] = {"CMU",      "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA", "TOTALDEV",
+constexpr const char *const ColunasCalculadas[] = {"CMU",      "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA", "TOTALDEV",
                                          "TOTALCONS", "CONSQTDE", "NOMEGRUPO", "DESCPRODUTO", "UNIDADE",
                                          "VERMELHO"};
 
 const QStringList CodigosMedicamento{n("72140011"), n("72000001"), n("72000002")};
 const QStringList CodigosMaterial{n("72140046"), n("72000000"), n("72000008"), n("72000009")};
 
-constexpr bool igual(const char *a, const char *b)
-{
-    while (*a && *a == *b)
-        ++a, ++b;
-    return *a == *b;
-}
-
 // The position of a column of the rows, worked out when the program is compiled.
 consteval int C(const char *nome)
 {
-    int i = 0;
-    for (const char *c : ColunasConsulta)
-        if (igual(c, nome))
-            return i;
-        else
-            ++i;
-    for (const char *c : ColunasCalculadas)
-        if (igual(c, nome))
-            return i;
-        else
-            ++i;
-    throw "no such column";
-}
-
-int coluna(const char *nome)
-{
-    static const QHash<QString, int> pos = [] {
-        QHash<QString, int> p;
-        int i = 0;
-        for (const char *c : ColunasConsulta)
-            p.insert(n(c), i++);
-        for (const char *c : ColunasCalculadas)
-            p.insert(n(c), i++);
-        return p;
-    }();
-    return pos.value(n(nome));
+    const int i = PosicaoColuna(ColunasConsulta, ColunasCalculadas, nome);
+    if (i < 0)
+        throw "no such column";
+    return i;
 }
 
 QString formata(double v, const char *mascara)
@@ -401,7 +372,7 @@ void TBalancoEstoqueCC::preparaLinhas()
     const auto chaves = [&](const QVariantList &l) {
         std::vector<QString> k;
         if (QRGroup1)
-            k.push_back(texto(l.value(coluna(ExpressaoGrupo1.toLatin1().constData()))));
+            k.push_back(texto(l.value(PosicaoColuna(ColunasConsulta, ColunasCalculadas, ExpressaoGrupo1.toStdString()))));
         if (m_grupo2->enabled)
             k.push_back(texto(l.value(C("NOME"))));
         if (QRGroup3)

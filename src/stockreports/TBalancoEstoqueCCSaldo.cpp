@@ -15,9 +15,9 @@ namespace {
 
 QString n(const char *nome) { return QString::fromLatin1(nome); }
 
-const char *const ColunasConsulta[] = {"CCUSTO", "A_NOME", "NOME", "CLASSEABC", "GRUPO", "SUBGRUPO", "CODIGOMM",
+constexpr const char *const ColunasConsulta[] = {"CCUSTO", "A_NOME", "NOME", "CLASSEABC", "GRUPO", "SUBGRUPO", "CODIGOMM",
                                        "UNITARIO", "PRODUTO", "PSALDOANT", "CODPUBLICO", "SAIDA", "DEVOLUCAO"};
-const char *const ColunasCalculadas[] = {"CMU",           "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA",       "TOTALDEV",
+constexpr const char *const ColunasCalculadas[] = {"CMU",           "CMUDEV",   "CMUTOTAL",  "TOTALSAIDA",       "TOTALDEV",
                                          "TOTALCONS",     "CONSQTDE", "SALDOPRODSTOK", "SALDOMAX",     "REPOSICAO",
                                          "TOTALMEDICAMENTO", "TOTALMATERIAL", "NOMEGRUPO", "DESCPRODUTO", "UNIDADE",
                                          "VERMELHO"};
@@ -25,18 +25,13 @@ const char *const ColunasCalculadas[] = {"CMU",           "CMUDEV",   "CMUTOTAL"
 // Billing catalogue codes of medicines; any other code is a material.
 const QStringList CodigosMedicamento{n("72140011"), n("72000002")};
 
-int coluna(const char *nome)
+// The position of a column of the rows, worked out when the program is compiled.
+consteval int C(const char *nome)
 {
-    static const QHash<QString, int> pos = [] {
-        QHash<QString, int> p;
-        int i = 0;
-        for (const char *c : ColunasConsulta)
-            p.insert(n(c), i++);
-        for (const char *c : ColunasCalculadas)
-            p.insert(n(c), i++);
-        return p;
-    }();
-    return pos.value(n(nome));
+    const int i = PosicaoColuna(ColunasConsulta, ColunasCalculadas, nome);
+    if (i < 0)
+        throw "no such column";
+    return i;
 }
 
 } // namespace
@@ -154,6 +149,16 @@ QString TBalancoEstoqueCCSaldo::FraseEstoque() const
 
 double TBalancoEstoqueCCSaldo::ChecaQuantProdStok(int Stok, int produto)
 {
+    return somaProdStok(Stok, produto, QStringLiteral("SALDO"));
+}
+
+double TBalancoEstoqueCCSaldo::ChecaQuantSaldoMax(int Stok, int produto)
+{
+    return somaProdStok(Stok, produto, QStringLiteral("MAXSALDO"));
+}
+
+double TBalancoEstoqueCCSaldo::somaProdStok(int Stok, int produto, const QString &coluna)
+{
     Query q(Produtos.transaction());
     // "all stocks" is the sum over every stock, not a stock numbered 0
     q.setSql(QStringLiteral("select SUM(prodstok.saldo) SALDO, SUM(prodstok.maxsaldo) MAXSALDO from estoque "
@@ -162,19 +167,7 @@ double TBalancoEstoqueCCSaldo::ChecaQuantProdStok(int Stok, int produto)
     q.setParam(QStringLiteral("Stok"), Stok);
     q.setParam(QStringLiteral("produto"), produto);
     q.open();
-    return q.eof() ? 0 : q.fieldByName(QStringLiteral("SALDO")).asFloat();
-}
-
-double TBalancoEstoqueCCSaldo::ChecaQuantSaldoMax(int Stok, int produto)
-{
-    Query q(Produtos.transaction());
-    q.setSql(QStringLiteral("SELECT SUM(prodstok.saldo) SALDO, SUM(prodstok.maxsaldo) AS MAXSALDO from estoque "
-                            "INNER join prodstok on (estoque.estoque=prodstok.stok) "
-                            "WHERE (:Stok = 0 or estoque.estoque = :Stok) and prodstok.produto=:produto"));
-    q.setParam(QStringLiteral("Stok"), Stok);
-    q.setParam(QStringLiteral("produto"), produto);
-    q.open();
-    return q.eof() ? 0 : q.fieldByName(QStringLiteral("MAXSALDO")).asFloat();
+    return q.eof() ? 0 : q.fieldByName(coluna).asFloat();
 }
 
 void TBalancoEstoqueCCSaldo::iniciaSaida()
@@ -201,10 +194,9 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         Texto.AdicionaLinha(CabecalhoTexto);
 
     for (QVariantList &l : linhas) {
-        const auto c = [](const char *nome) { return coluna(nome); };
-        const int produto = l[c("CODIGOMM")].toInt();
-        const double saida = l[c("SAIDA")].toDouble();
-        const double devolucao = l[c("DEVOLUCAO")].toDouble();
+        const int produto = l[C("CODIGOMM")].toInt();
+        const double saida = l[C("SAIDA")].toDouble();
+        const double devolucao = l[C("DEVOLUCAO")].toDouble();
         const CustosProdutoCC::Custo &custo = Custos.De(produto);
         double cmu = custo.cmu, cmudev = custo.cmudev, consQtde = 0, cmuTotal = 0;
         if (saldo) {
@@ -220,7 +212,7 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
             cmuTotal = consQtde > 0 ? totalCons / consQtde : 0;
         else
             totalCons = consQtde * cmuTotal;
-        const QString nomeProduto = l[c("PRODUTO")].toString();
+        const QString nomeProduto = l[C("PRODUTO")].toString();
         const bool vermelho = PrecoVenda && saida > 0 && cmu == 0;
         if (saida == 0)
             cmu = 0;
@@ -242,32 +234,32 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
                                                                                                               : material) =
                     totalCons;
         }
-        const QString nomeGrupo = l[c("GRUPO")].toString() + QLatin1Char(' ') + l[c("SUBGRUPO")].toString();
-        l[c("CMU")] = cmu;
-        l[c("CMUDEV")] = cmudev;
-        l[c("CMUTOTAL")] = cmuTotal;
-        l[c("TOTALSAIDA")] = totalSaida;
-        l[c("TOTALDEV")] = totalDev;
-        l[c("TOTALCONS")] = totalCons;
-        l[c("CONSQTDE")] = consQtde;
-        l[c("SALDOPRODSTOK")] = saldoAgora;
-        l[c("SALDOMAX")] = saldoMax;
-        l[c("REPOSICAO")] = std::max(0.0, saldoMax - saldoAgora);
-        l[c("TOTALMEDICAMENTO")] = medicamento;
-        l[c("TOTALMATERIAL")] = material;
-        l[c("NOMEGRUPO")] = nomeGrupo;
-        l[c("DESCPRODUTO")] = descProduto(l[c("CODPUBLICO")], nomeProduto);
-        l[c("UNIDADE")] = medida;
-        l[c("VERMELHO")] = vermelho;
+        const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
+        l[C("CMU")] = cmu;
+        l[C("CMUDEV")] = cmudev;
+        l[C("CMUTOTAL")] = cmuTotal;
+        l[C("TOTALSAIDA")] = totalSaida;
+        l[C("TOTALDEV")] = totalDev;
+        l[C("TOTALCONS")] = totalCons;
+        l[C("CONSQTDE")] = consQtde;
+        l[C("SALDOPRODSTOK")] = saldoAgora;
+        l[C("SALDOMAX")] = saldoMax;
+        l[C("REPOSICAO")] = std::max(0.0, saldoMax - saldoAgora);
+        l[C("TOTALMEDICAMENTO")] = medicamento;
+        l[C("TOTALMATERIAL")] = material;
+        l[C("NOMEGRUPO")] = nomeGrupo;
+        l[C("DESCPRODUTO")] = descProduto(l[C("CODPUBLICO")], nomeProduto);
+        l[C("UNIDADE")] = medida;
+        l[C("VERMELHO")] = vermelho;
 
         if (Texto.Ativo())
-            Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[c("A_NOME")], l[c("NOME")], nomeGrupo, l[c("CODIGOMM")],
+            Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[C("A_NOME")], l[C("NOME")], nomeGrupo, l[C("CODIGOMM")],
                                                             nomeProduto, medida, saida, cmu, totalSaida, devolucao,
                                                             cmudev, totalDev, consQtde, cmuTotal, totalCons},
                                                            true));
         if (ExibirProdNegativo && (saida < 0 || devolucao < 0 || consQtde < 0))
-            QRMemoStatus << linhaNegativa(QStringLiteral("CódProd= "), l[c("CODIGOMM")], nomeProduto,
-                                          l[c("A_NOME")].toString(), saida, devolucao, consQtde,
+            QRMemoStatus << linhaNegativa(QStringLiteral("CódProd= "), l[C("CODIGOMM")], nomeProduto,
+                                          l[C("A_NOME")].toString(), saida, devolucao, consQtde,
                                           QStringLiteral(" QtdConsumo = "));
         m_linhas.addRow(l);
     }

@@ -36,6 +36,7 @@ private:
     void iniciaSaida();
     void preparaLinhas();
     void montaLayout();
+    double somaProdStok(int Stok, int produto, const QString &coluna);
 
     Transaction &m_fatura;
     MemoryRowSource m_linhas;
