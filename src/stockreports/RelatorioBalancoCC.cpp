@@ -11,16 +11,23 @@ const QString RelatorioBalancoCC::CabecalhoTexto =
                    "QuantDevolucao¬CustoDevolucao¬TotalDevolucao¬QuantTotal¬CustoTotal¬Total");
 
 RelatorioBalancoCC::RelatorioBalancoCC(Transaction &TransZelva, TDados *dados, const QString &titulo,
-                                       const QString &modo)
+                                       const QString &modo, std::span<const char *const> consulta,
+                                       std::span<const char *const> calculadas)
     : Produtos(TransZelva), w_Titulo(titulo), QRLabel27(modo), Custos(TransZelva), m_mobilia(*this, dados)
 {
     Produtos.setObjectName(QStringLiteral("Produtos"));
     Produtos.setReadOnly(true);
     Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
+    for (const auto lista : {consulta, calculadas})
+        for (const char *c : lista)
+            m_linhas.addColumn(QString::fromLatin1(c));
 }
 
 void RelatorioBalancoCC::montaTitulo()
 {
+    title = w_Titulo.trimmed();
+    page.orientation = PageOrientation::Landscape;
+    font.pointSize = 6.5;
     ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
     m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), QStringLiteral("x_Classe1"),
                              QStringLiteral("x_Classe2"), 0, 22);

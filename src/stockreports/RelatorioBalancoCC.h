@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/ExportaRelatorioTxt.h"
 #include "reportkit/MobiliaRelatorio.h"
@@ -63,10 +64,16 @@ public:
     // The export's header when the switch is on.
     static const QString CabecalhoTexto;
 
-protected:
-    RelatorioBalancoCC(Transaction &TransZelva, TDados *dados, const QString &titulo, const QString &modo);
+    // The rows of the last run with their computed columns, as printed.
+    const MemoryRowSource &linhas() const { return m_linhas; }
 
-    // The title band: company, title, period, and the cost-centre range in a line of its own.
+protected:
+    // `consulta`: the row columns read from the select; `calculadas`: those the report adds.
+    RelatorioBalancoCC(Transaction &TransZelva, TDados *dados, const QString &titulo, const QString &modo,
+                       std::span<const char *const> consulta, std::span<const char *const> calculadas);
+
+    // A landscape page and the title band: company, title, period, and the cost-centre range
+    // in a line of its own.
     void montaTitulo();
     QString parametro(const QString &nome) const;
     // The run's start: the company parameters, the stock parameter, the lists and export emptied,
@@ -84,6 +91,7 @@ protected:
                                  const QString &custo, double saida, double devolucao, double consumo,
                                  const QString &legendaConsumo);
 
+    MemoryRowSource m_linhas;
     MobiliaRelatorio m_mobilia;
     // Parameter stok as text ("0": every stock).
     QString m_stok;

@@ -67,7 +67,8 @@ const QStringList TBalancoEstoqueCC::LinhasPadrao{
 };
 
 TBalancoEstoqueCC::TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados)
-    : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Relatório de Consumo "), QStringLiteral("Consumo")),
+    : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Relatório de Consumo "), QStringLiteral("Consumo"),
+                         ColunasConsulta, ColunasCalculadas),
       m_dados(dados)
 {
     Produtos.selectSql() = LinhasPadrao;
@@ -85,18 +86,11 @@ TBalancoEstoqueCC::TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados)
     };
     NovaPlanilha = [] { return std::make_unique<PlanilhaBalancoXlsx>(); };
 
-    for (const char *c : ColunasConsulta)
-        m_linhas.addColumn(n(c));
-    for (const char *c : ColunasCalculadas)
-        m_linhas.addColumn(n(c));
     montaLayout();
 }
 
 void TBalancoEstoqueCC::montaLayout()
 {
-    title = QStringLiteral("Relatório de Consumo");
-    page.orientation = PageOrientation::Landscape;
-    font.pointSize = 6.5;
     montaTitulo();
 
     // columns: code, product, then three groups of quantity, unit cost and value

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "report/MemoryRowSource.h"
 #include "stockreports/PlanilhaBalancoCC.h"
 #include "stockreports/RelatorioBalancoCC.h"
 
@@ -87,9 +86,6 @@ public:
     // their costs, the totals, the lists, the export lines and the sheet.
     void Calcula();
 
-    // The rows of the last run with their computed columns (CMU, CMUDEV, CMUTOTAL, TotalSaida,
-    // TotalDev, TotalCons, ConsQtde, NOMEGRUPO, DescProduto, UNIDADE), as printed.
-    const MemoryRowSource &linhas() const { return m_linhas; }
     // The stock sentence of the last run's summary.
     QString FraseEstoque() const;
     // The last Excel run's sheet failure, shown to the user; the preview still shows.
@@ -104,7 +100,6 @@ private:
     void montaLayout();
 
     TDados *m_dados;
-    MemoryRowSource m_linhas;
     ReportGroup *m_grupo1 = nullptr, *m_grupo2 = nullptr, *m_grupo3 = nullptr;
     Rodapes m_imprime;
     size_t m_rodapeGrupo = 0, m_rodapeClasse = 0;

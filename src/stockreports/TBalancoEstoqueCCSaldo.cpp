@@ -59,22 +59,15 @@ const QStringList TBalancoEstoqueCCSaldo::LinhasPadrao{
 
 TBalancoEstoqueCCSaldo::TBalancoEstoqueCCSaldo(Transaction &TransZelva, Transaction &TransFatura, TDados *dados)
     : RelatorioBalancoCC(TransZelva, dados, QStringLiteral("Listagem Resumida de Saída com Saldo Maximo"),
-                         QStringLiteral("Saidas")),
+                         QStringLiteral("Saidas"), ColunasConsulta, ColunasCalculadas),
       m_fatura(TransFatura)
 {
     Produtos.selectSql() = LinhasPadrao;
-    for (const char *c : ColunasConsulta)
-        m_linhas.addColumn(n(c));
-    for (const char *c : ColunasCalculadas)
-        m_linhas.addColumn(n(c));
     montaLayout();
 }
 
 void TBalancoEstoqueCCSaldo::montaLayout()
 {
-    title = QStringLiteral("Listagem Resumida de Saída com Saldo Maximo");
-    page.orientation = PageOrientation::Landscape;
-    font.pointSize = 6.5;
     montaTitulo();
 
     ReportBand &cab = columnHeader(10);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "report/MemoryRowSource.h"
 #include "stockreports/RelatorioBalancoCC.h"
 
 class TDados;
@@ -26,10 +25,6 @@ public:
     double ChecaQuantProdStok(int Stok, int produto);
     double ChecaQuantSaldoMax(int Stok, int produto);
 
-    // The rows of the last run with their computed columns (CMU, CMUDEV, CMUTOTAL, TOTALSAIDA,
-    // TOTALDEV, TOTALCONS, CONSQTDE, SALDOPRODSTOK, SALDOMAX, REPOSICAO, TOTALMEDICAMENTO,
-    // TOTALMATERIAL, NOMEGRUPO, DESCPRODUTO, UNIDADE).
-    const MemoryRowSource &linhas() const { return m_linhas; }
     QString FraseEstoque() const;
 
 private:
@@ -39,5 +34,4 @@ private:
     double somaProdStok(int Stok, int produto, const QString &coluna);
 
     Transaction &m_fatura;
-    MemoryRowSource m_linhas;
 };
