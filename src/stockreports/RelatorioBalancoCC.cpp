@@ -4,6 +4,7 @@
 #include "core/Parametros.h"
 #include "data/Query.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 const QString RelatorioBalancoCC::CabecalhoTexto =
@@ -102,6 +103,37 @@ QString RelatorioBalancoCC::descProduto(const QVariant &codPublico, const QStrin
     return RelCodPublico == u"S"
                ? QStringLiteral(" - ") + CompletaDireita(codPublico.toString(), 9) + QStringLiteral(" - ") + produto
                : produto;
+}
+
+RelatorioBalancoCC::Figuras RelatorioBalancoCC::figuras(int produto, double saida, double devolucao,
+                                                        const QString &modoLiquido, bool liquidoSemNegativo)
+{
+    const QString modo = QRLabel27.trimmed();
+    const CustosProdutoCC::Custo &c = Custos.De(produto);
+    Figuras f;
+    f.cmu = c.cmu;
+    f.cmudev = c.cmudev;
+    f.totalDev = devolucao * f.cmudev;
+    f.totalSaida = saida * f.cmu;
+    if (modo == modoLiquido) {
+        f.consQtde = saida - devolucao;
+        f.totalCons = f.totalSaida - f.totalDev;
+        if (liquidoSemNegativo)
+            f.totalCons = std::max(0.0, f.totalCons);
+        f.cmuTotal = f.consQtde > 0 ? f.totalCons / f.consQtde : 0;
+    } else {
+        if (modo == u"Saldo") {
+            f.consQtde = c.saldo;
+            f.cmuTotal = c.custoFinal;
+        }
+        f.totalCons = f.consQtde * f.cmuTotal;
+    }
+    f.vermelho = PrecoVenda && saida > 0 && f.cmu == 0;
+    if (saida == 0)
+        f.cmu = 0;
+    if (devolucao == 0)
+        f.cmudev = 0;
+    return f;
 }
 
 QString RelatorioBalancoCC::linhaNegativa(const QString &prefixo, const QVariant &codigo, const QString &produto,

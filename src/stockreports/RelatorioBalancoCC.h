@@ -86,6 +86,16 @@ protected:
     // The product's unit of measure (`juncao`: how MEDIDAS meets PRODUTOS).
     QString unidade(int produto, const QString &juncao);
     QString descProduto(const QVariant &codPublico, const QString &produto) const;
+    // A row's figures: its costs from the cache, the values of its exits and returns, and the
+    // third column group, net of returns in mode `modoLiquido` (the net value never below 0
+    // with `liquidoSemNegativo`), the balance at the end in mode "Saldo", nothing in another.
+    // The unit costs come back 0 where there is no quantity, as they show.
+    struct Figuras {
+        double cmu = 0, cmudev = 0, totalSaida = 0, totalDev = 0, consQtde = 0, cmuTotal = 0, totalCons = 0;
+        // costed at 0 though issued, when the report marks those
+        bool vermelho = false;
+    };
+    Figuras figuras(int produto, double saida, double devolucao, const QString &modoLiquido, bool liquidoSemNegativo);
     // A line of the negative-quantity list.
     static QString linhaNegativa(const QString &prefixo, const QVariant &codigo, const QString &produto,
                                  const QString &custo, double saida, double devolucao, double consumo,

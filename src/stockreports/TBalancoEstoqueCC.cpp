@@ -320,7 +320,6 @@ void TBalancoEstoqueCC::preparaLinhas()
     const QDate data2 = dataDe(w_DataFinal);
     const int stok = Produtos.params().byName(QStringLiteral("stok")).value().toInt();
     const QString modo = QRLabel27.trimmed();
-    const bool consumo = modo == u"Consumo";
     const bool saldo = modo == u"Saldo";
     Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, PrecoUltimaCompra, Inflacao, true, saldo});
 
@@ -406,32 +405,13 @@ void TBalancoEstoqueCC::preparaLinhas()
         const int produto = l[C("CODIGOMM")].toInt();
         const double saida = l[C("SAIDA")].toDouble();
         const double devolucao = l[C("DEVOLUCAO")].toDouble();
-        const CustosProdutoCC::Custo &c = Custos.De(produto);
-        double cmu = c.cmu, cmudev = c.cmudev, consQtde = 0, cmuTotal = 0;
-        if (saldo) {
-            consQtde = c.saldo;
-            cmuTotal = c.custoFinal;
-        }
-        const double totalDev = devolucao * cmudev;
-        const double totalSaida = saida * cmu;
-        double totalCons = 0;
-        if (consumo) {
-            consQtde = saida - devolucao;
-            totalCons = totalSaida - totalDev;
-            cmuTotal = consQtde > 0 ? totalCons / consQtde : 0;
-        } else {
-            totalCons = consQtde * cmuTotal;
-        }
+        const Figuras f = figuras(produto, saida, devolucao, QStringLiteral("Consumo"), false);
+        const double cmu = f.cmu, cmudev = f.cmudev, consQtde = f.consQtde, cmuTotal = f.cmuTotal;
+        const double totalSaida = f.totalSaida, totalDev = f.totalDev, totalCons = f.totalCons;
         const QString grupo = texto(l[C("GRUPO")]);
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
         const QString nomeProduto = l[C("PRODUTO")].toString();
         const QString desc = descProduto(l[C("CODPUBLICO")], nomeProduto);
-        const bool vermelho = PrecoVenda && saida > 0 && cmu == 0;
-        // shown costs: none without a quantity
-        if (saida == 0)
-            cmu = 0;
-        if (devolucao == 0)
-            cmudev = 0;
         l[C("NOMEGRUPO")] = nomeGrupo;
         l[C("CMU")] = cmu;
         l[C("CMUDEV")] = cmudev;
@@ -442,7 +422,7 @@ void TBalancoEstoqueCC::preparaLinhas()
         l[C("CONSQTDE")] = consQtde;
         l[C("DESCPRODUTO")] = desc;
         l[C("UNIDADE")] = medida(produto);
-        l[C("VERMELHO")] = vermelho;
+        l[C("VERMELHO")] = f.vermelho;
 
         const std::vector<QString> k = chaves(l);
         int quebra = -1;

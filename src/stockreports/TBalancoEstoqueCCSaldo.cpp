@@ -175,7 +175,6 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
     const QDate data2 = dataDe(w_DataFinal);
     const int stok = m_stok.toInt();
     const QString modo = QRLabel27.trimmed();
-    const bool saida_ = modo == u"Saida";
     const bool saldo = modo == u"Saldo";
     Custos.Inicia({data1, data2, CustoGeral ? 0 : stok, false, 1.0, false, saldo});
 
@@ -190,27 +189,10 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         const int produto = l[C("CODIGOMM")].toInt();
         const double saida = l[C("SAIDA")].toDouble();
         const double devolucao = l[C("DEVOLUCAO")].toDouble();
-        const CustosProdutoCC::Custo &custo = Custos.De(produto);
-        double cmu = custo.cmu, cmudev = custo.cmudev, consQtde = 0, cmuTotal = 0;
-        if (saldo) {
-            consQtde = custo.saldo;
-            cmuTotal = custo.custoFinal;
-        }
-        const double totalDev = devolucao * cmudev;
-        const double totalSaida = saida * cmu;
-        if (saida_)
-            consQtde = saida - devolucao;
-        double totalCons = std::max(0.0, totalSaida - totalDev);
-        if (saida_)
-            cmuTotal = consQtde > 0 ? totalCons / consQtde : 0;
-        else
-            totalCons = consQtde * cmuTotal;
+        const Figuras f = figuras(produto, saida, devolucao, QStringLiteral("Saida"), true);
+        const double cmu = f.cmu, cmudev = f.cmudev, consQtde = f.consQtde, cmuTotal = f.cmuTotal;
+        const double totalSaida = f.totalSaida, totalDev = f.totalDev, totalCons = f.totalCons;
         const QString nomeProduto = l[C("PRODUTO")].toString();
-        const bool vermelho = PrecoVenda && saida > 0 && cmu == 0;
-        if (saida == 0)
-            cmu = 0;
-        if (devolucao == 0)
-            cmudev = 0;
         const QString medida =
             cbUnidade ? unidade(produto, QStringLiteral("left join produtos on (produtos.cod_embalagem = medidas.unidade)"))
                       : QString();
@@ -243,7 +225,7 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         l[C("NOMEGRUPO")] = nomeGrupo;
         l[C("DESCPRODUTO")] = descProduto(l[C("CODPUBLICO")], nomeProduto);
         l[C("UNIDADE")] = medida;
-        l[C("VERMELHO")] = vermelho;
+        l[C("VERMELHO")] = f.vermelho;
 
         if (Texto.Ativo())
             Texto.AdicionaLinha(ExportaRelatorioTxt::Linha({l[C("A_NOME")], l[C("NOME")], nomeGrupo, l[C("CODIGOMM")],
