@@ -130,3 +130,11 @@ inline void criaMovimentos(Transaction &zelva, const VolumeBancada &v)
     std::printf("balances: %.0f s\n", fase.restart() / 1000.0);
 }
 
+// Writes the ledger and prints how long it took.
+inline void criaMovimentosMedindo(Transaction &zelva, const VolumeBancada &v)
+{
+    QElapsedTimer carga;
+    carga.start();
+    criaMovimentos(zelva, v);
+    std::printf("data: %.0f s\n", carga.elapsed() / 1000.0);
+}

@@ -23,10 +23,7 @@ int main(int argc, char **argv)
         if (!programa.inicia())
             return 1;
         Transaction &zelva = programa.sgbd().TransZelva();
-        QElapsedTimer carga;
-        carga.start();
-        criaMovimentos(zelva, volume);
-        std::printf("data: %.0f s\n", carga.elapsed() / 1000.0);
+        criaMovimentosMedindo(zelva, volume);
 
         TBalancoEstoqueCC rel(zelva, &programa.dados());
         rel.Parametro = [](const QString &) { return QString(); };

@@ -27,10 +27,7 @@ int main(int argc, char **argv)
         if (!programa.inicia())
             return 1;
         Transaction &zelva = programa.sgbd().TransZelva();
-        QElapsedTimer carga;
-        carga.start();
-        criaMovimentos(zelva, volume);
-        std::printf("data: %.0f s\n", carga.elapsed() / 1000.0);
+        criaMovimentosMedindo(zelva, volume);
 
         const QString inventario = QStringLiteral(
             "SELECT * FROM INVENTARIO('01/01/2025', '31/12/2025', 1, 'where (tipo between 0 and 99)')");
