@@ -7,6 +7,7 @@
 
 #include "base/ControleDeErro.h"
 #include "core/VerificaAcesso.h"
+#include "registers/TelasAvaliacoes.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "issuing/TelasSaida.h"
@@ -43,6 +44,7 @@ struct Programa : AmbientePrincipal {
     explicit Programa(int usuario, const QString &estoque = QStringLiteral("1"))
     {
         RegistraTelasProdutos();
+        RegistraTelasAvaliacoes();
         RegistraTelasCliFor();
         RegistraTelasEntrada();
         RegistraTelasEmpresa();
