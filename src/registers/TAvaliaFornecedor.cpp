@@ -18,15 +18,26 @@ const QStringList Meses = {QStringLiteral("JANEIRO"),  QStringLiteral("FEVEREIRO
                            QStringLiteral("JULHO"),    QStringLiteral("AGOSTO"),    QStringLiteral("SETEMBRO"),
                            QStringLiteral("OUTUBRO"),  QStringLiteral("NOVEMBRO"),  QStringLiteral("DEZEMBRO")};
 
-void formataTabela(Dataset &ds)
+// Fields declared before the first opening, so the grids show their captions, formats and
+// widths from the start.
+Field &declara(Dataset &ds, const QString &campo, const QString &titulo = {}, const QString &formato = {},
+               int largura = 0)
 {
-    ds.afterOpen.addRule([](Dataset &d) {
-        if (Field *f = d.findField(QStringLiteral("FORNECEDOR")))
-            f->setDisplayLabel(QStringLiteral("CODIGO"));
-        d.fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("#,##0.00"));
-        for (const QString &mes : Meses)
-            d.fieldByName(mes).setDisplayFormat(QStringLiteral("#,##0.00"));
-    });
+    Field &f = ds.addField(campo);
+    if (!titulo.isEmpty())
+        f.setDisplayLabel(titulo);
+    f.setDisplayFormat(formato);
+    f.setDisplayWidth(largura);
+    return f;
+}
+
+void formataTabela(Dataset &ds, const QString &chave)
+{
+    declara(ds, chave, chave == u"FORNECEDOR" ? QStringLiteral("CODIGO") : QString());
+    declara(ds, QStringLiteral("NOME"), {}, {}, 40);
+    declara(ds, QStringLiteral("TOTAL"), {}, QStringLiteral("#,##0.00"), 12);
+    for (const QString &mes : Meses)
+        declara(ds, mes, {}, QStringLiteral("#,##0.00"), 12);
 }
 
 } // namespace
@@ -76,30 +87,27 @@ TAvaliaFornecedor::TAvaliaFornecedor(Transaction &TransZelva, TDados *dados)
         m_ordem,
         m_direcao,
     };
-    Consulta.afterOpen.addRule([](Dataset &d) {
-        d.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
-        d.fieldByName(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Nome"));
-        d.fieldByName(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
-    });
+    declara(Consulta, QStringLiteral("FORNECEDOR"));
+    declara(Consulta, QStringLiteral("NOME"), QStringLiteral("Nome"), {}, 56);
+    declara(Consulta, QStringLiteral("VALOR"), QStringLiteral("Valor"), QStringLiteral("#,##0.00"), 16);
 
     Grafico.setObjectName(QStringLiteral("Grafico"));
     Grafico.setReadOnly(true);
     Grafico.selectSql() = {
         QStringLiteral("select * from ENTRADA_ANO_FORN(  :W_CLIFOR, :W_ANO, :W_STOK1, :W_STOK2 );")};
-    Grafico.afterOpen.addRule([](Dataset &d) {
-        d.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
-    });
+    declara(Grafico, QStringLiteral("MES"));
+    declara(Grafico, QStringLiteral("VALOR"), {}, QStringLiteral("#,##0.00"));
 
     Compras.setObjectName(QStringLiteral("Compras"));
     Compras.setReadOnly(true);
     Compras.selectSql() = {QStringLiteral("select * from COMPRAMESFORNEC(:ANO)"), QStringLiteral("WHERE TOTAL > 0"),
                            QStringLiteral("ORDER BY TOTAL DESC")};
-    formataTabela(Compras);
+    formataTabela(Compras, QStringLiteral("FORNECEDOR"));
     ComprasGrupo.setObjectName(QStringLiteral("ComprasGrupo"));
     ComprasGrupo.setReadOnly(true);
     ComprasGrupo.selectSql() = {QStringLiteral("select * from COMPRAMESFORNECGRUPO(:ANO)"),
                                 QStringLiteral("WHERE TOTAL > 0"), QStringLiteral("ORDER BY TOTAL DESC")};
-    formataTabela(ComprasGrupo);
+    formataTabela(ComprasGrupo, QStringLiteral("GRUPO"));
 
     if (m_dados)
         w_Estoque = m_dados->w_NumFarmacia;

@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -119,19 +118,17 @@ TAvaliaFornecedorWindow::TAvaliaFornecedorWindow(QWidget *parent)
     Paginas = new QTabWidget;
     auto *todos = new QWidget;
     auto *ltodos = new QVBoxLayout(todos);
-    auto *divisao = new QSplitter(Qt::Horizontal);
+    auto *divisao = new QHBoxLayout;
     Grade = new DBGrid;
     Grade->setObjectName(QStringLiteral("Grade"));
     Grade->setReadOnly(true);
     Grade->setColumns({QStringLiteral("NOME"), QStringLiteral("VALOR")});
     Grade->setDataset(&m_logica->Consulta);
     PintaGradeZebrada(*Grade, VerdeClaro, palette().color(QPalette::Highlight));
-    divisao->addWidget(Grade);
+    divisao->addWidget(Grade, 1);
     GraficoPizza = grafico(QStringLiteral("Distribuição de Compras"));
-    divisao->addWidget(GraficoPizza);
-    divisao->setStretchFactor(0, 1);
-    divisao->setStretchFactor(1, 1);
-    ltodos->addWidget(divisao, 1);
+    divisao->addWidget(GraficoPizza, 1);
+    ltodos->addLayout(divisao, 1);
     auto *ltotal = new QHBoxLayout;
     ltotal->addStretch(1);
     ltotal->addWidget(new QLabel(QStringLiteral("Total de Compras:")));

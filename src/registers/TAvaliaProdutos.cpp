@@ -59,20 +59,23 @@ TAvaliaProdutos::TAvaliaProdutos(Transaction &TransZelva, TDados *dados)
         m_ordem,
         m_direcao,
     };
-    Consulta.afterOpen.addRule([](Dataset &d) {
-        const struct {
-            const char *campo, *titulo, *formato;
-        } colunas[] = {{"NUMERO", "Codigo", ""},
-                       {"NOME", "Descrição", ""},
-                       {"QUANTIDADE", "Quantidade", "#,##0.####"},
-                       {"VALOR", "Valor", "#,##0.00"}};
-        for (const auto &c : colunas) {
-            Field &f = d.fieldByName(QString::fromLatin1(c.campo));
+    // Declared before the first opening, so the grid shows its captions, formats and widths
+    // from the start.
+    const struct {
+        const char *campo, *titulo, *formato;
+        int largura;
+    } colunas[] = {{"NUMERO", "Codigo", "", 8},
+                   {"NOME", "Descrição", "", 60},
+                   {"VALOR", "Valor", "#,##0.00", 14},
+                   {"TIPO", "", "", 0},
+                   {"QUANTIDADE", "Quantidade", "#,##0.####", 12}};
+    for (const auto &c : colunas) {
+        Field &f = Consulta.addField(QString::fromLatin1(c.campo));
+        if (*c.titulo)
             f.setDisplayLabel(QString::fromUtf8(c.titulo));
-            if (*c.formato)
-                f.setDisplayFormat(QString::fromLatin1(c.formato));
-        }
-    });
+        f.setDisplayFormat(QString::fromLatin1(c.formato));
+        f.setDisplayWidth(c.largura);
+    }
 }
 
 void TAvaliaProdutos::Abre()

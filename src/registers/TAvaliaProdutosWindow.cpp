@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -146,7 +145,7 @@ TAvaliaProdutosWindow::TAvaliaProdutosWindow(QWidget *parent)
     Paginas = new QTabWidget;
     auto *geral = new QWidget;
     auto *lgeral = new QVBoxLayout(geral);
-    auto *divisao = new QSplitter(Qt::Horizontal);
+    auto *divisao = new QHBoxLayout;
     Grade = new DBGrid;
     Grade->setObjectName(QStringLiteral("Grade"));
     Grade->setReadOnly(true);
@@ -154,15 +153,13 @@ TAvaliaProdutosWindow::TAvaliaProdutosWindow(QWidget *parent)
                        QStringLiteral("VALOR")});
     Grade->setDataset(&l.Consulta);
     PintaGradeZebrada(*Grade, VerdeClaro, palette().color(QPalette::Highlight));
-    divisao->addWidget(Grade);
+    divisao->addWidget(Grade, 3);
     GraficoPizza = new QChartView;
     GraficoPizza->chart()->setTitle(QStringLiteral("Distribuição de Compras por Produtos"));
     GraficoPizza->chart()->legend()->hide();
     GraficoPizza->setRenderHint(QPainter::Antialiasing);
-    divisao->addWidget(GraficoPizza);
-    divisao->setStretchFactor(0, 3);
-    divisao->setStretchFactor(1, 2);
-    lgeral->addWidget(divisao, 1);
+    divisao->addWidget(GraficoPizza, 2);
+    lgeral->addLayout(divisao, 1);
     auto *ltotal = new QHBoxLayout;
     ltotal->addStretch(1);
     ltotal->addWidget(new QLabel(QStringLiteral("Total de Compras:")));
