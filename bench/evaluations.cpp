@@ -80,25 +80,6 @@ void criaEntradas(Transaction &zelva, int linhas)
     }
 }
 
-// The dataset's own statement with its own parameters, every column of every row read.
-double cru(Dataset &ds, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    Query q(ds.transaction());
-    q.setSql(ds.selectSql().join(u'\n'));
-    for (const Param &p : ds.params().list())
-        q.setParam(p.name(), p.value());
-    linhas = 0;
-    for (q.open(); !q.eof(); q.next()) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            q.field(i).value();
-        ++linhas;
-    }
-    q.close();
-    return t.nsecsElapsed() / 1e6;
-}
-
 template <class Acao>
 double tempo(Acao &&acao)
 {
@@ -144,9 +125,9 @@ int main(int argc, char **argv)
         int linhasF = 0, linhasP = 0;
         for (int i = 0; i < Rodadas; ++i) {
             telaF.push_back(tempo([&] { fornecedores.AtualizaRelatorio(); }));
-            cruF.push_back(cru(fornecedores.Consulta, linhasF));
+            cruF.push_back(cruDoDataset(fornecedores.Consulta, linhasF));
             telaP.push_back(tempo([&] { produtos.AtualizaRelatorio(); }));
-            cruP.push_back(cru(produtos.Consulta, linhasP));
+            cruP.push_back(cruDoDataset(produtos.Consulta, linhasP));
         }
         if (fornecedores.Consulta.recordCount() != linhasF || produtos.Consulta.recordCount() != linhasP) {
             std::fprintf(stderr, "row counts differ: suppliers %d/%d, products %d/%d\n",

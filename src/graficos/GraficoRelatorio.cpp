@@ -5,8 +5,10 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QCoreApplication>
 #include <QHorizontalBarSeries>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QValueAxis>
@@ -38,6 +40,15 @@ DrawingFunction Desenho(std::shared_ptr<QChart> grafico)
         cena.render(&p, alvo, area);
         cena.removeItem(grafico.get());
     };
+}
+
+QChartView *Vista(const QString &titulo)
+{
+    auto *v = new QChartView;
+    v->chart()->setTitle(titulo);
+    v->chart()->legend()->hide();
+    v->setRenderHint(QPainter::Antialiasing);
+    return v;
 }
 
 void Monta(QChart &grafico, Tipo tipo, const QList<Ponto> &pontos, const QColor &cor, const QBrush &barras, Marcas marcas)

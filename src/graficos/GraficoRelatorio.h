@@ -10,6 +10,7 @@
 #include <memory>
 
 class QChart;
+class QChartView;
 
 // The one way the program puts a chart on paper: a report element whose drawing lays the chart
 // out offscreen at the element's size and paints it straight into the page's painter, so a PDF
@@ -32,6 +33,9 @@ struct Ponto {
 };
 // What the marks of the points say: the value, or a pie slice's share of the whole.
 enum class Marcas { Valor, Percentual };
+
+// A window's chart: the title, antialiased, without a legend.
+QChartView *Vista(const QString &titulo);
 
 // Puts one series of `tipo` over the points on the chart, in place of what it showed (series
 // and axes), with a category axis of the labels and a value axis from zero. `cor` paints bars,

@@ -41,15 +41,6 @@ QList<GraficoRelatorio::Ponto> pontos(const QList<QPair<QString, double>> &valor
     return p;
 }
 
-QChartView *grafico(const QString &titulo)
-{
-    auto *v = new QChartView;
-    v->chart()->setTitle(titulo);
-    v->chart()->legend()->hide();
-    v->setRenderHint(QPainter::Antialiasing);
-    return v;
-}
-
 } // namespace
 
 TAvaliaFornecedorWindow::TAvaliaFornecedorWindow(QWidget *parent)
@@ -126,7 +117,7 @@ TAvaliaFornecedorWindow::TAvaliaFornecedorWindow(QWidget *parent)
     Grade->setDataset(&m_logica->Consulta);
     PintaGradeZebrada(*Grade, VerdeClaro, palette().color(QPalette::Highlight));
     divisao->addWidget(Grade, 1);
-    GraficoPizza = grafico(QStringLiteral("Distribuição de Compras"));
+    GraficoPizza = GraficoRelatorio::Vista(QStringLiteral("Distribuição de Compras"));
     divisao->addWidget(GraficoPizza, 1);
     ltodos->addLayout(divisao, 1);
     auto *ltotal = new QHBoxLayout;
@@ -140,7 +131,7 @@ TAvaliaFornecedorWindow::TAvaliaFornecedorWindow(QWidget *parent)
     ltodos->addLayout(ltotal);
     Paginas->addTab(todos, QStringLiteral("Todos"));
 
-    GraficoMes = grafico(QStringLiteral("Compras por Fornecedor mês a mês"));
+    GraficoMes = GraficoRelatorio::Vista(QStringLiteral("Compras por Fornecedor mês a mês"));
     Paginas->addTab(GraficoMes, QStringLiteral("Mês a Mês"));
 
     auto *porFornecedor = new QWidget;

@@ -168,6 +168,16 @@ int TAvaliaProdutos::estoqueCorrente() const
     return m_dados ? m_dados->w_NumFarmacia : 0;
 }
 
+QString TAvaliaProdutos::codigo() const
+{
+    return Consulta.fieldByName(QStringLiteral("NUMERO")).asString();
+}
+
+QString TAvaliaProdutos::nome() const
+{
+    return Consulta.fieldByName(QStringLiteral("NOME")).asString();
+}
+
 bool TAvaliaProdutos::temProduto()
 {
     if (Consulta.active() && !Consulta.isEmpty())
@@ -180,8 +190,7 @@ bool TAvaliaProdutos::GraficoConsumo(QWidget *pai)
 {
     if (!temProduto())
         return false;
-    RelatoriosProduto::GraficoConsumo(Consulta.fieldByName(QStringLiteral("NUMERO")).asString(),
-                                      Consulta.fieldByName(QStringLiteral("NOME")).asString(), pai);
+    RelatoriosProduto::GraficoConsumo(codigo(), nome(), pai);
     return true;
 }
 
@@ -189,8 +198,7 @@ bool TAvaliaProdutos::UltimasCompras(QWidget *pai)
 {
     if (!temProduto())
         return false;
-    RelatoriosProduto::UltimasCompras(Consulta.fieldByName(QStringLiteral("NUMERO")).asString(),
-                                      Consulta.fieldByName(QStringLiteral("NOME")).asString(), pai);
+    RelatoriosProduto::UltimasCompras(codigo(), nome(), pai);
     return true;
 }
 
@@ -198,14 +206,9 @@ bool TAvaliaProdutos::AcompanhamentoSaldo(QWidget *pai)
 {
     if (!temProduto())
         return false;
-    RelatoriosProduto::PedidoGraficoSaldos pedido;
-    pedido.produto = Consulta.fieldByName(QStringLiteral("NUMERO")).asString();
-    pedido.nome = Consulta.fieldByName(QStringLiteral("NOME")).asString();
-    pedido.data1 = DataInicial();
-    pedido.data2 = DataFinal();
-    pedido.estoque = estoqueCorrente();
     // The returns series reads returns, as the product register's chart does.
-    pedido.tipoDevolucao = QStringLiteral("D");
+    const RelatoriosProduto::PedidoGraficoSaldos pedido{codigo(), nome(), DataInicial(), DataFinal(),
+                                                        estoqueCorrente(), QStringLiteral("D"), false};
     RelatoriosProduto::GraficoSaldos(pedido, pai);
     return true;
 }
@@ -214,14 +217,7 @@ bool TAvaliaProdutos::FichaCustoMedio(QWidget *pai)
 {
     if (!temProduto())
         return false;
-    RelatoriosProduto::PedidoCardex pedido;
-    pedido.produto = Consulta.fieldByName(QStringLiteral("NUMERO")).asString();
-    pedido.nome = Consulta.fieldByName(QStringLiteral("NOME")).asString();
-    pedido.data1 = DataInicial();
-    pedido.data2 = DataFinal();
-    pedido.estoque = estoqueCorrente();
-    pedido.corrigeSaldo = false;
-    RelatoriosProduto::Cardex(pedido, pai);
+    RelatoriosProduto::Cardex({codigo(), nome(), DataInicial(), DataFinal(), estoqueCorrente(), false, false}, pai);
     return true;
 }
 

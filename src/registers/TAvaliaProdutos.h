@@ -80,6 +80,9 @@ private:
     Parametros leParametros() const;
     void abreRanking();
     bool temProduto();
+    // The current row's product.
+    QString codigo() const;
+    QString nome() const;
     int estoqueCorrente() const;
 
     TDados *m_dados;

@@ -154,10 +154,7 @@ TAvaliaProdutosWindow::TAvaliaProdutosWindow(QWidget *parent)
     Grade->setDataset(&l.Consulta);
     PintaGradeZebrada(*Grade, VerdeClaro, palette().color(QPalette::Highlight));
     divisao->addWidget(Grade, 3);
-    GraficoPizza = new QChartView;
-    GraficoPizza->chart()->setTitle(QStringLiteral("Distribuição de Compras por Produtos"));
-    GraficoPizza->chart()->legend()->hide();
-    GraficoPizza->setRenderHint(QPainter::Antialiasing);
+    GraficoPizza = GraficoRelatorio::Vista(QStringLiteral("Distribuição de Compras por Produtos"));
     divisao->addWidget(GraficoPizza, 2);
     lgeral->addLayout(divisao, 1);
     auto *ltotal = new QHBoxLayout;

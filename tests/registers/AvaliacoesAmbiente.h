@@ -3,7 +3,14 @@
 #include "core/TDadosAmbiente.h"
 #include "data/Decimal.h"
 
+#include "report/PdfRenderer.h"
+#include "report/Report.h"
+#include "report/ReportDocument.h"
+#include "report/ReportTestHelpers.h"
+
 #include <QDate>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -102,6 +109,18 @@ struct AvaliacoesAmbiente {
             i.exec();
         }
         tr.commit();
+    }
+
+    // A printed list as PDF, read back as text (blanks between columns squeezed to one).
+    static QString textoPdf(Report &lista)
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+        if (!PdfRenderer::render(lista.prepare(), pdf).ok)
+            return {};
+        QString texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        texto.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+        return texto;
     }
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};

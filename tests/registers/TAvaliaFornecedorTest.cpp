@@ -230,11 +230,7 @@ TEST(AvaliaFornecedor, PrintedListWithFilterAndTotal)
     t.tela.AtualizaRelatorio();
     TListaAvaliaFornecedor lista(t.tela.Consulta, t.a.dados.get());
     lista.Filtro(t.tela.LinhasFiltro());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
-    ASSERT_TRUE(PdfRenderer::render(lista.prepare(), pdf).ok);
-    QString texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    texto.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    QString texto = t.textoPdf(lista);
     for (const char *esperado :
          {"Avaliação de Fornecedor", "Estoque: 1 ALMOXARIFADO CENTRAL", "De 01/01/2019 até 31/12/2019",
           "Tipo de Entrada: 1-Compra", "Cód. Fornec Descrição Valor",
@@ -246,9 +242,7 @@ TEST(AvaliaFornecedor, PrintedListWithFilterAndTotal)
     t.tela.w_Estoque = 2;
     t.tela.AtualizaRelatorio();
     lista.Filtro(t.tela.LinhasFiltro());
-    ASSERT_TRUE(PdfRenderer::render(lista.prepare(), pdf).ok);
-    texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    texto.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    texto = t.textoPdf(lista);
     EXPECT_TRUE(texto.contains(QStringLiteral("Total 300,00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Estoque: 2 FARMÁCIA CENTRAL"))) << texto.toStdString();
 }

@@ -219,11 +219,7 @@ TEST(AvaliaProdutos, PrintedListWithTheAverage)
     t.tela.AtualizaRelatorio();
     TListaAvaliaProduto lista(t.tela.Consulta, t.a.dados.get());
     lista.Filtro(t.tela.LinhasFiltro());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
-    ASSERT_TRUE(PdfRenderer::render(lista.prepare(), pdf).ok);
-    QString texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    texto.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    const QString texto = t.textoPdf(lista);
     const QString p1 = QString::number(t.p1), p2 = QString::number(t.p2), p3 = QString::number(t.p3);
     for (const QString &esperado :
          {QStringLiteral("Avaliação de Produto"), QStringLiteral("De 1/2019 até 12/2019"),
@@ -244,11 +240,7 @@ TEST(AvaliaProdutos, PrintedAverageOfAProductWithoutQuantity)
               {{brinde, 0, 1, 10, 0, 0}});
     t.tela.AtualizaRelatorio();
     TListaAvaliaProduto lista(t.tela.Consulta, t.a.dados.get());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
-    ASSERT_TRUE(PdfRenderer::render(lista.prepare(), pdf).ok);
-    QString texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    texto.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    const QString texto = t.textoPdf(lista);
     EXPECT_TRUE(texto.contains(QString::number(brinde) + QStringLiteral(" AVALIACAO BRINDE 0,00 0 0,00")))
         << texto.toStdString();
 }
