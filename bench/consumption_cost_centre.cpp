@@ -40,15 +40,12 @@ int main(int argc, char **argv)
             rel.w_DataInicial = QStringLiteral("01/01/2025");
             rel.w_DataFinal = QStringLiteral("31/12/2025");
         };
-        const QString cru = TBalancoEstoqueCC::LinhasPadrao.join(u'\n')
-                                .replace(QStringLiteral(":data1, :data2, :custo1, :custo2, :tipo1, :tipo2, :stok, :classeabc"),
-                                         QStringLiteral("'01/01/2025', '31/12/2025', 0, 999999, 0, 99, 1, NULL"));
-
         std::vector<double> logica, raw;
         int linhasCru = 0;
         for (int i = 0; i < 3; ++i) {
-            raw.push_back(le(zelva, cru, linhasCru));
             prepara();
+            raw.push_back(cruDoDataset(rel.Produtos, linhasCru));
+            zelva.commit();
             QElapsedTimer t;
             t.start();
             rel.Calcula();

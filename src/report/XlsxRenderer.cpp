@@ -175,26 +175,25 @@ QString cannotWrite(const QString &fileName, const QString &reason)
     return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-// A new workbook in place of any file of that name; null, with the reason, when it cannot be.
-lxw_workbook *newWorkbook(const QString &fileName, ExportResult &erro)
+// The workbook at `fileName`, an existing file replaced; null with the failure otherwise.
+lxw_workbook *newWorkbook(const QString &fileName, ExportResult &failure)
 {
     QFileInfo info(fileName);
     if (info.exists() && !QFile::remove(fileName)) {
-        erro = ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
+        failure = ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
         return nullptr;
     }
     if (!info.absoluteDir().exists()) {
-        erro = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
+        failure = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
         return nullptr;
     }
     QByteArray path = QFile::encodeName(fileName);
     lxw_workbook *book = workbook_new(path.constData());
     if (!book)
-        erro = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
+        failure = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
     return book;
 }
 
-// Writes the workbook out; a file half written is removed.
 ExportResult closeWorkbook(lxw_workbook *book, const QString &fileName)
 {
     lxw_error rc = workbook_close(book);
@@ -209,10 +208,10 @@ ExportResult closeWorkbook(lxw_workbook *book, const QString &fileName)
 
 ExportResult render(const ReportDocument &document, const QString &fileName)
 {
-    ExportResult erro;
-    lxw_workbook *book = newWorkbook(fileName, erro);
+    ExportResult failure;
+    lxw_workbook *book = newWorkbook(fileName, failure);
     if (!book)
-        return erro;
+        return failure;
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(document.title).toUtf8().constData());
     Writer writer(book, sheet);
     std::vector<Column> columns = columnsOf(document);
@@ -247,25 +246,26 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
     return closeWorkbook(book, fileName);
 }
 
-ExportResult renderCells(const Cells &cells, const QString &sheet, const QString &fileName)
+ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle)
 {
-    ExportResult erro;
-    lxw_workbook *book = newWorkbook(fileName, erro);
+    ExportResult failure;
+    lxw_workbook *book = newWorkbook(fileName, failure);
     if (!book)
-        return erro;
-    lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet).toUtf8().constData());
-    for (const auto &[posicao, valor] : cells) {
-        const auto row = lxw_row_t(posicao.first - 1);
-        const auto col = lxw_col_t(posicao.second - 1);
-        const int type = valor.typeId();
-        if (type == qMetaTypeId<Decimal>())
-            worksheet_write_number(ws, row, col, valor.value<Decimal>().toDouble(), nullptr);
-        else if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
-                 || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong)
-            worksheet_write_number(ws, row, col, valor.toDouble(), nullptr);
-        else if (valor.isValid() && !valor.isNull())
-            worksheet_write_string(ws, row, col, valor.toString().toUtf8().constData(), nullptr);
-    }
+        return failure;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetTitle.isEmpty() ? nullptr : sheetName(sheetTitle).toUtf8().constData());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant &v = rows[r][c];
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                continue;
+            const FieldType type = typeOfValue(v);
+            if (isNumericType(type)) {
+                const double number = type == FieldType::Numeric ? v.value<Decimal>().toDouble() : v.toDouble();
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number, nullptr);
+            } else {
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+            }
+        }
     return closeWorkbook(book, fileName);
 }
 

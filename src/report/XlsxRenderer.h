@@ -2,12 +2,9 @@
 
 #include "report/ExportResult.h"
 
-#include <QVariant>
-
-#include <map>
-#include <utility>
-
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 struct ReportDocument;
 
@@ -21,9 +18,9 @@ namespace XlsxRenderer {
 
 ExportResult render(const ReportDocument &document, const QString &fileName);
 
-// A sheet written cell by cell (rows and columns from 1, as a spreadsheet counts them): a
-// number or a Decimal as a number, anything else as its text; cells left out stay empty.
-using Cells = std::map<std::pair<int, int>, QVariant>;
-ExportResult renderCells(const Cells &cells, const QString &sheet, const QString &fileName);
+// A plain sheet written cell by cell: one list of values per row, from column A; numbers
+// (integers, floating point, Decimal) go in as numbers, any other value as its text, and an
+// empty value leaves its cell empty (an empty list, an empty row).
+ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle = {});
 
 } // namespace XlsxRenderer

@@ -5,7 +5,14 @@
 
 void PlanilhaBalancoXlsx::Celula(int linha, int coluna, const QVariant &valor)
 {
-    m_celulas[{linha, coluna}] = valor;
+    if (linha < 1 || coluna < 1)
+        return;
+    while (m_linhas.size() < linha)
+        m_linhas.append(QVariantList());
+    QVariantList &l = m_linhas[linha - 1];
+    while (l.size() < coluna)
+        l.append(QVariant());
+    l[coluna - 1] = valor;
 }
 
 ExportResult PlanilhaBalancoXlsx::Conclui()
@@ -18,7 +25,7 @@ ExportResult PlanilhaBalancoXlsx::Conclui()
                 QStringLiteral("Não foi possível criar a planilha do relatório: %1.").arg(temporario.errorString()));
         m_arquivo = temporario.fileName();
     }
-    ExportResult r = XlsxRenderer::renderCells(m_celulas, QStringLiteral("Plan1"), m_arquivo);
+    ExportResult r = XlsxRenderer::renderRows(m_linhas, m_arquivo, QStringLiteral("Plan1"));
     if (!r)
         return r;
     if (!Abre || !Abre(m_arquivo))

@@ -23,5 +23,6 @@ public:
 
 private:
     QString m_arquivo;
-    XlsxRenderer::Cells m_celulas;
+    // rows and columns from 0
+    QList<QVariantList> m_linhas;
 };
