@@ -85,7 +85,7 @@ Report *RamoListagemResumida(TFiltroData &filtro, TBalancoEstoqueCC &rel, int Ta
         "produtos.saldoanterior3, produtos.psaldoant, produtos.codpublico");
     sql[8] = QStringLiteral("order by produtos.classeabc, produtos.a_nome");
     // one list of products, without cost-centre groups
-    rel.QRGroup1 = rel.QRBand3 = rel.QRGroup3 = rel.Sumario = rel.QRGroup2 = rel.QRBand4 = false;
+    rel.QRGroup1 = rel.QRBand3 = rel.QRGroup3 = rel.QRBand4 = false;
     sql[6] = CondicaoWhere(escolha, DestinoCondicao::ListagemResumida, *tipos);
 
     parametros(filtro, rel);

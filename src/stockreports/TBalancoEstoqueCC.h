@@ -61,8 +61,9 @@ public:
     QString QRLabel14 = QStringLiteral("Total do C. Custo:");
     QString QRLabel11 = QStringLiteral("Descrição");
     bool Grupo1NovaPagina = false;
-    // Enabled groupings and footers; a header of height 0 prints nothing.
-    bool QRGroup1 = true, QRBand3 = true, QRGroup2 = true, Sumario = true, QRGroup3 = true, QRBand4 = true;
+    // Enabled groupings and footers, and whether the class and group headers print. The class
+    // grouping needs no switch: it is on whenever the class range holds more than one class.
+    bool QRGroup1 = true, QRBand3 = true, QRGroup3 = true, QRBand4 = true;
     bool QRGroup2Visivel = true, QRGroup3Visivel = true;
     // Rows printed (false: totals only).
     bool Lista = true;
@@ -93,7 +94,7 @@ public:
 
 private:
     struct Rodapes {
-        std::vector<bool> grupo, classe, custo;
+        std::vector<bool> grupo, classe;
     };
     void iniciaSaida();
     void preparaLinhas();
