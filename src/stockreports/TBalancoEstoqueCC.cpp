@@ -362,14 +362,16 @@ void TBalancoEstoqueCC::preparaLinhas()
     QStringList gruposResumo;
     std::vector<double> totaisResumo;
     double totalGrupo = 0, totalClasse = 0, totalCusto = 0;
+    // the keys as the layout compares them, untrimmed
+    const int colunaGrupo1 = PosicaoColuna(ColunasConsulta, ColunasCalculadas, ExpressaoGrupo1.toStdString());
     const auto chaves = [&](const QVariantList &l) {
-        std::vector<QString> k;
+        std::vector<QVariant> k;
         if (QRGroup1)
-            k.push_back(texto(l.value(PosicaoColuna(ColunasConsulta, ColunasCalculadas, ExpressaoGrupo1.toStdString()))));
+            k.push_back(l.value(colunaGrupo1));
         if (m_grupo2->enabled)
-            k.push_back(texto(l.value(C("NOME"))));
+            k.push_back(l.value(C("NOME")));
         if (QRGroup3)
-            k.push_back(texto(l.value(C("NOMEGRUPO"))));
+            k.push_back(l.value(C("NOMEGRUPO")));
         return k;
     };
     const int nivelGrupo3 = QRGroup3 ? int(QRGroup1) + int(m_grupo2->enabled) : -1;
@@ -398,7 +400,7 @@ void TBalancoEstoqueCC::preparaLinhas()
         }
     };
 
-    std::vector<QString> anteriores;
+    std::vector<QVariant> anteriores;
     double ultimoTotalCons = 0;
     const QString mesAno = data2.toString(QStringLiteral("MMyyyy"));
     for (QVariantList &l : linhas) {
@@ -424,7 +426,7 @@ void TBalancoEstoqueCC::preparaLinhas()
         l[C("UNIDADE")] = medida(produto);
         l[C("VERMELHO")] = f.vermelho;
 
-        const std::vector<QString> k = chaves(l);
+        const std::vector<QVariant> k = chaves(l);
         int quebra = -1;
         if (!anteriores.empty())
             for (size_t i = 0; i < k.size(); ++i)
