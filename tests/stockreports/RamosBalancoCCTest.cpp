@@ -6,13 +6,16 @@
 #include "stockreports/TFiltroData.h"
 
 #include "support/ScriptedPrompter.h"
+#include "core/IniFile.h"
 #include "core/TDados.h"
 #include "core/TTabFiltroZelva.h"
 
 #include "report/PdfRenderer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -143,10 +146,30 @@ TEST(RamosBalancoCC, SaldoMaximoReposicaoPorEstoqueEDeTodos)
     TBalancoEstoqueCCSaldo rel(l.ambiente.sgbd->TransZelva(), l.ambiente.sgbd->TransFatura(), l.ambiente.dados.get());
     rel.Parametro = [&](const QString &p) { return l.parametros.value(p); };
     RegistraRamosBalancoCC({}, [&]() -> TBalancoEstoqueCCSaldo & { return rel; });
+    QTemporaryDir dir;
+    IniFile usuario(dir.filePath(QStringLiteral("user.ini")));
+    const QString txt = dir.filePath(QStringLiteral("relatorio.txt"));
+    usuario.writeString(QStringLiteral("main"), QStringLiteral("arquivotxt"), txt);
+    usuario.writeString(QStringLiteral("main"), QStringLiteral("exportatxt"), QStringLiteral("1"));
+    rel.Texto = ExportaRelatorioTxt(&usuario);
     l.abre(TFiltroData::ListagemSaldoMaximo);
     // PDF prints: this listing only previews or prints
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagPDF);
     EXPECT_EQ(l.gravada.chamadas, QStringList{QStringLiteral("impressora")});
+    // the export: its header and a row per product (the listing's select has no cost centre,
+    // class or group)
+    QFile arquivo(txt);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhasTxt = arquivo.readAll().split('\n');
+    ASSERT_EQ(linhasTxt.size(), 5);
+    EXPECT_TRUE(linhasTxt[0].startsWith("Centro de Custo\xAC"));
+    EXPECT_EQ(linhasTxt[1], "\xAC\xAC \xAC" + QByteArray::number(l.amoxicilina)
+                                + "\xAC" "AMOXICILINA 500 MG\xAC\xAC" "28\xAC" "2\xAC" "56\xAC" "2\xAC" "2\xAC" "4\xAC" "26\xAC" "2\xAC" "52\xAC\r");
+    arquivo.close();
+    QFile::remove(txt);
+    usuario.writeString(QStringLiteral("main"), QStringLiteral("exportatxt"), QStringLiteral("0"));
+    l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_FALSE(QFile::exists(txt));
 
     const MemoryRowSource &m = rel.linhas();
     ASSERT_EQ(m.rowCount(), 3);
