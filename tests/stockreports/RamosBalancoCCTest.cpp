@@ -108,6 +108,15 @@ struct Filtro : LivroMovimentos {
     std::unique_ptr<TFiltroData> filtro;
 };
 
+// The branches registered for one test, and gone after it whatever happens.
+struct RamosRegistrados {
+    ~RamosRegistrados()
+    {
+        TFiltroData::removeRamo(TFiltroData::ListagemResumida);
+        TFiltroData::removeRamo(TFiltroData::ListagemSaldoMaximo);
+    }
+};
+
 } // namespace
 
 TEST(RamosBalancoCC, ListagemResumidaSaiPorPdfComOTextoDaConsulta)
@@ -118,10 +127,9 @@ TEST(RamosBalancoCC, ListagemResumidaSaiPorPdfComOTextoDaConsulta)
     TBalancoEstoqueCC rel(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get());
     rel.Parametro = [](const QString &) { return QString(); };
     RegistraRamosBalancoCC([&]() -> TBalancoEstoqueCC & { return rel; }, {});
+    RamosRegistrados registrados;
     l.abre(TFiltroData::ListagemResumida);
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagPDF);
-    TFiltroData::removeRamo(TFiltroData::ListagemResumida);
-    TFiltroData::removeRamo(TFiltroData::ListagemSaldoMaximo);
 
     EXPECT_EQ(l.gravada.chamadas, QStringList{QStringLiteral("pdf ListagemResumidaSaida.pdf")});
     EXPECT_TRUE(l.gravada.textos.contains(QStringLiteral("Saídas do Estoque - FARMACIA")));
@@ -137,6 +145,15 @@ TEST(RamosBalancoCC, ListagemResumidaSaiPorPdfComOTextoDaConsulta)
     EXPECT_EQ(l.filtro->Memo1[8], QStringLiteral("order by produtos.classeabc, produtos.a_nome"));
     EXPECT_EQ(l.filtro->Memo1.mid(9, 3), (QStringList{QStringLiteral("== Parametros ==============================================="),
                                                       QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026")}));
+
+    // "Simples": consumption in the third columns, no exit or return columns
+    l.filtro->CaixaClick(QStringLiteral("cbModeloSimple"), true);
+    l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(rel.QRLabel27, QStringLiteral("Consumo"));
+    EXPECT_DOUBLE_EQ(l.valor(rel.linhas(), l.amoxicilina, "CONSQTDE"), 28 - 2);
+    EXPECT_DOUBLE_EQ(l.valor(rel.linhas(), l.amoxicilina, "TOTALCONS"), 26 * 2);
+    EXPECT_TRUE(l.gravada.textos.contains(QStringLiteral("Consumo")));
+    EXPECT_FALSE(l.gravada.textos.contains(QStringLiteral("Devolução")));
 }
 
 TEST(RamosBalancoCC, SaldoMaximoReposicaoPorEstoqueEDeTodos)
@@ -146,6 +163,7 @@ TEST(RamosBalancoCC, SaldoMaximoReposicaoPorEstoqueEDeTodos)
     TBalancoEstoqueCCSaldo rel(l.ambiente.sgbd->TransZelva(), l.ambiente.sgbd->TransFatura(), l.ambiente.dados.get());
     rel.Parametro = [&](const QString &p) { return l.parametros.value(p); };
     RegistraRamosBalancoCC({}, [&]() -> TBalancoEstoqueCCSaldo & { return rel; });
+    RamosRegistrados registrados;
     QTemporaryDir dir;
     IniFile usuario(dir.filePath(QStringLiteral("user.ini")));
     const QString txt = dir.filePath(QStringLiteral("relatorio.txt"));
@@ -201,8 +219,6 @@ TEST(RamosBalancoCC, SaldoMaximoReposicaoPorEstoqueEDeTodos)
     // every stock: balances and maximums of both stocks added
     l.filtro->w_TodosEstoquesClick(true);
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    TFiltroData::removeRamo(TFiltroData::ListagemResumida);
-    TFiltroData::removeRamo(TFiltroData::ListagemSaldoMaximo);
     EXPECT_DOUBLE_EQ(l.valor(m, l.amoxicilina, "SALDOPRODSTOK"), 14 + 30);
     EXPECT_DOUBLE_EQ(l.valor(m, l.amoxicilina, "SALDOMAX"), 30);
     EXPECT_DOUBLE_EQ(l.valor(m, l.amoxicilina, "REPOSICAO"), 0);
