@@ -90,6 +90,12 @@ TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
         "WHERE PV2.NUMERO = :NUMERO\n"
         "ORDER BY PV2.SEQUENCIA"));
     PV2.setTable(QStringLiteral("PV2"), QStringLiteral("SEQUENCIA"));
+    // A saved line shows its product's name and unit at once.
+    PV2.setRefreshSql(QStringLiteral(
+        "SELECT P.A_NOME, P.CODIGOMM, P.PODEPACIENTE, P.TIPO,\n"
+        "(SELECT M.NOME FROM MEDIDAS M WHERE M.UNIDADE = P.COD_EMBALAGEM) AS NOMEMEDIDA\n"
+        "FROM PV2 LEFT JOIN PRODUTOS P ON P.NUMERO = PV2.CODIGO\n"
+        "WHERE PV2.SEQUENCIA = :SEQUENCIA"));
     PV2.setMaster(&PV1);
     PV2.setCommitAfterPost(true);
 
@@ -542,7 +548,10 @@ void TCad_PV::Cria()
 {
     Acoes = new AcoesCadastro(PV1, this);
     Acoes->textos.editando = QStringLiteral("Editando...");
-    Acoes->setDireitos(DireitosDoPrograma(Programa));
+    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
+    // The print button goes with the right to include requests.
+    direitos.PodeImprimir = direitos.PodeIncluir;
+    Acoes->setDireitos(direitos);
     Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
     Acoes->incluir = [this] { Incluir(); };
     Acoes->alterar = [this] { Alterar(); };
@@ -553,6 +562,7 @@ void TCad_PV::Cria()
     Acoes->auditoria = [this] { Auditoria(); };
     IniciaFiltro();
     VaiParaUltimo();
+    AbreListaInicial();
 }
 
 void TCad_PV::Incluir()

@@ -170,6 +170,8 @@ public:
     void IntervaloLista(int posicao, const QDate &hoje = QDate::currentDate());
     // "Atualizar": opens the list with the filter; returns the row count.
     int AbreLista();
+    // The list as the screen starts it: the newest request (the user's, under the own-request rule).
+    int AbreListaInicial();
     // A click on a column title: flips the direction and orders by the column.
     int OrdenaLista(const QString &campo);
     // A double click on a row: shows that request.
@@ -189,6 +191,7 @@ private:
     QString tipoPadrao(int estoque);
     std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {});
     void abre(qint64 numero);
+    int abreLista(const QStringList &condicoes, const QVariantMap &params, const QString &ordem);
     int usuario() const;
     Transaction &transFatura() const;
     Transaction &transZelvaLocal() const;

@@ -212,48 +212,14 @@ void TCad_PV::IntervaloLista(int posicao, const QDate &hoje)
     Filtro.ate = DataFinalIntervalo(posicao, hoje);
 }
 
-int TCad_PV::AbreLista()
+int TCad_PV::abreLista(const QStringList &condicoes, const QVariantMap &params, const QString &ordem)
 {
-    // The attendance box is read first: a text that is no number leaves the list as it was.
-    const std::optional<qint64> atendimento = numeroDigitado(Filtro.atendimento);
     QStringList sql{
         QStringLiteral("SELECT PV1.NUMERO, PV1.DATA, PV1.DATAENTREGA, PV1.CODIGOINT, PV1.HORA, PV1.IMPRESSO, "
                        "PV1.NOTASAIDA, PV1.TRATAMENTO, PV1.ESTOQUE, PV1.PRESCRICAO, PV1.CCUSTO, CCUSTO.A_NOME, "
                        "PV1.ASS_GERENTE"),
-        QStringLiteral("FROM PV1 LEFT JOIN CCUSTO ON CCUSTO.CCUSTO = PV1.CCUSTO"),
-        QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE")};
-    QVariantMap params{{QStringLiteral("DE"), QDateTime(Filtro.de, QTime(0, 0))},
-                       {QStringLiteral("ATE"), QDateTime(Filtro.ate, QTime(0, 0))}};
-    if (PedidoProprio) {
-        sql << QStringLiteral("AND (PV1.CODIGO = :USUARIO)");
-        params.insert(QStringLiteral("USUARIO"), usuario());
-    }
-    if (atendimento) {
-        sql << QStringLiteral("AND PV1.CODIGOINT = :CODIGOINT");
-        params.insert(QStringLiteral("CODIGOINT"), *atendimento);
-    }
-    if (Filtro.status == Status::Autorizado)
-        sql << QStringLiteral("AND (PV1.ASS_GERENTE > 0)");
-    else if (Filtro.status == Status::NaoAutorizado)
-        sql << QStringLiteral("AND ((PV1.ASS_GERENTE = 0) OR (PV1.ASS_GERENTE IS NULL))");
-    if (Filtro.confirmado == Confirmacao::Confirmado)
-        sql << QStringLiteral("AND (PV1.IMPRESSO = 'S')");
-    else if (Filtro.confirmado == Confirmacao::NaoConfirmado)
-        sql << QStringLiteral("AND (COALESCE(PV1.IMPRESSO, 'N') = 'N')");
-    // Only the list's own columns may name the order.
-    static const QSet<QString> colunas{
-        QStringLiteral("NUMERO"),   QStringLiteral("DATA"),       QStringLiteral("DATAENTREGA"),
-        QStringLiteral("CODIGOINT"), QStringLiteral("HORA"),      QStringLiteral("IMPRESSO"),
-        QStringLiteral("NOTASAIDA"), QStringLiteral("TRATAMENTO"), QStringLiteral("ESTOQUE"),
-        QStringLiteral("PRESCRICAO"), QStringLiteral("CCUSTO"),   QStringLiteral("ASS_GERENTE")};
-    const QString ordem = Filtro.ordem.trimmed().toUpper();
-    const QString direcao = Filtro.descendente ? QStringLiteral(" DESC") : QString();
-    if (ordem == u"A_NOME")
-        sql << QStringLiteral("ORDER BY CCUSTO.A_NOME") + direcao;
-    else if (colunas.contains(ordem))
-        sql << QStringLiteral("ORDER BY PV1.") + ordem + direcao;
-    else
-        sql << QStringLiteral("ORDER BY PV1.NUMERO") + direcao;
+        QStringLiteral("FROM PV1 LEFT JOIN CCUSTO ON CCUSTO.CCUSTO = PV1.CCUSTO")};
+    sql << condicoes << ordem;
     Lista.close();
     Lista.selectSql() = sql;
     for (auto it = params.begin(); it != params.end(); ++it)
@@ -278,6 +244,56 @@ int TCad_PV::AbreLista()
     }
     Lista.open();
     return Lista.recordCount();
+}
+
+int TCad_PV::AbreListaInicial()
+{
+    if (PedidoProprio)
+        return abreLista({QStringLiteral("WHERE PV1.NUMERO = (SELECT MAX(NUMERO) FROM PV1 WHERE CODIGO = :USUARIO)")},
+                         {{QStringLiteral("USUARIO"), usuario()}}, QStringLiteral("ORDER BY PV1.NUMERO DESC"));
+    return abreLista({QStringLiteral("WHERE PV1.NUMERO = (SELECT MAX(NUMERO) FROM PV1)")}, {},
+                     QStringLiteral("ORDER BY PV1.NUMERO DESC"));
+}
+
+int TCad_PV::AbreLista()
+{
+    // The attendance box is read first: a text that is no number leaves the list as it was.
+    const std::optional<qint64> atendimento = numeroDigitado(Filtro.atendimento);
+    QStringList sql{QStringLiteral("WHERE PV1.DATA BETWEEN :DE AND :ATE")};
+    QVariantMap params{{QStringLiteral("DE"), QDateTime(Filtro.de, QTime(0, 0))},
+                       {QStringLiteral("ATE"), QDateTime(Filtro.ate, QTime(0, 0))}};
+    if (PedidoProprio) {
+        sql << QStringLiteral("AND (PV1.CODIGO = :USUARIO)");
+        params.insert(QStringLiteral("USUARIO"), usuario());
+    }
+    if (atendimento) {
+        sql << QStringLiteral("AND PV1.CODIGOINT = :CODIGOINT");
+        params.insert(QStringLiteral("CODIGOINT"), *atendimento);
+    }
+    if (Filtro.status == Status::Autorizado)
+        sql << QStringLiteral("AND (PV1.ASS_GERENTE > 0)");
+    else if (Filtro.status == Status::NaoAutorizado)
+        sql << QStringLiteral("AND ((PV1.ASS_GERENTE = 0) OR (PV1.ASS_GERENTE IS NULL))");
+    if (Filtro.confirmado == Confirmacao::Confirmado)
+        sql << QStringLiteral("AND (PV1.IMPRESSO = 'S')");
+    else if (Filtro.confirmado == Confirmacao::NaoConfirmado)
+        sql << QStringLiteral("AND (COALESCE(PV1.IMPRESSO, 'N') = 'N')");
+    // Only the list's own columns may name the order.
+    static const QSet<QString> colunas{
+        QStringLiteral("NUMERO"),   QStringLiteral("DATA"),       QStringLiteral("DATAENTREGA"),
+        QStringLiteral("CODIGOINT"), QStringLiteral("HORA"),      QStringLiteral("IMPRESSO"),
+        QStringLiteral("NOTASAIDA"), QStringLiteral("TRATAMENTO"), QStringLiteral("ESTOQUE"),
+        QStringLiteral("PRESCRICAO"), QStringLiteral("CCUSTO"),   QStringLiteral("ASS_GERENTE")};
+    const QString campo = Filtro.ordem.trimmed().toUpper();
+    const QString direcao = Filtro.descendente ? QStringLiteral(" DESC") : QString();
+    QString ordem;
+    if (campo == u"A_NOME")
+        ordem = QStringLiteral("ORDER BY CCUSTO.A_NOME") + direcao;
+    else if (colunas.contains(campo))
+        ordem = QStringLiteral("ORDER BY PV1.") + campo + direcao;
+    else
+        ordem = QStringLiteral("ORDER BY PV1.NUMERO") + direcao;
+    return abreLista(sql, params, ordem);
 }
 
 int TCad_PV::OrdenaLista(const QString &campo)

@@ -30,6 +30,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,22 +142,24 @@ void TCad_PVWindow::monta()
     QWidget *lista = montaLista(m_paginas);
     m_paginas->addTab(lista, QStringLiteral("Pedidos Anteriores"));
     connect(m_paginas, &QTabWidget::currentChanged, this, [this, lista](int) {
-        // Leaving the list lets go of its rows.
+        // Leaving the list lets go of its rows; coming back shows the newest request again.
         if (m_paginas->currentWidget() != lista)
             m_logica->Lista.close();
+        else if (!m_logica->Lista.active())
+            ::protege([this] { m_logica->AbreListaInicial(); });
     });
 
     m_barra = new BarraCadastro(*l.Acoes, m_conteudo);
-    m_imprimir = new QPushButton(l.TipoEmpresa == u"4" ? QStringLiteral("Confirmar") : QStringLiteral("Imprimir"),
-                                 m_conteudo);
-    m_imprimir->setObjectName(QStringLiteral("BotaoImprimir"));
-    m_imprimir->setToolTip(m_imprimir->text());
-    m_imprimir->setEnabled(false);
+    // Printing and authorisation come with their own part of the screen; until then the print
+    // button only carries its caption.
+    if (QToolButton *imprimir = m_barra->botao(AcoesCadastro::Imprimir)) {
+        imprimir->setText(l.TipoEmpresa == u"4" ? QStringLiteral("Confirmar") : QStringLiteral("Imprimir"));
+        imprimir->setToolTip(imprimir->text());
+    }
     auto *condensar = new QCheckBox(QStringLiteral("Condensar Itens"), m_conteudo);
     condensar->setChecked(true);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(m_barra, 1);
-    rodape->addWidget(m_imprimir);
     rodape->addWidget(condensar);
 
     auto *lc = new QVBoxLayout(m_conteudo);
@@ -317,7 +320,10 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     (new QVBoxLayout(obs))->addWidget(texto);
     m_itens->addTab(obs, QStringLiteral("Observação"));
     lf->addWidget(m_itens, 1);
-    // A header being written is saved as the focus enters a line grid.
+    m_gradeItens = itens;
+    m_gradeKits = kits;
+    // A header being written is saved as the focus enters a line grid; the grids take the keys
+    // every line grid takes.
     for (GradeDocumentoWindow *g : {itens, kits})
         g->grade()->installEventFilter(this);
 
@@ -492,6 +498,15 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         if (m_logica->PV1.isEditing() && !::protege([this] { m_logica->Gravar(); }))
             QTimer::singleShot(0, m_ccusto, [this] { m_ccusto->setFocus(); });
         return QWidget::eventFilter(o, e);
+    }
+    for (GradeDocumentoWindow *g : {m_gradeItens, m_gradeKits}) {
+        if (o != g->grade() || e->type() != QEvent::KeyPress)
+            continue;
+        const bool item = g == m_gradeItens;
+        return g->teclaDeLinhas(
+            static_cast<QKeyEvent *>(e),
+            [g, item] { g->novaLinha(item ? QStringLiteral("CODIGO") : QStringLiteral("KIT")); },
+            item ? QStringLiteral("Excluir o item?") : QStringLiteral("Excluir o kit?"));
     }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1) {
         if (o == m_codigoInt && m_buscaPaciente->isEnabled())

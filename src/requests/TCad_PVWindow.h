@@ -4,6 +4,7 @@
 
 class BarraCadastro;
 class FieldBinder;
+class GradeDocumentoWindow;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -48,6 +49,8 @@ private:
     BarraCadastro *m_barra = nullptr;
     QTabWidget *m_paginas = nullptr;
     QTabWidget *m_itens = nullptr;
+    GradeDocumentoWindow *m_gradeItens = nullptr;
+    GradeDocumentoWindow *m_gradeKits = nullptr;
     QGroupBox *m_atendimento = nullptr;
     QLineEdit *m_codigoInt = nullptr;
     QLineEdit *m_ccusto = nullptr;
@@ -62,7 +65,6 @@ private:
     QPushButton *m_buscaMapa = nullptr;
     QPushButton *m_irPara = nullptr;
     QPushButton *m_auditoria = nullptr;
-    QPushButton *m_imprimir = nullptr;
     QLabel *m_dadosAtendimento = nullptr;
     bool m_mostrando = false;
 };
