@@ -45,6 +45,29 @@ TEST_F(TCad_PVTest, NewRequestTakesItsDefaultsAndItsStockFromUserIniThenTheUserP
     EXPECT_EQ(c.fieldByName("CCUSTO").asInteger(), 11) << "the user parameter comes before user.ini";
 }
 
+TEST_F(TCad_PVTest, SemProntuarioHidesThePanelFromEitherFileAndTheListColumnsFromConfigIni)
+{
+    struct Caso {
+        const char *config, *usuario;
+        bool painel, colunas;
+    };
+    const Caso casos[] = {{"0", "0", true, true}, {"1", "0", false, false}, {"0", "1", false, true}, {"1", "1", false, false}};
+    TCad_PV &p = abre();
+    for (const Caso &k : casos) {
+        a.ctx.setIniConfig(nullptr);
+        const QString caminho = QDir(a.dbs.folder()).filePath(QStringLiteral("config2.ini"));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[main]\nsemprontuario=%1\n").arg(QLatin1String(k.config)).toUtf8());
+        f.close();
+        a.ctx.setIniConfig(std::make_unique<IniFile>(caminho));
+        userIni(QStringLiteral("semprontuario=") + QLatin1String(k.usuario));
+        p.LeConfiguracao();
+        EXPECT_EQ(p.PainelAtendimentoVisivel, k.painel) << k.config << k.usuario;
+        EXPECT_EQ(p.ColunasAtendimentoVisiveis, k.colunas) << k.config << k.usuario;
+    }
+}
+
 TEST_F(TCad_PVTest, DefaultTypeFollowsTheRequestsOwnStockWhateverTheSharedStockListShows)
 {
     parametroEmpresa(QStringLiteral("ChecarTipoSolcitacaoTrans"), QStringLiteral("S"));
@@ -414,6 +437,12 @@ TEST_F(TCad_PVExternoTest, RequestsAreWrittenIntoTheOtherInstallationAndNothingL
               "para a matriz");
     EXPECT_EQ(contaNoutraConexao(outra.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = %1").arg(n)), 1)
         << "the line is committed on the other installation";
+
+    // The list shows the requests the screen works on, so a double click opens the one listed.
+    p.Filtro.de = QDate::currentDate();
+    p.AbreLista();
+    ASSERT_TRUE(p.Lista.locate("NUMERO", n));
+    EXPECT_EQ(p.Lista.fieldByName("CCUSTO").asInteger(), 8);
 }
 
 TEST_F(TCad_PVExternoTest, WithoutTheLoginInConfigIniTheExternalScreenIsRefused)
