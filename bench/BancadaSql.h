@@ -31,3 +31,16 @@ inline qint64 valor(Transaction &tr, const QString &sql)
     tr.commit();
     return v;
 }
+
+// Opens the query and reads every column of every row; the number of rows.
+inline int leTodasAsLinhas(Query &q)
+{
+    int linhas = 0;
+    for (q.open(); !q.eof(); q.next()) {
+        for (int i = 0; i < q.fieldCount(); ++i)
+            q.field(i).value();
+        ++linhas;
+    }
+    q.close();
+    return linhas;
+}

@@ -77,13 +77,7 @@ double cru(TCad_PV &pv, int &linhas)
     q.setSql(pv.Lista.selectSql().join(u'\n'));
     for (const char *p : {"DE", "ATE"})
         q.setParam(QString::fromLatin1(p), pv.Lista.paramByName(QString::fromLatin1(p)).value());
-    linhas = 0;
-    for (q.open(); !q.eof(); q.next()) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            q.field(i).value();
-        ++linhas;
-    }
-    q.close();
+    linhas = leTodasAsLinhas(q);
     return t.nsecsElapsed() / 1e6;
 }
 

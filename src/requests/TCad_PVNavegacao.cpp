@@ -8,33 +8,12 @@
 #include "core/FuncoesTexto.h"
 #include "core/Mensagem.h"
 #include "core/TDados.h"
+#include "documento/CongelaDatasets.h"
 #include "data/Query.h"
 
 #include <QSet>
 
 namespace {
-
-// Keeps the displays of the request still while it is reopened.
-class Congela {
-public:
-    explicit Congela(std::initializer_list<Dataset *> ds) : m_ds(ds)
-    {
-        for (Dataset *d : m_ds)
-            d->disableControls();
-    }
-    ~Congela()
-    {
-        for (Dataset *d : m_ds) {
-            try {
-                d->enableControls();
-            } catch (...) {
-            }
-        }
-    }
-
-private:
-    std::vector<Dataset *> m_ds;
-};
 
 const QString inicioArquivo = QStringLiteral("Atenção vc Já esta no Inicio do Arquivo");
 const QString finalArquivo = QStringLiteral("Atenção vc Já esta no Final do Arquivo");
@@ -106,7 +85,7 @@ void TCad_PV::Navega(int tag)
     std::optional<qint64> destino;
     QString aviso;
     {
-        Congela c({&PV1, &PV2, &PV3});
+        CongelaDatasets c({&PV1, &PV2, &PV3});
         switch (tag) {
         case 1:
             destino = nav.destino(AcoesCadastro::Primeiro, atual);
@@ -143,7 +122,7 @@ void TCad_PV::Navega(int tag)
 
 void TCad_PV::VaiParaUltimo()
 {
-    Congela c({&PV1, &PV2, &PV3});
+    CongelaDatasets c({&PV1, &PV2, &PV3});
     std::optional<qint64> destino = navegacao().destino(AcoesCadastro::Ultimo, PedidoMostrado());
     if (!destino && !PedidoProprio)
         destino = numeroDaConsulta(QStringLiteral("SELECT MAX(NUMERO) FROM PV1"));

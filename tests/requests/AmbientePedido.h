@@ -67,14 +67,7 @@ protected:
 
     QVariant le(const QString &banco, const QString &sql, const QVariantMap &params = {})
     {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
+        return leNoutraConexao(a.dbs.database(banco), sql, params);
     }
 
     void escreve(const QString &banco, const QString &sql, const QVariantMap &params = {})
