@@ -68,19 +68,6 @@ double lista(TCad_PV &pv, int &linhas)
     return t.nsecsElapsed() / 1e6;
 }
 
-// The same select with the same parameters, straight through the data layer.
-double cru(TCad_PV &pv, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    Query q(pv.Lista.transaction());
-    q.setSql(pv.Lista.selectSql().join(u'\n'));
-    for (const char *p : {"DE", "ATE"})
-        q.setParam(QString::fromLatin1(p), pv.Lista.paramByName(QString::fromLatin1(p)).value());
-    linhas = leTodasAsLinhas(q);
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,7 +91,7 @@ int main(int argc, char **argv)
         int linhasTela = 0, linhasCru = 0;
         for (int i = 0; i < Rodadas; ++i) {
             tela.push_back(lista(pv, linhasTela));
-            base.push_back(cru(pv, linhasCru));
+            base.push_back(cruDoDataset(pv.Lista, linhasCru));
         }
         if (linhasTela != linhasCru || linhasTela == 0) {
             std::fprintf(stderr, "row counts differ: list %d, raw %d\n", linhasTela, linhasCru);
