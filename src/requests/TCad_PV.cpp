@@ -582,8 +582,7 @@ void TCad_PV::Alterar()
 void TCad_PV::Gravar()
 {
     if (PV1.state() == Dataset::State::Insert) {
-        if (!xVemdoAprazamento)
-            poe(PV1, "HORA", soHora(QTime::currentTime()));
+        poe(PV1, "HORA", soHora(QTime::currentTime()));
         PV1.post();
     } else if (PV1.state() == Dataset::State::Edit) {
         PV1.post();
