@@ -411,8 +411,7 @@ void TCad_PV::validaAtendimento(Field &f)
     for (; !t.eof(); t.next())
         tratamentos << t.field(0).asInteger();
     TratamentoHabilitado = true;
-    if ((LeParametroEmpresa(QStringLiteral("lancatratamento")).trimmed() == u"S"
-         || iniMain(false, "lancatratamento") == u"1")
+    if ((lancatratamento == u"S" || iniMain(false, "lancatratamento") == u"1")
         && tratamentos.size() == 1)
         poe(PV1, "TRATAMENTO", tratamentos.first());
 }

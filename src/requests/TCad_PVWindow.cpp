@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -208,11 +207,6 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     connect(m_irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->IrParaCodigo(); }); });
     connect(m_auditoria, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->Auditoria(); }); });
     connect(ajuda, &QPushButton::clicked, this, [] { ::protege([] { MostraAjudaOnline(QStringLiteral("237")); }); });
-    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), ficha);
-    connect(f6, &QShortcut::activated, this, [this] {
-        if (!m_logica->PV1.isEditing())
-            ::protege([this] { m_logica->IrParaCodigo(); });
-    });
 
     // Request data.
     auto *dados = new QGroupBox(QStringLiteral(" DADOS DO PEDIDO"), ficha);
