@@ -89,7 +89,7 @@ public:
     // own-request rule, unless `qualquerUsuario`) not the user's.
     bool MostraPedido(qint64 numero, bool qualquerUsuario = false);
 
-    // ---- header rules
+    // ---- header rules and the attendance panel (TCad_PVCabecalho.cpp)
     // Leaving the date: an attendance admitted after it is refused (the date stays as typed).
     void SaiData();
     // The entries of the "Tipo" box, in order, and the entry a stored code shows (-1: none).
@@ -126,7 +126,7 @@ public:
     std::function<qint64()> MapaOcupacao;
     void BuscaPeloMapa();
 
-    // ---- guards
+    // ---- guards (TCad_PVGuardas.cpp)
     struct EstadoPV {
         qint64 numero = 0;
         qint64 notaSaida = 0;
@@ -142,7 +142,8 @@ public:
     // and delete, in the order they are told.
     const GuardasDocumento<EstadoPV> &Guardas() const { return m_guardas; }
 
-    // ---- navigation (the four buttons carry 1 first, 2 previous, 3 next, 4 last)
+    // ---- navigation, go-to, audit and the list (TCad_PVNavegacao.cpp); the four buttons carry
+    // 1 first, 2 previous, 3 next, 4 last
     void Navega(int tag);
     void VaiParaUltimo();
     // Go to a number (F6): asks it; a text that is no number gets the conversion message.

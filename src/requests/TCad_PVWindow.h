@@ -37,6 +37,7 @@ protected:
 private:
     void monta();
     QWidget *montaPedido(QWidget *pai);
+    // The tab of earlier requests (TCad_PVListaWindow.cpp).
     QWidget *montaLista(QWidget *pai);
     void mostraEstado();
     void mostraDados();
