@@ -14,20 +14,6 @@
 
 namespace {
 
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
-qint64 inteiro(const Field &f)
-{
-    if (f.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 n = f.asString().trimmed().toLongLong(&ok);
-    return ok ? n : qint64(f.asFloat());
-}
-
 QDateTime agora()
 {
     const QDateTime t = QDateTime::currentDateTime();
@@ -113,6 +99,20 @@ TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
 }
 
 TCad_PV::~TCad_PV() = default;
+
+void TCad_PV::poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+qint64 TCad_PV::inteiro(const Field &f)
+{
+    if (f.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = f.asString().trimmed().toLongLong(&ok);
+    return ok ? n : qint64(f.asFloat());
+}
 
 int TCad_PV::usuario() const
 {

@@ -179,6 +179,9 @@ public:
     void MostraDaLista();
 
 private:
+    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
+    // A whole-number column as a number; 0 for an empty one.
+    static qint64 inteiro(const Field &f);
     void instalaCabecalho();
     void instalaItens();
     void instalaGuardas();

@@ -14,20 +14,6 @@
 
 namespace {
 
-void poe(Dataset &ds, const char *campo, const QVariant &valor)
-{
-    ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
-qint64 inteiro(const Field &f)
-{
-    if (f.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 n = f.asString().trimmed().toLongLong(&ok);
-    return ok ? n : qint64(f.asFloat());
-}
-
 using Kind = Prompter::Kind;
 
 } // namespace

@@ -4,7 +4,7 @@
 // user 1 on stock 1, with requests written straight into the database by "another workstation"
 // in any state the guards and the navigation must see.
 
-#include "../core/TDadosAmbiente.h"
+#include "core/TDadosAmbiente.h"
 #include "requests/TCad_PV.h"
 
 #include <QDir>
