@@ -9,11 +9,15 @@
 #include "core/Generators.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
+#include "core/ServicosExternos.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "registers/TCapaBoleto.h"
+#include "registers/TExtratoCliForPaisagem2.h"
+#include "registers/TListaDadosFornecedor.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -51,6 +55,11 @@ TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, D
         if (ms > 0)
             QThread::msleep(ulong(ms));
     };
+    if (ContextoSistema::existe() && ContextoSistema::atual().sgbd) {
+        TransImagens = ContextoSistema::atual().sgbd->TransImagens();
+        if (ContextoSistema::atual().sgbd->Suporte())
+            CadastroSuporte = &ContextoSistema::atual().sgbd->Cadastro();
+    }
     montaFornec();
     if (m_financeiro) {
         m_trFin = std::make_unique<Transaction>(*m_financeiro);
@@ -139,7 +148,10 @@ void TCadastro_CliFor::montaFornec()
                                 "FROM RDB$DATABASE"));
         q.singleValue();
     });
-    Fornec.afterScroll.add(this, [this](Dataset &) { emit mudou(); });
+    Fornec.afterScroll.add(this, [this](Dataset &) {
+        emit mudou();
+        DataSourceDataChange();
+    });
     Fornec.afterOpen.add(this, [this](Dataset &) { emit mudou(); });
 }
 

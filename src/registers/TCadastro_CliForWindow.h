@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class BarraCadastro;
 class QComboBox;
@@ -10,6 +13,7 @@ class QLineEdit;
 class QTabWidget;
 class QWidget;
 class TCadastro_CliFor;
+struct ReportDocument;
 
 // The clients and suppliers register window ("Cadastro de Clientes/Fornecedores"): the
 // identity, address and terms page, the complementary data with the accounting accounts, and
@@ -23,6 +27,13 @@ public:
 
     TCadastro_CliFor &logica() const { return *m_logica; }
     QTabWidget *paginas() const { return m_paginas; }
+    // The tab of a page of TCadastro_CliFor::Pagina, -1 when this window has not built it.
+    int indiceDaPagina(int pagina) const;
+
+    // The image bank on the page "Arquivo Digital": shows the documents of owner `chave` (and
+    // takes the focus), and closes that list. Without them the window has no such page.
+    static inline std::function<void(QWidget *pagina, const QString &chave)> mostraDocumentos;
+    static inline std::function<void(QWidget *pagina)> fechaDocumentos;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,6 +43,10 @@ protected:
 private:
     QWidget *montaGeral(QWidget *pagina);
     QWidget *montaComplementares(QWidget *pagina);
+    QWidget *montaLogo(QWidget *pai);
+    QWidget *adicionaPagina(int pagina, const QString &titulo);
+    void mostraLogo();
+    void previa(const std::function<ReportDocument()> &prepara);
     void atualiza();
     void buscaNome();
     void escolheConta(int alvo);
@@ -55,6 +70,9 @@ private:
     QWidget *m_relatorio = nullptr;
     QComboBox *m_grupo = nullptr;
     QComboBox *m_banco = nullptr;
+    QLabel *m_logo = nullptr;
+    QWidget *m_arquivoDigital = nullptr;
+    QWidget *m_temImagem = nullptr;
     QList<QWidget *> m_botoesConta;
     QList<QWidget *> m_botoesNavegando;
 };
