@@ -180,7 +180,7 @@ public:
     // The window switched to `pagina`: entering "Arquivo Digital" reloads its list, leaving it
     // closes the list and disconnects the images database.
     void PageControl1Change(int pagina);
-    // The partner shown changed: on "Arquivo Digital" the list and the indicator follow it.
+    // The partner shown changed: the indicator follows it, and on "Arquivo Digital" the list.
     void DataSourceDataChange();
     // "Tem Imagem Vinculada": the partner shown has documents (as last read).
     bool TemImagemVinculada = false;
@@ -262,6 +262,8 @@ private:
     // has just read or made: their field look-ups are not run again.
     bool m_escritaDoPrograma = false;
     void atualizaDocumentos();
+    void atualizaIndicador();
+    bool m_imagensFalhou = false;
     void editaParceiro();
     std::unique_ptr<TCapaBoleto> m_capa;
     std::unique_ptr<TListaDadosFornecedor> m_ficha;

@@ -28,11 +28,14 @@ void TCadastro_CliFor::PageControl1Change(int pagina)
     const int anterior = PaginaAtual;
     PaginaAtual = pagina;
     if (pagina == PaginaArquivoDigital) {
+        m_imagensFalhou = false;
         atualizaDocumentos();
         return;
     }
     if (anterior != PaginaArquivoDigital)
         return;
+    // Documents added or removed on the page count for the indicator from now on.
+    atualizaIndicador();
     emit fechaDocumentos();
     // The images database stays detached while nobody looks at documents; the next use
     // attaches it again.
@@ -42,25 +45,46 @@ void TCadastro_CliFor::PageControl1Change(int pagina)
 
 void TCadastro_CliFor::DataSourceDataChange()
 {
-    if (PaginaAtual != PaginaArquivoDigital || Fornec.isEditing())
+    if (Fornec.isEditing())
         return;
-    atualizaDocumentos();
+    // The indicator stands beside the partner on every page, so it follows every partner shown;
+    // the list itself is read only while its page is shown.
+    if (PaginaAtual == PaginaArquivoDigital) {
+        m_imagensFalhou = false;
+        atualizaDocumentos();
+        return;
+    }
+    if (m_imagensFalhou)
+        return;
+    try {
+        atualizaIndicador();
+    } catch (const DbError &) {
+        // An images database that does not answer must not slow or stop the browsing of
+        // partners: the indicator stays off until the page is opened, which reports the error.
+        m_imagensFalhou = true;
+        TemImagemVinculada = false;
+        emit mudou();
+    }
 }
 
 void TCadastro_CliFor::atualizaDocumentos()
 {
     const qint64 codigo = CodigoAtual();
+    if (codigo != 0)
+        emit mostraDocumentos(ChaveDocumentos(codigo));
+    atualizaIndicador();
+}
+
+void TCadastro_CliFor::atualizaIndicador()
+{
+    const qint64 codigo = CodigoAtual();
     bool tem = false;
-    if (codigo != 0) {
-        const QString chave = ChaveDocumentos(codigo);
-        emit mostraDocumentos(chave);
-        if (TransImagens) {
-            Query q(*TransImagens);
-            q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM IMAGENS WHERE TIPO = :TIPO"));
-            q.setParam(QStringLiteral("TIPO"), chave);
-            q.open();
-            tem = !q.eof();
-        }
+    if (codigo != 0 && TransImagens) {
+        Query q(*TransImagens);
+        q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM IMAGENS WHERE TIPO = :TIPO"));
+        q.setParam(QStringLiteral("TIPO"), ChaveDocumentos(codigo));
+        q.open();
+        tem = !q.eof();
     }
     if (tem != TemImagemVinculada) {
         TemImagemVinculada = tem;
@@ -94,7 +118,7 @@ QByteArray TCadastro_CliFor::Logo() const
 void TCadastro_CliFor::Imagem1DblClick(const QString &arquivo)
 {
     const QString nome = arquivo.isEmpty()
-                             ? Prompter::current().openFileName(QString(), QStringLiteral("Bitmaps (*.BMP) (*.BMP *.bmp)"))
+                             ? Prompter::current().openFileName(QString(), QStringLiteral("Bitmaps (*.BMP *.bmp)"))
                              : arquivo;
     if (nome.isEmpty())
         return;

@@ -1,10 +1,15 @@
 #include "CliForAmbiente.h"
 
 #include "imagens/ImageStore.h"
+#include "registers/TCadastro_CliForWindow.h"
+
+#include <QApplication>
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -103,6 +108,7 @@ TEST_F(CliForDocumentosTest, ArquivoDigitalListsThePartnersImagesAndFollowsThePa
 
     ASSERT_TRUE(t.AbreFornecedor(primeiro));
     EXPECT_TRUE(mostradas.isEmpty()) << "the list is read only while its page is shown";
+    EXPECT_TRUE(t.TemImagemVinculada) << "the indicator follows the partner on every page";
     t.PageControl1Change(TCadastro_CliFor::PaginaArquivoDigital);
     EXPECT_EQ(mostradas, QStringList{chave1});
     EXPECT_EQ(nomes(), (QStringList{QStringLiteral("ALVARA"), QStringLiteral("CONTRATO SOCIAL")}));
@@ -124,6 +130,10 @@ TEST_F(CliForDocumentosTest, ArquivoDigitalListsThePartnersImagesAndFollowsThePa
     const int antes = int(mostradas.size());
     ASSERT_TRUE(t.AbreFornecedor(primeiro));
     EXPECT_EQ(mostradas.size(), antes);
+    EXPECT_TRUE(t.TemImagemVinculada);
+    ASSERT_TRUE(t.AbreFornecedor(semImagens));
+    EXPECT_FALSE(t.TemImagemVinculada);
+    ASSERT_TRUE(t.AbreFornecedor(primeiro));
 
     // Back on the page, the partner shown now is listed again.
     t.PageControl1Change(TCadastro_CliFor::PaginaArquivoDigital);
@@ -224,4 +234,50 @@ TEST_F(CliForDocumentosTest, LogoFromAFileThePasteAndTheCutAreSavedWithThePartne
     EXPECT_TRUE(t.Logo().isEmpty());
     ASSERT_DB(t.ActGravarExecute());
     EXPECT_TRUE(logoDoEstoque(codigo).isEmpty());
+}
+
+TEST_F(CliForDocumentosTest, WindowKeysItsDocumentPageAndIndicatorToThePartner)
+{
+    const qint64 comImagem = criaParceiro(QStringLiteral("COM IMAGEM"));
+    const qint64 semImagem = criaParceiro(QStringLiteral("SEM IMAGEM"));
+    imagem(TCadastro_CliFor::ChaveDocumentos(comImagem), QStringLiteral("CONTRATO"));
+    QStringList mostradas;
+    int fechadas = 0;
+    TCadastro_CliForWindow::mostraDocumentos = [&](QWidget *, const QString &chave) { mostradas << chave; };
+    TCadastro_CliForWindow::fechaDocumentos = [&](QWidget *) { ++fechadas; };
+    struct Restaura {
+        ~Restaura()
+        {
+            TCadastro_CliForWindow::mostraDocumentos = nullptr;
+            TCadastro_CliForWindow::fechaDocumentos = nullptr;
+        }
+    } restaura;
+
+    TCadastro_CliForWindow w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.paginas()->count(), 3);
+    const int pagina = w.indiceDaPagina(TCadastro_CliFor::PaginaArquivoDigital);
+    ASSERT_EQ(pagina, 2);
+    EXPECT_EQ(w.paginas()->tabText(pagina), QStringLiteral("Arquivo Digital"));
+    auto *indicador = w.findChild<QPushButton *>(QStringLiteral("BotaoImagem"));
+    ASSERT_NE(indicador, nullptr);
+    EXPECT_EQ(indicador->text(), QStringLiteral("Tem Imagem Vinculada"));
+
+    ASSERT_TRUE(w.logica().AbreFornecedor(comImagem));
+    w.paginas()->setCurrentIndex(pagina);
+    EXPECT_EQ(mostradas, QStringList{TCadastro_CliFor::ChaveDocumentos(comImagem)});
+    EXPECT_TRUE(indicador->isEnabled());
+    ASSERT_TRUE(w.logica().AbreFornecedor(semImagem));
+    EXPECT_EQ(mostradas.last(), TCadastro_CliFor::ChaveDocumentos(semImagem));
+    EXPECT_FALSE(indicador->isEnabled());
+
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaGeral));
+    EXPECT_EQ(fechadas, 1);
+    ASSERT_TRUE(w.logica().AbreFornecedor(comImagem));
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaArquivoDigital));
+    EXPECT_TRUE(indicador->isEnabled());
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaGeral));
+    indicador->click();
+    EXPECT_EQ(w.paginas()->currentIndex(), pagina) << "the indicator shows the page";
 }
