@@ -1,11 +1,11 @@
 #include "CliForAmbiente.h"
 
 #include "imagens/ImageStore.h"
+#include "imagens/ImagensTeste.h"
 #include "registers/TCadastro_CliForWindow.h"
 
 #include <QApplication>
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -13,16 +13,9 @@
 
 namespace {
 
-// A small picture encoded as `formato`.
-QByteArray figura(const QColor &cor, const char *formato = "BMP")
+QByteArray figura(const QColor &cor)
 {
-    QImage img(8, 6, QImage::Format_RGB32);
-    img.fill(cor);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, formato);
-    return bytes;
+    return figuraBytes(8, 6, "BMP", cor);
 }
 
 } // namespace
@@ -31,17 +24,7 @@ class CliForDocumentosTest : public CliForAmbiente {
 protected:
     CliForDocumentosTest() : CliForAmbiente({QStringLiteral("imagens"), QStringLiteral("suporte")}) {}
 
-    // An image of owner `tipo`, stored as another workstation would.
-    void imagem(const QString &tipo, const QString &nome)
-    {
-        Transaction tr(a.dbs.imagens());
-        Query q(tr);
-        q.setSql(QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME) VALUES (GEN_ID(GEN_IMAGENS, 1), :T, :N)"));
-        q.setParam(QStringLiteral("T"), tipo);
-        q.setParam(QStringLiteral("N"), nome);
-        q.exec();
-        tr.commit();
-    }
+    void imagem(const QString &tipo, const QString &nome) { gravaDocumento(a.dbs.imagens(), tipo, nome, {}, {}); }
 
     void logoNoSuporte(const QString &cnpj, const QByteArray &logo)
     {
