@@ -11,6 +11,7 @@
 #include "core/Parametros.h"
 #include "core/ServicosExternos.h"
 #include "core/TDados.h"
+#include "core/TEmail.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -49,7 +50,8 @@ ServicosCliFor ServicosCliFor::daConfiguracao()
 
 TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, Database *contabil, QObject *parent)
     : QObject(parent), Fornec(trZelva, this), FornecFin(trZelva, this), Acoes(Fornec, this), Navegacao(Fornec),
-      Servicos(ServicosCliFor::daConfiguracao()), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
+      Servicos(ServicosCliFor::daConfiguracao()), xCPR1(trZelva, this), xCPR2(trZelva, this), Movimen(trZelva, this),
+      Entradas(trZelva, this), xCliente(trZelva, this), CPRLista(trZelva, this), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
 {
     espera = [](int ms) {
         if (ms > 0)
@@ -69,6 +71,7 @@ TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, D
     FornecFin.setSelectSql(QStringLiteral("SELECT * FROM CADASTRO\nWHERE FORNECEDOR = :FORNECEDOR"));
     FornecFin.setTable(QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"));
     FornecFin.setCommitAfterPost(true);
+    montaFinanceiro();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -180,6 +183,8 @@ void TCadastro_CliFor::FormCreate()
 
 void TCadastro_CliFor::FormActivate()
 {
+    SomenteCPR = ContextoSistema::existe() ? LeParametroUsuario(QStringLiteral("SomenteCPR"), QString()).trimmed()
+                                           : QString();
     Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
     CarregaListas();
     emit selecionaPagina(0);

@@ -7,6 +7,7 @@
 #include "ui/NavegacaoChave.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@
 
 class Database;
 class TCapaBoleto;
+class TEmail;
 class TExtratoCliForPaisagem2;
 class TListaDadosFornecedor;
 struct ReportDocument;
@@ -225,7 +227,58 @@ public:
     // program's opener of addresses.
     void mandaemailClick();
 
+    // ---- finance and stock views (TCadastro_CliForFinanceiro.cpp), read only
+    // "Lançamentos-F10": the partner's finance titles (newest first), the instalments of the
+    // current title and the partner's cheques and movements.
+    Dataset xCPR1;
+    Dataset xCPR2;
+    Dataset Movimen;
+    // "Entradas de NF": the partner's stock entries, newest first.
+    Dataset Entradas;
+    // "a Receber": the client's header and its receivable instalments.
+    Dataset xCliente;
+    Dataset CPRLista;
+    // The title kind the titles list is restricted to (the user's parameter SomenteCPR).
+    QString SomenteCPR;
+    // "Total de Titulos" and "Total em Aberto" (#,##0.00).
+    QString TotalTitulos = QStringLiteral("0,00");
+    QString TotalAberto = QStringLiteral("0,00");
+    void CarregaTitulos();
+    void xCPR1DataChange();
+    // Sub-pages of "Lançamentos-F10".
+    enum SubPagina { SubTitulos, SubDocumentos, SubCheques, SubGrafico };
+    void PageControl2Change(int subPagina);
+    void EntradasShow();
+    void w_ClienteExit();
+    void TotalizaTitulos();
+    // "a Receber" is shown for clients and partners that are both.
+    bool MostraReceber() const;
+    // The bars of "Movimentação Grafica": each title's value at its issue date.
+    struct Barra {
+        QDate emissao;
+        double valor;
+    };
+    QList<Barra> GraficoMovimentacao();
+    // How the receivables grid paints row `linha` (from 0): striped rows in the grid colour,
+    // and red text on them for a loss or a title not OK.
+    struct CorLinha {
+        bool listrada = false;
+        bool vermelha = false;
+    };
+    CorLinha DBGrid7DrawColumnCell(int linha);
+    // The current title's history (up to 500 characters), its value, the client's CNPJ.
+    QString HistoricoAtual() const;
+    QString ValorTituloAtual() const;
+    QString CnpjCliente() const;
+    // "Email de Cobrança" and "WhatsApp": the collection notice of the current instalment.
+    void BitBtn15Click();
+    void BitBtn18Click();
+    // The installation's WhatsApp sender number (config.ini [whatsapp] `remetente`).
+    static QString RemetenteWhatsapp();
+
 signals:
+    // Show on the sub-page "Documentos" the documents of owner `chave`.
+    void mostraDocumentosTitulo(const QString &chave);
     // Show on "Arquivo Digital" the documents of owner `chave`; close that list.
     void mostraDocumentos(const QString &chave);
     void fechaDocumentos();
@@ -262,9 +315,14 @@ private:
     // has just read or made: their field look-ups are not run again.
     bool m_escritaDoPrograma = false;
     void atualizaDocumentos();
+    void recarregaPagina();
     void atualizaIndicador();
     bool m_imagensFalhou = false;
     void editaParceiro();
+    void montaFinanceiro();
+    void abreNoFinanceiro(Dataset &ds);
+    int m_subPagina = SubTitulos;
+    std::unique_ptr<TEmail> m_email;
     std::unique_ptr<TCapaBoleto> m_capa;
     std::unique_ptr<TListaDadosFornecedor> m_ficha;
     std::unique_ptr<TExtratoCliForPaisagem2> m_extrato;

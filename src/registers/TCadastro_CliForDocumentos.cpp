@@ -27,44 +27,58 @@ void TCadastro_CliFor::PageControl1Change(int pagina)
 {
     const int anterior = PaginaAtual;
     PaginaAtual = pagina;
-    if (pagina == PaginaArquivoDigital) {
-        m_imagensFalhou = false;
-        atualizaDocumentos();
-        return;
+    if (anterior == PaginaArquivoDigital && pagina != PaginaArquivoDigital) {
+        // Documents added or removed on the page count for the indicator from now on.
+        atualizaIndicador();
+        emit fechaDocumentos();
+        // The images database stays detached while nobody looks at documents; the next use
+        // attaches it again.
+        if (TransImagens)
+            TransImagens->database().disconnect();
     }
-    if (anterior != PaginaArquivoDigital)
-        return;
-    // Documents added or removed on the page count for the indicator from now on.
-    atualizaIndicador();
-    emit fechaDocumentos();
-    // The images database stays detached while nobody looks at documents; the next use
-    // attaches it again.
-    if (TransImagens)
-        TransImagens->database().disconnect();
+    if (pagina == PaginaArquivoDigital)
+        m_imagensFalhou = false;
+    recarregaPagina();
+}
+
+void TCadastro_CliFor::recarregaPagina()
+{
+    switch (PaginaAtual) {
+    case PaginaArquivoDigital:
+        atualizaDocumentos();
+        break;
+    case PaginaLancamentos:
+        CarregaTitulos();
+        break;
+    case PaginaEntradasNF:
+        EntradasShow();
+        break;
+    case PaginaAReceber:
+        w_ClienteExit();
+        break;
+    default:
+        break;
+    }
 }
 
 void TCadastro_CliFor::DataSourceDataChange()
 {
     if (Fornec.isEditing())
         return;
-    // The indicator stands beside the partner on every page, so it follows every partner shown;
-    // the list itself is read only while its page is shown.
-    if (PaginaAtual == PaginaArquivoDigital) {
-        m_imagensFalhou = false;
-        atualizaDocumentos();
-        return;
+    // Each page shows the partner on screen. The indicator stands beside the partner on every
+    // page, so it follows every partner shown.
+    if (PaginaAtual != PaginaArquivoDigital && !m_imagensFalhou) {
+        try {
+            atualizaIndicador();
+        } catch (const DbError &) {
+            // An images database that does not answer must not slow or stop the browsing of
+            // partners: the indicator stays off until the page is opened, which reports it.
+            m_imagensFalhou = true;
+            TemImagemVinculada = false;
+            emit mudou();
+        }
     }
-    if (m_imagensFalhou)
-        return;
-    try {
-        atualizaIndicador();
-    } catch (const DbError &) {
-        // An images database that does not answer must not slow or stop the browsing of
-        // partners: the indicator stays off until the page is opened, which reports the error.
-        m_imagensFalhou = true;
-        TemImagemVinculada = false;
-        emit mudou();
-    }
+    recarregaPagina();
 }
 
 void TCadastro_CliFor::atualizaDocumentos()
