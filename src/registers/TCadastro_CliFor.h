@@ -245,7 +245,7 @@ public:
     QString TotalAberto = QStringLiteral("0,00");
     void CarregaTitulos();
     void xCPR1DataChange();
-    // Sub-pages of "Lançamentos-F10".
+    // Sub-pages of "Lançamentos-F10" (the first shows the current title's instalments).
     enum SubPagina { SubTitulos, SubDocumentos, SubCheques, SubGrafico };
     void PageControl2Change(int subPagina);
     void EntradasShow();

@@ -75,6 +75,37 @@ void TCadastro_CliFor::montaFinanceiro()
         "From CADASTRO\n"
         "WHERE FORNECEDOR = :FORNECEDOR"));
 
+    const struct {
+        Dataset *ds;
+        std::initializer_list<std::pair<const char *, const char *>> rotulos;
+    } rotulos[] = {
+        {&xCPR1, {{"NUMEROCPR", "Núm."}, {"TIPODOC", "Tipo Doc"}, {"DOCUMENTO", "Documento"}, {"EMISSAO", "Emissão"},
+                  {"VALOR", "Valor"}, {"TIPO", "Tipo"}, {"HISTORICO", "Histórico"}}},
+        {&xCPR2, {{"DOCUMENTO", "Documento"}, {"VENCIMENTO", "Vencimento"}, {"PREVISAO", "Previsão"},
+                  {"A_NOME", "Conta Corrente"}, {"DATABAIXA", "Data Baixa"}, {"PARCELA", "Parcela"},
+                  {"ACRESCIMOPARCELA", "Acréscimo"}, {"DESCONTOPARCELA", "Desconto"}, {"VALORBAIXA", "Valor Baixa"},
+                  {"CONCILIACAO", "Data Conciliação"}, {"NUMEROMOV", "nº Movimento"}, {"OBSERVACAO", "Observação"}}},
+        {&Movimen, {{"DATA1", "Data Lanc."}, {"DATA2", "Data da Baixa"}, {"VALOR", "Valor"}, {"NUMERO", "Número"},
+                    {"CHEQUE", "Cheque"}, {"OBS", "Obs"}, {"TIPO", "Tipo"}, {"CONTA", "Conta"}}},
+        {&Entradas, {{"NUMERO", "Entrada"}, {"NUMERONF", "Nota Fiscal"}, {"DATA", "Data Entrada"},
+                     {"NOMECCUSTO", "Centro de Custo"}, {"TOTAL", "Valor"}, {"STOK", "N. Estoque"},
+                     {"NOMEESTOQUE", "Estoque"}}},
+        {&CPRLista, {{"TIPODOC2", "Tp Bx"}, {"NUMEROCPR", "Código"}, {"TIPODOC", "Tipo Doc"}, {"EMISSAO", "Emissão"},
+                     {"VENCIMENTO", "Vencimento"}, {"DATABAIXA", "Baixa"}, {"PARCELA", "Parcela"}, {"VALOR", "Valor"},
+                     {"DOCUMENTO", "Documento"}, {"REFERENCIA", "Referência"}, {"FORMA", "Forma"},
+                     {"COMPETENCIA", "Competência"}, {"PREVISAO", "Previsão"}}},
+    };
+    for (const auto &r : rotulos)
+        for (const auto &[campo, rotulo] : r.rotulos)
+            r.ds->addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
+    const std::pair<Dataset *, const char *> valores[] = {
+        {&xCPR1, "VALOR"},           {&xCPR2, "PARCELA"}, {&xCPR2, "ACRESCIMOPARCELA"}, {&xCPR2, "DESCONTOPARCELA"},
+        {&xCPR2, "VALORBAIXA"},      {&Movimen, "VALOR"}, {&Entradas, "TOTAL"},         {&CPRLista, "VALOR"},
+        {&CPRLista, "PARCELA"},
+    };
+    for (const auto &[ds, campo] : valores)
+        ds->fieldByName(QLatin1String(campo)).setDisplayFormat(Moeda);
+
     xCPR1.afterScroll.add(this, [this](Dataset &) { xCPR1DataChange(); });
 }
 

@@ -98,6 +98,9 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
     using P = TCadastro_CliFor::Pagina;
     montaGeral(adicionaPagina(P::PaginaGeral, QStringLiteral("Geral-F7")));
     montaComplementares(adicionaPagina(P::PaginaComplementares, QStringLiteral("Dados Complementares-F8")));
+    montaLancamentos(adicionaPagina(P::PaginaLancamentos, QStringLiteral("Lançamentos-F10")));
+    montaEntradas(adicionaPagina(P::PaginaEntradasNF, QStringLiteral("Entradas de NF")));
+    montaReceber(adicionaPagina(P::PaginaAReceber, QStringLiteral("a Receber")));
     if (mostraDocumentos) {
         m_arquivoDigital = adicionaPagina(P::PaginaArquivoDigital, QStringLiteral("Arquivo Digital"));
         m_arquivoDigital->setObjectName(QStringLiteral("tsArquivoDigital"));
@@ -603,6 +606,7 @@ void TCadastro_CliForWindow::atualiza()
     m_cabecalho->setPalette(pal);
     m_relatorio->setVisible(m_logica->MostraRelatorio());
     mostraLogo();
+    atualizaReceber();
     if (m_temImagem)
         m_temImagem->setEnabled(m_logica->TemImagemVinculada);
     m_contaCliente->setToolTip(m_logica->DicaConta(TCadastro_CliFor::ContaAlvo::Cliente));

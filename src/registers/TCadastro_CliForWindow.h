@@ -47,6 +47,12 @@ private:
     QWidget *adicionaPagina(int pagina, const QString &titulo);
     void mostraLogo();
     void previa(const std::function<ReportDocument()> &prepara);
+    // The finance and stock pages (TCadastro_CliForFinanceiroWindow.cpp).
+    void montaLancamentos(QWidget *pagina);
+    void montaEntradas(QWidget *pagina);
+    void montaReceber(QWidget *pagina);
+    void atualizaReceber();
+    void desenhaGrafico();
     void atualiza();
     void buscaNome();
     void escolheConta(int alvo);
@@ -71,6 +77,14 @@ private:
     QComboBox *m_grupo = nullptr;
     QComboBox *m_banco = nullptr;
     QLabel *m_logo = nullptr;
+    QWidget *m_documentosTitulo = nullptr;
+    QTabWidget *m_subPaginas = nullptr;
+    class QChartView *m_grafico = nullptr;
+    QLabel *m_cabecalhoCliente = nullptr;
+    QLabel *m_totalTitulos = nullptr;
+    QLabel *m_totalAberto = nullptr;
+    class QPlainTextEdit *m_historico = nullptr;
+    class DBGrid *m_gradeReceber = nullptr;
     QWidget *m_arquivoDigital = nullptr;
     QWidget *m_temImagem = nullptr;
     QList<QWidget *> m_botoesConta;

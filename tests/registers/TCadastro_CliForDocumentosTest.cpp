@@ -239,9 +239,8 @@ TEST_F(CliForDocumentosTest, WindowKeysItsDocumentPageAndIndicatorToThePartner)
     TCadastro_CliForWindow w;
     w.show();
     QApplication::processEvents();
-    ASSERT_EQ(w.paginas()->count(), 3);
     const int pagina = w.indiceDaPagina(TCadastro_CliFor::PaginaArquivoDigital);
-    ASSERT_EQ(pagina, 2);
+    ASSERT_EQ(pagina, w.indiceDaPagina(TCadastro_CliFor::PaginaLancamentos) + 1) << "after the finance titles";
     EXPECT_EQ(w.paginas()->tabText(pagina), QStringLiteral("Arquivo Digital"));
     auto *indicador = w.findChild<QPushButton *>(QStringLiteral("BotaoImagem"));
     ASSERT_NE(indicador, nullptr);

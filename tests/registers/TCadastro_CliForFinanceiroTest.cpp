@@ -1,10 +1,15 @@
 #include "CliForAmbiente.h"
 
 #include "core/WhatsApp.h"
+#include "registers/TCadastro_CliForWindow.h"
 #include "support/HttpStub.h"
 #include "support/SmtpSink.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -283,6 +288,40 @@ TEST_F(CliForFinanceiroTest, CollectionEmailGoesFromTheUsersAccountWithTheNotice
                            "pode evitar.\""}));
     EXPECT_EQ(a.prompter.texts(), QStringList{"Concluído envio de Cobrança !\nDe:financeiro@hsaolucas.com.br\n"
                                               "Para:contas@cliente.com.br"});
+}
+
+TEST_F(CliForFinanceiroTest, ReceivablesPageShowsForClientsWithItsTotalsAndNoSmsButton)
+{
+    const qint64 c = cliente(QStringLiteral("CLIENTE JANELA"));
+    const qint64 f = cliente(QStringLiteral("FORNECEDOR JANELA"), QStringLiteral("Fornecedor"));
+    titulo(c, QStringLiteral("R"), QDate(2024, 4, 1), QStringLiteral("100"), QStringLiteral("100"), QDate(2024, 5, 1));
+    titulo(c, QStringLiteral("R"), QDate(2024, 3, 1), QStringLiteral("25"), QStringLiteral("25"), QDate(2024, 4, 1),
+           QDate(2024, 4, 1));
+    TCadastro_CliForWindow w;
+    w.show();
+    QApplication::processEvents();
+    const int receber = w.indiceDaPagina(TCadastro_CliFor::PaginaAReceber);
+    ASSERT_GE(receber, 0);
+    ASSERT_TRUE(w.logica().AbreFornecedor(f));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.paginas()->isTabVisible(receber));
+    ASSERT_TRUE(w.logica().AbreFornecedor(c));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.paginas()->isTabVisible(receber));
+    w.paginas()->setCurrentIndex(receber);
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("TotalTitulos"))->text(), QStringLiteral("125,00"));
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("TotalAberto"))->text(), QStringLiteral("100,00"));
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        EXPECT_NE(b->toolTip(), QStringLiteral("Enviar SMS")) << "its click would only overwrite the logo";
+    if (qEnvironmentVariableIsSet("ZELVARO_TELA_CLIFOR")) {
+        w.resize(1300, 800);
+        QApplication::processEvents();
+        w.grab().save(qEnvironmentVariable("ZELVARO_TELA_CLIFOR") + "-receber.png");
+        w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaLancamentos));
+        QApplication::processEvents();
+        w.grab().save(qEnvironmentVariable("ZELVARO_TELA_CLIFOR") + "-lancamentos.png");
+    }
 }
 
 class CliForWhatsappTest : public CliForFinanceiroTest {
