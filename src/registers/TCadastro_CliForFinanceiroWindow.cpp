@@ -113,6 +113,11 @@ void TCadastro_CliForWindow::montaLancamentos(QWidget *pagina)
                 desenhaGrafico();
         });
     });
+    // The chart follows the titles when the partner changes while it is shown.
+    connect(&l.xCPR1, &Dataset::reset, this, [this] {
+        if (m_subPaginas->currentWidget() == m_grafico)
+            ::protege([this] { desenhaGrafico(); });
+    });
     divisao->addWidget(m_subPaginas);
     v->addWidget(divisao);
 }
@@ -138,6 +143,7 @@ void TCadastro_CliForWindow::desenhaGrafico()
     serie->attachAxis(x);
     auto *y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.2f"));
+    y->setMin(0);
     c->addAxis(y, Qt::AlignLeft);
     serie->attachAxis(y);
 }
