@@ -6,6 +6,7 @@
 //   partner_receivables [instalments]
 
 #include "BancadaDemo.h"
+#include "BancadaSql.h"
 
 #include "data/Database.h"
 #include "data/Decimal.h"
@@ -22,13 +23,6 @@
 namespace {
 
 constexpr int Cliente = 1;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void criaTitulos(Database &zelva, Database &financeiro, int parcelas)
 {

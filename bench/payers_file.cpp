@@ -7,6 +7,7 @@
 //   payers_file [clients]
 
 #include "BancadaDemo.h"
+#include "BancadaSql.h"
 
 #include "data/Database.h"
 #include "data/Query.h"
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace {
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void criaClientes(Database &financeiro, int clientes)
 {

@@ -7,27 +7,23 @@
 #include "core/ContextoSistema.h"
 #include "core/Cor.h"
 #include "core/TDados.h"
+#include "graficos/GraficoRelatorio.h"
 #include "registers/TCadastro_CliFor.h"
 #include "report/ReportDocument.h"
 #include "ui/DBGrid.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,11 +95,9 @@ void TCadastro_CliForWindow::montaLancamentos(QWidget *pagina)
     sub(grade(m_subPaginas, l.Movimen, {"DATA1", "DATA2", "VALOR", "NUMERO", "CHEQUE", "OBS", "TIPO", "CONTA"},
               "DBGrid6"),
         QStringLiteral("Cheques Emitidos"), TCadastro_CliFor::SubCheques);
-    m_grafico = new QChartView(m_subPaginas);
+    m_grafico = GraficoRelatorio::Vista(QStringLiteral("Grafico de Movimentação Financeira"));
+    m_grafico->setParent(m_subPaginas);
     m_grafico->setObjectName(QStringLiteral("Grafico"));
-    m_grafico->setRenderHint(QPainter::Antialiasing);
-    m_grafico->chart()->setTitle(QStringLiteral("Grafico de Movimentação Financeira"));
-    m_grafico->chart()->legend()->hide();
     sub(m_grafico, QStringLiteral("Movimentação Grafica"), TCadastro_CliFor::SubGrafico);
     connect(m_subPaginas, &QTabWidget::currentChanged, this, [this](int i) {
         const int qual = m_subPaginas->widget(i)->property("sub").toInt();
@@ -124,28 +118,10 @@ void TCadastro_CliForWindow::montaLancamentos(QWidget *pagina)
 
 void TCadastro_CliForWindow::desenhaGrafico()
 {
-    QChart *c = m_grafico->chart();
-    c->removeAllSeries();
-    for (QAbstractAxis *eixo : c->axes())
-        c->removeAxis(eixo);
-    auto *valores = new QBarSet(QStringLiteral("Valor"));
-    QStringList datas;
-    for (const TCadastro_CliFor::Barra &b : m_logica->GraficoMovimentacao()) {
-        *valores << b.valor;
-        datas << b.emissao.toString(QStringLiteral("dd/MM/yyyy"));
-    }
-    auto *serie = new QBarSeries;
-    serie->append(valores);
-    c->addSeries(serie);
-    auto *x = new QBarCategoryAxis;
-    x->append(datas);
-    c->addAxis(x, Qt::AlignBottom);
-    serie->attachAxis(x);
-    auto *y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%.2f"));
-    y->setMin(0);
-    c->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(y);
+    QList<GraficoRelatorio::Ponto> pontos;
+    for (const TCadastro_CliFor::Barra &b : m_logica->GraficoMovimentacao())
+        pontos.append({b.emissao.toString(QStringLiteral("dd/MM/yyyy")), b.valor});
+    GraficoRelatorio::Monta(*m_grafico->chart(), GraficoRelatorio::Tipo::Colunas, pontos, QColor(0, 0, 128));
 }
 
 void TCadastro_CliForWindow::montaEntradas(QWidget *pagina)
