@@ -16,8 +16,11 @@ class TCadastro_CliFor;
 struct ReportDocument;
 
 // The clients and suppliers register window ("Cadastro de Clientes/Fornecedores"): the
-// identity, address and terms page, the complementary data with the accounting accounts, and
-// the register toolbar. The rules live in TCadastro_CliFor.
+// identity, address and terms page, the complementary data with the accounting accounts and the
+// logo, the finance titles, the documents in the image bank, the stock entries, the client's
+// receivables, the prints and the register toolbar. Pages keep the numbers of
+// TCadastro_CliFor::Pagina and stand in that order, so pages built later slot in between. The
+// rules live in TCadastro_CliFor.
 class TCadastro_CliForWindow : public QWidget {
     Q_OBJECT
 public:
