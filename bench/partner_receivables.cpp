@@ -84,14 +84,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int parcelas = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
     return rodaBancada([&] {
-        QTemporaryDir dir;
-        if (!criaBancos(dir.path(), false))
+        BancosVazios bancos;
+        if (!bancos.cria())
             return 1;
-        PrompterDeBancada respostas;
-        Prompter::setCurrent(&respostas);
-        Database zelva(QStringLiteral("zelva")), financeiro(QStringLiteral("financeiro"));
-        zelva.setPath(dir.filePath(QStringLiteral("zelva.fdb")));
-        financeiro.setPath(dir.filePath(QStringLiteral("financeiro.fdb")));
+        Database &zelva = bancos.zelva;
+        Database &financeiro = bancos.financeiro;
         criaTitulos(zelva, financeiro, parcelas);
         Transaction trZelva(zelva);
         TCadastro_CliFor tela(trZelva, &financeiro, nullptr);

@@ -69,21 +69,18 @@ int main(int argc, char **argv)
     // without a tax number.
     const int linhas = pedidos * 4;
     return rodaBancada([&] {
-        QTemporaryDir dir;
-        if (!criaBancos(dir.path(), false))
+        BancosVazios bancos;
+        if (!bancos.cria())
             return 1;
-        PrompterDeBancada respostas;
-        Prompter::setCurrent(&respostas);
-        Database zelva(QStringLiteral("zelva")), financeiro(QStringLiteral("financeiro"));
-        zelva.setPath(dir.filePath(QStringLiteral("zelva.fdb")));
-        financeiro.setPath(dir.filePath(QStringLiteral("financeiro.fdb")));
+        Database &zelva = bancos.zelva;
+        Database &financeiro = bancos.financeiro;
         criaClientes(financeiro, linhas);
         Transaction trZelva(zelva);
         TCadastro_CliFor tela(trZelva, &financeiro, nullptr);
 
         std::vector<double> pelaTela, cru;
-        const QString arquivoTela = dir.filePath(QStringLiteral("EXPORTA_SACADO.TXT"));
-        const QString arquivoCru = dir.filePath(QStringLiteral("cru.txt"));
+        const QString arquivoTela = bancos.arquivo(QStringLiteral("EXPORTA_SACADO.TXT"));
+        const QString arquivoCru = bancos.arquivo(QStringLiteral("cru.txt"));
         for (int rodada = 0; rodada < 6; ++rodada) {
             QElapsedTimer t;
             t.start();
