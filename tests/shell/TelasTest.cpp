@@ -9,6 +9,7 @@
 #include "core/VerificaAcesso.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "registers/TelasPacote.h"
 #include "issuing/TelasSaida.h"
 #include "receiving/TelasEntrada.h"
 #include "registers/TelasCadastrosSimples.h"
@@ -44,6 +45,7 @@ struct Programa : AmbientePrincipal {
     {
         RegistraTelasProdutos();
         RegistraTelasCliFor();
+        RegistraTelasPacote();
         RegistraTelasEntrada();
         RegistraTelasEmpresa();
         RegistraTelasAcesso();
