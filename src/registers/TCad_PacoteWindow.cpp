@@ -363,8 +363,13 @@ GradeDocumentoWindow *TCad_PacoteWindow::grade(ListaDoPacote &l, std::vector<Col
                 return true;
             }
         }
-        const QString primeira = QLatin1String(painel->colunas().front().campo);
-        return painel->teclaDeLinhas(k, [painel, primeira] { painel->novaLinha(primeira); }, PerguntaExclusao);
+        // A new row starts in the first column shown (the filter hides the extra list's insurer).
+        auto novaLinha = [painel, g] {
+            for (int c = 0; c < int(painel->colunas().size()); ++c)
+                if (!g->isColumnHidden(c))
+                    return painel->novaLinha(QLatin1String(painel->colunas()[size_t(c)].campo));
+        };
+        return painel->teclaDeLinhas(k, novaLinha, PerguntaExclusao);
     });
     return painel;
 }
