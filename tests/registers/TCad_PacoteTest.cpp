@@ -255,8 +255,8 @@ TEST_F(TCad_PacoteTest, MarkingAllRoutesPutsTheKitInEditAndSavingStoresThem)
 
 TEST_F(TCad_PacoteTest, RightsOfAnotherUserFollowTheProgramsRow)
 {
-    gravaDireito(a.dbs.fatura(), 2, "Kits", "NSNS");
-    a.ctx.UsuarioEmUso = QStringLiteral("2");
+    gravaDireito(a.dbs.fatura(), 3, "Kits", "NSNS");
+    a.ctx.UsuarioEmUso = QStringLiteral("3");
     TCad_Pacote &t = abre();
     EXPECT_FALSE(t.Acoes.habilitada(A::Incluir));
     EXPECT_TRUE(t.Acoes.habilitada(A::Alterar));
