@@ -326,10 +326,7 @@ GradeDocumentoWindow *TCad_PacoteWindow::grade(ListaDoPacote &l, std::vector<Col
     auto *painel = new GradeDocumentoWindow(l.ds, std::move(colunas), pai);
     DBGrid *g = painel->grade();
     g->setObjectName(nome);
-    auto *soLeitura = new SoLeitura(g);
-    for (int c = 0; c < int(painel->colunas().size()); ++c)
-        if (painel->colunas()[size_t(c)].soLeitura)
-            g->setItemDelegateForColumn(c, soLeitura);
+    painel->protegeSoLeitura();
     QStringList botoes;
     for (const ListaDoPacote::Seletor &s : l.seletores)
         if (s.botao)
