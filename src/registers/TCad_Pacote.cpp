@@ -155,20 +155,26 @@ void TCad_Pacote::montaCabecalho()
     Navegacao.congela = {&Pacotes1};
 }
 
+// The documents that use a kit refuse its deletion and its move to another code (an edit of
+// its key), in the same order.
 void TCad_Pacote::montaGuardas()
 {
     for (const Uso &u : Usos) {
-        m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Excluir)
-            .add([u](const EstadoPacote &e) -> std::optional<Recusa> {
+        auto guarda = [u](QString inicio, QString fim) {
+            return [u, inicio, fim](const EstadoPacote &e) -> std::optional<Recusa> {
                 Query q(u.estoque ? *e.zelva : *e.fatura);
                 q.setSql(QString::fromLatin1(u.sql));
                 q.setParam(QStringLiteral("KIT"), e.pacote);
                 if (q.singleValue().isNull())
                     return std::nullopt;
-                return Recusa(Prompter::Kind::Error, QStringLiteral("Impossível excluir Pacote\rItem encontra-se lançado em ")
-                                                         + QString::fromUtf8(u.documento)
-                                                         + QStringLiteral("\rse necessário desative"));
-            });
+                return Recusa(Prompter::Kind::Error, inicio + QStringLiteral("\rItem encontra-se lançado em ")
+                                                         + QString::fromUtf8(u.documento) + fim);
+            };
+        };
+        m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Excluir)
+            .add(guarda(QStringLiteral("Impossível excluir Pacote"), QStringLiteral("\rse necessário desative")));
+        m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Editar)
+            .add(guarda(QStringLiteral("Não posso modificar Codigo de Pacote"), QString()));
     }
 }
 

@@ -114,7 +114,21 @@ public:
     // Positions the shared insurer list on an insurer (the procedure picker reads it).
     bool PosicionaConvenio(const QVariant &convenio);
 
-    // What the delete refusals read: the kit and the documents that use it.
+    // ---- operations on whole kits (TCad_PacoteOperacoes.cpp)
+    // "Copiar Registro": a new kit with the name, codes and contents rows of the one shown.
+    void CopiarRegistroClick();
+    // "Mudar Codigo de Pacote": the kit and every row of it to a free code, all at once.
+    void MudarCodigoClick();
+    // "Verificar": procedures, insurer rows and material prices checked, findings told.
+    void VerificarClick();
+    // "Duplicar para todos os convênios": the current insurer row to every insurer (or one).
+    void DuplicarConveniosClick();
+    // "Copiar todos os procedimentos paara um convênio".
+    void CopiarParaConvenioClick();
+    // "Inserir convênio em todos os pacotes".
+    void InserirConvenioClick();
+
+    // What the delete and move refusals read: the kit and the documents that use it.
     struct EstadoPacote {
         qint64 pacote = 0;
         Transaction *fatura = nullptr;
@@ -143,6 +157,7 @@ private:
     void MateriaisCalcFields(Dataset &ds);
     void ConveniosCODIGOAMBValidate(Field &f);
 
+    void cancelaListas();
     void abreCondicao(const QString &condicao, const QVariantMap &valores = {});
     void abreListasDoCabecalho();
     void Pacotes1AfterInsert(Dataset &ds);

@@ -201,6 +201,11 @@ QWidget *TCad_PacoteWindow::montaDados(QWidget *pagina)
     };
     m_soNavegando << botao(QStringLiteral("Vai para o Registro...   F6"), "BotaoVaiPara",
                            [this] { m_logica->Acoes.executa(A::BuscaCodigo); });
+    m_soNavegando << botao(QStringLiteral("Copiar Registro"), "BotaoCopiar", [this] { m_logica->CopiarRegistroClick(); });
+    m_soNavegando << botao(QStringLiteral("Mudar Codigo de Pacote"), "BotaoMudarCodigo",
+                           [this] { m_logica->MudarCodigoClick(); });
+    botao(QStringLiteral("Inserir convênio em todos os pacotes"), "BotaoInserirConvenio",
+          [this] { m_logica->InserirConvenioClick(); });
     botao(QStringLiteral("Ajuda do Sistema"), "BotaoAjuda", [] { MostraAjudaOnline(QStringLiteral("19")); });
     botao(QStringLiteral("Auditória - F12"), "BotaoAuditoria", [this] { m_logica->Auditoria(); });
     v->addWidget(topo);
@@ -312,6 +317,10 @@ QWidget *TCad_PacoteWindow::montaCabecalho(QWidget *pai)
     filtro->addWidget(filtrar);
     filtro->addWidget(cancelar);
     filtro->addStretch(1);
+    auto *verificar = new QPushButton(QStringLiteral("Verificar"), painel);
+    verificar->setObjectName(QStringLiteral("BotaoVerificar"));
+    connect(verificar, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->VerificarClick(); }); });
+    filtro->addWidget(verificar);
     g->addLayout(filtro, 5, 0, 1, 6);
     return painel;
 }
@@ -401,6 +410,10 @@ QWidget *TCad_PacoteWindow::montaConteudo(QWidget *pai)
                       {"DESCONTO", "Desconto%", 7, false, false}},
                      QStringLiteral("GradeConvenios"), conv);
     m_convenios = gc->grade();
+    gc->botao(QStringLiteral("Duplicar para todos os convênios"), QStringLiteral("BotaoDuplicar"),
+              [this] { m_logica->DuplicarConveniosClick(); });
+    gc->botao(QStringLiteral("Copiar todos os procedimentos paara um convênio"), QStringLiteral("BotaoCopiarConvenio"),
+              [this] { m_logica->CopiarParaConvenioClick(); });
     const DBGrid::PickList cobrar = letras({QStringLiteral("S-Cobrar"), QStringLiteral("N-Não Cobrar"),
                                             QStringLiteral("P-Pacote"), QStringLiteral("O-Opcional")});
     m_convenios->setPickList(QStringLiteral("COBRAR"), cobrar);
