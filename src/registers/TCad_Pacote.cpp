@@ -80,16 +80,19 @@ TCad_Pacote::TCad_Pacote(Transaction &transFatura, Transaction &transZelva, TDad
       Materiais(transFatura, Pacotes1, this), Convenios(transFatura, Pacotes1, this),
       PacoteProc(transFatura, Pacotes1, this), Procedimentos(transFatura, Pacotes1, this),
       Profissionais(transFatura, Pacotes1, this), Extras(transFatura, Pacotes1, this),
-      Diluentes(transFatura, Pacotes1, this), Acoes(Pacotes1, this), Navegacao(transFatura), m_fatura(transFatura),
+      Diluentes(transFatura, Pacotes1, this), Acoes(Pacotes1, this), Navegacao(transFatura), PacoteBarra(transFatura, this),
+      PacoteBarraItem(transFatura, this), m_fatura(transFatura),
       m_zelva(transZelva), m_dados(dados)
 {
     montaCabecalho();
     montaGuardas();
     montaListas();
+    montaBarras();
 }
 
 TCad_Pacote::~TCad_Pacote()
 {
+    FechaPaginaBarras();
     for (ListaDoPacote *l : {&Diluentes, &Extras, &Profissionais, &Procedimentos, &PacoteProc, &Convenios, &Materiais})
         l->fecha();
     ListaPacotes.close();

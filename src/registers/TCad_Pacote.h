@@ -7,11 +7,13 @@
 #include "registers/ListaDoPacote.h"
 #include "ui/AcoesCadastro.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -128,6 +130,20 @@ public:
     // "Inserir convênio em todos os pacotes".
     void InserirConvenioClick();
 
+    // ---- barcode units, page "Cód. Barra" (TCad_PacoteBarras.cpp)
+    // The kit's units, newest first, and the items of the current one.
+    Dataset PacoteBarra;
+    Dataset PacoteBarraItem;
+    void AbrePaginaBarras();
+    void FechaPaginaBarras();
+    // "Filtrar": the kit's units dated within the period (times included).
+    void FiltraBarras(const QDateTime &inicio, const QDateTime &fim);
+    // "Importar Mat/Med": one item per unit of quantity of each material, added to the unit.
+    void ImportarMatMedClick();
+    // Reads an item's barcode with the card reader (prompt: the item's name); the window sets
+    // it. Without it an item is written without barcode.
+    std::function<std::optional<QString>(const QString &prompt)> LeCodigoDeBarras;
+
     // What the delete and move refusals read: the kit and the documents that use it.
     struct EstadoPacote {
         qint64 pacote = 0;
@@ -158,6 +174,10 @@ private:
     void ConveniosCODIGOAMBValidate(Field &f);
 
     void cancelaListas();
+    void montaBarras();
+    void DepoisDeGravarBarras(bool unidade);
+    void PacoteBarraItemCODIGOMMValidate(Field &f);
+    void PacoteBarraItemCODIGOBARRAValidate(Field &f);
     void abreCondicao(const QString &condicao, const QVariantMap &valores = {});
     void abreListasDoCabecalho();
     void Pacotes1AfterInsert(Dataset &ds);
@@ -180,4 +200,5 @@ private:
     // The computed columns' statements, prepared once for every row shown.
     std::unique_ptr<Query> m_preco;
     std::unique_ptr<Query> m_ativo;
+    bool m_importando = false;
 };

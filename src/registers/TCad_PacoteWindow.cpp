@@ -1,6 +1,7 @@
 #include "registers/TCad_PacoteWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -112,7 +114,13 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
         // Every list opened once, so its grid finds the fields of its statement.
         for (int p : {1, 2, 3, 0})
             m_logica->PaginaConteudoChange(p);
+        m_logica->AbrePaginaBarras();
+        m_logica->FechaPaginaBarras();
     });
+    m_logica->LeCodigoDeBarras = [this](const QString &prompt) -> std::optional<QString> {
+        const auto lido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("LeitorMagnetico2"), prompt, {}, {}, {}});
+        return lido ? std::optional<QString>(lido->toString()) : std::nullopt;
+    };
 
     auto *layout = new QVBoxLayout(this);
     m_paginas = new QTabWidget(this);
@@ -120,6 +128,7 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
     m_paginas->setTabPosition(QTabWidget::West);
     m_paginas->addTab(montaDados(new QWidget(m_paginas)), QStringLiteral("Dados - F7"));
     m_paginas->addTab(montaLista(new QWidget(m_paginas)), QStringLiteral("Lista de Pacotes - F8"));
+    m_paginas->addTab(montaBarras(new QWidget(m_paginas)), QStringLiteral("Cód. Barra"));
     layout->addWidget(m_paginas, 1);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
@@ -160,6 +169,11 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
                 m_logica->AbreLista();
             else
                 m_logica->FechaLista();
+            mostraKitNaPagina(p);
+            if (p == 2)
+                m_logica->AbrePaginaBarras();
+            else
+                m_logica->FechaPaginaBarras();
         });
     });
     connect(qApp, &QApplication::focusChanged, this, [this] { destacaFoco(); });
@@ -181,7 +195,9 @@ TCad_PacoteWindow::~TCad_PacoteWindow()
 QWidget *TCad_PacoteWindow::montaDados(QWidget *pagina)
 {
     auto *v = new QVBoxLayout(pagina);
+    m_layoutDados = v;
     auto *topo = new QWidget(pagina);
+    m_topo = topo;
     topo->setObjectName(QStringLiteral("PanelTopo"));
     auto *h = new QHBoxLayout(topo);
     h->addWidget(new QLabel(QStringLiteral("Codigo"), topo));
@@ -211,7 +227,9 @@ QWidget *TCad_PacoteWindow::montaDados(QWidget *pagina)
     v->addWidget(topo);
 
     auto *divisor = new QSplitter(Qt::Vertical, pagina);
-    divisor->addWidget(montaCabecalho(divisor));
+    m_divisor = divisor;
+    m_painelCabecalho = montaCabecalho(divisor);
+    divisor->addWidget(m_painelCabecalho);
     divisor->addWidget(montaConteudo(divisor));
     divisor->setStretchFactor(1, 1);
     divisor->setChildrenCollapsible(false);
@@ -558,6 +576,114 @@ QWidget *TCad_PacoteWindow::montaLista(QWidget *pagina)
     });
     v->addWidget(g);
     return pagina;
+}
+
+// ---------------------------------------------------------------- page 2
+
+QWidget *TCad_PacoteWindow::montaBarras(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    m_layoutBarras = v;
+    auto *titulo = new QLabel(QStringLiteral("Código de Barras"), pagina);
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("background: #1f4e79; color: white; font-weight: bold; padding: 3px"));
+    v->addWidget(titulo);
+
+    // The period: dates and times typed as hh:mm.
+    auto *filtro = new QHBoxLayout;
+    auto data = [pagina](const char *nome) {
+        auto *d = new QDateEdit(QDate::currentDate(), pagina);
+        d->setObjectName(QString::fromLatin1(nome));
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        return d;
+    };
+    auto hora = [pagina](const char *nome, const QString &texto) {
+        auto *e = new QLineEdit(pagina);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setInputMask(QStringLiteral("99:99;_"));
+        e->setText(texto);
+        e->setMaximumWidth(60);
+        return e;
+    };
+    auto *dataInicio = data("w_DataInicio");
+    auto *horaInicio = hora("w_HoraInicio", QStringLiteral("00:00"));
+    auto *dataFim = data("w_DataFim");
+    auto *horaFim = hora("w_HoraFim", QStringLiteral("23:59"));
+    auto *filtrar = new QPushButton(QStringLiteral("Filtrar"), pagina);
+    filtrar->setObjectName(QStringLiteral("BotaoFiltrarBarras"));
+    connect(filtrar, &QPushButton::clicked, this, [=, this] {
+        ::protege([=, this] {
+            const QTime inicio = QTime::fromString(horaInicio->text(), QStringLiteral("HH:mm"));
+            const QTime fim = QTime::fromString(horaFim->text(), QStringLiteral("HH:mm"));
+            if (!inicio.isValid() || !fim.isValid())
+                recusa(Prompter::Kind::Error, QStringLiteral("Hora inválida: informe hh:mm."));
+            m_logica->FiltraBarras(QDateTime(dataInicio->date(), inicio), QDateTime(dataFim->date(), fim));
+        });
+    });
+    for (QWidget *w : std::initializer_list<QWidget *>{dataInicio, horaInicio, new QLabel(QStringLiteral("até"), pagina),
+                                                        dataFim, horaFim, filtrar})
+        filtro->addWidget(w);
+    filtro->addStretch(1);
+    v->addLayout(filtro);
+
+    auto *unidades = new GradeDocumentoWindow(m_logica->PacoteBarra,
+                                              {{"INDICE", "Código", 10, false, true},
+                                               {"DATA", "Data", 16, false, false},
+                                               {"STATUS", "Status", 12, false, false}},
+                                              pagina);
+    unidades->grade()->setObjectName(QStringLiteral("GradeUnidades"));
+    unidades->protegeSoLeitura();
+    unidades->grade()->setPickList(QStringLiteral("STATUS"), {{QStringLiteral("Ativado"), QStringLiteral("Cancelado"),
+                                                               QStringLiteral("Suspenso")},
+                                                              {},
+                                                              {}});
+    new Escuta(unidades->grade(), [unidades](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        return unidades->teclaDeLinhas(static_cast<QKeyEvent *>(e), [unidades] { unidades->novaLinha(QStringLiteral("STATUS")); },
+                                       PerguntaExclusao);
+    });
+    v->addWidget(unidades, 1);
+
+    auto *barra = new QHBoxLayout;
+    auto *rotulo = new QLabel(QStringLiteral("Material / Medicamentos do Pacote"), pagina);
+    barra->addWidget(rotulo, 1);
+    auto *importar = new QPushButton(QStringLiteral("Importar Mat/Med"), pagina);
+    importar->setObjectName(QStringLiteral("BotaoImportarMatMed"));
+    connect(importar, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->ImportarMatMedClick(); }); });
+    barra->addWidget(importar);
+    v->addLayout(barra);
+
+    auto *itens = new GradeDocumentoWindow(m_logica->PacoteBarraItem,
+                                           {{"CODIGOMM", "Cód.", 8, false, false},
+                                            {"A_NOME", "Descrição", 40, false, true},
+                                            {"CODIGOBARRA", "Código de Barra", 15, false, true}},
+                                           pagina);
+    itens->grade()->setObjectName(QStringLiteral("GradeItensBarra"));
+    itens->protegeSoLeitura();
+    new Escuta(itens->grade(), [itens](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        return itens->teclaDeLinhas(static_cast<QKeyEvent *>(e), [itens] { itens->novaLinha(QStringLiteral("CODIGOMM")); },
+                                    PerguntaExclusao);
+    });
+    v->addWidget(itens, 1);
+    return pagina;
+}
+
+// While the barcode page is shown the kit's code and header stay in view above it.
+void TCad_PacoteWindow::mostraKitNaPagina(int pagina)
+{
+    if (pagina == 2) {
+        m_layoutBarras->insertWidget(0, m_topo);
+        m_layoutBarras->insertWidget(1, m_painelCabecalho);
+    } else if (m_topo->parentWidget() != m_paginas->widget(0)) {
+        m_layoutDados->insertWidget(0, m_topo);
+        m_divisor->insertWidget(0, m_painelCabecalho);
+    }
+    m_topo->show();
+    m_painelCabecalho->show();
 }
 
 // ---------------------------------------------------------------- actions

@@ -14,13 +14,16 @@ class ListaDoPacote;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTabWidget;
+class QVBoxLayout;
 class TCad_Pacote;
 struct ColunaGrade;
 
 // The kit register window ("Cadastro de Kits"): page "Dados - F7" with the kit's header and its
-// contents lists, page "Lista de Pacotes - F8" with every kit, the tabs on the left and the
-// register toolbar at the bottom. The rules live in TCad_Pacote.
+// contents lists, page "Lista de Pacotes - F8" with every kit, page "Cód. Barra" with the kit's
+// barcode units (the kit's code and header move onto it while it is shown), the tabs on the left
+// and the register toolbar at the bottom. The rules live in TCad_Pacote.
 class TCad_PacoteWindow : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +47,8 @@ private:
     QWidget *montaCabecalho(QWidget *pai);
     QWidget *montaConteudo(QWidget *pai);
     QWidget *montaLista(QWidget *pagina);
+    QWidget *montaBarras(QWidget *pagina);
+    void mostraKitNaPagina(int pagina);
     GradeDocumentoWindow *grade(ListaDoPacote &lista, std::vector<ColunaGrade> colunas, const QString &nome, QWidget *pai);
     // Opens the picker of a column of a list and writes what was chosen.
     void escolhe(ListaDoPacote &lista, const QString &campo);
@@ -65,6 +70,11 @@ private:
     DBGrid *m_extras = nullptr;
     DBGrid *m_convenios = nullptr;
     DBGrid *m_procedimentos = nullptr;
+    QWidget *m_topo = nullptr;
+    QWidget *m_painelCabecalho = nullptr;
+    QSplitter *m_divisor = nullptr;
+    QVBoxLayout *m_layoutDados = nullptr;
+    QVBoxLayout *m_layoutBarras = nullptr;
     QList<QWidget *> m_soNavegando;
     QList<QWidget *> m_caixas;
 };

@@ -29,7 +29,7 @@ TEST_F(TCad_PacoteWindowTest, OpensOnTheNewestKitWithItsListsAndDrawsInactiveMat
     QApplication::processEvents();
     EXPECT_EQ(a.prompter.texts(), QStringList());
     EXPECT_EQ(w.windowTitle(), "Cadastro de Kits");
-    ASSERT_EQ(w.paginas()->count(), 2);
+    ASSERT_EQ(w.paginas()->count(), 3);
     EXPECT_EQ(w.paginas()->tabText(0), "Dados - F7");
     EXPECT_EQ(w.paginas()->tabText(1), "Lista de Pacotes - F8");
     EXPECT_EQ(w.conteudo()->count(), 5);
@@ -86,6 +86,35 @@ TEST_F(TCad_PacoteWindowTest, TheFilterShowsItsBarAndHidesTheExtraListsInsurerCo
     QApplication::processEvents();
     EXPECT_FALSE(barra->isVisible());
     EXPECT_FALSE(extras->isColumnHidden(0));
+}
+
+TEST_F(TCad_PacoteWindowTest, TheBarcodePageKeepsTheKitInViewAndBuildsAUnit)
+{
+    TCad_PacoteWindow w;
+    w.resize(1280, 860);
+    w.show();
+    ASSERT_TRUE(w.logica().MostraPacote(1));
+    auto *codigo = w.findChild<QLineEdit *>("w_Codigo");
+    w.paginas()->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(w.paginas()->tabText(2), QStringLiteral("Cód. Barra"));
+    EXPECT_TRUE(w.paginas()->widget(2)->isAncestorOf(codigo));
+    EXPECT_TRUE(codigo->isVisible());
+    ASSERT_TRUE(w.logica().PacoteBarra.active());
+    // No card reader here: the items go without barcode.
+    w.logica().LeCodigoDeBarras = nullptr;
+    w.logica().PacoteBarra.append();
+    w.logica().PacoteBarra.post();
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChild<DBGrid *>("GradeItensBarra")->model()->rowCount(),
+              le("fatura", "SELECT SUM(QUANTIDADE) FROM PACOTE2 WHERE PACOTE = 1").toInt());
+    if (qEnvironmentVariableIsSet("ZELVARO_TELA_PACOTE"))
+        w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PACOTE") + "-barras.png");
+    w.paginas()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.paginas()->widget(0)->isAncestorOf(codigo));
+    EXPECT_TRUE(codigo->isVisible());
+    EXPECT_FALSE(w.logica().PacoteBarra.active());
 }
 
 TEST_F(TCad_PacoteWindowTest, TheLabelButtonHandsTheKitToTheLabelScreen)
