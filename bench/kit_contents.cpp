@@ -76,9 +76,7 @@ double cru(TCad_Pacote &t, Transaction &zelva, qint64 kit, int &linhas)
     Query cabecalho(fatura);
     cabecalho.setSql(QStringLiteral("SELECT * FROM PACOTE1 WHERE PACOTE = :PACOTE_MOSTRADO ORDER BY PACOTE DESC"));
     cabecalho.setParam(QStringLiteral("PACOTE_MOSTRADO"), kit);
-    for (cabecalho.open(); !cabecalho.eof(); cabecalho.next())
-        for (int i = 0; i < cabecalho.fieldCount(); ++i)
-            cabecalho.field(i).value();
+    leTodas(cabecalho);
     Query preco(fatura), ativo(zelva);
     preco.setSql(QStringLiteral("SELECT FIRST 1 PRECO FROM MATMEDP WHERE CODIGOMM = :CODIGO ORDER BY DATA DESC"));
     ativo.setSql(QStringLiteral("SELECT ATIVO FROM PRODUTOS WHERE NUMERO = :CODIGO"));
@@ -86,21 +84,21 @@ double cru(TCad_Pacote &t, Transaction &zelva, qint64 kit, int &linhas)
         Query q(fatura);
         q.setSql(l->ds.selectSql().join(u'\n'));
         q.setParam(QStringLiteral("PACOTE"), kit);
-        const bool materiais = l == &t.Materiais;
+        if (l != &t.Materiais) {
+            leTodas(q);
+            continue;
+        }
         int n = 0;
         for (q.open(); !q.eof(); q.next(), ++n) {
             for (int i = 0; i < q.fieldCount(); ++i)
                 q.field(i).value();
-            if (materiais) {
-                const QVariant codigo = q.value(QStringLiteral("CODIGO"));
-                preco.setParam(QStringLiteral("CODIGO"), codigo);
-                preco.singleValue();
-                ativo.setParam(QStringLiteral("CODIGO"), codigo);
-                ativo.singleValue();
-            }
+            const QVariant codigo = q.value(QStringLiteral("CODIGO"));
+            preco.setParam(QStringLiteral("CODIGO"), codigo);
+            preco.singleValue();
+            ativo.setParam(QStringLiteral("CODIGO"), codigo);
+            ativo.singleValue();
         }
-        if (materiais)
-            linhas = n;
+        linhas = n;
     }
     return c.nsecsElapsed() / 1e6;
 }
