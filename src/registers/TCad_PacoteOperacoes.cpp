@@ -9,6 +9,7 @@
 #include "base/Recusa.h"
 #include "core/TDados.h"
 #include "data/DbError.h"
+#include "data/FieldType.h"
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
 
@@ -237,37 +238,28 @@ void TCad_Pacote::VerificarClick()
         const QString conv = l.convenio.toString();
         const int cbhpm = convenio.fieldByName(QStringLiteral("TABCBHPM")).asInteger();
         auto achado = servico(cbhpm > 0 ? QVariant(cbhpm) : convenio.fieldByName(QStringLiteral("TABHON")).value(), l.codigo);
-        const auto zero = [](const QVariant &v) { return v.isNull() || v.toDouble() == 0; };
+        const auto zero = [](const QVariant &v) { return v.isNull() || Convert::toDouble(v) == 0; };
         const bool semValor = !achado.isEmpty() && zero(achado[0][1]) && zero(achado[0][2]) && zero(achado[0][3])
                               && l.codigo != u"00010103" && l.codigo != u"00010039";
         if (achado.isEmpty() || semValor)
             achado = servico(convenio.fieldByName(QStringLiteral("TABTAXA")).value(), l.codigo);
-        const int botoes = Prompter::Yes | Prompter::No | Prompter::Cancel;
-        if (achado.isEmpty()) {
+        // Asks whether to take the row out of the kit; the answer goes into the report.
+        auto pergunta = [&](const QString &motivo, const QString &mantida) {
             problema = true;
-            if (p.message(Prompter::Kind::Confirmation,
-                          l.codigo + QStringLiteral("-Procedimento/Taxa não Cadastrado!-") + conv
-                              + QStringLiteral("\rDeseja Excluir do Pacote?"),
-                          Prompter::Buttons(botoes))
+            if (p.message(Prompter::Kind::Confirmation, l.codigo + motivo + conv + QStringLiteral("\rDeseja Excluir do Pacote?"),
+                          Prompter::Yes | Prompter::No | Prompter::Cancel)
                 == Prompter::mrYes) {
                 relatorio << l.codigo + QStringLiteral(" Proc./Taxa Excluido! ") + conv;
                 exclui(l.indice);
             } else {
-                relatorio << l.codigo + QStringLiteral(" Proc./Taxa não Encontrado! ") + conv;
+                relatorio << l.codigo + mantida + conv;
             }
-        } else if (achado[0][4].toString().trimmed() != u"S") {
-            problema = true;
-            if (p.message(Prompter::Kind::Confirmation,
-                          l.codigo + QStringLiteral("-Procedimento/Taxa desativado para o convênio!-") + conv
-                              + QStringLiteral("\rDeseja Excluir do Pacote?"),
-                          Prompter::Buttons(botoes))
-                == Prompter::mrYes) {
-                relatorio << l.codigo + QStringLiteral(" Proc./Taxa Excluido! ") + conv;
-                exclui(l.indice);
-            } else {
-                relatorio << l.codigo + QStringLiteral(" Proc./Taxa não esta Ativado p/ cobrança! conv. ") + conv;
-            }
-        }
+        };
+        if (achado.isEmpty())
+            pergunta(QStringLiteral("-Procedimento/Taxa não Cadastrado!-"), QStringLiteral(" Proc./Taxa não Encontrado! "));
+        else if (achado[0][4].toString().trimmed() != u"S")
+            pergunta(QStringLiteral("-Procedimento/Taxa desativado para o convênio!-"),
+                     QStringLiteral(" Proc./Taxa não esta Ativado p/ cobrança! conv. "));
     }
 
     // Materials: in the catalogue, and priced for the insurer the shared list stands on.

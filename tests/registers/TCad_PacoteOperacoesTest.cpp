@@ -166,6 +166,32 @@ TEST_F(TCad_PacoteOperacoesTest, TheCheckAsksAboutEachUnknownRowEvenAfterADeleti
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Avaliação Concluida com Exito")});
 }
 
+TEST_F(TCad_PacoteOperacoesTest, TheCheckTellsADeactivatedServiceAndTakesTheTwoExemptCodesAsPriced)
+{
+    const qint64 kit = criaPacote("KIT SERVICOS");
+    const QString k = QString::number(kit);
+    executa("fatura", "INSERT INTO SERVICOS (CODIGOSERV, A_TIPO, TABELA, A_CODAMB, A_NOME, CH, CO, A_FILME, ATIVO) "
+                      "VALUES (0, 'H', 1, '31000003', 'DESATIVADO', 10, 0, 0, 'N')");
+    // No value in the fee table: a code that is not exempt is looked for in the tax table.
+    executa("fatura", "INSERT INTO SERVICOS (CODIGOSERV, A_TIPO, TABELA, A_CODAMB, A_NOME, CH, CO, A_FILME, ATIVO) "
+                      "VALUES (0, 'H', 1, '00010103', 'ISENTO', 0, 0, 0, 'S')");
+    executa("fatura", "INSERT INTO SERVICOS (CODIGOSERV, A_TIPO, TABELA, A_CODAMB, A_NOME, CH, CO, A_FILME, ATIVO) "
+                      "VALUES (0, 'H', 1, '31000004', 'SEM VALOR', 0, 0, 0, 'S')");
+    for (const char *codigo : {"31000003", "00010103", "31000004"})
+        executa("fatura", "INSERT INTO PACOTE3 (PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE) VALUES (" + k + ", 1, '"
+                              + QLatin1String(codigo) + "', 1, 1)");
+    TCad_Pacote &t = abre();
+    ASSERT_TRUE(t.MostraPacote(kit));
+    a.prompter.answers = {Prompter::mrNo, Prompter::mrCancel};
+    t.VerificarClick();
+    EXPECT_EQ(a.prompter.texts(),
+              (QStringList{QStringLiteral("31000003-Procedimento/Taxa desativado para o convênio!-1\rDeseja Excluir do Pacote?"),
+                           QStringLiteral("31000004-Procedimento/Taxa não Cadastrado!-1\rDeseja Excluir do Pacote?"),
+                           QStringLiteral("Erros Ocorreram!\r31000003 Proc./Taxa não esta Ativado p/ cobrança! conv. 1\r"
+                                          "31000004 Proc./Taxa não Encontrado! 1\r")}));
+    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE3 WHERE PACOTE = " + k), 3);
+}
+
 TEST_F(TCad_PacoteOperacoesTest, AnInsurerRowIsSpreadToEveryInsurerLackingItOrToOne)
 {
     const qint64 kit = criaPacote("KIT CONVENIOS");
