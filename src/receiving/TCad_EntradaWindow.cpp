@@ -20,7 +20,6 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/DesligaLogica.h"
-#include "ui/EscolhaSimples.h"
 #include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/LinhaDaGrade.h"
@@ -125,11 +124,6 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
         const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QStringLiteral("FORNECEDOR");
         return LookupProvider::current().choose(this, LookupRequest{tipo, {}, {}, {}, chave});
     };
-    // The supplier box names its list by kind; where the generic lookup is not installed the
-    // simple chooser reads it from the partners' table.
-    EscolhaSimples::registraTipo(QStringLiteral("Fornecedor"),
-                                 {QStringLiteral("zelva"), QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"),
-                                  {QStringLiteral("NOME")}});
     m_binder = new FieldBinder(m_logica->Entra1, this);
 
     auto *cabecalho = new QGroupBox(this);
