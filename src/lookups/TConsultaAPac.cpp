@@ -2,7 +2,7 @@
 #include "lookups/DescricaoConsulta.h"
 
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 TConsultaAPac::TConsultaAPac(Transaction &TransFatura, QObject *parent)
     : ConsultaIncremental(TransFatura, IntervaloTimer, parent), Consulta(TransFatura)
