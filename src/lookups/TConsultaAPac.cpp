@@ -9,7 +9,10 @@ TConsultaAPac::TConsultaAPac(Transaction &TransFatura, QObject *parent)
 {
     Consulta.setReadOnly(true);
     Query1.addField(QStringLiteral("CODIGOPAC")).setDisplayLabel(QStringLiteral("Codigo Pac."));
-    Query1.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Nome do Paciente"));
+    Field &nome = Query1.addField(QStringLiteral("A_NOME"));
+    nome.setDisplayLabel(QStringLiteral("Nome do Paciente"));
+    // The name is what the user reads to choose: it shows whole.
+    nome.setDisplayWidth(50);
     Query1.addField(QStringLiteral("IDENTIDADE")).setDisplayLabel(QStringLiteral("Identidade"));
     Field &nasc = Query1.addField(QStringLiteral("NASC"));
     nasc.setDisplayLabel(QStringLiteral("Nascimento"));

@@ -403,6 +403,8 @@ protected:
         ASSERT_DB(a.dbs.fatura().executeImmediate("DELETE FROM PROGRAMAC"));
         ASSERT_DB(a.cria());
         a.ctx.UsuarioEmUso = "1";
+        // The help item opens the manual (in the stand-in browser) instead of warning.
+        a.ctx.EnderecoAjuda = "http://ajuda.exemplo.com.br/index.asp?INDICE=";
         ASSERT_DB(a.dados->Acesso().open());
     }
 
