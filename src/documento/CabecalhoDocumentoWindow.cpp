@@ -117,8 +117,10 @@ CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<Camp
             if (!c.mostrado.isEmpty()) {
                 cel.mostrado = new QLabel(cel.moldura);
                 cel.mostrado->setObjectName(QStringLiteral("Mostra") + c.campo);
-                // The name keeps its room, so the box does not move as a name comes.
-                cel.mostrado->setMinimumWidth(caractere * 24);
+                // The name keeps its room, whole for a name of forty characters, so no box
+                // moves as a name comes.
+                cel.mostrado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                cel.mostrado->setMinimumWidth(caractere * 42);
                 linha->addWidget(cel.mostrado, 1);
                 l.shown.append({c.mostrado, cel.mostrado});
             }

@@ -263,7 +263,7 @@ TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
     TConsultaWindow::descarta();
 }
 
-TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
+TEST_F(SaidaUsuario, GradeMostraNomeLoteEValidadeInteirosNaLarguraDaTela)
 {
     ASSERT_TRUE(p.pronto);
     Balcao b(p);
@@ -274,6 +274,9 @@ TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
     const QFontMetrics fm = b.grade->fontMetrics();
     const int validade = b.grade->columnWidth(m->columnOf(QStringLiteral("VALIDADE")));
     EXPECT_GE(validade, fm.horizontalAdvance(QStringLiteral("31/08/2028")) + 6);
+    const int lote = b.grade->columnWidth(m->columnOf(QStringLiteral("LOTE")));
+    EXPECT_GE(lote, fm.horizontalAdvance(QStringLiteral("LOTEA12345")) + fm.height() + 4)
+        << "a lot shows whole beside the cell's button";
     const int nome = b.grade->columnWidth(m->columnOf(QStringLiteral("A_NOME")));
     EXPECT_GE(nome, fm.horizontalAdvance(QStringLiteral("DIPIRONA SÓDICA 500 MG/ML SOLUÇÃO INJETÁVEL 2 ML")))
         << "grid " << b.grade->width() << " window " << b.w->width();
