@@ -89,6 +89,24 @@ protected:
             .trimmed();
     }
 
+    // An OPME stock whose product is a special material last bought at `unitario`.
+    void compraOpme(const QString &unitario)
+    {
+        exec("zelva", "UPDATE ESTOQUE SET OPME = 'S' WHERE ESTOQUE = 1");
+        const qint64 classe =
+            le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
+                .toLongLong();
+        exec("zelva", QStringLiteral("UPDATE PRODUTOS SET TIPO = %1 WHERE NUMERO = %2").arg(classe).arg(prod));
+        const qint64 entrada = le("zelva", "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', "
+                                           "'1', CURRENT_DATE, 8) RETURNING NUMERO")
+                                   .toLongLong();
+        exec("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
+                                     "VALUES (0, %1, %2, 1, %3)")
+                          .arg(entrada)
+                          .arg(prod)
+                          .arg(unitario));
+    }
+
     qint64 prod = 0;
     qint64 convenio = 0;
 };
@@ -176,18 +194,7 @@ TEST_F(Fechamento, CompanyTypeThreeChargesAnItemWithoutPriceOneCent)
 
 TEST_F(Fechamento, OpmeStockChargesTheLastPurchaseWithTheInsurersBand)
 {
-    exec("zelva", "UPDATE ESTOQUE SET OPME = 'S' WHERE ESTOQUE = 1");
-    const qint64 classe =
-        le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
-            .toLongLong();
-    exec("zelva", QStringLiteral("UPDATE PRODUTOS SET TIPO = %1 WHERE NUMERO = %2").arg(classe).arg(prod));
-    const qint64 entrada = le("zelva", "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', '1', "
-                                       "CURRENT_DATE, 8) RETURNING NUMERO")
-                               .toLongLong();
-    exec("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
-                                 "VALUES (0, %1, %2, 1, 15000)")
-                      .arg(entrada)
-                      .arg(prod));
+    compraOpme(QStringLiteral("15000"));
     const qint64 at = paciente(3, 1);
     const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
     ASSERT_DB(fecha(cod));
@@ -322,23 +329,12 @@ class MargemOpme : public Fechamento, public ::testing::WithParamInterface<CasoM
 TEST_P(MargemOpme, ChargesTheLastPurchasePlusTheBandsPercentage)
 {
     const CasoMargemOpme &c = GetParam();
-    exec("zelva", "UPDATE ESTOQUE SET OPME = 'S' WHERE ESTOQUE = 1");
     exec("fatura", QStringLiteral("UPDATE CONVENIO SET FAIXAOPME = '%1', FROMCONVENIO = %2, ORTPROT = %3 WHERE CONVENIO = %4")
                        .arg(QString::fromLatin1(c.faixa))
                        .arg(c.fromConvenio)
                        .arg(QString::fromLatin1(c.ortProt))
                        .arg(convenio));
-    const qint64 classe =
-        le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
-            .toLongLong();
-    exec("zelva", QStringLiteral("UPDATE PRODUTOS SET TIPO = %1 WHERE NUMERO = %2").arg(classe).arg(prod));
-    const qint64 entrada = le("zelva", "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', '1', "
-                                       "CURRENT_DATE, 8) RETURNING NUMERO")
-                               .toLongLong();
-    exec("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) VALUES (0, %1, %2, 1, %3)")
-                      .arg(entrada)
-                      .arg(prod)
-                      .arg(QString::fromLatin1(c.ultimaCompra)));
+    compraOpme(QString::fromLatin1(c.ultimaCompra));
     const qint64 at = paciente(3, 1);
     ASSERT_DB(fecha(criaSaida({.atendimento = at, .tratamento = 1})));
     EXPECT_EQ(le("fatura", QStringLiteral("SELECT CAST(VALOR AS VARCHAR(30)) FROM INTER32 WHERE CODIGOINT = %1").arg(at))
