@@ -245,7 +245,8 @@ void TFicha_Prescricao::montaTitulo()
 
 void TFicha_Prescricao::montaCabecalhoPagina()
 {
-    ReportBand &cab = pageHeader(22);
+    // Under the company's header on the first page, at the top of the others.
+    ReportBand &cab = columnHeader(22);
     cab.name = QStringLiteral("Paciente");
     const auto texto = [this](auto ler) {
         return [this, ler](const PrintContext &) -> QVariant { return ler(*m_cab); };
@@ -368,6 +369,7 @@ void TFicha_Prescricao::montaSecao(Grupo grupo, const QString &titulo, bool cabe
     m_fontes[size_t(grupo)] = std::move(fonte);
     if (!titulo.isEmpty()) {
         ReportBand &cab = sub.header(4.5);
+        cab.keepTogether = true;
         cab.name = QStringLiteral("Cabecalho_") + QString::number(grupo);
         cab.label(titulo, {0, 0.3, XGrade - 1, 4}).bold().underline().fontSize(9);
         if (!cabecalhoSempre)

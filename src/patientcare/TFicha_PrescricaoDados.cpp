@@ -154,8 +154,12 @@ void TFicha_Prescricao::leCabecalho()
             empresaPlano = texto(plano, "EMPRESA").trimmed();
             fromConvenio = texto(plano, "FROMCONVENIO").trimmed();
         }
-        if (!empresaPlano.isEmpty())
-            mudaEmpresa(inteiro(empresaPlano));
+        // Billing keeps the insurer's own company name in that column at many installations;
+        // only a company code moves the header.
+        bool codigo = false;
+        const int empresa = empresaPlano.toInt(&codigo);
+        if (codigo && empresa > 0)
+            mudaEmpresa(empresa);
 
         Query quantas(m_fatura);
         quantas.setSql(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM NOTAMED WHERE CODIGOCPS = :CODIGOCPS"));

@@ -4,6 +4,7 @@
 #include "patientcare/TelasPrescricao.h"
 #include "report/DataBand.h"
 #include "report/ReportPreviewWindow.h"
+#include "reportkit/FuncoesRelatorio.h"
 #include "reportkit/RelatoriosPrescricao.h"
 
 #include <QApplication>
@@ -52,4 +53,46 @@ TEST_F(TelasPrescricaoTest, TheHookPreviewsTheSharedSheetWithoutExamRequestsAndR
     pedido.ficha = RelatoriosPrescricao::Ficha::Itens;
     pedido.prescricao = QString::number(n);
     EXPECT_FALSE(RelatoriosPrescricao::Imprime(pedido, nullptr));
+}
+
+// The demo hospital's prescription of today, printed as the pharmacy prints it: the walk a
+// developer takes to look at the sheet. With ZELVARO_SAIDA_DEMO naming a folder, the preview's
+// picture and the PDF are left there.
+TEST(FichaPrescricaoDemoTest, TheDemoPrescriptionPreviewsAndWritesItsPdf)
+{
+    AmbienteDados a(TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")});
+    a.cria(QStringLiteral("2"));
+    a.dados->MudaEmpresa(1);
+    RegistraFichaPrescricao();
+    const QString saida = qEnvironmentVariable("ZELVARO_SAIDA_DEMO");
+    QImage imagem;
+    QStringList visto;
+    QTimer::singleShot(0, [&] {
+        if (auto *p = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            QApplication::processEvents();
+            imagem = p->grab().toImage();
+            for (const ReportPage &pg : p->document().pages)
+                visto += pg.texts();
+            p->close();
+        }
+    });
+    RelatoriosPrescricao::PedidoPrescricao pedido;
+    pedido.prescricao = QStringLiteral("4");
+    EXPECT_TRUE(RelatoriosPrescricao::Imprime(pedido, nullptr));
+    EXPECT_FALSE(imagem.isNull());
+    for (const char *esperado : {"Paciente estável, afebril há 24 horas.\nManter antibioticoterapia e hidratação venosa.",
+                                 "Justificativas Medicações Suspensas:", "Leito de Observação"})
+        EXPECT_EQ(visto.contains(QString::fromUtf8(esperado)), std::string(esperado) != "Leito de Observação") << esperado;
+    bool antibiotico = false;
+    for (const QString &t : visto)
+        antibiotico = antibiotico || (t.startsWith(QStringLiteral("9 - CEFTRIAXONA")) && t.contains(QStringLiteral(", D2 - D0:")));
+    EXPECT_TRUE(antibiotico);
+
+    const QString pasta = saida.isEmpty() ? a.dbs.folder() : saida;
+    ASSERT_TRUE(FichaPrescricao().Abre(QStringLiteral("4")));
+    const ExportResult r = ExportaRelatorioPDF(FichaPrescricao(), QDir(pasta).filePath(QStringLiteral("prescricao-4.pdf")));
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    if (!saida.isEmpty())
+        imagem.save(QDir(saida).filePath(QStringLiteral("prescricao-4-previa.png")));
+    DescartaFichaPrescricao();
 }
