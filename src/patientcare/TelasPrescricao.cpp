@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
+#include "core/IniFile.h"
 #include "core/TSGBD.h"
 #include "patientcare/TFicha_Prescricao.h"
 #include "report/DataBand.h"
@@ -49,6 +50,17 @@ TFicha_Prescricao &FichaPrescricao()
     if (!g_ficha) {
         ContextoSistema &ctx = ContextoSistema::atual();
         g_ficha = std::make_unique<TFicha_Prescricao>(ctx.sgbd->TransFatura(), ctx.sgbd->TransZelva(), ctx.dados);
+        if (const IniFile *config = ctx.IniConfig()) {
+            const auto sim = [config](const char *chave, const char *padrao) {
+                return config->readString(QStringLiteral("prescricao"), QString::fromLatin1(chave),
+                                          QString::fromLatin1(padrao))
+                           .trimmed()
+                           .toUpper()
+                       == u"S";
+            };
+            g_ficha->OpcoesMedicacao.unidade = sim("usounidade", "N");
+            g_ficha->OpcoesMedicacao.semMarcaNaoPadrao = !sim("marcanaopadrao", "S");
+        }
     }
     return *g_ficha;
 }

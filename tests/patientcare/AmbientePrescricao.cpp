@@ -16,9 +16,10 @@ QVariant executa(Transaction &tr, const QString &sql, const QVariantMap &valores
 
 } // namespace
 
-AmbientePrescricao::AmbientePrescricao()
+AmbientePrescricao::AmbientePrescricao(const QString &config)
     : ambiente(TestDatabases::Content::Empty, {QStringLiteral("fatura"), QStringLiteral("zelva")})
 {
+    ambiente.sgbd_extra = config;
     ambiente.cria(QStringLiteral("1"));
     Transaction &f = ambiente.sgbd->TransFatura();
     const auto usuario = [&](const char *cpf, const char *nome, int matricula) {

@@ -55,6 +55,23 @@ TEST_F(TelasPrescricaoTest, TheHookPreviewsTheSharedSheetWithoutExamRequestsAndR
     EXPECT_FALSE(RelatoriosPrescricao::Imprime(pedido, nullptr));
 }
 
+TEST(TelasPrescricaoOpcoesTest, TheInstallationChoosesTheMedicationWording)
+{
+    for (const bool opcoes : {false, true}) {
+        SCOPED_TRACE(opcoes);
+        AmbientePrescricao a(opcoes ? QStringLiteral("[prescricao]\nusounidade=s\nmarcanaopadrao=N") : QString());
+        RegistraFichaPrescricao();
+        const int n = a.prescricao(a.cps1, a.medico, QDateTime({2026, 3, 10}, {9, 0}));
+        a.medicacao(n, {{QStringLiteral("MEDICAMENT"), QStringLiteral("LOCAO")}, {QStringLiteral("QUANTIDADE"), 1},
+                        {QStringLiteral("POSOLOGIA"), QStringLiteral("2x")}});
+        ASSERT_TRUE(FichaPrescricao().Abre(QString::number(n)));
+        ASSERT_DB(FichaPrescricao().prepare());
+        EXPECT_EQ(FichaPrescricao().secao(TFicha_Prescricao::Medicacoes)->linhas.at(0).texto,
+                  opcoes ? QStringLiteral("1 - LOCAO, USO: 1 und., 2x") : QStringLiteral("1 - LOCAO,  2x (N.P.)"));
+        DescartaFichaPrescricao();
+    }
+}
+
 // The demo hospital's prescription of today, printed as the pharmacy prints it: the walk a
 // developer takes to look at the sheet. With ZELVARO_SAIDA_DEMO naming a folder, the preview's
 // picture and the PDF are left there.
