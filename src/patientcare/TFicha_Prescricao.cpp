@@ -137,6 +137,24 @@ bool TFicha_Prescricao::Abre(const QString &prescricao)
     return true;
 }
 
+QString TFicha_Prescricao::TituloSecao(Grupo g)
+{
+    switch (g) {
+    case Dieta: return QStringLiteral("Dieta");
+    case Monitorizacao: return QStringLiteral("Monitorização");
+    case Controles: return QStringLiteral("Controles");
+    case Oxigenioterapia: return QStringLiteral("Oxigenioterapia");
+    case Nebulizacao: return QStringLiteral("Nebulização");
+    case Ventilacao: return QStringLiteral("Ventilação");
+    case Fisioterapia: return QStringLiteral("Fisioterapia");
+    case Solucao: return QStringLiteral("Solução para Venoclise");
+    case Medicacoes: return QStringLiteral("Medicações");
+    case OutrosItens: return QStringLiteral("Outros Itens");
+    case ExamesPedidos: return QStringLiteral("Exames/Consulta c/ Especialista");
+    default: return {}; // the procedures follow the exam requests without a title of their own
+    }
+}
+
 const TFicha_Prescricao::Secao *TFicha_Prescricao::secao(Grupo g) const
 {
     for (const Secao &s : m_secoes)
@@ -182,18 +200,8 @@ void TFicha_Prescricao::montaBandas()
     montaTitulo();
     montaCabecalhoPagina();
     montaObservacao();
-    montaSecao(Dieta, QStringLiteral("Dieta"), false);
-    montaSecao(Monitorizacao, QStringLiteral("Monitorização"), false);
-    montaSecao(Controles, QStringLiteral("Controles"), false);
-    montaSecao(Oxigenioterapia, QStringLiteral("Oxigenioterapia"), false);
-    montaSecao(Nebulizacao, QStringLiteral("Nebulização"), false);
-    montaSecao(Ventilacao, QStringLiteral("Ventilação"), false);
-    montaSecao(Fisioterapia, QStringLiteral("Fisioterapia"), false);
-    montaSecao(Solucao, QStringLiteral("Solução para Venoclise"), false);
-    montaSecao(Medicacoes, QStringLiteral("Medicações"), false);
-    montaSecao(OutrosItens, QStringLiteral("Outros Itens"), true);
-    montaSecao(ExamesPedidos, QStringLiteral("Exames/Consulta c/ Especialista"), false);
-    montaSecao(ExamesCPS6Grupo, QString(), false);
+    for (int g = Dieta; g < QuantidadeGrupos; ++g)
+        montaSecao(Grupo(g), TituloSecao(Grupo(g)), g == OutrosItens);
     montaResumo();
     montaRodape();
 }

@@ -95,6 +95,7 @@ public:
         QString titulo;
         std::vector<Linha> linhas;
     };
+    static QString TituloSecao(Grupo g);
     const std::vector<Secao> &Secoes() const { return m_secoes; }
     const Secao *secao(Grupo g) const;
     QString Titulo() const { return m_titulo; }
@@ -128,7 +129,7 @@ private:
     void leCabecalho();
     void leLeito();
     void leSecoes();
-    void leSecaoSimples(Grupo grupo, const QString &titulo, Query &q);
+    void leSecaoSimples(Grupo grupo, Query &q);
     void leSolucoes();
     void leMedicacoes();
     void leExames();

@@ -13,14 +13,9 @@
 #include "rtf/TextoRtf.h"
 
 using namespace TextosPrescricao;
+using CamposFicha::texto;
 
 namespace {
-
-QString texto(Query &q, const char *campo)
-{
-    Field *f = q.findField(QString::fromLatin1(campo));
-    return f && !f->isNull() ? f->asString() : QString();
-}
 
 // A whole number read from a setting; any other text ends the print, as a conversion error.
 int inteiro(const QString &valor)

@@ -7,16 +7,7 @@
 #include <QSet>
 
 using namespace TextosPrescricao;
-
-namespace {
-
-QString texto(Query &q, const char *campo)
-{
-    Field *f = q.findField(QString::fromLatin1(campo));
-    return f && !f->isNull() ? f->asString() : QString();
-}
-
-} // namespace
+using CamposFicha::texto;
 
 void TFicha_Prescricao::leMedicacoes()
 {
@@ -26,7 +17,7 @@ void TFicha_Prescricao::leMedicacoes()
 
     QSet<QString> alergias;
     bool alergiasLidas = false;
-    Secao s{Medicacoes, QStringLiteral("Medicações"), {}};
+    Secao s{Medicacoes, TituloSecao(Medicacoes), {}};
     QStringList medicamentos;
     for (; !NotaMed2.eof(); NotaMed2.next()) {
         Linha l;

@@ -6,14 +6,9 @@
 #include "report/DataBand.h"
 
 using namespace TextosPrescricao;
+using CamposFicha::texto;
 
 namespace {
-
-QString texto(Query &q, const char *campo)
-{
-    Field *f = q.findField(QString::fromLatin1(campo));
-    return f && !f->isNull() ? f->asString() : QString();
-}
 
 void abre(Query &q, const QString &parametro, const QString &numero)
 {
@@ -26,23 +21,23 @@ void abre(Query &q, const QString &parametro, const QString &numero)
 
 void TFicha_Prescricao::leSecoes()
 {
-    leSecaoSimples(Dieta, QStringLiteral("Dieta"), NotaMedDieta);
-    leSecaoSimples(Monitorizacao, QStringLiteral("Monitorização"), NotaMed5);
-    leSecaoSimples(Controles, QStringLiteral("Controles"), NotaMed4);
-    leSecaoSimples(Oxigenioterapia, QStringLiteral("Oxigenioterapia"), NotaMed9);
-    leSecaoSimples(Nebulizacao, QStringLiteral("Nebulização"), NotaMed10);
-    leSecaoSimples(Ventilacao, QStringLiteral("Ventilação"), NotaMed8);
-    leSecaoSimples(Fisioterapia, QStringLiteral("Fisioterapia"), NotaMed6);
+    leSecaoSimples(Dieta, NotaMedDieta);
+    leSecaoSimples(Monitorizacao, NotaMed5);
+    leSecaoSimples(Controles, NotaMed4);
+    leSecaoSimples(Oxigenioterapia, NotaMed9);
+    leSecaoSimples(Nebulizacao, NotaMed10);
+    leSecaoSimples(Ventilacao, NotaMed8);
+    leSecaoSimples(Fisioterapia, NotaMed6);
     leSolucoes();
     leMedicacoes();
-    leSecaoSimples(OutrosItens, QStringLiteral("Outros Itens"), NotaMed13);
+    leSecaoSimples(OutrosItens, NotaMed13);
     leExames();
 }
 
-void TFicha_Prescricao::leSecaoSimples(Grupo grupo, const QString &titulo, Query &q)
+void TFicha_Prescricao::leSecaoSimples(Grupo grupo, Query &q)
 {
     abre(q, QStringLiteral("PRESCRICAO"), m_numero);
-    Secao s{grupo, titulo, {}};
+    Secao s{grupo, TituloSecao(grupo), {}};
     for (; !q.eof(); q.next()) {
         Linha l;
         l.numero = ++m_contador;
@@ -106,7 +101,7 @@ void TFicha_Prescricao::leSecaoSimples(Grupo grupo, const QString &titulo, Query
 void TFicha_Prescricao::leSolucoes()
 {
     abre(NotaMed12, QStringLiteral("PRESCRICAO"), m_numero);
-    Secao s{Solucao, QStringLiteral("Solução para Venoclise"), {}};
+    Secao s{Solucao, TituloSecao(Solucao), {}};
     QStringList solucoes;
     for (; !NotaMed12.eof(); NotaMed12.next()) {
         LinhaSolucao sol;
@@ -136,7 +131,7 @@ void TFicha_Prescricao::leExames()
 {
     if (SubDetalheExames().enabled && LeParametroEmpresa(QStringLiteral("imprimeexameprescricao")) != u"N") {
         abre(NotaMed3, QStringLiteral("PRESCRICAO"), m_numero);
-        Secao s{ExamesPedidos, QStringLiteral("Exames/Consulta c/ Especialista"), {}};
+        Secao s{ExamesPedidos, TituloSecao(ExamesPedidos), {}};
         for (; !NotaMed3.eof(); NotaMed3.next()) {
             Linha l;
             l.numero = ++m_contador;
@@ -149,7 +144,7 @@ void TFicha_Prescricao::leExames()
     }
     abre(ExamesCPS6, QStringLiteral("PRESCRICAO"), m_numero);
     const bool imprime = LeParametroEmpresa(QStringLiteral("AjustePrescricao")) != u"HAP";
-    Secao s{ExamesCPS6Grupo, QString(), {}};
+    Secao s{ExamesCPS6Grupo, TituloSecao(ExamesCPS6Grupo), {}};
     for (; !ExamesCPS6.eof(); ExamesCPS6.next()) {
         Linha l;
         l.numero = ++m_contador;

@@ -1,21 +1,5 @@
 #include "AmbientePrescricao.h"
 
-namespace {
-
-QVariant executa(Transaction &tr, const QString &sql, const QVariantMap &valores)
-{
-    Query q(tr);
-    q.setSql(sql);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.exec();
-    const QVariant v = q.fieldCount() ? q.field(0).value() : QVariant();
-    tr.commitRetaining();
-    return v;
-}
-
-} // namespace
-
 AmbientePrescricao::AmbientePrescricao(const QString &config)
     : ambiente(TestDatabases::Content::Empty, {QStringLiteral("fatura"), QStringLiteral("zelva")})
 {
@@ -91,12 +75,12 @@ AmbientePrescricao::AmbientePrescricao(const QString &config)
 
 QVariant AmbientePrescricao::fatura(const QString &sql, const QVariantMap &valores)
 {
-    return executa(ambiente.sgbd->TransFatura(), sql, valores);
+    return executaConfirmando(ambiente.sgbd->TransFatura(), sql, valores);
 }
 
 QVariant AmbientePrescricao::zelva(const QString &sql, const QVariantMap &valores)
 {
-    return executa(ambiente.sgbd->TransZelva(), sql, valores);
+    return executaConfirmando(ambiente.sgbd->TransZelva(), sql, valores);
 }
 
 QVariant AmbientePrescricao::insere(Transaction &tr, const QString &tabela, const QVariantMap &colunas,
@@ -109,7 +93,7 @@ QVariant AmbientePrescricao::insere(Transaction &tr, const QString &tabela, cons
         marcas << u':' + it.key();
         valores.insert(it.key(), it.value());
     }
-    return executa(tr,
+    return executaConfirmando(tr,
                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                        .arg(tabela, nomes.join(u','), marcas.join(u','), chave),
                    valores);
