@@ -51,8 +51,8 @@ QString data(const QDateTime &d, const char *formato)
 TFicha_Prescricao::TFicha_Prescricao(Transaction &fatura, Transaction &zelva, TDados *dados)
     : NotaMed(fatura), NotaMedDieta(fatura), NotaMed5(fatura), NotaMed4(fatura), NotaMed9(fatura), NotaMed10(fatura),
       NotaMed8(fatura), NotaMed6(fatura), NotaMed12(fatura), NotaMed2(fatura), NotaMed13(fatura), NotaMed3(fatura),
-      ExamesCPS6(fatura), Inter4(fatura), Alergias(fatura), m_fatura(fatura), m_zelva(zelva), m_dados(dados),
-      m_cab(std::make_unique<Cabecalho>()), m_mobilia(*this, dados)
+      ExamesCPS6(fatura), Alergias(fatura), m_fatura(fatura), m_zelva(zelva), m_dados(dados),
+      m_cab(std::make_unique<Cabecalho>()), m_empresa(dados), m_mobilia(*this, dados)
 {
     NotaMed.setSql(QStringLiteral(
         "SELECT NotaMed.A_NOTAMED, NotaMed.DATAHORA, NotaMed.CODIGOCPS, NotaMed.EVOLUCAO, NotaMed.REPOUSO,\n"
@@ -95,13 +95,6 @@ TFicha_Prescricao::TFicha_Prescricao(Transaction &fatura, Transaction &zelva, TD
         "FROM NOTAMED2 N2 LEFT JOIN PACOTE1 Pacote1 ON (Pacote1.PACOTE = N2.A_KITS)\n"
         "WHERE N2.A_NOTAMED = :A_NOTAMED ORDER BY N2.PARCELA, N2.ORDEM, N2.SEQUENCIA")
                         .arg(horas));
-    Inter4.setSql(QStringLiteral(
-        "SELECT FIRST 1 I.DATA, I.HORA, Alas.A_NOME AS ALA, Leitos.A_NOME AS LEITO\n"
-        "FROM INTER4 I INNER JOIN ALAS Alas ON (Alas.A_ALA = I.A_ALA)\n"
-        "INNER JOIN LEITOS Leitos ON (Leitos.LEITO = I.LEITO)\n"
-        "WHERE (I.CODIGOINT = :CODIGOINT) AND I.DATA <= :DATA\n"
-        "AND (1 = 1)\n"
-        "ORDER BY I.DATA DESC, I.HORA DESC"));
     Alergias.setSql(QStringLiteral("SELECT PRINCIPIO FROM PACIENTEALERGIA WHERE CODIGOPAC = :CODIGOPAC"));
 
     title = QStringLiteral("Prescrição");

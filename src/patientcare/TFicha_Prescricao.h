@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Query.h"
+#include "patientcare/PrescricaoComum.h"
 #include "patientcare/TextosPrescricao.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
@@ -48,7 +49,6 @@ public:
     Query NotaMed;
     Query NotaMedDieta, NotaMed5, NotaMed4, NotaMed9, NotaMed10, NotaMed8, NotaMed6, NotaMed12, NotaMed2, NotaMed13,
         NotaMed3, ExamesCPS6;
-    Query Inter4;
     Query Alergias;
 
     // Names the prescription to print (its sixth SQL line); a text that is not a whole number is
@@ -135,7 +135,6 @@ private:
     void leExames();
     QString diasAntibiotico(int kit, int sequencia);
     void iconesKit(const QString &kit, Linha &linha, const QSet<QString> &alergias);
-    void mudaEmpresa(int codigo);
     void fecha();
 
     // Hour grid and nurse list.
@@ -153,7 +152,6 @@ private:
     std::array<std::array<Qt::Alignment, 12>, QuantidadeGrupos> m_alinhamentos{};
     std::array<std::array<bool, 12>, QuantidadeGrupos> m_negritos{};
     int m_passo = 2;
-    bool m_empresaMudou = false;
     QString m_numero;
     int m_contador = 0;
     bool m_listaCriada = false;
@@ -161,7 +159,7 @@ private:
     QStringList m_horas;
     bool m_sinaisVitais = false;
     int m_idade = 0;
-    int m_empresaAnterior = 0;
+    PrescricaoComum::TrocaEmpresa m_empresa{nullptr};
     QImage m_assinatura;
     MobiliaRelatorio m_mobilia;
 };

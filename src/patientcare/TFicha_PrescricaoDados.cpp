@@ -8,6 +8,8 @@
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
+#include "patientcare/LeitoPrescricao.h"
+#include "patientcare/PrescricaoComum.h"
 #include "data/Dataset.h"
 #include "report/DataBand.h"
 #include "rtf/TextoRtf.h"
@@ -15,27 +17,7 @@
 using namespace TextosPrescricao;
 using CamposFicha::texto;
 
-namespace {
-
-// A whole number read from a setting; any other text ends the print, as a conversion error.
-int inteiro(const QString &valor)
-{
-    bool ok = false;
-    const int n = valor.trimmed().toInt(&ok);
-    if (!ok)
-        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(valor));
-    return n;
-}
-
-int empresaAtual(TDados *dados)
-{
-    if (!dados)
-        return 0;
-    Dataset &e = dados->Empresas();
-    return e.active() && !e.isEmpty() ? e.fieldByName(QStringLiteral("CODIGO")).asInteger() : 0;
-}
-
-} // namespace
+using PrescricaoComum::Inteiro;
 
 void TFicha_Prescricao::preparaDados()
 {
@@ -60,8 +42,7 @@ void TFicha_Prescricao::preparaDados()
     m_classificacao.clear();
     m_sinaisVitais = false;
     m_idade = 0;
-    m_empresaAnterior = empresaAtual(m_dados);
-    m_empresaMudou = false;
+    m_empresa.inicia();
 
     leCabecalho();
     if (m_cab->existe) {
@@ -73,21 +54,13 @@ void TFicha_Prescricao::preparaDados()
             m_fontes[size_t(s.grupo)]->addRow({i});
 }
 
-void TFicha_Prescricao::mudaEmpresa(int codigo)
-{
-    if (!m_dados)
-        return;
-    m_dados->MudaEmpresa(codigo);
-    m_empresaMudou = true;
-}
-
 void TFicha_Prescricao::leCabecalho()
 {
     Cabecalho &c = *m_cab;
     NotaMed.close();
     NotaMed.open();
     c.existe = !NotaMed.eof();
-    QString codigoPlano, empresaPlano, fromConvenio, conselho;
+    QString codigoPlano, fromConvenio, conselho;
     bool horaInicioGravada = false;
     int horaInicio = 0;
     if (c.existe) {
@@ -140,21 +113,10 @@ void TFicha_Prescricao::leCabecalho()
         }
         m_idade = CalculaIdade(c.nascimento, c.admissao);
 
-        Query plano(m_fatura);
-        plano.setSql(QStringLiteral("SELECT A_NOME, EMPRESA, FROMCONVENIO FROM CONVENIO WHERE CONVENIO = :CONVENIO"));
-        plano.setParam(QStringLiteral("CONVENIO"), codigoPlano.toInt());
-        plano.open();
-        if (!plano.eof()) {
-            c.convenio = texto(plano, "A_NOME");
-            empresaPlano = texto(plano, "EMPRESA").trimmed();
-            fromConvenio = texto(plano, "FROMCONVENIO").trimmed();
-        }
-        // Billing keeps the insurer's own company name in that column at many installations;
-        // only a company code moves the header.
-        bool codigo = false;
-        const int empresa = empresaPlano.toInt(&codigo);
-        if (codigo && empresa > 0)
-            mudaEmpresa(empresa);
+        const PrescricaoComum::Plano plano = PrescricaoComum::LePlano(m_fatura, codigoPlano.toInt());
+        c.convenio = plano.nome;
+        fromConvenio = plano.fromConvenio;
+        m_empresa.muda(plano.empresa);
 
         Query quantas(m_fatura);
         quantas.setSql(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM NOTAMED WHERE CODIGOCPS = :CODIGOCPS"));
@@ -167,38 +129,28 @@ void TFicha_Prescricao::leCabecalho()
         c.mostraValidade = c.paraCasa != u"S" && c.codigopla.compare(u"2") > 0;
         c.cabecalhosSecao = c.tituloPresc != u"N";
 
-        const int usuario1 = NotaMed.fieldByName(QStringLiteral("USER1")).asInteger();
-        const int usuario2 = NotaMed.fieldByName(QStringLiteral("USER2")).asInteger();
-        const int digitador = (usuario2 != 0 && usuario2 != usuario1) ? usuario2 : usuario1;
-        Query nome(m_fatura);
-        nome.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-        nome.setParam(QStringLiteral("CODIGO"), digitador);
-        c.digitador = nome.singleValue().toString();
+        c.digitador = PrescricaoComum::NomeDigitador(m_fatura, NotaMed.fieldByName(QStringLiteral("USER1")).asInteger(),
+                                                     NotaMed.fieldByName(QStringLiteral("USER2")).asInteger());
     }
     m_titulo = TituloPrescricao(conselho, c.intercorrencia, c.paraCasa);
     c.impresso = m_mobilia.NomeUsuario();
     c.digital = LeParametroEmpresa(QStringLiteral("PrescricaoDigital")) == u"S";
     c.semCarimbo = LeParametroUsuario(QStringLiteral("PrescricaoSemCarimbo"), QString()) == u"S";
 
-    const QString empresaRel = LeParametroUsuario(QStringLiteral("CodEmpresaRel"), QString()).trimmed();
-    if (!empresaRel.isEmpty()) {
-        const int e = inteiro(empresaRel);
-        if (e > 1)
-            mudaEmpresa(e);
-    }
+    m_empresa.muda(PrescricaoComum::EmpresaDoUsuario());
 
     // The hour headings, and the hour written in free cells, count from the same start hour.
     int inicio = horaInicio;
     if (!horaInicioGravada) {
         const QString parametro = LeParametroEmpresa(QStringLiteral("inicioprescricao"));
         if (!parametro.isEmpty()) {
-            inicio = inteiro(parametro);
+            inicio = Inteiro(parametro);
         } else {
             const IniFile *config = ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr;
             const QString ini = config ? config->readString(QStringLiteral("prescricao"), QStringLiteral("inicio"),
                                                             QStringLiteral("10"))
                                        : QStringLiteral("10");
-            inicio = inteiro(ini.isEmpty() ? QStringLiteral("10") : ini);
+            inicio = Inteiro(ini.isEmpty() ? QStringLiteral("10") : ini);
         }
     }
     horainicioprescricao = inicio;
@@ -209,41 +161,15 @@ void TFicha_Prescricao::leCabecalho()
 
 void TFicha_Prescricao::leLeito()
 {
-    const Cabecalho &c = *m_cab;
-    const QDate dia = c.dataHora.date();
-    Inter4.close();
-    Inter4.sql()[4] = QStringLiteral("AND (1 = 1)");
-    Inter4.setParam(QStringLiteral("CODIGOINT"), c.codigocps);
-    Inter4.setParam(QStringLiteral("DATA"), dia);
-    Inter4.open();
-    if (!Inter4.eof() && Inter4.fieldByName(QStringLiteral("DATA")).asDate() == dia) {
-        // The latest placement of that day up to the prescription's minute.
-        Inter4.close();
-        Inter4.sql()[4] = QStringLiteral("AND I.DATA = :DIA AND I.HORA <= :HORA");
-        Inter4.setParam(QStringLiteral("CODIGOINT"), c.codigocps);
-        Inter4.setParam(QStringLiteral("DATA"), dia);
-        Inter4.setParam(QStringLiteral("DIA"), dia);
-        Inter4.setParam(QStringLiteral("HORA"),
-                        QDateTime(QDate(1899, 12, 30), QTime(c.dataHora.time().hour(), c.dataHora.time().minute(), 59)));
-        Inter4.open();
-    }
-    // Placements that all begin after the prescription's minute leave the patient where no
-    // placement applies yet: under observation, not a bare separator.
-    if (Inter4.eof())
-        m_leito = QStringLiteral("Leito de Observação");
-    else
-        m_leito = texto(Inter4, "ALA") + u',' + texto(Inter4, "LEITO");
-    Inter4.close();
+    m_leito = LeitoPrescricao(m_fatura, m_cab->codigocps, m_cab->dataHora);
 }
 
 void TFicha_Prescricao::fecha()
 {
     for (Query *q : {&NotaMed, &NotaMedDieta, &NotaMed5, &NotaMed4, &NotaMed9, &NotaMed10, &NotaMed8, &NotaMed6,
-                     &NotaMed12, &NotaMed2, &NotaMed13, &NotaMed3, &ExamesCPS6, &Inter4, &Alergias})
+                     &NotaMed12, &NotaMed2, &NotaMed13, &NotaMed3, &ExamesCPS6, &Alergias})
         q->close();
-    if (m_empresaMudou && m_empresaAnterior > 0 && m_dados)
-        m_dados->MudaEmpresa(m_empresaAnterior);
-    m_empresaMudou = false;
+    m_empresa.restaura();
     QRBand9().visible = false;
     // A signature loaded for this print never reaches the next prescription.
     CarregaAssinatura(QImage());

@@ -1,5 +1,6 @@
 #include "patientcare/TextosPrescricao.h"
 
+#include "core/FuncoesPrescricao.h"
 #include "core/FuncoesTexto.h"
 
 namespace TextosPrescricao {
@@ -82,6 +83,45 @@ QString TextoMedicacao(const LinhaMedicacao &l, const OpcoesMedicacao &o, const 
     if (l.COMPACIENTE == u"S")
         t += QStringLiteral(", c/ Paciente");
     return t;
+}
+
+QString FraseMedicacaoItens(const LinhaMedicacao &l)
+{
+    const QString inicio = QString::number(l.numero) + QStringLiteral(" - ") + l.MEDICAMENT + QStringLiteral(", ");
+    const QString P = l.POSOLOGIA.trimmed();
+    const int q = quantidade(l.QUANTIDADE);
+    const QString unidades = QString::number(q) + QStringLiteral(" und., ");
+    const QString D = l.DILUENTE.trimmed();
+    const QString S = SeNecessario(l);
+    if (l.VIA != u" ") {
+        const QString via = q == 0 ? l.VIA.trimmed() : l.VIA;
+        const QString t = inicio + (q >= 2 ? unidades : QString()) + P + QStringLiteral(", ") + S;
+        if (D.isEmpty())
+            return t + (q == 0 ? QStringLiteral(" via ") : QStringLiteral("via ")) + via;
+        return t + QStringLiteral(" via ") + via + u'\n' + D;
+    }
+    if (q == 1)
+        return l.POSOLOGIA.isEmpty() ? inicio + S + l.DILUENTE : inicio + P + QStringLiteral(", ") + S + l.DILUENTE;
+    if (q != 0)
+        return inicio + unidades + P + QStringLiteral(", ") + S;
+    return inicio + P + QStringLiteral(", ") + S;
+}
+
+QString TextoMedicacaoItens(const LinhaMedicacao &l)
+{
+    QString t = FraseMedicacaoItens(l).trimmed();
+    if (t.endsWith(u','))
+        t.chop(1);
+    if (l.A_KITS.trimmed().isEmpty())
+        t = t.trimmed() + QStringLiteral(" (N.P.)");
+    if (!l.OBS.trimmed().isEmpty())
+        t += QStringLiteral(", ") + l.OBS.trimmed();
+    return t;
+}
+
+int ResumoItens(int quantidadeTotal, const QString &posologia)
+{
+    return quantidadeTotal * DosesPorDia(posologia);
 }
 
 QString ContagemAntibiotico(const QDate &prescricao, const QList<QDate> &diasAnteriores)

@@ -44,6 +44,16 @@ QString FraseMedicacao(const LinhaMedicacao &l, const OpcoesMedicacao &o);
 // "c/ Paciente".
 QString TextoMedicacao(const LinhaMedicacao &l, const OpcoesMedicacao &o, const QString &antibiotico = {});
 
+// The pharmacy copy's shorter sentence: no unit wording, and the route is absent only when it
+// is exactly one blank.
+QString FraseMedicacaoItens(const LinhaMedicacao &l);
+// The pharmacy copy's row: the sentence trimmed without a trailing comma, " (N.P.)" for an
+// item outside the catalogue and the note.
+QString TextoMedicacaoItens(const LinhaMedicacao &l);
+// The quantity of a kit component for the day: the prescribed units times the doses a day of
+// the dosage.
+int ResumoItens(int quantidadeTotal, const QString &posologia);
+
 // ", D0:" for a course that starts on the prescription's day; else ", D" + k + " - D0:" and the
 // first day of the unbroken run of days before the prescription. `diasAnteriores` are the
 // earlier days the same kit was prescribed, newest first.
