@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/TSGBD.h"
 #include "patientcare/TFicha_Prescricao.h"
+#include "patientcare/TFicha_PrescricaoItens.h"
 #include "report/DataBand.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
@@ -15,6 +16,19 @@
 namespace {
 
 std::unique_ptr<TFicha_Prescricao> g_ficha;
+std::unique_ptr<TFicha_PrescricaoItens> g_itens;
+
+bool emite(const ReportDocument &doc, bool imprime, QWidget *pai)
+{
+    if (!imprime) {
+        ReportPreviewWindow::preview(doc, pai);
+        return true;
+    }
+    const ExportResult r = ReportPrinter::print(doc);
+    if (!r.ok && !r.message.isEmpty())
+        Prompter::current().warning(r.message);
+    return r.ok;
+}
 
 bool imprimeFicha(const RelatoriosPrescricao::PedidoPrescricao &p, QWidget *pai)
 {
@@ -32,15 +46,16 @@ bool imprimeFicha(const RelatoriosPrescricao::PedidoPrescricao &p, QWidget *pai)
             f.SubDetalheExames().enabled = true;
         }
     } religa{ficha};
-    const ReportDocument doc = ficha.prepare();
-    if (!p.imprime) {
-        ReportPreviewWindow::preview(doc, pai);
-        return true;
-    }
-    const ExportResult r = ReportPrinter::print(doc);
-    if (!r.ok && !r.message.isEmpty())
-        Prompter::current().warning(r.message);
-    return r.ok;
+    return emite(ficha.prepare(), p.imprime, pai);
+}
+
+// The item sheet always lists the whole prescription, whatever part the caller names.
+bool imprimeItens(const RelatoriosPrescricao::PedidoPrescricao &p, QWidget *pai)
+{
+    TFicha_PrescricaoItens &itens = FichaPrescricaoItens();
+    if (!itens.Abre(p.prescricao))
+        return false;
+    return emite(itens.prepare(), p.imprime, pai);
 }
 
 } // namespace
@@ -65,13 +80,25 @@ TFicha_Prescricao &FichaPrescricao()
     return *g_ficha;
 }
 
+TFicha_PrescricaoItens &FichaPrescricaoItens()
+{
+    if (!g_itens) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        g_itens = std::make_unique<TFicha_PrescricaoItens>(ctx.sgbd->TransFatura(), ctx.dados);
+    }
+    return *g_itens;
+}
+
 void RegistraFichaPrescricao()
 {
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Prescricao, imprimeFicha);
+    RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, imprimeItens);
 }
 
 void DescartaFichaPrescricao()
 {
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Prescricao, {});
+    RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, {});
     g_ficha.reset();
+    g_itens.reset();
 }

@@ -49,10 +49,18 @@ TEST_F(TelasPrescricaoTest, TheHookPreviewsTheSharedSheetWithoutExamRequestsAndR
     ASSERT_EQ(a.ambiente.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.ambiente.prompter.shown[0].text.contains(QStringLiteral("doze")));
 
-    // The item sheet is not this hook's.
+    // The pharmacy's item sheet has its own hook.
     pedido.ficha = RelatoriosPrescricao::Ficha::Itens;
     pedido.prescricao = QString::number(n);
-    EXPECT_FALSE(RelatoriosPrescricao::Imprime(pedido, nullptr));
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        if (auto *p = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            titulo = p->document().title;
+            p->close();
+        }
+    });
+    EXPECT_TRUE(RelatoriosPrescricao::Imprime(pedido, nullptr));
+    EXPECT_EQ(titulo, QStringLiteral("Prescrição - Itens"));
 }
 
 TEST(TelasPrescricaoOpcoesTest, TheInstallationChoosesTheMedicationWording)

@@ -182,3 +182,52 @@ TEST(TextosPrescricaoTest, ThePhysiotherapyNoteEndsAtColumn78)
     EXPECT_EQ(longo, QString(70, u'x') + u' ' + QString(60 - 13, u' ') + QStringLiteral("Obs Enf.:nota"));
     EXPECT_EQ(TextoFisioterapia(QStringLiteral("1 - Motora"), QString()), QStringLiteral("1 - Motora"));
 }
+
+TEST(TextosPrescricaoTest, ThePharmacyCopysShorterSentenceAndTheQuantityForTheDay)
+{
+    const struct {
+        const char *nome;
+        const char *via;
+        QVariant quantidade;
+        const char *diluente;
+        const char *esperado;
+    } casos[] = {
+        {"route, two units, diluent", "EV", 2, "SF 100ml", "1 - CEFTRIAXONA, 2 und., 12/12h,  via EV\nSF 100ml"},
+        {"route, one unit", "EV", 1, "", "1 - CEFTRIAXONA, 12/12h, via EV"},
+        {"route, no quantity, diluent", " EV ", QVariant(), "AD", "1 - CEFTRIAXONA, 12/12h,  via EV\nAD"},
+        {"an empty route still counts as one", "", 1, "", "1 - CEFTRIAXONA, 12/12h, via "},
+        {"one blank is no route", " ", 1, " em jejum", "1 - CEFTRIAXONA, 12/12h,  em jejum"},
+        {"no route, three units", " ", 3, "", "1 - CEFTRIAXONA, 3 und., 12/12h, "},
+        {"no route, no quantity", " ", 0, "", "1 - CEFTRIAXONA, 12/12h, "},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        LinhaMedicacao l;
+        l.numero = 1;
+        l.MEDICAMENT = QStringLiteral("CEFTRIAXONA");
+        l.POSOLOGIA = QStringLiteral("12/12h");
+        l.VIA = QString::fromUtf8(c.via);
+        l.QUANTIDADE = c.quantidade;
+        l.DILUENTE = QString::fromUtf8(c.diluente);
+        EXPECT_EQ(FraseMedicacaoItens(l), QString::fromUtf8(c.esperado));
+    }
+    LinhaMedicacao l;
+    l.numero = 2;
+    l.MEDICAMENT = QStringLiteral("POMADA");
+    l.VIA = QStringLiteral(" ");
+    l.QUANTIDADE = 0;
+    l.OBS = QStringLiteral(" fina camada ");
+    l.SUSPENSO = QStringLiteral("S");
+    l.SUSPENSO_DATA = QDateTime({2026, 3, 9}, {8, 0});
+    l.COMPACIENTE = QStringLiteral("S");
+    EXPECT_EQ(TextoMedicacaoItens(l), QStringLiteral("2 - POMADA, (N.P.), fina camada"))
+        << "no suspension date and no patient supply on the pharmacy's copy";
+
+    const struct {
+        int total;
+        const char *posologia;
+        int resumo;
+    } doses[] = {{1, "6/6 h", 4}, {2, "8/8h", 6}, {3, "12/12 h", 6}, {1, "1/1h", 24}, {2, "1x ao dia", 2}, {0, "6/6", 0}};
+    for (const auto &d : doses)
+        EXPECT_EQ(ResumoItens(d.total, QString::fromUtf8(d.posologia)), d.resumo) << d.posologia;
+}
