@@ -6,6 +6,8 @@
 #include "core/TSGBD.h"
 #include "patientcare/TFicha_Prescricao.h"
 #include "patientcare/TFicha_PrescricaoItens.h"
+#include "patientcare/TPrescricaoMedicaWindow.h"
+#include "ui/MenuPrincipal.h"
 #include "report/DataBand.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
@@ -35,6 +37,7 @@ bool imprimeFicha(const RelatoriosPrescricao::PedidoPrescricao &p, QWidget *pai)
     TFicha_Prescricao &ficha = FichaPrescricao();
     if (!ficha.Abre(p.prescricao))
         return false;
+    ficha.CarregaAssinatura(p.assinatura.isEmpty() ? QImage() : QImage::fromData(p.assinatura));
     // The screens print without the exam requests; the band comes back for the next caller.
     ficha.QRBand6().visible = false;
     ficha.SubDetalheExames().enabled = false;
@@ -93,12 +96,15 @@ void RegistraFichaPrescricao()
 {
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Prescricao, imprimeFicha);
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, imprimeItens);
+    MenuPrincipal::registraTela(QStringLiteral("TPrescricaoMedica"),
+                                {[](QWidget *dono) { return new TPrescricaoMedicaWindow(dono); }, {}, {}});
 }
 
 void DescartaFichaPrescricao()
 {
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Prescricao, {});
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, {});
+    MenuPrincipal::removeTela(QStringLiteral("TPrescricaoMedica"));
     g_ficha.reset();
     g_itens.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,9 @@ struct PedidoPrescricao {
     // Straight to the printer instead of the preview.
     bool imprime = false;
     Ficha ficha = Ficha::Prescricao;
+    // The prescriber's scanned signature for this print only (a picture file's bytes); the
+    // sheet prints none when empty.
+    QByteArray assinatura;
 };
 
 // True when the sheet went to the printer or the preview; false when it was refused or

@@ -1,7 +1,9 @@
 #include "AmbientePrescricao.h"
 
-AmbientePrescricao::AmbientePrescricao(const QString &config)
-    : ambiente(TestDatabases::Content::Empty, {QStringLiteral("fatura"), QStringLiteral("zelva")})
+AmbientePrescricao::AmbientePrescricao(const QString &config, bool imagens)
+    : ambiente(TestDatabases::Content::Empty,
+               imagens ? QStringList{QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("imagens")}
+                       : QStringList{QStringLiteral("fatura"), QStringLiteral("zelva")})
 {
     ambiente.sgbd_extra = config;
     ambiente.cria(QStringLiteral("1"));

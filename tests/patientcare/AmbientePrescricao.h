@@ -15,8 +15,9 @@
 //   const int n = a.prescricao(a.cps1, a.medico, {2026, 3, 10, 9, 0});
 //   a.linha("NOTAMED5", n, {{"MONITORIZACAO", "Oximetria"}, {"INTERVALO", "6/6h"}});
 struct AmbientePrescricao {
-    // `config` is added to the installation's config.ini ("[prescricao]\nusounidade=S").
-    explicit AmbientePrescricao(const QString &config = {});
+    // `config` is added to the installation's config.ini ("[prescricao]\nusounidade=S");
+    // `imagens` configures the images database too.
+    explicit AmbientePrescricao(const QString &config = {}, bool imagens = false);
 
     QVariant fatura(const QString &sql, const QVariantMap &valores = {});
     QVariant zelva(const QString &sql, const QVariantMap &valores = {});
