@@ -7,11 +7,14 @@
 #include "patientcare/TFicha_Prescricao.h"
 #include "patientcare/TFicha_PrescricaoItens.h"
 #include "patientcare/TPrescricaoMedicaWindow.h"
+#include "patientcare/TprescricaoquimioWindow.h"
 #include "ui/MenuPrincipal.h"
 #include "report/DataBand.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
 #include "reportkit/RelatoriosPrescricao.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -19,6 +22,7 @@ namespace {
 
 std::unique_ptr<TFicha_Prescricao> g_ficha;
 std::unique_ptr<TFicha_PrescricaoItens> g_itens;
+QPointer<TprescricaoquimioWindow> g_quimio;
 
 bool emite(const ReportDocument &doc, bool imprime, QWidget *pai)
 {
@@ -98,6 +102,12 @@ void RegistraFichaPrescricao()
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, imprimeItens);
     MenuPrincipal::registraTela(QStringLiteral("TPrescricaoMedica"),
                                 {[](QWidget *dono) { return new TPrescricaoMedicaWindow(dono); }, {}, {}});
+    // One window for the run, owned by the screen that first opens it.
+    RelatoriosPrescricao::DefineQuimioterapia([](QWidget *pai) {
+        if (!g_quimio)
+            g_quimio = new TprescricaoquimioWindow(pai);
+        g_quimio->exec();
+    });
 }
 
 void DescartaFichaPrescricao()
@@ -105,6 +115,8 @@ void DescartaFichaPrescricao()
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Prescricao, {});
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, {});
     MenuPrincipal::removeTela(QStringLiteral("TPrescricaoMedica"));
+    RelatoriosPrescricao::DefineQuimioterapia({});
+    delete g_quimio;
     g_ficha.reset();
     g_itens.reset();
 }

@@ -10,7 +10,21 @@ GanchoFicha &gancho(Ficha ficha)
     return ficha == Ficha::Itens ? itens : prescricao;
 }
 
+std::function<void(QWidget *)> &quimioterapia()
+{
+    static std::function<void(QWidget *)> g;
+    return g;
+}
+
 } // namespace
+
+void DefineQuimioterapia(std::function<void(QWidget *pai)> gancho) { quimioterapia() = std::move(gancho); }
+
+void Quimioterapia(QWidget *pai)
+{
+    if (quimioterapia())
+        quimioterapia()(pai);
+}
 
 void DefineFicha(Ficha ficha, GanchoFicha g) { gancho(ficha) = std::move(g); }
 

@@ -46,4 +46,8 @@ using GanchoFicha = std::function<bool(const PedidoPrescricao &, QWidget *pai)>;
 void DefineFicha(Ficha ficha, GanchoFicha gancho);
 bool Imprime(const PedidoPrescricao &pedido, QWidget *pai);
 
+// The chemotherapy patients and their compounding labels, opened modally from the exit screen.
+void DefineQuimioterapia(std::function<void(QWidget *pai)> gancho);
+void Quimioterapia(QWidget *pai);
+
 } // namespace RelatoriosPrescricao
