@@ -103,30 +103,18 @@ TFicha_Prescricao::TFicha_Prescricao(Transaction &fatura, Transaction &zelva, TD
     font.family = QStringLiteral("Arial");
     montaBandas();
 
-    beforePrint = [this](Report &) {
-        try {
-            preparaDados();
-        } catch (...) {
-            fecha();
-            throw;
-        }
-    };
-    afterPrint = [this](Report &) { fecha(); };
+    PrescricaoComum::LigaPreparo(*this, [this] { preparaDados(); }, [this] { fecha(); });
 }
 
 TFicha_Prescricao::~TFicha_Prescricao() = default;
 
 bool TFicha_Prescricao::Abre(const QString &prescricao)
 {
-    bool ok = false;
-    const qint64 n = prescricao.trimmed().toLongLong(&ok);
-    if (!ok || n < 0) {
-        Prompter::current().warning(
-            QStringLiteral("Número de prescrição inválido: \"%1\". Informe um número inteiro.").arg(prescricao.trimmed()));
+    const std::optional<qint64> n = PrescricaoComum::NumeroPrescricao(prescricao);
+    if (!n)
         return false;
-    }
-    m_numero = QString::number(n);
-    NotaMed.setParam(QStringLiteral("A_NOTAMED"), n);
+    m_numero = QString::number(*n);
+    NotaMed.setParam(QStringLiteral("A_NOTAMED"), *n);
     return true;
 }
 

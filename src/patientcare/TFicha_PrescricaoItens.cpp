@@ -7,7 +7,6 @@
 #include "core/FuncoesData.h"
 #include "report/DataBand.h"
 #include "report/ReportElement.h"
-#include "rtf/TextoRtf.h"
 
 using namespace TextosPrescricao;
 using CamposFicha::texto;
@@ -64,27 +63,15 @@ TFicha_PrescricaoItens::TFicha_PrescricaoItens(Transaction &fatura, TDados *dado
     title = QStringLiteral("Prescrição - Itens");
     page.margins = QMarginsF(10, 10, 10, 10);
     montaBandas();
-    beforePrint = [this](Report &) {
-        try {
-            preparaDados();
-        } catch (...) {
-            fecha();
-            throw;
-        }
-    };
-    afterPrint = [this](Report &) { fecha(); };
+    PrescricaoComum::LigaPreparo(*this, [this] { preparaDados(); }, [this] { fecha(); });
 }
 
 bool TFicha_PrescricaoItens::Abre(const QString &prescricao)
 {
-    bool ok = false;
-    const qint64 n = prescricao.trimmed().toLongLong(&ok);
-    if (!ok || n < 0) {
-        Prompter::current().warning(
-            QStringLiteral("Número de prescrição inválido: \"%1\". Informe um número inteiro.").arg(prescricao.trimmed()));
+    const std::optional<qint64> n = PrescricaoComum::NumeroPrescricao(prescricao);
+    if (!n)
         return false;
-    }
-    m_numero = QString::number(n);
+    m_numero = QString::number(*n);
     return true;
 }
 
@@ -267,14 +254,7 @@ void TFicha_PrescricaoItens::leSecoes()
 
     QStringList solucoes;
     for (abre(NotaMed12, "PRESCRICAO", n); !NotaMed12.eof(); NotaMed12.next()) {
-        LinhaSolucao s;
-        s.numero = ++contador;
-        s.SOLUCAO = texto(NotaMed12, "SOLUCAO");
-        s.APRESENTACAO = texto(NotaMed12, "APRESENTACAO");
-        s.EQUIPO = texto(NotaMed12, "EQUIPO");
-        s.LIVRO = texto(NotaMed12, "LIVRO");
-        s.OBS = texto(NotaMed12, "OBS");
-        s.QUANTIDADE = texto(NotaMed12, "QUANTIDADE").trimmed().toInt();
+        const LinhaSolucao s = PrescricaoComum::LeSolucao(NotaMed12, ++contador);
         m_solucoes.push_back({s.numero, TextoSolucao(s), texto(NotaMed12, "SUSPENSO") == u"S", true});
         solucoes << s.SOLUCAO;
     }
@@ -283,32 +263,11 @@ void TFicha_PrescricaoItens::leSecoes()
 
     QStringList medicamentos;
     for (abre(NotaMed2, "A_NOTAMED", n); !NotaMed2.eof(); NotaMed2.next()) {
-        LinhaMedicacao m;
-        m.numero = ++contador;
-        m.A_KITS = texto(NotaMed2, "A_KITS").trimmed();
-        m.MEDICAMENT = texto(NotaMed2, "MEDICAMENT");
-        m.POSOLOGIA = texto(NotaMed2, "POSOLOGIA");
-        const Field &q = NotaMed2.fieldByName(QStringLiteral("QUANTIDADE"));
-        m.QUANTIDADE = q.isNull() ? QVariant() : QVariant(q.asInteger());
-        m.VIA = texto(NotaMed2, "VIA");
-        m.DILUENTE = texto(NotaMed2, "DILUENTE");
-        m.SENECESSARIO = texto(NotaMed2, "SENECESSARIO");
-        m.SUSPENSO = texto(NotaMed2, "SUSPENSO");
-        m.OBS = texto(NotaMed2, "OBS");
+        const LinhaMedicacao m = PrescricaoComum::LeMedicacao(NotaMed2, ++contador);
         const bool suspenso = m.SUSPENSO == u"S";
         if (suspenso && m.VIA != u" ") {
             summary().visible = true;
-            Query usuario(m_fatura);
-            usuario.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-            usuario.setParam(QStringLiteral("CODIGO"), NotaMed2.fieldByName(QStringLiteral("SUSPENSO_USER")).asInteger());
-            usuario.open();
-            if (!usuario.eof())
-                m_justificativas += QStringLiteral("Número %1, Suspensa por: ").arg(m.numero)
-                                    + usuario.fieldByName(QStringLiteral("A_NOME")).asString() + u' '
-                                    + data(NotaMed2.fieldByName(QStringLiteral("SUSPENSO_DATA")).asDateTime(),
-                                           "dd/MM/yyyy hh:mm")
-                                    + QStringLiteral(" : ") + TextoRtf::texto(texto(NotaMed2, "SUSPENSO_JUSTIF"))
-                                    + u'\n';
+            m_justificativas += PrescricaoComum::Justificativa(m_fatura, NotaMed2, m.numero, QStringLiteral("Suspensa"));
         }
         m_medicacoes.push_back({m.numero, TextoMedicacaoItens(m), suspenso, true});
         medicamentos << m.MEDICAMENT;

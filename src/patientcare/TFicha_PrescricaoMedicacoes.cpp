@@ -2,7 +2,7 @@
 
 #include "patientcare/TFicha_PrescricaoCabecalho.h"
 
-#include "rtf/TextoRtf.h"
+#include "patientcare/PrescricaoComum.h"
 
 #include <QSet>
 
@@ -34,20 +34,7 @@ void TFicha_Prescricao::leMedicacoes()
             iconesKit(kit, l, alergias);
         }
 
-        LinhaMedicacao m;
-        m.numero = ++m_contador;
-        m.A_KITS = kit;
-        m.MEDICAMENT = texto(NotaMed2, "MEDICAMENT");
-        m.POSOLOGIA = texto(NotaMed2, "POSOLOGIA");
-        const Field &quantidade = NotaMed2.fieldByName(QStringLiteral("QUANTIDADE"));
-        m.QUANTIDADE = quantidade.isNull() ? QVariant() : QVariant(quantidade.asInteger());
-        m.VIA = texto(NotaMed2, "VIA");
-        m.DILUENTE = texto(NotaMed2, "DILUENTE");
-        m.SENECESSARIO = texto(NotaMed2, "SENECESSARIO");
-        m.SUSPENSO = texto(NotaMed2, "SUSPENSO");
-        m.SUSPENSO_DATA = NotaMed2.fieldByName(QStringLiteral("SUSPENSO_DATA")).asDateTime();
-        m.OBS = texto(NotaMed2, "OBS");
-        m.COMPACIENTE = texto(NotaMed2, "COMPACIENTE");
+        LinhaMedicacao m = PrescricaoComum::LeMedicacao(NotaMed2, ++m_contador);
         l.numero = m.numero;
         l.suspenso = m.SUSPENSO == u"S";
 
@@ -60,18 +47,7 @@ void TFicha_Prescricao::leMedicacoes()
 
         if (l.suspenso && !m.VIA.trimmed().isEmpty()) {
             QRBand9().visible = true;
-            Query usuario(m_fatura);
-            usuario.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-            usuario.setParam(QStringLiteral("CODIGO"), NotaMed2.fieldByName(QStringLiteral("SUSPENSO_USER")).asInteger());
-            usuario.open();
-            if (!usuario.eof())
-                m_justificativas += QStringLiteral("Número %1, Suspenso por: ").arg(m.numero)
-                                    + usuario.fieldByName(QStringLiteral("A_NOME")).asString() + u' '
-                                    + (m.SUSPENSO_DATA.isValid()
-                                           ? m.SUSPENSO_DATA.toString(QStringLiteral("dd/MM/yyyy hh:mm"))
-                                           : QString())
-                                    + QStringLiteral(" : ") + TextoRtf::texto(texto(NotaMed2, "SUSPENSO_JUSTIF"))
-                                    + u'\n';
+            m_justificativas += PrescricaoComum::Justificativa(m_fatura, NotaMed2, m.numero, QStringLiteral("Suspenso"));
         }
         medicamentos << m.MEDICAMENT;
         PintaGradeAprazamento(Medicacoes, leMarcas(NotaMed2), l);

@@ -3,6 +3,7 @@
 #include "patientcare/TFicha_PrescricaoCabecalho.h"
 
 #include "core/Parametros.h"
+#include "patientcare/PrescricaoComum.h"
 #include "report/DataBand.h"
 
 using namespace TextosPrescricao;
@@ -104,14 +105,7 @@ void TFicha_Prescricao::leSolucoes()
     Secao s{Solucao, TituloSecao(Solucao), {}};
     QStringList solucoes;
     for (; !NotaMed12.eof(); NotaMed12.next()) {
-        LinhaSolucao sol;
-        sol.numero = ++m_contador;
-        sol.SOLUCAO = texto(NotaMed12, "SOLUCAO");
-        sol.APRESENTACAO = texto(NotaMed12, "APRESENTACAO");
-        sol.EQUIPO = texto(NotaMed12, "EQUIPO");
-        sol.LIVRO = texto(NotaMed12, "LIVRO");
-        sol.OBS = texto(NotaMed12, "OBS");
-        sol.QUANTIDADE = texto(NotaMed12, "QUANTIDADE").trimmed().toInt();
+        const LinhaSolucao sol = PrescricaoComum::LeSolucao(NotaMed12, ++m_contador);
         Linha l;
         l.numero = sol.numero;
         l.texto = TextoSolucao(sol);
