@@ -44,6 +44,7 @@
 #include "stockreports/TFiltroDataDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
+#include "patientcare/TelasPrescricao.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -120,6 +121,8 @@ int main(int argc, char **argv)
     RegistraTelaFiltroData();
     // The product's consumption chart, last purchases and balance chart, one of each.
     RegistraGraficosProduto();
+    // The prescription sheet the prescription tabs and lists print, one for the run.
+    RegistraFichaPrescricao();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -184,6 +187,7 @@ int main(int argc, char **argv)
     principal.reset();
     DescartaRelatoriosEstoque();
     DescartaGraficosProduto();
+    DescartaFichaPrescricao();
     TConsultaWindow::descarta();
     JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);
