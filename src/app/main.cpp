@@ -26,6 +26,7 @@
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
+#include "inventory/TelasInventario.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
+    RegistraTelasInventario();
     RegistraTelasProdutos();
     RegistraTelasAvaliacoes();
     RegistraTelasCliFor();
