@@ -59,6 +59,7 @@ TCad_Stok::TCad_Stok(TDados &dados, QObject *parent)
     LocalizaProd.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_LOCALIZAPROD"));
     LocalizaProd.addField(QStringLiteral("STOK")).setDisplayLabel(QStringLiteral("Estoque"));
     LocalizaProd.addField(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição"));
+    LocalizaProd.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(50);
     LocalizaProd.addField(QStringLiteral("RESUMO")).setDisplayLabel(QStringLiteral("Resumo"));
     LocalizaProd.onNewRecord.add(this, [this](Dataset &ds) { LocalizaProdNewRecord(ds); });
 
@@ -83,15 +84,20 @@ TCad_Stok::TCad_Stok(TDados &dados, QObject *parent)
 
 void TCad_Stok::instalaRegrasDosCampos()
 {
-    const QString titulos[][2] = {
-        {QStringLiteral("ESTOQUE"), QStringLiteral("Cód")},
-        {QStringLiteral("A_NOME"), QStringLiteral("Descrição")},
-        {QStringLiteral("SALDONEGATIVO"), QStringLiteral("Permitido Saldo Negativo")},
-        {QStringLiteral("ANS"), QStringLiteral("ANS")},
-        {QStringLiteral("CNPJ"), QStringLiteral("C.N.P.J.")},
+    struct Titulo {
+        const char *campo, *titulo;
+        int largura;
     };
-    for (const auto &t : titulos)
-        Estoque.addField(t[0]).setDisplayLabel(t[1]);
+    static const Titulo titulos[] = {
+        {"ESTOQUE", "Cód", 5},         {"A_NOME", "Descrição", 40}, {"COMPRA", "Compra", 7},
+        {"PACIENTE", "Paciente", 8},   {"ATIVO", "Ativo", 6},       {"TIPOSAIDA", "Tipo de Saida", 12},
+        {"SALDONEGATIVO", "Permitido Saldo Negativo", 22}, {"ANS", "ANS", 15}, {"CNPJ", "C.N.P.J.", 16},
+    };
+    for (const Titulo &t : titulos) {
+        Field &f = Estoque.addField(QString::fromLatin1(t.campo));
+        f.setDisplayLabel(QString::fromUtf8(t.titulo));
+        f.setDisplayWidth(t.largura);
+    }
     for (const QString &nome : CamposUmCaractere()) {
         Estoque.addField(nome).onChange.add(this, [](Field &f) {
             const QString texto = f.asString();

@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
@@ -168,11 +167,6 @@ TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
 
     layout->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
-    // Printing is reached by its key alone; the listing is previewed.
-    if (QToolButton *b = m_barra->botao(AcoesCadastro::Imprimir))
-        b->hide();
-    if (m_barra->chkImpressao())
-        m_barra->chkImpressao()->hide();
 
     connect(m_logica, &TCad_Stok::corMudou, this, &TCad_StokWindow::mostraCor);
     m_logica->Abre();

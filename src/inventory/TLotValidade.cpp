@@ -15,6 +15,19 @@ const QString kSelect = QStringLiteral("select A.*, P.A_NOME from AJUSTELOTEVAL 
                                        "\n"
                                        "order by A.INDICE desc");
 
+// A column the user may not type into, written by the screen itself.
+void escreve(Field &f, const QVariant &valor)
+{
+    f.setReadOnly(false);
+    try {
+        f.setValue(valor);
+    } catch (...) {
+        f.setReadOnly(true);
+        throw;
+    }
+    f.setReadOnly(true);
+}
+
 } // namespace
 
 TLotValidade::TLotValidade(TDados &dados, QObject *parent)
@@ -29,26 +42,29 @@ TLotValidade::TLotValidade(TDados &dados, QObject *parent)
 
     struct Coluna {
         const char *campo, *titulo;
+        int largura;
         bool obrigatorio, somenteLeitura;
     };
     static const Coluna colunas[] = {
-        {"INDICE", "Indice", true, true},         {"CODIGOMM", "Codigo", true, false},
-        {"A_NOME", "Nome do Produto", false, true}, {"DATA", "Data", true, false},
-        {"LOTE", "Lote", false, false},           {"VALIDADE", "Valido até", false, false},
-        {"QUANTIDADE", "Quantidade", true, false}, {"STOK", "Estoque", true, true},
-        {"AJUSTEITEM", "Cod. Ajuste", false, false},
+        {"INDICE", "Indice", 7, true, true},          {"CODIGOMM", "Codigo", 8, true, false},
+        {"A_NOME", "Nome do Produto", 40, false, true}, {"DATA", "Data", 10, true, false},
+        {"LOTE", "Lote", 15, false, false},           {"VALIDADE", "Valido até", 10, false, false},
+        {"QUANTIDADE", "Quantidade", 10, true, false}, {"STOK", "Estoque", 7, true, true},
+        {"AJUSTEITEM", "Cod. Ajuste", 9, false, false},
     };
     for (const Coluna &c : colunas) {
         Field &f = AjusteLote.addField(QString::fromLatin1(c.campo));
         f.setDisplayLabel(QString::fromUtf8(c.titulo));
+        f.setDisplayWidth(c.largura);
         f.setRequired(c.obrigatorio);
+        f.setReadOnly(c.somenteLeitura);
     }
     AjusteLote.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     AjusteLote.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     AjusteLote.fieldByName(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { CODIGOMMValidate(f); });
     AjusteLote.onNewRecord.add(this, [](Dataset &ds) {
         ds.fieldByName(QStringLiteral("DATA")).setAsDate(QDate::currentDate());
-        ds.fieldByName(QStringLiteral("STOK")).setAsString(ContextoSistema::atual().EstoqueAtual);
+        escreve(ds.fieldByName(QStringLiteral("STOK")), ContextoSistema::atual().EstoqueAtual);
     });
     AjusteLote.afterPost.add(this, [this](Dataset &ds) { AjusteLoteAfterPost(ds); });
 
@@ -123,7 +139,7 @@ void TLotValidade::CODIGOMMValidate(Field &f)
         recusa(Prompter::Kind::Information, QStringLiteral("Produto: ") + codigo + QStringLiteral(" - ") + nome
                                                 + QStringLiteral(" encontra-se desativado.\rDúvidas, entre em contato "
                                                                  "com o setor\rdo Estoque"));
-    AjusteLote.fieldByName(QStringLiteral("A_NOME")).setAsString(nome);
+    escreve(AjusteLote.fieldByName(QStringLiteral("A_NOME")), nome);
 }
 
 void TLotValidade::AjusteLoteAfterPost(Dataset &ds)

@@ -12,6 +12,7 @@
 #include "registers/TelasCliFor.h"
 #include "issuing/TelasSaida.h"
 #include "receiving/TelasEntrada.h"
+#include "inventory/TelasInventario.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
@@ -210,6 +211,7 @@ TEST(Telas, SearchByNameGoesToTheKeyTheLookupReturns)
 TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
 {
     RegistraTelasCadastrosSimples();
+    RegistraTelasInventario();
     Programa p(1);
     ASSERT_TRUE(p.pronto);
     int abertas = 0;
@@ -237,6 +239,27 @@ TEST(Telas, EvaluationItemsOpenTheirScreens)
         const char *caption, *titulo;
     } itens[] = {{"&Avaliação de Fornecedores", "Avaliação de Fornecedor"},
                  {"Avaliação de &Produtos", "Avaliação de Produtos"}};
+    for (const auto &i : itens) {
+        p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(i.caption)));
+        QApplication::processEvents();
+        QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()) << i.caption;
+        EXPECT_EQ(sub->widget()->windowTitle(), QString::fromUtf8(i.titulo));
+    }
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_EQ(p.prompter.texts(), QStringList());
+}
+
+// The stock register and the lot adjustments open from their menu items instead of the
+// placeholder.
+TEST(Telas, InventoryItemsOpenTheirScreens)
+{
+    RegistraTelasInventario();
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    const struct {
+        const char *caption, *titulo;
+    } itens[] = {{"Criação de Estoque", "Cadastro de Estoque"}, {"Ajuste Lote/Validade", "Ajuste Lote/Validade"}};
     for (const auto &i : itens) {
         p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(i.caption)));
         QApplication::processEvents();
