@@ -33,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,27 @@ TEST(Telas, InventoryItemsOpenTheirScreens)
     }
     EXPECT_EQ(p.erros, QStringList());
     EXPECT_EQ(p.prompter.texts(), QStringList());
+}
+
+// "Bloquear Datas" and the hidden "&Grafico de Saldos" open their dialogs modally.
+TEST(Telas, LockDatesAndBalanceChartItemsOpenTheirDialogs)
+{
+    RegistraTelasInventario();
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    for (const char *caption : {"Bloquear Datas", "&Grafico de Saldos"}) {
+        QString aberta;
+        QTimer::singleShot(0, [&aberta] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                aberta = w->objectName();
+                w->close();
+            }
+        });
+        p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(caption)));
+        QApplication::processEvents();
+        EXPECT_EQ(aberta, QString::fromUtf8(caption) == u"Bloquear Datas" ? "TTravaData" : "TGraficodeSaldos") << caption;
+    }
+    EXPECT_EQ(p.erros, QStringList());
 }
 
 // The D.E.F. view frees itself when closed: the next click creates a fresh one.
