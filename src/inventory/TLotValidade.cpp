@@ -50,7 +50,7 @@ TLotValidade::TLotValidade(TDados &dados, QObject *parent)
         {"A_NOME", "Nome do Produto", 40, false, true}, {"DATA", "Data", 10, true, false},
         {"LOTE", "Lote", 15, false, false},           {"VALIDADE", "Valido até", 10, false, false},
         {"QUANTIDADE", "Quantidade", 10, true, false}, {"STOK", "Estoque", 7, true, true},
-        {"AJUSTEITEM", "Cod. Ajuste", 9, false, false},
+        {"AJUSTEITEM", "Cod. Ajuste", 9, false, true},
     };
     for (const Coluna &c : colunas) {
         Field &f = AjusteLote.addField(QString::fromLatin1(c.campo));
