@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "data/DbError.h"
 #include "core/ContextoSistema.h"
+#include "core/FuncoesData.h"
 #include "inventory/TGraficodeSaldos.h"
 #include "reportkit/RelatoriosProduto.h"
 #include "ui/LookupProvider.h"
@@ -46,8 +47,7 @@ TGraficodeSaldosDialog::TGraficodeSaldosDialog(QWidget *parent)
         e->setCalendarPopup(true);
     }
     m_intervalo = new QComboBox(datas);
-    m_intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"),
-                           QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    m_intervalo->addItems(TextosIntervalo());
     m_intervalo->setCurrentIndex(-1);
     connect(m_intervalo, &QComboBox::activated, this, [this](int i) {
         m_logica->Intervalo(i);

@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/FuncoesData.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "inventory/TLotValidade.h"
 #include "ui/AcessoTela.h"
@@ -36,8 +37,7 @@ TLotValidadeWindow::TLotValidadeWindow(QWidget *parent) : QWidget(parent)
     auto *datas = new QGroupBox(QStringLiteral(" Intervalo de Data "), this);
     auto *d = new QHBoxLayout(datas);
     m_intervalo = new QComboBox(datas);
-    m_intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"),
-                           QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    m_intervalo->addItems(TextosIntervalo());
     m_intervalo->setCurrentIndex(-1);
     m_de = new QDateEdit(m_logica->De, datas);
     m_ate = new QDateEdit(m_logica->Ate, datas);

@@ -233,16 +233,14 @@ TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
     EXPECT_GT(abertas, 20);
 }
 
-// The evaluations' menu items open their screens, the product one through its own rule.
-TEST(Telas, EvaluationItemsOpenTheirScreens)
+struct ItemETitulo {
+    const char *caption, *titulo;
+};
+
+// Opens each menu item in turn: each shows its child window with its title, and nothing is said.
+void abreItens(Programa &p, std::initializer_list<ItemETitulo> itens)
 {
-    Programa p(1);
-    ASSERT_TRUE(p.pronto);
-    const struct {
-        const char *caption, *titulo;
-    } itens[] = {{"&Avaliação de Fornecedores", "Avaliação de Fornecedor"},
-                 {"Avaliação de &Produtos", "Avaliação de Produtos"}};
-    for (const auto &i : itens) {
+    for (const ItemETitulo &i : itens) {
         p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(i.caption)));
         QApplication::processEvents();
         QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
@@ -253,6 +251,15 @@ TEST(Telas, EvaluationItemsOpenTheirScreens)
     EXPECT_EQ(p.prompter.texts(), QStringList());
 }
 
+// The evaluations' menu items open their screens, the product one through its own rule.
+TEST(Telas, EvaluationItemsOpenTheirScreens)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    abreItens(p, {{"&Avaliação de Fornecedores", "Avaliação de Fornecedor"},
+                  {"Avaliação de &Produtos", "Avaliação de Produtos"}});
+}
+
 // The stock register and the lot adjustments open from their menu items instead of the
 // placeholder.
 TEST(Telas, InventoryItemsOpenTheirScreens)
@@ -260,18 +267,7 @@ TEST(Telas, InventoryItemsOpenTheirScreens)
     RegistraTelasInventario();
     Programa p(1);
     ASSERT_TRUE(p.pronto);
-    const struct {
-        const char *caption, *titulo;
-    } itens[] = {{"Criação de Estoque", "Cadastro de Estoque"}, {"Ajuste Lote/Validade", "Ajuste Lote/Validade"}};
-    for (const auto &i : itens) {
-        p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(i.caption)));
-        QApplication::processEvents();
-        QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
-        ASSERT_TRUE(sub && sub->widget()) << i.caption;
-        EXPECT_EQ(sub->widget()->windowTitle(), QString::fromUtf8(i.titulo));
-    }
-    EXPECT_EQ(p.erros, QStringList());
-    EXPECT_EQ(p.prompter.texts(), QStringList());
+    abreItens(p, {{"Criação de Estoque", "Cadastro de Estoque"}, {"Ajuste Lote/Validade", "Ajuste Lote/Validade"}});
 }
 
 // "Bloquear Datas" and the hidden "&Grafico de Saldos" open their dialogs modally.
