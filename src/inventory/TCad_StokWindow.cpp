@@ -90,7 +90,14 @@ TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
         return e;
     };
     texto(QStringLiteral("Codigo"), QStringLiteral("ESTOQUE"), 0, 0, true);
-    texto(QStringLiteral("Descrição"), QStringLiteral("A_NOME"), 0, 2);
+    QLineEdit *nome = texto(QStringLiteral("Descrição"), QStringLiteral("A_NOME"), 0, 2);
+    // Including or editing a stock starts at its name.
+    connect(&m_logica->Estoque, &Dataset::stateChanged, this, [this, nome] {
+        const bool editando = m_logica->Estoque.isEditing();
+        if (editando && !m_editando)
+            nome->setFocus();
+        m_editando = editando;
+    });
 
     auto escolha = [&](const QString &rotulo, const QString &campo, const TCad_Stok::Opcoes &opcoes, int linha, int coluna) {
         auto *c = new QComboBox(painel);

@@ -40,5 +40,6 @@ private:
     QGroupBox *m_painelLocalizacao = nullptr;
     QPushButton *m_cor = nullptr;
     QCheckBox *m_opme = nullptr;
+    bool m_editando = false;
     std::unique_ptr<TListaGrupoPro> m_listaGrupos;
 };
