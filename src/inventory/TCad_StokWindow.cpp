@@ -17,6 +17,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,6 +170,7 @@ TCad_StokWindow::TCad_StokWindow(QWidget *parent) : QWidget(parent)
     m_localizacao->setObjectName(QStringLiteral("DBGrid2"));
     m_localizacao->setDataset(&m_logica->LocalizaProd);
     m_localizacao->setColumns({QStringLiteral("STOK"), QStringLiteral("DESCRICAO"), QStringLiteral("RESUMO")});
+    m_localizacao->installEventFilter(this);
     loc->addWidget(m_localizacao);
     m_painelLocalizacao->setVisible(m_logica->LocalizacaoVisivel());
     layout->addWidget(m_painelLocalizacao, 1);
@@ -186,6 +189,20 @@ void TCad_StokWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     protege([this] { m_logica->Ativa(); });
+}
+
+bool TCad_StokWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_localizacao && event->type() == QEvent::KeyPress) {
+        bool tomada = false;
+        protege([&] {
+            tomada = teclaDeLinhas(static_cast<QKeyEvent *>(event), m_localizacao,
+                                   [this] { m_logica->LocalizaProd.append(); }, QStringLiteral("Excluir o registro?"));
+        });
+        if (tomada)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TCad_StokWindow::mostraCor(qint64 cor)

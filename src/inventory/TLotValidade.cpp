@@ -47,8 +47,8 @@ TLotValidade::TLotValidade(TDados &dados, QObject *parent)
     };
     static const Coluna colunas[] = {
         {"INDICE", "Indice", 7, true, true},          {"CODIGOMM", "Codigo", 8, true, false},
-        {"A_NOME", "Nome do Produto", 40, false, true}, {"DATA", "Data", 10, true, false},
-        {"LOTE", "Lote", 15, false, false},           {"VALIDADE", "Valido até", 10, false, false},
+        {"A_NOME", "Nome do Produto", 40, false, true}, {"DATA", "Data", 12, true, false},
+        {"LOTE", "Lote", 15, false, false},           {"VALIDADE", "Valido até", 12, false, false},
         {"QUANTIDADE", "Quantidade", 10, true, false}, {"STOK", "Estoque", 7, true, true},
         {"AJUSTEITEM", "Cod. Ajuste", 9, false, true},
     };

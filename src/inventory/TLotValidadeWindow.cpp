@@ -9,6 +9,7 @@
 #include "ui/AcessoTela.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QCheckBox>
@@ -126,6 +127,15 @@ bool TLotValidadeWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *tecla = static_cast<QKeyEvent *>(event);
+    if (watched == m_grade) {
+        bool tomada = false;
+        protege([&] {
+            tomada = teclaDeLinhas(tecla, m_grade, [this] { m_logica->AjusteLote.append(); },
+                                   QStringLiteral("Excluir o registro?"));
+        });
+        if (tomada)
+            return true;
+    }
     if (watched == m_codigo && tecla->key() == Qt::Key_F1) {
         protege([this] {
             if (auto escolhido = LookupProvider::current().choose(
