@@ -141,4 +141,28 @@ TEST_F(TLotValidadeTest, LoteEscolhidoSemValidadeMudaSoOLote)
     EXPECT_EQ(outra(QStringLiteral("SELECT USER2 FROM AJUSTELOTEVAL WHERE LOTE = 'NOVO'")).toInt(), 1);
 }
 
+TEST_F(TLotValidadeTest, CorrecaoDeLinhaDoAjusteGuardaSeuVinculo)
+{
+    Database &z = a.dbs.zelva();
+    z.executeImmediate(QStringLiteral("INSERT INTO AJUSTE (NUMERO, CCUSTO, DATA, USER1) VALUES (0, 1, CURRENT_TIMESTAMP, 1)"));
+    z.executeImmediate(QStringLiteral("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) "
+                                      "SELECT 0, MAX(NUMERO), %1, 3 FROM AJUSTE")
+                           .arg(ativo));
+    z.executeImmediate(QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, QUANTIDADE, "
+                                      "QUANTIDADE2) SELECT 0, MAX(SEQUENCIA), %1, 2, CURRENT_TIMESTAMP, 'DO AJUSTE', 3, 7 "
+                                      "FROM AJUSTEITEM")
+                           .arg(ativo));
+    const int item = outra(QStringLiteral("SELECT MAX(SEQUENCIA) FROM AJUSTEITEM")).toInt();
+    lote->Ativa();
+    ASSERT_TRUE(lote->AjusteLote.locate(QStringLiteral("LOTE"), QStringLiteral("DO AJUSTE")));
+    EXPECT_EQ(campo("AJUSTEITEM").asInteger(), item);
+    EXPECT_TRUE(campo("AJUSTEITEM").readOnly());
+    lote->AjusteLote.edit();
+    campo("QUANTIDADE").setAsInteger(4);
+    lote->AjusteLote.post();
+    EXPECT_EQ(outra(QStringLiteral("SELECT QUANTIDADE FROM AJUSTELOTEVAL WHERE LOTE = 'DO AJUSTE'")).toInt(), 4);
+    EXPECT_EQ(outra(QStringLiteral("SELECT AJUSTEITEM FROM AJUSTELOTEVAL WHERE LOTE = 'DO AJUSTE'")).toInt(), item);
+    EXPECT_EQ(outra(QStringLiteral("SELECT QUANTIDADE2 FROM AJUSTELOTEVAL WHERE LOTE = 'DO AJUSTE'")).toInt(), 7);
+}
+
 } // namespace
