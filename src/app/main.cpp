@@ -28,6 +28,7 @@
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
+#include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
+    RegistraTelasInventario();
     RegistraTelasProdutos();
     RegistraTelasAvaliacoes();
     RegistraTelasCliFor();
