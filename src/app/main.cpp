@@ -20,6 +20,7 @@
 #include "registers/TelasCadastrosSimples.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "registers/TResumoProdutoDialog.h"
 #include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
@@ -140,6 +141,7 @@ int main(int argc, char **argv)
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
+        principal->setAcaoBotao(QStringLiteral("sbResumoProduto"), [&principal] { TResumoProdutoDialog::mostra(principal.get()); });
         TMudarDadosWindow::registra();
         TSenhaPapelWindow::instalaAssinatura();
 

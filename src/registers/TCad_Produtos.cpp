@@ -26,13 +26,17 @@ QString iniMain(const QString &chave)
 
 TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *externo, QObject *parent)
     : QObject(parent), Produtos(trZelva, this), MatMed(trZelva, this), ProdStok(trZelva, this),
-      PosicaoEstoque(trZelva, this), Acoes(Produtos, this), Navegacao(Produtos), m_trZelva(trZelva),
+      PosicaoEstoque(trZelva, this), Acoes(Produtos, this), Navegacao(Produtos), Vinculo(trZelva, this),
+      ProdutoSub(trZelva, this), PedidosPendentes(trZelva, this), ProdReacoes(trZelva, this), Imcompativel(trZelva, this),
+      Interacoes(trZelva, this), Compativel(trZelva, this), m_trZelva(trZelva),
       m_fatura(fatura), m_externo(externo), m_trMatMed(std::make_unique<Transaction>(fatura)),
       m_trFatura(std::make_unique<Transaction>(fatura))
 {
     montaProdutos();
     montaMatMed();
     montaProdStok();
+    montaListas();
+    montaGuia();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -57,6 +61,8 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
 
 TCad_Produtos::~TCad_Produtos()
 {
+    for (Dataset *ds : {&Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
+        ds->close();
     PosicaoEstoque.close();
     ProdStok.close();
     MatMed.close();
@@ -237,6 +243,7 @@ void TCad_Produtos::ProdutosAfterScroll(Dataset &)
 {
     if (!ProdStok.active())
         ProdStok.open();
+    reabreListas();
     DataSourceDataChange();
 }
 

@@ -142,6 +142,62 @@ public:
     static QList<int> CriaLinhasZeradas(Transaction &tr, qint64 produto, const QString &usuario,
                                         const QVariant &resuprimento = {});
 
+    // ---- supplier links, substances and pending orders (TCad_ProdutosListas.cpp)
+    // The suppliers that sell the product (VINCULO with the supplier's and the unit's names),
+    // its active substances (PRODUTOSUB) and the purchase orders with a line of it that no
+    // entry received yet. Each is read only while the page that shows it is shown.
+    Dataset Vinculo;
+    Dataset ProdutoSub;
+    Dataset PedidosPendentes;
+    // Column "Apresentação" of the supplier grid, decided when its tab is entered.
+    bool MostraApresentacao = false;
+    void FornecedoresVisivel(bool visivel);
+    void SubstanciasVisivel(bool visivel);
+    void PedidosPendentesVisivel(bool visivel);
+    void VinculoAfterInsert(Dataset &ds);
+    void VinculoFORNECEDORValidate(Field &f);
+    void VinculoPADRAOValidate(Field &f);
+    // After each post and delete of the product's lists: commit at once and stay on the row.
+    void VinculoAfterPost(Dataset &ds);
+    void ProdutoSubAfterInsert(Dataset &ds);
+    void ProdutoSubSUB_CODIXValidate(Field &f);
+    // Choices made in the lookups of the grids: a supplier or a substance goes into the row
+    // in edit; a unit goes into the row, which is posted at once.
+    void FornecedorEscolhido(const QVariant &fornecedor);
+    void MedidaEscolhida(const QVariant &unidade);
+    void SubstanciaEscolhida(const QVariant &substancia);
+    // The substance the lookup starts on: the row's code when the row has a product.
+    QVariant SubstanciaInicial() const;
+
+    // ---- pharmaceutical guide (TCad_ProdutosGuia.cpp)
+    // Adverse reactions by body system and three lists of other products. The lists' tables
+    // are paired with their titles as stored rows have always been: "Compatibilidade
+    // (medicamentos)" is kept in PRODUTOS_INCOMPATIVEL and "Incompatibilidade (Medicamentos)"
+    // in PRODUTOS_COMPATIVEL.
+    Dataset ProdReacoes;
+    Dataset Imcompativel;
+    Dataset Interacoes;
+    Dataset Compativel;
+    struct ListaGuia {
+        const char *titulo;
+        const char *tabela;
+        const char *generator;
+        Dataset TCad_Produtos::*lista;
+    };
+    static const ListaGuia ListasGuia[3];
+    void GuiaVisivel(bool visivel);
+    void ProdReacoesAfterInsert(Dataset &ds);
+    void ProdReacoesSISTEMAValidate(Field &f);
+    void OutroProdutoAfterInsert(Dataset &ds, const QString &generator);
+    void OutroProdutoValidate(Field &f);
+    // The other product chosen in a list's lookup, stored in the list's row in edit.
+    void OutroProdutoEscolhido(Dataset &lista, const QVariant &produto);
+    // Lookup kind of the other product: by cost centre when tipof1estoque is "CCUSTO".
+    QString TipoConsultaOutroProduto() const;
+    // "Todas": every reaction of the product as its system's name, a rule as long as the
+    // name and the text.
+    QString TodasReacoes();
+
     // Marketplace and headquarters routines of the purchasing subsystem.
     std::function<void()> ExportaXMLProdutosBioNexo;
     std::function<void()> ExportaExcelProdutosBioNexo;
@@ -160,6 +216,13 @@ private:
     void montaProdutos();
     void montaProdStok();
     void montaMatMed();
+    void montaListas();
+    void montaGuia();
+    void reabreListas();
+    // The row of a list the user chose something for: in edit, or a new row on an empty list.
+    static void emEdicao(Dataset &ds);
+    // Sets a field the grid shows but the user may not type into (a joined name).
+    static void poeLido(Dataset &ds, const QString &campo, const QVariant &valor);
 
     void ProdutosAfterInsert(Dataset &ds);
     void ProdutosAfterPost(Dataset &ds);
@@ -196,4 +259,8 @@ private:
     std::unique_ptr<Transaction> m_trFatura;
     QString m_nomeAntes;
     bool m_gravando = false;
+    bool m_fornecedoresVisivel = false;
+    bool m_substanciasVisivel = false;
+    bool m_pendentesVisivel = false;
+    bool m_guiaVisivel = false;
 };

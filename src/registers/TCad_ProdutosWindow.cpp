@@ -8,6 +8,9 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "registers/TCad_Produtos.h"
+#include "registers/TCad_ProdutosFornecedoresWindow.h"
+#include "registers/TCad_ProdutosGradeWindow.h"
+#include "registers/TCad_ProdutosGuiaWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -87,6 +90,11 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     montaDados(m_paginas->widget(0));
     montaOutras(m_paginas->widget(1));
     montaSaldos(m_paginas->widget(7));
+    m_guia = new TCad_ProdutosGuiaWindow(*m_logica, m_paginas->widget(2));
+    (new QVBoxLayout(m_paginas->widget(2)))->addWidget(m_guia);
+    m_fornecedores = new TCad_ProdutosFornecedoresWindow(*m_logica, m_paginas->widget(4));
+    (new QVBoxLayout(m_paginas->widget(4)))->addWidget(m_fornecedores);
+    montaPendentes(m_paginas->widget(5));
     layout->addWidget(m_paginas, 1);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
@@ -119,16 +127,15 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     connect(&m_logica->Produtos, &Dataset::stateChanged, this, &TCad_ProdutosWindow::atualiza);
     connect(&m_logica->Produtos, &Dataset::reset, this, &TCad_ProdutosWindow::atualiza);
     connect(&m_logica->Produtos, &Dataset::rowChanged, this, &TCad_ProdutosWindow::atualiza);
-    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (pagina == 7)
-            ::protege([this] { m_logica->BitBtn1Click(); });
-    });
+    connect(m_paginas, &QTabWidget::currentChanged, this, &TCad_ProdutosWindow::paginaMudou);
 
     ::protege([this] {
         m_logica->FormCreate();
         preencheListas();
         m_binder->verify();
         m_prodStok->verifyColumns();
+        m_substancias->verifyColumns();
+        m_pendentes->verifyColumns();
     });
     atualiza();
 }
@@ -411,6 +418,16 @@ QWidget *TCad_ProdutosWindow::montaOutras(QWidget *pagina)
         m_binder->bind(e, QString::fromLatin1(c.campo));
         f->addRow(QString::fromUtf8(c.titulo), e);
     }
+    m_substancias = new TCad_ProdutosGradeWindow(
+        m_logica->ProdutoSub, {QStringLiteral("SUB_CODIX"), QStringLiteral("SUB_DESC"), QStringLiteral("DOSAGEM")}, pagina);
+    m_substancias->setObjectName(QStringLiteral("GridSubstancias"));
+    m_substancias->setButtonColumns({QStringLiteral("SUB_CODIX")});
+    m_substancias->setEscolha({}, [this](const QString &) {
+        if (auto s = LookupProvider::current().choose(
+                this, {QStringLiteral("SUBSTANCIAS"), {}, {}, m_logica->SubstanciaInicial(), QStringLiteral("SUB_CODIX")}))
+            m_logica->SubstanciaEscolhida(*s);
+    });
+    f->addRow(QStringLiteral("Substâncias"), m_substancias);
     return pagina;
 }
 
@@ -460,6 +477,35 @@ QWidget *TCad_ProdutosWindow::montaSaldos(QWidget *pagina)
     });
     v->addWidget(m_exibirMemoria);
     return pagina;
+}
+
+QWidget *TCad_ProdutosWindow::montaPendentes(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    v->addWidget(new QLabel(QStringLiteral("Pedidos Pendentes"), pagina));
+    m_pendentes = new DBGrid(pagina);
+    m_pendentes->setObjectName(QStringLiteral("GridPedidosPendentes"));
+    m_pendentes->setDataset(&m_logica->PedidosPendentes);
+    m_pendentes->setColumns({QStringLiteral("NUMERO"), QStringLiteral("COTACAO"), QStringLiteral("ENTRADA"),
+                             QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("DATACOTACAO"),
+                             QStringLiteral("DATA"), QStringLiteral("ENTREGA"), QStringLiteral("QUANTIDADE")});
+    m_pendentes->setReadOnly(true);
+    PintaGradeZebrada(*m_pendentes);
+    v->addWidget(m_pendentes, 1);
+    return pagina;
+}
+
+// The product's lists are read only while the page that shows them is shown.
+void TCad_ProdutosWindow::paginaMudou(int pagina)
+{
+    ::protege([this, pagina] {
+        m_logica->SubstanciasVisivel(pagina == 1);
+        m_logica->PedidosPendentesVisivel(pagina == 5);
+        if (pagina == 7)
+            m_logica->BitBtn1Click();
+    });
+    m_guia->mostra(pagina == 2);
+    m_fornecedores->mostra(pagina == 4);
 }
 
 void TCad_ProdutosWindow::preencheListas()
@@ -531,6 +577,7 @@ void TCad_ProdutosWindow::atualiza()
     m_simpro->setVisible(!t.FormularioReduzido);
     m_paginas->setTabVisible(1, !t.FormularioReduzido);
     m_paginas->setTabVisible(2, !t.FormularioReduzido);
+    m_guia->atualiza();
     m_precoCalculado->setText(t.PrecoCalculado);
     m_precoFaturamento->setVisible(t.MostraPrecoFaturamento);
     m_tituloPrecoFaturamento->setVisible(t.MostraPrecoFaturamento);

@@ -12,6 +12,9 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class TCad_Produtos;
+class TCad_ProdutosFornecedoresWindow;
+class TCad_ProdutosGradeWindow;
+class TCad_ProdutosGuiaWindow;
 
 // The product register window ("Cadastro de Produtos"): nine pages with the tabs at the bottom,
 // the register toolbar below them. The rules live in TCad_Produtos.
@@ -24,6 +27,10 @@ public:
 
     TCad_Produtos &logica() const { return *m_logica; }
     QTabWidget *paginas() const { return m_paginas; }
+    TCad_ProdutosGradeWindow *substancias() const { return m_substancias; }
+    TCad_ProdutosFornecedoresWindow *fornecedores() const { return m_fornecedores; }
+    TCad_ProdutosGuiaWindow *guia() const { return m_guia; }
+    DBGrid *pendentes() const { return m_pendentes; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +41,8 @@ private:
     QWidget *montaDados(QWidget *pagina);
     QWidget *montaOutras(QWidget *pagina);
     QWidget *montaSaldos(QWidget *pagina);
+    QWidget *montaPendentes(QWidget *pagina);
+    void paginaMudou(int pagina);
     void preencheListas();
     void mostraListas();
     void mostraAtivo();
@@ -72,5 +81,9 @@ private:
     DBGrid *m_prodStok = nullptr;
     DBGrid *m_memoria = nullptr;
     QCheckBox *m_exibirMemoria = nullptr;
+    TCad_ProdutosGradeWindow *m_substancias = nullptr;
+    TCad_ProdutosFornecedoresWindow *m_fornecedores = nullptr;
+    TCad_ProdutosGuiaWindow *m_guia = nullptr;
+    DBGrid *m_pendentes = nullptr;
     bool m_mostrando = false;
 };

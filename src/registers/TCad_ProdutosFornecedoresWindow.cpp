@@ -1,0 +1,63 @@
+#include "registers/TCad_ProdutosFornecedoresWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "registers/TCad_Produtos.h"
+#include "registers/TCad_ProdutosGradeWindow.h"
+#include "ui/LookupProvider.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TCad_ProdutosFornecedoresWindow::TCad_ProdutosFornecedoresWindow(TCad_Produtos &logica, QWidget *parent)
+    : QWidget(parent), m_logica(logica)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_abas = new QTabWidget(this);
+    m_abas->setObjectName(QStringLiteral("PageControl2"));
+    auto *fornecedores = new QWidget(m_abas);
+    auto *lf = new QVBoxLayout(fornecedores);
+    m_grade = new TCad_ProdutosGradeWindow(
+        m_logica.Vinculo,
+        {QStringLiteral("FORNECEDOR"), QStringLiteral("NOME"), QStringLiteral("MARCA"), QStringLiteral("APR"),
+         QStringLiteral("PADRAO"), QStringLiteral("NOMEMEDIDA"), QStringLiteral("REFERENCIA"), QStringLiteral("PRECO"),
+         QStringLiteral("DATA"), QStringLiteral("PEDIDO")},
+        fornecedores);
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
+    m_grade->setButtonColumns({QStringLiteral("NOMEMEDIDA")});
+    m_grade->setEscolha({QStringLiteral("FORNECEDOR"), QStringLiteral("NOMEMEDIDA")},
+                        [this](const QString &campo) { escolhe(campo); });
+    lf->addWidget(m_grade);
+    m_abas->addTab(fornecedores, QStringLiteral("Fornecedores"));
+    layout->addWidget(m_abas);
+    connect(m_abas, &QTabWidget::currentChanged, this, &TCad_ProdutosFornecedoresWindow::abaMudou);
+}
+
+void TCad_ProdutosFornecedoresWindow::mostra(bool visivel)
+{
+    m_visivel = visivel;
+    abaMudou();
+}
+
+void TCad_ProdutosFornecedoresWindow::abaMudou()
+{
+    ::protege([this] {
+        const bool aberta = m_visivel && m_abas->currentIndex() == 0;
+        m_logica.FornecedoresVisivel(aberta);
+        if (aberta)
+            m_grade->setColumnHidden(m_grade->coluna(QStringLiteral("APR")), !m_logica.MostraApresentacao);
+    });
+}
+
+void TCad_ProdutosFornecedoresWindow::escolhe(const QString &campo)
+{
+    if (campo == u"FORNECEDOR") {
+        if (auto codigo = LookupProvider::current().choose(this, {QStringLiteral("Fornecedor"), {}, {}, {}, QStringLiteral("FORNECEDOR")}))
+            m_logica.FornecedorEscolhido(*codigo);
+    } else if (campo == u"NOMEMEDIDA") {
+        const Dataset &v = m_logica.Vinculo;
+        const QVariant atual = v.isEmpty() ? QVariant() : v.fieldByName(QStringLiteral("CODMEDIDA")).value();
+        if (auto unidade = LookupProvider::current().choose(this, {QStringLiteral("MEDIDAS"), {}, {}, atual, {}}))
+            m_logica.MedidaEscolhida(*unidade);
+    }
+}
