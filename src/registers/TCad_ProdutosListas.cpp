@@ -152,6 +152,7 @@ void TCad_Produtos::PedidosPendentesVisivel(bool visivel)
 
 void TCad_Produtos::VinculoAfterInsert(Dataset &ds)
 {
+    ds.fieldByName(QStringLiteral("NUMERO")).setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_VINCULO"), 0) + 1);
     ds.fieldByName(QStringLiteral("PRODUTO")).setValue(NumeroAtual());
     ds.fieldByName(QStringLiteral("DATA")).setAsDate(QDate::currentDate());
 }
@@ -189,6 +190,7 @@ void TCad_Produtos::VinculoAfterPost(Dataset &ds)
 
 void TCad_Produtos::ProdutoSubAfterInsert(Dataset &ds)
 {
+    ds.fieldByName(QStringLiteral("INDICE")).setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTOSUB"), 0) + 1);
     ds.fieldByName(QStringLiteral("PRODUTO")).setValue(NumeroAtual());
 }
 
