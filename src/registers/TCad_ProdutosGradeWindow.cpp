@@ -5,6 +5,7 @@
 #include "ui/FuncoesTela.h"
 #include "ui/LinhaDaGrade.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 
 TCad_ProdutosGradeWindow::TCad_ProdutosGradeWindow(Dataset &ds, const QStringList &colunas, QWidget *parent)
@@ -13,6 +14,7 @@ TCad_ProdutosGradeWindow::TCad_ProdutosGradeWindow(Dataset &ds, const QStringLis
     setDataset(&ds);
     setColumns(colunas);
     PintaGradeZebrada(*this);
+    horizontalHeader()->setStretchLastSection(true);
     connect(this, &DBGrid::buttonClicked, this, [this](const QString &campo) {
         if (m_escolhe)
             ::protege([this, campo] { m_escolhe(campo); });

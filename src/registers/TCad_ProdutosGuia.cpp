@@ -26,6 +26,7 @@ void TCad_Produtos::montaGuia()
     ProdReacoes.fieldByName(QStringLiteral("SISTEMA")).setRequired(true);
     ProdReacoes.addField(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Descrição"));
     ProdReacoes.fieldByName(QStringLiteral("NOME")).setReadOnly(true);
+    ProdReacoes.fieldByName(QStringLiteral("NOME")).setDisplayWidth(30);
     ProdReacoes.addField(QStringLiteral("TEXTO")).setDisplayLabel(QStringLiteral("Texto"));
     ProdReacoes.afterInsert.add(this, [this](Dataset &ds) { ProdReacoesAfterInsert(ds); });
     ProdReacoes.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
@@ -48,6 +49,7 @@ void TCad_Produtos::montaGuia()
         ds.fieldByName(QStringLiteral("CODIGOMM1")).setRequired(true);
         ds.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Descrição"));
         ds.fieldByName(QStringLiteral("A_NOME")).setReadOnly(true);
+        ds.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(30);
         ds.afterInsert.add(this, [this, generator](Dataset &d) { OutroProdutoAfterInsert(d, generator); });
         ds.afterPost.add(this, [this](Dataset &d) { VinculoAfterPost(d); });
         ds.afterDelete.add(this, [this](Dataset &d) { VinculoAfterPost(d); });

@@ -55,6 +55,8 @@ void TCad_Produtos::montaListas()
                      {"PEDIDO", "Num. Cotação"}});
     for (const char *c : {"NOME", "NOMEMEDIDA", "FATOR", "PEDIDO"})
         Vinculo.addField(QString::fromLatin1(c)).setReadOnly(true);
+    Vinculo.fieldByName(QStringLiteral("NOME")).setDisplayWidth(36);
+    Vinculo.fieldByName(QStringLiteral("DATA")).setDisplayWidth(22);
     Vinculo.fieldByName(QStringLiteral("FORNECEDOR")).setRequired(true);
     Vinculo.fieldByName(QStringLiteral("PRECO")).setRequired(true);
     Vinculo.fieldByName(QStringLiteral("PRECO")).setDisplayFormat(QStringLiteral("#,##0.000"));
@@ -81,6 +83,7 @@ void TCad_Produtos::montaListas()
     ProdutoSub.setMaster(&Produtos);
     rotula(ProdutoSub, {{"SUB_CODIX", "Codigo"}, {"SUB_DESC", "Nome da Substância"}, {"DOSAGEM", "Dosagem"}});
     ProdutoSub.fieldByName(QStringLiteral("SUB_DESC")).setReadOnly(true);
+    ProdutoSub.fieldByName(QStringLiteral("SUB_DESC")).setDisplayWidth(40);
     ProdutoSub.afterInsert.add(this, [this](Dataset &ds) { ProdutoSubAfterInsert(ds); });
     ProdutoSub.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     ProdutoSub.afterDelete.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
@@ -103,6 +106,7 @@ void TCad_Produtos::montaListas()
                               {"DATA", "Data A.F"}, {"ENTREGA", "Previsão Entrega"}, {"QUANTIDADE", "Quantidade"}});
     for (const char *c : {"DATACOTACAO", "DATA", "ENTREGA"})
         PedidosPendentes.fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    PedidosPendentes.fieldByName(QStringLiteral("NOME")).setDisplayWidth(36);
 }
 
 // Lists are read only while their page shows; a product reopened closes them with it, so the

@@ -39,6 +39,7 @@ TResumoProduto::TResumoProduto(Transaction &trZelva, int estoque, QObject *paren
                             Coluna{"SALDOANTERIOR", "Saldo Ant."}, Coluna{"ENTRADA", "Entrada"}, Coluna{"SAIDA", "Saida"},
                             Coluna{"DEVOLUCAO", "Devolução"}, Coluna{"SALDO", "Saldo"}})
         ProdStok.addField(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
+    ProdStok.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(28);
 }
 
 TResumoProduto::~TResumoProduto()

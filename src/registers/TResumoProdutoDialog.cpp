@@ -118,7 +118,7 @@ TResumoProdutoDialog::TResumoProdutoDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(rodape);
 
     connect(m_logica, &TResumoProduto::mudou, this, &TResumoProdutoDialog::atualiza);
-    resize(760, 560);
+    resize(900, 600);
 }
 
 TResumoProdutoDialog::~TResumoProdutoDialog()
