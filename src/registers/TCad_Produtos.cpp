@@ -1,6 +1,7 @@
 #include "registers/TCad_Produtos.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -474,19 +475,29 @@ void TCad_Produtos::ProdutosCODPUBLICOValidate(Field &f)
 
 // ---------------------------------------------------------------- searches
 
-void TCad_Produtos::BuscaCodigo()
+std::optional<qint64> TCad_Produtos::PerguntaIrPara(bool recusaTexto)
 {
     QString texto;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), texto))
-        return;
+        return std::nullopt;
     texto = texto.trimmed();
     if (texto.isEmpty())
-        return;
+        return std::nullopt;
     bool ok = false;
     const qint64 numero = texto.toLongLong(&ok);
+    if (!ok && recusaTexto)
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
     if (!ok || numero <= 0)
+        return std::nullopt;
+    return numero;
+}
+
+void TCad_Produtos::BuscaCodigo()
+{
+    const std::optional<qint64> numero = PerguntaIrPara(false);
+    if (!numero)
         return;
-    if (!AbreProduto(numero)) {
+    if (!AbreProduto(*numero)) {
         Prompter::current().warning(QStringLiteral("Registro não Encontrado! Tente Novamente."));
         abreUltimo();
     }

@@ -111,6 +111,9 @@ public:
 
     // ---- searches
     void BuscaCodigo();
+    // Asks "Ir Para" for a product number: nothing for an empty answer, a cancel or a number not
+    // above 0; a text that is no number is ignored, or refused when `recusaTexto`.
+    static std::optional<qint64> PerguntaIrPara(bool recusaTexto);
     void BuscaCodigoPublico();
     // Opens the product with this number; false when there is none.
     bool AbreProduto(qint64 numero);

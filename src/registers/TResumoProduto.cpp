@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "data/Query.h"
+#include "registers/TCad_Produtos.h"
 
 #include <QDate>
 
@@ -75,19 +76,10 @@ void TResumoProduto::abreCondicao(const QString &condicao, const QVariantMap &va
 
 void TResumoProduto::BotaoCodigoClick()
 {
-    QString texto;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), texto))
+    const std::optional<qint64> numero = TCad_Produtos::PerguntaIrPara(true);
+    if (!numero)
         return;
-    texto = texto.trimmed();
-    if (texto.isEmpty())
-        return;
-    bool ok = false;
-    const qint64 numero = texto.toLongLong(&ok);
-    if (!ok)
-        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
-    if (numero <= 0)
-        return;
-    abreCondicao(QStringLiteral("WHERE NUMERO = :NUMERO"), {{QStringLiteral("NUMERO"), numero}});
+    abreCondicao(QStringLiteral("WHERE NUMERO = :NUMERO"), {{QStringLiteral("NUMERO"), *numero}});
     if (!Produtos.isEmpty())
         return;
     Prompter::current().warning(QStringLiteral("Registro não Encontrado! Tente Novamente."));

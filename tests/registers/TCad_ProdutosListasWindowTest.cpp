@@ -9,7 +9,7 @@
 #include "registers/TCad_ProdutosWindow.h"
 #include "registers/TResumoProduto.h"
 #include "registers/TResumoProdutoDialog.h"
-#include "ui/LookupProvider.h"
+#include "support/ConsultaFixa.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,21 +21,6 @@
 
 namespace {
 
-// Answers every lookup with `resposta` and keeps what was asked.
-class ConsultaFalsa : public LookupProvider {
-public:
-    ConsultaFalsa() { LookupProvider::setCurrent(this); }
-    ~ConsultaFalsa() override { LookupProvider::setCurrent(nullptr); }
-    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
-    {
-        pedidos.push_back(r);
-        return resposta;
-    }
-    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
-
-    std::vector<LookupRequest> pedidos;
-    std::optional<QVariant> resposta;
-};
 
 class TCad_ProdutosListasWindowTest : public ProdutosAmbiente {
 protected:
@@ -50,7 +35,7 @@ protected:
         if (qEnvironmentVariableIsSet("ZELVARO_TELA_PRODUTOS"))
             w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PRODUTOS") + u'-' + QString::fromLatin1(nome) + ".png");
     }
-    ConsultaFalsa consultas;
+    ConsultaFixa consultas;
 };
 
 TEST_F(TCad_ProdutosListasWindowTest, EachPageOpensItsListsAndTheirLookups)
@@ -73,7 +58,7 @@ TEST_F(TCad_ProdutosListasWindowTest, EachPageOpensItsListsAndTheirLookups)
     EXPECT_EQ(grade->model()->rowCount(), 2);
     foto(w, "fornecedores");
     const QVariant medsul = le("zelva", "SELECT FORNECEDOR FROM CADASTRO WHERE FANTASIA = 'MEDSUL'");
-    consultas.resposta = medsul;
+    consultas.escolha = medsul;
     grade->setCurrentIndex(grade->model()->index(1, grade->coluna("FORNECEDOR")));
     tecla(grade, Qt::Key_F1);
     ASSERT_EQ(consultas.pedidos.size(), 1u);
@@ -91,7 +76,7 @@ TEST_F(TCad_ProdutosListasWindowTest, EachPageOpensItsListsAndTheirLookups)
     QApplication::processEvents();
     EXPECT_FALSE(t.Vinculo.active()) << "closed with its page";
     EXPECT_TRUE(t.ProdutoSub.active());
-    consultas.resposta.reset();
+    consultas.escolha.reset();
     w.substancias()->setCurrentIndex(w.substancias()->model()->index(0, w.substancias()->coluna("DOSAGEM")));
     tecla(w.substancias(), Qt::Key_F1);
     ASSERT_EQ(consultas.pedidos.size(), 3u);
@@ -116,7 +101,7 @@ TEST_F(TCad_ProdutosListasWindowTest, EachPageOpensItsListsAndTheirLookups)
     EXPECT_TRUE(w.guia()->textoTodas()->isVisible());
     EXPECT_TRUE(w.guia()->textoTodas()->toPlainText().startsWith("SISTEMA CARDIOVASCULAR\n----------------------\n"));
     foto(w, "todas");
-    consultas.resposta = 4;
+    consultas.escolha = 4;
     TCad_ProdutosGradeWindow *lista = w.guia()->lista(2);
     emit lista->buttonClicked("CODIGOMM1");
     ASSERT_EQ(consultas.pedidos.size(), 4u);
