@@ -29,7 +29,8 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
     : QObject(parent), Produtos(trZelva, this), MatMed(trZelva, this), ProdStok(trZelva, this),
       PosicaoEstoque(trZelva, this), Acoes(Produtos, this), Navegacao(Produtos), Vinculo(trZelva, this),
       ProdutoSub(trZelva, this), PedidosPendentes(trZelva, this), ProdReacoes(trZelva, this), Imcompativel(trZelva, this),
-      Interacoes(trZelva, this), Compativel(trZelva, this), m_trZelva(trZelva),
+      Interacoes(trZelva, this), Compativel(trZelva, this), Lotes(trZelva, this), PacotesDoProduto(fatura, this),
+      ListaProdutos(trZelva, this), m_trZelva(trZelva),
       m_fatura(fatura), m_externo(externo), m_trMatMed(std::make_unique<Transaction>(fatura)),
       m_trFatura(std::make_unique<Transaction>(fatura))
 {
@@ -38,6 +39,8 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
     montaProdStok();
     montaListas();
     montaGuia();
+    montaKit();
+    montaClassificacao();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -62,7 +65,7 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
 
 TCad_Produtos::~TCad_Produtos()
 {
-    for (Dataset *ds : {&Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
+    for (Dataset *ds : {&ListaProdutos, &PacotesDoProduto, &Lotes, &Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
         ds->close();
     PosicaoEstoque.close();
     ProdStok.close();

@@ -201,6 +201,50 @@ public:
     // name and the text.
     QString TodasReacoes();
 
+    // ---- kit from the product, batches and kits of the product (TCad_ProdutosKit.cpp)
+    // Open batches of the product in the running stock and the kits (main database) that
+    // contain it, read while the page "Pacotes-Lote/Validade" shows.
+    Dataset Lotes;
+    Dataset PacotesDoProduto;
+    bool SomenteLotesComSaldo = true;
+    void LotesVisivel(bool visivel);
+    void LotePositivoClick(bool marcado);
+    // "Gerar Kit através do Produto": only for a shown product without a kit, while browsing.
+    bool PodeGerarKit() const;
+    void BotaoKitClick();
+    // The administration route's caption of a VADM code ("3": "Oral"); empty when unknown.
+    static QString TextoVia(const QString &codigo);
+
+    // ---- classification list (TCad_ProdutosClassificacao.cpp)
+    // Every product with its group, sub-group and substance names, edited in bulk; each change
+    // is committed at once. SUBGRUPO holds the sub-group's key (GRUPO2.A_GRUPO) of the row's
+    // group, as the product page keeps it.
+    Dataset ListaProdutos;
+    void ClassificacaoVisivel(bool visivel);
+    void BitBtn5Click(int classe, bool semPrincipioAtivo);
+    void BitBtn6Click();
+    void DBGrid5TitleClick(const QString &campo);
+    // Double click: the row's product on the first page.
+    void DBGrid5DblClick();
+    void ListaProdutosGRUPOValidate(Field &f);
+    void ListaProdutosSUBGRUPOValidate(Field &f);
+    void ListaProdutosSUB_CODIValidate(Field &f);
+    // A code chosen in the group, sub-group or substance lookup for the current row.
+    void ClassificacaoEscolhida(const QString &campo, const QVariant &codigo);
+    // "Todas p/ Maiusculos", from the current row to the end.
+    void BitBtn10Click();
+    // "Calculo de Saldos", from the current row to the end, pausing PausaCalculo ms between
+    // products through Espera (the window keeps the screen responsive there).
+    void BitBtn4Click();
+    int PausaCalculo = 250;
+    std::function<void(int ms)> Espera;
+    // "Atribuir Ultimo preco de Compra ao Mat/Med Faturados", from the current row to the end.
+    void SpeedButton15Click();
+    // The stock of this running copy (0 when none is set).
+    static int EstoqueDaCopia();
+    // Creates the product's missing per-stock rows and recalculates the running stock's.
+    void RecalculaProduto(qint64 produto);
+
     // Marketplace and headquarters routines of the purchasing subsystem.
     std::function<void()> ExportaXMLProdutosBioNexo;
     std::function<void()> ExportaExcelProdutosBioNexo;
@@ -222,6 +266,8 @@ private:
     void montaListas();
     void montaGuia();
     void reabreListas();
+    void montaKit();
+    void montaClassificacao();
     // The row of a list the user chose something for: in edit, or a new row on an empty list.
     static void emEdicao(Dataset &ds);
     // Sets a field the grid shows but the user may not type into (a joined name).
@@ -265,5 +311,8 @@ private:
     bool m_fornecedoresVisivel = false;
     bool m_substanciasVisivel = false;
     bool m_pendentesVisivel = false;
+    bool m_lotesVisivel = false;
+    QString m_ordem;
+    bool m_emLote = false;
     bool m_guiaVisivel = false;
 };

@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
+#include "registers/TCad_Produtos.h"
 #include "registers/TResumoProduto.h"
 #include "ui/DBGrid.h"
 #include "ui/DesligaLogica.h"
@@ -27,10 +28,6 @@ QLineEdit *leitura(QWidget *pai, const char *nome)
     return e;
 }
 
-int estoqueAtual()
-{
-    return ContextoSistema::existe() ? ContextoSistema::atual().EstoqueAtual.trimmed().toInt() : 0;
-}
 
 } // namespace
 
@@ -38,7 +35,7 @@ TResumoProdutoDialog::TResumoProdutoDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TResumoProduto"));
     setWindowTitle(QStringLiteral("Resumo do Produto"));
-    m_logica = new TResumoProduto(ContextoSistema::atual().sgbd->TransZelva(), estoqueAtual(), this);
+    m_logica = new TResumoProduto(ContextoSistema::atual().sgbd->TransZelva(), TCad_Produtos::EstoqueDaCopia(), this);
     m_binder = new FieldBinder(m_logica->Produtos, this);
 
     auto *layout = new QVBoxLayout(this);
