@@ -1,0 +1,149 @@
+// The product register's classification list and its bulk tools, over the demo databases.
+
+#include "ProdutosAmbiente.h"
+
+#include "base/SilentAbort.h"
+
+namespace {
+
+class TCad_ProdutosClassificacaoTest : public ProdutosAmbiente {
+protected:
+    // Products of a class of their own, so the list can be filtered down to them.
+    int classe()
+    {
+        if (m_classe == 0)
+            m_classe = le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DE TESTE', 'S') RETURNING CLASSE")
+                           .toInt();
+        return m_classe;
+    }
+    TCad_Produtos &lista()
+    {
+        TCad_Produtos &t = abre();
+        t.ClassificacaoVisivel(true);
+        t.BitBtn5Click(classe(), false);
+        return t;
+    }
+    QStringList nomes(TCad_Produtos &t)
+    {
+        QStringList l;
+        for (t.ListaProdutos.first(); !t.ListaProdutos.eof(); t.ListaProdutos.next())
+            l << t.ListaProdutos.fieldByName("A_NOME").asString();
+        return l;
+    }
+    QString versao(qint64 produto)
+    {
+        return le("zelva", QStringLiteral("SELECT RDB$RECORD_VERSION FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString();
+    }
+    int m_classe = 0;
+};
+
+TEST_F(TCad_ProdutosClassificacaoTest, GroupSubGroupAndSubstanceChecks)
+{
+    const qint64 produto = criaProduto("CEFALEXINA 500 MG", classe());
+    const QVariant antibioticos = le("zelva", "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
+    const QVariant cefalosporinas = le("zelva", "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
+    const QVariant deOutroGrupo = le("zelva", QStringLiteral("SELECT FIRST 1 A_GRUPO FROM GRUPO2 WHERE A_VINCULO <> %1")
+                                                  .arg(antibioticos.toInt()));
+    ASSERT_FALSE(deOutroGrupo.isNull());
+    TCad_Produtos &t = lista();
+    ASSERT_EQ(t.ListaProdutos.recordCount(), 1);
+    Dataset &l = t.ListaProdutos;
+    struct Caso {
+        const char *campo;
+        QVariant valor;
+        const char *mensagem;
+    };
+    for (const Caso &c : {Caso{"GRUPO", 99999, "Grupo não Cadastrado"}, Caso{"GRUPO", antibioticos, nullptr},
+                          Caso{"SUBGRUPO", deOutroGrupo, "Sub-Grupo não Cadastrado"},
+                          Caso{"SUBGRUPO", cefalosporinas, nullptr},
+                          Caso{"SUB_CODI", 99999, "Principio Ativo não Cadastrado"}}) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.valor.toString().toStdString());
+        a.prompter.shown.clear();
+        l.edit();
+        if (c.mensagem) {
+            EXPECT_THROW(l.fieldByName(c.campo).setValue(c.valor), SilentAbort);
+            EXPECT_EQ(a.prompter.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Error);
+        } else {
+            l.fieldByName(c.campo).setValue(c.valor);
+            EXPECT_TRUE(a.prompter.shown.empty());
+        }
+        l.post();
+    }
+    EXPECT_EQ(l.fieldByName("NOMESUBGRUPO").asString(), "CEFALOSPORINAS");
+    // Each change is committed at once: another workstation reads it.
+    EXPECT_EQ(le("zelva", QStringLiteral("SELECT GRUPO || '|' || SUBGRUPO FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString(),
+              QStringLiteral("%1|%2").arg(antibioticos.toInt()).arg(cefalosporinas.toInt()));
+}
+
+TEST_F(TCad_ProdutosClassificacaoTest, UpperCaseFromTheCurrentRowLeavesCleanNamesAlone)
+{
+    const qint64 antes = criaProduto("água destilada 10 ml", classe());
+    const qint64 meio = criaProduto("solução de glicose 5%", classe());
+    const qint64 limpo = criaProduto("PAPEL GRAU CIRURGICO", classe());
+    const qint64 cedilha = criaProduto("  Açúcar em pó Ñ  ", classe());
+    TCad_Produtos &t = lista();
+    ASSERT_TRUE(t.ListaProdutos.locate("NUMERO", meio));
+    const QString versaoLimpo = versao(limpo);
+    t.BitBtn10Click();
+    EXPECT_EQ(t.ListaProdutos.fieldByName("NUMERO").asLargeInt(), meio) << "back on the row it started from";
+    EXPECT_EQ(nomes(t), (QStringList{"água destilada 10 ml", "SOLUCAO DE GLICOSE 5%", "PAPEL GRAU CIRURGICO", "ACUCAR EM PO N"}));
+    EXPECT_EQ(versao(limpo), versaoLimpo) << "a clean name is not written";
+    EXPECT_EQ(le("zelva", QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(cedilha)).toString(), "ACUCAR EM PO N");
+    EXPECT_EQ(le("zelva", QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(antes)).toString(),
+              "água destilada 10 ml");
+}
+
+TEST_F(TCad_ProdutosClassificacaoTest, FilterAndTitleOrder)
+{
+    criaProduto("BETA", classe());
+    criaProduto("ALFA", classe());
+    const qint64 semAtivo = criaProduto("GAMA", classe());
+    TCad_Produtos &t = lista();
+    EXPECT_EQ(nomes(t), (QStringList{"BETA", "ALFA", "GAMA"})) << "number order";
+    t.DBGrid5TitleClick("A_NOME");
+    EXPECT_EQ(nomes(t), (QStringList{"ALFA", "BETA", "GAMA"}));
+    t.DBGrid5TitleClick("A_NOME");
+    EXPECT_EQ(nomes(t), (QStringList{"GAMA", "BETA", "ALFA"}));
+    t.DBGrid5TitleClick("A_NOME");
+    EXPECT_EQ(nomes(t).first(), "ALFA");
+    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = 1 WHERE NUMERO <> %1 AND TIPO = %2").arg(semAtivo).arg(classe()));
+    t.BitBtn5Click(classe(), true);
+    EXPECT_EQ(nomes(t), QStringList{"GAMA"});
+    t.BitBtn6Click();
+    EXPECT_GT(t.ListaProdutos.recordCount(), 100) << "every product";
+}
+
+TEST_F(TCad_ProdutosClassificacaoTest, LastPurchasePriceGoesToTheBillingMirror)
+{
+    const qint64 comprado = criaProduto("EQUIPO MACROGOTAS", classe());
+    const qint64 semCompra = criaProduto("EQUIPO MICROGOTAS", classe());
+    auto entrada = [&](const char *tipo, const char *data, const char *unitario) {
+        executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
+                                        "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '1', 1, '%1', '1899-12-30 10:00:00', '%1', "
+                                        "'1', 1, '%2', 1, 1)")
+                             .arg(QString::fromLatin1(data), QString::fromLatin1(tipo)));
+        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
+                                        "USER1) VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, 10, 1, %2, '1', 1)")
+                             .arg(comprado)
+                             .arg(QString::fromLatin1(unitario)));
+    };
+    entrada("1", "2024-01-10", "3.10");
+    entrada("1", "2024-02-10", "2.345");
+    entrada("2", "2024-03-10", "9.99");
+    executa("fatura", QStringLiteral("UPDATE MATMED SET ULTPRECO = 7, CMU = 7 WHERE CODIGOMM = %1").arg(semCompra));
+    TCad_Produtos &t = lista();
+    t.ListaProdutos.first();
+    t.SpeedButton15Click();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Final do Calculo"});
+    auto espelho = [this](qint64 p) {
+        return le("fatura", QStringLiteral("SELECT CAST(ULTPRECO AS VARCHAR(20)) || '|' || CAST(CMU AS VARCHAR(20)) FROM MATMED "
+                                           "WHERE CODIGOMM = %1")
+                                .arg(p))
+            .toString();
+    };
+    EXPECT_EQ(espelho(comprado), "2.3400|5.1400") << "the newest purchase, rounded half to even; the average cost";
+    EXPECT_EQ(espelho(semCompra), "0.0000|0.0000");
+}
+
+} // namespace
