@@ -30,7 +30,7 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
       PosicaoEstoque(trZelva, this), Acoes(Produtos, this), Navegacao(Produtos), Vinculo(trZelva, this),
       ProdutoSub(trZelva, this), PedidosPendentes(trZelva, this), ProdReacoes(trZelva, this), Imcompativel(trZelva, this),
       Interacoes(trZelva, this), Compativel(trZelva, this), Lotes(trZelva, this), PacotesDoProduto(fatura, this),
-      ListaProdutos(trZelva, this), m_trZelva(trZelva),
+      ListaProdutos(trZelva, this), ListaProd(trZelva, this), m_trZelva(trZelva),
       m_fatura(fatura), m_externo(externo), m_trMatMed(std::make_unique<Transaction>(fatura)),
       m_trFatura(std::make_unique<Transaction>(fatura))
 {
@@ -41,6 +41,7 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
     montaGuia();
     montaKit();
     montaClassificacao();
+    montaCustoVenda();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -65,7 +66,7 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
 
 TCad_Produtos::~TCad_Produtos()
 {
-    for (Dataset *ds : {&ListaProdutos, &PacotesDoProduto, &Lotes, &Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
+    for (Dataset *ds : {&ListaProd, &ListaProdutos, &PacotesDoProduto, &Lotes, &Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
         ds->close();
     PosicaoEstoque.close();
     ProdStok.close();

@@ -18,6 +18,8 @@
 #include <vector>
 
 class Database;
+class ListagemCadastro;
+class TDados;
 
 // The product register: one PRODUTOS row of the stock database at a time, its mirror MATMED in
 // the main database (same number), its per-stock rows PRODSTOK with the stock recalculation.
@@ -242,8 +244,31 @@ public:
     void SpeedButton15Click();
     // The stock of this running copy (0 when none is set).
     static int EstoqueDaCopia();
+    // "Sincronizar Principio Ativo/ProdStok", from the current row to the end: zeroed rows in
+    // every active stock the product lacks and its main substance as a substance row; the
+    // lines it logs are kept in LogSincronizacao.
+    void SpeedButton13Click();
+    QStringList LogSincronizacao;
     // Creates the product's missing per-stock rows and recalculates the running stock's.
     void RecalculaProduto(qint64 produto);
+
+    // ---- cost versus sale list (TCad_ProdutosCustoVenda.cpp)
+    // Active products by class and name with the billing name, the billing price of today
+    // and the last purchase price (three readings a row).
+    Dataset ListaProd;
+    void CustoVendaVisivel(bool visivel);
+    void BitBtn7Click(int classe);
+    void BitBtn8Click();
+    void DBGrid11DblClick();
+    // The printed list ("Listar") takes the screen's rows and order.
+    void PreparaListaProduto2(ListagemCadastro &listagem) const;
+    // The calculated NomeVenda, PrecoVenda and ULTCOMPRA of a product list (and MARGEM, when
+    // the list has that field).
+    static void CamposCustoVenda(Dataset &ds, Transaction &trFatura, TDados *dados);
+    // Drawing of a row: red when selling below the last purchase, bold when the billing name
+    // is not the product's.
+    static bool VendaAbaixoDaCompra(const Dataset &ds);
+    static bool NomeVendaDiferente(const Dataset &ds);
 
     // Marketplace and headquarters routines of the purchasing subsystem.
     std::function<void()> ExportaXMLProdutosBioNexo;
@@ -268,6 +293,7 @@ private:
     void reabreListas();
     void montaKit();
     void montaClassificacao();
+    void montaCustoVenda();
     // The row of a list the user chose something for: in edit, or a new row on an empty list.
     static void emEdicao(Dataset &ds);
     // Sets a field the grid shows but the user may not type into (a joined name).
@@ -314,5 +340,6 @@ private:
     bool m_lotesVisivel = false;
     QString m_ordem;
     bool m_emLote = false;
+    std::optional<int> m_classeCustoVenda;
     bool m_guiaVisivel = false;
 };

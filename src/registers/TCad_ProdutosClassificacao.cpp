@@ -255,3 +255,46 @@ void TCad_Produtos::SpeedButton15Click()
     });
     Prompter::current().information(QStringLiteral("Final do Calculo"));
 }
+
+void TCad_Produtos::SpeedButton13Click()
+{
+    LogSincronizacao.clear();
+    QList<int> ativos;
+    {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT CAST(ESTOQUE AS INTEGER) AS ESTOQUE FROM ESTOQUE WHERE (ATIVO IS NULL) OR (ATIVO='S') "
+                                "ORDER BY ESTOQUE"));
+        for (q.open(); !q.eof(); q.next())
+            ativos << q.value(0).toInt();
+    }
+    daLinhaAtualAoFim(ListaProdutos, [&] {
+        const qint64 produto = ListaProdutos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        QList<int> existentes;
+        {
+            Query q(m_trZelva);
+            q.setSql(QStringLiteral("SELECT STOK FROM PRODSTOK WHERE PRODUTO = :PRODUTO"));
+            q.setParam(QStringLiteral("PRODUTO"), produto);
+            for (q.open(); !q.eof(); q.next())
+                existentes << q.value(0).toInt();
+        }
+        const QList<int> criados =
+            CriaLinhasZeradas(m_trZelva, produto, usuario(), ListaProdutos.fieldByName(QStringLiteral("RESSUPRIMENTO")).value());
+        const QString numero = QStringLiteral("PRODUTO: ") + QString::number(produto);
+        for (int estoque : ativos) {
+            const QString sufixo = QStringLiteral(", no estoque ") + QString::number(estoque);
+            if (existentes.contains(estoque))
+                LogSincronizacao << numero + QStringLiteral(" já existe") + sufixo;
+            else if (criados.contains(estoque))
+                LogSincronizacao << numero + QStringLiteral(" processado") + sufixo;
+            else
+                LogSincronizacao << numero + QStringLiteral(" não foi devidamente processado") + sufixo;
+        }
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) "
+                                "SELECT 0, P.NUMERO, P.SUB_CODI FROM PRODUTOS P WHERE P.NUMERO = :PRODUTO AND P.SUB_CODI IS NOT NULL "
+                                "AND NOT EXISTS (SELECT 1 FROM PRODUTOSUB S WHERE S.PRODUTO = P.NUMERO)"));
+        q.setParam(QStringLiteral("PRODUTO"), produto);
+        q.exec();
+        m_trZelva.commitRetaining();
+    });
+}
