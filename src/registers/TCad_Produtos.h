@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <functional>
@@ -231,8 +232,15 @@ public:
     void ListaProdutosGRUPOValidate(Field &f);
     void ListaProdutosSUBGRUPOValidate(Field &f);
     void ListaProdutosSUB_CODIValidate(Field &f);
-    // A code chosen in the group, sub-group or substance lookup for the current row.
+    // The classes the lists filter by (key and name).
+    std::vector<EstoqueNome> ListaClasses();
+    // A code chosen in the group, sub-group or substance lookup for the current row. The
+    // sub-group lookup answers the sub-group's integration code (CODIGOANT); the row keeps the
+    // sub-group's key, found under the row's group.
     void ClassificacaoEscolhida(const QString &campo, const QVariant &codigo);
+    // The drug-reference site searched by the first word of the row's name, by name or by
+    // substance; config.ini [main] sitemedicamentos names the site. The window opens the page.
+    QUrl EnderecoBusca(bool porNome) const;
     // "Todas p/ Maiusculos", from the current row to the end.
     void BitBtn10Click();
     // "Calculo de Saldos", from the current row to the end, pausing PausaCalculo ms between
@@ -267,8 +275,8 @@ public:
     static void CamposCustoVenda(Dataset &ds, Transaction &trFatura, TDados *dados);
     // Drawing of a row: red when selling below the last purchase, bold when the billing name
     // is not the product's.
-    static bool VendaAbaixoDaCompra(const Dataset &ds);
-    static bool NomeVendaDiferente(const Dataset &ds);
+    static bool VendaAbaixoDaCompra(Dataset &ds, int linha);
+    static bool NomeVendaDiferente(Dataset &ds, int linha);
 
     // Marketplace and headquarters routines of the purchasing subsystem.
     std::function<void()> ExportaXMLProdutosBioNexo;

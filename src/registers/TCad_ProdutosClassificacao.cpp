@@ -5,7 +5,9 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
+#include "core/IniFile.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "estoque/RecalculoEstoque.h"
@@ -172,8 +174,53 @@ void TCad_Produtos::ClassificacaoEscolhida(const QString &campo, const QVariant 
 {
     if (!ListaProdutos.active() || ListaProdutos.isEmpty())
         return;
+    QVariant valor = codigo;
+    if (campo == u"SUBGRUPO") {
+        Query q(m_trZelva);
+        q.setSql(QStringLiteral("SELECT A_GRUPO FROM GRUPO2 WHERE CODIGOANT = :CODIGOANT AND A_VINCULO = :GRUPO"));
+        q.setParam(QStringLiteral("CODIGOANT"), codigo);
+        q.setParam(QStringLiteral("GRUPO"), ListaProdutos.fieldByName(QStringLiteral("GRUPO")).value());
+        valor = q.singleValue();
+        if (valor.isNull())
+            recusa(Prompter::Kind::Error, QStringLiteral("Sub-Grupo não Cadastrado"));
+    }
     emEdicao(ListaProdutos);
-    ListaProdutos.fieldByName(campo).setValue(codigo);
+    ListaProdutos.fieldByName(campo).setValue(valor);
+}
+
+std::vector<TCad_Produtos::EstoqueNome> TCad_Produtos::ListaClasses()
+{
+    std::vector<EstoqueNome> classes;
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT CLASSE, NOME FROM CLASSES ORDER BY NOME"));
+    for (q.open(); !q.eof(); q.next())
+        classes.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
+    return classes;
+}
+
+QUrl TCad_Produtos::EnderecoBusca(bool porNome) const
+{
+    if (!ListaProdutos.active() || ListaProdutos.isEmpty())
+        return {};
+    const QString palavra = ListaProdutos.fieldByName(QStringLiteral("A_NOME")).asString().trimmed().section(u' ', 0, 0);
+    if (palavra.isEmpty())
+        return {};
+    QString site = ContextoSistema::existe() && ContextoSistema::atual().IniConfig()
+                       ? ContextoSistema::atual().IniConfig()->readString(QStringLiteral("main"), QStringLiteral("sitemedicamentos"))
+                       : QString();
+    if (site.trimmed().isEmpty())
+        site = QStringLiteral("https://consultaremedios.com.br");
+    QUrl url(site.trimmed());
+    QString caminho = url.path();
+    if (!caminho.endsWith(u'/'))
+        caminho += u'/';
+    if (porNome) {
+        url.setPath(caminho + QStringLiteral("busca"));
+        url.setQuery(QStringLiteral("termo=") + QString::fromLatin1(QUrl::toPercentEncoding(palavra)));
+    } else {
+        url.setPath(caminho + palavra.toLower() + QStringLiteral("/pa"));
+    }
+    return url;
 }
 
 void TCad_Produtos::BitBtn10Click()

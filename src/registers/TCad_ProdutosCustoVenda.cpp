@@ -98,13 +98,14 @@ void TCad_Produtos::PreparaListaProduto2(ListagemCadastro &listagem) const
         listagem.Consulta.setParam(QStringLiteral("TIPO"), *m_classeCustoVenda);
 }
 
-bool TCad_Produtos::VendaAbaixoDaCompra(const Dataset &ds)
+bool TCad_Produtos::VendaAbaixoDaCompra(Dataset &ds, int linha)
 {
-    return ds.fieldByName(QStringLiteral("PrecoVenda")).asDecimal() < ds.fieldByName(QStringLiteral("ULTCOMPRA")).asDecimal();
+    return Convert::toDecimal(ds.valueAt(linha, ds.fieldByName(QStringLiteral("PrecoVenda"))))
+           < Convert::toDecimal(ds.valueAt(linha, ds.fieldByName(QStringLiteral("ULTCOMPRA"))));
 }
 
-bool TCad_Produtos::NomeVendaDiferente(const Dataset &ds)
+bool TCad_Produtos::NomeVendaDiferente(Dataset &ds, int linha)
 {
-    return ds.fieldByName(QStringLiteral("NomeVenda")).asString().trimmed()
-           != ds.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+    return ds.valueAt(linha, ds.fieldByName(QStringLiteral("NomeVenda"))).toString().trimmed()
+           != ds.valueAt(linha, ds.fieldByName(QStringLiteral("A_NOME"))).toString().trimmed();
 }

@@ -21,6 +21,7 @@ public:
     void setEscolha(const QStringList &campos, std::function<void(const QString &campo)> escolhe);
     QString campoAtual() const;
     int coluna(const QString &campo) const { return int(m_colunas.indexOf(campo)); }
+    QString campoDaColuna(int coluna) const { return m_colunas.value(coluna); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

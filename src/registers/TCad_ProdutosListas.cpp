@@ -123,6 +123,8 @@ void TCad_Produtos::reabreListas()
     segue(PedidosPendentes, m_pendentesVisivel);
     for (Dataset *ds : {&ProdReacoes, &Imcompativel, &Interacoes, &Compativel})
         segue(*ds, m_guiaVisivel);
+    if (m_lotesVisivel)
+        LotesVisivel(true);
 }
 
 void TCad_Produtos::FornecedoresVisivel(bool visivel)

@@ -8,9 +8,10 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "registers/TCad_Produtos.h"
-#include "registers/TCad_ProdutosFornecedoresWindow.h"
+#include "registers/TCad_ProdutosListagensWindow.h"
 #include "registers/TCad_ProdutosGradeWindow.h"
 #include "registers/TCad_ProdutosGuiaWindow.h"
+#include "registers/TCad_ProdutosLotesWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -92,9 +93,11 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     montaSaldos(m_paginas->widget(7));
     m_guia = new TCad_ProdutosGuiaWindow(*m_logica, m_paginas->widget(2));
     (new QVBoxLayout(m_paginas->widget(2)))->addWidget(m_guia);
-    m_fornecedores = new TCad_ProdutosFornecedoresWindow(*m_logica, m_paginas->widget(4));
-    (new QVBoxLayout(m_paginas->widget(4)))->addWidget(m_fornecedores);
+    m_listagens = new TCad_ProdutosListagensWindow(*m_logica, m_paginas->widget(4));
+    (new QVBoxLayout(m_paginas->widget(4)))->addWidget(m_listagens);
     montaPendentes(m_paginas->widget(5));
+    m_lotes = new TCad_ProdutosLotesWindow(*m_logica, m_paginas->widget(6));
+    (new QVBoxLayout(m_paginas->widget(6)))->addWidget(m_lotes);
     layout->addWidget(m_paginas, 1);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
@@ -428,6 +431,10 @@ QWidget *TCad_ProdutosWindow::montaOutras(QWidget *pagina)
             m_logica->SubstanciaEscolhida(*s);
     });
     f->addRow(QStringLiteral("Substâncias"), m_substancias);
+    m_botaoKit = new QPushButton(QStringLiteral("Gerar Kit através do Produto"), pagina);
+    m_botaoKit->setObjectName(QStringLiteral("BotaoKit"));
+    connect(m_botaoKit, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BotaoKitClick(); }); });
+    f->addRow(QString(), m_botaoKit);
     return pagina;
 }
 
@@ -505,7 +512,8 @@ void TCad_ProdutosWindow::paginaMudou(int pagina)
             m_logica->BitBtn1Click();
     });
     m_guia->mostra(pagina == 2);
-    m_fornecedores->mostra(pagina == 4);
+    m_listagens->mostra(pagina == 4);
+    m_lotes->mostra(pagina == 6);
 }
 
 void TCad_ProdutosWindow::preencheListas()
@@ -578,6 +586,7 @@ void TCad_ProdutosWindow::atualiza()
     m_paginas->setTabVisible(1, !t.FormularioReduzido);
     m_paginas->setTabVisible(2, !t.FormularioReduzido);
     m_guia->atualiza();
+    m_botaoKit->setEnabled(t.PodeGerarKit());
     m_precoCalculado->setText(t.PrecoCalculado);
     m_precoFaturamento->setVisible(t.MostraPrecoFaturamento);
     m_tituloPrecoFaturamento->setVisible(t.MostraPrecoFaturamento);

@@ -76,12 +76,12 @@ TEST_F(TCad_ProdutosCustoVendaTest, RowsCarryTheBillingNamePriceAndLastPurchase)
     EXPECT_EQ(l.fieldByName("NUMERO").asLargeInt(), abaixo);
     EXPECT_EQ(l.fieldByName("PrecoVenda").asDecimal().toString(), "1.5");
     EXPECT_EQ(l.fieldByName("ULTCOMPRA").asDecimal().toString(), "2");
-    EXPECT_TRUE(TCad_Produtos::VendaAbaixoDaCompra(l));
-    EXPECT_FALSE(TCad_Produtos::NomeVendaDiferente(l));
+    EXPECT_TRUE(TCad_Produtos::VendaAbaixoDaCompra(l, l.currentRow()));
+    EXPECT_FALSE(TCad_Produtos::NomeVendaDiferente(l, l.currentRow()));
     l.next();
     EXPECT_EQ(l.fieldByName("NomeVenda").asString().toStdString(), "LÂMINA DE BISTURI 15");
-    EXPECT_FALSE(TCad_Produtos::VendaAbaixoDaCompra(l));
-    EXPECT_TRUE(TCad_Produtos::NomeVendaDiferente(l));
+    EXPECT_FALSE(TCad_Produtos::VendaAbaixoDaCompra(l, l.currentRow()));
+    EXPECT_TRUE(TCad_Produtos::NomeVendaDiferente(l, l.currentRow()));
 
     // "Listar" prints the same rows with their margin.
     Transaction fatura(a.sgbd->Fatura());

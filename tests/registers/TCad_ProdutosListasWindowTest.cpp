@@ -3,7 +3,7 @@
 
 #include "ProdutosAmbiente.h"
 
-#include "registers/TCad_ProdutosFornecedoresWindow.h"
+#include "registers/TCad_ProdutosListagensWindow.h"
 #include "registers/TCad_ProdutosGradeWindow.h"
 #include "registers/TCad_ProdutosGuiaWindow.h"
 #include "registers/TCad_ProdutosWindow.h"
@@ -52,8 +52,8 @@ TEST_F(TCad_ProdutosListasWindowTest, EachPageOpensItsListsAndTheirLookups)
     p->setCurrentIndex(4);
     QApplication::processEvents();
     EXPECT_TRUE(t.Vinculo.active());
-    EXPECT_EQ(w.fornecedores()->abas()->tabText(0), "Fornecedores");
-    TCad_ProdutosGradeWindow *grade = w.fornecedores()->grade();
+    EXPECT_EQ(w.listagens()->abas()->tabText(0), "Fornecedores");
+    TCad_ProdutosGradeWindow *grade = w.listagens()->grade();
     EXPECT_TRUE(grade->isColumnHidden(grade->coluna("APR"))) << "without ExibirMedidaNoFornec";
     EXPECT_EQ(grade->model()->rowCount(), 2);
     foto(w, "fornecedores");

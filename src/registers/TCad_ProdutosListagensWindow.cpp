@@ -1,14 +1,16 @@
-#include "registers/TCad_ProdutosFornecedoresWindow.h"
+#include "registers/TCad_ProdutosListagensWindow.h"
 
 #include "base/ControleDeErro.h"
 #include "registers/TCad_Produtos.h"
+#include "registers/TCad_ProdutosClassificacaoWindow.h"
+#include "registers/TCad_ProdutosCustoVendaWindow.h"
 #include "registers/TCad_ProdutosGradeWindow.h"
 #include "ui/LookupProvider.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TCad_ProdutosFornecedoresWindow::TCad_ProdutosFornecedoresWindow(TCad_Produtos &logica, QWidget *parent)
+TCad_ProdutosListagensWindow::TCad_ProdutosListagensWindow(TCad_Produtos &logica, QWidget *parent)
     : QWidget(parent), m_logica(logica)
 {
     auto *layout = new QVBoxLayout(this);
@@ -29,27 +31,34 @@ TCad_ProdutosFornecedoresWindow::TCad_ProdutosFornecedoresWindow(TCad_Produtos &
                         [this](const QString &campo) { escolhe(campo); });
     lf->addWidget(m_grade);
     m_abas->addTab(fornecedores, QStringLiteral("Fornecedores"));
+    m_classificacao = new TCad_ProdutosClassificacaoWindow(m_logica, m_abas);
+    m_abas->addTab(m_classificacao, QStringLiteral("Listagem para Classificação"));
+    m_custoVenda = new TCad_ProdutosCustoVendaWindow(m_logica, m_abas);
+    m_abas->addTab(m_custoVenda, QStringLiteral("Listagem para Custo x Venda"));
     layout->addWidget(m_abas);
-    connect(m_abas, &QTabWidget::currentChanged, this, &TCad_ProdutosFornecedoresWindow::abaMudou);
+    connect(m_abas, &QTabWidget::currentChanged, this, &TCad_ProdutosListagensWindow::abaMudou);
 }
 
-void TCad_ProdutosFornecedoresWindow::mostra(bool visivel)
+void TCad_ProdutosListagensWindow::mostra(bool visivel)
 {
     m_visivel = visivel;
     abaMudou();
 }
 
-void TCad_ProdutosFornecedoresWindow::abaMudou()
+void TCad_ProdutosListagensWindow::abaMudou()
 {
     ::protege([this] {
-        const bool aberta = m_visivel && m_abas->currentIndex() == 0;
-        m_logica.FornecedoresVisivel(aberta);
-        if (aberta)
+        const int aba = m_visivel ? m_abas->currentIndex() : -1;
+        m_logica.FornecedoresVisivel(aba == 0);
+        m_logica.ClassificacaoVisivel(aba == 1);
+        m_logica.CustoVendaVisivel(aba == 2);
+        if (aba == 0)
             m_grade->setColumnHidden(m_grade->coluna(QStringLiteral("APR")), !m_logica.MostraApresentacao);
+        m_classificacao->atualiza();
     });
 }
 
-void TCad_ProdutosFornecedoresWindow::escolhe(const QString &campo)
+void TCad_ProdutosListagensWindow::escolhe(const QString &campo)
 {
     if (campo == u"FORNECEDOR") {
         if (auto codigo = LookupProvider::current().choose(this, {QStringLiteral("Fornecedor"), {}, {}, {}, QStringLiteral("FORNECEDOR")}))
