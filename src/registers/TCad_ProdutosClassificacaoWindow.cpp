@@ -93,20 +93,23 @@ TCad_ProdutosClassificacaoWindow::TCad_ProdutosClassificacaoWindow(TCad_Produtos
                 ::protege([this] { m_logica.SpeedButton13Click(); });
                 m_log->setPlainText(m_logica.LogSincronizacao.join(u'\n'));
             });
+    ferramentas->addStretch(1);
+    layout->addLayout(ferramentas);
+    auto *consultas = new QHBoxLayout;
     for (const bool porNome : {true, false}) {
         const QString texto = porNome ? QStringLiteral("Procura a Medicação pelo Nome e Mostra a Substância")
                                       : QStringLiteral("Procura a Medicação pela Substância e Mostra o nome");
-        connect(botao(this, ferramentas, texto, porNome ? "SpeedButton9" : "SpeedButton10"), &QPushButton::clicked, this,
+        connect(botao(this, consultas, texto, porNome ? "SpeedButton9" : "SpeedButton10"), &QPushButton::clicked, this,
                 [this, porNome] {
                     const QUrl url = m_logica.EnderecoBusca(porNome);
                     if (url.isValid())
                         QDesktopServices::openUrl(url);
                 });
     }
-    m_imprimir = botao(this, ferramentas, QStringLiteral("Imprimir"), "w_PrintListaPadrao");
+    m_imprimir = botao(this, consultas, QStringLiteral("Imprimir"), "w_PrintListaPadrao");
     connect(m_imprimir, &QPushButton::clicked, this, &TCad_ProdutosClassificacaoWindow::imprime);
-    ferramentas->addStretch(1);
-    layout->addLayout(ferramentas);
+    consultas->addStretch(1);
+    layout->addLayout(consultas);
     m_log = new QPlainTextEdit(this);
     m_log->setObjectName(QStringLiteral("MemoLog"));
     m_log->setReadOnly(true);

@@ -147,3 +147,25 @@ TEST_F(TCad_ProdutosClassificacaoTest, LastPurchasePriceGoesToTheBillingMirror)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TCad_ProdutosClassificacaoTest, PickedSubGroupIsKeptByItsKeyAndTheDrugSearchAddress)
+{
+    criaProduto("cefazolina sódica 1 g", classe());
+    const QVariant antibioticos = le("zelva", "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
+    const QVariant penicilinas = le("zelva", "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
+    TCad_Produtos &t = lista();
+    t.ClassificacaoEscolhida("GRUPO", antibioticos);
+    t.ListaProdutos.post();
+    t.ClassificacaoEscolhida("SUBGRUPO", 302);
+    EXPECT_EQ(t.ListaProdutos.fieldByName("SUBGRUPO").value(), penicilinas) << "the integration code 302 names PENICILINAS";
+    EXPECT_EQ(t.ListaProdutos.fieldByName("NOMESUBGRUPO").asString(), "PENICILINAS");
+    t.ListaProdutos.post();
+    EXPECT_THROW(t.ClassificacaoEscolhida("SUBGRUPO", 999), SilentAbort);
+
+    EXPECT_EQ(t.EnderecoBusca(true).toString(), "https://consultaremedios.com.br/busca?termo=cefazolina");
+    EXPECT_EQ(t.EnderecoBusca(false).toString(), "https://consultaremedios.com.br/cefazolina/pa");
+}
+
+} // namespace
