@@ -148,6 +148,9 @@ void TCad_Produtos::FormCreate()
             Estoques.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
     }
     MostraBotoesPublico = iniMain(QStringLiteral("publico")) == u"1";
+    bool pausaOk = false;
+    const int pausa = iniMain(QStringLiteral("pausacalculosaldos")).trimmed().toInt(&pausaOk);
+    PausaCalculo = pausaOk && pausa >= 0 ? pausa : 250;
 
     bool faixaOk = false;
     const int faixa = parametro(QStringLiteral("espacoregistrocodigo")).trimmed().toInt(&faixaOk);

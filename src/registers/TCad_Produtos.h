@@ -243,8 +243,9 @@ public:
     QUrl EnderecoBusca(bool porNome) const;
     // "Todas p/ Maiusculos", from the current row to the end.
     void BitBtn10Click();
-    // "Calculo de Saldos", from the current row to the end, pausing PausaCalculo ms between
-    // products through Espera (the window keeps the screen responsive there).
+    // "Calculo de Saldos", from the current row to the end, pausing PausaCalculo ms (config.ini
+    // [main] pausacalculosaldos, 250 when absent) between products through Espera (the window
+    // keeps the screen responsive there).
     void BitBtn4Click();
     int PausaCalculo = 250;
     std::function<void(int ms)> Espera;

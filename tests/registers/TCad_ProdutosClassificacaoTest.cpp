@@ -169,3 +169,26 @@ TEST_F(TCad_ProdutosClassificacaoTest, PickedSubGroupIsKeptByItsKeyAndTheDrugSea
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TCad_ProdutosClassificacaoTest, BalancesRecalculatedFromTheCurrentRowWithTheConfiguredPause)
+{
+    a.principal = QStringLiteral("pausacalculosaldos=5");
+    a.cria(QStringLiteral("1"));
+    const qint64 primeiro = criaProduto("COMPRESSA CIRÚRGICA", classe());
+    const qint64 segundo = criaProduto("COMPRESSA DE GAZE", classe());
+    TCad_Produtos &t = lista();
+    EXPECT_EQ(t.PausaCalculo, 5);
+    std::vector<int> pausas;
+    t.Espera = [&pausas](int ms) { pausas.push_back(ms); };
+    ASSERT_TRUE(t.ListaProdutos.locate("NUMERO", segundo));
+    t.BitBtn4Click();
+    EXPECT_EQ(pausas, std::vector<int>{5}) << "one product from the current row";
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Termino de Calculos"});
+    const int ativos = le("zelva", "SELECT COUNT(*) FROM ESTOQUE WHERE (ATIVO IS NULL) OR (ATIVO='S')").toInt();
+    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(segundo)).toInt(), ativos);
+    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(primeiro)).toInt(), 0);
+}
+
+} // namespace
