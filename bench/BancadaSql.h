@@ -4,8 +4,11 @@
 // plain selects against the program's logic.
 
 #include "data/Database.h"
+#include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <vector>
@@ -30,4 +33,30 @@ inline qint64 valor(Transaction &tr, const QString &sql)
     const qint64 v = q.singleValue().toLongLong();
     tr.commit();
     return v;
+}
+
+// Opens the query, reads every column of every row and closes it; the number of rows.
+inline int leTodas(Query &q)
+{
+    int linhas = 0;
+    for (q.open(); !q.eof(); q.next()) {
+        for (int i = 0; i < q.fieldCount(); ++i)
+            q.field(i).value();
+        ++linhas;
+    }
+    q.close();
+    return linhas;
+}
+
+// A dataset's own select with its own parameters, run raw and read whole: the time in ms.
+inline double cruDoDataset(Dataset &ds, int &linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    Query q(ds.transaction());
+    q.setSql(ds.selectSql().join(u'\n'));
+    for (const Param &p : ds.params().list())
+        q.setParam(p.name(), p.value());
+    linhas = leTodas(q);
+    return t.nsecsElapsed() / 1e6;
 }

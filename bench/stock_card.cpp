@@ -93,25 +93,6 @@ qint64 criaMovimentos(Transaction &zelva, qint64 usuario, qint64 cps)
     return produto;
 }
 
-// The report's own select with its own parameters, every column of every row read.
-double cru(Dataset &produtos, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    Query q(produtos.transaction());
-    q.setSql(produtos.selectSql().join(u'\n'));
-    for (const char *p : {"PRODUTO", "DATA1", "DATA2", "ESTOQUE"})
-        q.setParam(QString::fromLatin1(p), produtos.paramByName(QString::fromLatin1(p)).value());
-    linhas = 0;
-    for (q.open(); !q.eof(); q.next()) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            q.field(i).value();
-        ++linhas;
-    }
-    q.close();
-    return t.nsecsElapsed() / 1e6;
-}
-
 double passada(Report &relatorio)
 {
     QElapsedTimer t;
@@ -145,9 +126,9 @@ int main(int argc, char **argv)
         std::vector<double> cruRazao, cruCardex, relRazao, relCardex;
         int linhasRazao = 0, linhasCardex = 0;
         for (int i = 0; i < Rodadas; ++i) {
-            cruRazao.push_back(cru(razao.Produtos, linhasRazao));
+            cruRazao.push_back(cruDoDataset(razao.Produtos, linhasRazao));
             relRazao.push_back(passada(razao));
-            cruCardex.push_back(cru(cardex.Produtos, linhasCardex));
+            cruCardex.push_back(cruDoDataset(cardex.Produtos, linhasCardex));
             relCardex.push_back(passada(cardex));
         }
         if (razao.linhas().rowCount() != linhasRazao || cardex.linhas().rowCount() != linhasCardex) {

@@ -30,13 +30,7 @@ double le(Transaction &tr, const QString &sql, int &linhas)
     t.start();
     Query q(tr);
     q.setSql(sql);
-    linhas = 0;
-    for (q.open(); !q.eof(); q.next()) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            q.field(i).value();
-        ++linhas;
-    }
-    q.close();
+    linhas = leTodas(q);
     tr.commit();
     return t.nsecsElapsed() / 1e6;
 }

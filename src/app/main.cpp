@@ -18,6 +18,7 @@
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "registers/TelasCadastrosSimples.h"
+#include "registers/TelasAvaliacoes.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "registers/TResumoProdutoDialog.h"
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
     RegistraTelasProdutos();
+    RegistraTelasAvaliacoes();
     RegistraTelasCliFor();
     RegistraTelasEntrada();
     RegistraTelasEtiqueta();

@@ -175,19 +175,43 @@ QString cannotWrite(const QString &fileName, const QString &reason)
     return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
+// The workbook at `fileName`, an existing file replaced; null with the failure otherwise.
+lxw_workbook *newWorkbook(const QString &fileName, ExportResult &failure)
+{
+    QFileInfo info(fileName);
+    if (info.exists() && !QFile::remove(fileName)) {
+        failure = ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
+        return nullptr;
+    }
+    if (!info.absoluteDir().exists()) {
+        failure = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
+        return nullptr;
+    }
+    QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook *book = workbook_new(path.constData());
+    if (!book)
+        failure = ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
+    return book;
+}
+
+ExportResult closeWorkbook(lxw_workbook *book, const QString &fileName)
+{
+    lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(fileName);
+        return ExportResult::failure(cannotWrite(fileName, QString::fromUtf8(lxw_strerror(rc))));
+    }
+    return ExportResult::success();
+}
+
 } // namespace
 
 ExportResult render(const ReportDocument &document, const QString &fileName)
 {
-    QFileInfo info(fileName);
-    if (info.exists() && !QFile::remove(fileName))
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("o arquivo existente não pôde ser substituído")));
-    if (!info.absoluteDir().exists())
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a pasta não existe")));
-    QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook *book = workbook_new(path.constData());
+    ExportResult failure;
+    lxw_workbook *book = newWorkbook(fileName, failure);
     if (!book)
-        return ExportResult::failure(cannotWrite(fileName, QStringLiteral("a planilha não pôde ser criada")));
+        return failure;
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(document.title).toUtf8().constData());
     Writer writer(book, sheet);
     std::vector<Column> columns = columnsOf(document);
@@ -219,12 +243,30 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
     for (int c = 0; c < int(columns.size()); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
                              std::max(6.0, (columns[size_t(c)].right - columns[size_t(c)].left) / 2.0), nullptr);
-    lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(fileName);
-        return ExportResult::failure(cannotWrite(fileName, QString::fromUtf8(lxw_strerror(rc))));
-    }
-    return ExportResult::success();
+    return closeWorkbook(book, fileName);
+}
+
+ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle)
+{
+    ExportResult failure;
+    lxw_workbook *book = newWorkbook(fileName, failure);
+    if (!book)
+        return failure;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetTitle.isEmpty() ? nullptr : sheetName(sheetTitle).toUtf8().constData());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant &v = rows[r][c];
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                continue;
+            const FieldType type = typeOfValue(v);
+            if (isNumericType(type)) {
+                const double number = type == FieldType::Numeric ? v.value<Decimal>().toDouble() : v.toDouble();
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number, nullptr);
+            } else {
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+            }
+        }
+    return closeWorkbook(book, fileName);
 }
 
 } // namespace XlsxRenderer

@@ -2,7 +2,9 @@
 
 #include "report/ExportResult.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 struct ReportDocument;
 
@@ -15,5 +17,10 @@ struct ReportDocument;
 namespace XlsxRenderer {
 
 ExportResult render(const ReportDocument &document, const QString &fileName);
+
+// A plain sheet written cell by cell: one list of values per row, from column A; numbers
+// (integers, floating point, Decimal) go in as numbers, any other value as its text, and an
+// empty value leaves its cell empty (an empty list, an empty row).
+ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle = {});
 
 } // namespace XlsxRenderer

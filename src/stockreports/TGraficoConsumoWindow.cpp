@@ -1,11 +1,8 @@
 #include "stockreports/TGraficoConsumoWindow.h"
 
+#include "graficos/GraficoRelatorio.h"
 #include "ui/FuncoesTela.h"
 
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -13,18 +10,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMenu>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QValueAxis>
 
 namespace {
 
@@ -54,80 +47,11 @@ void corNoSwatch(QToolButton *b, const QColor &cor)
 void TGraficoConsumoWindow::MontaGrafico(QChart &grafico, TGraficoConsumo::Tipo tipo,
                                          const QList<TGraficoConsumo::Ponto> &pontos, const QColor &cor, int formaBarra)
 {
-    grafico.removeAllSeries();
-    for (QAbstractAxis *eixo : grafico.axes())
-        grafico.removeAxis(eixo), delete eixo;
-    QStringList rotulos;
-    double maximo = 0;
-    for (const auto &p : pontos) {
-        rotulos << p.rotulo;
-        maximo = std::max(maximo, p.valor);
-    }
-    const auto eixos = [&](QAbstractSeries *s, bool deitado) {
-        auto *categorias = new QBarCategoryAxis;
-        categorias->append(rotulos.isEmpty() ? QStringList{QString()} : rotulos);
-        auto *valores = new QValueAxis;
-        valores->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-        valores->setLabelFormat(QStringLiteral("%.0f"));
-        valores->applyNiceNumbers();
-        grafico.addAxis(categorias, deitado ? Qt::AlignLeft : Qt::AlignBottom);
-        grafico.addAxis(valores, deitado ? Qt::AlignBottom : Qt::AlignLeft);
-        s->attachAxis(categorias);
-        s->attachAxis(valores);
-    };
-    switch (tipo) {
-    case TGraficoConsumo::Tipo::Colunas:
-    case TGraficoConsumo::Tipo::Horizontal: {
-        auto *conjunto = new QBarSet(QString());
-        for (const auto &p : pontos)
-            *conjunto << p.valor;
-        conjunto->setColor(cor);
-        conjunto->setBrush(pincelBarra(cor, formaBarra));
-        conjunto->setLabelColor(Qt::black);
-        QAbstractBarSeries *s = tipo == TGraficoConsumo::Tipo::Colunas
-                                    ? static_cast<QAbstractBarSeries *>(new QBarSeries)
-                                    : static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries);
-        s->append(conjunto);
-        s->setLabelsVisible(true);
-        s->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-        s->setLabelsFormat(QStringLiteral("@value"));
-        grafico.addSeries(s);
-        eixos(s, tipo == TGraficoConsumo::Tipo::Horizontal);
-        break;
-    }
-    case TGraficoConsumo::Tipo::Pizza: {
-        auto *s = new QPieSeries;
-        for (const auto &p : pontos)
-            if (p.valor > 0)
-                s->append(p.rotulo + QStringLiteral(": ") + QString::number(p.valor), p.valor);
-        s->setLabelsVisible(true);
-        grafico.addSeries(s);
-        break;
-    }
-    case TGraficoConsumo::Tipo::Linha:
-    case TGraficoConsumo::Tipo::Area: {
-        auto *linha = new QLineSeries;
-        for (int i = 0; i < pontos.size(); ++i)
-            linha->append(i, pontos[i].valor);
-        linha->setPointsVisible(true);
-        linha->setPointLabelsVisible(true);
-        linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        QAbstractSeries *s = linha;
-        if (tipo == TGraficoConsumo::Tipo::Area) {
-            auto *area = new QAreaSeries(linha);
-            area->setColor(cor);
-            area->setBorderColor(cor.darker(140));
-            area->setPointLabelsVisible(true);
-            area->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            s = area;
-        } else {
-            linha->setColor(cor);
-        }
-        grafico.addSeries(s);
-        eixos(s, false);
-        break;
-    }
-    }
+    QList<GraficoRelatorio::Ponto> p;
+    p.reserve(pontos.size());
+    for (const auto &ponto : pontos)
+        p.append({ponto.rotulo, ponto.valor});
+    GraficoRelatorio::Monta(grafico, GraficoRelatorio::Tipo(int(tipo)), p, cor, pincelBarra(cor, formaBarra));
 }
 
 TGraficoConsumoWindow::TGraficoConsumoWindow(TGraficoConsumo &logica, QWidget *parent)

@@ -1,5 +1,7 @@
 #include "stockreports/TUltimasComprasWindow.h"
 
+#include "graficos/GraficoRelatorio.h"
+
 #include "stockreports/TGraficoConsumoWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/EventosGrade.h"
@@ -40,15 +42,6 @@ public:
         }
     }
 };
-
-QChartView *novoGrafico(const QString &titulo)
-{
-    auto *v = new QChartView;
-    v->chart()->setTitle(titulo);
-    v->chart()->legend()->hide();
-    v->setRenderHint(QPainter::Antialiasing);
-    return v;
-}
 
 } // namespace
 
@@ -102,10 +95,10 @@ TUltimasComprasWindow::TUltimasComprasWindow(TUltimasCompras &logica, int estoqu
     auto *coluna = new QWidget;
     auto *lc = new QVBoxLayout(coluna);
     lc->setContentsMargins(0, 0, 0, 0);
-    GraficoCusto = novoGrafico(QStringLiteral("Evolução de Custo Unitário de Compras"));
+    GraficoCusto = GraficoRelatorio::Vista(QStringLiteral("Evolução de Custo Unitário de Compras"));
     GraficoCusto->setMinimumHeight(225);
-    GraficoConsumo = novoGrafico(QStringLiteral("Consumo do Produto mês a mês"));
-    GraficoCompras = novoGrafico(QStringLiteral("Compras por Ano"));
+    GraficoConsumo = GraficoRelatorio::Vista(QStringLiteral("Consumo do Produto mês a mês"));
+    GraficoCompras = GraficoRelatorio::Vista(QStringLiteral("Compras por Ano"));
     GraficoCompras->setMinimumHeight(240);
     lc->addWidget(GraficoCusto);
     lc->addWidget(GraficoConsumo, 1);

@@ -8,6 +8,7 @@
 
 #include "base/ControleDeErro.h"
 #include "core/VerificaAcesso.h"
+#include "registers/TelasAvaliacoes.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "issuing/TelasSaida.h"
@@ -44,6 +45,7 @@ struct Programa : AmbientePrincipal {
     explicit Programa(int usuario, const QString &estoque = QStringLiteral("1"))
     {
         RegistraTelasProdutos();
+        RegistraTelasAvaliacoes();
         RegistraTelasCliFor();
         RegistraTelasEntrada();
         RegistraTelasEmpresa();
@@ -210,6 +212,26 @@ TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
         ++abertas;
     }
     EXPECT_GT(abertas, 20);
+}
+
+// The evaluations' menu items open their screens, the product one through its own rule.
+TEST(Telas, EvaluationItemsOpenTheirScreens)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    const struct {
+        const char *caption, *titulo;
+    } itens[] = {{"&Avaliação de Fornecedores", "Avaliação de Fornecedor"},
+                 {"Avaliação de &Produtos", "Avaliação de Produtos"}};
+    for (const auto &i : itens) {
+        p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(i.caption)));
+        QApplication::processEvents();
+        QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()) << i.caption;
+        EXPECT_EQ(sub->widget()->windowTitle(), QString::fromUtf8(i.titulo));
+    }
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_EQ(p.prompter.texts(), QStringList());
 }
 
 // The D.E.F. view frees itself when closed: the next click creates a fresh one.
