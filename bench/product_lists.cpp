@@ -43,6 +43,7 @@ void nomesMinusculos(Transaction &tr)
 }
 
 // The filtered list read through the register: open, filter by class, sort by name, every row.
+// The list keeps the statement it ran, which the raw run then reads.
 double pelaLogica(TCad_Produtos &t, int &linhas)
 {
     QElapsedTimer c;
@@ -57,30 +58,8 @@ double pelaLogica(TCad_Produtos &t, int &linhas)
         ++linhas;
     }
     const double ms = c.nsecsElapsed() / 1e6;
-    t.ClassificacaoVisivel(false);
-    t.BitBtn6Click();
     t.ListaProdutos.close();
     return ms;
-}
-
-double cru(TCad_Produtos &t, int &linhas)
-{
-    QElapsedTimer c;
-    c.start();
-    Query q(t.ListaProdutos.transaction());
-    QStringList sql = t.ListaProdutos.selectSql();
-    sql[6] = QStringLiteral("WHERE Produtos.TIPO = :TIPO AND Produtos.ATIVO <> 'N'");
-    sql[7] = QStringLiteral("ORDER BY Produtos.A_NOME ASC");
-    q.setSql(sql.join(u'\n'));
-    q.setParam(QStringLiteral("TIPO"), ClasseFiltro);
-    linhas = 0;
-    for (q.open(); !q.eof(); q.next()) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            q.field(i).value();
-        ++linhas;
-    }
-    q.close();
-    return c.nsecsElapsed() / 1e6;
 }
 
 double maiusculasPelaLogica(TCad_Produtos &t)
@@ -140,8 +119,10 @@ int main(int argc, char **argv)
         std::vector<double> logica, bruto, maiLogica, maiBruto;
         int linhasLogica = 0, linhasCru = 0;
         for (int i = 0; i < Rodadas; ++i) {
-            bruto.push_back(cru(tela, linhasCru));
             logica.push_back(pelaLogica(tela, linhasLogica));
+            bruto.push_back(cruDoDataset(tela.ListaProdutos, linhasCru));
+            tela.BitBtn6Click();
+            tela.ListaProdutos.close();
             nomesMinusculos(sgbd.TransZelva());
             maiBruto.push_back(maiusculasCru(sgbd.TransZelva()));
             nomesMinusculos(sgbd.TransZelva());
