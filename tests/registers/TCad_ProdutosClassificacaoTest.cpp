@@ -8,19 +8,11 @@ namespace {
 
 class TCad_ProdutosClassificacaoTest : public ProdutosAmbiente {
 protected:
-    // Products of a class of their own, so the list can be filtered down to them.
-    int classe()
-    {
-        if (m_classe == 0)
-            m_classe = le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DE TESTE', 'S') RETURNING CLASSE")
-                           .toInt();
-        return m_classe;
-    }
     TCad_Produtos &lista()
     {
         TCad_Produtos &t = abre();
         t.ClassificacaoVisivel(true);
-        t.BitBtn5Click(classe(), false);
+        t.BitBtn5Click(classeDeTeste(), false);
         return t;
     }
     QStringList nomes(TCad_Produtos &t)
@@ -34,12 +26,11 @@ protected:
     {
         return le("zelva", QStringLiteral("SELECT RDB$RECORD_VERSION FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString();
     }
-    int m_classe = 0;
 };
 
 TEST_F(TCad_ProdutosClassificacaoTest, GroupSubGroupAndSubstanceChecks)
 {
-    const qint64 produto = criaProduto("CEFALEXINA 500 MG", classe());
+    const qint64 produto = criaProduto("CEFALEXINA 500 MG", classeDeTeste());
     const QVariant antibioticos = le("zelva", "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
     const QVariant cefalosporinas = le("zelva", "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
     const QVariant deOutroGrupo = le("zelva", QStringLiteral("SELECT FIRST 1 A_GRUPO FROM GRUPO2 WHERE A_VINCULO <> %1")
@@ -78,10 +69,10 @@ TEST_F(TCad_ProdutosClassificacaoTest, GroupSubGroupAndSubstanceChecks)
 
 TEST_F(TCad_ProdutosClassificacaoTest, UpperCaseFromTheCurrentRowLeavesCleanNamesAlone)
 {
-    const qint64 antes = criaProduto("água destilada 10 ml", classe());
-    const qint64 meio = criaProduto("solução de glicose 5%", classe());
-    const qint64 limpo = criaProduto("PAPEL GRAU CIRURGICO", classe());
-    const qint64 cedilha = criaProduto("  Açúcar em pó Ñ  ", classe());
+    const qint64 antes = criaProduto("água destilada 10 ml", classeDeTeste());
+    const qint64 meio = criaProduto("solução de glicose 5%", classeDeTeste());
+    const qint64 limpo = criaProduto("PAPEL GRAU CIRURGICO", classeDeTeste());
+    const qint64 cedilha = criaProduto("  Açúcar em pó Ñ  ", classeDeTeste());
     TCad_Produtos &t = lista();
     ASSERT_TRUE(t.ListaProdutos.locate("NUMERO", meio));
     const QString versaoLimpo = versao(limpo);
@@ -96,9 +87,9 @@ TEST_F(TCad_ProdutosClassificacaoTest, UpperCaseFromTheCurrentRowLeavesCleanName
 
 TEST_F(TCad_ProdutosClassificacaoTest, FilterAndTitleOrder)
 {
-    criaProduto("BETA", classe());
-    criaProduto("ALFA", classe());
-    const qint64 semAtivo = criaProduto("GAMA", classe());
+    criaProduto("BETA", classeDeTeste());
+    criaProduto("ALFA", classeDeTeste());
+    const qint64 semAtivo = criaProduto("GAMA", classeDeTeste());
     TCad_Produtos &t = lista();
     EXPECT_EQ(nomes(t), (QStringList{"BETA", "ALFA", "GAMA"})) << "number order";
     t.DBGrid5TitleClick("A_NOME");
@@ -107,8 +98,8 @@ TEST_F(TCad_ProdutosClassificacaoTest, FilterAndTitleOrder)
     EXPECT_EQ(nomes(t), (QStringList{"GAMA", "BETA", "ALFA"}));
     t.DBGrid5TitleClick("A_NOME");
     EXPECT_EQ(nomes(t).first(), "ALFA");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = 1 WHERE NUMERO <> %1 AND TIPO = %2").arg(semAtivo).arg(classe()));
-    t.BitBtn5Click(classe(), true);
+    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = 1 WHERE NUMERO <> %1 AND TIPO = %2").arg(semAtivo).arg(classeDeTeste()));
+    t.BitBtn5Click(classeDeTeste(), true);
     EXPECT_EQ(nomes(t), QStringList{"GAMA"});
     t.BitBtn6Click();
     EXPECT_GT(t.ListaProdutos.recordCount(), 100) << "every product";
@@ -116,17 +107,10 @@ TEST_F(TCad_ProdutosClassificacaoTest, FilterAndTitleOrder)
 
 TEST_F(TCad_ProdutosClassificacaoTest, LastPurchasePriceGoesToTheBillingMirror)
 {
-    const qint64 comprado = criaProduto("EQUIPO MACROGOTAS", classe());
-    const qint64 semCompra = criaProduto("EQUIPO MICROGOTAS", classe());
+    const qint64 comprado = criaProduto("EQUIPO MACROGOTAS", classeDeTeste());
+    const qint64 semCompra = criaProduto("EQUIPO MICROGOTAS", classeDeTeste());
     auto entrada = [&](const char *tipo, const char *data, const char *unitario) {
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
-                                        "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '1', 1, '%1', '1899-12-30 10:00:00', '%1', "
-                                        "'1', 1, '%2', 1, 1)")
-                             .arg(QString::fromLatin1(data), QString::fromLatin1(tipo)));
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
-                                        "USER1) VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, 10, 1, %2, '1', 1)")
-                             .arg(comprado)
-                             .arg(QString::fromLatin1(unitario)));
+        entradaDe(comprado, 1, QStringLiteral("10"), QString::fromLatin1(unitario), QString::fromLatin1(data), QString::fromLatin1(tipo));
     };
     entrada("1", "2024-01-10", "3.10");
     entrada("1", "2024-02-10", "2.345");
@@ -152,7 +136,7 @@ namespace {
 
 TEST_F(TCad_ProdutosClassificacaoTest, PickedSubGroupIsKeptByItsKeyAndTheDrugSearchAddress)
 {
-    criaProduto("cefazolina sódica 1 g", classe());
+    criaProduto("cefazolina sódica 1 g", classeDeTeste());
     const QVariant antibioticos = le("zelva", "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
     const QVariant penicilinas = le("zelva", "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
     TCad_Produtos &t = lista();
@@ -176,8 +160,8 @@ TEST_F(TCad_ProdutosClassificacaoTest, BalancesRecalculatedFromTheCurrentRowWith
 {
     a.principal = QStringLiteral("pausacalculosaldos=5");
     a.cria(QStringLiteral("1"));
-    const qint64 primeiro = criaProduto("COMPRESSA CIRÚRGICA", classe());
-    const qint64 segundo = criaProduto("COMPRESSA DE GAZE", classe());
+    const qint64 primeiro = criaProduto("COMPRESSA CIRÚRGICA", classeDeTeste());
+    const qint64 segundo = criaProduto("COMPRESSA DE GAZE", classeDeTeste());
     TCad_Produtos &t = lista();
     EXPECT_EQ(t.PausaCalculo, 5);
     std::vector<int> pausas;

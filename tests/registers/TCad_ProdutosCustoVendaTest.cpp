@@ -15,13 +15,6 @@ namespace {
 
 class TCad_ProdutosCustoVendaTest : public ProdutosAmbiente {
 protected:
-    int classe()
-    {
-        if (m_classe == 0)
-            m_classe = le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DE TESTE', 'S') RETURNING CLASSE")
-                           .toInt();
-        return m_classe;
-    }
     void preco(qint64 produto, const char *valor)
     {
         executa("fatura", QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, CURRENT_DATE - 1, %2)")
@@ -30,14 +23,8 @@ protected:
     }
     void compra(qint64 produto, const char *unitario)
     {
-        executa("zelva", "INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
-                         "A_CODIGO1) VALUES (0, '1', 1, '2024-01-10', '1899-12-30 10:00:00', '2024-01-10', '1', 1, '1', 1, 1)");
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
-                                        "USER1) VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, 10, 1, %2, '1', 1)")
-                             .arg(produto)
-                             .arg(QString::fromLatin1(unitario)));
+        entradaDe(produto, 1, QStringLiteral("10"), QString::fromLatin1(unitario), QStringLiteral("2024-01-10"));
     }
-    int m_classe = 0;
 };
 
 TEST(MargemDaListaDeProdutos, OverTheLastPurchase)
@@ -57,20 +44,20 @@ TEST(MargemDaListaDeProdutos, OverTheLastPurchase)
 
 TEST_F(TCad_ProdutosCustoVendaTest, RowsCarryTheBillingNamePriceAndLastPurchase)
 {
-    const qint64 abaixo = criaProduto("BISTURI N 11", classe());
-    const qint64 renomeado = criaProduto("BISTURI N 15", classe());
+    const qint64 abaixo = criaProduto("BISTURI N 11", classeDeTeste());
+    const qint64 renomeado = criaProduto("BISTURI N 15", classeDeTeste());
     executa("fatura", QStringLiteral("UPDATE MATMED SET A_NOME = 'LÂMINA DE BISTURI 15' WHERE CODIGOMM = %1").arg(renomeado));
     preco(abaixo, "1.50");
     compra(abaixo, "2");
     preco(renomeado, "12.5");
     compra(renomeado, "10");
-    const qint64 inativo = criaProduto("BISTURI N 20", classe());
+    const qint64 inativo = criaProduto("BISTURI N 20", classeDeTeste());
     executa("zelva", QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = %1").arg(inativo));
 
     TCad_Produtos &t = abre();
     t.CustoVendaVisivel(true);
     EXPECT_GT(t.ListaProd.recordCount(), 100);
-    t.BitBtn7Click(classe());
+    t.BitBtn7Click(classeDeTeste());
     ASSERT_EQ(t.ListaProd.recordCount(), 2) << "active products of the class, by name";
     Dataset &l = t.ListaProd;
     EXPECT_EQ(l.fieldByName("NUMERO").asLargeInt(), abaixo);
@@ -124,8 +111,8 @@ TEST_F(TCad_ProdutosCustoVendaTest, BranchVersusHeadquartersIsReadAtEveryPreview
 
 TEST_F(TCad_ProdutosCustoVendaTest, SynchronisingGivesEveryActiveStockARowAndTheMainSubstance)
 {
-    const qint64 novo = criaProduto("FIO DE SUTURA NYLON 3-0", classe());
-    const qint64 outro = criaProduto("FIO DE SUTURA NYLON 4-0", classe());
+    const qint64 novo = criaProduto("FIO DE SUTURA NYLON 3-0", classeDeTeste());
+    const qint64 outro = criaProduto("FIO DE SUTURA NYLON 4-0", classeDeTeste());
     const QVariant paracetamol = le("zelva", "SELECT SUB_CODIX FROM SUBSTANCIAS WHERE SUB_DESC = 'PARACETAMOL'");
     executa("zelva", QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = %1, RESUPRIMENTO = NULL WHERE NUMERO = %2")
                          .arg(paracetamol.toInt())
@@ -133,7 +120,7 @@ TEST_F(TCad_ProdutosCustoVendaTest, SynchronisingGivesEveryActiveStockARowAndThe
     executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (INDICE, STOK, PRODUTO, ATIVO) VALUES (0, 2, %1, 'S')").arg(outro));
     TCad_Produtos &t = abre();
     t.ClassificacaoVisivel(true);
-    t.BitBtn5Click(classe(), false);
+    t.BitBtn5Click(classeDeTeste(), false);
     t.ListaProdutos.first();
     t.SpeedButton13Click();
     const int ativos = le("zelva", "SELECT COUNT(*) FROM ESTOQUE WHERE (ATIVO IS NULL) OR (ATIVO='S')").toInt();

@@ -10,18 +10,6 @@ namespace {
 
 class TResumoProdutoTest : public ProdutosAmbiente {
 protected:
-    void entrada(qint64 produto, int estoque, const char *quantidade, const char *unitario)
-    {
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
-                                        "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '1', 1, '2024-03-01', "
-                                        "'1899-12-30 10:00:00', '2024-03-01', '%1', 1, '1', 1, 1)")
-                             .arg(estoque));
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
-                                        "USER1) VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, %2, 1, %3, '%4', 1)")
-                             .arg(produto)
-                             .arg(QString::fromLatin1(quantidade), QString::fromLatin1(unitario))
-                             .arg(estoque));
-    }
     qint64 maior() { return le("zelva", "SELECT MAX(NUMERO) FROM PRODUTOS").toLongLong(); }
 
     TResumoProduto &abreResumo()
@@ -99,8 +87,8 @@ TEST_F(TResumoProdutoTest, CostsWithAndWithoutPerStockRows)
 {
     const qint64 comEstoque = criaProduto("LUVA ESTÉRIL 7,5");
     const qint64 semEstoque = criaProduto("LUVA ESTÉRIL 8,0");
-    entrada(comEstoque, 1, "10", "2");
-    entrada(comEstoque, 2, "10", "4");
+    entradaDe(comEstoque, 1, "10", "2");
+    entradaDe(comEstoque, 2, "10", "4");
     TResumoProduto &r = abreResumo();
     r.FormShow();
     ASSERT_EQ(r.NumeroAtual(), semEstoque);

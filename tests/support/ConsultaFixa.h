@@ -2,11 +2,14 @@
 
 #include "ui/LookupProvider.h"
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
 // A lookup stand-in for window tests: installs itself for its lifetime, answers every lookup
-// with `escolha` and keeps what was asked; knows no code's description.
+// with `escolha` and keeps what was asked; describes the codes of `descricoes` (by the key's
+// text) and no other.
 class ConsultaFixa : public LookupProvider {
 public:
     ConsultaFixa() { LookupProvider::setCurrent(this); }
@@ -16,8 +19,13 @@ public:
         pedidos.push_back(r);
         return escolha;
     }
-    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
+    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &key) override
+    {
+        const auto it = descricoes.constFind(key.toString());
+        return it == descricoes.constEnd() ? std::nullopt : std::optional<QVariantMap>(*it);
+    }
 
     std::optional<QVariant> escolha;
+    QHash<QString, QVariantMap> descricoes;
     std::vector<LookupRequest> pedidos;
 };
