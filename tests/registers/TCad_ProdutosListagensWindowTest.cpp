@@ -103,6 +103,7 @@ TEST_F(TCad_ProdutosListagensWindowTest, KitButtonBatchesAndCostListFollowTheirP
     QApplication::processEvents();
     EXPECT_EQ(a.prompter.texts(), QStringList{"Kit Gerado com Sucesso"});
     EXPECT_FALSE(w.botaoKit()->isEnabled());
+    foto(w, "outras");
 
     w.paginas()->setCurrentIndex(6);
     QApplication::processEvents();
