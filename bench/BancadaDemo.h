@@ -10,6 +10,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 
 #include <QCoreApplication>
@@ -117,4 +118,29 @@ private:
     std::unique_ptr<TSGBD> m_sgbd;
     ContextoSistema m_ctx;
     std::unique_ptr<TDados> m_dados;
+};
+
+// Empty stock and finance databases made from the schema in a temporary folder, with a prompter
+// that answers every box, for the benchmarks that fill their own rows.
+class BancosVazios {
+public:
+    bool cria()
+    {
+        if (!m_pasta.isValid() || !criaBancos(m_pasta.path(), false))
+            return false;
+        Prompter::setCurrent(&m_prompter);
+        zelva.setPath(QDir(m_pasta.path()).filePath(QStringLiteral("zelva.fdb")));
+        financeiro.setPath(QDir(m_pasta.path()).filePath(QStringLiteral("financeiro.fdb")));
+        return true;
+    }
+    QString arquivo(const QString &nome) const { return QDir(m_pasta.path()).filePath(nome); }
+
+private:
+    QTemporaryDir m_pasta;
+    PrompterDeBancada m_prompter;
+
+public:
+    // After the folder: they detach before it goes.
+    Database zelva{QStringLiteral("zelva")};
+    Database financeiro{QStringLiteral("financeiro")};
 };

@@ -7,7 +7,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$repo/build-release"
 data="$repo/data"
-databases=(zelva fatura financeiro patrim imagens cep contabil)
+databases=(zelva fatura financeiro patrim imagens cep contabil suporte)
 
 # ccache: hits across clones in other folders, and for sources built with precompiled headers.
 export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true

@@ -4,6 +4,7 @@
 #include "imagens/TBancoIMGeral.h"
 #include "imagens/TBancoImagens.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
+#include "registers/TCadastro_CliForWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
 #include "shell/TEmpresaWindow.h"
 #include "ui/TFormPadraoWindow.h"
@@ -31,4 +32,10 @@ void InstalaBancoImagens()
         TBancoImagens::naPagina(pagina)->abre(chaves, linha);
     };
     TCad_EntradaDocumentosWindow::fecha = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+    TCadastro_CliForWindow::mostraDocumentos = [](QWidget *pagina, const QString &chave) {
+        TBancoImagens *f = TBancoImagens::naPagina(pagina);
+        f->setFocus();
+        f->abre({chave});
+    };
+    TCadastro_CliForWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
 }

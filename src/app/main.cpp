@@ -27,6 +27,7 @@
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
+#include "requests/TelasPedido.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
     RegistraTelasAcesso();
     RegistraTelasUsuarios();
     RegistraTelasSaida();
+    RegistraTelasPedido();
     InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;

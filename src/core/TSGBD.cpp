@@ -19,7 +19,7 @@ namespace {
 // takes the name without a password, and a server refuses it until config.ini gives a login.
 const QString UsuarioPreset = QStringLiteral("SYSDBA");
 
-// The maker's support database.
+// The maker's support database, unless config.ini [sgbd] `suporte` names another.
 const QString CaminhoSuporte = QStringLiteral("suporte.zelvaro-sistemas.com.br/3050:suporte");
 
 const QString Secao = QStringLiteral("sgbd");
@@ -256,8 +256,9 @@ void TSGBD::configuraCredenciais(const IniFile &xConfig, const QString &cripto, 
     }
 }
 
-// The support database's login: [sgbd] `usuariosuporte` and `senhasuporte`, scrambled with
-// the installation's key when `cripto` says so (without the password assembly of `senha`).
+// The support database's path ([sgbd] `suporte`, plain) and login (`usuariosuporte` and
+// `senhasuporte`, scrambled with the installation's key when `cripto` says so, without the
+// password assembly of `senha`).
 void TSGBD::configuraSuporte(const IniFile &xConfig, const QString &cripto, const QString &chave)
 {
     const bool cifrado = cripto == u"S" || cripto == u"T";
@@ -267,6 +268,9 @@ void TSGBD::configuraSuporte(const IniFile &xConfig, const QString &cripto, cons
         return cifrado ? Descriptografa(texto, chaveLogin) : texto;
     };
     Database *suporte = banco(Conexao::Suporte);
+    const QString caminho = xConfig.readString(Secao, QStringLiteral("suporte")).trimmed();
+    if (!caminho.isEmpty())
+        suporte->setPath(caminho);
     suporte->setUser(valor(QStringLiteral("usuariosuporte")));
     suporte->setPassword(valor(QStringLiteral("senhasuporte")));
 }

@@ -3,32 +3,7 @@
 #include "base/Prompter.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
-
-namespace {
-
-// Keeps the displays still while a step reopens the document, whatever happens.
-class Congela {
-public:
-    explicit Congela(const std::vector<Dataset *> &ds) : m_ds(ds)
-    {
-        for (Dataset *d : m_ds)
-            d->disableControls();
-    }
-    ~Congela()
-    {
-        for (Dataset *d : m_ds) {
-            try {
-                d->enableControls();
-            } catch (...) {
-            }
-        }
-    }
-
-private:
-    std::vector<Dataset *> m_ds;
-};
-
-} // namespace
+#include "documento/CongelaDatasets.h"
 
 std::optional<qint64> NavegacaoDocumento::consulta(const QString &agregado, const QString &condicao,
                                                    const QVariantMap &extra) const
@@ -83,7 +58,7 @@ std::optional<qint64> NavegacaoDocumento::destino(AcoesCadastro::Acao a, qint64 
 
 bool NavegacaoDocumento::move(AcoesCadastro::Acao a, qint64 atual)
 {
-    Congela congela(this->congela);
+    CongelaDatasets congela(this->congela);
     const std::optional<qint64> d = destino(a, atual);
     if (d)
         return mostra ? mostra(*d) : false;

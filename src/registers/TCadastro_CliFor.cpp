@@ -9,11 +9,16 @@
 #include "core/Generators.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
+#include "core/ServicosExternos.h"
 #include "core/TDados.h"
+#include "core/TEmail.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "registers/TCapaBoleto.h"
+#include "registers/TExtratoCliForPaisagem2.h"
+#include "registers/TListaDadosFornecedor.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -45,12 +50,18 @@ ServicosCliFor ServicosCliFor::daConfiguracao()
 
 TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, Database *contabil, QObject *parent)
     : QObject(parent), Fornec(trZelva, this), FornecFin(trZelva, this), Acoes(Fornec, this), Navegacao(Fornec),
-      Servicos(ServicosCliFor::daConfiguracao()), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
+      Servicos(ServicosCliFor::daConfiguracao()), xCPR1(trZelva, this), xCPR2(trZelva, this), Movimen(trZelva, this),
+      Entradas(trZelva, this), xCliente(trZelva, this), CPRLista(trZelva, this), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
 {
     espera = [](int ms) {
         if (ms > 0)
             QThread::msleep(ulong(ms));
     };
+    if (ContextoSistema::existe() && ContextoSistema::atual().sgbd) {
+        TransImagens = ContextoSistema::atual().sgbd->TransImagens();
+        if (ContextoSistema::atual().sgbd->Suporte())
+            CadastroSuporte = &ContextoSistema::atual().sgbd->Cadastro();
+    }
     montaFornec();
     if (m_financeiro) {
         m_trFin = std::make_unique<Transaction>(*m_financeiro);
@@ -60,6 +71,7 @@ TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, D
     FornecFin.setSelectSql(QStringLiteral("SELECT * FROM CADASTRO\nWHERE FORNECEDOR = :FORNECEDOR"));
     FornecFin.setTable(QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"));
     FornecFin.setCommitAfterPost(true);
+    montaFinanceiro();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -139,7 +151,10 @@ void TCadastro_CliFor::montaFornec()
                                 "FROM RDB$DATABASE"));
         q.singleValue();
     });
-    Fornec.afterScroll.add(this, [this](Dataset &) { emit mudou(); });
+    Fornec.afterScroll.add(this, [this](Dataset &) {
+        emit mudou();
+        DataSourceDataChange();
+    });
     Fornec.afterOpen.add(this, [this](Dataset &) { emit mudou(); });
 }
 
@@ -168,6 +183,8 @@ void TCadastro_CliFor::FormCreate()
 
 void TCadastro_CliFor::FormActivate()
 {
+    SomenteCPR = ContextoSistema::existe() ? LeParametroUsuario(QStringLiteral("SomenteCPR"), QString()).trimmed()
+                                           : QString();
     Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
     CarregaListas();
     emit selecionaPagina(0);

@@ -7,6 +7,7 @@
 #include "ui/NavegacaoChave.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,11 @@
 #include <optional>
 
 class Database;
+class TCapaBoleto;
+class TEmail;
+class TExtratoCliForPaisagem2;
+class TListaDadosFornecedor;
+struct ReportDocument;
 
 // Addresses of the public services the register fills a partner from, read from config.ini
 // ([servicos] cnpj, cep, pausacnpj) so an installation may point at a mirror or a paid plan
@@ -72,8 +78,13 @@ public:
     int NumeroCotacao = 0;
     // The partner to open on activation instead of the last one.
     QString CliforAtual;
-    // Page shown by the window (0 "Geral-F7", 1 "Dados Complementares-F8", 6 "Contratos").
-    int PaginaAtual = 0;
+    // The pages in their order; a window shows those it has built, under these numbers.
+    enum Pagina {
+        PaginaGeral, PaginaComplementares, PaginaContatos, PaginaLancamentos, PaginaProdutos,
+        PaginaArquivoDigital, PaginaContratos, PaginaEntradasNF, PaginaAReceber
+    };
+    // Page shown by the window (a Pagina).
+    int PaginaAtual = PaginaGeral;
 
     // ---- set-up and life cycle
     void FormCreate();
@@ -160,7 +171,117 @@ public:
     void LimpaCampo(const QString &campo);
     static QString ColunaDaConta(ContaAlvo alvo);
 
+    // ---- documents and logo (TCadastro_CliForDocumentos.cpp)
+    // The images database's transaction and the support database's register of logos: the
+    // running program's unless set (tests give their own); without them those features do
+    // nothing.
+    Transaction *TransImagens = nullptr;
+    Dataset *CadastroSuporte = nullptr;
+    // The owner key of a partner's documents in the image bank.
+    static QString ChaveDocumentos(qint64 codigo);
+    // The window switched to `pagina`: entering "Arquivo Digital" reloads its list, leaving it
+    // closes the list and disconnects the images database.
+    void PageControl1Change(int pagina);
+    // The partner shown changed: the indicator follows it, and on "Arquivo Digital" the list.
+    void DataSourceDataChange();
+    // "Tem Imagem Vinculada": the partner shown has documents (as last read).
+    bool TemImagemVinculada = false;
+    // "Visualiza Imagens ? ": the logo is shown.
+    bool VisualizaImagens = true;
+    void CheckBox1Click(bool marcado);
+    // The logo from a picture file (`arquivo`, or the one the user picks); the partner goes
+    // into edit and the user saves it.
+    void Imagem1DblClick(const QString &arquivo = {});
+    QByteArray Logo() const;
+    // The clipboard's picture (already encoded) as the logo, and the cut (the logo emptied);
+    // both put the partner into edit.
+    void ColaLogo(const QByteArray &figura);
+    void RecortaLogo();
+    // "Drenar Logo do Servidor": a partner without a logo takes the support database's logo of
+    // its tax number; a partner with one adds it there when that tax number is missing.
+    void BotaoDrenaImagemClick();
+
+    // ---- prints and exports (TCadastro_CliForImpressos.cpp)
+    // "Ficha de Cadastro do Cliente/Fornecedor": the data sheet instead of the cover.
+    bool FichaCadastro = false;
+    // The report ImprimirCapaBoletoClick previews for the partner shown (the cover or the data
+    // sheet), laid out; each report is made once and kept.
+    ReportDocument ImprimirCapaBoletoClick();
+    // The client statement of open receivables of `cliente`.
+    ReportDocument ImprimirClick(qint64 cliente);
+    TCapaBoleto &CapaBoleto();
+    TListaDadosFornecedor &ListaDadosFornecedor();
+    TExtratoCliForPaisagem2 &ExtratoCliFor();
+    // "Exportar Sacados para Arquivo TXT": the payers file of the active client companies of
+    // the finance database, to `arquivo` or the one the user picks. Returns the lines written
+    // (-1 when no file was chosen).
+    int BitBtn1Click(const QString &arquivo = {});
+    // One line of the payers file (244 characters).
+    static QString LinhaSacado(const QString &nome, const QString &cgc, const QString &endereco, const QString &numero,
+                               const QString &bairro, const QString &cep, const QString &cidade, const QString &uf,
+                               const QString &email);
+    // The payers file's rows: clients with a tax number that are active, in the database's
+    // order.
+    static const QString SqlSacados;
+    // "Enviar e-mail": the workstation's mail program for the partner's address, through the
+    // program's opener of addresses.
+    void mandaemailClick();
+
+    // ---- finance and stock views (TCadastro_CliForFinanceiro.cpp), read only
+    // "Lançamentos-F10": the partner's finance titles (newest first), the instalments of the
+    // current title and the partner's cheques and movements.
+    Dataset xCPR1;
+    Dataset xCPR2;
+    Dataset Movimen;
+    // "Entradas de NF": the partner's stock entries, newest first.
+    Dataset Entradas;
+    // "a Receber": the client's header and its receivable instalments.
+    Dataset xCliente;
+    Dataset CPRLista;
+    // The title kind the titles list is restricted to (the user's parameter SomenteCPR).
+    QString SomenteCPR;
+    // "Total de Titulos" and "Total em Aberto" (#,##0.00).
+    QString TotalTitulos = QStringLiteral("0,00");
+    QString TotalAberto = QStringLiteral("0,00");
+    void CarregaTitulos();
+    void xCPR1DataChange();
+    // Sub-pages of "Lançamentos-F10" (the first shows the current title's instalments).
+    enum SubPagina { SubTitulos, SubDocumentos, SubCheques, SubGrafico };
+    void PageControl2Change(int subPagina);
+    void EntradasShow();
+    void w_ClienteExit();
+    void TotalizaTitulos();
+    // "a Receber" is shown for clients and partners that are both.
+    bool MostraReceber() const;
+    // The bars of "Movimentação Grafica": each title's value at its issue date.
+    struct Barra {
+        QDate emissao;
+        double valor;
+    };
+    QList<Barra> GraficoMovimentacao();
+    // How the receivables grid paints row `linha` (from 0): striped rows in the grid colour,
+    // and red text on them for a loss or a title not OK.
+    struct CorLinha {
+        bool listrada = false;
+        bool vermelha = false;
+    };
+    CorLinha DBGrid7DrawColumnCell(int linha);
+    // The current title's history (up to 500 characters), its value, the client's CNPJ.
+    QString HistoricoAtual() const;
+    QString ValorTituloAtual() const;
+    QString CnpjCliente() const;
+    // "Email de Cobrança" and "WhatsApp": the collection notice of the current instalment.
+    void BitBtn15Click();
+    void BitBtn18Click();
+    // The installation's WhatsApp sender number (config.ini [whatsapp] `remetente`).
+    static QString RemetenteWhatsapp();
+
 signals:
+    // Show on the sub-page "Documentos" the documents of owner `chave`.
+    void mostraDocumentosTitulo(const QString &chave);
+    // Show on "Arquivo Digital" the documents of owner `chave`; close that list.
+    void mostraDocumentos(const QString &chave);
+    void fechaDocumentos();
     void focaCampo(const QString &campo);
     void selecionaPagina(int pagina);
     void mudou();
@@ -193,4 +314,16 @@ private:
     // Set while the program itself writes the postal code (tax-number fill) or an account it
     // has just read or made: their field look-ups are not run again.
     bool m_escritaDoPrograma = false;
+    void atualizaDocumentos();
+    void recarregaPagina();
+    void atualizaIndicador();
+    bool m_imagensFalhou = false;
+    void editaParceiro();
+    void montaFinanceiro();
+    void abreNoFinanceiro(Dataset &ds);
+    int m_subPagina = SubTitulos;
+    std::unique_ptr<TEmail> m_email;
+    std::unique_ptr<TCapaBoleto> m_capa;
+    std::unique_ptr<TListaDadosFornecedor> m_ficha;
+    std::unique_ptr<TExtratoCliForPaisagem2> m_extrato;
 };

@@ -7,12 +7,18 @@
 #include "core/ServicosExternos.h"
 #include "core/TSGBD.h"
 #include "registers/TCadastro_CliFor.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QPixmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -89,10 +95,28 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
 
     m_paginas = new QTabWidget(this);
     m_paginas->setObjectName(QStringLiteral("PageControl1"));
-    m_paginas->addTab(new QWidget(m_paginas), QStringLiteral("Geral-F7"));
-    m_paginas->addTab(new QWidget(m_paginas), QStringLiteral("Dados Complementares-F8"));
-    montaGeral(m_paginas->widget(0));
-    montaComplementares(m_paginas->widget(1));
+    using P = TCadastro_CliFor::Pagina;
+    montaGeral(adicionaPagina(P::PaginaGeral, QStringLiteral("Geral-F7")));
+    montaComplementares(adicionaPagina(P::PaginaComplementares, QStringLiteral("Dados Complementares-F8")));
+    montaLancamentos(adicionaPagina(P::PaginaLancamentos, QStringLiteral("Lançamentos-F10")));
+    montaEntradas(adicionaPagina(P::PaginaEntradasNF, QStringLiteral("Entradas de NF")));
+    montaReceber(adicionaPagina(P::PaginaAReceber, QStringLiteral("a Receber")));
+    if (mostraDocumentos) {
+        m_arquivoDigital = adicionaPagina(P::PaginaArquivoDigital, QStringLiteral("Arquivo Digital"));
+        m_arquivoDigital->setObjectName(QStringLiteral("tsArquivoDigital"));
+        connect(m_logica, &TCadastro_CliFor::mostraDocumentos, this,
+                [this](const QString &chave) { mostraDocumentos(m_arquivoDigital, chave); });
+        connect(m_logica, &TCadastro_CliFor::fechaDocumentos, this, [this] {
+            if (fechaDocumentos)
+                fechaDocumentos(m_arquivoDigital);
+        });
+        auto *tem = new QPushButton(QStringLiteral("Tem Imagem Vinculada"), m_cabecalho);
+        tem->setObjectName(QStringLiteral("BotaoImagem"));
+        connect(tem, &QPushButton::clicked, this,
+                [this] { m_paginas->setCurrentIndex(indiceDaPagina(TCadastro_CliFor::PaginaArquivoDigital)); });
+        cab->addWidget(tem);
+        m_temImagem = tem;
+    }
     layout->addWidget(m_paginas, 1);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
@@ -113,17 +137,44 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
     botao(QStringLiteral("email"), "SpeedButton4", [this] { m_logica->SpeedButton4Click(); })
         ->setToolTip(QStringLiteral("Busca pelo email"));
     layout->addLayout(rodape);
+
+    auto *saidas = new QHBoxLayout;
+    auto saida = [this, saidas](const QString &texto, const char *nome, auto handler) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        connect(b, &QPushButton::clicked, this, [handler] { ::protege(handler); });
+        saidas->addWidget(b);
+        m_botoesNavegando << b;
+        return b;
+    };
+    saida(QStringLiteral("Imprimir Capa para Boleto"), "ImprimirCapaBoleto",
+          [this] { previa([this] { return m_logica->ImprimirCapaBoletoClick(); }); });
+    auto *ficha = new QCheckBox(QStringLiteral("Ficha de Cadastro do Cliente/Fornecedor"), this);
+    ficha->setObjectName(QStringLiteral("cbFichaCadastro"));
+    connect(ficha, &QCheckBox::toggled, this, [this](bool v) { m_logica->FichaCadastro = v; });
+    saidas->addWidget(ficha);
+    saidas->addStretch(1);
+    saida(QStringLiteral("Exportar Sacados para Arquivo TXT"), "BitBtn1", [this] { m_logica->BitBtn1Click(); });
+    saida(QStringLiteral("Enviar e-mail"), "mandaemail", [this] { m_logica->mandaemailClick(); });
+    layout->addLayout(saidas);
     m_barra->instalaAtalhos(this);
 
     m_logica->Acoes.buscaNome = [this] { buscaNome(); };
     connect(m_logica, &TCadastro_CliFor::mudou, this, &TCadastro_CliForWindow::atualiza);
     connect(&m_logica->Acoes, &AcoesCadastro::mudou, this, &TCadastro_CliForWindow::atualiza);
-    connect(m_logica, &TCadastro_CliFor::selecionaPagina, m_paginas, &QTabWidget::setCurrentIndex);
-    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) { m_logica->PaginaAtual = i; });
+    connect(m_logica, &TCadastro_CliFor::selecionaPagina, this, [this](int pagina) {
+        const int i = indiceDaPagina(pagina);
+        if (i >= 0)
+            m_paginas->setCurrentIndex(i);
+    });
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) {
+        const int pagina = i < 0 ? -1 : m_paginas->widget(i)->property("pagina").toInt();
+        ::protege([this, pagina] { m_logica->PageControl1Change(pagina); });
+    });
     connect(m_logica, &TCadastro_CliFor::focaCampo, this, [this](const QString &campo) {
         QWidget *w = campo == u"CGC" ? m_cnpj : campo == u"NOME" ? m_nome : nullptr;
         if (w) {
-            m_paginas->setCurrentIndex(0);
+            m_paginas->setCurrentIndex(indiceDaPagina(TCadastro_CliFor::PaginaGeral));
             w->setFocus();
         }
     });
@@ -384,8 +435,98 @@ QWidget *TCadastro_CliForWindow::montaComplementares(QWidget *pagina)
         ++linha;
     }
     v->addWidget(contabil);
+    v->addWidget(montaLogo(pagina));
     v->addStretch(1);
     return pagina;
+}
+
+QWidget *TCadastro_CliForWindow::montaLogo(QWidget *pai)
+{
+    auto *grupo = new QGroupBox(QStringLiteral("   Logomarca"), pai);
+    auto *h = new QHBoxLayout(grupo);
+    m_logo = new QLabel(grupo);
+    m_logo->setObjectName(QStringLiteral("Imagem1"));
+    m_logo->setFixedSize(200, 120);
+    m_logo->setFrameShape(QFrame::Box);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setToolTip(QStringLiteral("Duplo clique para carregar a logomarca de um arquivo"));
+    m_logo->installEventFilter(this);
+    h->addWidget(m_logo);
+    auto *botoes = new QVBoxLayout;
+    auto *visualiza = new QCheckBox(QStringLiteral("Visualiza Imagens ? "), grupo);
+    visualiza->setObjectName(QStringLiteral("CheckBox1"));
+    visualiza->setChecked(m_logica->VisualizaImagens);
+    connect(visualiza, &QCheckBox::toggled, this, [this](bool v) { m_logica->CheckBox1Click(v); });
+    botoes->addWidget(visualiza);
+    auto botao = [this, grupo, botoes](const QString &texto, const char *nome, auto handler) {
+        auto *b = new QPushButton(texto, grupo);
+        b->setObjectName(QString::fromLatin1(nome));
+        connect(b, &QPushButton::clicked, this, [handler] { ::protege(handler); });
+        botoes->addWidget(b);
+        return b;
+    };
+    botao(QStringLiteral("Copiar Imagem"), "SpeedButton3", [this] {
+        const QImage figura = QImage::fromData(m_logica->Logo());
+        if (!figura.isNull())
+            QApplication::clipboard()->setImage(figura);
+    });
+    botao(QStringLiteral("Recortar Imagem"), "SpeedButton6", [this] {
+        const QImage figura = QImage::fromData(m_logica->Logo());
+        if (figura.isNull())
+            return;
+        QApplication::clipboard()->setImage(figura);
+        m_logica->RecortaLogo();
+    });
+    botao(QStringLiteral("Colar Imagem"), "SpeedButton8", [this] {
+        const QImage figura = QApplication::clipboard()->image();
+        if (figura.isNull())
+            return;
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        figura.save(&buffer, "BMP");
+        m_logica->ColaLogo(bmp);
+    });
+    botao(QStringLiteral("Drenar Logo do Servidor"), "BotaoDrenaImagem", [this] { m_logica->BotaoDrenaImagemClick(); });
+    botoes->addStretch(1);
+    h->addLayout(botoes);
+    h->addStretch(1);
+    return grupo;
+}
+
+QWidget *TCadastro_CliForWindow::adicionaPagina(int pagina, const QString &titulo)
+{
+    auto *w = new QWidget(m_paginas);
+    w->setProperty("pagina", pagina);
+    int i = 0;
+    while (i < m_paginas->count() && m_paginas->widget(i)->property("pagina").toInt() < pagina)
+        ++i;
+    m_paginas->insertTab(i, w, titulo);
+    return w;
+}
+
+int TCadastro_CliForWindow::indiceDaPagina(int pagina) const
+{
+    for (int i = 0; i < m_paginas->count(); ++i)
+        if (m_paginas->widget(i)->property("pagina").toInt() == pagina)
+            return i;
+    return -1;
+}
+
+void TCadastro_CliForWindow::mostraLogo()
+{
+    m_logo->setVisible(m_logica->VisualizaImagens);
+    const QImage figura = QImage::fromData(m_logica->Logo());
+    if (figura.isNull())
+        m_logo->clear();
+    else
+        m_logo->setPixmap(QPixmap::fromImage(figura.scaled(m_logo->size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                                           Qt::SmoothTransformation)));
+}
+
+void TCadastro_CliForWindow::previa(const std::function<ReportDocument()> &prepara)
+{
+    ReportPreviewWindow::preview(prepara(), this);
 }
 
 void TCadastro_CliForWindow::buscaNome()
@@ -464,6 +605,10 @@ void TCadastro_CliForWindow::atualiza()
     pal.setColor(QPalette::Base, claro.lighter(160));
     m_cabecalho->setPalette(pal);
     m_relatorio->setVisible(m_logica->MostraRelatorio());
+    mostraLogo();
+    atualizaReceber();
+    if (m_temImagem)
+        m_temImagem->setEnabled(m_logica->TemImagemVinculada);
     m_contaCliente->setToolTip(m_logica->DicaConta(TCadastro_CliFor::ContaAlvo::Cliente));
     m_contaFornecedor->setToolTip(m_logica->DicaConta(TCadastro_CliFor::ContaAlvo::Fornecedor));
 }
@@ -499,6 +644,9 @@ bool TCadastro_CliForWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_rotuloCnpj && event->type() == QEvent::MouseButtonDblClick) {
         ::protege([this] { m_logica->Label11DblClick(); });
         return true;
+    } else if (watched == m_logo && event->type() == QEvent::MouseButtonDblClick) {
+        ::protege([this] { m_logica->Imagem1DblClick(); });
+        return true;
     } else if (watched == m_cpf && event->type() == QEvent::FocusOut) {
         ::protege([this] {
             m_binder->updateRecord();
@@ -531,8 +679,10 @@ void TCadastro_CliForWindow::showEvent(QShowEvent *event)
 void TCadastro_CliForWindow::keyPressEvent(QKeyEvent *event)
 {
     const int k = event->key();
-    if (!m_logica->Fornec.isEditing() && k >= Qt::Key_F7 && k <= Qt::Key_F8) {
-        m_paginas->setCurrentIndex(k - Qt::Key_F7);
+    if (!m_logica->Fornec.isEditing() && k >= Qt::Key_F7 && k <= Qt::Key_F10) {
+        const int i = indiceDaPagina(k - Qt::Key_F7);
+        if (i >= 0)
+            m_paginas->setCurrentIndex(i);
         return;
     }
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit *>(focusWidget())) {

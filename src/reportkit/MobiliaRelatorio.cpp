@@ -96,6 +96,11 @@ void MobiliaRelatorio::leEmpresa() const
             e.Cidade = campo(empresas, "CIDADE");
             e.Telefone = campo(empresas, "TELEFONE");
             e.EMAIL = campo(empresas, "EMAIL");
+            e.Numero = campo(empresas, "NUMERO");
+            e.Bairro = campo(empresas, "BAIRRO");
+            e.CEP = campo(empresas, "CEP");
+            e.UF = campo(empresas, "UF");
+            e.Site = campo(empresas, "HTML1");
             if (const Field *logo = empresas.findField(QStringLiteral("LOGO")))
                 e.LOGO = logo->asBytes();
             e.CorRelatorio = CorDaEmpresa(campo(empresas, "CORRELATORIO"), Prata());

@@ -45,6 +45,8 @@ public:
     // The company row as the title band prints it.
     struct Empresa {
         QString RazaoSocial, CNPJ, Endereco, Cidade, Telefone, EMAIL;
+        // The rest of the address and the site, for the reports that print a full sender block.
+        QString Numero, Bairro, CEP, UF, Site;
         QByteArray LOGO;
         // CORRELATORIO (silver when empty or not a colour) and CORRELATORIO1 (the zebra
         // colour when empty or not a colour).

@@ -98,11 +98,13 @@ inline void gravaDireito(Database &fatura, int usuario, const QString &programa,
 
 // The one value a statement reads, on a fresh transaction of the test's own attachment: what
 // another workstation sees now.
-inline QVariant leNoutraConexao(Database &db, const QString &sql)
+inline QVariant leNoutraConexao(Database &db, const QString &sql, const QVariantMap &params = {})
 {
     Transaction tr(db);
     Query q(tr);
     q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
     QVariant v = q.singleValue();
     tr.commit();
     return v;

@@ -92,6 +92,17 @@ TEST_F(TSGBDTest, WithoutConfigIniEveryConnectionKeepsItsPresets)
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+TEST_F(TSGBDTest, SupportDatabasePathFromConfigOrTheMakersServer)
+{
+    config(QStringLiteral("[sgbd]\n") + todosOsCaminhos());
+    const QString preset = cria()->Suporte()->path();
+    EXPECT_TRUE(preset.contains(u':')) << "a server's database";
+    config(QStringLiteral("[sgbd]\nsuporte=/srv/zelvaro/suporte.fdb\n") + todosOsCaminhos());
+    EXPECT_EQ(cria()->Suporte()->path(), QStringLiteral("/srv/zelvaro/suporte.fdb"));
+    config(QStringLiteral("[sgbd]\nsuporte=\n") + todosOsCaminhos());
+    EXPECT_EQ(cria()->Suporte()->path(), preset);
+}
+
 TEST_F(TSGBDTest, EmptyUserKeepsThePresetCredentialsWhateverCriptoSays)
 {
     for (const char *cripto : {"", "N", "S", "T"}) {

@@ -12,6 +12,15 @@
 
 class CliForAmbiente : public ::testing::Test {
 protected:
+    // `outros`: databases besides the stock, main, finance and accounting ones.
+    explicit CliForAmbiente(const QStringList &outros = {})
+        : a{TestDatabases::Content::Demo,
+            QStringList{QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro"),
+                        QStringLiteral("contabil")}
+                + outros}
+    {
+    }
+
     void SetUp() override
     {
         a.cria(QStringLiteral("1"));
@@ -75,9 +84,7 @@ protected:
 
     Field &campo(const char *nome) { return tela->Fornec.fieldByName(QString::fromLatin1(nome)); }
 
-    AmbienteDados a{TestDatabases::Content::Demo,
-                    {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro"),
-                     QStringLiteral("contabil")}};
+    AmbienteDados a;
     std::unique_ptr<TCadastro_CliFor> tela;
     std::vector<int> esperas;
 };

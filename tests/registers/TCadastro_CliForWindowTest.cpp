@@ -24,8 +24,12 @@ TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(a.prompter.texts(), QStringList());
-    ASSERT_EQ(w.paginas()->count(), 2);
-    EXPECT_EQ(w.paginas()->tabText(0), "Geral-F7");
+    QStringList abas;
+    for (int i = 0; i < w.paginas()->count(); ++i)
+        abas << w.paginas()->tabText(i);
+    // In their designed order, without the pages this version lacks (nor, without an image
+    // bank, "Arquivo Digital").
+    EXPECT_EQ(abas, (QStringList{"Geral-F7", "Dados Complementares-F8", "Lançamentos-F10", "Entradas de NF", "a Receber"}));
     EXPECT_EQ(w.logica().CodigoAtual(), ultimo);
     auto *nome = w.findChild<QLineEdit *>("w_Nome");
     ASSERT_NE(nome, nullptr);

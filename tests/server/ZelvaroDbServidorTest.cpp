@@ -32,7 +32,7 @@ TEST_F(ZelvaroDbServidor, CreatesFillsAndChangesTheDatabasesThroughTheServer)
     ASSERT_EQ(r.codigo, 0) << r.saida.toStdString();
     EXPECT_EQ(arquivosNoServidor(),
               QStringList({"cep.fdb", "contabil.fdb", "fatura.fdb", "financeiro.fdb", "imagens.fdb", "patrim.fdb",
-                           "zelva.fdb"}));
+                           "suporte.fdb", "zelva.fdb"}));
 
     // The login from the options, which win over the environment.
     QProcessEnvironment outroLogin = servidor.clientEnvironment();

@@ -7,6 +7,9 @@
 #include "ui/MenuPrincipal.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
+#include "requests/TCad_PV.h"
+#include "requests/TCad_PVWindow.h"
+#include "requests/TelasPedido.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -473,6 +476,36 @@ TEST_F(MenuComBanco, ExternalRequestsGetANewWindowEachAndLeaveTheSharedStockConn
     EXPECT_EQ(segunda->property("Tag").toInt(), 0) << "back to a request to this stock";
     EXPECT_EQ(p.filhasDa("TCad_PV").size(), 2);
     EXPECT_EQ(a.prompter.texts(), QStringList());
+}
+
+TEST_F(MenuComBanco, BothRequestItemsOpenTheRequestScreenOnTheirOwnStockDatabase)
+{
+    RegistraTelasPedido();
+    TestDatabases outra(Content::Demo);
+    a.ctx.VetorConfig << "bdpedido";
+    a.ctx.VetorConfigVal << outra.path("zelva");
+    a.dados->ZelvaExterno().setUser(a.dbs.zelva().user());
+    a.dados->ZelvaExterno().setPassword(a.dbs.zelva().password());
+
+    p.menu->executa(1, 2);
+    auto *local = qobject_cast<TCad_PVWindow *>(p.menu->referencia("TCad_PV"));
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(local->logica(), nullptr);
+    EXPECT_EQ(local->logica()->numeroTag(), 0);
+    EXPECT_EQ(&local->logica()->transPedido(), &a.sgbd->TransZelva());
+
+    p.menu->executa(3, 17);
+    auto *externa = qobject_cast<TCad_PVWindow *>(p.menu->referencia("TCad_PV"));
+    ASSERT_NE(externa, nullptr);
+    EXPECT_NE(externa, local);
+    ASSERT_NE(externa->logica(), nullptr);
+    EXPECT_EQ(externa->logica()->numeroTag(), 1);
+    EXPECT_EQ(&externa->logica()->transPedido(), &a.dados->TransZelvaExterno());
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    MenuPrincipal::removeTela("TCad_PV");
+    delete externa;
+    delete local;
+    a.dados->ZelvaExterno().disconnect();
 }
 
 TEST_F(MenuComBanco, WalkingTheWholeMenuOpensEveryScreenWithoutAnUnexpectedBox)

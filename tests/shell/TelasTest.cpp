@@ -12,6 +12,7 @@
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "issuing/TelasSaida.h"
+#include "requests/TelasPedido.h"
 #include "receiving/TelasEntrada.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
@@ -52,6 +53,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasAcesso();
         RegistraTelasUsuarios();
         RegistraTelasSaida();
+        RegistraTelasPedido();
         criaCadTeste(dbs.zelva());
         janela = criaJanelaPrincipal(*this, estoque, usuario);
         // The work after login enables the menu by the user's rights.

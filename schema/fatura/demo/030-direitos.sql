@@ -135,7 +135,7 @@ WHERE MENUHORIZONTAL IN (0, 1)
 /* User 3, the nursing technician: the requests to the pharmacy and the
    consumption of his patients. */
 INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES, USER1, DATA1)
-VALUES (3, 'Solicitação de Produtos', 'S', 'S', 'N', 'S', 'N', 1, CURRENT_TIMESTAMP);
+VALUES (3, 'Solicitação de Produtos', 'S', 'S', 'S', 'S', 'N', 1, CURRENT_TIMESTAMP);
 INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES, USER1, DATA1)
 VALUES (3, 'Solicitação de Devolução', 'S', 'S', 'N', 'S', 'N', 1, CURRENT_TIMESTAMP);
 INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES, USER1, DATA1)

@@ -1,0 +1,392 @@
+// The request's three datasets, the settings of the screen, what a new request, item or kit
+// gets, and the toolbar steps over the header.
+
+#include "requests/TCad_PV.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+
+namespace {
+
+QDateTime agora()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+// A time of day as the stock database keeps it: on the base date, to the whole second.
+QDateTime soHora(const QTime &t)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second()));
+}
+
+using Kind = Prompter::Kind;
+
+} // namespace
+
+TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
+    : QObject(parent), PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
+      PV3(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
+      m_ctx(dados.contexto()), m_tag(tag)
+{
+    LeConfiguracao();
+    m_trPedido = &dados.sgbd().TransZelva();
+    if (m_tag == 1 && !bdpedido.isEmpty()) {
+        // The other installation's databases, on the login config.ini gives them; they carry the
+        // same schema as this stock's, so they are read in its dialect.
+        Database &zelva = dados.ZelvaExterno();
+        Database &fatura = dados.FaturaExterno();
+        if (zelva.user().isEmpty())
+            throw DataError(QStringLiteral("O banco de dados ZelvaExterno não está configurado"));
+        if (!zelva.connected()) {
+            zelva.setPath(bdpedido);
+            zelva.setDialect(3);
+        }
+        const QString matmed = LeParametroEmpresa(QStringLiteral("MatMedExterno"));
+        if (!fatura.connected() && !matmed.isEmpty()) {
+            fatura.setPath(matmed);
+            fatura.setDialect(3);
+        }
+        m_trPedido = &dados.TransZelvaExterno();
+    }
+    for (Dataset *d : {&PV1, &PV2, &PV3, &Lista})
+        d->setTransaction(*m_trPedido);
+
+    PV1.setObjectName(QStringLiteral("PV1"));
+    PV1.setSelectSql(QStringLiteral("SELECT * FROM PV1\n"
+                                    "WHERE NUMERO = :NUMERO_ABERTO\n"
+                                    "ORDER BY NUMERO"));
+    PV1.setTable(QStringLiteral("PV1"), QStringLiteral("NUMERO"));
+    PV1.setParam(QStringLiteral("NUMERO_ABERTO"), 0);
+
+    PV2.setObjectName(QStringLiteral("PV2"));
+    PV2.setSelectSql(QStringLiteral(
+        "SELECT PV2.*, P.A_NOME, P.CODIGOMM, P.PODEPACIENTE, P.TIPO,\n"
+        "(SELECT M.NOME FROM MEDIDAS M WHERE M.UNIDADE = P.COD_EMBALAGEM) AS NOMEMEDIDA\n"
+        "FROM PV2 LEFT JOIN PRODUTOS P ON P.NUMERO = PV2.CODIGO\n"
+        "WHERE PV2.NUMERO = :NUMERO\n"
+        "ORDER BY PV2.SEQUENCIA"));
+    PV2.setTable(QStringLiteral("PV2"), QStringLiteral("SEQUENCIA"));
+    // A saved line shows its product's name and unit at once.
+    PV2.setRefreshSql(QStringLiteral(
+        "SELECT P.A_NOME, P.CODIGOMM, P.PODEPACIENTE, P.TIPO,\n"
+        "(SELECT M.NOME FROM MEDIDAS M WHERE M.UNIDADE = P.COD_EMBALAGEM) AS NOMEMEDIDA\n"
+        "FROM PV2 LEFT JOIN PRODUTOS P ON P.NUMERO = PV2.CODIGO\n"
+        "WHERE PV2.SEQUENCIA = :SEQUENCIA"));
+    PV2.setMaster(&PV1);
+    PV2.setCommitAfterPost(true);
+
+    PV3.setObjectName(QStringLiteral("PV3"));
+    PV3.setSelectSql(QStringLiteral("SELECT * FROM PV3\n"
+                                    "WHERE NUMERO = :NUMERO\n"
+                                    "ORDER BY SEQUENCIA"));
+    PV3.setTable(QStringLiteral("PV3"), QStringLiteral("SEQUENCIA"));
+    PV3.setMaster(&PV1);
+    PV3.setCommitAfterPost(true);
+
+    Lista.setObjectName(QStringLiteral("ListaPedidos"));
+    Lista.setReadOnly(true);
+
+    instalaCabecalho();
+    instalaItens();
+    instalaGuardas();
+}
+
+TCad_PV::~TCad_PV() = default;
+
+void TCad_PV::poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+qint64 TCad_PV::inteiro(const Field &f)
+{
+    if (f.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = f.asString().trimmed().toLongLong(&ok);
+    return ok ? n : qint64(f.asFloat());
+}
+
+int TCad_PV::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+Transaction &TCad_PV::transFatura() const
+{
+    return m_dados.sgbd().TransFatura();
+}
+
+Transaction &TCad_PV::transZelvaLocal() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+QString TCad_PV::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
+{
+    const IniFile *ini = doUsuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
+    if (!ini)
+        return padrao;
+    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
+}
+
+void TCad_PV::LeConfiguracao()
+{
+    AssinaSolicitacao = LeParametroUsuario(QStringLiteral("AssinarSolicitacao"), QStringLiteral("NADA")).trimmed()
+                        == u"S";
+    auto le = [](const char *nome) { return LeParametroEmpresa(QLatin1String(nome)).trimmed(); };
+    LiberaSaldoMaxporEst = le("LiberaSaldoMaxporEst");
+    lancatratamento = le("lancatratamento");
+    bdpedido = le("bdpedido");
+    SaidaComTratamento = le("SaidaComTratamento");
+    NaoModificaPedImpresso = le("NaoModificaPedImpresso");
+    SaldoNegPedido = le("SaldoNegPedido");
+    ChecarTipoSolcitacaoTrans = le("ChecarTipoSolcitacaoTrans");
+    const QString semConfig = iniMain(false, "semprontuario", QStringLiteral("0"));
+    const QString semUsuario = iniMain(true, "semprontuario", QStringLiteral("0"));
+    ColunasAtendimentoVisiveis = semConfig == u"0";
+    PainelAtendimentoVisivel = semConfig == u"0" && semUsuario == u"0";
+    TipoEmpresa.clear();
+    Dataset &empresa = m_dados.Empresas();
+    if (empresa.active() && !empresa.isEmpty())
+        if (const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA")); f && !f->isNull())
+            TipoEmpresa = f->asString().trimmed();
+    PedidoProprio = !AssinaSolicitacao && !PerfilPedidoProprio.isEmpty()
+                    && m_dados.wPerfilEmpresa == PerfilPedidoProprio.toUpper();
+}
+
+QString TCad_PV::alterarpedido()
+{
+    if (!m_alterarPedido)
+        m_alterarPedido = LeParametroEmpresa(QStringLiteral("alterarpedido"), QStringLiteral("S")).trimmed();
+    return *m_alterarPedido;
+}
+
+QString TCad_PV::TextoEstado(Dataset::State s)
+{
+    switch (s) {
+    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
+    case Dataset::State::Edit: return QStringLiteral("Editando...");
+    default: return QStringLiteral("Navegando...");
+    }
+}
+
+qint64 TCad_PV::NumeroEsperado()
+{
+    Query q(*m_trPedido);
+    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_PV1, 0) FROM RDB$DATABASE"));
+    return q.singleValue().toLongLong() + 1;
+}
+
+qint64 TCad_PV::PedidoMostrado() const
+{
+    if (!PV1.active() || PV1.isEmpty() || PV1.state() == Dataset::State::Insert)
+        return 0;
+    const Field &f = PV1.fieldByName(QStringLiteral("NUMERO"));
+    return f.isNull() ? 0 : f.asLargeInt();
+}
+
+void TCad_PV::abre(qint64 numero)
+{
+    PV1.close();
+    PV1.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
+    PV1.open();
+    if (!PV2.active())
+        PV2.open();
+    if (!PV3.active())
+        PV3.open();
+    AtualizaAtendimento();
+}
+
+// ---------------------------------------------------------------- new rows and their stamps
+
+QString TCad_PV::tipoPadrao(int estoque)
+{
+    if (ChecarTipoSolcitacaoTrans != u"S")
+        return QStringLiteral("1");
+    // The stock the request is addressed to decides, not whichever stock another screen last
+    // showed.
+    Query q(*m_trPedido);
+    q.setSql(QStringLiteral("SELECT COMPRA, CCUSTO FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+    q.setParam(QStringLiteral("ESTOQUE"), estoque);
+    q.open();
+    if (!q.eof() && q.field(0).asString().trimmed() == u"N" && !q.field(1).isNull())
+        return QStringLiteral("4");
+    return QStringLiteral("1");
+}
+
+void TCad_PV::instalaCabecalho()
+{
+    for (const char *campo : {"CCUSTO", "DATA", "CODIGO", "A_CODIGO1"})
+        PV1.addField(QLatin1String(campo)).setRequired(true);
+    PV1.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    PV1.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+
+    PV1.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "NUMERO", NumeroEsperado());
+        const QDateTime t = agora();
+        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
+        if (!xVemdoAprazamento)
+            poe(d, "HORA", soHora(t.time()));
+        poe(d, "NOTASAIDA", 0);
+        poe(d, "IMPRESSO", QStringLiteral("N"));
+        poe(d, "CODIGO", usuario());
+        poe(d, "CODIGOINT", 0);
+        poe(d, "DATA1", t);
+        poe(d, "URGENCIA", QStringLiteral("N"));
+        poe(d, "A_CODIGO1", usuario());
+        bool ok = false;
+        int estoque = iniMain(true, "estoque", QStringLiteral("1")).toInt(&ok);
+        if (!ok)
+            estoque = 1;
+        const QString padrao = LeParametroUsuario(QStringLiteral("estoquepadrao"), QStringLiteral("NADA")).trimmed();
+        if (!padrao.isEmpty() && padrao.toInt(&ok) && ok)
+            estoque = padrao.toInt();
+        poe(d, "ESTOQUE", estoque);
+        poe(d, "TIPOSOLPROD", tipoPadrao(estoque));
+        if (inteiro(d.fieldByName(QStringLiteral("CCUSTO"))) < 1) {
+            QString cc = LeParametroUsuario(QStringLiteral("centroDeCusto"), QStringLiteral("NADA")).trimmed();
+            if (cc.isEmpty())
+                cc = iniMain(true, "ccusto");
+            if (!cc.isEmpty())
+                poe(d, "CCUSTO", cc);
+        }
+    });
+
+    PV1.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "DATA2", agora());
+    });
+
+    PV1.addField(QStringLiteral("CCUSTO")).onValidate.add(this, [this](Field &f) { validaCCusto(f); });
+    PV1.addField(QStringLiteral("CODIGOINT")).onValidate.add(this, [this](Field &f) { validaAtendimento(f); });
+    PV1.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
+
+    PV1.beforePost.add(this, [this](Dataset &d) { antesGravarCabecalho(d); });
+
+    // Every change is committed at once; a new request is read again by the key the database
+    // gave it, since the number shown while typing may be another workstation's by now.
+    PV1.afterPost.add(this, [this](Dataset &d) {
+        d.transaction().commitRetaining();
+        abre(d.postedValue(QStringLiteral("NUMERO")).toLongLong());
+    });
+    PV1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+}
+
+void TCad_PV::instalaItens()
+{
+    for (Dataset *d : {&PV2, &PV3}) {
+        d->addField(QStringLiteral("NUMERO")).setRequired(true);
+        d->addField(QStringLiteral("QUANTIDADE")).setRequired(true);
+        d->onNewRecord.add(this, [this](Dataset &ds) {
+            // The trigger gives the key.
+            poe(ds, "SEQUENCIA", 0);
+            poe(ds, "NUMERO", PV1.fieldByName(QStringLiteral("NUMERO")).value());
+            poe(ds, "QUANTIDADE", 1);
+            poe(ds, "USER1", usuario());
+            poe(ds, "DATAUSER1", agora());
+            poe(ds, "IP", m_ctx.IPMaquina);
+            poe(ds, "VERSAO", m_ctx.VersaoSistema);
+        });
+        d->afterEdit.add(this, [this](Dataset &ds) {
+            poe(ds, "USER2", usuario());
+            poe(ds, "DATAUSER2", agora());
+            poe(ds, "IP1", m_ctx.IPMaquina);
+            poe(ds, "VERSAO1", m_ctx.VersaoSistema);
+        });
+    }
+    PV2.addField(QStringLiteral("CODIGO")).setRequired(true);
+    PV3.addField(QStringLiteral("KIT")).setRequired(true);
+    PV2.beforePost.add(this, [this](Dataset &) {
+        if (Estado().impresso)
+            recusa(Kind::Warning, QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
+    });
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void TCad_PV::Cria()
+{
+    Acoes = new AcoesCadastro(PV1, this);
+    Acoes->textos.editando = QStringLiteral("Editando...");
+    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
+    // The print button goes with the right to include requests.
+    direitos.PodeImprimir = direitos.PodeIncluir;
+    Acoes->setDireitos(direitos);
+    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
+    Acoes->incluir = [this] { Incluir(); };
+    Acoes->alterar = [this] { Alterar(); };
+    Acoes->gravar = [this] { Gravar(); };
+    Acoes->cancelar = [this] { Cancelar(); };
+    Acoes->excluirRegistro = [this] { Excluir(); };
+    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    Acoes->auditoria = [this] { Auditoria(); };
+    IniciaFiltro();
+    VaiParaUltimo();
+    AbreListaInicial();
+}
+
+void TCad_PV::Incluir()
+{
+    if (!PV1.active())
+        abre(0);
+    PV1.append();
+}
+
+void TCad_PV::Alterar()
+{
+    if (!PV1.active() || PV1.isEmpty())
+        return;
+    PV1.edit();
+}
+
+void TCad_PV::Gravar()
+{
+    if (PV1.state() == Dataset::State::Insert) {
+        poe(PV1, "HORA", soHora(QTime::currentTime()));
+        PV1.post();
+    } else if (PV1.state() == Dataset::State::Edit) {
+        PV1.post();
+    }
+}
+
+void TCad_PV::Cancelar()
+{
+    for (Dataset *d : {&PV3, &PV2, &PV1})
+        if (d->isEditing())
+            d->cancel();
+    Query q(*m_trPedido);
+    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_PV1, 0) FROM RDB$DATABASE"));
+    if (!MostraPedido(q.singleValue().toLongLong(), true))
+        VaiParaUltimo();
+}
+
+void TCad_PV::Excluir()
+{
+    if (!PV1.active() || PV1.isEmpty())
+        return;
+    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    PV1.remove();
+    VaiParaUltimo();
+}
+
+void TCad_PV::IncluiItemPorParametro(const QString &parametro, double quantidade)
+{
+    const QString produto = LeParametroEmpresa(parametro).trimmed();
+    if (produto.isEmpty())
+        return;
+    PV2.append();
+    poe(PV2, "CODIGO", produto);
+    poe(PV2, "QUANTIDADE", quantidade);
+    PV2.post();
+}

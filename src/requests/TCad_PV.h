@@ -1,0 +1,212 @@
+#pragma once
+
+#include "base/Recusa.h"
+#include "data/Dataset.h"
+#include "documento/GuardasDocumento.h"
+#include "documento/NavegacaoDocumento.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TDados;
+class ContextoSistema;
+class Transaction;
+
+// The product request: the header PV1, its items PV2 and its kits PV3, with what a new request
+// gets, the header's rules, the guards of the header, items and kits, the save that finds the
+// request again by the key the database gave, navigation over the requests a user may reach,
+// the go-to box, the audit box and the list of earlier requests.
+//
+// The three datasets belong to the object and stand on one stock database: this
+// installation's, or (Tag 1, `bdpedido` set) the other installation's, reached through the
+// central data module's external connections with the login of config.ini. Attendances,
+// cost centres and users are always read on this installation's databases.
+//
+//   TCad_PV pv(dados);                 // or TCad_PV pv(dados, 1) for the other installation
+//   pv.Cria();                          // settings, rights, the newest reachable request
+//   pv.Incluir();
+//   pv.PV1.fieldByName("CCUSTO").setValue(3);
+//   pv.Gravar();                        // PV1 now shows the saved request, by its real key
+class TCad_PV : public QObject {
+    Q_OBJECT
+public:
+    explicit TCad_PV(TDados &dados, int tag = 0, QObject *parent = nullptr);
+    ~TCad_PV() override;
+
+    Dataset PV1;
+    Dataset PV2;
+    Dataset PV3;
+
+    // 1: the other installation's requests; 0: this stock's.
+    int numeroTag() const { return m_tag; }
+    // The stock database's transaction the requests are written on.
+    Transaction &transPedido() const { return *m_trPedido; }
+
+    // Set while a request is built from the dose schedule: the new request keeps no time.
+    bool xVemdoAprazamento = false;
+
+    // ---- settings (LeConfiguracao); tests may set them directly after it
+    bool AssinaSolicitacao = false; // user parameter AssinarSolicitacao
+    QString LiberaSaldoMaxporEst, lancatratamento, bdpedido, SaidaComTratamento, NaoModificaPedImpresso,
+        SaldoNegPedido, ChecarTipoSolcitacaoTrans, TipoEmpresa;
+    // config.ini / user.ini [main] semprontuario: the attendance panel, and the list's columns.
+    bool PainelAtendimentoVisivel = true;
+    bool ColunasAtendimentoVisiveis = true;
+    // The company profile (PerfilEmpresa, upper-cased) of the installations where a user who
+    // may not authorise reaches only the requests he created.
+    QString PerfilPedidoProprio = QStringLiteral("PEDIDOPROPRIO");
+    bool PedidoProprio = false;
+    void LeConfiguracao();
+    // The company parameter alterarpedido, read at first need and kept.
+    QString alterarpedido();
+
+    // ---- the toolbar
+    QString Programa = QStringLiteral("Solicitação de Produtos");
+    AcoesCadastro *Acoes = nullptr;
+    // Creation: settings, rights and the newest request this user reaches.
+    void Cria();
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    static QString TextoEstado(Dataset::State s);
+
+    // Appends an item with the product named by the company parameter `parametro`; an empty
+    // parameter adds nothing.
+    void IncluiItemPorParametro(const QString &parametro, double quantidade);
+
+    // The expected number of a new request (the generator's current value plus one).
+    qint64 NumeroEsperado();
+    // The request shown; 0 for none.
+    qint64 PedidoMostrado() const;
+    // Shows request `numero` with its items and kits; false when it is not there or (under the
+    // own-request rule, unless `qualquerUsuario`) not the user's.
+    bool MostraPedido(qint64 numero, bool qualquerUsuario = false);
+
+    // ---- header rules and the attendance panel (TCad_PVCabecalho.cpp)
+    // Leaving the date: an attendance admitted after it is refused (the date stays as typed).
+    void SaiData();
+    // The entries of the "Tipo" box, in order, and the entry a stored code shows (-1: none).
+    static const QStringList &TiposSolicitacao();
+    static int IndiceTipo(const QString &codigo);
+    // Choosing entry `indice` of the "Tipo" box; ignored unless the header is being written.
+    void EscolheTipo(int indice);
+    // The three balance columns of the item grid show.
+    bool ColunasSaldoVisiveis() const;
+
+    // ---- the attendance panel (main database)
+    struct DadosAtendimento {
+        bool encontrado = false;
+        QString tipo, dataAdmissao, hora, profissional, cid, principal, convenio, paciente;
+        QDate admissao;
+        int plano = 0;
+        QDateTime alta;
+    };
+    DadosAtendimento LeAtendimento(qint64 atendimento);
+    DadosAtendimento Atendimento;
+    struct Tratamento {
+        int codigo = 0;
+        QString nome;
+        QDate data;
+    };
+    // The attendance's open treatments plus the one the request holds, oldest first.
+    QList<Tratamento> Tratamentos;
+    bool TratamentoHabilitado = false;
+    // Reads the attendance data and treatments of the request shown.
+    void AtualizaAtendimento();
+    // The attendance picker returned `atendimento` ("0": nothing picked).
+    void PacienteEscolhido(qint64 atendimento);
+    // The bed-occupancy board: the attendance chosen there, or 0.
+    std::function<qint64()> MapaOcupacao;
+    void BuscaPeloMapa();
+
+    // ---- guards (TCad_PVGuardas.cpp)
+    struct EstadoPV {
+        qint64 numero = 0;
+        qint64 notaSaida = 0;
+        int ultimoUsuario = 0;
+        int autorizador = 0;
+        bool impresso = false;
+        int estoque = 0;
+        qint64 atendimento = 0;
+        int tratamento = 0;
+    };
+    EstadoPV Estado();
+    // The refusals of the header's edit and delete and of the lines' and kits' include, edit
+    // and delete, in the order they are told.
+    const GuardasDocumento<EstadoPV> &Guardas() const { return m_guardas; }
+
+    // ---- navigation, go-to, audit and the list (TCad_PVNavegacao.cpp); the four buttons carry
+    // 1 first, 2 previous, 3 next, 4 last
+    void Navega(int tag);
+    void VaiParaUltimo();
+    // Go to a number (F6): asks it; a text that is no number gets the conversion message.
+    void IrParaCodigo();
+
+    // ---- audit of the header
+    QString TextoAuditoria();
+    void Auditoria();
+
+    // ---- the list of earlier requests
+    enum class Status { Todos, Autorizado, NaoAutorizado };
+    enum class Confirmacao { Todos, Confirmado, NaoConfirmado };
+    struct FiltroLista {
+        QDate de, ate;
+        QString atendimento; // the box as typed
+        Status status = Status::Todos;
+        Confirmacao confirmado = Confirmacao::Todos;
+        QString ordem;        // the field of the clicked title; empty: number
+        bool descendente = true;
+    };
+    Dataset Lista;
+    FiltroLista Filtro;
+    // The filters a user starts with ("Não Autorizado" and "Confirmado" for an authoriser).
+    void IniciaFiltro(const QDate &hoje = QDate::currentDate());
+    void IntervaloLista(int posicao, const QDate &hoje = QDate::currentDate());
+    // "Atualizar": opens the list with the filter; returns the row count.
+    int AbreLista();
+    // The list as the screen starts it: the newest request (the user's, under the own-request rule).
+    int AbreListaInicial();
+    // A click on a column title: flips the direction and orders by the column.
+    int OrdenaLista(const QString &campo);
+    // A double click on a row: shows that request.
+    void MostraDaLista();
+
+private:
+    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
+    // A whole-number column as a number; 0 for an empty one.
+    static qint64 inteiro(const Field &f);
+    void instalaCabecalho();
+    void instalaItens();
+    void instalaGuardas();
+    void validaCCusto(Field &f);
+    void validaAtendimento(Field &f);
+    void validaData(Field &f);
+    void antesGravarCabecalho(Dataset &d);
+    std::optional<Recusa> recusaTratamento(const EstadoPV &e, bool quebra);
+    NavegacaoDocumento navegacao() const;
+    QString nomeUsuario(int codigo, const char *coluna = "A_NOME");
+    QString tipoPadrao(int estoque);
+    std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {});
+    void abre(qint64 numero);
+    int abreLista(const QStringList &condicoes, const QVariantMap &params, const QString &ordem);
+    int usuario() const;
+    Transaction &transFatura() const;
+    Transaction &transZelvaLocal() const;
+    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
+    std::optional<Recusa> guardaComum(const EstadoPV &e);
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+    int m_tag = 0;
+    Transaction *m_trPedido = nullptr;
+    GuardasDocumento<EstadoPV> m_guardas;
+    std::optional<QString> m_alterarPedido;
+    int m_planoAtendimento = 0;
+};

@@ -1,0 +1,246 @@
+// The header's field rules (cost centre, attendance, date, type), the checks before a header is
+// saved, and the attendance panel.
+
+#include "requests/TCad_PV.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Mensagem.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+#include <cstdlib>
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+} // namespace
+
+void TCad_PV::validaCCusto(Field &f)
+{
+    const qint64 cc = inteiro(f);
+    if (cc <= 0)
+        return;
+    // Cost centres are this installation's, whichever stock the request goes to.
+    Query q(transZelvaLocal());
+    q.setSql(QStringLiteral("SELECT ATIVO FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
+    q.setParam(QStringLiteral("CCUSTO"), cc);
+    q.open();
+    if (q.eof())
+        recusa(Kind::Warning, QStringLiteral("Centro de custo não encontrado. Cód. ") + QString::number(cc));
+    if (q.field(0).asString().trimmed() == u"N")
+        recusa(Kind::Warning, QStringLiteral("Centro de custo cód. ") + QString::number(cc) + QStringLiteral(" desativado"));
+}
+
+TCad_PV::DadosAtendimento TCad_PV::LeAtendimento(qint64 atendimento)
+{
+    DadosAtendimento a;
+    if (atendimento <= 0)
+        return a;
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT C.CODIGOPLA, C.A_DATAFAT, C.A_HORA, C.A_CID, C.PRINCIPAL, C.DATASAIDA,\n"
+                            "P.A_NOME, CV.A_NOME, M.A_NOME\n"
+                            "FROM CPS1 C\n"
+                            "LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
+                            "LEFT JOIN CONVENIO CV ON CV.CONVENIO = C.CONVENIO\n"
+                            "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP\n"
+                            "WHERE C.CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    q.open();
+    if (q.eof())
+        return a;
+    a.encontrado = true;
+    a.plano = q.field(0).isNull() ? 0 : q.field(0).asInteger();
+    a.tipo = a.plano == 1   ? QStringLiteral("Ambulatório")
+             : a.plano == 2 ? QStringLiteral("Emergência")
+                            : QStringLiteral("Internamento");
+    if (!q.field(1).isNull()) {
+        a.admissao = q.field(1).asDateTime().date();
+        a.dataAdmissao = a.admissao.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    if (!q.field(2).isNull())
+        a.hora = q.field(2).asDateTime().time().toString(QStringLiteral("hh:mm"));
+    a.cid = q.field(3).asString().trimmed();
+    a.principal = q.field(4).asString().trimmed();
+    if (!q.field(5).isNull())
+        a.alta = q.field(5).asDateTime();
+    a.paciente = q.field(6).asString().trimmed();
+    a.convenio = q.field(7).asString().trimmed();
+    a.profissional = q.field(8).asString().trimmed();
+    return a;
+}
+
+void TCad_PV::validaAtendimento(Field &f)
+{
+    const qint64 atendimento = inteiro(f);
+    if (atendimento == 0)
+        return;
+    const DadosAtendimento a = LeAtendimento(atendimento);
+    if (!a.encontrado) {
+        TratamentoHabilitado = false;
+        recusa(Kind::Information, QStringLiteral("Prontuário não Encontrado"));
+    }
+    if (a.alta.isValid())
+        recusa(Kind::Information, QStringLiteral("Paciente se Encontra de Alta!"));
+    if (PV1.state() == Dataset::State::Edit) {
+        Query q(*m_trPedido);
+        q.setSql(QStringLiteral("SELECT P.CODIGOMM, P.A_NOME FROM PV2\n"
+                                "JOIN PRODUTOS P ON P.NUMERO = PV2.CODIGO\n"
+                                "WHERE PV2.NUMERO = :NUMERO AND P.PODEPACIENTE = 'N'\n"
+                                "ORDER BY PV2.SEQUENCIA"));
+        q.setParam(QStringLiteral("NUMERO"), PV1.fieldByName(QStringLiteral("NUMERO")).value());
+        q.open();
+        bool algum = false;
+        for (; !q.eof(); q.next()) {
+            algum = true;
+            Prompter::current().warning(q.field(0).asString().trimmed() + QStringLiteral(" - ")
+                                        + q.field(1).asString().trimmed() + u'\r'
+                                        + QStringLiteral(" não pode ser Solicitado para pacientes"));
+        }
+        if (algum)
+            recusa(Kind::Error, QStringLiteral("Não é possivel selecionar o Paciente.\rExistem itens no pedido que não "
+                                               "podem\rser solicitado para pacientes."));
+    }
+    Atendimento = a;
+    Query t(transFatura());
+    t.setSql(QStringLiteral("SELECT INTER2.TRATAMENTO FROM INTER2\n"
+                            "JOIN TRATAMENTO ON TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO\n"
+                            "WHERE INTER2.CODIGOINT = :CODIGOINT"));
+    t.setParam(QStringLiteral("CODIGOINT"), atendimento);
+    t.open();
+    QList<int> tratamentos;
+    for (; !t.eof(); t.next())
+        tratamentos << t.field(0).asInteger();
+    TratamentoHabilitado = true;
+    if ((lancatratamento == u"S" || iniMain(false, "lancatratamento") == u"1")
+        && tratamentos.size() == 1)
+        poe(PV1, "TRATAMENTO", tratamentos.first());
+}
+
+void TCad_PV::validaData(Field &f)
+{
+    if (f.isNull())
+        return;
+    const QDate data = f.asDateTime().date();
+    if (std::abs(data.daysTo(QDate::currentDate())) > 5)
+        Mensagem(QStringLiteral("Atenção! Observe da Data digitada.\rData c/ diferença significante em\rrelação a data atual"),
+                 2);
+}
+
+void TCad_PV::SaiData()
+{
+    if (!PV1.active() || PV1.isEmpty())
+        return;
+    const qint64 atendimento = inteiro(PV1.fieldByName(QStringLiteral("CODIGOINT")));
+    const Field &data = PV1.fieldByName(QStringLiteral("DATA"));
+    if (atendimento == 0 || data.isNull())
+        return;
+    const DadosAtendimento a = LeAtendimento(atendimento);
+    if (a.admissao.isValid() && a.admissao > data.asDateTime().date())
+        recusa(Kind::Error, QStringLiteral("Não é possivel solicitar produtos em data inferior a internação"));
+}
+
+const QStringList &TCad_PV::TiposSolicitacao()
+{
+    static const QStringList tipos{QStringLiteral("1-Solicitado"), QStringLiteral("2-Cancelado"),
+                                   QStringLiteral("4-Transferência")};
+    return tipos;
+}
+
+int TCad_PV::IndiceTipo(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty())
+        return -1;
+    const QStringList &tipos = TiposSolicitacao();
+    for (int i = 0; i < tipos.size(); ++i)
+        if (tipos.at(i).startsWith(c + u'-'))
+            return i;
+    return -1;
+}
+
+void TCad_PV::EscolheTipo(int indice)
+{
+    if (!PV1.isEditing() || indice < 0 || indice >= TiposSolicitacao().size())
+        return;
+    poe(PV1, "TIPOSOLPROD", TiposSolicitacao().at(indice).left(1));
+}
+
+bool TCad_PV::ColunasSaldoVisiveis() const
+{
+    return LiberaSaldoMaxporEst == u"S" && PV1.active() && !PV1.isEmpty()
+           && PV1.fieldByName(QStringLiteral("TIPOSOLPROD")).asString().trimmed() == u"4";
+}
+
+std::optional<Recusa> TCad_PV::recusaTratamento(const EstadoPV &e, bool quebra)
+{
+    if (SaidaComTratamento != u"S" || e.atendimento <= 0 || e.tratamento != 0)
+        return std::nullopt;
+    if (LeAtendimento(e.atendimento).plano != 3)
+        return std::nullopt;
+    return Recusa(Kind::Warning, QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado.")
+                                     + (quebra ? QStringLiteral("\r") : QString())
+                                     + QStringLiteral("de acordo como parametro \"SaidaComTratamento\""));
+}
+
+void TCad_PV::antesGravarCabecalho(Dataset &d)
+{
+    if (d.state() == Dataset::State::Insert)
+        poe(d, "NUMERO", NumeroEsperado());
+    const EstadoPV e = Estado();
+    recusa(recusaTratamento(e, false));
+    if (e.estoque <= 0) {
+        Mensagem(QStringLiteral("Favor informa o Estoque"), 2);
+        throw SilentAbort();
+    }
+}
+
+// ---------------------------------------------------------------- the attendance panel
+
+void TCad_PV::AtualizaAtendimento()
+{
+    Tratamentos.clear();
+    Atendimento = {};
+    const qint64 atendimento =
+        PV1.active() && !PV1.isEmpty() ? inteiro(PV1.fieldByName(QStringLiteral("CODIGOINT"))) : 0;
+    TratamentoHabilitado = atendimento > 0;
+    if (atendimento <= 0)
+        return;
+    Atendimento = LeAtendimento(atendimento);
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT INTER2.TRATAMENTO, TRATAMENTO.NOME, INTER2.A_DATA FROM INTER2\n"
+                            "JOIN TRATAMENTO ON TRATAMENTO.TRATAMENTO = INTER2.TRATAMENTO\n"
+                            "WHERE INTER2.CODIGOINT = :CODIGOINT\n"
+                            "AND (INTER2.A_DATAFIM IS NULL OR INTER2.TRATAMENTO = :TRATAMENTO)\n"
+                            "ORDER BY INTER2.A_DATA, INTER2.INTER2NO"));
+    q.setParam(QStringLiteral("CODIGOINT"), atendimento);
+    q.setParam(QStringLiteral("TRATAMENTO"), inteiro(PV1.fieldByName(QStringLiteral("TRATAMENTO"))));
+    q.open();
+    for (; !q.eof(); q.next())
+        Tratamentos.append({q.field(0).asInteger(), q.field(1).asString().trimmed(),
+                            q.field(2).isNull() ? QDate() : q.field(2).asDateTime().date()});
+}
+
+void TCad_PV::PacienteEscolhido(qint64 atendimento)
+{
+    if (atendimento == 0)
+        return;
+    if (!PV1.isEditing())
+        Alterar();
+    poe(PV1, "CODIGOINT", atendimento);
+    AtualizaAtendimento();
+}
+
+void TCad_PV::BuscaPeloMapa()
+{
+    if (!MapaOcupacao)
+        return;
+    const qint64 atendimento = MapaOcupacao();
+    if (atendimento > 0 && PV1.isEditing()) {
+        poe(PV1, "CODIGOINT", atendimento);
+        AtualizaAtendimento();
+    }
+}
+

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+
+class BarraCadastro;
+class FieldBinder;
+class GradeDocumentoWindow;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TCad_PV;
+
+// The request screen: one product request (its data, the attendance it is for, its items,
+// kits and observation) over the register toolbar, and the tab of earlier requests. Rules live
+// in TCad_PV. The menu sets the property "Tag" (1: the other installation's requests) before
+// it calls prepara(), which binds the screen to the right stock database.
+class TCad_PVWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_PVWindow(QWidget *parent = nullptr);
+    ~TCad_PVWindow() override;
+    TCad_PV *logica() const { return m_logica; }
+
+    // Builds (or rebuilds, when the menu switched its Tag) the screen on its stock database.
+    void prepara();
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void monta();
+    QWidget *montaPedido(QWidget *pai);
+    // The tab of earlier requests (TCad_PVListaWindow.cpp).
+    QWidget *montaLista(QWidget *pai);
+    void mostraEstado();
+    void mostraDados();
+    void escolhe(const QString &tipo, const QString &campo);
+
+    TCad_PV *m_logica = nullptr;
+    QWidget *m_conteudo = nullptr;
+    int m_tag = -1;
+    FieldBinder *m_binder = nullptr;
+    BarraCadastro *m_barra = nullptr;
+    QTabWidget *m_paginas = nullptr;
+    QTabWidget *m_itens = nullptr;
+    GradeDocumentoWindow *m_gradeItens = nullptr;
+    GradeDocumentoWindow *m_gradeKits = nullptr;
+    QGroupBox *m_atendimento = nullptr;
+    QLineEdit *m_codigoInt = nullptr;
+    QLineEdit *m_ccusto = nullptr;
+    QDateEdit *m_data = nullptr;
+    QComboBox *m_nomesCCusto = nullptr;
+    QComboBox *m_estoques = nullptr;
+    QLineEdit *m_estoque = nullptr;
+    QComboBox *m_tipo = nullptr;
+    QComboBox *m_tratamentos = nullptr;
+    QCheckBox *m_dispensado = nullptr;
+    QPushButton *m_buscaPaciente = nullptr;
+    QPushButton *m_buscaMapa = nullptr;
+    QPushButton *m_irPara = nullptr;
+    QPushButton *m_auditoria = nullptr;
+    QLabel *m_dadosAtendimento = nullptr;
+    bool m_mostrando = false;
+};

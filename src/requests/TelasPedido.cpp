@@ -1,0 +1,17 @@
+#include "requests/TelasPedido.h"
+
+#include "requests/TCad_PVWindow.h"
+#include "ui/MenuPrincipal.h"
+
+void RegistraTelasPedido()
+{
+    // Both menu items open it; the menu sets its Tag before prepara() binds it.
+    MenuPrincipal::registraTela(
+        QStringLiteral("TCad_PV"),
+        {[](QWidget *dono) { return new TCad_PVWindow(dono); },
+         [](QWidget *tela, const MenuPrincipal::Item &) {
+             if (auto *w = qobject_cast<TCad_PVWindow *>(tela))
+                 w->prepara();
+         },
+         {}});
+}

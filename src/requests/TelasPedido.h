@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the request screen with the main menu.
+void RegistraTelasPedido();

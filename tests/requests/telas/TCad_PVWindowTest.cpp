@@ -1,0 +1,93 @@
+// The request screen offscreen, for its wiring: the toolbar over the header, the save as the
+// focus enters the item grid, a line typed into the grid, and the list tab.
+
+#include "../AmbientePedido.h"
+
+#include "requests/TCad_PVWindow.h"
+#include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+void espera(int ms = 50)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents();
+}
+
+void digita(QWidget *tela, const char *caixa, const QString &texto)
+{
+    auto *e = tela->findChild<QLineEdit *>(QLatin1String(caixa));
+    ASSERT_NE(e, nullptr) << caixa;
+    e->setFocus();
+    e->setText(texto);
+    emit e->textEdited(texto);
+}
+
+} // namespace
+
+class TCad_PVWindowTest : public AmbientePedido {};
+
+TEST_F(TCad_PVWindowTest, ANewRequestIsSavedAsTheFocusEntersItsItemsAndTakesALine)
+{
+    TCad_PVWindow w;
+    w.show();
+    espera();
+    TCad_PV &l = *w.logica();
+    auto *barra = w.findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    EXPECT_EQ(barra->Estado()->text(), "Incluindo...");
+    digita(&w, "w_CCusto", "8");
+    auto *itens = w.findChild<DBGrid *>("DBGridItens");
+    ASSERT_NE(itens, nullptr);
+    itens->setFocus();
+    espera();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    ASSERT_EQ(l.PV1.state(), Dataset::State::Browse) << "entering the grid saved the header";
+    const qint64 n = l.PedidoMostrado();
+    EXPECT_EQ(le("zelva", "SELECT CCUSTO FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toInt(), 8);
+    EXPECT_EQ(barra->Estado()->text(), "Navegando...");
+
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(itens, &insert);
+    ASSERT_EQ(l.PV2.state(), Dataset::State::Insert);
+    l.PV2.fieldByName("CODIGO").setValue(le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(itens, &enter);
+    EXPECT_EQ(l.PV2.state(), Dataset::State::Browse);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
+    EXPECT_FALSE(l.PV2.fieldByName("A_NOME").asString().isEmpty()) << "the saved line shows its product";
+}
+
+TEST_F(TCad_PVWindowTest, TheListTabStartsOnTheNewestRequestAndLetsGoOfItWhenLeft)
+{
+    TCad_PVWindow w;
+    w.show();
+    espera();
+    TCad_PV &l = *w.logica();
+    auto *paginas = w.findChild<QTabWidget *>("PageControl1");
+    ASSERT_NE(paginas, nullptr);
+    paginas->setCurrentIndex(1);
+    ASSERT_TRUE(l.Lista.active());
+    EXPECT_EQ(l.Lista.recordCount(), 1);
+    EXPECT_EQ(l.Lista.fieldByName("NUMERO").asLargeInt(), l.PedidoMostrado());
+    auto *atendimento = w.findChild<QLineEdit *>("ListaAtendimento");
+    atendimento->setText("abc");
+    w.findChild<QPushButton *>("BotaoAtualizar")->click();
+    EXPECT_EQ(a.prompter.texts(), QStringList{"'abc' não é um número válido"});
+    EXPECT_EQ(l.Lista.recordCount(), 1) << "the list stays as it was";
+    paginas->setCurrentIndex(0);
+    EXPECT_FALSE(l.Lista.active());
+}
