@@ -22,6 +22,8 @@
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
 #include "registers/TResumoProdutoDialog.h"
+#include "registers/TCad_PacoteWindow.h"
+#include "registers/TelasPacote.h"
 #include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
@@ -100,6 +102,8 @@ int main(int argc, char **argv)
     RegistraTelasEntrada();
     RegistraTelasEtiqueta();
     TCad_EntradaWindow::AbreEtiquetas = &TImpEtiquetaWindow::abrePelaEntrada;
+    RegistraTelasPacote();
+    TCad_PacoteWindow::AbreEtiqueta = &TImpEtiquetaWindow::abrePeloPacote;
     RegistraTelasEmpresa();
     RegistraTelasAcesso();
     RegistraTelasUsuarios();

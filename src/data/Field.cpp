@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 
 #include <QHash>
+#include <QLocale>
 
 Field::Field(FieldOwner *owner, const QString &name, FieldType type, int size, Kind kind)
     : m_owner(owner), m_name(name), m_type(type), m_size(size), m_kind(kind)
@@ -232,7 +233,9 @@ QString Field::formatValue(const QVariant &v, FieldType type, const QString &for
                 return dt.time().toString(QStringLiteral("HH:mm:ss"));
             return Convert::toString(v);
         }
-        return dt.toString(delphiToQtDateFormat(format));
+        // Day and month names are the users' own, whatever the machine's locale.
+        static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        return brasil.toString(dt, delphiToQtDateFormat(format));
     }
     return Convert::toString(v);
 }

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/EventosGrade.h"
 #include "ui/FuncoesTela.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,14 @@ bool GradeDocumentoWindow::somenteLeitura(const QString &campo) const
         if (campo == QLatin1String(k.campo))
             return k.soLeitura;
     return false;
+}
+
+void GradeDocumentoWindow::protegeSoLeitura()
+{
+    auto *soLeitura = new SoLeitura(m_grade);
+    for (int c = 0; c < int(m_colunas.size()); ++c)
+        if (m_colunas[size_t(c)].soLeitura)
+            m_grade->setItemDelegateForColumn(c, soLeitura);
 }
 
 QPushButton *GradeDocumentoWindow::botao(const QString &texto, const QString &nome, std::function<void()> acao)

@@ -51,6 +51,9 @@ public:
     const std::vector<ColunaGrade> &colunas() const { return m_colunas; }
     // A column of the table that is shown but never typed.
     bool somenteLeitura(const QString &campo) const;
+    // Gives the read-only columns a cell drawing that opens no editor, for grids whose own
+    // drawing does not keep them from being typed into.
+    void protegeSoLeitura();
 
     // A button of the tool row, named `nome`, that runs `acao` through protege().
     QPushButton *botao(const QString &texto, const QString &nome, std::function<void()> acao);

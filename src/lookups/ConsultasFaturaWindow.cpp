@@ -31,7 +31,11 @@ void RegistraConsultasFatura()
                  TLeitorMagnetico2Window &janela = TLeitorMagnetico2Window::instancia(parent);
                  if (!request.filter.isEmpty())
                      janela.Label1->setText(request.filter);
+                 // A reading left from an earlier showing must not answer for this one.
+                 janela.leitor().Leitor.clear();
                  janela.leitor().ShowModal();
+                 if (janela.leitor().Leitor.isEmpty())
+                     return std::nullopt;
                  return QVariant(janela.leitor().Leitor);
              },
              {}});

@@ -112,12 +112,8 @@ GradeDocumentoWindow *TCad_EntradaPaginasWindow::grade(Dataset &ds, std::vector<
                                                       const QString &nome, QWidget *pai)
 {
     auto *painel = new GradeDocumentoWindow(ds, std::move(colunas), pai);
-    DBGrid *g = painel->grade();
-    g->setObjectName(nome);
-    auto *soLeitura = new SoLeitura(g);
-    for (int c = 0; c < int(painel->colunas().size()); ++c)
-        if (painel->colunas()[size_t(c)].soLeitura)
-            g->setItemDelegateForColumn(c, soLeitura);
+    painel->grade()->setObjectName(nome);
+    painel->protegeSoLeitura();
     return painel;
 }
 

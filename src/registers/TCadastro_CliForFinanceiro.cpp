@@ -105,6 +105,9 @@ void TCadastro_CliFor::montaFinanceiro()
     };
     for (const auto &[ds, campo] : valores)
         ds->fieldByName(QLatin1String(campo)).setDisplayFormat(Moeda);
+    // Receivables are read by the day they fall on: the weekday goes beside each date.
+    for (const char *campo : {"EMISSAO", "VENCIMENTO", "DATABAIXA", "PREVISAO"})
+        CPRLista.fieldByName(QLatin1String(campo)).setDisplayFormat(QStringLiteral("dd/mm/yyyy ddd"));
 
     xCPR1.afterScroll.add(this, [this](Dataset &) { xCPR1DataChange(); });
 }

@@ -7,6 +7,7 @@
 #include "lookups/TConsultaProcWindow.h"
 #include "lookups/TLeitorMagnetico2Window.h"
 #include "lookups/TSimproWindow.h"
+#include "lookups/TConsultaWindow.h"
 #include "ui/DBGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/MenuPrincipal.h"
@@ -152,6 +153,24 @@ TEST_F(GuiasPrecoJanelas, LeitorFechaSozinhoDepoisDaPassagem)
     j.leitor().ShowModal();
     EXPECT_EQ(j.leitor().Leitor, QStringLiteral("CNS:898001160660003"));
     EXPECT_TRUE(j.Memo1->toPlainText().isEmpty());
+}
+
+// The reader asked through the lookup interface answers only what this showing read: closed
+// without a passage, it answers nothing, not the previous card.
+TEST_F(GuiasPrecoJanelas, LeitorFechadoSemPassagemNaoRepeteALeituraAnterior)
+{
+    RegistraConsultasFatura();
+    TConsultaWindow::Provedor provedor;
+    TLeitorMagnetico2Window &j = TLeitorMagnetico2Window::instancia(nullptr);
+    j.leitor().Timer1.setInterval(50);
+    const LookupRequest pedido{QStringLiteral("LeitorMagnetico2"), QStringLiteral("GAZE"), {}, {}, {}};
+    QTimer::singleShot(0, qApp, [&j] { j.Memo1->setPlainText(QStringLiteral("%X\n;CNS:123")); });
+    const auto primeira = provedor.choose(nullptr, pedido);
+    ASSERT_TRUE(primeira);
+    EXPECT_EQ(primeira->toString(), QStringLiteral("CNS:123"));
+    EXPECT_EQ(j.Label1->text(), QStringLiteral("GAZE"));
+    QTimer::singleShot(0, qApp, [&j] { j.reject(); });
+    EXPECT_FALSE(provedor.choose(nullptr, pedido));
 }
 
 } // namespace

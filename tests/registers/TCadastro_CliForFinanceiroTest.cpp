@@ -201,6 +201,9 @@ TEST_F(CliForFinanceiroTest, ReceivablesTotalsAndTheRedRows)
     EXPECT_EQ(t.CPRLista.recNo(), 1) << "back on the first row";
     EXPECT_EQ(t.HistoricoAtual(), QStringLiteral("SERVICOS PRESTADOS"));
     EXPECT_EQ(t.ValorTituloAtual(), QStringLiteral("100,00"));
+    EXPECT_EQ(t.CPRLista.fieldByName("EMISSAO").displayText(), QStringLiteral("01/04/2024 seg."));
+    EXPECT_EQ(t.CPRLista.fieldByName("VENCIMENTO").displayText(), QStringLiteral("01/05/2024 qua."));
+    EXPECT_EQ(t.CPRLista.fieldByName("DATABAIXA").displayText(), QString()) << "an open instalment shows no date";
     const struct {
         int linha;
         bool listrada, vermelha;

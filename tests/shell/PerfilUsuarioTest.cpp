@@ -387,14 +387,15 @@ TEST(PerfilUsuarioDemo, TheProgramTableHoldsEveryRegistrationOfTheMenuAtItsPosit
         linhas[q.value("PROGRAMA").toString()] = {q.value("RELATORIO").toString(), q.value("MENUHORIZONTAL").toInt(),
                                                   q.value("MENUVERTICAL").toInt(), q.value("SUBMENU").toInt()};
     // The login renames two items on every company, and an item registers under the caption it
-    // shows; three screens read their rights under their own program names, beside their item.
+    // shows; four screens read their rights under their own program names, beside their item.
     const std::map<QString, QString> captionsDoLogin = {{QStringLiteral("&Kits"), QStringLiteral("Kits / Pacotes")},
                                                         {QStringLiteral("&Autoriza"),
                                                          QStringLiteral("Processo de Compras (Autoriza)")}};
     const std::map<QString, QString> programasDasTelas = {
         {QStringLiteral("Cadastro de Produtos"), QStringLiteral("Produtos")},
         {QStringLiteral("Cadastro de Clientes/Fornecedores"), QStringLiteral("Fornecedores")},
-        {QStringLiteral("Lançamento de Saida de Produtos"), QStringLiteral("Saidas de Produtos")}};
+        {QStringLiteral("Lançamento de Saida de Produtos"), QStringLiteral("Saidas de Produtos")},
+        {QStringLiteral("Kits"), QStringLiteral("Kits / Pacotes")}};
     auto nomeDoItem = [&](const Item &i) {
         const auto renomeado = captionsDoLogin.find(i.caption);
         return NomeProgramaArmazenado(i.nomePrograma(renomeado == captionsDoLogin.end() ? i.caption : renomeado->second));

@@ -11,6 +11,7 @@
 #include "registers/TelasAvaliacoes.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "registers/TelasPacote.h"
 #include "issuing/TelasSaida.h"
 #include "requests/TelasPedido.h"
 #include "receiving/TelasEntrada.h"
@@ -48,6 +49,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasProdutos();
         RegistraTelasAvaliacoes();
         RegistraTelasCliFor();
+        RegistraTelasPacote();
         RegistraTelasEntrada();
         RegistraTelasEmpresa();
         RegistraTelasAcesso();

@@ -1,0 +1,407 @@
+#include "registers/TCad_Pacote.h"
+
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "core/Auditoria.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString CondicaoProjeto = QStringLiteral("WHERE PACOTE = ( SELECT GEN_ID( GEN_PACOTE1, 0 ) FROM RDB$DATABASE )");
+const QString CondicaoMaior = QStringLiteral("WHERE PACOTE = ( SELECT MAX( PACOTE ) FROM PACOTE1 )");
+constexpr int LinhaCondicao = 2;
+
+// A document that uses the kit: where it is looked for, and the name the refusal gives it.
+struct Uso {
+    bool estoque;
+    const char *sql;
+    const char *documento;
+};
+const Uso Usos[] = {
+    {false, "SELECT FIRST 1 A_NOTAMED FROM NOTAMED2 WHERE A_KITS = :KIT", "Prescrição Medica"},
+    {true, "SELECT FIRST 1 CODSAIDA FROM SAIDA3 WHERE KIT = :KIT", "Saida do Estoque"},
+    {true, "SELECT FIRST 1 NUMERO FROM PV3 WHERE KIT = :KIT", "Pedido do Estoque"},
+    {true, "SELECT FIRST 1 NUMERO FROM SOLDEV3 WHERE KIT = :KIT", "Solicitação de Devolução do Estoque"},
+};
+
+} // namespace
+
+const std::array<TCad_Pacote::Via, 17> TCad_Pacote::Vias = {{
+    {"AURICULAR", "Auricular"},
+    {"IM", "I.M."},
+    {"OCULAR", "Ocular"},
+    {"SONDAENTERAL", "Sonda Enteral"},
+    {"INALATORIA", "Inalatória"},
+    {"RETAL", "Retal"},
+    {"ORAL", "Oral"},
+    {"VULVAR", "Vulvar"},
+    {"SUBCUTANEA", "Sub Cutanea"},
+    {"VAGINAL", "Vaginal"},
+    {"TOPICO", "Topico"},
+    {"SONDAJNASOGASTRICA", "Sonda Naso Gastrica"},
+    {"GASTROSTOMIA", "Gastrostomia"},
+    {"IV", "E.V / I.V."},
+    {"NASAL", "Nasal"},
+    {"SUBLINGUAL", "Sub-lingual"},
+    {"CAVIDADEORAL", "Cavidade Oral"},
+}};
+
+const QStringList &TCad_Pacote::Grupos()
+{
+    static const QStringList g = {
+        QStringLiteral("Eletivo"),         QStringLiteral("Laboratório"),     QStringLiteral("Oftalmologia"),
+        QStringLiteral("Cirurgia"),        QStringLiteral("Emergência"),      QStringLiteral("Internamento"),
+        QStringLiteral("Ortopedia"),       QStringLiteral("Soluções"),        QStringLiteral("U.T.I."),
+        QStringLiteral("Prescrição"),      QStringLiteral("Ginecologia"),     QStringLiteral("Anestesia"),
+        QStringLiteral("Medicação"),       QStringLiteral("Med. não Padrão"), QStringLiteral("Kit Acesso Ven."),
+        QStringLiteral("Selecionáveis"),   QStringLiteral("U.C.I."),          QStringLiteral("Material"),
+    };
+    return g;
+}
+
+const QStringList &TCad_Pacote::Posologias()
+{
+    static const QStringList p = {
+        QStringLiteral("Diário"), QStringLiteral("Se necessário"), QStringLiteral("A critério Médico"),
+        QStringLiteral("1/1 h"),  QStringLiteral("2/2 h"),         QStringLiteral("3/3 h"),
+        QStringLiteral("4/4 h"),  QStringLiteral("6/6 h"),         QStringLiteral("8/8 h"),
+        QStringLiteral("12/12 h"), QStringLiteral("24 h"),
+    };
+    return p;
+}
+
+TCad_Pacote::TCad_Pacote(Transaction &transFatura, Transaction &transZelva, TDados &dados, QObject *parent)
+    : QObject(parent), Pacotes1(transFatura, this), ListaPacotes(transFatura, this), Especialidades(transFatura, this),
+      Materiais(transFatura, Pacotes1, this), Convenios(transFatura, Pacotes1, this),
+      PacoteProc(transFatura, Pacotes1, this), Procedimentos(transFatura, Pacotes1, this),
+      Profissionais(transFatura, Pacotes1, this), Extras(transFatura, Pacotes1, this),
+      Diluentes(transFatura, Pacotes1, this), Acoes(Pacotes1, this), Navegacao(transFatura), PacoteBarra(transFatura, this),
+      PacoteBarraItem(transFatura, this), m_fatura(transFatura),
+      m_zelva(transZelva), m_dados(dados)
+{
+    montaCabecalho();
+    montaGuardas();
+    montaListas();
+    montaBarras();
+}
+
+TCad_Pacote::~TCad_Pacote()
+{
+    FechaPaginaBarras();
+    for (ListaDoPacote *l : {&Diluentes, &Extras, &Profissionais, &Procedimentos, &PacoteProc, &Convenios, &Materiais})
+        l->fecha();
+    ListaPacotes.close();
+    Especialidades.close();
+    Pacotes1.close();
+}
+
+QString TCad_Pacote::usuario() const
+{
+    return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso : QString();
+}
+
+void TCad_Pacote::montaCabecalho()
+{
+    Pacotes1.setObjectName(QStringLiteral("Pacotes1"));
+    Pacotes1.selectSql() = {QStringLiteral("SELECT *"), QStringLiteral("FROM PACOTE1"), CondicaoProjeto,
+                            QStringLiteral("ORDER BY PACOTE"), QStringLiteral("DESC")};
+    Pacotes1.setTable(QStringLiteral("PACOTE1"), QStringLiteral("PACOTE"));
+    Pacotes1.setGenerator(QStringLiteral("PACOTE"), QStringLiteral("GEN_PACOTE1"));
+    Pacotes1.addField(QStringLiteral("PACOTE")).setDisplayLabel(QStringLiteral("Codigo"));
+    Field &nome = Pacotes1.addField(QStringLiteral("NOME"));
+    nome.setDisplayLabel(QStringLiteral("Nome"));
+    nome.setRequired(true);
+    Pacotes1.afterInsert.add(this, [this](Dataset &ds) { Pacotes1AfterInsert(ds); });
+    Pacotes1.beforePost.add(this, [this](Dataset &ds) { m_descricaoCabecalho = DescreveAlteracoes(ds); });
+    Pacotes1.afterPost.add(this, [this](Dataset &ds) { Pacotes1AfterPost(ds); });
+    Pacotes1.afterDelete.add(this, [this](Dataset &ds) { ds.transaction().commitRetaining(); });
+
+    ListaPacotes.setObjectName(QStringLiteral("ListaPacotes"));
+    ListaPacotes.selectSql() = {QStringLiteral("SELECT * "), QStringLiteral("FROM PACOTE1"),
+                                QStringLiteral("ORDER BY PACOTE"), QStringLiteral("ASC")};
+    ListaPacotes.setReadOnly(true);
+    ListaPacotes.addField(QStringLiteral("PACOTE")).setDisplayLabel(QStringLiteral("Pacote"));
+    ListaPacotes.addField(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Descrição"));
+
+    Especialidades.setObjectName(QStringLiteral("Especialidades"));
+    Especialidades.setSelectSql(QStringLiteral("SELECT NOME, CODESP\nFROM ESPECIALIDADE\nORDER BY NOME"));
+    Especialidades.setReadOnly(true);
+
+    Acoes.textos.editando = QStringLiteral("Editando...");
+    Acoes.textos.confirmaExclusao = QStringLiteral("Excluir Registro?");
+    Acoes.colunas = {QStringLiteral("USER1"), QStringLiteral("DATAUSER1"), QStringLiteral("IP"), QStringLiteral("VERSAO"),
+                     QStringLiteral("USER2"), QStringLiteral("DATAUSER2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")};
+    Acoes.navegacao = [this](AcoesCadastro::Acao a) {
+        if (!Navegacao.move(a, PacoteAtual()) && a == AcoesCadastro::Ultimo)
+            MostraPacote(0);
+    };
+    Acoes.incluir = [this] { ActIncluirExecute(); };
+    Acoes.alterar = [this] { ActEditarExecute(); };
+    Acoes.gravar = [this] { ActGravarExecute(); };
+    Acoes.cancelar = [this] { ActCancelarExecute(); };
+    Acoes.excluirRegistro = [this] { ExcluirClick(); };
+    Acoes.buscaCodigo = [this] { VaiParaRegistro(); };
+    Acoes.auditoria = [this] { Auditoria(); };
+
+    Navegacao.tabela = QStringLiteral("PACOTE1");
+    Navegacao.campo = QStringLiteral("PACOTE");
+    Navegacao.generator = QStringLiteral("GEN_PACOTE1");
+    Navegacao.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
+    Navegacao.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
+    Navegacao.tipoAviso = Prompter::Kind::Information;
+    Navegacao.mostra = [this](qint64 pacote) { return MostraPacote(pacote); };
+    Navegacao.congela = {&Pacotes1};
+}
+
+// The documents that use a kit refuse its deletion and its move to another code (an edit of
+// its key), in the same order.
+void TCad_Pacote::montaGuardas()
+{
+    for (const Uso &u : Usos) {
+        auto guarda = [u](QString inicio, QString fim) {
+            return [u, inicio, fim](const EstadoPacote &e) -> std::optional<Recusa> {
+                Query q(u.estoque ? *e.zelva : *e.fatura);
+                q.setSql(QString::fromLatin1(u.sql));
+                q.setParam(QStringLiteral("KIT"), e.pacote);
+                if (q.singleValue().isNull())
+                    return std::nullopt;
+                return Recusa(Prompter::Kind::Error, inicio + QStringLiteral("\rItem encontra-se lançado em ")
+                                                         + QString::fromUtf8(u.documento) + fim);
+            };
+        };
+        m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Excluir)
+            .add(guarda(QStringLiteral("Impossível excluir Pacote"), QStringLiteral("\rse necessário desative")));
+        m_guardas.de(ParteDocumento::Cabecalho, AcaoDocumento::Editar)
+            .add(guarda(QStringLiteral("Não posso modificar Codigo de Pacote"), QString()));
+    }
+}
+
+TCad_Pacote::EstadoPacote TCad_Pacote::Estado() const
+{
+    return {PacoteAtual(), &m_fatura, &m_zelva};
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TCad_Pacote::FormCreate()
+{
+    m_paginaConteudo = 0;
+    abreCondicao(CondicaoProjeto);
+    if (Pacotes1.isEmpty())
+        abreCondicao(CondicaoMaior);
+    {
+        Query q(m_fatura);
+        q.setSql(QStringLiteral("SELECT FIRST 1 TIPOEMPRESA FROM EMPRESAS"));
+        const QString tipo = q.singleValue().toString().trimmed();
+        MostraGrupoSus = tipo == u"0" || tipo == u"3";
+    }
+    m_ordemProf = QStringLiteral("PACOTE6.CODIGOMM");
+    m_profDesc = false;
+}
+
+void TCad_Pacote::FormActivate()
+{
+    Especialidades.close();
+    Especialidades.open();
+    Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+}
+
+// The lists close with the header; they come back with it: the four of the standard page
+// always, the others while their page is shown.
+void TCad_Pacote::abreListasDoCabecalho()
+{
+    for (ListaDoPacote *l : {&Materiais, &Convenios, &PacoteProc, &Procedimentos})
+        l->abre();
+    PaginaConteudoChange(m_paginaConteudo);
+}
+
+// ---------------------------------------------------------------- showing a kit
+
+qint64 TCad_Pacote::PacoteAtual() const
+{
+    if (!Pacotes1.active() || Pacotes1.isEmpty())
+        return 0;
+    return Pacotes1.fieldByName(QStringLiteral("PACOTE")).asLargeInt();
+}
+
+void TCad_Pacote::abreCondicao(const QString &condicao, const QVariantMap &valores)
+{
+    Pacotes1.close();
+    Pacotes1.selectSql()[LinhaCondicao] = condicao;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        Pacotes1.setParam(it.key(), it.value());
+    Pacotes1.open();
+    abreListasDoCabecalho();
+}
+
+bool TCad_Pacote::MostraPacote(qint64 pacote)
+{
+    abreCondicao(QStringLiteral("WHERE PACOTE = :PACOTE_MOSTRADO"), {{QStringLiteral("PACOTE_MOSTRADO"), pacote}});
+    emit mudou();
+    return !Pacotes1.isEmpty();
+}
+
+void TCad_Pacote::MostraUltimo()
+{
+    abreCondicao(CondicaoProjeto);
+    if (Pacotes1.isEmpty())
+        abreCondicao(CondicaoMaior);
+    emit mudou();
+}
+
+void TCad_Pacote::VaiParaRegistro()
+{
+    QString codigo;
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo"), codigo))
+        return;
+    VaiPara(codigo);
+}
+
+void TCad_Pacote::VaiPara(const QString &codigo)
+{
+    const QString texto = codigo.trimmed();
+    if (texto.isEmpty())
+        return;
+    // The code is read here and bound: typed text never becomes part of the statement.
+    bool numero = false;
+    const qint64 pacote = texto.toLongLong(&numero);
+    if (!numero)
+        recusa(Prompter::Kind::Error, QStringLiteral("Código inválido: informe somente o número do pacote."));
+    MostraPacote(pacote);
+}
+
+// ---------------------------------------------------------------- include, edit, save
+
+void TCad_Pacote::Pacotes1AfterInsert(Dataset &ds)
+{
+    auto poe = [&ds](const char *campo, const QVariant &valor) { ds.fieldByName(QString::fromLatin1(campo)).setValue(valor); };
+    for (const char *c : {"PRESCRICAO", "UNITARIO", "ANTIBIOTICO", "EMERGENCIA", "SMS"})
+        poe(c, QStringLiteral("N"));
+    poe("ATIVO", QStringLiteral("S"));
+}
+
+void TCad_Pacote::Pacotes1AfterPost(Dataset &ds)
+{
+    const ContextoSistema *ctx = ContextoSistema::existe() ? &ContextoSistema::atual() : nullptr;
+    GravaLogTabela(ctx ? ctx->SistemaAtual : QString(), QStringLiteral("PACOTE1"), usuario().toInt(),
+                   ds.fieldByName(QStringLiteral("PACOTE")).asFloat(), m_descricaoCabecalho);
+    m_descricaoCabecalho.clear();
+    ds.transaction().commitRetaining();
+}
+
+void TCad_Pacote::ActIncluirExecute()
+{
+    if (!Pacotes1.active())
+        Pacotes1.open();
+    Pacotes1.append();
+    emit focaCampo(QStringLiteral("NOME"));
+}
+
+void TCad_Pacote::ActEditarExecute()
+{
+    Pacotes1.edit();
+    emit focaCampo(QStringLiteral("NOME"));
+}
+
+void TCad_Pacote::ActGravarExecute()
+{
+    const bool inserindo = Pacotes1.state() == Dataset::State::Insert;
+    const qint64 codigo = PacoteAtual();
+    Pacotes1.post();
+    // A new kit is shown by the code the database gave it, which another workstation's kit
+    // saved meanwhile may have moved past the one expected.
+    const qint64 gravado = Pacotes1.postedValue(QStringLiteral("PACOTE")).toLongLong();
+    if (inserindo) {
+        MostraPacote(gravado);
+        return;
+    }
+    Pacotes1.close();
+    Pacotes1.open();
+    Pacotes1.locate(QStringLiteral("PACOTE"), codigo);
+    abreListasDoCabecalho();
+    emit mudou();
+}
+
+void TCad_Pacote::ActCancelarExecute()
+{
+    Pacotes1.cancel();
+}
+
+void TCad_Pacote::EntraNaGrade()
+{
+    if (Pacotes1.state() == Dataset::State::Insert)
+        ActGravarExecute();
+}
+
+// ---------------------------------------------------------------- delete
+
+void TCad_Pacote::ExcluirClick()
+{
+    if (!Pacotes1.active() || Pacotes1.isEmpty())
+        return;
+    if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Excluir Registro?"),
+                                    Prompter::Yes | Prompter::No)
+        == Prompter::mrNo)
+        return;
+    m_guardas.exige(ParteDocumento::Cabecalho, AcaoDocumento::Excluir, Estado());
+    {
+        // The kit's contents and barcode units go with it (the foreign keys cascade), all at once.
+        UnidadeDeTrabalho unidade(m_fatura);
+        Pacotes1.remove();
+        unidade.confirma();
+    }
+    MostraUltimo();
+}
+
+// ---------------------------------------------------------------- routes, audit
+
+void TCad_Pacote::MarcaVias(bool marcar)
+{
+    if (!Pacotes1.active() || Pacotes1.isEmpty())
+        return;
+    if (!Pacotes1.isEditing())
+        Pacotes1.edit();
+    for (const Via &v : Vias)
+        Pacotes1.fieldByName(QString::fromLatin1(v.campo)).setValue(marcar ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+bool TCad_Pacote::MensagemSondaHabilitada() const
+{
+    return Pacotes1.active() && !Pacotes1.isEmpty()
+           && Pacotes1.fieldByName(QStringLiteral("SONDAENTERAL")).asString() == u"S";
+}
+
+void TCad_Pacote::Auditoria()
+{
+    Acoes.mostraAuditoria();
+}
+
+// ---------------------------------------------------------------- page 1
+
+void TCad_Pacote::AbreLista()
+{
+    ListaPacotes.close();
+    ListaPacotes.selectSql()[2] = QStringLiteral("ORDER BY ") + m_ordemLista;
+    ListaPacotes.selectSql()[3] = m_listaDesc ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    ListaPacotes.open();
+}
+
+void TCad_Pacote::OrdenaLista(const QString &campo)
+{
+    const QString c = campo.toUpper();
+    if (c != u"PACOTE" && c != u"NOME")
+        return;
+    if (c == m_ordemLista) {
+        m_listaDesc = !m_listaDesc;
+    } else {
+        m_ordemLista = c;
+        m_listaDesc = false;
+    }
+    AbreLista();
+    emit mudou();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the kit register with the main menu.
+void RegistraTelasPacote();

@@ -1,0 +1,137 @@
+// The kit register window over the demo databases: its pages and bindings, the material rows
+// drawn in red, the insurer filter's bar and hidden columns, the label button's hook and the
+// keys that choose pages.
+
+#include "PacoteAmbiente.h"
+
+#include "registers/TCad_PacoteWindow.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class TCad_PacoteWindowTest : public PacoteAmbiente {};
+
+TEST_F(TCad_PacoteWindowTest, OpensOnTheNewestKitWithItsListsAndDrawsInactiveMaterialsInRed)
+{
+    executa("zelva", "UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 138");
+    TCad_PacoteWindow w;
+    w.resize(1280, 860);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    EXPECT_EQ(w.windowTitle(), "Cadastro de Kits");
+    ASSERT_EQ(w.paginas()->count(), 3);
+    EXPECT_EQ(w.paginas()->tabText(0), "Dados - F7");
+    EXPECT_EQ(w.paginas()->tabText(1), "Lista de Pacotes - F8");
+    EXPECT_EQ(w.conteudo()->count(), 5);
+    ASSERT_TRUE(w.logica().MostraPacote(1));
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChild<QLineEdit *>("w_Nome")->text(), w.logica().Pacotes1.fieldByName("NOME").asString());
+
+    auto *materiais = w.findChild<DBGrid *>("GradeMateriais");
+    ASSERT_NE(materiais, nullptr);
+    ASSERT_GT(materiais->model()->rowCount(), 1);
+    materiais->clearSelection();
+    materiais->setCurrentIndex({});
+    const QImage imagem = materiais->viewport()->grab().toImage();
+    int vermelhos = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            vermelhos += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(vermelhos, 20) << "the inactive product's row is written in red";
+    if (qEnvironmentVariableIsSet("ZELVARO_TELA_PACOTE"))
+        w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PACOTE") + "-dados.png");
+
+    QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+    QApplication::sendEvent(&w, &f8);
+    EXPECT_EQ(w.paginas()->currentIndex(), 1);
+    EXPECT_TRUE(w.logica().ListaPacotes.active()) << "entering the page reads the list";
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(&w, &f7);
+    EXPECT_EQ(w.paginas()->currentIndex(), 0);
+    EXPECT_FALSE(w.logica().ListaPacotes.active());
+}
+
+TEST_F(TCad_PacoteWindowTest, TheFilterShowsItsBarAndHidesTheExtraListsInsurerColumns)
+{
+    TCad_PacoteWindow w;
+    w.show();
+    QApplication::processEvents();
+    auto *convenio = w.findChild<QComboBox *>("w_Convenio");
+    ASSERT_NE(convenio, nullptr);
+    ASSERT_GT(convenio->count(), 1);
+    convenio->setCurrentIndex(convenio->findData(2));
+    w.findChild<QPushButton *>("BotaoFiltrar")->click();
+    EXPECT_EQ(w.logica().ConvenioFiltrado(), 2);
+    w.conteudo()->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto *barra = w.findChild<QLabel *>("BarraFiltro");
+    EXPECT_TRUE(barra->isVisible());
+    EXPECT_EQ(barra->text(), convenio->currentText());
+    auto *extras = w.findChild<DBGrid *>("GradeExtras");
+    EXPECT_TRUE(extras->isColumnHidden(0));
+    EXPECT_TRUE(extras->isColumnHidden(1));
+    w.findChild<QPushButton *>("BotaoCancelarFiltro")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(barra->isVisible());
+    EXPECT_FALSE(extras->isColumnHidden(0));
+}
+
+TEST_F(TCad_PacoteWindowTest, TheBarcodePageKeepsTheKitInViewAndBuildsAUnit)
+{
+    TCad_PacoteWindow w;
+    w.resize(1280, 860);
+    w.show();
+    ASSERT_TRUE(w.logica().MostraPacote(1));
+    auto *codigo = w.findChild<QLineEdit *>("w_Codigo");
+    w.paginas()->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(w.paginas()->tabText(2), QStringLiteral("Cód. Barra"));
+    EXPECT_TRUE(w.paginas()->widget(2)->isAncestorOf(codigo));
+    EXPECT_TRUE(codigo->isVisible());
+    ASSERT_TRUE(w.logica().PacoteBarra.active());
+    // No card reader here: the items go without barcode.
+    w.logica().LeCodigoDeBarras = nullptr;
+    w.logica().PacoteBarra.append();
+    w.logica().PacoteBarra.post();
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChild<DBGrid *>("GradeItensBarra")->model()->rowCount(),
+              le("fatura", "SELECT SUM(QUANTIDADE) FROM PACOTE2 WHERE PACOTE = 1").toInt());
+    if (qEnvironmentVariableIsSet("ZELVARO_TELA_PACOTE"))
+        w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PACOTE") + "-barras.png");
+    w.paginas()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.paginas()->widget(0)->isAncestorOf(codigo));
+    EXPECT_TRUE(codigo->isVisible());
+    EXPECT_FALSE(w.logica().PacoteBarra.active());
+}
+
+TEST_F(TCad_PacoteWindowTest, TheLabelButtonHandsTheKitToTheLabelScreen)
+{
+    qint64 pacote = 0;
+    QString nome;
+    TCad_PacoteWindow::AbreEtiqueta = [&](QWidget *, qint64 p, const QString &n) {
+        pacote = p;
+        nome = n;
+    };
+    TCad_PacoteWindow w;
+    w.show();
+    ASSERT_TRUE(w.logica().MostraPacote(2));
+    w.findChild<QPushButton *>("BotaoEtiqueta")->click();
+    TCad_PacoteWindow::AbreEtiqueta = nullptr;
+    EXPECT_EQ(pacote, 2);
+    EXPECT_EQ(nome, w.logica().Pacotes1.fieldByName("NOME").asString());
+}
+
+} // namespace
