@@ -1,12 +1,13 @@
-/* What the product register keeps beside a product: its active substances with their dosage,
-   and the pharmaceutical guide (adverse reactions by body system and three lists of other
-   products). The lists' table names do not match the titles the register shows them under;
-   stored rows follow the register's pairing. */
+/* What the product register keeps beside a product: its active substances with their dosage
+   (the prescription sheet also compares them with the patient's recorded allergies, whose
+   PACIENTEALERGIA.PRINCIPIO holds the substance's code), and the pharmaceutical guide (adverse
+   reactions by body system and three lists of other products). The lists' table names do not
+   match the titles the register shows them under; stored rows follow the register's pairing. */
 
 CREATE TABLE PRODUTOSUB (
     INDICE              INTEGER NOT NULL,
     PRODUTO             INTEGER NOT NULL,
-    SUB_CODIX           INTEGER,
+    SUB_CODIX           INTEGER NOT NULL,
     DOSAGEM             VARCHAR(50),
     CONSTRAINT PK_PRODUTOSUB PRIMARY KEY (INDICE)
 );
