@@ -40,7 +40,7 @@ TListaKits::TListaKits(TDados &dados)
     page.orientation = PageOrientation::Landscape;
     m_mobilia.Titulo(QStringLiteral("Listagem de Pacotes"), MobiliaRelatorio::LinhaData::Nenhuma);
 
-    DataBand &kits = detail(&m_kits, 30);
+    DataBand &kits = detail(&m_kits, 17);
     ReportBand &k = kits.band();
     k.keepTogether = true;
     k.label(QStringLiteral("Pacote:"), {0, 2, 16, 5}).bold();
