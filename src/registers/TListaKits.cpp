@@ -21,17 +21,31 @@ int inteiro(const QVariant &v)
 
 } // namespace
 
+// The statements of one run, prepared once and reopened for each kit.
+struct TListaKits::Consultas {
+    explicit Consultas(Transaction &tr)
+        : tabela(tr), servico(tr), valorTabela(tr), convenio(tr), valorConvenio(tr), materiais(tr), extras(tr)
+    {
+    }
+    Query tabela, servico, valorTabela, convenio, valorConvenio, materiais, extras;
+    // The fee-table standard of the chosen plan.
+    QString padrao;
+};
+
 struct TListaKits::Kit {
     QVariant pacote;
+    QVariant nome;
+    QVariant plano;
+    QString nomePlano;
     int item = 0;
     Decimal total;
+    std::vector<QVariantList> linhas;
 };
 
 TListaKits::TListaKits(TDados &dados)
     : m_dados(dados),
-      m_kits({QStringLiteral("PACOTE"), QStringLiteral("NOME"), QStringLiteral("CONVCODIGO"), QStringLiteral("CONVNOME"),
-              QStringLiteral("TOTAL")}),
-      m_linhas({QStringLiteral("PACOTE"), QStringLiteral("ITEM"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+      m_linhas({QStringLiteral("PACOTE"), QStringLiteral("NOME"), QStringLiteral("PLANOCODIGO"), QStringLiteral("PLANONOME"),
+                QStringLiteral("TOTALKIT"), QStringLiteral("ITEM"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
                 QStringLiteral("CONVNOME"), QStringLiteral("QUANT"), QStringLiteral("UNITARIO"), QStringLiteral("TOTAL"),
                 QStringLiteral("VERMELHO")}),
       m_mobilia(*this, &dados)
@@ -40,17 +54,20 @@ TListaKits::TListaKits(TDados &dados)
     page.orientation = PageOrientation::Landscape;
     m_mobilia.Titulo(QStringLiteral("Listagem de Pacotes"), MobiliaRelatorio::LinhaData::Nenhuma);
 
-    DataBand &kits = detail(&m_kits, 17);
-    ReportBand &k = kits.band();
+    // One row per line, each carrying its kit; a kit without lines has one row that prints
+    // nothing but its header and footer.
+    DataBand &linhas = detail(&m_linhas, 5);
+    ReportGroup &kit = linhas.addGroup(QStringLiteral("PACOTE"), 17);
+    ReportBand &k = kit.header();
     k.keepTogether = true;
     k.label(QStringLiteral("Pacote:"), {0, 2, 16, 5}).bold();
     k.field(QStringLiteral("PACOTE"), {16, 2, 18, 5}).bold();
     k.field(QStringLiteral("NOME"), {35, 2, 150, 5}).bold();
-    k.label(QStringLiteral("Código de Barra"), {190, 0, 60, 4}).named(QStringLiteral("w_TituloBarra"));
-    k.barcode(BarcodeType::Code128A, QStringLiteral("PACOTE"), {190, 4, 60, 12}).named(QStringLiteral("w_Barra"));
+    k.label(QStringLiteral("Código de Barra"), {200, 0, 50, 4}).named(QStringLiteral("w_TituloBarra"));
+    k.barcode(BarcodeType::Code128A, QStringLiteral("PACOTE"), {200, 4, 50, 12}).named(QStringLiteral("w_Barra"));
     k.label(QStringLiteral("Convenio:"), {0, 10, 20, 4});
-    k.field(QStringLiteral("CONVCODIGO"), {20, 10, 14, 4});
-    k.field(QStringLiteral("CONVNOME"), {35, 10, 100, 4});
+    k.field(QStringLiteral("PLANOCODIGO"), {20, 10, 14, 4});
+    k.field(QStringLiteral("PLANONOME"), {35, 10, 100, 4});
     ReportBand &titulos = k.child(6);
     m_mobilia.ColoreComCorRelatorio(titulos);
     titulos.label(QStringLiteral("Item"), {0, 1, 12, 4}).bold();
@@ -60,9 +77,6 @@ TListaKits::TListaKits(TDados &dados)
     titulos.label(QStringLiteral("Unitário"), {225, 1, 25, 4}).bold().alignRight().named(QStringLiteral("w_TituloUnitario"));
     titulos.label(QStringLiteral("Total PCT"), {251, 1, 26, 4}).bold().alignRight().named(QStringLiteral("w_TituloTotal"));
 
-    DataBand &linhas = kits.addSubDetail(&m_linhas, 5);
-    linhas.printIfEmpty = true;
-    m_linhas.setFilter([this](const MemoryRowSource &t, int row) { return t.at(row, 0) == m_kits.value(0); });
     ReportBand &l = linhas.band();
     l.field(QStringLiteral("ITEM"), {0, 0.5, 12, 4});
     l.field(QStringLiteral("CODIGO"), {13, 0.5, 22, 4});
@@ -71,14 +85,15 @@ TListaKits::TListaKits(TDados &dados)
     l.field(QStringLiteral("QUANT"), {208, 0.5, 16, 4}).alignRight().named(QStringLiteral("w_Quant"));
     l.field(QStringLiteral("UNITARIO"), {225, 0.5, 25, 4}).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_Unitario"));
     l.field(QStringLiteral("TOTAL"), {251, 0.5, 26, 4}).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("w_Total"));
-    l.beforePrint = [this](ReportBand &band, bool &) {
-        const QColor cor = m_linhas.value(8).toBool() ? QColor(Qt::red) : QColor(Qt::black);
+    l.beforePrint = [this](ReportBand &band, bool &imprime) {
+        imprime = !m_linhas.value(5).isNull();
+        const QColor cor = m_linhas.value(12).toBool() ? QColor(Qt::red) : QColor(Qt::black);
         for (const char *nome : {"w_Quant", "w_Unitario", "w_Total"})
             band.element(QString::fromLatin1(nome))->color = cor;
     };
-    ReportBand &rodape = linhas.footer(7);
+    ReportBand &rodape = kit.footer(7);
     rodape.label(QStringLiteral("Total:"), {208, 1.5, 42, 4}).bold().alignRight().named(QStringLiteral("w_TituloTotalKit"));
-    rodape.expression([this](const PrintContext &) { return m_kits.value(4); }, {251, 1.5, 26, 4})
+    rodape.field(QStringLiteral("TOTALKIT"), {251, 1.5, 26, 4})
         .format(QStringLiteral("#,##0.00"))
         .bold()
         .alignRight()
@@ -89,8 +104,8 @@ TListaKits::TListaKits(TDados &dados)
 
     beforePrint = [this](Report &) { leKits(); };
     afterPrint = [this](Report &) {
-        m_kits.clear();
         m_linhas.clear();
+        m_consultas.reset();
     };
 }
 
@@ -134,12 +149,13 @@ TListaKits::Plano TListaKits::lePlano(const QVariant &convenio)
 void TListaKits::linha(Kit &kit, const QVariant &codigo, const QString &descricao, const QString &convenio,
                        const QVariant &quantidade, const QVariant &unitario, const QVariant &total, bool vermelho)
 {
-    m_linhas.addRow({kit.pacote, ++kit.item, codigo, descricao, convenio, quantidade, unitario, total, vermelho});
+    kit.linhas.push_back({kit.pacote, kit.nome, kit.plano, kit.nomePlano, QVariant(), ++kit.item, codigo, descricao, convenio,
+                          quantidade, unitario, total, vermelho});
 }
 
 void TListaKits::leKits()
 {
-    m_kits.clear();
+    m_precos.clear();
     m_linhas.clear();
     Query kits(m_dados.sgbd().TransFatura());
     QString sql = QStringLiteral("SELECT Pacote1.PACOTE, Pacote1.NOME\nFROM PACOTE1 Pacote1\n");
@@ -152,8 +168,9 @@ void TListaKits::leKits()
         kits.setParam(QStringLiteral("GRUPO"), m_opcoes.grupo);
 
     const Plano escolhido = m_opcoes.convenio ? lePlano(*m_opcoes.convenio) : Plano{};
+    preparaConsultas(escolhido);
     for (kits.open(); !kits.eof(); kits.next()) {
-        Kit kit{kits.value(0)};
+        Kit kit{kits.value(0), kits.value(1), escolhido.convenio, escolhido.nome};
         if (m_opcoes.procedimentos) {
             procedimentosTabela(kit, escolhido);
             procedimentosConvenio(kit);
@@ -162,36 +179,74 @@ void TListaKits::leKits()
             materiais(kit);
             extras(kit);
         }
-        m_kits.addRow({kit.pacote, kits.value(1), escolhido.convenio, escolhido.nome,
-                       m_opcoes.valor ? QVariant::fromValue(kit.total) : QVariant()});
+        if (kit.linhas.empty())
+            kit.linhas.push_back({kit.pacote, kit.nome, kit.plano, kit.nomePlano});
+        const QVariant total = m_opcoes.valor ? QVariant::fromValue(kit.total) : QVariant();
+        for (QVariantList &l : kit.linhas) {
+            l.resize(13);
+            l[4] = total;
+            m_linhas.addRow(l);
+        }
     }
 }
 
-void TListaKits::procedimentosTabela(Kit &kit, const Plano &plano)
+void TListaKits::preparaConsultas(const Plano &plano)
 {
     Transaction &tr = m_dados.sgbd().TransFatura();
-    Query q(tr);
-    q.setSql(QStringLiteral("SELECT PACOTE5.QUANTIDADE, PACOTE5.A_CODAMB, TABHONREL.*\n"
-                            "FROM PACOTE5\n"
-                            "INNER JOIN TABHONREL ON (TABHONREL.CODIGO = PACOTE5.CODIGOAMB)\n"
-                            "WHERE PACOTE5.PACOTE = :PACOTE\n"
-                            "ORDER BY TABHONREL.PROCEDIMENTO"));
-    q.setParam(QStringLiteral("PACOTE"), kit.pacote);
-
-    QString padrao;
+    m_consultas = std::make_unique<Consultas>(tr);
+    Consultas &c = *m_consultas;
+    c.tabela.setSql(QStringLiteral("SELECT PACOTE5.QUANTIDADE, PACOTE5.A_CODAMB, TABHONREL.*\n"
+                                   "FROM PACOTE5\n"
+                                   "INNER JOIN TABHONREL ON (TABHONREL.CODIGO = PACOTE5.CODIGOAMB)\n"
+                                   "WHERE PACOTE5.PACOTE = :PACOTE\n"
+                                   "ORDER BY TABHONREL.PROCEDIMENTO"));
     if (m_opcoes.valor && plano.tabhon != 0) {
         Query t(tr);
         t.setSql(QStringLiteral("SELECT PADRAO FROM TABELAHON WHERE NUMERO = :NUMERO"));
         t.setParam(QStringLiteral("NUMERO"), plano.tabhon);
-        padrao = t.singleValue().toString().trimmed();
+        c.padrao = t.singleValue().toString().trimmed();
     }
-    Query servico(tr);
-    servico.setSql(QStringLiteral("SELECT FIRST 1 A_NOME, A_CODAMB FROM SERVICOS Servicos\n"
-                                  "WHERE Servicos.A_CODAMB = :A_CODAMB and Servicos.TABELA = :TABELA"));
-    Query valor(tr);
-    valor.setSql(QStringLiteral("select valor+ filme+ porte+aux1+aux2+aux3 valor from valoramb_2020(:A_CODAMB, :CONVENIO,"
-                                " 'N', :DATA, 1, 0)"));
+    c.servico.setSql(QStringLiteral("SELECT FIRST 1 A_NOME, A_CODAMB FROM SERVICOS Servicos\n"
+                                    "WHERE Servicos.A_CODAMB = :A_CODAMB and Servicos.TABELA = :TABELA"));
+    c.valorTabela.setSql(QStringLiteral("select valor+ filme+ porte+aux1+aux2+aux3 valor from valoramb_2020(:A_CODAMB,"
+                                        " :CONVENIO, 'N', :DATA, 1, 0)"));
 
+    QString sql = QStringLiteral("SELECT PACOTE3.CONVENIO, PACOTE3.CODIGOAMB, PACOTE3.QUANTIDADE, Servicos.A_NOME,"
+                                 " Servicos.A_TIPO, Servicos.A_AUXILIO, Servicos.A_PORTE, Servicos.TOTAL,"
+                                 " Convenio.A_NOME CONVNOME\n"
+                                 "FROM PACOTE3\n"
+                                 "INNER JOIN SERVICOS Servicos ON (Servicos.CODIGOSERV = PACOTE3.CODIGOSERV)\n"
+                                 "LEFT JOIN CONVENIO Convenio ON (Convenio.CONVENIO = PACOTE3.CONVENIO)\n"
+                                 "WHERE PACOTE3.PACOTE = :PACOTE");
+    if (m_opcoes.convenio)
+        sql += QStringLiteral(" AND PACOTE3.CONVENIO = :CONVENIO");
+    c.convenio.setSql(sql + QStringLiteral("\nORDER BY Convenio.A_NOME"));
+    c.valorConvenio.setSql(QStringLiteral("select * from valoramb_2020(:a_codamb, :convenio, 'N', :DATA, 1, 0)"));
+
+    c.materiais.setSql(QStringLiteral("SELECT PACOTE2.CODIGO, PACOTE2.QUANTIDADE, MatMed.A_NOME, MatMed.DIVISOR\n"
+                                      "FROM PACOTE2\n"
+                                      "INNER JOIN MATMED MatMed ON (MatMed.CODIGOMM = PACOTE2.CODIGO)\n"
+                                      "WHERE PACOTE2.PACOTE = :PACOTE\n"
+                                      "ORDER BY MatMed.A_NOME"));
+    sql = QStringLiteral("SELECT P.CODIGOMM, P.QUANTIDADE, P.TIPO, MatMed.A_NOME, MatMed.DIVISOR, Convenio.A_NOME\n"
+                         "FROM PACOTEEXTRA P\n"
+                         "INNER JOIN MATMED MatMed ON (MatMed.CODIGOMM = P.CODIGOMM)\n"
+                         "LEFT JOIN CONVENIO Convenio ON (Convenio.CONVENIO = P.CONVENIO)\n"
+                         "WHERE P.PACOTE = :PACOTE");
+    if (m_opcoes.convenio)
+        sql += QStringLiteral(" AND P.CONVENIO = :CONVENIO");
+    c.extras.setSql(sql + QStringLiteral("\nORDER BY P.CODIGOMM"));
+}
+
+void TListaKits::procedimentosTabela(Kit &kit, const Plano &plano)
+{
+    Consultas &c = *m_consultas;
+    Query &q = c.tabela;
+    Query &servico = c.servico;
+    Query &valor = c.valorTabela;
+    const QString &padrao = c.padrao;
+    q.close();
+    q.setParam(QStringLiteral("PACOTE"), kit.pacote);
     for (q.open(); !q.eof(); q.next()) {
         const int quantidade = q.field(0).asInteger();
         if (quantidade < 1)
@@ -230,23 +285,12 @@ void TListaKits::procedimentosTabela(Kit &kit, const Plano &plano)
 
 void TListaKits::procedimentosConvenio(Kit &kit)
 {
-    Transaction &tr = m_dados.sgbd().TransFatura();
-    Query q(tr);
-    QString sql = QStringLiteral("SELECT PACOTE3.CONVENIO, PACOTE3.CODIGOAMB, PACOTE3.QUANTIDADE, Servicos.A_NOME,"
-                                 " Servicos.A_TIPO, Servicos.A_AUXILIO, Servicos.A_PORTE, Servicos.TOTAL,"
-                                 " Convenio.A_NOME CONVNOME\n"
-                                 "FROM PACOTE3\n"
-                                 "INNER JOIN SERVICOS Servicos ON (Servicos.CODIGOSERV = PACOTE3.CODIGOSERV)\n"
-                                 "LEFT JOIN CONVENIO Convenio ON (Convenio.CONVENIO = PACOTE3.CONVENIO)\n"
-                                 "WHERE PACOTE3.PACOTE = :PACOTE");
-    if (m_opcoes.convenio)
-        sql += QStringLiteral(" AND PACOTE3.CONVENIO = :CONVENIO");
-    q.setSql(sql + QStringLiteral("\nORDER BY Convenio.A_NOME"));
+    Query &q = m_consultas->convenio;
+    Query &valor = m_consultas->valorConvenio;
+    q.close();
     q.setParam(QStringLiteral("PACOTE"), kit.pacote);
     if (m_opcoes.convenio)
         q.setParam(QStringLiteral("CONVENIO"), *m_opcoes.convenio);
-    Query valor(tr);
-    valor.setSql(QStringLiteral("select * from valoramb_2020(:a_codamb, :convenio, 'N', :DATA, 1, 0)"));
 
     for (q.open(); !q.eof(); q.next()) {
         const int quantidade = q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
@@ -293,8 +337,13 @@ void TListaKits::procedimentosConvenio(Kit &kit)
 
 Decimal TListaKits::precoMaterial(int codigo, const QVariant &divisor)
 {
-    m_dados.MudaMatMed(codigo);
-    const Decimal preco = m_dados.PrecoMatMedConvenioBasico(codigo, false, Hoje());
+    // Kits share their materials, and a price does not change within one run.
+    auto conhecido = m_precos.constFind(codigo);
+    if (conhecido == m_precos.constEnd()) {
+        m_dados.MudaMatMed(codigo);
+        conhecido = m_precos.insert(codigo, m_dados.PrecoMatMedConvenioBasico(codigo, false, Hoje()));
+    }
+    const Decimal preco = *conhecido;
     const Decimal d = Convert::toDecimal(divisor);
     // An empty or zero divisor means the price is already per unit.
     return (d.isZero() ? preco : preco / d).rounded(2, Decimal::Rounding::HalfEven);
@@ -302,12 +351,8 @@ Decimal TListaKits::precoMaterial(int codigo, const QVariant &divisor)
 
 void TListaKits::materiais(Kit &kit)
 {
-    Query q(m_dados.sgbd().TransFatura());
-    q.setSql(QStringLiteral("SELECT PACOTE2.CODIGO, PACOTE2.QUANTIDADE, MatMed.A_NOME, MatMed.DIVISOR\n"
-                            "FROM PACOTE2\n"
-                            "INNER JOIN MATMED MatMed ON (MatMed.CODIGOMM = PACOTE2.CODIGO)\n"
-                            "WHERE PACOTE2.PACOTE = :PACOTE\n"
-                            "ORDER BY MatMed.A_NOME"));
+    Query &q = m_consultas->materiais;
+    q.close();
     q.setParam(QStringLiteral("PACOTE"), kit.pacote);
     for (q.open(); !q.eof(); q.next()) {
         const int codigo = q.field(0).asInteger();
@@ -328,15 +373,8 @@ void TListaKits::materiais(Kit &kit)
 
 void TListaKits::extras(Kit &kit)
 {
-    Query q(m_dados.sgbd().TransFatura());
-    QString sql = QStringLiteral("SELECT P.CODIGOMM, P.QUANTIDADE, P.TIPO, MatMed.A_NOME, MatMed.DIVISOR, Convenio.A_NOME\n"
-                                 "FROM PACOTEEXTRA P\n"
-                                 "INNER JOIN MATMED MatMed ON (MatMed.CODIGOMM = P.CODIGOMM)\n"
-                                 "LEFT JOIN CONVENIO Convenio ON (Convenio.CONVENIO = P.CONVENIO)\n"
-                                 "WHERE P.PACOTE = :PACOTE");
-    if (m_opcoes.convenio)
-        sql += QStringLiteral(" AND P.CONVENIO = :CONVENIO");
-    q.setSql(sql + QStringLiteral("\nORDER BY P.CODIGOMM"));
+    Query &q = m_consultas->extras;
+    q.close();
     q.setParam(QStringLiteral("PACOTE"), kit.pacote);
     if (m_opcoes.convenio)
         q.setParam(QStringLiteral("CONVENIO"), *m_opcoes.convenio);

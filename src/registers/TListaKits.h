@@ -6,6 +6,10 @@
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
 
+#include <QHash>
+
+#include <memory>
+
 class Query;
 class TDados;
 
@@ -36,8 +40,10 @@ private:
         int tabhon = 0;
     };
     struct Kit;
+    struct Consultas;
 
     void leKits();
+    void preparaConsultas(const Plano &plano);
     Plano lePlano(const QVariant &convenio);
     void procedimentosTabela(Kit &kit, const Plano &plano);
     void procedimentosConvenio(Kit &kit);
@@ -49,7 +55,8 @@ private:
 
     TDados &m_dados;
     OpcoesPacotes m_opcoes;
-    MemoryRowSource m_kits;
     MemoryRowSource m_linhas;
+    QHash<int, Decimal> m_precos;
+    std::unique_ptr<Consultas> m_consultas;
     MobiliaRelatorio m_mobilia;
 };
