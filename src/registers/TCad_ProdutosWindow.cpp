@@ -147,6 +147,9 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
 TCad_ProdutosWindow::~TCad_ProdutosWindow()
 {
     desligaLogica(*m_logica, *this);
+    // The pages hold on to the logic until they go: they must go first, though the logic,
+    // created before them, would otherwise be the first child deleted.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
 QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)

@@ -33,6 +33,18 @@
 
 namespace {
 
+// Drops a built screen whose widgets this window filters: their last events, sent while they
+// are deleted, must not reach the filter.
+void descartaConteudo(QWidget *&conteudo, QObject *filtro)
+{
+    if (!conteudo)
+        return;
+    for (QObject *filho : conteudo->findChildren<QObject *>())
+        filho->removeEventFilter(filtro);
+    delete conteudo;
+    conteudo = nullptr;
+}
+
 QLineEdit *caixa(QWidget *pai, const char *nome, int largura, bool soLeitura = false)
 {
     auto *e = new QLineEdit(pai);
@@ -85,15 +97,21 @@ TCad_PVWindow::TCad_PVWindow(QWidget *parent) : QWidget(parent)
     prepara();
 }
 
-TCad_PVWindow::~TCad_PVWindow() = default;
+TCad_PVWindow::~TCad_PVWindow()
+{
+    // The children outlive this part of the window while QWidget deletes them, and their last
+    // events must not reach a filter whose logic and grids are already gone.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->removeEventFilter(this);
+}
 
 void TCad_PVWindow::prepara()
 {
     const int tag = property("Tag").toInt() == 1 ? 1 : 0;
     if (tag == m_tag && m_logica)
         return;
-    delete m_conteudo;
-    m_conteudo = nullptr;
+    m_gradeItens = m_gradeKits = nullptr;
+    descartaConteudo(m_conteudo, this);
     delete m_logica;
     m_logica = nullptr;
     m_tag = tag;
@@ -104,8 +122,8 @@ void TCad_PVWindow::prepara()
     } catch (...) {
         // A screen that cannot reach its databases shows nothing of another's.
         ControleDeErroException(std::current_exception());
-        delete m_conteudo;
-        m_conteudo = nullptr;
+        m_gradeItens = m_gradeKits = nullptr;
+        descartaConteudo(m_conteudo, this);
         delete m_logica;
         m_logica = nullptr;
         QTimer::singleShot(0, this, [this] {
@@ -392,7 +410,7 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         return QWidget::eventFilter(o, e);
     }
     for (GradeDocumentoWindow *g : {m_gradeItens, m_gradeKits}) {
-        if (o != g->grade() || e->type() != QEvent::KeyPress)
+        if (!g || e->type() != QEvent::KeyPress || o != g->grade())
             continue;
         const bool item = g == m_gradeItens;
         return g->teclaDeLinhas(
