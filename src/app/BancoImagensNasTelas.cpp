@@ -3,6 +3,7 @@
 #include "imagens/ImageStore.h"
 #include "imagens/TBancoIMGeral.h"
 #include "imagens/TBancoImagens.h"
+#include "patientcare/TPrescricaoMedicaWindow.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "registers/TCadastro_CliForWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
@@ -38,4 +39,8 @@ void InstalaBancoImagens()
         f->abre({chave});
     };
     TCadastro_CliForWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+    TPrescricaoMedicaWindow::mostraImagens = [](QWidget *pagina, const QString &chave) {
+        TBancoImagens::naPagina(pagina)->abre({chave});
+    };
+    TPrescricaoMedicaWindow::fechaImagens = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
 }

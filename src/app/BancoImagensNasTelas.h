@@ -1,6 +1,6 @@
 #pragma once
 
 // Plugs the image bank frame into the screens that keep documents: the company register, the
-// generic register form, the users register, the clients and suppliers register and the stock
-// entry.
+// generic register form, the users register, the clients and suppliers register, the stock
+// entry and the prescription list (the prescriber's pictures).
 void InstalaBancoImagens();

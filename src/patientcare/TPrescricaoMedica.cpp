@@ -103,11 +103,18 @@ void TPrescricaoMedica::DBGrid1DblClick()
     m_fatura.commitRetaining();
 }
 
+QString TPrescricaoMedica::ChaveImagens() const
+{
+    if (!NotaMed.active() || NotaMed.isEmpty())
+        return {};
+    return QStringLiteral("medicos") + NotaMed.fieldByName(QStringLiteral("A_MEDICOS")).asString();
+}
+
 QByteArray TPrescricaoMedica::assinaturaDoPrescritor()
 {
     if (!m_imagens)
         return {};
-    const QString tipo = QStringLiteral("medicos") + NotaMed.fieldByName(QStringLiteral("A_MEDICOS")).asString();
+    const QString tipo = ChaveImagens();
     for (const char *nome : {"ASSINATURA", "RUBRICA"}) {
         const QByteArray figura = ImageStore::figura(*m_imagens, tipo, QString::fromLatin1(nome));
         if (figura.isEmpty())

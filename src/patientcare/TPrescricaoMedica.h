@@ -46,6 +46,9 @@ public:
     // "&Imprimir Prescrição": the current prescription on the prescription sheet, with the
     // prescriber's "ASSINATURA" or else "RUBRICA" when the user asks for it.
     void w_ImprimeClick();
+    // The owner key of the current prescriber's pictures in the image bank ("medicos" + code);
+    // empty when the list shows no prescription.
+    QString ChaveImagens() const;
 
 private:
     QByteArray assinaturaDoPrescritor();

@@ -5,6 +5,7 @@
 #include "core/TSGBD.h"
 #include "patientcare/TPrescricaoMedica.h"
 #include "ui/DBGrid.h"
+#include "ui/FuncoesTela.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -57,8 +58,8 @@ TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : QWidget(pare
     topo->addWidget(m_direto);
     topo->addStretch();
 
-    auto *abas = new QTabWidget(this);
-    m_grade = new DBGrid(abas);
+    m_abas = new QTabWidget(this);
+    m_grade = new DBGrid(m_abas);
     m_grade->setReadOnly(true);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setColumns({QStringLiteral("A_NOTAMED"), QStringLiteral("CODIGOCPS"), QStringLiteral("NOMEPACIENTE"),
@@ -66,11 +67,21 @@ TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : QWidget(pare
                          QStringLiteral("IMPRESSO"), QStringLiteral("LEITO"), QStringLiteral("FARMACIA_OK"),
                          QStringLiteral("FARMACIAUSER_OK")});
     m_grade->setDataset(&m_logica->NotaMed);
-    abas->addTab(m_grade, QStringLiteral("Prescrição"));
+    PintaGradeZebrada(*m_grade);
+    PintaTituloGrade(*m_grade);
+    m_abas->addTab(m_grade, QStringLiteral("Prescrição"));
+    if (mostraImagens) {
+        m_imagens = new QWidget(m_abas);
+        m_abas->addTab(m_imagens, QStringLiteral("Imagens"));
+        connect(m_abas, &QTabWidget::currentChanged, this, [this] { atualizaImagens(); });
+        // Locating a number or processing again moves the list while the tab may be shown.
+        connect(&m_logica->NotaMed, &Dataset::currentRowChanged, this, [this] { atualizaImagens(); });
+        connect(&m_logica->NotaMed, &Dataset::reset, this, [this] { atualizaImagens(); });
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(topo);
-    layout->addWidget(abas, 1);
+    layout->addWidget(m_abas, 1);
 
     connect(processa, &QPushButton::clicked, this, [this] {
         leControles();
@@ -91,6 +102,18 @@ TPrescricaoMedicaWindow::TPrescricaoMedicaWindow(QWidget *parent) : QWidget(pare
 }
 
 TPrescricaoMedicaWindow::~TPrescricaoMedicaWindow() = default;
+
+void TPrescricaoMedicaWindow::atualizaImagens()
+{
+    // The frame's list is read only while its tab is shown.
+    if (!m_imagens || m_abas->currentWidget() != m_imagens)
+        return;
+    const QString chave = m_logica->ChaveImagens();
+    if (!chave.isEmpty())
+        protege([&] { mostraImagens(m_imagens, chave); });
+    else if (fechaImagens)
+        fechaImagens(m_imagens);
+}
 
 void TPrescricaoMedicaWindow::leControles()
 {

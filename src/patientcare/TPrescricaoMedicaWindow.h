@@ -2,16 +2,19 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class DBGrid;
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
+class QTabWidget;
 class TPrescricaoMedica;
 
 // The window of "Relação de Prescrições Medicas": the period, the attendance-type boxes, the
-// prescription list and the print button; every rule is TPrescricaoMedica's.
+// prescription list and the print button, and the tab "Imagens" with the current prescriber's
+// pictures; every rule is TPrescricaoMedica's.
 class TPrescricaoMedicaWindow : public QWidget {
     Q_OBJECT
 public:
@@ -20,13 +23,22 @@ public:
 
     TPrescricaoMedica &logica() const { return *m_logica; }
     DBGrid *grade() const { return m_grade; }
+    QTabWidget *abas() const { return m_abas; }
+
+    // The image bank on the tab "Imagens" (set by the program; without it there is no such
+    // tab): shows the pictures of owner `chave` in `pagina`, or closes them.
+    static inline std::function<void(QWidget *pagina, const QString &chave)> mostraImagens;
+    static inline std::function<void(QWidget *pagina)> fechaImagens;
 
 private:
     void leControles();
+    void atualizaImagens();
 
     std::unique_ptr<TPrescricaoMedica> m_logica;
     QLineEdit *m_prescricao;
     QDateEdit *m_de, *m_ate;
     QCheckBox *m_eletivo, *m_emergencia, *m_internamento, *m_direto;
     DBGrid *m_grade;
+    QTabWidget *m_abas;
+    QWidget *m_imagens = nullptr;
 };

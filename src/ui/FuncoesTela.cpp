@@ -15,9 +15,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTableView>
 #include <QUrl>
 
 namespace {
@@ -123,6 +125,17 @@ void PintaGradeZebrada(QAbstractItemView &grid)
         }
     }
     PintaGradeZebrada(grid, corDBGrid, corSelecao);
+}
+
+void PintaTituloGrade(QTableView &grid)
+{
+    Cor titulo = TDados::corPadraoDBGridTit();
+    if (ContextoSistema::existe()) {
+        if (const TDados *dados = ContextoSistema::atual().dados)
+            titulo = dados->CorDBGridTit;
+    }
+    grid.horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; }").arg(paraQColor(titulo).name()));
 }
 
 void PintaGradeZebrada(QAbstractItemView &grid, const QColor &CorDBGrid, const QColor &CorSelecao)

@@ -10,6 +10,7 @@
 class Cor;
 class QAbstractButton;
 class QAbstractItemView;
+class QTableView;
 class QUrl;
 class QWidget;
 
@@ -52,6 +53,10 @@ private:
 // CorSelecao; light grey and the system highlight when the program has none loaded).
 void PintaGradeZebrada(QAbstractItemView &grid);
 void PintaGradeZebrada(QAbstractItemView &grid, const QColor &CorDBGrid, const QColor &CorSelecao);
+
+// Paints the grid's title row in the company's grid-title colour (CorDBGridTit; the default
+// title colour when the program has none loaded).
+void PintaTituloGrade(QTableView &grid);
 
 // ---------------------------------------------------------------- button pictures
 

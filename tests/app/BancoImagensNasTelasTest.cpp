@@ -1,10 +1,13 @@
 // The image bank as the program plugs it into its screens: the company register's tab
 // "Imagens" lists the company's documents, takes a picture and a PDF, and shows them again
 // after the tab was left (which closes the images connection); the users register's
-// "Documentos" shows the documents of the user on screen.
+// "Documentos" shows the documents of the user on screen; the prescription list's "Imagens"
+// shows the pictures of the current prescription's prescriber.
 
 #include "app/BancoImagensNasTelas.h"
 #include "imagens/ImagensTeste.h"
+#include "patientcare/TPrescricaoMedica.h"
+#include "patientcare/TPrescricaoMedicaWindow.h"
 #include "shell/EmpresaTeste.h"
 #include "shell/SessaoUsuario.h"
 #include "shell/TCad_UsuarioWindow.h"
@@ -100,4 +103,34 @@ TEST(BancoImagensNasTelas, CadastroDeUsuariosMostraOsDocumentosDoUsuario)
     EXPECT_EQ(frame->figuraAtual().size(), QSize(60, 20));
     EXPECT_FALSE(frame->botao(QStringLiteral("Excluir"))->isEnabled()) << "only user 1 deletes";
     TCad_UsuarioWindow::mostraDocumentos = nullptr;
+}
+
+TEST(BancoImagensNasTelas, ListaDePrescricoesMostraAsFigurasDoPrescritor)
+{
+    InstalaBancoImagens();
+    AmbienteEmpresa e(TestDatabases::Content::Demo, QStringLiteral("1"), {},
+                      {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("imagens")});
+    {
+        TPrescricaoMedicaWindow w;
+        w.show();
+        w.logica().Internamento = true;
+        ASSERT_DB(w.logica().w_ProcessaClick());
+        ASSERT_FALSE(w.logica().NotaMed.isEmpty());
+        const int medico = w.logica().NotaMed.fieldByName(QStringLiteral("A_MEDICOS")).asInteger();
+        gravaDocumento(e.a.dbs.imagens(), QStringLiteral("medicos%1").arg(medico), QStringLiteral("ASSINATURA"),
+                       QString(), figuraBytes(60, 20));
+        gravaDocumento(e.a.dbs.imagens(), QStringLiteral("medicos%1").arg(medico + 1), QStringLiteral("RUBRICA"),
+                       QString(), figuraBytes(30, 30));
+        w.abas()->setCurrentIndex(1);
+        auto *frame = w.abas()->currentWidget()->findChild<TBancoImagens *>();
+        ASSERT_NE(frame, nullptr);
+        Dataset &imag = frame->logica().Imag;
+        QStringList nomes;
+        for (imag.first(); !imag.eof(); imag.next())
+            nomes << imag.fieldByName(QStringLiteral("NOME")).asString();
+        EXPECT_TRUE(nomes.contains(QStringLiteral("ASSINATURA"))) << nomes.join(',').toStdString();
+        EXPECT_FALSE(nomes.contains(QStringLiteral("RUBRICA"))) << "another prescriber's pictures stay out";
+    }
+    TPrescricaoMedicaWindow::mostraImagens = nullptr;
+    TPrescricaoMedicaWindow::fechaImagens = nullptr;
 }

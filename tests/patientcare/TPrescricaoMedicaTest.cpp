@@ -6,9 +6,13 @@
 #include "reportkit/RelatoriosPrescricao.h"
 #include "support/QtPrinters.h"
 #include "ui/DBGrid.h"
+#include "ui/FuncoesTela.h"
 #include "ui/MenuPrincipal.h"
 
 #include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTabWidget>
 
 namespace {
 
@@ -198,4 +202,75 @@ TEST(PrescricaoMedicaWindowTest, TheMenuOpensTheListWithItsColumns)
     EXPECT_EQ(tela->grade()->model()->rowCount(), 1);
     janela.reset();
     DescartaFichaPrescricao();
+}
+
+TEST(PrescricaoMedicaWindowTest, TheListIsStripedUnderTheCompanysTitleColour)
+{
+    AmbientePrescricao a;
+    a.ambiente.dados->CorDBGrid = Cor::deBGR(0x40C0E0);
+    a.ambiente.dados->CorDBGridTit = Cor::deBGR(0x2080F0);
+    for (int minuto : {5, 6, 7})
+        a.prescricao(a.cps1, a.medico, QDateTime(QDate::currentDate(), {0, minuto}));
+    TPrescricaoMedicaWindow tela;
+    tela.resize(1200, 500);
+    tela.show();
+    tela.logica().Internamento = true;
+    ASSERT_DB(tela.logica().w_ProcessaClick());
+    DBGrid *grade = tela.grade();
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+
+    const QImage linhas = grade->viewport()->grab().toImage();
+    const auto fundo = [&](int linha) {
+        const QRect r = grade->visualRect(grade->model()->index(linha, 2));
+        return QColor(linhas.pixel(r.right() - 3, r.center().y())).name();
+    };
+    EXPECT_EQ(fundo(1), QColor(Qt::white).name());
+    EXPECT_EQ(fundo(2), paraQColor(a.ambiente.dados->CorDBGrid).name()) << "the third record is striped";
+
+    QHeaderView *titulo = grade->horizontalHeader();
+    const QImage cabecalho = titulo->grab().toImage();
+    // The style shades the section, so the title shows the company colour's hue.
+    const QColor meio(cabecalho.pixel(titulo->sectionViewportPosition(2) + titulo->sectionSize(2) - 4,
+                                      cabecalho.height() / 2));
+    EXPECT_NEAR(meio.hue(), paraQColor(a.ambiente.dados->CorDBGridTit).hue(), 3) << meio.name().toStdString();
+}
+
+TEST(PrescricaoMedicaWindowTest, TheImagesTabFollowsThePrescriberOfTheCurrentPrescription)
+{
+    QStringList mostradas;
+    int fechadas = 0;
+    TPrescricaoMedicaWindow::mostraImagens = [&](QWidget *, const QString &chave) { mostradas << chave; };
+    TPrescricaoMedicaWindow::fechaImagens = [&](QWidget *) { ++fechadas; };
+    AmbientePrescricao a;
+    const int doMedico = a.prescricao(a.cps1, a.medico, QDateTime(QDate::currentDate(), {0, 5}));
+    const int daNutricionista = a.prescricao(a.cps2, a.nutricionista, QDateTime(QDate::currentDate(), {0, 6}));
+    {
+        TPrescricaoMedicaWindow tela;
+        tela.show();
+        ASSERT_EQ(tela.abas()->count(), 2);
+        EXPECT_EQ(tela.abas()->tabText(1), QStringLiteral("Imagens"));
+        tela.logica().Internamento = true;
+        ASSERT_DB(tela.logica().w_ProcessaClick());
+        EXPECT_TRUE(mostradas.isEmpty()) << "nothing is read while the list is shown";
+
+        tela.logica().w_PrescricaoExit(QString::number(doMedico));
+        tela.abas()->setCurrentIndex(1);
+        ASSERT_FALSE(mostradas.isEmpty());
+        EXPECT_EQ(mostradas.last(), QStringLiteral("medicos%1").arg(a.medico));
+        tela.logica().w_PrescricaoExit(QString::number(daNutricionista));
+        EXPECT_EQ(mostradas.last(), QStringLiteral("medicos%1").arg(a.nutricionista));
+
+        // A period without prescriptions leaves no other prescriber's pictures on the tab.
+        tela.logica().w_Data1 = tela.logica().w_Data2 = QDate(2001, 1, 1);
+        const int antes = fechadas;
+        ASSERT_DB(tela.logica().w_ProcessaClick());
+        EXPECT_GT(fechadas, antes);
+        EXPECT_EQ(mostradas.last(), QStringLiteral("medicos%1").arg(a.nutricionista));
+    }
+    TPrescricaoMedicaWindow::mostraImagens = nullptr;
+    TPrescricaoMedicaWindow::fechaImagens = nullptr;
+
+    TPrescricaoMedicaWindow semBanco;
+    EXPECT_EQ(semBanco.abas()->count(), 1) << "no image bank, no tab";
 }
