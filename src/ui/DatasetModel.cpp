@@ -37,6 +37,7 @@ bool DatasetModel::ready() const
 void DatasetModel::setColumns(const QStringList &fieldNames)
 {
     beginResetModel();
+    m_columnBeforeReset = -1;
     m_columnNames = fieldNames;
     buildColumns();
     endResetModel();
@@ -223,14 +224,25 @@ void DatasetModel::catchUp()
         endInsertRows();
     } else if (n < m_count) {
         QScopedValueRollback quiet(m_selecting, true);
+        rememberColumn();
         beginResetModel();
         m_count = n;
         endResetModel();
     }
 }
 
+// A reset takes the view's current cell away, and closing the dataset empties the view.
+// Screens read their dataset again after each save, and the user goes on typing in the column
+// they were in: back at the first column (often a read-only key) the typing would land nowhere.
+void DatasetModel::rememberColumn()
+{
+    if (m_selection && m_selection->model() == this && m_selection->currentIndex().isValid())
+        m_columnBeforeReset = m_selection->currentIndex().column();
+}
+
 void DatasetModel::datasetReset()
 {
+    rememberColumn();
     {
         QScopedValueRollback quiet(m_selecting, true);
         beginResetModel();
@@ -331,7 +343,7 @@ void DatasetModel::selectCurrent()
         m_selection->clear();
         return;
     }
-    int column = m_selection->currentIndex().column();
+    int column = m_selection->currentIndex().isValid() ? m_selection->currentIndex().column() : m_columnBeforeReset;
     if (column < 0 || column >= columnCount())
         column = 0;
     m_selection->setCurrentIndex(index(row, column),

@@ -78,6 +78,7 @@ private:
     void selectionMoved(const QModelIndex &current);
     void catchUp();
     void buildColumns();
+    void rememberColumn();
     void selectCurrent();
     bool ready() const;
 
@@ -97,4 +98,6 @@ private:
     int m_target = -1;
     bool m_moving = false;
     mutable bool m_errorPending = false;
+    // The view's column before the last reset that had one: the cursor goes back to it.
+    int m_columnBeforeReset = -1;
 };

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace {
 
 class DBGridTest : public ProdutosFixture {
@@ -226,6 +228,31 @@ TEST_F(DBGridTest, DateIsTypedAsDigitsOrWithSlashes)
         ASSERT_TRUE(grid.datasetModel()->setData(cell(0, "VALIDADE"), ""));
         ds->post();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Screens read their list again after each save: the cursor stays in the column the user was
+// typing in, whether the dataset was refreshed in place or closed and opened again.
+TEST_F(DBGridTest, ReopenedDatasetKeepsTheCursorsColumn)
+{
+    const std::pair<const char *, std::function<void()>> maneiras[] = {
+        {"refresh", [this] { ds->refresh(); }},
+        {"close+open", [this] {
+             ds->close();
+             ds->open();
+         }},
+    };
+    for (const auto &[nome, reabre] : maneiras) {
+        SCOPED_TRACE(nome);
+        ds->first();
+        grid.datasetModel()->fetchMore({});
+        grid.setCurrentIndex(cell(2, "PRECO"));
+        ASSERT_TRUE(grid.currentIndex().isValid());
+        ASSERT_EQ(grid.currentIndex(), cell(2, "PRECO"));
+        reabre();
+        ASSERT_TRUE(grid.currentIndex().isValid());
+        EXPECT_EQ(grid.currentIndex().column(), grid.datasetModel()->columnOf("PRECO"));
+        EXPECT_EQ(grid.currentIndex().row(), ds->currentRow());
     }
 }
 
