@@ -29,6 +29,7 @@
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
 #include "requests/TelasPedido.h"
+#include "purchasing/TelasCompras.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
     RegistraTelasUsuarios();
     RegistraTelasSaida();
     RegistraTelasPedido();
+    RegistraTelasCompras();
     InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;

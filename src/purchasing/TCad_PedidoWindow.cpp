@@ -1,0 +1,282 @@
+#include "purchasing/TCad_PedidoWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "documento/GradeDocumentoWindow.h"
+#include "purchasing/TCad_Pedido.h"
+#include "ui/AcessoTela.h"
+#include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/FieldBinder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const ColunaGrade kLinhas[] = {
+    {"DEPTO", "Depto", 5, false, false},
+    {"CODIGOMM", "Codigo", 8, false, false},
+    {"A_NOME", "Descrição do Produto", 36, false, true},
+    {"NOMEMEDIDA", "Medida", 8, false, true},
+    {"SOLICITADO", "Solicitado", 8, false, false},
+    {"QTDE", "Qtde Pedido", 8, false, false},
+    {"QTDEAUTORIZ", "Autoriz.", 8, false, false},
+    {"TRANSITO", "Em Transito", 8, false, true},
+    {"FORNECEDOR", "Forn.", 6, false, false},
+    {"NOME", "Nome do Fornecedor", 24, false, true},
+    {"MARCA", "Marca", 12, false, false},
+    {"VALOR", "Unitário", 10, false, false},
+    {"Total", "Total", 10, false, true},
+    {"PRECOULTCOMPRA", "R$ Últ. Compra", 10, false, true},
+    {"SALDOCCUSTO", "Saldo Stok", 9, false, true},
+    {"SALDOTOTAL", "Saldo Total", 9, false, true},
+    {"NOMEGRUPO", "Tipo Prod.", 14, false, true},
+    {"CLASSEABC", "ABC", 4, false, true},
+    {"MARCADO", "Marcado", 4, false, false},
+    {"ENTREGA", "Entrega", 10, false, false},
+    {"RECIBO", "Recebido", 8, false, true},
+};
+
+const ColunaGrade kServicos[] = {
+    {"DESCRICAO", "Descrição", 40, false, false},
+    {"QUANTIDADE", "Quantidade", 9, false, false},
+    {"UNITARIO", "Unitário", 10, false, false},
+    {"DESCONTO", "Desconto", 10, true, false},
+    {"LIQUIDO", "Líquido", 10, false, true},
+    {"FORNECEDOR", "Fornecedor", 8, false, false},
+    {"NOME", "Nome Fornecedor", 30, false, true},
+};
+
+QLineEdit *caixa(QWidget *pai, FieldBinder &b, const QString &campo, int largura = 90)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(campo);
+    e->setMaximumWidth(largura);
+    b.bind(e, campo);
+    return e;
+}
+
+} // namespace
+
+TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
+{
+    if (!PermiteAbrirTela(QStringLiteral("Processo de Compras (Autoriza)")))
+        throw SilentAbort();
+    setObjectName(QStringLiteral("TCad_Pedido"));
+    setWindowTitle(QStringLiteral("Tomada de Preço"));
+    m_logica = new TCad_Pedido(*ContextoSistema::atual().dados, this);
+    m_logica->Cria();
+
+    m_binder = new FieldBinder(m_logica->Pedido, this);
+    m_binder->setAutoEdit(false);
+    auto *abas = new QTabWidget(this);
+    abas->setObjectName(QStringLiteral("PageControl1"));
+    abas->addTab(montaCotacao(abas), QStringLiteral("Cotação"));
+    for (const char *t : {"Busca Cotações", "A.F. Geradas", "Arquivo Bionexo"}) {
+        auto *vazia = new QWidget(abas);
+        abas->addTab(vazia, QString::fromUtf8(t));
+    }
+    abas->setTabVisible(3, !m_logica->FerramentasBionexoOcultas);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(abas);
+
+    connect(&m_logica->Pedido, &Dataset::stateChanged, this, [this] { mostraEstado(); });
+    connect(m_logica, &TCad_Pedido::destinoMudou, this, [this] { mostraEstado(); });
+    connect(m_logica, &TCad_Pedido::totalMudou, this, [this] { mostraEstado(); });
+    connect(&m_logica->PedidoItem, &Dataset::currentRowChanged, this, [this] { mostraEstado(); });
+    m_binder->verify();
+    mostraEstado();
+}
+
+TCad_PedidoWindow::~TCad_PedidoWindow() = default;
+
+QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
+{
+    TCad_Pedido &l = *m_logica;
+    auto *w = new QWidget(pai);
+    auto *lv = new QVBoxLayout(w);
+
+    auto *cab = new QGridLayout;
+    auto rotulo = [w](const char *t) { return new QLabel(QString::fromUtf8(t), w); };
+    cab->addWidget(rotulo("Número"), 0, 0);
+    caixa(w, *m_binder, QStringLiteral("NUMERO"))->setReadOnly(true);
+    cab->addWidget(w->findChild<QLineEdit *>(QStringLiteral("NUMERO")), 1, 0);
+    cab->addWidget(rotulo("Data"), 0, 1);
+    cab->addWidget(caixa(w, *m_binder, QStringLiteral("DATA")), 1, 1);
+    cab->addWidget(rotulo("Validade"), 0, 2);
+    cab->addWidget(caixa(w, *m_binder, QStringLiteral("VALIDADE"), 130), 1, 2);
+    cab->addWidget(rotulo("Prod. para"), 0, 3);
+    auto *prazo = caixa(w, *m_binder, QStringLiteral("PRAZO"));
+    prazo->setToolTip(QStringLiteral("Entrega para..."));
+    cab->addWidget(prazo, 1, 3);
+    cab->addWidget(rotulo("Motivo da Cotação"), 0, 4);
+    cab->addWidget(caixa(w, *m_binder, QStringLiteral("MOTIVOCOMPRA"), 60), 1, 4);
+    m_estoque = new QWidget(w);
+    auto *le = new QHBoxLayout(m_estoque);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->addWidget(new QLabel(QStringLiteral("Estoque"), m_estoque));
+    le->addWidget(caixa(m_estoque, *m_binder, QStringLiteral("ESTOQUE"), 50));
+    m_ccusto = new QWidget(w);
+    auto *lc = new QHBoxLayout(m_ccusto);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(new QLabel(QStringLiteral("C.Custo"), m_ccusto));
+    lc->addWidget(caixa(m_ccusto, *m_binder, QStringLiteral("CCUSTO"), 60));
+    cab->addWidget(m_estoque, 1, 5);
+    cab->addWidget(m_ccusto, 1, 6);
+    auto *prioridade = new QComboBox(w);
+    prioridade->setObjectName(QStringLiteral("Prioridade"));
+    prioridade->setEditable(true);
+    prioridade->addItems(TCad_Pedido::Prioridades());
+    connect(prioridade, &QComboBox::textActivated, this,
+            [this](const QString &t) { protege([&] { m_logica->EscolhePrioridade(t); }); });
+    cab->addWidget(rotulo("Prioridade"), 0, 7);
+    cab->addWidget(prioridade, 1, 7);
+    auto *encerrada = new QCheckBox(QStringLiteral("Cotação Encerrada"), w);
+    m_binder->bind(encerrada, QStringLiteral("FECHADO"));
+    auto *online = new QCheckBox(QStringLiteral("Cotação On-line"), w);
+    m_binder->bind(online, QStringLiteral("INTERNET"));
+    cab->addWidget(encerrada, 0, 8);
+    cab->addWidget(online, 1, 8);
+    lv->addLayout(cab);
+
+    m_linhaInternet = new QWidget(w);
+    auto *li = new QHBoxLayout(m_linhaInternet);
+    li->setContentsMargins(0, 0, 0, 0);
+    li->addWidget(new QLabel(QStringLiteral("Título"), m_linhaInternet));
+    li->addWidget(caixa(m_linhaInternet, *m_binder, QStringLiteral("TITULO"), 300));
+    li->addWidget(new QLabel(QStringLiteral("OBS"), m_linhaInternet));
+    li->addWidget(caixa(m_linhaInternet, *m_binder, QStringLiteral("OBSERVACAOINTERNET"), 600));
+    lv->addWidget(m_linhaInternet);
+
+    auto *inferior = new QTabWidget(w);
+    inferior->setObjectName(QStringLiteral("PageControl2"));
+    auto *dados = new QWidget(inferior);
+    auto *ld = new QHBoxLayout(dados);
+    auto *lados = new QTabWidget(dados);
+    lados->setTabPosition(QTabWidget::West);
+
+    auto *produtos = new QWidget(lados);
+    auto *lp = new QVBoxLayout(produtos);
+    auto *marcados = new QCheckBox(QStringLiteral("Somente Marcados"), produtos);
+    connect(marcados, &QCheckBox::toggled, this, [this](bool on) { protege([&] { m_logica->FiltraMarcados(on); }); });
+    lp->addWidget(marcados);
+    m_linhas = new GradeDocumentoWindow(l.PedidoItem, kLinhas, produtos);
+    m_linhas->grade()->setObjectName(QStringLiteral("DBGrid1"));
+    for (int i = 0; i < int(std::size(kLinhas)); ++i) {
+        const QString campo = QLatin1String(kLinhas[i].campo);
+        if (campo == u"DEPTO")
+            m_linhas->grade()->setColumnHidden(i, !l.DeptoVisivel);
+    }
+    m_linhas->protegeSoLeitura();
+    m_linhas->botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"),
+                    [this] { m_linhas->novaLinha(QStringLiteral("CODIGOMM")); });
+    m_linhas->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravaItem"), [this] { m_linhas->salvaLinha(); });
+    m_linhas->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoApagaItem"),
+                    [this] { m_linhas->apagaLinha(QStringLiteral("Deseja apagar o item?")); });
+    connect(m_linhas->grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c >= 0 && c < int(std::size(kLinhas)))
+            protege([&] { m_logica->OrdenaPor(QString::fromUtf8(kLinhas[c].rotulo)); });
+    });
+    connect(m_linhas->grade(), &QAbstractItemView::doubleClicked, this,
+            [this] { protege([this] { m_logica->MarcaLinha(); }); });
+    lp->addWidget(m_linhas, 1);
+    auto *obs = new QPlainTextEdit(produtos);
+    obs->setObjectName(QStringLiteral("OBS"));
+    obs->setMaximumHeight(50);
+    auto *binderLinha = new FieldBinder(l.PedidoItem, produtos);
+    binderLinha->bind(obs, QStringLiteral("OBS"));
+    lp->addWidget(new QLabel(QStringLiteral("Observações:"), produtos));
+    lp->addWidget(obs);
+    lados->addTab(produtos, QStringLiteral("Produtos"));
+
+    auto *servicos = new QWidget(lados);
+    auto *ls = new QVBoxLayout(servicos);
+    ls->addWidget(new QLabel(QStringLiteral("Lista de Serviços/Aplicação Direta"), servicos));
+    m_servicos = new GradeDocumentoWindow(l.Servicos, kServicos, servicos);
+    m_servicos->grade()->setObjectName(QStringLiteral("DBGridServicos"));
+    m_servicos->protegeSoLeitura();
+    m_servicos->botao(QStringLiteral("Novo Serviço"), QStringLiteral("BotaoNovoServico"),
+                      [this] { m_servicos->novaLinha(QStringLiteral("DESCRICAO")); });
+    m_servicos->botao(QStringLiteral("Gravar Serviço"), QStringLiteral("BotaoGravaServico"),
+                      [this] { m_servicos->salvaLinha(); });
+    ls->addWidget(m_servicos, 1);
+    lados->addTab(servicos, QStringLiteral("Serviços"));
+    connect(lados, &QTabWidget::currentChanged, this,
+            [this](int i) { protege([&] { m_logica->AbreServicos(i == 1); }); });
+    ld->addWidget(lados, 1);
+
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(new QLabel(QStringLiteral("Total"), dados));
+    m_total = new QLabel(dados);
+    m_total->setObjectName(QStringLiteral("LabelTotal"));
+    direita->addWidget(m_total);
+    direita->addWidget(new QLabel(QStringLiteral("Pedido Minimo"), dados));
+    m_minimo = new QLabel(dados);
+    direita->addWidget(m_minimo);
+    direita->addWidget(new QLabel(QStringLiteral("Total Pedido Forn."), dados));
+    m_totalFornec = new QLabel(dados);
+    direita->addWidget(m_totalFornec);
+    auto *situacao = new QWidget(dados);
+    auto *lsit = new QVBoxLayout(situacao);
+    lsit->addWidget(new QLabel(QStringLiteral(" Situação "), situacao));
+    auto *combo = new QComboBox(situacao);
+    combo->setObjectName(QStringLiteral("Situacao"));
+    for (int i = 0; i < TCad_Pedido::Situacoes().size(); ++i)
+        combo->addItem(TCad_Pedido::Situacoes().at(i), i + 1);
+    m_binder->bind(combo, QStringLiteral("SITUACAO"));
+    lsit->addWidget(combo);
+    direita->addWidget(situacao);
+    direita->addStretch();
+    ld->addLayout(direita);
+    inferior->addTab(dados, QStringLiteral("Dados da Cotação"));
+    inferior->addTab(new QWidget(inferior), QStringLiteral("Documentos"));
+    auto *motivo = new QPlainTextEdit(w);
+    motivo->setObjectName(QStringLiteral("MOTIVO"));
+    m_binder->bind(motivo, QStringLiteral("MOTIVO"));
+    inferior->addTab(motivo, QStringLiteral("Motivo"));
+    lv->addWidget(inferior, 1);
+
+    m_barra = new BarraCadastro(*l.Acoes, w);
+    lv->addWidget(m_barra);
+    m_barra->instalaAtalhos(this);
+    return w;
+}
+
+void TCad_PedidoWindow::mostraEstado()
+{
+    TCad_Pedido &l = *m_logica;
+    m_estoque->setVisible(l.EstoqueVisivel);
+    m_ccusto->setVisible(l.CCustoVisivel);
+    m_linhaInternet->setVisible(l.LinhaInternetVisivel);
+    protege([&] {
+        m_total->setText(l.TotalCotacao().toString(2));
+        m_minimo->setText(l.PedidoMinimo().toString(2));
+        const Decimal tf = l.PedidoItem.active() && !l.PedidoItem.isEmpty()
+                               ? l.PedidoItem.fieldByName(QStringLiteral("TOTALFORNEC")).asDecimal()
+                               : Decimal();
+        m_totalFornec->setText(tf.toString(2));
+    });
+}
+
+void TCad_PedidoWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F6 && m_logica->Pedido.state() == Dataset::State::Browse) {
+        protege([this] { m_logica->IrParaCodigo(); });
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

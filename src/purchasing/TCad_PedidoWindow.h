@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class BarraCadastro;
+class FieldBinder;
+class GradeDocumentoWindow;
+class QLabel;
+class QTabWidget;
+class QWidget;
+class TCad_Pedido;
+
+// The quotation screen ("Tomada de Preço"): the header over its product and service line grids
+// and the register toolbar, on the "Cotação" tab beside the tabs the later purchasing steps
+// fill. Rules live in TCad_Pedido.
+class TCad_PedidoWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_PedidoWindow(QWidget *parent = nullptr);
+    ~TCad_PedidoWindow() override;
+    TCad_Pedido *logica() const { return m_logica; }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QWidget *montaCotacao(QWidget *pai);
+    void mostraEstado();
+
+    TCad_Pedido *m_logica = nullptr;
+    FieldBinder *m_binder = nullptr;
+    BarraCadastro *m_barra = nullptr;
+    GradeDocumentoWindow *m_linhas = nullptr;
+    GradeDocumentoWindow *m_servicos = nullptr;
+    QWidget *m_estoque = nullptr;
+    QWidget *m_ccusto = nullptr;
+    QWidget *m_linhaInternet = nullptr;
+    QLabel *m_total = nullptr;
+    QLabel *m_minimo = nullptr;
+    QLabel *m_totalFornec = nullptr;
+};
