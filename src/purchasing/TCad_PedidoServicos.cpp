@@ -47,8 +47,11 @@ void TCad_Pedido::instalaServicos()
     for (const char *c : {"AF", "DESCRICAO", "QUANTIDADE"})
         Servicos.addField(QLatin1String(c)).setRequired(true);
     // The aliases through which a service line is quoted like a product line.
-    for (const char *c : {"CODIGOMM", "PEDIDO", "TIPO", "LIQUIDO", "NOME"})
+    for (const char *c : {"CODIGOMM", "PEDIDO", "TIPO", "LIQUIDO"})
         Servicos.addField(QLatin1String(c)).setReadOnly(true);
+    // The grid binds these before the side tab first opens the service lines.
+    for (const char *c : {"SEQUENCIA", "FORNECEDOR", "NOME"})
+        Servicos.addField(QLatin1String(c));
     Servicos.addField(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição"));
     Servicos.addField(QStringLiteral("QUANTIDADE")).setDisplayLabel(QStringLiteral("Quantidade"));
     for (const char *c : {"UNITARIO", "DESCONTO", "LIQUIDO"})

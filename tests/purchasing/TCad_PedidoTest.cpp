@@ -400,3 +400,89 @@ TEST_F(AmbienteCotacao, PadroesDosConjuntosDeCompra)
     EXPECT_EQ(c.CADASTRO.fieldByName(QStringLiteral("TABIR")).asInteger(), 2);
     c.CADASTRO.cancel();
 }
+
+TEST_F(AmbienteCotacao, FornecedorDoServicoConferidoNoCadastro)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    c.AbreServicos(true);
+    c.Servicos.append();
+    poe(c.Servicos, "DESCRICAO", QStringLiteral("FRETE"));
+    EXPECT_THROW(poe(c.Servicos, "FORNECEDOR", 987654), SilentAbort);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Fornecedor não Cadastrado!"));
+    EXPECT_TRUE(c.Servicos.fieldByName(QStringLiteral("FORNECEDOR")).isNull());
+    const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
+    poe(c.Servicos, "FORNECEDOR", forn);
+    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("NOME")).asString(),
+              le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", forn}}).toString());
+    c.Servicos.post();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N AND FORNECEDOR = :F"),
+                    {{"N", n}, {"F", forn}}),
+              1);
+}
+
+TEST_F(AmbienteCotacao, DepartamentoDaNovaLinha)
+{
+    ScriptedPrompter p;
+    const int ccEstoque = le(QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = 1")).toInt();
+    ASSERT_GE(ccEstoque, 1);
+    const qint64 n = criaCotacao();
+    struct Caso {
+        const char *nome;
+        bool deptoVisivel;
+        bool depto1;
+        QVariant ccusto;
+        QVariant esperado;
+    };
+    for (const Caso &k : {Caso{"sem opção", false, false, QVariant(), QVariant()},
+                          Caso{"departamento 1 da instalação", false, true, QVariant(), 1},
+                          Caso{"centro de custo da cotação", true, false, 5, 5},
+                          Caso{"centro de custo do estoque", true, false, QVariant(), ccEstoque}}) {
+        SCOPED_TRACE(k.nome);
+        escreve(QStringLiteral("UPDATE PEDIDO SET CCUSTO = :C WHERE NUMERO = :N"), {{"C", k.ccusto}, {"N", n}});
+        TCad_Pedido &c = abre();
+        c.DeptoVisivel = k.deptoVisivel;
+        c.Depto1NasLinhas = k.depto1;
+        ASSERT_TRUE(c.MostraCotacao(n));
+        c.PedidoItem.append();
+        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("DEPTO")).value().toInt(), k.esperado.toInt());
+        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("DEPTO")).isNull(), k.esperado.isNull());
+        c.PedidoItem.cancel();
+        cot.reset();
+    }
+}
+
+TEST_F(AmbienteCotacao, MarcarLinhaESomenteMarcados)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    criaLinha(n, 1, produto(0));
+    const qint64 naoMarcada = criaLinha(n, 1, produto(1));
+    escreve(QStringLiteral("UPDATE PEDIDOITEM SET MARCADO = 'N' WHERE NUMERO = :L"), {{"L", naoMarcada}});
+    // A product without a unit of measure row is not listed.
+    const qint64 semMedida = produto(2);
+    escreve(QStringLiteral("UPDATE PRODUTOS SET COD_EMBALAGEM = NULL WHERE NUMERO = :P"), {{"P", semMedida}});
+    criaLinha(n, 1, semMedida);
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    EXPECT_EQ(c.PedidoItem.recordCount(), 2);
+
+    ASSERT_TRUE(c.PedidoItem.locate(QStringLiteral("NUMERO"), naoMarcada));
+    c.MarcaLinha();
+    EXPECT_TRUE(p.shown.empty());
+    ASSERT_TRUE(c.PedidoItem.locate(QStringLiteral("CODIGOMM"), produto(0)));
+    p.answers = {Prompter::mrYes};
+    c.MarcaLinha();
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Deseja colocar o item como marcado?"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N AND MARCADO = 'S'"), {{"N", n}}), 1);
+
+    c.FiltraMarcados(true);
+    EXPECT_EQ(c.PedidoItem.recordCount(), 1);
+    c.FiltraMarcados(false);
+    EXPECT_EQ(c.PedidoItem.recordCount(), 2);
+    c.FiltraMarcados(true);
+    ASSERT_TRUE(c.MostraCotacao(n));
+    EXPECT_EQ(c.PedidoItem.recordCount(), 2);
+}
