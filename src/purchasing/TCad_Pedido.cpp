@@ -287,6 +287,43 @@ void TCad_Pedido::EscolhePrioridade(const QString &texto)
     poe(Pedido, "PRIORIDADE", t.isEmpty() ? QVariant() : QVariant(t.left(1)));
 }
 
+QList<TCad_Pedido::Opcao> TCad_Pedido::opcoes(const QString &sql) const
+{
+    QList<Opcao> r;
+    Query q(trZelva());
+    q.setSql(sql);
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.field(0).asInteger(), q.field(1).asString().trimmed()});
+    return r;
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::Motivos() const
+{
+    return opcoes(QStringLiteral("SELECT INDICE, NOME FROM MOTIVOCOMPRA ORDER BY NOME"));
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::EstoquesAtivos() const
+{
+    return opcoes(QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::CentrosDeCusto() const
+{
+    return opcoes(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
+}
+
+void TCad_Pedido::Escolhe(const char *campo, int codigo)
+{
+    if (Pedido.isEditing())
+        poe(Pedido, campo, codigo);
+}
+
+void TCad_Pedido::EntraNasGrades()
+{
+    if (Pedido.isEditing())
+        Gravar();
+}
+
 // ---------------------------------------------------------------- toolbar
 
 void TCad_Pedido::Cria()

@@ -98,6 +98,18 @@ public:
     void AplicaMotivo();
     // A priority as typed or picked: only its first character is stored.
     void EscolhePrioridade(const QString &texto);
+    // The drop-downs of the header: code and name, by name.
+    struct Opcao {
+        int codigo = 0;
+        QString nome;
+    };
+    QList<Opcao> Motivos() const;
+    QList<Opcao> EstoquesAtivos() const;
+    QList<Opcao> CentrosDeCusto() const;
+    // Picking an entry of a drop-down writes its code, while the header is being written.
+    void Escolhe(const char *campo, int codigo);
+    // Entering the line or service grid saves a header being written first.
+    void EntraNasGrades();
 
     // ---- navigation (TCad_PedidoNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
     void Navega(int tag);
@@ -143,6 +155,7 @@ private:
     int usuario() const;
     Transaction &trZelva() const;
     QString ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao = {}) const;
+    QList<Opcao> opcoes(const QString &sql) const;
     std::optional<qint64> umNumero(const QString &sql, const QVariantMap &params = {}) const;
     void abre(qint64 numero);
     void fecha();

@@ -99,8 +99,7 @@ void TCad_Pedido::AbreServicos(bool aberto)
         Servicos.close();
         return;
     }
-    if (Pedido.isEditing())
-        Gravar();
+    EntraNasGrades();
     Servicos.close();
     Servicos.setParam(QStringLiteral("NUMERO"), CotacaoMostrada());
     Servicos.open();

@@ -8,7 +8,10 @@
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
+#include "ui/FuncoesTela.h"
+#include "ui/LookupProvider.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,10 +25,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
+// The three quantity columns are typed only by the users whose parameters allow it.
 const ColunaGrade kLinhas[] = {
     {"DEPTO", "Depto", 5, false, false},
     {"CODIGOMM", "Codigo", 8, false, false},
@@ -60,11 +67,50 @@ const ColunaGrade kServicos[] = {
     {"NOME", "Nome Fornecedor", 30, false, true},
 };
 
+// The stripes of the company with the text of a line red while its supplier's minimum order
+// is not reached.
+class DesenhoLinhas : public GradeZebradaDelegate {
+public:
+    DesenhoLinhas(TCad_Pedido &logica, const QColor &listra, const QColor &selecao, QObject *pai)
+        : GradeZebradaDelegate(listra, selecao, pai), m_logica(logica)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        GradeZebradaDelegate::initStyleOption(option, index);
+        if (m_logica.AbaixoDoMinimo(index.row())) {
+            option->palette.setColor(QPalette::Text, Qt::red);
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+        }
+    }
+
+private:
+    TCad_Pedido &m_logica;
+};
+
+// Runs `f` for each event the grid receives (focus, keys).
+class Escuta : public QObject {
+public:
+    Escuta(QWidget *alvo, std::function<bool(QEvent *)> f) : QObject(alvo), m_f(std::move(f))
+    {
+        alvo->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override { return m_f(e); }
+
+private:
+    std::function<bool(QEvent *)> m_f;
+};
+
 QLineEdit *caixa(QWidget *pai, FieldBinder &b, const QString &campo, int largura = 90)
 {
     auto *e = new QLineEdit(pai);
     e->setObjectName(campo);
-    e->setMaximumWidth(largura);
+    if (largura <= 150)
+        e->setFixedWidth(largura);
+    else
+        e->setMinimumWidth(largura);
     b.bind(e, campo);
     return e;
 }
@@ -116,28 +162,48 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     caixa(w, *m_binder, QStringLiteral("NUMERO"))->setReadOnly(true);
     cab->addWidget(w->findChild<QLineEdit *>(QStringLiteral("NUMERO")), 1, 0);
     cab->addWidget(rotulo("Data"), 0, 1);
-    cab->addWidget(caixa(w, *m_binder, QStringLiteral("DATA")), 1, 1);
+    cab->addWidget(caixa(w, *m_binder, QStringLiteral("DATA"), 100), 1, 1);
     cab->addWidget(rotulo("Validade"), 0, 2);
     cab->addWidget(caixa(w, *m_binder, QStringLiteral("VALIDADE"), 130), 1, 2);
     cab->addWidget(rotulo("Prod. para"), 0, 3);
     auto *prazo = caixa(w, *m_binder, QStringLiteral("PRAZO"));
     prazo->setToolTip(QStringLiteral("Entrega para..."));
     cab->addWidget(prazo, 1, 3);
+    auto lista = [this](QWidget *pai, const char *campo, const QList<TCad_Pedido::Opcao> &opcoes) {
+        auto *c = new QComboBox(pai);
+        c->setObjectName(QStringLiteral("Lista") + QLatin1String(campo));
+        c->setMinimumWidth(180);
+        for (const TCad_Pedido::Opcao &o : opcoes)
+            c->addItem(o.nome, o.codigo);
+        connect(c, &QComboBox::activated, this, [this, c, campo](int i) {
+            protege([&] { m_logica->Escolhe(campo, c->itemData(i).toInt()); });
+        });
+        m_listas.push_back({c, QLatin1String(campo)});
+        return c;
+    };
+    auto *motivoCompra = new QWidget(w);
+    auto *lm = new QHBoxLayout(motivoCompra);
+    lm->setContentsMargins(0, 0, 0, 0);
+    lm->addWidget(caixa(motivoCompra, *m_binder, QStringLiteral("MOTIVOCOMPRA"), 40));
+    lm->addWidget(lista(motivoCompra, "MOTIVOCOMPRA", l.Motivos()));
     cab->addWidget(rotulo("Motivo da Cotação"), 0, 4);
-    cab->addWidget(caixa(w, *m_binder, QStringLiteral("MOTIVOCOMPRA"), 60), 1, 4);
+    cab->addWidget(motivoCompra, 1, 4);
     m_estoque = new QWidget(w);
     auto *le = new QHBoxLayout(m_estoque);
     le->setContentsMargins(0, 0, 0, 0);
     le->addWidget(new QLabel(QStringLiteral("Estoque"), m_estoque));
-    le->addWidget(caixa(m_estoque, *m_binder, QStringLiteral("ESTOQUE"), 50));
+    le->addWidget(caixa(m_estoque, *m_binder, QStringLiteral("ESTOQUE"), 40));
+    le->addWidget(lista(m_estoque, "ESTOQUE", l.EstoquesAtivos()));
     m_ccusto = new QWidget(w);
     auto *lc = new QHBoxLayout(m_ccusto);
     lc->setContentsMargins(0, 0, 0, 0);
     lc->addWidget(new QLabel(QStringLiteral("C.Custo"), m_ccusto));
-    lc->addWidget(caixa(m_ccusto, *m_binder, QStringLiteral("CCUSTO"), 60));
+    lc->addWidget(caixa(m_ccusto, *m_binder, QStringLiteral("CCUSTO"), 50));
+    lc->addWidget(lista(m_ccusto, "CCUSTO", l.CentrosDeCusto()));
     cab->addWidget(m_estoque, 1, 5);
     cab->addWidget(m_ccusto, 1, 6);
-    auto *prioridade = new QComboBox(w);
+    m_prioridade = new QComboBox(w);
+    auto *prioridade = m_prioridade;
     prioridade->setObjectName(QStringLiteral("Prioridade"));
     prioridade->setEditable(true);
     prioridade->addItems(TCad_Pedido::Prioridades());
@@ -151,6 +217,10 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_binder->bind(online, QStringLiteral("INTERNET"));
     cab->addWidget(encerrada, 0, 8);
     cab->addWidget(online, 1, 8);
+    m_irPara = new QPushButton(QStringLiteral("Busca pelo Codigo - F6"), w);
+    m_irPara->setObjectName(QStringLiteral("BuscaCodigo"));
+    connect(m_irPara, &QPushButton::clicked, this, [this] { protege([this] { m_logica->IrParaCodigo(); }); });
+    cab->addWidget(m_irPara, 0, 9);
     lv->addLayout(cab);
 
     m_linhaInternet = new QWidget(w);
@@ -174,14 +244,59 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     auto *marcados = new QCheckBox(QStringLiteral("Somente Marcados"), produtos);
     connect(marcados, &QCheckBox::toggled, this, [this](bool on) { protege([&] { m_logica->FiltraMarcados(on); }); });
     lp->addWidget(marcados);
-    m_linhas = new GradeDocumentoWindow(l.PedidoItem, kLinhas, produtos);
-    m_linhas->grade()->setObjectName(QStringLiteral("DBGrid1"));
-    for (int i = 0; i < int(std::size(kLinhas)); ++i) {
-        const QString campo = QLatin1String(kLinhas[i].campo);
-        if (campo == u"DEPTO")
-            m_linhas->grade()->setColumnHidden(i, !l.DeptoVisivel);
+    std::vector<ColunaGrade> colunas(std::begin(kLinhas), std::end(kLinhas));
+    for (ColunaGrade &c : colunas) {
+        const QString campo = QLatin1String(c.campo);
+        if (campo == u"SOLICITADO")
+            c.soLeitura = !l.ModQuantSolicitada;
+        else if (campo == u"QTDE")
+            c.soLeitura = !l.ModQuantQtdePedido;
+        else if (campo == u"QTDEAUTORIZ")
+            c.soLeitura = !l.ModQuantAutorizada;
+        else if (campo == u"DEPTO")
+            c.oculta = !l.DeptoVisivel;
     }
+    m_linhas = new GradeDocumentoWindow(l.PedidoItem, colunas, produtos);
+    m_linhas->grade()->setObjectName(QStringLiteral("DBGrid1"));
     m_linhas->protegeSoLeitura();
+    m_linhas->grade()->setButtonColumns({QStringLiteral("CODIGOMM")});
+    connect(m_linhas->grade(), &DBGrid::buttonClicked, this, [this](const QString &) {
+        protege([this] { consultaProduto({}, true); });
+    });
+    {
+        QColor listra = GradeZebradaDelegate::corDaLinha(0, QColor(0xEC, 0xEC, 0xEC));
+        QColor selecao = palette().color(QPalette::Highlight);
+        if (auto *z = qobject_cast<GradeZebradaDelegate *>(m_linhas->grade()->itemDelegate())) {
+            listra = z->CorDBGrid();
+            selecao = z->CorSelecao();
+        }
+        QAbstractItemDelegate *anterior = m_linhas->grade()->itemDelegate();
+        m_linhas->grade()->setItemDelegate(new DesenhoLinhas(l, listra, selecao, m_linhas->grade()));
+        if (anterior && anterior->parent() == m_linhas->grade())
+            anterior->deleteLater();
+    }
+    new Escuta(m_linhas->grade(), [this](QEvent *e) {
+        if (e->type() == QEvent::FocusIn)
+            protege([this] { m_logica->EntraNasGrades(); });
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const QModelIndex atual = m_linhas->grade()->currentIndex();
+        const bool noProduto = atual.isValid()
+                               && m_linhas->grade()->datasetModel()->columnOf(QStringLiteral("CODIGOMM")) == atual.column();
+        if (!noProduto || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        if (k->key() == Qt::Key_F1) {
+            protege([this] { consultaProduto({}, false); });
+            return true;
+        }
+        if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
+            const QString letra = k->text();
+            protege([this, letra] { consultaProduto(letra, false); });
+            return true;
+        }
+        return false;
+    });
     m_linhas->botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"),
                     [this] { m_linhas->novaLinha(QStringLiteral("CODIGOMM")); });
     m_linhas->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravaItem"), [this] { m_linhas->salvaLinha(); });
@@ -209,6 +324,15 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_servicos = new GradeDocumentoWindow(l.Servicos, kServicos, servicos);
     m_servicos->grade()->setObjectName(QStringLiteral("DBGridServicos"));
     m_servicos->protegeSoLeitura();
+    m_servicos->grade()->setButtonColumns({QStringLiteral("FORNECEDOR"), QStringLiteral("NOME")});
+    connect(m_servicos->grade(), &DBGrid::buttonClicked, this, [this](const QString &) {
+        protege([this] { consultaFornecedor(); });
+    });
+    new Escuta(m_servicos->grade(), [this](QEvent *e) {
+        if (e->type() == QEvent::FocusIn)
+            protege([this] { m_logica->EntraNasGrades(); });
+        return false;
+    });
     m_servicos->botao(QStringLiteral("Novo Serviço"), QStringLiteral("BotaoNovoServico"),
                       [this] { m_servicos->novaLinha(QStringLiteral("DESCRICAO")); });
     m_servicos->botao(QStringLiteral("Gravar Serviço"), QStringLiteral("BotaoGravaServico"),
@@ -262,6 +386,21 @@ void TCad_PedidoWindow::mostraEstado()
     m_estoque->setVisible(l.EstoqueVisivel);
     m_ccusto->setVisible(l.CCustoVisivel);
     m_linhaInternet->setVisible(l.LinhaInternetVisivel);
+    m_irPara->setEnabled(l.Pedido.state() != Dataset::State::Edit && l.Pedido.state() != Dataset::State::Insert);
+    const bool temRegistro = l.Pedido.active() && !l.Pedido.isEmpty();
+    for (const auto &[combo, campo] : m_listas) {
+        const QSignalBlocker b(combo);
+        combo->setCurrentIndex(temRegistro ? combo->findData(l.Pedido.fieldByName(campo).value().toInt()) : -1);
+    }
+    {
+        const QSignalBlocker b(m_prioridade);
+        const QString p = temRegistro ? l.Pedido.fieldByName(QStringLiteral("PRIORIDADE")).asString().trimmed() : QString();
+        int i = -1;
+        for (int k = 0; k < m_prioridade->count(); ++k)
+            if (!p.isEmpty() && m_prioridade->itemText(k).startsWith(p))
+                i = k;
+        m_prioridade->setCurrentIndex(i);
+    }
     protege([&] {
         m_total->setText(l.TotalCotacao().toString(2));
         m_minimo->setText(l.PedidoMinimo().toString(2));
@@ -270,6 +409,44 @@ void TCad_PedidoWindow::mostraEstado()
                                : Decimal();
         m_totalFornec->setText(tf.toString(2));
     });
+}
+
+// The product lookup of the line grid: a letter typed in the product column is its first text.
+// From the button, a browsing grid first gets a new line for the chosen product.
+void TCad_PedidoWindow::consultaProduto(const QString &inicio, bool doBotao)
+{
+    Dataset &l = m_logica->PedidoItem;
+    if (!l.active())
+        return;
+    if (doBotao && !l.isEditing())
+        l.append();
+    const auto escolhido = LookupProvider::current().choose(
+        this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, l.isEmpty() && !l.isEditing() ? QVariant() :
+                                                                   l.fieldByName(QStringLiteral("CODIGOMM")).value(), {}});
+    if (!escolhido)
+        return;
+    const QVariant produto = escolhido->typeId() == QMetaType::QVariantMap
+                                 ? escolhido->toMap().value(QStringLiteral("NUMERO"))
+                                 : *escolhido;
+    if (!l.isEditing())
+        l.isEmpty() ? l.append() : l.edit();
+    l.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
+}
+
+void TCad_PedidoWindow::consultaFornecedor()
+{
+    Dataset &s = m_logica->Servicos;
+    if (!s.active())
+        return;
+    const auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Fornecedor"), {}, {}, {}, {}});
+    if (!escolhido)
+        return;
+    const QVariant fornecedor = escolhido->typeId() == QMetaType::QVariantMap
+                                    ? escolhido->toMap().value(QStringLiteral("FORNECEDOR"))
+                                    : *escolhido;
+    if (!s.isEditing())
+        s.isEmpty() ? s.append() : s.edit();
+    s.fieldByName(QStringLiteral("FORNECEDOR")).setValue(fornecedor);
 }
 
 void TCad_PedidoWindow::keyPressEvent(QKeyEvent *e)

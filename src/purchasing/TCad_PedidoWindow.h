@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 class BarraCadastro;
 class FieldBinder;
 class GradeDocumentoWindow;
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QWidget;
 class TCad_Pedido;
@@ -26,6 +32,8 @@ protected:
 private:
     QWidget *montaCotacao(QWidget *pai);
     void mostraEstado();
+    void consultaProduto(const QString &inicio, bool doBotao);
+    void consultaFornecedor();
 
     TCad_Pedido *m_logica = nullptr;
     FieldBinder *m_binder = nullptr;
@@ -38,4 +46,7 @@ private:
     QLabel *m_total = nullptr;
     QLabel *m_minimo = nullptr;
     QLabel *m_totalFornec = nullptr;
+    QComboBox *m_prioridade = nullptr;
+    QPushButton *m_irPara = nullptr;
+    std::vector<std::pair<QComboBox *, QString>> m_listas;
 };

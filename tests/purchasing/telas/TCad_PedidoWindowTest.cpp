@@ -1,0 +1,158 @@
+// The quotation screen in the running program, offscreen: opened from "&Autoriza", a quotation
+// with a product and a service typed and saved by the buyer, and another user refused on the
+// buyer's line.
+
+#include "shell/JanelaPrincipalTeste.h"
+
+#include "core/TDadosAmbiente.h"
+
+#include "base/ControleDeErro.h"
+#include "documento/GradeDocumentoWindow.h"
+#include "purchasing/TCad_Pedido.h"
+#include "purchasing/TCad_PedidoWindow.h"
+#include "purchasing/TelasCompras.h"
+#include "shell/MenuPrincipalWindow.h"
+#include "shell/PerfilUsuarioWindow.h"
+#include "shell/TPrincipalWindow.h"
+#include "ui/BarraCadastro.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Programa : AmbientePrincipal {
+    explicit Programa(int usuario)
+    {
+        RegistraTelasCompras();
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), usuario);
+        janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
+        criaDados();
+        janela->show();
+        janela->activateWindow();
+        const QString codigo = QString::number(usuario);
+        pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; });
+        prompter.shown.clear();
+        DefineTradutorDeErros([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const SilentAbort &) {
+            } catch (const std::exception &x) {
+                erros << QString::fromUtf8(x.what());
+            }
+            return true;
+        });
+    }
+    ~Programa()
+    {
+        DefineTradutorDeErros(nullptr);
+        janela.reset();
+    }
+
+    TCad_PedidoWindow *abreAutoriza()
+    {
+        QAction *item = janela->menu()->acao(QStringLiteral("&Autoriza"));
+        if (!item)
+            return nullptr;
+        item->trigger();
+        for (QMdiSubWindow *s : janela->areaTelas()->subWindowList())
+            if (auto *w = qobject_cast<TCad_PedidoWindow *>(s->widget()))
+                return w;
+        return nullptr;
+    }
+
+    bool pronto = false;
+    QStringList erros;
+    std::unique_ptr<TPrincipalWindow> janela;
+};
+
+void poe(Dataset &d, const char *campo, const QVariant &v)
+{
+    d.fieldByName(QLatin1String(campo)).setValue(v);
+}
+
+} // namespace
+
+TEST(TCad_PedidoWindow, CompradorGravaCotacaoEOutroUsuarioERecusadoNaLinhaDele)
+{
+    {
+        Programa p(1);
+        ASSERT_TRUE(p.pronto);
+        TCad_PedidoWindow *w = p.abreAutoriza();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Tomada de Preço"));
+        auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        ASSERT_NE(abas, nullptr);
+        QStringList titulos;
+        for (int i = 0; i < abas->count(); ++i)
+            titulos << abas->tabText(i);
+        EXPECT_EQ(titulos, (QStringList{QStringLiteral("Cotação"), QStringLiteral("Busca Cotações"),
+                                        QStringLiteral("A.F. Geradas"), QStringLiteral("Arquivo Bionexo")}));
+
+        auto *barra = w->findChild<BarraCadastro *>();
+        ASSERT_NE(barra, nullptr);
+        barra->acao(AcoesCadastro::Incluir)->trigger();
+        EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Incluindo..."));
+        auto *motivo = w->findChild<QLineEdit *>(QStringLiteral("MOTIVOCOMPRA"));
+        ASSERT_NE(motivo, nullptr);
+        motivo->setFocus();
+        motivo->setText(QStringLiteral("1"));
+        emit motivo->textEdited(motivo->text());
+        w->findChild<QLineEdit *>(QStringLiteral("TITULO"))->setFocus();
+        espera([] { return false; }, 50);
+        barra->acao(AcoesCadastro::Salvar)->trigger();
+        EXPECT_EQ(p.erros, QStringList());
+        TCad_Pedido &c = *w->logica();
+        const qint64 numero = c.CotacaoMostrada();
+        ASSERT_GT(numero, 0);
+        EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("NUMERO"))->text(), QString::number(numero));
+
+        protege([&] {
+            c.PedidoItem.append();
+            poe(c.PedidoItem, "CODIGOMM", leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+                "SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")));
+            poe(c.PedidoItem, "QTDEAUTORIZ", 2);
+            poe(c.PedidoItem, "VALOR", 10);
+            c.PedidoItem.post();
+            c.AbreServicos(true);
+            c.Servicos.append();
+            poe(c.Servicos, "DESCRICAO", QStringLiteral("CALIBRAÇÃO DE BALANÇAS"));
+            poe(c.Servicos, "QUANTIDADE", 3);
+            poe(c.Servicos, "UNITARIO", 5);
+            c.Servicos.post();
+        });
+        EXPECT_EQ(p.erros, QStringList());
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LabelTotal"))->text(), QStringLiteral("35.00"));
+    }
+}
+
+TEST(TCad_PedidoWindow, OutroUsuarioSemODireitoERecusadoNaLinhaDoComprador)
+{
+    Programa p(2);
+    ASSERT_TRUE(p.pronto);
+    const qint64 numero = leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+        "INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, SITUACAO, ESTOQUE, MOTIVOCOMPRA) "
+        "VALUES (0, CURRENT_DATE, 1, 'N', 2, 1, 1) RETURNING NUMERO")).toLongLong();
+    leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+        "INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, USER1) VALUES (0, :C, (SELECT MIN(P.NUMERO) FROM "
+        "PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'), 1, 1) RETURNING NUMERO"),
+        {{QStringLiteral("C"), numero}});
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    TCad_Pedido &c = *w->logica();
+    EXPECT_EQ(c.CotacaoMostrada(), numero);
+    EXPECT_FALSE(c.PodeGerarPedidos);
+    protege([&] { c.PedidoItem.edit(); });
+    EXPECT_EQ(c.PedidoItem.state(), Dataset::State::Browse);
+    ASSERT_FALSE(p.prompter.shown.empty());
+    EXPECT_EQ(p.prompter.shown.back().text,
+              QStringLiteral("Atenção\rNão se pode alterar itens incluidos por outros usuários\rPara ter acesso é "
+                             "necessário acesso a \"Gerar Pedidos de Compras\""));
+}
