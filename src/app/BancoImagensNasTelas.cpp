@@ -3,6 +3,7 @@
 #include "imagens/ImageStore.h"
 #include "imagens/TBancoIMGeral.h"
 #include "imagens/TBancoImagens.h"
+#include "purchasing/TCad_PedidoWindow.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "registers/TCadastro_CliForWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
@@ -38,4 +39,8 @@ void InstalaBancoImagens()
         f->abre({chave});
     };
     TCadastro_CliForWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+    TCad_PedidoWindow::mostraDocumentos = [](QWidget *pagina, const QString &tipo) {
+        TBancoImagens::naPagina(pagina)->abre({tipo});
+    };
+    TCad_PedidoWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
 }

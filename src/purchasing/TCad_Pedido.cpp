@@ -158,6 +158,11 @@ qint64 TCad_Pedido::CotacaoMostrada() const
     return inteiro(Pedido.fieldByName(QStringLiteral("NUMERO")));
 }
 
+QString TCad_Pedido::TipoDocumentos() const
+{
+    return QStringLiteral("CONTACAO") + QString::number(CotacaoMostrada());
+}
+
 void TCad_Pedido::fecha()
 {
     Servicos.close();

@@ -92,6 +92,8 @@ public:
     // Deletes the whole purchase process, unless an order was generated from it.
     void Excluir();
     qint64 CotacaoMostrada() const;
+    // The document type of the quotation's files in the image bank.
+    QString TipoDocumentos() const;
     // Shows quotation `numero` with its lines; false when it does not exist.
     bool MostraCotacao(qint64 numero);
     // The reason's destination: stock or cost centre controls, clearing the other one.

@@ -367,7 +367,18 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     direita->addStretch();
     ld->addLayout(direita);
     inferior->addTab(dados, QStringLiteral("Dados da Cotação"));
-    inferior->addTab(new QWidget(inferior), QStringLiteral("Documentos"));
+    auto *documentos = new QWidget(inferior);
+    documentos->setObjectName(QStringLiteral("Documentos"));
+    new QVBoxLayout(documentos);
+    inferior->addTab(documentos, QStringLiteral("Documentos"));
+    connect(inferior, &QTabWidget::currentChanged, this, [this, inferior, documentos](int) {
+        if (inferior->currentWidget() == documentos) {
+            if (mostraDocumentos)
+                protege([&] { mostraDocumentos(documentos, m_logica->TipoDocumentos()); });
+        } else if (fechaDocumentos) {
+            fechaDocumentos(documentos);
+        }
+    });
     auto *motivo = new QPlainTextEdit(w);
     motivo->setObjectName(QStringLiteral("MOTIVO"));
     m_binder->bind(motivo, QStringLiteral("MOTIVO"));

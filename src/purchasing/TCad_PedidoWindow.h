@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
     explicit TCad_PedidoWindow(QWidget *parent = nullptr);
     ~TCad_PedidoWindow() override;
     TCad_Pedido *logica() const { return m_logica; }
+
+    // The image bank's document frame on the "Documentos" page, set by the program at start-up:
+    // shown on the documents of one type, and let go when another page is chosen.
+    static inline std::function<void(QWidget *pagina, const QString &tipo)> mostraDocumentos;
+    static inline std::function<void(QWidget *pagina)> fechaDocumentos;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
