@@ -486,3 +486,39 @@ TEST_F(AmbienteCotacao, MarcarLinhaESomenteMarcados)
     ASSERT_TRUE(c.MostraCotacao(n));
     EXPECT_EQ(c.PedidoItem.recordCount(), 2);
 }
+
+TEST_F(AmbienteCotacao, PedidoPendenteDoProdutoAvisadoEAceito)
+{
+    const qint64 n = criaCotacao();
+    const qint64 pendente = produto(0), entregue = produto(1);
+    for (qint64 p : {pendente, entregue}) {
+        const qint64 pc = le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO) VALUES (0, 'P-Pedido') RETURNING NUMERO")).toLongLong();
+        escreve(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, :PC, :P, 1)"),
+                {{"PC", pc}, {"P", p}});
+        if (p == entregue)
+            escreve(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CCUSTO, PEDIDO, DATA, TIPOENTRADA) "
+                                   "VALUES (0, (SELECT MIN(CCUSTO) FROM CCUSTO), :PC, CURRENT_DATE, '1')"),
+                    {{"PC", pc}});
+    }
+    const QString aviso = QStringLiteral(
+        "Existem pedidos de compras já realizados e pendentes. Verifique na Aba Autorização de Fornecimento do "
+        "cadastro deste produto os pedidos de compras pendentes.");
+    struct Caso {
+        const char *parametro;
+        qint64 produto;
+        bool avisa;
+    };
+    for (const Caso &k : {Caso{"S", pendente, true}, Caso{"S", entregue, false}, Caso{"N", pendente, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(k.parametro)).arg(k.produto).toStdString());
+        parametroEmpresa(QStringLiteral("ChecarPedidoPendenteCompras"), QLatin1String(k.parametro));
+        ScriptedPrompter p;
+        TCad_Pedido &c = abre();
+        ASSERT_TRUE(c.MostraCotacao(n));
+        c.PedidoItem.append();
+        poe(c.PedidoItem, "CODIGOMM", k.produto);
+        EXPECT_EQ(p.texts().contains(aviso), k.avisa);
+        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), k.produto);
+        c.PedidoItem.cancel();
+        cot.reset();
+    }
+}
