@@ -317,6 +317,16 @@ QList<TCad_Pedido::Opcao> TCad_Pedido::CentrosDeCusto() const
     return opcoes(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
 }
 
+QList<TCad_Pedido::Opcao> TCad_Pedido::Usuarios() const
+{
+    QList<Opcao> r;
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS ORDER BY A_NOME"));
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.field(0).asInteger(), q.field(1).asString().trimmed()});
+    return r;
+}
+
 void TCad_Pedido::Escolhe(const char *campo, int codigo)
 {
     if (Pedido.isEditing())

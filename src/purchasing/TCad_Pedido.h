@@ -108,6 +108,8 @@ public:
     QList<Opcao> Motivos() const;
     QList<Opcao> EstoquesAtivos() const;
     QList<Opcao> CentrosDeCusto() const;
+    // The users of the main database, for the "Requisitante:" drop-down.
+    QList<Opcao> Usuarios() const;
     // Picking an entry of a drop-down writes its code, while the header is being written.
     void Escolhe(const char *campo, int codigo);
     // Entering the line or service grid saves a header being written first.

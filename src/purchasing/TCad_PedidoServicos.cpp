@@ -120,7 +120,11 @@ void TCad_Pedido::instalaCompras()
         if (prazo)
             poe(PC1, "DATAENTR", QDateTime(f.asDateTime().date().addDays(*prazo), QTime(0, 0)));
     });
-    PC1.afterPost.add(this, [](Dataset &d) { gravaEReabre(d, QStringLiteral("NUMERO")); });
+    // The header is read again by the key its insert returned.
+    PC1.afterPost.add(this, [](Dataset &d) {
+        d.setParam(QStringLiteral("NUMERO_PC1"), d.postedValue(QStringLiteral("NUMERO")));
+        gravaEReabre(d, QStringLiteral("NUMERO"));
+    });
     PC1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
 
     struct Detalhe {

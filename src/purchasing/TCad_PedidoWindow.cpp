@@ -140,7 +140,15 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(abas);
 
-    connect(&m_logica->Pedido, &Dataset::stateChanged, this, [this] { mostraEstado(); });
+    connect(&m_logica->Pedido, &Dataset::stateChanged, this, [this] {
+        mostraEstado();
+        if (m_logica->Pedido.state() != Dataset::State::Insert)
+            return;
+        const char *campo = m_logica->CCustoVisivel ? "CCUSTO" : m_logica->EstoqueVisivel ? "ESTOQUE" : nullptr;
+        if (campo)
+            if (auto *e = findChild<QLineEdit *>(QLatin1String(campo)))
+                e->setFocus();
+    });
     connect(m_logica, &TCad_Pedido::destinoMudou, this, [this] { mostraEstado(); });
     connect(m_logica, &TCad_Pedido::totalMudou, this, [this] { mostraEstado(); });
     connect(&m_logica->PedidoItem, &Dataset::currentRowChanged, this, [this] { mostraEstado(); });
@@ -217,6 +225,13 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     m_binder->bind(online, QStringLiteral("INTERNET"));
     cab->addWidget(encerrada, 0, 8);
     cab->addWidget(online, 1, 8);
+    m_requisitante = new QWidget(w);
+    auto *lr = new QHBoxLayout(m_requisitante);
+    lr->setContentsMargins(0, 0, 0, 0);
+    lr->addWidget(new QLabel(QStringLiteral("Requisitante:"), m_requisitante));
+    lr->addWidget(lista(m_requisitante, "CODIGO", l.Usuarios()));
+    m_requisitante->setVisible(l.ControlesRequisicao);
+    cab->addWidget(m_requisitante, 2, 0, 1, 4);
     m_irPara = new QPushButton(QStringLiteral("Busca pelo Codigo - F6"), w);
     m_irPara->setObjectName(QStringLiteral("BuscaCodigo"));
     connect(m_irPara, &QPushButton::clicked, this, [this] { protege([this] { m_logica->IrParaCodigo(); }); });
@@ -242,6 +257,7 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     auto *produtos = new QWidget(lados);
     auto *lp = new QVBoxLayout(produtos);
     auto *marcados = new QCheckBox(QStringLiteral("Somente Marcados"), produtos);
+    m_marcados = marcados;
     connect(marcados, &QCheckBox::toggled, this, [this](bool on) { protege([&] { m_logica->FiltraMarcados(on); }); });
     lp->addWidget(marcados);
     std::vector<ColunaGrade> colunas(std::begin(kLinhas), std::end(kLinhas));
@@ -357,12 +373,16 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     auto *situacao = new QWidget(dados);
     auto *lsit = new QVBoxLayout(situacao);
     lsit->addWidget(new QLabel(QStringLiteral(" Situação "), situacao));
-    auto *combo = new QComboBox(situacao);
-    combo->setObjectName(QStringLiteral("Situacao"));
-    for (int i = 0; i < TCad_Pedido::Situacoes().size(); ++i)
-        combo->addItem(TCad_Pedido::Situacoes().at(i), i + 1);
-    m_binder->bind(combo, QStringLiteral("SITUACAO"));
-    lsit->addWidget(combo);
+    m_situacao = new QButtonGroup(situacao);
+    for (int i = 0; i < TCad_Pedido::Situacoes().size(); ++i) {
+        auto *r = new QRadioButton(TCad_Pedido::Situacoes().at(i), situacao);
+        m_situacao->addButton(r, i + 1);
+        lsit->addWidget(r);
+    }
+    connect(m_situacao, &QButtonGroup::idClicked, this, [this](int id) {
+        protege([&] { m_logica->Escolhe("SITUACAO", id); });
+        mostraEstado();
+    });
     direita->addWidget(situacao);
     direita->addStretch();
     ld->addLayout(direita);
@@ -402,6 +422,17 @@ void TCad_PedidoWindow::mostraEstado()
     for (const auto &[combo, campo] : m_listas) {
         const QSignalBlocker b(combo);
         combo->setCurrentIndex(temRegistro ? combo->findData(l.Pedido.fieldByName(campo).value().toInt()) : -1);
+    }
+    {
+        const QSignalBlocker b(m_marcados);
+        m_marcados->setChecked(l.SomenteMarcados);
+    }
+    {
+        const int situacao = temRegistro ? l.Pedido.fieldByName(QStringLiteral("SITUACAO")).asInteger() : 0;
+        m_situacao->setExclusive(false);
+        for (QAbstractButton *b : m_situacao->buttons())
+            b->setChecked(m_situacao->id(b) == situacao);
+        m_situacao->setExclusive(true);
     }
     {
         const QSignalBlocker b(m_prioridade);

@@ -10,6 +10,8 @@
 class BarraCadastro;
 class FieldBinder;
 class GradeDocumentoWindow;
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -53,6 +55,9 @@ private:
     QLabel *m_minimo = nullptr;
     QLabel *m_totalFornec = nullptr;
     QComboBox *m_prioridade = nullptr;
+    QButtonGroup *m_situacao = nullptr;
+    QCheckBox *m_marcados = nullptr;
+    QWidget *m_requisitante = nullptr;
     QPushButton *m_irPara = nullptr;
     std::vector<std::pair<QComboBox *, QString>> m_listas;
 };

@@ -387,6 +387,8 @@ TEST_F(AmbienteCotacao, PadroesDosConjuntosDeCompra)
     poe(c.PC1, "TIPO", QStringLiteral("P-Pedido"));
     c.PC1.post();
     const qint64 pc = c.PC1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    EXPECT_EQ(pc, le(QStringLiteral("SELECT MAX(NUMERO) FROM PC1")).toLongLong()) << "shown again after its save";
+    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime().date(), QDate(2026, 3, 17));
     c.PC_SERVICOS.open();
     c.PC_SERVICOS.append();
     EXPECT_EQ(c.PC_SERVICOS.fieldByName(QStringLiteral("PEDIDOPC")).asLargeInt(), pc);
