@@ -28,6 +28,7 @@
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
+#include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
 #include "ui/LookupProvider.h"
@@ -45,6 +46,7 @@
 #include "stockreports/TFiltroDataDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
+#include "patientcare/TelasPrescricao.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -96,6 +98,7 @@ int main(int argc, char **argv)
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
+    RegistraTelasInventario();
     RegistraTelasProdutos();
     RegistraTelasAvaliacoes();
     RegistraTelasCliFor();
@@ -122,6 +125,8 @@ int main(int argc, char **argv)
     RegistraTelaFiltroData();
     // The product's consumption chart, last purchases and balance chart, one of each.
     RegistraGraficosProduto();
+    // The prescription sheet the prescription tabs and lists print, one for the run.
+    RegistraFichaPrescricao();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -186,6 +191,7 @@ int main(int argc, char **argv)
     principal.reset();
     DescartaRelatoriosEstoque();
     DescartaGraficosProduto();
+    DescartaFichaPrescricao();
     TConsultaWindow::descarta();
     JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);
