@@ -5,6 +5,7 @@
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
@@ -17,15 +18,6 @@
 namespace {
 
 using Kind = Prompter::Kind;
-
-QString soDigitos(const QString &s)
-{
-    QString r;
-    for (QChar c : s)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
 
 } // namespace
 
@@ -56,13 +48,10 @@ void TCad_Pedido::poe(Dataset &ds, const char *campo, const QVariant &valor)
     ds.fieldByName(QLatin1String(campo)).setValue(valor);
 }
 
-qint64 TCad_Pedido::inteiro(const Field &f)
+QDateTime TCad_Pedido::agora()
 {
-    if (f.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 n = f.asString().trimmed().toLongLong(&ok);
-    return ok ? n : qint64(f.asFloat());
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }
 
 int TCad_Pedido::usuario() const
@@ -117,7 +106,7 @@ void TCad_Pedido::LeConfiguracao()
     Dataset &emp = m_dados.Empresas();
     if (emp.active() && !emp.isEmpty())
         if (const Field *f = emp.findField(QStringLiteral("CNPJ")); f && !f->isNull())
-            cnpj = soDigitos(f->asString());
+            cnpj = SoDigitos(f->asString());
     const QString perfil = m_dados.wPerfilEmpresa.toUpper();
     ControlesRequisicao = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjRequisicao.contains(cnpj);
     ColunaQtdeCotada = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjQtdeCotada.contains(cnpj);
@@ -155,7 +144,7 @@ qint64 TCad_Pedido::CotacaoMostrada() const
 {
     if (!Pedido.active() || Pedido.isEmpty() || Pedido.state() == Dataset::State::Insert)
         return 0;
-    return inteiro(Pedido.fieldByName(QStringLiteral("NUMERO")));
+    return Pedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
 }
 
 QString TCad_Pedido::TipoDocumentos() const
@@ -232,7 +221,7 @@ void TCad_Pedido::instalaCabecalho()
             recusa(Kind::Error, QStringLiteral("Erro!\rData não pode ser menor que hoje"));
     });
     Pedido.addField(QStringLiteral("ESTOQUE")).onChange.add(this, [this](Field &f) {
-        const int cc = ccustoDoEstoque(int(inteiro(f)));
+        const int cc = ccustoDoEstoque(int(f.asLargeInt()));
         if (cc >= 1)
             poe(Pedido, "CCUSTO", cc);
         AplicaMotivo();
@@ -264,7 +253,7 @@ void TCad_Pedido::AplicaMotivo()
 {
     if (!Pedido.active() || Pedido.isEmpty())
         return;
-    const qint64 motivo = inteiro(Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")));
+    const qint64 motivo = Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asLargeInt();
     if (Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).isNull())
         return;
     Query q(trZelva());

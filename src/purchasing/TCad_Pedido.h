@@ -155,7 +155,8 @@ signals:
 
 private:
     static void poe(Dataset &ds, const char *campo, const QVariant &valor);
-    static qint64 inteiro(const Field &f);
+    // Now, to the whole second, as the audit columns keep it.
+    static QDateTime agora();
     int usuario() const;
     Transaction &trZelva() const;
     QString ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao = {}) const;

@@ -20,12 +20,6 @@ using Kind = Prompter::Kind;
 using Parte = ParteDocumento;
 using Acao = AcaoDocumento;
 
-QDateTime agora()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-}
-
 const QString kDireito = QStringLiteral("\"Gerar Pedidos de Compras\"");
 
 // The order a column title sorts by; the measure and the balance columns do not sort.
@@ -109,12 +103,12 @@ void TCad_Pedido::instalaItens()
         poe(d, "DATA1", agora());
         if (!DeptoVisivel)
             return;
-        const int cc = int(inteiro(Pedido.fieldByName(QStringLiteral("CCUSTO"))));
+        const int cc = int(Pedido.fieldByName(QStringLiteral("CCUSTO")).asLargeInt());
         if (cc >= 1) {
             poe(d, "DEPTO", cc);
             return;
         }
-        const int doEstoque = ccustoDoEstoque(int(inteiro(Pedido.fieldByName(QStringLiteral("ESTOQUE")))));
+        const int doEstoque = ccustoDoEstoque(int(Pedido.fieldByName(QStringLiteral("ESTOQUE")).asLargeInt()));
         if (doEstoque >= 1)
             poe(d, "DEPTO", doEstoque);
     });
@@ -128,7 +122,7 @@ void TCad_Pedido::instalaItens()
     PedidoItem.addField(QStringLiteral("QTDE")).onValidate.add(this, [this](Field &) {
         if (ModQuantQtdePedido || PedidoItem.state() != Dataset::State::Edit)
             return;
-        if (inteiro(PedidoItem.fieldByName(QStringLiteral("USER1"))) != usuario())
+        if (PedidoItem.fieldByName(QStringLiteral("USER1")).asLargeInt() != usuario())
             recusa(Kind::Error, QStringLiteral("Não é permitida a mudança da quantidade por usuário\rdiferente de quem "
                                                "solicitou o produto\rimpossível Alterar"));
     });
@@ -166,8 +160,8 @@ void TCad_Pedido::instalaItens()
 int TCad_Pedido::EstoqueDoSaldo() const
 {
     if (Pedido.active() && !Pedido.isEmpty() && CCustoVisivel
-        && inteiro(Pedido.fieldByName(QStringLiteral("CCUSTO"))) >= 1) {
-        const int e = int(inteiro(Pedido.fieldByName(QStringLiteral("ESTOQUE"))));
+        && Pedido.fieldByName(QStringLiteral("CCUSTO")).asLargeInt() >= 1) {
+        const int e = int(Pedido.fieldByName(QStringLiteral("ESTOQUE")).asLargeInt());
         if (e >= 1)
             return e;
     }
@@ -190,7 +184,7 @@ void TCad_Pedido::validaProduto(Field &f)
 {
     if (f.isNull())
         return;
-    const qint64 produto = inteiro(f);
+    const qint64 produto = f.asLargeInt();
     if (xChecarPedidoPendenteCompras.isEmpty())
         xChecarPedidoPendenteCompras = LeParametroEmpresa(QStringLiteral("ChecarPedidoPendenteCompras")).trimmed();
     if (xChecarPedidoPendenteCompras == u"S"
@@ -219,7 +213,7 @@ void TCad_Pedido::validaProduto(Field &f)
 
 void TCad_Pedido::validaDepto(Field &f)
 {
-    const qint64 depto = inteiro(f);
+    const qint64 depto = f.asLargeInt();
     if (depto == 0)
         return;
     Transaction *fin = m_dados.sgbd().TransFinanceiro();
@@ -241,11 +235,11 @@ TCad_Pedido::EstadoCotacao TCad_Pedido::Estado()
     e.podeExcluirCotacao = Acoes && Acoes->direitos().PodeExcluir && !Pedido.isEditing();
     if (!Pedido.active() || Pedido.isEmpty())
         return e;
-    e.numero = inteiro(Pedido.fieldByName(QStringLiteral("NUMERO")));
+    e.numero = Pedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     e.fechado = Pedido.fieldByName(QStringLiteral("FECHADO")).asString().trimmed() == u"S";
-    e.dono = int(inteiro(Pedido.fieldByName(QStringLiteral("CODIGO"))));
+    e.dono = int(Pedido.fieldByName(QStringLiteral("CODIGO")).asLargeInt());
     if (PedidoItem.active() && !PedidoItem.isEmpty())
-        e.criadorLinha = int(inteiro(PedidoItem.fieldByName(QStringLiteral("USER1"))));
+        e.criadorLinha = int(PedidoItem.fieldByName(QStringLiteral("USER1")).asLargeInt());
     Query q(trZelva());
     q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO, ASSINATURA3 FROM PC1 WHERE COTACAO = :C ORDER BY NUMERO"));
     q.setParam(QStringLiteral("C"), e.numero);

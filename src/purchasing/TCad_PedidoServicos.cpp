@@ -13,12 +13,6 @@ namespace {
 
 using Kind = Prompter::Kind;
 
-QDateTime agora()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-}
-
 // Commit, read again and stand on the same row: the save step of the order datasets.
 void gravaEReabre(Dataset &d, const QString &chave)
 {
@@ -86,7 +80,7 @@ void TCad_Pedido::validaFornecedorServico(Field &f)
         return;
     Query q(trZelva());
     q.setSql(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"));
-    q.setParam(QStringLiteral("F"), inteiro(f));
+    q.setParam(QStringLiteral("F"), f.asLargeInt());
     q.open();
     if (q.eof())
         recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
@@ -116,7 +110,7 @@ void TCad_Pedido::instalaCompras()
         if (PC1.state() != Dataset::State::Insert || f.isNull())
             return;
         const auto prazo = umNumero(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"),
-                                    {{"F", inteiro(PC1.fieldByName(QStringLiteral("CLIFOR")))}});
+                                    {{"F", PC1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt()}});
         if (prazo)
             poe(PC1, "DATAENTR", QDateTime(f.asDateTime().date().addDays(*prazo), QTime(0, 0)));
     });

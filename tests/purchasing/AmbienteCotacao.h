@@ -37,18 +37,6 @@ protected:
         return *cot;
     }
 
-    // A company parameter as the installation sets it (replacing the demo's value).
-    void parametroEmpresa(const QString &nome, const QString &valor)
-    {
-        for (int i = 0; i < a.ctx.VetorConfig.size(); ++i)
-            if (a.ctx.VetorConfig.at(i).compare(nome, Qt::CaseInsensitive) == 0) {
-                a.ctx.VetorConfigVal[i] = valor;
-                return;
-            }
-        a.ctx.VetorConfig << nome;
-        a.ctx.VetorConfigVal << valor;
-    }
-
     QVariant le(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
     {
         return leNoutraConexao(a.dbs.database(banco), sql, params);
@@ -56,12 +44,7 @@ protected:
     void escreve(const QString &sql, const QVariantMap &params = {})
     {
         Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        tr.commit();
+        executaConfirmando(tr, sql, params);
     }
 
     // A quotation of `dono` stored by another workstation; its number.

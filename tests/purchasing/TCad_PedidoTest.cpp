@@ -512,7 +512,7 @@ TEST_F(AmbienteCotacao, PedidoPendenteDoProdutoAvisadoEAceito)
     };
     for (const Caso &k : {Caso{"S", pendente, true}, Caso{"S", entregue, false}, Caso{"N", pendente, false}}) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(k.parametro)).arg(k.produto).toStdString());
-        parametroEmpresa(QStringLiteral("ChecarPedidoPendenteCompras"), QLatin1String(k.parametro));
+        a.parametroEmpresa(QStringLiteral("ChecarPedidoPendenteCompras"), QLatin1String(k.parametro));
         ScriptedPrompter p;
         TCad_Pedido &c = abre();
         ASSERT_TRUE(c.MostraCotacao(n));
