@@ -13,7 +13,6 @@
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "data/Query.h"
-#include "documento/UnidadeDeTrabalho.h"
 
 namespace {
 
