@@ -1,7 +1,7 @@
 /*
- * Service lines of a quotation (SERVICOS_AF, attached by AF = the quotation number), the
- * suppliers' quotes (VINCULO: kind 'P' a product, kind 'S' a service line whose SEQUENCIA is
- * held in PRODUTO) and the service lines of a purchase order (PC_SERVICOS).
+ * Service lines of a quotation (SERVICOS_AF, attached by AF = the quotation number) and of a
+ * purchase order (PC_SERVICOS). A supplier's quote for a service line is a VINCULO row of kind
+ * 'S' whose PRODUTO holds the line's SEQUENCIA.
  *
  * A quotation that goes takes its service lines with it; its quotes stay, because they are also
  * the product's supplier list, and only lose their tie to the quotation. A service line that
@@ -21,31 +21,6 @@ CREATE TABLE SERVICOS_AF (
 );
 CREATE INDEX IX_SERVICOS_AF_AF ON SERVICOS_AF (AF);
 
-CREATE TABLE VINCULO (
-    NUMERO              INTEGER NOT NULL,
-    PRODUTO             INTEGER,
-    TIPO                CHAR(1) DEFAULT 'P',
-    FORNECEDOR          INTEGER,
-    PEDIDO              INTEGER,
-    REFERENCIA          CHAR(15),
-    APR                 VARCHAR(12),
-    CODMEDIDA           SMALLINT,
-    ATIVO               CHAR(1),
-    DATA                TIMESTAMP,
-    QTDE                NUMERIC(18,4),
-    PRECO               NUMERIC(18,4),
-    DESCONTO            NUMERIC(18,4),
-    OBSERVACAO          VARCHAR(100),
-    MARCA               VARCHAR(20),
-    IMPOSTO             NUMERIC(18,4),
-    PADRAO              CHAR(1),
-    DATASINC            TIMESTAMP,
-    VENCIMENTO          TIMESTAMP,
-    CONSTRAINT PK_VINCULO PRIMARY KEY (NUMERO)
-);
-CREATE INDEX IX_VINCULO_PRODUTO ON VINCULO (PRODUTO, TIPO);
-CREATE INDEX IX_VINCULO_PEDIDO ON VINCULO (PEDIDO);
-
 CREATE TABLE PC_SERVICOS (
     SEQUENCIA           INTEGER NOT NULL,
     PEDIDOPC            INTEGER NOT NULL,
@@ -63,16 +38,12 @@ CREATE INDEX IX_PC1_COTACAO ON PC1 (COTACAO);
 CREATE INDEX IX_PEDIDOITEM_PEDIDO_PRODUTO ON PEDIDOITEM (PEDIDO, CODIGOMM);
 
 CREATE SEQUENCE GEN_AF_SERVICOS;
-CREATE SEQUENCE GEN_VINCULO;
 CREATE SEQUENCE GEN_PC_SERVICOS;
 
 SET TERM ^ ;
 
 CREATE TRIGGER SERVICOS_AF_BI FOR SERVICOS_AF ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN NEW.SEQUENCIA = GEN_ID(GEN_AF_SERVICOS, 1); END^
-
-CREATE TRIGGER VINCULO_BI FOR VINCULO ACTIVE BEFORE INSERT POSITION 0 AS
-BEGIN NEW.NUMERO = GEN_ID(GEN_VINCULO, 1); END^
 
 CREATE TRIGGER PC_SERVICOS_BI FOR PC_SERVICOS ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN NEW.SEQUENCIA = GEN_ID(GEN_PC_SERVICOS, 1); END^

@@ -251,12 +251,16 @@ TEST_F(AmbienteCotacao, ExclusaoDoProcesso)
     escreve(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES (0, :C, 'FRETE', 1)"),
             {{"C", semAF}});
     const qint64 servico = le(QStringLiteral("SELECT MAX(SEQUENCIA) FROM SERVICOS_AF")).toLongLong();
-    escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
-                           "(0, :P, 'P', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 4)"),
-            {{"P", produto()}, {"C", semAF}});
-    escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
-                           "(0, :S, 'S', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 9)"),
-            {{"S", servico}, {"C", semAF}});
+    const qint64 cotacaoProduto =
+        le(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
+                          "(0, :P, 'P', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 4) RETURNING NUMERO"),
+           {{"P", produto()}, {"C", semAF}})
+            .toLongLong();
+    const qint64 cotacaoServico =
+        le(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
+                          "(0, :S, 'S', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 9) RETURNING NUMERO"),
+           {{"S", servico}, {"C", semAF}})
+            .toLongLong();
 
     ScriptedPrompter p;
     TCad_Pedido &c = abre();
@@ -276,8 +280,10 @@ TEST_F(AmbienteCotacao, ExclusaoDoProcesso)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N"), {{"N", semAF}}), 0);
     // The product's quote stays as the supplier list, no longer tied to the quotation; the
     // service's quote goes with its service.
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE TIPO = 'P' AND PEDIDO IS NULL")), 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE TIPO = 'S'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V AND PEDIDO IS NULL"),
+                    {{"V", cotacaoProduto}}),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V"), {{"V", cotacaoServico}}), 0);
 }
 
 TEST_F(AmbienteCotacao, NavegacaoEIrPara)
