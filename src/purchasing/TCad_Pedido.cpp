@@ -83,6 +83,16 @@ std::optional<qint64> TCad_Pedido::umNumero(const QString &sql, const QVariantMa
     return q.field(0).asLargeInt();
 }
 
+void TCad_Pedido::leQuantidadesPorUsuario()
+{
+    auto porUsuario = [](const char *nome, const char *secao) {
+        return LeParametroUsuario(QLatin1String(nome), QLatin1String(secao)).trimmed() == u"S";
+    };
+    ModQuantSolicitada = porUsuario("ModQuantSolicitada", "S");
+    ModQuantQtdePedido = porUsuario("ModQuantQtdePedido", "N");
+    ModQuantAutorizada = porUsuario("ModQuantAutorizada", "N");
+}
+
 void TCad_Pedido::LeConfiguracao()
 {
     auto empresa = [](const char *nome) { return LeParametroEmpresa(QLatin1String(nome)).trimmed(); };
@@ -92,12 +102,7 @@ void TCad_Pedido::LeConfiguracao()
     PastaBioNexoGeral = empresa("CaminhoXMLSintese");
     CampoExtraBioNexo = empresa("CampoExtraBioNexo");
     PastaBioNexoUsuario = LeParametroUsuario(QStringLiteral("CaminhoXMLBioNexo"), QStringLiteral("NADA")).trimmed();
-    auto porUsuario = [](const char *nome, const char *secao) {
-        return LeParametroUsuario(QLatin1String(nome), QLatin1String(secao)).trimmed() == u"S";
-    };
-    ModQuantSolicitada = porUsuario("ModQuantSolicitada", "S");
-    ModQuantQtdePedido = porUsuario("ModQuantQtdePedido", "N");
-    ModQuantAutorizada = porUsuario("ModQuantAutorizada", "N");
+    leQuantidadesPorUsuario();
     DeptoVisivel = ini(false, "autoriza", "depto").toUpper() == u"SIM";
     ConsultaPorCCusto = ini(false, "main", "tipof1estoque").toUpper() == u"CCUSTO";
 
@@ -343,6 +348,13 @@ void TCad_Pedido::Cria()
     Acoes->buscaCodigo = [this] { IrParaCodigo(); };
     PodeGerarPedidos = VerificaAcesso(QStringLiteral("Gerar Pedidos de Compras"), 0, 0, 0, QStringLiteral("P"));
     VaiParaUltimo();
+}
+
+void TCad_Pedido::Ativa()
+{
+    if (Acoes)
+        Acoes->setDireitos(DireitosDoPrograma(Programa));
+    leQuantidadesPorUsuario();
 }
 
 void TCad_Pedido::Incluir()

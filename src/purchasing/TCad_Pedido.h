@@ -84,6 +84,9 @@ public:
 
     // ---- header (TCad_Pedido.cpp)
     void Cria();
+    // Each time the screen becomes active: the rights and the per-user quantity parameters are
+    // read again, so a change made by the administrator meanwhile holds without reopening it.
+    void Ativa();
     void Incluir();
     void Alterar();
     void Gravar();
@@ -158,6 +161,7 @@ private:
     // Now, to the whole second, as the audit columns keep it.
     static QDateTime agora();
     int usuario() const;
+    void leQuantidadesPorUsuario();
     Transaction &trZelva() const;
     QString ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao = {}) const;
     QList<Opcao> opcoes(const QString &sql) const;

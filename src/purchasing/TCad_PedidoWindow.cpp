@@ -263,18 +263,13 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     std::vector<ColunaGrade> colunas(std::begin(kLinhas), std::end(kLinhas));
     for (ColunaGrade &c : colunas) {
         const QString campo = QLatin1String(c.campo);
-        if (campo == u"SOLICITADO")
-            c.soLeitura = !l.ModQuantSolicitada;
-        else if (campo == u"QTDE")
-            c.soLeitura = !l.ModQuantQtdePedido;
-        else if (campo == u"QTDEAUTORIZ")
-            c.soLeitura = !l.ModQuantAutorizada;
-        else if (campo == u"DEPTO")
+        if (campo == u"DEPTO")
             c.oculta = !l.DeptoVisivel;
     }
     m_linhas = new GradeDocumentoWindow(l.PedidoItem, colunas, produtos);
     m_linhas->grade()->setObjectName(QStringLiteral("DBGrid1"));
     m_linhas->protegeSoLeitura();
+    aplicaQuantidadesPorUsuario();
     m_linhas->grade()->setButtonColumns({QStringLiteral("CODIGOMM")});
     connect(m_linhas->grade(), &DBGrid::buttonClicked, this, [this](const QString &) {
         protege([this] { consultaProduto({}, true); });
@@ -491,8 +486,46 @@ void TCad_PedidoWindow::consultaFornecedor()
     s.fieldByName(QStringLiteral("FORNECEDOR")).setValue(fornecedor);
 }
 
+void TCad_PedidoWindow::aplicaQuantidadesPorUsuario()
+{
+    m_linhas->setSomenteLeitura(QStringLiteral("SOLICITADO"), !m_logica->ModQuantSolicitada);
+    m_linhas->setSomenteLeitura(QStringLiteral("QTDE"), !m_logica->ModQuantQtdePedido);
+    m_linhas->setSomenteLeitura(QStringLiteral("QTDEAUTORIZ"), !m_logica->ModQuantAutorizada);
+}
+
+// Rights, reasons and quantity parameters may have changed in another screen while this one
+// stayed open behind it.
+void TCad_PedidoWindow::ativa()
+{
+    m_logica->Ativa();
+    aplicaQuantidadesPorUsuario();
+    for (const auto &[combo, campo] : m_listas) {
+        if (campo != u"MOTIVOCOMPRA")
+            continue;
+        const QSignalBlocker b(combo);
+        combo->clear();
+        for (const TCad_Pedido::Opcao &o : m_logica->Motivos())
+            combo->addItem(o.nome, o.codigo);
+    }
+    mostraEstado();
+}
+
+bool TCad_PedidoWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        protege([this] { ativa(); });
+    return QWidget::event(e);
+}
+
 void TCad_PedidoWindow::keyPressEvent(QKeyEvent *e)
 {
+    // The header's boxes give Enter up; it moves on as Tab does. The "Motivo" memo and the
+    // grids keep it for themselves (a new line of text, saving a line).
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !qobject_cast<QAbstractItemView *>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
     if (e->key() == Qt::Key_F6 && m_logica->Pedido.state() == Dataset::State::Browse) {
         protege([this] { m_logica->IrParaCodigo(); });
         return;

@@ -35,11 +35,14 @@ public:
     static inline std::function<void(QWidget *pagina)> fechaDocumentos;
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QWidget *montaCotacao(QWidget *pai);
     void mostraEstado();
+    void ativa();
+    void aplicaQuantidadesPorUsuario();
     void consultaProduto(const QString &inicio, bool doBotao);
     void consultaFornecedor();
 

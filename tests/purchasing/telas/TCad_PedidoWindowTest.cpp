@@ -15,8 +15,14 @@
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TPrincipalWindow.h"
 #include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +78,16 @@ struct Programa : AmbientePrincipal {
     QStringList erros;
     std::unique_ptr<TPrincipalWindow> janela;
 };
+
+// A key as the keyboard gives it to the widget with the focus, passed up to its parents while
+// not taken.
+void tecla(QWidget *alvo, int k, const QString &texto = {})
+{
+    QKeyEvent aperta(QEvent::KeyPress, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &aperta);
+    QKeyEvent solta(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &solta);
+}
 
 void poe(Dataset &d, const char *campo, const QVariant &v)
 {
@@ -155,4 +171,87 @@ TEST(TCad_PedidoWindow, OutroUsuarioSemODireitoERecusadoNaLinhaDoComprador)
     EXPECT_EQ(p.prompter.shown.back().text,
               QStringLiteral("Atenção\rNão se pode alterar itens incluidos por outros usuários\rPara ter acesso é "
                              "necessário acesso a \"Gerar Pedidos de Compras\""));
+}
+
+TEST(TCad_PedidoWindow, EnterPassaAoProximoControleDoCabecalhoMenosNoMotivo)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    auto *data = w->findChild<QLineEdit *>(QStringLiteral("DATA"));
+    ASSERT_NE(data, nullptr);
+    data->setFocus();
+    ASSERT_TRUE(espera([&] { return QApplication::focusWidget() == data; }));
+    tecla(data, Qt::Key_Return, QStringLiteral("\r"));
+    // The box after "Data" takes the focus; the quotation being typed is neither saved nor left.
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit *>(QStringLiteral("VALIDADE")));
+    EXPECT_EQ(w->logica()->Pedido.state(), Dataset::State::Insert);
+
+    auto *motivo = w->findChild<QPlainTextEdit *>(QStringLiteral("MOTIVO"));
+    ASSERT_NE(motivo, nullptr);
+    auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl2"));
+    abas->setCurrentWidget(motivo);
+    motivo->setFocus();
+    ASSERT_TRUE(espera([&] { return QApplication::focusWidget() == motivo; }));
+    motivo->insertPlainText(QStringLiteral("urgente"));
+    tecla(motivo, Qt::Key_Return, QStringLiteral("\r"));
+    motivo->insertPlainText(QStringLiteral("centro cirúrgico"));
+    EXPECT_EQ(QApplication::focusWidget(), motivo);
+    EXPECT_EQ(motivo->toPlainText(), QStringLiteral("urgente\ncentro cirúrgico"));
+    EXPECT_EQ(p.erros, QStringList());
+}
+
+// What the administrator changes for a user while the screen stays open holds the next time
+// the screen comes to the front: rights, the purchase reasons and the quantity columns.
+TEST(TCad_PedidoWindow, CadaAtivacaoReleDireitosMotivosEColunasDeQuantidade)
+{
+    Programa p(2);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_TRUE(barra->acao(AcoesCadastro::Incluir)->isEnabled());
+    GradeDocumentoWindow *linhas = nullptr;
+    for (auto *g : w->findChildren<GradeDocumentoWindow *>())
+        if (g->grade()->objectName() == u"DBGrid1")
+            linhas = g;
+    ASSERT_NE(linhas, nullptr);
+    const int autorizada = linhas->grade()->datasetModel()->columnOf(QStringLiteral("QTDEAUTORIZ"));
+    ASSERT_GE(autorizada, 0);
+    EXPECT_TRUE(linhas->somenteLeitura(QStringLiteral("QTDEAUTORIZ")));
+    EXPECT_NE(linhas->grade()->itemDelegateForColumn(autorizada), nullptr);
+    auto *motivos = w->findChild<QComboBox *>(QStringLiteral("ListaMOTIVOCOMPRA"));
+    ASSERT_NE(motivos, nullptr);
+    EXPECT_EQ(motivos->findText(QStringLiteral("REPOSIÇÃO DE EMERGÊNCIA")), -1);
+
+    leNoutraConexao(p.dbs.fatura(), QStringLiteral(
+        "UPDATE ACESSOSC SET INCLUIR = 'N', EXCLUIR = 'N' WHERE OPERADOR = 2 "
+        "AND PROGRAMA = 'Processo de Compras (Autoriza)' RETURNING ACESSO"));
+    leNoutraConexao(p.dbs.fatura(), QStringLiteral(
+        "INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
+        "VALUES (0, 2, 'ESTOQUE', 'ModQuantAutorizada', 'S') RETURNING INDICE"));
+    leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+        "INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES ((SELECT MAX(INDICE) + 1 FROM MOTIVOCOMPRA), "
+        "'REPOSIÇÃO DE EMERGÊNCIA') RETURNING INDICE"));
+
+    // The program's rights table read again, as a new login does.
+    p.ctx.dados->Acesso().refresh();
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &ativa);
+    EXPECT_FALSE(barra->acao(AcoesCadastro::Incluir)->isEnabled());
+    EXPECT_FALSE(barra->acao(AcoesCadastro::Excluir)->isEnabled());
+    EXPECT_FALSE(linhas->somenteLeitura(QStringLiteral("QTDEAUTORIZ")));
+    EXPECT_EQ(linhas->grade()->itemDelegateForColumn(autorizada), nullptr);
+    EXPECT_TRUE(linhas->somenteLeitura(QStringLiteral("QTDE")));
+    EXPECT_NE(motivos->findText(QStringLiteral("REPOSIÇÃO DE EMERGÊNCIA")), -1);
+    // The shown quotation's reason stays chosen in the list filled again.
+    const int motivo = w->logica()->Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asInteger();
+    if (motivo != 0)
+        EXPECT_EQ(motivos->currentData().toInt(), motivo);
+    EXPECT_EQ(p.erros, QStringList());
 }
