@@ -4,6 +4,7 @@
 #include "imagens/TBancoIMGeral.h"
 #include "imagens/TBancoImagens.h"
 #include "patientcare/TPrescricaoMedicaWindow.h"
+#include "purchasing/TCad_PedidoWindow.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "registers/TCadastro_CliForWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
@@ -43,4 +44,8 @@ void InstalaBancoImagens()
         TBancoImagens::naPagina(pagina)->abre({chave});
     };
     TPrescricaoMedicaWindow::fechaImagens = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+    TCad_PedidoWindow::mostraDocumentos = [](QWidget *pagina, const QString &tipo) {
+        TBancoImagens::naPagina(pagina)->abre({tipo});
+    };
+    TCad_PedidoWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
 }

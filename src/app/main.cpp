@@ -31,6 +31,7 @@
 #include "issuing/TelasSaida.h"
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
+#include "purchasing/TelasCompras.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -112,6 +113,7 @@ int main(int argc, char **argv)
     RegistraTelasUsuarios();
     RegistraTelasSaida();
     RegistraTelasPedido();
+    RegistraTelasCompras();
     InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;

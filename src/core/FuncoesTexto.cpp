@@ -160,6 +160,15 @@ QString TiraEspacoDuplo(const QString &texto)
     return resultado.remove(i, 1);
 }
 
+QString SoDigitos(const QString &texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
 QString TiraEspacos(const QString &texto)
 {
     return TiraCaractere(texto, u' ');

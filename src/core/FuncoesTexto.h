@@ -38,6 +38,8 @@ QString TiraCaractere(const QString &texto, QChar caractere);
 QString TiraEspacoDuplo(const QString &texto);
 // The text without any blank.
 QString TiraEspacos(const QString &texto);
+// The digits of `texto`, in order ("12.345.678/0001-90" gives "12345678000190").
+QString SoDigitos(const QString &texto);
 // Only the first occurrence of `caractere` is replaced.
 QString TrocaCaractere(const QString &texto, QChar caractere, const QString &novo);
 // Every apostrophe doubled, for text placed inside an SQL literal.

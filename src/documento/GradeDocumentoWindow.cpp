@@ -45,10 +45,24 @@ bool GradeDocumentoWindow::somenteLeitura(const QString &campo) const
 
 void GradeDocumentoWindow::protegeSoLeitura()
 {
-    auto *soLeitura = new SoLeitura(m_grade);
+    if (!m_soLeitura)
+        m_soLeitura = new SoLeitura(m_grade);
     for (int c = 0; c < int(m_colunas.size()); ++c)
         if (m_colunas[size_t(c)].soLeitura)
-            m_grade->setItemDelegateForColumn(c, soLeitura);
+            m_grade->setItemDelegateForColumn(c, m_soLeitura);
+}
+
+void GradeDocumentoWindow::setSomenteLeitura(const QString &campo, bool soLeitura)
+{
+    for (int c = 0; c < int(m_colunas.size()); ++c) {
+        ColunaGrade &k = m_colunas[size_t(c)];
+        if (campo != QLatin1String(k.campo))
+            continue;
+        k.soLeitura = soLeitura;
+        // Without the protection the grid's own drawing decides what is typed.
+        if (m_soLeitura)
+            m_grade->setItemDelegateForColumn(c, soLeitura ? m_soLeitura : nullptr);
+    }
 }
 
 QPushButton *GradeDocumentoWindow::botao(const QString &texto, const QString &nome, std::function<void()> acao)

@@ -12,6 +12,7 @@
 class Dataset;
 class DBGrid;
 class QHBoxLayout;
+class QAbstractItemDelegate;
 class QKeyEvent;
 class QPushButton;
 
@@ -54,6 +55,9 @@ public:
     // Gives the read-only columns a cell drawing that opens no editor, for grids whose own
     // drawing does not keep them from being typed into.
     void protegeSoLeitura();
+    // Makes a column of the table typed or read-only after the grid was built (a right read
+    // again while the screen is open).
+    void setSomenteLeitura(const QString &campo, bool soLeitura);
 
     // A button of the tool row, named `nome`, that runs `acao` through protege().
     QPushButton *botao(const QString &texto, const QString &nome, std::function<void()> acao);
@@ -71,5 +75,6 @@ private:
     Dataset &m_ds;
     std::vector<ColunaGrade> m_colunas;
     DBGrid *m_grade = nullptr;
+    QAbstractItemDelegate *m_soLeitura = nullptr;
     QHBoxLayout *m_ferramentas = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
@@ -21,19 +22,6 @@
 const QString TImpEtiqueta::CaptionEntrada = QStringLiteral("Impressão de Etiqueta");
 const QString TImpEtiqueta::CaptionMenu = QStringLiteral("Impressão de Etiqueta não Rastreável");
 const QString TImpEtiqueta::CaptionPacote = QStringLiteral("Impressão de Etiqueta - Pacote");
-
-namespace {
-
-QString digitos(const QString &s)
-{
-    QString d;
-    for (QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
-} // namespace
 
 TImpEtiqueta::TImpEtiqueta(Transaction &trZelva, TDados *dados, QObject *parent)
     : QObject(parent), ConfigEtiqueta(trZelva), Etiqueta(trZelva), m_trZelva(trZelva), m_dados(dados)
@@ -82,11 +70,11 @@ bool TImpEtiqueta::cnpjEntre(const QString &chaveConfig) const
     if (!empresas.active())
         empresas.open();
     Field *cnpj = empresas.findField(QStringLiteral("CNPJ"));
-    const QString atual = cnpj ? digitos(cnpj->asString()) : QString();
+    const QString atual = cnpj ? SoDigitos(cnpj->asString()) : QString();
     if (atual.isEmpty())
         return false;
     for (const QString &c : cnpjs)
-        if (digitos(c) == atual)
+        if (SoDigitos(c) == atual)
             return true;
     return false;
 }

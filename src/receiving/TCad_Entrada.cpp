@@ -1,6 +1,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
 #include "core/TDados.h"
@@ -266,11 +267,7 @@ void TCad_Entrada::FormCreate()
         Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
         Mostra.codPublico = tipo && tipo->asString().trimmed() == u"4";
         Field *cgc = empresas.findField(QStringLiteral("CNPJ"));
-        QString digitos;
-        if (cgc)
-            for (QChar c : cgc->asString())
-                if (c.isDigit())
-                    digitos += c;
+        const QString digitos = cgc ? SoDigitos(cgc->asString()) : QString();
         FormaPagamentoObrigatoria = !digitos.isEmpty() && CnpjsFormaPagamentoObrigatoria.contains(digitos);
     }
     Mostra.formaPagamento = FormaPagamentoObrigatoria;

@@ -11,6 +11,8 @@
 #include "shell/EmpresaTeste.h"
 #include "shell/SessaoUsuario.h"
 #include "shell/TCad_UsuarioWindow.h"
+#include "purchasing/TCad_Pedido.h"
+#include "purchasing/TCad_PedidoWindow.h"
 
 #include "imagens/ImageStore.h"
 #include "imagens/TBancoImagens.h"
@@ -133,4 +135,36 @@ TEST(BancoImagensNasTelas, ListaDePrescricoesMostraAsFigurasDoPrescritor)
     }
     TPrescricaoMedicaWindow::mostraImagens = nullptr;
     TPrescricaoMedicaWindow::fechaImagens = nullptr;
+}
+
+TEST(BancoImagensNasTelas, CotacaoMostraOsDocumentosDaCotacaoNaPaginaDocumentos)
+{
+    InstalaBancoImagens();
+    Sessao s;
+    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
+                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
+                                s.dbs.path(QStringLiteral("imagens")));
+    s.abre(1);
+    TCad_PedidoWindow w;
+    w.show();
+    TCad_Pedido &c = *w.logica();
+    c.Incluir();
+    c.Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).setValue(1);
+    c.Gravar();
+    const qint64 numero = c.CotacaoMostrada();
+    ASSERT_GT(numero, 0);
+    gravaDocumento(s.dbs.imagens(), QStringLiteral("CONTACAO") + QString::number(numero),
+                   QStringLiteral("MAPA DE COTAÇÃO"), QString(), figuraBytes(30, 30));
+    gravaDocumento(s.dbs.imagens(), QStringLiteral("CONTACAO") + QString::number(numero + 1),
+                   QStringLiteral("DE OUTRA COTAÇÃO"), QString(), figuraBytes(30, 30));
+    auto *paginas = w.findChild<QTabWidget *>(QStringLiteral("PageControl2"));
+    ASSERT_NE(paginas, nullptr);
+    paginas->setCurrentIndex(1);
+    auto *frame = paginas->currentWidget()->findChild<TBancoImagens *>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->logica().Imag.recordCount(), 1);
+    paginas->setCurrentIndex(0);
+    EXPECT_FALSE(frame->logica().Imag.active());
+    TCad_PedidoWindow::mostraDocumentos = nullptr;
+    TCad_PedidoWindow::fechaDocumentos = nullptr;
 }

@@ -69,6 +69,18 @@ struct AmbienteDados {
         ctx.dados = dados.get();
     }
 
+    // A company parameter as the installation sets it (replacing the demo's value).
+    void parametroEmpresa(const QString &nome, const QString &valor)
+    {
+        for (int i = 0; i < ctx.VetorConfig.size(); ++i)
+            if (ctx.VetorConfig.at(i).compare(nome, Qt::CaseInsensitive) == 0) {
+                ctx.VetorConfigVal[i] = valor;
+                return;
+            }
+        ctx.VetorConfig << nome;
+        ctx.VetorConfigVal << valor;
+    }
+
     TestDatabases dbs;
     ScriptedPrompter prompter;
     std::unique_ptr<TSGBD> sgbd;

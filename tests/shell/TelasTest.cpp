@@ -14,6 +14,7 @@
 #include "registers/TelasPacote.h"
 #include "issuing/TelasSaida.h"
 #include "requests/TelasPedido.h"
+#include "purchasing/TelasCompras.h"
 #include "receiving/TelasEntrada.h"
 #include "inventory/TelasInventario.h"
 #include "registers/TelasCadastrosSimples.h"
@@ -58,6 +59,7 @@ struct Programa : AmbientePrincipal {
         RegistraTelasUsuarios();
         RegistraTelasSaida();
         RegistraTelasPedido();
+        RegistraTelasCompras();
         criaCadTeste(dbs.zelva());
         janela = criaJanelaPrincipal(*this, estoque, usuario);
         // The work after login enables the menu by the user's rights.

@@ -1,0 +1,417 @@
+// The quotation's datasets, the settings and installation options of the screen, the header's
+// defaults and rules, and the toolbar steps over the header.
+
+#include "purchasing/TCad_Pedido.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
+#include "core/IniFile.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+} // namespace
+
+TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
+    : QObject(parent), Pedido(dados.sgbd().TransZelva(), this), PedidoItem(dados.sgbd().TransZelva(), this),
+      Servicos(dados.sgbd().TransZelva(), this), PC1(dados.sgbd().TransZelva(), this),
+      PC2(dados.sgbd().TransZelva(), this), PC3(dados.sgbd().TransZelva(), this),
+      PC4(dados.sgbd().TransZelva(), this), PC_SERVICOS(dados.sgbd().TransZelva(), this),
+      CADASTRO(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
+{
+    Pedido.setObjectName(QStringLiteral("Pedido"));
+    Pedido.setSelectSql(QStringLiteral("SELECT * FROM PEDIDO WHERE NUMERO = :NUMERO_ABERTO"));
+    Pedido.setTable(QStringLiteral("PEDIDO"), QStringLiteral("NUMERO"));
+    Pedido.setParam(QStringLiteral("NUMERO_ABERTO"), 0);
+
+    instalaCabecalho();
+    instalaItens();
+    instalaGuardas();
+    instalaServicos();
+    instalaCompras();
+    LeConfiguracao();
+}
+
+TCad_Pedido::~TCad_Pedido() = default;
+
+void TCad_Pedido::poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+QDateTime TCad_Pedido::agora()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+int TCad_Pedido::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+Transaction &TCad_Pedido::trZelva() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+QString TCad_Pedido::ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao) const
+{
+    const IniFile *f = doUsuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
+    if (!f)
+        return padrao;
+    return f->readString(QLatin1String(secao), QLatin1String(chave), padrao).trimmed();
+}
+
+std::optional<qint64> TCad_Pedido::umNumero(const QString &sql, const QVariantMap &params) const
+{
+    Query q(trZelva());
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    if (q.eof() || q.field(0).isNull())
+        return std::nullopt;
+    return q.field(0).asLargeInt();
+}
+
+void TCad_Pedido::leQuantidadesPorUsuario()
+{
+    auto porUsuario = [](const char *nome, const char *secao) {
+        return LeParametroUsuario(QLatin1String(nome), QLatin1String(secao)).trimmed() == u"S";
+    };
+    ModQuantSolicitada = porUsuario("ModQuantSolicitada", "S");
+    ModQuantQtdePedido = porUsuario("ModQuantQtdePedido", "N");
+    ModQuantAutorizada = porUsuario("ModQuantAutorizada", "N");
+}
+
+void TCad_Pedido::LeConfiguracao()
+{
+    auto empresa = [](const char *nome) { return LeParametroEmpresa(QLatin1String(nome)).trimmed(); };
+    wOrcamentoAnual = empresa("OrcamentoAnual") == u"S";
+    PadraoSede = empresa("PadraoMatMedSede") == u"S";
+    EndCotacao = empresa("enderecocotacaoweb");
+    PastaBioNexoGeral = empresa("CaminhoXMLSintese");
+    CampoExtraBioNexo = empresa("CampoExtraBioNexo");
+    PastaBioNexoUsuario = LeParametroUsuario(QStringLiteral("CaminhoXMLBioNexo"), QStringLiteral("NADA")).trimmed();
+    leQuantidadesPorUsuario();
+    DeptoVisivel = ini(false, "autoriza", "depto").toUpper() == u"SIM";
+    ConsultaPorCCusto = ini(false, "main", "tipof1estoque").toUpper() == u"CCUSTO";
+
+    QString cnpj;
+    Dataset &emp = m_dados.Empresas();
+    if (emp.active() && !emp.isEmpty())
+        if (const Field *f = emp.findField(QStringLiteral("CNPJ")); f && !f->isNull())
+            cnpj = SoDigitos(f->asString());
+    const QString perfil = m_dados.wPerfilEmpresa.toUpper();
+    ControlesRequisicao = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjRequisicao.contains(cnpj);
+    ColunaQtdeCotada = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjQtdeCotada.contains(cnpj);
+    SolicitadoParaPedido = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjSolicitadoParaPedido.contains(cnpj);
+    Depto1NasLinhas = !perfil.isEmpty() && perfil == InstalacaoOpcoes.perfilDepto1.toUpper();
+    FerramentasBionexoOcultas = Depto1NasLinhas;
+}
+
+QString TCad_Pedido::TextoEstado(Dataset::State s)
+{
+    switch (s) {
+    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
+    case Dataset::State::Edit: return QStringLiteral("Editando...");
+    default: return QStringLiteral("Navegando...");
+    }
+}
+
+const QStringList &TCad_Pedido::Situacoes()
+{
+    static const QStringList s{QStringLiteral("1 Cancelada"), QStringLiteral("2 Aberta"),
+                               QStringLiteral("3 Pendente"), QStringLiteral("4 Liberada"),
+                               QStringLiteral("5 Em Andamento"), QStringLiteral("6 Cotada"),
+                               QStringLiteral("7 Autorizada"), QStringLiteral("8 Concluída")};
+    return s;
+}
+
+const QStringList &TCad_Pedido::Prioridades()
+{
+    static const QStringList p{QStringLiteral("0 - Baixa"), QStringLiteral("1 - Normal"), QStringLiteral("2 - Alta"),
+                               QStringLiteral("3 - Urgente")};
+    return p;
+}
+
+qint64 TCad_Pedido::CotacaoMostrada() const
+{
+    if (!Pedido.active() || Pedido.isEmpty() || Pedido.state() == Dataset::State::Insert)
+        return 0;
+    return Pedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+}
+
+QString TCad_Pedido::TipoDocumentos() const
+{
+    return QStringLiteral("CONTACAO") + QString::number(CotacaoMostrada());
+}
+
+void TCad_Pedido::fecha()
+{
+    Servicos.close();
+    PedidoItem.close();
+    Pedido.close();
+}
+
+void TCad_Pedido::abre(qint64 numero)
+{
+    fecha();
+    // Another quotation shows all its lines again.
+    SomenteMarcados = false;
+    Pedido.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
+    Pedido.open();
+    reabreLinhas();
+    AplicaMotivo();
+    emit totalMudou();
+}
+
+bool TCad_Pedido::MostraCotacao(qint64 numero)
+{
+    if (numero <= 0 || !umNumero(QStringLiteral("SELECT NUMERO FROM PEDIDO WHERE NUMERO = :N"), {{"N", numero}}))
+        return false;
+    abre(numero);
+    return true;
+}
+
+// ---------------------------------------------------------------- header rules
+
+int TCad_Pedido::ccustoDoEstoque(int estoque) const
+{
+    if (estoque < 1)
+        return 0;
+    return int(umNumero(QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = :E AND ATIVO = 'S'"),
+                        {{"E", estoque}})
+                   .value_or(0));
+}
+
+void TCad_Pedido::instalaCabecalho()
+{
+    Pedido.addField(QStringLiteral("MOTIVOCOMPRA")).setRequired(true);
+    // A new quotation shows no number: the insert trigger gives it.
+    Pedido.addField(QStringLiteral("NUMERO")).setReadOnly(true);
+    Pedido.addField(QStringLiteral("MOTIVOCOMPRA")).setDisplayLabel(QStringLiteral("Motivo da Cotação"));
+
+    Pedido.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "DATA", QDateTime(QDate::currentDate(), QTime(0, 0)));
+        poe(d, "CODIGO", usuario());
+        poe(d, "FECHADO", QStringLiteral("N"));
+        poe(d, "PRIORIDADE", QStringLiteral("1"));
+        poe(d, "SITUACAO", 2);
+        bool ok = false;
+        const int estoque = ini(true, "main", "estoque", QStringLiteral("1")).toInt(&ok);
+        poe(d, "ESTOQUE", ok ? estoque : 1);
+        const QString cc = ini(true, "main", "ccusto");
+        if (!cc.isEmpty())
+            poe(d, "CCUSTO", cc.toInt());
+    });
+
+    Pedido.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) {
+        const Field &data = Pedido.fieldByName(QStringLiteral("DATA"));
+        if (!f.isNull() && !data.isNull() && f.asDateTime().date() < data.asDateTime().date())
+            recusa(Kind::Error, QStringLiteral("Erro!\rData não pode ser menor que a da data da Cotação"));
+    });
+    Pedido.addField(QStringLiteral("PRAZO")).onValidate.add(this, [](Field &f) {
+        if (!f.isNull() && f.asDateTime().date() < QDate::currentDate())
+            recusa(Kind::Error, QStringLiteral("Erro!\rData não pode ser menor que hoje"));
+    });
+    Pedido.addField(QStringLiteral("ESTOQUE")).onChange.add(this, [this](Field &f) {
+        const int cc = ccustoDoEstoque(int(f.asLargeInt()));
+        if (cc >= 1)
+            poe(Pedido, "CCUSTO", cc);
+        AplicaMotivo();
+    });
+    Pedido.addField(QStringLiteral("MOTIVOCOMPRA")).onChange.add(this, [this](Field &) { AplicaMotivo(); });
+    Pedido.addField(QStringLiteral("INTERNET")).onChange.add(this, [this](Field &f) {
+        LinhaInternetVisivel = f.asString().trimmed() == u"S";
+        emit destinoMudou();
+    });
+
+    Pedido.beforePost.add(this, [](Dataset &d) {
+        if (d.fieldByName(QStringLiteral("FECHADO")).asString().trimmed() == u"S")
+            poe(d, "SITUACAO", 8);
+    });
+    // A new quotation is read again by the key the insert returned: the generator may already
+    // name another workstation's quotation.
+    Pedido.afterPost.add(this, [this](Dataset &d) {
+        d.transaction().commitRetaining();
+        abre(d.postedValue(QStringLiteral("NUMERO")).toLongLong());
+    });
+    Pedido.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    Pedido.afterScroll.add(this, [this](Dataset &d) {
+        if (d.state() == Dataset::State::Browse)
+            LinhaInternetVisivel = !d.isEmpty() && d.fieldByName(QStringLiteral("INTERNET")).asString().trimmed() == u"S";
+    });
+}
+
+void TCad_Pedido::AplicaMotivo()
+{
+    if (!Pedido.active() || Pedido.isEmpty())
+        return;
+    const qint64 motivo = Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asLargeInt();
+    if (Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).isNull())
+        return;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT RESSUPRIMENTO FROM MOTIVOCOMPRA WHERE INDICE = :I"));
+    q.setParam(QStringLiteral("I"), motivo);
+    q.open();
+    if (q.eof() || q.field(0).isNull() || q.field(0).asString().trimmed().isEmpty())
+        return;
+    const bool ressuprimento = q.field(0).asString().trimmed() == u"S";
+    EstoqueVisivel = ressuprimento;
+    CCustoVisivel = !ressuprimento;
+    if (Pedido.isEditing()) {
+        const char *outro = ressuprimento ? "CCUSTO" : "ESTOQUE";
+        if (!Pedido.fieldByName(QLatin1String(outro)).isNull())
+            poe(Pedido, outro, QVariant());
+    }
+    emit destinoMudou();
+}
+
+void TCad_Pedido::EscolhePrioridade(const QString &texto)
+{
+    if (!Pedido.isEditing())
+        return;
+    const QString t = texto.trimmed();
+    poe(Pedido, "PRIORIDADE", t.isEmpty() ? QVariant() : QVariant(t.left(1)));
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::opcoes(const QString &sql) const
+{
+    QList<Opcao> r;
+    Query q(trZelva());
+    q.setSql(sql);
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.field(0).asInteger(), q.field(1).asString().trimmed()});
+    return r;
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::Motivos() const
+{
+    return opcoes(QStringLiteral("SELECT INDICE, NOME FROM MOTIVOCOMPRA ORDER BY NOME"));
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::EstoquesAtivos() const
+{
+    return opcoes(QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::CentrosDeCusto() const
+{
+    return opcoes(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::Usuarios() const
+{
+    QList<Opcao> r;
+    Query q(m_dados.sgbd().TransFatura());
+    q.setSql(QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS ORDER BY A_NOME"));
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.field(0).asInteger(), q.field(1).asString().trimmed()});
+    return r;
+}
+
+void TCad_Pedido::Escolhe(const char *campo, int codigo)
+{
+    if (Pedido.isEditing())
+        poe(Pedido, campo, codigo);
+}
+
+void TCad_Pedido::EntraNasGrades()
+{
+    if (Pedido.isEditing())
+        Gravar();
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void TCad_Pedido::Cria()
+{
+    Acoes = new AcoesCadastro(Pedido, this);
+    Acoes->textos.editando = QStringLiteral("Editando...");
+    Acoes->setDireitos(DireitosDoPrograma(Programa));
+    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
+    Acoes->incluir = [this] { Incluir(); };
+    Acoes->alterar = [this] { Alterar(); };
+    Acoes->gravar = [this] { Gravar(); };
+    Acoes->cancelar = [this] { Cancelar(); };
+    Acoes->excluirRegistro = [this] { Excluir(); };
+    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    PodeGerarPedidos = VerificaAcesso(QStringLiteral("Gerar Pedidos de Compras"), 0, 0, 0, QStringLiteral("P"));
+    VaiParaUltimo();
+}
+
+void TCad_Pedido::Ativa()
+{
+    if (Acoes)
+        Acoes->setDireitos(DireitosDoPrograma(Programa));
+    leQuantidadesPorUsuario();
+}
+
+void TCad_Pedido::Incluir()
+{
+    if (!Pedido.active())
+        abre(0);
+    Pedido.append();
+}
+
+void TCad_Pedido::Alterar()
+{
+    if (Pedido.active() && !Pedido.isEmpty())
+        Pedido.edit();
+}
+
+void TCad_Pedido::Gravar()
+{
+    if (Pedido.isEditing())
+        Pedido.post();
+}
+
+void TCad_Pedido::Cancelar()
+{
+    for (Dataset *d : {&Servicos, &PedidoItem})
+        if (d->isEditing()) {
+            d->cancel();
+            return;
+        }
+    if (Pedido.isEditing()) {
+        Pedido.cancel();
+        if (!Pedido.isEmpty())
+            AplicaMotivo();
+    }
+}
+
+void TCad_Pedido::mostraUltimaGerada()
+{
+    const auto gerador = umNumero(QStringLiteral("SELECT GEN_ID(GEN_PEDIDO, 0) FROM RDB$DATABASE"));
+    if (gerador && MostraCotacao(*gerador))
+        return;
+    abre(umNumero(QStringLiteral("SELECT MAX(NUMERO) FROM PEDIDO")).value_or(0));
+}
+
+void TCad_Pedido::Excluir()
+{
+    const qint64 numero = CotacaoMostrada();
+    if (numero == 0)
+        return;
+    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar Toda o Processo de Compras?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    if (const auto af = umNumero(QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE COTACAO = :C ORDER BY NUMERO"),
+                                 {{"C", numero}}))
+        recusa(Kind::Warning, QStringLiteral("Já existe Pedido para o A.F.: ") + QString::number(*af) + u'\r'
+                                  + QStringLiteral("impossível Excluir"));
+    // The lines and service lines go with the header (the database cascades them).
+    Pedido.remove();
+    mostraUltimaGerada();
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "base/Recusa.h"
+#include "data/Dataset.h"
+#include "data/Decimal.h"
+#include "documento/GuardasDocumento.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class TDados;
+class ContextoSistema;
+class Transaction;
+
+// The quotation ("Tomada de Preço"): the header PEDIDO, its product lines PEDIDOITEM and its
+// service lines SERVICOS_AF, with the rules of each, the rights on other users' lines, the
+// calculated columns and the live total; and the purchase-order datasets (PC1 to PC4,
+// PC_SERVICOS) and supplier register the later purchasing steps write through, with their
+// defaults and save steps kept here in one place.
+//
+// All datasets stand on the stock database's transaction; every post and delete is committed
+// at once. A saved new quotation is read again by the key the insert returned, never by the
+// generator's value, which another workstation may have moved.
+//
+//   TCad_Pedido cot(dados);
+//   cot.Cria();                                   // settings, rights, the last quotation
+//   cot.Incluir();
+//   cot.Pedido.fieldByName("MOTIVOCOMPRA").setValue(1);
+//   cot.Gravar();                                 // Pedido shows the saved quotation
+//   cot.PedidoItem.append();
+//   cot.PedidoItem.fieldByName("CODIGOMM").setValue(12);
+//   cot.PedidoItem.post();
+class TCad_Pedido : public QObject {
+    Q_OBJECT
+public:
+    explicit TCad_Pedido(TDados &dados, QObject *parent = nullptr);
+    ~TCad_Pedido() override;
+
+    Dataset Pedido;
+    Dataset PedidoItem;
+    Dataset Servicos;
+    // Written by the authorisation generation and the marketplace imports.
+    Dataset PC1, PC2, PC3, PC4, PC_SERVICOS, CADASTRO;
+
+    // ---- settings read at creation (tests may set them after Cria())
+    bool wOrcamentoAnual = false;
+    bool PadraoSede = false;
+    QString EndCotacao, PastaBioNexoGeral, PastaBioNexoUsuario, CampoExtraBioNexo;
+    bool wSalvaNoGED = false;
+    QString xChecarPedidoPendenteCompras, xSO_AUTORIZAFORNECATIVOS, xGerarAFItensMarcados;
+    // config.ini [autoriza] depto = "SIM": the department column and its default.
+    bool DeptoVisivel = false;
+    // config.ini [main] tipof1estoque = "CCUSTO": the product lookup by cost centre.
+    bool ConsultaPorCCusto = false;
+    // The action right "Gerar Pedidos de Compras": prices and other users' lines.
+    bool PodeGerarPedidos = false;
+    // Per-user parameters: the three quantity columns are editable.
+    bool ModQuantSolicitada = false, ModQuantQtdePedido = false, ModQuantAutorizada = false;
+
+    // Installation options: the tax numbers (digits) and the company profile that carry them.
+    struct Opcoes {
+        QStringList cnpjRequisicao, cnpjQtdeCotada, cnpjSolicitadoParaPedido;
+        QString perfilDepto1 = QStringLiteral("PUBLICO");
+    };
+    Opcoes InstalacaoOpcoes;
+    bool ControlesRequisicao = false, ColunaQtdeCotada = false, SolicitadoParaPedido = false,
+         Depto1NasLinhas = false, FerramentasBionexoOcultas = false;
+    void LeConfiguracao();
+
+    // ---- screen state the window shows
+    QString Programa = QStringLiteral("Processo de Compras (Autoriza)");
+    AcoesCadastro *Acoes = nullptr;
+    bool EstoqueVisivel = true;
+    bool CCustoVisivel = false;
+    bool LinhaInternetVisivel = false;
+    bool SomenteMarcados = false;
+    static QString TextoEstado(Dataset::State s);
+    static const QStringList &Situacoes();   // "1 Cancelada" ... "8 Concluída"
+    static const QStringList &Prioridades(); // "0 - Baixa" ... "3 - Urgente"
+
+    // ---- header (TCad_Pedido.cpp)
+    void Cria();
+    // Each time the screen becomes active: the rights and the per-user quantity parameters are
+    // read again, so a change made by the administrator meanwhile holds without reopening it.
+    void Ativa();
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    // Cancels the lines or services being edited, else the header.
+    void Cancelar();
+    // Deletes the whole purchase process, unless an order was generated from it.
+    void Excluir();
+    qint64 CotacaoMostrada() const;
+    // The document type of the quotation's files in the image bank.
+    QString TipoDocumentos() const;
+    // Shows quotation `numero` with its lines; false when it does not exist.
+    bool MostraCotacao(qint64 numero);
+    // The reason's destination: stock or cost centre controls, clearing the other one.
+    void AplicaMotivo();
+    // A priority as typed or picked: only its first character is stored.
+    void EscolhePrioridade(const QString &texto);
+    // The drop-downs of the header: code and name, by name.
+    struct Opcao {
+        int codigo = 0;
+        QString nome;
+    };
+    QList<Opcao> Motivos() const;
+    QList<Opcao> EstoquesAtivos() const;
+    QList<Opcao> CentrosDeCusto() const;
+    // The users of the main database, for the "Requisitante:" drop-down.
+    QList<Opcao> Usuarios() const;
+    // Picking an entry of a drop-down writes its code, while the header is being written.
+    void Escolhe(const char *campo, int codigo);
+    // Entering the line or service grid saves a header being written first.
+    void EntraNasGrades();
+
+    // ---- navigation (TCad_PedidoNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
+    void Navega(int tag);
+    void VaiParaUltimo();
+    void IrParaCodigo();
+
+    // ---- lines (TCad_PedidoItens.cpp)
+    struct EstadoCotacao {
+        qint64 numero = 0;
+        bool fechado = false;
+        int dono = 0;
+        int criadorLinha = 0;
+        qint64 afAssinada = 0;
+        QString assinatura;
+        bool podeExcluirCotacao = false;
+    };
+    EstadoCotacao Estado();
+    const GuardasDocumento<EstadoCotacao> &Guardas() const { return m_guardas; }
+    // The live total: lines' authorised quantity times price plus services' quantity times price.
+    Decimal TotalCotacao();
+    Decimal PedidoMinimo() const;
+    // A double click on a line: asks to mark it.
+    void MarcaLinha();
+    void FiltraMarcados(bool somente);
+    // A click on a column title (the grid's title): reverses the direction of the last sort.
+    void OrdenaPor(const QString &titulo);
+    QString Ordem() const { return m_ordem; }
+    // The line falls short of its supplier's minimum order (drawn red).
+    bool AbaixoDoMinimo(int linha);
+    // The stock the "Saldo Stok" column reads.
+    int EstoqueDoSaldo() const;
+
+    // ---- services (TCad_PedidoServicos.cpp)
+    void AbreServicos(bool aberto);
+
+signals:
+    void destinoMudou();
+    void totalMudou();
+
+private:
+    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
+    // Now, to the whole second, as the audit columns keep it.
+    static QDateTime agora();
+    int usuario() const;
+    void leQuantidadesPorUsuario();
+    Transaction &trZelva() const;
+    QString ini(bool doUsuario, const char *secao, const char *chave, const QString &padrao = {}) const;
+    QList<Opcao> opcoes(const QString &sql) const;
+    std::optional<qint64> umNumero(const QString &sql, const QVariantMap &params = {}) const;
+    void abre(qint64 numero);
+    void fecha();
+    void reabreLinhas();
+    void instalaCabecalho();
+    void instalaItens();
+    void instalaGuardas();
+    void instalaServicos();
+    void instalaCompras();
+    void validaProduto(Field &f);
+    void validaDepto(Field &f);
+    void validaFornecedorServico(Field &f);
+    int ccustoDoEstoque(int estoque) const;
+    void mostraUltimaGerada();
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+    GuardasDocumento<EstadoCotacao> m_guardas;
+    QString m_ordem = QStringLiteral("CADASTRO.NOME");
+    QString m_ultimoTitulo;
+    bool m_descendente = false;
+    bool m_validandoProduto = false;
+};

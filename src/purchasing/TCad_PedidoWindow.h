@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class BarraCadastro;
+class FieldBinder;
+class GradeDocumentoWindow;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TCad_Pedido;
+
+// The quotation screen ("Tomada de Preço"): the header over its product and service line grids
+// and the register toolbar, on the "Cotação" tab beside the tabs the later purchasing steps
+// fill. Rules live in TCad_Pedido.
+class TCad_PedidoWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_PedidoWindow(QWidget *parent = nullptr);
+    ~TCad_PedidoWindow() override;
+    TCad_Pedido *logica() const { return m_logica; }
+
+    // The image bank's document frame on the "Documentos" page, set by the program at start-up:
+    // shown on the documents of one type, and let go when another page is chosen.
+    static inline std::function<void(QWidget *pagina, const QString &tipo)> mostraDocumentos;
+    static inline std::function<void(QWidget *pagina)> fechaDocumentos;
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QWidget *montaCotacao(QWidget *pai);
+    void mostraEstado();
+    void ativa();
+    void aplicaQuantidadesPorUsuario();
+    void consultaProduto(const QString &inicio, bool doBotao);
+    void consultaFornecedor();
+
+    TCad_Pedido *m_logica = nullptr;
+    FieldBinder *m_binder = nullptr;
+    BarraCadastro *m_barra = nullptr;
+    GradeDocumentoWindow *m_linhas = nullptr;
+    GradeDocumentoWindow *m_servicos = nullptr;
+    QWidget *m_estoque = nullptr;
+    QWidget *m_ccusto = nullptr;
+    QWidget *m_linhaInternet = nullptr;
+    QLabel *m_total = nullptr;
+    QLabel *m_minimo = nullptr;
+    QLabel *m_totalFornec = nullptr;
+    QComboBox *m_prioridade = nullptr;
+    QButtonGroup *m_situacao = nullptr;
+    QCheckBox *m_marcados = nullptr;
+    QWidget *m_requisitante = nullptr;
+    QPushButton *m_irPara = nullptr;
+    std::vector<std::pair<QComboBox *, QString>> m_listas;
+};

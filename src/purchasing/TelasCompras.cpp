@@ -1,0 +1,10 @@
+#include "purchasing/TelasCompras.h"
+
+#include "purchasing/TCad_PedidoWindow.h"
+#include "ui/MenuPrincipal.h"
+
+void RegistraTelasCompras()
+{
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Pedido"),
+                                {[](QWidget *dono) { return new TCad_PedidoWindow(dono); }, {}, {}});
+}

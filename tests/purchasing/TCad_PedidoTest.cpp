@@ -1,0 +1,532 @@
+#include "purchasing/AmbienteCotacao.h"
+
+#include "base/SilentAbort.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+using State = Dataset::State;
+
+void poe(Dataset &d, const char *campo, const QVariant &v)
+{
+    d.fieldByName(QLatin1String(campo)).setValue(v);
+}
+
+} // namespace
+
+TEST_F(AmbienteCotacao, CotacaoComProdutoEServicoGravadaReabertaETotalizada)
+{
+    ScriptedPrompter p;
+    TCad_Pedido &c = abre();
+    c.Incluir();
+    EXPECT_TRUE(c.Pedido.fieldByName(QStringLiteral("NUMERO")).isNull());
+    poe(c.Pedido, "MOTIVOCOMPRA", le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA")));
+    c.Gravar();
+    const qint64 numero = c.CotacaoMostrada();
+    ASSERT_GT(numero, 0);
+    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("SITUACAO")).asInteger(), 2);
+    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("PRIORIDADE")).asString(), QStringLiteral("1"));
+    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("FECHADO")).asString(), QStringLiteral("N"));
+    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+
+    c.PedidoItem.append();
+    EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("QTDE")).asInteger(), 1);
+    EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("SOLICITADO")).asInteger(), 1);
+    EXPECT_TRUE(c.PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).isNull());
+    EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("USER1")).asInteger(), 1);
+    poe(c.PedidoItem, "CODIGOMM", produto());
+    poe(c.PedidoItem, "QTDEAUTORIZ", 2);
+    poe(c.PedidoItem, "VALOR", 10);
+    c.PedidoItem.post();
+
+    c.AbreServicos(true);
+    c.Servicos.append();
+    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("AF")).asLargeInt(), numero);
+    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("QUANTIDADE")).asInteger(), 1);
+    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("DESCONTO")).asInteger(), 0);
+    poe(c.Servicos, "DESCRICAO", QStringLiteral("MANUTENÇÃO DO AUTOCLAVE"));
+    poe(c.Servicos, "QUANTIDADE", 3);
+    poe(c.Servicos, "UNITARIO", 5);
+    c.Servicos.post();
+
+    // Reopened by another screen: the lines, the service and the total as saved.
+    cot.reset();
+    TCad_Pedido &d = abre();
+    ASSERT_TRUE(d.MostraCotacao(numero));
+    EXPECT_EQ(d.PedidoItem.recordCount(), 1);
+    EXPECT_EQ(d.PedidoItem.fieldByName(QStringLiteral("Total")).asDecimal().toString(2), QStringLiteral("20.00"));
+    EXPECT_EQ(d.TotalCotacao().toString(2), QStringLiteral("35.00"));
+    d.AbreServicos(true);
+    EXPECT_EQ(d.Servicos.recordCount(), 1);
+    EXPECT_EQ(d.Servicos.fieldByName(QStringLiteral("LIQUIDO")).asDecimal().toString(2), QStringLiteral("15.00"));
+}
+
+TEST_F(AmbienteCotacao, DuasEstacoesIncluindoAoMesmoTempoReabremCadaUmaASua)
+{
+    ScriptedPrompter p;
+    TCad_Pedido &c = abre();
+    c.Incluir();
+    poe(c.Pedido, "MOTIVOCOMPRA", le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA")));
+    // The other workstation's insert lands between this one's insert and its re-read.
+    c.Pedido.afterPost.addRule([this](Dataset &) { criaCotacao(2); });
+    c.Gravar();
+    const qint64 minha = c.CotacaoMostrada();
+    EXPECT_EQ(le(QStringLiteral("SELECT CODIGO FROM PEDIDO WHERE NUMERO = :N"), {{QStringLiteral("N"), minha}}).toInt(), 1);
+    EXPECT_LT(minha, le(QStringLiteral("SELECT GEN_ID(GEN_PEDIDO, 0) FROM RDB$DATABASE")).toLongLong());
+}
+
+TEST_F(AmbienteCotacao, EncerradaPassaAConcluidaEFicaComLinhasCongeladas)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    criaLinha(n, 1, produto());
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    c.Alterar();
+    poe(c.Pedido, "SITUACAO", 5);
+    poe(c.Pedido, "FECHADO", QStringLiteral("S"));
+    c.Gravar();
+    EXPECT_EQ(le(QStringLiteral("SELECT SITUACAO FROM PEDIDO WHERE NUMERO = :N"), {{"N", n}}).toInt(), 8);
+
+    struct Caso {
+        const char *acao;
+        const char *mensagem;
+    };
+    for (const Caso &k : {Caso{"incluir", "impossível Incluir. Cotação encerrada.\rDuvidas, Consulte o C.P.D."},
+                          Caso{"alterar", "impossível Alterar. Cotação encerrada.\rDuvidas, Consulte o C.P.D."},
+                          Caso{"excluir", "impossível Excluir. Cotação encerrada.\rDuvidas, Consulte o C.P.D."}}) {
+        SCOPED_TRACE(k.acao);
+        p.shown.clear();
+        const QString acao = QLatin1String(k.acao);
+        EXPECT_THROW(acao == u"incluir" ? c.PedidoItem.append()
+                     : acao == u"alterar" ? c.PedidoItem.edit()
+                                          : c.PedidoItem.remove(),
+                     SilentAbort);
+        EXPECT_EQ(c.PedidoItem.state(), State::Browse);
+        ASSERT_FALSE(p.shown.empty());
+        EXPECT_EQ(p.shown.back().text, QString::fromUtf8(k.mensagem));
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 1);
+}
+
+TEST_F(AmbienteCotacao, LinhaDeOutroUsuarioSegueATabelaDeDireitos)
+{
+    const qint64 n = criaCotacao(3);
+    const qint64 linha = criaLinha(n, 3, produto());
+    Q_UNUSED(linha);
+    const QString direito = QStringLiteral("\"Gerar Pedidos de Compras\"");
+    struct Caso {
+        const char *nome;
+        bool podeGerar;
+        bool modQtde;
+        bool editaPassa;
+        bool excluiRecusaDireito;
+    };
+    for (const Caso &k : {Caso{"sem direito", false, false, false, true},
+                          Caso{"ModQuantQtdePedido", false, true, true, true},
+                          Caso{"com direito", true, false, true, false}}) {
+        SCOPED_TRACE(k.nome);
+        ScriptedPrompter p;
+        TCad_Pedido &c = abre(2);
+        c.PodeGerarPedidos = k.podeGerar;
+        c.ModQuantQtdePedido = k.modQtde;
+        ASSERT_TRUE(c.MostraCotacao(n));
+        if (k.editaPassa) {
+            c.PedidoItem.edit();
+            EXPECT_EQ(c.PedidoItem.state(), State::Edit);
+            c.PedidoItem.cancel();
+        } else {
+            EXPECT_THROW(c.PedidoItem.edit(), SilentAbort);
+            ASSERT_FALSE(p.shown.empty());
+            EXPECT_EQ(p.shown.back().text, QStringLiteral("Atenção\rNão se pode alterar itens incluidos por outros "
+                                                          "usuários\rPara ter acesso é necessário acesso a ")
+                                               + direito);
+        }
+        // Adding a line to another user's quotation.
+        p.shown.clear();
+        if (k.podeGerar) {
+            c.PedidoItem.append();
+            c.PedidoItem.cancel();
+        } else {
+            EXPECT_THROW(c.PedidoItem.append(), SilentAbort);
+            ASSERT_FALSE(p.shown.empty());
+            EXPECT_EQ(p.shown.back().text,
+                      QStringLiteral("Atenção\rNão se pode alterar itens num processo de compra\raberto por outro "
+                                     "usuário. Codigo do Usuario3\r Para ter acesso é necessário acesso a ")
+                          + direito);
+        }
+        if (k.excluiRecusaDireito) {
+            p.shown.clear();
+            EXPECT_THROW(c.PedidoItem.remove(), SilentAbort);
+            EXPECT_EQ(p.shown.back().text, QStringLiteral("Atenção\rNão se pode alterar itens incluidos por outros "
+                                                          "usuários.\r Para ter acesso é necessário acesso a ")
+                                               + direito);
+        }
+        // A price typed without the right is refused and the old value stays.
+        if (!k.podeGerar && k.editaPassa) {
+            c.PedidoItem.edit();
+            p.shown.clear();
+            EXPECT_THROW(poe(c.PedidoItem, "VALOR", 3), SilentAbort);
+            EXPECT_EQ(p.shown.back().text, QStringLiteral("Atenção\rSem acesso a Colocar Valor"));
+            EXPECT_TRUE(c.PedidoItem.fieldByName(QStringLiteral("VALOR")).isNull());
+            c.PedidoItem.cancel();
+        }
+        cot.reset();
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 1);
+}
+
+TEST_F(AmbienteCotacao, AssinaturaDaAFCongelaAsLinhas)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    criaLinha(n, 1, produto());
+    const qint64 af = le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, COTACAO, ASSINATURA3) VALUES (0, 'P-Pedido', :C, 7) "
+                                        "RETURNING NUMERO"),
+                         {{"C", n}})
+                          .toLongLong();
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    EXPECT_THROW(c.PedidoItem.edit(), SilentAbort);
+    EXPECT_EQ(p.shown.back().text, QStringLiteral("Não é possivel modificar esta A.F. já assinada\rA.F:")
+                                       + QString::number(af) + QStringLiteral("\rAssinado:7"));
+}
+
+TEST_F(AmbienteCotacao, ProdutoDigitadoValidado)
+{
+    const qint64 n = criaCotacao();
+    const qint64 inativo = produto(1);
+    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{"P", inativo}});
+    criaLinha(n, 1, produto());
+    ScriptedPrompter p;
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+
+    // The same product twice: a warning, and both lines stay.
+    c.PedidoItem.append();
+    poe(c.PedidoItem, "CODIGOMM", produto());
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Produto já lançado no pedido"));
+    c.PedidoItem.post();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 2);
+
+    struct Caso {
+        qint64 produto;
+        const char *mensagem;
+    };
+    for (const Caso &k : {Caso{inativo, "Produto encontra-se desativado.\rDúvidas, entre em contato com o setor\rdo Estoque"},
+                          Caso{99999999, "Produto não Cadastrado!"}}) {
+        c.PedidoItem.append();
+        EXPECT_THROW(poe(c.PedidoItem, "CODIGOMM", k.produto), SilentAbort);
+        EXPECT_EQ(p.texts().last(), QString::fromUtf8(k.mensagem));
+        EXPECT_TRUE(c.PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).isNull());
+        c.PedidoItem.cancel();
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 2);
+}
+
+TEST_F(AmbienteCotacao, DepartamentoDesconhecidoDoFinanceiroRecusadoSemGravar)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    c.PedidoItem.append();
+    poe(c.PedidoItem, "CODIGOMM", produto());
+    EXPECT_THROW(poe(c.PedidoItem, "DEPTO", 9999), SilentAbort);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Departamento não Cadastrado"));
+    const int existente = le(QStringLiteral("SELECT MIN(DEPTO) FROM DEPARTAMENTO"), {}, QStringLiteral("financeiro")).toInt();
+    poe(c.PedidoItem, "DEPTO", existente);
+    c.PedidoItem.cancel();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 0);
+}
+
+TEST_F(AmbienteCotacao, ExclusaoDoProcesso)
+{
+    const qint64 comAF = criaCotacao();
+    const qint64 af = le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, COTACAO) VALUES (0, 'P-Pedido', :C) RETURNING NUMERO"),
+                         {{"C", comAF}})
+                          .toLongLong();
+    const qint64 semAF = criaCotacao();
+    criaLinha(semAF, 1, produto());
+    escreve(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES (0, :C, 'FRETE', 1)"),
+            {{"C", semAF}});
+    const qint64 servico = le(QStringLiteral("SELECT MAX(SEQUENCIA) FROM SERVICOS_AF")).toLongLong();
+    const qint64 cotacaoProduto =
+        le(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
+                          "(0, :P, 'P', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 4) RETURNING NUMERO"),
+           {{"P", produto()}, {"C", semAF}})
+            .toLongLong();
+    const qint64 cotacaoServico =
+        le(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
+                          "(0, :S, 'S', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 9) RETURNING NUMERO"),
+           {{"S", servico}, {"C", semAF}})
+            .toLongLong();
+
+    ScriptedPrompter p;
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(comAF));
+    EXPECT_THROW(c.Excluir(), SilentAbort);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Já existe Pedido para o A.F.: ") + QString::number(af)
+                                    + QStringLiteral("\rimpossível Excluir"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", comAF}}), 1);
+
+    ASSERT_TRUE(c.MostraCotacao(semAF));
+    p.answers = {Prompter::mrCancel};
+    c.Excluir();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", semAF}}), 1);
+    c.Excluir();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", semAF}}), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", semAF}}), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N"), {{"N", semAF}}), 0);
+    // The product's quote stays as the supplier list, no longer tied to the quotation; the
+    // service's quote goes with its service.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V AND PEDIDO IS NULL"),
+                    {{"V", cotacaoProduto}}),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V"), {{"V", cotacaoServico}}), 0);
+}
+
+TEST_F(AmbienteCotacao, NavegacaoEIrPara)
+{
+    ScriptedPrompter p;
+    const qint64 primeira = criaCotacao();
+    const qint64 longe = primeira + 300;
+    escreve(QStringLiteral("ALTER SEQUENCE GEN_PEDIDO RESTART WITH %1").arg(longe - 1));
+    ASSERT_EQ(criaCotacao(), longe);
+    TCad_Pedido &c = abre();
+    EXPECT_EQ(c.CotacaoMostrada(), longe);
+    // The predecessor lies more than 200 numbers below.
+    c.Navega(2);
+    EXPECT_EQ(c.CotacaoMostrada(), longe);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Atenção vc Já esta no Inicio do Arquivo"));
+    c.Navega(3);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Atenção vc Já esta no Final do Arquivo"));
+    c.Navega(1);
+    EXPECT_LE(c.CotacaoMostrada(), primeira);
+
+    p.inputs = {QStringLiteral("%1").arg(primeira)};
+    c.IrParaCodigo();
+    EXPECT_EQ(c.CotacaoMostrada(), primeira);
+    p.inputs = {QStringLiteral("987654")};
+    c.IrParaCodigo();
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Registro não Encontrado! Favor tentar novamente."));
+    EXPECT_EQ(c.CotacaoMostrada(), longe);
+    p.inputs = {QStringLiteral("abc")};
+    EXPECT_THROW(c.IrParaCodigo(), SilentAbort);
+}
+
+TEST_F(AmbienteCotacao, MotivoEscolheEntreEstoqueECentroDeCusto)
+{
+    ScriptedPrompter p;
+    const int ressuprimento = le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA WHERE RESSUPRIMENTO = 'S'")).toInt();
+    const int outro = le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA WHERE RESSUPRIMENTO = 'N'")).toInt();
+    TCad_Pedido &c = abre();
+    c.Incluir();
+    poe(c.Pedido, "CCUSTO", 4);
+    poe(c.Pedido, "MOTIVOCOMPRA", ressuprimento);
+    EXPECT_TRUE(c.EstoqueVisivel);
+    EXPECT_FALSE(c.CCustoVisivel);
+    EXPECT_TRUE(c.Pedido.fieldByName(QStringLiteral("CCUSTO")).isNull());
+    poe(c.Pedido, "MOTIVOCOMPRA", outro);
+    EXPECT_TRUE(c.CCustoVisivel);
+    EXPECT_TRUE(c.Pedido.fieldByName(QStringLiteral("ESTOQUE")).isNull());
+
+    // Deadlines before the quotation's date or before today are refused.
+    poe(c.Pedido, "DATA", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_THROW(poe(c.Pedido, "VALIDADE", QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0))), SilentAbort);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Erro!\rData não pode ser menor que a da data da Cotação"));
+    EXPECT_THROW(poe(c.Pedido, "PRAZO", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0))), SilentAbort);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Erro!\rData não pode ser menor que hoje"));
+}
+
+TEST_F(AmbienteCotacao, OrdenacaoPeloTituloInverteACadaClique)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    criaLinha(n, 1, produto(0));
+    criaLinha(n, 1, produto(2));
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    auto nomes = [&c] {
+        QStringList r;
+        for (c.PedidoItem.first(); !c.PedidoItem.eof(); c.PedidoItem.next())
+            r << c.PedidoItem.fieldByName(QStringLiteral("A_NOME")).asString();
+        return r;
+    };
+    c.OrdenaPor(QStringLiteral("Descrição do Produto"));
+    const QStringList asc = nomes();
+    c.OrdenaPor(QStringLiteral("Descrição do Produto"));
+    QStringList desc = nomes();
+    std::reverse(desc.begin(), desc.end());
+    EXPECT_EQ(asc, desc);
+    EXPECT_TRUE(std::is_sorted(asc.begin(), asc.end()));
+}
+
+TEST_F(AmbienteCotacao, LinhaAbaixoDoPedidoMinimoDoFornecedor)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
+    escreve(QStringLiteral("UPDATE CADASTRO SET PEDIDOMIN = 1000 WHERE FORNECEDOR = :F"), {{"F", forn}});
+    const qint64 l = criaLinha(n, 1, produto());
+    escreve(QStringLiteral("UPDATE PEDIDOITEM SET FORNECEDOR = :F, QTDEAUTORIZ = 8, VALOR = 100 WHERE NUMERO = :L"),
+            {{"F", forn}, {"L", l}});
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    EXPECT_TRUE(c.AbaixoDoMinimo(0));
+    escreve(QStringLiteral("UPDATE PEDIDOITEM SET QTDEAUTORIZ = 10 WHERE NUMERO = :L"), {{"L", l}});
+    ASSERT_TRUE(c.MostraCotacao(n));
+    EXPECT_FALSE(c.AbaixoDoMinimo(0));
+}
+
+TEST_F(AmbienteCotacao, PadroesDosConjuntosDeCompra)
+{
+    ScriptedPrompter p;
+    const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
+    escreve(QStringLiteral("UPDATE CADASTRO SET PRAZOENTREGA = 7 WHERE FORNECEDOR = :F"), {{"F", forn}});
+    TCad_Pedido &c = abre();
+    c.PC1.open();
+    c.PC1.append();
+    poe(c.PC1, "CLIFOR", forn);
+    poe(c.PC1, "DATA", QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime().date(), QDate(2026, 3, 17));
+    poe(c.PC1, "TIPO", QStringLiteral("P-Pedido"));
+    c.PC1.post();
+    const qint64 pc = c.PC1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    EXPECT_EQ(pc, le(QStringLiteral("SELECT MAX(NUMERO) FROM PC1")).toLongLong()) << "shown again after its save";
+    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime().date(), QDate(2026, 3, 17));
+    c.PC_SERVICOS.open();
+    c.PC_SERVICOS.append();
+    EXPECT_EQ(c.PC_SERVICOS.fieldByName(QStringLiteral("PEDIDOPC")).asLargeInt(), pc);
+    EXPECT_EQ(c.PC_SERVICOS.fieldByName(QStringLiteral("QUANTIDADE")).asInteger(), 1);
+    c.PC_SERVICOS.cancel();
+
+    c.CADASTRO.open();
+    c.CADASTRO.append();
+    EXPECT_EQ(c.CADASTRO.fieldByName(QStringLiteral("ATIVO")).asString(), QStringLiteral("S"));
+    EXPECT_EQ(c.CADASTRO.fieldByName(QStringLiteral("TIPO")).asString().trimmed(), QStringLiteral("Fornecedor"));
+    EXPECT_EQ(c.CADASTRO.fieldByName(QStringLiteral("TABIR")).asInteger(), 2);
+    c.CADASTRO.cancel();
+}
+
+TEST_F(AmbienteCotacao, FornecedorDoServicoConferidoNoCadastro)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    c.AbreServicos(true);
+    c.Servicos.append();
+    poe(c.Servicos, "DESCRICAO", QStringLiteral("FRETE"));
+    EXPECT_THROW(poe(c.Servicos, "FORNECEDOR", 987654), SilentAbort);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Fornecedor não Cadastrado!"));
+    EXPECT_TRUE(c.Servicos.fieldByName(QStringLiteral("FORNECEDOR")).isNull());
+    const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
+    poe(c.Servicos, "FORNECEDOR", forn);
+    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("NOME")).asString(),
+              le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", forn}}).toString());
+    c.Servicos.post();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N AND FORNECEDOR = :F"),
+                    {{"N", n}, {"F", forn}}),
+              1);
+}
+
+TEST_F(AmbienteCotacao, DepartamentoDaNovaLinha)
+{
+    ScriptedPrompter p;
+    const int ccEstoque = le(QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = 1")).toInt();
+    ASSERT_GE(ccEstoque, 1);
+    const qint64 n = criaCotacao();
+    struct Caso {
+        const char *nome;
+        bool deptoVisivel;
+        bool depto1;
+        QVariant ccusto;
+        QVariant esperado;
+    };
+    for (const Caso &k : {Caso{"sem opção", false, false, QVariant(), QVariant()},
+                          Caso{"departamento 1 da instalação", false, true, QVariant(), 1},
+                          Caso{"centro de custo da cotação", true, false, 5, 5},
+                          Caso{"centro de custo do estoque", true, false, QVariant(), ccEstoque}}) {
+        SCOPED_TRACE(k.nome);
+        escreve(QStringLiteral("UPDATE PEDIDO SET CCUSTO = :C WHERE NUMERO = :N"), {{"C", k.ccusto}, {"N", n}});
+        TCad_Pedido &c = abre();
+        c.DeptoVisivel = k.deptoVisivel;
+        c.Depto1NasLinhas = k.depto1;
+        ASSERT_TRUE(c.MostraCotacao(n));
+        c.PedidoItem.append();
+        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("DEPTO")).value().toInt(), k.esperado.toInt());
+        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("DEPTO")).isNull(), k.esperado.isNull());
+        c.PedidoItem.cancel();
+        cot.reset();
+    }
+}
+
+TEST_F(AmbienteCotacao, MarcarLinhaESomenteMarcados)
+{
+    ScriptedPrompter p;
+    const qint64 n = criaCotacao();
+    criaLinha(n, 1, produto(0));
+    const qint64 naoMarcada = criaLinha(n, 1, produto(1));
+    escreve(QStringLiteral("UPDATE PEDIDOITEM SET MARCADO = 'N' WHERE NUMERO = :L"), {{"L", naoMarcada}});
+    // A product without a unit of measure row is not listed.
+    const qint64 semMedida = produto(2);
+    escreve(QStringLiteral("UPDATE PRODUTOS SET COD_EMBALAGEM = NULL WHERE NUMERO = :P"), {{"P", semMedida}});
+    criaLinha(n, 1, semMedida);
+    TCad_Pedido &c = abre();
+    ASSERT_TRUE(c.MostraCotacao(n));
+    EXPECT_EQ(c.PedidoItem.recordCount(), 2);
+
+    ASSERT_TRUE(c.PedidoItem.locate(QStringLiteral("NUMERO"), naoMarcada));
+    c.MarcaLinha();
+    EXPECT_TRUE(p.shown.empty());
+    ASSERT_TRUE(c.PedidoItem.locate(QStringLiteral("CODIGOMM"), produto(0)));
+    p.answers = {Prompter::mrYes};
+    c.MarcaLinha();
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Deseja colocar o item como marcado?"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N AND MARCADO = 'S'"), {{"N", n}}), 1);
+
+    c.FiltraMarcados(true);
+    EXPECT_EQ(c.PedidoItem.recordCount(), 1);
+    c.FiltraMarcados(false);
+    EXPECT_EQ(c.PedidoItem.recordCount(), 2);
+    c.FiltraMarcados(true);
+    ASSERT_TRUE(c.MostraCotacao(n));
+    EXPECT_EQ(c.PedidoItem.recordCount(), 2);
+}
+
+TEST_F(AmbienteCotacao, PedidoPendenteDoProdutoAvisadoEAceito)
+{
+    const qint64 n = criaCotacao();
+    const qint64 pendente = produto(0), entregue = produto(1);
+    for (qint64 p : {pendente, entregue}) {
+        const qint64 pc = le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO) VALUES (0, 'P-Pedido') RETURNING NUMERO")).toLongLong();
+        escreve(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, :PC, :P, 1)"),
+                {{"PC", pc}, {"P", p}});
+        if (p == entregue)
+            escreve(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CCUSTO, PEDIDO, DATA, TIPOENTRADA) "
+                                   "VALUES (0, (SELECT MIN(CCUSTO) FROM CCUSTO), :PC, CURRENT_DATE, '1')"),
+                    {{"PC", pc}});
+    }
+    const QString aviso = QStringLiteral(
+        "Existem pedidos de compras já realizados e pendentes. Verifique na Aba Autorização de Fornecimento do "
+        "cadastro deste produto os pedidos de compras pendentes.");
+    struct Caso {
+        const char *parametro;
+        qint64 produto;
+        bool avisa;
+    };
+    for (const Caso &k : {Caso{"S", pendente, true}, Caso{"S", entregue, false}, Caso{"N", pendente, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(k.parametro)).arg(k.produto).toStdString());
+        a.parametroEmpresa(QStringLiteral("ChecarPedidoPendenteCompras"), QLatin1String(k.parametro));
+        ScriptedPrompter p;
+        TCad_Pedido &c = abre();
+        ASSERT_TRUE(c.MostraCotacao(n));
+        c.PedidoItem.append();
+        poe(c.PedidoItem, "CODIGOMM", k.produto);
+        EXPECT_EQ(p.texts().contains(aviso), k.avisa);
+        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), k.produto);
+        c.PedidoItem.cancel();
+        cot.reset();
+    }
+}

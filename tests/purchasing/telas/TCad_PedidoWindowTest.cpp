@@ -1,0 +1,257 @@
+// The quotation screen in the running program, offscreen: opened from "&Autoriza", a quotation
+// with a product and a service typed and saved by the buyer, and another user refused on the
+// buyer's line.
+
+#include "shell/JanelaPrincipalTeste.h"
+
+#include "core/TDadosAmbiente.h"
+
+#include "base/ControleDeErro.h"
+#include "documento/GradeDocumentoWindow.h"
+#include "purchasing/TCad_Pedido.h"
+#include "purchasing/TCad_PedidoWindow.h"
+#include "purchasing/TelasCompras.h"
+#include "shell/MenuPrincipalWindow.h"
+#include "shell/PerfilUsuarioWindow.h"
+#include "shell/TPrincipalWindow.h"
+#include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Programa : AmbientePrincipal {
+    explicit Programa(int usuario)
+    {
+        RegistraTelasCompras();
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), usuario);
+        janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
+        criaDados();
+        janela->show();
+        janela->activateWindow();
+        const QString codigo = QString::number(usuario);
+        pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; });
+        prompter.shown.clear();
+        DefineTradutorDeErros([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const SilentAbort &) {
+            } catch (const std::exception &x) {
+                erros << QString::fromUtf8(x.what());
+            }
+            return true;
+        });
+    }
+    ~Programa()
+    {
+        DefineTradutorDeErros(nullptr);
+        janela.reset();
+    }
+
+    TCad_PedidoWindow *abreAutoriza()
+    {
+        QAction *item = janela->menu()->acao(QStringLiteral("&Autoriza"));
+        if (!item)
+            return nullptr;
+        item->trigger();
+        for (QMdiSubWindow *s : janela->areaTelas()->subWindowList())
+            if (auto *w = qobject_cast<TCad_PedidoWindow *>(s->widget()))
+                return w;
+        return nullptr;
+    }
+
+    bool pronto = false;
+    QStringList erros;
+    std::unique_ptr<TPrincipalWindow> janela;
+};
+
+// A key as the keyboard gives it to the widget with the focus, passed up to its parents while
+// not taken.
+void tecla(QWidget *alvo, int k, const QString &texto = {})
+{
+    QKeyEvent aperta(QEvent::KeyPress, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &aperta);
+    QKeyEvent solta(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &solta);
+}
+
+void poe(Dataset &d, const char *campo, const QVariant &v)
+{
+    d.fieldByName(QLatin1String(campo)).setValue(v);
+}
+
+} // namespace
+
+TEST(TCad_PedidoWindow, CompradorGravaCotacaoEOutroUsuarioERecusadoNaLinhaDele)
+{
+    {
+        Programa p(1);
+        ASSERT_TRUE(p.pronto);
+        TCad_PedidoWindow *w = p.abreAutoriza();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Tomada de Preço"));
+        auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        ASSERT_NE(abas, nullptr);
+        QStringList titulos;
+        for (int i = 0; i < abas->count(); ++i)
+            titulos << abas->tabText(i);
+        EXPECT_EQ(titulos, (QStringList{QStringLiteral("Cotação"), QStringLiteral("Busca Cotações"),
+                                        QStringLiteral("A.F. Geradas"), QStringLiteral("Arquivo Bionexo")}));
+
+        auto *barra = w->findChild<BarraCadastro *>();
+        ASSERT_NE(barra, nullptr);
+        barra->acao(AcoesCadastro::Incluir)->trigger();
+        EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Incluindo..."));
+        auto *motivo = w->findChild<QLineEdit *>(QStringLiteral("MOTIVOCOMPRA"));
+        ASSERT_NE(motivo, nullptr);
+        motivo->setFocus();
+        motivo->setText(QStringLiteral("1"));
+        emit motivo->textEdited(motivo->text());
+        w->findChild<QLineEdit *>(QStringLiteral("TITULO"))->setFocus();
+        espera([] { return false; }, 50);
+        barra->acao(AcoesCadastro::Salvar)->trigger();
+        EXPECT_EQ(p.erros, QStringList());
+        TCad_Pedido &c = *w->logica();
+        const qint64 numero = c.CotacaoMostrada();
+        ASSERT_GT(numero, 0);
+        EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("NUMERO"))->text(), QString::number(numero));
+
+        protege([&] {
+            c.PedidoItem.append();
+            poe(c.PedidoItem, "CODIGOMM", leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+                "SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")));
+            poe(c.PedidoItem, "QTDEAUTORIZ", 2);
+            poe(c.PedidoItem, "VALOR", 10);
+            c.PedidoItem.post();
+            c.AbreServicos(true);
+            c.Servicos.append();
+            poe(c.Servicos, "DESCRICAO", QStringLiteral("CALIBRAÇÃO DE BALANÇAS"));
+            poe(c.Servicos, "QUANTIDADE", 3);
+            poe(c.Servicos, "UNITARIO", 5);
+            c.Servicos.post();
+        });
+        EXPECT_EQ(p.erros, QStringList());
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LabelTotal"))->text(), QStringLiteral("35.00"));
+    }
+}
+
+TEST(TCad_PedidoWindow, OutroUsuarioSemODireitoERecusadoNaLinhaDoComprador)
+{
+    Programa p(2);
+    ASSERT_TRUE(p.pronto);
+    const qint64 numero = leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+        "INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, SITUACAO, ESTOQUE, MOTIVOCOMPRA) "
+        "VALUES (0, CURRENT_DATE, 1, 'N', 2, 1, 1) RETURNING NUMERO")).toLongLong();
+    leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+        "INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, USER1) VALUES (0, :C, (SELECT MIN(P.NUMERO) FROM "
+        "PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'), 1, 1) RETURNING NUMERO"),
+        {{QStringLiteral("C"), numero}});
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    TCad_Pedido &c = *w->logica();
+    EXPECT_EQ(c.CotacaoMostrada(), numero);
+    EXPECT_FALSE(c.PodeGerarPedidos);
+    protege([&] { c.PedidoItem.edit(); });
+    EXPECT_EQ(c.PedidoItem.state(), Dataset::State::Browse);
+    ASSERT_FALSE(p.prompter.shown.empty());
+    EXPECT_EQ(p.prompter.shown.back().text,
+              QStringLiteral("Atenção\rNão se pode alterar itens incluidos por outros usuários\rPara ter acesso é "
+                             "necessário acesso a \"Gerar Pedidos de Compras\""));
+}
+
+TEST(TCad_PedidoWindow, EnterPassaAoProximoControleDoCabecalhoMenosNoMotivo)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    auto *data = w->findChild<QLineEdit *>(QStringLiteral("DATA"));
+    ASSERT_NE(data, nullptr);
+    data->setFocus();
+    ASSERT_TRUE(espera([&] { return QApplication::focusWidget() == data; }));
+    tecla(data, Qt::Key_Return, QStringLiteral("\r"));
+    // The box after "Data" takes the focus; the quotation being typed is neither saved nor left.
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit *>(QStringLiteral("VALIDADE")));
+    EXPECT_EQ(w->logica()->Pedido.state(), Dataset::State::Insert);
+
+    auto *motivo = w->findChild<QPlainTextEdit *>(QStringLiteral("MOTIVO"));
+    ASSERT_NE(motivo, nullptr);
+    auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl2"));
+    abas->setCurrentWidget(motivo);
+    motivo->setFocus();
+    ASSERT_TRUE(espera([&] { return QApplication::focusWidget() == motivo; }));
+    motivo->insertPlainText(QStringLiteral("urgente"));
+    tecla(motivo, Qt::Key_Return, QStringLiteral("\r"));
+    motivo->insertPlainText(QStringLiteral("centro cirúrgico"));
+    EXPECT_EQ(QApplication::focusWidget(), motivo);
+    EXPECT_EQ(motivo->toPlainText(), QStringLiteral("urgente\ncentro cirúrgico"));
+    EXPECT_EQ(p.erros, QStringList());
+}
+
+// What the administrator changes for a user while the screen stays open holds the next time
+// the screen comes to the front: rights, the purchase reasons and the quantity columns.
+TEST(TCad_PedidoWindow, CadaAtivacaoReleDireitosMotivosEColunasDeQuantidade)
+{
+    Programa p(2);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_TRUE(barra->acao(AcoesCadastro::Incluir)->isEnabled());
+    GradeDocumentoWindow *linhas = nullptr;
+    for (auto *g : w->findChildren<GradeDocumentoWindow *>())
+        if (g->grade()->objectName() == u"DBGrid1")
+            linhas = g;
+    ASSERT_NE(linhas, nullptr);
+    const int autorizada = linhas->grade()->datasetModel()->columnOf(QStringLiteral("QTDEAUTORIZ"));
+    ASSERT_GE(autorizada, 0);
+    EXPECT_TRUE(linhas->somenteLeitura(QStringLiteral("QTDEAUTORIZ")));
+    EXPECT_NE(linhas->grade()->itemDelegateForColumn(autorizada), nullptr);
+    auto *motivos = w->findChild<QComboBox *>(QStringLiteral("ListaMOTIVOCOMPRA"));
+    ASSERT_NE(motivos, nullptr);
+    EXPECT_EQ(motivos->findText(QStringLiteral("REPOSIÇÃO DE EMERGÊNCIA")), -1);
+
+    leNoutraConexao(p.dbs.fatura(), QStringLiteral(
+        "UPDATE ACESSOSC SET INCLUIR = 'N', EXCLUIR = 'N' WHERE OPERADOR = 2 "
+        "AND PROGRAMA = 'Processo de Compras (Autoriza)' RETURNING ACESSO"));
+    leNoutraConexao(p.dbs.fatura(), QStringLiteral(
+        "INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
+        "VALUES (0, 2, 'ESTOQUE', 'ModQuantAutorizada', 'S') RETURNING INDICE"));
+    leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+        "INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES ((SELECT MAX(INDICE) + 1 FROM MOTIVOCOMPRA), "
+        "'REPOSIÇÃO DE EMERGÊNCIA') RETURNING INDICE"));
+
+    // The program's rights table read again, as a new login does.
+    p.ctx.dados->Acesso().refresh();
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &ativa);
+    EXPECT_FALSE(barra->acao(AcoesCadastro::Incluir)->isEnabled());
+    EXPECT_FALSE(barra->acao(AcoesCadastro::Excluir)->isEnabled());
+    EXPECT_FALSE(linhas->somenteLeitura(QStringLiteral("QTDEAUTORIZ")));
+    EXPECT_EQ(linhas->grade()->itemDelegateForColumn(autorizada), nullptr);
+    EXPECT_TRUE(linhas->somenteLeitura(QStringLiteral("QTDE")));
+    EXPECT_NE(motivos->findText(QStringLiteral("REPOSIÇÃO DE EMERGÊNCIA")), -1);
+    // The shown quotation's reason stays chosen in the list filled again.
+    const int motivo = w->logica()->Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asInteger();
+    if (motivo != 0)
+        EXPECT_EQ(motivos->currentData().toInt(), motivo);
+    EXPECT_EQ(p.erros, QStringList());
+}
