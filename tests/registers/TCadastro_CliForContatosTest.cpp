@@ -162,3 +162,61 @@ TEST_F(CliForContatosTest, LiquidoDoProduto)
 }
 
 } // namespace
+
+#include "registers/TCadastro_CliForWindow.h"
+#include "ui/DBGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+
+// The window's list pages open with their tab for the partner shown and show what the lists
+// hold; a supplied product typed in the grid's dataset is saved at once.
+TEST_F(CliForContatosTest, JanelaMostraAsListasDoParceiroNasSuasPaginas)
+{
+    const qint64 c = parceiro();
+    const qint64 produto = le("zelva", QStringLiteral("SELECT FIRST 1 P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M "
+                                                      "ON (M.UNIDADE = P.COD_EMBALAGEM) ORDER BY P.NUMERO"))
+                               .toLongLong();
+    TCadastro_CliForWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    TCadastro_CliFor &l = w.logica();
+    ASSERT_TRUE(l.AbreFornecedor(c));
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaProdutos));
+    QApplication::processEvents();
+    ASSERT_TRUE(l.Produtos.active());
+    l.Produtos.append();
+    l.Produtos.fieldByName("PRODUTO").setValue(produto);
+    l.Produtos.fieldByName("PRECO").setValue(10.0);
+    l.Produtos.fieldByName("DESCONTO").setValue(12.5);
+    l.Produtos.post();
+    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE FORNECEDOR = %1 AND PRODUTO = %2 "
+                                            "AND ATIVO = 'S' AND DATA = CURRENT_DATE")
+                                 .arg(c)
+                                 .arg(produto)),
+              1);
+    EXPECT_DOUBLE_EQ(l.Produtos.fieldByName("LIQUIDO").asFloat(), 8.75);
+    EXPECT_FALSE(l.Contatos.active());
+
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaContratos));
+    QApplication::processEvents();
+    EXPECT_FALSE(l.Produtos.active());
+    EXPECT_TRUE(l.MovCustoCLIFOR.active());
+    auto *total = w.findChild<QLabel *>(QStringLiteral("TotalContratos"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("Total: 0,00"));
+    if (qEnvironmentVariableIsSet("ZELVARO_TELA_CLIFOR")) {
+        for (int p : {TCadastro_CliFor::PaginaContatos, TCadastro_CliFor::PaginaProdutos,
+                      TCadastro_CliFor::PaginaContratos}) {
+            w.paginas()->setCurrentIndex(w.indiceDaPagina(p));
+            QApplication::processEvents();
+            w.grab().save(qEnvironmentVariable("ZELVARO_TELA_CLIFOR") + QStringLiteral("-lista%1.png").arg(p));
+        }
+    }
+}
+
+} // namespace
