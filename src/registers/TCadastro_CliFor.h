@@ -377,6 +377,7 @@ private:
     std::unique_ptr<TListaDadosFornecedor> m_ficha;
     std::unique_ptr<TExtratoCliForPaisagem2> m_extrato;
     void montaListas();
+    bool m_importandoCotacao = false;
     void ContatosAfterPost(Dataset &ds);
     void ProdutosPRODUTOValidate(Field &f);
     void MovCustoCUSTOSValidate(Field &f);

@@ -112,9 +112,12 @@ void TCadastro_CliFor::montaListas()
         ProdutosPRODUTOValidate(f);
     });
     // The list is read again after each write: the joined names of a new line come with it.
-    const auto recarregaProdutos = [](Dataset &ds) {
+    const auto recarregaProdutos = [this](Dataset &ds) {
         ds.transaction().commitRetaining();
-        ds.refresh();
+        // An import posts row after row through the list it already holds; it reads it again
+        // once at the end instead of after every row.
+        if (!m_importandoCotacao)
+            ds.refresh();
     };
     Produtos.afterPost.add(this, recarregaProdutos);
     Produtos.afterDelete.add(this, recarregaProdutos);

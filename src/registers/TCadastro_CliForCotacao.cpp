@@ -99,9 +99,22 @@ int TCadastro_CliFor::BotaoImportarClick(const QString &arquivo)
 {
     // Whatever happens, the next import from the register's own button prices no quotation.
     struct Zera {
-        int &n;
-        ~Zera() { n = 0; }
-    } zera{NumeroCotacao};
+        TCadastro_CliFor &t;
+        ~Zera()
+        {
+            t.NumeroCotacao = 0;
+            if (t.m_importandoCotacao) {
+                t.m_importandoCotacao = false;
+                // Only the list on screen is behind; what was saved is committed already.
+                try {
+                    if (t.Produtos.active())
+                        t.Produtos.refresh();
+                } catch (const DbError &) {
+                    t.Produtos.close();
+                }
+            }
+        }
+    } zera{*this};
 
     QString nome = arquivo;
     if (nome.isEmpty())
@@ -118,6 +131,7 @@ int TCadastro_CliFor::BotaoImportarClick(const QString &arquivo)
     Produtos.close();
     Produtos.setParam(QStringLiteral("FORNECEDOR"), fornecedor);
     Produtos.open();
+    m_importandoCotacao = true;
 
     int salvos = 0;
     QString produtoEmErro;
@@ -145,7 +159,6 @@ int TCadastro_CliFor::BotaoImportarClick(const QString &arquivo)
                 throw DataError(QStringLiteral("'%1' não é um valor válido").arg(precoTexto));
             bool okCodigo = false;
             const qint64 produto = codigo.toLongLong(&okCodigo);
-            Produtos.refresh();
             const bool achou = okCodigo && Produtos.locate(QStringLiteral("PRODUTO"), produto);
             if (achou) {
                 Produtos.edit();
