@@ -316,7 +316,7 @@ public:
     // "Exportar": the sheet of the supplier's links to `arquivo` (or the one the user picks);
     // false when no file was chosen or it could not be written.
     bool BotaoExportarClick(const QString &arquivo = {});
-    // "Importar": reads an answered sheet (.xlsx) into the links; the quotation number is set
+    // "Importar": reads an answered sheet (.xlsx, or an old .xls) into the links; the quotation number is set
     // back to 0 at the end. Returns the rows saved, -1 when no file was chosen.
     int BotaoImportarClick(const QString &arquivo = {});
     // The quotation screen of purchasing: the supplier's answered sheet for quotation `numero`.

@@ -118,7 +118,7 @@ int TCadastro_CliFor::BotaoImportarClick(const QString &arquivo)
 
     QString nome = arquivo;
     if (nome.isEmpty())
-        nome = Prompter::current().openFileName(QString(), QStringLiteral("Planilha Excel (*.xlsx *.XLSX)"),
+        nome = Prompter::current().openFileName(QString(), QStringLiteral("Planilha Excel (*.xlsx *.XLSX *.xls *.XLS)"),
                                                 QDir::homePath());
     if (nome.isEmpty())
         return -1;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <freexl.h>
 #include <zlib.h>
 
 namespace XlsxReader {
@@ -160,6 +161,62 @@ QString Sheet::cell(int row, int column) const
     return rows.at(row - 1).at(column - 1);
 }
 
+namespace {
+
+// An old binary workbook (.xls), through freexl.
+Sheet leXls(const QString &fileName)
+{
+    Sheet s;
+    const void *h = nullptr;
+    if (freexl_open(QFile::encodeName(fileName).constData(), &h) != FREEXL_OK) {
+        if (h)
+            freexl_close(h);
+        s.message = QStringLiteral("Planilha Excel (.xls) ilegível: ") + fileName;
+        return s;
+    }
+    unsigned int linhas = 0;
+    unsigned short colunas = 0;
+    if (freexl_select_active_worksheet(h, 0) != FREEXL_OK
+        || freexl_worksheet_dimensions(h, &linhas, &colunas) != FREEXL_OK) {
+        freexl_close(h);
+        s.message = QStringLiteral("Planilha Excel (.xls) sem folhas: ") + fileName;
+        return s;
+    }
+    for (unsigned int r = 0; r < linhas; ++r) {
+        QStringList l;
+        for (unsigned short c = 0; c < colunas; ++c) {
+            FreeXL_CellValue v;
+            QString texto;
+            if (freexl_get_cell_value(h, r, c, &v) == FREEXL_OK) {
+                switch (v.type) {
+                case FREEXL_CELL_INT:
+                    texto = QString::number(v.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    texto = QString::number(v.value.double_value, 'g', 15);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    texto = QString::fromUtf8(v.value.text_value);
+                    break;
+                default:
+                    break;
+                }
+            }
+            l << texto;
+        }
+        s.rows << l;
+    }
+    freexl_close(h);
+    s.ok = true;
+    return s;
+}
+
+} // namespace
+
 Sheet readFirstSheet(const QString &fileName)
 {
     Sheet s;
@@ -168,7 +225,10 @@ Sheet readFirstSheet(const QString &fileName)
         s.message = QStringLiteral("Não foi possível abrir o arquivo ") + fileName;
         return s;
     }
-    const Zip zip(f.readAll());
+    const QByteArray dados = f.readAll();
+    if (dados.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
+        return leXls(fileName);
+    const Zip zip(dados);
     const QString planilha = zip.valido() ? primeiraPlanilha(zip) : QString();
     if (!zip.valido() || !zip.tem(planilha)) {
         s.message = QStringLiteral("O arquivo não é uma planilha Excel (.xlsx): ") + fileName;

@@ -5,6 +5,7 @@
 #include "report/XlsxRenderer.h"
 
 #include <QDate>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -174,6 +175,28 @@ TEST_F(CliForCotacaoTest, ErroDeImportacaoParaNaLinhaEMantemAsAnteriores)
     a.prompter.shown.clear();
     EXPECT_EQ(t.BotaoImportarClick(vazia), 0);
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Importação concluida com sucesso!")});
+}
+
+// A supplier's answer saved by an older spreadsheet program as .xls (Excel 5) (products 1 and 2: a
+// price typed as text with the decimal comma, and one typed as a number).
+TEST_F(CliForCotacaoTest, ImportaPlanilhaXlsAntiga)
+{
+    const QString f = QDir(QStringLiteral(ZELVARO_CADASTROS_FIXTURES)).filePath(QStringLiteral("cotacao-respondida.xls"));
+    const XlsxReader::Sheet s = XlsxReader::readFirstSheet(f);
+    ASSERT_TRUE(s.ok) << s.message.toStdString();
+    EXPECT_EQ(s.cell(3, 4), u"Marca");
+    EXPECT_EQ(s.cell(4, 8), u"4,75");
+    EXPECT_EQ(s.cell(5, 8), u"9.5");
+
+    for (qint64 p : {1, 2})
+        executa("zelva", QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, REFERENCIA, APR, PRECO, "
+                                        "DATA, ATIVO) VALUES (0, %1, %2, 'OLD', 'UN', 1, '2020-01-01', 'N')")
+                             .arg(p)
+                             .arg(fornecedor));
+    TCadastro_CliFor &t = tela();
+    EXPECT_EQ(t.BotaoImportarClick(f), 2);
+    EXPECT_EQ(vinculo(1), u"MARCA XLS|FR|4.75|S|0|H");
+    EXPECT_EQ(vinculo(2), u"||9.50|S|0|H");
 }
 
 } // namespace
