@@ -16,7 +16,7 @@ packages=(
   # run on loopback themselves (they need no service of the system)
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   # HTTP/SOAP/SMTP, Excel files, barcodes
-  libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libquazip1-qt6-dev
+  libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libquazip1-qt6-dev libfreexl-dev
   # raw label-printer jobs through a CUPS queue
   libcups2-dev
   # report fonts (Arial and Courier New metrics), reading PDFs in tests

@@ -51,7 +51,8 @@ ServicosCliFor ServicosCliFor::daConfiguracao()
 TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, Database *contabil, QObject *parent)
     : QObject(parent), Fornec(trZelva, this), FornecFin(trZelva, this), Acoes(Fornec, this), Navegacao(Fornec),
       Servicos(ServicosCliFor::daConfiguracao()), xCPR1(trZelva, this), xCPR2(trZelva, this), Movimen(trZelva, this),
-      Entradas(trZelva, this), xCliente(trZelva, this), CPRLista(trZelva, this), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
+      Entradas(trZelva, this), xCliente(trZelva, this), CPRLista(trZelva, this), Contatos(trZelva, this),
+      ContatoPessoal(trZelva, this), Produtos(trZelva, this), MovCustoCLIFOR(trZelva, this), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
 {
     espera = [](int ms) {
         if (ms > 0)
@@ -72,6 +73,7 @@ TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, D
     FornecFin.setTable(QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"));
     FornecFin.setCommitAfterPost(true);
     montaFinanceiro();
+    montaListas();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");

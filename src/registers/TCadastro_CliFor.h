@@ -280,6 +280,48 @@ public:
     // The installation's WhatsApp sender number (config.ini [whatsapp] `remetente`).
     static QString RemetenteWhatsapp();
 
+    // ---- contacts, supplied products and contract apportionment (TCadastro_CliForContatos.cpp)
+    // Each list belongs to the partner shown and commits its own database at each post and
+    // delete, independently of the partner row.
+    // "Contatos-F9": the partner's contact people (finance CONTATOS, by name) and the log of
+    // contacts made (finance CONTATO_PESSOAL, oldest first).
+    Dataset Contatos;
+    Dataset ContatoPessoal;
+    // "Produtos": the supplier's product links (stock VINCULO, by product name) with the
+    // calculated net price LIQUIDO.
+    Dataset Produtos;
+    // "Contratos": the apportionment of the monthly contract value (finance MOVCUSTOSCLIFOR).
+    Dataset MovCustoCLIFOR;
+    // "Total: #,##0.00" of the apportionment rows.
+    QString TotalContratos;
+    // Opens the lists of the page shown for the partner shown (closes the others).
+    void AbreListasPagina();
+    // Saves the contact in edit: after an insert the list stands on the last contact, after an
+    // edit on the contact saved.
+    void GravaContato();
+    // The photo of the contact from a picture file (the contact goes into edit).
+    void FotoContatoClick(const QString &arquivo = {});
+    void TotalizaContratos();
+    // The net price of a product line: the price less the discount percent (rounded to cents).
+    static double Liquido(double preco, const QVariant &desconto);
+    // F1/Space or the ellipsis on the "C.Custo" (DEPTO) or "Nat. Op." (CUSTOS) column: the
+    // finance lookup of that kind; the chosen code goes into the row.
+    void DBGrid6EditButtonClick(const QString &coluna);
+    // The finance lookup the apportionment grid opens; tests replace it. Empty: cancelled.
+    std::function<QVariant(const QString &tipo)> consultaFin;
+
+    // ---- quotation spreadsheet (TCadastro_CliForCotacao.cpp)
+    // "Com Preço": the export writes the link prices.
+    bool ComPreco = false;
+    // "Exportar": the sheet of the supplier's links to `arquivo` (or the one the user picks);
+    // false when no file was chosen or it could not be written.
+    bool BotaoExportarClick(const QString &arquivo = {});
+    // "Importar": reads an answered sheet (.xlsx, or an old .xls) into the links; the quotation number is set
+    // back to 0 at the end. Returns the rows saved, -1 when no file was chosen.
+    int BotaoImportarClick(const QString &arquivo = {});
+    // The quotation screen of purchasing: the supplier's answered sheet for quotation `numero`.
+    int ImportaCotacao(int numero, const QString &arquivo = {});
+
 signals:
     // Show on the sub-page "Documentos" the documents of owner `chave`.
     void mostraDocumentosTitulo(const QString &chave);
@@ -334,4 +376,11 @@ private:
     std::unique_ptr<TCapaBoleto> m_capa;
     std::unique_ptr<TListaDadosFornecedor> m_ficha;
     std::unique_ptr<TExtratoCliForPaisagem2> m_extrato;
+    void montaListas();
+    bool m_importandoCotacao = false;
+    void ContatosAfterPost(Dataset &ds);
+    void ProdutosPRODUTOValidate(Field &f);
+    void MovCustoCUSTOSValidate(Field &f);
+    void MovCustoDEPTOValidate(Field &f);
+    void carimbaLista(Dataset &ds, const char *usuario, const char *data, const char *ip, const char *versao);
 };

@@ -43,6 +43,7 @@ void TCadastro_CliFor::PageControl1Change(int pagina)
 
 void TCadastro_CliFor::recarregaPagina()
 {
+    AbreListasPagina();
     switch (PaginaAtual) {
     case PaginaArquivoDigital:
         atualizaDocumentos();

@@ -101,6 +101,7 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
     montaLancamentos(adicionaPagina(P::PaginaLancamentos, QStringLiteral("Lançamentos-F10")));
     montaEntradas(adicionaPagina(P::PaginaEntradasNF, QStringLiteral("Entradas de NF")));
     montaReceber(adicionaPagina(P::PaginaAReceber, QStringLiteral("a Receber")));
+    montaListas();
     if (mostraDocumentos) {
         m_arquivoDigital = adicionaPagina(P::PaginaArquivoDigital, QStringLiteral("Arquivo Digital"));
         m_arquivoDigital->setObjectName(QStringLiteral("tsArquivoDigital"));

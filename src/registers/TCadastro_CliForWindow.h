@@ -54,6 +54,7 @@ private:
     void montaLancamentos(QWidget *pagina);
     void montaEntradas(QWidget *pagina);
     void montaReceber(QWidget *pagina);
+    void montaListas();
     void atualizaReceber();
     void desenhaGrafico();
     void atualiza();

@@ -240,7 +240,7 @@ TEST_F(CliForDocumentosTest, WindowKeysItsDocumentPageAndIndicatorToThePartner)
     w.show();
     QApplication::processEvents();
     const int pagina = w.indiceDaPagina(TCadastro_CliFor::PaginaArquivoDigital);
-    ASSERT_EQ(pagina, w.indiceDaPagina(TCadastro_CliFor::PaginaLancamentos) + 1) << "after the finance titles";
+    ASSERT_EQ(pagina, w.indiceDaPagina(TCadastro_CliFor::PaginaProdutos) + 1) << "after the supplied products";
     EXPECT_EQ(w.paginas()->tabText(pagina), QStringLiteral("Arquivo Digital"));
     auto *indicador = w.findChild<QPushButton *>(QStringLiteral("BotaoImagem"));
     ASSERT_NE(indicador, nullptr);

@@ -29,7 +29,8 @@ TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
         abas << w.paginas()->tabText(i);
     // In their designed order, without the pages this version lacks (nor, without an image
     // bank, "Arquivo Digital").
-    EXPECT_EQ(abas, (QStringList{"Geral-F7", "Dados Complementares-F8", "Lançamentos-F10", "Entradas de NF", "a Receber"}));
+    EXPECT_EQ(abas, (QStringList{"Geral-F7", "Dados Complementares-F8", "Contatos-F9", "Lançamentos-F10", "Produtos",
+                                 "Contratos", "Entradas de NF", "a Receber"}));
     EXPECT_EQ(w.logica().CodigoAtual(), ultimo);
     auto *nome = w.findChild<QLineEdit *>("w_Nome");
     ASSERT_NE(nome, nullptr);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The cell texts of the first worksheet of an .xlsx workbook, read straight from the zip with
+// zlib (QuaZip cannot share a binary with libxlsxwriter, both carrying minizip). Rows and
+// columns are placed by their cell references; shared and inline strings are resolved and
+// numbers come as the stored text. Missing cells are empty strings. An old binary workbook
+// (.xls) is read through freexl, numbers written out in full.
+namespace XlsxReader {
+
+struct Sheet {
+    bool ok = false;
+    QString message;
+    QList<QStringList> rows;
+    // The text of cell (row, column), both from 1; empty outside the sheet.
+    QString cell(int row, int column) const;
+};
+
+Sheet readFirstSheet(const QString &fileName);
+
+} // namespace XlsxReader
