@@ -95,6 +95,8 @@ TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
 
     instalaCabecalho();
     instalaItens();
+    instalaRegrasItens();
+    instalaRegrasKits();
     instalaGuardas();
 }
 
