@@ -29,6 +29,8 @@
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
 #include "requests/TelasPedido.h"
+#include "requests/TCad_PVWindow.h"
+#include "lookups/TGenericoWindow.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -115,6 +117,8 @@ int main(int argc, char **argv)
     RegistraConsultasEstoque();
     RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();

@@ -32,7 +32,8 @@ using Kind = Prompter::Kind;
 
 TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
     : QObject(parent), PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
-      PV3(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
+      PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), this),
+      Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
       m_ctx(dados.contexto()), m_tag(tag)
 {
     LeConfiguracao();

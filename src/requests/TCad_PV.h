@@ -174,6 +174,10 @@ public:
     // Insert in the item grid: the kit's items `vezes` times as item lines; the first refused
     // line ends it and stays open.
     void IncluiItensKit(int kit, int vezes);
+    // The contents of the current kit line (main database), open while the kits tab shows.
+    Dataset ConteudoKit;
+    void AbreConteudoKit();
+    void FechaConteudoKit();
     // "Incluir itens para reposição do estoque" (transfer requests only).
     bool ReposicaoHabilitada() const;
     void IncluiReposicao();

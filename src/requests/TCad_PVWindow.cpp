@@ -60,16 +60,19 @@ QLabel *rotulo(const char *texto, QWidget *pai)
 
 // The item and kit grids; the line rules of their products and kits come with the item tab.
 const ColunaGrade kColunasItens[] = {
-    {"CODIGO", "Código", 8, false, false},
-    {"A_NOME", "Produto", 50, false, true},
+    {"CODIGO", "Cod. Prod.", 8, false, false},
+    {"A_NOME", "Descrição do Produto", 50, false, true},
     {"NOMEMEDIDA", "Unidade", 12, false, true},
     {"QUANTIDADE", "Quantidade", 10, false, false},
     {"AUTORIZADO", "Autorizado", 10, false, true},
+    {"SALDOLIBERADO", "Qtde. Permitido", 10, false, true},
+    {"SALDOPRODSTOK", "Saldo Atual", 10, false, true},
+    {"SALDOMAX", "Saldo Max.", 10, false, true},
 };
 const ColunaGrade kColunasKits[] = {
     {"KIT", "Kit", 8, false, false},
-    {"NOMEKIT", "Nome do Kit", 40, false, true},
-    {"QUANTIDADE", "Quantidade", 10, false, false},
+    {"NOMEKIT", "Descrição do Kit", 40, false, true},
+    {"QUANTIDADE", "Quant.", 10, false, false},
 };
 
 } // namespace
@@ -290,7 +293,7 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     m_itens->setObjectName(QStringLiteral("PageControlItens"));
     auto *itens = new GradeDocumentoWindow(l.PV2, kColunasItens, m_itens);
     itens->grade()->setObjectName(QStringLiteral("DBGridItens"));
-    itens->botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"),
+    itens->botao(QStringLiteral("Incluir Item (INS)"), QStringLiteral("BotaoNovoItem"),
                  [itens] { itens->novaLinha(QStringLiteral("CODIGO")); });
     itens->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [itens] { itens->salvaLinha(); });
     itens->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
@@ -315,6 +318,7 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     lf->addWidget(m_itens, 1);
     m_gradeItens = itens;
     m_gradeKits = kits;
+    instalaLinhas();
     // A header being written is saved as the focus enters a line grid; the grids take the keys
     // every line grid takes.
     for (GradeDocumentoWindow *g : {itens, kits})
@@ -395,6 +399,8 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         if (o != g->grade() || e->type() != QEvent::KeyPress)
             continue;
         const bool item = g == m_gradeItens;
+        if (item ? teclaItens(static_cast<QKeyEvent *>(e)) : teclaKits(static_cast<QKeyEvent *>(e)))
+            return true;
         return g->teclaDeLinhas(
             static_cast<QKeyEvent *>(e),
             [g, item] { g->novaLinha(item ? QStringLiteral("CODIGO") : QStringLiteral("KIT")); },

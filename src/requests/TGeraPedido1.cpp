@@ -49,7 +49,7 @@ QDate dataDigitada(const QString &texto)
 TGeraPedido1::TGeraPedido1(TDados &dados, TCad_PV &pedido, QObject *parent)
     : QObject(parent), Classes(dados.sgbd().TransZelva(), this), Grupos(dados.sgbd().TransZelva(), this),
       PontoPedido(dados.sgbd().TransZelva(), this), Consumo(dados.sgbd().TransZelva(), this),
-      TodasClasses(dados.sgbd().TransZelva(), this), m_dados(dados), m_pedido(pedido)
+      TodasClasses(dados.sgbd().TransZelva(), this), m_dados(dados), m_pedido(&pedido)
 {
     for (Dataset *d : {&Classes, &Grupos, &PontoPedido, &Consumo, &TodasClasses})
         d->setReadOnly(true);
@@ -320,7 +320,7 @@ void TGeraPedido1::DesmarcarTodos()
 
 void TGeraPedido1::GerarPedido()
 {
-    Dataset &pv1 = m_pedido.PV1;
+    Dataset &pv1 = m_pedido->PV1;
     if (!pv1.active() || pv1.isEmpty())
         return;
     if (pv1.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() == u"S")
@@ -340,12 +340,12 @@ void TGeraPedido1::GerarPedido()
                            lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).asFloat()});
     lista.first();
 
-    Dataset &pv2 = m_pedido.PV2;
+    Dataset &pv2 = m_pedido->PV2;
     {
         CongelaDatasets congela({&pv1, &pv2});
         for (const Linha &l : linhas) {
             try {
-                m_pedido.IncluiItem(l.produto, l.quantidade);
+                m_pedido->IncluiItem(l.produto, l.quantidade);
             } catch (const SilentAbort &) {
                 // Told already; the line goes and the next product is tried.
                 if (pv2.isEditing())

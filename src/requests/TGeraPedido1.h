@@ -25,6 +25,8 @@ class TGeraPedido1 : public QObject {
     Q_OBJECT
 public:
     TGeraPedido1(TDados &dados, TCad_PV &pedido, QObject *parent = nullptr);
+    // The window lives for the run; the request screen it serves may be built again.
+    void setPedido(TCad_PV &pedido) { m_pedido = &pedido; }
 
     enum class Aba { PontoPedido, Consumo, TodasClasses };
     Aba AbaAtual = Aba::PontoPedido;
@@ -78,6 +80,6 @@ private:
     static const char *campoProduto(const Dataset &lista);
 
     TDados &m_dados;
-    TCad_PV &m_pedido;
+    TCad_PV *m_pedido;
     std::optional<int> m_grupo;
 };
