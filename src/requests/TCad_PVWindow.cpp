@@ -60,14 +60,14 @@ QLabel *rotulo(const char *texto, QWidget *pai)
 
 // The item and kit grids; the line rules of their products and kits come with the item tab.
 const ColunaGrade kColunasItens[] = {
-    {"CODIGO", "Cod. Prod.", 8, false, false},
+    {"CODIGO", "Cod. Prod.", 10, false, false},
     {"A_NOME", "Descrição do Produto", 50, false, true},
     {"NOMEMEDIDA", "Unidade", 12, false, true},
     {"QUANTIDADE", "Quantidade", 10, false, false},
     {"AUTORIZADO", "Autorizado", 10, false, true},
-    {"SALDOLIBERADO", "Qtde. Permitido", 10, false, true},
-    {"SALDOPRODSTOK", "Saldo Atual", 10, false, true},
-    {"SALDOMAX", "Saldo Max.", 10, false, true},
+    {"SALDOLIBERADO", "Qtde. Permitido", 14, false, true},
+    {"SALDOPRODSTOK", "Saldo Atual", 12, false, true},
+    {"SALDOMAX", "Saldo Max.", 12, false, true},
 };
 const ColunaGrade kColunasKits[] = {
     {"KIT", "Kit", 8, false, false},
