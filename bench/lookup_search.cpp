@@ -11,7 +11,7 @@
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 #include "lookups/TConsulta.h"
 #include "lookups/TConsultaMatMed.h"
 #include "core/ContextoSistema.h"

@@ -28,6 +28,7 @@
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
+#include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "requests/TCad_PVWindow.h"
 #include "lookups/TGenericoWindow.h"
@@ -46,6 +47,7 @@
 #include "stockreports/TFiltroDataDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
+#include "patientcare/TelasPrescricao.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -97,6 +99,7 @@ int main(int argc, char **argv)
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
     RegistraTelasCadastrosSimples();
+    RegistraTelasInventario();
     RegistraTelasProdutos();
     RegistraTelasAvaliacoes();
     RegistraTelasCliFor();
@@ -124,6 +127,8 @@ int main(int argc, char **argv)
     RegistraTelaFiltroData();
     // The product's consumption chart, last purchases and balance chart, one of each.
     RegistraGraficosProduto();
+    // The prescription sheet the prescription tabs and lists print, one for the run.
+    RegistraFichaPrescricao();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -188,6 +193,7 @@ int main(int argc, char **argv)
     principal.reset();
     DescartaRelatoriosEstoque();
     DescartaGraficosProduto();
+    DescartaFichaPrescricao();
     TConsultaWindow::descarta();
     JanelaConsultaWindow::descartaTodas();
     LookupProvider::setCurrent(nullptr);

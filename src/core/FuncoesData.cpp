@@ -74,6 +74,14 @@ QString IdadePorExtenso(QDate nascimento, QDate dataBase)
     return texto;
 }
 
+const QStringList &TextosIntervalo()
+{
+    static const QStringList textos = {QStringLiteral("Hoje"),      QStringLiteral("Ontem"),
+                                       QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
+                                       QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")};
+    return textos;
+}
+
 QDate DataInicialIntervalo(int indice, QDate hoje)
 {
     switch (indice) {

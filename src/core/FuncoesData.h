@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Ages and the preset periods of the report filters. A null QDate is the empty date: a missing
 // birth date, or the answer for a period that was not chosen.
@@ -18,4 +19,6 @@ QString IdadePorExtenso(QDate nascimento, QDate dataBase);
 // 0 "Hoje", 1 "Ontem", 2 "Ultimos 7 dias", 3 "Mês atual", 4 "Ultimo Mês", 5 "Ultimos 30 dias".
 // Any other index (-1: nothing chosen) gives the empty date.
 QDate DataInicialIntervalo(int indice, QDate hoje = QDate::currentDate());
+// The captions of that list, in its order.
+const QStringList &TextosIntervalo();
 QDate DataFinalIntervalo(int indice, QDate hoje = QDate::currentDate());

@@ -2,37 +2,107 @@
 
 #include "ui/FieldBinder.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A date box that Tab leaves, as every other box of the header, instead of stepping through
+// day, month and year (the digits are typed straight through).
+class DataCabecalho : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool proximo) override { return QWidget::focusNextPrevChild(proximo); }
+};
+
+QWidget *criaControle(const CampoCabecalho &c, QWidget *pai, int caractere)
+{
+    switch (c.tipo) {
+    case TipoCampoCabecalho::Data: {
+        auto *d = new DataCabecalho(pai);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setMinimumDate(QDate(1900, 1, 1));
+        d->setSpecialValueText(QStringLiteral(" "));
+        d->setFixedWidth(caractere * (c.largura + 6));
+        return d;
+    }
+    case TipoCampoCabecalho::Lista: {
+        auto *l = new QComboBox(pai);
+        l->addItems(c.itens);
+        l->setMinimumWidth(caractere * (c.largura + 4));
+        return l;
+    }
+    case TipoCampoCabecalho::Memo: {
+        auto *m = new QPlainTextEdit(pai);
+        m->setTabChangesFocus(true);
+        m->setMaximumHeight(QFontMetrics(m->font()).lineSpacing() * 3 + 8);
+        return m;
+    }
+    case TipoCampoCabecalho::Valor:
+    case TipoCampoCabecalho::Texto: {
+        auto *e = new QLineEdit(pai);
+        e->setFixedWidth(caractere * (c.largura + 2));
+        if (c.tipo == TipoCampoCabecalho::Valor)
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    }
+    }
+    return nullptr;
+}
+
+void vincula(FieldBinder &v, QWidget *w, const QString &campo)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        v.bind(e, campo);
+    else if (auto *d = qobject_cast<QDateEdit *>(w))
+        v.bind(d, campo);
+    else if (auto *l = qobject_cast<QComboBox *>(w))
+        v.bind(l, campo);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+        v.bind(m, campo);
+}
+
+} // namespace
 
 CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<CampoCabecalho> campos, int teclaConsulta,
                                                    QWidget *parent)
     : QWidget(parent), m_campos(std::move(campos)), m_vinculo(new FieldBinder(ds, this))
 {
-    auto *grade = new QGridLayout(this);
+    m_grade = new QGridLayout(this);
+    m_grade->setContentsMargins(0, 0, 0, 0);
     const int caractere = QFontMetrics(font()).averageCharWidth();
+    QWidget *anterior = nullptr;
     for (const CampoCabecalho &c : m_campos) {
-        auto *celula = new QVBoxLayout;
+        Celula cel;
+        cel.moldura = new QWidget(this);
+        auto *celula = new QVBoxLayout(cel.moldura);
+        celula->setContentsMargins(0, 0, 0, 0);
         celula->setSpacing(1);
-        auto *rotulo = new QLabel(c.rotulo, this);
+        auto *rotulo = new QLabel(c.rotulo, cel.moldura);
         celula->addWidget(rotulo);
         auto *linha = new QHBoxLayout;
-        auto *caixa = new QLineEdit(this);
-        caixa->setObjectName(c.campo);
-        caixa->setFixedWidth(caractere * (c.largura + 2));
-        rotulo->setBuddy(caixa);
-        linha->addWidget(caixa);
-        m_caixas.push_back(caixa);
-        QLabel *mostrado = nullptr;
+        QWidget *controle = criaControle(c, cel.moldura, caractere);
+        controle->setObjectName(c.nome.isEmpty() ? c.campo : c.nome);
+        rotulo->setBuddy(controle);
+        linha->addWidget(controle, c.tipo == TipoCampoCabecalho::Memo || c.tipo == TipoCampoCabecalho::Lista ? 1 : 0);
+        cel.controle = controle;
         if (c.consulta.isEmpty()) {
-            m_vinculo->bind(caixa, c.campo);
+            if (c.vincula)
+                vincula(*m_vinculo, controle, c.campo);
         } else {
-            auto *botao = new QToolButton(this);
+            auto *caixa = static_cast<QLineEdit *>(controle);
+            auto *botao = new QToolButton(cel.moldura);
             botao->setText(QStringLiteral("..."));
             botao->setObjectName(QStringLiteral("Botao") + c.campo);
             botao->setFocusPolicy(Qt::NoFocus);
@@ -45,37 +115,66 @@ CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<Camp
             if (!c.naoEncontrado.isEmpty())
                 l.mensagemDesconhecido = c.naoEncontrado;
             if (!c.mostrado.isEmpty()) {
-                mostrado = new QLabel(this);
-                mostrado->setObjectName(QStringLiteral("Mostra") + c.campo);
-                linha->addWidget(mostrado, 1);
-                l.shown.append({c.mostrado, mostrado});
+                cel.mostrado = new QLabel(cel.moldura);
+                cel.mostrado->setObjectName(QStringLiteral("Mostra") + c.campo);
+                // The name keeps its room, whole for a name of forty characters, so no box
+                // moves as a name comes.
+                cel.mostrado->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                cel.mostrado->setMinimumWidth(caractere * 42);
+                linha->addWidget(cel.mostrado, 1);
+                l.shown.append({c.mostrado, cel.mostrado});
             }
             m_vinculo->bindLookup(caixa, l, botao);
         }
+        if (c.somenteLeitura) {
+            if (auto *e = qobject_cast<QLineEdit *>(controle))
+                e->setReadOnly(true);
+            controle->setFocusPolicy(Qt::ClickFocus);
+        } else {
+            if (anterior)
+                QWidget::setTabOrder(anterior, controle);
+            anterior = controle;
+        }
         // A box without a name beside it stays under its caption, however wide its column.
-        if (!mostrado)
+        if (!cel.mostrado && c.tipo != TipoCampoCabecalho::Memo && c.tipo != TipoCampoCabecalho::Lista)
             linha->addStretch(1);
-        m_mostrados.push_back(mostrado);
         celula->addLayout(linha);
-        grade->addLayout(celula, c.linha, c.coluna);
+        m_grade->addWidget(cel.moldura, c.linha, c.coluna, 1, c.colunas);
+        m_celulas.push_back(cel);
     }
-    grade->setColumnStretch(grade->columnCount(), 1);
+    m_grade->setColumnStretch(m_grade->columnCount(), 1);
 }
 
 CabecalhoDocumentoWindow::~CabecalhoDocumentoWindow() = default;
 
-QLineEdit *CabecalhoDocumentoWindow::caixa(const QString &campo) const
+int CabecalhoDocumentoWindow::indice(const QString &campo) const
 {
     for (size_t i = 0; i < m_campos.size(); ++i)
         if (m_campos[i].campo == campo)
-            return m_caixas[i];
-    return nullptr;
+            return int(i);
+    return -1;
+}
+
+QWidget *CabecalhoDocumentoWindow::controle(const QString &campo) const
+{
+    const int i = indice(campo);
+    return i < 0 ? nullptr : m_celulas[size_t(i)].controle;
+}
+
+QLineEdit *CabecalhoDocumentoWindow::caixa(const QString &campo) const
+{
+    return controle<QLineEdit>(campo);
 }
 
 QLabel *CabecalhoDocumentoWindow::mostrado(const QString &campo) const
 {
-    for (size_t i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i].campo == campo)
-            return m_mostrados[i];
-    return nullptr;
+    const int i = indice(campo);
+    return i < 0 ? nullptr : m_celulas[size_t(i)].mostrado;
+}
+
+void CabecalhoDocumentoWindow::mostraCampo(const QString &campo, bool visivel)
+{
+    const int i = indice(campo);
+    if (i >= 0)
+        m_celulas[size_t(i)].moldura->setVisible(visivel);
 }

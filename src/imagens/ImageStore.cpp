@@ -412,11 +412,17 @@ QString ImageStore::arquivoPdf(bool reescreve) const
 
 QByteArray ImageStore::assinatura(Transaction &TransImagens, int usuario)
 {
+    return figura(TransImagens, QStringLiteral("USUARIO") + QString::number(usuario), QStringLiteral("ASSINATURA"));
+}
+
+QByteArray ImageStore::figura(Transaction &TransImagens, const QString &tipo, const QString &nome)
+{
     Query q(TransImagens);
     q.setSql(QStringLiteral("SELECT FIRST 1 IMAGEM FROM IMAGENS\n"
-                            "WHERE TIPO = :TIPO AND NOME = 'ASSINATURA'\n"
+                            "WHERE TIPO = :TIPO AND NOME = :NOME\n"
                             "ORDER BY NUMERO"));
-    q.setParam(QStringLiteral("TIPO"), QStringLiteral("USUARIO") + QString::number(usuario));
+    q.setParam(QStringLiteral("TIPO"), tipo);
+    q.setParam(QStringLiteral("NOME"), nome);
     q.open();
     return q.eof() ? QByteArray() : q.fieldByName(QStringLiteral("IMAGEM")).asBytes();
 }

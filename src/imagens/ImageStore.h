@@ -188,6 +188,9 @@ public:
     static int gravaFotografia(Transaction &TransImagens, const QString &tipo, const QImage &quadro, int qualidade);
     // The stored picture named "ASSINATURA" of a user; empty when there is none.
     static QByteArray assinatura(Transaction &TransImagens, int usuario);
+    // The first stored picture named `nome` of owner `tipo` ("medicos" + a professional's
+    // code); empty when there is none.
+    static QByteArray figura(Transaction &TransImagens, const QString &tipo, const QString &nome);
     // Appends a document under `tipo` for the logged user and commits; returns its NUMERO.
     static int anexa(Transaction &TransImagens, const QString &tipo, const QString &nome, const QString &extensao,
                      const QByteArray &dados);

@@ -40,6 +40,23 @@ QByteArray linha(QStringView texto)
     return codifica(texto) + "\r\n";
 }
 
+QChar caractere(unsigned char byte)
+{
+    if (byte < 0x80 || byte >= 0xA0)
+        return QChar(byte);
+    const char16_t c = Faixa80[byte - 0x80];
+    return c ? QChar(c) : QChar(QChar::ReplacementCharacter);
+}
+
+QString decodifica(QByteArrayView bytes)
+{
+    QString texto;
+    texto.reserve(bytes.size());
+    for (char b : bytes)
+        texto.append(caractere(static_cast<unsigned char>(b)));
+    return texto;
+}
+
 QByteArray linhas(const QStringList &textos)
 {
     QByteArray bytes;

@@ -19,5 +19,9 @@ QByteArray codifica(QStringView texto);
 QByteArray linha(QStringView texto);
 // Each text followed by CR LF.
 QByteArray linhas(const QStringList &textos);
+// The text of Windows-1252 bytes; a byte the code page leaves undefined becomes U+FFFD.
+QString decodifica(QByteArrayView bytes);
+// The character of one byte, as decodifica() reads it.
+QChar caractere(unsigned char byte);
 
 } // namespace Cp1252

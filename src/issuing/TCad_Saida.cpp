@@ -79,16 +79,21 @@ void TCad_Saida::LeConfiguracao()
     DiasLimiteSaida = dias.trimmed().toInt(&ok);
     if (!ok)
         DiasLimiteSaida = 0;
-    DataMinimaSaida = {};
-    Dataset &empresa = m_dados.Empresas();
-    if (empresa.active() && !empresa.isEmpty()) {
-        if (const Field *f = empresa.findField(QStringLiteral("DATASTOKSAIDA")); f && !f->isNull())
-            DataMinimaSaida = f->asDateTime().date();
-    }
     if (const IniFile *ini = m_ctx.IniUsuario()) {
         CCustoPadrao = ini->readString(QStringLiteral("main"), QStringLiteral("ccusto")).trimmed();
         UnidadeNegocioPadrao = ini->readString(QStringLiteral("main"), QStringLiteral("unidadenegocio")).trimmed();
     }
+}
+
+QDate TCad_Saida::DataMinimaSaida() const
+{
+    Dataset &empresa = m_dados.Empresas();
+    if (!empresa.active())
+        empresa.open();
+    if (empresa.isEmpty())
+        return {};
+    const Field *f = empresa.findField(QStringLiteral("DATASTOKSAIDA"));
+    return f && !f->isNull() ? f->asDateTime().date() : QDate();
 }
 
 int TCad_Saida::usuario() const

@@ -62,7 +62,9 @@ public:
     // ---- settings read once (LeConfiguracao); tests and callers may set them directly
     QString Estoque;                // the running stock (first command-line argument)
     int DiasLimiteSaida = 0;        // company parameter diaslimitesaida
-    QDate DataMinimaSaida;          // EMPRESAS.DATASTOKSAIDA of the current company; null when unset
+    // EMPRESAS.DATASTOKSAIDA of the shared company row, read at each check so that a lock
+    // confirmed while the screen is open applies at once; null when unset.
+    QDate DataMinimaSaida() const;
     QString CCustoPadrao;           // user.ini [main] ccusto
     QString UnidadeNegocioPadrao;   // user.ini [main] unidadenegocio
     void LeConfiguracao();

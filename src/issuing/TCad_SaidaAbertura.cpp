@@ -123,7 +123,12 @@ void TCad_Saida::Cria()
     Dataset &estoque = m_dados.Estoque();
     if (!estoque.active())
         estoque.open();
-    estoque.locate(QStringLiteral("ESTOQUE"), Estoque);
+    // A stock kept with decimal places shows the lines' balance with them.
+    if (estoque.locate(QStringLiteral("ESTOQUE"), Estoque)) {
+        const int casas = estoque.fieldByName(QStringLiteral("CASADECIMAL")).asString().trimmed().toInt();
+        Saida2.fieldByName(QStringLiteral("MOSTRASALDO"))
+            .setDisplayFormat(casas > 0 ? QStringLiteral("0.") + QString(casas, u'#') : QString());
+    }
 
     ValidadeObrig.clear();
     LeParametroEmpresa(m_ctx, QStringLiteral("VALIDADEOBRIGTUDO"), ValidadeObrig);

@@ -445,9 +445,9 @@ void TCad_Saida::validaData(Field &f)
                                        "negativo do produto\rnesta data"));
         }
     }
-    if (DataMinimaSaida.isValid() && data < DataMinimaSaida)
+    if (const QDate minima = DataMinimaSaida(); minima.isValid() && data < minima)
         recusa(Prompter::Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara Saidas é de ")
-                                             + DataMinimaSaida.toString(QStringLiteral("dd/MM/yyyy")) + u'\r'
+                                             + minima.toString(QStringLiteral("dd/MM/yyyy")) + u'\r'
                                              + QStringLiteral("impossível lançar com data inferior"));
     if (data < hoje.addDays(-2))
         avisa(Prompter::Kind::Warning, QStringLiteral("Atenção observe da Data digitada.\rData c/ diferença significante "

@@ -40,7 +40,8 @@ const ColunaGrade kColunas[] = {
     {"CUSTO", "Preço", 9, true, false},
     {"VALORTOTAL", "Valor Total", 10, true, true},
     {"CODIGOBARRA", "Rastreabilidade", 15, false, false},
-    {"LOTE", "Lote", 10, false, false},
+    // A lot of the suppliers' usual length, in capitals, beside the cell's button.
+    {"LOTE", "Lote", 16, false, false},
     {"VALIDADE", "Validade", 12, false, false},
     {"PVFATURA", "Fatura", 9, true, true},
     {"LOCALREAL", "Localização", 11, false, true},

@@ -79,9 +79,9 @@ TCad_Saida::EstadoSaida TCad_Saida::Estado()
     e.outroEstoque = stok != Estoque;
     e.ajuste = campo("TIPOSAIDA").asString() == u"9";
     const QDate data = campo("DATA").isNull() ? QDate() : campo("DATA").asDateTime().date();
-    e.dataMinima = DataMinimaSaida;
+    e.dataMinima = DataMinimaSaida();
     e.diasLimite = DiasLimiteSaida;
-    e.antesDataMinima = DataMinimaSaida.isValid() && data.isValid() && data < DataMinimaSaida;
+    e.antesDataMinima = e.dataMinima.isValid() && data.isValid() && data < e.dataMinima;
     e.passouLimiteDias = data.isValid() && data < QDate::currentDate().addDays(-DiasLimiteSaida);
     const qint64 atendimento = campo("CODIGOINT").isNull() ? 0 : campo("CODIGOINT").asLargeInt();
     e.atendimento = atendimento > 0;

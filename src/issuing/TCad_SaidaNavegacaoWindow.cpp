@@ -4,6 +4,7 @@
 
 #include "base/ControleDeErro.h"
 #include "issuing/TCad_Saida.h"
+#include "reportkit/RelatoriosPrescricao.h"
 #include "ui/AcoesCadastro.h"
 #include "ui/AssinaturaEletronica.h"
 #include "ui/DBGrid.h"
@@ -102,6 +103,7 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     botao(QStringLiteral("Auditória Kits"), [&l] { l.AuditoriaKit(); });
     auto *reposicao = botao(QStringLiteral("Reposição"), [&l] { l.Reposicao(); });
     reposicao->setToolTip(QStringLiteral("Incluir itens para reposição do estoque"));
+    botao(QStringLiteral("&Quimioterapia"), [this] { RelatoriosPrescricao::Quimioterapia(this); });
     lb->addStretch(1);
     ficha->layout()->addWidget(botoes);
     auto transfVisivel = [transf, &l] { transf->setVisible(l.OfereceTransfGeral()); };

@@ -4,6 +4,7 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
+#include "documento/CabecalhoDocumentoWindow.h"
 #include "issuing/TCad_Saida.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
@@ -35,14 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *caixa(QWidget *pai, const char *nome, int largura)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaximumWidth(largura);
-    return e;
-}
 
 QWidget *linha(QWidget *pai, std::initializer_list<QWidget *> filhos)
 {
@@ -89,73 +82,69 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     m_cabecalho->setAutoFillBackground(true);
     auto *grade = new QGridLayout(m_cabecalho);
 
-    auto *codigo = caixa(m_cabecalho, "w_CodSaida", 90);
-    codigo->setReadOnly(true);
-    m_binder->bind(codigo, QStringLiteral("CODSAIDA"));
-    auto *data = new QDateEdit(m_cabecalho);
-    data->setObjectName(QStringLiteral("w_Data"));
-    data->setCalendarPopup(true);
-    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_binder->bind(data, QStringLiteral("DATA"));
-    m_tipo = new QComboBox(m_cabecalho);
-    m_tipo->setObjectName(QStringLiteral("w_TipoSaida"));
+    // The header from the kit's tables, in the order Tab and Enter go through it. The code
+    // boxes open their lists on F1 and run the exit's rules when left (eventFilter); their
+    // names come from the exit's own look-ups, so the kit binds them as plain boxes. Nothing
+    // typed puts the exit into edit: it is changed through Alterar.
+    using T = TipoCampoCabecalho;
+    m_ficha = new CabecalhoDocumentoWindow(
+        m_logica->Saida1,
+        {{.rotulo = QStringLiteral("Código"), .campo = QStringLiteral("CODSAIDA"), .largura = 10,
+          .somenteLeitura = true, .nome = QStringLiteral("w_CodSaida")},
+         {.rotulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .largura = 10, .coluna = 1, .tipo = T::Data,
+          .nome = QStringLiteral("w_Data")},
+         {.rotulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPOSAIDA"), .largura = 26, .coluna = 2,
+          .tipo = T::Lista, .vincula = false, .nome = QStringLiteral("w_TipoSaida")},
+         {.rotulo = QStringLiteral("Pedido"), .campo = QStringLiteral("PEDIDO"), .largura = 10, .coluna = 3,
+          .somenteLeitura = true, .nome = QStringLiteral("w_Pedido")},
+         {.rotulo = QStringLiteral("Centro de Custo (F1)"), .campo = QStringLiteral("CCUSTO"), .largura = 10,
+          .linha = 1, .nome = QStringLiteral("w_CCusto")},
+         {.rotulo = QStringLiteral("Unid. Negócio"), .campo = QStringLiteral("UNDNEGOCIO"), .largura = 8, .linha = 1,
+          .coluna = 3, .vincula = false, .nome = QStringLiteral("w_UniNegocio")},
+         {.rotulo = QStringLiteral("Fornecedor (F1)"), .campo = QStringLiteral("CLIFOR"), .largura = 10, .linha = 2,
+          .nome = QStringLiteral("w_CliFor")}},
+        Qt::Key_F1, m_cabecalho);
+    m_ficha->vinculo().setAutoEdit(false);
+    m_tipo = m_ficha->controle<QComboBox>(QStringLiteral("TIPOSAIDA"));
     for (const auto &t : TCad_Saida::TiposSaida())
         m_tipo->addItem(t.entrada, t.codigo);
-    m_tipo->setMinimumWidth(220);
-    auto *pedido = caixa(m_cabecalho, "w_Pedido", 90);
-    pedido->setReadOnly(true);
-    m_binder->bind(pedido, QStringLiteral("PEDIDO"));
-    grade->addWidget(new QLabel(QStringLiteral("Código"), m_cabecalho), 0, 0);
-    grade->addWidget(linha(m_cabecalho, {codigo, new QLabel(QStringLiteral("Data"), m_cabecalho), data,
-                                         new QLabel(QStringLiteral("Tipo"), m_cabecalho), m_tipo,
-                                         new QLabel(QStringLiteral("Pedido"), m_cabecalho), pedido}),
-                     0, 1);
-
-    m_ccusto = caixa(m_cabecalho, "w_CCusto", 90);
-    m_binder->bind(m_ccusto, QStringLiteral("CCUSTO"));
-    m_nomeCCusto = new QLabel(m_cabecalho);
+    m_ccusto = m_ficha->caixa(QStringLiteral("CCUSTO"));
+    m_unidade = m_ficha->caixa(QStringLiteral("UNDNEGOCIO"));
+    m_parceiro = m_ficha->caixa(QStringLiteral("CLIFOR"));
+    m_nomeCCusto = new QLabel(m_ficha);
     m_nomeCCusto->setObjectName(QStringLiteral("l_NomeCCusto"));
-    m_rotuloUnidade = new QLabel(QStringLiteral("Unid. Negócio"), m_cabecalho);
-    m_unidade = caixa(m_cabecalho, "w_UniNegocio", 70);
-    grade->addWidget(new QLabel(QStringLiteral("Centro de Custo (F1)"), m_cabecalho), 1, 0);
-    grade->addWidget(linha(m_cabecalho, {m_ccusto, m_nomeCCusto, m_rotuloUnidade, m_unidade}), 1, 1);
+    m_ficha->grade()->addWidget(m_nomeCCusto, 1, 1, 1, 2, Qt::AlignBottom);
+    grade->addWidget(m_ficha, 0, 0, 1, 2);
 
     m_paciente = new QGroupBox(QStringLiteral("Paciente"), m_cabecalho);
     m_paciente->setObjectName(QStringLiteral("GroupBoxPaciente"));
-    auto *gp = new QGridLayout(m_paciente);
-    m_atendimento = caixa(m_paciente, "w_CodigoInt", 90);
-    m_binder->bind(m_atendimento, QStringLiteral("CODIGOINT"));
-    m_buscaPaciente = new QPushButton(QStringLiteral("Busca Paciente"), m_paciente);
-    m_buscaMapa = new QPushButton(QStringLiteral("Busca pelo Mapa de Ocupação"), m_paciente);
-    m_nomePaciente = new QLabel(m_paciente);
+    auto *gp = new QVBoxLayout(m_paciente);
+    m_fichaPaciente = new CabecalhoDocumentoWindow(
+        m_logica->Saida1,
+        {{.rotulo = QStringLiteral("Atendimento (F1)"), .campo = QStringLiteral("CODIGOINT"), .largura = 10,
+          .nome = QStringLiteral("w_CodigoInt")},
+         {.rotulo = QStringLiteral("Tratamento"), .campo = QStringLiteral("TRATAMENTO"), .largura = 8, .linha = 1,
+          .nome = QStringLiteral("w_Tratamento")},
+         {.rotulo = QString(), .campo = QStringLiteral("TRATAMENTOS"), .largura = 36, .linha = 1, .coluna = 1,
+          .tipo = T::Lista, .vincula = false, .colunas = 3, .nome = QStringLiteral("bd_Tratamento")}},
+        Qt::Key_F1, m_paciente);
+    m_fichaPaciente->vinculo().setAutoEdit(false);
+    gp->addWidget(m_fichaPaciente);
+    m_atendimento = m_fichaPaciente->caixa(QStringLiteral("CODIGOINT"));
+    m_tratamento = m_fichaPaciente->caixa(QStringLiteral("TRATAMENTO"));
+    m_tratamentos = m_fichaPaciente->controle<QComboBox>(QStringLiteral("TRATAMENTOS"));
+    m_buscaPaciente = new QPushButton(QStringLiteral("Busca Paciente"), m_fichaPaciente);
+    m_buscaMapa = new QPushButton(QStringLiteral("Busca pelo Mapa de Ocupação"), m_fichaPaciente);
+    m_nomePaciente = new QLabel(m_fichaPaciente);
     m_nomePaciente->setObjectName(QStringLiteral("l_NomePaciente"));
-    gp->addWidget(new QLabel(QStringLiteral("Atendimento (F1)"), m_paciente), 0, 0);
-    gp->addWidget(linha(m_paciente, {m_atendimento, m_buscaPaciente, m_buscaMapa, m_nomePaciente}), 0, 1);
-    m_painelTratamento = new QWidget(m_paciente);
-    m_tratamento = caixa(m_painelTratamento, "w_Tratamento", 70);
-    m_binder->bind(m_tratamento, QStringLiteral("TRATAMENTO"));
-    m_tratamentos = new QComboBox(m_painelTratamento);
-    m_tratamentos->setObjectName(QStringLiteral("bd_Tratamento"));
-    m_tratamentos->setMinimumWidth(260);
-    auto *lt = new QHBoxLayout(m_painelTratamento);
-    lt->setContentsMargins(0, 0, 0, 0);
-    lt->addWidget(new QLabel(QStringLiteral("Tratamento"), m_painelTratamento));
-    lt->addWidget(m_tratamento);
-    lt->addWidget(m_tratamentos);
-    lt->addStretch(1);
-    gp->addWidget(m_painelTratamento, 1, 0, 1, 2);
-    grade->addWidget(m_paciente, 2, 0, 1, 2);
-
-    m_painelParceiro = new QWidget(m_cabecalho);
-    auto *parceiro = caixa(m_painelParceiro, "w_CliFor", 90);
-    m_parceiro = parceiro;
-    m_binder->bind(parceiro, QStringLiteral("CLIFOR"));
-    auto *lp = new QHBoxLayout(m_painelParceiro);
-    lp->setContentsMargins(0, 0, 0, 0);
-    lp->addWidget(new QLabel(QStringLiteral("Fornecedor (F1)"), m_painelParceiro));
-    lp->addWidget(parceiro);
-    lp->addStretch(1);
-    grade->addWidget(m_painelParceiro, 3, 0, 1, 2);
+    m_fichaPaciente->grade()->addWidget(m_buscaPaciente, 0, 1, Qt::AlignBottom);
+    m_fichaPaciente->grade()->addWidget(m_buscaMapa, 0, 2, Qt::AlignBottom);
+    m_fichaPaciente->grade()->addWidget(m_nomePaciente, 0, 3, Qt::AlignBottom);
+    // The search buttons sit between the attendance and the treatment, for Tab and Enter too.
+    for (const auto &[de, para] : {std::pair<QWidget *, QWidget *>{m_atendimento, m_buscaPaciente},
+                                   {m_buscaPaciente, m_buscaMapa}, {m_buscaMapa, m_tratamento}})
+        QWidget::setTabOrder(de, para);
+    grade->addWidget(m_paciente, 1, 0, 1, 2);
 
     auto *itens = new QTabWidget(ficha);
     instalaCodigoBarras(itens, grade);
@@ -210,6 +199,8 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
 
     ::protege([this] { m_logica->Ativa(); });
     m_binder->verify();
+    m_ficha->vinculo().verify();
+    m_fichaPaciente->vinculo().verify();
     mostraEstado();
     mostraDados();
 }
@@ -225,7 +216,7 @@ void TCad_SaidaWindow::escolhe(QLineEdit *caixa, const QString &tipo, const QStr
         if (campo == QLatin1String("CODIGOINT") && escolhido->toLongLong() == 0)
             return;
         cab.fieldByName(campo).setValue(*escolhido);
-        m_binder->refresh();
+        refresh();
         caixa->setFocus();
     }
 }
@@ -284,11 +275,18 @@ bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
                     m_logica->SaiUnidadeNegocio(m_unidade->text());
                 }
             });
-            m_binder->refresh();
+            refresh();
             mostraDados();
         });
     }
     return QWidget::eventFilter(o, e);
+}
+
+void TCad_SaidaWindow::refresh()
+{
+    m_binder->refresh();
+    m_ficha->vinculo().refresh();
+    m_fichaPaciente->vinculo().refresh();
 }
 
 void TCad_SaidaWindow::keyPressEvent(QKeyEvent *e)
@@ -323,12 +321,11 @@ void TCad_SaidaWindow::mostraDados()
     m_tipo->setEnabled(cab.isEditing());
 
     const bool parceiro = l.PainelParceiro();
-    m_painelParceiro->setVisible(parceiro);
+    m_ficha->mostraCampo(QStringLiteral("CLIFOR"), parceiro);
     m_paciente->setVisible(l.GrupoPacienteVisivel && !parceiro);
     m_paciente->setEnabled(l.GrupoPacienteHabilitado);
     m_paciente->setToolTip(l.DicaGrupoPaciente);
-    m_rotuloUnidade->setVisible(l.RotuloUnidadeVisivel);
-    m_unidade->setVisible(l.RotuloUnidadeVisivel);
+    m_ficha->mostraCampo(QStringLiteral("UNDNEGOCIO"), l.RotuloUnidadeVisivel);
     if (aberto && !cab.isEditing()) {
         const qint64 un = cab.fieldByName(QStringLiteral("UNDNEGOCIO")).asLargeInt();
         if (un > 0)
@@ -354,7 +351,8 @@ void TCad_SaidaWindow::mostraDados()
     ::protege([&] { m_nomeCCusto->setText(l.NomeCCusto()); });
     const bool comPaciente = l.Paciente.active() && !l.Paciente.isEmpty();
     m_nomePaciente->setText(comPaciente ? l.Paciente.fieldByName(QStringLiteral("A_NOME")).asString().trimmed() : QString());
-    m_painelTratamento->setEnabled(atendimento == 0 || l.TratamentoHabilitado);
+    for (QWidget *w : {static_cast<QWidget *>(m_tratamento), static_cast<QWidget *>(m_tratamentos)})
+        w->setEnabled(atendimento == 0 || l.TratamentoHabilitado);
     m_tratamentos->clear();
     if (l.Tratamentos.active()) {
         for (int r = 0; r < l.Tratamentos.recordCount(); ++r) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BarraCadastro;
+class CabecalhoDocumentoWindow;
 class FieldBinder;
 class QGridLayout;
 class QComboBox;
@@ -30,6 +31,8 @@ protected:
 private:
     void mostraEstado();
     void mostraDados();
+    // The header's boxes show the record again.
+    void refresh();
     void escolhe(QLineEdit *caixa, const QString &tipo, const QString &campo);
 
     TCad_Saida *m_logica = nullptr;
@@ -37,14 +40,13 @@ private:
     BarraCadastro *m_barra = nullptr;
     QWidget *m_cabecalho = nullptr;
     QGroupBox *m_paciente = nullptr;
-    QWidget *m_painelTratamento = nullptr;
-    QWidget *m_painelParceiro = nullptr;
+    CabecalhoDocumentoWindow *m_ficha = nullptr;
+    CabecalhoDocumentoWindow *m_fichaPaciente = nullptr;
     QLineEdit *m_atendimento = nullptr;
     QLineEdit *m_ccusto = nullptr;
     QLineEdit *m_tratamento = nullptr;
     QLineEdit *m_unidade = nullptr;
     QLineEdit *m_parceiro = nullptr;
-    QLabel *m_rotuloUnidade = nullptr;
     QComboBox *m_tratamentos = nullptr;
     QComboBox *m_tipo = nullptr;
     QLabel *m_nomeCCusto = nullptr;

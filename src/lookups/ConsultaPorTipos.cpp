@@ -2,7 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 void PreparaLista(Dataset &ds, Transaction &tr, const QStringList &linhas)
 {

@@ -5,7 +5,7 @@
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TipoConsulta.h"
 #include "ui/DBGrid.h"

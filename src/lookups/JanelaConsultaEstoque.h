@@ -4,7 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
-#include "lookups/ConsultaIncremental.h"
+#include "ui/ConsultaIncremental.h"
 #include "data/Query.h"
 #include "lookups/TipoConsulta.h"
 

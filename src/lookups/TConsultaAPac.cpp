@@ -2,14 +2,17 @@
 #include "lookups/DescricaoConsulta.h"
 
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 TConsultaAPac::TConsultaAPac(Transaction &TransFatura, QObject *parent)
     : ConsultaIncremental(TransFatura, IntervaloTimer, parent), Consulta(TransFatura)
 {
     Consulta.setReadOnly(true);
     Query1.addField(QStringLiteral("CODIGOPAC")).setDisplayLabel(QStringLiteral("Codigo Pac."));
-    Query1.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Nome do Paciente"));
+    Field &nome = Query1.addField(QStringLiteral("A_NOME"));
+    nome.setDisplayLabel(QStringLiteral("Nome do Paciente"));
+    // The name is what the user reads to choose: it shows whole.
+    nome.setDisplayWidth(50);
     Query1.addField(QStringLiteral("IDENTIDADE")).setDisplayLabel(QStringLiteral("Identidade"));
     Field &nasc = Query1.addField(QStringLiteral("NASC"));
     nasc.setDisplayLabel(QStringLiteral("Nascimento"));

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TConsultaAPacWindow::TConsultaAPacWindow(std::unique_ptr<TConsultaAPac> consulta, QWidget *parent)
     : JanelaConsultaEstoque(std::move(consulta), parent)
 {
@@ -33,9 +35,12 @@ TConsultaAPacWindow::TConsultaAPacWindow(std::unique_ptr<TConsultaAPac> consulta
                          QStringLiteral("A_NOME"), QStringLiteral("MATRICULA"), QStringLiteral("PRINCIPAL"),
                          QStringLiteral("A_CID"), QStringLiteral("CODIGOANTIGO")});
     DBGrid2->setDataset(&m_consulta->Consulta);
+    // The widths were laid out for a font of five-pixel characters; they keep their proportions
+    // in the font shown here.
     const int larguras[] = {49, 51, 38, 60, 59, 30, 139, 108, 71, 35, 59};
+    const int caractere = DBGrid2->fontMetrics().averageCharWidth();
     for (int i = 0; i < 11; ++i)
-        DBGrid2->setColumnWidth(i, larguras[i]);
+        DBGrid2->setColumnWidth(i, std::max(larguras[i], larguras[i] * caractere / 5));
 
     ligaBusca(SearchEd);
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] {

@@ -2,7 +2,7 @@
 
 #include "base/Prompter.h"
 #include "core/FuncoesTexto.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 TConsultaBrasIndice::TConsultaBrasIndice(Transaction &TransFatura, QObject *parent)
     : ConsultaIncremental(TransFatura, IntervaloTimer, parent)

@@ -4,7 +4,7 @@
 #include "core/FuncoesTexto.h"
 #include "core/FuncoesValidacao.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 namespace {
 

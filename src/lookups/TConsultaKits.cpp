@@ -3,7 +3,7 @@
 
 #include "core/Parametros.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "data/Decimal.h"
 #include "data/Query.h"
-#include "lookups/ConsultaIncremental.h"
+#include "ui/ConsultaIncremental.h"
 
 #include <QDateTime>
 #include <QString>

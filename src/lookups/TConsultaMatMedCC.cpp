@@ -1,7 +1,7 @@
 #include "lookups/TConsultaMatMedCC.h"
 
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 TConsultaMatMedCC::TConsultaMatMedCC(Transaction &TransZelva, QObject *parent)
     : ConsultaIncremental(TransZelva, IntervaloTimer, parent), Query2(TransZelva), Saldos(TransZelva)

@@ -4,7 +4,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 #include "lookups/TConsultaFin.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/TDados.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 #include "lookups/TConsulta.h"
 #include "lookups/TConsultaContabilWindow.h"
 #include "lookups/TConsultaConvenioWindow.h"

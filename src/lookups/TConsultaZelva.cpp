@@ -3,7 +3,7 @@
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 #include "lookups/DescricaoConsulta.h"
 
 namespace {

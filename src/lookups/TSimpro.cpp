@@ -2,7 +2,7 @@
 
 #include "base/Prompter.h"
 #include "data/Transaction.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/ConsultaIncremental.h"
+#include "ui/ConsultaIncremental.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -212,6 +212,12 @@ void TCad_Entrada::FormCreate()
         FormatoPreco = QStringLiteral("#,##0.") + QString(casas, u'0');
         for (const char *c : {"PRECOCOMPRA", "UNITARIO", "LIQUIDO"})
             Entra2.fieldByName(QString::fromLatin1(c)).setDisplayFormat(FormatoPreco);
+    } else {
+        // A stock without decimal places still shows money as money: a line total in cents,
+        // a unit price with its cents and up to two places more (a tablet may cost 0,0855).
+        for (const char *c : {"PRECOCOMPRA", "UNITARIO"})
+            Entra2.fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("#,##0.00##"));
+        Entra2.fieldByName(QStringLiteral("LIQUIDO")).setDisplayFormat(QStringLiteral("#,##0.00"));
     }
 
     LogSanitaria = parametro(QStringLiteral("LOGSANITARIA"));

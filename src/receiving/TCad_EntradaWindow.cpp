@@ -20,7 +20,6 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/DesligaLogica.h"
-#include "ui/EscolhaSimples.h"
 #include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/LinhaDaGrade.h"
@@ -125,136 +124,107 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
         const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QStringLiteral("FORNECEDOR");
         return LookupProvider::current().choose(this, LookupRequest{tipo, {}, {}, {}, chave});
     };
-    // The supplier box names its list by kind; where the generic lookup is not installed the
-    // simple chooser reads it from the partners' table.
-    EscolhaSimples::registraTipo(QStringLiteral("Fornecedor"),
-                                 {QStringLiteral("zelva"), QStringLiteral("CADASTRO"), QStringLiteral("FORNECEDOR"),
-                                  {QStringLiteral("NOME")}});
     m_binder = new FieldBinder(m_logica->Entra1, this);
 
     auto *cabecalho = new QGroupBox(this);
     cabecalho->setObjectName(QStringLiteral("PanelCabecalho"));
-    auto *g = new QGridLayout(cabecalho);
-    int linha = 0;
-    auto rotulo = [&](const QString &t, int l, int c) { g->addWidget(new QLabel(t, cabecalho), l, c); };
+    auto *g = new QVBoxLayout(cabecalho);
 
-    // The numbers and codes of the header, from the kit's table of boxes. The boxes keep the
-    // names the rest of the screen (and the side pages' hooks) find them by.
+    // The header, from the kit's table of boxes, in the order Tab goes through it: the
+    // document's numbers, the supplier, the dates, the cost centre and the reason, the kinds,
+    // freight and amounts, the observation. The boxes keep the names the rest of the screen
+    // (and the side pages' hooks) find them by.
+    using T = TipoCampoCabecalho;
     const std::vector<CampoCabecalho> campos = {
-        {QStringLiteral("Número"), QStringLiteral("NUMERO"), 10, 0, 0},
-        {QStringLiteral("Pedido Compra"), QStringLiteral("PEDIDO"), 10, 0, 1},
-        {QStringLiteral("Nota Fiscal"), QStringLiteral("NUMERONF"), 12, 0, 2},
-        {QStringLiteral("CHNF"), QStringLiteral("CHNFE"), 44, 0, 3},
+        {.rotulo = QStringLiteral("Número"), .campo = QStringLiteral("NUMERO"), .largura = 10, .somenteLeitura = true,
+         .nome = QStringLiteral("w_Numero")},
+        {.rotulo = QStringLiteral("Pedido Compra"), .campo = QStringLiteral("PEDIDO"), .largura = 10, .coluna = 1,
+         .nome = QStringLiteral("w_Pedido")},
+        {.rotulo = QStringLiteral("Nota Fiscal"), .campo = QStringLiteral("NUMERONF"), .largura = 12, .coluna = 2,
+         .nome = QStringLiteral("w_NumeroNF")},
+        {.rotulo = QStringLiteral("CHNF"), .campo = QStringLiteral("CHNFE"), .largura = 44, .coluna = 3, .colunas = 3,
+         .nome = QStringLiteral("w_CHNFE")},
         {QStringLiteral("Fornecedor"), QStringLiteral("CLIFOR"), 8, 1, 0, QStringLiteral("Fornecedor"),
-         QStringLiteral("FORNECEDOR"), QStringLiteral("NOME"), QStringLiteral("Fornecedor não Cadastrado!")},
-        {QStringLiteral("Centro de Custo"), QStringLiteral("CCUSTO"), 6, 1, 1, QStringLiteral("CCUSTO"),
-         QStringLiteral("CCUSTO"), QStringLiteral("A_NOME"), QStringLiteral("Centro de Custo Inexistente")},
+         QStringLiteral("FORNECEDOR"), QStringLiteral("NOME"), QStringLiteral("Fornecedor não Cadastrado!"), T::Texto, {},
+         true, false, 3, QStringLiteral("w_CliFor")},
+        {.rotulo = QStringLiteral("Dt Recebimento"), .campo = QStringLiteral("DATA"), .largura = 10, .linha = 2,
+         .tipo = T::Data, .nome = QStringLiteral("w_Data")},
+        {.rotulo = QStringLiteral("Hora"), .campo = QStringLiteral("HORA"), .largura = 6, .linha = 2, .coluna = 1,
+         .somenteLeitura = true, .nome = QStringLiteral("w_Hora")},
+        {.rotulo = QStringLiteral("Data da N.F."), .campo = QStringLiteral("DATAENTR"), .largura = 10, .linha = 2,
+         .coluna = 2, .tipo = T::Data, .nome = QStringLiteral("w_DataNF")},
+        {QStringLiteral("Centro de Custo"), QStringLiteral("CCUSTO"), 6, 1, 3, QStringLiteral("CCUSTO"),
+         QStringLiteral("CCUSTO"), QStringLiteral("A_NOME"), QStringLiteral("Centro de Custo Inexistente"), T::Texto, {},
+         true, false, 3, QStringLiteral("w_CCusto")},
+        {.rotulo = QStringLiteral("Motivo da Compra"), .campo = QStringLiteral("MOTIVOCOMPRA"), .largura = 24,
+         .linha = 2, .coluna = 3, .tipo = T::Lista, .vincula = false, .colunas = 3,
+         .nome = QStringLiteral("w_MotivoCompra")},
+        {.rotulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPOENTRADA"), .largura = 24, .linha = 3,
+         .tipo = T::Lista, .vincula = false, .colunas = 2, .nome = QStringLiteral("w_TipoEntrada")},
+        {.rotulo = QStringLiteral("Destinação"), .campo = QStringLiteral("TIPO2"), .largura = 18, .linha = 3,
+         .coluna = 3, .tipo = T::Lista, .vincula = false, .nome = QStringLiteral("w_Tipo2")},
+        {.rotulo = QStringLiteral("Forma de Pagamento"), .campo = QStringLiteral("PAG2"), .largura = 18, .linha = 3,
+         .coluna = 4, .tipo = T::Lista, .vincula = false, .colunas = 2, .nome = QStringLiteral("w_FormaPagamento")},
+        {.rotulo = QStringLiteral("Frete"), .campo = QStringLiteral("TIPOFRETE"), .largura = 4, .linha = 4,
+         .tipo = T::Lista, .itens = {QString(), QStringLiteral("CIF"), QStringLiteral("FOB")},
+         .nome = QStringLiteral("w_TipoFrete")},
+        {.rotulo = QStringLiteral("Transportadora"), .campo = QStringLiteral("TRANSPORTE"), .largura = 30, .linha = 4,
+         .coluna = 1, .colunas = 2, .nome = QStringLiteral("w_Transporte")},
+        {.rotulo = QStringLiteral("Valor do frete (Se houver)"), .campo = QStringLiteral("VALORFRETE"), .largura = 12,
+         .linha = 4, .coluna = 3, .tipo = T::Valor, .nome = QStringLiteral("w_ValorFrete")},
+        {.rotulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .largura = 12, .linha = 5, .tipo = T::Valor,
+         .somenteLeitura = true, .nome = QStringLiteral("w_TOTAL")},
+        {.rotulo = QStringLiteral("Impostos"), .campo = QStringLiteral("IMPOSTO"), .largura = 12, .linha = 5,
+         .coluna = 1, .tipo = T::Valor, .nome = QStringLiteral("w_IMPOSTO")},
+        {.rotulo = QStringLiteral("Desconto"), .campo = QStringLiteral("DESCONTO"), .largura = 12, .linha = 5,
+         .coluna = 2, .tipo = T::Valor, .nome = QStringLiteral("w_DESCONTO")},
+        {.rotulo = QStringLiteral("Líquido"), .campo = QStringLiteral("LIQUIDO"), .largura = 12, .linha = 5,
+         .coluna = 3, .tipo = T::Valor, .somenteLeitura = true, .nome = QStringLiteral("w_LIQUIDO")},
+        {.rotulo = QStringLiteral("Parcelas"), .campo = QStringLiteral("PARCELA"), .largura = 12, .linha = 5,
+         .coluna = 4, .tipo = T::Valor, .somenteLeitura = true, .nome = QStringLiteral("w_PARCELA")},
+        {.rotulo = QStringLiteral("Observação"), .campo = QStringLiteral("OBSERVACAO"), .largura = 40, .linha = 6,
+         .coluna = 1, .tipo = T::Memo, .colunas = 5, .nome = QStringLiteral("w_Observacao")},
     };
     m_cabecalho = new CabecalhoDocumentoWindow(m_logica->Entra1, campos, Qt::Key_F2, cabecalho);
-    const std::pair<const char *, const char *> nomes[] = {
-        {"NUMERO", "w_Numero"}, {"PEDIDO", "w_Pedido"}, {"NUMERONF", "w_NumeroNF"},
-        {"CHNFE", "w_CHNFE"},   {"CLIFOR", "w_CliFor"}, {"CCUSTO", "w_CCusto"},
-    };
-    for (const auto &[campo, nome] : nomes)
-        m_cabecalho->caixa(QLatin1String(campo))->setObjectName(QLatin1String(nome));
-    QLineEdit *numero = m_cabecalho->caixa(QStringLiteral("NUMERO"));
-    numero->setReadOnly(true);
-    numero->setFocusPolicy(Qt::ClickFocus);
+    g->addWidget(m_cabecalho);
     m_pedido = m_cabecalho->caixa(QStringLiteral("PEDIDO"));
     m_fornecedor = m_cabecalho->caixa(QStringLiteral("CLIFOR"));
     m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
     m_fornecedor->installEventFilter(this);
     m_cabecalho->mostrado(QStringLiteral("CLIFOR"))->setObjectName(QStringLiteral("w_NomeFornecedor"));
-    // The names beside the codes keep their room, so the boxes do not move as a name comes.
-    for (const char *campo : {"CLIFOR", "CCUSTO"}) {
-        QLabel *nome = m_cabecalho->mostrado(QLatin1String(campo));
-        nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        nome->setMinimumWidth(QFontMetrics(nome->font()).averageCharWidth() * 30);
-    }
-    g->addWidget(m_cabecalho, linha, 0, 1, 8);
-    ++linha;
+    for (const char *campo : {"DATA", "DATAENTR"})
+        m_cabecalho->controle(QLatin1String(campo))->installEventFilter(this);
 
-    auto *recebimento = caixaData(cabecalho, QStringLiteral("w_Data"));
-    m_binder->bind(recebimento, QStringLiteral("DATA"));
-    auto *dataNF = caixaData(cabecalho, QStringLiteral("w_DataNF"));
-    m_binder->bind(dataNF, QStringLiteral("DATAENTR"));
-    auto *hora = caixa(cabecalho, QStringLiteral("w_Hora"), 70);
-    hora->setReadOnly(true);
-    hora->setFocusPolicy(Qt::ClickFocus);
-    m_binder->bind(hora, QStringLiteral("HORA"));
-    rotulo(QStringLiteral("Dt Recebimento"), linha, 0);
-    g->addWidget(recebimento, linha, 1);
-    rotulo(QStringLiteral("Hora"), linha, 2);
-    g->addWidget(hora, linha, 3);
-    rotulo(QStringLiteral("Data da N.F."), linha, 4);
-    g->addWidget(dataNF, linha, 5);
-    recebimento->installEventFilter(this);
-    dataNF->installEventFilter(this);
-    ++linha;
-
-    // Purchase reason: its code, chosen by name.
-    auto *motivos = m_motivoCompra = new QComboBox(cabecalho);
-    motivos->setObjectName(QStringLiteral("w_MotivoCompra"));
-    motivos->addItem(QString(), QVariant());
-    for (const ItemListaEntrada &i : MotivosCompra(ContextoSistema::atual().sgbd->TransZelva()))
-        motivos->addItem(i.nome, i.codigo);
-    connect(motivos, &QComboBox::activated, this, [this, motivos](int) {
-        protege([this, motivos] {
-            if (!m_logica->Entra1.isEditing())
-                m_logica->ActEditarExecute();
-            m_logica->Entra1.fieldByName(QStringLiteral("MOTIVOCOMPRA")).setValue(motivos->currentData());
+    // Purchase reason and payment form: their codes, chosen by name.
+    const auto listaDeCodigos = [this](const QString &campo, const std::vector<ItemListaEntrada> &itens, QVariant vazio) {
+        auto *lista = m_cabecalho->controle<QComboBox>(campo);
+        lista->addItem(QString(), vazio);
+        for (const ItemListaEntrada &i : itens)
+            lista->addItem(i.nome, i.codigo);
+        connect(lista, &QComboBox::activated, this, [this, lista, campo](int) {
+            protege([this, lista, campo] {
+                if (!m_logica->Entra1.isEditing())
+                    m_logica->ActEditarExecute();
+                m_logica->Entra1.fieldByName(campo).setValue(lista->currentData());
+            });
         });
-    });
-    // Tab goes through the header as it reads: supplier, the dates, the cost centre, the reason.
-    QWidget *ccusto = m_cabecalho->caixa(QStringLiteral("CCUSTO"));
-    for (const auto &[de, para] : {std::pair<QWidget *, QWidget *>{m_fornecedor, recebimento}, {recebimento, dataNF},
-                                   {dataNF, ccusto}, {ccusto, motivos}})
-        QWidget::setTabOrder(de, para);
-    rotulo(QStringLiteral("Motivo da Compra"), linha, 5);
-    g->addWidget(motivos, linha, 6, 1, 2);
-    ++linha;
-
-    m_tipo = new QComboBox(cabecalho);
-    m_tipo->setObjectName(QStringLiteral("w_TipoEntrada"));
-    m_tipo->setMaxVisibleItems(15);
-    m_destinacao = new QComboBox(cabecalho);
-    m_destinacao->setObjectName(QStringLiteral("w_Tipo2"));
-    m_destinacao->addItems({QStringLiteral("1-Aplicação Direta"), QStringLiteral("2-Ressuprimento"),
-                            QStringLiteral("3-Estoque Fornecedor")});
-    m_tipoTexto = new QLabel(cabecalho);
-    m_tipoTexto->setObjectName(QStringLiteral("w_TipoTexto"));
-    rotulo(QStringLiteral("Tipo"), linha, 0);
-    g->addWidget(m_tipo, linha, 1, 1, 2);
-    g->addWidget(m_tipoTexto, linha, 3);
-    rotulo(QStringLiteral("Destinação"), linha, 4);
-    g->addWidget(m_destinacao, linha, 5);
-    // Payment form, shown only where the installation requires it: its code, chosen by name.
-    m_formaPagamento = new QWidget(cabecalho);
-    auto *fp = new QHBoxLayout(m_formaPagamento);
-    fp->setContentsMargins(0, 0, 0, 0);
-    auto *formas = new QComboBox(m_formaPagamento);
-    formas->setObjectName(QStringLiteral("w_FormaPagamento"));
-    formas->addItem(QString(), QString());
-    for (const ItemListaEntrada &i : FormasPagamento(ContextoSistema::atual().sgbd->TransZelva()))
-        formas->addItem(i.nome, i.codigo);
-    connect(formas, &QComboBox::activated, this, [this, formas](int) {
-        protege([this, formas] {
-            if (!m_logica->Entra1.isEditing())
-                m_logica->ActEditarExecute();
-            m_logica->Entra1.fieldByName(QStringLiteral("PAG2")).setValue(formas->currentData());
-        });
-    });
+        return lista;
+    };
+    Transaction &zelva = ContextoSistema::atual().sgbd->TransZelva();
+    m_motivoCompra = listaDeCodigos(QStringLiteral("MOTIVOCOMPRA"), MotivosCompra(zelva), QVariant());
+    auto *formas = listaDeCodigos(QStringLiteral("PAG2"), FormasPagamento(zelva), QString());
     connect(&m_logica->Entra1, &Dataset::currentRowChanged, this, [this, formas] {
         const Dataset &ds = m_logica->Entra1;
         const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("PAG2")).asString().trimmed()
                                                             : QString();
         formas->setCurrentIndex(std::max(0, formas->findData(codigo)));
     });
-    fp->addWidget(new QLabel(QStringLiteral("Forma de Pagamento"), m_formaPagamento));
-    fp->addWidget(formas);
-    g->addWidget(m_formaPagamento, linha, 6, 1, 2);
-    ++linha;
 
+    m_tipo = m_cabecalho->controle<QComboBox>(QStringLiteral("TIPOENTRADA"));
+    m_tipo->setMaxVisibleItems(15);
+    m_destinacao = m_cabecalho->controle<QComboBox>(QStringLiteral("TIPO2"));
+    m_destinacao->addItems({QStringLiteral("1-Aplicação Direta"), QStringLiteral("2-Ressuprimento"),
+                            QStringLiteral("3-Estoque Fornecedor")});
     auto escolheCodigo = [this](QComboBox *caixa, const QString &campo) {
         connect(caixa, &QComboBox::activated, this, [this, caixa, campo](int) {
             if (m_ajustando)
@@ -277,63 +247,22 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     escolheCodigo(m_tipo, QStringLiteral("TIPOENTRADA"));
     escolheCodigo(m_destinacao, QStringLiteral("TIPO2"));
 
-    m_transporte = new QWidget(cabecalho);
-    auto *t = new QHBoxLayout(m_transporte);
-    t->setContentsMargins(0, 0, 0, 0);
-    auto *tipoFrete = new QComboBox(m_transporte);
-    tipoFrete->setObjectName(QStringLiteral("w_TipoFrete"));
-    tipoFrete->addItems({QString(), QStringLiteral("CIF"), QStringLiteral("FOB")});
-    m_binder->bind(tipoFrete, QStringLiteral("TIPOFRETE"));
-    auto *transportadora = caixa(m_transporte, QStringLiteral("w_Transporte"));
-    m_binder->bind(transportadora, QStringLiteral("TRANSPORTE"));
-    t->addWidget(new QLabel(QStringLiteral("Frete"), m_transporte));
-    t->addWidget(tipoFrete);
-    t->addWidget(new QLabel(QStringLiteral("Transportadora"), m_transporte));
-    t->addWidget(transportadora);
-    m_frete = new QWidget(m_transporte);
-    auto *f = new QHBoxLayout(m_frete);
-    f->setContentsMargins(0, 0, 0, 0);
-    auto *valorFrete = caixa(m_frete, QStringLiteral("w_ValorFrete"), 100);
-    m_binder->bind(valorFrete, QStringLiteral("VALORFRETE"));
-    f->addWidget(new QLabel(QStringLiteral("Valor do frete (Se houver)"), m_frete));
-    f->addWidget(valorFrete);
-    t->addWidget(m_frete);
-    g->addWidget(m_transporte, linha, 0, 1, 8);
-    ++linha;
-
-    auto *valores = new QHBoxLayout;
-    for (const auto &[campo, texto] : {std::pair{"TOTAL", "Total"}, std::pair{"IMPOSTO", "Impostos"},
-                                       std::pair{"DESCONTO", "Desconto"}, std::pair{"LIQUIDO", "Líquido"},
-                                       std::pair{"PARCELA", "Parcelas"}}) {
-        auto *e = caixa(cabecalho, QStringLiteral("w_") + QString::fromLatin1(campo), 110);
-        const QString nome = QString::fromLatin1(campo);
-        // Boxes only shown are left out of the Tab order.
-        if (nome != u"IMPOSTO" && nome != u"DESCONTO") {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::ClickFocus);
-        }
-        m_binder->bind(e, nome);
-        valores->addWidget(new QLabel(QString::fromUtf8(texto), cabecalho));
-        valores->addWidget(e);
-    }
-    m_nfExportada = new QLabel(QStringLiteral("N.F. Exportada"), cabecalho);
-    valores->addWidget(m_nfExportada);
-    m_expArquivo = new QLabel(QStringLiteral("Exp. Arquivo"), cabecalho);
-    m_expArquivo->setObjectName(QStringLiteral("w_ExpArquivo"));
-    valores->addWidget(m_expArquivo);
-    valores->addStretch();
-    g->addLayout(valores, linha, 0, 1, 8);
-    ++linha;
-
-    m_estoque = new QLabel(cabecalho);
+    // What the header shows beside its boxes: the kind's text, the stock, the export marks.
+    QGridLayout *grade = m_cabecalho->grade();
+    m_tipoTexto = new QLabel(m_cabecalho);
+    m_tipoTexto->setObjectName(QStringLiteral("w_TipoTexto"));
+    grade->addWidget(m_tipoTexto, 3, 2, Qt::AlignBottom);
+    m_estoque = new QLabel(m_cabecalho);
     m_estoque->setObjectName(QStringLiteral("w_Estoque"));
-    g->addWidget(m_estoque, linha, 0, 1, 2);
-    auto *observacao = new QPlainTextEdit(cabecalho);
-    observacao->setObjectName(QStringLiteral("w_Observacao"));
-    observacao->setMaximumHeight(48);
-    m_binder->bind(observacao, QStringLiteral("OBSERVACAO"));
-    rotulo(QStringLiteral("Observação"), linha, 2);
-    g->addWidget(observacao, linha, 3, 1, 5);
+    grade->addWidget(m_estoque, 6, 0, Qt::AlignTop);
+    auto *marcas = new QHBoxLayout;
+    m_nfExportada = new QLabel(QStringLiteral("N.F. Exportada"), m_cabecalho);
+    m_expArquivo = new QLabel(QStringLiteral("Exp. Arquivo"), m_cabecalho);
+    m_expArquivo->setObjectName(QStringLiteral("w_ExpArquivo"));
+    marcas->addWidget(m_nfExportada);
+    marcas->addWidget(m_expArquivo);
+    marcas->addStretch(1);
+    grade->addLayout(marcas, 5, 5, Qt::AlignBottom);
 
     m_paginas = new QTabWidget(this);
     m_paginas->setObjectName(QStringLiteral("PageControl1"));
@@ -596,11 +525,12 @@ void TCad_EntradaWindow::mostraDados()
     m_ajustando = false;
     m_tipoTexto->setText(e.tipo);
     m_estoque->setText(temRegistro ? e.estoque : QString());
-    m_transporte->setVisible(e.transporte);
-    m_frete->setVisible(e.valorFrete);
+    m_cabecalho->mostraCampo(QStringLiteral("TIPOFRETE"), e.transporte);
+    m_cabecalho->mostraCampo(QStringLiteral("TRANSPORTE"), e.transporte);
+    m_cabecalho->mostraCampo(QStringLiteral("VALORFRETE"), e.transporte && e.valorFrete);
     m_nfExportada->setVisible(e.nfExportada);
     m_expArquivo->setVisible(e.expArquivo);
-    m_formaPagamento->setVisible(m_logica->Mostra.formaPagamento);
+    m_cabecalho->mostraCampo(QStringLiteral("PAG2"), m_logica->Mostra.formaPagamento);
 }
 
 // ---------------------------------------------------------------- lines grid

@@ -55,9 +55,6 @@ private:
     QLabel *m_tipoTexto = nullptr;
     QLabel *m_nfExportada = nullptr;
     QLabel *m_expArquivo = nullptr;
-    QWidget *m_transporte = nullptr;
-    QWidget *m_frete = nullptr;
-    QWidget *m_formaPagamento = nullptr;
     QLineEdit *m_pedido = nullptr;
     QLineEdit *m_fornecedor = nullptr;
     QTabWidget *m_paginas = nullptr;

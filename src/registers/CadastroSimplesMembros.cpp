@@ -223,6 +223,7 @@ std::vector<MembroCadastro> criaMembros()
     g1.selectLista = {QStringLiteral("select A_GRUPO, A_NOME, BIONEXO, TIPO, CREDITO, DEBITO from GRUPO1"),
                       QStringLiteral("ORDER BY A_NOME"), QStringLiteral("ASC")};
     g1.ajuda = QStringLiteral("como cadastrar agrupamento");
+    g1.imprime = true;
     v.push_back(g1);
 
     MembroCadastro si = membro("TCad_Sistemas", "Cadastro de Sistemas Humanos", "Sistemas do Corpo Humano",

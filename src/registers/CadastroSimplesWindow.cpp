@@ -330,6 +330,8 @@ void CadastroSimplesWindow::imprime()
         doc = cc->Imprime();
     } else if (auto *cl = qobject_cast<TTipoProduto *>(m_logica)) {
         doc = cl->Imprime();
+    } else if (auto *g1 = qobject_cast<TCad_Grupo1 *>(m_logica)) {
+        doc = g1->Imprime();
     } else {
         return;
     }

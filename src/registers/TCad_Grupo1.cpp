@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "data/Query.h"
+#include "report/ReportDocument.h"
 
 TCad_Grupo1::TCad_Grupo1(Transaction &tr, QObject *parent)
     : CadastroSimples(membroCadastro(QStringLiteral("TCad_Grupo1")), tr, parent), Grupo2(tr, this)
@@ -75,4 +76,11 @@ void TCad_Grupo1::Grupo2BeforeInsert(Dataset &)
 void TCad_Grupo1::Grupo2AfterInsert(Dataset &ds)
 {
     ds.fieldByName(QStringLiteral("A_VINCULO")).setValue(Tabela.fieldByName(QStringLiteral("A_GRUPO")).value());
+}
+
+ReportDocument TCad_Grupo1::Imprime()
+{
+    if (!m_listaGrupos)
+        m_listaGrupos = std::make_unique<TListaGrupoPro>(Tabela.transaction());
+    return m_listaGrupos->prepare();
 }

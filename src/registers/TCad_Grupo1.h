@@ -1,6 +1,9 @@
 #pragma once
 
 #include "registers/CadastroSimples.h"
+#include "reportkit/TListaGrupoPro.h"
+
+#include <memory>
 
 // The product groups register: one group at a time (record-at-a-time model of the family),
 // its sub-groups in a grid below it, the list of all groups on a page of its own, the audit
@@ -19,7 +22,13 @@ public:
     // Double click on the list: shows that group.
     void DBGrid2DblClick();
 
+    // The print action: the groups and sub-groups listing, made on first use and kept.
+    ReportDocument Imprime();
+
     void Grupo1BeforeDelete(Dataset &ds);
     void Grupo2BeforeInsert(Dataset &ds);
     void Grupo2AfterInsert(Dataset &ds);
+
+private:
+    std::unique_ptr<TListaGrupoPro> m_listaGrupos;
 };

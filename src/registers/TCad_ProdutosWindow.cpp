@@ -11,6 +11,7 @@
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/EventosGrade.h"
 #include "ui/DatasetModel.h"
 #include "ui/DesligaLogica.h"
 #include "ui/FieldBinder.h"
@@ -441,6 +442,9 @@ QWidget *TCad_ProdutosWindow::montaSaldos(QWidget *pagina)
     m_prodStok->setPickList(QStringLiteral("ATIVO"), {{QStringLiteral("S"), QStringLiteral("N")},
                                                       [](const QString &item) { return QVariant(item); },
                                                       [](const QVariant &valor) { return valor.toString().trimmed(); }});
+    // The lot-control flag is one letter; no value of it is named anywhere, so there is no list.
+    m_prodStok->setItemDelegateForColumn(m_prodStok->datasetModel()->columnOf(QStringLiteral("LOTEVALIDADE")),
+                                         new LetraMaiuscula(m_prodStok));
     connect(m_prodStok->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
         Field *f = m_prodStok->datasetModel() ? m_prodStok->datasetModel()->fieldAt(i.column()) : nullptr;
         m_logica->ColunaProdStok = f ? f->fieldName() : QString();

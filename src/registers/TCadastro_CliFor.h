@@ -137,7 +137,11 @@ public:
     bool w_CNPJExit(const QString &cnpj);
     void w_CNPJDblClick(const QString &cnpj);
     void Label11DblClick();
+    // A typed postal code is looked up on a thread of its own, so the user keeps typing; the
+    // address lands in the record when the answer comes, unless the record was left, the code
+    // changed again or a field was typed meanwhile. `consultaCepTerminada` follows each answer.
     void FornecCEPValidate(Field &f);
+    bool ConsultandoCep() const { return m_consultasCep > 0; }
     // The answer of the tax-number service for a CNPJ, or nothing when it failed.
     std::optional<QByteArray> ConsultaCnpj(const QString &cnpj) const;
     // The value of the first pair named `chave` (trim, any case) of a JSON object, searching
@@ -285,6 +289,7 @@ signals:
     void focaCampo(const QString &campo);
     void selecionaPagina(int pagina);
     void mudou();
+    void consultaCepTerminada();
 
 private:
     void montaFornec();
@@ -314,6 +319,9 @@ private:
     // Set while the program itself writes the postal code (tax-number fill) or an account it
     // has just read or made: their field look-ups are not run again.
     bool m_escritaDoPrograma = false;
+    void aplicaCep(quint64 pedido, const QString &cep, const QVariantList &antes, const HttpCliente::Resposta &r);
+    quint64 m_pedidoCep = 0;
+    int m_consultasCep = 0;
     void atualizaDocumentos();
     void recarregaPagina();
     void atualizaIndicador();

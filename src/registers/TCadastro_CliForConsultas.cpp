@@ -3,6 +3,7 @@
 
 #include "registers/TCadastro_CliFor.h"
 
+#include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/FuncoesTexto.h"
@@ -11,6 +12,10 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+
+#include <QThread>
+
+#include <memory>
 
 #include <vector>
 
@@ -337,6 +342,12 @@ void TCadastro_CliFor::Label11DblClick()
     emit mudou();
 }
 
+namespace {
+
+const char *const ColunasDoCep[] = {"UF", "CIDADE", "BAIRRO", "ENDERECO"};
+
+} // namespace
+
 void TCadastro_CliFor::FornecCEPValidate(Field &f)
 {
     if (m_escritaDoPrograma)
@@ -347,13 +358,36 @@ void TCadastro_CliFor::FornecCEPValidate(Field &f)
     QString base = Servicos.urlCep;
     while (base.endsWith(u'/'))
         base.chop(1);
-    // The look-up runs while the user is leaving the box: without a network it must give up
-    // in moments, not hold the typing for the client's usual minute.
+    // Without a network the service must still give up in moments, not after the client's
+    // usual minute, or the address would come long after the user moved on.
     HttpCliente rapido = Http;
     rapido.tempoConexaoMs = qMin(rapido.tempoConexaoMs, TempoConsultaCepMs);
     rapido.tempoTotalMs = rapido.tempoTotalMs > 0 ? qMin(rapido.tempoTotalMs, TempoConsultaCepMs) : TempoConsultaCepMs;
-    const HttpCliente::Resposta r =
-        rapido.get(base + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback"));
+    const QString url = base + QStringLiteral("/ws/") + cep + QStringLiteral("/json/?callback=meu_callback");
+    QVariantList antes;
+    for (const char *c : ColunasDoCep)
+        antes << Fornec.fieldByName(QString::fromLatin1(c)).value();
+    const quint64 pedido = ++m_pedidoCep;
+    auto resposta = std::make_shared<HttpCliente::Resposta>();
+    // The thread holds copies only, so the screen may close while it waits.
+    QThread *consulta = QThread::create([rapido, url, resposta] { *resposta = rapido.get(url); });
+    ++m_consultasCep;
+    connect(consulta, &QThread::finished, consulta, &QObject::deleteLater);
+    connect(consulta, &QThread::finished, this, [this, pedido, cep, antes, resposta] {
+        --m_consultasCep;
+        // The answer comes from the event loop: what it raises goes to the one error path.
+        protege([&] { aplicaCep(pedido, cep, antes, *resposta); });
+        emit consultaCepTerminada();
+    });
+    consulta->start();
+}
+
+void TCadastro_CliFor::aplicaCep(quint64 pedido, const QString &cep, const QVariantList &antes,
+                                 const HttpCliente::Resposta &r)
+{
+    if (pedido != m_pedidoCep || !Fornec.active() || !Fornec.isEditing()
+        || Fornec.fieldByName(QStringLiteral("CEP")).asString().trimmed() != cep)
+        return;
     if (!r.transferiu() || r.status >= 500) {
         // The typed code stays: an address service that is down must not stop a partner
         // from being registered.
@@ -381,11 +415,17 @@ void TCadastro_CliFor::FornecCEPValidate(Field &f)
     const QString uf = corta(QStringLiteral("uf"), 2);
     if (uf.isEmpty())
         return;
-    auto poe = [this](const char *coluna, const QString &v) {
-        Fornec.fieldByName(QString::fromLatin1(coluna)).setValue(v.isEmpty() ? QVariant() : QVariant(v));
+    const QString valores[] = {
+        uf.toUpper(),
+        TiraCaracteresEspeciais(corta(QStringLiteral("localidade"), 20)).toUpper(),
+        TiraCaracteresEspeciais(corta(QStringLiteral("bairro"), 20)).toUpper(),
+        TiraCaracteresEspeciais(corta(QStringLiteral("logradouro"), 40)).toUpper(),
     };
-    poe("UF", uf.toUpper());
-    poe("CIDADE", TiraCaracteresEspeciais(corta(QStringLiteral("localidade"), 20)).toUpper());
-    poe("BAIRRO", TiraCaracteresEspeciais(corta(QStringLiteral("bairro"), 20)).toUpper());
-    poe("ENDERECO", TiraCaracteresEspeciais(corta(QStringLiteral("logradouro"), 40)).toUpper());
+    for (int i = 0; i < 4; ++i) {
+        Field &campo = Fornec.fieldByName(QString::fromLatin1(ColunasDoCep[i]));
+        // What the user typed while the answer was on its way stays.
+        if (campo.value() != antes.at(i))
+            continue;
+        campo.setValue(valores[i].isEmpty() ? QVariant() : QVariant(valores[i]));
+    }
 }

@@ -1,23 +1,24 @@
 #include "registers/TConsultaDescDEF.h"
 
 #include "base/Prompter.h"
-#include "data/Query.h"
+#include "ui/BuscaIncremental.h"
 
-TConsultaDescDEF::TConsultaDescDEF(Transaction &tr, QObject *parent) : QObject(parent), m_tr(&tr) {}
+TConsultaDescDEF::TConsultaDescDEF(Transaction &tr, QObject *parent) : ConsultaIncremental(tr, IntervaloTimer, parent) {}
 
 void TConsultaDescDEF::consulta(const QString &condicao, const QString &texto)
 {
-    Query q(*m_tr);
-    q.setSql(QStringLiteral("SELECT FIRST 15 CODIGO, DESCRICAO, FABRICANTE\nFROM DEF\n") + condicao
-             + QStringLiteral("\nORDER BY DESCRICAO\nASC"));
+    Query1.close();
+    Query1.setSelectSql(QStringLiteral("SELECT FIRST 15 CODIGO, DESCRICAO, FABRICANTE\nFROM DEF\n") + condicao
+                        + QStringLiteral("\nORDER BY DESCRICAO\nASC"));
     if (!texto.isNull())
-        q.setParam(QStringLiteral("TEXTO"), texto);
-    q.open();
+        Query1.setParam(QStringLiteral("TEXTO"), texto);
+    Query1.open();
     m_resultado.clear();
-    for (; !q.eof(); q.next())
-        m_resultado.push_back(
-            {q.field(1).asString().trimmed(), q.field(0).asString(), q.field(2).asString().trimmed()});
-    q.close();
+    for (Query1.first(); !Query1.eof(); Query1.next())
+        m_resultado.push_back({Query1.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed(),
+                               Query1.fieldByName(QStringLiteral("CODIGO")).asString(),
+                               Query1.fieldByName(QStringLiteral("FABRICANTE")).asString().trimmed()});
+    Query1.close();
     m_posicao = 0;
     for (size_t i = 0; i < m_resultado.size() && i < Linhas.size(); ++i)
         Linhas[i] = m_resultado[i];
@@ -32,29 +33,30 @@ void TConsultaDescDEF::FormCreate()
 
 void TConsultaDescDEF::FormActivate()
 {
-    m_tiques = 0;
-    m_mudou = false;
+    ContaTicks = 0;
+    BuscaAlterada = false;
+    m_texto.clear();
 }
 
-void TConsultaDescDEF::w_BuscaChange()
+void TConsultaDescDEF::w_BuscaChange(const QString &texto)
 {
-    m_tiques = 0;
-    m_mudou = true;
+    m_texto = texto;
+    ContaTicks = 0;
+    BuscaAlterada = true;
 }
 
 void TConsultaDescDEF::w_BuscaKeyPress(bool enter)
 {
-    m_tiques = enter ? 10 : 0;
+    ContaTicks = enter ? TicksAteBuscar : 0;
 }
 
 bool TConsultaDescDEF::Timer1Timer(const QString &texto)
 {
-    ++m_tiques;
-    if (m_tiques <= 10 || !m_mudou || texto.isEmpty())
+    m_texto = texto;
+    if (!TickDaBusca(ContaTicks, TicksAteBuscar, BuscaAlterada, texto))
         return false;
-    Busca(texto);
-    m_tiques = 0;
-    m_mudou = false;
+    ExecutaBusca(ContaTicks, BuscaAlterada, nullptr, [&] { Busca(texto); });
+    emit buscou();
     return true;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "data/Transaction.h"
+#include "ui/ConsultaIncremental.h"
 
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -11,8 +10,10 @@
 // The name lookup of the D.E.F. view: at most 15 entries from the first description at or
 // after the typed text, searched once the typing has rested for eleven timer ticks (Enter
 // searches at the next tick). The grid keeps the number of rows of its first search; a later
-// search writes from the top and leaves older rows below its own.
-class TConsultaDescDEF : public QObject {
+// search writes from the top and leaves older rows below its own. The timer, its ticks and the
+// changed-text flag are the lookups' own (ConsultaIncremental); `buscou` tells the dialog a
+// search filled the rows.
+class TConsultaDescDEF : public ConsultaIncremental {
     Q_OBJECT
 public:
     struct Linha {
@@ -26,11 +27,13 @@ public:
     // The first search (descriptions from "A"), which fixes the number of rows.
     void FormCreate();
     void FormActivate();
-    void w_BuscaChange();
+    // The search box's text changed (typed, or set by the arrows).
+    void w_BuscaChange(const QString &texto = QString());
     // A key pressed in the search box; Enter makes the next tick search.
     void w_BuscaKeyPress(bool enter);
     // One tick of the search timer with the box's text; true when it searched.
     bool Timer1Timer(const QString &texto);
+    void Timer1Timer() override { Timer1Timer(m_texto); }
     // Down and up arrows: the next or previous entry of the last search, whose description
     // goes into the box (empty when there is none).
     QString Desce();
@@ -42,12 +45,13 @@ public:
 
     std::vector<Linha> Linhas;
 
+signals:
+    void buscou();
+
 private:
     void consulta(const QString &condicao, const QString &texto);
 
-    Transaction *m_tr;
     std::vector<Linha> m_resultado;
     int m_posicao = 0;
-    int m_tiques = 0;
-    bool m_mudou = false;
+    QString m_texto;
 };

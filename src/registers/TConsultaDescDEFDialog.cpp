@@ -46,15 +46,11 @@ TConsultaDescDEFDialog::TConsultaDescDEFDialog(Transaction &tr, QWidget *parent)
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
     resize(660, 420);
 
-    m_timer = new QTimer(this);
-    m_timer->setInterval(TConsultaDescDEF::IntervaloTimer);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        protege([this] {
-            if (m_logica->Timer1Timer(m_busca->text()))
-                preenche();
-        });
-    });
-    connect(m_busca, &QLineEdit::textEdited, this, [this] { m_logica->w_BuscaChange(); });
+    // A failed search reaches the one error path instead of escaping the timer.
+    m_logica->Timer1.disconnect(m_logica);
+    connect(&m_logica->Timer1, &QTimer::timeout, this, [this] { protege([this] { m_logica->Timer1Timer(); }); });
+    connect(m_logica, &TConsultaDescDEF::buscou, this, &TConsultaDescDEFDialog::preenche);
+    connect(m_busca, &QLineEdit::textEdited, m_logica, &TConsultaDescDEF::w_BuscaChange);
 
     m_logica->FormCreate();
     m_grade->setRowCount(int(m_logica->Linhas.size()));
@@ -85,12 +81,12 @@ void TConsultaDescDEFDialog::showEvent(QShowEvent *e)
     m_logica->FormActivate();
     m_busca->clear();
     m_busca->setFocus();
-    m_timer->start();
+    m_logica->Timer1.start();
 }
 
 void TConsultaDescDEFDialog::done(int r)
 {
-    m_timer->stop();
+    m_logica->Timer1.stop();
     QDialog::done(r);
 }
 
@@ -102,7 +98,7 @@ bool TConsultaDescDEFDialog::eventFilter(QObject *watched, QEvent *e)
         if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
             const QString texto = k->key() == Qt::Key_Down ? m_logica->Desce() : m_logica->Sobe();
             m_busca->setText(texto);
-            m_logica->w_BuscaChange();
+            m_logica->w_BuscaChange(texto);
             return true;
         }
         m_logica->w_BuscaKeyPress(enter);

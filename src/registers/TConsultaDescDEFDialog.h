@@ -8,7 +8,6 @@
 
 class QLineEdit;
 class QTableWidget;
-class QTimer;
 
 // "Consulta DEF": the search box under "Procurar por:", the grid of description, code and
 // manufacturer, "&Ok" and "&Cancela"; the search runs once the typing rests (TConsultaDescDEF).
@@ -20,7 +19,7 @@ public:
     TConsultaDescDEF &logica() const { return *m_logica; }
     QLineEdit *w_Busca() const { return m_busca; }
     QTableWidget *grade() const { return m_grade; }
-    QTimer *Timer1() const { return m_timer; }
+    QTimer *Timer1() const { return &m_logica->Timer1; }
     // The code of the selected row; an empty row shows the conversion error and gives none.
     std::optional<int> codigoEscolhido() const;
 
@@ -36,5 +35,4 @@ private:
     TConsultaDescDEF *m_logica;
     QLineEdit *m_busca;
     QTableWidget *m_grade;
-    QTimer *m_timer;
 };

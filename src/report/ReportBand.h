@@ -61,7 +61,8 @@ public:
     bool printOnFirstPage = true;
     bool printOnLastPage = true;
     // Starts on a new page when the band and its children do not fit together on this one (a
-    // group header: also with its inner headers and the first row).
+    // group header: also with its inner headers and the first row; a sub-detail header: with
+    // its first row).
     bool keepTogether = false;
     // Starts on a new page, unless nothing but page furniture is on the current one.
     bool forceNewPage = false;

@@ -9,6 +9,7 @@ QFont ReportFont::toQFont() const
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

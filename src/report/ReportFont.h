@@ -12,6 +12,7 @@ struct ReportFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
 
     // The font for painting and measuring, without hinting so that its metrics scale
     // linearly from the layout's reference resolution to any device.

@@ -303,8 +303,10 @@ void ReportLayout::runData(DataBand &data, PrintContext &ctx, bool atFirst)
     bool hasRows = !src || !src->eof();
     if (!hasRows && !data.printIfEmpty)
         return;
+    // A header kept together goes to the next page with the first of its rows.
     if (ReportBand *header = data.headerBand())
-        placeBand(*header, ctx, Flow::Body);
+        placeBand(*header, ctx, Flow::Body, nullptr,
+                  header->keepTogether && data.band().visible ? data.band().height : 0);
     std::vector<ReportGroup *> groups;
     for (const auto &g : data.groups())
         if (g->enabled)

@@ -11,6 +11,7 @@
 #include "data/DbError.h"
 #include "shell/TelaIndisponivelWindow.h"
 #include "ui/AcessoTela.h"
+#include "ui/FuncoesTela.h"
 #include "ui/TelaFilha.h"
 
 #include <QAction>
@@ -605,15 +606,16 @@ void MenuPrincipalWindow::ajuda()
     if (!ContextoSistema::existe())
         return;
     const QUrl ajuda(ContextoSistema::atual().EnderecoAjuda);
-    if (!ajuda.isValid() || ajuda.host().isEmpty())
-        return;
     QUrl manual;
-    manual.setScheme(ajuda.scheme());
-    manual.setHost(ajuda.host());
-    manual.setPort(ajuda.port());
-    manual.setPath(QStringLiteral("/manual/manual_estoque.asp"));
-    if (AbreEndereco)
-        AbreEndereco(manual);
+    if (ajuda.isValid() && !ajuda.host().isEmpty()) {
+        manual.setScheme(ajuda.scheme());
+        manual.setHost(ajuda.host());
+        manual.setPort(ajuda.port());
+        manual.setPath(QStringLiteral("/manual/manual_estoque.asp"));
+    }
+    // A desktop without a browser, or no help address, must not look like a dead menu item.
+    if (manual.isEmpty() || !AbreEndereco || !AbreEndereco(manual))
+        AvisaAjudaIndisponivel();
 }
 
 void MenuPrincipalWindow::avaliacaoProdutos(const Item &item)

@@ -210,6 +210,7 @@ void TPrincipalWindow::criaPanelAtalho()
         connect(botao, &QToolButton::clicked, this, [this, nome] { executaBotao(nome); });
         faixa->addWidget(botao);
         m_botoes[nome] = botao;
+        m_figuras[nome] = botao->icon();
     }
 }
 
@@ -357,8 +358,13 @@ void TPrincipalWindow::aplicaTela()
     };
     for (const auto &[nome, arquivo] : figuras) {
         if (!arquivo->isEmpty())
-            botao(QString::fromLatin1(nome))->setIcon(QIcon(*arquivo));
+            m_figuras[QString::fromLatin1(nome)] = QIcon(*arquivo);
     }
+    // A band painted by a picture keeps the icons as they are; a plain band gets them in the
+    // colour that reads on it.
+    const QColor fundo = t.FiguraBarra.isEmpty() ? cor(t.PanelAtalhoCor) : QColor(Qt::white);
+    for (const auto &[nome, b] : m_botoes)
+        b->setIcon(figuraSobreFundo(m_figuras[nome], fundo, b->iconSize()));
 
     m_cliente->setCurrentWidget(t.PanelPrincipalVisivel ? m_panelPrincipal : static_cast<QWidget *>(m_mdi));
     if (m_menu) {

@@ -2,6 +2,7 @@
 
 #include "shell/TPrincipal.h"
 
+#include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
@@ -103,6 +104,8 @@ private:
     QLabel *m_arquivos = nullptr;
     QList<QAction *> m_acoes;
     std::map<QString, QToolButton *> m_botoes;
+    // Each band button's own picture, before it is drawn for the band's colour.
+    std::map<QString, QIcon> m_figuras;
     std::map<QString, std::function<void()>> m_acoesBotoes;
     TAboutBoxWindow *m_sobre = nullptr;
     bool m_mostrada = false;

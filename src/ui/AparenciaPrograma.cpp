@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTranslator>
 
@@ -62,4 +64,20 @@ QIcon figuraDoTema(const QString &nome, QStyle::StandardPixmap reserva)
     if (QIcon::hasThemeIcon(nome))
         return QIcon::fromTheme(nome);
     return QApplication::style()->standardIcon(reserva);
+}
+
+QIcon figuraSobreFundo(const QIcon &icone, const QColor &fundo, QSize tamanho)
+{
+    if (icone.isNull() || fundo.lightness() >= 128)
+        return icone;
+    QIcon claro;
+    for (const QIcon::Mode modo : {QIcon::Normal, QIcon::Disabled}) {
+        QPixmap figura = icone.pixmap(tamanho, modo);
+        QPainter p(&figura);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(figura.rect(), modo == QIcon::Normal ? QColor(Qt::white) : QColor(255, 255, 255, 110));
+        p.end();
+        claro.addPixmap(figura, modo);
+    }
+    return claro;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QStyle>
 
@@ -33,3 +34,7 @@ void preparaAparencia(QApplication &app);
 // The picture `nome` of the icon theme (a freedesktop name: "go-home", "document-save"), or
 // Qt's standard picture `reserva` when no theme in use has it, so a button never goes blank.
 QIcon figuraDoTema(const QString &nome, QStyle::StandardPixmap reserva);
+
+// The icon as it reads on a band of colour `fundo`: drawn in white on a dark band (the theme's
+// pictures are dark), as it is on a light one.
+QIcon figuraSobreFundo(const QIcon &icone, const QColor &fundo, QSize tamanho);

@@ -7,10 +7,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
@@ -176,6 +178,30 @@ void DBGrid::applyColumnWidths()
         if (f && f->displayWidth() > 0)
             setColumnWidth(c, f->displayWidth() * charWidth + 8);
     }
+    widenToTitles();
+}
+
+// Widths given in another font's pixels would cut titles ("Iome do Pacient"); the values may
+// still be cut, the title never.
+void DBGrid::widenToTitles()
+{
+    if (!m_model)
+        return;
+    const QFontMetrics titulo(horizontalHeader()->font());
+    const int margem = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0)
+            continue;
+        const int preciso = titulo.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + margem;
+        if (columnWidth(c) < preciso)
+            setColumnWidth(c, preciso);
+    }
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    widenToTitles();
 }
 
 QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

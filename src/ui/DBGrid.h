@@ -17,6 +17,7 @@ class DatasetModel;
 // Cell drawing can be replaced with setItemDelegate() (striping, check boxes). Columns named
 // by setButtonColumns() show a small "..." button at the right of the current cell; a click on
 // it emits buttonClicked() with the column's field name (the screens open a lookup there).
+// However narrow a screen sets a column, it shows with room for its whole title.
 //
 //   DBGrid grid(this);
 //   grid.setDataset(&logic.Produtos);
@@ -64,6 +65,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -71,6 +73,7 @@ protected:
 
 private:
     void applyColumnWidths();
+    void widenToTitles();
     QModelIndex proximaEditavel(bool adiante, Qt::KeyboardModifiers modifiers);
     void updateEditTriggers();
     void applyPickLists();

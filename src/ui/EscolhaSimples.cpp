@@ -14,9 +14,20 @@
 
 namespace {
 
+// The kinds the screens open where the generic lookup is not installed.
 QHash<QString, EscolhaSimples::Tipo> &tipos()
 {
-    static QHash<QString, EscolhaSimples::Tipo> t;
+    static QHash<QString, EscolhaSimples::Tipo> t{
+        {QStringLiteral("CCUSTO"),
+         {QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO, A_NOME, ATIVO FROM CCUSTO"), QStringLiteral("CCUSTO"),
+          QStringLiteral("A_NOME")}},
+        {QStringLiteral("FORNECEDOR"),
+         {QStringLiteral("zelva"), QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO"), QStringLiteral("FORNECEDOR"),
+          QStringLiteral("NOME")}},
+        {QStringLiteral("ESTOQUE"),
+         {QStringLiteral("zelva"), QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE"), QStringLiteral("ESTOQUE"),
+          QStringLiteral("A_NOME")}},
+    };
     return t;
 }
 
@@ -26,15 +37,21 @@ LookupProvider *&instalado()
     return p;
 }
 
-QString select(const EscolhaSimples::Tipo &t, const QString &filtro)
+// The entry's list under the request's filter; the filter is the calling screen's own text.
+QString selectDaLista(const EscolhaSimples::Tipo &t, const QString &filtro)
 {
-    QString sql = QStringLiteral("SELECT ") + t.chave;
-    for (const QString &c : t.mostrados)
-        sql += QStringLiteral(", ") + c;
-    sql += QStringLiteral(" FROM ") + t.tabela + QStringLiteral(" WHERE 1=1");
+    QString sql = QStringLiteral("SELECT * FROM (") + t.sql + QStringLiteral(") L WHERE 1=1");
     if (!filtro.isEmpty())
         sql += QStringLiteral(" AND (") + filtro + u')';
     return sql;
+}
+
+EscolhaSimples::Tipo exigeTipo(const QString &kind)
+{
+    const std::optional<EscolhaSimples::Tipo> t = EscolhaSimples::tipo(kind);
+    if (!t)
+        throw DataError(QStringLiteral("Consulta não disponível: %1").arg(kind));
+    return *t;
 }
 
 } // namespace
@@ -55,12 +72,12 @@ void EscolhaSimples::registraTipo(const QString &kind, const Tipo &tipo)
     tipos().insert(kind.toUpper(), tipo);
 }
 
-EscolhaSimples::Tipo EscolhaSimples::tipo(const QString &kind)
+std::optional<EscolhaSimples::Tipo> EscolhaSimples::tipo(const QString &kind)
 {
     const auto it = tipos().constFind(kind.toUpper());
     if (it != tipos().constEnd())
         return *it;
-    return {QStringLiteral("zelva"), kind, QStringLiteral("CODIGO"), {}};
+    return std::nullopt;
 }
 
 Transaction *EscolhaSimples::transacao(const QString &banco)
@@ -82,12 +99,12 @@ Transaction *EscolhaSimples::transacao(const QString &banco)
 
 std::optional<QVariant> EscolhaSimples::choose(QWidget *parent, const LookupRequest &request)
 {
-    const Tipo t = tipo(request.kind);
+    const Tipo t = exigeTipo(request.kind);
     Transaction *tr = transacao(t.banco);
     if (!tr)
         throw DataError(QStringLiteral("O banco de dados %1 não está configurado").arg(t.banco));
     const QString chave = request.keyField.isEmpty() ? t.chave : request.keyField;
-    const QString busca = t.mostrados.isEmpty() ? t.chave : t.mostrados.constFirst();
+    const QString busca = t.busca.isEmpty() ? t.chave : t.busca;
 
     QDialog dialogo(parent);
     dialogo.setWindowTitle(QStringLiteral("Consulta"));
@@ -104,8 +121,8 @@ std::optional<QVariant> EscolhaSimples::choose(QWidget *parent, const LookupRequ
 
     Dataset lista(*tr);
     lista.setReadOnly(true);
-    lista.setObjectName(t.tabela);
-    const QString base = select(t, request.filter);
+    lista.setObjectName(request.kind);
+    const QString base = selectDaLista(t, request.filter);
     auto filtra = [&] {
         lista.close();
         lista.setSelectSql(base + QStringLiteral(" AND UPPER(CAST(") + busca +
@@ -130,14 +147,13 @@ std::optional<QVariant> EscolhaSimples::choose(QWidget *parent, const LookupRequ
 
 std::optional<QVariantMap> EscolhaSimples::describe(const LookupRequest &request, const QVariant &key)
 {
-    const Tipo t = tipo(request.kind);
-    Transaction *tr = transacao(t.banco);
+    const std::optional<Tipo> t = tipo(request.kind);
+    Transaction *tr = t ? transacao(t->banco) : nullptr;
     if (!tr)
         return std::nullopt;
-    const QString chave = request.keyField.isEmpty() ? t.chave : request.keyField;
+    const QString chave = request.keyField.isEmpty() ? t->chave : request.keyField;
     Query q(*tr);
-    q.setSql(QStringLiteral("SELECT * FROM ") + t.tabela + QStringLiteral(" WHERE ") + chave +
-             QStringLiteral(" = :CHAVE") + (request.filter.isEmpty() ? QString() : QStringLiteral(" AND (") + request.filter + u')'));
+    q.setSql(selectDaLista(*t, request.filter) + QStringLiteral(" AND L.") + chave + QStringLiteral(" = :CHAVE"));
     q.setParam(QStringLiteral("CHAVE"), key);
     q.open();
     if (q.eof())

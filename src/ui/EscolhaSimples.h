@@ -8,23 +8,26 @@
 class Transaction;
 
 // A plain list chooser behind the lookup interface, standing in for the generic lookup
-// dialog: each kind is a table of one database with its key column and the columns shown; the
-// list filters as the user types into its search box (bound, by the start of the first shown
-// column) and returns the key of the row chosen with Enter, a double click or OK.
+// dialog: each kind is a fixed select of one database with its key column and the column the
+// search box filters on (bound, by the start of the text); the chooser returns the key of the
+// row chosen with Enter, a double click or OK. The kinds the screens open are listed in
+// EscolhaSimples.cpp; a kind it does not list is refused, never read as a table name.
 //
-//   EscolhaSimples::registraTipo("CCUSTO", {"zelva", "CCUSTO", "CCUSTO", {"NOME"}});
+//   EscolhaSimples::registraTipo("CCUSTO", {"zelva", "SELECT CCUSTO, A_NOME FROM CCUSTO", "CCUSTO", "A_NOME"});
 class EscolhaSimples : public LookupProvider {
 public:
     struct Tipo {
         // Connection name of TSGBD: "zelva", "fatura", ...
         QString banco;
-        QString tabela;
+        // The whole list as fixed text; the request's filter and the search apply to its columns.
+        QString sql;
         QString chave;
-        QStringList mostrados;
+        QString busca;
     };
+    // Adds or replaces a kind of the fixed list.
     static void registraTipo(const QString &kind, const Tipo &tipo);
-    // The kind's table; a kind not registered is a table of the stock database keyed CODIGO.
-    static Tipo tipo(const QString &kind);
+    // The kind's entry; nothing for a kind the chooser does not serve.
+    static std::optional<Tipo> tipo(const QString &kind);
 
     std::optional<QVariant> choose(QWidget *parent, const LookupRequest &request) override;
     std::optional<QVariantMap> describe(const LookupRequest &request, const QVariant &key) override;

@@ -31,6 +31,27 @@ public:
     QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
 };
 
+// A cell of one letter, shown and stored in upper case; a cleared cell stores nothing.
+class LetraMaiuscula : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(pai);
+        e->setInputMask(QStringLiteral(">a"));
+        return e;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &i) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(i.data(Qt::EditRole).toString().trimmed());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &i) const override
+    {
+        const QString texto = static_cast<QLineEdit *>(editor)->text().trimmed();
+        modelo->setData(i, texto.isEmpty() ? QVariant() : QVariant(texto), Qt::EditRole);
+    }
+};
+
 // A date cell that takes a date typed as its eight digits ("30062028") as well as with its
 // slashes; a cell emptied empties the date, and one left as it came changes nothing.
 class DataDigitada : public QStyledItemDelegate {

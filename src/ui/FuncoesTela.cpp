@@ -209,11 +209,15 @@ void ChamaManual(const QString &Assunto)
         if (endereco.isValid())
             aberto = abridorDeEndereco() ? abridorDeEndereco()(endereco) : QDesktopServices::openUrl(endereco);
     }
-    if (!aberto) {
-        Prompter::current().warning(QStringLiteral("O aplicativo de Ajuda não pode ser encontrado.\r"
-                                                   "Provavelmente ele não está instalado.\r"
-                                                   "Entre em contato com o administrador do sistema."));
-    }
+    if (!aberto)
+        AvisaAjudaIndisponivel();
+}
+
+void AvisaAjudaIndisponivel()
+{
+    Prompter::current().warning(QStringLiteral("O aplicativo de Ajuda não pode ser encontrado.\r"
+                                               "Provavelmente ele não está instalado.\r"
+                                               "Entre em contato com o administrador do sistema."));
 }
 
 void MostraAjudaOnline(const QString &)

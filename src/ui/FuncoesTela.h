@@ -86,6 +86,8 @@ void setEscolhedorDeCor(EscolhedorDeCor escolhedor);
 // followed by the topic, in the system's browser. Without an address, or when it cannot be
 // opened, warns that the help application cannot be found.
 void ChamaManual(const QString &Assunto);
+// The warning that no help could be opened.
+void AvisaAjudaIndisponivel();
 
 // How ChamaManual opens an address; true when it was opened. The default is the desktop's
 // browser; an empty function restores it.

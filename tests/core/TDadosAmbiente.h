@@ -11,6 +11,7 @@
 #include "support/TestDatabases.h"
 
 #include <QDir>
+#include <QVariantMap>
 #include <QFile>
 
 #include <memory>
@@ -94,6 +95,20 @@ inline void gravaDireito(Database &fatura, int usuario, const QString &programa,
     q.setParam("P", flags.mid(3, 1));
     q.exec();
     tr.commit();
+}
+
+// Runs a statement with its values bound and commits it at once (retaining), as another
+// program that writes the shared databases does; the first column of a returned row, if any.
+inline QVariant executaConfirmando(Transaction &tr, const QString &sql, const QVariantMap &valores = {})
+{
+    Query q(tr);
+    q.setSql(sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    const QVariant v = q.fieldCount() ? q.field(0).value() : QVariant();
+    tr.commitRetaining();
+    return v;
 }
 
 // The one value a statement reads, on a fresh transaction of the test's own attachment: what

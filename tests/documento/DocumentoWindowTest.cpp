@@ -7,6 +7,9 @@
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +95,69 @@ TEST_F(DocumentoWindowTest, GradeDaTabelaDeColunas)
     EXPECT_TRUE(janela.teclaDeLinhas(&insert, [&janela] { janela.novaLinha(QStringLiteral("QTDE")); }, QStringLiteral("?")));
     EXPECT_EQ(ds->state(), Dataset::State::Insert);
     EXPECT_EQ(g->currentIndex().column(), 1);
+}
+
+// The header's other kinds of box: a date, a list, an amount and a memo, each bound to its
+// field; Tab goes through the boxes in the table's order, skipping one only shown; a hidden
+// box takes its caption with it.
+TEST_F(DocumentoWindowTest, CabecalhoComDataListaValorEMemo)
+{
+    for (const char *ddl : {"ALTER TABLE DOC_CAB ADD DATA DATE", "ALTER TABLE DOC_CAB ADD FRETE VARCHAR(3)",
+                            "ALTER TABLE DOC_CAB ADD TOTAL NUMERIC(18,2)", "ALTER TABLE DOC_CAB ADD OBS VARCHAR(200)"})
+        ASSERT_DB(dbs.zelva().executeImmediate(QString::fromLatin1(ddl)));
+    Dataset ds(tr);
+    ds.setSelectSql(QStringLiteral("SELECT CODIGO, STOK, DATA, FRETE, TOTAL, OBS FROM DOC_CAB"));
+    ds.setTable(QStringLiteral("DOC_CAB"), QStringLiteral("CODIGO"));
+    ASSERT_DB(ds.open());
+    using T = TipoCampoCabecalho;
+    CabecalhoDocumentoWindow janela(
+        ds, {{.rotulo = "Número", .campo = "CODIGO", .largura = 8},
+             {.rotulo = "Data", .campo = "DATA", .coluna = 1, .tipo = T::Data},
+             {.rotulo = "Total", .campo = "TOTAL", .linha = 1, .tipo = T::Valor, .somenteLeitura = true},
+             {.rotulo = "Frete", .campo = "FRETE", .coluna = 2, .tipo = T::Lista, .itens = {"", "CIF", "FOB"}},
+             {.rotulo = "Observação", .campo = "OBS", .linha = 1, .coluna = 1, .tipo = T::Memo, .colunas = 2}});
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+
+    // Tab order: the table's, the amount only shown left out.
+    QWidget *esperado[] = {janela.controle("CODIGO"), janela.controle("DATA"), janela.controle("FRETE"),
+                           janela.controle("OBS")};
+    esperado[0]->setFocus();
+    for (int i = 1; i < 4; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        QWidget *foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco == esperado[i] || esperado[i]->isAncestorOf(foco)) << i;
+    }
+    EXPECT_EQ(janela.controle("TOTAL")->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(janela.caixa("TOTAL")->isReadOnly());
+    EXPECT_TRUE(janela.caixa("TOTAL")->alignment() & Qt::AlignRight);
+    EXPECT_EQ(janela.caixa("DATA"), nullptr) << "a date is not a text box";
+
+    ds.append();
+    ds.fieldByName("CODIGO").setValue(7);
+    ds.fieldByName("TOTAL").setValue(QVariant::fromValue(Decimal::fromScaled(125, 1)));
+    janela.controle<QDateEdit>("DATA")->setDate(QDate(2027, 3, 9));
+    auto *frete = janela.controle<QComboBox>("FRETE");
+    frete->setCurrentIndex(2);
+    emit frete->activated(2);
+    janela.controle<QPlainTextEdit>("OBS")->setPlainText("entregue na portaria");
+    ASSERT_DB(ds.post());
+    Query q(tr);
+    q.setSql("SELECT DATA, FRETE, OBS FROM DOC_CAB WHERE CODIGO = 7");
+    ASSERT_DB(q.open());
+    EXPECT_EQ(q.value(0).toDate(), QDate(2027, 3, 9));
+    EXPECT_EQ(q.value(1).toString(), "FOB");
+    EXPECT_EQ(q.value(2).toString(), "entregue na portaria");
+    EXPECT_EQ(janela.caixa("TOTAL")->text(), ds.fieldByName("TOTAL").displayText());
+
+    janela.mostraCampo("FRETE", false);
+    EXPECT_FALSE(frete->isVisible());
+    bool rotuloVisivel = false;
+    for (QLabel *l : janela.findChildren<QLabel *>())
+        if (l->text() == "Frete")
+            rotuloVisivel = l->isVisible();
+    EXPECT_FALSE(rotuloVisivel) << "the caption goes with its box";
 }
 
 } // namespace

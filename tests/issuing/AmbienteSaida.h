@@ -27,8 +27,18 @@ protected:
     {
         saida = std::make_unique<TCad_Saida>(*a.dados);
         saida->DiasLimiteSaida = 3;
-        saida->DataMinimaSaida = {};
         return *saida;
+    }
+
+    // The exit lock of the shared company row, as "Bloquear Datas" confirms it.
+    void travaSaidas(const QDate &data)
+    {
+        Dataset &empresa = a.dados->Empresas();
+        if (!empresa.active())
+            empresa.open();
+        empresa.edit();
+        empresa.fieldByName(QStringLiteral("DATASTOKSAIDA")).setValue(data.isValid() ? QVariant(data.startOfDay()) : QVariant());
+        empresa.post();
     }
 
     QVariant le(const QString &banco, const QString &sql, const QVariantMap &params = {})

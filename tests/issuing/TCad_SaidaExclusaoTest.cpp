@@ -92,8 +92,7 @@ TEST_F(ExclusaoSaidaTest, RecusaNaoApagaNada)
             const Fotografia antes = fotografa(cod);
             ASSERT_EQ(antes.linhas, 1);
             TCad_Saida &s = abre();
-            if (c.dataMinima)
-                s.DataMinimaSaida = QDate::currentDate().addDays(-10);
+            travaSaidas(c.dataMinima ? QDate::currentDate().addDays(-10) : QDate());
             s.AbreSaida(cod);
             a.prompter.shown.clear();
             EXPECT_THROW(exclui(s), SilentAbort) << c.nome;

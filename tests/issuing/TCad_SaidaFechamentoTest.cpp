@@ -89,6 +89,24 @@ protected:
             .trimmed();
     }
 
+    // An OPME stock whose product is a special material last bought at `unitario`.
+    void compraOpme(const QString &unitario)
+    {
+        exec("zelva", "UPDATE ESTOQUE SET OPME = 'S' WHERE ESTOQUE = 1");
+        const qint64 classe =
+            le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
+                .toLongLong();
+        exec("zelva", QStringLiteral("UPDATE PRODUTOS SET TIPO = %1 WHERE NUMERO = %2").arg(classe).arg(prod));
+        const qint64 entrada = le("zelva", "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', "
+                                           "'1', CURRENT_DATE, 8) RETURNING NUMERO")
+                                   .toLongLong();
+        exec("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
+                                     "VALUES (0, %1, %2, 1, %3)")
+                          .arg(entrada)
+                          .arg(prod)
+                          .arg(unitario));
+    }
+
     qint64 prod = 0;
     qint64 convenio = 0;
 };
@@ -176,18 +194,7 @@ TEST_F(Fechamento, CompanyTypeThreeChargesAnItemWithoutPriceOneCent)
 
 TEST_F(Fechamento, OpmeStockChargesTheLastPurchaseWithTheInsurersBand)
 {
-    exec("zelva", "UPDATE ESTOQUE SET OPME = 'S' WHERE ESTOQUE = 1");
-    const qint64 classe =
-        le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
-            .toLongLong();
-    exec("zelva", QStringLiteral("UPDATE PRODUTOS SET TIPO = %1 WHERE NUMERO = %2").arg(classe).arg(prod));
-    const qint64 entrada = le("zelva", "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', '1', "
-                                       "CURRENT_DATE, 8) RETURNING NUMERO")
-                               .toLongLong();
-    exec("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
-                                 "VALUES (0, %1, %2, 1, 15000)")
-                      .arg(entrada)
-                      .arg(prod));
+    compraOpme(QStringLiteral("15000"));
     const qint64 at = paciente(3, 1);
     const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
     ASSERT_DB(fecha(cod));
@@ -304,5 +311,85 @@ TEST_F(Fechamento, BarcodeLockAsksExceptForEmergencies)
     ASSERT_DB(fecha(emerg));
     EXPECT_EQ(impresso(emerg), "S");
 }
+
+// The OPME surcharge by the insurer's band, or its own orthosis percentage without a band;
+// prices sit on the band limits, where a binary fraction would tip the comparison. The bill
+// line carries the charge in cents.
+struct CasoMargemOpme {
+    const char *nome;
+    const char *faixa;
+    int fromConvenio;
+    const char *ortProt; // SQL literal
+    const char *ultimaCompra;
+    const char *cobrado;
+};
+
+class MargemOpme : public Fechamento, public ::testing::WithParamInterface<CasoMargemOpme> {};
+
+TEST_P(MargemOpme, ChargesTheLastPurchasePlusTheBandsPercentage)
+{
+    const CasoMargemOpme &c = GetParam();
+    exec("fatura", QStringLiteral("UPDATE CONVENIO SET FAIXAOPME = '%1', FROMCONVENIO = %2, ORTPROT = %3 WHERE CONVENIO = %4")
+                       .arg(QString::fromLatin1(c.faixa))
+                       .arg(c.fromConvenio)
+                       .arg(QString::fromLatin1(c.ortProt))
+                       .arg(convenio));
+    compraOpme(QString::fromLatin1(c.ultimaCompra));
+    const qint64 at = paciente(3, 1);
+    ASSERT_DB(fecha(criaSaida({.atendimento = at, .tratamento = 1})));
+    EXPECT_EQ(le("fatura", QStringLiteral("SELECT CAST(VALOR AS VARCHAR(30)) FROM INTER32 WHERE CODIGOINT = %1").arg(at))
+                  .toString(),
+              QString::fromLatin1(c.cobrado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MargemOpme,
+    ::testing::Values(CasoMargemOpme{"Own5000At18", "S", 1, "NULL", "5000", "5900.0000"},
+                      CasoMargemOpme{"Own5000_01At13", "S", 1, "NULL", "5000.01", "5650.0100"},
+                      CasoMargemOpme{"Own15000_01At8", "S", 1, "NULL", "15000.01", "16200.0100"},
+                      CasoMargemOpme{"Other1000At34", "S", 2, "NULL", "1000", "1340.0000"},
+                      CasoMargemOpme{"Other1000_01At28", "S", 2, "NULL", "1000.01", "1280.0100"},
+                      CasoMargemOpme{"Other10000At24", "S", 2, "NULL", "10000", "12400.0000"},
+                      CasoMargemOpme{"Other10000_01At16", "S", 2, "NULL", "10000.01", "11600.0100"},
+                      CasoMargemOpme{"NoBandOrthosisPercentage", "N", 1, "12.5", "0.7", "0.7900"},
+                      CasoMargemOpme{"NoBandNoPercentage", "N", 1, "NULL", "0.7", "0.7000"}),
+    [](const auto &i) { return std::string(i.param.nome); });
+
+// An outpatient line whose total reaches the insurer's warning amount tells the user to call
+// the insurer; the comparison is on the line's exact total in cents.
+struct CasoAvisoConvenio {
+    const char *nome;
+    const char *mmAviso; // SQL literal
+    double preco;
+    int quantidade;
+    bool avisa;
+};
+
+class AvisoConvenio : public Fechamento, public ::testing::WithParamInterface<CasoAvisoConvenio> {};
+
+TEST_P(AvisoConvenio, WarnsWhenTheLineTotalReachesTheInsurersAmount)
+{
+    const CasoAvisoConvenio &c = GetParam();
+    item(prod, c.preco);
+    exec("fatura", QStringLiteral("UPDATE CONVENIO SET MMAVISO = %1 WHERE CONVENIO = %2")
+                       .arg(QString::fromLatin1(c.mmAviso))
+                       .arg(convenio));
+    const qint64 at = paciente(1);
+    const qint64 cod = criaSaida({.atendimento = at});
+    exec("zelva", QStringLiteral("UPDATE SAIDA2 SET QUANTIDADE = %1 WHERE CODSAIDA = %2").arg(c.quantidade).arg(cod));
+    ASSERT_DB(fecha(cod));
+    EXPECT_EQ(contaConta("CPS3", at), 1);
+    EXPECT_EQ(a.prompter.texts().contains(
+                  QStringLiteral("Mat/Med com valor acima do normal. Favor entrar em contato com o convênio")),
+              c.avisa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AvisoConvenio,
+                         ::testing::Values(CasoAvisoConvenio{"ExactlyTheAmount", "2.10", 0.7, 3, true},
+                                           CasoAvisoConvenio{"OneCentBelow", "2.11", 0.7, 3, false},
+                                           CasoAvisoConvenio{"Above", "10", 5, 3, true},
+                                           CasoAvisoConvenio{"NoAmountSet", "NULL", 5, 3, false},
+                                           CasoAvisoConvenio{"ZeroAmount", "0", 5, 3, false}),
+                         [](const auto &i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -122,8 +122,7 @@ protected:
         cod = criaSaida(n);
 
         TCad_Saida &s = abre();
-        if (c.dataMinimaDiasAtras >= 0)
-            s.DataMinimaSaida = QDate::currentDate().addDays(-c.dataMinimaDiasAtras);
+        travaSaidas(c.dataMinimaDiasAtras >= 0 ? QDate::currentDate().addDays(-c.dataMinimaDiasAtras) : QDate());
         s.AbreSaida(cod);
         const std::function<void()> acoes[] = {
             [&] { s.Saida1.edit(); },   [&] { s.Saida2.append(); }, [&] { s.Saida2.edit(); },

@@ -239,6 +239,27 @@ TEST_F(LinhasSaidaTest, GradeMostraSaldoEOrdenaPelaColuna)
     EXPECT_EQ(TCad_Saida::IconeCT(false, false, false, false), 0);
 }
 
+// A stock kept with decimal places shows the lines' balance with at most that many; one without
+// them shows the balance as it is.
+TEST_F(LinhasSaidaTest, SaldoDaLinhaComAsCasasDoEstoque)
+{
+    const qint64 prod = produto();
+    defineSaldo(prod, 10.12345);
+    for (const auto &[casas, texto] : {std::pair{"1", "8,1"}, std::pair{"0", "8,123"}}) {
+        SCOPED_TRACE(casas);
+        executa(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QLatin1String(casas)));
+        a.dados->Estoque().close();
+        TCad_Saida &s = saidaVazia();
+        const qint64 cod = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+        s.Cria();
+        s.AbreSaida(cod);
+        ASSERT_TRUE(gravaLinha(s, prod, 2));
+        s.Saida2.refresh();
+        EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("MOSTRASALDO")).displayText(), QString::fromLatin1(texto));
+        executa(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+    }
+}
+
 TEST(FormatoSaldoEstoque, CasasDoEstoque)
 {
     const std::pair<QVariant, QString> casos[] = {

@@ -1,5 +1,5 @@
 #include "lookups/AmbienteConsulta.h"
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 namespace {
 

@@ -183,7 +183,7 @@ TEST(Provedor, TiposDaConsultaGenericaAbremODialogoEOsOutrosALista)
         EXPECT_EQ(qobject_cast<TConsultaWindow *>(w), nullptr);
         w->close();
     });
-    EscolhaSimples::registraTipo("DEPARTAMENTOS", {"fatura", "DEPTO", "DEPTO", {"NOME"}});
+    EscolhaSimples::registraTipo("DEPARTAMENTOS", {"fatura", "SELECT DEPTO, NOME FROM DEPTO", "DEPTO", "NOME"});
     EXPECT_FALSE(provedor.choose(&dono, LookupRequest{"DEPARTAMENTOS", {}, {}, {}, {}}).has_value());
     TConsultaWindow::descarta();
 }

@@ -351,24 +351,27 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
 namespace {
 
 // A stock kept with decimals shows the lines' prices and totals with that many places; one
-// without them leaves the figures as they are.
+// without them shows prices with their cents and up to four places, and totals in cents.
 TEST_F(EntradaAmbiente, LinePricesFollowTheStocksDecimalPlaces)
 {
     const struct {
-        const char *casas, *texto;
-    } casos[] = {{"3", "1.234,500"}, {"0", "1234,5"}};
-    const qint64 n = entrada("1");
-    executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, "
-                           "MOVSTOK) VALUES (0, %1, %2, 1, 1, 1234.5, 1234.5, '1')")
-                .arg(n)
-                .arg(produto));
+        const char *casas, *texto, *total;
+    } casos[] = {{"3", "1.234,500", "1.234,500"}, {"0", "1.234,50", "1.234,50"}, {"0", "0,0855", "0,09"}};
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.casas);
+        SCOPED_TRACE(c.texto);
+        const QString preco = QString::fromLatin1(c.texto).remove(u'.').replace(u',', u'.');
+        const qint64 n = entrada("1");
+        executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, "
+                               "MOVSTOK) VALUES (0, %1, %2, 1, 1, %3, %3, '1')")
+                    .arg(n)
+                    .arg(produto)
+                    .arg(preco));
         executa(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QString::fromLatin1(c.casas)));
         TCad_Entrada &t = abre();
         ASSERT_TRUE(t.AbreEntrada(n));
         for (const char *campo : {"PRECOCOMPRA", "UNITARIO"})
             EXPECT_EQ(t.Entra2.fieldByName(campo).displayText(), c.texto) << campo;
+        EXPECT_EQ(t.Entra2.fieldByName("LIQUIDO").displayText(), c.total);
     }
 }
 

@@ -47,6 +47,22 @@ TEST_F(TCad_EntradaTest, NewEntryTakesTheStocksDefaults)
     EXPECT_TRUE(campo("DATA").isNull());
 }
 
+// The demo pharmacy buys: a new entry of stock 2 on the demo databases is a purchase, so the
+// README's walk (receive a purchase in the pharmacy) can be done as it reads.
+TEST(EntradaDemo, ThePharmacysNewEntryIsAPurchase)
+{
+    AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
+    a.cria(QStringLiteral("2"));
+    a.ctx.UsuarioEmUso = QStringLiteral("2");
+    TCad_Entrada t(a.sgbd->TransZelva());
+    t.FormCreate();
+    t.FormActivate();
+    t.Acoes.executa(AcoesCadastro::Incluir);
+    EXPECT_EQ(t.Entra1.fieldByName("TIPOENTRADA").asString().trimmed(), "1");
+    EXPECT_EQ(t.Entra1.fieldByName("STOK").asString().trimmed(), "2");
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+}
+
 TEST_F(TCad_EntradaTest, SavedHeaderIsShownAgainByItsNumberAndAfterReopening)
 {
     const qint64 antes = entrada("1");

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -150,6 +151,24 @@ TEST(TConsultaDefWindow, NameButtonShowsTheEntryChosenInTheLookup)
     QTimer::singleShot(0, &d, [&d] { d.reject(); });
     w.BotaoNomeClick();
     EXPECT_EQ(w.def().Tabela.fieldByName("DESCRICAO").asString().trimmed(), escolhido) << "cancelled: unchanged";
+
+    // Typed into the box, the text is searched once the lookup's timer has rested, and the
+    // grid shows what it found.
+    QString primeira;
+    QTimer::singleShot(0, &d, [&d, &primeira] {
+        for (const char c : {'H', 'E', 'P'}) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_A + (c - 'A'), Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(d.w_Busca(), &k);
+        }
+        QEventLoop espera;
+        QTimer::singleShot(3 * TConsultaDescDEF::IntervaloTimer * ConsultaIncremental::TicksAteBuscar, &espera,
+                           &QEventLoop::quit);
+        espera.exec();
+        primeira = d.grade()->item(0, 0)->text();
+        d.reject();
+    });
+    w.BotaoNomeClick();
+    EXPECT_EQ(primeira, QStringLiteral("HEPARINA SÓDICA 5.000 UI/ML"));
 }
 
 } // namespace

@@ -49,6 +49,23 @@ TEST_F(TCad_ProdutosWindowTest, OpensWithItsNinePagesOnTheLastProductAndShowsThe
     ASSERT_NE(lista, nullptr) << "the stock's active flag is chosen from its list";
     EXPECT_EQ(lista->count(), 2);
     EXPECT_EQ(lista->currentText(), grade->model()->data(ativo, Qt::EditRole).toString().trimmed());
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+
+    // The lot-control flag takes one letter, in upper case; a digit does not go in.
+    const QModelIndex lote = grade->model()->index(0, grade->datasetModel()->columnOf("LOTEVALIDADE"));
+    grade->setCurrentIndex(lote);
+    grade->edit(lote);
+    auto *letra = grade->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(letra, nullptr);
+    for (const auto &[tecla, texto] : {std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_S, "s"}}) {
+        QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier, QString::fromLatin1(texto));
+        QApplication::sendEvent(letra, &k);
+    }
+    EXPECT_EQ(letra->text(), "S");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(letra, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(w.logica().ProdStok.fieldByName("LOTEVALIDADE").asString().trimmed(), "S");
     if (qEnvironmentVariableIsSet("ZELVARO_TELA_PRODUTOS")) {
         w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PRODUTOS") + "-saldos.png");
         p->setCurrentIndex(0);

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -39,6 +41,20 @@ protected:
 QString texto(const Field &f)
 {
     return f.asString().trimmed();
+}
+
+// Runs the event loop until the postal-code answer the screen waits for has landed.
+bool esperaCep(TCadastro_CliFor &t, int ms = 8000)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (t.ConsultandoCep() && relogio.elapsed() < ms) {
+        QEventLoop espera;
+        QTimer::singleShot(50, &espera, &QEventLoop::quit);
+        QObject::connect(&t, &TCadastro_CliFor::consultaCepTerminada, &espera, &QEventLoop::quit);
+        espera.exec();
+    }
+    return !t.ConsultandoCep();
 }
 
 // ---------------------------------------------------------------- leaving the CNPJ box
@@ -240,6 +256,7 @@ TEST_F(Consultas, AKnownPostalCodeFillsTheAddressInCapitalsWithoutAccents)
     TCadastro_CliFor &t = abre(cnpj.url(), cep.url());
     t.Acoes.executa(A::Incluir);
     campo("CEP").setAsString(QStringLiteral("01001000"));
+    ASSERT_TRUE(esperaCep(t));
     ASSERT_EQ(cep.pedidos().size(), 1u);
     EXPECT_EQ(cep.pedidos().at(0).alvo, "/ws/01001000/json/?callback=meu_callback");
     EXPECT_EQ(texto(campo("UF")), QStringLiteral("SP"));
@@ -275,6 +292,7 @@ TEST_P(FalhasCep, ThePostalCodeIsKeptAndTheAddressLeftAsItWas)
     campo("ENDERECO").setAsString(QStringLiteral("RUA DIGITADA"));
     const QString uf = texto(campo("UF")), cidade = texto(campo("CIDADE"));
     EXPECT_NO_THROW(campo("CEP").setAsString(QStringLiteral("99999999")));
+    ASSERT_TRUE(esperaCep(t));
     EXPECT_EQ(texto(campo("CEP")), QStringLiteral("99999999"));
     EXPECT_EQ(texto(campo("ENDERECO")), QStringLiteral("RUA DIGITADA"));
     EXPECT_EQ(texto(campo("UF")), uf);
@@ -294,9 +312,9 @@ INSTANTIATE_TEST_SUITE_P(Cep, FalhasCep,
                                            CasoCep{"SemResposta", 0, "", CepSemServico}),
                          [](const auto &i) { return std::string(i.param.nome); });
 
-// A postal-code service that never answers holds the user only for a moment, whatever the
-// client's usual time-outs, and the typed code stays.
-TEST_F(Consultas, PostalCodeLookupGivesUpInMoments)
+// Leaving the postal-code box never holds the user: the look-up runs aside, what is typed
+// meanwhile stays, and a service that never answers is given up in moments with the code kept.
+TEST_F(Consultas, PostalCodeLookupRunsAsideAndGivesUpInMoments)
 {
     ServidorLoopback mudo(false, [](ServidorLoopback::Conexao &con) {
         con.leLinha();
@@ -307,9 +325,36 @@ TEST_F(Consultas, PostalCodeLookupGivesUpInMoments)
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_NO_THROW(campo("CEP").setAsString(QStringLiteral("30100000")));
+    EXPECT_LT(relogio.elapsed(), 500) << "the box is left at once";
+    EXPECT_TRUE(t.ConsultandoCep());
+    campo("BAIRRO").setAsString(QStringLiteral("CENTRO"));
+    ASSERT_TRUE(esperaCep(t));
     EXPECT_LT(relogio.elapsed(), TCadastro_CliFor::TempoConsultaCepMs + 1500);
     EXPECT_EQ(texto(campo("CEP")), QStringLiteral("30100000"));
+    EXPECT_EQ(texto(campo("BAIRRO")), QStringLiteral("CENTRO"));
     EXPECT_EQ(a.prompter.texts().last(), QString::fromUtf8(CepSemServico));
+}
+
+// An answer that comes after the user moved on changes nothing: a field typed meanwhile keeps
+// its text, and a record cancelled or a code typed again takes nothing from the old answer.
+TEST_F(Consultas, ALateAnswerFillsOnlyWhatTheUserLeftAlone)
+{
+    cep.responde(200, RespostaCep, "application/javascript");
+    TCadastro_CliFor &t = abre(cnpj.url(), cep.url());
+    t.Acoes.executa(A::Incluir);
+    campo("CEP").setAsString(QStringLiteral("01001000"));
+    campo("ENDERECO").setAsString(QStringLiteral("RUA DIGITADA"));
+    ASSERT_TRUE(esperaCep(t));
+    EXPECT_EQ(texto(campo("ENDERECO")), QStringLiteral("RUA DIGITADA"));
+    EXPECT_EQ(texto(campo("UF")), QStringLiteral("SP"));
+
+    campo("UF").clear();
+    campo("CEP").setAsString(QStringLiteral("01001001"));
+    campo("CEP").setAsString(QStringLiteral("30100000"));
+    t.Fornec.cancel();
+    const auto mensagens = a.prompter.texts().size();
+    ASSERT_TRUE(esperaCep(t));
+    EXPECT_EQ(a.prompter.texts().size(), mensagens);
 }
 
 // ---------------------------------------------------------------- the key search

@@ -373,6 +373,31 @@ TEST(ReportLayout, KeepTogetherMovesAGroupHeaderWithItsFirstRow)
     }
 }
 
+TEST(ReportLayout, KeepTogetherMovesASubDetailHeaderWithItsFirstRow)
+{
+    // The master row and ten rows of the first sub-detail fill 55 of the page's 60 mm; the
+    // second sub-detail's header fits below them, its first row would not.
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        MemoryRowSource primeira({"A_NOME"}), segunda({"A_NOME"});
+        for (int i = 1; i <= 10; ++i)
+            primeira.addRow({QStringLiteral("A%1").arg(i)});
+        segunda.addRow({"B1"});
+        Report r;
+        r.page.setCustomSize(100, 80);
+        r.detail(nullptr, 5).band().label("Mestre", {0, 0, 60, 4});
+        r.detail().addSubDetail(&primeira, 5).band().field("A_NOME", {0, 0, 60, 4});
+        DataBand &sub = r.detail().addSubDetail(&segunda, 5);
+        sub.band().field("A_NOME", {0, 0, 60, 4});
+        sub.header(4).label("Segunda", {0, 0, 60, 4});
+        sub.header().keepTogether = keep;
+        ReportDocument doc = r.prepare();
+        ASSERT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(doc.pages[0].texts().back(), keep ? "A10" : "Segunda");
+        EXPECT_EQ(doc.pages[1].texts().front(), keep ? "Segunda" : "B1");
+    }
+}
+
 TEST(ReportLayout, AggregatesOverTheReport)
 {
     const struct {

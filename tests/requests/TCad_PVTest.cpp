@@ -72,6 +72,7 @@ TEST_F(TCad_PVTest, DefaultTypeFollowsTheRequestsOwnStockWhateverTheSharedStockL
 {
     parametroEmpresa(QStringLiteral("ChecarTipoSolcitacaoTrans"), QStringLiteral("S"));
     // Stock 1 buys; stocks 2 and 3 do not and have a cost centre; stock 3 loses its cost centre.
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET COMPRA = 'N' WHERE ESTOQUE = 2"));
     escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET CCUSTO = NULL WHERE ESTOQUE = 3"));
     struct Caso {
         const char *estoque;

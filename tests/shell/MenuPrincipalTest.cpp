@@ -378,6 +378,23 @@ TEST(MenuPrincipalJanela, HelpOpensTheManualBesideTheHelpPagesAndAboutCallsTheMa
     EXPECT_TRUE(m.prompter.shown.empty());
 }
 
+// Where no browser opens the manual, or no help address is set, the user is told.
+TEST(MenuPrincipalJanela, HelpTellsTheUserWhenNoBrowserOpens)
+{
+    MenuSemBanco m;
+    ContextoSistema ctx;
+    ContextoSistema::definirAtual(&ctx);
+    for (const char *endereco : {"http://ajuda.exemplo.com.br/index.asp?INDICE=", ""}) {
+        ctx.EnderecoAjuda = QString::fromLatin1(endereco);
+        m.menu->AbreEndereco = [](const QUrl &) { return false; };
+        m.prompter.shown.clear();
+        m.menu->executa(4, 0);
+        ASSERT_EQ(m.prompter.shown.size(), 1u) << endereco;
+        EXPECT_TRUE(m.prompter.shown.at(0).text.startsWith("O aplicativo de Ajuda não pode ser encontrado."));
+    }
+    ContextoSistema::definirAtual(nullptr);
+}
+
 // With the program's data: registrations written to PROGRAMAC, the user's toolbar choice,
 // and the request windows of the other installation.
 class MenuComBanco : public ::testing::Test {
@@ -389,6 +406,8 @@ protected:
         ASSERT_DB(a.dbs.fatura().executeImmediate("DELETE FROM PROGRAMAC"));
         ASSERT_DB(a.cria());
         a.ctx.UsuarioEmUso = "1";
+        // The help item opens the manual (in the stand-in browser) instead of warning.
+        a.ctx.EnderecoAjuda = "http://ajuda.exemplo.com.br/index.asp?INDICE=";
         ASSERT_DB(a.dados->Acesso().open());
     }
 

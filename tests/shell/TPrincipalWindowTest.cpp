@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -85,6 +86,28 @@ TEST(TPrincipalWindow, OpensWithToolbarStartPanelAndStatusBar)
         EXPECT_FALSE(botao->icon().isNull()) << b[0];
     }
     EXPECT_TRUE(a.prompter.shown.empty());
+}
+
+// The band's icons read on its colour: light on the stockroom's dark blue band.
+TEST(TPrincipalWindow, BandIconsAreLightOnADarkBand)
+{
+    JanelaPrincipal a;
+    a.abre();
+    ASSERT_TRUE(espera([&] { return a.ctx.UsuarioEmUso == u"1"; }));
+    for (const char *nome : {"Casa", "Opcao04x", "BotaoMensagens"}) {
+        QToolButton *botao = a.janela->botao(QLatin1String(nome));
+        ASSERT_NE(botao, nullptr) << nome;
+        const QImage figura = botao->icon().pixmap(botao->iconSize()).toImage();
+        long long soma = 0, pontos = 0;
+        for (int y = 0; y < figura.height(); ++y)
+            for (int x = 0; x < figura.width(); ++x)
+                if (const QColor c = figura.pixelColor(x, y); c.alpha() > 128) {
+                    soma += c.lightness();
+                    ++pontos;
+                }
+        ASSERT_GT(pontos, 0) << nome;
+        EXPECT_GT(soma / pontos, 160) << nome;
+    }
 }
 
 TEST(TPrincipalWindow, ToolbarOpensOneKeptPlaceholderPerScreen)

@@ -14,6 +14,7 @@
 #include "issuing/TelasSaida.h"
 #include "requests/TelasPedido.h"
 #include "receiving/TelasEntrada.h"
+#include "inventory/TelasInventario.h"
 #include "registers/TelasCadastrosSimples.h"
 #include "shell/TelasAcesso.h"
 #include "shell/MenuPrincipalWindow.h"
@@ -34,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,7 @@ TEST(Telas, SearchByNameGoesToTheKeyTheLookupReturns)
 TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
 {
     RegistraTelasCadastrosSimples();
+    RegistraTelasInventario();
     Programa p(1);
     ASSERT_TRUE(p.pronto);
     int abertas = 0;
@@ -232,16 +235,14 @@ TEST(Telas, SmokeEveryScreenOfTheMenuOpens)
     EXPECT_GT(abertas, 20);
 }
 
-// The evaluations' menu items open their screens, the product one through its own rule.
-TEST(Telas, EvaluationItemsOpenTheirScreens)
+struct ItemETitulo {
+    const char *caption, *titulo;
+};
+
+// Opens each menu item in turn: each shows its child window with its title, and nothing is said.
+void abreItens(Programa &p, std::initializer_list<ItemETitulo> itens)
 {
-    Programa p(1);
-    ASSERT_TRUE(p.pronto);
-    const struct {
-        const char *caption, *titulo;
-    } itens[] = {{"&Avaliação de Fornecedores", "Avaliação de Fornecedor"},
-                 {"Avaliação de &Produtos", "Avaliação de Produtos"}};
-    for (const auto &i : itens) {
+    for (const ItemETitulo &i : itens) {
         p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(i.caption)));
         QApplication::processEvents();
         QMdiSubWindow *sub = p.janela->areaTelas()->activeSubWindow();
@@ -250,6 +251,46 @@ TEST(Telas, EvaluationItemsOpenTheirScreens)
     }
     EXPECT_EQ(p.erros, QStringList());
     EXPECT_EQ(p.prompter.texts(), QStringList());
+}
+
+// The evaluations' menu items open their screens, the product one through its own rule.
+TEST(Telas, EvaluationItemsOpenTheirScreens)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    abreItens(p, {{"&Avaliação de Fornecedores", "Avaliação de Fornecedor"},
+                  {"Avaliação de &Produtos", "Avaliação de Produtos"}});
+}
+
+// The stock register and the lot adjustments open from their menu items instead of the
+// placeholder.
+TEST(Telas, InventoryItemsOpenTheirScreens)
+{
+    RegistraTelasInventario();
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    abreItens(p, {{"Criação de Estoque", "Cadastro de Estoque"}, {"Ajuste Lote/Validade", "Ajuste Lote/Validade"}});
+}
+
+// "Bloquear Datas" and the hidden "&Grafico de Saldos" open their dialogs modally.
+TEST(Telas, LockDatesAndBalanceChartItemsOpenTheirDialogs)
+{
+    RegistraTelasInventario();
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    for (const char *caption : {"Bloquear Datas", "&Grafico de Saldos"}) {
+        QString aberta;
+        QTimer::singleShot(0, [&aberta] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                aberta = w->objectName();
+                w->close();
+            }
+        });
+        p.janela->menu()->executa(*MenuPrincipal::itemPorCaption(QString::fromUtf8(caption)));
+        QApplication::processEvents();
+        EXPECT_EQ(aberta, QString::fromUtf8(caption) == u"Bloquear Datas" ? "TTravaData" : "TGraficodeSaldos") << caption;
+    }
+    EXPECT_EQ(p.erros, QStringList());
 }
 
 // The D.E.F. view frees itself when closed: the next click creates a fresh one.

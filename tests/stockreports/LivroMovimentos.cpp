@@ -36,14 +36,7 @@ LivroMovimentos::LivroMovimentos(const char *casas1)
 
 QVariant LivroMovimentos::executa(Transaction &tr, const QString &sql, const QVariantMap &valores)
 {
-    Query q(tr);
-    q.setSql(sql);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.exec();
-    const QVariant v = q.fieldCount() ? q.field(0).value() : QVariant();
-    tr.commitRetaining();
-    return v;
+    return executaConfirmando(tr, sql, valores);
 }
 
 QVariant LivroMovimentos::zelva(const QString &sql, const QVariantMap &valores)

@@ -6,6 +6,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -262,6 +263,32 @@ TEST_F(DBGridTest, RefusedValueKeepsTheCursorInItsCell)
             ds->cancel();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A column set narrower than its title, by the screen or by a width in characters, shows with
+// room for the whole title once the grid shows, and again after the dataset reopens.
+TEST_F(DBGridTest, AColumnIsNeverNarrowerThanItsTitle)
+{
+    DBGrid outra;
+    ds->fieldByName("A_NOME").setDisplayLabel(QStringLiteral("Nome do Produto Cadastrado"));
+    ds->fieldByName("NUMERO").setDisplayWidth(1);
+    outra.setDataset(ds.get());
+    outra.setColumns({QStringLiteral("NUMERO"), QStringLiteral("A_NOME")});
+    outra.setColumnWidth(1, 20);
+    outra.show();
+    const QFontMetrics fm(outra.horizontalHeader()->font());
+    for (int c : {0, 1})
+        EXPECT_GT(outra.columnWidth(c), fm.horizontalAdvance(outra.model()->headerData(c, Qt::Horizontal).toString()))
+            << c;
+    outra.setColumnWidth(1, 20);
+    ds->close();
+    ds->open();
+    EXPECT_GT(outra.columnWidth(1), fm.horizontalAdvance(QStringLiteral("Nome do Produto Cadastrado")));
+    outra.setDataset(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/TDadosAmbiente.h"
 
+#include "data/DbError.h"
 #include "ui/DBGrid.h"
 #include "ui/EscolhaSimples.h"
 
@@ -17,7 +18,6 @@ protected:
     void SetUp() override
     {
         a.cria();
-        EscolhaSimples::registraTipo("CCUSTO", {"zelva", "CCUSTO", "CCUSTO", {"A_NOME"}});
     }
     // Runs `f` on the modal list as soon as it shows.
     void naLista(std::function<void(QDialog &)> f)
@@ -63,6 +63,16 @@ TEST_F(EscolhaSimplesTest, TheListFiltersByTheTypedStartAndReturnsTheChosenKey)
         d.accept();
     });
     EXPECT_FALSE(escolha.choose(nullptr, {"CCUSTO", {}, {}, {}, {}}).has_value());
+}
+
+// Only the listed kinds have a list: a kind that happens to name a table is not read from it.
+TEST_F(EscolhaSimplesTest, AKindNotListedIsRefusedNotReadAsATable)
+{
+    EXPECT_FALSE(escolha.describe({"PRODUTOS", {}, {}, {}, {}}, 1).has_value());
+    EXPECT_THROW(escolha.choose(nullptr, {"PRODUTOS", {}, {}, {}, {}}), DataError);
+    const auto fornecedor = escolha.describe({"Fornecedor", {}, {}, {}, {}}, 1);
+    ASSERT_TRUE(fornecedor.has_value());
+    EXPECT_FALSE(fornecedor->value("NOME").toString().isEmpty());
 }
 
 } // namespace

@@ -208,6 +208,24 @@ TEST_F(SaidaUsuario, EnterDoCentroDeCustoAteAsLinhas)
     EXPECT_EQ(b.s().Saida1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger(), 1);
 }
 
+// Tab goes through the header as it reads, over the boxes shown only (number, request) and
+// through a date at once; F1 in the cost centre still opens its list.
+TEST_F(SaidaUsuario, TabPercorreOCabecalhoNaOrdemDaFicha)
+{
+    ASSERT_TRUE(p.pronto);
+    Balcao b(p);
+    ASSERT_NE(b.w, nullptr);
+    b.barra->acao(AcoesCadastro::Incluir)->trigger();
+    auto nome = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    b.w->findChild<QWidget *>(QStringLiteral("w_Data"))->setFocus();
+    for (const char *esperado : {"w_TipoSaida", "w_CCusto", "w_CodigoInt"}) {
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(nome(), QString::fromLatin1(esperado));
+    }
+    tecla(Qt::Key_Backtab);
+    EXPECT_EQ(nome(), QStringLiteral("w_CCusto"));
+}
+
 TEST_F(SaidaUsuario, TabNaListaDeTratamentosSegueParaAsLinhas)
 {
     ASSERT_TRUE(p.pronto);
@@ -245,7 +263,7 @@ TEST_F(SaidaUsuario, NovoItemComecaPeloProdutoQualquerQueSejaAColunaAtual)
     TConsultaWindow::descarta();
 }
 
-TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
+TEST_F(SaidaUsuario, GradeMostraNomeLoteEValidadeInteirosNaLarguraDaTela)
 {
     ASSERT_TRUE(p.pronto);
     Balcao b(p);
@@ -256,6 +274,9 @@ TEST_F(SaidaUsuario, GradeMostraNomeEValidadeInteirosNaLarguraDaTela)
     const QFontMetrics fm = b.grade->fontMetrics();
     const int validade = b.grade->columnWidth(m->columnOf(QStringLiteral("VALIDADE")));
     EXPECT_GE(validade, fm.horizontalAdvance(QStringLiteral("31/08/2028")) + 6);
+    const int lote = b.grade->columnWidth(m->columnOf(QStringLiteral("LOTE")));
+    EXPECT_GE(lote, fm.horizontalAdvance(QStringLiteral("LOTEA12345")) + fm.height() + 4)
+        << "a lot shows whole beside the cell's button";
     const int nome = b.grade->columnWidth(m->columnOf(QStringLiteral("A_NOME")));
     EXPECT_GE(nome, fm.horizontalAdvance(QStringLiteral("DIPIRONA SÓDICA 500 MG/ML SOLUÇÃO INJETÁVEL 2 ML")))
         << "grid " << b.grade->width() << " window " << b.w->width();

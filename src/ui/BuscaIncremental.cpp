@@ -1,4 +1,4 @@
-#include "lookups/BuscaIncremental.h"
+#include "ui/BuscaIncremental.h"
 
 #include "data/Dataset.h"
 

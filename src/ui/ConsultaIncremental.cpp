@@ -1,4 +1,4 @@
-#include "lookups/ConsultaIncremental.h"
+#include "ui/ConsultaIncremental.h"
 
 ConsultaIncremental::ConsultaIncremental(Transaction &tr, int intervalo, QObject *parent) : QObject(parent), Query1(tr)
 {

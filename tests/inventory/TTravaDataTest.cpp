@@ -1,0 +1,67 @@
+// The lock dates: confirmed on the shared company row, cleared, discarded; and an exit screen
+// opened before a lock refuses an exit dated before it.
+
+#include "issuing/AmbienteSaida.h"
+#include "inventory/TTravaData.h"
+
+#include "base/SilentAbort.h"
+
+namespace {
+
+class TTravaDataTest : public AmbienteSaida {
+protected:
+    QVariant travaNoBanco(const char *campo)
+    {
+        return le(QStringLiteral("fatura"), QStringLiteral("SELECT FIRST 1 %1 FROM EMPRESAS").arg(QLatin1String(campo)));
+    }
+};
+
+TEST_F(TTravaDataTest, ConfirmarGravaLimparTiraENaoConfirmarDescarta)
+{
+    TTravaData trava(*a.dados);
+    Dataset &empresa = trava.Empresas();
+    const QDate dia(2026, 3, 10);
+    trava.Alterar();
+    ASSERT_TRUE(trava.Editando());
+    for (const QString &c : TTravaData::Campos)
+        empresa.fieldByName(c).setAsDateTime(dia.startOfDay());
+    trava.Confirmar();
+    EXPECT_FALSE(trava.Editando());
+    for (const char *c : {"DATASTOKENTRADA", "DATASTOKSAIDA", "DATASTOKDEVOLUCAO"})
+        EXPECT_EQ(travaNoBanco(c).toDateTime().date(), dia) << c;
+
+    trava.Alterar();
+    empresa.fieldByName(QStringLiteral("DATASTOKSAIDA")).clear();
+    empresa.fieldByName(QStringLiteral("DATASTOKENTRADA")).setAsDateTime(dia.addDays(1).startOfDay());
+    trava.NaoConfirmar();
+    EXPECT_EQ(travaNoBanco("DATASTOKSAIDA").toDateTime().date(), dia);
+    EXPECT_EQ(travaNoBanco("DATASTOKENTRADA").toDateTime().date(), dia);
+
+    trava.Alterar();
+    empresa.fieldByName(QStringLiteral("DATASTOKSAIDA")).clear();
+    trava.Confirmar();
+    EXPECT_TRUE(travaNoBanco("DATASTOKSAIDA").isNull());
+}
+
+TEST_F(TTravaDataTest, SaidaAbertaAntesDaTravaRecusaDataAnterior)
+{
+    TCad_Saida &s = abre();
+    s.Saida1.open();
+    s.Saida1.append();
+    const QDate ontem = QDate::currentDate().addDays(-1);
+    s.Saida1.fieldByName(QStringLiteral("DATA")).setAsDate(ontem);
+
+    TTravaData trava(*a.dados);
+    trava.Alterar();
+    trava.Empresas().fieldByName(QStringLiteral("DATASTOKSAIDA")).setAsDateTime(QDate::currentDate().startOfDay());
+    trava.Confirmar();
+
+    a.prompter.shown.clear();
+    EXPECT_THROW(s.Saida1.fieldByName(QStringLiteral("DATA")).setAsDate(ontem.addDays(-1)), SilentAbort);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_TRUE(a.prompter.shown.at(0).text.startsWith(QStringLiteral("A Data mínima definida no Cadastro de Empresas")));
+    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("DATA")).asDate(), ontem);
+    s.Saida1.cancel();
+}
+
+} // namespace
