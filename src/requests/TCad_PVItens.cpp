@@ -13,6 +13,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 
 #include <QRegularExpression>
 
@@ -98,23 +99,13 @@ double TCad_PV::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString 
     poeColuna("SALDOLIBERADO", 0);
     poeColuna("SALDOPRODSTOK", 0);
     poeColuna("SALDOMAX", 0);
-    Query q(transZelvaLocal());
-    q.setSql(QStringLiteral("SELECT E.Estoque, SUM(PS.saldo) SALDO, SUM(PS.maxsaldo) MAXSALDO FROM estoque E\n"
-                            "INNER JOIN PRODSTOK PS ON (PS.stok=E.estoque)\n"
-                            "WHERE E.ccusto=:ccusto AND PS.produto=:produto\n"
-                            "GROUP BY 1"));
-    q.setParam(QStringLiteral("ccusto"), ccusto);
-    q.setParam(QStringLiteral("produto"), produto);
-    q.open();
-    if (q.eof())
+    const auto saldos = SaldoDocumento::MaximoDoCentroDeCusto(transZelvaLocal(), ccusto, produto);
+    if (!saldos)
         return quantidade;
-    const QVariant max = q.value(QStringLiteral("MAXSALDO"));
-    if (vazio(max) || real(max) <= 0)
-        return quantidade;
-    const double saldo = real(q.value(QStringLiteral("SALDO")));
-    const double liberado = real(max) - saldo;
+    const double saldo = saldos->saldo.toDouble();
+    const double liberado = saldos->espaco().toDouble();
     poeColuna("SALDOPRODSTOK", saldo);
-    poeColuna("SALDOMAX", real(max));
+    poeColuna("SALDOMAX", saldos->maximo.toDouble());
     poeColuna("SALDOLIBERADO", liberado);
     if (liberado < 0 || quantidade <= 0 || liberado >= quantidade)
         return quantidade;

@@ -10,7 +10,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
-#include "documento/CongelaDatasets.h"
+#include "documento/SaldoDocumento.h"
 
 namespace {
 
@@ -92,10 +92,7 @@ QList<TCad_PV::ItemKit> TCad_PV::ItensDoKit(int kit)
 
 bool TCad_PV::KitQuantidadeValida(int quantidade)
 {
-    if (quantidade >= 1 && quantidade <= 255)
-        return true;
-    Prompter::current().warning(QStringLiteral("A quantidade de kits deve estar entre 1 e 255."));
-    return false;
+    return SaldoDocumento::QuantidadeDeKitsValida(quantidade);
 }
 
 void TCad_PV::IncluiItensKit(int kit, int vezes)
