@@ -158,6 +158,14 @@ public:
     double ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString &aviso, double quantidade);
     // The product whose public code is `codigo` (bound, never pasted into the statement); 0 for none.
     qint64 ProdutoPorCodPublico(const QString &codigo);
+    // A click on a column title of the item or kit list: orders it by that column, descending and
+    // ascending in turn; the ORDER BY line used.
+    QString OrdenaItens(const QString &campo);
+    QString OrdenaKits(const QString &campo);
+    // "Auditória - F12" of the item or kit panel: the author box of the current line.
+    void AuditoriaLinha(Dataset &linhas);
+    // Leaving a line grid: a pending line with both its key and a quantity is saved.
+    void SaiDaGrade(Dataset &linhas, const QString &chave);
     // Appends an item line with `produto` and `quantidade` and posts it; a refusal is thrown
     // with the line left open for the caller to cancel or correct.
     void IncluiItem(qint64 produto, double quantidade);
@@ -259,5 +267,7 @@ private:
     GuardasDocumento<EstadoPV> m_guardas;
     std::optional<QString> m_alterarPedido;
     std::optional<QString> m_travaSaldoMaximo;
+    bool m_itensDescendente = false;
+    bool m_kitsDescendente = false;
     int m_planoAtendimento = 0;
 };

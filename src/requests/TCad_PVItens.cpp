@@ -7,6 +7,7 @@
 #include "requests/TCad_PV.h"
 
 #include "base/SilentAbort.h"
+#include "core/Auditoria.h"
 #include "core/ContextoSistema.h"
 #include "core/Mensagem.h"
 #include "core/Parametros.h"
@@ -131,6 +132,69 @@ void TCad_PV::IncluiItem(qint64 produto, double quantidade)
     PV2.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
     PV2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
     PV2.post();
+}
+
+namespace {
+
+QString ordena(Dataset &ds, const QString &ordem, bool &descendente)
+{
+    descendente = !descendente;
+    const QString linha = ordem + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    QStringList &sql = ds.selectSql();
+    if (!sql.isEmpty() && sql.last().startsWith(QStringLiteral("ORDER BY")))
+        sql.last() = linha;
+    else
+        sql << linha;
+    if (ds.active()) {
+        ds.close();
+        ds.open();
+    }
+    return linha;
+}
+
+} // namespace
+
+QString TCad_PV::OrdenaItens(const QString &campo)
+{
+    const QString c = campo.toUpper();
+    QString ordem;
+    if (c == u"A_NOME")
+        ordem = QStringLiteral("ORDER BY P.A_NOME");
+    else if (c == u"NOMEMEDIDA")
+        ordem = QStringLiteral("ORDER BY NOMEMEDIDA");
+    else if (c.startsWith(QStringLiteral("SALDO")))
+        ordem = QStringLiteral("ORDER BY P.SALDO");
+    else
+        ordem = QStringLiteral("ORDER BY PV2.") + c;
+    return ordena(PV2, ordem, m_itensDescendente);
+}
+
+QString TCad_PV::OrdenaKits(const QString &campo)
+{
+    const QString linha = ordena(PV3, QStringLiteral("ORDER BY ") + campo.toUpper(), m_kitsDescendente);
+    if (ConteudoKit.active())
+        AbreConteudoKit();
+    return linha;
+}
+
+void TCad_PV::AuditoriaLinha(Dataset &linhas)
+{
+    if (!linhas.active() || linhas.isEmpty())
+        return;
+    auto t = [&linhas](const char *campo) {
+        const Field &f = linhas.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.displayText();
+    };
+    MostraAuditoria(t("USER1"), t("USER2"), t("DATAUSER1"), t("DATAUSER2"), t("IP"), t("VERSAO"), t("IP1"),
+                    t("VERSAO1"));
+}
+
+void TCad_PV::SaiDaGrade(Dataset &linhas, const QString &chave)
+{
+    if (!linhas.active() || !linhas.isEditing())
+        return;
+    if (!linhas.fieldByName(chave).isNull() && !linhas.fieldByName(QStringLiteral("QUANTIDADE")).isNull())
+        linhas.post();
 }
 
 void TCad_PV::validaProduto(Field &f)

@@ -16,6 +16,7 @@
 #include "ui/LookupProvider.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +63,24 @@ void TCad_PVWindow::instalaLinhas()
     itens->botao(QStringLiteral("Gerar Pedido"), QStringLiteral("BotaoGerarPedido"), [this] {
         TGeraPedido1Window::abre(this, *m_logica);
     });
+    for (GradeDocumentoWindow *g : {m_gradeItens, m_gradeKits}) {
+        const bool item = g == m_gradeItens;
+        g->botao(QStringLiteral("Auditória - F12"), item ? QStringLiteral("BotaoAuditoriaItem") : QStringLiteral("BotaoAuditoriaKit"),
+                 [this, g] { m_logica->AuditoriaLinha(g->dataset()); });
+        // A title click orders the list by that column, descending and ascending in turn.
+        connect(g->grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, g, item](int coluna) {
+            const Field *f = g->grade()->datasetModel()->fieldAt(coluna);
+            if (!f || !g->dataset().active() || g->dataset().isEditing())
+                return;
+            const QString campo = f->fieldName();
+            ::protege([this, item, campo] {
+                if (item)
+                    m_logica->OrdenaItens(campo);
+                else
+                    m_logica->OrdenaKits(campo);
+            });
+        });
+    }
     itens->grade()->setButtonColumns({QStringLiteral("CODIGO")});
     connect(itens->grade(), &DBGrid::buttonClicked, this, [this](const QString &) {
         ::protege([this] { escolheProduto({}); });
@@ -165,6 +184,10 @@ bool TCad_PVWindow::teclaItens(QKeyEvent *e)
 {
     Dataset &pv2 = m_logica->PV2;
     const int k = e->key();
+    if (k == Qt::Key_F12) {
+        ::protege([this, &pv2] { m_logica->AuditoriaLinha(pv2); });
+        return true;
+    }
     if (k == Qt::Key_Insert && !(e->modifiers() & Qt::ControlModifier)) {
         if (pv2.active() && !pv2.isEditing())
             ::protege([this] { incluiKit(); });
@@ -197,6 +220,10 @@ bool TCad_PVWindow::teclaItens(QKeyEvent *e)
 
 bool TCad_PVWindow::teclaKits(QKeyEvent *e)
 {
+    if (e->key() == Qt::Key_F12) {
+        ::protege([this] { m_logica->AuditoriaLinha(m_logica->PV3); });
+        return true;
+    }
     if (e->key() != Qt::Key_F1 && !letra(e))
         return false;
     const QModelIndex atual = m_gradeKits->grade()->currentIndex();

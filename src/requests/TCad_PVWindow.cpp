@@ -15,6 +15,7 @@
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -412,6 +413,23 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         else if (o == m_ccusto && m_logica->PV1.isEditing())
             ::protege([this] { escolhe(QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO")); });
         return o == m_codigoInt || o == m_ccusto;
+    }
+    // Leaving a line grid for another part of the screen saves a line that has its key and its
+    // quantity; a cell editor of the grid itself is no leaving.
+    if (e->type() == QEvent::FocusOut && (o == m_gradeItens->grade() || o == m_gradeKits->grade())) {
+        const bool item = o == m_gradeItens->grade();
+        QTimer::singleShot(0, this, [this, item] {
+            if (!m_logica)
+                return;
+            GradeDocumentoWindow *g = item ? m_gradeItens : m_gradeKits;
+            QWidget *foco = QApplication::focusWidget();
+            if (foco && (foco == g->grade() || g->grade()->isAncestorOf(foco)))
+                return;
+            ::protege([this, g, item] {
+                m_logica->SaiDaGrade(g->dataset(), item ? QStringLiteral("CODIGO") : QStringLiteral("KIT"));
+            });
+        });
+        return QWidget::eventFilter(o, e);
     }
     if (e->type() == QEvent::FocusOut) {
         if (o == m_estoques && !m_logica->PainelAtendimentoVisivel) {

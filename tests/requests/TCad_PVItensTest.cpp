@@ -398,3 +398,63 @@ TEST_F(TCad_PVItensTest, PublicCodeIsLookedUpAsTextNeverAsStatement)
     EXPECT_EQ(pv.ProdutoPorCodPublico("X' OR '1'='1"), 0);
     EXPECT_EQ(pv.ProdutoPorCodPublico("  "), 0);
 }
+
+TEST_F(TCad_PVItensTest, TitlesOrderTheListsAndTheKitContentsFollowTheKitLine)
+{
+    const qint64 b = produto("BBB");
+    const qint64 z = produto("ZZZ");
+    const qint64 aa = produto("AAA");
+    TCad_PV &pv = pedido();
+    escreve("zelva", "DELETE FROM PV2 WHERE NUMERO = :N", {{"N", pv.PedidoMostrado()}});
+    for (qint64 p : {b, z, aa})
+        ASSERT_DB(pv.IncluiItem(p, 1));
+    auto nomes = [&pv] {
+        QStringList r;
+        for (pv.PV2.first(); !pv.PV2.eof(); pv.PV2.next())
+            r << pv.PV2.fieldByName("A_NOME").asString().trimmed();
+        return r;
+    };
+    EXPECT_EQ(pv.OrdenaItens("A_NOME"), "ORDER BY P.A_NOME DESC");
+    EXPECT_EQ(nomes(), (QStringList{"ZZZ", "BBB", "AAA"}));
+    EXPECT_EQ(pv.OrdenaItens("A_NOME"), "ORDER BY P.A_NOME ASC");
+    EXPECT_EQ(nomes(), (QStringList{"AAA", "BBB", "ZZZ"}));
+    EXPECT_EQ(pv.OrdenaItens("SALDOMAX"), "ORDER BY P.SALDO DESC") << "a computed column orders by the balance";
+    EXPECT_EQ(pv.OrdenaItens("QUANTIDADE"), "ORDER BY PV2.QUANTIDADE ASC");
+
+    // Two kits; the contents list shows the current one's items with the line's total.
+    const QVariant mm = le("fatura", "SELECT MIN(CODIGOMM) FROM MATMED");
+    int kits[2];
+    for (int i = 0; i < 2; ++i) {
+        kits[i] = le("fatura", "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'K', 'S') RETURNING PACOTE").toInt();
+        escreve("fatura", "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) VALUES (0, :K, :C, :Q, 'S')",
+                {{"K", kits[i]}, {"C", mm}, {"Q", i + 2}});
+        pv.PV3.append();
+        pv.PV3.fieldByName("KIT").setValue(kits[i]);
+        pv.PV3.fieldByName("QUANTIDADE").setValue(3);
+        ASSERT_DB(pv.PV3.post());
+    }
+    pv.AbreConteudoKit();
+    ASSERT_TRUE(pv.PV3.locate("KIT", kits[0]));
+    ASSERT_EQ(pv.ConteudoKit.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(pv.ConteudoKit.fieldByName("TOTAL").asFloat(), 6);
+    ASSERT_TRUE(pv.PV3.locate("KIT", kits[1]));
+    EXPECT_DOUBLE_EQ(pv.ConteudoKit.fieldByName("TOTAL").asFloat(), 9);
+    pv.FechaConteudoKit();
+    EXPECT_FALSE(pv.ConteudoKit.active());
+}
+
+TEST_F(TCad_PVItensTest, LeavingTheGridSavesOnlyALineWithProductAndQuantity)
+{
+    const qint64 p = produto("COTONETE");
+    TCad_PV &pv = pedido();
+    const qint64 numero = pv.PedidoMostrado();
+    pv.PV2.append();
+    pv.PV2.fieldByName("QUANTIDADE").clear();
+    pv.PV2.fieldByName("CODIGO").setValue(p);
+    ASSERT_DB(pv.SaiDaGrade(pv.PV2, "CODIGO"));
+    EXPECT_TRUE(pv.PV2.isEditing()) << "no quantity: the line waits";
+    pv.PV2.fieldByName("QUANTIDADE").setValue(4);
+    ASSERT_DB(pv.SaiDaGrade(pv.PV2, "CODIGO"));
+    EXPECT_FALSE(pv.PV2.isEditing());
+    EXPECT_EQ(linhas(numero, "AND QUANTIDADE = 4"), 1);
+}
