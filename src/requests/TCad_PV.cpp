@@ -12,6 +12,8 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QDateTime agora()
@@ -152,6 +154,10 @@ void TCad_PV::LeConfiguracao()
     NaoModificaPedImpresso = le("NaoModificaPedImpresso");
     SaldoNegPedido = le("SaldoNegPedido");
     ChecarTipoSolcitacaoTrans = le("ChecarTipoSolcitacaoTrans");
+    CnpjsTecnicoSemMedicacao.clear();
+    for (const QString &c : iniMain(false, "cnpjtecnicosemmedicacao").split(u',', Qt::SkipEmptyParts))
+        if (const QString digitos = QString(c).remove(QRegularExpression(QStringLiteral("\\D"))); !digitos.isEmpty())
+            CnpjsTecnicoSemMedicacao << digitos;
     const QString semConfig = iniMain(false, "semprontuario", QStringLiteral("0"));
     const QString semUsuario = iniMain(true, "semprontuario", QStringLiteral("0"));
     ColunasAtendimentoVisiveis = semConfig == u"0";

@@ -148,7 +148,7 @@ public:
     // The company parameter TravaSaldoMaximo, read at first need and kept.
     QString TravaSaldoMaximo();
     // Tax numbers (digits only) of the installations where a nursing technician may not request
-    // medication.
+    // medication: config.ini [main] cnpjtecnicosemmedicacao.
     QStringList CnpjsTecnicoSemMedicacao;
     // Off while a top-up writes its lines: their products come from the stock's own rows.
     bool ChecaProduto = true;

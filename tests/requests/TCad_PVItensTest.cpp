@@ -293,9 +293,13 @@ TEST_F(TCad_PVItensTest, NursingTechnicianMayNotRequestMedicationWhereTheInstall
     const QString recusada = "Você não está autorizado(a) a solicitar medicação. Por favor, solicite a um "
                              "enfermeiro(a). Para informações informe ao administrador do sistema!";
     for (bool instalacao : {false, true}) {
+        const QString caminho = QDir(a.dbs.folder()).filePath(QStringLiteral("config-tec.ini"));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(instalacao ? "[main]\ncnpjtecnicosemmedicacao=11.111.111/0001-11, 12.345.678/0001-90\n" : "[main]\n");
+        f.close();
+        a.ctx.setIniConfig(std::make_unique<IniFile>(caminho));
         TCad_PV &pv = pedido();
-        if (instalacao)
-            pv.CnpjsTecnicoSemMedicacao = {QStringLiteral("12345678000190")};
         const qint64 numero = pv.PedidoMostrado();
         if (instalacao) {
             EXPECT_THROW(pv.IncluiItem(remedio, 1), SilentAbort);
