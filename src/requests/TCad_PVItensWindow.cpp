@@ -82,8 +82,13 @@ void TCad_PVWindow::instalaLinhas()
         });
     }
     itens->grade()->setButtonColumns({QStringLiteral("CODIGO")});
+    // The edit button saves the line at once with the chosen product.
     connect(itens->grade(), &DBGrid::buttonClicked, this, [this](const QString &) {
-        ::protege([this] { escolheProduto({}); });
+        ::protege([this] {
+            escolheProduto({});
+            if (m_logica->PV2.isEditing())
+                m_logica->PV2.post();
+        });
     });
 
     GradeDocumentoWindow *kits = m_gradeKits;
