@@ -85,8 +85,7 @@ void TCad_PVWindow::instalaLinhas()
     // The edit button saves the line at once with the chosen product.
     connect(itens->grade(), &DBGrid::buttonClicked, this, [this](const QString &) {
         ::protege([this] {
-            escolheProduto({});
-            if (m_logica->PV2.isEditing())
+            if (escolheProduto({}) && m_logica->PV2.isEditing())
                 m_logica->PV2.post();
         });
     });
@@ -145,18 +144,19 @@ void TCad_PVWindow::mostraColunasSaldo()
         m_reposicao->setEnabled(m_logica->ReposicaoHabilitada());
 }
 
-void TCad_PVWindow::escolheProduto(const QString &inicio)
+bool TCad_PVWindow::escolheProduto(const QString &inicio)
 {
     Dataset &pv2 = m_logica->PV2;
     if (!pv2.active())
-        return;
+        return false;
     const QVariant atual = pv2.isEmpty() ? QVariant() : pv2.fieldByName(QStringLiteral("CODIGO")).value();
     const auto escolhido =
         LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
     if (!escolhido)
-        return;
+        return false;
     editaLinha(pv2);
     pv2.fieldByName(QStringLiteral("CODIGO")).setValue(*escolhido);
+    return true;
 }
 
 void TCad_PVWindow::escolheKitDaLinha(const QString &inicio)

@@ -55,7 +55,8 @@ private:
     void instalaLinhas();
     bool teclaItens(QKeyEvent *e);
     bool teclaKits(QKeyEvent *e);
-    void escolheProduto(const QString &inicio);
+    // The product lookup; true when a product was given to the line.
+    bool escolheProduto(const QString &inicio);
     void escolheKitDaLinha(const QString &inicio);
     void incluiKit();
     void mostraColunasSaldo();
