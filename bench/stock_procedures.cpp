@@ -6,102 +6,28 @@
 // larger one. The data is written by EXECUTE BLOCK loops inside the database.
 
 #include "BancadaDemo.h"
+#include "BancadaMovimentos.h"
 
-#include "data/Query.h"
-#include "data/Transaction.h"
-
-#include "BancadaSql.h"
-
-#include <QElapsedTimer>
-
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int Produtos = 20000, Entradas = 200000, Saidas = 700000, Devolucoes = 100000, Custos = 20;
 constexpr int Rodadas = 3;
-
-// Reads every column of every row; returns the time in ms and the row count.
-double le(Transaction &tr, const QString &sql, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    Query q(tr);
-    q.setSql(sql);
-    linhas = leTodas(q);
-    tr.commit();
-    return t.nsecsElapsed() / 1e6;
-}
-
-void criaDados(Transaction &zelva)
-{
-    const QString dia = QStringLiteral("DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2025-01-01 %1')");
-    executa(zelva, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                                  "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'BANCADA ' || :I); I = I + 1; END END")
-                       .arg(Custos));
-    executa(zelva, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                                  "INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, ATIVO) VALUES (0, 'PRODUTO ' || :I, "
-                                  "1 + MOD(:I, 5), 'S'); I = I + 1; END END")
-                       .arg(Produtos));
-    zelva.commit();
-    const qint64 p0 = valor(zelva, QStringLiteral("SELECT MAX(NUMERO) - %1 + 1 FROM PRODUTOS").arg(Produtos));
-    const qint64 c0 = valor(zelva, QStringLiteral("SELECT MAX(CCUSTO) - %1 + 1 FROM CCUSTO").arg(Custos));
-    executa(zelva, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER; BEGIN "
-                                  "WHILE (I < %1) DO BEGIN "
-                                  "INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
-                                  "VALUES (0, %2, %2, '1', %3, '1', 1, 1) RETURNING NUMERO INTO :N; "
-                                  "INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, MOVSTOK) "
-                                  "VALUES (0, :N, %4 + MOD(:I, %5), 50, 2 + MOD(:I, 7), 'L1', '1'); I = I + 1; END END")
-                       .arg(Entradas)
-                       .arg(dia.arg(QStringLiteral("07:00")))
-                       .arg(c0)
-                       .arg(p0)
-                       .arg(Produtos));
-    zelva.commit();
-    executa(zelva, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER; BEGIN "
-                                  "WHILE (I < %1) DO BEGIN "
-                                  "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-                                  "VALUES (0, %2 + MOD(:I, %3), %4, %4, 1, 1, '1', '1') RETURNING CODSAIDA INTO :N; "
-                                  "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, MOVSTOK) "
-                                  "VALUES (0, :N, %5 + MOD(:I, %6), 1, 'L1', '1'); I = I + 1; END END")
-                       .arg(Saidas)
-                       .arg(c0)
-                       .arg(Custos)
-                       .arg(dia.arg(QStringLiteral("10:00")))
-                       .arg(p0)
-                       .arg(Produtos));
-    zelva.commit();
-    executa(zelva, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N INTEGER; BEGIN "
-                                  "WHILE (I < %1) DO BEGIN "
-                                  "INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, TIPODEV) "
-                                  "VALUES (0, %2 + MOD(:I, %3), %4, %4, 1, 1, 1, '1') RETURNING NUMERO INTO :N; "
-                                  "INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, LOTE, MOVSTOK) "
-                                  "VALUES (0, :N, %5 + MOD(:I, %6), 1, 'L1', '1'); I = I + 1; END END")
-                       .arg(Devolucoes)
-                       .arg(c0)
-                       .arg(Custos)
-                       .arg(dia.arg(QStringLiteral("12:00")))
-                       .arg(p0)
-                       .arg(Produtos));
-    zelva.commit();
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return rodaBancada([] {
+    // a first argument below 1 scales the products and movements down
+    VolumeBancada volume{20000, 200000, 700000, 100000, 20};
+    volume.escala(argc, argv);
+    return rodaBancada([&volume] {
         ProgramaDeBancada programa;
         if (!programa.inicia())
             return 1;
         Transaction &zelva = programa.sgbd().TransZelva();
-        QElapsedTimer carga;
-        carga.start();
-        criaDados(zelva);
-        std::printf("data: %.0f s\n", carga.elapsed() / 1000.0);
+        criaMovimentosMedindo(zelva, volume);
 
         const QString inventario = QStringLiteral(
             "SELECT * FROM INVENTARIO('01/01/2025', '31/12/2025', 1, 'where (tipo between 0 and 99)')");

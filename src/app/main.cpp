@@ -21,6 +21,7 @@
 #include "registers/TelasAvaliacoes.h"
 #include "registers/TelasProdutos.h"
 #include "registers/TelasCliFor.h"
+#include "registers/TResumoProdutoDialog.h"
 #include "registers/TCad_PacoteWindow.h"
 #include "registers/TelasPacote.h"
 #include "receiving/TCad_EntradaWindow.h"
@@ -157,6 +158,7 @@ int main(int argc, char **argv)
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
+        principal->setAcaoBotao(QStringLiteral("sbResumoProduto"), [&principal] { TResumoProdutoDialog::mostra(principal.get()); });
         TMudarDadosWindow::registra();
         TSenhaPapelWindow::instalaAssinatura();
 

@@ -1,6 +1,7 @@
 #include "registers/TCad_PacoteWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -8,6 +9,10 @@
 #include "core/TSGBD.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "registers/TCad_Pacote.h"
+#include "registers/TFiltroPacotes.h"
+#include "registers/TFiltroPacotesDialog.h"
+#include "registers/TListaKits4.h"
+#include "report/ReportDocument.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -132,9 +137,21 @@ TCad_PacoteWindow::TCad_PacoteWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_paginas, 1);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
-    m_logica->Acoes.setVisivel(A::Imprimir, false);
+    m_logica->Acoes.imprimir = [this] { relatorioPacotes(QStringLiteral("1"), false); };
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(m_barra, 1);
+    auto *porConvenio = new QPushButton(QStringLiteral("Listar Pacote\rpor Convênio").replace(u'\r', u'\n'), this);
+    porConvenio->setObjectName(QStringLiteral("BotaoListaConvenio"));
+    connect(porConvenio, &QPushButton::clicked, this,
+            [this] { ::protege([this] { relatorioPacotes(QStringLiteral("2"), true); }); });
+    rodape->addWidget(porConvenio);
+    auto *matMed = new QPushButton(QStringLiteral("Lista Mat/Med\nUtilizado"), this);
+    matMed->setObjectName(QStringLiteral("BotaoListaMatMed"));
+    m_diretoImpressora = new QCheckBox(QStringLiteral("Direto p/ Impressora"), this);
+    m_diretoImpressora->setObjectName(QStringLiteral("chkDiretoImpressora"));
+    connect(matMed, &QPushButton::clicked, this, [this] { ::protege([this] { listaMatMed(); }); });
+    rodape->addWidget(matMed);
+    rodape->addWidget(m_diretoImpressora);
     auto *botaoEtiqueta = new QPushButton(QStringLiteral("Etiqueta"), this);
     botaoEtiqueta->setObjectName(QStringLiteral("BotaoEtiqueta"));
     connect(botaoEtiqueta, &QPushButton::clicked, this, [this] { ::protege([this] { etiqueta(); }); });
@@ -721,6 +738,36 @@ void TCad_PacoteWindow::etiqueta()
         return;
     AbreEtiqueta(this, m_logica->PacoteAtual(),
                  m_logica->Pacotes1.fieldByName(QStringLiteral("NOME")).asString());
+}
+
+void TCad_PacoteWindow::relatorioPacotes(const QString &tipo, bool todosPacotes)
+{
+    if (!m_filtroPacotes) {
+        auto *filtro = new TFiltroPacotes(*ContextoSistema::atual().dados);
+        m_filtroPacotes = new TFiltroPacotesDialog(*filtro, this);
+        filtro->setParent(m_filtroPacotes);
+    }
+    TFiltroPacotes &f = m_filtroPacotes->filtro();
+    f.w_Tipo = tipo;
+    f.w_Pacote = QString::number(m_logica->PacoteAtual());
+    f.ListarTodosPacotes = todosPacotes;
+    f.ListarTodosPacotesVisivel = todosPacotes;
+    m_filtroPacotes->atualiza();
+    m_filtroPacotes->exec();
+}
+
+void TCad_PacoteWindow::listaMatMed()
+{
+    if (!m_listaKits4)
+        m_listaKits4 = std::make_unique<TListaKits4>(*ContextoSistema::atual().dados);
+    const ReportDocument documento = m_listaKits4->prepare();
+    SaidaRelatorioQt saida(this);
+    if (m_diretoImpressora->isChecked()) {
+        if (const ExportResult r = saida.impressora(documento); !r)
+            Prompter::current().error(r.message);
+    } else {
+        saida.tela(documento);
+    }
 }
 
 void TCad_PacoteWindow::atualiza()

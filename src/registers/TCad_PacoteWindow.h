@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class BarraCadastro;
@@ -18,6 +19,9 @@ class QSplitter;
 class QTabWidget;
 class QVBoxLayout;
 class TCad_Pacote;
+class TFiltroPacotesDialog;
+class TListaKits4;
+class QCheckBox;
 struct ColunaGrade;
 
 // The kit register window ("Cadastro de Kits"): page "Dados - F7" with the kit's header and its
@@ -54,6 +58,9 @@ private:
     void escolhe(ListaDoPacote &lista, const QString &campo);
     void buscaNome();
     void etiqueta();
+    // The kit filter with its report kind and the "Listar Todos Pacotes" box preset.
+    void relatorioPacotes(const QString &tipo, bool todosPacotes);
+    void listaMatMed();
     void atualiza();
     void destacaFoco();
 
@@ -77,4 +84,7 @@ private:
     QVBoxLayout *m_layoutBarras = nullptr;
     QList<QWidget *> m_soNavegando;
     QList<QWidget *> m_caixas;
+    TFiltroPacotesDialog *m_filtroPacotes = nullptr;
+    std::unique_ptr<TListaKits4> m_listaKits4;
+    QCheckBox *m_diretoImpressora = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "registers/TCad_Produtos.h"
 
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -26,13 +27,21 @@ QString iniMain(const QString &chave)
 
 TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *externo, QObject *parent)
     : QObject(parent), Produtos(trZelva, this), MatMed(trZelva, this), ProdStok(trZelva, this),
-      PosicaoEstoque(trZelva, this), Acoes(Produtos, this), Navegacao(Produtos), m_trZelva(trZelva),
+      PosicaoEstoque(trZelva, this), Acoes(Produtos, this), Navegacao(Produtos), Vinculo(trZelva, this),
+      ProdutoSub(trZelva, this), PedidosPendentes(trZelva, this), ProdReacoes(trZelva, this), Imcompativel(trZelva, this),
+      Interacoes(trZelva, this), Compativel(trZelva, this), Lotes(trZelva, this), PacotesDoProduto(fatura, this),
+      ListaProdutos(trZelva, this), ListaProd(trZelva, this), m_trZelva(trZelva),
       m_fatura(fatura), m_externo(externo), m_trMatMed(std::make_unique<Transaction>(fatura)),
       m_trFatura(std::make_unique<Transaction>(fatura))
 {
     montaProdutos();
     montaMatMed();
     montaProdStok();
+    montaListas();
+    montaGuia();
+    montaKit();
+    montaClassificacao();
+    montaCustoVenda();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -57,6 +66,8 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
 
 TCad_Produtos::~TCad_Produtos()
 {
+    for (Dataset *ds : {&ListaProd, &ListaProdutos, &PacotesDoProduto, &Lotes, &Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
+        ds->close();
     PosicaoEstoque.close();
     ProdStok.close();
     MatMed.close();
@@ -137,6 +148,9 @@ void TCad_Produtos::FormCreate()
             Estoques.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
     }
     MostraBotoesPublico = iniMain(QStringLiteral("publico")) == u"1";
+    bool pausaOk = false;
+    const int pausa = iniMain(QStringLiteral("pausacalculosaldos")).trimmed().toInt(&pausaOk);
+    PausaCalculo = pausaOk && pausa >= 0 ? pausa : 250;
 
     bool faixaOk = false;
     const int faixa = parametro(QStringLiteral("espacoregistrocodigo")).trimmed().toInt(&faixaOk);
@@ -237,6 +251,7 @@ void TCad_Produtos::ProdutosAfterScroll(Dataset &)
 {
     if (!ProdStok.active())
         ProdStok.open();
+    reabreListas();
     DataSourceDataChange();
 }
 
@@ -467,19 +482,29 @@ void TCad_Produtos::ProdutosCODPUBLICOValidate(Field &f)
 
 // ---------------------------------------------------------------- searches
 
-void TCad_Produtos::BuscaCodigo()
+std::optional<qint64> TCad_Produtos::PerguntaIrPara(bool recusaTexto)
 {
     QString texto;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), texto))
-        return;
+        return std::nullopt;
     texto = texto.trimmed();
     if (texto.isEmpty())
-        return;
+        return std::nullopt;
     bool ok = false;
     const qint64 numero = texto.toLongLong(&ok);
+    if (!ok && recusaTexto)
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
     if (!ok || numero <= 0)
+        return std::nullopt;
+    return numero;
+}
+
+void TCad_Produtos::BuscaCodigo()
+{
+    const std::optional<qint64> numero = PerguntaIrPara(false);
+    if (!numero)
         return;
-    if (!AbreProduto(numero)) {
+    if (!AbreProduto(*numero)) {
         Prompter::current().warning(QStringLiteral("Registro não Encontrado! Tente Novamente."));
         abreUltimo();
     }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <functional>
@@ -18,6 +19,8 @@
 #include <vector>
 
 class Database;
+class ListagemCadastro;
+class TDados;
 
 // The product register: one PRODUTOS row of the stock database at a time, its mirror MATMED in
 // the main database (same number), its per-stock rows PRODSTOK with the stock recalculation.
@@ -111,6 +114,9 @@ public:
 
     // ---- searches
     void BuscaCodigo();
+    // Asks "Ir Para" for a product number: nothing for an empty answer, a cancel or a number not
+    // above 0; a text that is no number is ignored, or refused when `recusaTexto`.
+    static std::optional<qint64> PerguntaIrPara(bool recusaTexto);
     void BuscaCodigoPublico();
     // Opens the product with this number; false when there is none.
     bool AbreProduto(qint64 numero);
@@ -142,6 +148,137 @@ public:
     static QList<int> CriaLinhasZeradas(Transaction &tr, qint64 produto, const QString &usuario,
                                         const QVariant &resuprimento = {});
 
+    // ---- supplier links, substances and pending orders (TCad_ProdutosListas.cpp)
+    // The suppliers that sell the product (VINCULO with the supplier's and the unit's names),
+    // its active substances (PRODUTOSUB) and the purchase orders with a line of it that no
+    // entry received yet. Each is read only while the page that shows it is shown.
+    Dataset Vinculo;
+    Dataset ProdutoSub;
+    Dataset PedidosPendentes;
+    // Column "Apresentação" of the supplier grid, decided when its tab is entered.
+    bool MostraApresentacao = false;
+    void FornecedoresVisivel(bool visivel);
+    void SubstanciasVisivel(bool visivel);
+    void PedidosPendentesVisivel(bool visivel);
+    void VinculoAfterInsert(Dataset &ds);
+    void VinculoFORNECEDORValidate(Field &f);
+    void VinculoPADRAOValidate(Field &f);
+    // After each post and delete of the product's lists: commit at once and stay on the row.
+    void VinculoAfterPost(Dataset &ds);
+    void ProdutoSubAfterInsert(Dataset &ds);
+    void ProdutoSubSUB_CODIXValidate(Field &f);
+    // Choices made in the lookups of the grids: a supplier or a substance goes into the row
+    // in edit; a unit goes into the row, which is posted at once.
+    void FornecedorEscolhido(const QVariant &fornecedor);
+    void MedidaEscolhida(const QVariant &unidade);
+    void SubstanciaEscolhida(const QVariant &substancia);
+    // The substance the lookup starts on: the row's code when the row has a product.
+    QVariant SubstanciaInicial() const;
+
+    // ---- pharmaceutical guide (TCad_ProdutosGuia.cpp)
+    // Adverse reactions by body system and three lists of other products. The lists' tables
+    // are paired with their titles as stored rows have always been: "Compatibilidade
+    // (medicamentos)" is kept in PRODUTOS_INCOMPATIVEL and "Incompatibilidade (Medicamentos)"
+    // in PRODUTOS_COMPATIVEL.
+    Dataset ProdReacoes;
+    Dataset Imcompativel;
+    Dataset Interacoes;
+    Dataset Compativel;
+    struct ListaGuia {
+        const char *titulo;
+        const char *tabela;
+        const char *generator;
+        Dataset TCad_Produtos::*lista;
+    };
+    static const ListaGuia ListasGuia[3];
+    void GuiaVisivel(bool visivel);
+    void ProdReacoesAfterInsert(Dataset &ds);
+    void ProdReacoesSISTEMAValidate(Field &f);
+    void OutroProdutoAfterInsert(Dataset &ds, const QString &generator);
+    void OutroProdutoValidate(Field &f);
+    // The other product chosen in a list's lookup, stored in the list's row in edit.
+    void OutroProdutoEscolhido(Dataset &lista, const QVariant &produto);
+    // Lookup kind of the other product: by cost centre when tipof1estoque is "CCUSTO".
+    QString TipoConsultaOutroProduto() const;
+    // "Todas": every reaction of the product as its system's name, a rule as long as the
+    // name and the text.
+    QString TodasReacoes();
+
+    // ---- kit from the product, batches and kits of the product (TCad_ProdutosKit.cpp)
+    // Open batches of the product in the running stock and the kits (main database) that
+    // contain it, read while the page "Pacotes-Lote/Validade" shows.
+    Dataset Lotes;
+    Dataset PacotesDoProduto;
+    bool SomenteLotesComSaldo = true;
+    void LotesVisivel(bool visivel);
+    void LotePositivoClick(bool marcado);
+    // "Gerar Kit através do Produto": only for a shown product without a kit, while browsing.
+    bool PodeGerarKit() const;
+    void BotaoKitClick();
+    // The administration route's caption of a VADM code ("3": "Oral"); empty when unknown.
+    static QString TextoVia(const QString &codigo);
+
+    // ---- classification list (TCad_ProdutosClassificacao.cpp)
+    // Every product with its group, sub-group and substance names, edited in bulk; each change
+    // is committed at once. SUBGRUPO holds the sub-group's key (GRUPO2.A_GRUPO) of the row's
+    // group, as the product page keeps it.
+    Dataset ListaProdutos;
+    void ClassificacaoVisivel(bool visivel);
+    void BitBtn5Click(int classe, bool semPrincipioAtivo);
+    void BitBtn6Click();
+    void DBGrid5TitleClick(const QString &campo);
+    // Double click: the row's product on the first page.
+    void DBGrid5DblClick();
+    void ListaProdutosGRUPOValidate(Field &f);
+    void ListaProdutosSUBGRUPOValidate(Field &f);
+    void ListaProdutosSUB_CODIValidate(Field &f);
+    // The classes the lists filter by (key and name).
+    std::vector<EstoqueNome> ListaClasses();
+    // A code chosen in the group, sub-group or substance lookup for the current row. The
+    // sub-group lookup answers the sub-group's integration code (CODIGOANT); the row keeps the
+    // sub-group's key, found under the row's group.
+    void ClassificacaoEscolhida(const QString &campo, const QVariant &codigo);
+    // The drug-reference site searched by the first word of the row's name, by name or by
+    // substance; config.ini [main] sitemedicamentos names the site. The window opens the page.
+    QUrl EnderecoBusca(bool porNome) const;
+    // "Todas p/ Maiusculos", from the current row to the end.
+    void BitBtn10Click();
+    // "Calculo de Saldos", from the current row to the end, pausing PausaCalculo ms (config.ini
+    // [main] pausacalculosaldos, 250 when absent) between products through Espera (the window
+    // keeps the screen responsive there).
+    void BitBtn4Click();
+    int PausaCalculo = 250;
+    std::function<void(int ms)> Espera;
+    // "Atribuir Ultimo preco de Compra ao Mat/Med Faturados", from the current row to the end.
+    void SpeedButton15Click();
+    // The stock of this running copy (0 when none is set).
+    static int EstoqueDaCopia();
+    // "Sincronizar Principio Ativo/ProdStok", from the current row to the end: zeroed rows in
+    // every active stock the product lacks and its main substance as a substance row; the
+    // lines it logs are kept in LogSincronizacao.
+    void SpeedButton13Click();
+    QStringList LogSincronizacao;
+    // Creates the product's missing per-stock rows and recalculates the running stock's.
+    void RecalculaProduto(qint64 produto);
+
+    // ---- cost versus sale list (TCad_ProdutosCustoVenda.cpp)
+    // Active products by class and name with the billing name, the billing price of today
+    // and the last purchase price (three readings a row).
+    Dataset ListaProd;
+    void CustoVendaVisivel(bool visivel);
+    void BitBtn7Click(int classe);
+    void BitBtn8Click();
+    void DBGrid11DblClick();
+    // The printed list ("Listar") takes the screen's rows and order.
+    void PreparaListaProduto2(ListagemCadastro &listagem) const;
+    // The calculated NomeVenda, PrecoVenda and ULTCOMPRA of a product list (and MARGEM, when
+    // the list has that field).
+    static void CamposCustoVenda(Dataset &ds, Transaction &trFatura, TDados *dados);
+    // Drawing of a row: red when selling below the last purchase, bold when the billing name
+    // is not the product's.
+    static bool VendaAbaixoDaCompra(Dataset &ds, int linha);
+    static bool NomeVendaDiferente(Dataset &ds, int linha);
+
     // Marketplace and headquarters routines of the purchasing subsystem.
     std::function<void()> ExportaXMLProdutosBioNexo;
     std::function<void()> ExportaExcelProdutosBioNexo;
@@ -160,6 +297,16 @@ private:
     void montaProdutos();
     void montaProdStok();
     void montaMatMed();
+    void montaListas();
+    void montaGuia();
+    void reabreListas();
+    void montaKit();
+    void montaClassificacao();
+    void montaCustoVenda();
+    // The row of a list the user chose something for: in edit, or a new row on an empty list.
+    static void emEdicao(Dataset &ds);
+    // Sets a field the grid shows but the user may not type into (a joined name).
+    static void poeLido(Dataset &ds, const QString &campo, const QVariant &valor);
 
     void ProdutosAfterInsert(Dataset &ds);
     void ProdutosAfterPost(Dataset &ds);
@@ -196,4 +343,12 @@ private:
     std::unique_ptr<Transaction> m_trFatura;
     QString m_nomeAntes;
     bool m_gravando = false;
+    bool m_fornecedoresVisivel = false;
+    bool m_substanciasVisivel = false;
+    bool m_pendentesVisivel = false;
+    bool m_lotesVisivel = false;
+    QString m_ordem;
+    bool m_emLote = false;
+    std::optional<int> m_classeCustoVenda;
+    bool m_guiaVisivel = false;
 };

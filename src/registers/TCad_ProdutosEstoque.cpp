@@ -2,8 +2,6 @@
 
 #include "registers/TCad_Produtos.h"
 
-#include "estoque/RecalculoEstoque.h"
-
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -27,12 +25,13 @@ void poe(Dataset &ds, const QString &campo, const QVariant &valor)
     f.setReadOnly(ro);
 }
 
-int estoqueAtual()
+
+} // namespace
+
+int TCad_Produtos::EstoqueDaCopia()
 {
     return ContextoSistema::existe() ? ContextoSistema::atual().EstoqueAtual.trimmed().toInt() : 0;
 }
-
-} // namespace
 
 void TCad_Produtos::montaProdStok()
 {
@@ -243,12 +242,7 @@ void TCad_Produtos::BitBtn1Click()
     const qint64 produto = NumeroAtual();
     if (produto == 0 || Produtos.isEditing())
         return;
-    CriaLinhasZeradas(m_trZelva, produto, usuario());
-    ProdStok.close();
-    ProdStok.open();
-    const int estoque = estoqueAtual();
-    if (estoque > 0)
-        RecalculoEstoque::RecalculaProdStok(m_trZelva, produto, estoque, false);
+    RecalculaProduto(produto);
     ProdStok.close();
     ProdStok.open();
 }

@@ -8,6 +8,10 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "registers/TCad_Produtos.h"
+#include "registers/TCad_ProdutosListagensWindow.h"
+#include "registers/TCad_ProdutosGradeWindow.h"
+#include "registers/TCad_ProdutosGuiaWindow.h"
+#include "registers/TCad_ProdutosLotesWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -88,6 +92,13 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     montaDados(m_paginas->widget(0));
     montaOutras(m_paginas->widget(1));
     montaSaldos(m_paginas->widget(7));
+    m_guia = new TCad_ProdutosGuiaWindow(*m_logica, m_paginas->widget(2));
+    (new QVBoxLayout(m_paginas->widget(2)))->addWidget(m_guia);
+    m_listagens = new TCad_ProdutosListagensWindow(*m_logica, m_paginas->widget(4));
+    (new QVBoxLayout(m_paginas->widget(4)))->addWidget(m_listagens);
+    montaPendentes(m_paginas->widget(5));
+    m_lotes = new TCad_ProdutosLotesWindow(*m_logica, m_paginas->widget(6));
+    (new QVBoxLayout(m_paginas->widget(6)))->addWidget(m_lotes);
     layout->addWidget(m_paginas, 1);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
@@ -120,16 +131,15 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     connect(&m_logica->Produtos, &Dataset::stateChanged, this, &TCad_ProdutosWindow::atualiza);
     connect(&m_logica->Produtos, &Dataset::reset, this, &TCad_ProdutosWindow::atualiza);
     connect(&m_logica->Produtos, &Dataset::rowChanged, this, &TCad_ProdutosWindow::atualiza);
-    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (pagina == 7)
-            ::protege([this] { m_logica->BitBtn1Click(); });
-    });
+    connect(m_paginas, &QTabWidget::currentChanged, this, &TCad_ProdutosWindow::paginaMudou);
 
     ::protege([this] {
         m_logica->FormCreate();
         preencheListas();
         m_binder->verify();
         m_prodStok->verifyColumns();
+        m_substancias->verifyColumns();
+        m_pendentes->verifyColumns();
     });
     atualiza();
 }
@@ -412,6 +422,20 @@ QWidget *TCad_ProdutosWindow::montaOutras(QWidget *pagina)
         m_binder->bind(e, QString::fromLatin1(c.campo));
         f->addRow(QString::fromUtf8(c.titulo), e);
     }
+    m_substancias = new TCad_ProdutosGradeWindow(
+        m_logica->ProdutoSub, {QStringLiteral("SUB_CODIX"), QStringLiteral("SUB_DESC"), QStringLiteral("DOSAGEM")}, pagina);
+    m_substancias->setObjectName(QStringLiteral("GridSubstancias"));
+    m_substancias->setButtonColumns({QStringLiteral("SUB_CODIX")});
+    m_substancias->setEscolha({}, [this](const QString &) {
+        if (auto s = LookupProvider::current().choose(
+                this, {QStringLiteral("SUBSTANCIAS"), {}, {}, m_logica->SubstanciaInicial(), QStringLiteral("SUB_CODIX")}))
+            m_logica->SubstanciaEscolhida(*s);
+    });
+    f->addRow(QStringLiteral("Substâncias"), m_substancias);
+    m_botaoKit = new QPushButton(QStringLiteral("Gerar Kit através do Produto"), pagina);
+    m_botaoKit->setObjectName(QStringLiteral("BotaoKit"));
+    connect(m_botaoKit, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BotaoKitClick(); }); });
+    f->addRow(QString(), m_botaoKit);
     return pagina;
 }
 
@@ -464,6 +488,36 @@ QWidget *TCad_ProdutosWindow::montaSaldos(QWidget *pagina)
     });
     v->addWidget(m_exibirMemoria);
     return pagina;
+}
+
+QWidget *TCad_ProdutosWindow::montaPendentes(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    v->addWidget(new QLabel(QStringLiteral("Pedidos Pendentes"), pagina));
+    m_pendentes = new DBGrid(pagina);
+    m_pendentes->setObjectName(QStringLiteral("GridPedidosPendentes"));
+    m_pendentes->setDataset(&m_logica->PedidosPendentes);
+    m_pendentes->setColumns({QStringLiteral("NUMERO"), QStringLiteral("COTACAO"), QStringLiteral("ENTRADA"),
+                             QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("DATACOTACAO"),
+                             QStringLiteral("DATA"), QStringLiteral("ENTREGA"), QStringLiteral("QUANTIDADE")});
+    m_pendentes->setReadOnly(true);
+    PintaGradeZebrada(*m_pendentes);
+    v->addWidget(m_pendentes, 1);
+    return pagina;
+}
+
+// The product's lists are read only while the page that shows them is shown.
+void TCad_ProdutosWindow::paginaMudou(int pagina)
+{
+    ::protege([this, pagina] {
+        m_logica->SubstanciasVisivel(pagina == 1);
+        m_logica->PedidosPendentesVisivel(pagina == 5);
+        if (pagina == 7)
+            m_logica->BitBtn1Click();
+    });
+    m_guia->mostra(pagina == 2);
+    m_listagens->mostra(pagina == 4);
+    m_lotes->mostra(pagina == 6);
 }
 
 void TCad_ProdutosWindow::preencheListas()
@@ -535,6 +589,8 @@ void TCad_ProdutosWindow::atualiza()
     m_simpro->setVisible(!t.FormularioReduzido);
     m_paginas->setTabVisible(1, !t.FormularioReduzido);
     m_paginas->setTabVisible(2, !t.FormularioReduzido);
+    m_guia->atualiza();
+    m_botaoKit->setEnabled(t.PodeGerarKit());
     m_precoCalculado->setText(t.PrecoCalculado);
     m_precoFaturamento->setVisible(t.MostraPrecoFaturamento);
     m_tituloPrecoFaturamento->setVisible(t.MostraPrecoFaturamento);

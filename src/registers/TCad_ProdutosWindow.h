@@ -12,6 +12,11 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class TCad_Produtos;
+class TCad_ProdutosListagensWindow;
+class TCad_ProdutosGradeWindow;
+class TCad_ProdutosGuiaWindow;
+class TCad_ProdutosLotesWindow;
+class QPushButton;
 
 // The product register window ("Cadastro de Produtos"): nine pages with the tabs at the bottom,
 // the register toolbar below them. The rules live in TCad_Produtos.
@@ -24,6 +29,12 @@ public:
 
     TCad_Produtos &logica() const { return *m_logica; }
     QTabWidget *paginas() const { return m_paginas; }
+    TCad_ProdutosGradeWindow *substancias() const { return m_substancias; }
+    TCad_ProdutosListagensWindow *listagens() const { return m_listagens; }
+    TCad_ProdutosGuiaWindow *guia() const { return m_guia; }
+    TCad_ProdutosLotesWindow *lotes() const { return m_lotes; }
+    QPushButton *botaoKit() const { return m_botaoKit; }
+    DBGrid *pendentes() const { return m_pendentes; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +45,8 @@ private:
     QWidget *montaDados(QWidget *pagina);
     QWidget *montaOutras(QWidget *pagina);
     QWidget *montaSaldos(QWidget *pagina);
+    QWidget *montaPendentes(QWidget *pagina);
+    void paginaMudou(int pagina);
     void preencheListas();
     void mostraListas();
     void mostraAtivo();
@@ -72,5 +85,11 @@ private:
     DBGrid *m_prodStok = nullptr;
     DBGrid *m_memoria = nullptr;
     QCheckBox *m_exibirMemoria = nullptr;
+    TCad_ProdutosGradeWindow *m_substancias = nullptr;
+    TCad_ProdutosListagensWindow *m_listagens = nullptr;
+    TCad_ProdutosGuiaWindow *m_guia = nullptr;
+    TCad_ProdutosLotesWindow *m_lotes = nullptr;
+    QPushButton *m_botaoKit = nullptr;
+    DBGrid *m_pendentes = nullptr;
     bool m_mostrando = false;
 };

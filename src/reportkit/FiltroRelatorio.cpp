@@ -70,8 +70,16 @@ void FaixaFiltro::Preenche()
 void FaixaFiltro::TodosClick(bool marcado)
 {
     Todos = marcado;
+    m_habilitadaPor.reset();
     if (marcado || !m_chavesSoAoMarcar)
         Preenche();
+}
+
+void FaixaFiltro::CaixaDoHandlerClick(bool marcado)
+{
+    if (marcado || !m_chavesSoAoMarcar)
+        Preenche();
+    m_habilitadaPor = !marcado;
 }
 
 QVariant FaixaFiltro::chaveDoTexto(const QString &texto)

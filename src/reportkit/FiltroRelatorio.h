@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Dataset;
@@ -85,8 +86,9 @@ public:
         m_comTodos = false;
         Todos = false;
     }
-    // The four controls are enabled while "Todos" is unchecked.
-    bool habilitada() const { return !Todos; }
+    // The four controls are enabled while "Todos" is unchecked, or as the last click on a box
+    // that shares the range's handler left them.
+    bool habilitada() const { return m_habilitadaPor.value_or(!Todos); }
     QVariant chave1, chave2;
     QString codigo1, codigo2;
 
@@ -102,6 +104,10 @@ public:
     void Preenche();
     // A click on "Todos" that leaves it `marcado`.
     void TodosClick(bool marcado);
+    // A click on another box that a dialog sends through the range's "Todos" handler (a
+    // layout option): the range is preset as a click on "Todos" would, and the controls are
+    // enabled only while that box is unticked; "Todos" itself keeps its tick.
+    void CaixaDoHandlerClick(bool marcado);
     // Leaving a code edit: its combo takes the text typed as its key.
     void SaiCodigo1(const QString &texto);
     void SaiCodigo2(const QString &texto);
@@ -135,6 +141,7 @@ private:
     std::function<bool()> m_abre;
     bool m_chavesSoAoMarcar;
     bool m_comTodos = true;
+    std::optional<bool> m_habilitadaPor;
     std::vector<ItemLookup> m_itens;
 };
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -152,6 +153,27 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
             w->setFocus();
     });
     atualiza();
+}
+
+QWidget *FiltroRelatorioDialog::adicionaAba(const QString &titulo)
+{
+    if (!m_abas) {
+        auto *principal = static_cast<QVBoxLayout *>(layout());
+        m_abas = controle<QTabWidget>(this, QStringLiteral("PageControl1"));
+        m_abas->setTabPosition(QTabWidget::East);
+        auto *filtro = controle<QWidget>(nullptr, QStringLiteral("TabFiltro"));
+        // the filter's groups move onto their page, widgets and all
+        principal->removeItem(m_area);
+        m_area->setParent(nullptr);
+        auto *pagina = new QVBoxLayout(filtro);
+        pagina->addLayout(m_area);
+        pagina->addStretch();
+        m_abas->addTab(filtro, QStringLiteral("Filtro"));
+        principal->insertWidget(0, m_abas);
+    }
+    auto *aba = new QWidget;
+    m_abas->addTab(aba, titulo);
+    return aba;
 }
 
 FiltroRelatorioDialog::~FiltroRelatorioDialog()

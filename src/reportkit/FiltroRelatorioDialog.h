@@ -17,6 +17,7 @@ class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 
 // The program's report output: the preview window, the default printer, PDF files and a
@@ -66,6 +67,9 @@ public:
 
     // The column of groups; a dialog adds or inserts its own.
     QVBoxLayout *areaFiltro() const { return m_area; }
+    // A page of its own beside the filter: the first call puts the filter on a page "Filtro"
+    // of a page control whose tabs sit on the right, and each call adds a page after it.
+    QWidget *adicionaAba(const QString &titulo);
     // A button of the bottom bar, left of "&Fechar", that outputs with `Tag`.
     QPushButton *adicionaBotaoSaida(const QString &nome, const QString &caption, int Tag);
 
@@ -103,6 +107,7 @@ private:
     FiltroRelatorio &m_logica;
     std::unique_ptr<SaidaRelatorioQt> m_saida;
     QVBoxLayout *m_area = nullptr;
+    QTabWidget *m_abas = nullptr;
     QWidget *m_botoes = nullptr;
     QPushButton *m_fechar = nullptr;
     int m_quantosBotoes = 0;

@@ -182,9 +182,10 @@ ReportBand &MobiliaRelatorio::Titulo(const QString &titulo, LinhaData linha)
 }
 
 void MobiliaRelatorio::LinhaIntervalo(ReportBand &banda, double y, const QString &legenda, const QString &nome1,
-                                      const QString &nome2, double x)
+                                      const QString &nome2, double x, double larguraLegenda)
 {
-    banda.label(legenda, {x, y, 13, 4}).bold();
+    banda.label(legenda, {x, y, larguraLegenda, 4}).bold();
+    x += larguraLegenda - 13;
     banda.label(QStringLiteral("de"), {x + 13, y, 5, 4});
     texto(banda, nome1, {x + 18, y, 25, 4});
     banda.label(QStringLiteral("até"), {x + 44, y, 7, 4});

@@ -71,9 +71,10 @@ public:
     // `w_DataFinal` for one output (dates "dd/mm/yyyy").
     void TituloPeriodo(const QString &titulo, const QDate &data1, const QDate &data2);
     // A line `legenda` "de" <nome1> "até" <nome2> at `y` of `banda`, the two named labels left
-    // empty for the dialog to fill ("Tipo:" with `x_Classe1` and `x_Classe2`).
+    // empty for the dialog to fill ("Tipo:" with `x_Classe1` and `x_Classe2`); a longer legend
+    // takes a wider `larguraLegenda` and moves the rest to the right.
     void LinhaIntervalo(ReportBand &banda, double y, const QString &legenda, const QString &nome1,
-                        const QString &nome2, double x = 0);
+                        const QString &nome2, double x = 0, double larguraLegenda = 13);
 
     enum class CorRodape { Prata, CorRelatorio };
     // The page footer: "Horário: ", "Data: ", the logged user's name, `identificador`,

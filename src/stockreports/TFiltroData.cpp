@@ -373,10 +373,11 @@ void TFiltroData::CaixaClick(const QString &nome, bool marcado)
         w_Resumo = false;
     if (nome == u"cbModeloSimple" || nome == u"SemValor" || nome == u"CheckBox7")
         caixa(QStringLiteral("cbRMA"))->marcado = false;
+    // the unit column and the group grouping share the class and group ranges' handlers
     if (nome == u"cbColunaUnidade")
-        faixa(FaixaFiltro::Tipo::Classe)->Preenche();
-    if (nome == u"AgruparSubGrupo" && marcado)
-        faixa(FaixaFiltro::Tipo::Grupo)->Preenche();
+        faixa(FaixaFiltro::Tipo::Classe)->CaixaDoHandlerClick(marcado);
+    if (nome == u"AgruparSubGrupo")
+        faixa(FaixaFiltro::Tipo::Grupo)->CaixaDoHandlerClick(marcado);
     emit alterado();
 }
 

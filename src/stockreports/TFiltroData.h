@@ -80,7 +80,7 @@ public:
     void w_TodosDeptoClick(bool marcado);
     void CheckListBox2Click(int indice, bool marcado);
 
-    // ---- tab "SQL"
+    // ---- tab "SQL": the query text a report branch built, for the user to read
     QStringList Memo1;
 
     // ---- events

@@ -1,18 +1,22 @@
 #include "stockreports/TFiltroDataDialog.h"
 
+#include "stockreports/PlanilhaBalancoXlsx.h"
 #include "stockreports/TFiltroData.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,6 +78,13 @@ TFiltroDataDialog::TFiltroDataDialog(TFiltroData &logica, QWidget *parent)
     connect(m_todosTipos, &QCheckBox::clicked, this,
             [this](bool marcado) { executa([this, marcado] { m_filtro.w_TodosDeptoClick(marcado); }); });
 
+    QWidget *abaSql = adicionaAba(QStringLiteral("SQL"));
+    m_sql = new QPlainTextEdit(abaSql);
+    m_sql->setObjectName(QStringLiteral("Memo1"));
+    m_sql->setReadOnly(true);
+    m_sql->setLineWrapMode(QPlainTextEdit::NoWrap);
+    (new QVBoxLayout(abaSql))->addWidget(m_sql);
+
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn2"), QStringLiteral("&PDF"), FiltroRelatorio::TagPDF);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
@@ -97,6 +108,8 @@ void TFiltroDataDialog::atualizaProprios()
         m_hora2->setText(m_filtro.w_hora2);
     }
     m_tipos->setVisible(m_filtro.GroupBox1Visivel);
+    if (const QString sql = m_filtro.Memo1.join(QLatin1Char('\n')); m_sql->toPlainText() != sql)
+        m_sql->setPlainText(sql);
     const QSignalBlocker bloqueio(m_lista);
     const auto &tipos = m_filtro.CheckListBox2;
     if (size_t(m_lista->count()) != tipos.size()
@@ -120,6 +133,7 @@ void TFiltroDataDialog::atualizaProprios()
 
 void RegistraTelaFiltroData()
 {
+    PlanilhaBalancoXlsx::Abre = [](const QString &arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     MenuPrincipal::registraTela(
         QStringLiteral("TFiltroData"),
         {[](QWidget *dono) -> QWidget * {

@@ -8,6 +8,9 @@
 #include "report/ReportPrinter.h"
 #include "reportkit/RelatoriosProduto.h"
 #include "stockreports/CorrecaoSaldoNegativo.h"
+#include "stockreports/RamosBalancoCC.h"
+#include "stockreports/TBalancoEstoqueCC.h"
+#include "stockreports/TBalancoEstoqueCCSaldo.h"
 #include "stockreports/TRelCardex.h"
 #include "stockreports/TRelRazao.h"
 
@@ -19,6 +22,8 @@ namespace {
 
 std::unique_ptr<TRelRazao> g_razao;
 std::unique_ptr<TRelCardex> g_cardex;
+std::unique_ptr<TBalancoEstoqueCC> g_balancoCC;
+std::unique_ptr<TBalancoEstoqueCCSaldo> g_balancoCCSaldo;
 
 // The stock's decimal places apply to the report: the shared stock dataset stands on it.
 void posicionaEstoque(int estoque)
@@ -127,8 +132,28 @@ TRelCardex &RelCardex()
     return *g_cardex;
 }
 
+TBalancoEstoqueCC &BalancoEstoqueCC()
+{
+    if (!g_balancoCC) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        g_balancoCC = std::make_unique<TBalancoEstoqueCC>(ctx.sgbd->TransZelva(), ctx.dados);
+    }
+    return *g_balancoCC;
+}
+
+TBalancoEstoqueCCSaldo &BalancoEstoqueCCSaldo()
+{
+    if (!g_balancoCCSaldo) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        g_balancoCCSaldo =
+            std::make_unique<TBalancoEstoqueCCSaldo>(ctx.sgbd->TransZelva(), ctx.sgbd->TransFatura(), ctx.dados);
+    }
+    return *g_balancoCCSaldo;
+}
+
 void RegistraRelatoriosEstoque()
 {
+    RegistraRamosBalancoCC(BalancoEstoqueCC, BalancoEstoqueCCSaldo);
     RelatoriosProduto::DefineRazao(razao);
     RelatoriosProduto::DefineCardex(cardex);
     RelatoriosProduto::DefineCorrecaoLote(correcaoLote);
@@ -141,4 +166,6 @@ void DescartaRelatoriosEstoque()
     RelatoriosProduto::DefineCorrecaoLote({});
     g_razao.reset();
     g_cardex.reset();
+    g_balancoCC.reset();
+    g_balancoCCSaldo.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class TBalancoEstoqueCC;
+class TBalancoEstoqueCCSaldo;
 class TRelCardex;
 class TRelRazao;
 
@@ -12,3 +14,7 @@ void DescartaRelatoriosEstoque();
 
 TRelRazao &RelRazao();
 TRelCardex &RelCardex();
+// The cost-centre listings of the run, shared by the general stock filter and the cost-centre
+// balance filter; RegistraRelatoriosEstoque registers the general filter's branches of them.
+TBalancoEstoqueCC &BalancoEstoqueCC();
+TBalancoEstoqueCCSaldo &BalancoEstoqueCCSaldo();

@@ -1,4 +1,5 @@
 #include "DocumentoFixture.h"
+#include "support/ConsultaFixa.h"
 
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
@@ -16,24 +17,6 @@
 
 namespace {
 
-class ConsultaFixa : public LookupProvider {
-public:
-    ConsultaFixa() { LookupProvider::setCurrent(this); }
-    ~ConsultaFixa() override { LookupProvider::setCurrent(nullptr); }
-    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
-    {
-        pedidos.push_back(r);
-        return QVariant(1);
-    }
-    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &key) override
-    {
-        if (key.toInt() != 1)
-            return std::nullopt;
-        return QVariantMap{{QStringLiteral("NOME"), QStringLiteral("Farmácia")}};
-    }
-    std::vector<LookupRequest> pedidos;
-};
-
 class DocumentoWindowTest : public DocumentoFixture {
 protected:
     std::unique_ptr<Dataset> cabecalho()
@@ -50,6 +33,8 @@ protected:
 TEST_F(DocumentoWindowTest, CabecalhoDaTabelaComConsultaNaTeclaDaTela)
 {
     ConsultaFixa consulta;
+    consulta.escolha = 1;
+    consulta.descricoes.insert(QStringLiteral("1"), {{QStringLiteral("NOME"), QStringLiteral("Farmácia")}});
     auto ds = cabecalho();
     ASSERT_DB(ds->open());
     CabecalhoDocumentoWindow janela(*ds,

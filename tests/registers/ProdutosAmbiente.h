@@ -86,7 +86,37 @@ protected:
         return t.NumeroAtual();
     }
 
+    // A class of the test's own, so the product lists can be filtered down to the test's products.
+    int classeDeTeste()
+    {
+        if (m_classeDeTeste == 0)
+            m_classeDeTeste =
+                le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DE TESTE', 'S') RETURNING CLASSE").toInt();
+        return m_classeDeTeste;
+    }
+
+    // An entry of `quantidade` units of the product at `unitario` into the stock on the day,
+    // of entry type `tipo` ("1" a purchase).
+    void entradaDe(qint64 produto, int estoque, const QString &quantidade, const QString &unitario = QStringLiteral("1"),
+                   const QString &dia = QStringLiteral("2024-03-01"), const QString &tipo = QStringLiteral("1"))
+    {
+        executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
+                                        "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '1', 1, '%1', '1899-12-30 10:00:00', '%1', "
+                                        "'%2', 1, '%3', 1, 1)")
+                             .arg(dia)
+                             .arg(estoque)
+                             .arg(tipo));
+        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, USER1) "
+                                        "VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, %2, 1, %3, '%4', 1)")
+                             .arg(produto)
+                             .arg(quantidade, unitario)
+                             .arg(estoque));
+    }
+
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
     Database *externo = nullptr;
     std::unique_ptr<TCad_Produtos> tela;
+
+private:
+    int m_classeDeTeste = 0;
 };

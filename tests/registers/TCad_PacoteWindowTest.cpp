@@ -5,10 +5,15 @@
 #include "PacoteAmbiente.h"
 
 #include "registers/TCad_PacoteWindow.h"
+#include "registers/TFiltroPacotes.h"
+#include "registers/TFiltroPacotesDialog.h"
+#include "ui/AcoesCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,6 +137,45 @@ TEST_F(TCad_PacoteWindowTest, TheLabelButtonHandsTheKitToTheLabelScreen)
     TCad_PacoteWindow::AbreEtiqueta = nullptr;
     EXPECT_EQ(pacote, 2);
     EXPECT_EQ(nome, w.logica().Pacotes1.fieldByName("NOME").asString());
+}
+
+TEST_F(TCad_PacoteWindowTest, TheOutputButtonsOpenTheKitFilterPresetForEachReport)
+{
+    TCad_PacoteWindow w;
+    w.resize(1280, 860);
+    w.show();
+    ASSERT_TRUE(w.logica().MostraPacote(2));
+    QApplication::processEvents();
+
+    struct Caso {
+        const char *botao;
+        QString tipo;
+        bool todosPacotes;
+    };
+    for (const Caso &c : {Caso{nullptr, QStringLiteral("1"), false}, Caso{"BotaoListaConvenio", QStringLiteral("2"), true}}) {
+        SCOPED_TRACE(c.tipo.toStdString());
+        TFiltroPacotesDialog *visto = nullptr;
+        QTimer::singleShot(0, &w, [&] {
+            visto = w.findChild<TFiltroPacotesDialog *>();
+            if (!visto)
+                return;
+            if (qEnvironmentVariableIsSet("ZELVARO_TELA_PACOTE"))
+                visto->grab().save(qEnvironmentVariable("ZELVARO_TELA_PACOTE") + "-filtro" + c.tipo + ".png");
+            EXPECT_EQ(visto->windowTitle(), QStringLiteral("Filtro de Pacotes"));
+            EXPECT_EQ(visto->findChild<QCheckBox *>("w_TodosPacotes")->isVisible(), c.todosPacotes);
+            visto->reject();
+        });
+        if (c.botao)
+            w.findChild<QPushButton *>(c.botao)->click();
+        else
+            w.logica().Acoes.executa(AcoesCadastro::Imprimir);
+        ASSERT_NE(visto, nullptr);
+        EXPECT_EQ(visto->filtro().w_Tipo, c.tipo);
+        EXPECT_EQ(visto->filtro().w_Pacote, QStringLiteral("2"));
+        EXPECT_EQ(visto->filtro().ListarTodosPacotes, c.todosPacotes);
+    }
+    EXPECT_EQ(w.findChildren<TFiltroPacotesDialog *>().size(), 1) << "one filter for the window's life";
+    EXPECT_NE(w.findChild<QPushButton *>("BotaoListaMatMed"), nullptr);
 }
 
 } // namespace

@@ -9,20 +9,7 @@ namespace {
 
 class TCad_ProdutosEstoqueTest : public ProdutosAmbiente {
 protected:
-    // An entry of `quantidade` units of the product into the stock on the given day.
-    void entrada(qint64 produto, int estoque, const QString &quantidade, const QString &dia = QStringLiteral("2024-03-01"))
-    {
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
-                                        "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '1', 1, '%1', '1899-12-30 10:00:00', '%1', "
-                                        "'%2', 1, '1', 1, 1)")
-                             .arg(dia)
-                             .arg(estoque));
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, USER1) "
-                                        "VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, %2, 1, 1, '%3', 1)")
-                             .arg(produto)
-                             .arg(quantidade)
-                             .arg(estoque));
-    }
+    void entrada(qint64 produto, int estoque, const QString &quantidade) { entradaDe(produto, estoque, quantidade); }
     void saida(qint64 produto, int estoque, const QString &quantidade)
     {
         executa("zelva", QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, STOK, "

@@ -4,6 +4,7 @@
 
 #include "JanelaPrincipalTeste.h"
 #include "CadastroTeste.h"
+#include "support/ConsultaFixa.h"
 
 #include "base/ControleDeErro.h"
 #include "core/VerificaAcesso.h"
@@ -91,21 +92,6 @@ struct Programa : AmbientePrincipal {
     std::unique_ptr<TPrincipalWindow> janela;
 };
 
-// The lookup dialog: answers with `escolha`.
-class ConsultaFixa : public LookupProvider {
-public:
-    ConsultaFixa() { LookupProvider::setCurrent(this); }
-    ~ConsultaFixa() override { LookupProvider::setCurrent(nullptr); }
-    std::optional<QVariant> choose(QWidget *, const LookupRequest &r) override
-    {
-        pedidos.push_back(r);
-        return escolha;
-    }
-    std::optional<QVariantMap> describe(const LookupRequest &, const QVariant &) override { return std::nullopt; }
-
-    std::optional<QVariant> escolha;
-    std::vector<LookupRequest> pedidos;
-};
 
 // The test register as the screen of a menu class while the object lives: its window binds
 // `campoNome` and loads the form.

@@ -169,3 +169,30 @@ TEST(ProcedimentosInventario, BalancoPorCentroDeCusto)
     q.next();
     EXPECT_TRUE(q.eof());
 }
+
+TEST(ProcedimentosInventario, DevolucaoValePeloCustoDaUltimaSaidaDoEstoque)
+{
+    Razao l;
+    const auto custo = [&](int codsaida, const char *valor) {
+        l.zelva(QStringLiteral("UPDATE SAIDA2 SET CUSTO = :V WHERE CODSAIDA = :S"),
+                {{QStringLiteral("V"), QString::fromLatin1(valor)}, {QStringLiteral("S"), codsaida}});
+    };
+    l.devolucao(l.buscopan, {2026, 2, 3}, "1"); // before any exit
+    custo(l.saida(l.buscopan, {2026, 2, 11}, "1"), "2.5");
+    // two exits at the same moment: the line written last is the latest
+    custo(l.saida(l.buscopan, {2026, 2, 12}, "1"), "3.25");
+    custo(l.saida(l.buscopan, {2026, 2, 12}, "1"), "3.5");
+    l.devolucao(l.buscopan, {2026, 2, 12}, "2"); // at noon, after the morning's exits
+    custo(l.saida(l.buscopan, {2026, 2, 20}, "1"), "9");
+    l.devolucao(l.buscopan, {2026, 2, 21}, "1");
+
+    Query q(l.ambiente.sgbd->TransZelva());
+    q.setSql(QStringLiteral("SELECT UNITARIO FROM BALANCOCCUSTO('01/02/2026', '28/02/2026', :CC, :CC, 1, 2, 1) "
+                            "WHERE CODIGOMM = :P AND DEVOLUCAO > 0 ORDER BY DATA"));
+    q.setParam(QStringLiteral("CC"), l.cc);
+    q.setParam(QStringLiteral("P"), l.buscopan);
+    std::vector<double> custos;
+    for (q.open(); !q.eof(); q.next())
+        custos.push_back(q.field(0).asFloat());
+    EXPECT_EQ(custos, (std::vector<double>{0, 3.5, 9}));
+}

@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,22 @@ TEST(TFiltroDataDialog, CadaTituloMostraSeusControles)
     EXPECT_TRUE(lista->isEnabled());
     lista->item(3)->setCheckState(Qt::Checked);
     EXPECT_TRUE(filtro.CheckListBox2[3].marcado);
+
+    // the filter sits on page "Filtro", tabs on the right; page "SQL" shows what a branch left
+    auto *abas = dialogo.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(abas, nullptr);
+    EXPECT_EQ(abas->tabPosition(), QTabWidget::East);
+    ASSERT_EQ(abas->count(), 2);
+    EXPECT_EQ(abas->tabText(0), QStringLiteral("Filtro"));
+    EXPECT_EQ(abas->tabText(1), QStringLiteral("SQL"));
+    EXPECT_TRUE(abas->widget(0)->isAncestorOf(w("w_Data1")));
+    EXPECT_TRUE(abas->widget(0)->isAncestorOf(lista));
+    filtro.Memo1 = QStringList{QStringLiteral("select 1"), QStringLiteral("from rdb$database")};
+    dialogo.atualiza();
+    auto *memo = dialogo.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(abas->widget(1)->isAncestorOf(memo));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("select 1\nfrom rdb$database"));
 
     // Enter moves on instead of pressing a button; the buttons are there in order
     auto *codigo = dialogo.findChild<QLineEdit *>(QStringLiteral("w_Codigo"));

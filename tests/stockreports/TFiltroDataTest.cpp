@@ -322,6 +322,42 @@ TEST(TFiltroData, OpcoesQueSeExcluemEFaixasNaAtivacao)
     EXPECT_EQ(classe.chave2, classe.itens().front().chave);
 }
 
+TEST(TFiltroData, ColunaUnidadeEAgruparFalamPelasFaixas)
+{
+    Ambiente amb;
+    TFiltroData &f = *amb.filtro;
+    amb.abre(TFiltroData::InventarioEstoque);
+    using T = FaixaFiltro::Tipo;
+    FaixaFiltro &classe = amb.faixa(T::Classe);
+    FaixaFiltro &grupo = amb.faixa(T::Grupo);
+    ASSERT_GE(classe.itens().size(), 2u);
+    ASSERT_GE(grupo.itens().size(), 2u);
+
+    // the unit column: any click presets the class range; its tick locks the range
+    classe.TodosClick(false);
+    for (const bool marcado : {true, false}) {
+        classe.EscolheItem2(0);
+        f.CaixaClick(QStringLiteral("cbColunaUnidade"), marcado);
+        EXPECT_EQ(classe.chave2, classe.itens().back().chave) << marcado;
+        EXPECT_EQ(classe.habilitada(), !marcado);
+        EXPECT_FALSE(classe.Todos);
+    }
+    f.CaixaClick(QStringLiteral("cbColunaUnidade"), true);
+    classe.TodosClick(false);
+    EXPECT_TRUE(classe.habilitada());
+
+    // grouping by product group: only the tick presets the group range, and locks it
+    grupo.TodosClick(false);
+    grupo.EscolheItem2(0);
+    f.CaixaClick(QStringLiteral("AgruparSubGrupo"), false);
+    EXPECT_EQ(grupo.chave2, grupo.itens().front().chave);
+    EXPECT_TRUE(grupo.habilitada());
+    f.CaixaClick(QStringLiteral("AgruparSubGrupo"), true);
+    EXPECT_EQ(grupo.chave2, grupo.itens().back().chave);
+    EXPECT_FALSE(grupo.habilitada());
+    EXPECT_FALSE(grupo.Todos);
+}
+
 TEST(TFiltroData, ValorDoEstoque)
 {
     Ambiente amb;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/DBGrid.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class Dataset;
+
+// A grid of one of the product register's lists (suppliers, substances, guide lists): Insert
+// begins a row, Ctrl+Del deletes one after asking, Enter saves the row typed; F1 or the space
+// bar on a lookup column (or anywhere, when the list says so) and the "..." button of a
+// button column call the list's chooser with the column's field.
+class TCad_ProdutosGradeWindow : public DBGrid {
+    Q_OBJECT
+public:
+    TCad_ProdutosGradeWindow(Dataset &ds, const QStringList &colunas, QWidget *parent);
+
+    // `campos`: the columns whose key opens the chooser; empty: every column does.
+    void setEscolha(const QStringList &campos, std::function<void(const QString &campo)> escolhe);
+    QString campoAtual() const;
+    int coluna(const QString &campo) const { return int(m_colunas.indexOf(campo)); }
+    QString campoDaColuna(int coluna) const { return m_colunas.value(coluna); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Dataset &m_ds;
+    QStringList m_colunas;
+    QStringList m_camposEscolha;
+    std::function<void(const QString &)> m_escolhe;
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "stockreports/PlanilhaBalancoCC.h"
+#include "stockreports/RelatorioBalancoCC.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDados;
+class Transaction;
+
+// The exits and returns by cost centre ("Listagem Resumida de Saída", "Balanço por Centro de
+// Custo"): for a period, cost-centre and class ranges and a stock (0: all), each product with
+// its quantities issued and returned, their unit costs and values, and a third column group of
+// consumption ("Consumo"), balance at the end ("Saldo") or the caller's own; rows grouped by
+// cost centre, class and product group with their totals; grand totals, totals by category
+// (medicine, material, OPME, others), a summary by product group and the rows with negative
+// quantities. An Excel run fills a sheet with one row per cost centre; the text export
+// collects a line per printed row.
+//
+// One object serves every caller for the run. Each caller, on every run: closes Produtos and
+// sets its lines 0, 6, 7 and 8 and parameters data1, data2 (dd/mm/yyyy), custo1, custo2,
+// tipo1, tipo2, stok (and classeabc); the captions below; the layout; the public flags,
+// TipoExcel included; then outputs. A column the caller's select leaves out reads empty.
+//
+//   rel.Produtos.close();
+//   rel.Produtos.selectSql()[6] = where;
+//   rel.Produtos.setParam("data1", "01/03/2026"); ...
+//   rel.w_DataInicial = "01/03/2026"; rel.w_DataFinal = "31/03/2026"; rel.QRLabel27 = "Consumo";
+//   rel.TipoExcel = false;
+//   filtro.Saida(rel, Tag, opcoes);
+class TBalancoEstoqueCC : public RelatorioBalancoCC {
+public:
+    TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados = nullptr);
+
+    // The nine lines of Produtos: select list and procedure call, the joins of cost centre,
+    // product, class, group and sub-group, the caller's filter, group by, order by.
+    static const QStringList LinhasPadrao;
+
+    // ---- the caller's settings, beyond the shared ones
+    bool PrecoUltimaCompra = false;
+    double Inflacao = 1.0;
+    bool SoProduto = false;
+    // true: no class footer; true: no group footer (the groupings are off)
+    bool cbAgruparGrupo = false;
+    bool AgruparSubGrupo = false;
+    bool TipoExcel = false;
+
+    // QRLabel27, the third column group's mode: "Consumo", "Saldo" or other. QRLabel2: the
+    // text the stock sentence follows (empty or ending in ".").
+    QString QRLabel2;
+
+    // ---- layout
+    // The first grouping: "A_NOME" (cost centres) or "PRODUTO" (products), its captions and
+    // whether each group starts a page.
+    QString ExpressaoGrupo1 = QStringLiteral("A_NOME");
+    QString QRLabel1 = QStringLiteral("Centro de Custo:");
+    QString QRLabel14 = QStringLiteral("Total do C. Custo:");
+    QString QRLabel11 = QStringLiteral("Descrição");
+    bool Grupo1NovaPagina = false;
+    // Enabled groupings and footers, and whether the class and group headers print. The class
+    // grouping needs no switch: it is on whenever the class range holds more than one class.
+    bool QRGroup1 = true, QRBand3 = true, QRGroup3 = true, QRBand4 = true;
+    bool QRGroup2Visivel = true, QRGroup3Visivel = true;
+    // Rows printed (false: totals only).
+    bool Lista = true;
+    // "Simples": the exits and returns columns go, the unit column shows, the product column
+    // reads Variavel2 ("PRODUTO" or "DescProduto").
+    bool Simples = false;
+    QString Variavel2 = QStringLiteral("PRODUTO");
+
+    // ---- the running program's settings, which tests replace
+    std::function<QString()> TipoEmpresa;
+    std::function<std::unique_ptr<PlanilhaBalancoCC>()> NovaPlanilha;
+
+    // ---- set by the report at each run
+    QString CCustosVendaSaida;
+    int linha = 4;
+    double x_TotalMedicamento = 0, x_TotalMaterial = 0, x_TotalOrteseProtese = 0, x_Outros = 0;
+    double y_TotalMedicamento = 0, y_TotalMaterial = 0, y_TotalOrteseProtese = 0, y_Outros = 0;
+    QStringList QRMemo1;
+
+    // What a run works out before it lays the report out (the output runs it): the rows with
+    // their costs, the totals, the lists, the export lines and the sheet.
+    void Calcula();
+
+    // The stock sentence of the last run's summary.
+    QString FraseEstoque() const;
+    // The last Excel run's sheet failure, shown to the user; the preview still shows.
+    QString ErroPlanilha;
+
+private:
+    struct Rodapes {
+        std::vector<bool> grupo, classe;
+    };
+    void iniciaSaida();
+    void preparaLinhas();
+    void montaLayout();
+
+    TDados *m_dados;
+    ReportGroup *m_grupo1 = nullptr, *m_grupo2 = nullptr, *m_grupo3 = nullptr;
+    Rodapes m_imprime;
+    size_t m_rodapeGrupo = 0, m_rodapeClasse = 0;
+    double m_ultimoTotalGrupo = 0;
+    QString m_tipoEmpresa;
+};
