@@ -13,6 +13,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QGroupBox>
@@ -30,17 +31,6 @@ bool letra(const QKeyEvent *e)
 {
     return e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z
            && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
-// Puts the current line of `ds` into edit state: the line shown, or a new one when there is none.
-void editaLinha(Dataset &ds)
-{
-    if (ds.isEditing())
-        return;
-    if (ds.isEmpty())
-        ds.append();
-    else
-        ds.edit();
 }
 
 } // namespace
@@ -154,7 +144,7 @@ bool TCad_PVWindow::escolheProduto(const QString &inicio)
         LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
     if (!escolhido)
         return false;
-    editaLinha(pv2);
+    editaLinhaAtual(pv2);
     pv2.fieldByName(QStringLiteral("CODIGO")).setValue(*escolhido);
     return true;
 }
@@ -169,7 +159,7 @@ void TCad_PVWindow::escolheKitDaLinha(const QString &inicio)
         LookupProvider::current().choose(this, LookupRequest{QStringLiteral("ConsultaKits"), {}, inicio, atual, {}});
     if (!escolhido)
         return;
-    editaLinha(pv3);
+    editaLinhaAtual(pv3);
     pv3.fieldByName(QStringLiteral("KIT")).setValue(*escolhido);
 }
 
@@ -205,7 +195,7 @@ bool TCad_PVWindow::teclaItens(QKeyEvent *e)
                 || codigo.trimmed().isEmpty() || !pv2.active())
                 return;
             if (const qint64 produto = m_logica->ProdutoPorCodPublico(codigo.trimmed())) {
-                editaLinha(pv2);
+                editaLinhaAtual(pv2);
                 pv2.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
             }
         });
