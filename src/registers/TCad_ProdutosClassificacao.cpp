@@ -208,8 +208,10 @@ QUrl TCad_Produtos::EnderecoBusca(bool porNome) const
     QString site = ContextoSistema::existe() && ContextoSistema::atual().IniConfig()
                        ? ContextoSistema::atual().IniConfig()->readString(QStringLiteral("main"), QStringLiteral("sitemedicamentos"))
                        : QString();
+    // The site is the hospital's choice; none is assumed.
     if (site.trimmed().isEmpty())
-        site = QStringLiteral("https://consultaremedios.com.br");
+        recusa(Prompter::Kind::Information,
+               QStringLiteral("Site de consulta de medicamentos não configurado (config.ini [main] sitemedicamentos)."));
     QUrl url(site.trimmed());
     QString caminho = url.path();
     if (!caminho.endsWith(u'/'))

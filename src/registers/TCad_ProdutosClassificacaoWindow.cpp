@@ -101,9 +101,11 @@ TCad_ProdutosClassificacaoWindow::TCad_ProdutosClassificacaoWindow(TCad_Produtos
                                       : QStringLiteral("Procura a Medicação pela Substância e Mostra o nome");
         connect(botao(this, consultas, texto, porNome ? "SpeedButton9" : "SpeedButton10"), &QPushButton::clicked, this,
                 [this, porNome] {
-                    const QUrl url = m_logica.EnderecoBusca(porNome);
-                    if (url.isValid())
-                        QDesktopServices::openUrl(url);
+                    ::protege([&] {
+                        const QUrl url = m_logica.EnderecoBusca(porNome);
+                        if (url.isValid())
+                            QDesktopServices::openUrl(url);
+                    });
                 });
     }
     m_imprimir = botao(this, consultas, QStringLiteral("Imprimir"), "w_PrintListaPadrao");

@@ -148,8 +148,22 @@ TEST_F(TCad_ProdutosClassificacaoTest, PickedSubGroupIsKeptByItsKeyAndTheDrugSea
     t.ListaProdutos.post();
     EXPECT_THROW(t.ClassificacaoEscolhida("SUBGRUPO", 999), SilentAbort);
 
-    EXPECT_EQ(t.EnderecoBusca(true).toString(), "https://consultaremedios.com.br/busca?termo=cefazolina");
-    EXPECT_EQ(t.EnderecoBusca(false).toString(), "https://consultaremedios.com.br/cefazolina/pa");
+
+    // No site is assumed: without one configured the search says so and opens nothing.
+    a.prompter.shown.clear();
+    EXPECT_THROW(t.EnderecoBusca(true), SilentAbort);
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_TRUE(a.prompter.shown.at(0).text.contains("sitemedicamentos"));
+}
+
+TEST_F(TCad_ProdutosClassificacaoTest, DrugSearchAddressOnTheConfiguredSite)
+{
+    a.principal = QStringLiteral("sitemedicamentos=https://medicamentos.exemplo.org.br/guia");
+    a.cria(QStringLiteral("1"));
+    criaProduto("cefazolina sódica 1 g", classeDeTeste());
+    TCad_Produtos &t = lista();
+    EXPECT_EQ(t.EnderecoBusca(true).toString(), "https://medicamentos.exemplo.org.br/guia/busca?termo=cefazolina");
+    EXPECT_EQ(t.EnderecoBusca(false).toString(), "https://medicamentos.exemplo.org.br/guia/cefazolina/pa");
 }
 
 } // namespace
