@@ -32,6 +32,8 @@
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
+#include "requests/TCad_PVWindow.h"
+#include "lookups/TGenericoWindow.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
@@ -121,6 +123,8 @@ int main(int argc, char **argv)
     RegistraConsultasEstoque();
     RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();

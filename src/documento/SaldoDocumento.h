@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
+class Transaction;
+
 // Quantities against balances, exactly: a document never holds a quantity or a balance in a
 // double, so 0.1 + 0.2 issued from a balance of 0.3 leaves exactly nothing.
 struct SaldoDocumento {
@@ -19,4 +23,16 @@ struct SaldoDocumento {
     // balance trigger reads only the stock's own flag and stays the last guard; this is the one
     // place the program decides.
     static bool RecusaNegativo(const QVariant &saldoNegativoDoEstoque, const QString &configuracao);
+
+    // The balance and maximum balance of a product over the stocks a cost centre owns (of the
+    // first such stock, as the sums come grouped by stock). Nothing when none of them holds the
+    // product or its maximum is empty or not above 0: then there is no limit.
+    struct SaldoMaximo {
+        Decimal saldo, maximo;
+        Decimal espaco() const { return maximo - saldo; }
+    };
+    static std::optional<SaldoMaximo> MaximoDoCentroDeCusto(Transaction &tr, qint64 ccusto, qint64 produto);
+
+    // How many kits the Insert key may add at once: 1 to 255, anything else refused with a message.
+    static bool QuantidadeDeKitsValida(int quantidade);
 };

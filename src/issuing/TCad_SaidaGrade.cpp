@@ -10,6 +10,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/SaldoDocumento.h"
 
 #include <QSet>
 
@@ -17,10 +18,7 @@
 
 bool TCad_Saida::KitQuantidadeValida(int quantidade)
 {
-    if (quantidade >= 1 && quantidade <= 255)
-        return true;
-    Prompter::current().warning(QStringLiteral("A quantidade de kits deve estar entre 1 e 255."));
-    return false;
+    return SaldoDocumento::QuantidadeDeKitsValida(quantidade);
 }
 
 void TCad_Saida::IncluiItensKit(const std::vector<ItemKit> &itens, int vezes)

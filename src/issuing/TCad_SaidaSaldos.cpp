@@ -149,21 +149,10 @@ void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
 
 Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade)
 {
-    Query q(Saida2.transaction());
-    q.setSql(QStringLiteral("SELECT Estoque.Estoque, SUM(prodstok.saldo) AS SALDO, SUM(prodstok.maxsaldo) AS MAXSALDO "
-                            "FROM estoque\n"
-                            "inner join prodstok ON (estoque.estoque=prodstok.stok)\n"
-                            "where estoque.ccusto=:ccusto and prodstok.produto=:produto\n"
-                            "GROUP BY 1"));
-    q.setParam(QStringLiteral("ccusto"), ccusto);
-    q.setParam(QStringLiteral("produto"), produto);
-    q.open();
-    if (q.eof())
+    const auto saldos = SaldoDocumento::MaximoDoCentroDeCusto(Saida2.transaction(), ccusto, produto);
+    if (!saldos)
         return quantidade;
-    const Decimal maximo = decimal(q.value(QStringLiteral("MAXSALDO")));
-    if (!(maximo > Decimal()))
-        return quantidade;
-    const Decimal espaco = maximo - decimal(q.value(QStringLiteral("SALDO")));
+    const Decimal espaco = saldos->espaco();
     if (espaco < Decimal() || quantidade <= Decimal() || quantidade <= espaco)
         return quantidade;
     Prompter::current().warning(QStringLiteral("Quantidade a ser dispensada está maior que a permitida.\rDispensando: ")

@@ -12,6 +12,8 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QDateTime agora()
@@ -32,7 +34,8 @@ using Kind = Prompter::Kind;
 
 TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
     : QObject(parent), PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
-      PV3(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
+      PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), this),
+      Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
       m_ctx(dados.contexto()), m_tag(tag)
 {
     LeConfiguracao();
@@ -95,6 +98,8 @@ TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
 
     instalaCabecalho();
     instalaItens();
+    instalaRegrasItens();
+    instalaRegrasKits();
     instalaGuardas();
 }
 
@@ -149,6 +154,10 @@ void TCad_PV::LeConfiguracao()
     NaoModificaPedImpresso = le("NaoModificaPedImpresso");
     SaldoNegPedido = le("SaldoNegPedido");
     ChecarTipoSolcitacaoTrans = le("ChecarTipoSolcitacaoTrans");
+    CnpjsTecnicoSemMedicacao.clear();
+    for (const QString &c : iniMain(false, "cnpjtecnicosemmedicacao").split(u',', Qt::SkipEmptyParts))
+        if (const QString digitos = QString(c).remove(QRegularExpression(QStringLiteral("\\D"))); !digitos.isEmpty())
+            CnpjsTecnicoSemMedicacao << digitos;
     const QString semConfig = iniMain(false, "semprontuario", QStringLiteral("0"));
     const QString semUsuario = iniMain(true, "semprontuario", QStringLiteral("0"));
     ColunasAtendimentoVisiveis = semConfig == u"0";

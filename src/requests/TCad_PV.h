@@ -142,6 +142,54 @@ public:
     // and delete, in the order they are told.
     const GuardasDocumento<EstadoPV> &Guardas() const { return m_guardas; }
 
+    // ---- item line rules (TCad_PVItens.cpp). Every writer of lines (grid, kit expansion,
+    // top-up, reorder filter, prescriptions) sets CODIGO then QUANTIDADE on PV2 and posts, so
+    // the rules below run for each of them.
+    // The company parameter TravaSaldoMaximo, read at first need and kept.
+    QString TravaSaldoMaximo();
+    // Tax numbers (digits only) of the installations where a nursing technician may not request
+    // medication: config.ini [main] cnpjtecnicosemmedicacao.
+    QStringList CnpjsTecnicoSemMedicacao;
+    // Off while a top-up writes its lines: their products come from the stock's own rows.
+    bool ChecaProduto = true;
+    // Fills the three balance columns of the current item line and gives the quantity the
+    // line may have; with aviso "S" an excess is refused, with "N" the allowed quantity is
+    // returned.
+    double ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString &aviso, double quantidade);
+    // The product whose public code is `codigo` (bound, never pasted into the statement); 0 for none.
+    qint64 ProdutoPorCodPublico(const QString &codigo);
+    // A click on a column title of the item or kit list: orders it by that column, descending and
+    // ascending in turn; the ORDER BY line used.
+    QString OrdenaItens(const QString &campo);
+    QString OrdenaKits(const QString &campo);
+    // "Auditória - F12" of the item or kit panel: the author box of the current line.
+    void AuditoriaLinha(Dataset &linhas);
+    // Leaving a line grid: a pending line with both its key and a quantity is saved.
+    void SaiDaGrade(Dataset &linhas, const QString &chave);
+    // Appends an item line with `produto` and `quantidade` and posts it; a refusal is thrown
+    // with the line left open for the caller to cancel or correct.
+    void IncluiItem(qint64 produto, double quantidade);
+
+    // ---- kit lines, kit expansion and stock top-up (TCad_PVKits.cpp)
+    struct ItemKit {
+        qint64 produto = 0;
+        double quantidade = 0;
+    };
+    // The items of kit `kit` on the main database (the other installation's in the external mode).
+    QList<ItemKit> ItensDoKit(int kit);
+    // A kit count typed with the Insert key: 1 to 255, anything else refused with a message.
+    static bool KitQuantidadeValida(int quantidade);
+    // Insert in the item grid: the kit's items `vezes` times as item lines; the first refused
+    // line ends it and stays open.
+    void IncluiItensKit(int kit, int vezes);
+    // The contents of the current kit line (main database), open while the kits tab shows.
+    Dataset ConteudoKit;
+    void AbreConteudoKit();
+    void FechaConteudoKit();
+    // "Incluir itens para reposição do estoque" (transfer requests only).
+    bool ReposicaoHabilitada() const;
+    void IncluiReposicao();
+
     // ---- navigation, go-to, audit and the list (TCad_PVNavegacao.cpp); the four buttons carry
     // 1 first, 2 previous, 3 next, 4 last
     void Navega(int tag);
@@ -184,6 +232,16 @@ private:
     static qint64 inteiro(const Field &f);
     void instalaCabecalho();
     void instalaItens();
+    void instalaRegrasItens();
+    void instalaRegrasKits();
+    void validaProduto(Field &f);
+    void validaQuantidade(Field &f);
+    void restricaoConvenio(qint64 produto, qint64 atendimento, int tratamento);
+    void antesGravarItem(Dataset &d);
+    void calculaSaldos(Dataset &d);
+    void validaKit(Field &f);
+    Transaction &transKits() const;
+    QString campoPV1(const char *campo) const;
     void instalaGuardas();
     void validaCCusto(Field &f);
     void validaAtendimento(Field &f);
@@ -208,5 +266,8 @@ private:
     Transaction *m_trPedido = nullptr;
     GuardasDocumento<EstadoPV> m_guardas;
     std::optional<QString> m_alterarPedido;
+    std::optional<QString> m_travaSaldoMaximo;
+    bool m_itensDescendente = false;
+    bool m_kitsDescendente = false;
     int m_planoAtendimento = 0;
 };

@@ -15,6 +15,7 @@
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,16 +73,19 @@ QLabel *rotulo(const char *texto, QWidget *pai)
 
 // The item and kit grids; the line rules of their products and kits come with the item tab.
 const ColunaGrade kColunasItens[] = {
-    {"CODIGO", "Código", 8, false, false},
-    {"A_NOME", "Produto", 50, false, true},
+    {"CODIGO", "Cod. Prod.", 10, false, false},
+    {"A_NOME", "Descrição do Produto", 50, false, true},
     {"NOMEMEDIDA", "Unidade", 12, false, true},
     {"QUANTIDADE", "Quantidade", 10, false, false},
     {"AUTORIZADO", "Autorizado", 10, false, true},
+    {"SALDOLIBERADO", "Qtde. Permitido", 14, false, true},
+    {"SALDOPRODSTOK", "Saldo Atual", 12, false, true},
+    {"SALDOMAX", "Saldo Max.", 12, false, true},
 };
 const ColunaGrade kColunasKits[] = {
     {"KIT", "Kit", 8, false, false},
-    {"NOMEKIT", "Nome do Kit", 40, false, true},
-    {"QUANTIDADE", "Quantidade", 10, false, false},
+    {"NOMEKIT", "Descrição do Kit", 40, false, true},
+    {"QUANTIDADE", "Quant.", 10, false, false},
 };
 
 } // namespace
@@ -308,7 +312,7 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     m_itens->setObjectName(QStringLiteral("PageControlItens"));
     auto *itens = new GradeDocumentoWindow(l.PV2, kColunasItens, m_itens);
     itens->grade()->setObjectName(QStringLiteral("DBGridItens"));
-    itens->botao(QStringLiteral("Novo Item"), QStringLiteral("BotaoNovoItem"),
+    itens->botao(QStringLiteral("Incluir Item (INS)"), QStringLiteral("BotaoNovoItem"),
                  [itens] { itens->novaLinha(QStringLiteral("CODIGO")); });
     itens->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [itens] { itens->salvaLinha(); });
     itens->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
@@ -333,6 +337,7 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     lf->addWidget(m_itens, 1);
     m_gradeItens = itens;
     m_gradeKits = kits;
+    instalaLinhas();
     // A header being written is saved as the focus enters a line grid; the grids take the keys
     // every line grid takes.
     for (GradeDocumentoWindow *g : {itens, kits})
@@ -413,6 +418,8 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         if (!g || e->type() != QEvent::KeyPress || o != g->grade())
             continue;
         const bool item = g == m_gradeItens;
+        if (item ? teclaItens(static_cast<QKeyEvent *>(e)) : teclaKits(static_cast<QKeyEvent *>(e)))
+            return true;
         return g->teclaDeLinhas(
             static_cast<QKeyEvent *>(e),
             [g, item] { g->novaLinha(item ? QStringLiteral("CODIGO") : QStringLiteral("KIT")); },
@@ -424,6 +431,23 @@ bool TCad_PVWindow::eventFilter(QObject *o, QEvent *e)
         else if (o == m_ccusto && m_logica->PV1.isEditing())
             ::protege([this] { escolhe(QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO")); });
         return o == m_codigoInt || o == m_ccusto;
+    }
+    // Leaving a line grid for another part of the screen saves a line that has its key and its
+    // quantity; a cell editor of the grid itself is no leaving.
+    if (e->type() == QEvent::FocusOut && (o == m_gradeItens->grade() || o == m_gradeKits->grade())) {
+        const bool item = o == m_gradeItens->grade();
+        QTimer::singleShot(0, this, [this, item] {
+            if (!m_logica)
+                return;
+            GradeDocumentoWindow *g = item ? m_gradeItens : m_gradeKits;
+            QWidget *foco = QApplication::focusWidget();
+            if (foco && (foco == g->grade() || g->grade()->isAncestorOf(foco)))
+                return;
+            ::protege([this, g, item] {
+                m_logica->SaiDaGrade(g->dataset(), item ? QStringLiteral("CODIGO") : QStringLiteral("KIT"));
+            });
+        });
+        return QWidget::eventFilter(o, e);
     }
     if (e->type() == QEvent::FocusOut) {
         if (o == m_estoques && !m_logica->PainelAtendimentoVisivel) {

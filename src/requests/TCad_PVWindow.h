@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 class BarraCadastro;
 class FieldBinder;
 class GradeDocumentoWindow;
@@ -26,6 +30,11 @@ public:
     ~TCad_PVWindow() override;
     TCad_PV *logica() const { return m_logica; }
 
+    // Set by the program: the kit lookup with its count box (kit, count), and the window of a
+    // product's generic equivalents.
+    static inline std::function<std::optional<std::pair<qint64, int>>(QWidget *dono)> escolheKit;
+    static inline std::function<void(QWidget *dono, qint64 produto)> mostraGenericos;
+
     // Builds (or rebuilds, when the menu switched its Tag) the screen on its stock database.
     void prepara();
 
@@ -42,6 +51,15 @@ private:
     void mostraEstado();
     void mostraDados();
     void escolhe(const QString &tipo, const QString &campo);
+    // Item and kit lines beyond the shared grid keys (TCad_PVItensWindow.cpp).
+    void instalaLinhas();
+    bool teclaItens(QKeyEvent *e);
+    bool teclaKits(QKeyEvent *e);
+    // The product lookup; true when a product was given to the line.
+    bool escolheProduto(const QString &inicio);
+    void escolheKitDaLinha(const QString &inicio);
+    void incluiKit();
+    void mostraColunasSaldo();
 
     TCad_PV *m_logica = nullptr;
     QWidget *m_conteudo = nullptr;
@@ -67,5 +85,6 @@ private:
     QPushButton *m_irPara = nullptr;
     QPushButton *m_auditoria = nullptr;
     QLabel *m_dadosAtendimento = nullptr;
+    QPushButton *m_reposicao = nullptr;
     bool m_mostrando = false;
 };

@@ -10,6 +10,16 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+void editaLinhaAtual(Dataset &ds)
+{
+    if (ds.isEditing())
+        return;
+    if (ds.isEmpty())
+        ds.append();
+    else
+        ds.edit();
+}
+
 void apagaLinhaPerguntando(Dataset &ds, const QString &pergunta, ApagaQuando regra)
 {
     if (!ds.active() || ds.isEmpty())

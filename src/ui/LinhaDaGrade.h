@@ -21,6 +21,10 @@ enum class ApagaQuando { Sim, NaoRecusado };
 // unasked; when it was the only one, nothing is left to ask about.
 void apagaLinhaPerguntando(Dataset &ds, const QString &pergunta, ApagaQuando regra = ApagaQuando::Sim);
 
+// Puts the current row into edit state for a value chosen in a lookup: the row shown, or a new
+// one when there is none; a row already being typed stays as it is.
+void editaLinhaAtual(Dataset &ds);
+
 // Saves the row a detail grid is typing. A cell editor still open gives its text up with the
 // focus first (its own commit would come only after the save); the focus stays in the grid.
 void salvaLinhaDaGrade(DBGrid *grade);

@@ -60,8 +60,10 @@ TEST_F(TCad_PVWindowTest, ANewRequestIsSavedAsTheFocusEntersItsItemsAndTakesALin
     EXPECT_EQ(le("zelva", "SELECT CCUSTO FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toInt(), 8);
     EXPECT_EQ(barra->Estado()->text(), "Navegando...");
 
-    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
-    QApplication::sendEvent(itens, &insert);
+    // Insert is the kit key on this grid; the button begins a line.
+    auto *novo = w.findChild<QPushButton *>("BotaoNovoItem");
+    ASSERT_NE(novo, nullptr);
+    novo->click();
     ASSERT_EQ(l.PV2.state(), Dataset::State::Insert);
     l.PV2.fieldByName("CODIGO").setValue(le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -90,4 +92,46 @@ TEST_F(TCad_PVWindowTest, TheListTabStartsOnTheNewestRequestAndLetsGoOfItWhenLef
     EXPECT_EQ(l.Lista.recordCount(), 1) << "the list stays as it was";
     paginas->setCurrentIndex(0);
     EXPECT_FALSE(l.Lista.active());
+}
+
+TEST_F(TCad_PVWindowTest, InsertTurnsAKitIntoItemsAndF4FindsAPublicCode)
+{
+    const qint64 produto = le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS").toLongLong();
+    escreve("zelva", "UPDATE PRODUTOS SET ATIVO = 'S', PODESOLICITAR = 'S', PODEPACIENTE = NULL, CODPUBLICO = 'P''1' "
+                     "WHERE NUMERO = :P",
+            {{"P", produto}});
+    escreve("zelva", "UPDATE PRODSTOK SET ATIVO = 'S', MOVIMENTO = 'S', QTDSOLMAX = NULL WHERE PRODUTO = :P",
+            {{"P", produto}});
+    const int kit = le("fatura", "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT', 'S') RETURNING PACOTE").toInt();
+    escreve("fatura", "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, 2)",
+            {{"K", kit}, {"P", produto}});
+    const qint64 n = criaPedido({});
+    int vezes = 256;
+    TCad_PVWindow::escolheKit = [&](QWidget *) { return std::optional<std::pair<qint64, int>>({kit, vezes}); };
+    TCad_PVWindow w;
+    w.show();
+    espera();
+    TCad_PV &l = *w.logica();
+    ASSERT_TRUE(l.MostraPedido(n));
+    auto *itens = w.findChild<DBGrid *>("DBGridItens");
+    ASSERT_NE(itens, nullptr);
+    a.prompter.shown.clear();
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(itens, &insert);
+    EXPECT_EQ(a.prompter.texts(), QStringList{"A quantidade de kits deve estar entre 1 e 255."});
+    vezes = 2;
+    QApplication::sendEvent(itens, &insert);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND CODIGO = :P AND QUANTIDADE = 2",
+                    {{"N", n}, {"P", produto}}),
+              3)
+        << "the request's own line and the kit's item twice";
+    EXPECT_EQ(l.PV2.state(), Dataset::State::Browse) << "Insert began no line of its own";
+
+    a.prompter.inputs = {QStringLiteral("P'1")};
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(itens, &f4);
+    ASSERT_TRUE(l.PV2.isEditing());
+    EXPECT_EQ(l.PV2.fieldByName("CODIGO").asLargeInt(), produto);
+    l.PV2.cancel();
+    TCad_PVWindow::escolheKit = nullptr;
 }

@@ -1,0 +1,158 @@
+// Kits on a request: a kit line must name an active kit of the main database; the Insert key
+// turns a kit into item lines; a transfer request can be topped up with what the running stock
+// lacks to reach its maximum balances. Lines written here pass the item rules like typed ones.
+
+#include "requests/TCad_PV.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Mensagem.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "documento/SaldoDocumento.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+} // namespace
+
+Transaction &TCad_PV::transKits() const
+{
+    if (m_tag == 1 && !bdpedido.isEmpty() && !m_dados.FaturaExterno().path().isEmpty())
+        return m_dados.TransFaturaExterno();
+    return transFatura();
+}
+
+void TCad_PV::instalaRegrasKits()
+{
+    ConteudoKit.setObjectName(QStringLiteral("ConteudoKit"));
+    ConteudoKit.setReadOnly(true);
+    ConteudoKit.setTransaction(transKits());
+    ConteudoKit.setSelectSql(QStringLiteral("SELECT PACOTE2.CODIGO, MATMED.A_NOME, PACOTE2.QUANTIDADE, PACOTE2.DISPENSAR\n"
+                                            "FROM PACOTE2 LEFT JOIN MATMED ON MATMED.CODIGOMM = PACOTE2.CODIGO\n"
+                                            "WHERE Pacote2.PACOTE = :KIT\n"
+                                            "ORDER BY MATMED.A_NOME"));
+    ConteudoKit.addCalculatedField(QStringLiteral("TOTAL"), FieldType::Float);
+    ConteudoKit.onCalcFields.add(this, [this](Dataset &d) {
+        const double kits = PV3.active() && !PV3.isEmpty() ? PV3.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() : 0;
+        d.fieldByName(QStringLiteral("TOTAL")).setValue(d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() * kits);
+    });
+    // The contents follow the kit line shown.
+    PV3.afterScroll.add(this, [this](Dataset &) {
+        if (ConteudoKit.active())
+            AbreConteudoKit();
+    });
+    PV3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
+}
+
+void TCad_PV::validaKit(Field &f)
+{
+    if (f.isNull() || f.asString().trimmed().isEmpty())
+        return;
+    Query q(transKits());
+    q.setSql(QStringLiteral("SELECT PACOTE, NOME, ATIVO FROM PACOTE1\nWHERE PACOTE = :PACOTE"));
+    q.setParam(QStringLiteral("PACOTE"), inteiro(f));
+    q.open();
+    if (q.eof()) {
+        Mensagem(QStringLiteral("Kit não Cadastrado!"), 2);
+        throw SilentAbort();
+    }
+    if (q.value(QStringLiteral("ATIVO")).toString().trimmed() == u"N") {
+        Mensagem(QStringLiteral("Kit Inativo!"), 2);
+        throw SilentAbort();
+    }
+    PV3.fieldByName(QStringLiteral("NOMEKIT")).setValue(q.value(QStringLiteral("NOME")).toString().left(30));
+}
+
+void TCad_PV::AbreConteudoKit()
+{
+    ConteudoKit.close();
+    const qint64 kit = PV3.active() && !PV3.isEmpty() ? inteiro(PV3.fieldByName(QStringLiteral("KIT"))) : 0;
+    ConteudoKit.setParam(QStringLiteral("KIT"), kit);
+    ConteudoKit.open();
+}
+
+void TCad_PV::FechaConteudoKit()
+{
+    ConteudoKit.close();
+}
+
+QList<TCad_PV::ItemKit> TCad_PV::ItensDoKit(int kit)
+{
+    QList<ItemKit> itens;
+    Query q(transKits());
+    q.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY INDICE"));
+    q.setParam(QStringLiteral("PACOTE"), kit);
+    for (q.open(); !q.eof(); q.next())
+        itens.append({q.field(0).asLargeInt(), q.field(1).isNull() ? 1.0 : q.field(1).asFloat()});
+    return itens;
+}
+
+bool TCad_PV::KitQuantidadeValida(int quantidade)
+{
+    return SaldoDocumento::QuantidadeDeKitsValida(quantidade);
+}
+
+void TCad_PV::IncluiItensKit(int kit, int vezes)
+{
+    if (!KitQuantidadeValida(vezes))
+        return;
+    const QList<ItemKit> itens = ItensDoKit(kit);
+    for (int i = 0; i < vezes; ++i)
+        for (const ItemKit &item : itens)
+            IncluiItem(item.produto, item.quantidade);
+}
+
+bool TCad_PV::ReposicaoHabilitada() const
+{
+    return PV1.active() && !PV1.isEmpty() && PV1.state() == Dataset::State::Browse
+           && campoPV1("TIPOSOLPROD") == u"4";
+}
+
+void TCad_PV::IncluiReposicao()
+{
+    if (PV1.isEditing())
+        Gravar();
+    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Incluir Itens para Reposição do Estoque?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    const qint64 pedido = PedidoMostrado();
+    if (pedido == 0)
+        return;
+    // The stock's own rows name the products: they need no product check.
+    ChecaProduto = false;
+    struct Religa {
+        bool &flag;
+        ~Religa() { flag = true; }
+    } religa{ChecaProduto};
+
+    struct Linha {
+        qint64 produto;
+        double quantidade;
+    };
+    QList<Linha> linhas;
+    Query q(transZelvaLocal());
+    q.setSql(QStringLiteral("SELECT PRODUTO, CAST( (SALDOANTERIOR+ENTRADA+DEVOLUCAO-SAIDA) AS INTEGER) AS KSALDO, "
+                            "QTDSOLMAX, MAXSALDO FROM prodstok\n"
+                            "WHERE STOK=:STOK AND (MAXSALDO>0) AND (ATIVO='S')\n"
+                            "ORDER BY PRODUTO"));
+    q.setParam(QStringLiteral("STOK"), m_ctx.EstoqueAtual.toInt());
+    for (q.open(); !q.eof(); q.next()) {
+        const double max = q.field(3).asFloat();
+        const double saldo = q.field(1).asFloat();
+        if (max > saldo)
+            linhas.append({q.field(0).asLargeInt(), max - saldo});
+    }
+    for (const Linha &l : linhas) {
+        Query ja(*m_trPedido);
+        ja.setSql(QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :NUMERO AND CODIGO = :CODIGO"));
+        ja.setParam(QStringLiteral("NUMERO"), pedido);
+        ja.setParam(QStringLiteral("CODIGO"), l.produto);
+        if (ja.singleValue().toInt() > 0)
+            continue;
+        IncluiItem(l.produto, l.quantidade);
+    }
+}
