@@ -14,6 +14,7 @@
 #include "core/TSGBD.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
+#include "documento/LigaAcoesDocumento.h"
 #include "ui/AcoesCadastro.h"
 
 #include <cmath>
@@ -249,13 +250,7 @@ void TCad_Saida::InstalaAcoes()
 {
     if (!Acoes)
         return;
-    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
-    Acoes->incluir = [this] { Incluir(); };
-    Acoes->alterar = [this] { Alterar(); };
-    Acoes->gravar = [this] { Gravar(); };
-    Acoes->cancelar = [this] { Cancelar(); };
-    Acoes->excluirRegistro = [this] { Excluir(); };
-    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    LigaAcoesDocumento(*Acoes, *this);
     Acoes->auditoria = [this] { AuditoriaCabecalho(); };
 }
 

@@ -13,6 +13,7 @@
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/LigaAcoesDocumento.h"
 
 namespace {
 
@@ -339,13 +340,7 @@ void TCad_Pedido::Cria()
     Acoes = new AcoesCadastro(Pedido, this);
     Acoes->textos.editando = QStringLiteral("Editando...");
     Acoes->setDireitos(DireitosDoPrograma(Programa));
-    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
-    Acoes->incluir = [this] { Incluir(); };
-    Acoes->alterar = [this] { Alterar(); };
-    Acoes->gravar = [this] { Gravar(); };
-    Acoes->cancelar = [this] { Cancelar(); };
-    Acoes->excluirRegistro = [this] { Excluir(); };
-    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    LigaAcoesDocumento(*Acoes, *this);
     PodeGerarPedidos = VerificaAcesso(QStringLiteral("Gerar Pedidos de Compras"), 0, 0, 0, QStringLiteral("P"));
     VaiParaUltimo();
 }

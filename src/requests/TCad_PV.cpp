@@ -11,6 +11,7 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/LigaAcoesDocumento.h"
 
 #include <QRegularExpression>
 
@@ -329,13 +330,7 @@ void TCad_PV::Cria()
     // The print button goes with the right to include requests.
     direitos.PodeImprimir = direitos.PodeIncluir;
     Acoes->setDireitos(direitos);
-    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
-    Acoes->incluir = [this] { Incluir(); };
-    Acoes->alterar = [this] { Alterar(); };
-    Acoes->gravar = [this] { Gravar(); };
-    Acoes->cancelar = [this] { Cancelar(); };
-    Acoes->excluirRegistro = [this] { Excluir(); };
-    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    LigaAcoesDocumento(*Acoes, *this);
     Acoes->auditoria = [this] { Auditoria(); };
     IniciaFiltro();
     VaiParaUltimo();
