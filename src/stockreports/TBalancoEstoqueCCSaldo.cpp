@@ -185,6 +185,9 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
     if (Texto.Ativo())
         Texto.AdicionaLinha(CabecalhoTexto);
 
+    // One statement for the run: each row only binds its product.
+    Query matmed(m_fatura);
+    matmed.setSql(QStringLiteral("SELECT codigomm, a_nome, a_codamb FROM MATMED WHERE CODIGOMM = :CODIGOMM ORDER BY CODIGOMM"));
     for (QVariantList &l : linhas) {
         const int produto = l[C("CODIGOMM")].toInt();
         const double saida = l[C("SAIDA")].toDouble();
@@ -199,16 +202,13 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         const double saldoAgora = ChecaQuantProdStok(stok, produto);
         const double saldoMax = ChecaQuantSaldoMax(stok, produto);
         double medicamento = 0, material = 0;
-        {
-            Query q(m_fatura);
-            q.setSql(QStringLiteral("SELECT codigomm, a_nome, a_codamb FROM MATMED WHERE CODIGOMM = :CODIGOMM ORDER BY CODIGOMM"));
-            q.setParam(QStringLiteral("CODIGOMM"), produto);
-            q.open();
-            if (!q.eof())
-                (CodigosMedicamento.contains(q.fieldByName(QStringLiteral("A_CODAMB")).asString().trimmed()) ? medicamento
-                                                                                                              : material) =
-                    totalCons;
-        }
+        matmed.close();
+        matmed.setParam(QStringLiteral("CODIGOMM"), produto);
+        matmed.open();
+        if (!matmed.eof())
+            (CodigosMedicamento.contains(matmed.fieldByName(QStringLiteral("A_CODAMB")).asString().trimmed()) ? medicamento
+                                                                                                                  : material) =
+                totalCons;
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();
         l[C("CMU")] = cmu;
         l[C("CMUDEV")] = cmudev;
