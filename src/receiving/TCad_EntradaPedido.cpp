@@ -33,6 +33,34 @@ struct RegrasSuspensas {
     ~RegrasSuspensas() { --n; }
 };
 
+// Each row `origem` reads (all of them first) written by the statements of `destino`, whose
+// parameters are the row's columns and `valores` by name; each row committed at once.
+void copiaDoPedido(Transaction &tr, const QString &origem, const QStringList &destino, const QVariantMap &valores)
+{
+    Query q(tr);
+    q.setSql(origem);
+    q.setParam(QStringLiteral("PEDIDO"), valores.value(QStringLiteral("PEDIDO")));
+    QList<QVariantMap> linhas;
+    for (q.open(); !q.eof(); q.next()) {
+        QVariantMap linha = valores;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            linha.insert(q.field(i).fieldName(), q.value(i));
+        linhas.append(linha);
+    }
+    q.close();
+    for (const QVariantMap &linha : linhas) {
+        for (const QString &sql : destino) {
+            Query w(tr);
+            w.setSql(sql);
+            for (auto it = linha.begin(); it != linha.end(); ++it)
+                if (w.params().find(it.key()))
+                    w.setParam(it.key(), it.value());
+            w.exec();
+        }
+        tr.commitRetaining();
+    }
+}
+
 } // namespace
 
 struct TCad_Entrada::PedidoLido {
@@ -329,78 +357,35 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
 
 void TCad_Entrada::copiaDetalhesPedido(qint64 pedido)
 {
-    const qint64 entrada = NumeroAtual();
-    const QDate recebimento = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
-
-    Query parcelas(m_trZelva);
-    parcelas.setSql(QStringLiteral("SELECT VENCIMENTO, PREVISAO, VALOR FROM PC3 WHERE PC3.NUMERO = :P ORDER BY SEQUENCIA"));
-    parcelas.setParam(QStringLiteral("P"), pedido);
-    QList<QVariantList> linhas;
-    for (parcelas.open(); !parcelas.eof(); parcelas.next())
-        linhas.append({parcelas.value(0), parcelas.value(1), parcelas.value(2)});
-    parcelas.close();
-    for (const QVariantList &p : linhas) {
-        Query ins(m_trZelva);
-        ins.setSql(QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) "
-                                  "VALUES (0, :E, :V, :P, :VALOR)"));
-        ins.setParam(QStringLiteral("E"), entrada);
-        ins.setParam(QStringLiteral("V"), p.at(0));
-        ins.setParam(QStringLiteral("P"), p.at(1));
-        ins.setParam(QStringLiteral("VALOR"), p.at(2));
-        ins.exec();
-        m_trZelva.commitRetaining();
-    }
-
+    const QVariantMap valores = {
+        {QStringLiteral("PEDIDO"), pedido},
+        {QStringLiteral("ENTRADA"), NumeroAtual()},
+        {QStringLiteral("RECEBIMENTO"), Entra1.fieldByName(QStringLiteral("DATA")).asDate()},
+        {QStringLiteral("USUARIO"), usuario().toInt()},
+    };
+    copiaDoPedido(m_trZelva, QStringLiteral("SELECT VENCIMENTO, PREVISAO, VALOR FROM PC3 WHERE NUMERO = :PEDIDO ORDER BY SEQUENCIA"),
+                  {QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) "
+                                  "VALUES (0, :ENTRADA, :VENCIMENTO, :PREVISAO, :VALOR)")},
+                  valores);
     // Services are a convenience of the order: one that cannot be copied is typed by hand.
     try {
-        Query servicos(m_trZelva);
-        servicos.setSql(QStringLiteral("SELECT DESCRICAO, QUANTIDADE, UNITARIO, DESCONTO FROM PC_SERVICOS "
-                                       "WHERE PEDIDOPC = :P ORDER BY SEQUENCIA"));
-        servicos.setParam(QStringLiteral("P"), pedido);
-        QList<QVariantList> s;
-        for (servicos.open(); !servicos.eof(); servicos.next())
-            s.append({servicos.value(0), servicos.value(1), servicos.value(2), servicos.value(3)});
-        servicos.close();
-        for (const QVariantList &v : s) {
-            Query ins(m_trZelva);
-            ins.setSql(QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO, "
-                                      "DESCONTO, USER1, DATAUSER1) VALUES (0, :E, :D, :Q, :U, :DESC, :USER, CURRENT_TIMESTAMP)"));
-            ins.setParam(QStringLiteral("E"), entrada);
-            ins.setParam(QStringLiteral("D"), v.at(0));
-            ins.setParam(QStringLiteral("Q"), v.at(1));
-            ins.setParam(QStringLiteral("U"), v.at(2));
-            ins.setParam(QStringLiteral("DESC"), v.at(3));
-            ins.setParam(QStringLiteral("USER"), usuario().toInt());
-            ins.exec();
-            m_trZelva.commitRetaining();
-        }
+        copiaDoPedido(m_trZelva,
+                      QStringLiteral("SELECT DESCRICAO, QUANTIDADE, UNITARIO, DESCONTO FROM PC_SERVICOS "
+                                     "WHERE PEDIDOPC = :PEDIDO ORDER BY SEQUENCIA"),
+                      {QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO, "
+                                      "DESCONTO, USER1, DATAUSER1) VALUES (0, :ENTRADA, :DESCRICAO, :QUANTIDADE, :UNITARIO, "
+                                      ":DESCONTO, :USUARIO, CURRENT_TIMESTAMP)")},
+                      valores);
     } catch (const DbError &) {
     }
-
-    Query rateio(m_trZelva);
-    rateio.setSql(QStringLiteral("SELECT SEQUENCIA, CUSTOS, DEPTO, VALOR FROM PC4 WHERE NUMEROCPR = :P ORDER BY SEQUENCIA"));
-    rateio.setParam(QStringLiteral("P"), pedido);
-    QList<QVariantList> r;
-    for (rateio.open(); !rateio.eof(); rateio.next())
-        r.append({rateio.value(0), rateio.value(1), rateio.value(2), rateio.value(3)});
-    rateio.close();
-    for (const QVariantList &v : r) {
-        Query ins(m_trZelva);
-        ins.setSql(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, :E, :C, :D, :V)"));
-        ins.setParam(QStringLiteral("E"), entrada);
-        ins.setParam(QStringLiteral("C"), v.at(1));
-        ins.setParam(QStringLiteral("D"), v.at(2));
-        ins.setParam(QStringLiteral("V"), v.at(3));
-        ins.exec();
-        Query baixa(m_trZelva);
-        baixa.setSql(QStringLiteral("UPDATE PC4 SET DATABAIXA = :D WHERE SEQUENCIA = :S"));
-        baixa.setParam(QStringLiteral("D"), recebimento);
-        baixa.setParam(QStringLiteral("S"), v.at(0));
-        baixa.exec();
-        m_trZelva.commitRetaining();
-    }
+    copiaDoPedido(m_trZelva,
+                  QStringLiteral("SELECT SEQUENCIA, CUSTOS, DEPTO, VALOR FROM PC4 WHERE NUMEROCPR = :PEDIDO ORDER BY SEQUENCIA"),
+                  {QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) "
+                                  "VALUES (0, :ENTRADA, :CUSTOS, :DEPTO, :VALOR)"),
+                   QStringLiteral("UPDATE PC4 SET DATABAIXA = :RECEBIMENTO WHERE SEQUENCIA = :SEQUENCIA")},
+                  valores);
 
     // The services count into the header's total.
     CalculaTotaisEntrada();
-    AbreEntrada(entrada);
+    AbreEntrada(valores.value(QStringLiteral("ENTRADA")).toLongLong());
 }

@@ -75,17 +75,6 @@ protected:
         }
         tr.commit();
     }
-    int novoProduto(const char *nome, const char *ativo = "S")
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO) VALUES (0, :N, 1, :A) RETURNING NUMERO");
-        q.setParam("N", QString::fromUtf8(nome));
-        q.setParam("A", QString::fromLatin1(ativo));
-        const int n = q.singleValue().toInt();
-        tr.commit();
-        return n;
-    }
     // A new entry of stock 1 whose order box is left with this order; the entry that took it,
     // or 0.
     qint64 recebe(qint64 numero)
@@ -157,8 +146,8 @@ TEST_F(PedidoEntrada, SignaturesAtTheLimitAboveItAndWithTheThird)
 
 TEST_F(PedidoEntrada, FillsHeaderLinesInstalmentsServicesAndApportionment)
 {
-    const int semFator = novoProduto("SERINGA 5 ML");
-    const int caixa = novoProduto("LUVA M");
+    const int semFator = produtoNovo(a.dbs.zelva(), "SERINGA 5 ML");
+    const int caixa = produtoNovo(a.dbs.zelva(), "LUVA M");
     Pedido p;
     p.ccusto = 8;
     p.empenho = "EMP-77";
@@ -236,7 +225,7 @@ TEST_F(PedidoEntrada, AnOrderReceivedBeforeIsRefusedOrTakenUnderANewInvoice)
 
 TEST_F(PedidoEntrada, ProgrammedDateCopiesItsLinesAndAnEmptyAnswerAll)
 {
-    const int outro = novoProduto("GAZE");
+    const int outro = produtoNovo(a.dbs.zelva(), "GAZE");
     const QDate d1(2030, 3, 1), d2(2030, 4, 1);
     struct Caso {
         std::optional<QString> resposta;
@@ -280,8 +269,8 @@ TEST_F(PedidoEntrada, ConferenceModeLeavesTheQuantityToBeCounted)
 
 TEST_F(PedidoEntrada, ADeactivatedProductStopsTheFillingAndKeepsWhatCameBefore)
 {
-    const int inativo = novoProduto("PRODUTO ANTIGO", "N");
-    const int depois = novoProduto("DEPOIS");
+    const int inativo = produtoNovo(a.dbs.zelva(), "PRODUTO ANTIGO", "N");
+    const int depois = produtoNovo(a.dbs.zelva(), "DEPOIS");
     const qint64 n = pedido({});
     linhas(n, {{produto, 2, 10}, {inativo, 1, 10}, {depois, 1, 10}});
     executa(QString("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, %1, '2030-01-10', "

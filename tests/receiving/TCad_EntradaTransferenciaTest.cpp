@@ -23,22 +23,9 @@ protected:
         executa("UPDATE CCUSTO SET CCUSTO = 7 WHERE A_NOME = 'ALMOXARIFADO CENTRAL'");
         executa("UPDATE CCUSTO SET CCUSTO = 8 WHERE A_NOME = 'FARMÁCIA CENTRAL'");
         executa(QString("UPDATE ESTOQUE SET SALDONEGATIVO = 'S', FORNECEDOR = %1 WHERE ESTOQUE = 2").arg(fornecedor));
-        outro = novoProduto(a.dbs.zelva(), "LUVA M");
+        outro = produtoNovo(a.dbs.zelva(), "LUVA M");
     }
 
-    static int novoProduto(Database &db, const char *nome, const char *ativo = "S", const QVariant &publico = {})
-    {
-        Transaction tr(db);
-        Query q(tr);
-        q.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO, CODPUBLICO) VALUES (0, :N, 1, :A, :C) "
-                 "RETURNING NUMERO");
-        q.setParam("N", QString::fromUtf8(nome));
-        q.setParam("A", QString::fromLatin1(ativo));
-        q.setParam("C", publico);
-        const int n = q.singleValue().toInt();
-        tr.commit();
-        return n;
-    }
     struct Linha {
         int produto;
         double quantidade, custo = 1;
@@ -131,7 +118,7 @@ TEST(ConversaoTransferencia, ExitNumberAndTypeMapping)
 
 TEST_F(TransferenciaEntrada, OwnExitBecomesAnEntryOfTheStockItsCostCentreFeeds)
 {
-    const int vazio = novoProduto(a.dbs.zelva(), "GAZE");
+    const int vazio = produtoNovo(a.dbs.zelva(), "GAZE");
     const qint64 c = saida(a.dbs.zelva(), "4",
                            {{produto, 3}, {produto, 2}, {produto, 1, 1, "L2"}, {outro, 4}, {vazio, 0}});
     const QString antes = saldos();
@@ -158,7 +145,7 @@ TEST_F(TransferenciaEntrada, OwnExitBecomesAnEntryOfTheStockItsCostCentreFeeds)
 
 TEST_F(TransferenciaEntrada, RefusalsWriteNothing)
 {
-    const int inativo = novoProduto(a.dbs.zelva(), "PRODUTO ANTIGO", "N");
+    const int inativo = produtoNovo(a.dbs.zelva(), "PRODUTO ANTIGO", "N");
     const qint64 compra = saida(a.dbs.zelva(), "1", {{produto, 1}});
     const qint64 comInativo = saida(a.dbs.zelva(), "4", {{produto, 1}, {inativo, 2}});
     executa("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'SEM ESTOQUE')");
@@ -273,8 +260,8 @@ TEST_F(TransferenciaEntrada, ExitOfAnotherInstallationIsReadThereAndLinkedAsExte
     ASSERT_DB(outra.executeImmediate("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')"));
     // Its product numbers are not ours: the public code ties them.
     for (int i = 0; i < 5; ++i)
-        novoProduto(outra, "RESERVA");
-    const int la = novoProduto(outra, "DIPIRONA DA FILIAL");
+        produtoNovo(outra, "RESERVA");
+    const int la = produtoNovo(outra, "DIPIRONA DA FILIAL");
     executa(QString("UPDATE PRODUTOS SET CODPUBLICO = '%1' WHERE NUMERO = %2").arg(la).arg(produto));
     executa(QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, FORNECEDOR) VALUES (0, 'FILIAL', %1)").arg(fornecedor));
     executa("UPDATE ESTOQUE SET ESTOQUE = 5 WHERE A_NOME = 'FILIAL'");
