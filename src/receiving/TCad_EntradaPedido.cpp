@@ -98,6 +98,16 @@ void TCad_Entrada::montaPedidos()
             && std::string_view(campo) != "STATUS")
             PedidosPendentes.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
     }
+    static const std::pair<const char *, const char *> itens[] = {
+        {"NUMERO", "Código"},      {"A_NOME", "Produto"},    {"QUANTIDADE", "Quant."}, {"UNITARIO", "Unitário"},
+        {"DESCONTO", "Desconto"}, {"LIQUIDO", "Total"},      {"MARCA", "Marca"},
+    };
+    for (const auto &[campo, rotulo] : itens)
+        ListaPCItens.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
+    for (const char *c : {"UNITARIO", "DESCONTO", "LIQUIDO"})
+        ListaPCItens.fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    ListaPC.fieldByName(QStringLiteral("LIQUIDO")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    ListaPC.fieldByName(QStringLiteral("DATAENTR")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     for (Dataset *ds : {&ListaPC, &PedidosPendentes}) {
         ds->fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
         ds->fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("#,##0.00"));

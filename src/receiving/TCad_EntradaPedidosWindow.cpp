@@ -94,6 +94,12 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
         logica.ListaPedidosFornecedor = ok ? std::optional<qint64>(codigo) : std::nullopt;
         logica.ListaPedidosSomenteEmpenho = empenho->isChecked();
     };
+    // The screen's creation sets the period after the page is built.
+    QObject::connect(&logica, &TCad_Entrada::mudou, pagina, [&logica, inicio, fim] {
+        const QDate de = logica.ListaPedidosInicio, ate = logica.ListaPedidosFim;
+        inicio->setDate(de);
+        fim->setDate(ate);
+    });
     QObject::connect(inicio, &QDateEdit::dateChanged, pagina, filtros);
     QObject::connect(fim, &QDateEdit::dateChanged, pagina, filtros);
     QObject::connect(fornecedor, &QLineEdit::textChanged, pagina, filtros);

@@ -6,6 +6,7 @@
 #include "receiving/TCad_EntradaWindow.h"
 #include "ui/DBGrid.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,6 +84,7 @@ TEST_F(PedidosEntradaWindowTest, OrderPagesListWhatWaitsForAnEntry)
     const qint64 n = pedido();
     auto *paginas = w->findChild<QTabWidget *>("PageControl1");
     ASSERT_NE(paginas, nullptr);
+    EXPECT_EQ(w->findChild<QDateEdit *>("w_ListaPedidosInicio")->date(), QDate::currentDate().addDays(-60));
     pagina(paginas, "Lista Pedidos");
     auto *lista = w->findChild<DBGrid *>("GridListaPC");
     auto *itens = w->findChild<DBGrid *>("GridListaPCItens");
