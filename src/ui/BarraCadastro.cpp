@@ -104,6 +104,17 @@ BarraCadastro::BarraCadastro(AcoesCadastro &acoes, QWidget *parent) : QWidget(pa
     atualiza();
 }
 
+void BarraCadastro::setAcoes(AcoesCadastro &acoes)
+{
+    if (m_logica == &acoes)
+        return;
+    if (m_logica)
+        disconnect(m_logica, &AcoesCadastro::mudou, this, &BarraCadastro::atualiza);
+    m_logica = &acoes;
+    connect(&acoes, &AcoesCadastro::mudou, this, &BarraCadastro::atualiza);
+    atualiza();
+}
+
 void BarraCadastro::instalaAtalhos(QWidget *tela)
 {
     for (QAction *a : m_acoes)

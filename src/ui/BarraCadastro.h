@@ -33,6 +33,9 @@ public:
 
     QAction *acao(AcoesCadastro::Acao a) const { return m_acoes[size_t(a)]; }
     AcoesCadastro *acoes() const { return m_logica; }
+    // Shows another set of actions: a screen whose page edits a second dataset (a partner's
+    // contacts) hands the toolbar that dataset's actions while the page shows, and its own back.
+    void setAcoes(AcoesCadastro &acoes);
     // The button of an action; null for the actions the toolbar has no button for (go to
     // code, search by name, audit live in the screen's top panel).
     QToolButton *botao(AcoesCadastro::Acao a) const { return m_botoes[size_t(a)]; }
