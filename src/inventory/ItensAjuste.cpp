@@ -101,9 +101,9 @@ void ItensAjuste::montaSelect()
     };
     if (contador) {
         const QString base = QStringLiteral("execute procedure ajusta(:numero,:codigo,:cont0%1,%1,'%2',%3,:saldo)");
-        AjusteItem.setInsertSql(base.arg(m_ordem).arg(u'N').arg(usuario()));
-        AjusteItem.setModifySql(base.arg(m_ordem).arg(u'N').arg(usuario()));
-        AjusteItem.setDeleteSql(base.arg(m_ordem).arg(u'S').arg(usuario()));
+        AjusteItem.setInsertSql(base.arg(m_ordem).arg(QStringLiteral("N")).arg(usuario()));
+        AjusteItem.setModifySql(base.arg(m_ordem).arg(QStringLiteral("N")).arg(usuario()));
+        AjusteItem.setDeleteSql(base.arg(m_ordem).arg(QStringLiteral("S")).arg(usuario()));
     } else {
         AjusteItem.setInsertSql(QString());
         AjusteItem.setModifySql(QString());
@@ -172,7 +172,6 @@ void ItensAjuste::instalaItens()
     AjusteItem.addField(QStringLiteral("CODIGO")).setRequired(true);
     for (const char *c : {"QUANTIDADE", "SALDO", "CONT01", "CONT02", "CONT03"})
         AjusteItem.addField(QLatin1String(c)).setDisplayFormat(QStringLiteral("#,##0.####"));
-    AjusteItem.addField(QStringLiteral("SALDO")).setReadOnly(true);
     AjusteItem.addCalculatedField(QStringLiteral("AJUSTENECESSARIO"), FieldType::Numeric);
     AjusteItem.addCalculatedField(QStringLiteral("SALDOAGORA"), FieldType::Numeric)
         .setDisplayFormat(QStringLiteral("#,##0.####"));
@@ -474,7 +473,6 @@ void ItensAjuste::instalaLotes()
     for (const char *c : {"CODIGOMM", "STOK", "DATA", "QUANTIDADE"})
         AjusteLote.addField(QLatin1String(c)).setRequired(true);
     AjusteLote.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    AjusteLote.addField(QStringLiteral("QUANTIDADE")).setReadOnly(true);
     AjusteLote.addField(QStringLiteral("QUANTIDADE2")).onValidate.add(this, [](Field &f) {
         if (f.isNull())
             return;
