@@ -45,6 +45,19 @@ protected:
         a.ctx.setIniUsuario(std::make_unique<IniFile>(caminho));
     }
 
+    void parametroUsuario(int usuario, const QString &nome, const QString &valor)
+    {
+        Transaction tr(a.dbs.fatura());
+        Query q(tr);
+        q.setSql(QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
+                                "VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM USUARIOCONFIG), :U, 'estoque', :P, :V)"));
+        q.setParam(QStringLiteral("U"), usuario);
+        q.setParam(QStringLiteral("P"), nome);
+        q.setParam(QStringLiteral("V"), valor);
+        q.exec();
+        tr.commit();
+    }
+
     QVariant le(const QString &sql, const QVariantMap &params = {})
     {
         Transaction tr(a.dbs.zelva());
