@@ -195,6 +195,12 @@ TEST_F(ItensAjusteTest, CountDialogAndFirstCountShortcut)
     EXPECT_EQ(le("SELECT CONT01 || '=' || QUANTIDADE FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", p}}).toString(),
               "7.0000=7.0000");
 
+    // The manager's comparison filter, and back to every item.
+    aj.Itens.FiltraComparacao(0); // "Diferença 1ª e 2ª Contagem"
+    EXPECT_EQ(listados(), QStringList{"P3"});
+    aj.Itens.FiltraComparacao(int(ContagemAjuste::FiltrosComparacao().indexOf("Todos")));
+    EXPECT_EQ(listados(), (QStringList{"P1", "P2", "P3"}));
+
     ASSERT_TRUE(aj.Itens.Busca(r));
     a.prompter.shown.clear();
     EXPECT_THROW(aj.Itens.GuardaPrimeiraContagem("sete"), SilentAbort);
