@@ -104,10 +104,17 @@ void TCad_Ajuste::SelecionaFiltro()
     };
     for (auto it = c.valores.cbegin(); it != c.valores.cend(); ++it)
         ProdutosFiltro.setParam(it.key(), it.value());
-    ProdutosFiltro.addField(QStringLiteral("CLASSE")).setDisplayLabel(QStringLiteral("Classificação"));
-    ProdutosFiltro.addField(QStringLiteral("NUMERO")).setDisplayLabel(QStringLiteral("Cód"));
-    ProdutosFiltro.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Produto"));
-    ProdutosFiltro.addField(QStringLiteral("SALDO")).setDisplayLabel(QStringLiteral("Saldo"));
+    struct Coluna {
+        const char *campo, *titulo;
+        int largura;
+    };
+    const Coluna colunas[] = {
+        {"CLASSE", "Classificação", 28}, {"NUMERO", "Cód", 8}, {"A_NOME", "Produto", 50}, {"SALDO", "Saldo", 10}};
+    for (const Coluna &c : colunas) {
+        Field &f = ProdutosFiltro.addField(QLatin1String(c.campo));
+        f.setDisplayLabel(QString::fromUtf8(c.titulo));
+        f.setDisplayWidth(c.largura);
+    }
     ProdutosFiltro.open();
 }
 

@@ -85,6 +85,13 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
     ASSERT_TRUE(TextoRtf::ehRtf(motivo));
     EXPECT_TRUE(TextoRtf::documento(motivo).value(0).trechos.value(0).negrito);
     EXPECT_EQ(TextoRtf::documento(motivo).value(0).alinhamento, TextoRtf::Alinhamento::Centro);
+    auto *paginas = g.findChild<QTabWidget *>("PageControl1");
+    paginas->setCurrentIndex(1);
+    captura("ajuste-motivo");
+    paginas->setCurrentIndex(3);
+    l.SelecionaFiltro();
+    captura("ajuste-filtro");
+    paginas->setCurrentIndex(0);
 
     const int quantidades[3][3] = {{10, 4, 6}, {12, 4, 6}, {12, 5, 7}};
     for (int rank = 1; rank <= 3; ++rank) {
