@@ -327,6 +327,12 @@ void TCad_Ajuste::Incluir()
                                                    "retificar no cadastro de estoques."));
     else
         poe(Ajuste, "CCUSTO", CCustoDoEstoque);
+    // A workstation with a cost centre of its own in user.ini goes straight to the items, and
+    // the items need the header saved.
+    const IniFile *ini = m_ctx.IniUsuario();
+    if (!CCustoHabilitado && ini
+        && !ini->readString(QStringLiteral("main"), QStringLiteral("ccusto"), QString()).trimmed().isEmpty())
+        Gravar();
 }
 
 void TCad_Ajuste::Alterar()

@@ -31,6 +31,29 @@ TEST_F(TCad_AjusteTest, ANewAdjustmentIsSavedAndShownByItsOwnKeyWhileAnotherWork
               1);
 }
 
+TEST_F(TCad_AjusteTest, AnItemAddedToANewAdjustmentSavesTheHeaderFirst)
+{
+    const int p = produto({"GAZE"});
+    TCad_Ajuste &aj = abre();
+    aj.Incluir();
+    aj.Itens.IncluiItem(p, Decimal(2));
+    EXPECT_EQ(aj.Ajuste.state(), Dataset::State::Browse);
+    ASSERT_GT(aj.AjusteMostrado(), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", aj.AjusteMostrado()}, {"P", p}}),
+              1);
+    EXPECT_EQ(aj.Itens.AjusteItem.recordCount(), 1);
+}
+
+TEST_F(TCad_AjusteTest, AWorkstationWithItsOwnCostCentreSavesTheNewHeaderAtOnce)
+{
+    userIni("ccusto=5");
+    TCad_Ajuste &aj = abre();
+    aj.Incluir();
+    EXPECT_EQ(aj.Ajuste.state(), Dataset::State::Browse);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N AND CCUSTO = 1", {{"N", aj.AjusteMostrado()}}), 1)
+        << "the stock's cost centre, not the workstation's";
+}
+
 TEST_F(TCad_AjusteTest, AStockWithoutCostCentreWarnsAndLetsTheUserPickOne)
 {
     le("UPDATE ESTOQUE SET CCUSTO = NULL WHERE ESTOQUE = 1 RETURNING ESTOQUE");
