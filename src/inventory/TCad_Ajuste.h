@@ -153,7 +153,7 @@ private:
     void leEstoque();
     void validaData(Field &f);
     void abre(qint64 numero);
-    NavegacaoDocumento navegacao() const;
+    NavegacaoDocumento navegacao();
     QString nomeUsuario(qint64 codigo) const;
     int usuario() const;
     Transaction &trZelva() const;

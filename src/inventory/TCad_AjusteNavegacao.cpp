@@ -19,7 +19,7 @@ qint64 inteiro(const Field &f)
 
 } // namespace
 
-NavegacaoDocumento TCad_Ajuste::navegacao() const
+NavegacaoDocumento TCad_Ajuste::navegacao()
 {
     NavegacaoDocumento nav(trZelva());
     nav.tabela = QStringLiteral("AJUSTE");
@@ -27,9 +27,8 @@ NavegacaoDocumento TCad_Ajuste::navegacao() const
     nav.generator = QStringLiteral("GEN_AJUSTE");
     nav.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
     nav.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
-    nav.mostra = [this](qint64 n) { return const_cast<TCad_Ajuste *>(this)->MostraAjuste(n); };
-    nav.congela = {const_cast<Dataset *>(&Ajuste), const_cast<Dataset *>(&Itens.AjusteItem),
-                   const_cast<Dataset *>(&Itens.AjusteLote)};
+    nav.mostra = [this](qint64 n) { return MostraAjuste(n); };
+    nav.congela = {&Ajuste, &Itens.AjusteItem, &Itens.AjusteLote};
     return nav;
 }
 
