@@ -311,6 +311,8 @@ void TCad_Devolve::Cria()
     Acoes->setDireitos(direitos);
     LigaAcoesDocumento(*Acoes, *this);
     Acoes->auditoria = [this] { Auditoria(); };
+    // Printing a note (its closing with the bill lines) is not part of this screen yet.
+    Acoes->setVisivel(AcoesCadastro::Imprimir, false);
     Ativa();
     VaiParaUltimo();
 }
