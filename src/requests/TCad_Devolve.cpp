@@ -139,6 +139,10 @@ void TCad_Devolve::LeConfiguracao()
 void TCad_Devolve::Ativa()
 {
     DestravarVisivel = LeParametroUsuario(QStringLiteral("DesbDevolucaoImp"), QStringLiteral("NADA")).trimmed() == u"S";
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT PACIENTE FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+    q.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
+    AtendimentoHabilitado = q.singleValue().toString().trimmed() != u"N";
     AtendimentoVisivel = iniMain(false, "semprontuario", QStringLiteral("0")) == u"0"
                          && iniMain(true, "semprontuario", QStringLiteral("0")) == u"0";
 }

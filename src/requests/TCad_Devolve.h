@@ -54,6 +54,8 @@ public:
     void LeConfiguracao();
     // Per-user DesbDevolucaoImp, read on each activation.
     bool DestravarVisivel = false;
+    // The running stock serves patients (ESTOQUE.PACIENTE other than "N"): the attendance is offered.
+    bool AtendimentoHabilitado = true;
     void Ativa();
 
     // The note's date when its edit began ("dd/mm/yyyy"); a line's quantity and product when its

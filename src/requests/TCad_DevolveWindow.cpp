@@ -559,6 +559,7 @@ void TCad_DevolveWindow::mostraEstado()
         w->setEnabled(editando);
     m_destravar->setVisible(m_logica->DestravarVisivel);
     m_atendimento->setVisible(m_logica->AtendimentoVisivel);
+    m_atendimento->setEnabled(m_logica->AtendimentoHabilitado);
     if (m_barra->Estado())
         m_barra->Estado()->setText(TCad_Devolve::TextoEstado(m_logica->DEV1.state()));
 }

@@ -380,3 +380,43 @@ TEST_F(TCad_DevolveTest, AttendanceCannotChangeOnceTheNoteHasLines)
               QStringLiteral("Não é possivel Modificar Prontuário com itens lançados na Devolução "));
     EXPECT_EQ(n.DEV1.fieldByName("CODIGOINT").asLargeInt(), at);
 }
+
+TEST_F(TCad_DevolveTest, MovingANoteLaterReplaysTheLedgerWhereTheStockRefusesNegativeBalances)
+{
+    a.ctx.AceitaSaldoNegativo = QStringLiteral("N");
+    const double antes = saldo(produto);
+    const qint64 numero = criaNota({.diasAtras = 4}, {antes + 10});
+    // Two days ago everything the note brought back went out again.
+    saida(produto, antes + 10, 0, 8, 2);
+    TCad_Devolve &n = abre();
+    ASSERT_TRUE(n.MostraNota(numero));
+    n.Alterar();
+    Field &data = n.DEV1.fieldByName("DATA");
+    const QDate hoje = QDate::currentDate();
+    EXPECT_THROW(data.setValue(QDateTime(hoje, QTime(0, 0))), SilentAbort);
+    EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("A mudança para a data solicitada não pode ser\rrealizada por "
+                                                        "implicar em saldo negativo do produto\rnesta data"));
+    EXPECT_EQ(data.asDateTime().date(), hoje.addDays(-4));
+    const size_t caixas = a.prompter.shown.size();
+    EXPECT_NO_THROW(data.setValue(QDateTime(hoje.addDays(-5), QTime(0, 0)))) << "moving it earlier replays nothing";
+    for (size_t i = caixas; i < a.prompter.shown.size(); ++i)
+        EXPECT_EQ(a.prompter.shown[i].kind, Prompter::Kind::Warning) << a.prompter.shown[i].text.toStdString();
+}
+
+TEST_F(TCad_DevolveTest, ControlledProductsWithoutLotAreWarnedAboutExceptInAdjustments)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    a.parametroEmpresa(QStringLiteral("Lote/ValidadeObrigControlado"), QStringLiteral("S"));
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET ANTIBIOTICO = 'S' WHERE NUMERO = :P"),
+            {{QStringLiteral("P"), produto}});
+    const QString aviso = QStringLiteral("Lote/Validade obrigatória para produtos Controlados ou Antibióticos.");
+    for (const char *tipo : {"1", "9"}) {
+        TCad_Devolve &n = notaSalva(0, 8, QLatin1String(tipo));
+        a.prompter.shown.clear();
+        n.DEV2.append();
+        n.DEV2.fieldByName("NUMERO").setValue(produto);
+        EXPECT_NO_THROW(n.DEV2.fieldByName("LOTE").setValue(QStringLiteral("  "))) << "the value is kept all the same";
+        EXPECT_EQ(a.prompter.texts().contains(aviso), QLatin1String(tipo) == u"1") << tipo;
+        n.DEV2.post();
+    }
+}
