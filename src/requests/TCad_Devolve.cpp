@@ -16,17 +16,6 @@ namespace {
 
 using Kind = Prompter::Kind;
 
-QDateTime agora()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-}
-
-// A time of day as the stock database keeps it: on the base date, to the whole second.
-QDateTime soHora(const QTime &t)
-{
-    return QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second()));
-}
 
 } // namespace
 
@@ -69,15 +58,6 @@ TCad_Devolve::~TCad_Devolve() = default;
 void TCad_Devolve::poe(Dataset &ds, const char *campo, const QVariant &valor)
 {
     ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
-qint64 TCad_Devolve::inteiro(const Field &f)
-{
-    if (f.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 n = f.asString().trimmed().toLongLong(&ok);
-    return ok ? n : qint64(f.asFloat());
 }
 
 QString TCad_Devolve::campoDEV1(const char *campo) const
@@ -217,10 +197,10 @@ void TCad_Devolve::instalaCabecalho()
     DEV1.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
 
     DEV1.onNewRecord.add(this, [this](Dataset &d) {
-        const QDateTime t = agora();
+        const QDateTime t = AgoraAoSegundo();
         poe(d, "NUMERO", NumeroEsperado());
         poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
-        poe(d, "HORA", soHora(t.time()));
+        poe(d, "HORA", HoraDoDia(t.time()));
         poe(d, "STOK", Estoque);
         poe(d, "CODIGO", usuario());
         poe(d, "A_CODIGO1", usuario());
@@ -230,7 +210,7 @@ void TCad_Devolve::instalaCabecalho()
     });
     DEV1.afterEdit.add(this, [this](Dataset &d) {
         poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA2", agora());
+        poe(d, "DATA2", AgoraAoSegundo());
         const Field &data = d.fieldByName(QStringLiteral("DATA"));
         DataAntiga = data.isNull() ? QString() : data.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     });
@@ -276,7 +256,7 @@ void TCad_Devolve::instalaItens()
         poe(d, "FATOR", 1);
         poe(d, "MOVSTOK", Estoque);
         poe(d, "USER1", usuario());
-        poe(d, "DATA1", agora());
+        poe(d, "DATA1", AgoraAoSegundo());
         poe(d, "IP", m_ctx.IPMaquina.left(16));
         poe(d, "VERSAO", m_ctx.VersaoSistema.left(20));
         qtde_antiga = 0;
@@ -291,7 +271,7 @@ void TCad_Devolve::instalaItens()
     });
     DEV2.afterEdit.add(this, [this](Dataset &d) {
         poe(d, "USER2", usuario());
-        poe(d, "DATA2", agora());
+        poe(d, "DATA2", AgoraAoSegundo());
         poe(d, "IP1", m_ctx.IPMaquina.left(16));
         poe(d, "VERSAO1", m_ctx.VersaoSistema.left(20));
         qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
@@ -338,7 +318,7 @@ void TCad_Devolve::Alterar()
 void TCad_Devolve::Gravar()
 {
     if (DEV1.state() == Dataset::State::Insert) {
-        poe(DEV1, "HORA", soHora(QTime::currentTime()));
+        poe(DEV1, "HORA", HoraDoDia(QTime::currentTime()));
         DEV1.post();
     } else if (DEV1.state() == Dataset::State::Edit) {
         DEV1.post();

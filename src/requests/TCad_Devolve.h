@@ -3,6 +3,7 @@
 #include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "documento/DestinoLinhasDocumento.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 #include "ui/AcoesCadastro.h"
@@ -121,11 +122,6 @@ public:
     Transaction &TransacaoLinhas() const override;
     // The product whose public code is `codigo` (bound, never pasted); 0 for none.
     qint64 ProdutoPorCodPublico(const QString &codigo);
-    struct ItemKit {
-        qint64 produto = 0;
-        double quantidade = 1;
-    };
-    QList<ItemKit> ItensDoKit(int kit);
     // Insert in the grid: the kit's products `vezes` times (1 to 255, else refused with a
     // message and nothing added); the first refused line ends it.
     void IncluiItensKit(int kit, int vezes);
@@ -180,7 +176,7 @@ public:
 
 private:
     static void poe(Dataset &ds, const char *campo, const QVariant &valor);
-    static qint64 inteiro(const Field &f);
+    static qint64 inteiro(const Field &f) { return InteiroDoCampo(f); }
     QString campoDEV1(const char *campo) const;
     int usuario() const;
     Transaction &transZelva() const;
@@ -215,6 +211,8 @@ private:
     QDate dataMinima();
     bool recusaNegativo() const;
     std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {});
+    // The go-to boxes: asks a number and shows the note the query finds for it.
+    void vaiPara(const QString &sql);
     QString nomeUsuario(int codigo);
 
     TDados &m_dados;

@@ -127,52 +127,39 @@ void TCad_Devolve::instalaGuardas()
     m_guardas.de(Parte::Cabecalho, Acao::Editar).add(cabecalho);
     m_guardas.de(Parte::Cabecalho, Acao::Excluir).add(cabecalho);
 
-    m_guardas.de(Parte::Linha, Acao::Incluir)
-        .add([](const EstadoDev &e) -> std::optional<Recusa> {
-            if (e.cabecalhoEditando)
-                return Recusa(Kind::Error, QStringLiteral("É necessário salvar a devolução antes de incluir itens"));
-            return std::nullopt;
-        })
-        .add([this](const EstadoDev &e) { return guardaEstoque(e, Kind::Warning); })
-        .add([this](const EstadoDev &e) { return guardaDataMinima(e, Kind::Error); })
-        .add([](const EstadoDev &e) -> std::optional<Recusa> {
-            const int a = LimiteDias(LeParametroEmpresa(QStringLiteral("diaslimitedevolucao")));
-            if (linhaTravada(e, a, 3))
-                return impressa(e, a);
-            return std::nullopt;
-        })
-        .add([this](const EstadoDev &e) { return guardaAssinada(e); });
-
-    m_guardas.de(Parte::Linha, Acao::Editar)
-        .add([this](const EstadoDev &e) { return guardaEstoque(e, Kind::Warning); })
-        .add([this](const EstadoDev &e) { return guardaDataMinima(e, Kind::Warning); })
-        .add([](const EstadoDev &e) -> std::optional<Recusa> {
-            const int a = LimiteDias(LeParametroEmpresa(QStringLiteral("diaslimitedevolucao")));
-            if (linhaTravada(e, a, 2))
-                return impressa(e, a);
-            return std::nullopt;
-        })
-        .add([this](const EstadoDev &e) { return guardaAssinada(e); });
-
-    m_guardas.de(Parte::Linha, Acao::Excluir)
-        .add([this](const EstadoDev &e) { return guardaEstoque(e, Kind::Warning); })
-        .add([this](const EstadoDev &e) { return guardaDataMinima(e, Kind::Warning); })
-        .add([](const EstadoDev &e) -> std::optional<Recusa> {
-            // Deleting a line of a closed note keeps to three days, whatever the company's limit.
-            if (linhaTravada(e, 3, 3))
-                return impressa(e, 3);
-            return std::nullopt;
-        })
-        .add([this](const EstadoDev &e) { return guardaAssinada(e); })
-        .add([this](const EstadoDev &e) -> std::optional<Recusa> {
-            if (!recusaNegativo() || e.produtoLinha <= 0)
+    // A line's guards in the order they are told: the stock, the minimum date (with its box), a
+    // closed note (its days limit, and the plan type below which an attendance's note is locked;
+    // a limit of 0 reads the company's), then the signature.
+    auto linha = [this](Acao acao, Kind kindData, int limiteFixo, int planoMinimo) -> GuardasDocumento<EstadoDev>::Lista & {
+        return m_guardas.de(Parte::Linha, acao)
+            .add([this](const EstadoDev &e) { return guardaEstoque(e, Kind::Warning); })
+            .add([this, kindData](const EstadoDev &e) { return guardaDataMinima(e, kindData); })
+            .add([limiteFixo, planoMinimo](const EstadoDev &e) -> std::optional<Recusa> {
+                const int a =
+                    limiteFixo ? limiteFixo : LimiteDias(LeParametroEmpresa(QStringLiteral("diaslimitedevolucao")));
+                if (linhaTravada(e, a, planoMinimo))
+                    return impressa(e, a);
                 return std::nullopt;
-            if (m_dados.CalcSaldoIntegro(int(e.produtoLinha), e.data.toString(QStringLiteral("dd/MM/yyyy")),
-                                         QDate::currentDate(), QStringLiteral("1")))
-                return std::nullopt;
-            return Recusa(Kind::Warning, QStringLiteral("Não é possivel a Exclusão do Item de Devolução do Estoque\rpois "
-                                                        "o mesmo ira deixar o estoque negativo"));
-        });
+            })
+            .add([this](const EstadoDev &e) { return guardaAssinada(e); });
+    };
+    m_guardas.de(Parte::Linha, Acao::Incluir).add([](const EstadoDev &e) -> std::optional<Recusa> {
+        if (e.cabecalhoEditando)
+            return Recusa(Kind::Error, QStringLiteral("É necessário salvar a devolução antes de incluir itens"));
+        return std::nullopt;
+    });
+    linha(Acao::Incluir, Kind::Error, 0, 3);
+    linha(Acao::Editar, Kind::Warning, 0, 2);
+    // Deleting a line of a closed note keeps to three days, whatever the company's limit.
+    linha(Acao::Excluir, Kind::Warning, 3, 3).add([this](const EstadoDev &e) -> std::optional<Recusa> {
+        if (!recusaNegativo() || e.produtoLinha <= 0)
+            return std::nullopt;
+        if (m_dados.CalcSaldoIntegro(int(e.produtoLinha), e.data.toString(QStringLiteral("dd/MM/yyyy")),
+                                     QDate::currentDate(), QStringLiteral("1")))
+            return std::nullopt;
+        return Recusa(Kind::Warning, QStringLiteral("Não é possivel a Exclusão do Item de Devolução do Estoque\rpois "
+                                                    "o mesmo ira deixar o estoque negativo"));
+    });
 
     auto estado = [this] { return Estado(); };
     m_guardas.instala(Parte::Cabecalho, DEV1, this, estado);

@@ -260,32 +260,16 @@ void TCad_Devolve::IncluiLinhaLida(const LinhaLida &linha)
 
 qint64 TCad_Devolve::ProdutoPorCodPublico(const QString &codigo)
 {
-    if (codigo.trimmed().isEmpty())
-        return 0;
-    Query q(transZelva());
-    q.setSql(QStringLiteral("select numero from produtos where codpublico = :CODPUBLICO"));
-    q.setParam(QStringLiteral("CODPUBLICO"), codigo.trimmed());
-    return q.singleValue().toLongLong();
-}
-
-QList<TCad_Devolve::ItemKit> TCad_Devolve::ItensDoKit(int kit)
-{
-    QList<ItemKit> itens;
-    Query q(transFatura());
-    q.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY INDICE"));
-    q.setParam(QStringLiteral("PACOTE"), kit);
-    for (q.open(); !q.eof(); q.next())
-        itens.append({q.field(0).asLargeInt(), q.field(1).isNull() ? 1.0 : q.field(1).asFloat()});
-    return itens;
+    return ::ProdutoPorCodPublico(transZelva(), codigo);
 }
 
 void TCad_Devolve::IncluiItensKit(int kit, int vezes)
 {
     if (!SaldoDocumento::QuantidadeDeKitsValida(vezes))
         return;
-    const QList<ItemKit> itens = ItensDoKit(kit);
+    const QList<ItemDeKit> itens = ItensDeKit(transFatura(), kit);
     for (int i = 0; i < vezes; ++i)
-        for (const ItemKit &item : itens)
+        for (const ItemDeKit &item : itens)
             IncluiLinha(item.produto, item.quantidade);
 }
 
@@ -301,18 +285,7 @@ QString TCad_Devolve::OrdenaItens(const QString &campo)
         ordem = QStringLiteral("ORDER BY DEV2.") + c;
     else
         ordem = QStringLiteral("ORDER BY DEV2.SEQUENCIA");
-    m_itensDescendente = !m_itensDescendente;
-    const QString linha = ordem + (m_itensDescendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    QStringList &sql = DEV2.selectSql();
-    if (!sql.isEmpty() && sql.last().startsWith(QStringLiteral("ORDER BY")))
-        sql.last() = linha;
-    else
-        sql << linha;
-    if (DEV2.active()) {
-        DEV2.close();
-        DEV2.open();
-    }
-    return linha;
+    return AlternaOrdem(DEV2, ordem, m_itensDescendente);
 }
 
 void TCad_Devolve::SaiDaGrade()
@@ -360,7 +333,7 @@ void TCad_Devolve::CodigodeBarra()
     if (m_dados.CodigoKit > 0) {
         const int kit = m_dados.CodigoKit;
         m_dados.CodigoKit = 0;
-        for (const ItemKit &item : ItensDoKit(kit))
+        for (const ItemDeKit &item : ItensDeKit(transFatura(), kit))
             IncluiLinha(item.produto, item.quantidade, codigoBarra);
     }
 }
@@ -391,36 +364,36 @@ QString TCad_Devolve::TextoAuditoriaLinha()
         return {q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
     };
     const QString user1 = t("USER1"), user2 = t("USER2");
-    const auto [nome1, depto1] = usuarioDepto(user1);
-    QString texto;
+    // One author's lines: who, department and when; the workstation; the version (without its line break).
+    struct Bloco {
+        QString quem, ip, versao;
+    };
+    auto bloco = [&](const QString &titulo, const QString &codigo, const char *data, const QString &tituloData,
+                     const char *ip, const QString &tituloIp, const char *versao, const QString &tituloVersao) {
+        const auto [nome, depto] = usuarioDepto(codigo);
+        return Bloco{titulo + codigo + QStringLiteral(" - ") + nome + QStringLiteral("\rDepartamento do Usuário: ") + depto
+                         + u'\r' + tituloData + quando(data) + u'\r',
+                     t(ip).isEmpty() ? QString() : tituloIp + t(ip) + u'\r',
+                     t(versao).isEmpty() ? QString() : tituloVersao + t(versao)};
+    };
+    const QString rastreio = QStringLiteral("\r\rRastreabilidade: ") + t("CODIGOBARRA");
     if (!user2.isEmpty()) {
-        const auto [nome2, depto2] = usuarioDepto(user2);
-        if (!nome1.isEmpty())
-            texto += QStringLiteral("Responsável pela inclusão/Geração: ") + user1 + QStringLiteral(" - ") + nome1
-                     + QStringLiteral("\rDepartamento do Usuário: ") + depto1 + QStringLiteral("\rData da inclusão: ")
-                     + quando("DATA1") + u'\r';
-        if (!t("IP").isEmpty())
-            texto += QStringLiteral("Ip da máquina de inclusao:") + t("IP") + u'\r';
-        if (!t("VERSAO").isEmpty())
-            texto += QStringLiteral("Versão na inclusao:") + t("VERSAO") + u'\r';
-        texto += QStringLiteral("\rResponsável pela ultima alteração: ") + user2 + QStringLiteral(" - ") + nome2
-                 + QStringLiteral("\rDepartamento do Usuário: ") + depto2 + QStringLiteral("\rData da alteração: ")
-                 + quando("DATA2") + u'\r';
-        if (!t("IP1").isEmpty())
-            texto += QStringLiteral("Ip da máquina da alteração:") + t("IP1") + u'\r';
-        if (!t("VERSAO1").isEmpty())
-            texto += QStringLiteral("Versão na alteração:") + t("VERSAO1");
-        return texto + QStringLiteral("\r\rRastreabilidade: ") + t("CODIGOBARRA");
+        const Bloco inclusao = bloco(QStringLiteral("Responsável pela inclusão/Geração: "), user1, "DATA1",
+                                     QStringLiteral("Data da inclusão: "), "IP", QStringLiteral("Ip da máquina de inclusao:"),
+                                     "VERSAO", QStringLiteral("Versão na inclusao:"));
+        const Bloco alteracao = bloco(QStringLiteral("\rResponsável pela ultima alteração: "), user2, "DATA2",
+                                      QStringLiteral("Data da alteração: "), "IP1",
+                                      QStringLiteral("Ip da máquina da alteração:"), "VERSAO1",
+                                      QStringLiteral("Versão na alteração:"));
+        const QString criador = usuarioDepto(user1).first.isEmpty() ? QString() : inclusao.quem;
+        return criador + inclusao.ip + (inclusao.versao.isEmpty() ? QString() : inclusao.versao + u'\r') + alteracao.quem
+               + alteracao.ip + alteracao.versao + rastreio;
     }
     if (!user1.isEmpty() && user1 != u"0") {
-        texto = QStringLiteral("Responsável pela inclusão: ") + user1 + QStringLiteral(" - ") + nome1
-                + QStringLiteral("\rDepartamento do Usuário: ") + depto1 + QStringLiteral("\rData da inclusão: ")
-                + quando("DATA1") + u'\r';
-        if (!t("IP").isEmpty())
-            texto += QStringLiteral("Ip da máquina da inclusao:") + t("IP") + u'\r';
-        if (!t("VERSAO").isEmpty())
-            texto += QStringLiteral("Versão na inclusao:") + t("VERSAO");
-        return texto + QStringLiteral("\r\rRastreabilidade: ") + t("CODIGOBARRA");
+        const Bloco inclusao = bloco(QStringLiteral("Responsável pela inclusão: "), user1, "DATA1",
+                                     QStringLiteral("Data da inclusão: "), "IP", QStringLiteral("Ip da máquina da inclusao:"),
+                                     "VERSAO", QStringLiteral("Versão na inclusao:"));
+        return inclusao.quem + inclusao.ip + inclusao.versao + rastreio;
     }
     return QStringLiteral("Nenhuma Informação Disponível sobre autoria da informação");
 }

@@ -15,20 +15,6 @@ namespace {
 const QString inicioArquivo = QStringLiteral("Atenção você Já esta no Inicio do Arquivo");
 const QString finalArquivo = QStringLiteral("Atenção você Já esta no Final do Arquivo");
 
-// A number typed into a box: nothing for an empty text; a text that is no number is refused with
-// the conversion message before anything moves.
-std::optional<qint64> numeroDigitado(const QString &texto)
-{
-    const QString t = TiraCaracteresEspeciais(texto).trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok)
-        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
-    return n;
-}
-
 } // namespace
 
 std::optional<qint64> TCad_Devolve::numeroDaConsulta(const QString &sql, const QVariantMap &params)
@@ -101,34 +87,28 @@ void TCad_Devolve::Navega(int tag)
         Prompter::current().warning(aviso);
 }
 
-void TCad_Devolve::IrParaCodigo()
+void TCad_Devolve::vaiPara(const QString &sql)
 {
     QString valor;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
         return;
-    const auto n = numeroDigitado(valor);
+    const auto n = NumeroDigitado(TiraCaracteresEspeciais(valor));
     if (!n || *n <= 0)
         return;
-    if (MostraNota(*n))
+    if (const auto nota = numeroDaConsulta(sql, {{QStringLiteral("NUMERO"), *n}}); nota && MostraNota(*nota))
         return;
     Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
     VaiParaUltimo();
 }
 
+void TCad_Devolve::IrParaCodigo()
+{
+    vaiPara(QStringLiteral("SELECT NUMERO FROM DEV1 WHERE NUMERO = :NUMERO"));
+}
+
 void TCad_Devolve::BuscaPeloPedido()
 {
-    QString valor;
-    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
-        return;
-    const auto n = numeroDigitado(valor);
-    if (!n || *n <= 0)
-        return;
-    const auto nota = numeroDaConsulta(QStringLiteral("SELECT MAX(NUMERO) FROM DEV1 WHERE PEDIDO = :PEDIDO"),
-                                       {{QStringLiteral("PEDIDO"), *n}});
-    if (nota && MostraNota(*nota))
-        return;
-    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
-    VaiParaUltimo();
+    vaiPara(QStringLiteral("SELECT MAX(NUMERO) FROM DEV1 WHERE PEDIDO = :NUMERO"));
 }
 
 // ---------------------------------------------------------------- audit

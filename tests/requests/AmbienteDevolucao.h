@@ -4,25 +4,14 @@
 // as user 1 on stock 1, with the exits, attendances, cost centres and notes of "another
 // workstation" written straight into the databases.
 
-#include "core/TDadosAmbiente.h"
+#include "AmbientePedido.h"
 #include "requests/TCad_Devolve.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
-class AmbienteDevolucao : public ::testing::Test {
+class AmbienteDevolucao : public AmbientePedido {
 protected:
     void SetUp() override
     {
-        a.cria(QStringLiteral("1"));
-        a.ctx.UsuarioEmUso = QStringLiteral("1");
-        a.ctx.IPMaquina = QStringLiteral("10.1.1.9");
-        a.ctx.VersaoSistema = QStringLiteral("Estoque-9.1");
-        userIni(QString());
+        AmbientePedido::SetUp();
         for (const char *p : {"checasaida", "checasaidacc", "doisitemdev"})
             a.parametroEmpresa(QLatin1String(p), QStringLiteral("S"));
         for (const char *p : {"ERDC", "ERDC2", "Lote/ValidadeObrigControlado", "SaidaComTratamento",
@@ -35,18 +24,35 @@ protected:
                           {{QStringLiteral("P"), produto}})
                            .toLongLong();
     }
-    void TearDown() override { d.reset(); }
-
-    void userIni(const QString &main) { ini(QStringLiteral("user.ini"), main, true); }
-    void configIni(const QString &main) { ini(QStringLiteral("config-dev.ini"), main, false); }
-
-    // A per-user parameter of user 1, as the user register writes it.
-    void parametroUsuario(const QString &nome, const QString &valor)
+    void TearDown() override
     {
-        escreve(QStringLiteral("fatura"),
-                QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
-                               "VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM USUARIOCONFIG), 1, 'estoque', :P, :V)"),
-                {{QStringLiteral("P"), nome}, {QStringLiteral("V"), valor}});
+        d.reset();
+        AmbientePedido::TearDown();
+    }
+
+    // The [main] lines of the workstation's config.ini.
+    void configIni(const QString &main)
+    {
+        const QString caminho = QDir(a.dbs.folder()).filePath(QStringLiteral("config-dev.ini"));
+        QFile f(caminho);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write((QStringLiteral("[main]\n") + main + u'\n').toUtf8());
+            f.close();
+        }
+        a.ctx.setIniConfig(std::make_unique<IniFile>(caminho));
+    }
+
+    // A kit of the main database holding `quantidade` of `produto` and of `outroProduto`.
+    qint64 kit(int quantidade)
+    {
+        const qint64 k = le(QStringLiteral("fatura"), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES "
+                                                                     "(0, 'KIT TESTE', 'S') RETURNING PACOTE"))
+                             .toLongLong();
+        for (qint64 p : {produto, outroProduto})
+            escreve(QStringLiteral("fatura"),
+                    QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, :Q)"),
+                    {{QStringLiteral("K"), k}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), quantidade}});
+        return k;
     }
 
     TCad_Devolve &abre()
@@ -54,22 +60,6 @@ protected:
         d = std::make_unique<TCad_Devolve>(*a.dados);
         d->Cria();
         return *d;
-    }
-
-    QVariant le(const QString &banco, const QString &sql, const QVariantMap &params = {})
-    {
-        return leNoutraConexao(a.dbs.database(banco), sql, params);
-    }
-
-    void escreve(const QString &banco, const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        tr.commit();
     }
 
     // A cost centre of the test's own, so that no demo exit counts in its consumption.
@@ -82,7 +72,7 @@ protected:
 
     // An attendance of plan type `plano`, admitted `admitidoHa` days ago, discharged `altaHa` days
     // ago (negative: not discharged).
-    qint64 atendimento(int plano = 3, int admitidoHa = 5, int altaHa = -1)
+    qint64 novoAtendimento(int plano = 3, int admitidoHa = 5, int altaHa = -1)
     {
         return le(QStringLiteral("fatura"),
                   QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT, DATASAIDA) "
@@ -167,28 +157,8 @@ protected:
             .toDouble();
     }
 
-    int conta(const QString &sql, const QVariantMap &params = {})
-    {
-        return le(QStringLiteral("zelva"), sql, params).toInt();
-    }
-
-    AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
     std::unique_ptr<TCad_Devolve> d;
     qint64 produto = 0;
     qint64 outroProduto = 0;
 
-private:
-    void ini(const QString &nome, const QString &main, bool usuario)
-    {
-        const QString caminho = QDir(a.dbs.folder()).filePath(nome);
-        QFile f(caminho);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write((QStringLiteral("[main]\n") + main + u'\n').toUtf8());
-            f.close();
-        }
-        if (usuario)
-            a.ctx.setIniUsuario(std::make_unique<IniFile>(caminho));
-        else
-            a.ctx.setIniConfig(std::make_unique<IniFile>(caminho));
-    }
 };

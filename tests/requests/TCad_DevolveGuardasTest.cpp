@@ -70,7 +70,7 @@ TEST_F(TCad_DevolveGuardasTest, ClosedNotesTakeLineChangesAsTheirAttendanceAllow
         {"internment with treatment", 3, true, 0, kImpressa, kImpressa, kImpressa},
     };
     for (const Caso &k : casos) {
-        const qint64 at = k.plano ? atendimento(k.plano) : 0;
+        const qint64 at = k.plano ? novoAtendimento(k.plano) : 0;
         const qint64 numero = criaNota({.atendimento = at, .tratamento = k.tratamento ? 7 : 0, .diasAtras = k.diasAtras,
                                         .impresso = QStringLiteral("S")},
                                        {1});
@@ -156,7 +156,7 @@ TEST_F(TCad_DevolveGuardasTest, ANoteDeletionTheDatabaseRefusesMidwayDeletesNoth
 
 TEST_F(TCad_DevolveGuardasTest, SigningClosesTheNoteFirstAndASignedNoteStaysLockedAfterUnlock)
 {
-    parametroUsuario(QStringLiteral("DesbDevolucaoImp"), QStringLiteral("S"));
+    parametroUsuario(1, QStringLiteral("DesbDevolucaoImp"), QStringLiteral("S"));
     const qint64 pedido = le(QStringLiteral("zelva"),
                              QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
                                             "VALUES (0, 8, CURRENT_DATE, 3, 3, 1) RETURNING NUMERO"))
@@ -186,7 +186,7 @@ TEST_F(TCad_DevolveGuardasTest, SigningClosesTheNoteFirstAndASignedNoteStaysLock
 
 TEST_F(TCad_DevolveGuardasTest, UnlockReopensAClosedUnsignedNote)
 {
-    parametroUsuario(QStringLiteral("DesbDevolucaoImp"), QStringLiteral("S"));
+    parametroUsuario(1, QStringLiteral("DesbDevolucaoImp"), QStringLiteral("S"));
     TCad_Devolve &n = mostra(criaNota({.impresso = QStringLiteral("S")}, {1}));
     n.Ativa();
     a.prompter.answers = {Prompter::mrYes};

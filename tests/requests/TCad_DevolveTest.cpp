@@ -88,7 +88,7 @@ TEST_F(TCad_DevolveTest, TwoWorkstationsSavingAtOnceEachLinkTheirOwnRequest)
 
 TEST_F(TCad_DevolveTest, ReturningMoreThanTheAttendanceReceivedIsRefusedAndTheBalanceStays)
 {
-    const qint64 at = atendimento();
+    const qint64 at = novoAtendimento();
     saida(produto, 3, at);
     TCad_Devolve &n = notaSalva(at);
     const double antes = saldo(produto);
@@ -128,7 +128,7 @@ TEST_F(TCad_DevolveTest, PatientChecksFollowTheTypeAndTheAccountCheckAppliesToEv
     };
     for (const Caso &k : casos) {
         configIni(QStringLiteral("cpscheca=") + QLatin1String(k.cpscheca));
-        const qint64 at = atendimento();
+        const qint64 at = novoAtendimento();
         TCad_Devolve &n = notaSalva(at, 8, QLatin1String(k.tipo));
         if (k.aceita) {
             EXPECT_NO_THROW(n.IncluiLinha(outroProduto, 50)) << k.tipo;
@@ -142,7 +142,7 @@ TEST_F(TCad_DevolveTest, PatientChecksFollowTheTypeAndTheAccountCheckAppliesToEv
 
 TEST_F(TCad_DevolveTest, EditingALineCountsItsOwnQuantityAsAvailable)
 {
-    const qint64 at = atendimento();
+    const qint64 at = novoAtendimento();
     saida(produto, 5, at);
     TCad_Devolve &n = notaSalva(at);
     n.IncluiLinha(produto, 2); // 3 still available
@@ -182,7 +182,7 @@ TEST_F(TCad_DevolveTest, CostCentreCheckCoversTheLastSevenDaysWhateverAttendance
     saida(produto, 4, 0, cc, 30);
     saida(produto, 1, 0, cc, 2);
     // The screen showed a patient's note admitted long ago before this ward note.
-    const qint64 antigo = atendimento(3, 400);
+    const qint64 antigo = novoAtendimento(3, 400);
     criaNota({.atendimento = antigo});
     TCad_Devolve &n = abre();
     ASSERT_EQ(n.AtendimentoCarregado, antigo);
@@ -247,25 +247,19 @@ TEST_F(TCad_DevolveTest, ProductRulesRefuseUnknownInactiveAndRepeatedProducts)
 TEST_F(TCad_DevolveTest, KitsAddTheirProductsAsManyTimesAsAskedWithinOneTo255)
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
-    const qint64 kit = le(QStringLiteral("fatura"),
-                          QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT TESTE', 'S') RETURNING PACOTE"))
-                           .toLongLong();
-    for (qint64 p : {produto, outroProduto})
-        escreve(QStringLiteral("fatura"),
-                QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, 2)"),
-                {{QStringLiteral("K"), kit}, {QStringLiteral("P"), p}});
+    const qint64 pacote = kit(2);
     TCad_Devolve &n = notaSalva(0);
     for (int vezes : {0, 256, 300}) {
-        n.IncluiItensKit(int(kit), vezes);
+        n.IncluiItensKit(int(pacote), vezes);
         EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("A quantidade de kits deve estar entre 1 e 255.")) << vezes;
         EXPECT_EQ(n.DEV2.recordCount(), 0) << vezes;
     }
-    n.IncluiItensKit(int(kit), 2);
+    n.IncluiItensKit(int(pacote), 2);
     EXPECT_EQ(n.DEV2.recordCount(), 4);
 
     a.parametroEmpresa(QStringLiteral("doisitemdev"), QStringLiteral("N"));
     TCad_Devolve &m = notaSalva(0);
-    EXPECT_THROW(m.IncluiItensKit(int(kit), 2), SilentAbort) << "the second kit repeats the first one's products";
+    EXPECT_THROW(m.IncluiItensKit(int(pacote), 2), SilentAbort) << "the second kit repeats the first one's products";
     EXPECT_EQ(m.DEV2.recordCount(), 2);
 }
 
@@ -308,7 +302,7 @@ TEST_F(TCad_DevolveTest, AttendanceRulesInTheirOrder)
     TCad_Devolve &n = abre();
     for (const Caso &k : casos) {
         configIni(QStringLiteral("aceitadevolucaodias=") + QLatin1String(k.dias));
-        const qint64 at = atendimento(3, 10, k.altaHa);
+        const qint64 at = novoAtendimento(3, 10, k.altaHa);
         escreve(QStringLiteral("fatura"), QStringLiteral("UPDATE CPS1 SET FATURA = :F WHERE CODIGOCPS = :C"),
                 {{QStringLiteral("F"), k.fatura}, {QStringLiteral("C"), at}});
         n.Incluir();
@@ -354,7 +348,7 @@ TEST_F(TCad_DevolveTest, InpatientNeedsATreatmentAndARequestWhenTheWorkstationSa
     TCad_Devolve &n = abre();
     n.Incluir();
     n.DEV1.fieldByName("CCUSTO").setValue(8);
-    n.DEV1.fieldByName("CODIGOINT").setValue(atendimento(3));
+    n.DEV1.fieldByName("CODIGOINT").setValue(novoAtendimento(3));
     EXPECT_THROW(n.Gravar(), SilentAbort);
     EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado."));
     EXPECT_EQ(n.DEV1.state(), Dataset::State::Insert);
@@ -370,12 +364,12 @@ TEST_F(TCad_DevolveTest, InpatientNeedsATreatmentAndARequestWhenTheWorkstationSa
 
 TEST_F(TCad_DevolveTest, AttendanceCannotChangeOnceTheNoteHasLines)
 {
-    const qint64 at = atendimento();
+    const qint64 at = novoAtendimento();
     saida(produto, 2, at);
     TCad_Devolve &n = notaSalva(at);
     n.IncluiLinha(produto, 1);
     n.Alterar();
-    EXPECT_THROW(n.DEV1.fieldByName("CODIGOINT").setValue(atendimento()), SilentAbort);
+    EXPECT_THROW(n.DEV1.fieldByName("CODIGOINT").setValue(novoAtendimento()), SilentAbort);
     EXPECT_EQ(a.prompter.texts().last(),
               QStringLiteral("Não é possivel Modificar Prontuário com itens lançados na Devolução "));
     EXPECT_EQ(n.DEV1.fieldByName("CODIGOINT").asLargeInt(), at);
@@ -419,4 +413,24 @@ TEST_F(TCad_DevolveTest, ControlledProductsWithoutLotAreWarnedAboutExceptInAdjus
         EXPECT_EQ(a.prompter.texts().contains(aviso), QLatin1String(tipo) == u"1") << tipo;
         n.DEV2.post();
     }
+}
+
+TEST_F(TCad_DevolveTest, TheLineAuditTellsWhoWroteAndChangedTheLineAndItsReading)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    TCad_Devolve &n = notaSalva(0);
+    n.IncluiLinha(produto, 1, QStringLiteral("R123"));
+    const QString nome = le(QStringLiteral("fatura"), QStringLiteral("SELECT TRIM(A_NOME) FROM USUARIOS WHERE CODIGO = 1")).toString();
+    EXPECT_TRUE(n.TextoAuditoriaLinha().startsWith(QStringLiteral("Responsável pela inclusão: 1 - ") + nome
+                                                   + QStringLiteral("\rDepartamento do Usuário: ")));
+    EXPECT_TRUE(n.TextoAuditoriaLinha().endsWith(
+        QStringLiteral("\rIp da máquina da inclusao:10.1.1.9\rVersão na inclusao:Estoque-9.1\r\rRastreabilidade: R123")));
+    n.DEV2.edit();
+    n.DEV2.post();
+    const QString texto = n.TextoAuditoriaLinha();
+    EXPECT_TRUE(texto.contains(QStringLiteral("\rIp da máquina de inclusao:10.1.1.9\rVersão na inclusao:Estoque-9.1\r"
+                                              "\rResponsável pela ultima alteração: 1 - ")
+                               + nome))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("Versão na alteração:Estoque-9.1\r\rRastreabilidade: R123")));
 }

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(TCodigoBarrasDevTest, AReadingAddsALineThatPassesTheRulesOfATypedOne)
 {
-    const qint64 at = atendimento();
+    const qint64 at = novoAtendimento();
     saida(produto, 1, at);
     codigoBarras(produto, QStringLiteral("7891234567895"));
     codigoBarras(outroProduto, QStringLiteral("7890000000017"));
@@ -108,13 +108,7 @@ TEST_F(TCodigoBarrasDevTest, ALabelGivesTheEntryLinesProductLotAndExpiry)
 TEST_F(TCodigoBarrasDevTest, ReaderHandOffAddsOneLinePerReadingAndClosesAPromptedRead)
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
-    const qint64 kit = le(QStringLiteral("fatura"),
-                          QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT TESTE', 'S') RETURNING PACOTE"))
-                           .toLongLong();
-    for (qint64 p : {produto, outroProduto})
-        escreve(QStringLiteral("fatura"),
-                QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, 1)"),
-                {{QStringLiteral("K"), kit}, {QStringLiteral("P"), p}});
+    const qint64 pacote = kit(1);
     TCad_Devolve &n = abre();
     n.Incluir();
     n.DEV1.fieldByName("CCUSTO").setValue(8);
@@ -128,8 +122,8 @@ TEST_F(TCodigoBarrasDevTest, ReaderHandOffAddsOneLinePerReadingAndClosesAPrompte
         a.dados->CodigoBarra = 1000000000000.0 + double(produto);
         a.dados->CodigoMM = int(produto);
         n.CodigodeBarra();
-        a.dados->CodigoBarra = 4000000000000.0 + double(kit);
-        a.dados->CodigoKit = int(kit);
+        a.dados->CodigoBarra = 4000000000000.0 + double(pacote);
+        a.dados->CodigoKit = int(pacote);
         n.CodigodeBarra();
         a.dados->CodigoMM = int(produto); // left pending when the dialog closes
     };
@@ -141,7 +135,7 @@ TEST_F(TCodigoBarrasDevTest, ReaderHandOffAddsOneLinePerReadingAndClosesAPrompte
     n.DEV2.first();
     EXPECT_EQ(n.DEV2.fieldByName("CODIGOBARRA").asString(), QString::number(qint64(1000000000000) + produto));
     n.DEV2.last();
-    EXPECT_EQ(n.DEV2.fieldByName("CODIGOBARRA").asString(), QString::number(qint64(4000000000000) + kit));
+    EXPECT_EQ(n.DEV2.fieldByName("CODIGOBARRA").asString(), QString::number(qint64(4000000000000) + pacote));
 
     n.ExibeLeitor(QStringLiteral("Dipirona 1/2"));
     EXPECT_EQ(fechou, 1) << "a prompted read takes one product";
