@@ -201,6 +201,9 @@ private:
     void checaCentroCustoProduto(qint64 produto);
     void checaQuantidade(double quantidade);
     void checaContaPaciente(Dataset &d);
+    // What the attendance received of `produto` since admission, less what came back (for
+    // `tratamento`, 0 for any).
+    QVariant saldoPaciente(qint64 produto, int tratamento);
     double saldoCentroCusto(qint64 produto);
     bool atendimentoAtivo() const;
     bool tipoAjuste() const;

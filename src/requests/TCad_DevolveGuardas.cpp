@@ -44,6 +44,14 @@ bool linhaTravada(const TCad_Devolve::EstadoDev &e, int limite, int planoMinimo)
     return e.atendimento > 0 && e.tratamento > 0 && e.plano > 2;
 }
 
+// The header guard stands aside for one write the program makes itself, once the guard has
+// already been asked (closing and signing).
+struct SemGuardaCabecalho {
+    explicit SemGuardaCabecalho(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~SemGuardaCabecalho() { m_flag = false; }
+    bool &m_flag;
+};
+
 } // namespace
 
 int TCad_Devolve::LimiteDias(const QString &parametro)
@@ -234,11 +242,7 @@ void TCad_Devolve::Fechar()
         return;
     if (DEV1.isEditing())
         Gravar();
-    m_semGuardaCabecalho = true;
-    struct Religa {
-        bool &flag;
-        ~Religa() { flag = false; }
-    } religa{m_semGuardaCabecalho};
+    const SemGuardaCabecalho semGuarda(m_semGuardaCabecalho);
     DEV1.edit();
     poe(DEV1, "IMPRESSO", QStringLiteral("S"));
     DEV1.post();
@@ -270,11 +274,7 @@ void TCad_Devolve::Assinar()
     Fechar();
     if (DEV1.isEditing())
         DEV1.post();
-    m_semGuardaCabecalho = true;
-    struct Religa {
-        bool &flag;
-        ~Religa() { flag = false; }
-    } religa{m_semGuardaCabecalho};
+    const SemGuardaCabecalho semGuarda(m_semGuardaCabecalho);
     DEV1.edit();
     poe(DEV1, "ASSINATURA1", *assinante);
     poe(DEV1, "DATA3", QDateTime::currentDateTime());

@@ -96,19 +96,24 @@ void TCad_Devolve::checaPacienteProduto(qint64 produto)
 {
     if (!atendimentoAtivo() || xchecasaida == u"N" || tipoAjuste())
         return;
+    const Decimal saldo = Convert::toDecimal(saldoPaciente(produto, int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO"))))));
+    if (saldo == Decimal())
+        recusa(Kind::Error, QStringLiteral("Não pode devolver. O Saldo Saida-Devolucao=0"));
+    if (saldo < DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
+        recusa(Kind::Error, kSuperiorPaciente);
+}
+
+QVariant TCad_Devolve::saldoPaciente(qint64 produto, int tratamento)
+{
     const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
     Query q(transZelva());
     q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA2(:prontuario, :produto, :tratamento, :data)"));
     q.setParam(QStringLiteral("prontuario"), atendimento);
     q.setParam(QStringLiteral("produto"), produto);
-    q.setParam(QStringLiteral("tratamento"), inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO"))));
+    q.setParam(QStringLiteral("tratamento"), tratamento);
     const QDate admissao = LeAtendimento(atendimento).admissao;
     q.setParam(QStringLiteral("data"), admissao.isValid() ? QVariant(QDateTime(admissao, QTime(0, 0))) : QVariant());
-    const Decimal saldo = Convert::toDecimal(q.singleValue());
-    if (saldo == Decimal())
-        recusa(Kind::Error, QStringLiteral("Não pode devolver. O Saldo Saida-Devolucao=0"));
-    if (saldo < DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
-        recusa(Kind::Error, kSuperiorPaciente);
+    return q.singleValue();
 }
 
 double TCad_Devolve::saldoCentroCusto(qint64 produto)
@@ -163,15 +168,7 @@ void TCad_Devolve::checaQuantidade(double quantidade)
     if (atendimentoAtivo()) {
         if (xchecasaida == u"N")
             return;
-        const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
-        Query q(transZelva());
-        q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA2(:prontuario, :produto, :tratamento, :data)"));
-        q.setParam(QStringLiteral("prontuario"), atendimento);
-        q.setParam(QStringLiteral("produto"), produto);
-        q.setParam(QStringLiteral("tratamento"), TratamentoDoPedido);
-        const QDate admissao = LeAtendimento(atendimento).admissao;
-        q.setParam(QStringLiteral("data"), admissao.isValid() ? QVariant(QDateTime(admissao, QTime(0, 0))) : QVariant());
-        const double saldo = real(q.singleValue());
+        const double saldo = real(saldoPaciente(produto, TratamentoDoPedido));
         if ((nova ? saldo : saldo + qtde_antiga) < quantidade)
             recusa(Kind::Error, kSuperiorPaciente);
         return;

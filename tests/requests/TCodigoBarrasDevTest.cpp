@@ -8,12 +8,14 @@
 
 class TCodigoBarrasDevTest : public AmbienteDevolucao {
 protected:
+    // A saved note of cost centre 8, for attendance `at` (0: a ward's return).
     TCad_Devolve &notaDoPaciente(qint64 at)
     {
         TCad_Devolve &n = abre();
         n.Incluir();
         n.DEV1.fieldByName("CCUSTO").setValue(8);
-        n.DEV1.fieldByName("CODIGOINT").setValue(at);
+        if (at)
+            n.DEV1.fieldByName("CODIGOINT").setValue(at);
         n.Gravar();
         return n;
     }
@@ -54,10 +56,7 @@ TEST_F(TCodigoBarrasDevTest, AReadingAddsALineThatPassesTheRulesOfATypedOne)
 TEST_F(TCodigoBarrasDevTest, UnknownReadingsAndOddTextAddNothing)
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
-    TCad_Devolve &n = abre();
-    n.Incluir();
-    n.DEV1.fieldByName("CCUSTO").setValue(8);
-    n.Gravar();
+    TCad_Devolve &n = notaDoPaciente(0);
     TCodigoBarrasDev leitor(n);
     leitor.meutipo = QStringLiteral("S");
     for (const char *leitura : {"7899999999999", "x' OR '1'='1"}) {
@@ -91,10 +90,7 @@ TEST_F(TCodigoBarrasDevTest, ALabelGivesTheEntryLinesProductLotAndExpiry)
     q.close();
     tr.commit();
 
-    TCad_Devolve &n = abre();
-    n.Incluir();
-    n.DEV1.fieldByName("CCUSTO").setValue(8);
-    n.Gravar();
+    TCad_Devolve &n = notaDoPaciente(0);
     TCodigoBarrasDev leitor(n);
     leitor.meutipo = QStringLiteral("S");
     leitor.Incluir(QStringLiteral("r") + QString::number(sequencia));
@@ -109,10 +105,7 @@ TEST_F(TCodigoBarrasDevTest, ReaderHandOffAddsOneLinePerReadingAndClosesAPrompte
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
     const qint64 pacote = kit(1);
-    TCad_Devolve &n = abre();
-    n.Incluir();
-    n.DEV1.fieldByName("CCUSTO").setValue(8);
-    n.Gravar();
+    TCad_Devolve &n = notaDoPaciente(0);
 
     int fechou = 0;
     n.FechaCaptura = [&] { ++fechou; };
