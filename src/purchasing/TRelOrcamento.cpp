@@ -50,11 +50,25 @@ TRelOrcamento::TRelOrcamento(TDados *dados, const IniFile *config)
             regua->visible = LeParametroEmpresa(QStringLiteral("imprimelinhaped")).trimmed() == u"S";
         if (ReportBand *titulos = columnHeaderIfAny())
             titulos->background = m_empresa.CorRelatorio1;
+        m_devolve = m_itens && m_itens->active() && !m_itens->isEmpty();
+        if (m_devolve) {
+            m_volta = m_itens->bookmark();
+            m_itens->disableControls();
+        }
+    };
+    afterPrint = [this](Report &) {
+        if (!m_devolve)
+            return;
+        m_devolve = false;
+        if (m_itens->bookmarkValid(m_volta))
+            m_itens->gotoBookmark(m_volta);
+        m_itens->enableControls();
     };
 }
 
 void TRelOrcamento::setItens(Dataset &itens)
 {
+    m_itens = &itens;
     m_fonte = std::make_unique<DatasetRowSource>(itens);
     detail().source = m_fonte.get();
     detail().enabled = true;

@@ -20,7 +20,8 @@ class TDados;
 // form prints even without lines.
 //
 // Kept by its caller for the run; it reads the lines of the dataset it is given, in that
-// dataset's order, from its first row.
+// dataset's order, from its first row, and puts the dataset back on the row it stood on (the
+// screen's grid does not see the pass).
 //
 //   TRelOrcamento rel;
 //   rel.setItens(cot.PedidoItem);
@@ -49,6 +50,9 @@ private:
     void montaLinhas();
 
     const IniFile *m_config;
+    Dataset *m_itens = nullptr;
+    quint64 m_volta = 0;
+    bool m_devolve = false;
     std::unique_ptr<DatasetRowSource> m_fonte;
     MobiliaRelatorio m_mobilia;
     MobiliaRelatorio::Empresa m_empresa;

@@ -29,10 +29,12 @@ protected:
         return std::make_unique<IniFile>(caminho);
     }
     // The quotation on the screen, its lines as the screen lists them.
-    ReportDocument imprime(TRelOrcamento &rel, qint64 cotacao)
+    ReportDocument imprime(TRelOrcamento &rel, qint64 cotacao, int linhaAtual = 0)
     {
         TCad_Pedido &tela = abre();
         EXPECT_TRUE(tela.MostraCotacao(cotacao));
+        if (linhaAtual)
+            tela.PedidoItem.setRecNo(linhaAtual);
         rel.setItens(tela.PedidoItem);
         rel.NumeroCotacao = cotacao;
         ReportDocument doc;
@@ -93,7 +95,8 @@ TEST_F(TRelOrcamentoTest, ARuleUnderEveryLineOnlyWithTheParameterAndTheLaterPage
     for (const char *valor : {"S", "N", ""}) {
         SCOPED_TRACE(valor);
         a.parametroEmpresa(QStringLiteral("imprimelinhaped"), QLatin1String(valor));
-        const ReportDocument doc = imprime(rel, c);
+        const ReportDocument doc = imprime(rel, c, 7);
+        EXPECT_EQ(cot->PedidoItem.recNo(), 7) << "the screen's line list stays on its line";
         ASSERT_GE(doc.pageCount(), 2);
         EXPECT_EQ(linhas(doc).size(), 50u);
         EXPECT_EQ(regras(doc), *valor == 'S' ? 50 : 0);
