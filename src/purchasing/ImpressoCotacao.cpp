@@ -17,6 +17,31 @@ const QString Select = QStringLiteral(
     "WHERE PEDIDO.NUMERO = :NUMERO\n"
     "ORDER BY PEDIDO.NUMERO ASC");
 
+void Prepara(Dataset &pedido, Dataset &itens, const QString &selectItens)
+{
+    pedido.setObjectName(QStringLiteral("Pedido"));
+    pedido.setSelectSql(Select);
+    pedido.setReadOnly(true);
+    pedido.setParam(QStringLiteral("NUMERO"), 0);
+    itens.setObjectName(QStringLiteral("PedidoItem"));
+    itens.setSelectSql(selectItens);
+    itens.setReadOnly(true);
+    itens.setMaster(&pedido);
+}
+
+void Abre(Dataset &pedido, Dataset &itens)
+{
+    Fecha(pedido, itens);
+    pedido.open();
+    itens.open();
+}
+
+void Fecha(Dataset &pedido, Dataset &itens)
+{
+    itens.close();
+    pedido.close();
+}
+
 QString Texto(const Dataset &pedido, const char *campo)
 {
     if (!pedido.active() || pedido.isEmpty())

@@ -14,6 +14,13 @@ namespace ImpressoCotacao {
 
 extern const QString Select;
 
+// Sets up the header (parameter NUMERO) and, as its read-only detail, the lines `selectItens`
+// reads for the header's NUMERO.
+void Prepara(Dataset &pedido, Dataset &itens, const QString &selectItens);
+// Reads the header and its lines again for the number set; Fecha closes both.
+void Abre(Dataset &pedido, Dataset &itens);
+void Fecha(Dataset &pedido, Dataset &itens);
+
 // "NUMERO"; "ESTOQUE" and "CCUSTO" as the code, " - " and the name; "DATA" as dd/MM/yyyy;
 // "MOTIVO" as stored. Empty when the header has no row.
 QString Texto(const Dataset &pedido, const char *campo);

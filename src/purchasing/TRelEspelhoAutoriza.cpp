@@ -50,15 +50,7 @@ TRelEspelhoAutoriza::TRelEspelhoAutoriza(Transaction &tr, TDados *dados)
     printIfEmpty = false;
     page.orientation = PageOrientation::Landscape;
 
-    Pedido.setObjectName(QStringLiteral("Pedido"));
-    Pedido.setSelectSql(ImpressoCotacao::Select);
-    Pedido.setReadOnly(true);
-    Pedido.setParam(QStringLiteral("NUMERO"), 0);
-
-    PedidoItem.setObjectName(QStringLiteral("PedidoItem"));
-    PedidoItem.setSelectSql(SelectItens);
-    PedidoItem.setReadOnly(true);
-    PedidoItem.setMaster(&Pedido);
+    ImpressoCotacao::Prepara(Pedido, PedidoItem, SelectItens);
     PedidoItem.addCalculatedField(QStringLiteral("SaldoGeral"), FieldType::Numeric);
     PedidoItem.addCalculatedField(QStringLiteral("Media"), FieldType::Numeric).setDisplayFormat(Moeda);
     PedidoItem.addCalculatedField(QStringLiteral("PrecoUltCompra"), FieldType::Numeric).setDisplayFormat(Moeda);
@@ -86,16 +78,10 @@ TRelEspelhoAutoriza::TRelEspelhoAutoriza(Transaction &tr, TDados *dados)
     beforePrint = [this](Report &) {
         m_mobilia.ReiniciaZebrado();
         m_total = Decimal();
-        PedidoItem.close();
-        Pedido.close();
-        Pedido.open();
-        PedidoItem.open();
+        ImpressoCotacao::Abre(Pedido, PedidoItem);
         m_motivo = ImpressoCotacao::Texto(Pedido, "MOTIVO");
     };
-    afterPrint = [this](Report &) {
-        PedidoItem.close();
-        Pedido.close();
-    };
+    afterPrint = [this](Report &) { ImpressoCotacao::Fecha(Pedido, PedidoItem); };
 }
 
 void TRelEspelhoAutoriza::PreencheObservacoes(Dataset &linhas)

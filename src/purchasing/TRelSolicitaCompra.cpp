@@ -49,15 +49,7 @@ TRelSolicitaCompra::TRelSolicitaCompra(Transaction &tr, TDados *dados)
 {
     title = QStringLiteral("Solicitação de Compra");
     printIfEmpty = false;
-    Pedido.setObjectName(QStringLiteral("Pedido"));
-    Pedido.setSelectSql(ImpressoCotacao::Select);
-    Pedido.setReadOnly(true);
-    Pedido.setParam(QStringLiteral("NUMERO"), 0);
-
-    PedidoItem.setObjectName(QStringLiteral("PedidoItem"));
-    PedidoItem.setSelectSql(SelectItens);
-    PedidoItem.setReadOnly(true);
-    PedidoItem.setMaster(&Pedido);
+    ImpressoCotacao::Prepara(Pedido, PedidoItem, SelectItens);
     Field &total = PedidoItem.addCalculatedField(QStringLiteral("TOTAL"), FieldType::Numeric);
     total.setDisplayFormat(Moeda);
     PedidoItem.onCalcFields.add([](Dataset &d) {
@@ -80,20 +72,14 @@ TRelSolicitaCompra::TRelSolicitaCompra(Transaction &tr, TDados *dados)
     beforePrint = [this](Report &) {
         m_mobilia.ReiniciaZebrado();
         m_totalLinha = m_totalClasse = m_totalGrupo = m_totalGeral = Decimal();
-        PedidoItem.close();
-        Pedido.close();
-        Pedido.open();
-        PedidoItem.open();
+        ImpressoCotacao::Abre(Pedido, PedidoItem);
         m_multiplas = LeParametroEmpresa(QStringLiteral("MultiplasAssinaturas")).trimmed() == u"S";
         mostra(*summaryIfAny(), !m_multiplas, 42);
         ReportBand &multiplas = *summaryIfAny()->childBand();
         mostra(multiplas, m_multiplas, 78);
         multiplas.visible = m_multiplas;
     };
-    afterPrint = [this](Report &) {
-        PedidoItem.close();
-        Pedido.close();
-    };
+    afterPrint = [this](Report &) { ImpressoCotacao::Fecha(Pedido, PedidoItem); };
 }
 
 QString TRelSolicitaCompra::Descricao(const QString &codPublico, qint64 codigo, const QString &nome)
