@@ -1,6 +1,6 @@
 // Each printout of a quotation on the demo databases, shown in the preview window and printed
 // as the user would from it. With ZELVARO_CAPTURA naming a folder, each preview is also saved
-// there as a picture, to look at under Xvfb.
+// there as a picture and each print as a PDF, to look at under Xvfb.
 
 #include "AmbienteImpressos.h"
 
@@ -28,7 +28,8 @@ protected:
         w.resize(1100, 800);
         w.show();
         EXPECT_EQ(w.pageText(), QStringLiteral("Página 1 de %1").arg(doc.pageCount()));
-        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+        const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
+        if (!pasta.isEmpty())
             w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
 
         QTemporaryDir dir;
@@ -43,6 +44,8 @@ protected:
         const QString saida = QString::fromUtf8(info.readAllStandardOutput());
         EXPECT_TRUE(saida.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pageCount()))))
             << saida.toStdString();
+        if (!pasta.isEmpty())
+            QFile::copy(dir.filePath(QStringLiteral("impresso.pdf")), QDir(pasta).filePath(nome + QStringLiteral(".pdf")));
     }
 };
 
