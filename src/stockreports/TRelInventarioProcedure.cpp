@@ -2,7 +2,6 @@
 
 #include "stockreports/ValoracaoInventario.h"
 
-#include "data/Field.h"
 #include "report/PrintContext.h"
 
 namespace {
@@ -126,12 +125,12 @@ void TRelInventarioProcedure::montaLayout()
     // no closing row: both closing columns read 0,00
     linha.expression([](const PrintContext &ctx) -> QVariant {
             const QVariant c = ctx.value(n("CUSTOFECHAMENTO"));
-            return c.isNull() ? QStringLiteral("0,00") : Field::formatValue(c, FieldType::Unknown, n("0.0000"));
-        }, {xColuna(4, 1), 0, LarguraColuna, 4}).alignRight().named(n("w_UnitarioFinal"));
+            return c.isNull() ? QVariant(QStringLiteral("0,00")) : c;
+        }, {xColuna(4, 1), 0, LarguraColuna, 4}).format(n("0.0000")).alignRight().named(n("w_UnitarioFinal"));
     linha.expression([](const PrintContext &ctx) -> QVariant {
             const QVariant c = ctx.value(n("FECHAMENTO"));
-            return c.isNull() ? QStringLiteral("0,00") : Field::formatValue(c, FieldType::Unknown, n("0.00"));
-        }, {xColuna(4, 2), 0, LarguraColuna, 4}).alignRight().named(n("w_SaldoFinal"));
+            return c.isNull() ? QVariant(QStringLiteral("0,00")) : c;
+        }, {xColuna(4, 2), 0, LarguraColuna, 4}).format(n("0.00")).alignRight().named(n("w_SaldoFinal"));
     auto antesLinha = linha.beforePrint;
     linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
         if (antesLinha)

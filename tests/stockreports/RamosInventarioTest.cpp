@@ -221,6 +221,9 @@ TEST(RamosInventario, ValoracaoCompletaDoEstoqueComCategoriasEMarcas)
     EXPECT_EQ(depois("Constrastes e Produtos não cobrados do paciente:"), QStringLiteral("10,00"));
     EXPECT_TRUE(t.contains(QStringLiteral("Legenda:")));
     EXPECT_EQ(l.gravada.de("QuantSaldo").size(), 6);
+    // closing cost and value as the closing valuation gives them; without one, "0,00"
+    EXPECT_TRUE(l.gravada.de("w_SaldoFinal").contains(QStringLiteral("1500,00")));
+    EXPECT_TRUE(l.gravada.de("w_UnitarioFinal").contains(QStringLiteral("2,0000")));
     // the grand closing value is the sum of the closing valuations
     ASSERT_EQ(l.gravada.de("w_Saldo2").size(), 1);
     EXPECT_EQ(l.gravada.de("w_Saldo2")[0], QStringLiteral("1.613,00"));
