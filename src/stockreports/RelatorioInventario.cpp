@@ -13,6 +13,18 @@ QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 } // namespace
 
+const QStringList &RelatorioInventario::JuncoesPadrao()
+{
+    // a function, so the reports' own stored texts can build on it while statics initialise
+    static const QStringList j{
+        QStringLiteral("inner join produtos on  (produtos.numero = inventario.codigomm) INNER JOIN medidas on "
+                       "(medidas.unidade=produtos.cod_embalagem)"),
+        QStringLiteral("INNER JOIN CLASSES ON (classes.classe=produtos.tipo)"),
+        QStringLiteral("left join grupo1 on (grupo1.a_grupo=produtos.grupo)"),
+    };
+    return j;
+}
+
 RelatorioInventario::RelatorioInventario(Transaction &TransZelva, TDados *dados, const QString &titulo)
     : Produtos(TransZelva), w_Titulo(titulo), m_dados(dados), m_mobilia(*this, dados)
 {
@@ -122,6 +134,34 @@ std::optional<RelatorioInventario::Fechamento> RelatorioInventario::ProdutosSF(i
     f.valor = ValoracaoInventario::Valor(f.custo, f.saldo);
     q.close();
     return f;
+}
+
+void RelatorioInventario::legenda(ReportBand &fim, double y, double largura, double semLegenda)
+{
+    const char *const linhas[] = {"Legenda:",
+                                  "#  = Produto ficou com saldo negativo antes da data inicial e entre a data pesquisada",
+                                  "*  = Produto ficou com saldo negativo somente antes da data pesquisada",
+                                  "** = Produto ficou com saldo negativo somente entre a data pesquisada"};
+    fim.line(QLineF(0, y, largura, y)).named(n("Legenda0"));
+    for (int i = 0; i < 4; ++i)
+        fim.label(QString::fromUtf8(linhas[i]), {0, y + 1 + 4 * i, largura, 4}).bold(i == 0).named(n("Legenda%1").arg(i + 1));
+    const double comLegenda = y + 17.5;
+    fim.beforePrint = [this, semLegenda, comLegenda](ReportBand &b, bool &) {
+        for (int i = 0; i <= 4; ++i)
+            b.element(n("Legenda%1").arg(i))->visible = w_MostraLegenda;
+        b.height = w_MostraLegenda ? comLegenda : semLegenda;
+    };
+}
+
+QVariantList RelatorioInventario::colunas(std::span<const char *const> colunas, const char *primeiraCalculada)
+{
+    QVariantList l;
+    for (const char *c : colunas) {
+        if (qstrcmp(c, primeiraCalculada) == 0)
+            break;
+        l << valor(c);
+    }
+    return l;
 }
 
 QVariant RelatorioInventario::valor(const char *coluna)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class Query;
 class TDados;
@@ -65,8 +66,18 @@ protected:
     };
     std::optional<Fechamento> ProdutosSF(int produto, std::optional<Decimal> custo = {});
 
+    // The joins of the stored selects of the full valuation and the class summary (lines 1 to 3).
+    static const QStringList &JuncoesPadrao();
+
+    // The legend of the negative-balance marks at `y` of the summary band, shown with
+    // w_MostraLegenda, the band `semLegenda` high without it.
+    void legenda(ReportBand &fim, double y, double largura, double semLegenda);
+    bool w_MostraLegenda = false;
+
     // Produtos' value of a column, null when the select leaves it out.
     QVariant valor(const char *coluna);
+    // Produtos' values of `colunas` up to the first computed one, `primeiraCalculada`.
+    QVariantList colunas(std::span<const char *const> colunas, const char *primeiraCalculada);
     Decimal decimal(const char *coluna);
     QVariant parametroProdutos(const char *nome);
     void fechaConsultas();

@@ -162,12 +162,7 @@ void TBalancoEstoqueRMA::preparaLinhas()
         Produtos.open();
     std::vector<QVariantList> linhas;
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l;
-        for (const char *c : Colunas) {
-            if (QLatin1String(c) == QLatin1String("TOTALSAIDA"))
-                break;
-            l << valor(c);
-        }
+        QVariantList l = colunas(Colunas, "TOTALSAIDA");
         const Decimal totalSaida = decimal("SAIDA") - decimal("DEVOLUCAO");
         const Decimal saldoFinal = decimal("SALDOANTERIOR") + decimal("ENTRADA") - totalSaida;
         const Decimal anterior = positivo(decimal("SALDOANTERIOR"), decimal("CUSTOA"));

@@ -50,10 +50,9 @@ const QStringList TRelInventarioProcedure::LinhasPadrao{
                    "inventario.custoa, inventario.custoe, inventario.custos, inventario.custod, inventario.custot, "
                    "inventario.negativoant, inventario.negativo, produtos.classeabc from inventario(:inicio, :final, "
                    ":stok, :CONSULTA)"),
-    QStringLiteral("inner join produtos on  (produtos.numero = inventario.codigomm) INNER JOIN medidas on "
-                   "(medidas.unidade=produtos.cod_embalagem)"),
-    QStringLiteral("INNER JOIN CLASSES ON (classes.classe=produtos.tipo)"),
-    QStringLiteral("left join grupo1 on (grupo1.a_grupo=produtos.grupo)"),
+    JuncoesPadrao()[0],
+    JuncoesPadrao()[1],
+    JuncoesPadrao()[2],
     QString(),
     QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19, 20"),
     QStringLiteral("ORDER BY 1, 2, 5"),
@@ -177,18 +176,7 @@ void TRelInventarioProcedure::montaLayout()
         fim.label(QString::fromUtf8(categorias[i][0]), {0, 8 + 4.5 * i, 70, 4}).bold();
         fim.sum(n(categorias[i][1]), {70, 8 + 4.5 * i, 30, 4}).format(n("#,##0.00")).alignRight();
     }
-    const char *const legenda[] = {"Legenda:",
-                                   "#  = Produto ficou com saldo negativo antes da data inicial e entre a data pesquisada",
-                                   "*  = Produto ficou com saldo negativo somente antes da data pesquisada",
-                                   "** = Produto ficou com saldo negativo somente entre a data pesquisada"};
-    fim.line(QLineF(0, 26.5, 160, 26.5)).named(n("Legenda0"));
-    for (int i = 0; i < 4; ++i)
-        fim.label(QString::fromUtf8(legenda[i]), {0, 27.5 + 4 * i, 160, 4}).bold(i == 0).named(n("Legenda%1").arg(i + 1));
-    fim.beforePrint = [this](ReportBand &b, bool &) {
-        for (int i = 0; i <= 4; ++i)
-            b.element(n("Legenda%1").arg(i))->visible = w_MostraLegenda;
-        b.height = w_MostraLegenda ? 44 : 26;
-    };
+    legenda(fim, 26.5, 160, 26);
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
@@ -244,13 +232,7 @@ void TRelInventarioProcedure::preparaLinhas()
     const QVariant final = parametroProdutos("final");
     const int largura = m_linhas.fieldCount();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l;
-        l.reserve(largura);
-        for (const char *c : Colunas) {
-            if (QLatin1String(c) == QLatin1String("CUSTOACALC"))
-                break;
-            l << valor(c);
-        }
+        QVariantList l = colunas(Colunas, "CUSTOACALC");
         l.resize(largura);
         const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(n(coluna))] = v; };
         const int produto = valor("CODIGOMM").toInt();

@@ -34,7 +34,6 @@ public:
     bool TotalPorGrupo = false;
 
     // ---- set by the report at each run
-    bool w_MostraLegenda = false;
     QString CodigoPublicoInventario;
     QString NomeCompletoProdutoINV;
 

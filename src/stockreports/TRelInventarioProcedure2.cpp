@@ -23,10 +23,9 @@ const QStringList TRelInventarioProcedure2::LinhasPadrao{
     QStringLiteral("Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, inventario.saldoanterior, "
                    "inventario.saida, inventario.devolucao, inventario.entrada, inventario.custoa, inventario.custoe, "
                    "inventario.custos, inventario.custod from inventario(:inicio, :final, :stok, :CONSULTA)"),
-    QStringLiteral("inner join produtos on  (produtos.numero = inventario.codigomm) INNER JOIN medidas on "
-                   "(medidas.unidade=produtos.cod_embalagem)"),
-    QStringLiteral("INNER JOIN CLASSES ON (classes.classe=produtos.tipo)"),
-    QStringLiteral("left join grupo1 on (grupo1.a_grupo=produtos.grupo)"),
+    JuncoesPadrao()[0],
+    JuncoesPadrao()[1],
+    JuncoesPadrao()[2],
     QString(),
     QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11"),
     QStringLiteral("ORDER BY 1, 2"),
@@ -83,12 +82,7 @@ void TRelInventarioProcedure2::preparaLinhas()
     const QVariant inicio = parametroProdutos("inicio");
     const QVariant final = parametroProdutos("final");
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l;
-        for (const char *c : Colunas) {
-            if (QLatin1String(c) == QLatin1String("CUSTOACALC"))
-                break;
-            l << valor(c);
-        }
+        QVariantList l = colunas(Colunas, "CUSTOACALC");
         const int produto = valor("CODIGOMM").toInt();
         const V::Quantidades q{decimal("SALDOANTERIOR"), decimal("ENTRADA"), decimal("SAIDA"), decimal("DEVOLUCAO")};
         V::Custos c{decimal("CUSTOA"), decimal("CUSTOE"), decimal("CUSTOS"), decimal("CUSTOD")};

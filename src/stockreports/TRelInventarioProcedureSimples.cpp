@@ -124,18 +124,7 @@ void TRelInventarioProcedureSimples::montaLayout()
     fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 40, 4}).bold();
     fim.sum(n("ANTERIORTOTAL"), {85, 1.5, 33, 4}).format(n("#,##0.000")).alignRight().bold();
     fim.sum(n("SALDOTOTAL"), {134, 1.5, 33, 4}).format(n("#,##0.000")).alignRight().bold();
-    const char *const legenda[] = {"Legenda:",
-                                   "#  = Produto ficou com saldo negativo antes da data inicial e entre a data pesquisada",
-                                   "*  = Produto ficou com saldo negativo somente antes da data pesquisada",
-                                   "** = Produto ficou com saldo negativo somente entre a data pesquisada"};
-    fim.line(QLineF(0, 6.5, 150, 6.5)).named(n("Legenda0"));
-    for (int i = 0; i < 4; ++i)
-        fim.label(QString::fromUtf8(legenda[i]), {0, 7.5 + 4 * i, 150, 4}).bold(i == 0).named(n("Legenda%1").arg(i + 1));
-    fim.beforePrint = [this](ReportBand &b, bool &) {
-        for (int i = 0; i <= 4; ++i)
-            b.element(n("Legenda%1").arg(i))->visible = w_MostraLegenda;
-        b.height = w_MostraLegenda ? 24 : 6.5;
-    };
+    legenda(fim, 6.5, 150, 6.5);
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedureSimples"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
@@ -206,12 +195,7 @@ void TRelInventarioProcedureSimples::preparaLinhas()
     const int stok = parametroProdutos("stok").toInt();
     const bool exporta = Texto.Ativo();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        QVariantList l;
-        for (const char *c : Colunas) {
-            if (QLatin1String(c) == QLatin1String("CUSTOACALC"))
-                break;
-            l << valor(c);
-        }
+        QVariantList l = colunas(Colunas, "CUSTOACALC");
         const int produto = valor("CODIGOMM").toInt();
         Decimal ca = decimal("CUSTOA"), ce = decimal("CUSTOE"), cs = decimal("CUSTOS"), cd = decimal("CUSTOD"),
                 ct = decimal("CUSTOT");

@@ -30,7 +30,6 @@ public:
     ExportaRelatorioTxt Texto;
 
     // ---- set by the report at each run
-    bool w_MostraLegenda = false;
     // "S": the location is PRODSTOK's free text, else LOCALIZAPROD's short code.
     QString tipolocalizacao;
 
