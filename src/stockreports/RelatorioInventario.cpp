@@ -25,9 +25,12 @@ const QStringList &RelatorioInventario::JuncoesPadrao()
     return j;
 }
 
-RelatorioInventario::RelatorioInventario(Transaction &TransZelva, TDados *dados, const QString &titulo)
+RelatorioInventario::RelatorioInventario(Transaction &TransZelva, TDados *dados, const QString &titulo,
+                                         std::span<const char *const> colunas)
     : Produtos(TransZelva), w_Titulo(titulo), m_dados(dados), m_mobilia(*this, dados)
 {
+    for (const char *c : colunas)
+        m_linhas.addColumn(n(c));
     Produtos.setObjectName(n("Produtos"));
     Produtos.setReadOnly(true);
     Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
@@ -72,6 +75,22 @@ ReportBand &RelatorioInventario::montaTitulo(bool custos)
                 e->text = *texto;
     };
     return titulo;
+}
+
+DataBand &RelatorioInventario::gruposDeProdutos(double alturaLinha, const QString &rotuloClasse, double larguraClasse,
+                                                const QString &rotuloGrupo, double recuo, double larguraGrupo)
+{
+    DataBand &dados = detail(&m_linhas, alturaLinha);
+    ReportGroup &classe = dados.addGroup(n("GRUPO"), 5.5);
+    classe.header().label(rotuloClasse, {0, 1, larguraClasse, 4}).bold();
+    classe.header().field(n("GRUPO"), {larguraClasse, 1, 120, 4}).bold();
+    ReportGroup &grupo = dados.addGroup(n("SUBGRUPO"), 5.8);
+    grupo.name = n("SubGrupoProd");
+    grupo.header().label(rotuloGrupo, {recuo, 1, larguraGrupo, 4}).bold();
+    grupo.header().field(n("SUBGRUPO"), {recuo + larguraGrupo, 1, 120, 4}).bold();
+    dados.band().name = n("Lista");
+    m_mobilia.Zebrado(dados.band(), MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
+    return dados;
 }
 
 QString RelatorioInventario::DiaSeguinte() const

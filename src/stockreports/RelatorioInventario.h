@@ -44,13 +44,20 @@ public:
     QString DiaSeguinte() const;
 
 protected:
-    RelatorioInventario(Transaction &TransZelva, TDados *dados, const QString &titulo);
+    // `colunas`: the row columns, read from the select and then computed.
+    RelatorioInventario(Transaction &TransZelva, TDados *dados, const QString &titulo,
+                        std::span<const char *const> colunas);
     ~RelatorioInventario();
 
     // The title band: company, w_Titulo with w_titulo2 beside it, the period and, with
     // `custos`, "Centro de Custo:" `x_Classe1` "até" `x_Classe2`.
     ReportBand &montaTitulo(bool custos = true);
     QString parametro(const QString &nome) const;
+    // The detail over linhas() ("Lista", zebra rows) inside a class group on GRUPO and a
+    // product-group group on SUBGRUPO, whose headers print `rotuloClasse` and `rotuloGrupo`
+    // (`recuo`: the group header's indent) before the names.
+    DataBand &gruposDeProdutos(double alturaLinha, const QString &rotuloClasse, double larguraClasse,
+                               const QString &rotuloGrupo, double recuo, double larguraGrupo);
 
     // PRODUTOCMU over all stocks for the product and period.
     struct CustosCMU {

@@ -37,11 +37,9 @@ const QStringList TBalancoEstoqueRMA::LinhasPadrao{
 };
 
 TBalancoEstoqueRMA::TBalancoEstoqueRMA(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, QStringLiteral("Relatório de Consumo"))
+    : RelatorioInventario(TransZelva, dados, QStringLiteral("Relatório de Consumo"), Colunas)
 {
     Produtos.selectSql() = LinhasPadrao;
-    for (const char *c : Colunas)
-        m_linhas.addColumn(n(c));
     montaLayout();
 }
 

@@ -59,11 +59,9 @@ const QStringList TRelInventarioProcedure::LinhasPadrao{
 };
 
 TRelInventarioProcedure::TRelInventarioProcedure(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "))
+    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "), Colunas)
 {
     Produtos.selectSql() = LinhasPadrao;
-    for (const char *c : Colunas)
-        m_linhas.addColumn(n(c));
     montaLayout();
 }
 
@@ -92,19 +90,10 @@ void TRelInventarioProcedure::montaLayout()
         cab.label(QStringLiteral("Total"), {xColuna(b, 2), 4.5, LarguraColuna, 4}).bold().alignRight().named(n(Totais[b]));
     }
 
-    DataBand &dados = detail(&m_linhas, 4.2);
-    ReportGroup &classe = dados.addGroup(n("GRUPO"), 5.5);
-    classe.name = n("Classe");
-    classe.header().label(QStringLiteral("Tipo de Produtos:"), {0, 1, 25, 4}).bold();
-    classe.header().field(n("GRUPO"), {25, 1, 120, 4}).bold();
-    ReportGroup &grupo = dados.addGroup(n("SUBGRUPO"), 5.8);
-    grupo.name = n("SubGrupoProd");
-    grupo.header().label(QStringLiteral("Grupo:"), {4, 1, 12, 4}).bold();
-    grupo.header().field(n("SUBGRUPO"), {16, 1, 120, 4}).bold();
-
+    DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
+    ReportGroup &classe = *dados.groups()[0];
+    ReportGroup &grupo = *dados.groups()[1];
     ReportBand &linha = dados.band();
-    linha.name = n("Lista");
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
     linha.field(n("STATUSPRODUTOS"), {0, 0, 4, 4}).named(n("StatusProdutos"));
     linha.field(n("CODIGOMM"), {4, 0, 11, 4});
     linha.field(n("NOMEPRODUTO"), {15, 0, 47, 4}).named(n("w_Variavel2"));

@@ -32,11 +32,9 @@ const QStringList TRelInventarioProcedure2::LinhasPadrao{
 };
 
 TRelInventarioProcedure2::TRelInventarioProcedure2(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, TituloPadrao)
+    : RelatorioInventario(TransZelva, dados, TituloPadrao, Colunas)
 {
     Produtos.selectSql() = LinhasPadrao;
-    for (const char *c : Colunas)
-        m_linhas.addColumn(n(c));
     montaLayout();
 }
 

@@ -27,10 +27,8 @@ Decimal produto(Decimal quantidade, Decimal custo)
 } // namespace
 
 TRelInventarioProcedureSimples::TRelInventarioProcedureSimples(Transaction &TransZelva, TDados *dados)
-    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "))
+    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "), Colunas)
 {
-    for (const char *c : Colunas)
-        m_linhas.addColumn(n(c));
     montaLayout();
 }
 
@@ -76,19 +74,10 @@ void TRelInventarioProcedureSimples::montaLayout()
             cab.label(QString::fromUtf8(colunas[i]), {69 + b * 49 + xs[i], 4.5, larguras[i], 4}).bold().alignRight();
     cab.label(QStringLiteral("Localização"), {168, 4.5, largura - 168, 4}).bold();
 
-    DataBand &dados = detail(&m_linhas, 4);
-    ReportGroup &classe = dados.addGroup(n("GRUPO"), 5.5);
-    classe.name = n("GrupoProduto");
-    classe.header().label(QStringLiteral("Grupo de Produtos:"), {0, 1, 28, 4}).bold();
-    classe.header().field(n("GRUPO"), {28, 1, 120, 4}).bold();
-    ReportGroup &grupo = dados.addGroup(n("SUBGRUPO"), 5.8);
-    grupo.name = n("SubGrupoProd");
-    grupo.header().label(QStringLiteral("Sub-Grupo:"), {5, 1, 17, 4}).bold();
-    grupo.header().field(n("SUBGRUPO"), {22, 1, 120, 4}).bold();
-
+    DataBand &dados = gruposDeProdutos(4, QStringLiteral("Grupo de Produtos:"), 28, QStringLiteral("Sub-Grupo:"), 5, 17);
+    ReportGroup &classe = *dados.groups()[0];
+    ReportGroup &grupo = *dados.groups()[1];
     ReportBand &linha = dados.band();
-    linha.name = n("Lista");
-    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
     linha.field(n("STATUSPRODUTOS"), {0, 0, 5, 4});
     linha.field(n("CODIGOMM"), {5, 0, 14, 4}).named(n("w_Variavel1"));
     linha.field(n("A_NOME"), {19, 0, 50, 4}).named(n("w_Variavel2"));
