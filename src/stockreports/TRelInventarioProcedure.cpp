@@ -190,7 +190,7 @@ void TRelInventarioProcedure::aplicaOpcoes()
     }
 
     ReportElement *descricao = element(n("w_Variavel2"));
-    descricao->rect.setWidth(ColunaUnidade ? 35 : 47);
+    descricao->rect.setWidth(ColunaUnidade ? 33 : 47);
     element(n("QRDBText23"))->visible = ColunaUnidade;
     // the whole name, on as many lines as it takes
     descricao->wordWrap = descricao->stretch = NomeCompletoProdutoINV == u"S";

@@ -133,7 +133,7 @@ void TRelInventarioProcedureSimples::montaLayout()
 void TRelInventarioProcedureSimples::aplicaOpcoes()
 {
     element(n("QRDBText23"))->visible = ColunaUnidade;
-    element(n("w_Variavel2"))->rect.setWidth(ColunaUnidade ? 38 : 50);
+    element(n("w_Variavel2"))->rect.setWidth(ColunaUnidade ? 36 : 50);
     element(n("w_Variavel1"))->field = CampoCodigo;
     DataBand &dados = detail();
     for (ReportGroup *g : {dados.groups()[0].get(), dados.groups()[1].get()}) {
