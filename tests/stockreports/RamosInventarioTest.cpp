@@ -235,6 +235,16 @@ TEST(RamosInventario, ValoracaoCompletaDoEstoqueComCategoriasEMarcas)
     EXPECT_EQ(l.filtro->Memo1.mid(8, 3), (QStringList{QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026"),
                                                       QStringLiteral("1")}));
     EXPECT_TRUE(l.filtro->Memo1[11].startsWith(QStringLiteral("where (tipo between ")));
+
+    // the general cost of all stocks, and the invoice-date procedure with its inner group join
+    l.marca("cbCustoGeral");
+    l.marca("PorNotaFiscal");
+    l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_TRUE(l.filtro->Memo1[0].endsWith(QStringLiteral("from inventario2(:inicio, :final, :stok, :CONSULTA) as inventario ")));
+    EXPECT_EQ(l.filtro->Memo1[3], QStringLiteral("inner join grupo1 on (grupo1.a_grupo=produtos.grupo)"));
+    EXPECT_EQ(l.dec(r, l.amoxicilina, "CUSTOACALC"), d("2"));
+    EXPECT_EQ(l.dec(r, l.amoxicilina, "ANTERIORTOTAL"), d("80"));
+    EXPECT_EQ(l.dec(r, l.amoxicilina, "FECHAMENTO"), d("28"));
 }
 
 TEST(RamosInventario, SemValoresEDepoisComValoresDeNovo)
