@@ -152,6 +152,12 @@ TCad_ProdutosMovimentoWindow::TCad_ProdutosMovimentoWindow(TCad_Produtos &logica
     });
     connect(m_de, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica.De = d; });
     connect(m_ate, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica.Ate = d; });
+    for (auto [caixa, alvo] : {std::pair{m_estoque1, &TCad_Produtos::EstoqueDe}, std::pair{m_estoque2, &TCad_Produtos::EstoqueAte},
+                               std::pair{m_custo1, &TCad_Produtos::CustoDe}, std::pair{m_custo2, &TCad_Produtos::CustoAte}})
+        connect(caixa, &QComboBox::currentIndexChanged, this, [this, caixa, alvo](int i) {
+            if (i >= 0 && !m_enchendo)
+                m_logica.*alvo = caixa->itemData(i).toInt();
+        });
     connect(m_todos, &QCheckBox::toggled, this, [this](bool on) {
         m_logica.cbTodosMovimentosClick(on);
         m_tipo->setEnabled(on);
@@ -178,23 +184,27 @@ TCad_ProdutosMovimentoWindow::TCad_ProdutosMovimentoWindow(TCad_Produtos &logica
 
 void TCad_ProdutosMovimentoWindow::mostra(bool visivel)
 {
+    m_enchendo = true;
     if (visivel && m_estoque1->count() == 0) {
         for (const auto &e : m_logica.Estoques) {
             m_estoque1->addItem(e.nome, e.estoque);
             m_estoque2->addItem(e.nome, e.estoque);
         }
     }
+    m_enchendo = false;
     if (visivel)
         mostraFiltros();
     ::protege([this, visivel] { m_logica.MovimentoVisivel(visivel); });
     if (!visivel)
         return;
+    m_enchendo = true;
     m_custo1->clear();
     m_custo2->clear();
     for (const auto &c : m_logica.CentrosCusto) {
         m_custo1->addItem(c.nome, c.estoque);
         m_custo2->addItem(c.nome, c.estoque);
     }
+    m_enchendo = false;
     m_mostrando = true;
     m_abas->setCurrentIndex(0);
     m_mostrando = false;

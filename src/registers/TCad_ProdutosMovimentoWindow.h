@@ -52,4 +52,6 @@ private:
     DBGrid *m_grades[3];
     QChartView *m_grafico;
     bool m_mostrando = false;
+    // The boxes are being filled: their changes are not the user's.
+    bool m_enchendo = false;
 };
