@@ -27,6 +27,7 @@ QComboBox *lista(QWidget *pai, const char *nome)
 {
     auto *c = new QComboBox(pai);
     c->setObjectName(QString::fromLatin1(nome));
+    c->setMinimumContentsLength(16);
     return c;
 }
 
