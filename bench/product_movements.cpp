@@ -94,8 +94,8 @@ struct Leitura {
     int linhas = 0;
 };
 
-// One product's page through the register: each inner tab with its list and its chart, the
-// cost-centre filter applied, over all five stocks.
+// One product's page through the register: entering it (the entries tab), then the exits and
+// the returns tabs, each list and chart read whole, over all five stocks.
 Leitura pelaLogica(TCad_Produtos &t)
 {
     Leitura r;
@@ -103,8 +103,8 @@ Leitura pelaLogica(TCad_Produtos &t)
     c.start();
     t.MovimentoVisivel(true);
     for (const auto aba : {TCad_Produtos::Aba::Entradas, TCad_Produtos::Aba::Saidas, TCad_Produtos::Aba::Devolucoes}) {
-        t.PageControl2Change(aba);
-        t.AtualGraficoClick();
+        if (aba != TCad_Produtos::Aba::Entradas)
+            t.PageControl2Change(aba);
         Dataset &lista = aba == TCad_Produtos::Aba::Entradas ? t.Entradas
                          : aba == TCad_Produtos::Aba::Saidas  ? t.Saidas
                                                               : t.Devolucao;

@@ -340,11 +340,14 @@ TEST_F(TCad_ProdutosMovimentoTest, EntriesReportListsTheLinesWithAnInvoice)
     const qint64 semNota = entrada(p, 1, "2025-01-11", "1", 4, 7);
     executa("zelva", QStringLiteral("UPDATE ENTRA1 SET NUMERONF = '0' WHERE NUMERO = (SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1)")
                          .arg(semNota));
+    const qint64 serie = entrada(p, 1, "2025-01-12", "1", 4, 1);
+    executa("zelva", QStringLiteral("UPDATE ENTRA1 SET NUMERONF = 'A-12' WHERE NUMERO = (SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1)")
+                         .arg(serie));
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(p));
     TRelentradaProd &rel = t.RelEntradaProd();
-    EXPECT_EQ(coluna(rel.Entradas, "QUANTIDADE"), (QStringList{"20"}));
-    EXPECT_EQ(coluna(rel.Entradas, "NUMERONF"), (QStringList{"55"}));
+    EXPECT_EQ(coluna(rel.Entradas, "QUANTIDADE"), (QStringList{"2", "20"}));
+    EXPECT_EQ(coluna(rel.Entradas, "NUMERONF"), (QStringList{"A-12", "55"})) << "an invoice number with letters is listed too";
     EXPECT_EQ(rel.element(QStringLiteral("w_Produto"))->text, QStringLiteral("%1 - LUVA PROCEDIMENTO M").arg(p));
     EXPECT_FALSE(rel.prepare().pages.empty());
 }
