@@ -49,6 +49,9 @@
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelasUsuarios.h"
 #include "stockreports/TFiltroDataDialog.h"
+#include "stockreports/TExportaContabilWindow.h"
+#include "stockreports/TFiltroDataBalancoCCCDialog.h"
+#include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "patientcare/TelasPrescricao.h"
@@ -132,6 +135,10 @@ int main(int argc, char **argv)
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();
+    // The cost-centre balance and consumption filters, and the accounting export they open.
+    RegistraTelaFiltroDataBalancoCC();
+    RegistraTelaFiltroDataBalancoCCC();
+    RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.
     RegistraGraficosProduto();
     // The prescription sheet the prescription tabs and lists print, one for the run.

@@ -13,6 +13,7 @@
 #include "lookups/TConsultaZelva.h"
 #include "lookups/TConsultaZelvaWindow.h"
 #include "lookups/TGenericoWindow.h"
+#include "reportkit/FiltroRelatorioDialog.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
@@ -119,6 +120,17 @@ void RegistraConsultasEstoque()
             TConsultaAPacWindow::descarta();
             TConsultaKitsWindow::descarta();
         });
+    // F1 in a report filter's product code: the product lookup with its partial search
+    FiltroRelatorioDialog::setConsultaProduto([](QWidget *dono) -> std::optional<int> {
+        TConsultaMatMed &c = TConsultaMatMedWindow::instancia(dono).consulta();
+        c.TeclaInicial.clear();
+        c.LabelTopo = ConsultasEstoque::legendaTela(dono);
+        c.BuscaParcial = true;
+        if (c.ShowModalParts() != 1)
+            return std::nullopt;
+        const std::optional<qlonglong> codigo = c.CodigoMM();
+        return codigo ? std::optional<int>(int(*codigo)) : std::nullopt;
+    });
     using Rota = TConsultaWindow::Provedor::Rota;
     // "Produtos" follows the installation's choice; "ProdutosCC" is always the cost-centre list.
     for (const QString &k : {QStringLiteral("Produtos"), QStringLiteral("PRODUTOS")})

@@ -110,6 +110,25 @@ QLineEdit *codigo(QWidget *dono, const QString &nome)
 
 } // namespace
 
+void FiltroRelatorioDialog::prepara(QWidget *tela, const MenuPrincipal::Item &item,
+                                    const std::function<void(FiltroRelatorioDialog &)> &mostra)
+{
+    auto *dialogo = qobject_cast<FiltroRelatorioDialog *>(tela);
+    if (!dialogo)
+        return;
+    const QString titulo = item.tituloDialogo.isEmpty() ? dialogo->windowTitle() : item.tituloDialogo;
+    dialogo->logica().Caption = titulo;
+    dialogo->setWindowTitle(titulo);
+    // what the menu ticked on the dialog's own boxes reaches the logic before its show rules
+    for (const auto &c : dialogo->logica().caixas())
+        if (const auto *cb = dialogo->findChild<QCheckBox *>(c->nome))
+            c->marcado = cb->isChecked();
+    if (mostra)
+        dialogo->executa([dialogo, &mostra] { mostra(*dialogo); });
+    else
+        dialogo->atualiza();
+}
+
 void FiltroRelatorioDialog::setConsultaProduto(ConsultaProduto consulta)
 {
     consultaProduto() = std::move(consulta);

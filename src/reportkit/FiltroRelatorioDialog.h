@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportkit/FiltroRelatorio.h"
+#include "ui/MenuPrincipal.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -62,6 +63,16 @@ public:
 
     FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *parent);
     ~FiltroRelatorioDialog() override;
+
+    // The menu's hand-over, the same for every filter dialog: the item's title (the dialog's
+    // own caption when the item sets none) becomes the logic's Caption and the window title,
+    // then `mostra` runs the dialog's show rules through executa().
+    //
+    //   MenuPrincipal::registraTela("TFiltroX", {cria, [](QWidget *t, const MenuPrincipal::Item &i) {
+    //       FiltroRelatorioDialog::prepara(t, i, [](FiltroRelatorioDialog &d) { ... FormShow(); });
+    //   }, {}});
+    static void prepara(QWidget *tela, const MenuPrincipal::Item &item,
+                        const std::function<void(FiltroRelatorioDialog &)> &mostra = {});
 
     FiltroRelatorio &logica() const { return m_logica; }
 

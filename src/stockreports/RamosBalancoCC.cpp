@@ -104,6 +104,9 @@ Report *RamoListagemResumida(TFiltroData &filtro, TBalancoEstoqueCC &rel, int Ta
     rel.AgruparSubGrupo = !agruparGrupo;
 
     rel.Simples = filtro.marcada(n("cbModeloSimple"));
+    rel.Variavel1 = n("CODIGOMM");
+    rel.Variavel3 = n("PRODUTO");
+    rel.ColunaConsumo = QStringLiteral("Consumo");
     if (rel.Simples) {
         rel.Variavel2 = filtro.Parametro && filtro.Parametro(n("RelCodPublico")).trimmed() == u"S" ? n("DescProduto")
                                                                                                   : n("PRODUTO");

@@ -191,7 +191,8 @@ void TBalancoEstoqueCC::montaLayout()
             imprime = false;
             return;
         }
-        produto.field = Simples ? Variavel2 : n("PRODUTO");
+        b.element(n("w_Variavel1"))->field = Variavel1;
+        produto.field = Simples ? Variavel2 : Variavel3;
         produto.rect.setWidth(Simples ? 156 : 86);
         unidade.visible = Simples;
         for (ReportElement *e : colunasCompletas)
@@ -422,6 +423,17 @@ void TBalancoEstoqueCC::preparaLinhas()
         l[C("TOTALDEV")] = totalDev;
         l[C("TOTALCONS")] = totalCons;
         l[C("CONSQTDE")] = consQtde;
+        // the simple layout may show the returns or the exits in the third group; the totals
+        // by group and category stay those of the consumption
+        if (Simples && ColunaConsumo == u"Devolução") {
+            l[C("CONSQTDE")] = devolucao;
+            l[C("CMUTOTAL")] = cmudev;
+            l[C("TOTALCONS")] = totalDev;
+        } else if (Simples && ColunaConsumo == u"Saida") {
+            l[C("CONSQTDE")] = saida;
+            l[C("CMUTOTAL")] = cmu;
+            l[C("TOTALCONS")] = totalSaida;
+        }
         l[C("DESCPRODUTO")] = desc;
         l[C("UNIDADE")] = medida(produto);
         l[C("VERMELHO")] = f.vermelho;

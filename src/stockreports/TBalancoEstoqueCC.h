@@ -71,6 +71,13 @@ public:
     // reads Variavel2 ("PRODUTO" or "DescProduto").
     bool Simples = false;
     QString Variavel2 = QStringLiteral("PRODUTO");
+    // The first column and, outside "Simples", the description column (the per-product
+    // layout lists cost centres there: "CCUSTO" and "A_NOME").
+    QString Variavel1 = QStringLiteral("CODIGOMM");
+    QString Variavel3 = QStringLiteral("PRODUTO");
+    // Which figures the third column group and its sums show in "Simples": "Consumo",
+    // "Devolução" or "Saida". Outside "Simples" it is always the consumption.
+    QString ColunaConsumo = QStringLiteral("Consumo");
 
     // ---- the running program's settings, which tests replace
     std::function<QString()> TipoEmpresa;

@@ -145,10 +145,10 @@ void RegistraTelaFiltroData()
              return dialogo;
          },
          // the title the menu set is the only choice it passes: it selects the report
-         [](QWidget *tela, const MenuPrincipal::Item &) {
-             auto *dialogo = static_cast<TFiltroDataDialog *>(tela);
-             dialogo->filtro().Caption = dialogo->windowTitle();
-             dialogo->executa([dialogo] { dialogo->filtro().FormShow(); });
+         [](QWidget *tela, const MenuPrincipal::Item &item) {
+             FiltroRelatorioDialog::prepara(tela, item, [](FiltroRelatorioDialog &d) {
+                 static_cast<TFiltroDataDialog &>(d).filtro().FormShow();
+             });
          },
          {}});
 }

@@ -1,0 +1,530 @@
+#include "stockreports/TFiltroDataBalancoCC.h"
+
+#include "stockreports/CondicoesFiltroData.h"
+#include "stockreports/PedidoProduto.h"
+#include "stockreports/TBalancoEstoqueCC.h"
+
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/VerificaAcesso.h"
+#include "data/Dataset.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+TDados &dadosDoSistema()
+{
+    TDados *d = ContextoSistema::atual().dados;
+    if (!d)
+        throw std::logic_error("TFiltroDataBalancoCC: the central data module does not exist yet");
+    return *d;
+}
+
+// A code typed by the user, as the whole number it must be.
+std::optional<int> inteiro(const QString &texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+QString juntaCondicoes(const QStringList &condicoes, const QString &onde)
+{
+    QString w;
+    for (qsizetype i = 0; i < condicoes.size(); ++i)
+        w += (i == 0 ? onde : QStringLiteral(" and ")) + condicoes[i];
+    return w;
+}
+
+const QString SelectResumo = QStringLiteral(
+    "select classes.nome, classes.AGRUPAMENTO, grupo1.a_nome grupo, grupo2.a_nome subgrupo, balancoccusto.codigomm, "
+    "cast(avg(balancoccusto.unitario) as float) unitario,  produtos.a_nome produto, produtos.classeabc, "
+    "produtos.ORTESEPROTESE, produtos.psaldoant, produtos.codpublico, cast(sum(balancoccusto.saida) as float) saida, "
+    "cast(sum(balancoccusto.devolucao) as float) devolucao, balancoccusto.venda from balancoccusto(:data1, :data2, "
+    ":custo1, :custo2, :tipo1, :tipo2, :stok, :classeabc)");
+const QString GrupoResumo = QStringLiteral(
+    "group by classes.nome, classes.agrupamento, grupo1.a_nome, grupo2.a_nome, balancoccusto.codigomm, "
+    "produtos.a_nome, produtos.classeabc, produtos.ORTESEPROTESE, produtos.psaldoant, produtos.codpublico, "
+    "balancoccusto.venda ");
+const QString OrdemResumo = QStringLiteral("order by classes.nome, grupo1.a_nome, grupo2.a_nome, produtos.a_nome");
+
+const QString SelectRMA = QStringLiteral(
+    "select balancoccusto.ccusto, classes.nome, classes.agrupamento, grupo1.a_nome grupo, grupo2.a_nome subgrupo, "
+    "ccusto.a_nome, balancoccusto.codigomm, cast(avg(balancoccusto.unitario) as float) unitario,  produtos.a_nome "
+    "produto, produtos.classeabc, produtos.ORTESEPROTESE, produtos.psaldoant, produtos.codpublico, "
+    "cast(sum(balancoccusto.saida) as float) saida, cast(sum(balancoccusto.devolucao) as float) devolucao, "
+    "produtos.padrao from balancoccusto(:data1, :data2, :custo1, :custo2, :tipo1, :tipo2, :stok, :classeabc)");
+const QString GrupoRMA = QStringLiteral(
+    "group by balancoccusto.codigomm, produtos.a_nome, produtos.classeabc, produtos.ORTESEPROTESE, "
+    "balancoccusto.ccusto, ccusto.a_nome, classes.nome, classes.agrupamento, grupo1.a_nome, grupo2.a_nome,  "
+    "produtos.psaldoant, produtos.codpublico, produtos.padrao");
+const QString OrdemRMA =
+    QStringLiteral("order by produtos.a_nome, ccusto.a_nome, classes.nome, grupo1.a_nome, grupo2.a_nome");
+
+const QString SelectUN = QStringLiteral(
+    "select balancoccusto.unidadenegocio ccusto, classes.nome, classes.agrupamento, grupo1.a_nome grupo, "
+    "grupo2.a_nome subgrupo, unidadenegocio.nome a_nome, balancoccusto.codigomm, cast(avg(balancoccusto.unitario) "
+    "as float) unitario, produtos.a_nome produto, produtos.classeabc, produtos.ORTESEPROTESE, produtos.psaldoant, "
+    "produtos.codpublico, cast(sum(balancoccusto.saida) as float) saida, cast(sum(balancoccusto.devolucao) as "
+    "float) devolucao from balancoccusto(:data1, :data2, :custo1, :custo2, :tipo1, :tipo2, :stok, :classeabc) left "
+    "join unidadenegocio on (unidadenegocio.codigo = balancoccusto.unidadenegocio) ");
+const QString GrupoUN = QStringLiteral(
+    " group by balancoccusto.unidadenegocio, unidadenegocio.nome, classes.nome, classes.agrupamento, grupo1.a_nome, "
+    "grupo2.a_nome, balancoccusto.codigomm, produtos.a_nome, produtos.classeabc,  produtos.ORTESEPROTESE, "
+    "produtos.psaldoant, produtos.codpublico");
+const QString OrdemUN =
+    QStringLiteral("order by unidadenegocio.nome, classes.nome, grupo1.a_nome, grupo2.a_nome, produtos.a_nome");
+
+const QString SelectPadrao = QStringLiteral(
+    "select balancoccusto.ccusto, classes.nome, classes.agrupamento, grupo1.a_nome grupo, grupo2.a_nome subgrupo, "
+    "ccusto.a_nome, balancoccusto.codigomm, cast(avg(balancoccusto.unitario) as float) unitario, produtos.a_nome "
+    "produto, produtos.classeabc, produtos.ORTESEPROTESE,  sum(produtos.psaldoant ) AS psaldoant, "
+    "produtos.codpublico, cast(sum(balancoccusto.saida) as float)  saida, cast(sum(balancoccusto.devolucao) as "
+    "float) devolucao, Sum(balancoccusto.venda) venda from balancoccusto(:data1, :data2, :custo1, :custo2, :tipo1, "
+    ":tipo2, :stok, :classeabc)");
+const QString GrupoPadrao = QStringLiteral(
+    "group by balancoccusto.ccusto, ccusto.a_nome, classes.nome, classes.agrupamento, produtos.ORTESEPROTESE, "
+    "grupo1.a_nome, grupo2.a_nome, balancoccusto.codigomm, produtos.a_nome, produtos.classeabc, "
+    "produtos.ORTESEPROTESE, produtos.codpublico");
+const QString OrdemPadrao =
+    QStringLiteral("order by ccusto.a_nome, classes.nome, grupo1.a_nome, grupo2.a_nome, produtos.a_nome");
+
+} // namespace
+
+const QStringList TFiltroDataBalancoCC::ItensTipoConsumo{QStringLiteral("Consumo"), QStringLiteral("Devolução"),
+                                                         QStringLiteral("Saida")};
+
+TFiltroDataBalancoCC::TFiltroDataBalancoCC(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
+    : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
+{
+    Caption = Titulo;
+    Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
+    ParametroUsuario = [](const QString &nome) { return LeParametroUsuario(nome, QStringLiteral("main")); };
+    Acesso = [](const QString &programa, const QString &tipo) { return VerificaAcesso(programa, 0, 0, -1, tipo); };
+    TipoEmpresa = [this] {
+        Dataset &empresas = this->dados().Empresas();
+        if (!empresas.active())
+            empresas.open();
+        const Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
+        return tipo ? tipo->asString().trimmed() : QString();
+    };
+    // the installations that inflate the balance are named by their companies' tax numbers in
+    // config.ini [relatorios] InflacionarBalancoCC (separated by ";")
+    ComInflacao = [this] {
+        const IniFile *ini = ContextoSistema::atual().IniConfig();
+        if (!ini)
+            return false;
+        const QStringList cnpjs = ini->readString(n("relatorios"), n("InflacionarBalancoCC"))
+                                      .split(u';', Qt::SkipEmptyParts);
+        if (cnpjs.isEmpty())
+            return false;
+        Dataset &empresas = this->dados().Empresas();
+        if (!empresas.active())
+            empresas.open();
+        const Field *cnpj = empresas.findField(n("CNPJ"));
+        const QString atual = cnpj ? cnpj->asString().trimmed() : QString();
+        for (const QString &c : cnpjs)
+            if (!atual.isEmpty() && c.trimmed() == atual)
+                return true;
+        return false;
+    };
+
+    using T = FaixaFiltro::Tipo;
+    adicionaFaixa(T::Custos);
+    adicionaFaixa(T::Classe);
+    adicionaFaixa(T::Grupo);
+
+    const auto cx = [this](const char *grupo, const char *nome, const QString &caption, bool marcado) {
+        adicionaCaixa(n(grupo), n(nome), caption, marcado, true);
+    };
+    cx("w_Datas", "cbCustoGeral", QStringLiteral("Custo Geral"), false);
+    cx("w_Datas", "Cb_ConsumoCPS", QStringLiteral(" Consumo de CPS"), false);
+    cx("w_Datas", "cbUN", QStringLiteral("Por Unidade de Negócio"), false);
+    cx("Grupo", "cbCCIH", QStringLiteral("CCIH"), false);
+    cx("Grupo", "cbControlado", QStringLiteral("Controlado"), false);
+    cx("Grupo", "cbantibiotico", QStringLiteral("Antibióticos"), false);
+    cx("Grupo", "cbAtivo", QStringLiteral("So Ativos"), true);
+    cx("Grupo", "cbAltavigilancia", QStringLiteral("Alta V"), false);
+    cx("w_Outras", "cbTotalporSaida", QStringLiteral("Total por Saída"), false);
+    cx("w_Outras", "CheckBox3", QStringLiteral("Pular Página"), false);
+    cx("w_Outras", "cbColunaUnidade", QStringLiteral("Coluna Unidade"), true);
+    cx("w_Outras", "cbModeloSimple", QStringLiteral("Simples"), false);
+    cx("w_Outras", "SemValor", QStringLiteral("Sem Valores"), false);
+    cx("w_Outras", "cbRMA", QStringLiteral("Opção"), false);
+    cx("w_Tipos", "cbAgruparGrupo", QStringLiteral("Agrupar?"), false);
+    cx("w_SubGrupo", "AgruparSubGrupo", QStringLiteral("Agrupar?"), true);
+
+    GrupoVisivel = true;
+    w_OutrasVisivel = true;
+    w_TodosEstoques = true;
+    ComboBox1Itens = ItensTipoSaida();
+    DatasIniciais();
+}
+
+TFiltroDataBalancoCC::TFiltroDataBalancoCC(QObject *parent)
+    : TFiltroDataBalancoCC(dadosDoSistema(), ContextoSistema::atual().tabFiltroZelva, parent)
+{
+}
+
+QString TFiltroDataBalancoCC::parametro(const QString &nome) const
+{
+    return Parametro ? Parametro(nome).trimmed().toUpper() : QString();
+}
+
+bool TFiltroDataBalancoCC::marcada(const QString &nome) const
+{
+    const CaixaFiltro *c = caixa(nome);
+    return c && c->marcado;
+}
+
+void TFiltroDataBalancoCC::mostra(const QString &nome, bool visivel)
+{
+    if (CaixaFiltro *c = caixa(nome))
+        c->visivel = visivel;
+}
+
+void TFiltroDataBalancoCC::marca(const QString &nome, bool marcado)
+{
+    if (CaixaFiltro *c = caixa(nome))
+        c->marcado = marcado;
+}
+
+void TFiltroDataBalancoCC::FormShow()
+{
+    ComboBox1Itens = ItensTipoSaida();
+    ComboBox1 = 1;
+    marca(n("CheckBox3"), false);
+    w_Zebra = true;
+    const bool simples = parametro(n("SimplesBalCCusto")) == u"S";
+    mostra(n("cbColunaUnidade"), simples);
+    mostra(n("cbModeloSimple"), simples);
+    cbTipoCosumoVisivel = simples;
+    const bool precoVenda = parametro(n("PrecoVendaDoEstoque")) == u"S" || parametro(n("CCustosVendaSaida")) == u"S";
+    if (CaixaFiltro *c = caixa(n("cbTotalporSaida")))
+        c->caption = precoVenda ? QStringLiteral("Preço Venda") : QStringLiteral("Total por Saída");
+    GrupoUnidadeEstoqueVisivel = Acesso && Acesso(QStringLiteral("Imprimir todos os Inventários"), QStringLiteral("P"));
+    mostra(n("cbCustoGeral"), !w_TodosEstoques);
+    emit alterado();
+}
+
+void TFiltroDataBalancoCC::FormActivate()
+{
+    mostra(n("cbRMA"), TipoEmpresa && TipoEmpresa() == u"4");
+    FiltroRelatorio::FormActivate();
+}
+
+void TFiltroDataBalancoCC::w_ResumoClick(bool marcado)
+{
+    FiltroRelatorio::w_ResumoClick(marcado);
+    if (marcado)
+        marca(n("cbTotalporSaida"), false);
+    emit alterado();
+}
+
+void TFiltroDataBalancoCC::w_TodosEstoquesClick(bool marcado)
+{
+    FiltroRelatorio::w_TodosEstoquesClick(marcado);
+    marca(n("cbCustoGeral"), false);
+    mostra(n("cbCustoGeral"), !marcado);
+    emit alterado();
+}
+
+void TFiltroDataBalancoCC::SimplesClick()
+{
+    marca(n("cbRMA"), false);
+    if (parametro(n("SimplesBalCCusto")) == u"S") {
+        marca(n("cbAgruparGrupo"), false);
+        marca(n("AgruparSubGrupo"), false);
+        marca(n("cbColunaUnidade"), true);
+    }
+}
+
+void TFiltroDataBalancoCC::CaixaClick(const QString &nome, bool marcado)
+{
+    FiltroRelatorio::CaixaClick(nome, marcado);
+    if (nome == u"cbTotalporSaida" && marcado) {
+        w_Resumo = false;
+    } else if (nome == u"cbModeloSimple" || nome == u"SemValor") {
+        SimplesClick();
+    }
+    emit alterado();
+}
+
+void TFiltroDataBalancoCC::CheckBox6Click(bool marcado)
+{
+    CheckBox6 = marcado;
+    emit alterado();
+}
+
+bool TFiltroDataBalancoCC::ValidaCodigos()
+{
+    // the codes go into the query's text: only whole numbers pass
+    if (!CheckBox4 && !inteiro(w_Codigo)) {
+        Prompter::current().information(QStringLiteral("Favor selecionar um produto"));
+        emit focoPedido(n("w_Codigo"));
+        return false;
+    }
+    if (!CheckBox6 && !inteiro(ed2subgrupo1)) {
+        Prompter::current().information(QStringLiteral("Favor selecionar um sub-grupo de produto"));
+        emit focoPedido(n("ed2subgrupo1"));
+        return false;
+    }
+    return true;
+}
+
+QString TFiltroDataBalancoCC::condicaoTipo(bool contabil) const
+{
+    if (ComboBox1 <= 0 || ComboBox1 >= ComboBox1Itens.size())
+        return {};
+    if (ComboBox1 == 1) {
+        if (contabil)
+            return QStringLiteral("(TIPOSAIDA<>'9')");
+        return parametro(n("BalancoCCustoCurvaABC")) == u"S"
+                   ? QStringLiteral("(balancoccusto.tiposaida <> '9') and (NOT (balancoccusto.saida > 0 and "
+                                    "balancoccusto.tiposaida in ('2','4','5','8','A','B','C','D','E')))")
+                   : QStringLiteral("( TIPOSAIDA <> '9' )");
+    }
+    const QString codigo = ComboBox1Itens[ComboBox1].left(1);
+    return contabil ? QStringLiteral(" balancoccusto.tiposaida='") + codigo + u'\''
+                    : QStringLiteral("balancoccusto.tiposaida = '") + codigo + u'\'';
+}
+
+std::optional<QString> TFiltroDataBalancoCC::LinhaFiltro()
+{
+    if (!ValidaCodigos())
+        return std::nullopt;
+    QStringList c;
+    if (!CheckBox4)
+        c << QStringLiteral("balancoccusto.codigomm=") + QString::number(*inteiro(w_Codigo));
+    if (const QString t = condicaoTipo(false); !t.isEmpty())
+        c << t;
+    if (marcada(n("cbCCIH")))
+        c << QStringLiteral("(produtos.ccih='S')");
+    if (marcada(n("cbAtivo")))
+        c << QStringLiteral("((produtos.ativo='S') or (produtos.ativo is null))");
+    if (marcada(n("cbControlado")))
+        c << QStringLiteral("(produtos.controlado='S')");
+    if (marcada(n("cbAltavigilancia")))
+        c << QStringLiteral("(produtos.ALTAVIGILANCIA='S')");
+    if (marcada(n("cbantibiotico")))
+        c << QStringLiteral("(produtos.antibiotico='S')");
+    if (const FaixaFiltro *g = faixa(FaixaFiltro::Tipo::Grupo); g && !g->Todos)
+        c << QStringLiteral("(produtos.grupo between %1 and %2)").arg(g->inteiro1()).arg(g->inteiro2());
+    if (!CheckBox6)
+        c << QStringLiteral("(produtos.subgrupo =") + QString::number(*inteiro(ed2subgrupo1)) + u')';
+    if (marcada(n("Cb_ConsumoCPS")))
+        c << QStringLiteral("codigocps>0");
+    if (marcada(n("cbModeloSimple"))) {
+        const QString tipo = ItensTipoConsumo.value(cbTipoCosumo);
+        if (tipo == u"Devolução")
+            c << QStringLiteral("balancoCCusto.devolucao <> 0");
+        else if (tipo == u"Saida")
+            c << QStringLiteral("balancoCCusto.saida <> 0");
+    }
+    return juntaCondicoes(c, QStringLiteral("where "));
+}
+
+std::optional<TFiltroData::ParametrosExportaContabil> TFiltroDataBalancoCC::ExportaContabil()
+{
+    if (!ValidaCodigos())
+        return std::nullopt;
+    QStringList c;
+    if (!CheckBox4)
+        c << QStringLiteral("balancoccusto.codigomm=") + QString::number(*inteiro(w_Codigo));
+    if (const QString t = condicaoTipo(true); !t.isEmpty())
+        c << t;
+    if (marcada(n("cbAtivo")))
+        c << QStringLiteral("((ativo = 'S') or (ativo is null))");
+    if (marcada(n("cbControlado")))
+        c << QStringLiteral("(controlado = 'S')");
+    if (marcada(n("cbantibiotico")))
+        c << QStringLiteral("(antibiotico = 'S')");
+    if (const FaixaFiltro *g = faixa(FaixaFiltro::Tipo::Grupo); g && !g->Todos)
+        c << QStringLiteral("(produtos.grupo between %1 and %2)").arg(g->inteiro1()).arg(g->inteiro2());
+    if (!CheckBox6)
+        c << QStringLiteral("(produtos.subgrupo =") + QString::number(*inteiro(ed2subgrupo1)) + u')';
+    using T = FaixaFiltro::Tipo;
+    const FaixaFiltro &custo = *faixa(T::Custos);
+    const FaixaFiltro &classe = *faixa(T::Classe);
+    TFiltroData::ParametrosExportaContabil p;
+    p.linha6 = juntaCondicoes(c, QStringLiteral(" where "));
+    p.parametros = {PedidoProduto::texto(w_Data1), PedidoProduto::texto(w_Data2), custo.inteiro1(), custo.inteiro2(),
+                    classe.inteiro1(),             classe.inteiro2(),             EstoqueEscolhido()};
+    return p;
+}
+
+void TFiltroDataBalancoCC::BitBtn1Click()
+{
+    if (!TFiltroData::AbreExportaContabil) {
+        Prompter::current().information(QStringLiteral("Tela não disponível nesta versão"));
+        return;
+    }
+    if (const auto p = ExportaContabil())
+        TFiltroData::AbreExportaContabil(*p);
+}
+
+void TFiltroDataBalancoCC::parametros(TBalancoEstoqueCC &rel)
+{
+    using T = FaixaFiltro::Tipo;
+    const FaixaFiltro &custo = *faixa(T::Custos);
+    const FaixaFiltro &classe = *faixa(T::Classe);
+    rel.Produtos.setParam(n("data1"), PedidoProduto::texto(w_Data1));
+    rel.Produtos.setParam(n("data2"), PedidoProduto::texto(w_Data2));
+    rel.Produtos.setParam(n("custo1"), custo.inteiro1());
+    rel.Produtos.setParam(n("custo2"), custo.inteiro2());
+    rel.Produtos.setParam(n("tipo1"), classe.inteiro1());
+    rel.Produtos.setParam(n("tipo2"), classe.inteiro2());
+    const int estoque = EstoqueEscolhido();
+    rel.Produtos.setParam(n("stok"), estoque);
+    rel.Produtos.setParam(n("classeabc"), QVariant());
+    // a single stock is costed at its average costs: no earlier all-stocks choice lingers
+    rel.PrecoUltimaCompra =
+        estoque == 0 && ParametroUsuario && ParametroUsuario(n("UltEntradaCompra")).trimmed().toUpper() == u"S";
+    rel.CustoGeral = marcada(n("cbCustoGeral"));
+}
+
+Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
+{
+    if (!Balanco)
+        throw std::logic_error("TFiltroDataBalancoCC: no report installed");
+    const std::optional<QString> filtro = LinhaFiltro();
+    if (!filtro)
+        return nullptr;
+
+    double inflacao = 1.0;
+    if (ComInflacao && ComInflacao()) {
+        QString indice = QStringLiteral("1");
+        if (Prompter::current().input(QStringLiteral("Inflacionar relatório"), QStringLiteral("Indice"), indice)) {
+            bool ok = false;
+            inflacao = QLocale().toDouble(indice.trimmed(), &ok);
+            // the workstation's decimal comma, or a point
+            if (!ok)
+                inflacao = QString(indice.trimmed()).replace(u',', u'.').toDouble(&ok);
+            if (!ok) {
+                Prompter::current().error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(indice));
+                throw SilentAbort();
+            }
+        }
+    }
+
+    TBalancoEstoqueCC &rel = Balanco();
+    rel.Parametro = Parametro;
+    rel.Inflacao = inflacao;
+    rel.QRLabel1 = QStringLiteral("Centro de Custo:");
+    rel.QRLabel14 = QStringLiteral("Total do C. Custo:");
+    rel.Grupo1NovaPagina = marcada(n("CheckBox3"));
+    const CaixaFiltro *total = caixa(n("cbTotalporSaida"));
+    rel.PrecoVenda = total && total->visivel && total->marcado;
+    rel.Produtos.close();
+    rel.QRLabel27 = QStringLiteral("Consumo");
+    rel.Lista = !w_Resumo;
+
+    rel.QRLabel11 = QStringLiteral("Produto");
+    rel.Variavel1 = n("CODIGOMM");
+    rel.Variavel3 = n("PRODUTO");
+    rel.ExpressaoGrupo1 = n("A_NOME");
+    rel.SoProduto = false;
+    const bool rma = marcada(n("cbRMA"));
+    if (rma) {
+        rel.QRLabel11 = QStringLiteral("C. de Custo");
+        rel.QRLabel1 = QStringLiteral("Produto");
+        rel.QRLabel14 = QStringLiteral("Total do Produto:");
+        rel.Variavel1 = n("CCUSTO");
+        rel.Variavel3 = n("A_NOME");
+        rel.SoProduto = true;
+        rel.ExpressaoGrupo1 = n("PRODUTO");
+    }
+
+    rel.QRLabel2.clear();
+    if (ComboBox1 >= 2 && ComboBox1 < ComboBox1Itens.size())
+        rel.QRLabel2 = ComboBox1Itens[ComboBox1] + u'.';
+
+    const bool agruparClasse = marcada(n("cbAgruparGrupo"));
+    const bool agruparGrupo = marcada(n("AgruparSubGrupo"));
+    QStringList &sql = rel.Produtos.selectSql();
+    sql = TBalancoEstoqueCC::LinhasPadrao;
+    rel.QRGroup1 = rel.QRBand3 = rel.QRGroup3 = rel.QRBand4 = true;
+    if (w_Resumo) {
+        sql[0] = SelectResumo;
+        sql[7] = GrupoResumo;
+        sql[8] = OrdemResumo;
+        rel.QRGroup1 = rel.QRBand3 = false;
+    } else if (rma) {
+        sql[0] = SelectRMA;
+        sql[7] = GrupoRMA;
+        sql[8] = OrdemRMA;
+    } else if (marcada(n("cbUN"))) {
+        sql[0] = SelectUN;
+        sql[7] = GrupoUN;
+        sql[8] = OrdemUN;
+        rel.QRLabel1 = QStringLiteral("Unidade Negócio:");
+        rel.QRLabel14 = QStringLiteral("Total da Unid Neg:");
+    } else {
+        sql[0] = SelectPadrao;
+        sql[7] = GrupoPadrao;
+        sql[8] = OrdemPadrao;
+        if (parametro(n("OrdenarProdutosPorNome")) == u"S") {
+            // every combination of the two boxes gets its ordering, so none is left over
+            if (agruparClasse && agruparGrupo)
+                sql[8] = QStringLiteral("order by ccusto.a_nome, classes.nome, produtos.a_nome asc");
+            else if (!agruparClasse && !agruparGrupo)
+                sql[8] = QStringLiteral("order by ccusto.a_nome, produtos.a_nome asc");
+            else if (agruparClasse)
+                sql[8] = QStringLiteral("order by ccusto.a_nome, classes.nome, produtos.a_nome asc");
+            else
+                sql[8] = QStringLiteral("order by ccusto.a_nome, grupo1.a_nome, grupo2.a_nome, produtos.a_nome asc");
+        }
+    }
+    sql[6] = *filtro;
+
+    parametros(rel);
+    const int estoque = EstoqueEscolhido();
+    if (estoque > 0) {
+        Dataset &e = dados().Estoque();
+        if (!e.active())
+            e.open();
+        const QString nome =
+            e.locate(n("ESTOQUE"), estoque) ? e.fieldByName(n("A_NOME")).asString().trimmed() : QString();
+        rel.w_Titulo = QStringLiteral("Relatório de Consumo - ") + nome;
+    } else {
+        rel.w_Titulo = QStringLiteral("Relatório de Consumo - Geral");
+    }
+
+    rel.QRGroup2Visivel = agruparClasse;
+    rel.cbAgruparGrupo = !agruparClasse;
+    rel.QRGroup3Visivel = agruparGrupo;
+    rel.AgruparSubGrupo = !agruparGrupo;
+
+    rel.Simples = marcada(n("cbModeloSimple"));
+    rel.ColunaConsumo = QStringLiteral("Consumo");
+    if (rel.Simples) {
+        rel.Variavel2 = parametro(n("RelCodPublico")) == u"S" ? n("DescProduto") : n("PRODUTO");
+        rel.ColunaConsumo = ItensTipoConsumo.value(cbTipoCosumo, QStringLiteral("Consumo"));
+        rel.QRLabel27 = rel.ColunaConsumo;
+    }
+    rel.cbUnidade = marcada(n("cbColunaUnidade"));
+    rel.w_DataInicial = DataCurta(w_Data1);
+    rel.w_DataFinal = DataCurta(w_Data2);
+    rel.x_Classe1 = QString::number(faixa(FaixaFiltro::Tipo::Custos)->inteiro1());
+    rel.x_Classe2 = QString::number(faixa(FaixaFiltro::Tipo::Custos)->inteiro2());
+    rel.Produtos.open();
+    rel.x_Zebra = x_Zebra();
+    rel.TipoExcel = Tag == TagExcel;
+    opcoes.arquivoPdf = Titulo;
+    opcoes.exportaTexto = &rel.Texto;
+    if (Tag == TagExcel) {
+        // the report writes its own workbook while the preview lays it out
+        Saida(rel, TagTela, opcoes);
+        return nullptr;
+    }
+    return &rel;
+}

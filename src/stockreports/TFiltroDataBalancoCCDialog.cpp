@@ -1,0 +1,112 @@
+#include "stockreports/TFiltroDataBalancoCCDialog.h"
+
+#include "stockreports/TFiltroDataBalancoCC.h"
+#include "stockreports/TelasRelatoriosEstoque.h"
+
+#include "ui/MenuPrincipal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFiltroDataBalancoCCDialog::TFiltroDataBalancoCCDialog(TFiltroDataBalancoCC &logica, QWidget *parent)
+    : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
+{
+    auto *tipos = new QGroupBox(this);
+    tipos->setObjectName(QStringLiteral("w_TipoSaida"));
+    auto *g = new QGridLayout(tipos);
+    auto *rotulo = new QLabel(QStringLiteral("Tipo Saída"), tipos);
+    rotulo->setObjectName(QStringLiteral("Label13"));
+    m_tipoSaida = new QComboBox(tipos);
+    m_tipoSaida->setObjectName(QStringLiteral("ComboBox1"));
+    g->addWidget(rotulo, 0, 0);
+    g->addWidget(m_tipoSaida, 0, 1);
+    auto *rotuloConsumo = new QLabel(QStringLiteral("Simples"), tipos);
+    m_rotuloConsumo = rotuloConsumo;
+    m_tipoConsumo = new QComboBox(tipos);
+    m_tipoConsumo->setObjectName(QStringLiteral("cbTipoCosumo"));
+    m_tipoConsumo->addItems(TFiltroDataBalancoCC::ItensTipoConsumo);
+    g->addWidget(rotuloConsumo, 1, 0);
+    g->addWidget(m_tipoConsumo, 1, 1);
+    g->setColumnStretch(1, 1);
+    areaFiltro()->insertWidget(1, tipos);
+    connect(m_tipoSaida, &QComboBox::activated, this, [this](int i) { m_filtro.ComboBox1 = i; });
+    connect(m_tipoConsumo, &QComboBox::activated, this, [this](int i) { m_filtro.cbTipoCosumo = i; });
+
+    auto *sub = new QGroupBox(QStringLiteral(" Sub-Grupo de Produtos "), this);
+    sub->setObjectName(QStringLiteral("w_Grupinho"));
+    auto *s = new QHBoxLayout(sub);
+    m_subgrupo = new QLineEdit(sub);
+    m_subgrupo->setObjectName(QStringLiteral("ed2subgrupo1"));
+    m_subgrupo->setMaximumWidth(70);
+    m_todosSubgrupos = new QCheckBox(QStringLiteral("Todos"), sub);
+    m_todosSubgrupos->setObjectName(QStringLiteral("CheckBox6"));
+    s->addWidget(new QLabel(QStringLiteral("Codigo"), sub));
+    s->addWidget(m_subgrupo);
+    s->addWidget(m_todosSubgrupos);
+    s->addStretch();
+    if (auto *grupo = findChild<QGroupBox *>(QStringLiteral("w_SubGrupo")))
+        areaFiltro()->insertWidget(areaFiltro()->indexOf(grupo) + 1, sub);
+    else
+        areaFiltro()->addWidget(sub);
+    connect(m_subgrupo, &QLineEdit::textEdited, this, [this](const QString &t) { m_filtro.ed2subgrupo1 = t; });
+    connect(m_todosSubgrupos, &QCheckBox::clicked, this,
+            [this](bool marcado) { executa([this, marcado] { m_filtro.CheckBox6Click(marcado); }); });
+
+    adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
+    adicionaBotaoSaida(QStringLiteral("BitBtn2"), QStringLiteral("&PDF"), FiltroRelatorio::TagPDF);
+    adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
+    QPushButton *arquivo = adicionaBotaoSaida(QStringLiteral("BitBtn1"), QStringLiteral("&Arquivo"), 1);
+    arquivo->setToolTip(QStringLiteral("Arquivo Contábil"));
+    // the accounting export is not an output of the report: its own handler replaces the click's
+    arquivo->disconnect(this);
+    connect(arquivo, &QPushButton::clicked, this, [this] { executa([this] { m_filtro.BitBtn1Click(); }); });
+    adicionaBotaoSaida(QStringLiteral("BitBtn6"), QStringLiteral("Excel"), FiltroRelatorio::TagExcel);
+    atualiza();
+}
+
+void TFiltroDataBalancoCCDialog::atualizaProprios()
+{
+    if (!m_tipoSaida)
+        return;
+    const QSignalBlocker b1(m_tipoSaida), b2(m_tipoConsumo);
+    QStringList atuais;
+    for (int i = 0; i < m_tipoSaida->count(); ++i)
+        atuais << m_tipoSaida->itemText(i);
+    if (atuais != m_filtro.ComboBox1Itens) {
+        m_tipoSaida->clear();
+        m_tipoSaida->addItems(m_filtro.ComboBox1Itens);
+    }
+    m_tipoSaida->setCurrentIndex(m_filtro.ComboBox1);
+    m_tipoConsumo->setCurrentIndex(m_filtro.cbTipoCosumo);
+    m_tipoConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
+    m_rotuloConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
+    if (m_subgrupo->text() != m_filtro.ed2subgrupo1)
+        m_subgrupo->setText(m_filtro.ed2subgrupo1);
+    m_subgrupo->setEnabled(!m_filtro.CheckBox6);
+    m_todosSubgrupos->setChecked(m_filtro.CheckBox6);
+}
+
+void RegistraTelaFiltroDataBalancoCC()
+{
+    MenuPrincipal::registraTela(
+        QStringLiteral("TFiltroDataBalancoCC"),
+        {[](QWidget *dono) -> QWidget * {
+             auto *filtro = new TFiltroDataBalancoCC;
+             filtro->Balanco = []() -> TBalancoEstoqueCC & { return BalancoEstoqueCC(); };
+             auto *dialogo = new TFiltroDataBalancoCCDialog(*filtro, dono);
+             filtro->setParent(dialogo);
+             return dialogo;
+         },
+         [](QWidget *tela, const MenuPrincipal::Item &item) {
+             FiltroRelatorioDialog::prepara(tela, item, [](FiltroRelatorioDialog &d) {
+                 static_cast<TFiltroDataBalancoCCDialog &>(d).filtro().FormShow();
+             });
+         },
+         {}});
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "reportkit/FiltroRelatorioDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class TFiltroDataBalancoCC;
+
+// The window of the cost-centre balance filter: the common groups plus the exit type, the
+// simple layout's figure, the sub-group code, and the buttons "&Tela", "&PDF", "&Impressora",
+// "&Arquivo" (the accounting export) and "Excel".
+class TFiltroDataBalancoCCDialog : public FiltroRelatorioDialog {
+    Q_OBJECT
+public:
+    TFiltroDataBalancoCCDialog(TFiltroDataBalancoCC &logica, QWidget *parent);
+
+    TFiltroDataBalancoCC &filtro() const { return m_filtro; }
+
+protected:
+    void atualizaProprios() override;
+
+private:
+    TFiltroDataBalancoCC &m_filtro;
+    QComboBox *m_tipoSaida = nullptr;
+    QComboBox *m_tipoConsumo = nullptr;
+    QWidget *m_rotuloConsumo = nullptr;
+    QLineEdit *m_subgrupo = nullptr;
+    QCheckBox *m_todosSubgrupos = nullptr;
+};
+
+// Registers class "TFiltroDataBalancoCC" with the main menu: one dialog for the run, over the
+// run's shared balance report.
+void RegistraTelaFiltroDataBalancoCC();
