@@ -10,7 +10,12 @@
 #include "lookups/TConsultaWindow.h"
 #include "lookups/TConsultaZelva.h"
 #include "lookups/TConsultaZelvaWindow.h"
+#include "reportkit/FiltroRelatorioDialog.h"
 #include "ui/DBGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +76,32 @@ TEST_F(ConsultasEstoqueJanela, ProductCodeBoxPicksThroughTheProductLookup)
     ASSERT_TRUE(descrito.has_value());
     EXPECT_EQ(descrito->value(QStringLiteral("A_NOME")).toString(), QStringLiteral("PARACETAMOL 750 MG"));
     EXPECT_FALSE(provedor.describe(LookupRequest{"Produtos", {}, {}, {}, {}}, QStringLiteral("2;")).has_value());
+}
+
+// F1 in a report filter's product code opens the program's product lookup, whose choice
+// comes back into the code.
+TEST_F(ConsultasEstoqueJanela, ReportFilterProductCodeAsksTheProductLookup)
+{
+    FiltroRelatorio filtro(*a.ambiente.dados, nullptr, nullptr);
+    filtro.GrupoVisivel = true;
+    FiltroRelatorioDialog janela(filtro, nullptr);
+    janela.show();
+    janela.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->click();
+    auto *w_Codigo = janela.findChild<QLineEdit *>(QStringLiteral("w_Codigo"));
+    ASSERT_TRUE(w_Codigo->isEnabled());
+    quandoAberta([] {
+        TConsultaMatMedWindow &j = TConsultaMatMedWindow::instancia(nullptr);
+        EXPECT_TRUE(j.isVisible());
+        EXPECT_TRUE(j.consulta().BuscaParcial);
+        j.w_Busca->setText(QStringLiteral("PARA"));
+        for (int i = 0; i <= TConsultaMatMed::TicksAteBuscar; ++i)
+            j.consulta().Timer1Timer();
+        j.BitBtn1->click();
+    });
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(w_Codigo, &f1);
+    EXPECT_EQ(w_Codigo->text(), QStringLiteral("2"));
+    FiltroRelatorioDialog::setConsultaProduto({});
 }
 
 TEST_F(ConsultasEstoqueJanela, LeavingAListKeepsTheCallersValue)
