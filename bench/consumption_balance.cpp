@@ -1,7 +1,7 @@
 // The cost-centre balance and the consumption report over one year of a large stock: 5,000
 // products, 40 cost centres and 1,000,000 exit and return lines (900,000 exits, 100,000
 // returns) after 50,000 entries, over the demo databases. Times the balance's default layout,
-// as its dialog sets it, laid out to pages, against the same select of BALANCOCCUSTO read raw
+// as its dialog sets and opens it, laid out to pages, against the same select of BALANCOCCUSTO read raw
 // in the same run; then the consumption report (its per-product cost cache included) against
 // its own select read raw. Prints the median of 3 runs of each and the two ratios (the first
 // "ratio:" line is the balance's). A first argument below 1 scales products and movements down.
@@ -15,6 +15,8 @@
 #include "stockreports/TBalancoEstoqueCCC.h"
 #include "stockreports/TFiltroDataBalancoCC.h"
 #include "stockreports/TFiltroDataBalancoCCC.h"
+
+#include <QGuiApplication>
 
 #include <vector>
 
@@ -34,7 +36,10 @@ void periodo(F &f)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // the layout measures text with the report fonts
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     VolumeBancada volume{5000, 50000, 900000, 100000, 40};
     volume.escala(argc, argv);
     return rodaBancada([&volume] {
@@ -63,9 +68,9 @@ int main(int argc, char **argv)
             filtro.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes);
             cru.push_back(cruDoDataset(balanco.Produtos, linhasCru));
             zelva.commit();
-            filtro.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes);
             QElapsedTimer t;
             t.start();
+            filtro.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes);
             paginas = int(balanco.prepare().pages.size());
             pagina.push_back(t.nsecsElapsed() / 1e6);
             zelva.commit();
@@ -86,9 +91,9 @@ int main(int argc, char **argv)
             consumo.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes);
             cruC.push_back(cruDoDataset(consumo.Relatorio().Produtos, linhasCru));
             zelva.commit();
-            consumo.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes);
             QElapsedTimer t;
             t.start();
+            consumo.PreparaRelatorio(FiltroRelatorio::TagTela, opcoes);
             paginas = int(consumo.Relatorio().prepare().pages.size());
             paginaC.push_back(t.nsecsElapsed() / 1e6);
             zelva.commit();
