@@ -28,11 +28,14 @@
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
+#include "issuing/TCad_SaidaWindow.h"
 #include "issuing/TelasSaida.h"
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
 #include "requests/TCad_PVWindow.h"
+#include "requests/TMostraPedidoWindow.h"
+#include "requests/TRelPVWindow.h"
 #include "lookups/TGenericoWindow.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -125,6 +128,10 @@ int main(int argc, char **argv)
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
+    // The exit screen shows and prints ward requests through the request screens' viewer and report.
+    TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
+    TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
+    TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();
