@@ -284,8 +284,6 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
         }
         zelva.commitRetaining();
     }
-    Saida2.close();
-    Saida2.open();
 }
 
 void TCad_Saida::CopiaKitsPedido(qint64 pedido)
@@ -322,19 +320,25 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
     struct Linha {
         qint64 sequencia, produto;
         QString nome, podePaciente, frac;
-        Decimal quantidade;
+        Decimal quantidade, saldo;
     };
     const auto linhas = [&] {
         std::vector<Linha> v;
         Query q(zelva);
-        q.setSql(QStringLiteral("SELECT S.SEQUENCIA, S.CODIGOMM, TRIM(P.A_NOME), P.PODEPACIENTE, S.FRAC, S.QUANTIDADE\n"
+        // The balance after the exit, as the line shows it: the stock's balance already counts
+        // every line of the exit.
+        q.setSql(QStringLiteral("SELECT S.SEQUENCIA, S.CODIGOMM, TRIM(P.A_NOME), P.PODEPACIENTE, S.FRAC, S.QUANTIDADE,\n"
+                                "COALESCE(K.SALDO, 0)\n"
                                 "FROM SAIDA2 S LEFT JOIN PRODUTOS P ON P.NUMERO = S.CODIGOMM\n"
+                                "LEFT JOIN PRODSTOK K ON K.PRODUTO = S.CODIGOMM AND K.STOK = :STOK\n"
                                 "WHERE S.CODSAIDA = :CODSAIDA ORDER BY S.SEQUENCIA"));
         q.setParam(QStringLiteral("CODSAIDA"), codsaida);
+        q.setParam(QStringLiteral("STOK"), Estoque.toInt());
         for (q.open(); !q.eof(); q.next())
             v.push_back({inteiro(q.value(0)), inteiro(q.value(1)), Convert::toString(q.value(2)),
                          Convert::toString(q.value(3)).trimmed(), Convert::toString(q.value(4)).trimmed(),
-                         Convert::toDecimal(q.value(5))});
+                         Convert::toDecimal(q.value(5)),
+                         Convert::toDecimal(q.value(6)).rounded(3, Decimal::Rounding::HalfAwayFromZero)});
         return v;
     };
     const auto apaga = [&](qint64 sequencia) {
@@ -356,7 +360,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
                 recomeca = true;
                 break;
             }
-            const Decimal saldo = SaldoProduto(l.produto, Estoque);
+            const Decimal saldo = l.saldo;
             if (!(saldo < Decimal())) {
                 bool remove = l.frac == u"S";
                 if (!remove && recusaNegativo) {
@@ -384,7 +388,9 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
                 zelva.commitRetaining();
                 Saida2.close();
                 Saida2.open();
-                continue;
+                // The balances of the lines after it changed with this one.
+                recomeca = true;
+                break;
             }
             Prompter::current().warning(QStringLiteral("O item ") + nomeDe(l) + u'\r'
                                         + QStringLiteral("não pode ser baixado do estoque, pois deixará o saldo negativo.") + u'\r'
