@@ -37,6 +37,7 @@ void TCad_Saida::instalaListaPedido()
 {
     ListaPedido.setObjectName(QStringLiteral("ListaPedido"));
     ListaPedido.setReadOnly(true);
+    ListaPedido.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
     ListaPedido.addCalculatedField(QStringLiteral("USUARIO"), FieldType::String, 60);
     ListaPedido.addCalculatedField(QStringLiteral("PACIENTE"), FieldType::String, 60);
     ListaPedido.addCalculatedField(QStringLiteral("MOTIVOALTA"), FieldType::String, 20);

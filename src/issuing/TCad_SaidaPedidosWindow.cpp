@@ -210,9 +210,13 @@ QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
         f.ccusto = ccusto->text().trimmed().toLongLong();
     };
     const auto titulosLista = [&l] {
-        titulos(l.ListaPedido, {{"NUMERO", "Pedido"}, {"NOMECCUSTO", "Centro de Custo"}, {"CODIGOINT", "Atendimento"},
-                                {"PACIENTE", "Paciente"}, {"MOTIVOALTA", "Motivo Alta"}, {"USUARIO", "Usuário"},
-                                {"ASS_GERENTE", "Autorizado"}});
+        titulos(l.ListaPedido, {{"NUMERO", "Pedido"}, {"DATA", "Data"}, {"HORA", "Hora"}, {"URGENCIA", "Urgente"},
+                                {"CCUSTO", "C. Custo"}, {"NOMECCUSTO", "Centro de Custo"}, {"CODIGOINT", "Atendimento"},
+                                {"PACIENTE", "Paciente"}, {"MOTIVOALTA", "Motivo Alta"}, {"ESTOQUE", "Estoque"},
+                                {"IMPRESSO", "Impresso"}, {"ASS_GERENTE", "Autorizado"}, {"USUARIO", "Usuário"}});
+        titulos(l.ItensPedido, {{"CODIGO", "Código"}, {"A_NOME", "Produto"}, {"QUANTIDADE", "Quantidade"},
+                                {"AUTORIZADO", "Autorizado"}});
+        titulos(l.KitsPedido, {{"KIT", "Kit"}, {"NOMEKIT", "Nome do Kit"}, {"QUANTIDADE", "Quantidade"}});
     };
     connect(intervalo, &QComboBox::activated, this, [=](int i) {
         const auto [d1, d2] = periodo(i);

@@ -177,12 +177,12 @@ void TCad_PVWindow::monta()
         imprimir->setText(l.TipoEmpresa == u"4" ? QStringLiteral("Confirmar") : QStringLiteral("Imprimir"));
         imprimir->setToolTip(imprimir->text());
     }
-    auto *direto = new QCheckBox(QStringLiteral("Direto p/ Impressora"), m_conteudo);
-    direto->setObjectName(QStringLiteral("cbDireto"));
     auto *condensar = new QCheckBox(QStringLiteral("Condensar Itens"), m_conteudo);
     condensar->setObjectName(QStringLiteral("cbCondensar"));
     condensar->setChecked(true);
-    connect(direto, &QCheckBox::toggled, this, [this](bool v) { m_logica->DiretoImpressora = v; });
+    // The toolbar's "Direto p/ Impressora".
+    if (QCheckBox *direto = m_barra->chkImpressao())
+        connect(direto, &QCheckBox::toggled, this, [this](bool v) { m_logica->DiretoImpressora = v; });
     connect(condensar, &QCheckBox::toggled, this, [this](bool v) { m_logica->CondensarItens = v; });
     l.ImprimePedido = [this](qint64 numero, bool condensado, bool diretoImpressora) {
         TRelPVWindow::imprime(this, numero, condensado, diretoImpressora);
@@ -191,7 +191,6 @@ void TCad_PVWindow::monta()
     l.AssinaturaGerente = [this](int usuario) { return AssinaturaEletronica::pede(this, usuario); };
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(m_barra, 1);
-    rodape->addWidget(direto);
     rodape->addWidget(condensar);
 
     auto *lc = new QVBoxLayout(m_conteudo);

@@ -105,6 +105,22 @@ void TMostraPedidoWindow::showEvent(QShowEvent *e)
 
 void TMostraPedidoWindow::mostraCabecalho()
 {
+    const struct {
+        Dataset *ds;
+        const char *campo, *titulo;
+    } titulos[] = {
+        {&m_logica->Itens, "CODIGO", "Código"},       {&m_logica->Itens, "A_NOME", "Produto"},
+        {&m_logica->Itens, "QUANTIDADE", "Quantidade"}, {&m_logica->Itens, "AUTORIZADO", "Autorizado"},
+        {&m_logica->Itens, "SALDO", "Saldo"},          {&m_logica->Itens, "PODEPACIENTE", "Pode p/ Paciente?"},
+        {&m_logica->Itens, "MEDIA", "Media"},          {&m_logica->Itens, "MEDIACONSUMO", "Média Cons."},
+        {&m_logica->Kits, "KIT", "Kit"},               {&m_logica->Kits, "NOMEKIT", "Nome do Kit"},
+        {&m_logica->Kits, "QUANTIDADE", "Quantidade"},
+    };
+    for (const auto &t : titulos)
+        if (Field *f = t.ds->findField(QLatin1String(t.campo)))
+            f->setDisplayLabel(QString::fromUtf8(t.titulo));
+    if (Field *f = m_logica->Itens.findField(QStringLiteral("AUTORIZADO")))
+        f->setDisplayFormat(QStringLiteral("0.000"));
     Dataset &c = m_logica->Cabecalho;
     if (c.isEmpty()) {
         m_cabecalho->clear();

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The band heights are given in the report's units, screen points at 96 per inch.
+constexpr double MmPorUnidade = 25.4 / 96;
+
 QString texto(const QVariant &v)
 {
     return v.isNull() ? QString() : Convert::toString(v).trimmed();
@@ -70,42 +73,42 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
                       {134, 1, 60, 5});
 
     // The request's own header: 130 high with an attendance, 43 without.
-    ReportBand &ped = numero.child(43);
+    ReportBand &ped = numero.child(43 * MmPorUnidade);
     m_bandaPedido = &ped;
     const auto campo = [this](const char *nome) {
         return [this, nome](const PrintContext &) -> QVariant {
             return PV1.active() && !PV1.isEmpty() ? texto(PV1.fieldByName(QString::fromLatin1(nome)).value()) : QString();
         };
     };
-    ped.label(QStringLiteral("Dados Principais do Pedido"), {0, 1, 100, 5}).bold();
-    ped.label(QStringLiteral("Centro de Custo..:"), {0, 8, 38, 5});
+    ped.label(QStringLiteral("Dados Principais do Pedido"), {0, 0.5, 100, 4}).bold();
+    ped.label(QStringLiteral("Centro de Custo..:"), {0, 5, 38, 4});
     ped.expression([this](const PrintContext &) -> QVariant {
         if (!PV1.active() || PV1.isEmpty())
             return {};
         return texto(PV1.fieldByName(QStringLiteral("CCUSTO")).value()) + QStringLiteral(" - ")
                + texto(PV1.fieldByName(QStringLiteral("NOMECCUSTO")).value());
     },
-                   {39, 8, 100, 5});
-    ped.label(QStringLiteral("Data:"), {140, 8, 12, 5});
+                   {39, 5, 100, 4});
+    ped.label(QStringLiteral("Data:"), {140, 5, 12, 4});
     ped.expression([this](const PrintContext &) -> QVariant {
         if (!PV1.active() || PV1.isEmpty())
             return {};
         return dataBr(PV1.fieldByName(QStringLiteral("DATA")).value()) + u' '
                + horaBr(PV1.fieldByName(QStringLiteral("HORA")).value());
     },
-                   {153, 8, 45, 5});
+                   {153, 5, 42, 4});
     struct Linha {
         const char *rotulo;
         QString Cabecalho::*valor;
         double y;
     };
     static const Linha linhasAtendimento[] = {
-        {"Atendimento........:", &Cabecalho::atendimento, 15}, {"Medico Responsável.:", &Cabecalho::medico, 21},
-        {"Convênio:", &Cabecalho::convenio, 33},                {"Cod. Principal:", &Cabecalho::principal, 39},
-        {"Ala/Leito..........:", &Cabecalho::alaLeito, 51},
+        {"Atendimento........:", &Cabecalho::atendimento, 9.5}, {"Medico Responsável.:", &Cabecalho::medico, 13.5},
+        {"Convênio:", &Cabecalho::convenio, 21.5},                {"Cod. Principal:", &Cabecalho::principal, 25.5},
+        {"Ala/Leito..........:", &Cabecalho::alaLeito, 29.5},
     };
     for (const Linha &l : linhasAtendimento) {
-        ped.label(QString::fromUtf8(l.rotulo), {0, l.y, 42, 5}).named(QStringLiteral("r_") + QString::number(int(l.y)));
+        ped.label(QString::fromUtf8(l.rotulo), {0, l.y, 42, 4}).named(QStringLiteral("r_") + QString::number(int(l.y * 10)));
         ped.expression([this, l](const PrintContext &) -> QVariant {
             if (!m_cab.comAtendimento)
                 return {};
@@ -113,18 +116,18 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
                 return m_cab.atendimento + QStringLiteral(" - ") + m_cab.paciente;
             return m_cab.*(l.valor);
         },
-                       {43, l.y, 150, 5});
+                       {43, l.y, 150, 4});
     }
-    ped.label(QStringLiteral("Data de Admissão...:"), {0, 27, 42, 5}).named(QStringLiteral("r_27"));
+    ped.label(QStringLiteral("Data de Admissão...:"), {0, 17.5, 42, 4}).named(QStringLiteral("r_175"));
     ped.expression([this](const PrintContext &) -> QVariant {
         return m_cab.comAtendimento ? m_cab.admissao + QStringLiteral(" às: ") + m_cab.hora : QString();
     },
-                   {43, 27, 100, 5});
-    ped.label(QStringLiteral("Tratamento.........:"), {0, 45, 42, 5}).named(QStringLiteral("r_45"));
+                   {43, 17.5, 100, 4});
+    ped.label(QStringLiteral("Tratamento.........:"), {0, 33.5, 42, 4}).named(QStringLiteral("r_335"));
     ped.expression([this](const PrintContext &) -> QVariant { return m_cab.comTratamento ? m_cab.tratamento : QString(); },
-                   {43, 45, 150, 5});
+                   {43, 33.5, 150, 4});
     ped.beforePrint = [this](ReportBand &b, bool &) {
-        b.height = AlturaCabecalhoPedido();
+        b.height = AlturaCabecalhoPedido() * MmPorUnidade + (m_cab.comTratamento ? 4 : 0);
         for (const auto &e : b.elements())
             if (e->name.startsWith(QStringLiteral("r_")))
                 e->visible = m_cab.comAtendimento;
@@ -134,7 +137,7 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
     titulos.label(QStringLiteral("Nº"), {0, 1, 10, 4}).bold();
     titulos.label(QStringLiteral("Codigo"), {11, 1, 18, 4}).bold();
     titulos.label(QStringLiteral("Descrição"), {30, 1, 100, 4}).bold();
-    titulos.label(TituloColunas(false), {135, 1, 60, 4}).bold().named(QStringLiteral("w_TituloColunas"));
+    titulos.label(TituloColunas(false), {131, 1, 64, 4}).bold().named(QStringLiteral("w_TituloColunas"));
     m_mobilia.ColoreComCorRelatorio(titulos);
 
     DataBand &det = detail(&m_linhas, 5);
@@ -144,9 +147,9 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
     l.field(QStringLiteral("NUM"), {0, 0, 10, 4});
     l.field(QStringLiteral("CODIGO"), {11, 0, 18, 4});
     l.field(QStringLiteral("NOME"), {30, 0, 100, 4});
-    l.field(QStringLiteral("UNIDADE"), {131, 0, 22, 4});
-    l.field(QStringLiteral("SALDO"), {153, 0, 20, 4}).alignRight().named(QStringLiteral("w_Saldo"));
-    l.field(QStringLiteral("QUANTIDADE"), {174, 0, 20, 4}).alignRight();
+    l.field(QStringLiteral("UNIDADE"), {131, 0, 15, 4});
+    l.field(QStringLiteral("SALDO"), {134, 0, 18.5, 4}).alignRight().named(QStringLiteral("w_Saldo"));
+    l.field(QStringLiteral("QUANTIDADE"), {153, 0, 9.5, 4}).alignRight();
     l.beforePrint = [this](ReportBand &b, bool &) {
         b.background = m_linhas.value(QStringLiteral("ZEBRA")).toBool() ? MobiliaRelatorio::CorZebra() : QColor(Qt::white);
     };
@@ -156,9 +159,12 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
     fim.expression([this](const PrintContext &) -> QVariant { return m_observacao; }, {26, 2, 168, 5})
         .wrap()
         .named(QStringLiteral("w_Observacao"));
-    fim.beforePrint = [this](ReportBand &b, bool &imprime) {
-        imprime = !m_observacao.isEmpty();
-        (void)b;
+    // The observation and the kit contents take room only when there is something to print;
+    // the signature block after them always prints.
+    fim.beforePrint = [this](ReportBand &b, bool &) {
+        b.height = m_observacao.isEmpty() ? 0 : 8;
+        for (const auto &e : b.elements())
+            e->visible = !m_observacao.isEmpty();
     };
     ReportBand &kits = fim.child(5);
     kits.expression([this](const PrintContext &) -> QVariant { return m_textoKits.join(u'\n'); }, {0, 0, 196, 5})
@@ -166,7 +172,12 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
         .fontSize(8)
         .wrap()
         .named(QStringLiteral("w_ItensKits"));
-    kits.beforePrint = [this](ReportBand &, bool &imprime) { imprime = Opcoes.mostrarItensKit && !m_textoKits.isEmpty(); };
+    kits.beforePrint = [this](ReportBand &b, bool &) {
+        const bool mostra = Opcoes.mostrarItensKit && !m_textoKits.isEmpty();
+        b.height = mostra ? 5 : 0;
+        for (const auto &e : b.elements())
+            e->visible = mostra;
+    };
     ReportBand &assina = kits.child(26);
     assina.label(QStringLiteral("Data"), {0, 8, 12, 5});
     assina.label(QStringLiteral("/"), {22, 8, 4, 5});
@@ -250,7 +261,7 @@ void TRelPV::carrega()
     if (ReportElement *e = element(QStringLiteral("w_TituloColunas")))
         e->text = TituloColunas(Opcoes.naoExibirSaldo);
     if (m_bandaPedido)
-        m_bandaPedido->height = Opcoes.semprontuario != u"0" ? 42 : 130;
+        m_bandaPedido->height = (Opcoes.semprontuario != u"0" ? 42 : 130) * MmPorUnidade;
     for (Dataset *d : {&PV1, &PV2, &PV3}) {
         d->close();
         d->setParam(QStringLiteral("NUMERO"), m_numero);

@@ -45,7 +45,8 @@ public:
     // The running numbers, codes, names, units, balances and quantities of the printed lines
     // and the kit-contents text, as the last prepare() laid them out.
     QStringList LinhasKits() const { return m_textoKits; }
-    // Height of the request header band: 130 with an attendance, 43 without.
+    // Height of the request header band in the report's units (96 per inch): 130 with an
+    // attendance, 43 without.
     double AlturaCabecalhoPedido() const;
     // The product name as printed: the public code and a blank before it for company type 4.
     static QString NomeImpresso(const QString &tipoEmpresa, const QString &codPublico, const QString &nome);

@@ -36,6 +36,8 @@ TEST_F(ImpressaoPedido, ThePrintedRequestShowsItsOptionsAndADecodableNumber)
     EXPECT_FALSE(condensado.contains(QStringLiteral("KIT 1"))) << "a kit of quantity 0 is not printed";
     EXPECT_TRUE(condensado.contains(QRegularExpression(QStringLiteral("\\n\\s*2\\s+2\\s+KIT 2")))) << "numbers skip nothing";
     EXPECT_FALSE(condensado.contains(QStringLiteral("PUB77")));
+    EXPECT_TRUE(condensado.contains(QStringLiteral("Solicitante"))) << "the signature block always prints";
+    EXPECT_FALSE(condensado.contains(QStringLiteral("Descrição Kit")));
 
     QProcess zbar;
     zbar.start(QStringLiteral("sh"), {QStringLiteral("-c"),
@@ -48,12 +50,15 @@ TEST_F(ImpressaoPedido, ThePrintedRequestShowsItsOptionsAndADecodableNumber)
     const QString linhaALinha = imprime(rel, numero, false);
     EXPECT_EQ(linhaALinha.count(nome), 3) << "three lines of one product";
 
+    rel.Opcoes.mostrarItensKit = true;
     rel.Opcoes.naoExibirSaldo = true;
     rel.Opcoes.tipoEmpresa = QStringLiteral("4");
     const QString opcoes = imprime(rel, numero, true);
     EXPECT_EQ(rel.element(QStringLiteral("w_TituloColunas"))->text, "Unidade           Solic.");
     EXPECT_FALSE(opcoes.contains(QRegularExpression(QStringLiteral("Unidade +Saldo"))));
     EXPECT_TRUE(opcoes.contains(QStringLiteral("PUB77 ") + nome.left(10)));
+    EXPECT_TRUE(opcoes.contains(QRegularExpression(QStringLiteral("Codigo: +Nome: +Qtd: +Descrição Kit"))));
+    EXPECT_TRUE(opcoes.contains(QStringLiteral("Solicitante")));
 
     EXPECT_EQ(TRelPV::NomeImpresso(QStringLiteral("4"), QString(), QStringLiteral(" SORO ")), "SORO");
     EXPECT_EQ(TRelPV::NomeImpresso(QStringLiteral("1"), QStringLiteral("X1"), QStringLiteral("SORO")), "SORO");
