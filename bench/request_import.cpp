@@ -43,17 +43,6 @@ qint64 criaPedido(Transaction &tr, const QList<int> &produtos, int itens)
     return numero;
 }
 
-void parametro(ContextoSistema &ctx, const QString &nome, const QString &valor)
-{
-    for (int i = 0; i < ctx.VetorConfig.size(); ++i)
-        if (ctx.VetorConfig.at(i).compare(nome, Qt::CaseInsensitive) == 0) {
-            ctx.VetorConfigVal[i] = valor;
-            return;
-        }
-    ctx.VetorConfig << nome;
-    ctx.VetorConfigVal << valor;
-}
-
 // The request typed into the request box of a new exit.
 double pelaTela(TCad_Saida &saida, qint64 pedido, int &linhas)
 {
@@ -187,7 +176,9 @@ int executa()
     int falhas = 0;
     for (const char *modo : {"0", "1"}) {
         const bool linhaALinha = QLatin1String(modo) == u"1";
-        parametro(programa.ctx(), QStringLiteral("codigodebarra"), QString::fromLatin1(modo));
+        // The first value of a company parameter is the one read.
+        programa.ctx().VetorConfig.prepend(QStringLiteral("codigodebarra"));
+        programa.ctx().VetorConfigVal.prepend(QString::fromLatin1(modo));
         int linhas = 0;
         // Warm both paths before measuring.
         pelaTela(saida, criaPedido(trZelva, produtos, 30), linhas);

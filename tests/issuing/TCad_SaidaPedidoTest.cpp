@@ -119,17 +119,6 @@ protected:
         return v;
     }
 
-    // A company parameter as the installation sets it (replacing an earlier value).
-    void parametroEmpresa(const QString &nome, const QString &valor)
-    {
-        for (int i = 0; i < a.ctx.VetorConfig.size(); ++i)
-            if (a.ctx.VetorConfig.at(i).compare(nome, Qt::CaseInsensitive) == 0) {
-                a.ctx.VetorConfigVal[i] = valor;
-                return;
-            }
-        parametro(nome, valor);
-    }
-
     qint64 p1 = 0, p2 = 0;
     bool continua = true;
     std::vector<std::pair<qint64, bool>> vistos;
@@ -196,7 +185,7 @@ TEST_F(PedidoSaida, RefusalsBeforeTheHeaderIsSavedLeaveNoExit)
     TCad_Saida &s = abreTela();
     const int antes = le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt();
     for (const auto &c : casos) {
-        parametroEmpresa(QStringLiteral("SaidaComPedidoAutorizado"), c.parametro);
+        a.parametroEmpresa(QStringLiteral("SaidaComPedidoAutorizado"), c.parametro);
         p.shown.clear();
         serve(s, c.texto);
         EXPECT_EQ(p.texts(), QStringList{c.mensagem}) << c.texto.toStdString();
@@ -228,7 +217,7 @@ TEST_F(PedidoSaida, BothFillModesGiveTheSameLines)
     std::vector<std::vector<std::pair<qint64, double>>> resultados;
     for (const char *modo : {"0", "1"}) {
         const qint64 numero = pedido({{{p1, 6, 5}, {p2, 2}, {p1, 1}}});
-        parametro(QStringLiteral("codigodebarra"), QString::fromLatin1(modo));
+        a.parametroEmpresa(QStringLiteral("codigodebarra"), QString::fromLatin1(modo));
         TCad_Saida &s = abreTela();
         ASSERT_TRUE(serve(s, QString::number(numero))) << modo << p.texts().join(u'|').toStdString();
         resultados.push_back(linhas(s.SaidaMostrada()));
