@@ -60,7 +60,7 @@ double pelaTela(TCad_Saida &saida, qint64 pedido, int &linhas)
 // The writes of the same import, bound, one after another: the served check, the request, the
 // header and its claim on the request, the lines (by the procedure, or per item the product and
 // balance read and the line inserted and committed), the walk over the lines with their products
-// and balances, and the stamp.
+// and balances in one statement, and the stamp.
 double direto(Transaction &zel, qint64 pedido, bool linhaALinha)
 {
     QElapsedTimer t;
@@ -85,7 +85,6 @@ double direto(Transaction &zel, qint64 pedido, bool linhaALinha)
     marca.setParam(QStringLiteral("C"), cod);
     marca.setParam(QStringLiteral("N"), pedido);
     marca.exec();
-    zel.commitRetaining();
     if (linhaALinha) {
         Query itens(zel);
         itens.setSql(QStringLiteral("SELECT CODIGO, COALESCE(AUTORIZADO, QUANTIDADE) FROM PV2 WHERE NUMERO = :N ORDER BY SEQUENCIA"));
@@ -122,19 +121,14 @@ double direto(Transaction &zel, qint64 pedido, bool linhaALinha)
         zel.commitRetaining();
     }
     Query linhas(zel);
-    linhas.setSql(QStringLiteral("SELECT S.SEQUENCIA, S.CODIGOMM, P.PODEPACIENTE, S.FRAC, S.QUANTIDADE FROM SAIDA2 S "
-                                 "LEFT JOIN PRODUTOS P ON P.NUMERO = S.CODIGOMM WHERE S.CODSAIDA = :C ORDER BY S.SEQUENCIA"));
+    linhas.setSql(QStringLiteral("SELECT S.SEQUENCIA, S.CODIGOMM, P.PODEPACIENTE, S.FRAC, S.QUANTIDADE, COALESCE(K.SALDO, 0) "
+                                 "FROM SAIDA2 S LEFT JOIN PRODUTOS P ON P.NUMERO = S.CODIGOMM "
+                                 "LEFT JOIN PRODSTOK K ON K.PRODUTO = S.CODIGOMM AND K.STOK = 1 "
+                                 "WHERE S.CODSAIDA = :C ORDER BY S.SEQUENCIA"));
     linhas.setParam(QStringLiteral("C"), cod);
-    QList<int> produtos;
     for (linhas.open(); !linhas.eof(); linhas.next())
-        produtos << linhas.value(1).toInt();
+        linhas.value(5);
     linhas.close();
-    Query saldo(zel);
-    saldo.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"));
-    for (int p : produtos) {
-        saldo.setParam(QStringLiteral("P"), p);
-        saldo.singleValue();
-    }
     Query carimbo(zel);
     carimbo.setSql(QStringLiteral("UPDATE SAIDA2 SET DATA = CURRENT_DATE, USER2 = 1, DATAUSER2 = CURRENT_TIMESTAMP, "
                                   "CCUSTO = 8 WHERE CODSAIDA = :C"));
@@ -183,10 +177,16 @@ int executa()
         // Warm both paths before measuring.
         pelaTela(saida, criaPedido(trZelva, produtos, 30), linhas);
         direto(trZelva, criaPedido(trZelva, produtos, 30), linhaALinha);
-        const qint64 pedidoTela = criaPedido(trZelva, produtos, Itens);
-        const qint64 pedidoDireto = criaPedido(trZelva, produtos, Itens);
-        const double tela = pelaTela(saida, pedidoTela, linhas);
-        const double raw = direto(trZelva, pedidoDireto, linhaALinha);
+        // The best of a few runs each, so that another program's load on the machine weighs less.
+        double tela = 0, raw = 0;
+        for (int vez = 0; vez < (linhaALinha ? 1 : 3); ++vez) {
+            const qint64 pedidoTela = criaPedido(trZelva, produtos, Itens);
+            const qint64 pedidoDireto = criaPedido(trZelva, produtos, Itens);
+            const double t = pelaTela(saida, pedidoTela, linhas);
+            const double r = direto(trZelva, pedidoDireto, linhaALinha);
+            tela = vez == 0 ? t : std::min(tela, t);
+            raw = vez == 0 ? r : std::min(raw, r);
+        }
         if (linhas != Itens) {
             std::fprintf(stderr, "the import made %d of %d lines\n", linhas, Itens);
             ++falhas;

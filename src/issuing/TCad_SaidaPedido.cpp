@@ -165,7 +165,7 @@ void TCad_Saida::w_PedidoExit()
             recusa(Prompter::Kind::Error,
                    QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(servida));
         }
-        zelva.commitRetaining();
+        // Committed with the first lines: until then the claim's lock keeps other workstations out.
     }
 
     PreencheItensPedido(pedido, codsaida);
