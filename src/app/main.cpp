@@ -30,9 +30,11 @@
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaWindow.h"
 #include "issuing/TelasSaida.h"
+#include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
+#include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "requests/TMostraPedidoWindow.h"
 #include "requests/TRelPVWindow.h"
@@ -127,6 +129,8 @@ int main(int argc, char **argv)
     RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_AjusteWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_DevolveWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The exit screen shows and prints ward requests through the request screens' viewer and report.
     TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
