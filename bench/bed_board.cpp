@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     }
     QFile config(dir.filePath(QStringLiteral("config.ini")));
     config.open(QIODevice::WriteOnly);
-    config.write(QStringLiteral("[sgbd]\nfatura=%1\n").arg(caminho).toUtf8());
+    config.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n").arg(caminho, dir.filePath(QStringLiteral("zelva.fdb"))).toUtf8());
     config.close();
 
     TSGBD sgbd(dir.path());
