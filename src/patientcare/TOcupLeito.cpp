@@ -116,6 +116,7 @@ TOcupLeito::TOcupLeito(Transaction &fatura, Transaction *imagens, TDados *dados,
 {
     montaListas();
     instalaCalculos();
+    titulos();
     Timer.setInterval(75);
     connect(&Timer, &QTimer::timeout, this, &TOcupLeito::TimerTick);
 
@@ -168,6 +169,85 @@ void TOcupLeito::montaListas()
     prepara(TaxaOcupacao, "TaxaOcupacao", SqlTaxa);
     prepara(Tx_Ocupacao_Ala, "Tx_Ocupacao_Ala", SqlTaxaAla);
     m_filtro = LeitoPac.selectSql().at(LinhaFiltro);
+}
+
+// The grids' column titles and widths (in characters).
+void TOcupLeito::titulos()
+{
+    struct Coluna {
+        Dataset *lista;
+        const char *campo;
+        const char *titulo;
+        int largura;
+        bool calculado;
+    };
+    const Coluna colunas[] = {
+        {&LeitoPac, "FOTO", "Foto", 6, false},
+        {&LeitoPac, "NOMEPACIENTE", "Paciente", 42, false},
+        {&LeitoPac, "NOMEALA", "Unidade de Internação/Leito", 30, false},
+        {&LeitoPac, "A_DATAFAT", "Internado", 13, false},
+        {&LeitoPac, "MEDICO", "Profissional/Convênio", 36, false},
+        {&LeitoPac, "PRESCRICAO", "Presc.", 6, true},
+        {&LeitoPac, "EVOLUCAO", "Evol.", 6, true},
+        {&LeitoPac, "EXAMES", "Exame", 6, true},
+        {&LeitoPac, "CORONAVIRUS", "**", 5, false},
+        {&LeitoPac, "SEPSE", "*", 5, true},
+        {&Alas, "A_NOME", "Unidade", 30, false},
+        {&preinternados, "DATA", "Data", 12, false},
+        {&preinternados, "CODIGOCPS", "Cps", 8, false},
+        {&preinternados, "CODIGOPAC", "Cod. Pac", 8, false},
+        {&preinternados, "NOMEPAC", "Paciente", 40, false},
+        {&preinternados, "CONVENIO", "Convênio", 30, false},
+        {&preinternados, "LEITO", "Leito", 10, false},
+        {&PacientesEmergencia, "ESTADO", "?", 4, false},
+        {&PacientesEmergencia, "CORONAVIRUS", "**", 4, false},
+        {&PacientesEmergencia, "PRESCRICAO", "Presc.", 6, false},
+        {&PacientesEmergencia, "DATA", "Data", 12, false},
+        {&PacientesEmergencia, "HORA", "Hora", 6, false},
+        {&PacientesEmergencia, "CODIGOCPS", "Atendimento", 10, false},
+        {&PacientesEmergencia, "NOMEPACIENTE", "Paciente", 36, false},
+        {&PacientesEmergencia, "NOMECONVENIO", "Convênio", 22, false},
+        {&PacientesEmergencia, "NOMEPROFISSIONAL", "Profissional", 26, false},
+        {&PacientesEmergencia, "CID10", "CID", 6, false},
+        {&PacientesEmergencia, "TEMPERATURA", "Temp.", 6, false},
+        {&PacientesAmbulatorio, "ESTADO", "Estado", 6, false},
+        {&PacientesAmbulatorio, "A_DATAFAT", "Data", 12, false},
+        {&PacientesAmbulatorio, "A_HORA", "Hora", 6, false},
+        {&PacientesAmbulatorio, "CODIGOCPS", "Atendimento", 10, false},
+        {&PacientesAmbulatorio, "NOMEPACIENTE", "Paciente", 40, false},
+        {&PacientesAmbulatorio, "MEDRESP", "Cód.", 6, false},
+        {&PacientesAmbulatorio, "NOMEMEDICO", "Profissional", 30, false},
+        {&PacientesAmbulatorio, "ESPECIALIDADE", "Especialidade", 24, false},
+    };
+    for (const Coluna &c : colunas) {
+        const QString nome = QString::fromLatin1(c.campo);
+        Field *f = c.lista->findField(nome);
+        if (!f && !c.calculado)
+            f = &c.lista->addField(nome);
+        if (!f)
+            continue;
+        f->setDisplayLabel(QString::fromUtf8(c.titulo));
+        f->setDisplayWidth(c.largura);
+    }
+    for (Dataset *d : {&Leitos, &LeitosOcupLeito4}) {
+        const std::pair<const char *, const char *> leitos[] = {
+            {"CORONAVIRUS", "*"}, {"A_NOME", "Leito"}, {"ESTADO", "Estado"}, {"NOMEPAC", "Paciente"},
+            {"IDADE", "Idade"},   {"NASC", "Nasc"},    {"SEXO", "Sexo"},    {"PRESCRICAO", "Prescr"},
+            {"EXAMES", "Exame"},
+        };
+        for (const auto &[campo, titulo] : leitos) {
+            const QString nome = QString::fromLatin1(campo);
+            Field *f = d->findField(nome);
+            if (!f)
+                f = &d->addField(nome);
+            f->setDisplayLabel(QString::fromUtf8(titulo));
+        }
+    }
+    PacientesEmergencia.fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    for (const char *campo : {"A_DATAFAT", "DATA"})
+        for (Dataset *d : {&LeitoPac, &preinternados, &PacientesEmergencia, &PacientesAmbulatorio})
+            if (Field *f = d->findField(QString::fromLatin1(campo)))
+                f->setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 QList<qint64> TOcupLeito::AlasDoEstoque() const

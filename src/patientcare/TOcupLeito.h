@@ -159,6 +159,7 @@ signals:
 
 private:
     void montaListas();
+    void titulos();
     void instalaCalculos();
     void calculaPaciente(Dataset &d);
     void calculaLeito(Dataset &d);

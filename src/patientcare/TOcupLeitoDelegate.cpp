@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 struct Linha {
@@ -174,7 +176,10 @@ void TOcupLeitoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
     painter->save();
     if (figura > 0) {
-        painter->drawPixmap(opt.rect.adjusted(1, 1, -1, -1), icone(figura));
+        const int lado = std::min(opt.rect.width(), opt.rect.height()) - 4;
+        QRect r(0, 0, lado, lado);
+        r.moveCenter(opt.rect.center());
+        painter->drawPixmap(r, icone(figura));
     } else if (fotoDaLinha) {
         const QByteArray bytes = foto ? foto(valor(index, "CODIGOPAC").toLongLong()) : QByteArray();
         QPixmap p;

@@ -112,6 +112,9 @@ TOcupLeitoWindow::TOcupLeitoWindow(QWidget *parent) : QDialog(parent)
             protege([this] { atualizaMapa(); });
     });
 
+    // Enter belongs to the search box, never to a button of the dialog.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     setFixedSize(1180, 720);
 }
 
@@ -209,25 +212,21 @@ QWidget *TOcupLeitoWindow::montaInternados()
         colunas.removeFirst();
     m_pacientes = grade(m_paginas, QStringLiteral("DBGridPacientes"), colunas, int(TOcupLeito::Grade::Pacientes));
     Dataset &d = m_logica->LeitoPac;
-    const std::pair<const char *, const char *> titulos[] = {
-        {"FOTO", "Foto"},          {"NOMEPACIENTE", "Paciente"}, {"NOMEALA", "Unidade de Internação/Leito"},
-        {"A_DATAFAT", "Internado"}, {"MEDICO", "Profissional/Convênio"}, {"PRESCRICAO", "Presc."},
-        {"EVOLUCAO", "Evol."},     {"EXAMES", "Exame"},          {"CORONAVIRUS", "**"}, {"SEPSE", "*"},
-    };
-    for (const auto &[campo, titulo] : titulos)
-        if (Field *f = d.findField(QString::fromLatin1(campo)))
-            f->setDisplayLabel(QString::fromUtf8(titulo));
     m_pacientes->verticalHeader()->setDefaultSectionSize(48);
     m_pacientes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pacientes->installEventFilter(this);
-    connect(&d, &Dataset::currentRowChanged, this, [this] {
-        if (m_pacientes->hasFocus())
-            protege([this] { m_logica->DBGridPacientesRowChanged(); });
+    const auto temperatura = [this] {
         const Field *t = m_logica->LeitoPac.findField(QStringLiteral("TEMPERATURA"));
         m_temperatura->setText(t && m_logica->LeitoPac.active() && !m_logica->LeitoPac.isEmpty()
-                                   ? QString::number(t->asFloat(), 'f', 1)
+                                   ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(t->asFloat(), 'f', 1)
                                    : QString());
+    };
+    connect(&d, &Dataset::currentRowChanged, this, [this, temperatura] {
+        if (m_pacientes->hasFocus())
+            protege([this] { m_logica->DBGridPacientesRowChanged(); });
+        temperatura();
     });
+    connect(&d, &Dataset::reset, this, temperatura);
     return m_pacientes;
 }
 
@@ -237,8 +236,6 @@ QWidget *TOcupLeitoWindow::montaUnidades()
     auto *g = new QGridLayout(pagina);
     m_alas = grade(pagina, QStringLiteral("DBGridAlas"), {QStringLiteral("A_NOME")}, -1);
     m_alas->setDataset(&m_logica->Alas);
-    if (Field *f = m_logica->Alas.findField(QStringLiteral("A_NOME")))
-        f->setDisplayLabel(QStringLiteral("Unidade"));
     m_alas->setMaximumWidth(300);
     g->addWidget(m_alas, 0, 0, 3, 1);
 
@@ -256,14 +253,6 @@ QWidget *TOcupLeitoWindow::montaUnidades()
                       QStringLiteral("NOMEPAC"), QStringLiteral("IDADE"), QStringLiteral("NASC"), QStringLiteral("SEXO"),
                       QStringLiteral("PRESCRICAO"), QStringLiteral("EXAMES")},
                      int(TOcupLeito::Grade::Leitos));
-    const std::pair<const char *, const char *> titulos[] = {
-        {"CORONAVIRUS", "*"}, {"A_NOME", "Leito"}, {"ESTADO", "Estado"}, {"NOMEPAC", "Paciente"}, {"IDADE", "Idade"},
-        {"NASC", "Nasc"},     {"SEXO", "Sexo"},    {"PRESCRICAO", "Prescr"}, {"EXAMES", "Exame"},
-    };
-    for (Dataset *d : {&m_logica->Leitos, &m_logica->LeitosOcupLeito4})
-        for (const auto &[campo, titulo] : titulos)
-            if (Field *f = d->findField(QString::fromLatin1(campo)))
-                f->setDisplayLabel(QString::fromUtf8(titulo));
     g->addWidget(m_leitos, 1, 1);
 
     m_detalhes = new QLabel(pagina);
