@@ -474,10 +474,55 @@ TEST_F(OcupLeito, EmergencyAndOutpatientPagesPickFromTheirOwnLists)
     EXPECT_EQ(qint64(b.Codigocps), emergencia);
     b.FormClose();
 
+    // Discharged by the physician: only the list of every emergency attendance keeps it.
+    a.sql(QStringLiteral("INSERT INTO ALTA (INDICE, CODIGOCPS, DATA) VALUES (0, :C, CURRENT_TIMESTAMP)"),
+          {{QStringLiteral("C"), emergencia}});
+    b.PageControl1Change(TOcupLeito::Emergencia);
+    EXPECT_TRUE(b.PacientesEmergencia.isEmpty());
+    a.ambiente.parametroEmpresa(QStringLiteral("PACEMERGTODOS"), QStringLiteral("S"));
+    b.PageControl1Change(TOcupLeito::Emergencia);
+    EXPECT_EQ(b.PacientesEmergencia.recordCount(), 1);
+
     b.FormShow();
     b.PageControl1Change(TOcupLeito::Ambulatorio);
     ASSERT_EQ(b.PacientesAmbulatorio.recordCount(), 1);
     digita(b, QStringLiteral("BE"));
     b.DuploClique(TOcupLeito::Grade::Ambulatorio);
     EXPECT_EQ(qint64(b.Codigocps), ambulatorio);
+}
+
+TEST_F(OcupLeito, EmergencyBedsListThroughTheVariantCensusAndDisabledBedsCanBeLeftOut)
+{
+    const int observacao = a.ala(QStringLiteral("OBSERVAÇÃO"), QStringLiteral("S"));
+    const int obs1 = a.leito(observacao, QStringLiteral("OBS-01"));
+    const int obs2 = a.leito(observacao, QStringLiteral("OBS-02"));
+    a.interna(a.paciente(QStringLiteral("ANA")), obs1);
+    a.interna(a.paciente(QStringLiteral("BIA")), obs2);
+    a.sql(QStringLiteral("UPDATE LEITOS SET ESTADO = '4' WHERE LEITO = :L"), {{QStringLiteral("L"), obs2}});
+    const struct {
+        const char *somenteAtivos;
+        QStringList leitos;
+    } casos[] = {
+        {"N", {QStringLiteral("OBS-01"), QStringLiteral("OBS-02")}},
+        {"S", {QStringLiteral("OBS-01")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.somenteAtivos);
+        board.reset();
+        TOcupLeito &b = abre({{QStringLiteral("leitoemergencia"), QStringLiteral("S")},
+                              {QStringLiteral("MostrarSomenteLeitoAtivo"), QString::fromLatin1(c.somenteAtivos)}});
+        ASSERT_EQ(&b.listaLeitos(), &b.LeitosOcupLeito4);
+        b.FormActivate();
+        b.PageControl1Change(TOcupLeito::BuscaUnidades);
+        ASSERT_TRUE(b.Alas.locate(QStringLiteral("A_ALA"), observacao));
+        b.AlasAfterScroll();
+        QStringList leitos;
+        for (b.LeitosOcupLeito4.first(); !b.LeitosOcupLeito4.eof(); b.LeitosOcupLeito4.next())
+            leitos << b.LeitosOcupLeito4.fieldByName(QStringLiteral("A_NOME")).asString();
+        EXPECT_EQ(leitos, c.leitos);
+        b.LeitosOcupLeito4.first();
+        EXPECT_EQ(b.LeitosOcupLeito4.fieldByName(QStringLiteral("NOMEPAC")).asString(), QStringLiteral("ANA"));
+        // The ward-free census leaves the emergency ward's beds out.
+        EXPECT_EQ(b.Leitos.active() ? b.Leitos.recordCount() : 0, 0);
+    }
 }
