@@ -52,7 +52,7 @@ TCadastro_CliFor::TCadastro_CliFor(Transaction &trZelva, Database *financeiro, D
     : QObject(parent), Fornec(trZelva, this), FornecFin(trZelva, this), Acoes(Fornec, this), Navegacao(Fornec),
       Servicos(ServicosCliFor::daConfiguracao()), xCPR1(trZelva, this), xCPR2(trZelva, this), Movimen(trZelva, this),
       Entradas(trZelva, this), xCliente(trZelva, this), CPRLista(trZelva, this), Contatos(trZelva, this),
-      ContatoPessoal(trZelva, this), Produtos(trZelva, this), MovCustoCLIFOR(trZelva, this), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
+      ContatoPessoal(trZelva, this), AcoesContatos(Contatos, this), Produtos(trZelva, this), MovCustoCLIFOR(trZelva, this), m_trZelva(trZelva), m_financeiro(financeiro), m_contabil(contabil)
 {
     espera = [](int ms) {
         if (ms > 0)
@@ -179,6 +179,7 @@ void TCadastro_CliFor::FormCreate()
                                                                                    : QStringLiteral("Fantasia");
     NumeroCotacao = 0;
     Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    AcoesContatos.setDireitos(Acoes.direitos());
     ultimo();
     emit selecionaPagina(0);
 }
@@ -188,6 +189,7 @@ void TCadastro_CliFor::FormActivate()
     SomenteCPR = ContextoSistema::existe() ? LeParametroUsuario(QStringLiteral("SomenteCPR"), QString()).trimmed()
                                            : QString();
     Acoes.setDireitos(DireitosDoPrograma(QString::fromLatin1(Programa)));
+    AcoesContatos.setDireitos(Acoes.direitos());
     CarregaListas();
     emit selecionaPagina(0);
     if (Fornec.isEditing())

@@ -287,6 +287,11 @@ public:
     // contacts made (finance CONTATO_PESSOAL, oldest first).
     Dataset Contatos;
     Dataset ContatoPessoal;
+    // The toolbar's actions over the contacts while "Contatos-F9" shows: the partner's rights,
+    // the same state rules, the save and delete of the contact (GravaContato, ExcluirContato).
+    AcoesCadastro AcoesContatos;
+    // The actions the toolbar shows on the page shown.
+    AcoesCadastro &AcoesDaPagina() { return PaginaAtual == PaginaContatos ? AcoesContatos : Acoes; }
     // "Produtos": the supplier's product links (stock VINCULO, by product name) with the
     // calculated net price LIQUIDO.
     Dataset Produtos;
@@ -299,6 +304,9 @@ public:
     // Saves the contact in edit: after an insert the list stands on the last contact, after an
     // edit on the contact saved.
     void GravaContato();
+    // Deletes the contact shown, after the partner's finance-titles check and "Deseja apagar o
+    // Registro?".
+    void ExcluirContato();
     // The photo of the contact from a picture file (the contact goes into edit).
     void FotoContatoClick(const QString &arquivo = {});
     void TotalizaContratos();
@@ -341,6 +349,9 @@ private:
     void FornecAfterPost(Dataset &ds);
     void copiaFinanceiro(Dataset &ds);
     bool temLancamentos(qint64 codigo);
+    // The finance-titles check and the confirmation before the partner or one of its contacts
+    // is deleted; true when the deletion may go on.
+    bool confirmaExclusao();
     bool abreCondicao(const QString &condicao, const QVariantMap &valores = {});
     bool buscaTexto(const QString &prompt, const QString &coluna, bool restauraAnterior);
     void ultimo();

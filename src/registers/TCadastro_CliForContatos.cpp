@@ -47,11 +47,30 @@ void TCadastro_CliFor::montaListas()
     Contatos.addField(QStringLiteral("NOME")).setRequired(true);
     Contatos.fieldByName(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Nome"));
     Contatos.addField(QStringLiteral("NASCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    for (const auto &[campo, rotulo] : {std::pair{"NASCIMENTO", "Nascimento"}, std::pair{"TELEFONE", "Telefone"},
+                                        std::pair{"CELULAR", "Celular"}, std::pair{"EMAIL", "E-mail"},
+                                        std::pair{"BAIRRO", "Bairro"}})
+        Contatos.addField(QLatin1String(campo)).setDisplayLabel(QLatin1String(rotulo));
     Contatos.afterInsert.add(this, [this](Dataset &ds) {
         ds.fieldByName(QStringLiteral("CLIFOR")).setValue(CodigoAtual());
     });
     Contatos.afterPost.add(this, [this](Dataset &ds) { ContatosAfterPost(ds); });
     Contatos.afterDelete.add(this, [this](Dataset &ds) { ContatosAfterPost(ds); });
+
+    AcoesContatos.textos.editando = QStringLiteral("Editando...");
+    AcoesContatos.incluir = [this] {
+        if (!Contatos.active())
+            return;
+        Contatos.append();
+        emit focaCampo(QStringLiteral("Contatos"));
+    };
+    AcoesContatos.gravar = [this] { GravaContato(); };
+    AcoesContatos.excluirRegistro = [this] { ExcluirContato(); };
+    // The searches, the audit and the prints stay the partner's: they run as on any other page.
+    AcoesContatos.buscaCodigo = [this] { Acoes.executa(AcoesCadastro::BuscaCodigo); };
+    AcoesContatos.buscaNome = [this] { Acoes.executa(AcoesCadastro::BuscaNome); };
+    AcoesContatos.auditoria = [this] { Acoes.executa(AcoesCadastro::Auditoria); };
+    AcoesContatos.imprimir = [this] { Acoes.executa(AcoesCadastro::Imprimir); };
 
     ContatoPessoal.setObjectName(QStringLiteral("ContatoPessoal"));
     ContatoPessoal.setSelectSql(
@@ -62,6 +81,7 @@ void TCadastro_CliFor::montaListas()
         ContatoPessoal.addField(QLatin1String(c)).setRequired(true);
     ContatoPessoal.fieldByName(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição"));
     ContatoPessoal.fieldByName(QStringLiteral("DATAUSER1")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    ContatoPessoal.fieldByName(QStringLiteral("DATAUSER1")).setDisplayLabel(QStringLiteral("Data"));
     ContatoPessoal.afterInsert.add(this, [this](Dataset &ds) {
         ds.fieldByName(QStringLiteral("CLIFOR")).setValue(CodigoAtual());
         carimbaLista(ds, "USER1", "DATAUSER1", "IP1", "VERSAO1");
@@ -203,6 +223,15 @@ void TCadastro_CliFor::GravaContato()
         Contatos.last();
 }
 
+void TCadastro_CliFor::ExcluirContato()
+{
+    if (!Contatos.active() || Contatos.isEmpty())
+        return;
+    if (!confirmaExclusao())
+        return;
+    Contatos.remove();
+}
+
 void TCadastro_CliFor::ContatosAfterPost(Dataset &ds)
 {
     // The saved contact's key survives the reopening that reads the server's values back.
@@ -243,14 +272,20 @@ void TCadastro_CliFor::ProdutosPRODUTOValidate(Field &f)
     if (f.isNull())
         return;
     Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :NUMERO"));
+    // The unit's name shows under "Referência" as soon as the code is typed, as the saved
+    // rows show it.
+    q.setSql(QStringLiteral("SELECT PRODUTOS.A_NOME, MEDIDAS.NOME FROM PRODUTOS\n"
+                            "LEFT JOIN MEDIDAS ON (MEDIDAS.UNIDADE = PRODUTOS.COD_EMBALAGEM)\n"
+                            "WHERE PRODUTOS.NUMERO = :NUMERO"));
     q.setParam(QStringLiteral("NUMERO"), f.asLargeInt());
     q.open();
     if (q.eof())
         recusa(Prompter::Kind::Warning, QStringLiteral("Produto não Cadastrado!"));
     const QVariant nome = q.value(0);
+    const QVariant unidade = q.value(1);
     q.close();
     poeLido(Produtos, QStringLiteral("A_NOME"), nome);
+    poeLido(Produtos, QStringLiteral("NOME"), unidade);
 }
 
 void TCadastro_CliFor::MovCustoCUSTOSValidate(Field &f)

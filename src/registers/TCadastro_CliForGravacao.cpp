@@ -219,19 +219,23 @@ bool TCadastro_CliFor::temLancamentos(qint64 codigo)
     return tem;
 }
 
-void TCadastro_CliFor::ExcluirClick()
+bool TCadastro_CliFor::confirmaExclusao()
 {
-    const qint64 codigo = CodigoAtual();
-    if (codigo == 0)
-        return;
     Prompter &p = Prompter::current();
-    if (temLancamentos(codigo)) {
+    // A partner with finance titles keeps its row and its contacts.
+    if (temLancamentos(CodigoAtual())) {
         p.information(QStringLiteral("Este fornenedor possui lançamentos Financeiros, não será possível exclui-lo do "
                                      "sistema, entre em contato com o Administrador."));
-        return;
+        return false;
     }
-    if (p.message(Prompter::Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"), Prompter::Ok | Prompter::Cancel)
-        != Prompter::mrOk)
+    return p.message(Prompter::Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
+                     Prompter::Ok | Prompter::Cancel)
+           == Prompter::mrOk;
+}
+
+void TCadastro_CliFor::ExcluirClick()
+{
+    if (CodigoAtual() == 0 || !confirmaExclusao())
         return;
     Fornec.remove();
     ultimo();

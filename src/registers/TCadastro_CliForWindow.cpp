@@ -12,6 +12,7 @@
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
+#include "ui/DBGrid.h"
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
@@ -171,8 +172,16 @@ TCadastro_CliForWindow::TCadastro_CliForWindow(QWidget *parent) : QWidget(parent
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) {
         const int pagina = i < 0 ? -1 : m_paginas->widget(i)->property("pagina").toInt();
         ::protege([this, pagina] { m_logica->PageControl1Change(pagina); });
+        // On "Contatos-F9" the toolbar works on the contacts.
+        m_barra->setAcoes(m_logica->AcoesDaPagina());
+        atualiza();
     });
+    connect(&m_logica->AcoesContatos, &AcoesCadastro::mudou, this, &TCadastro_CliForWindow::atualiza);
     connect(m_logica, &TCadastro_CliFor::focaCampo, this, [this](const QString &campo) {
+        if (campo == u"Contatos" && m_gradeContatos) {
+            m_gradeContatos->setFocus();
+            return;
+        }
         QWidget *w = campo == u"CGC" ? m_cnpj : campo == u"NOME" ? m_nome : nullptr;
         if (w) {
             m_paginas->setCurrentIndex(indiceDaPagina(TCadastro_CliFor::PaginaGeral));
@@ -197,6 +206,8 @@ TCadastro_CliForWindow::~TCadastro_CliForWindow()
     // The logic goes after the widgets: it must not repaint them on its way out.
     m_logica->Fornec.disconnect(this);
     m_logica->Acoes.disconnect(this);
+    m_logica->AcoesContatos.disconnect(this);
+    m_logica->Contatos.disconnect(this);
     m_logica->disconnect(this);
     qApp->disconnect(this);
 }
@@ -645,6 +656,9 @@ bool TCadastro_CliForWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_rotuloCnpj && event->type() == QEvent::MouseButtonDblClick) {
         ::protege([this] { m_logica->Label11DblClick(); });
         return true;
+    } else if (watched == m_fotoContato && event->type() == QEvent::MouseButtonRelease) {
+        ::protege([this] { m_logica->FotoContatoClick(); });
+        return true;
     } else if (watched == m_logo && event->type() == QEvent::MouseButtonDblClick) {
         ::protege([this] { m_logica->Imagem1DblClick(); });
         return true;
@@ -680,7 +694,7 @@ void TCadastro_CliForWindow::showEvent(QShowEvent *event)
 void TCadastro_CliForWindow::keyPressEvent(QKeyEvent *event)
 {
     const int k = event->key();
-    if (!m_logica->Fornec.isEditing() && k >= Qt::Key_F7 && k <= Qt::Key_F10) {
+    if (!m_logica->Fornec.isEditing() && !m_logica->Contatos.isEditing() && k >= Qt::Key_F7 && k <= Qt::Key_F10) {
         const int i = indiceDaPagina(k - Qt::Key_F7);
         if (i >= 0)
             m_paginas->setCurrentIndex(i);

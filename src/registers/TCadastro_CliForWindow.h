@@ -55,6 +55,8 @@ private:
     void montaEntradas(QWidget *pagina);
     void montaReceber(QWidget *pagina);
     void montaListas();
+    QWidget *montaFichaContato(QWidget *pai);
+    void mostraFotoContato();
     void atualizaReceber();
     void desenhaGrafico();
     void atualiza();
@@ -66,6 +68,9 @@ private:
 
     TCadastro_CliFor *m_logica;
     FieldBinder *m_binder;
+    FieldBinder *m_binderContatos = nullptr;
+    class DBGrid *m_gradeContatos = nullptr;
+    QLabel *m_fotoContato = nullptr;
     BarraCadastro *m_barra;
     QTabWidget *m_paginas;
     QWidget *m_cabecalho = nullptr;

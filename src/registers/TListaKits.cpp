@@ -170,7 +170,7 @@ void TListaKits::leKits()
     const Plano escolhido = m_opcoes.convenio ? lePlano(*m_opcoes.convenio) : Plano{};
     preparaConsultas(escolhido);
     for (kits.open(); !kits.eof(); kits.next()) {
-        Kit kit{kits.value(0), kits.value(1), escolhido.convenio, escolhido.nome};
+        Kit kit{kits.value(0), kits.value(1), escolhido.convenio, escolhido.nome, 0, {}, {}};
         if (m_opcoes.procedimentos) {
             procedimentosTabela(kit, escolhido);
             procedimentosConvenio(kit);

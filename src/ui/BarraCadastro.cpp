@@ -4,11 +4,13 @@
 #include "ui/FuncoesTela.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -104,10 +106,64 @@ BarraCadastro::BarraCadastro(AcoesCadastro &acoes, QWidget *parent) : QWidget(pa
     atualiza();
 }
 
+void BarraCadastro::setAcoes(AcoesCadastro &acoes)
+{
+    if (m_logica == &acoes)
+        return;
+    if (m_logica)
+        disconnect(m_logica, &AcoesCadastro::mudou, this, &BarraCadastro::atualiza);
+    m_logica = &acoes;
+    connect(&acoes, &AcoesCadastro::mudou, this, &BarraCadastro::atualiza);
+    atualiza();
+}
+
 void BarraCadastro::instalaAtalhos(QWidget *tela)
 {
     for (QAction *a : m_acoes)
         tela->addAction(a);
+    m_tela = tela;
+    tela->installEventFilter(this);
+}
+
+QAction *BarraCadastro::disputada(const QKeySequence &tecla) const
+{
+    QAction *nossa = nullptr;
+    for (QAction *a : m_acoes)
+        if (a->isEnabled() && a->shortcut() == tecla)
+            nossa = a;
+    if (!nossa || !m_tela)
+        return nullptr;
+    // The window's menus may be owned by objects outside the widget tree: look at the actions
+    // each widget of the window, and each menu, carries.
+    const QWidget *janela = m_tela->window();
+    const auto widgets = QApplication::allWidgets();
+    for (const QWidget *w : widgets) {
+        if (w->window() != janela && !qobject_cast<const QMenu *>(w))
+            continue;
+        const auto acoes = w->actions();
+        for (const QAction *outra : acoes)
+            if (outra != nossa && outra->isEnabled() && outra->shortcuts().contains(tecla)
+                && std::find(m_acoes.begin(), m_acoes.end(), outra) == m_acoes.end())
+                return nossa;
+    }
+    return nullptr;
+}
+
+bool BarraCadastro::eventFilter(QObject *watched, QEvent *event)
+{
+    // Two actions of one window on the same key fire neither ("ambiguous shortcut"). While the
+    // screen has the focus its own action wins: the key is taken as a plain key press, which
+    // reaches the screen and runs the action here.
+    if (watched == m_tela && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (QAction *a = disputada(QKeySequence(k->keyCombination()))) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                a->trigger();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BarraCadastro::poeBotoesDoTopo(QBoxLayout *onde, QWidget *dono) const

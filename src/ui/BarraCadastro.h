@@ -10,6 +10,7 @@
 class QAction;
 class QBoxLayout;
 class QCheckBox;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -33,6 +34,9 @@ public:
 
     QAction *acao(AcoesCadastro::Acao a) const { return m_acoes[size_t(a)]; }
     AcoesCadastro *acoes() const { return m_logica; }
+    // Shows another set of actions: a screen whose page edits a second dataset (a partner's
+    // contacts) hands the toolbar that dataset's actions while the page shows, and its own back.
+    void setAcoes(AcoesCadastro &acoes);
     // The button of an action; null for the actions the toolbar has no button for (go to
     // code, search by name, audit live in the screen's top panel).
     QToolButton *botao(AcoesCadastro::Acao a) const { return m_botoes[size_t(a)]; }
@@ -44,15 +48,24 @@ public:
     // Buttons for going to a code, searching by name and the audit, which live in the screen's
     // top panel: added to `onde`, owned by `dono`; an action the screen does not offer shows none.
     void poeBotoesDoTopo(QBoxLayout *onde, QWidget *dono) const;
-    // Makes the keys of every action work in `tela` and its children.
+    // Makes the keys of every action work in `tela` and its children. A key the window holding
+    // the screen also gives to one of its own actions (the main menu's Ctrl+G) goes to the
+    // screen's action while the screen has the focus, instead of to neither.
     void instalaAtalhos(QWidget *tela);
     // Shows the actions' current state.
     void atualiza();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void dispara(AcoesCadastro::Acao a);
+    // The enabled action of this toolbar whose key is `tecla` and that another enabled action of
+    // the same window also claims; null when none.
+    QAction *disputada(const QKeySequence &tecla) const;
 
     QPointer<AcoesCadastro> m_logica;
+    QPointer<QWidget> m_tela;
     std::array<QAction *, AcoesCadastro::NumeroDeAcoes> m_acoes{};
     std::array<QToolButton *, AcoesCadastro::NumeroDeAcoes> m_botoes{};
     QLabel *m_estado = nullptr;

@@ -57,7 +57,10 @@ protected:
     // The key `sql` reads from the database the lookup shows.
     QVariant chave(const char *banco, const char *sql)
     {
-        Query q(QLatin1String(banco) == u"zelva" ? a.sgbd().TransZelva() : a.sgbd().TransFatura());
+        const QLatin1String nome(banco);
+        Query q(nome == u"zelva"        ? a.sgbd().TransZelva()
+                : nome == u"financeiro" ? *a.sgbd().TransFinanceiro()
+                                        : a.sgbd().TransFatura());
         q.setSql(QString::fromUtf8(sql));
         return q.singleValue();
     }
@@ -125,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEnter{"Produto", "Produtos", "PARACETAMOL 7", "zelva",
                   "SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'PARACETAMOL 750 MG COMPRIMIDO'"},
         CasoEnter{"Profissional", "ConsultaMedicos", "ROB", "fatura",
-                  "SELECT A_MEDICOS FROM MEDICOS WHERE A_NOME = 'ROBERTO ALMEIDA SANTOS'"}),
+                  "SELECT A_MEDICOS FROM MEDICOS WHERE A_NOME = 'ROBERTO ALMEIDA SANTOS'"},
+        // The partner's contract apportionment stores the codes these two give back.
+        CasoEnter{"CentroDeCusto", "DEPTO", "UTI", "financeiro",
+                  "SELECT DEPTO FROM DEPARTAMENTO WHERE A_NOME = 'UTI ADULTO'"},
+        CasoEnter{"Natureza", "CUSTOS", "material de limp", "financeiro",
+                  "SELECT CUSTOS FROM CUSTOS WHERE CONTAS = '4.1.03'"}),
     [](const ::testing::TestParamInfo<CasoEnter> &info) { return std::string(info.param.nome); });
 
 // Down writes the row it moved to into the box (for the natures, their classification); Enter

@@ -164,11 +164,18 @@ TEST_F(CliForContatosTest, LiquidoDoProduto)
 } // namespace
 
 #include "registers/TCadastro_CliForWindow.h"
+#include "support/ScriptedPrompter.h"
+#include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -217,6 +224,134 @@ TEST_F(CliForContatosTest, JanelaMostraAsListasDoParceiroNasSuasPaginas)
             w.grab().save(qEnvironmentVariable("ZELVARO_TELA_CLIFOR") + QStringLiteral("-lista%1.png").arg(p));
         }
     }
+}
+
+// While "Contatos-F9" shows, the toolbar's include, save and delete act on the contacts, typed
+// through the contact's form with its masks; the partner row is left alone, and a partner with
+// finance titles keeps its contacts.
+TEST_F(CliForContatosTest, BarraAtuaNosContatosEnquantoAPaginaAparece)
+{
+    const qint64 c = parceiro();
+    TCadastro_CliForWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    TCadastro_CliFor &l = w.logica();
+    ASSERT_TRUE(l.AbreFornecedor(c));
+    auto *barra = w.findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra->acoes(), &l.Acoes);
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaContatos));
+    QApplication::processEvents();
+    EXPECT_EQ(barra->acoes(), &l.AcoesContatos);
+
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    ASSERT_EQ(l.Contatos.state(), Dataset::State::Insert);
+    EXPECT_EQ(l.Fornec.state(), Dataset::State::Browse);
+    EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Incluindo..."));
+    EXPECT_FALSE(barra->acao(AcoesCadastro::Incluir)->isEnabled());
+    EXPECT_TRUE(barra->acao(AcoesCadastro::Salvar)->isEnabled());
+    const auto digita = [&](const char *caixa, const QString &texto) {
+        auto *e = w.findChild<QLineEdit *>(QLatin1String(caixa));
+        ASSERT_NE(e, nullptr) << caixa;
+        e->setFocus();
+        e->setCursorPosition(0);
+        QTest::keyClicks(e, texto);
+    };
+    digita("c_Nome", QStringLiteral("CARLA COMPRAS"));
+    digita("c_CEP", QStringLiteral("30100000"));
+    digita("c_Celular", QStringLiteral("31987654321"));
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    EXPECT_EQ(l.Contatos.state(), Dataset::State::Browse);
+    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT NOME || '|' || CEP || '|' || CELULAR FROM CONTATOS "
+                                              "WHERE CLIFOR = %1")
+                                   .arg(c))
+                  .toString(),
+              QStringLiteral("CARLA COMPRAS|30100000|31987654321"));
+
+    {
+        ScriptedPrompter p;
+        p.answers = {Prompter::mrCancel};
+        barra->acao(AcoesCadastro::Excluir)->trigger();
+        EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Deseja apagar o Registro?")});
+    }
+    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 1);
+
+    executa("financeiro",
+            QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, TIPO, CLIFOR, VALOR) VALUES (987655, 'P', %1, 10)").arg(c));
+    {
+        ScriptedPrompter p;
+        barra->acao(AcoesCadastro::Excluir)->trigger();
+        ASSERT_EQ(p.shown.size(), 1u);
+        EXPECT_TRUE(p.shown[0].text.startsWith(QStringLiteral("Este fornenedor possui lançamentos Financeiros")));
+    }
+    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 1);
+
+    executa("financeiro", QStringLiteral("DELETE FROM CPR1 WHERE CLIFOR = %1").arg(c));
+    {
+        ScriptedPrompter p;
+        p.answers = {Prompter::mrOk};
+        barra->acao(AcoesCadastro::Excluir)->trigger();
+        EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Deseja apagar o Registro?")});
+    }
+    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 0);
+    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(c)), 1);
+
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaGeral));
+    QApplication::processEvents();
+    EXPECT_EQ(barra->acoes(), &l.Acoes);
+}
+
+// The contact's photo is loaded from a picture file and shown beside its form; a new product
+// link shows its unit under "Referência" as soon as the code is typed.
+TEST_F(CliForContatosTest, FotoDoContatoEReferenciaDoVinculo)
+{
+    const qint64 c = parceiro();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("carla.bmp"));
+    QImage figura(40, 50, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    ASSERT_TRUE(figura.save(arquivo, "BMP"));
+
+    TCadastro_CliForWindow w;
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    TCadastro_CliFor &l = w.logica();
+    ASSERT_TRUE(l.AbreFornecedor(c));
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaContatos));
+    QApplication::processEvents();
+    l.Contatos.append();
+    l.Contatos.fieldByName("NOME").setAsString(QStringLiteral("CARLA"));
+    l.GravaContato();
+    auto *foto = w.findChild<QLabel *>(QStringLiteral("FotoContatoImagem"));
+    ASSERT_NE(foto, nullptr);
+    EXPECT_TRUE(foto->pixmap().isNull());
+    {
+        ScriptedPrompter p;
+        p.files = {arquivo};
+        QTest::mouseClick(foto, Qt::LeftButton);
+    }
+    EXPECT_EQ(l.Contatos.state(), Dataset::State::Edit);
+    EXPECT_FALSE(foto->pixmap().isNull());
+    l.GravaContato();
+    EXPECT_FALSE(foto->pixmap().isNull());
+    EXPECT_GT(le("financeiro", QStringLiteral("SELECT OCTET_LENGTH(FOTO) FROM CONTATOS WHERE CLIFOR = %1").arg(c))
+                  .toInt(),
+              0);
+
+    const QVariant produto = le("zelva", QStringLiteral("SELECT FIRST 1 P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M "
+                                                        "ON (M.UNIDADE = P.COD_EMBALAGEM) ORDER BY P.NUMERO"));
+    const QVariant unidade = le("zelva", QStringLiteral("SELECT M.NOME FROM PRODUTOS P JOIN MEDIDAS M "
+                                                        "ON (M.UNIDADE = P.COD_EMBALAGEM) WHERE P.NUMERO = %1")
+                                             .arg(produto.toLongLong()));
+    w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaProdutos));
+    QApplication::processEvents();
+    l.Produtos.append();
+    l.Produtos.fieldByName("PRODUTO").setValue(produto);
+    EXPECT_EQ(l.Produtos.fieldByName("NOME").asString(), unidade.toString());
+    EXPECT_FALSE(l.Produtos.fieldByName("A_NOME").asString().isEmpty());
+    l.Produtos.cancel();
 }
 
 } // namespace

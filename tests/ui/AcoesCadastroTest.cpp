@@ -13,7 +13,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -240,6 +245,50 @@ TEST_F(AcoesCadastroTest, ToolbarFollowsTheActionsAndHidesPrintWithoutTheRight)
     acoes->setDireitos(A::Direitos::todos());
     EXPECT_TRUE(barra.acao(A::Imprimir)->isVisible());
     EXPECT_TRUE(barra.chkImpressao()->isVisibleTo(&barra));
+}
+
+// The main window's menu gives Ctrl+N and Ctrl+G to its own items; inside a register screen the
+// keys include and save the record (not an "ambiguous shortcut" that does nothing), and outside
+// it the menu keeps them.
+TEST_F(AcoesCadastroTest, ScreenKeysWinOverTheMenuOfTheWindowHoldingTheScreen)
+{
+    acoes->setDireitos(A::Direitos::todos());
+    QMainWindow principal;
+    int menu = 0;
+    for (const char *tecla : {"Ctrl+N", "Ctrl+G"}) {
+        QAction *item = principal.menuBar()->addMenu(QStringLiteral("Cadastros"))->addAction(QString::fromLatin1(tecla));
+        item->setShortcut(QKeySequence(QString::fromLatin1(tecla)));
+        QObject::connect(item, &QAction::triggered, [&menu] { ++menu; });
+    }
+    auto *centro = new QWidget(&principal);
+    auto *tela = new QWidget(centro);
+    auto *caixaDeFora = new QLineEdit(centro);
+    auto *lc = new QVBoxLayout(centro);
+    lc->addWidget(tela);
+    lc->addWidget(caixaDeFora);
+    auto *lt = new QVBoxLayout(tela);
+    auto *caixa = new QLineEdit(tela);
+    auto *barra = new BarraCadastro(*acoes, tela);
+    barra->instalaAtalhos(tela);
+    lt->addWidget(caixa);
+    lt->addWidget(barra);
+    principal.setCentralWidget(centro);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+
+    caixa->setFocus();
+    QTest::keyClick(caixa, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(ds->state(), Dataset::State::Insert);
+    ds->fieldByName("A_NOME").setAsString(QStringLiteral("PELOS ATALHOS"));
+    ds->fieldByName("PRECO").setValue(1);
+    QTest::keyClick(caixa, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(ds->state(), Dataset::State::Browse);
+    EXPECT_EQ(menu, 0);
+
+    caixaDeFora->setFocus();
+    QTest::keyClick(caixaDeFora, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(menu, 1);
 }
 
 TEST_F(AcoesCadastroTest, KeyNavigationStepsOneRecordAtATime)
