@@ -9,7 +9,6 @@
 #include "BancadaSql.h"
 
 #include "core/ContextoSistema.h"
-#include "core/IniFile.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Database.h"
@@ -18,9 +17,8 @@
 #include "patientcare/TOcupLeito.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -150,40 +148,24 @@ int leLista(Dataset &d)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    PrompterDeBancada prompter;
-    Prompter::setCurrent(&prompter);
     const double escala = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
     const int atendimentos = int(300000 * escala), pacientes = int(200000 * escala);
     const int leitos = 600, ocupados = 500;
 
-    QTemporaryDir dir;
-    if (!dir.isValid() || !criaBancos(dir.path(), false))
-        return 1;
-    const QString caminho = dir.filePath(QStringLiteral("fatura.fdb"));
-    {
+    ProgramaDeBancada programa;
+    const bool pronto = programa.inicia(false, [&](const QString &pasta) {
         Database db(QStringLiteral("bench"));
-        db.setPath(caminho);
+        db.setPath(QDir(pasta).filePath(QStringLiteral("fatura.fdb")));
         QElapsedTimer t;
         t.start();
         preenche(db, atendimentos, pacientes, leitos, ocupados);
         std::printf("database: %d attendances, %d patients, %d beds (%d occupied) in %.1f s\n", atendimentos, pacientes,
                     leitos, ocupados, t.elapsed() / 1000.0);
-    }
-    QFile config(dir.filePath(QStringLiteral("config.ini")));
-    config.open(QIODevice::WriteOnly);
-    config.write(QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n").arg(caminho, dir.filePath(QStringLiteral("zelva.fdb"))).toUtf8());
-    config.close();
-
-    TSGBD sgbd(dir.path());
-    ContextoSistema ctx;
-    ctx.EstoqueAtual = QStringLiteral("1");
-    ctx.pastaPrograma = dir.path();
-    ctx.setIniConfig(std::make_unique<IniFile>(config.fileName()));
-    ctx.sgbd = &sgbd;
-    ContextoSistema::definirAtual(&ctx);
-    TDados dados(sgbd, ctx);
-    ctx.dados = &dados;
-    Transaction &tr = sgbd.TransFatura();
+    });
+    if (!pronto)
+        return 1;
+    TDados &dados = programa.dados();
+    Transaction &tr = programa.sgbd().TransFatura();
 
     TOcupLeito board(tr, nullptr, &dados);
     Cru cru(tr, board);

@@ -164,6 +164,9 @@ private:
     void calculaPaciente(Dataset &d);
     void calculaLeito(Dataset &d);
     void calculaLeito4(Dataset &d);
+    void indicadoresDoDia(Dataset &d, qint64 atendimento, bool comEvolucao);
+    void sinaisClinicos(Dataset &d, qint64 atendimento, bool semAvaliacaoZero);
+    void pacienteDoLeito(Dataset &d, qint64 paciente, bool comNascimento);
     void abrePacientes();
     void contaPacientes();
     void buscaAgora();

@@ -111,36 +111,68 @@ void TOcupLeito::instalaCalculos()
     LeitosOcupLeito4.onCalcFields.add(this, [this](Dataset &d) { calculaLeito4(d); });
 }
 
+void TOcupLeito::indicadoresDoDia(Dataset &d, qint64 atendimento, bool comEvolucao)
+{
+    const QDate hoje = QDate::currentDate();
+    Query &p = consulta(m_qPrescricao, QStringLiteral("SELECT FIRST 1 A_NOTAMED, IMPRESSO FROM NOTAMED\n"
+                                                      "WHERE CODIGOCPS = :CODIGOCPS AND CAST(DATAHORA AS DATE) = :HOJE"));
+    p.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    p.setParam(QStringLiteral("HOJE"), hoje);
+    p.open();
+    if (!p.eof()) {
+        poe(d, "PRESCRICAO", p.value(0));
+        poe(d, "PRESCRICAOTRAVADA", p.value(1).toString().trimmed());
+    }
+    p.close();
+    if (comEvolucao) {
+        Query &e = consulta(m_qEvolucao, QStringLiteral("SELECT FIRST 1 EVOLUCAO FROM EVOLUCAOENF\n"
+                                                        "WHERE CODIGOCPS = :CODIGOCPS AND TIPO = '2'"
+                                                        " AND CAST(DATAHORA AS DATE) = :HOJE"));
+        e.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+        e.setParam(QStringLiteral("HOJE"), hoje);
+        poe(d, "EVOLUCAO", e.singleValue());
+    }
+    Query &x = consulta(m_qExames, QStringLiteral("SELECT FIRST 1 N.A_NOTAMED FROM NOTAMED3 N3\n"
+                                                  "INNER JOIN NOTAMED N ON (N.A_NOTAMED = N3.PRESCRICAO)\n"
+                                                  "WHERE N.CODIGOCPS = :CODIGOCPS AND CAST(N.DATAHORA AS DATE) = :HOJE"));
+    x.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    x.setParam(QStringLiteral("HOJE"), hoje);
+    poe(d, "EXAMES", x.singleValue());
+}
+
+void TOcupLeito::sinaisClinicos(Dataset &d, qint64 atendimento, bool semAvaliacaoZero)
+{
+    const Field &nasc = d.fieldByName(QStringLiteral("NASC"));
+    if (!nasc.isNull())
+        poe(d, "IDADE", CalculaIdade(nasc.asDate(), QDate::currentDate()));
+    const Avaliacao a = LeAvaliacao(atendimento);
+    if (a.temperatura || semAvaliacaoZero)
+        poe(d, "TEMPERATURA", a.temperatura.value_or(0));
+    poe(d, "SEPSE", Sepse(a));
+}
+
+void TOcupLeito::pacienteDoLeito(Dataset &d, qint64 paciente, bool comNascimento)
+{
+    Query &p = consulta(m_qPaciente, QStringLiteral("SELECT A_NOME, SEXO, NASC FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
+    p.setParam(QStringLiteral("CODIGOPAC"), paciente);
+    p.open();
+    if (!p.eof()) {
+        poe(d, "NOMEPAC", p.value(0));
+        poe(d, "SEXO", p.value(1));
+        if (comNascimento && !p.value(2).isNull())
+            poe(d, "NASC", p.value(2));
+    }
+    p.close();
+}
+
 void TOcupLeito::calculaPaciente(Dataset &d)
 {
     const qint64 atendimento = d.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
     if (atendimento <= 0)
         return;
     try {
-        const QDate hoje = QDate::currentDate();
         if (m_pagina == Internados) {
-            Query &p = consulta(m_qPrescricao, QStringLiteral("SELECT FIRST 1 A_NOTAMED, IMPRESSO FROM NOTAMED\n"
-                                                              "WHERE CODIGOCPS = :CODIGOCPS AND CAST(DATAHORA AS DATE) = :HOJE"));
-            p.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-            p.setParam(QStringLiteral("HOJE"), hoje);
-            p.open();
-            if (!p.eof()) {
-                poe(d, "PRESCRICAO", p.value(0));
-                poe(d, "PRESCRICAOTRAVADA", p.value(1).toString().trimmed());
-            }
-            p.close();
-            Query &e = consulta(m_qEvolucao, QStringLiteral("SELECT FIRST 1 EVOLUCAO FROM EVOLUCAOENF\n"
-                                                            "WHERE CODIGOCPS = :CODIGOCPS AND TIPO = '2'"
-                                                            " AND CAST(DATAHORA AS DATE) = :HOJE"));
-            e.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-            e.setParam(QStringLiteral("HOJE"), hoje);
-            poe(d, "EVOLUCAO", e.singleValue());
-            Query &x = consulta(m_qExames, QStringLiteral("SELECT FIRST 1 N.A_NOTAMED FROM NOTAMED3 N3\n"
-                                                          "INNER JOIN NOTAMED N ON (N.A_NOTAMED = N3.PRESCRICAO)\n"
-                                                          "WHERE N.CODIGOCPS = :CODIGOCPS AND CAST(N.DATAHORA AS DATE) = :HOJE"));
-            x.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-            x.setParam(QStringLiteral("HOJE"), hoje);
-            poe(d, "EXAMES", x.singleValue());
+            indicadoresDoDia(d, atendimento, true);
         } else {
             Query &s = consulta(m_qProcedimento, QStringLiteral("SELECT FIRST 1 A_NOME FROM SERVICOS\n"
                                                                 "WHERE GRUPOSUS = :GRUPOSUS AND A_CODAMB = :PRINCIPAL"));
@@ -148,12 +180,7 @@ void TOcupLeito::calculaPaciente(Dataset &d)
             s.setParam(QStringLiteral("PRINCIPAL"), d.fieldByName(QStringLiteral("PRINCIPAL")).asString());
             poe(d, "PROCEDIMENTO", s.singleValue());
         }
-        const Field &nasc = d.fieldByName(QStringLiteral("NASC"));
-        if (!nasc.isNull())
-            poe(d, "IDADE", CalculaIdade(nasc.asDate(), hoje));
-        const Avaliacao a = LeAvaliacao(atendimento);
-        poe(d, "TEMPERATURA", a.temperatura.value_or(0));
-        poe(d, "SEPSE", Sepse(a));
+        sinaisClinicos(d, atendimento, true);
     } catch (const std::exception &) {
         // A row whose look-ups fail is shown with what it has; the list stays usable.
     }
@@ -166,45 +193,13 @@ void TOcupLeito::calculaLeito(Dataset &d)
         return;
     try {
         const qint64 paciente = d.fieldByName(QStringLiteral("CODIGOPAC")).asLargeInt();
-        if (paciente > 0) {
-            Query &p = consulta(m_qPaciente, QStringLiteral("SELECT A_NOME, SEXO, NASC FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
-            p.setParam(QStringLiteral("CODIGOPAC"), paciente);
-            p.open();
-            if (!p.eof()) {
-                poe(d, "NOMEPAC", p.value(0));
-                poe(d, "SEXO", p.value(1));
-                if (!p.value(2).isNull())
-                    poe(d, "NASC", p.value(2));
-            }
-            p.close();
-        }
+        if (paciente > 0)
+            pacienteDoLeito(d, paciente, true);
         // The clinical indicators only while the ward page shows them.
         if (m_pagina != BuscaUnidades)
             return;
-        const QDate hoje = QDate::currentDate();
-        Query &n = consulta(m_qPrescricao, QStringLiteral("SELECT FIRST 1 A_NOTAMED, IMPRESSO FROM NOTAMED\n"
-                                                          "WHERE CODIGOCPS = :CODIGOCPS AND CAST(DATAHORA AS DATE) = :HOJE"));
-        n.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-        n.setParam(QStringLiteral("HOJE"), hoje);
-        n.open();
-        if (!n.eof()) {
-            poe(d, "PRESCRICAO", n.value(0));
-            poe(d, "PRESCRICAOTRAVADA", n.value(1).toString().trimmed());
-        }
-        n.close();
-        Query &x = consulta(m_qExames, QStringLiteral("SELECT FIRST 1 N.A_NOTAMED FROM NOTAMED3 N3\n"
-                                                      "INNER JOIN NOTAMED N ON (N.A_NOTAMED = N3.PRESCRICAO)\n"
-                                                      "WHERE N.CODIGOCPS = :CODIGOCPS AND CAST(N.DATAHORA AS DATE) = :HOJE"));
-        x.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-        x.setParam(QStringLiteral("HOJE"), hoje);
-        poe(d, "EXAMES", x.singleValue());
-        const Field &nasc = d.fieldByName(QStringLiteral("NASC"));
-        if (!nasc.isNull())
-            poe(d, "IDADE", CalculaIdade(nasc.asDate(), hoje));
-        const Avaliacao a = LeAvaliacao(atendimento);
-        if (a.temperatura)
-            poe(d, "TEMPERATURA", *a.temperatura);
-        poe(d, "SEPSE", Sepse(a));
+        indicadoresDoDia(d, atendimento, false);
+        sinaisClinicos(d, atendimento, false);
     } catch (const std::exception &) {
         Prompter::current().error(QStringLiteral("Erro aqui"));
     }
@@ -217,14 +212,7 @@ void TOcupLeito::calculaLeito4(Dataset &d)
     if (atendimento <= 0 || paciente <= 0)
         return;
     try {
-        Query &p = consulta(m_qPaciente, QStringLiteral("SELECT A_NOME, SEXO, NASC FROM PACIENTE WHERE CODIGOPAC = :CODIGOPAC"));
-        p.setParam(QStringLiteral("CODIGOPAC"), paciente);
-        p.open();
-        if (!p.eof()) {
-            poe(d, "NOMEPAC", p.value(0));
-            poe(d, "SEXO", p.value(1));
-        }
-        p.close();
+        pacienteDoLeito(d, paciente, false);
     } catch (const std::exception &) {
         Prompter::current().error(QStringLiteral("Erro aqui - X"));
     }
