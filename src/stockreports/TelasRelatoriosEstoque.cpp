@@ -9,8 +9,13 @@
 #include "reportkit/RelatoriosProduto.h"
 #include "stockreports/CorrecaoSaldoNegativo.h"
 #include "stockreports/RamosBalancoCC.h"
+#include "stockreports/RamosInventario.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TBalancoEstoqueCCSaldo.h"
+#include "stockreports/TBalancoEstoqueRMA.h"
+#include "stockreports/TRelInventarioProcedure.h"
+#include "stockreports/TRelInventarioProcedure2.h"
+#include "stockreports/TRelInventarioProcedureSimples.h"
 #include "stockreports/TRelCardex.h"
 #include "stockreports/TRelRazao.h"
 
@@ -24,6 +29,21 @@ std::unique_ptr<TRelRazao> g_razao;
 std::unique_ptr<TRelCardex> g_cardex;
 std::unique_ptr<TBalancoEstoqueCC> g_balancoCC;
 std::unique_ptr<TBalancoEstoqueCCSaldo> g_balancoCCSaldo;
+std::unique_ptr<TRelInventarioProcedure> g_inventario;
+std::unique_ptr<TRelInventarioProcedure2> g_inventario2;
+std::unique_ptr<TBalancoEstoqueRMA> g_rma;
+std::unique_ptr<TRelInventarioProcedureSimples> g_inventarioSimples;
+
+// One report of the run over the stock database, created on first use.
+template <class R>
+R &doSistema(std::unique_ptr<R> &r)
+{
+    if (!r) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        r = std::make_unique<R>(ctx.sgbd->TransZelva(), ctx.dados);
+    }
+    return *r;
+}
 
 // The stock's decimal places apply to the report: the shared stock dataset stands on it.
 void posicionaEstoque(int estoque)
@@ -151,9 +171,16 @@ TBalancoEstoqueCCSaldo &BalancoEstoqueCCSaldo()
     return *g_balancoCCSaldo;
 }
 
+TRelInventarioProcedure &RelInventarioProcedure() { return doSistema(g_inventario); }
+TRelInventarioProcedure2 &RelInventarioProcedure2() { return doSistema(g_inventario2); }
+TBalancoEstoqueRMA &BalancoEstoqueRMA() { return doSistema(g_rma); }
+TRelInventarioProcedureSimples &RelInventarioProcedureSimples() { return doSistema(g_inventarioSimples); }
+
 void RegistraRelatoriosEstoque()
 {
     RegistraRamosBalancoCC(BalancoEstoqueCC, BalancoEstoqueCCSaldo);
+    RegistraRamoInventario({RelInventarioProcedure2, BalancoEstoqueRMA, RelInventarioProcedureSimples,
+                            RelInventarioProcedure, {}});
     RelatoriosProduto::DefineRazao(razao);
     RelatoriosProduto::DefineCardex(cardex);
     RelatoriosProduto::DefineCorrecaoLote(correcaoLote);
@@ -168,4 +195,8 @@ void DescartaRelatoriosEstoque()
     g_cardex.reset();
     g_balancoCC.reset();
     g_balancoCCSaldo.reset();
+    g_inventario.reset();
+    g_inventario2.reset();
+    g_rma.reset();
+    g_inventarioSimples.reset();
 }
