@@ -114,6 +114,17 @@ void cardex(const RelatoriosProduto::PedidoCardex &p, QWidget *pai)
     emite(doc, p.imprime, pai);
 }
 
+void correcaoProduto(const RelatoriosProduto::PedidoCardex &p, QWidget *pai)
+{
+    const int limite = CorrecaoSaldoNegativo::Limite(ContextoSistema::atual().IniConfig());
+    CorrecaoSaldoNegativo::Repete(RelCardex(), {p.produto.toLongLong(), p.nome}, limite, [&] {
+        RelatoriosProduto::PedidoCardex passo = p;
+        passo.corrigeSaldo = true;
+        passo.imprime = false;
+        cardex(passo, pai);
+    });
+}
+
 void correcaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *pai)
 {
     ContextoSistema &ctx = ContextoSistema::atual();
@@ -125,11 +136,8 @@ void correcaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *
                                              data2.toString(QStringLiteral("dd/MM/yyyy"))));
         return;
     }
-    const int limite = CorrecaoSaldoNegativo::Limite(ctx.IniConfig());
     for (const auto &produto : CorrecaoSaldoNegativo::ProdutosNegativos(ctx.sgbd->TransZelva(), data1, data2, estoque))
-        CorrecaoSaldoNegativo::Repete(RelCardex(), produto, limite, [&] {
-            cardex({QString::number(produto.numero), produto.nome, data1, data2, estoque, true, false}, pai);
-        });
+        correcaoProduto({QString::number(produto.numero), produto.nome, data1, data2, estoque, true, false}, pai);
 }
 
 } // namespace
@@ -184,6 +192,7 @@ void RegistraRelatoriosEstoque()
     RelatoriosProduto::DefineRazao(razao);
     RelatoriosProduto::DefineCardex(cardex);
     RelatoriosProduto::DefineCorrecaoLote(correcaoLote);
+    RelatoriosProduto::DefineCorrecaoProduto(correcaoProduto);
 }
 
 void DescartaRelatoriosEstoque()
@@ -191,6 +200,7 @@ void DescartaRelatoriosEstoque()
     RelatoriosProduto::DefineRazao({});
     RelatoriosProduto::DefineCardex({});
     RelatoriosProduto::DefineCorrecaoLote({});
+    RelatoriosProduto::DefineCorrecaoProduto({});
     g_razao.reset();
     g_cardex.reset();
     g_balancoCC.reset();
