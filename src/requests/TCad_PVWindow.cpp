@@ -14,6 +14,7 @@
 #include "ui/AssinaturaEletronica.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -145,12 +146,7 @@ void TCad_PVWindow::prepara()
 void TCad_PVWindow::monta()
 {
     TCad_PV &l = *m_logica;
-    l.MapaOcupacao = [] {
-        QString valor;
-        if (!Prompter::current().input(QStringLiteral("Mapa de Ocupação"), QStringLiteral("Atendimento"), valor))
-            return qint64(0);
-        return valor.trimmed().toLongLong();
-    };
+    l.MapaOcupacao = [this] { return EscolheAtendimento(this); };
     l.Cria();
 
     m_conteudo = new QWidget(this);
