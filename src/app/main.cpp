@@ -29,9 +29,11 @@
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TelasSaida.h"
+#include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
+#include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "lookups/TGenericoWindow.h"
 #include "ui/LookupProvider.h"
@@ -124,6 +126,8 @@ int main(int argc, char **argv)
     RegistraConsultasFatura();
     TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_AjusteWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_DevolveWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();

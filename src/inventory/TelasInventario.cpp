@@ -1,5 +1,6 @@
 #include "inventory/TelasInventario.h"
 
+#include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TCad_StokWindow.h"
 #include "inventory/TGraficodeSaldosDialog.h"
 #include "inventory/TLotValidadeWindow.h"
@@ -8,6 +9,8 @@
 
 void RegistraTelasInventario()
 {
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Ajuste"),
+                                {[](QWidget *dono) { return new TCad_AjusteWindow(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TCad_Stok"), {[](QWidget *dono) { return new TCad_StokWindow(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TLotValidade"),
                                 {[](QWidget *dono) { return new TLotValidadeWindow(dono); }, {}, {}});

@@ -34,6 +34,7 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
     montaEntradas();
     montaParcelas();
     montaPaginasInferiores();
+    montaPedidos();
     if (ContextoSistema::existe())
         NumEstoque = ContextoSistema::atual().EstoqueAtual.trimmed();
 
@@ -75,6 +76,9 @@ TCad_Entrada::TCad_Entrada(Transaction &trZelva, QObject *parent)
 
 TCad_Entrada::~TCad_Entrada()
 {
+    ListaPCItens.close();
+    ListaPC.close();
+    PedidosPendentes.close();
     Entradas.close();
     Entra2.close();
     Entra1.close();

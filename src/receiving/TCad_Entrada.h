@@ -177,7 +177,8 @@ public:
     // The entries of the running stock received between EntradasInicio and EntradasFim,
     // newest first (page "Entradas").
     Dataset Entradas;
-    // A side page was chosen: "Entradas" opens its list, any other page closes it.
+    // A side page was chosen: "Entradas", "Lista Pedidos" and "Pedidos Pendêntes" open their
+    // lists, any other page closes them.
     void PageControl1Change(const QString &pagina);
 
 signals:
@@ -394,4 +395,40 @@ private:
     // After a service line is saved or deleted: the totals, the header and the lines read
     // again, standing on the same line.
     void servicoGravado(Dataset &ds);
+
+    // ================================================================ filling from a purchase order
+    // (TCad_EntradaPedido.cpp) and from a transfer exit (TCad_EntradaTransferencia.cpp)
+public:
+    // Leaving "Pedido Compra" of a new entry: the order's signatures and earlier receipts are
+    // checked, then the header, lines, instalments, services and apportionment are copied.
+    void w_PedidoExit();
+    // Page "Lista Pedidos": orders of the period (ListaPedidosInicio to ListaPedidosFim) that
+    // no entry took yet, optionally of one supplier or only those with a commitment; the
+    // lines of the order the list stands on below it.
+    Dataset ListaPC{m_trZelva, this};
+    Dataset ListaPCItens{m_trZelva, this};
+    std::optional<qint64> ListaPedidosFornecedor;
+    bool ListaPedidosSomenteEmpenho = false;
+    void ListaPCBeforeOpen();
+    void ListaPCAfterOpen();
+    // Page "Pedidos Pendêntes": orders of the last 180 days without entry, newest first.
+    Dataset PedidosPendentes{m_trZelva, this};
+
+    // Tab "* Especial *": the box "Código da Saída", the log above it and "Processar Entrada".
+    QString CodigoSaida;
+    QStringList LogTransferencia;
+    bool ProcessarEntradaHabilitado = true;
+    void Button5Click();
+    // The pending-transfers list: this exit into the box, then "Processar Entrada".
+    void ProcessarEntrada(const QString &codigo);
+
+private:
+    void montaPedidos();
+    struct PedidoLido;
+    void preenchePedido(const PedidoLido &pedido, const QDate &programacao);
+    void copiaLinhasPedido(qint64 pedido, const QDate &programacao);
+    void copiaDetalhesPedido(qint64 pedido);
+    struct Transferencia;
+    void importaItens(Transferencia &t);
+    void transferePorProcedure(Transferencia &t);
 };

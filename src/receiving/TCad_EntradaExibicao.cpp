@@ -78,6 +78,17 @@ void TCad_Entrada::montaEntradas()
 void TCad_Entrada::PageControl1Change(const QString &pagina)
 {
     Entradas.close();
+    ListaPCItens.close();
+    ListaPC.close();
+    PedidosPendentes.close();
+    if (pagina == u"Lista Pedidos") {
+        ListaPCBeforeOpen();
+        return;
+    }
+    if (pagina == u"Pedidos Pendêntes") {
+        PedidosPendentes.open();
+        return;
+    }
     if (pagina != u"Entradas")
         return;
     Entradas.setParam(QStringLiteral("STOK"), NumEstoque);

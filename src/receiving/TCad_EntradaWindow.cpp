@@ -12,6 +12,7 @@
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "receiving/TCad_EntradaPaginasWindow.h"
+#include "receiving/TCad_EntradaPedidosWindow.h"
 #include "receiving/TRelEntrada.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
@@ -31,6 +32,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QSizePolicy>
 #include <QGridLayout>
@@ -188,6 +190,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     m_cabecalho = new CabecalhoDocumentoWindow(m_logica->Entra1, campos, Qt::Key_F2, cabecalho);
     g->addWidget(m_cabecalho);
     m_pedido = m_cabecalho->caixa(QStringLiteral("PEDIDO"));
+    m_pedido->installEventFilter(this);
     m_fornecedor = m_cabecalho->caixa(QStringLiteral("CLIFOR"));
     m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
     m_fornecedor->installEventFilter(this);
@@ -273,6 +276,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     internas->setObjectName(QStringLiteral("PageControl2"));
     internas->addTab(criaGradeLinhas(), QStringLiteral("Produtos"));
     criaParcelas(internas);
+    TCad_EntradaPedidosWindow::criaEspecial(*m_logica, internas);
     m_linhas->installEventFilter(this);
     dg->addWidget(internas, 1);
     m_paginas->addTab(dadosGerais, QStringLiteral("Dados Gerais"));
@@ -301,6 +305,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     listaEntradas->setReadOnly(true);
     pe->addWidget(listaEntradas, 1);
     m_paginas->addTab(paginaEntradas, QStringLiteral("Entradas"));
+    TCad_EntradaPedidosWindow::criaListas(*m_logica, m_paginas);
     auto recarrega = [this, inicio, fim] {
         protege([this, inicio, fim] {
             m_logica->EntradasInicio = inicio->date();
@@ -487,6 +492,16 @@ bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
             protege([this] { m_logica->w_DataNFDblClick(); });
     } else if (event->type() == QEvent::FocusIn && watched == m_linhas) {
         protege([this] { m_logica->GridProdutosEnter(); });
+    } else if (event->type() == QEvent::FocusOut && watched == m_pedido) {
+        // Only the user leaving the box: a message box raised by the filling takes the focus too.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason) {
+            protege([this] {
+                m_cabecalho->vinculo().updateRecord();
+                m_logica->w_PedidoExit();
+            });
+            m_cabecalho->vinculo().refresh();
+        }
     } else if (event->type() == QEvent::FocusOut && watched->objectName() == u"w_Data") {
         protege([this] { m_logica->w_DataExit(); });
     }
@@ -499,6 +514,8 @@ void TCad_EntradaWindow::foca(const QString &campo)
         m_pedido->setFocus();
     else if (campo == u"CLIFOR")
         m_fornecedor->setFocus();
+    else if (QWidget *c = m_cabecalho->caixa(campo))
+        c->setFocus();
 }
 
 void TCad_EntradaWindow::mostraDados()

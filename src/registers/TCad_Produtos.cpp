@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "registers/TRelentradaProd.h"
 
 #include <cmath>
 
@@ -30,7 +31,9 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
       PosicaoEstoque(trZelva, this), Acoes(Produtos, this), Navegacao(Produtos), Vinculo(trZelva, this),
       ProdutoSub(trZelva, this), PedidosPendentes(trZelva, this), ProdReacoes(trZelva, this), Imcompativel(trZelva, this),
       Interacoes(trZelva, this), Compativel(trZelva, this), Lotes(trZelva, this), PacotesDoProduto(fatura, this),
-      ListaProdutos(trZelva, this), ListaProd(trZelva, this), m_trZelva(trZelva),
+      ListaProdutos(trZelva, this), ListaProd(trZelva, this), Entradas(trZelva, this), Saidas(trZelva, this),
+      Devolucao(trZelva, this), GraficoEntradas(trZelva, this), GraficoSaidas(trZelva, this),
+      GraficoDevolucao(trZelva, this), Log(trZelva, this), m_trZelva(trZelva),
       m_fatura(fatura), m_externo(externo), m_trMatMed(std::make_unique<Transaction>(fatura)),
       m_trFatura(std::make_unique<Transaction>(fatura))
 {
@@ -42,6 +45,7 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
     montaKit();
     montaClassificacao();
     montaCustoVenda();
+    montaMovimento();
 
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -66,7 +70,7 @@ TCad_Produtos::TCad_Produtos(Transaction &trZelva, Database &fatura, Database *e
 
 TCad_Produtos::~TCad_Produtos()
 {
-    for (Dataset *ds : {&ListaProd, &ListaProdutos, &PacotesDoProduto, &Lotes, &Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
+    for (Dataset *ds : {&Log, &GraficoDevolucao, &GraficoSaidas, &GraficoEntradas, &Devolucao, &Saidas, &Entradas, &ListaProd, &ListaProdutos, &PacotesDoProduto, &Lotes, &Compativel, &Interacoes, &Imcompativel, &ProdReacoes, &PedidosPendentes, &ProdutoSub, &Vinculo})
         ds->close();
     PosicaoEstoque.close();
     ProdStok.close();

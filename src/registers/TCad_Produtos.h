@@ -20,7 +20,9 @@
 
 class Database;
 class ListagemCadastro;
+class QWidget;
 class TDados;
+class TRelentradaProd;
 
 // The product register: one PRODUTOS row of the stock database at a time, its mirror MATMED in
 // the main database (same number), its per-stock rows PRODSTOK with the stock recalculation.
@@ -279,6 +281,81 @@ public:
     static bool VendaAbaixoDaCompra(Dataset &ds, int linha);
     static bool NomeVendaDiferente(Dataset &ds, int linha);
 
+    // ---- movements and log (TCad_ProdutosMovimento.cpp)
+    // The movement page's entry, exit and return lines of the product and their monthly charts,
+    // open only while the page shows; the log page's rows while it shows. The exit list reads
+    // its header's patient account, type and cost centre in the same statement.
+    Dataset Entradas;
+    Dataset Saidas;
+    Dataset Devolucao;
+    Dataset GraficoEntradas;
+    Dataset GraficoSaidas;
+    Dataset GraficoDevolucao;
+    Dataset Log;
+    enum class Aba { Entradas, Saidas, Devolucoes };
+    // Filters of the page. The stock boxes hold ESTOQUE keys (the window maps them to names).
+    int Intervalo = 0;
+    QDate De, Ate;
+    int EstoqueDe = 0, EstoqueAte = 0;
+    // Cost centres by key and name; the boxes hold keys.
+    std::vector<EstoqueNome> CentrosCusto;
+    int CustoDe = 0, CustoAte = 0;
+    bool FiltraTipo = false;
+    QStringList TiposMovimento;
+    // The chosen item of TiposMovimento; its code is its first character.
+    QString TipoMovimento;
+    bool RetirarPagEmprestimos = false;
+    Aba AbaAtual = Aba::Entradas;
+    void w_IntervaloChange(int indice);
+    // Entering the movement page (cost centres from first to last, the entries tab) or leaving it.
+    void MovimentoVisivel(bool visivel);
+    void PageControl2Change(Aba aba);
+    void AtualGraficoClick();
+    void cbTodosMovimentosClick(bool marcado);
+    void LogVisivel(bool visivel);
+    static QStringList ItensTipo(Aba aba, bool doacao);
+    static QString NomeTipoSaida(const QString &codigo);
+    static QString NomeTipoDevolucao(const QString &codigo);
+    // The twelve monthly quantities of the tab's chart (January first).
+    QList<double> Meses(Aba aba);
+    // Before-delete of the exit and return lists: the password (config.ini [main]
+    // senhaexclusaomovimento; none set, no deletion) and the document's lock; the deletion is
+    // committed at once.
+    void DevolucaoBeforeDelete(Dataset &ds);
+
+    // ---- prints (TCad_ProdutosImpressao.cpp)
+    // The print group: its period, its boxes.
+    QDate ImpDe, ImpAte;
+    bool ImprimeRazaoDireto = false;
+    bool EstoqueGeral = false;
+    bool CorrigirSaldoNegativo = false;
+    bool ImprimeCardexDireto = false;
+    // "Estoque Geral" only on stock 1, "Corrigir saldo negativo" only for user 1.
+    bool MostraEstoqueGeral() const;
+    bool MostraCorrigirSaldo() const;
+    // The captions "De" and "Ate" of the print group, which the repair run uses for its count.
+    QString CaptionDe = QStringLiteral("De");
+    QString CaptionAte = QStringLiteral("Ate");
+    void ActImprimirExecute(QWidget *pai = nullptr);
+    void SpeedButton2Click(QWidget *pai = nullptr);
+    void SpeedButton6Click(QWidget *pai = nullptr);
+    void SpeedButton7Click(QWidget *pai = nullptr);
+    void SpeedButton8Click(QWidget *pai = nullptr);
+    // The negative-balance repair run; the list of its products goes to produtos.txt in
+    // config.ini [main] pastaprodutostxt (the program's folder when absent).
+    void x_matmedpClick(QWidget *pai = nullptr);
+    QString ArquivoProdutosNegativos() const;
+    // "Imprimir" of the movement page: the entries report of the product, made once.
+    TRelentradaProd &RelEntradaProd();
+
+    // ---- label and unit-dose file (TCad_ProdutosEtiquetas.cpp)
+    // "Etiq. Opuspac" for the selected entry line: config.ini [opuspac] pasta.
+    void BitBtn11Click();
+    // The product's ZPL label to user.ini [impressao] portprint.
+    void BitBtn12Click();
+    // "Excluir Sem Movimento": from the classification list's current row to its end.
+    void BitBtn13Click();
+
     // Marketplace and headquarters routines of the purchasing subsystem.
     std::function<void()> ExportaXMLProdutosBioNexo;
     std::function<void()> ExportaExcelProdutosBioNexo;
@@ -351,4 +428,11 @@ private:
     bool m_emLote = false;
     std::optional<int> m_classeCustoVenda;
     bool m_guiaVisivel = false;
+
+    void montaMovimento();
+    void abreMovimento(bool comFiltros);
+    bool m_movimentoVisivel = false;
+    bool m_movimentoFiltrado = false;
+    bool m_logVisivel = false;
+    std::unique_ptr<TRelentradaProd> m_relEntradaProd;
 };

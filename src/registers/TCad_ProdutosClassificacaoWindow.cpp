@@ -93,6 +93,8 @@ TCad_ProdutosClassificacaoWindow::TCad_ProdutosClassificacaoWindow(TCad_Produtos
                 ::protege([this] { m_logica.SpeedButton13Click(); });
                 m_log->setPlainText(m_logica.LogSincronizacao.join(u'\n'));
             });
+    connect(botao(this, ferramentas, QStringLiteral("Excluir Sem Movimento"), "BitBtn13"), &QPushButton::clicked, this,
+            [this] { ::protege([this] { m_logica.BitBtn13Click(); }); });
     ferramentas->addStretch(1);
     layout->addLayout(ferramentas);
     auto *consultas = new QHBoxLayout;

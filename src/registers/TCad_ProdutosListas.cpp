@@ -125,6 +125,10 @@ void TCad_Produtos::reabreListas()
         segue(*ds, m_guiaVisivel);
     if (m_lotesVisivel)
         LotesVisivel(true);
+    if (m_movimentoVisivel)
+        abreMovimento(m_movimentoFiltrado);
+    if (m_logVisivel)
+        LogVisivel(true);
 }
 
 void TCad_Produtos::FornecedoresVisivel(bool visivel)

@@ -12,6 +12,7 @@
 #include "registers/TCad_ProdutosGradeWindow.h"
 #include "registers/TCad_ProdutosGuiaWindow.h"
 #include "registers/TCad_ProdutosLotesWindow.h"
+#include "registers/TCad_ProdutosMovimentoWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -25,6 +26,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
@@ -38,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -99,7 +102,17 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     montaPendentes(m_paginas->widget(5));
     m_lotes = new TCad_ProdutosLotesWindow(*m_logica, m_paginas->widget(6));
     (new QVBoxLayout(m_paginas->widget(6)))->addWidget(m_lotes);
+    m_movimento = new TCad_ProdutosMovimentoWindow(*m_logica, m_paginas->widget(3));
+    (new QVBoxLayout(m_paginas->widget(3)))->addWidget(m_movimento);
+    m_log = new DBGrid(m_paginas->widget(8));
+    m_log->setObjectName(QStringLiteral("GridLog"));
+    m_log->setDataset(&m_logica->Log);
+    m_log->setReadOnly(true);
+    PintaGradeZebrada(*m_log);
+    (new QVBoxLayout(m_paginas->widget(8)))->addWidget(m_log);
+    layout->addLayout(montaBotoesTitulo());
     layout->addWidget(m_paginas, 1);
+    layout->addWidget(montaImpressao());
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
     auto *rodape = new QHBoxLayout;
@@ -112,6 +125,16 @@ TCad_ProdutosWindow::TCad_ProdutosWindow(QWidget *parent) : QWidget(parent)
     auto *recalculo = new QPushButton(QStringLiteral("Recalculo de Estoque"), this);
     connect(recalculo, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn1Click(); }); });
     rodape->addWidget(recalculo);
+    auto *opuspac = new QPushButton(QStringLiteral("Etiq. Opuspac"), this);
+    opuspac->setObjectName(QStringLiteral("BitBtn11"));
+    connect(opuspac, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn11Click(); }); });
+    rodape->addWidget(opuspac);
+    auto *etiqueta = new QPushButton(this);
+    etiqueta->setObjectName(QStringLiteral("BitBtn12"));
+    etiqueta->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    etiqueta->setToolTip(QStringLiteral("Etiqueta do produto"));
+    connect(etiqueta, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn12Click(); }); });
+    rodape->addWidget(etiqueta);
     layout->addLayout(rodape);
     m_barra->instalaAtalhos(this);
 
@@ -361,6 +384,7 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     m_precoCalculado = rotulo(QString());
     m_precoFaturamento = rotulo(QString());
     m_precoFaturamento->setObjectName(QStringLiteral("PrecoFaturamento"));
+    m_precoFaturamento->installEventFilter(this);
     m_margem = rotulo(QString());
     g->addWidget(rotulo(QStringLiteral("PV Calc. s/ margem")), linha, 0);
     g->addWidget(m_precoCalculado, linha, 1);
@@ -521,6 +545,8 @@ void TCad_ProdutosWindow::paginaMudou(int pagina)
     m_guia->mostra(pagina == 2);
     m_listagens->mostra(pagina == 4);
     m_lotes->mostra(pagina == 6);
+    m_movimento->mostra(pagina == 3);
+    ::protege([this, pagina] { m_logica->LogVisivel(pagina == 8); });
 }
 
 void TCad_ProdutosWindow::preencheListas()
@@ -632,9 +658,75 @@ void TCad_ProdutosWindow::atualiza()
         form->setRowVisible(m_tipoMC, controlado);
     else
         m_tipoMC->setVisible(controlado);
+    m_captionDe->setText(t.CaptionDe);
+    m_captionAte->setText(t.CaptionAte);
+    m_estoqueGeral->setVisible(t.MostraEstoqueGeral());
+    m_corrigirSaldo->setVisible(t.MostraCorrigirSaldo());
     mostraListas();
     mostraAtivo();
     m_mostrando = false;
+}
+
+QLayout *TCad_ProdutosWindow::montaBotoesTitulo()
+{
+    auto *h = new QHBoxLayout;
+    h->addStretch(1);
+    struct Botao {
+        const char *nome;
+        const char *texto;
+        void (TCad_Produtos::*acao)(QWidget *);
+    };
+    for (const Botao &b : {Botao{"SpeedButton6", "Mostrar Grafico de Consumo", &TCad_Produtos::SpeedButton6Click},
+                           Botao{"SpeedButton7", "Acompanhamento de Saldo", &TCad_Produtos::SpeedButton7Click},
+                           Botao{"SpeedButton8", "Ultimas Compras", &TCad_Produtos::SpeedButton8Click}}) {
+        auto *botao = new QToolButton(this);
+        botao->setObjectName(QString::fromLatin1(b.nome));
+        botao->setText(QString::fromLatin1(b.texto));
+        connect(botao, &QToolButton::clicked, this, [this, acao = b.acao] { ::protege([this, acao] { (m_logica->*acao)(this); }); });
+        h->addWidget(botao);
+    }
+    return h;
+}
+
+QWidget *TCad_ProdutosWindow::montaImpressao()
+{
+    auto *grupo = new QGroupBox(QStringLiteral("Impressão"), this);
+    grupo->setObjectName(QStringLiteral("GrupoImpressao"));
+    auto *h = new QHBoxLayout(grupo);
+    m_captionDe = new QLabel(QStringLiteral("De"), grupo);
+    m_captionDe->setObjectName(QStringLiteral("CaptionDe"));
+    m_captionDe->installEventFilter(this);
+    m_captionAte = new QLabel(QStringLiteral("Ate"), grupo);
+    auto *de = new QDateEdit(m_logica->ImpDe, grupo);
+    auto *ate = new QDateEdit(m_logica->ImpAte, grupo);
+    for (QDateEdit *d : {de, ate}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    connect(de, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica->ImpDe = d; });
+    connect(ate, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica->ImpAte = d; });
+    auto *imprimir = new QPushButton(QStringLiteral("Imprimir"), grupo);
+    imprimir->setObjectName(QStringLiteral("ActImprimir"));
+    connect(imprimir, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->ActImprimirExecute(this); }); });
+    auto caixa = [this, grupo](const QString &texto, bool TCad_Produtos::*alvo) {
+        auto *c = new QCheckBox(texto, grupo);
+        connect(c, &QCheckBox::toggled, this, [this, alvo](bool on) { m_logica->*alvo = on; });
+        return c;
+    };
+    auto *direto = caixa(QString(), &TCad_Produtos::ImprimeRazaoDireto);
+    direto->setToolTip(QStringLiteral("Imprimir direto na impressora"));
+    auto *cardex = new QPushButton(QStringLiteral("Ficha de Movimentação CMU"), grupo);
+    cardex->setObjectName(QStringLiteral("SpeedButton2"));
+    connect(cardex, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->SpeedButton2Click(this); }); });
+    m_estoqueGeral = caixa(QStringLiteral("Estoque Geral"), &TCad_Produtos::EstoqueGeral);
+    m_corrigirSaldo = caixa(QStringLiteral("Corrigir saldo negativo"), &TCad_Produtos::CorrigirSaldoNegativo);
+    auto *cardexDireto = caixa(QString(), &TCad_Produtos::ImprimeCardexDireto);
+    cardexDireto->setToolTip(QStringLiteral("Imprimir direto na impressora"));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_captionDe, de, m_captionAte, ate, imprimir, direto, cardex,
+                                                       m_estoqueGeral, m_corrigirSaldo, cardexDireto})
+        h->addWidget(w);
+    h->addStretch(1);
+    return grupo;
 }
 
 void TCad_ProdutosWindow::buscaNome()
@@ -676,6 +768,10 @@ void TCad_ProdutosWindow::vinculaSede()
 
 bool TCad_ProdutosWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_captionDe || watched == m_precoFaturamento) && event->type() == QEvent::MouseButtonPress) {
+        ::protege([this] { m_logica->x_matmedpClick(this); });
+        return false;
+    }
     if (watched == m_nome && event->type() == QEvent::FocusOut) {
         ::protege([this] {
             m_binder->updateRecord();

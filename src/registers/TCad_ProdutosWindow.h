@@ -16,6 +16,8 @@ class TCad_ProdutosListagensWindow;
 class TCad_ProdutosGradeWindow;
 class TCad_ProdutosGuiaWindow;
 class TCad_ProdutosLotesWindow;
+class TCad_ProdutosMovimentoWindow;
+class QLayout;
 class QPushButton;
 
 // The product register window ("Cadastro de Produtos"): nine pages with the tabs at the bottom,
@@ -35,6 +37,8 @@ public:
     TCad_ProdutosLotesWindow *lotes() const { return m_lotes; }
     QPushButton *botaoKit() const { return m_botaoKit; }
     DBGrid *pendentes() const { return m_pendentes; }
+    TCad_ProdutosMovimentoWindow *movimento() const { return m_movimento; }
+    DBGrid *log() const { return m_log; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,6 +50,8 @@ private:
     QWidget *montaOutras(QWidget *pagina);
     QWidget *montaSaldos(QWidget *pagina);
     QWidget *montaPendentes(QWidget *pagina);
+    QLayout *montaBotoesTitulo();
+    QWidget *montaImpressao();
     void paginaMudou(int pagina);
     void preencheListas();
     void mostraListas();
@@ -91,5 +97,11 @@ private:
     TCad_ProdutosLotesWindow *m_lotes = nullptr;
     QPushButton *m_botaoKit = nullptr;
     DBGrid *m_pendentes = nullptr;
+    TCad_ProdutosMovimentoWindow *m_movimento = nullptr;
+    DBGrid *m_log = nullptr;
+    QLabel *m_captionDe = nullptr;
+    QLabel *m_captionAte = nullptr;
+    QCheckBox *m_estoqueGeral = nullptr;
+    QCheckBox *m_corrigirSaldo = nullptr;
     bool m_mostrando = false;
 };

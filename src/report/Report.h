@@ -20,7 +20,7 @@ struct ReportDocument;
 // other pages repeat the page header and the column header; every page ends with the page
 // footer (its room is kept at the bottom). After the last row come the last group footers
 // and the summary. A report without rows still prints its title, headers, summary and
-// footers.
+// footers, unless printIfEmpty is off.
 //
 //   Report r;
 //   r.title = QStringLiteral("Relatório do QUANDEL");
@@ -42,6 +42,10 @@ public:
     PageSetup page;
     // The font of bands created from now on (and so of their elements).
     ReportFont font;
+
+    // False: a run whose detail has no rows gives a document without pages, which the preview
+    // does not show and the printer does not print (a document that makes no sense empty).
+    bool printIfEmpty = true;
 
     // Run before the layout reads any row (opens queries, empties accumulators) and after it
     // has read them all (closes queries). Exceptions end the preparation.

@@ -364,6 +364,11 @@ ReportDocument ReportLayout::run(const QDateTime &printTime)
         m_root = PrintContext(m_report, detail.source);
         if (detail.enabled && detail.source)
             detail.source->first();
+        if (!m_report.printIfEmpty && (!detail.enabled || !detail.source || detail.source->eof())) {
+            if (m_report.afterPrint)
+                m_report.afterPrint(m_report);
+            return std::move(m_doc);
+        }
         startPage();
         if (detail.enabled)
             runData(detail, m_root, true);

@@ -83,6 +83,8 @@ ReportPreviewWindow::~ReportPreviewWindow() = default;
 
 void ReportPreviewWindow::preview(ReportDocument document, QWidget *parent)
 {
+    if (document.pages.empty())
+        return;
     ReportPreviewWindow window(std::move(document), parent);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();

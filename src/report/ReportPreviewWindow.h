@@ -23,7 +23,8 @@ public:
     ReportPreviewWindow(ReportDocument document, QWidget *parent);
     ~ReportPreviewWindow() override;
 
-    // Shows the document maximised and returns when the window closes.
+    // Shows the document maximised and returns when the window closes; a document without
+    // pages (a report that does not print empty) shows nothing.
     static void preview(ReportDocument document, QWidget *parent);
 
     const ReportDocument &document() const { return m_document; }

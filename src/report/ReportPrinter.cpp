@@ -11,6 +11,8 @@ namespace ReportPrinter {
 
 ExportResult render(const ReportDocument &document, QPrinter &printer)
 {
+    if (document.pages.empty())
+        return ExportResult::success();
     printer.setDocName(document.title);
     printer.setFullPage(true);
     if (!document.pages.empty())

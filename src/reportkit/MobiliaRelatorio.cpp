@@ -138,10 +138,24 @@ QString MobiliaRelatorio::NomeUsuario() const
 
 ReportBand &MobiliaRelatorio::Titulo(const QString &titulo, LinhaData linha)
 {
-    const double largura = m_relatorio.page.contentRect().width();
     const double comPeriodo = linha == LinhaData::Periodo ? 5 : 0;
     ReportBand &banda = m_relatorio.titleBand(31 + comPeriodo);
+    BlocoEmpresa(banda, titulo);
+    if (linha == LinhaData::Periodo)
+        LinhaIntervalo(banda, 31, QStringLiteral("Data:"), QStringLiteral("w_DataInicial"), QStringLiteral("w_DataFinal"));
 
+    auto anterior = banda.beforePrint;
+    banda.beforePrint = [this, anterior](ReportBand &b, bool &imprime) {
+        ReiniciaZebrado();
+        if (anterior)
+            anterior(b, imprime);
+    };
+    return banda;
+}
+
+double MobiliaRelatorio::BlocoEmpresa(ReportBand &banda, const QString &titulo)
+{
+    const double largura = m_relatorio.page.contentRect().width();
     banda.image(QImage(), {0, 0, 30, 20}).named(QStringLiteral("LOGO")).stretched();
     const double x = 33;
     const double valor = x + 17;
@@ -159,12 +173,9 @@ ReportBand &MobiliaRelatorio::Titulo(const QString &titulo, LinhaData linha)
     texto(banda, QStringLiteral("Telefone"), {coluna2 + 16, 11, largura - coluna2 - 16, 4});
     banda.line(QLineF(0, 21.5, largura, 21.5), 0.3);
     banda.label(titulo, {0, 23, largura, 7}).named(QStringLiteral("w_Titulo")).fontSize(12).bold().alignCenter();
-    if (linha == LinhaData::Periodo)
-        LinhaIntervalo(banda, 31, QStringLiteral("Data:"), QStringLiteral("w_DataInicial"), QStringLiteral("w_DataFinal"));
 
     auto anterior = banda.beforePrint;
     banda.beforePrint = [this, anterior](ReportBand &b, bool &imprime) {
-        ReiniciaZebrado();
         const Empresa &e = empresa();
         const std::pair<const char *, const QString *> textos[] = {
             {"RazaoSocial", &e.RazaoSocial}, {"Endereco", &e.Endereco}, {"Cidade", &e.Cidade},
@@ -178,7 +189,7 @@ ReportBand &MobiliaRelatorio::Titulo(const QString &titulo, LinhaData linha)
         if (anterior)
             anterior(b, imprime);
     };
-    return banda;
+    return 31;
 }
 
 void MobiliaRelatorio::LinhaIntervalo(ReportBand &banda, double y, const QString &legenda, const QString &nome1,
@@ -238,13 +249,18 @@ void MobiliaRelatorio::ColoreComCorRelatorio(ReportBand &banda)
 
 QColor MobiliaRelatorio::corZebra(CorZebrado cor) const
 {
-    return cor == CorZebrado::CorRelatorio1 ? empresa().CorRelatorio1 : CorZebra();
+    switch (cor) {
+    case CorZebrado::CorRelatorio1: return empresa().CorRelatorio1;
+    case CorZebrado::Clara: return ReportColor::fromTColor(16772055);
+    case CorZebrado::Fixa: break;
+    }
+    return CorZebra();
 }
 
-void MobiliaRelatorio::Zebrado(ReportBand &banda, CorZebrado cor, std::function<bool()> ativo)
+void MobiliaRelatorio::Zebrado(ReportBand &banda, CorZebrado cor, std::function<bool()> ativo, PrimeiraLinha primeira)
 {
-    m_zebras.push_back({&banda, cor});
-    pinta(banda, cor == CorZebrado::Fixa ? CorZebra() : corZebra(cor));
+    m_zebras.push_back({&banda, cor, primeira});
+    pinta(banda, primeira == PrimeiraLinha::Colorida ? QColor(Qt::white) : corZebra(cor));
     auto anterior = banda.beforePrint;
     banda.beforePrint = [this, anterior, cor, ativo](ReportBand &b, bool &imprime) {
         if (anterior) {
@@ -261,7 +277,7 @@ void MobiliaRelatorio::ReiniciaZebrado()
 {
     leEmpresa();
     for (const Zebra &z : m_zebras)
-        pinta(*z.banda, corZebra(z.cor));
+        pinta(*z.banda, z.primeira == PrimeiraLinha::Colorida ? QColor(Qt::white) : corZebra(z.cor));
 }
 
 // ---------------------------------------------------------------- text export

@@ -67,6 +67,10 @@ public:
     // its job title when it has none. Each time it prints it reads the company again and
     // starts the zebra bands white.
     ReportBand &Titulo(const QString &titulo, LinhaData linha = LinhaData::Periodo);
+    // The same company block and title label `w_Titulo` at the top of another band (a page
+    // header that repeats them on every page), filled from the company row each time the band
+    // prints; the zebra rows are left alone. Returns the height the block takes.
+    double BlocoEmpresa(ReportBand &banda, const QString &titulo);
     // The report's job title and the title band's `w_Titulo`, `w_DataInicial` and
     // `w_DataFinal` for one output (dates "dd/mm/yyyy").
     void TituloPeriodo(const QString &titulo, const QDate &data1, const QDate &data2);
@@ -84,13 +88,18 @@ public:
     // `banda` takes the company's report colour each time it prints (column headers).
     void ColoreComCorRelatorio(ReportBand &banda);
 
-    enum class CorZebrado { Fixa, CorRelatorio1 };
-    // Zebra rows: the band is designed in the zebra colour and, before each row, turns that
-    // colour when it is white (and `ativo` says so) and white otherwise, so rows alternate
-    // starting white; opaque elements of the band follow it. A handler the band already has
-    // runs first. `ativo` is the report's x_Zebra flag where it has one.
-    void Zebrado(ReportBand &banda, CorZebrado cor = CorZebrado::Fixa, std::function<bool()> ativo = {});
-    // Puts the zebra bands back to their designed colour, so the next row prints white; the
+    // Fixa: the designed light blue; CorRelatorio1: the company's second report colour; Clara:
+    // the lighter blue (16772055) of the forms that start their rows coloured.
+    enum class CorZebrado { Fixa, CorRelatorio1, Clara };
+    enum class PrimeiraLinha { Branca, Colorida };
+    // Zebra rows: before each row the band turns the zebra colour when it is white (and `ativo`
+    // says so) and white otherwise. Designed in the zebra colour, the rows start white; with
+    // PrimeiraLinha::Colorida the band is designed white and the first row is coloured. Opaque
+    // elements of the band follow it. A handler the band already has runs first. `ativo` is
+    // the report's x_Zebra flag where it has one.
+    void Zebrado(ReportBand &banda, CorZebrado cor = CorZebrado::Fixa, std::function<bool()> ativo = {},
+                 PrimeiraLinha primeira = PrimeiraLinha::Branca);
+    // Puts the zebra bands back to their designed colour, so the next row starts again; the
     // title band does it at the start of each run, reports without one call it themselves.
     void ReiniciaZebrado();
 
@@ -111,6 +120,7 @@ private:
     struct Zebra {
         ReportBand *banda;
         CorZebrado cor;
+        PrimeiraLinha primeira;
     };
     const Empresa &empresa() const;
     void leEmpresa() const;

@@ -8,6 +8,7 @@ struct Ganchos {
     GanchoRazao razao;
     GanchoCardex cardex;
     GanchoCorrecaoLote correcao;
+    GanchoCorrecaoProduto correcaoProduto;
     GanchoProduto graficoConsumo, ultimasCompras;
     GanchoGraficoSaldos graficoSaldos;
 };
@@ -23,6 +24,7 @@ Ganchos &ganchos()
 void DefineRazao(GanchoRazao gancho) { ganchos().razao = std::move(gancho); }
 void DefineCardex(GanchoCardex gancho) { ganchos().cardex = std::move(gancho); }
 void DefineCorrecaoLote(GanchoCorrecaoLote gancho) { ganchos().correcao = std::move(gancho); }
+void DefineCorrecaoProduto(GanchoCorrecaoProduto gancho) { ganchos().correcaoProduto = std::move(gancho); }
 void DefineGraficoConsumo(GanchoProduto gancho) { ganchos().graficoConsumo = std::move(gancho); }
 void DefineUltimasCompras(GanchoProduto gancho) { ganchos().ultimasCompras = std::move(gancho); }
 void DefineGraficoSaldos(GanchoGraficoSaldos gancho) { ganchos().graficoSaldos = std::move(gancho); }
@@ -61,6 +63,12 @@ void CorrecaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *
 {
     if (ganchos().correcao)
         ganchos().correcao(data1, data2, estoque, pai);
+}
+
+void CorrecaoProduto(const PedidoCardex &pedido, QWidget *pai)
+{
+    if (ganchos().correcaoProduto)
+        ganchos().correcaoProduto(pedido, pai);
 }
 
 } // namespace RelatoriosProduto

@@ -41,6 +41,9 @@ using GanchoCardex = std::function<void(const PedidoCardex &, QWidget *pai)>;
 // The batch repair: the stock card in repeat mode for each product of the stock whose balance
 // went negative before or within the period, in product-number order.
 using GanchoCorrecaoLote = std::function<void(const QDate &data1, const QDate &data2, int estoque, QWidget *pai)>;
+// The repair of one product: its stock card in repeat mode, pass after pass while the card finds
+// something left to move.
+using GanchoCorrecaoProduto = std::function<void(const PedidoCardex &, QWidget *pai)>;
 
 // The product's history windows and the balance chart: the consumption chart and the last
 // purchases show the product (its code as the screen holds it, and its name) modally; the
@@ -60,6 +63,7 @@ using GanchoGraficoSaldos = std::function<void(const PedidoGraficoSaldos &, QWid
 void DefineRazao(GanchoRazao gancho);
 void DefineCardex(GanchoCardex gancho);
 void DefineCorrecaoLote(GanchoCorrecaoLote gancho);
+void DefineCorrecaoProduto(GanchoCorrecaoProduto gancho);
 void DefineGraficoConsumo(GanchoProduto gancho);
 void DefineUltimasCompras(GanchoProduto gancho);
 void DefineGraficoSaldos(GanchoGraficoSaldos gancho);
@@ -69,6 +73,8 @@ void Razao(const PedidoRazao &pedido, QWidget *pai);
 // The product register's "Ficha de Movimentação CMU" and the evaluation's "Ficha de Custo Médio".
 void Cardex(const PedidoCardex &pedido, QWidget *pai);
 void CorrecaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *pai);
+// The product register's repair run, product by product.
+void CorrecaoProduto(const PedidoCardex &pedido, QWidget *pai);
 // "Mostrar Grafico de Consumo", "Ultimas Compras" and "Acompanhamento de Saldo".
 void GraficoConsumo(const QString &produto, const QString &nome, QWidget *pai);
 void UltimasCompras(const QString &produto, const QString &nome, QWidget *pai);

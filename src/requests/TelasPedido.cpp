@@ -1,5 +1,6 @@
 #include "requests/TelasPedido.h"
 
+#include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "ui/MenuPrincipal.h"
 
@@ -14,4 +15,6 @@ void RegistraTelasPedido()
                  w->prepara();
          },
          {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Devolve"),
+                                {[](QWidget *dono) { return new TCad_DevolveWindow(dono); }, {}, {}});
 }

@@ -9,8 +9,13 @@
 #include "reportkit/RelatoriosProduto.h"
 #include "stockreports/CorrecaoSaldoNegativo.h"
 #include "stockreports/RamosBalancoCC.h"
+#include "stockreports/RamosInventario.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TBalancoEstoqueCCSaldo.h"
+#include "stockreports/TBalancoEstoqueRMA.h"
+#include "stockreports/TRelInventarioProcedure.h"
+#include "stockreports/TRelInventarioProcedure2.h"
+#include "stockreports/TRelInventarioProcedureSimples.h"
 #include "stockreports/TRelCardex.h"
 #include "stockreports/TRelRazao.h"
 
@@ -24,6 +29,21 @@ std::unique_ptr<TRelRazao> g_razao;
 std::unique_ptr<TRelCardex> g_cardex;
 std::unique_ptr<TBalancoEstoqueCC> g_balancoCC;
 std::unique_ptr<TBalancoEstoqueCCSaldo> g_balancoCCSaldo;
+std::unique_ptr<TRelInventarioProcedure> g_inventario;
+std::unique_ptr<TRelInventarioProcedure2> g_inventario2;
+std::unique_ptr<TBalancoEstoqueRMA> g_rma;
+std::unique_ptr<TRelInventarioProcedureSimples> g_inventarioSimples;
+
+// One report of the run over the stock database, created on first use.
+template <class R>
+R &doSistema(std::unique_ptr<R> &r)
+{
+    if (!r) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        r = std::make_unique<R>(ctx.sgbd->TransZelva(), ctx.dados);
+    }
+    return *r;
+}
 
 // The stock's decimal places apply to the report: the shared stock dataset stands on it.
 void posicionaEstoque(int estoque)
@@ -94,6 +114,17 @@ void cardex(const RelatoriosProduto::PedidoCardex &p, QWidget *pai)
     emite(doc, p.imprime, pai);
 }
 
+void correcaoProduto(const RelatoriosProduto::PedidoCardex &p, QWidget *pai)
+{
+    const int limite = CorrecaoSaldoNegativo::Limite(ContextoSistema::atual().IniConfig());
+    CorrecaoSaldoNegativo::Repete(RelCardex(), {p.produto.toLongLong(), p.nome}, limite, [&] {
+        RelatoriosProduto::PedidoCardex passo = p;
+        passo.corrigeSaldo = true;
+        passo.imprime = false;
+        cardex(passo, pai);
+    });
+}
+
 void correcaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *pai)
 {
     ContextoSistema &ctx = ContextoSistema::atual();
@@ -105,11 +136,8 @@ void correcaoLote(const QDate &data1, const QDate &data2, int estoque, QWidget *
                                              data2.toString(QStringLiteral("dd/MM/yyyy"))));
         return;
     }
-    const int limite = CorrecaoSaldoNegativo::Limite(ctx.IniConfig());
     for (const auto &produto : CorrecaoSaldoNegativo::ProdutosNegativos(ctx.sgbd->TransZelva(), data1, data2, estoque))
-        CorrecaoSaldoNegativo::Repete(RelCardex(), produto, limite, [&] {
-            cardex({QString::number(produto.numero), produto.nome, data1, data2, estoque, true, false}, pai);
-        });
+        correcaoProduto({QString::number(produto.numero), produto.nome, data1, data2, estoque, true, false}, pai);
 }
 
 } // namespace
@@ -151,12 +179,20 @@ TBalancoEstoqueCCSaldo &BalancoEstoqueCCSaldo()
     return *g_balancoCCSaldo;
 }
 
+TRelInventarioProcedure &RelInventarioProcedure() { return doSistema(g_inventario); }
+TRelInventarioProcedure2 &RelInventarioProcedure2() { return doSistema(g_inventario2); }
+TBalancoEstoqueRMA &BalancoEstoqueRMA() { return doSistema(g_rma); }
+TRelInventarioProcedureSimples &RelInventarioProcedureSimples() { return doSistema(g_inventarioSimples); }
+
 void RegistraRelatoriosEstoque()
 {
     RegistraRamosBalancoCC(BalancoEstoqueCC, BalancoEstoqueCCSaldo);
+    RegistraRamoInventario({RelInventarioProcedure2, BalancoEstoqueRMA, RelInventarioProcedureSimples,
+                            RelInventarioProcedure, {}});
     RelatoriosProduto::DefineRazao(razao);
     RelatoriosProduto::DefineCardex(cardex);
     RelatoriosProduto::DefineCorrecaoLote(correcaoLote);
+    RelatoriosProduto::DefineCorrecaoProduto(correcaoProduto);
 }
 
 void DescartaRelatoriosEstoque()
@@ -164,8 +200,13 @@ void DescartaRelatoriosEstoque()
     RelatoriosProduto::DefineRazao({});
     RelatoriosProduto::DefineCardex({});
     RelatoriosProduto::DefineCorrecaoLote({});
+    RelatoriosProduto::DefineCorrecaoProduto({});
     g_razao.reset();
     g_cardex.reset();
     g_balancoCC.reset();
     g_balancoCCSaldo.reset();
+    g_inventario.reset();
+    g_inventario2.reset();
+    g_rma.reset();
+    g_inventarioSimples.reset();
 }

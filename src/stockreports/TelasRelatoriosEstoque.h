@@ -2,6 +2,10 @@
 
 class TBalancoEstoqueCC;
 class TBalancoEstoqueCCSaldo;
+class TBalancoEstoqueRMA;
+class TRelInventarioProcedure;
+class TRelInventarioProcedure2;
+class TRelInventarioProcedureSimples;
 class TRelCardex;
 class TRelRazao;
 
@@ -18,3 +22,8 @@ TRelCardex &RelCardex();
 // balance filter; RegistraRelatoriosEstoque registers the general filter's branches of them.
 TBalancoEstoqueCC &BalancoEstoqueCC();
 TBalancoEstoqueCCSaldo &BalancoEstoqueCCSaldo();
+// The four layouts of the stock inventory, registered as the general filter's branch.
+TRelInventarioProcedure &RelInventarioProcedure();
+TRelInventarioProcedure2 &RelInventarioProcedure2();
+TBalancoEstoqueRMA &BalancoEstoqueRMA();
+TRelInventarioProcedureSimples &RelInventarioProcedureSimples();

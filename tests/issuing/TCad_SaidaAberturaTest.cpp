@@ -5,7 +5,7 @@
 #include "AmbienteSaida.h"
 
 #include "core/IniFile.h"
-#include "issuing/EmpenhoTransferencia.h"
+#include "estoque/EmpenhoTransferencia.h"
 
 #include <QDir>
 #include <QFile>

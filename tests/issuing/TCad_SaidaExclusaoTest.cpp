@@ -4,7 +4,7 @@
 #include "AmbienteSaida.h"
 
 #include "base/SilentAbort.h"
-#include "issuing/EmpenhoTransferencia.h"
+#include "estoque/EmpenhoTransferencia.h"
 
 #include <functional>
 

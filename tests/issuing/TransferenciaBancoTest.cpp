@@ -3,7 +3,7 @@
 
 #include "AmbienteSaida.h"
 
-#include "issuing/EmpenhoTransferencia.h"
+#include "estoque/EmpenhoTransferencia.h"
 
 class TransferenciaBancoTest : public AmbienteSaida {
 protected:

@@ -25,6 +25,21 @@ protected:
     // Read through a connection of its own: only what was committed.
     QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
     QStringList mensagens() const { return a.prompter.texts(); }
+    // A product in package unit 1 written on `db` (the stock database of this or of another
+    // installation); its number.
+    static int produtoNovo(Database &db, const char *nome, const char *ativo = "S", const QVariant &publico = {})
+    {
+        Transaction tr(db);
+        Query q(tr);
+        q.setSql("INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO, CODPUBLICO) VALUES (0, :N, 1, :A, :C) "
+                 "RETURNING NUMERO");
+        q.setParam("N", QString::fromUtf8(nome));
+        q.setParam("A", QString::fromLatin1(ativo));
+        q.setParam("C", publico);
+        const int n = q.singleValue().toInt();
+        tr.commit();
+        return n;
+    }
 
     AmbienteDados a;
     std::unique_ptr<TCad_Entrada> tela;

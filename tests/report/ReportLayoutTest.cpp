@@ -209,6 +209,24 @@ TEST(ReportLayout, EmptyReportPrintsItsFurniture)
                                                  "PF Página 1 de 1"}));
 }
 
+TEST(ReportLayout, AReportThatDoesNotPrintEmptyHasNoPagesWithoutRowsButStillClosesItsRun)
+{
+    MemoryRowSource t;
+    t.addColumn("A_NOME");
+    Report r;
+    r.printIfEmpty = false;
+    r.titleBand(10).label("Solicitação", {0, 0, 100, 6});
+    r.detail(&t, 5).band().field("A_NOME", {0, 0, 60, 4});
+    r.pageFooter(6).system(SystemField::PageNumber, {0, 1, 80, 4});
+    int depois = 0;
+    r.afterPrint = [&](Report &) { ++depois; };
+    EXPECT_EQ(r.prepare().pageCount(), 0);
+    EXPECT_EQ(depois, 1);
+    t.addRow({QStringLiteral("DIPIRONA")});
+    EXPECT_EQ(r.prepare().pageCount(), 1);
+    EXPECT_EQ(depois, 2);
+}
+
 TEST(ReportLayout, SubDetailRowsFollowTheirMasterRow)
 {
     MemoryRowSource pedidos({"NUMERO", "SETOR"});

@@ -67,6 +67,20 @@ TEST_F(TelasRelatoriosEstoqueTest, TheBatchRepairClosesItsOwnPreviewsAndLeavesOt
     EXPECT_TRUE(l.ambiente.prompter.shown.empty()) << "the batch asks nothing";
 }
 
+TEST_F(TelasRelatoriosEstoqueTest, TheProductRepairRepeatsTheCardWithoutAsking)
+{
+    const int p = l.amoxicilina;
+    l.saida(p, {2026, 3, 5}, "5");
+    const int e = l.entrada(p, {2026, 3, 10}, "10", "2");
+    RelatoriosProduto::CorrecaoProduto({QString::number(p), QStringLiteral("AMOXICILINA"), Inicio, Fim, 1, true, false},
+                                       nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(l.dataDe("ENTRA1", "NUMERO", e), QDate(2026, 3, 4));
+    EXPECT_TRUE(previas().empty()) << "each pass closes its own preview";
+    EXPECT_EQ(RelCardex().CorrigeSaldo, QStringLiteral("N"));
+    EXPECT_TRUE(l.ambiente.prompter.shown.empty());
+}
+
 TEST_F(TelasRelatoriosEstoqueTest, TheCardButtonAsksBeforeRepairing)
 {
     const int p = l.amoxicilina;

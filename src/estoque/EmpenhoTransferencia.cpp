@@ -1,10 +1,10 @@
-#include "issuing/EmpenhoTransferencia.h"
+#include "estoque/EmpenhoTransferencia.h"
 
 #include "data/Query.h"
 
-QString EmpenhoTransferencia(qint64 codsaida)
+QString EmpenhoTransferencia(qint64 codsaida, bool externa)
 {
-    return QStringLiteral("TR") + QString::number(codsaida);
+    return (externa ? QStringLiteral("TRE") : QStringLiteral("TR")) + QString::number(codsaida);
 }
 
 bool SaidaTransferida(Transaction &tr, qint64 codsaida)

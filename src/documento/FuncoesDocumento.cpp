@@ -1,0 +1,74 @@
+#include "documento/FuncoesDocumento.h"
+
+#include "base/Recusa.h"
+#include "data/Dataset.h"
+#include "data/Query.h"
+
+QDateTime AgoraAoSegundo()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+QDateTime HoraDoDia(const QTime &hora)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(hora.hour(), hora.minute(), hora.second()));
+}
+
+qint64 InteiroDoCampo(const Field &f)
+{
+    if (f.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = f.asString().trimmed().toLongLong(&ok);
+    return ok ? n : qint64(f.asFloat());
+}
+
+std::optional<qint64> NumeroDigitado(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok)
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
+    return n;
+}
+
+QString AlternaOrdem(Dataset &linhas, const QString &ordem, bool &descendente)
+{
+    descendente = !descendente;
+    const QString linha = ordem + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    QStringList &sql = linhas.selectSql();
+    if (!sql.isEmpty() && sql.last().startsWith(QStringLiteral("ORDER BY")))
+        sql.last() = linha;
+    else
+        sql << linha;
+    if (linhas.active()) {
+        linhas.close();
+        linhas.open();
+    }
+    return linha;
+}
+
+qint64 ProdutoPorCodPublico(Transaction &estoque, const QString &codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return 0;
+    Query q(estoque);
+    q.setSql(QStringLiteral("select numero from produtos where codpublico = :CODPUBLICO"));
+    q.setParam(QStringLiteral("CODPUBLICO"), codigo.trimmed());
+    return q.singleValue().toLongLong();
+}
+
+QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit)
+{
+    QList<ItemDeKit> itens;
+    Query q(principal);
+    q.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY INDICE"));
+    q.setParam(QStringLiteral("PACOTE"), kit);
+    for (q.open(); !q.eof(); q.next())
+        itens.append({q.field(0).asLargeInt(), q.field(1).isNull() ? 1.0 : q.field(1).asFloat()});
+    return itens;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Dataset;
+class Field;
+class Transaction;
+
+// Small routines the document screens share: stamps to the whole second, whole numbers read
+// from fields and typed into boxes, the grid's column-title ordering, and the product and kit
+// look-ups the line grids offer.
+
+// Now, to the whole second, as the audit columns keep it.
+QDateTime AgoraAoSegundo();
+// A time of day as the stock database keeps it: on the base date 30/12/1899, to the whole second.
+QDateTime HoraDoDia(const QTime &hora);
+// A whole-number column as a number; 0 for an empty one.
+qint64 InteiroDoCampo(const Field &f);
+// A number typed into a box: nothing for an empty text; a text that is no number is refused
+// with the conversion message before anything moves.
+std::optional<qint64> NumeroDigitado(const QString &texto);
+// A click on a column title: the lines' last "ORDER BY" line becomes `ordem`, descending and
+// ascending in turn (`descendente` flips), and the lines are reopened; the line used.
+QString AlternaOrdem(Dataset &linhas, const QString &ordem, bool &descendente);
+// The product whose public code is `codigo` (bound, never pasted into the statement); 0 for none.
+qint64 ProdutoPorCodPublico(Transaction &estoque, const QString &codigo);
+
+// The products of kit `kit` of the main database, in the kit's order, with their quantities (1
+// when empty).
+struct ItemDeKit {
+    qint64 produto = 0;
+    double quantidade = 1;
+};
+QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class Transaction;
+
+// The transfer link of an entry made from exit `codsaida`, kept in ENTRA1.EMPENHO: "TR"
+// followed by the exit number as a whole number, with no leading zeros or blanks; "TRE" when
+// the exit was read from another installation's stock database.
+QString EmpenhoTransferencia(qint64 codsaida, bool externa = false);
+
+// Whether an entry already carries the transfer link of exit `codsaida` (trailing blanks of a
+// stored link do not count), read on `tr` of the stock database.
+bool SaidaTransferida(Transaction &tr, qint64 codsaida);

@@ -1,0 +1,409 @@
+// The adjustment header: its dataset, what a new adjustment gets, the date rules, the save that
+// finds the adjustment again by the key the insert returned, delete, and the lock that a
+// concluded adjustment puts on its header, items and lot lines.
+
+#include "inventory/TCad_Ajuste.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/Mensagem.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+#include <cstdlib>
+
+namespace {
+
+using Kind = Prompter::Kind;
+using Parte = ParteDocumento;
+using Acao = AcaoDocumento;
+
+QDateTime agora()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+// A time of day as the stock database keeps it: on the base date, to the whole second.
+QDateTime soHora(const QTime &t)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second()));
+}
+
+void poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+qint64 inteiro(const Field &f)
+{
+    return f.isNull() ? 0 : f.asLargeInt();
+}
+
+const QString kConcluido = QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão");
+
+} // namespace
+
+TCad_Ajuste::TCad_Ajuste(TDados &dados, QObject *parent)
+    : QObject(parent), Ajuste(dados.sgbd().TransZelva(), this), Itens(dados, Ajuste, this),
+      ProdutosFiltro(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
+{
+    Ajuste.setObjectName(QStringLiteral("Ajuste"));
+    Ajuste.setSelectSql(QStringLiteral("SELECT * FROM AJUSTE\n"
+                                       "WHERE NUMERO = :NUMERO_ABERTO"));
+    Ajuste.setTable(QStringLiteral("AJUSTE"), QStringLiteral("NUMERO"));
+    Ajuste.setParam(QStringLiteral("NUMERO_ABERTO"), 0);
+    ProdutosFiltro.setObjectName(QStringLiteral("ProdutosFiltro"));
+    ProdutosFiltro.setReadOnly(true);
+    Estoque = m_ctx.EstoqueAtual.toInt();
+    Itens.Estoque = Estoque;
+    Itens.AntesDeIncluir = [this] {
+        if (Ajuste.isEditing())
+            Gravar();
+        if (AjusteMostrado() == 0)
+            throw SilentAbort();
+    };
+    instalaCabecalho();
+    instalaGuardas();
+}
+
+TCad_Ajuste::~TCad_Ajuste() = default;
+
+int TCad_Ajuste::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+Transaction &TCad_Ajuste::trZelva() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+Transaction &TCad_Ajuste::trFatura() const
+{
+    return m_dados.sgbd().TransFatura();
+}
+
+QString TCad_Ajuste::TextoEstado(Dataset::State s)
+{
+    switch (s) {
+    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
+    case Dataset::State::Edit: return QStringLiteral("Editando...");
+    default: return QStringLiteral("Navegando...");
+    }
+}
+
+void TCad_Ajuste::leEstoque()
+{
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT A_NOME, CCUSTO, RASTROMANUAL, CASADECIMAL FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+    q.setParam(QStringLiteral("ESTOQUE"), Estoque);
+    q.open();
+    NomeEstoque = q.eof() ? QString() : q.field(0).asString().trimmed();
+    CCustoDoEstoque = q.eof() || q.field(1).isNull() ? 0 : q.field(1).asLargeInt();
+    RastroManual = q.eof() ? QString() : q.field(2).asString().trimmed();
+    CasaDecimal = q.eof() ? QString() : q.field(3).asString().trimmed();
+    Itens.RastroManual = RastroManual;
+    Itens.CasaDecimal = CasaDecimal;
+    Itens.AjusteItem.addField(QStringLiteral("AJUSTENECESSARIO"))
+        .setDisplayFormat(ItensAjuste::FormatoAjusteNecessario(CasaDecimal));
+}
+
+// ---------------------------------------------------------------- the header's rules
+
+void TCad_Ajuste::instalaCabecalho()
+{
+    for (const char *campo : {"CCUSTO", "DATA", "USER1"})
+        Ajuste.addField(QLatin1String(campo)).setRequired(true);
+    Ajuste.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Ajuste.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+
+    Ajuste.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "NUMERO", NumeroEsperado());
+        const QDateTime t = agora();
+        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
+        poe(d, "HORA", soHora(t.time()));
+        poe(d, "IMPRESSO", QStringLiteral("N"));
+        poe(d, "CONCLUIDO", QStringLiteral("N"));
+        poe(d, "USER1", usuario());
+        poe(d, "DATA1", t);
+        poe(d, "STOK", Estoque);
+        bool ok = false;
+        const IniFile *ini = m_ctx.IniUsuario();
+        const int estoque = ini ? ini->readString(QStringLiteral("main"), QStringLiteral("estoque"), QStringLiteral("1"))
+                                      .trimmed()
+                                      .toInt(&ok)
+                                : 1;
+        poe(d, "ESTOQUE", ok ? estoque : 1);
+    });
+    Ajuste.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "USER2", usuario());
+        poe(d, "DATA2", agora());
+        m_numeroEditado = inteiro(d.fieldByName(QStringLiteral("NUMERO")));
+    });
+    Ajuste.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
+    Ajuste.beforePost.add(this, [this](Dataset &d) {
+        if (d.state() == Dataset::State::Insert)
+            poe(d, "NUMERO", NumeroEsperado());
+        poe(d, "HORA", soHora(QTime::currentTime()));
+    });
+    // A new adjustment is shown again by the key its insert returned: the number expected
+    // while typing, or the date, time and cost centre, may be another workstation's by now.
+    Ajuste.afterPost.add(this, [this](Dataset &d) {
+        d.transaction().commitRetaining();
+        const bool novo = m_numeroEditado == 0;
+        const qint64 numero = novo ? d.postedValue(QStringLiteral("NUMERO")).toLongLong() : m_numeroEditado;
+        m_numeroEditado = 0;
+        if (!MostraAjuste(numero))
+            VaiParaUltimo();
+    });
+    Ajuste.afterCancel.add(this, [this](Dataset &) { m_numeroEditado = 0; });
+    Ajuste.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+}
+
+void TCad_Ajuste::validaData(Field &f)
+{
+    if (f.isNull())
+        return;
+    const QDate data = f.asDateTime().date();
+    if (data < QDate(2001, 1, 1))
+        recusa(Kind::Warning, QStringLiteral("Data Invalida"));
+    // The company's minimum date is read now: another workstation may have moved it since the
+    // program started.
+    Dataset &empresa = m_dados.Empresas();
+    if (!empresa.active())
+        empresa.open();
+    if (!empresa.isEmpty()) {
+        Query q(trFatura());
+        q.setSql(QStringLiteral("SELECT DATASTOKENTRADA FROM EMPRESAS WHERE CODIGO = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), empresa.fieldByName(QStringLiteral("CODIGO")).value());
+        const QVariant minima = q.singleValue();
+        if (minima.isValid() && !minima.isNull()) {
+            const QDate dm = minima.toDateTime().isValid() ? minima.toDateTime().date() : minima.toDate();
+            if (dm.isValid() && data < dm)
+                recusa(Kind::Warning, QStringLiteral("A Data mínima definida no Cadastro de Empresas\rpara entradas é de ")
+                                          + dm.toString(QStringLiteral("dd/MM/yyyy"))
+                                          + QStringLiteral("\rImpossível lançar com data inferior"));
+        }
+    }
+    if (std::abs(data.daysTo(QDate::currentDate())) > 5)
+        Mensagem(QStringLiteral("Atenção! Observe da Data digitada.\rData c/ diferença significante em\rrelação a data atual"),
+                 2);
+}
+
+// ---------------------------------------------------------------- the lock
+
+TCad_Ajuste::EstadoAjuste TCad_Ajuste::Estado() const
+{
+    EstadoAjuste e;
+    if (!Ajuste.active() || Ajuste.isEmpty())
+        return e;
+    e.numero = inteiro(Ajuste.fieldByName(QStringLiteral("NUMERO")));
+    e.stok = int(inteiro(Ajuste.fieldByName(QStringLiteral("STOK"))));
+    // What the database holds decides: processing on another workstation concludes it there.
+    if (Ajuste.state() != Dataset::State::Insert && e.numero > 0) {
+        Query q(trZelva());
+        q.setSql(QStringLiteral("SELECT CONCLUIDO FROM AJUSTE WHERE NUMERO = :NUMERO"));
+        q.setParam(QStringLiteral("NUMERO"), e.numero);
+        e.concluido = q.singleValue().toString().trimmed() == u"S";
+    }
+    return e;
+}
+
+void TCad_Ajuste::instalaGuardas()
+{
+    auto concluido = [](const EstadoAjuste &e) -> std::optional<Recusa> {
+        if (e.concluido)
+            return Recusa(Kind::Warning, kConcluido);
+        return std::nullopt;
+    };
+    m_guardas.de(Parte::Cabecalho, Acao::Editar).add(concluido);
+    m_guardas.de(Parte::Cabecalho, Acao::Excluir).add(concluido);
+    for (Parte p : {Parte::Linha, Parte::Detalhe})
+        for (Acao a : {Acao::Incluir, Acao::Editar, Acao::Excluir})
+            m_guardas.de(p, a).add(concluido);
+    auto estado = [this] { return Estado(); };
+    m_guardas.instala(Parte::Cabecalho, Ajuste, this, estado);
+    m_guardas.instala(Parte::Linha, Itens.AjusteItem, this, estado);
+    m_guardas.instala(Parte::Detalhe, Itens.AjusteLote, this, estado);
+    // A counter's count reaches the database as he saves it; the header is checked again there.
+    Itens.AjusteItem.beforePost.add(this, [this](Dataset &) {
+        recusa(m_guardas.primeira(Parte::Linha, Acao::Editar, Estado()));
+    });
+    Itens.AjusteLote.beforePost.add(this, [this](Dataset &) {
+        recusa(m_guardas.primeira(Parte::Detalhe, Acao::Editar, Estado()));
+    });
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void TCad_Ajuste::Cria()
+{
+    leEstoque();
+    Gerente = LeParametroUsuario(QStringLiteral("GerenciarAjuste"), QStringLiteral("main")).trimmed() == u"S";
+    Acoes = new AcoesCadastro(Ajuste, this);
+    Acoes->textos.editando = QStringLiteral("Editando...");
+    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
+    // Printing goes with the right to include adjustments.
+    direitos.PodeImprimir = direitos.PodeIncluir;
+    Acoes->setDireitos(direitos);
+    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
+    Acoes->incluir = [this] { Incluir(); };
+    Acoes->alterar = [this] { Alterar(); };
+    Acoes->gravar = [this] { Gravar(); };
+    Acoes->cancelar = [this] { Cancelar(); };
+    Acoes->excluirRegistro = [this] { Excluir(); };
+    Acoes->buscaCodigo = [this] { IrParaCodigo(); };
+    Acoes->auditoria = [this] { Auditoria(); };
+
+    ClassesFiltro.clear();
+    ClassesMarcadas.clear();
+    Query q(trZelva());
+    q.setSql(QStringLiteral("select classe, nome from classes where ativo='S' or ativo is null order by nome"));
+    for (q.open(); !q.eof(); q.next()) {
+        ClassesFiltro << q.field(0).asString().trimmed() + QStringLiteral(" - ") + q.field(1).asString().trimmed();
+        ClassesMarcadas << true;
+    }
+    Ativa();
+    VaiParaUltimo();
+}
+
+void TCad_Ajuste::Ativa()
+{
+    if (Acoes) {
+        AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
+        direitos.PodeImprimir = direitos.PodeIncluir;
+        Acoes->setDireitos(direitos);
+    }
+    DicaInclusaoAutomatica =
+        LeParametroEmpresa(QStringLiteral("incluriTdoItensAjuste")).trimmed() == u"S"
+            ? QStringLiteral("Inclui todos os itens deste estoque que possuem saldo > 0 (exclui os igual a zero)")
+            : QStringLiteral("Inclui todos os itens do estoque atual que ja tiveram movimentação e possuem saldo > 0");
+    leEstoque();
+}
+
+bool TCad_Ajuste::ProcessarHabilitado() const
+{
+    if (!Acoes)
+        return false;
+    const AcoesCadastro::Direitos d = Acoes->direitos();
+    return d.PodeIncluir && d.PodeAlterar && d.PodeExcluir;
+}
+
+qint64 TCad_Ajuste::NumeroEsperado() const
+{
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_AJUSTE, 0) FROM RDB$DATABASE"));
+    return q.singleValue().toLongLong() + 1;
+}
+
+qint64 TCad_Ajuste::AjusteMostrado() const
+{
+    if (!Ajuste.active() || Ajuste.isEmpty() || Ajuste.state() == Dataset::State::Insert)
+        return 0;
+    return inteiro(Ajuste.fieldByName(QStringLiteral("NUMERO")));
+}
+
+void TCad_Ajuste::abre(qint64 numero)
+{
+    Ajuste.close();
+    Ajuste.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
+    Ajuste.open();
+    Itens.Abre(AjusteMostrado(), OrdemDoUsuario());
+}
+
+void TCad_Ajuste::Incluir()
+{
+    if (!Ajuste.active())
+        abre(0);
+    Ajuste.append();
+    Itens.Abre(0, 0);
+    CCustoHabilitado = CCustoDoEstoque <= 0;
+    if (CCustoHabilitado)
+        Prompter::current().warning(QStringLiteral("O estoque deve possuir um centro de custos vinculado, favor "
+                                                   "retificar no cadastro de estoques."));
+    else
+        poe(Ajuste, "CCUSTO", CCustoDoEstoque);
+    // A workstation with a cost centre of its own in user.ini goes straight to the items, and
+    // the items need the header saved.
+    const IniFile *ini = m_ctx.IniUsuario();
+    if (!CCustoHabilitado && ini
+        && !ini->readString(QStringLiteral("main"), QStringLiteral("ccusto"), QString()).trimmed().isEmpty())
+        Gravar();
+}
+
+void TCad_Ajuste::Alterar()
+{
+    if (!Ajuste.active() || Ajuste.isEmpty() || Ajuste.isEditing())
+        return;
+    Ajuste.edit();
+    CCustoHabilitado = CCustoDoEstoque <= 0;
+}
+
+void TCad_Ajuste::Gravar()
+{
+    if (!Ajuste.isEditing())
+        return;
+    Ajuste.post();
+    CCustoHabilitado = false;
+}
+
+void TCad_Ajuste::Cancelar()
+{
+    if (Itens.AjusteLote.isEditing()) {
+        Itens.AjusteLote.cancel();
+        return;
+    }
+    if (Itens.AjusteItem.isEditing()) {
+        Itens.AjusteItem.cancel();
+        return;
+    }
+    if (!Ajuste.isEditing())
+        return;
+    const bool novo = Ajuste.state() == Dataset::State::Insert;
+    Ajuste.cancel();
+    CCustoHabilitado = false;
+    if (novo)
+        VaiParaUltimo();
+    else
+        Itens.Abre(AjusteMostrado(), OrdemDoUsuario());
+}
+
+void TCad_Ajuste::Excluir()
+{
+    if (AjusteMostrado() == 0)
+        return;
+    recusa(m_guardas.primeira(Parte::Cabecalho, Acao::Excluir, Estado()));
+    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    Itens.Fecha();
+    Ajuste.remove();
+    VaiParaUltimo();
+}
+
+void TCad_Ajuste::DefineContador(int ordem, qint64 codigo)
+{
+    if (ordem < 1 || ordem > 3 || !Ajuste.isEditing())
+        return;
+    Ajuste.fieldByName(QStringLiteral("CONT0%1").arg(ordem)).setValue(codigo > 0 ? QVariant(codigo) : QVariant());
+}
+
+// ---------------------------------------------------------------- counters
+
+int TCad_Ajuste::OrdemDoUsuario() const
+{
+    if (!Ajuste.active() || Ajuste.isEmpty())
+        return 0;
+    auto cont = [this](const char *c) { return inteiro(Ajuste.fieldByName(QLatin1String(c))); };
+    return ContagemAjuste::Ordem(usuario(), cont("CONT01"), cont("CONT02"), cont("CONT03"));
+}
+
+ContagemAjuste::Colunas TCad_Ajuste::Colunas() const
+{
+    return ContagemAjuste::ColunasVisiveis(OrdemDoUsuario(), Gerente && Marca2, Gerente && Marca3);
+}

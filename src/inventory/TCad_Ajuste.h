@@ -1,0 +1,166 @@
+#pragma once
+
+#include "base/Recusa.h"
+#include "data/Dataset.h"
+#include "documento/GuardasDocumento.h"
+#include "documento/NavegacaoDocumento.h"
+#include "inventory/ContagemAjuste.h"
+#include "inventory/ItensAjuste.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class ContextoSistema;
+class TDados;
+class Transaction;
+
+// The stock adjustment screen's header controller: the AJUSTE row shown, what a new one gets
+// (the running stock and its cost centre), its date rules, the save that finds a new
+// adjustment again by the key the database gave it, navigation, go-to, delete and the audit
+// box, the lock of a concluded adjustment on the header, items and lot lines, the counter rank
+// of the logged user and the manager view, and the page "Filtro" of products to import. The
+// items live in the item model `Itens`.
+//
+// Processing an adjustment into stock documents is another piece: it reads the header, the
+// items (AjusteNecessario) and the lot lines from here, and after it the screen shows the
+// adjustment again with MostraAjuste().
+//
+//   TCad_Ajuste ajuste(dados);
+//   ajuste.Cria();                 // stock settings, rights, the newest adjustment
+//   ajuste.Incluir();
+//   ajuste.Gravar();               // Ajuste shows the saved adjustment, by its real key
+//   ajuste.Itens.IncluiItem(4711, Decimal(1));
+class TCad_Ajuste : public QObject {
+    Q_OBJECT
+public:
+    explicit TCad_Ajuste(TDados &dados, QObject *parent = nullptr);
+    ~TCad_Ajuste() override;
+
+    Dataset Ajuste;
+    ItensAjuste Itens;
+
+    // ---- the running stock and the user (read by Cria())
+    int Estoque = 0;
+    QString NomeEstoque;
+    qint64 CCustoDoEstoque = 0;
+    QString RastroManual;
+    QString CasaDecimal;
+    // Per-user parameter GerenciarAjuste "S": the page "Configuração" and the comparison tools.
+    bool Gerente = false;
+    // Company parameter incluriTdoItensAjuste, read at activation: the hint of "Inclusão automática".
+    QString DicaInclusaoAutomatica;
+    // The drop-down "Centro de Custos" may be chosen (a new adjustment of a stock without one).
+    bool CCustoHabilitado = false;
+
+    // ---- the toolbar
+    QString Programa = QStringLiteral("Ajuste de Estoque");
+    AcoesCadastro *Acoes = nullptr;
+    void Cria();
+    // Activating the window: rights, the hint, the stock's settings again.
+    void Ativa();
+    bool ProcessarHabilitado() const;
+    void Incluir();
+    void Alterar();
+    // Saves a header being added or edited; nothing otherwise.
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    static QString TextoEstado(Dataset::State s);
+
+    qint64 NumeroEsperado() const;
+    // The adjustment shown; 0 for none (or a new one not yet saved).
+    qint64 AjusteMostrado() const;
+    bool MostraAjuste(qint64 numero);
+    // The adjustment whose number is the generator's current value, else the highest.
+    void VaiParaUltimo();
+    // The four navigation buttons: 1 first, 2 previous, 3 next, 4 last.
+    void Navega(int tag);
+    void IrParaCodigo();
+    QString TextoAuditoria();
+    void Auditoria();
+    // The names shown beside the stock and the cost centre of the header.
+    QString NomeEstoqueAjuste() const;
+    QString NomeCCustoAjuste() const;
+    // The cost centres of the drop-down, by name.
+    struct Opcao {
+        qint64 codigo = 0;
+        QString nome;
+    };
+    QList<Opcao> CentrosDeCusto() const;
+    // The users the counter boxes offer: active or without the flag, by name.
+    QList<Opcao> Usuarios() const;
+    // Picks counter `ordem` (1 to 3) on the header being written; 0 clears it.
+    void DefineContador(int ordem, qint64 usuario);
+
+    // ---- the lock
+    struct EstadoAjuste {
+        qint64 numero = 0;
+        bool concluido = false;
+        int stok = 0;
+    };
+    EstadoAjuste Estado() const;
+    const GuardasDocumento<EstadoAjuste> &Guardas() const { return m_guardas; }
+
+    // ---- counters
+    // The logged user's counter rank on the adjustment shown (0: none).
+    int OrdemDoUsuario() const;
+    // The columns the item grid shows for the adjustment shown and the boxes "2ª" and "3ª".
+    ContagemAjuste::Colunas Colunas() const;
+    bool Marca2 = false;
+    bool Marca3 = false;
+
+    // ---- "Inclusão automática" (the dialog TFormAjusteEscolha chooses class and group)
+    // False, after the error box, when the adjustment shown belongs to another stock.
+    bool PodeIncluirAutomatico();
+    // Adds the class's and group's products (or only the negative ones) and tells how many.
+    int InclusaoAutomatica(int classe, int grupo, bool negativos);
+
+    // ---- page "Filtro"
+    enum class Escolha { Todos, Sim, Nao };
+    // The check list: each entry "code - name", ticked or not.
+    QStringList ClassesFiltro;
+    QList<bool> ClassesMarcadas;
+    Escolha FiltroAtivo = Escolha::Sim;
+    Escolha FiltroConsignado = Escolha::Todos;
+    Dataset ProdutosFiltro;
+    // The class codes of the ticked entries, read as whole numbers; an entry whose code is not
+    // one is refused with a message and nothing is listed.
+    static QList<qint64> CodigosDasClasses(const QStringList &entradas, const QList<bool> &marcadas);
+    // The product list's condition and its bound values (the codes and the stock).
+    struct CondicaoFiltro {
+        QString texto;
+        QVariantMap valores;
+    };
+    CondicaoFiltro MontaCondicaoFiltro() const;
+    // Every change of the page: rebuilds the condition and reopens the list.
+    void SelecionaFiltro();
+    void MarcaTodas(bool marca);
+    // "Importar": each listed product the item list does not show, as an item of quantity 0.
+    int ImportaFiltro();
+    // "Imprimir": the count sheet of the listed products, set by the program where that
+    // report is available.
+    std::function<void(qint64 numero, const CondicaoFiltro &condicao, int estoque)> ImprimeContagemManual;
+
+private:
+    void instalaCabecalho();
+    void instalaGuardas();
+    void leEstoque();
+    void validaData(Field &f);
+    void abre(qint64 numero);
+    NavegacaoDocumento navegacao();
+    QString nomeUsuario(qint64 codigo) const;
+    int usuario() const;
+    Transaction &trZelva() const;
+    Transaction &trFatura() const;
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+    GuardasDocumento<EstadoAjuste> m_guardas;
+    qint64 m_numeroEditado = 0;
+};

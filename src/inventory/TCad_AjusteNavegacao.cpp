@@ -1,0 +1,164 @@
+// Moving through the adjustments, the go-to box, the audit box, the names shown beside the
+// header's codes and the lists of its drop-downs.
+
+#include "inventory/TCad_Ajuste.h"
+
+#include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
+#include "core/Mensagem.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+
+namespace {
+
+qint64 inteiro(const Field &f)
+{
+    return f.isNull() ? 0 : f.asLargeInt();
+}
+
+} // namespace
+
+NavegacaoDocumento TCad_Ajuste::navegacao()
+{
+    NavegacaoDocumento nav(trZelva());
+    nav.tabela = QStringLiteral("AJUSTE");
+    nav.campo = QStringLiteral("NUMERO");
+    nav.generator = QStringLiteral("GEN_AJUSTE");
+    nav.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
+    nav.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
+    nav.mostra = [this](qint64 n) { return MostraAjuste(n); };
+    nav.congela = {&Ajuste, &Itens.AjusteItem, &Itens.AjusteLote};
+    return nav;
+}
+
+bool TCad_Ajuste::MostraAjuste(qint64 numero)
+{
+    if (numero <= 0)
+        return false;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT NUMERO FROM AJUSTE WHERE NUMERO = :NUMERO"));
+    q.setParam(QStringLiteral("NUMERO"), numero);
+    if (q.singleValue().isNull())
+        return false;
+    abre(numero);
+    return true;
+}
+
+void TCad_Ajuste::VaiParaUltimo()
+{
+    const std::optional<qint64> d = navegacao().destino(AcoesCadastro::Ultimo, AjusteMostrado());
+    abre(d.value_or(0));
+}
+
+void TCad_Ajuste::Navega(int tag)
+{
+    if (tag < 1 || tag > 4 || Ajuste.isEditing())
+        return;
+    const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
+    if (!navegacao().move(acao, AjusteMostrado()) && acao == AcoesCadastro::Ultimo)
+        abre(0);
+}
+
+void TCad_Ajuste::IrParaCodigo()
+{
+    QString valor;
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
+        return;
+    const QString t = TiraCaracteresEspeciais(valor).trimmed();
+    if (t.isEmpty())
+        return;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok)
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
+    if (n <= 0)
+        return;
+    if (MostraAjuste(n))
+        return;
+    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
+    VaiParaUltimo();
+}
+
+QString TCad_Ajuste::nomeUsuario(qint64 codigo) const
+{
+    if (codigo <= 0)
+        return {};
+    Query q(trFatura());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    return q.singleValue().toString().trimmed();
+}
+
+QString TCad_Ajuste::TextoAuditoria()
+{
+    if (AjusteMostrado() == 0)
+        return {};
+    auto dataHora = [this](const char *campo) {
+        const Field &f = Ajuste.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    };
+    const QString criador = nomeUsuario(inteiro(Ajuste.fieldByName(QStringLiteral("USER1"))));
+    const qint64 ultimo = inteiro(Ajuste.fieldByName(QStringLiteral("USER2")));
+    if (ultimo <= 0)
+        return QStringLiteral("Responsável pela inclusão:") + criador + u'\r' + QStringLiteral("Data da Inclusão:")
+               + dataHora("DATA1");
+    return QStringLiteral("Responsável pela inclusão:") + criador + u'\r' + QStringLiteral("Data da Inclusão.:")
+           + dataHora("DATA1") + u'\r' + QStringLiteral("Responsável pela Ult. Alteração:") + nomeUsuario(ultimo) + u'\r'
+           + QStringLiteral("Data da Alteração:") + dataHora("DATA2");
+}
+
+void TCad_Ajuste::Auditoria()
+{
+    if (Ajuste.state() != Dataset::State::Browse || AjusteMostrado() == 0)
+        return;
+    Mensagem(TextoAuditoria(), 1);
+}
+
+QString TCad_Ajuste::NomeEstoqueAjuste() const
+{
+    if (!Ajuste.active() || Ajuste.isEmpty())
+        return {};
+    const qint64 stok = inteiro(Ajuste.fieldByName(QStringLiteral("STOK")));
+    if (stok <= 0)
+        return {};
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+    q.setParam(QStringLiteral("ESTOQUE"), stok);
+    return q.singleValue().toString().trimmed().left(100);
+}
+
+QString TCad_Ajuste::NomeCCustoAjuste() const
+{
+    if (!Ajuste.active() || Ajuste.isEmpty())
+        return {};
+    const qint64 cc = inteiro(Ajuste.fieldByName(QStringLiteral("CCUSTO")));
+    if (cc <= 0)
+        return {};
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
+    q.setParam(QStringLiteral("CCUSTO"), cc);
+    return q.singleValue().toString().trimmed().left(100);
+}
+
+QList<TCad_Ajuste::Opcao> TCad_Ajuste::CentrosDeCusto() const
+{
+    QList<Opcao> lista;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
+    for (q.open(); !q.eof(); q.next())
+        lista.append({q.field(0).asLargeInt(), q.field(1).asString().trimmed()});
+    return lista;
+}
+
+QList<TCad_Ajuste::Opcao> TCad_Ajuste::Usuarios() const
+{
+    QList<Opcao> lista;
+    Query q(trFatura());
+    q.setSql(QStringLiteral("select codigo, a_nome from usuarios\n"
+                            "where  ativo = 'S' or ativo is null\n"
+                            "order by a_nome"));
+    for (q.open(); !q.eof(); q.next())
+        lista.append({q.field(0).asLargeInt(), q.field(1).asString().trimmed()});
+    return lista;
+}

@@ -1,0 +1,220 @@
+#include "purchasing/TRelEspelhoAutoriza.h"
+
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "data/Field.h"
+#include "purchasing/ImpressoCotacao.h"
+#include "report/PrintContext.h"
+
+namespace {
+
+const QString Moeda = QStringLiteral("#,##0.00");
+const QString SemCompra = QStringLiteral("Não houve compra.");
+
+// The name with the packing unit when the product has one, the name alone otherwise.
+const QString SelectItens = QStringLiteral(
+    "SELECT PEDIDOITEM.CODIGOMM, PEDIDOITEM.QTDE,\n"
+    " TRIM(PRODUTOS.A_NOME) || COALESCE('(' || TRIM(MEDIDAS.NOME) || ')', '') AS A_NOME\n"
+    "FROM PEDIDOITEM\n"
+    "LEFT JOIN PRODUTOS ON (PRODUTOS.NUMERO = PEDIDOITEM.CODIGOMM)\n"
+    "LEFT JOIN MEDIDAS ON (MEDIDAS.UNIDADE = PRODUTOS.COD_EMBALAGEM)\n"
+    "WHERE PEDIDOITEM.PEDIDO = :NUMERO\n"
+    "ORDER BY PRODUTOS.A_NOME ASC");
+
+struct Coluna {
+    const char *titulo, *campo;
+    double x, w;
+    bool direita;
+    const char *formato;
+};
+const Coluna Colunas[] = {
+    {"Nº", nullptr, 0, 9, true, nullptr},
+    {"Codigo", "CODIGOMM", 10, 15, true, nullptr},
+    {"Descrição", "A_NOME", 27, 92, false, nullptr},
+    {"Qtde.", "QTDE", 120, 18, true, "#,##0.##"},
+    {"Saldo", "SaldoGeral", 139, 20, true, "#,##0.##"},
+    {"Média Consumo", "Media", 160, 23, true, "#,##0.00"},
+    {"R$ Últ. Compra", "PrecoUltCompra", 184, 23, true, "#,##0.00"},
+    {"Fornec. Últ. Compra", "Ultfornecedor", 209, 52, false, nullptr},
+    {"Data", "DataCompra", 262, 15, false, nullptr},
+};
+
+} // namespace
+
+TRelEspelhoAutoriza::TRelEspelhoAutoriza(Transaction &tr, TDados *dados)
+    : Pedido(tr), PedidoItem(tr),
+      m_dados(dados ? dados : (ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr)), m_compra(tr),
+      m_consumo(tr), m_fonte(PedidoItem), m_mobilia(*this, dados)
+{
+    title = QStringLiteral("Solicitação de Compra");
+    printIfEmpty = false;
+    page.orientation = PageOrientation::Landscape;
+
+    ImpressoCotacao::Prepara(Pedido, PedidoItem, SelectItens);
+    PedidoItem.addCalculatedField(QStringLiteral("SaldoGeral"), FieldType::Numeric);
+    PedidoItem.addCalculatedField(QStringLiteral("Media"), FieldType::Numeric).setDisplayFormat(Moeda);
+    PedidoItem.addCalculatedField(QStringLiteral("PrecoUltCompra"), FieldType::Numeric).setDisplayFormat(Moeda);
+    PedidoItem.addCalculatedField(QStringLiteral("Ultfornecedor"), FieldType::String, 100);
+    PedidoItem.addCalculatedField(QStringLiteral("DataCompra"), FieldType::Date).setDisplayFormat(QStringLiteral("dd/mm/yy"));
+    PedidoItem.onCalcFields.add([this](Dataset &d) { calcula(d); });
+
+    m_compra.setSql(QStringLiteral(
+        "SELECT FIRST 1 ENTRA1.DATA, CADASTRO.NOME CLIFOR, COALESCE(ENTRA2.UNITARIO, 0) AS UNITARIO FROM ENTRA2\n"
+        "INNER JOIN ENTRA1 ON (ENTRA1.NUMERO = ENTRA2.ENTRADA)\n"
+        "INNER JOIN CADASTRO ON (ENTRA1.CLIFOR = CADASTRO.FORNECEDOR)\n"
+        "WHERE ENTRA2.NUMERO = :PRODUTO AND (ENTRA1.TIPOENTRADA = '1')\n"
+        "ORDER BY ENTRA1.DATA DESC"));
+    m_consumo.setSql(QStringLiteral(
+        "SELECT (SUM(COALESCE(SAIDA2.QUANTIDADE, 1)) / 3) AS QTDE FROM SAIDA1\n"
+        "INNER JOIN SAIDA2 ON (SAIDA2.CODSAIDA = SAIDA1.CODSAIDA)\n"
+        "WHERE SAIDA2.CODIGOMM = :PRODUTO AND (CAST(SAIDA1.DATA AS DATE) >= CURRENT_DATE - 90)\n"
+        " AND SAIDA1.TIPOSAIDA IN ('1', '5', '7', '8', 'A', 'B')"));
+
+    montaCabecalho();
+    montaLinhas();
+    montaResumo();
+    m_mobilia.Rodape(QStringLiteral("RelEspelhoAutoriza"));
+
+    beforePrint = [this](Report &) {
+        m_mobilia.ReiniciaZebrado();
+        m_total = Decimal();
+        ImpressoCotacao::Abre(Pedido, PedidoItem);
+        m_motivo = ImpressoCotacao::Texto(Pedido, "MOTIVO");
+    };
+    afterPrint = [this](Report &) { ImpressoCotacao::Fecha(Pedido, PedidoItem); };
+}
+
+void TRelEspelhoAutoriza::PreencheObservacoes(Dataset &linhas)
+{
+    QRMemo1.clear();
+    if (!linhas.active() || linhas.isEmpty())
+        return;
+    const Dataset::Bookmark onde = linhas.bookmark();
+    linhas.disableControls();
+    for (linhas.first(); !linhas.eof(); linhas.next()) {
+        const QString obs = linhas.fieldByName(QStringLiteral("OBS")).asString();
+        if (!obs.trimmed().isEmpty())
+            QRMemo1 << obs;
+    }
+    if (linhas.bookmarkValid(onde))
+        linhas.gotoBookmark(onde);
+    linhas.enableControls();
+}
+
+QString TRelEspelhoAutoriza::Observacao() const
+{
+    QStringList linhas = QRMemo1;
+    if (!m_motivo.trimmed().isEmpty())
+        linhas << m_motivo;
+    return linhas.join(u'\n');
+}
+
+// The figures of a line, read when the line is: the last purchase, the consumption and the
+// balance over every stock of the register.
+void TRelEspelhoAutoriza::calcula(Dataset &d)
+{
+    const QVariant produto = d.fieldByName(QStringLiteral("CODIGOMM")).value();
+    m_compra.close();
+    m_compra.setParam(QStringLiteral("PRODUTO"), produto);
+    m_compra.open();
+    if (m_compra.eof()) {
+        d.fieldByName(QStringLiteral("PrecoUltCompra")).setAsDecimal(Decimal());
+        d.fieldByName(QStringLiteral("DataCompra")).setValue(QVariant());
+        d.fieldByName(QStringLiteral("Ultfornecedor")).setAsString(SemCompra);
+    } else {
+        d.fieldByName(QStringLiteral("PrecoUltCompra")).setAsDecimal(m_compra.fieldByName(QStringLiteral("UNITARIO")).asDecimal());
+        d.fieldByName(QStringLiteral("DataCompra")).setAsDate(m_compra.fieldByName(QStringLiteral("DATA")).asDate());
+        d.fieldByName(QStringLiteral("Ultfornecedor")).setAsString(m_compra.fieldByName(QStringLiteral("CLIFOR")).asString().left(100));
+    }
+    m_compra.close();
+
+    m_consumo.close();
+    m_consumo.setParam(QStringLiteral("PRODUTO"), produto);
+    m_consumo.open();
+    d.fieldByName(QStringLiteral("Media")).setAsDecimal(m_consumo.eof() ? Decimal()
+                                                                        : m_consumo.fieldByName(QStringLiteral("QTDE")).asDecimal());
+    m_consumo.close();
+
+    Decimal saldo;
+    if (m_dados && !produto.isNull()) {
+        Dataset &estoques = m_dados->Estoque();
+        if (!estoques.active())
+            estoques.open();
+        const Dataset::Bookmark onde = estoques.bookmark();
+        estoques.disableControls();
+        for (estoques.first(); !estoques.eof(); estoques.next())
+            saldo += m_dados->produtodados(produto.toInt(), estoques.fieldByName(QStringLiteral("ESTOQUE")).asInteger(),
+                                           QStringLiteral("SALDO"));
+        if (estoques.bookmarkValid(onde))
+            estoques.gotoBookmark(onde);
+        estoques.enableControls();
+    }
+    d.fieldByName(QStringLiteral("SaldoGeral")).setAsDecimal(saldo);
+}
+
+void TRelEspelhoAutoriza::montaCabecalho()
+{
+    const double largura = page.contentRect().width();
+    ReportBand &topo = pageHeader(38);
+    const double y = m_mobilia.BlocoEmpresa(topo, title);
+    topo.label(QStringLiteral("Cotação:"), {0, y, 16, 5}).bold();
+    topo.expression([this](const PrintContext &) { return ImpressoCotacao::Texto(Pedido, "NUMERO"); }, {17, y, 30, 5});
+    topo.label(QStringLiteral("Estoque:"), {60, y, 16, 5}).bold();
+    topo.expression([this](const PrintContext &) { return ImpressoCotacao::Texto(Pedido, "ESTOQUE"); },
+                    {77, y, largura - 77, 5});
+
+    ReportBand &dados = titleBand(14);
+    dados.label(QStringLiteral("Dados Principais do Pedido"), {0, 1, 90, 5}).bold().underline();
+    dados.label(QStringLiteral("Centro de Custo....:"), {0, 7, 33, 5}).bold();
+    dados.expression([this](const PrintContext &) { return ImpressoCotacao::Texto(Pedido, "CCUSTO"); }, {34, 7, 150, 5});
+    dados.label(QStringLiteral("Data:"), {largura - 45, 7, 12, 5}).bold();
+    dados.expression([this](const PrintContext &) { return ImpressoCotacao::Texto(Pedido, "DATA"); },
+                     {largura - 32, 7, 32, 5});
+
+    ReportBand &titulos = columnHeader(6);
+    titulos.line(QLineF(0, 0.2, largura, 0.2), 0.3);
+    for (const Coluna &c : Colunas) {
+        ReportElement &t = titulos.label(QString::fromUtf8(c.titulo), {c.x, 0.8, c.w, 5}).bold();
+        if (c.direita)
+            t.alignRight();
+    }
+}
+
+void TRelEspelhoAutoriza::montaLinhas()
+{
+    ReportBand &linha = detail(&m_fonte, 5).band();
+    for (const Coluna &c : Colunas) {
+        const QRectF onde(c.x, 0.5, c.w, 4);
+        ReportElement &v = c.campo ? linha.field(QLatin1String(c.campo), onde) : linha.system(SystemField::RowNumber, onde);
+        if (c.formato)
+            v.format(QLatin1String(c.formato));
+        if (c.direita)
+            v.alignRight();
+    }
+    linha.beforePrint = [this](ReportBand &, bool &) {
+        m_total += (PedidoItem.fieldByName(QStringLiteral("PrecoUltCompra")).asDecimal()
+                    * PedidoItem.fieldByName(QStringLiteral("QTDE")).asDecimal())
+                       .rounded(2, Decimal::Rounding::HalfEven);
+    };
+    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, {}, MobiliaRelatorio::PrimeiraLinha::Colorida);
+}
+
+void TRelEspelhoAutoriza::montaResumo()
+{
+    const double largura = page.contentRect().width();
+    // The notes grow the band; what follows them sits on a band of its own below.
+    ReportBand &notas = summary(9);
+    notas.line(QLineF(0, 1, largura, 1), 0.3);
+    notas.label(QStringLiteral("Observação:"), {0, 3, 25, 5}).bold();
+    notas.expression([this](const PrintContext &) { return Observacao(); }, {26, 3, largura - 26, 5})
+        .named(QStringLiteral("QRMemo1"))
+        .wrap();
+    ReportBand &fim = notas.child(36);
+    fim.label(QStringLiteral("Total:"), {largura - 70, 1, 25, 5}).bold().alignRight();
+    fim.expression([this](const PrintContext &) { return QVariant::fromValue(m_total); }, {largura - 44, 1, 44, 5})
+        .format(Moeda)
+        .named(QStringLiteral("Total"))
+        .bold()
+        .alignRight();
+    ImpressoCotacao::Assinaturas(fim, 8, largura, [this] { return m_mobilia.NomeUsuario(); });
+}

@@ -1,0 +1,166 @@
+#include "receiving/TCad_EntradaPedidosWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "receiving/TCad_Entrada.h"
+#include "ui/DBGrid.h"
+#include "ui/LookupProvider.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+
+namespace {
+
+QDateEdit *data(QWidget *pai, const QString &nome, const QDate &valor)
+{
+    auto *d = new QDateEdit(valor, pai);
+    d->setObjectName(nome);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+DBGrid *lista(QWidget *pai, const QString &nome, Dataset &ds, const QStringList &colunas)
+{
+    auto *g = new DBGrid(pai);
+    g->setObjectName(nome);
+    g->setDataset(&ds);
+    g->setColumns(colunas);
+    g->setReadOnly(true);
+    return g;
+}
+
+} // namespace
+
+void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *paginas)
+{
+    auto *pagina = new QWidget(paginas);
+    pagina->setObjectName(QStringLiteral("PaginaListaPedidos"));
+    auto *v = new QVBoxLayout(pagina);
+    auto *filtro = new QHBoxLayout;
+    auto *inicio = data(pagina, QStringLiteral("w_ListaPedidosInicio"), logica.ListaPedidosInicio);
+    auto *fim = data(pagina, QStringLiteral("w_ListaPedidosFim"), logica.ListaPedidosFim);
+    auto *fornecedor = new QLineEdit(pagina);
+    fornecedor->setObjectName(QStringLiteral("w_ListaPedidosFornecedor"));
+    fornecedor->setMaximumWidth(90);
+    fornecedor->setToolTip(QStringLiteral("F1: consulta de fornecedores"));
+    auto *empenho = new QCheckBox(QStringLiteral("Somente com Empenho"), pagina);
+    empenho->setObjectName(QStringLiteral("w_SomenteEmpenho"));
+    auto *pesquisa = new QPushButton(QStringLiteral("Pesquisar"), pagina);
+    pesquisa->setObjectName(QStringLiteral("BotaoListaPedidos"));
+    filtro->addWidget(new QLabel(QStringLiteral("De"), pagina));
+    filtro->addWidget(inicio);
+    filtro->addWidget(new QLabel(QStringLiteral("até"), pagina));
+    filtro->addWidget(fim);
+    filtro->addWidget(new QLabel(QStringLiteral("Fornecedor"), pagina));
+    filtro->addWidget(fornecedor);
+    filtro->addWidget(empenho);
+    filtro->addWidget(pesquisa);
+    filtro->addStretch();
+    v->addLayout(filtro);
+    auto *divisor = new QSplitter(Qt::Vertical, pagina);
+    lista(divisor, QStringLiteral("GridListaPC"), logica.ListaPC,
+          {QStringLiteral("NUMERO"), QStringLiteral("EMPENHO"), QStringLiteral("DATA"), QStringLiteral("CLIFOR"),
+           QStringLiteral("NOME"), QStringLiteral("TOTAL"), QStringLiteral("LIQUIDO"), QStringLiteral("DATAENTR"),
+           QStringLiteral("STATUS")});
+    lista(divisor, QStringLiteral("GridListaPCItens"), logica.ListaPCItens,
+          {QStringLiteral("NUMERO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"),
+           QStringLiteral("DESCONTO"), QStringLiteral("LIQUIDO"), QStringLiteral("MARCA")});
+    v->addWidget(divisor, 1);
+    paginas->addTab(pagina, QStringLiteral("Lista Pedidos"));
+
+    auto *pendentes = new QWidget(paginas);
+    pendentes->setObjectName(QStringLiteral("PaginaPedidosPendentes"));
+    auto *p = new QVBoxLayout(pendentes);
+    p->addWidget(lista(pendentes, QStringLiteral("GridPedidosPendentes"), logica.PedidosPendentes,
+                       {QStringLiteral("NUMERO"), QStringLiteral("DATA"), QStringLiteral("DATAENTR"),
+                        QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("TOTAL")}),
+                 1);
+    paginas->addTab(pendentes, QStringLiteral("Pedidos Pendêntes"));
+
+    // The page reads the boxes whenever it opens its list (page change or "Pesquisar").
+    const auto filtros = [&logica, inicio, fim, fornecedor, empenho] {
+        logica.ListaPedidosInicio = inicio->date();
+        logica.ListaPedidosFim = fim->date();
+        bool ok = false;
+        const qint64 codigo = fornecedor->text().trimmed().toLongLong(&ok);
+        logica.ListaPedidosFornecedor = ok ? std::optional<qint64>(codigo) : std::nullopt;
+        logica.ListaPedidosSomenteEmpenho = empenho->isChecked();
+    };
+    // The screen's creation sets the period after the page is built.
+    QObject::connect(&logica, &TCad_Entrada::mudou, pagina, [&logica, inicio, fim] {
+        const QDate de = logica.ListaPedidosInicio, ate = logica.ListaPedidosFim;
+        inicio->setDate(de);
+        fim->setDate(ate);
+    });
+    QObject::connect(inicio, &QDateEdit::dateChanged, pagina, filtros);
+    QObject::connect(fim, &QDateEdit::dateChanged, pagina, filtros);
+    QObject::connect(fornecedor, &QLineEdit::textChanged, pagina, filtros);
+    QObject::connect(empenho, &QCheckBox::toggled, pagina, filtros);
+    QObject::connect(pesquisa, &QPushButton::clicked, pagina, [&logica] {
+        protege([&logica] { logica.PageControl1Change(QStringLiteral("Lista Pedidos")); });
+    });
+    QObject::connect(fornecedor, &QLineEdit::returnPressed, pesquisa, &QPushButton::click);
+    auto *consulta = new QPushButton(QStringLiteral("..."), pagina);
+    consulta->setObjectName(QStringLiteral("BotaoConsultaFornecedor"));
+    consulta->setMaximumWidth(28);
+    filtro->insertWidget(filtro->indexOf(fornecedor) + 1, consulta);
+    QObject::connect(consulta, &QPushButton::clicked, pagina, [pagina, fornecedor] {
+        protege([pagina, fornecedor] {
+            if (auto v = LookupProvider::current().choose(
+                    pagina, LookupRequest{QStringLiteral("Fornecedor"), {}, {}, {}, QStringLiteral("FORNECEDOR")}))
+                fornecedor->setText(v->toString());
+        });
+    });
+}
+
+void TCad_EntradaPedidosWindow::criaEspecial(TCad_Entrada &logica, QTabWidget *internas)
+{
+    auto *pagina = new QWidget(internas);
+    pagina->setObjectName(QStringLiteral("PaginaEspecial"));
+    auto *v = new QVBoxLayout(pagina);
+    auto *grupo = new QGroupBox(QStringLiteral(" Processar Solicitação de Transferência"), pagina);
+    grupo->setObjectName(QStringLiteral("GrupoTransferencia"));
+    auto *g = new QVBoxLayout(grupo);
+    auto *log = new QPlainTextEdit(grupo);
+    log->setObjectName(QStringLiteral("MemoLogTransferencia"));
+    log->setReadOnly(true);
+    g->addWidget(log, 1);
+    auto *linha = new QHBoxLayout;
+    auto *codigo = new QLineEdit(grupo);
+    codigo->setObjectName(QStringLiteral("w_CodigoSaida"));
+    codigo->setToolTip(QStringLiteral("Coloque o código da saída para que seja processada a entrada neste estoque."));
+    codigo->setMaximumWidth(120);
+    auto *botao = new QPushButton(QStringLiteral("Processar Entrada"), grupo);
+    botao->setObjectName(QStringLiteral("Button5"));
+    linha->addWidget(new QLabel(QStringLiteral("Código da Saída"), grupo));
+    linha->addWidget(codigo);
+    linha->addWidget(botao);
+    linha->addStretch();
+    g->addLayout(linha);
+    v->addWidget(grupo, 1);
+    internas->addTab(pagina, QStringLiteral("* Especial *"));
+
+    const auto mostra = [&logica, log, codigo, botao] {
+        const QString texto = logica.LogTransferencia.join(u'\n');
+        if (log->toPlainText() != texto)
+            log->setPlainText(texto);
+        if (codigo->text() != logica.CodigoSaida)
+            codigo->setText(logica.CodigoSaida);
+        botao->setEnabled(logica.ProcessarEntradaHabilitado);
+    };
+    QObject::connect(&logica, &TCad_Entrada::mudou, pagina, mostra);
+    QObject::connect(codigo, &QLineEdit::textEdited, pagina, [&logica](const QString &t) { logica.CodigoSaida = t; });
+    QObject::connect(codigo, &QLineEdit::returnPressed, botao, &QPushButton::click);
+    QObject::connect(botao, &QPushButton::clicked, pagina, [&logica] { protege([&logica] { logica.Button5Click(); }); });
+    QObject::connect(internas, &QTabWidget::currentChanged, pagina, [&logica, internas, pagina](int) {
+        logica.PaginaEspecialAtiva = internas->currentWidget() == pagina;
+    });
+}

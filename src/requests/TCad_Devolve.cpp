@@ -1,0 +1,334 @@
+// The return note's two datasets, the settings of the screen, what a new note and a new line
+// get, and the toolbar steps over the header, the save among them.
+
+#include "requests/TCad_Devolve.h"
+
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "documento/LigaAcoesDocumento.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+
+} // namespace
+
+TCad_Devolve::TCad_Devolve(TDados &dados, QObject *parent)
+    : QObject(parent), DEV1(dados.sgbd().TransZelva(), this), DEV2(dados.sgbd().TransZelva(), this), m_dados(dados),
+      m_ctx(dados.contexto())
+{
+    Estoque = m_ctx.EstoqueAtual.trimmed();
+    LeConfiguracao();
+
+    DEV1.setObjectName(QStringLiteral("DEV1"));
+    DEV1.setSelectSql(QStringLiteral("SELECT * FROM DEV1\n"
+                                     "WHERE NUMERO = :NUMERO_ABERTO"));
+    DEV1.setTable(QStringLiteral("DEV1"), QStringLiteral("NUMERO"));
+    DEV1.setParam(QStringLiteral("NUMERO_ABERTO"), 0);
+
+    DEV2.setObjectName(QStringLiteral("DEV2"));
+    DEV2.setSelectSql(QStringLiteral("SELECT DEV2.*, PRODUTOS.A_NOME, PRODUTOS.TIPO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+                                     "FROM DEV2\n"
+                                     "JOIN PRODUTOS ON PRODUTOS.NUMERO = DEV2.NUMERO\n"
+                                     "JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
+                                     "WHERE DEV2.CODDEV = :NUMERO\n"
+                                     "ORDER BY DEV2.SEQUENCIA"));
+    DEV2.setTable(QStringLiteral("DEV2"), QStringLiteral("SEQUENCIA"));
+    DEV2.setRefreshSql(QStringLiteral("SELECT PRODUTOS.A_NOME, PRODUTOS.TIPO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+                                      "FROM DEV2\n"
+                                      "JOIN PRODUTOS ON PRODUTOS.NUMERO = DEV2.NUMERO\n"
+                                      "JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
+                                      "WHERE DEV2.SEQUENCIA = :SEQUENCIA"));
+    DEV2.setMaster(&DEV1);
+    DEV2.setCommitAfterPost(true);
+
+    instalaCabecalho();
+    instalaItens();
+    instalaGuardas();
+}
+
+TCad_Devolve::~TCad_Devolve() = default;
+
+void TCad_Devolve::poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+QString TCad_Devolve::campoDEV1(const char *campo) const
+{
+    if (!DEV1.active() || DEV1.isEmpty())
+        return {};
+    return DEV1.fieldByName(QLatin1String(campo)).asString().trimmed();
+}
+
+int TCad_Devolve::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+Transaction &TCad_Devolve::transZelva() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+Transaction &TCad_Devolve::transFatura() const
+{
+    return m_dados.sgbd().TransFatura();
+}
+
+Transaction &TCad_Devolve::TransacaoLinhas() const
+{
+    return transZelva();
+}
+
+QString TCad_Devolve::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
+{
+    const IniFile *ini = doUsuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
+    if (!ini)
+        return padrao;
+    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
+}
+
+void TCad_Devolve::LeConfiguracao()
+{
+    auto le = [](const char *nome) { return LeParametroEmpresa(QLatin1String(nome)).trimmed(); };
+    xchecasaida = le("checasaida");
+    xchecasaidacc = le("checasaidacc");
+    xERDC = le("ERDC");
+    xERDC2 = le("ERDC2");
+    LoteVal = le("Lote/ValidadeObrigControlado");
+    doisitemdev = le("doisitemdev");
+    contadatadevolve = le("contadatadevolve");
+    xcodigodebarra = le("codigodebarra");
+    SaidaComTratamento = le("SaidaComTratamento");
+    AtendimentoVisivel = iniMain(false, "semprontuario", QStringLiteral("0")) == u"0"
+                         && iniMain(true, "semprontuario", QStringLiteral("0")) == u"0";
+    TipoEmpresa.clear();
+    Dataset &empresa = m_dados.Empresas();
+    if (empresa.active() && !empresa.isEmpty())
+        if (const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA")); f && !f->isNull())
+            TipoEmpresa = f->asString().trimmed();
+}
+
+void TCad_Devolve::Ativa()
+{
+    DestravarVisivel = LeParametroUsuario(QStringLiteral("DesbDevolucaoImp"), QStringLiteral("NADA")).trimmed() == u"S";
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT PACIENTE FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+    q.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
+    AtendimentoHabilitado = q.singleValue().toString().trimmed() != u"N";
+    AtendimentoVisivel = iniMain(false, "semprontuario", QStringLiteral("0")) == u"0"
+                         && iniMain(true, "semprontuario", QStringLiteral("0")) == u"0";
+}
+
+QString TCad_Devolve::TextoEstado(Dataset::State s)
+{
+    switch (s) {
+    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
+    case Dataset::State::Edit: return QStringLiteral("Editando...");
+    default: return QStringLiteral("Navegando...");
+    }
+}
+
+const QStringList &TCad_Devolve::TiposDevolucao()
+{
+    static const QStringList tipos{QStringLiteral("1-Devolução"), QStringLiteral("9-Ajuste de Estoque"),
+                                   QStringLiteral("0-Perda por Validade")};
+    return tipos;
+}
+
+int TCad_Devolve::IndiceTipo(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty())
+        return -1;
+    const QStringList &tipos = TiposDevolucao();
+    for (int i = 0; i < tipos.size(); ++i)
+        if (tipos.at(i).startsWith(c + u'-'))
+            return i;
+    return -1;
+}
+
+void TCad_Devolve::EscolheTipo(int indice)
+{
+    if (!DEV1.isEditing() || indice < 0 || indice >= TiposDevolucao().size())
+        return;
+    poe(DEV1, "TIPODEV", TiposDevolucao().at(indice).left(1));
+}
+
+qint64 TCad_Devolve::NumeroEsperado()
+{
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_DEV1, 0) FROM RDB$DATABASE"));
+    return q.singleValue().toLongLong() + 1;
+}
+
+qint64 TCad_Devolve::NotaMostrada() const
+{
+    if (!DEV1.active() || DEV1.isEmpty() || DEV1.state() == Dataset::State::Insert)
+        return 0;
+    const Field &f = DEV1.fieldByName(QStringLiteral("NUMERO"));
+    return f.isNull() ? 0 : f.asLargeInt();
+}
+
+void TCad_Devolve::abre(qint64 numero)
+{
+    DEV1.close();
+    DEV1.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
+    DEV1.open();
+    if (!DEV2.active())
+        DEV2.open();
+    AtualizaAtendimento();
+}
+
+// ---------------------------------------------------------------- new rows and their stamps
+
+void TCad_Devolve::instalaCabecalho()
+{
+    for (const char *campo : {"CCUSTO", "DATA", "CODIGO", "A_CODIGO1"})
+        DEV1.addField(QLatin1String(campo)).setRequired(true);
+    DEV1.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    DEV1.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+
+    DEV1.onNewRecord.add(this, [this](Dataset &d) {
+        const QDateTime t = AgoraAoSegundo();
+        poe(d, "NUMERO", NumeroEsperado());
+        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
+        poe(d, "HORA", HoraDoDia(t.time()));
+        poe(d, "STOK", Estoque);
+        poe(d, "CODIGO", usuario());
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "DATA1", t);
+        poe(d, "TIPODEV", QStringLiteral("1"));
+        DataAntiga.clear();
+    });
+    DEV1.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "DATA2", AgoraAoSegundo());
+        const Field &data = d.fieldByName(QStringLiteral("DATA"));
+        DataAntiga = data.isNull() ? QString() : data.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    });
+
+    DEV1.addField(QStringLiteral("CCUSTO")).onValidate.add(this, [this](Field &f) { validaCCusto(f); });
+    DEV1.addField(QStringLiteral("CODIGOINT")).onValidate.add(this, [this](Field &f) { validaAtendimento(f); });
+    DEV1.addField(QStringLiteral("TRATAMENTO")).onValidate.add(this, [this](Field &f) { validaTratamento(f); });
+    DEV1.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
+    DEV1.addField(QStringLiteral("TIPODEV")).onValidate.add(this, [this](Field &f) { validaTipo(f); });
+    DEV1.beforePost.add(this, [this](Dataset &d) { antesGravarCabecalho(d); });
+    DEV1.afterPost.add(this, [this](Dataset &d) { depoisDeGravarCabecalho(d); });
+    DEV1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+}
+
+void TCad_Devolve::depoisDeGravarCabecalho(Dataset &d)
+{
+    // The key the database gave this note, not the number shown while it was typed: another
+    // workstation may have saved a note in between, and the request must name this one.
+    const qint64 numero = d.postedValue(QStringLiteral("NUMERO")).toLongLong();
+    const qint64 pedido = d.postedValue(QStringLiteral("PEDIDO")).toLongLong();
+    const bool nova = m_gravandoNova;
+    m_gravandoNova = false;
+    if (nova && pedido > 0) {
+        Query q(transZelva());
+        q.setSql(QStringLiteral("update SOLDEV1 SET NOTADEVOLUCAO = :DEVOLUCAO\n"
+                                "WHERE NUMERO = :NUMERO"));
+        q.setParam(QStringLiteral("DEVOLUCAO"), numero);
+        q.setParam(QStringLiteral("NUMERO"), pedido);
+        q.exec();
+    }
+    d.transaction().commitRetaining();
+    abre(numero);
+}
+
+void TCad_Devolve::instalaItens()
+{
+    for (const char *campo : {"CODDEV", "NUMERO", "QUANTIDADE"})
+        DEV2.addField(QLatin1String(campo)).setRequired(true);
+    DEV2.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
+    DEV2.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", 0);
+        poe(d, "CODDEV", DEV1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "FATOR", 1);
+        poe(d, "MOVSTOK", Estoque);
+        poe(d, "USER1", usuario());
+        poe(d, "DATA1", AgoraAoSegundo());
+        poe(d, "IP", m_ctx.IPMaquina.left(16));
+        poe(d, "VERSAO", m_ctx.VersaoSistema.left(20));
+        qtde_antiga = 0;
+        numero_antiga.clear();
+        // The default quantity takes no consumption check: the product's own check covers one unit.
+        m_semChecaQuantidade = true;
+        struct Religa {
+            bool &flag;
+            ~Religa() { flag = false; }
+        } religa{m_semChecaQuantidade};
+        poe(d, "QUANTIDADE", 1);
+    });
+    DEV2.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "USER2", usuario());
+        poe(d, "DATA2", AgoraAoSegundo());
+        poe(d, "IP1", m_ctx.IPMaquina.left(16));
+        poe(d, "VERSAO1", m_ctx.VersaoSistema.left(20));
+        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+        numero_antiga = d.fieldByName(QStringLiteral("NUMERO")).asString().trimmed();
+    });
+    DEV2.addField(QStringLiteral("NUMERO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
+    DEV2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
+    DEV2.addField(QStringLiteral("LOTE")).onValidate.add(this, [this](Field &f) { validaLote(f); });
+    DEV2.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) { validaLote(f); });
+    DEV2.beforePost.add(this, [this](Dataset &d) { antesGravarLinha(d); });
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void TCad_Devolve::Cria()
+{
+    Acoes = new AcoesCadastro(DEV1, this);
+    Acoes->textos.editando = QStringLiteral("Editando...");
+    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
+    direitos.PodeImprimir = direitos.PodeIncluir;
+    Acoes->setDireitos(direitos);
+    LigaAcoesDocumento(*Acoes, *this);
+    Acoes->auditoria = [this] { Auditoria(); };
+    // Printing a note (its closing with the bill lines) is not part of this screen yet.
+    Acoes->setVisivel(AcoesCadastro::Imprimir, false);
+    Ativa();
+    VaiParaUltimo();
+}
+
+void TCad_Devolve::Incluir()
+{
+    if (!DEV1.active())
+        abre(0);
+    DEV1.append();
+}
+
+void TCad_Devolve::Alterar()
+{
+    if (!DEV1.active() || DEV1.isEmpty())
+        return;
+    DEV1.edit();
+}
+
+void TCad_Devolve::Gravar()
+{
+    if (DEV1.state() == Dataset::State::Insert) {
+        poe(DEV1, "HORA", HoraDoDia(QTime::currentTime()));
+        DEV1.post();
+    } else if (DEV1.state() == Dataset::State::Edit) {
+        DEV1.post();
+    }
+}
+
+void TCad_Devolve::Cancelar()
+{
+    for (Dataset *d : {&DEV2, &DEV1})
+        if (d->isEditing())
+            d->cancel();
+    VaiParaUltimo();
+}

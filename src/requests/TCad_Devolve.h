@@ -1,0 +1,231 @@
+#pragma once
+
+#include "base/Recusa.h"
+#include "data/Dataset.h"
+#include "documento/DestinoLinhasDocumento.h"
+#include "documento/FuncoesDocumento.h"
+#include "documento/GuardasDocumento.h"
+#include "documento/NavegacaoDocumento.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TDados;
+class ContextoSistema;
+class Transaction;
+
+// The return note: the header DEV1 and its lines DEV2 on the running stock's database, what a
+// new note and a new line get, the rules every header field and every line passes (whoever
+// writes it: the grid, the lookups, a kit, the barcode reader and dialogs), the consumption
+// checks that keep a return within what was issued, the save that finds the note again by the
+// key the database gave it, the locks of a closed, signed or foreign note, the deletion of a
+// whole note, the signature and the unlock, and the moves between notes.
+//
+// The balances are the database's: the DEV2 triggers add what a line returns; no rule here
+// writes PRODSTOK.
+//
+//   TCad_Devolve nota(dados);
+//   nota.Cria();                          // settings, rights, the stock's newest note
+//   nota.Incluir();
+//   nota.DEV1.fieldByName("CCUSTO").setValue(8);
+//   nota.Gravar();                         // DEV1 now shows the saved note, by its real key
+//   nota.IncluiLinha(produto, 2);          // through every line rule
+class TCad_Devolve : public QObject, public DestinoLinhasDocumento {
+    Q_OBJECT
+public:
+    explicit TCad_Devolve(TDados &dados, QObject *parent = nullptr);
+    ~TCad_Devolve() override;
+
+    Dataset DEV1;
+    Dataset DEV2;
+
+    // The running stock (the first command-line argument).
+    QString Estoque;
+
+    // ---- settings read at creation (LeConfiguracao); tests may set them after it
+    QString xchecasaida, xchecasaidacc, xERDC, xERDC2, LoteVal, doisitemdev, contadatadevolve, xcodigodebarra,
+        SaidaComTratamento, TipoEmpresa;
+    // config.ini / user.ini [main] semprontuario: the attendance group.
+    bool AtendimentoVisivel = true;
+    void LeConfiguracao();
+    // Per-user DesbDevolucaoImp, read on each activation.
+    bool DestravarVisivel = false;
+    // The running stock serves patients (ESTOQUE.PACIENTE other than "N"): the attendance is offered.
+    bool AtendimentoHabilitado = true;
+    void Ativa();
+
+    // The note's date when its edit began ("dd/mm/yyyy"); a line's quantity and product when its
+    // edit began (0 and empty for a new line).
+    QString DataAntiga;
+    double qtde_antiga = 0;
+    QString numero_antiga;
+    // The treatment of the return request being imported into the note (0: none open).
+    int TratamentoDoPedido = 0;
+
+    // ---- the toolbar
+    QString Programa = QStringLiteral("Registro de Devolução");
+    AcoesCadastro *Acoes = nullptr;
+    void Cria();
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    static QString TextoEstado(Dataset::State s);
+    static const QStringList &TiposDevolucao();
+    static int IndiceTipo(const QString &codigo);
+    void EscolheTipo(int indice);
+
+    // The expected number of a new note (the generator's current value plus one).
+    qint64 NumeroEsperado();
+    // The note shown; 0 for none (or a note not saved yet).
+    qint64 NotaMostrada() const;
+    bool MostraNota(qint64 numero);
+
+    // ---- the attendance (main database)
+    struct DadosAtendimento {
+        bool encontrado = false;
+        QString paciente, convenio, profissional, cid, principal, hora;
+        QDate admissao, alta;
+        int plano = 0;
+        qint64 fatura = 0;
+    };
+    DadosAtendimento LeAtendimento(qint64 atendimento);
+    DadosAtendimento Atendimento;
+    qint64 AtendimentoCarregado = 0;
+    struct Tratamento {
+        int codigo = 0;
+        QString nome;
+        QDate data;
+    };
+    QList<Tratamento> Tratamentos;
+    bool TratamentoHabilitado = false;
+    // Reloads the attendance and its open treatments when the note shown names another one.
+    void AtualizaAtendimento();
+    // The attendance picker returned `atendimento` (0: nothing picked).
+    void PacienteEscolhido(qint64 atendimento);
+    // The bed-occupancy board: the attendance chosen there, or 0.
+    std::function<qint64()> MapaOcupacao;
+    void BuscaPeloMapa();
+
+    // ---- lines (TCad_DevolveItens.cpp)
+    // Appends a line of `produto` and posts it through every line rule; a refusal is thrown
+    // with the line cancelled.
+    void IncluiLinha(qint64 produto, double quantidade = 1, const QString &codigoBarra = {}, const QString &lote = {},
+                     const QDate &validade = {});
+    void IncluiLinhaLida(const LinhaLida &linha) override;
+    Transaction &TransacaoLinhas() const override;
+    // The product whose public code is `codigo` (bound, never pasted); 0 for none.
+    qint64 ProdutoPorCodPublico(const QString &codigo);
+    // Insert in the grid: the kit's products `vezes` times (1 to 255, else refused with a
+    // message and nothing added); the first refused line ends it.
+    void IncluiItensKit(int kit, int vezes);
+    QString OrdenaItens(const QString &campo);
+    QString TextoAuditoriaLinha();
+    void AuditoriaLinha();
+    void SaiDaGrade();
+
+    // ---- barcode reader hand-off (F7): the capture dialog fills TDados.CodigoMM / CodigoKit /
+    // CodigoBarra; the window's one-second timer calls CodigodeBarra().
+    std::function<void(const QString &prompt)> MostraCaptura;
+    std::function<void()> FechaCaptura;
+    std::function<void(bool)> LigaTimerCodigoBarra;
+    QString PromptLeitor;
+    void ExibeLeitor(const QString &prompt);
+    void CodigodeBarra();
+
+    // ---- guards, deletion, signature, unlock (TCad_DevolveGuardas.cpp)
+    struct EstadoDev {
+        bool vazio = true;
+        QString stok;
+        QDate data;
+        bool impresso = false;
+        int assinatura = 0;
+        qint64 atendimento = 0;
+        int tratamento = 0;
+        int plano = 0;
+        bool cabecalhoEditando = false;
+        // The line a line guard is asked about (its product), 0 for none.
+        qint64 produtoLinha = 0;
+    };
+    EstadoDev Estado();
+    const GuardasDocumento<EstadoDev> &Guardas() const { return m_guardas; }
+    // diaslimitedevolucao as a number of days: 3 unless it reads above "0".
+    static int LimiteDias(const QString &parametro);
+    // Where the program closes a note; closing (printing, bill lines) goes further elsewhere.
+    std::function<void()> FechaNota;
+    void Fechar();
+    // The signature dialog: the signer's code for the proposed requester, or nothing.
+    std::function<std::optional<int>(int requisitante)> AssinaturaPapel;
+    void Assinar();
+    void Destravar();
+
+    // ---- navigation, go-to and audit (TCad_DevolveNavegacao.cpp); 1 first ... 4 last
+    void Navega(int tag);
+    void VaiParaUltimo();
+    qint64 UltimaDoEstoque();
+    void IrParaCodigo();
+    void BuscaPeloPedido();
+    QString TextoAuditoria();
+    void Auditoria();
+
+private:
+    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
+    static qint64 inteiro(const Field &f) { return InteiroDoCampo(f); }
+    QString campoDEV1(const char *campo) const;
+    int usuario() const;
+    Transaction &transZelva() const;
+    Transaction &transFatura() const;
+    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
+    void abre(qint64 numero);
+    void instalaCabecalho();
+    void instalaItens();
+    void instalaGuardas();
+    void depoisDeGravarCabecalho(Dataset &d);
+    void validaCCusto(Field &f);
+    void validaAtendimento(Field &f);
+    void validaTratamento(Field &f);
+    void validaData(Field &f);
+    void validaTipo(Field &f);
+    void antesGravarCabecalho(Dataset &d);
+    void validaProduto(Field &f);
+    void validaQuantidade(Field &f);
+    void validaLote(Field &f);
+    void antesGravarLinha(Dataset &d);
+    void checaPacienteProduto(qint64 produto);
+    void checaCentroCustoProduto(qint64 produto);
+    void checaQuantidade(double quantidade);
+    void checaContaPaciente(Dataset &d);
+    // What the attendance received of `produto` since admission, less what came back (for
+    // `tratamento`, 0 for any).
+    QVariant saldoPaciente(qint64 produto, int tratamento);
+    double saldoCentroCusto(qint64 produto);
+    bool atendimentoAtivo() const;
+    bool tipoAjuste() const;
+    std::optional<Recusa> guardaEstoque(const EstadoDev &e, Prompter::Kind kind);
+    std::optional<Recusa> guardaDataMinima(const EstadoDev &e, Prompter::Kind kind);
+    std::optional<Recusa> guardaAssinada(const EstadoDev &e);
+    std::optional<Recusa> guardaCabecalho(const EstadoDev &e);
+    QDate dataMinima();
+    bool recusaNegativo() const;
+    std::optional<qint64> numeroDaConsulta(const QString &sql, const QVariantMap &params = {});
+    // The go-to boxes: asks a number and shows the note the query finds for it.
+    void vaiPara(const QString &sql);
+    QString nomeUsuario(int codigo);
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+    GuardasDocumento<EstadoDev> m_guardas;
+    bool m_semGuardaCabecalho = false;
+    bool m_semGuardaLinha = false;
+    bool m_itensDescendente = false;
+    // The header post under way inserts a note (its request is linked once it has its key).
+    bool m_gravandoNova = false;
+    // The default quantity of a new line runs no consumption check.
+    bool m_semChecaQuantidade = false;
+};

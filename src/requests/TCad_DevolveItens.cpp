@@ -1,0 +1,403 @@
+// The rules a return line passes, whoever writes it: the product (controlled products only into
+// their stocks, once per note where the company wants it, registered and active), the quantity,
+// the lot of controlled products, and the consumption checks that keep a note from returning more
+// than the attendance or the cost centre was issued. Kits, public codes and the barcode reader
+// hand-off write their lines through the same rules.
+
+#include "requests/TCad_Devolve.h"
+
+#include "base/SilentAbort.h"
+#include "core/Auditoria.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Decimal.h"
+#include "data/Query.h"
+#include "documento/SaldoDocumento.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+const QString kSuperiorPaciente =
+    QStringLiteral("Não pode aceitar devolução em quantidade superior a dispensada\rpara o Paciente");
+
+double real(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? Convert::toDouble(v) : 0.0;
+}
+
+} // namespace
+
+bool TCad_Devolve::atendimentoAtivo() const
+{
+    return DEV1.active() && !DEV1.isEmpty() && inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT"))) != 0;
+}
+
+bool TCad_Devolve::tipoAjuste() const
+{
+    return campoDEV1("TIPODEV") == u"9";
+}
+
+void TCad_Devolve::validaProduto(Field &f)
+{
+    if (f.isNull() || f.asString().trimmed().isEmpty())
+        return;
+    const qint64 produto = inteiro(f);
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT PRODUTOS.A_NOME, PRODUTOS.ATIVO, PRODUTOS.CONTROLADO, PRODUTOS.TIPO, MEDIDAS.NOME\n"
+                            "FROM PRODUTOS\n"
+                            "JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
+                            "WHERE PRODUTOS.NUMERO = :PRODUTO"));
+    q.setParam(QStringLiteral("PRODUTO"), produto);
+    q.open();
+    const bool existe = !q.eof();
+
+    if ((!xERDC.isEmpty() || !xERDC2.isEmpty()) && existe && q.field(2).asString().trimmed() == u"S"
+        && Estoque != xERDC && Estoque != xERDC2)
+        recusa(Kind::Warning, QStringLiteral("Só pode receber devolução de controlado\rno estoque ") + xERDC
+                                  + QStringLiteral(" ou ") + xERDC2 + QStringLiteral("\rDuvidas procure o farmaceutico\r"
+                                                                                     "Parametro: ERDC e ERDC2"));
+
+    const QString pedido = campoDEV1("PEDIDO");
+    if (doisitemdev != u"S" && (pedido.isEmpty() || pedido == u"0")) {
+        Query r(transZelva());
+        r.setSql(QStringLiteral("SELECT FIRST 1 SEQUENCIA FROM DEV2\n"
+                                "WHERE CODDEV = :CODDEV AND NUMERO = :PRODUTO AND SEQUENCIA <> :SEQUENCIA"));
+        r.setParam(QStringLiteral("CODDEV"), inteiro(DEV1.fieldByName(QStringLiteral("NUMERO"))));
+        r.setParam(QStringLiteral("PRODUTO"), produto);
+        r.setParam(QStringLiteral("SEQUENCIA"), inteiro(DEV2.fieldByName(QStringLiteral("SEQUENCIA"))));
+        const QVariant repetida = r.singleValue();
+        if (repetida.isValid() && !repetida.isNull()) {
+            Prompter::current().warning(QStringLiteral("Produto já foi lançado para esta devolução."));
+            DEV2.cancel();
+            DEV2.locate(QStringLiteral("SEQUENCIA"), repetida);
+            throw SilentAbort();
+        }
+    }
+
+    if (!existe)
+        recusa(Kind::Error, QStringLiteral("Produto não Cadastrado!\rCodigo:") + QString::number(produto));
+    const QString nome = q.field(0).asString().trimmed();
+    if (q.field(1).asString().trimmed() != u"S")
+        recusa(Kind::Information, QStringLiteral("Produto: ") + QString::number(produto) + QStringLiteral(" - ") + nome
+                                      + QStringLiteral(" encontra-se desativado.\rDúvidas, entre em contato com o "
+                                                       "setor\rdo Estoque"));
+    checaPacienteProduto(produto);
+    checaCentroCustoProduto(produto);
+    if (DEV2.isEditing()) {
+        DEV2.fieldByName(QStringLiteral("A_NOME")).setValue(nome);
+        DEV2.fieldByName(QStringLiteral("TIPO")).setValue(q.field(3).value());
+        DEV2.fieldByName(QStringLiteral("NOMEMEDIDA")).setValue(q.field(4).asString().trimmed());
+    }
+}
+
+void TCad_Devolve::checaPacienteProduto(qint64 produto)
+{
+    if (!atendimentoAtivo() || xchecasaida == u"N" || tipoAjuste())
+        return;
+    const Decimal saldo = Convert::toDecimal(saldoPaciente(produto, int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO"))))));
+    if (saldo == Decimal())
+        recusa(Kind::Error, QStringLiteral("Não pode devolver. O Saldo Saida-Devolucao=0"));
+    if (saldo < DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
+        recusa(Kind::Error, kSuperiorPaciente);
+}
+
+QVariant TCad_Devolve::saldoPaciente(qint64 produto, int tratamento)
+{
+    const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA2(:prontuario, :produto, :tratamento, :data)"));
+    q.setParam(QStringLiteral("prontuario"), atendimento);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("tratamento"), tratamento);
+    const QDate admissao = LeAtendimento(atendimento).admissao;
+    q.setParam(QStringLiteral("data"), admissao.isValid() ? QVariant(QDateTime(admissao, QTime(0, 0))) : QVariant());
+    return q.singleValue();
+}
+
+double TCad_Devolve::saldoCentroCusto(qint64 produto)
+{
+    Query q(transZelva());
+    q.setSql(QStringLiteral("select * from CHECASAIDA(  :prontuario, :produto, :ccusto, :tratamento, :data, :stok);"));
+    q.setParam(QStringLiteral("prontuario"), 0);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("ccusto"), inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO"))));
+    q.setParam(QStringLiteral("tratamento"), 0);
+    // What the cost centre received in the last seven days, as the return requests count it; the
+    // attendance the screen happened to load last has nothing to do with a ward's return.
+    q.setParam(QStringLiteral("data"), QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
+    q.setParam(QStringLiteral("stok"), Estoque.toInt());
+    return real(q.singleValue());
+}
+
+void TCad_Devolve::checaCentroCustoProduto(qint64 produto)
+{
+    if (DEV2.state() != Dataset::State::Insert || atendimentoAtivo() || xchecasaidacc != u"S" || tipoAjuste())
+        return;
+    const qint64 ccusto = inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO")));
+    if (ccusto == 0)
+        return;
+    const double saldo = saldoCentroCusto(produto);
+    const QString inicio = QStringLiteral("Não pode devolver para o Estoque ") + campoDEV1("STOK") + u'\r';
+    if (saldo == 0)
+        recusa(Kind::Error, inicio + QStringLiteral("O Saldo: (Saida-Devolucao) = 0"));
+    if (DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() > saldo)
+        recusa(Kind::Error, inicio + QStringLiteral("quantidade superior a dispensada para o centro de custo ")
+                                + QString::number(ccusto));
+}
+
+void TCad_Devolve::validaQuantidade(Field &f)
+{
+    if (f.isNull())
+        return;
+    const double quantidade = f.asFloat();
+    if (quantidade < 0.0001 || quantidade > 999999)
+        recusa(Kind::Warning, QStringLiteral("A quantidade deve estar entre 0,0001 e 999999"));
+    if (m_semChecaQuantidade)
+        return;
+    checaQuantidade(quantidade);
+}
+
+void TCad_Devolve::checaQuantidade(double quantidade)
+{
+    const qint64 produto = inteiro(DEV2.fieldByName(QStringLiteral("NUMERO")));
+    if (produto == 0 || tipoAjuste())
+        return;
+    const bool nova = DEV2.state() == Dataset::State::Insert;
+    if (atendimentoAtivo()) {
+        if (xchecasaida == u"N")
+            return;
+        const double saldo = real(saldoPaciente(produto, TratamentoDoPedido));
+        if ((nova ? saldo : saldo + qtde_antiga) < quantidade)
+            recusa(Kind::Error, kSuperiorPaciente);
+        return;
+    }
+    const qint64 ccusto = inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO")));
+    if (ccusto == 0 || xchecasaidacc == u"N")
+        return;
+    if (quantidade > saldoCentroCusto(produto) + qtde_antiga)
+        recusa(Kind::Error, QStringLiteral("Não pode devolver para o Estoque ") + campoDEV1("STOK")
+                                + QStringLiteral("\rquantidade superior a dispensada para o centro de custo ")
+                                + QString::number(ccusto));
+}
+
+void TCad_Devolve::validaLote(Field &f)
+{
+    if (LoteVal != u"S" || !(f.isNull() || f.asString().trimmed().isEmpty()))
+        return;
+    const QString tipo = campoDEV1("TIPODEV");
+    if (tipo.isEmpty() || tipo == u"9")
+        return;
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO = :PRODUTO\n"
+                            "AND (CONTROLADO = 'S' OR ANTIBIOTICO = 'S')"));
+    q.setParam(QStringLiteral("PRODUTO"), inteiro(DEV2.fieldByName(QStringLiteral("NUMERO"))));
+    if (q.singleValue().toInt() > 0)
+        Prompter::current().warning(QStringLiteral("Lote/Validade obrigatória para produtos Controlados ou Antibióticos."));
+}
+
+void TCad_Devolve::antesGravarLinha(Dataset &d)
+{
+    if (iniMain(false, "cpscheca", QStringLiteral("N")) == u"S" && atendimentoAtivo())
+        checaContaPaciente(d);
+}
+
+void TCad_Devolve::checaContaPaciente(Dataset &d)
+{
+    const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
+    const qint64 produto = inteiro(d.fieldByName(QStringLiteral("NUMERO")));
+    Query c1(transZelva());
+    c1.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC1(:ATENDIMENTO, :PRODUTO)"));
+    c1.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
+    c1.setParam(QStringLiteral("PRODUTO"), produto);
+    const qint64 consumido = qint64(real(c1.singleValue()));
+    Query c2(transZelva());
+    c2.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC2(:ATENDIMENTO, :PRODUTO, :SEQUENCIA)"));
+    c2.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
+    c2.setParam(QStringLiteral("PRODUTO"), produto);
+    c2.setParam(QStringLiteral("SEQUENCIA"), inteiro(d.fieldByName(QStringLiteral("SEQUENCIA"))));
+    const qint64 devolvido = qint64(real(c2.singleValue()));
+    if (consumido < 1)
+        recusa(Kind::Error, QStringLiteral("Impossível realizar a devolução. Nenhuma saída realizada para a conta do "
+                                           "paciente"));
+    if (double(consumido - devolvido) - d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() < 0)
+        recusa(Kind::Error, QStringLiteral("Impossível realizar a devolução. Material com saldo negativo para a conta "
+                                           "do paciente"));
+}
+
+// ---------------------------------------------------------------- writers of lines
+
+void TCad_Devolve::IncluiLinha(qint64 produto, double quantidade, const QString &codigoBarra, const QString &lote,
+                               const QDate &validade)
+{
+    DEV2.append();
+    try {
+        if (!codigoBarra.isEmpty())
+            poe(DEV2, "CODIGOBARRA", codigoBarra.trimmed().left(14));
+        poe(DEV2, "NUMERO", produto);
+        if (quantidade != DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat())
+            poe(DEV2, "QUANTIDADE", quantidade);
+        if (!lote.trimmed().isEmpty())
+            poe(DEV2, "LOTE", lote.trimmed().left(15));
+        if (validade.isValid())
+            poe(DEV2, "VALIDADE", QDateTime(validade, QTime(0, 0)));
+        DEV2.post();
+    } catch (...) {
+        if (DEV2.isEditing())
+            DEV2.cancel();
+        throw;
+    }
+}
+
+void TCad_Devolve::IncluiLinhaLida(const LinhaLida &linha)
+{
+    IncluiLinha(linha.produto, linha.quantidade.value_or(1), linha.codigoBarra, linha.lote, linha.validade);
+}
+
+qint64 TCad_Devolve::ProdutoPorCodPublico(const QString &codigo)
+{
+    return ::ProdutoPorCodPublico(transZelva(), codigo);
+}
+
+void TCad_Devolve::IncluiItensKit(int kit, int vezes)
+{
+    if (!SaldoDocumento::QuantidadeDeKitsValida(vezes))
+        return;
+    const QList<ItemDeKit> itens = ItensDeKit(transFatura(), kit);
+    for (int i = 0; i < vezes; ++i)
+        for (const ItemDeKit &item : itens)
+            IncluiLinha(item.produto, item.quantidade);
+}
+
+QString TCad_Devolve::OrdenaItens(const QString &campo)
+{
+    const QString c = campo.toUpper();
+    QString ordem;
+    if (c == u"A_NOME")
+        ordem = QStringLiteral("ORDER BY PRODUTOS.A_NOME");
+    else if (c == u"NOMEMEDIDA")
+        ordem = QStringLiteral("ORDER BY MEDIDAS.NOME");
+    else if (DEV2.findField(c) && c != u"TIPO")
+        ordem = QStringLiteral("ORDER BY DEV2.") + c;
+    else
+        ordem = QStringLiteral("ORDER BY DEV2.SEQUENCIA");
+    return AlternaOrdem(DEV2, ordem, m_itensDescendente);
+}
+
+void TCad_Devolve::SaiDaGrade()
+{
+    if (!DEV2.active() || !DEV2.isEditing())
+        return;
+    if (!DEV2.fieldByName(QStringLiteral("NUMERO")).isNull() && !DEV2.fieldByName(QStringLiteral("QUANTIDADE")).isNull())
+        DEV2.post();
+}
+
+// ---------------------------------------------------------------- barcode reader hand-off
+
+void TCad_Devolve::ExibeLeitor(const QString &prompt)
+{
+    if (!MostraCaptura)
+        return;
+    PromptLeitor = prompt;
+    if (LigaTimerCodigoBarra)
+        LigaTimerCodigoBarra(true);
+    // Whatever the dialog left pending goes with it: a later opening starts clean.
+    struct Fim {
+        TCad_Devolve *d;
+        ~Fim()
+        {
+            if (d->LigaTimerCodigoBarra)
+                d->LigaTimerCodigoBarra(false);
+            d->m_dados.CodigoMM = 0;
+            d->m_dados.CodigoKit = 0;
+            d->m_dados.CodigoBarra = 0;
+        }
+    } fim{this};
+    MostraCaptura(prompt);
+}
+
+void TCad_Devolve::CodigodeBarra()
+{
+    const QString codigoBarra = QString::number(qint64(m_dados.CodigoBarra));
+    if (m_dados.CodigoMM > 0) {
+        const qint64 produto = m_dados.CodigoMM;
+        m_dados.CodigoMM = 0;
+        IncluiLinha(produto, 1, codigoBarra);
+        if (PromptLeitor != u"Passe o Leitor" && FechaCaptura)
+            FechaCaptura();
+    }
+    if (m_dados.CodigoKit > 0) {
+        const int kit = m_dados.CodigoKit;
+        m_dados.CodigoKit = 0;
+        for (const ItemDeKit &item : ItensDeKit(transFatura(), kit))
+            IncluiLinha(item.produto, item.quantidade, codigoBarra);
+    }
+}
+
+// ---------------------------------------------------------------- line audit
+
+QString TCad_Devolve::TextoAuditoriaLinha()
+{
+    if (!DEV2.active() || DEV2.isEmpty())
+        return {};
+    auto t = [this](const char *campo) {
+        const Field &f = DEV2.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.asString().trimmed();
+    };
+    auto quando = [this](const char *campo) {
+        const Field &f = DEV2.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    };
+    auto usuarioDepto = [this](const QString &codigo) -> std::pair<QString, QString> {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT USUARIOS.A_NOME, DEPTO.NOME FROM USUARIOS\n"
+                                "LEFT JOIN DEPTO ON DEPTO.DEPTO = USUARIOS.DEPTO\n"
+                                "WHERE USUARIOS.CODIGO = :CODIGO"));
+        q.setParam(QStringLiteral("CODIGO"), codigo.toInt());
+        q.open();
+        if (q.eof())
+            return {};
+        return {q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
+    };
+    const QString user1 = t("USER1"), user2 = t("USER2");
+    // One author's lines: who, department and when; the workstation; the version (without its line break).
+    struct Bloco {
+        QString quem, ip, versao;
+    };
+    auto bloco = [&](const QString &titulo, const QString &codigo, const char *data, const QString &tituloData,
+                     const char *ip, const QString &tituloIp, const char *versao, const QString &tituloVersao) {
+        const auto [nome, depto] = usuarioDepto(codigo);
+        return Bloco{titulo + codigo + QStringLiteral(" - ") + nome + QStringLiteral("\rDepartamento do Usuário: ") + depto
+                         + u'\r' + tituloData + quando(data) + u'\r',
+                     t(ip).isEmpty() ? QString() : tituloIp + t(ip) + u'\r',
+                     t(versao).isEmpty() ? QString() : tituloVersao + t(versao)};
+    };
+    const QString rastreio = QStringLiteral("\r\rRastreabilidade: ") + t("CODIGOBARRA");
+    if (!user2.isEmpty()) {
+        const Bloco inclusao = bloco(QStringLiteral("Responsável pela inclusão/Geração: "), user1, "DATA1",
+                                     QStringLiteral("Data da inclusão: "), "IP", QStringLiteral("Ip da máquina de inclusao:"),
+                                     "VERSAO", QStringLiteral("Versão na inclusao:"));
+        const Bloco alteracao = bloco(QStringLiteral("\rResponsável pela ultima alteração: "), user2, "DATA2",
+                                      QStringLiteral("Data da alteração: "), "IP1",
+                                      QStringLiteral("Ip da máquina da alteração:"), "VERSAO1",
+                                      QStringLiteral("Versão na alteração:"));
+        const QString criador = usuarioDepto(user1).first.isEmpty() ? QString() : inclusao.quem;
+        return criador + inclusao.ip + (inclusao.versao.isEmpty() ? QString() : inclusao.versao + u'\r') + alteracao.quem
+               + alteracao.ip + alteracao.versao + rastreio;
+    }
+    if (!user1.isEmpty() && user1 != u"0") {
+        const Bloco inclusao = bloco(QStringLiteral("Responsável pela inclusão: "), user1, "DATA1",
+                                     QStringLiteral("Data da inclusão: "), "IP", QStringLiteral("Ip da máquina da inclusao:"),
+                                     "VERSAO", QStringLiteral("Versão na inclusao:"));
+        return inclusao.quem + inclusao.ip + inclusao.versao + rastreio;
+    }
+    return QStringLiteral("Nenhuma Informação Disponível sobre autoria da informação");
+}
+
+void TCad_Devolve::AuditoriaLinha()
+{
+    const QString texto = TextoAuditoriaLinha();
+    if (!texto.isEmpty())
+        Prompter::current().information(texto);
+}

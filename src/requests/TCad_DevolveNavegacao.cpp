@@ -1,0 +1,155 @@
+// Moving through the return notes of every stock, the go-to boxes by number and by request, and
+// the header's audit box.
+
+#include "requests/TCad_Devolve.h"
+
+#include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "documento/CongelaDatasets.h"
+
+namespace {
+
+const QString inicioArquivo = QStringLiteral("Atenção você Já esta no Inicio do Arquivo");
+const QString finalArquivo = QStringLiteral("Atenção você Já esta no Final do Arquivo");
+
+} // namespace
+
+std::optional<qint64> TCad_Devolve::numeroDaConsulta(const QString &sql, const QVariantMap &params)
+{
+    Query q(transZelva());
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    const QVariant v = q.singleValue();
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+bool TCad_Devolve::MostraNota(qint64 numero)
+{
+    if (numero <= 0 || !numeroDaConsulta(QStringLiteral("SELECT NUMERO FROM DEV1 WHERE NUMERO = :NUMERO"),
+                                         {{QStringLiteral("NUMERO"), numero}}))
+        return false;
+    CongelaDatasets c({&DEV1, &DEV2});
+    abre(numero);
+    return true;
+}
+
+qint64 TCad_Devolve::UltimaDoEstoque()
+{
+    return numeroDaConsulta(QStringLiteral("SELECT MAX(NUMERO) FROM DEV1 WHERE STOK = :STOK"),
+                            {{QStringLiteral("STOK"), Estoque}})
+        .value_or(0);
+}
+
+void TCad_Devolve::VaiParaUltimo()
+{
+    CongelaDatasets c({&DEV1, &DEV2});
+    abre(UltimaDoEstoque());
+}
+
+void TCad_Devolve::Navega(int tag)
+{
+    const qint64 atual = NotaMostrada();
+    NavegacaoDocumento nav(transZelva());
+    nav.tabela = QStringLiteral("DEV1");
+    nav.campo = QStringLiteral("NUMERO");
+    nav.generator = QStringLiteral("GEN_DEV1");
+    nav.janelaAnterior = 1000;
+    nav.janelaUltimo = 1000;
+    std::optional<qint64> destino;
+    QString aviso;
+    {
+        CongelaDatasets c({&DEV1, &DEV2});
+        switch (tag) {
+        case 1: destino = nav.destino(AcoesCadastro::Primeiro, atual); break;
+        case 2:
+            destino = nav.destino(AcoesCadastro::Anterior, atual);
+            aviso = inicioArquivo;
+            break;
+        case 3:
+            destino = nav.destino(AcoesCadastro::Proximo, atual);
+            aviso = finalArquivo;
+            break;
+        case 4: destino = nav.destino(AcoesCadastro::Ultimo, atual); break;
+        default: return;
+        }
+        if (destino)
+            abre(*destino);
+        else if (tag == 2 || tag == 3)
+            abre(atual);
+    }
+    if (!destino && !aviso.isEmpty())
+        Prompter::current().warning(aviso);
+}
+
+void TCad_Devolve::vaiPara(const QString &sql)
+{
+    QString valor;
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
+        return;
+    const auto n = NumeroDigitado(TiraCaracteresEspeciais(valor));
+    if (!n || *n <= 0)
+        return;
+    if (const auto nota = numeroDaConsulta(sql, {{QStringLiteral("NUMERO"), *n}}); nota && MostraNota(*nota))
+        return;
+    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
+    VaiParaUltimo();
+}
+
+void TCad_Devolve::IrParaCodigo()
+{
+    vaiPara(QStringLiteral("SELECT NUMERO FROM DEV1 WHERE NUMERO = :NUMERO"));
+}
+
+void TCad_Devolve::BuscaPeloPedido()
+{
+    vaiPara(QStringLiteral("SELECT MAX(NUMERO) FROM DEV1 WHERE PEDIDO = :NUMERO"));
+}
+
+// ---------------------------------------------------------------- audit
+
+QString TCad_Devolve::nomeUsuario(int codigo)
+{
+    if (codigo == 0)
+        return {};
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    return q.singleValue().toString().trimmed();
+}
+
+QString TCad_Devolve::TextoAuditoria()
+{
+    if (!DEV1.active() || DEV1.isEmpty())
+        return {};
+    auto quando = [this](const char *campo) {
+        const Field &f = DEV1.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    };
+    const int criador = int(inteiro(DEV1.fieldByName(QStringLiteral("CODIGO"))));
+    const int ultimo = int(inteiro(DEV1.fieldByName(QStringLiteral("A_CODIGO1"))));
+    const int assinante = int(inteiro(DEV1.fieldByName(QStringLiteral("ASSINATURA1"))));
+    const QString quem = nomeUsuario(criador);
+    const QString assinou = nomeUsuario(assinante);
+    if (criador != 0)
+        return QStringLiteral("Responsável pela inclusão:") + quem + QStringLiteral(".\rData da Inclusão.:")
+               + quando("DATA1") + QStringLiteral(".\rResponsável pela Ultima Alteração:") + nomeUsuario(ultimo)
+               + QStringLiteral(".\rData da Alteração:") + quando("DATA2")
+               + QStringLiteral(".\rResponsável por Receber o Pedido:") + assinou
+               + QStringLiteral(".\rData do Recebimento:") + quando("DATA3");
+    return QStringLiteral("Responsável pela inclusão:") + quem + QStringLiteral(".\rData da Inclusão:") + quando("DATA1")
+           + QStringLiteral(".\rResponsável por Entregar os Produtos:") + assinou
+           + QStringLiteral(".\rData do Recebimento:") + quando("DATA3");
+}
+
+void TCad_Devolve::Auditoria()
+{
+    if (DEV1.state() != Dataset::State::Browse || DEV1.isEmpty())
+        return;
+    Prompter::current().information(TextoAuditoria());
+}

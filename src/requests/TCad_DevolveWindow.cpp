@@ -1,0 +1,597 @@
+#include "requests/TCad_DevolveWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/GradeDocumentoWindow.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
+#include "requests/TCad_Devolve.h"
+#include "requests/TCodigoBarrasDev.h"
+#include "requests/TCodigoBarrasDevWindow.h"
+#include "ui/AcessoTela.h"
+#include "ui/AssinaturaEletronica.h"
+#include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/FieldBinder.h"
+#include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
+#include "ui/LookupProvider.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using T = TipoCampoCabecalho;
+
+} // namespace
+
+TCad_DevolveWindow::TCad_DevolveWindow(QWidget *parent) : QWidget(parent)
+{
+    if (!PermiteAbrirTela(QStringLiteral("Registro de Devolução")))
+        throw SilentAbort();
+    setObjectName(QStringLiteral("TCad_Devolve"));
+    setWindowTitle(QStringLiteral("Registro de Devoluções"));
+    m_logica = new TCad_Devolve(*ContextoSistema::atual().dados, this);
+    monta();
+}
+
+TCad_DevolveWindow::~TCad_DevolveWindow()
+{
+    for (QObject *filho : findChildren<QObject *>())
+        filho->removeEventFilter(this);
+}
+
+void TCad_DevolveWindow::monta()
+{
+    TCad_Devolve &l = *m_logica;
+    l.MapaOcupacao = [] {
+        QString valor;
+        if (!Prompter::current().input(QStringLiteral("Mapa de Ocupação"), QStringLiteral("Atendimento"), valor))
+            return qint64(0);
+        return valor.trimmed().toLongLong();
+    };
+    l.AssinaturaPapel = [this](int autor) { return AssinaturaEletronica::pede(this, autor); };
+    m_timerCodigoBarra = new QTimer(this);
+    m_timerCodigoBarra->setInterval(1000);
+    connect(m_timerCodigoBarra, &QTimer::timeout, this, [this] { ::protege([this] { m_logica->CodigodeBarra(); }); });
+    l.LigaTimerCodigoBarra = [this](bool ligado) {
+        if (ligado)
+            m_timerCodigoBarra->start();
+        else
+            m_timerCodigoBarra->stop();
+    };
+    if (mostraCaptura)
+        l.MostraCaptura = [this](const QString &prompt) { mostraCaptura(this, prompt); };
+    l.FechaCaptura = [] {
+        if (fechaCaptura)
+            fechaCaptura();
+    };
+    l.Cria();
+
+    m_binder = new FieldBinder(l.DEV1, this);
+    m_binder->setAutoEdit(false);
+    auto *paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("PageControl1"));
+    paginas->setTabPosition(QTabWidget::South);
+    auto *ficha = new QWidget(paginas);
+    paginas->addTab(ficha, QStringLiteral("Devolução"));
+
+    // Top panel: number, searches, audit, help.
+    auto *topo = new QWidget(ficha);
+    topo->setObjectName(QStringLiteral("Panel1"));
+    auto *lt = new QHBoxLayout(topo);
+    auto *numero = new QLineEdit(topo);
+    numero->setObjectName(QStringLiteral("w_Numero"));
+    numero->setReadOnly(true);
+    numero->setMaximumWidth(100);
+    m_binder->bind(numero, QStringLiteral("NUMERO"));
+    m_irPara = new QPushButton(QStringLiteral("Busca pelo Codigo - F6"), topo);
+    m_irPara->setObjectName(QStringLiteral("BotaoIrPara"));
+    m_buscaPedido = new QPushButton(QStringLiteral("Busca pelo Pedido"), topo);
+    m_buscaPedido->setObjectName(QStringLiteral("BotaoBuscaPedido"));
+    m_auditoria = new QPushButton(QStringLiteral("Auditória - F12"), topo);
+    m_auditoria->setObjectName(QStringLiteral("BotaoAuditoria"));
+    auto *ajuda = new QPushButton(QStringLiteral("Ajuda do Sistema"), topo);
+    ajuda->setObjectName(QStringLiteral("BotaoAjuda"));
+    ajuda->installEventFilter(this);
+    lt->addWidget(new QLabel(QStringLiteral("Número"), topo));
+    for (QWidget *w : std::initializer_list<QWidget *>{numero, m_irPara, m_buscaPedido, m_auditoria, ajuda})
+        lt->addWidget(w);
+    lt->addStretch(1);
+    connect(m_irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->IrParaCodigo(); }); });
+    connect(m_buscaPedido, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BuscaPeloPedido(); }); });
+    connect(m_auditoria, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->Auditoria(); }); });
+    connect(ajuda, &QPushButton::clicked, this, [] { ::protege([] { MostraAjudaOnline(QStringLiteral("294")); }); });
+
+    m_barra = new BarraCadastro(*l.Acoes, ficha);
+    if (QToolButton *imprimir = m_barra->botao(AcoesCadastro::Imprimir)) {
+        imprimir->setText(l.TipoEmpresa == u"4" ? QStringLiteral("Confirmar") : QStringLiteral("Imprimir"));
+        imprimir->setToolTip(imprimir->text());
+    }
+    m_assinar = new QPushButton(QStringLiteral("Assinatura\nEletrônica"), ficha);
+    m_assinar->setObjectName(QStringLiteral("BotaoAssinatura"));
+    m_destravar = new QPushButton(QStringLiteral("Destravar ?"), ficha);
+    m_destravar->setObjectName(QStringLiteral("BotaoDestravar"));
+    connect(m_assinar, &QPushButton::clicked, this, [this] {
+        ::protege([this] { m_logica->Assinar(); });
+        mostraDados();
+    });
+    connect(m_destravar, &QPushButton::clicked, this, [this] {
+        ::protege([this] { m_logica->Destravar(); });
+        mostraDados();
+    });
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(m_barra, 1);
+    rodape->addWidget(m_assinar);
+    rodape->addWidget(m_destravar);
+
+    auto *lf = new QVBoxLayout(ficha);
+    lf->addWidget(topo);
+    lf->addWidget(montaCabecalho(ficha));
+    lf->addWidget(montaItens(ficha), 1);
+    lf->addLayout(rodape);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(paginas);
+    m_barra->instalaAtalhos(this);
+
+    Dataset &cab = l.DEV1;
+    connect(&cab, &Dataset::stateChanged, this, [this, &cab] {
+        mostraEstado();
+        mostraDados();
+        if (cab.state() == Dataset::State::Insert && isVisible())
+            (m_atendimento->isVisible() ? static_cast<QWidget *>(m_codigoInt) : m_ccusto)->setFocus();
+    });
+    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
+    connect(l.Acoes, &AcoesCadastro::mudou, this, [this] { mostraEstado(); });
+    mostraEstado();
+    mostraDados();
+}
+
+QWidget *TCad_DevolveWindow::montaCabecalho(QWidget *pai)
+{
+    TCad_Devolve &l = *m_logica;
+    auto *painel = new QWidget(pai);
+    auto *lp = new QVBoxLayout(painel);
+    lp->setContentsMargins(0, 0, 0, 0);
+    m_ficha = new CabecalhoDocumentoWindow(
+        l.DEV1,
+        {{.rotulo = QStringLiteral("Sol. Dev"), .campo = QStringLiteral("PEDIDO"), .largura = 10, .somenteLeitura = true,
+          .nome = QStringLiteral("w_Pedido")},
+         {.rotulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .largura = 10, .coluna = 1, .tipo = T::Data,
+          .nome = QStringLiteral("w_Data")},
+         {.rotulo = QStringLiteral("Horário"), .campo = QStringLiteral("HORA"), .largura = 6, .coluna = 2,
+          .somenteLeitura = true, .nome = QStringLiteral("w_Hora")},
+         {.rotulo = QStringLiteral("Unidade de Estoque"), .campo = QStringLiteral("STOK"), .largura = 4, .coluna = 3,
+          .somenteLeitura = true, .nome = QStringLiteral("w_Stok")},
+         {.rotulo = QStringLiteral("Centro de Custo"), .campo = QStringLiteral("CCUSTO"), .largura = 8, .linha = 1,
+          .nome = QStringLiteral("w_CCusto")},
+         {.rotulo = QString(), .campo = QStringLiteral("NOMESCCUSTO"), .largura = 36, .linha = 1, .coluna = 1,
+          .tipo = T::Lista, .vincula = false, .colunas = 3, .nome = QStringLiteral("bd_CCusto")},
+         {.rotulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPODEV"), .largura = 22, .linha = 2,
+          .tipo = T::Lista, .vincula = false, .nome = QStringLiteral("w_Tipo")},
+         {.rotulo = QStringLiteral("Motivo da Devolução"), .campo = QStringLiteral("MOTIVO"), .largura = 30, .linha = 2,
+          .coluna = 1, .tipo = T::Lista, .vincula = false, .colunas = 3, .nome = QStringLiteral("bd_Motivo")}},
+        Qt::Key_F1, painel);
+    m_ficha->vinculo().setAutoEdit(false);
+    m_ccusto = m_ficha->caixa(QStringLiteral("CCUSTO"));
+    m_nomesCCusto = m_ficha->controle<QComboBox>(QStringLiteral("NOMESCCUSTO"));
+    m_tipo = m_ficha->controle<QComboBox>(QStringLiteral("TIPODEV"));
+    m_tipo->addItems(TCad_Devolve::TiposDevolucao());
+    m_motivo = m_ficha->controle<QComboBox>(QStringLiteral("MOTIVO"));
+    {
+        Query q(ContextoSistema::atual().dados->sgbd().TransZelva());
+        q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE COALESCE(ATIVO, 'S') <> 'N' ORDER BY A_NOME"));
+        for (q.open(); !q.eof(); q.next())
+            m_nomesCCusto->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
+        Query m(ContextoSistema::atual().dados->sgbd().TransZelva());
+        m.setSql(QStringLiteral("SELECT INDICE, NOME FROM MOTIVODEVOLUCAO ORDER BY NOME"));
+        m_motivo->addItem(QString(), QVariant());
+        for (m.open(); !m.eof(); m.next())
+            m_motivo->addItem(m.field(1).asString().trimmed(), m.field(0).asInteger());
+    }
+
+    m_atendimento = new QGroupBox(QStringLiteral(" ATENDIMENTO "), painel);
+    m_atendimento->setObjectName(QStringLiteral("GroupBoxAtendimento"));
+    auto *ga = new QVBoxLayout(m_atendimento);
+    m_fichaAtendimento = new CabecalhoDocumentoWindow(
+        l.DEV1,
+        {{.rotulo = QStringLiteral("Número"), .campo = QStringLiteral("CODIGOINT"), .largura = 10,
+          .nome = QStringLiteral("w_CodigoInt")},
+         {.rotulo = QStringLiteral("Tratamento"), .campo = QStringLiteral("TRATAMENTO"), .largura = 8, .linha = 1,
+          .nome = QStringLiteral("w_Tratamento")},
+         {.rotulo = QString(), .campo = QStringLiteral("TRATAMENTOS"), .largura = 36, .linha = 1, .coluna = 1,
+          .tipo = T::Lista, .vincula = false, .colunas = 3, .nome = QStringLiteral("bd_Tratamento")}},
+        Qt::Key_F1, m_atendimento);
+    m_fichaAtendimento->vinculo().setAutoEdit(false);
+    m_codigoInt = m_fichaAtendimento->caixa(QStringLiteral("CODIGOINT"));
+    m_tratamento = m_fichaAtendimento->caixa(QStringLiteral("TRATAMENTO"));
+    m_tratamentos = m_fichaAtendimento->controle<QComboBox>(QStringLiteral("TRATAMENTOS"));
+    m_buscaPaciente = new QPushButton(QStringLiteral("Busca Paciente"), m_fichaAtendimento);
+    m_buscaPaciente->setObjectName(QStringLiteral("BotaoBuscaPaciente"));
+    m_buscaMapa = new QPushButton(QStringLiteral("Busca pelo Mapa de Ocupação"), m_fichaAtendimento);
+    m_buscaMapa->setObjectName(QStringLiteral("BotaoBuscaMapa"));
+    m_fichaAtendimento->grade()->addWidget(m_buscaPaciente, 0, 1, Qt::AlignBottom);
+    m_fichaAtendimento->grade()->addWidget(m_buscaMapa, 0, 2, Qt::AlignBottom);
+    m_dadosAtendimento = new QLabel(m_atendimento);
+    m_dadosAtendimento->setObjectName(QStringLiteral("l_DadosAtendimento"));
+    m_dadosAtendimento->setTextFormat(Qt::PlainText);
+    ga->addWidget(m_fichaAtendimento);
+    ga->addWidget(m_dadosAtendimento);
+    lp->addWidget(m_atendimento);
+    lp->addWidget(m_ficha);
+
+    connect(m_buscaPaciente, &QPushButton::clicked, this, [this] { ::protege([this] { escolheAtendimento(); }); });
+    connect(m_buscaMapa, &QPushButton::clicked, this, [this] {
+        ::protege([this] { m_logica->BuscaPeloMapa(); });
+        mostraDados();
+    });
+    auto escreve = [this](QComboBox *lista, const QString &campo, bool texto) {
+        connect(lista, &QComboBox::activated, this, [this, lista, campo, texto](int i) {
+            ::protege([this, lista, campo, texto, i] {
+                Dataset &cab = m_logica->DEV1;
+                if (!cab.isEditing())
+                    return;
+                cab.fieldByName(campo).setValue(texto ? QVariant(lista->itemText(i).left(1)) : lista->itemData(i));
+            });
+            mostraDados();
+        });
+    };
+    escreve(m_nomesCCusto, QStringLiteral("CCUSTO"), false);
+    escreve(m_tipo, QStringLiteral("TIPODEV"), true);
+    escreve(m_motivo, QStringLiteral("MOTIVO"), false);
+    escreve(m_tratamentos, QStringLiteral("TRATAMENTO"), false);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_codigoInt, m_ccusto, m_tratamento})
+        w->installEventFilter(this);
+    return painel;
+}
+
+QWidget *TCad_DevolveWindow::montaItens(QWidget *pai)
+{
+    TCad_Devolve &l = *m_logica;
+    auto *abas = new QTabWidget(pai);
+    abas->setObjectName(QStringLiteral("PageControlItens"));
+    abas->setTabPosition(QTabWidget::West);
+    auto *painel = new QWidget(abas);
+    auto *lp = new QVBoxLayout(painel);
+    lp->addWidget(new QLabel(QStringLiteral("Descrição de Itens Individuais"), painel));
+    static const ColunaGrade kColunas[] = {
+        {"NUMERO", "Codigo", 9, false, false},       {"A_NOME", "Descrição do Produto", 46, false, true},
+        {"NOMEMEDIDA", "Unidade", 10, false, true}, {"QUANTIDADE", "Quantidade", 10, false, false},
+        {"LOTE", "Lote", 14, false, false},          {"VALIDADE", "Validade", 9, false, false},
+    };
+    m_itens = new GradeDocumentoWindow(l.DEV2, kColunas, painel);
+    m_itens->grade()->setObjectName(QStringLiteral("DBGrid1"));
+    m_itens->grade()->setButtonColumns({QStringLiteral("NUMERO"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
+    m_itens->botao(QStringLiteral("Incluir Item"), QStringLiteral("BotaoNovoItem"),
+                   [this] { m_itens->novaLinha(QStringLiteral("NUMERO")); });
+    m_itens->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [this] { m_itens->salvaLinha(); });
+    m_itens->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
+                   [this] { m_itens->apagaLinha(QStringLiteral("Excluir o item?")); });
+    m_itens->botao(QStringLiteral("Auditória - F12 (Itens da Saida)"), QStringLiteral("BotaoAuditoriaItem"),
+                   [this] { m_logica->AuditoriaLinha(); });
+    QPushButton *barras = m_itens->botao(QString(), QStringLiteral("BotaoCodigoBarras"), [this] { abreCodigoBarras(); });
+    barras->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    barras->setToolTip(QStringLiteral("Leitor de Código de Barras"));
+    PintaGradeZebrada(*m_itens->grade());
+    m_itens->grade()->installEventFilter(this);
+    lp->addWidget(m_itens, 1);
+    abas->addTab(painel, QStringLiteral("Itens"));
+
+    auto *obs = new QPlainTextEdit(abas);
+    obs->setObjectName(QStringLiteral("w_Observacao"));
+    m_binder->bind(obs, QStringLiteral("OBSERVACAO"));
+    abas->addTab(obs, QStringLiteral("Observações"));
+
+    connect(m_itens->grade(), &DBGrid::buttonClicked, this, [this](const QString &campo) {
+        ::protege([this, campo] {
+            if (campo == u"NUMERO")
+                escolheProduto({});
+            else
+                escolheLote();
+        });
+    });
+    connect(m_itens->grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        const Field *f = m_itens->grade()->datasetModel()->fieldAt(coluna);
+        if (!f || !m_logica->DEV2.active() || m_logica->DEV2.isEditing())
+            return;
+        const QString campo = f->fieldName();
+        ::protege([this, campo] { m_logica->OrdenaItens(campo); });
+    });
+    return abas;
+}
+
+// ---------------------------------------------------------------- pickers
+
+void TCad_DevolveWindow::escolheAtendimento()
+{
+    Dataset &cab = m_logica->DEV1;
+    if (!cab.isEditing())
+        return;
+    const auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Atendimento"), {}, {}, {}, {}});
+    if (escolhido && escolhido->toString() != u"0")
+        m_logica->PacienteEscolhido(escolhido->toLongLong());
+    m_fichaAtendimento->vinculo().refresh();
+    mostraDados();
+}
+
+void TCad_DevolveWindow::escolheCCusto()
+{
+    Dataset &cab = m_logica->DEV1;
+    if (!cab.isEditing())
+        return;
+    const QVariant atual = cab.fieldByName(QStringLiteral("CCUSTO")).value();
+    if (const auto escolhido =
+            LookupProvider::current().choose(this, LookupRequest{QStringLiteral("CCUSTO"), {}, {}, atual, {}}))
+        cab.fieldByName(QStringLiteral("CCUSTO")).setValue(*escolhido);
+    m_ficha->vinculo().refresh();
+    mostraDados();
+}
+
+bool TCad_DevolveWindow::escolheProduto(const QString &inicio)
+{
+    Dataset &dev2 = m_logica->DEV2;
+    if (!dev2.active())
+        return false;
+    const QVariant atual = dev2.isEmpty() ? QVariant() : dev2.fieldByName(QStringLiteral("NUMERO")).value();
+    const auto escolhido =
+        LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
+    if (!escolhido)
+        return false;
+    editaLinhaAtual(dev2);
+    dev2.fieldByName(QStringLiteral("NUMERO")).setValue(*escolhido);
+    return true;
+}
+
+void TCad_DevolveWindow::escolheLote()
+{
+    Dataset &dev2 = m_logica->DEV2;
+    if (!dev2.active() || dev2.isEmpty())
+        return;
+    const qint64 produto = dev2.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    if (produto <= 0)
+        return;
+    QString lote;
+    QDate validade;
+    if (!TSelecionaLoteValidadeDialog::escolhe(this, int(produto),
+                                               dev2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), lote,
+                                               validade))
+        return;
+    editaLinhaAtual(dev2);
+    if (!lote.trimmed().isEmpty())
+        dev2.fieldByName(QStringLiteral("LOTE")).setValue(lote);
+    if (validade.isValid())
+        dev2.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(validade, QTime(0, 0)));
+}
+
+void TCad_DevolveWindow::incluiKit()
+{
+    if (!escolheKit)
+        return;
+    const auto escolha = escolheKit(this);
+    if (!escolha)
+        return;
+    m_logica->IncluiItensKit(int(escolha->first), escolha->second);
+}
+
+void TCad_DevolveWindow::abreCodigoBarras()
+{
+    if (m_logica->DEV1.isEditing())
+        m_logica->Gravar();
+    if (m_logica->NotaMostrada() == 0)
+        return;
+    m_itens->grade()->setFocus();
+    if (!m_codigoBarras)
+        m_codigoBarras = new TCodigoBarrasDevWindow(*m_logica, this);
+    m_codigoBarras->logica().meutipo = QStringLiteral("S");
+    m_codigoBarras->exec();
+}
+
+// ---------------------------------------------------------------- keys and focus
+
+bool TCad_DevolveWindow::teclaItens(QKeyEvent *e)
+{
+    Dataset &dev2 = m_logica->DEV2;
+    const int k = e->key();
+    const QModelIndex atual = m_itens->grade()->currentIndex();
+    const Field *f = m_itens->grade()->datasetModel() ? m_itens->grade()->datasetModel()->fieldAt(atual.column()) : nullptr;
+    const bool colunaLote = f && (f->fieldName() == u"LOTE" || f->fieldName() == u"VALIDADE");
+    if (k == Qt::Key_F12) {
+        ::protege([this] { m_logica->AuditoriaLinha(); });
+        return true;
+    }
+    if (k == Qt::Key_Insert && !(e->modifiers() & Qt::ControlModifier)) {
+        if (!dev2.active() || dev2.isEditing())
+            return false;
+        ::protege([this] { incluiKit(); });
+        return true;
+    }
+    if (colunaLote) {
+        if (k == Qt::Key_F1) {
+            ::protege([this] { escolheLote(); });
+            return true;
+        }
+        return false;
+    }
+    if (k == Qt::Key_F4) {
+        ::protege([this, &dev2] {
+            QString codigo;
+            if (!Prompter::current().input(QStringLiteral("Cód Público"), QStringLiteral("Código"), codigo)
+                || codigo.trimmed().isEmpty() || !dev2.active())
+                return;
+            if (const qint64 produto = m_logica->ProdutoPorCodPublico(codigo)) {
+                editaLinhaAtual(dev2);
+                dev2.fieldByName(QStringLiteral("NUMERO")).setValue(produto);
+            }
+        });
+        return true;
+    }
+    const bool letra =
+        k >= Qt::Key_A && k <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (k != Qt::Key_F1 && !letra)
+        return false;
+    if (letra && f && f->fieldName() != u"NUMERO")
+        return false;
+    const QString inicio = letra ? e->text() : QString();
+    ::protege([this, inicio] { escolheProduto(inicio); });
+    return true;
+}
+
+bool TCad_DevolveWindow::event(QEvent *e)
+{
+    if (m_logica && e->type() == QEvent::WindowActivate) {
+        ::protege([this] { m_logica->Ativa(); });
+        mostraEstado();
+        mostraDados();
+    }
+    return QWidget::event(e);
+}
+
+bool TCad_DevolveWindow::eventFilter(QObject *o, QEvent *e)
+{
+    if (!m_logica)
+        return QWidget::eventFilter(o, e);
+    QWidget *grade = m_itens ? m_itens->grade() : nullptr;
+    if (o == grade && e->type() == QEvent::FocusIn) {
+        if (m_logica->DEV1.isEditing() && !::protege([this] { m_logica->Gravar(); }))
+            QTimer::singleShot(0, m_ccusto, [this] { m_ccusto->setFocus(); });
+        grade->setStyleSheet(QStringLiteral("QHeaderView::section { background: red; color: white; }"));
+        return false;
+    }
+    if (o == grade && e->type() == QEvent::FocusOut) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_logica || !m_itens)
+                return;
+            QWidget *foco = QApplication::focusWidget();
+            if (foco && (foco == m_itens->grade() || m_itens->grade()->isAncestorOf(foco)))
+                return;
+            m_itens->grade()->setStyleSheet(QString());
+            ::protege([this] { m_logica->SaiDaGrade(); });
+        });
+        return false;
+    }
+    if (o == grade && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (teclaItens(k))
+            return true;
+        return m_itens->teclaDeLinhas(k, [this] { m_itens->novaLinha(QStringLiteral("NUMERO")); },
+                                      QStringLiteral("Excluir o item?"));
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && o->objectName() == u"BotaoAjuda") {
+        ::protege([this] { m_logica->Cancelar(); });
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1) {
+        if (o == m_codigoInt)
+            ::protege([this] { escolheAtendimento(); });
+        else if (o == m_ccusto)
+            ::protege([this] { escolheCCusto(); });
+        return o == m_codigoInt || o == m_ccusto;
+    }
+    if (e->type() == QEvent::FocusOut && (o == m_codigoInt || o == m_ccusto || o == m_tratamento)) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_logica)
+                return;
+            ::protege([this] { m_logica->AtualizaAtendimento(); });
+            mostraDados();
+        });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TCad_DevolveWindow::keyPressEvent(QKeyEvent *e)
+{
+    const bool navegando = m_logica && !m_logica->DEV1.isEditing();
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    case Qt::Key_F6:
+        if (navegando)
+            ::protege([this] { m_logica->IrParaCodigo(); });
+        return;
+    case Qt::Key_F12:
+        if (navegando)
+            ::protege([this] { m_logica->Auditoria(); });
+        return;
+    case Qt::Key_F7:
+        if (navegando)
+            ::protege([this] { m_logica->ExibeLeitor(QStringLiteral("Passe o Leitor")); });
+        return;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- display
+
+void TCad_DevolveWindow::mostraEstado()
+{
+    if (!m_logica)
+        return;
+    const bool editando = m_logica->DEV1.isEditing();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_irPara, m_buscaPedido, m_auditoria})
+        w->setEnabled(!editando);
+    m_buscaPaciente->setEnabled(editando);
+    m_buscaMapa->setEnabled(editando);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_tipo, m_nomesCCusto, m_motivo})
+        w->setEnabled(editando);
+    m_destravar->setVisible(m_logica->DestravarVisivel);
+    m_atendimento->setVisible(m_logica->AtendimentoVisivel);
+    m_atendimento->setEnabled(m_logica->AtendimentoHabilitado);
+    if (m_barra->Estado())
+        m_barra->Estado()->setText(TCad_Devolve::TextoEstado(m_logica->DEV1.state()));
+}
+
+void TCad_DevolveWindow::mostraDados()
+{
+    if (m_mostrando || !m_logica)
+        return;
+    m_mostrando = true;
+    TCad_Devolve &l = *m_logica;
+    Dataset &cab = l.DEV1;
+    const bool aberto = cab.active() && !cab.isEmpty();
+    auto valor = [&cab, aberto](const char *campo) {
+        return aberto ? cab.fieldByName(QLatin1String(campo)).value() : QVariant();
+    };
+    if (aberto && !cab.isEditing() && valor("CODIGOINT").toLongLong() != l.AtendimentoCarregado)
+        ::protege([&l] { l.AtualizaAtendimento(); });
+    m_tipo->setCurrentIndex(TCad_Devolve::IndiceTipo(valor("TIPODEV").toString()));
+    m_nomesCCusto->setCurrentIndex(m_nomesCCusto->findData(valor("CCUSTO").toInt()));
+    m_motivo->setCurrentIndex(std::max(0, m_motivo->findData(valor("MOTIVO").toInt())));
+    m_tratamentos->clear();
+    for (const TCad_Devolve::Tratamento &t : l.Tratamentos)
+        m_tratamentos->addItem(t.nome + QStringLiteral(" - ") + t.data.toString(QStringLiteral("dd/MM/yyyy")), t.codigo);
+    m_tratamentos->setCurrentIndex(m_tratamentos->findData(valor("TRATAMENTO").toInt()));
+    m_tratamentos->setEnabled(cab.isEditing() ? l.TratamentoHabilitado : valor("TRATAMENTO").toInt() > 0);
+    const TCad_Devolve::DadosAtendimento &a = l.Atendimento;
+    m_dadosAtendimento->setText(
+        a.encontrado ? QStringLiteral("Admissão: %1    Hora: %2    Profissional Responsável: %3\n"
+                                      "CID: %4    Codigo Principal: %5    Convênio: %6\nPaciente: %7")
+                           .arg(a.admissao.toString(QStringLiteral("dd/MM/yyyy")), a.hora, a.profissional, a.cid,
+                                a.principal, a.convenio, a.paciente)
+                     : QString());
+    m_destravar->setVisible(l.DestravarVisivel);
+    m_mostrando = false;
+}

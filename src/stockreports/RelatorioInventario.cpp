@@ -1,0 +1,210 @@
+#include "stockreports/RelatorioInventario.h"
+
+#include "stockreports/ValoracaoInventario.h"
+
+#include "core/Parametros.h"
+#include "data/Query.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+} // namespace
+
+const QStringList &RelatorioInventario::JuncoesPadrao()
+{
+    // a function, so the reports' own stored texts can build on it while statics initialise
+    static const QStringList j{
+        QStringLiteral("inner join produtos on  (produtos.numero = inventario.codigomm) INNER JOIN medidas on "
+                       "(medidas.unidade=produtos.cod_embalagem)"),
+        QStringLiteral("INNER JOIN CLASSES ON (classes.classe=produtos.tipo)"),
+        QStringLiteral("left join grupo1 on (grupo1.a_grupo=produtos.grupo)"),
+    };
+    return j;
+}
+
+RelatorioInventario::RelatorioInventario(Transaction &TransZelva, TDados *dados, const QString &titulo,
+                                         std::span<const char *const> colunas)
+    : Produtos(TransZelva), w_Titulo(titulo), m_dados(dados), m_mobilia(*this, dados)
+{
+    for (const char *c : colunas)
+        m_linhas.addColumn(n(c));
+    Produtos.setObjectName(n("Produtos"));
+    Produtos.setReadOnly(true);
+    Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
+}
+
+RelatorioInventario::~RelatorioInventario() = default;
+
+QString RelatorioInventario::parametro(const QString &nome) const
+{
+    return Parametro ? Parametro(nome).trimmed() : QString();
+}
+
+ReportBand &RelatorioInventario::montaTitulo(bool custos)
+{
+    title = w_Titulo.trimmed();
+    ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
+    const double largura = page.contentRect().width();
+    // the stock goes beside the title, which gives it the left half
+    ReportElement *t = titulo.element(n("w_Titulo"));
+    t->rect = QRectF(0, t->rect.y(), largura / 2, t->rect.height());
+    t->alignRight();
+    titulo.label(QString(), {largura / 2 + 2, t->rect.y(), largura / 2 - 2, t->rect.height()})
+        .named(n("w_titulo2"))
+        .fontSize(12)
+        .bold();
+    if (custos) {
+        m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), n("x_Classe1"),
+                                 n("x_Classe2"), 0, 22);
+        titulo.height += 5;
+    }
+    auto antes = titulo.beforePrint;
+    titulo.beforePrint = [this, antes](ReportBand &b, bool &imprime) {
+        if (antes)
+            antes(b, imprime);
+        for (const auto &[nome, texto] : {std::pair{n("w_Titulo"), &w_Titulo},
+                                          {n("w_titulo2"), &w_titulo2},
+                                          {n("w_DataInicial"), &w_DataInicial},
+                                          {n("w_DataFinal"), &w_DataFinal},
+                                          {n("x_Classe1"), &x_Classe1},
+                                          {n("x_Classe2"), &x_Classe2}})
+            if (ReportElement *e = b.element(nome))
+                e->text = *texto;
+    };
+    return titulo;
+}
+
+DataBand &RelatorioInventario::gruposDeProdutos(double alturaLinha, const QString &rotuloClasse, double larguraClasse,
+                                                const QString &rotuloGrupo, double recuo, double larguraGrupo)
+{
+    DataBand &dados = detail(&m_linhas, alturaLinha);
+    ReportGroup &classe = dados.addGroup(n("GRUPO"), 5.5);
+    classe.header().label(rotuloClasse, {0, 1, larguraClasse, 4}).bold();
+    classe.header().field(n("GRUPO"), {larguraClasse, 1, 120, 4}).bold();
+    ReportGroup &grupo = dados.addGroup(n("SUBGRUPO"), 5.8);
+    grupo.name = n("SubGrupoProd");
+    grupo.header().label(rotuloGrupo, {recuo, 1, larguraGrupo, 4}).bold();
+    grupo.header().field(n("SUBGRUPO"), {recuo + larguraGrupo, 1, 120, 4}).bold();
+    dados.band().name = n("Lista");
+    m_mobilia.Zebrado(dados.band(), MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
+    return dados;
+}
+
+QString RelatorioInventario::DiaSeguinte() const
+{
+    const QDate d = QDate::fromString(w_DataFinal.trimmed(), n("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw std::invalid_argument(QStringLiteral("'%1' não é uma data válida").arg(w_DataFinal).toStdString());
+    return d.addDays(1).toString(n("dd/MM/yyyy"));
+}
+
+RelatorioInventario::CustosCMU RelatorioInventario::ProdutoCMU(int produto, const QVariant &data1,
+                                                                const QVariant &data2)
+{
+    if (!m_cmu) {
+        m_cmu = std::make_unique<Query>(Produtos.transaction());
+        m_cmu->setSql(n("Select CUSTO1, CUSTOE, CUSTOS, CUSTOD, CUSTO2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
+    }
+    Query &q = *m_cmu;
+    q.close();
+    q.setParam(n("produto"), produto);
+    q.setParam(n("data1"), data1);
+    q.setParam(n("data2"), data2);
+    q.setParam(n("stok"), 0);
+    q.open();
+    CustosCMU c;
+    if (!q.eof()) {
+        c.custo1 = q.fieldByName(n("CUSTO1")).asDecimal();
+        c.custoE = q.fieldByName(n("CUSTOE")).asDecimal();
+        c.custoS = q.fieldByName(n("CUSTOS")).asDecimal();
+        c.custoD = q.fieldByName(n("CUSTOD")).asDecimal();
+        c.custo2 = q.fieldByName(n("CUSTO2")).asDecimal();
+    }
+    q.close();
+    return c;
+}
+
+std::optional<RelatorioInventario::Fechamento> RelatorioInventario::ProdutosSF(int produto,
+                                                                                std::optional<Decimal> custo)
+{
+    if (!m_sf) {
+        // prepared once for the run: each product only binds its condition
+        m_sf = std::make_unique<Query>(Produtos.transaction());
+        m_sf->setSql(n("Select saldoanterior, custoa\nFROM inventario(:inicio, :final, :stok, :CONSULTA)"));
+    }
+    Query &q = *m_sf;
+    q.close();
+    const QString dia = DiaSeguinte();
+    q.setParam(n("inicio"), dia);
+    q.setParam(n("final"), dia);
+    q.setParam(n("stok"), parametroProdutos("stok"));
+    q.setParam(n("CONSULTA"), QStringLiteral("WHERE Produtos.numero=") + QString::number(produto));
+    q.open();
+    if (q.eof()) {
+        q.close();
+        return std::nullopt;
+    }
+    Fechamento f;
+    f.saldo = q.fieldByName(n("SALDOANTERIOR")).asDecimal();
+    f.custo = custo.value_or(q.fieldByName(n("CUSTOA")).asDecimal());
+    f.valor = ValoracaoInventario::Valor(f.custo, f.saldo);
+    q.close();
+    return f;
+}
+
+void RelatorioInventario::legenda(ReportBand &fim, double y, double largura, double semLegenda)
+{
+    const char *const linhas[] = {"Legenda:",
+                                  "#  = Produto ficou com saldo negativo antes da data inicial e entre a data pesquisada",
+                                  "*  = Produto ficou com saldo negativo somente antes da data pesquisada",
+                                  "** = Produto ficou com saldo negativo somente entre a data pesquisada"};
+    fim.line(QLineF(0, y, largura, y)).named(n("Legenda0"));
+    for (int i = 0; i < 4; ++i)
+        fim.label(QString::fromUtf8(linhas[i]), {0, y + 1 + 4 * i, largura, 4}).bold(i == 0).named(n("Legenda%1").arg(i + 1));
+    const double comLegenda = y + 17.5;
+    fim.beforePrint = [this, semLegenda, comLegenda](ReportBand &b, bool &) {
+        for (int i = 0; i <= 4; ++i)
+            b.element(n("Legenda%1").arg(i))->visible = w_MostraLegenda;
+        b.height = w_MostraLegenda ? comLegenda : semLegenda;
+    };
+}
+
+QVariantList RelatorioInventario::colunas(std::span<const char *const> colunas, const char *primeiraCalculada)
+{
+    QVariantList l;
+    for (const char *c : colunas) {
+        if (qstrcmp(c, primeiraCalculada) == 0)
+            break;
+        l << valor(c);
+    }
+    return l;
+}
+
+QVariant RelatorioInventario::valor(const char *coluna)
+{
+    const Field *f = Produtos.findField(n(coluna));
+    return f ? f->value() : QVariant();
+}
+
+Decimal RelatorioInventario::decimal(const char *coluna)
+{
+    const Field *f = Produtos.findField(n(coluna));
+    return f ? f->asDecimal() : Decimal();
+}
+
+QVariant RelatorioInventario::parametroProdutos(const char *nome)
+{
+    return Produtos.params().byName(n(nome)).value();
+}
+
+void RelatorioInventario::fechaConsultas()
+{
+    Produtos.close();
+    if (m_cmu)
+        m_cmu->close();
+    if (m_sf)
+        m_sf->close();
+}

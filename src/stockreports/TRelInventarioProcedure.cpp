@@ -1,0 +1,270 @@
+#include "stockreports/TRelInventarioProcedure.h"
+
+#include "stockreports/ValoracaoInventario.h"
+
+#include "report/PrintContext.h"
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+constexpr const char *const Colunas[] = {
+    "GRUPO",         "SUBGRUPO",      "CODIGOMM",      "AGRUPAMENTO",    "A_NOME",         "ORTESEPROTESE",
+    "MEDIDA",        "CODPUBLICO",    "SALDOANTERIOR", "SAIDA",          "DEVOLUCAO",      "ENTRADA",
+    "CUSTOA",        "CUSTOE",        "CUSTOS",        "CUSTOD",         "CUSTOT",         "NEGATIVOANT",
+    "NEGATIVO",      "CLASSEABC",     "CUSTOACALC",    "CUSTOECALC",     "CUSTOSCALC",     "CUSTODCALC",
+    "ANTERIORTOTAL", "ENTRADATOTAL",  "SAIDATOTAL",    "DEVOLUCAOTOTAL", "QUANTSALDO",     "SALDOTOTAL",
+    "NOMEPRODUTO",   "STATUSPRODUTOS", "FECHAMENTO",   "CUSTOFECHAMENTO", "TOTALMEDICAMENTO", "TOTALMATERIAL",
+    "TOTALORTESEPROTESE", "OUTROS"};
+
+// Columns of the page: the product block, then five blocks of quantity, unit cost and value.
+constexpr double XBlocos = 62;
+constexpr double LarguraColuna = 14.3;
+double xColuna(int bloco, int coluna) { return XBlocos + (bloco * 3 + coluna) * LarguraColuna; }
+
+// The value columns that "Sem Valores" takes away, by name.
+const QStringList ElementosValor{
+    n("QRDBText2"),  n("QRDBText5"),  n("QRDBText10"), n("QRDBText8"),  n("QRDBText13"), n("QRDBText12"),
+    n("QRDBText16"), n("QRDBText15"), n("w_UnitarioFinal"), n("w_SaldoFinal"), n("QRLabel28"), n("QRLabel27"),
+    n("QRLabel24"),  n("QRLabel23"),  n("QRLabel20"),  n("QRLabel19"),  n("QRLabel15"),  n("QRLabel14"),
+    n("QRLabel11"),  n("QRLabel8"),   n("QRExpr1"),    n("QRExpr3"),    n("QRExpr5"),    n("w_TDevGrupo"),
+    n("w_SaldoGrupo"), n("w_SaldoClasse"), n("w_TDClasse"), n("QRExpr6"), n("QRExpr4"),  n("QRExpr2"),
+    n("w_SaldoAnt"), n("QRExpr12"),   n("QRExpr13"),   n("w_TDProd2"),  n("w_Saldo2"),   n("QRShape7"),
+    n("QRShape6"),   n("QRShape8")};
+// The block headings and the names of their unit-cost and value headings.
+const char *const Cabecalhos[] = {"QRLabel34", "QRLabel26", "QRLabel22", "QRLabel13", "QRLabel6"};
+const char *const Unitarios[] = {"QRLabel28", "QRLabel24", "QRLabel20", "QRLabel15", "QRLabel11"};
+const char *const Totais[] = {"QRLabel27", "QRLabel23", "QRLabel19", "QRLabel14", "QRLabel8"};
+// The detail's unit cost and value of each block.
+const char *const UnitariosLinha[] = {"QRDBText2", "QRDBText10", "QRDBText13", "QRDBText16", "w_UnitarioFinal"};
+const char *const TotaisLinha[] = {"QRDBText5", "QRDBText8", "QRDBText12", "QRDBText15", "w_SaldoFinal"};
+
+QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+
+} // namespace
+
+const QStringList TRelInventarioProcedure::LinhasPadrao{
+    QStringLiteral("Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, classes.agrupamento, "
+                   "produtos.a_nome, produtos.ORTESEPROTESE, medidas.nome medida, produtos.codpublico, "
+                   "inventario.saldoanterior, inventario.saida, inventario.devolucao, inventario.entrada, "
+                   "inventario.custoa, inventario.custoe, inventario.custos, inventario.custod, inventario.custot, "
+                   "inventario.negativoant, inventario.negativo, produtos.classeabc from inventario(:inicio, :final, "
+                   ":stok, :CONSULTA)"),
+    JuncoesPadrao()[0],
+    JuncoesPadrao()[1],
+    JuncoesPadrao()[2],
+    QString(),
+    QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19, 20"),
+    QStringLiteral("ORDER BY 1, 2, 5"),
+};
+
+TRelInventarioProcedure::TRelInventarioProcedure(Transaction &TransZelva, TDados *dados)
+    : RelatorioInventario(TransZelva, dados, QStringLiteral("Posição de Estoque "), Colunas)
+{
+    Produtos.selectSql() = LinhasPadrao;
+    montaLayout();
+}
+
+void TRelInventarioProcedure::montaLayout()
+{
+    page.orientation = PageOrientation::Landscape;
+    font.pointSize = 6.5;
+    montaTitulo();
+    const double largura = page.contentRect().width();
+
+    ReportBand &cab = columnHeader(9);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(QStringLiteral("Produto"), {4, 4.5, 11, 4}).bold();
+    cab.label(QStringLiteral("Descrição"), {15, 4.5, 40, 4}).bold();
+    const char *const blocos[] = {"Saldo Anterior", "Entradas", "Saídas", "Devolução", "Saldo"};
+    for (int b = 0; b < 5; ++b) {
+        cab.label(QString::fromUtf8(blocos[b]), {xColuna(b, 0), 0.5, 3 * LarguraColuna, 4})
+            .bold()
+            .alignCenter()
+            .named(n(Cabecalhos[b]));
+        cab.label(QStringLiteral("Quant."), {xColuna(b, 0), 4.5, LarguraColuna, 4}).bold().alignRight();
+        cab.label(QStringLiteral("Unitário"), {xColuna(b, 1), 4.5, LarguraColuna, 4})
+            .bold()
+            .alignRight()
+            .named(n(Unitarios[b]));
+        cab.label(QStringLiteral("Total"), {xColuna(b, 2), 4.5, LarguraColuna, 4}).bold().alignRight().named(n(Totais[b]));
+    }
+
+    DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
+    ReportGroup &classe = *dados.groups()[0];
+    ReportGroup &grupo = *dados.groups()[1];
+    ReportBand &linha = dados.band();
+    linha.field(n("STATUSPRODUTOS"), {0, 0, 4, 4}).named(n("StatusProdutos"));
+    linha.field(n("CODIGOMM"), {4, 0, 11, 4});
+    linha.field(n("NOMEPRODUTO"), {15, 0, 47, 4}).named(n("w_Variavel2"));
+    linha.field(n("MEDIDA"), {50, 0, 12, 4}).named(n("QRDBText23"));
+    const char *const quantidades[] = {"SALDOANTERIOR", "ENTRADA", "SAIDA", "DEVOLUCAO", "QUANTSALDO"};
+    const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", nullptr};
+    const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", nullptr};
+    for (int b = 0; b < 5; ++b) {
+        ReportElement &q = linha.field(n(quantidades[b]), {xColuna(b, 0), 0, LarguraColuna, 4}).format(n("0.###")).alignRight();
+        if (b == 4)
+            q.named(n("QuantSaldo"));
+        if (unitarios[b]) {
+            linha.field(n(unitarios[b]), {xColuna(b, 1), 0, LarguraColuna, 4}).format(n("0.0000")).alignRight().named(n(UnitariosLinha[b]));
+            linha.field(n(totais[b]), {xColuna(b, 2), 0, LarguraColuna, 4}).format(n("0.00")).alignRight().named(n(TotaisLinha[b]));
+        }
+    }
+    // no closing row: both closing columns read 0,00
+    linha.expression([](const PrintContext &ctx) -> QVariant {
+            const QVariant c = ctx.value(n("CUSTOFECHAMENTO"));
+            return c.isNull() ? QVariant(QStringLiteral("0,00")) : c;
+        }, {xColuna(4, 1), 0, LarguraColuna, 4}).format(n("0.0000")).alignRight().named(n("w_UnitarioFinal"));
+    linha.expression([](const PrintContext &ctx) -> QVariant {
+            const QVariant c = ctx.value(n("FECHAMENTO"));
+            return c.isNull() ? QVariant(QStringLiteral("0,00")) : c;
+        }, {xColuna(4, 2), 0, LarguraColuna, 4}).format(n("0.00")).alignRight().named(n("w_SaldoFinal"));
+    auto antesLinha = linha.beforePrint;
+    linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
+        if (antesLinha)
+            antesLinha(b, imprime);
+        b.element(n("QuantSaldo"))->color =
+            m_linhas.value(n("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
+    };
+
+    // The footers' sums: opening, entries, exits (as the rows print them, reconciled),
+    // returns and closing value.
+    const auto totaisRodape = [](ReportBand &r, const char *const nomes[5], double y) {
+        const char *const colunas[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "FECHAMENTO"};
+        for (int b = 0; b < 5; ++b)
+            r.sum(n(colunas[b]), {xColuna(b, 1), y, 2 * LarguraColuna, 4}).format(n("#,##0.00")).alignRight().bold().named(n(nomes[b]));
+    };
+    ReportBand &totalGrupo = grupo.footer(5.8);
+    totalGrupo.label(QStringLiteral("Total Grupo de Produtos:"), {4, 1, 40, 4}).bold().named(n("QRLabel38"));
+    totalGrupo.field(n("SUBGRUPO"), {4, 1, 56, 4}).bold().named(n("w_NomeSubGrupo"));
+    totalGrupo.count({46, 1, 14, 4}).alignRight().bold();
+    const char *const nomesGrupo[] = {"QRExpr1", "QRExpr3", "QRExpr5", "w_TDevGrupo", "w_SaldoGrupo"};
+    totaisRodape(totalGrupo, nomesGrupo, 1);
+
+    ReportBand &totalClasse = classe.footer(6);
+    totalClasse.name = n("TotalClasse");
+    totalClasse.line(QLineF(XBlocos, 0.5, largura, 0.5)).named(n("QRShape7"));
+    totalClasse.label(QStringLiteral("Total Tipo de Produtos: "), {0, 1.5, 40, 4}).bold().named(n("QRLabel37"));
+    totalClasse.field(n("GRUPO"), {0, 1.5, 60, 4}).bold().named(n("w_NomeGrupo"));
+    totalClasse.count({46, 1.5, 14, 4}).alignRight().bold();
+    const char *const nomesClasse[] = {"QRExpr6", "QRExpr4", "QRExpr2", "w_TDClasse", "w_SaldoClasse"};
+    totaisRodape(totalClasse, nomesClasse, 1.5);
+
+    ReportBand &fim = summary(44);
+    fim.line(QLineF(XBlocos, 0.5, largura, 0.5)).named(n("QRShape6"));
+    fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 40, 4}).bold();
+    fim.count({46, 1.5, 14, 4}).alignRight().bold();
+    const char *const nomesGeral[] = {"w_SaldoAnt", "QRExpr12", "QRExpr13", "w_TDProd2", "w_Saldo2"};
+    totaisRodape(fim, nomesGeral, 1.5);
+    fim.line(QLineF(XBlocos, 6, largura, 6)).named(n("QRShape8"));
+    const char *const categorias[][2] = {{"Total de Medicamento:", "TOTALMEDICAMENTO"},
+                                         {"Total de Material:", "TOTALMATERIAL"},
+                                         {"OPME:", "TOTALORTESEPROTESE"},
+                                         {"Constrastes e Produtos não cobrados do paciente:", "OUTROS"}};
+    for (int i = 0; i < 4; ++i) {
+        fim.label(QString::fromUtf8(categorias[i][0]), {0, 8 + 4.5 * i, 70, 4}).bold();
+        fim.sum(n(categorias[i][1]), {70, 8 + 4.5 * i, 30, 4}).format(n("#,##0.00")).alignRight();
+    }
+    legenda(fim, 26.5, 160, 26);
+    m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
+
+    beforePrint = [this](Report &) {
+        NomeCompletoProdutoINV = parametro(n("NomeCompletoProdutoINV"));
+        CodigoPublicoInventario = parametro(n("CodigoPublicoInventario"));
+        aplicaOpcoes();
+        preparaLinhas();
+    };
+    afterPrint = [this](Report &) { fechaConsultas(); };
+}
+
+void TRelInventarioProcedure::aplicaOpcoes()
+{
+    for (const QString &nome : ElementosValor)
+        if (ReportElement *e = element(nome))
+            e->visible = !SemValores;
+    // Without values the block headings stand over their quantities.
+    for (int b = 0; b < 5; ++b) {
+        ReportElement *e = element(n(Cabecalhos[b]));
+        e->rect.setX(SemValores ? xColuna(b, 0) - LarguraColuna : xColuna(b, 0));
+        e->rect.setWidth(3 * LarguraColuna);
+    }
+
+    ReportElement *descricao = element(n("w_Variavel2"));
+    descricao->rect.setWidth(ColunaUnidade ? 33 : 47);
+    element(n("QRDBText23"))->visible = ColunaUnidade;
+    // the whole name, on as many lines as it takes
+    descricao->wordWrap = descricao->stretch = NomeCompletoProdutoINV == u"S";
+
+    DataBand &dados = detail();
+    ReportGroup &classe = *dados.groups()[0];
+    ReportGroup &grupo = *dados.groups()[1];
+    classe.header().visible = !TotalPorGrupo;
+    classe.footerBand()->visible = !TotalPorGrupo;
+    grupo.header().visible = xcbAgruparGrupo && !TotalPorGrupo;
+    grupo.footerBand()->visible = xcbAgruparGrupo;
+    element(n("QRLabel38"))->visible = !TotalPorGrupo;
+    element(n("QRLabel37"))->visible = !TotalPorGrupo;
+    element(n("w_NomeSubGrupo"))->visible = TotalPorGrupo;
+    element(n("w_NomeGrupo"))->visible = TotalPorGrupo;
+    dados.band().visible = !xw_Resumo && !TotalPorGrupo;
+    dados.band().height = CodigoPublicoInventario == u"S" ? 6.6 : 4.2;
+}
+
+void TRelInventarioProcedure::preparaLinhas()
+{
+    namespace V = ValoracaoInventario;
+    m_linhas.clear();
+    w_MostraLegenda = false;
+    if (!Produtos.active())
+        Produtos.open();
+    const QVariant inicio = parametroProdutos("inicio");
+    const QVariant final = parametroProdutos("final");
+    const int largura = m_linhas.fieldCount();
+    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
+        QVariantList l = colunas(Colunas, "CUSTOACALC");
+        l.resize(largura);
+        const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(n(coluna))] = v; };
+        const int produto = valor("CODIGOMM").toInt();
+        const V::Quantidades q{decimal("SALDOANTERIOR"), decimal("ENTRADA"), decimal("SAIDA"), decimal("DEVOLUCAO")};
+        V::Custos c{decimal("CUSTOA"), decimal("CUSTOE"), decimal("CUSTOS"), decimal("CUSTOD")};
+        std::optional<Decimal> custoFechamento;
+        if (CustoGeral) {
+            const CustosCMU g = ProdutoCMU(produto, inicio, final);
+            c = {g.custo1, g.custoE, g.custoS, g.custoD};
+            const QString dia = DiaSeguinte();
+            custoFechamento = ProdutoCMU(produto, dia, dia).custo1;
+        }
+        V::Valores v = V::Valora(q, c);
+        const QString marca = V::Marca(valor("NEGATIVOANT").toString(), valor("NEGATIVO").toString());
+        if (!marca.isEmpty())
+            w_MostraLegenda = true;
+        const std::optional<Fechamento> f = ProdutosSF(produto, custoFechamento);
+        v.saidaTotal = V::Reconcilia(v.saidaTotal, v.saldoTotal, f ? std::optional(f->valor) : std::nullopt);
+
+        poe("CUSTOACALC", dv(c.anterior));
+        poe("CUSTOECALC", dv(c.entrada));
+        poe("CUSTOSCALC", dv(c.saida));
+        poe("CUSTODCALC", dv(c.devolucao));
+        poe("ANTERIORTOTAL", dv(v.anteriorTotal));
+        poe("ENTRADATOTAL", dv(v.entradaTotal));
+        poe("SAIDATOTAL", dv(v.saidaTotal));
+        poe("DEVOLUCAOTOTAL", dv(v.devolucaoTotal));
+        poe("QUANTSALDO", dv(v.quantSaldo));
+        poe("SALDOTOTAL", dv(v.saldoTotal));
+        poe("NOMEPRODUTO", V::NomeProduto(valor("CLASSEABC").toString(), valor("A_NOME").toString()));
+        poe("STATUSPRODUTOS", marca);
+        if (f) {
+            poe("FECHAMENTO", dv(f->valor));
+            poe("CUSTOFECHAMENTO", dv(f->custo));
+        }
+        const char *categoria = "OUTROS";
+        switch (V::CategoriaDe(valor("ORTESEPROTESE").toString(), valor("AGRUPAMENTO").toString())) {
+        case V::Categoria::Medicamento: categoria = "TOTALMEDICAMENTO"; break;
+        case V::Categoria::Material: categoria = "TOTALMATERIAL"; break;
+        case V::Categoria::OrteseProtese: categoria = "TOTALORTESEPROTESE"; break;
+        case V::Categoria::Outros: break;
+        }
+        poe(categoria, dv(v.saldoTotal));
+        m_linhas.addRow(l);
+    }
+}

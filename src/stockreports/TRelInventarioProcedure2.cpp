@@ -1,0 +1,102 @@
+#include "stockreports/TRelInventarioProcedure2.h"
+
+#include "stockreports/ValoracaoInventario.h"
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+constexpr const char *const Colunas[] = {"GRUPO",        "SUBGRUPO",   "CODIGOMM",     "SALDOANTERIOR",  "SAIDA",
+                                         "DEVOLUCAO",    "ENTRADA",    "CUSTOA",       "CUSTOE",         "CUSTOS",
+                                         "CUSTOD",       "CUSTOACALC", "CUSTOECALC",   "CUSTOSCALC",     "CUSTODCALC",
+                                         "ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "TOTAL"};
+constexpr const char *const Somas[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "TOTAL"};
+
+constexpr double XValores = 90;
+constexpr double LarguraValor = 36;
+
+QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+
+} // namespace
+
+const QStringList TRelInventarioProcedure2::LinhasPadrao{
+    QStringLiteral("Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, inventario.saldoanterior, "
+                   "inventario.saida, inventario.devolucao, inventario.entrada, inventario.custoa, inventario.custoe, "
+                   "inventario.custos, inventario.custod from inventario(:inicio, :final, :stok, :CONSULTA)"),
+    JuncoesPadrao()[0],
+    JuncoesPadrao()[1],
+    JuncoesPadrao()[2],
+    QString(),
+    QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11"),
+    QStringLiteral("ORDER BY 1, 2"),
+};
+
+TRelInventarioProcedure2::TRelInventarioProcedure2(Transaction &TransZelva, TDados *dados)
+    : RelatorioInventario(TransZelva, dados, TituloPadrao, Colunas)
+{
+    Produtos.selectSql() = LinhasPadrao;
+    montaLayout();
+}
+
+void TRelInventarioProcedure2::montaLayout()
+{
+    page.orientation = PageOrientation::Landscape;
+    font.pointSize = 7;
+    montaTitulo();
+
+    ReportBand &cab = columnHeader(6);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(QStringLiteral("Classes"), {0, 1, 80, 4}).bold();
+    const char *const titulos[] = {"Saldo Anterior", "Entradas", "Saídas", "Devolução", "Saldo"};
+    for (int i = 0; i < 5; ++i)
+        cab.label(QString::fromUtf8(titulos[i]), {XValores + i * LarguraValor, 1, LarguraValor, 4}).bold().alignRight();
+
+    DataBand &dados = detail(&m_linhas, 0);
+    dados.band().visible = false;
+    ReportGroup &classe = dados.addGroup(n("GRUPO"), 0.3);
+    ReportBand &total = classe.footer(5);
+    m_mobilia.Zebrado(total, MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
+    total.field(n("GRUPO"), {0, 0.5, 88, 4});
+    for (int i = 0; i < 5; ++i)
+        total.sum(n(Somas[i]), {XValores + i * LarguraValor, 0.5, LarguraValor, 4}).format(n("#,##0.00")).alignRight();
+
+    ReportBand &fim = summary(7);
+    fim.line(QLineF(0, 0.5, XValores + 5 * LarguraValor, 0.5));
+    fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 60, 4}).bold();
+    for (int i = 0; i < 5; ++i)
+        fim.sum(n(Somas[i]), {XValores + i * LarguraValor, 1.5, LarguraValor, 4}).format(n("#,##0.00")).alignRight().bold();
+    m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure2"), MobiliaRelatorio::CorRodape::CorRelatorio);
+
+    beforePrint = [this](Report &) { preparaLinhas(); };
+    afterPrint = [this](Report &) { fechaConsultas(); };
+}
+
+void TRelInventarioProcedure2::preparaLinhas()
+{
+    namespace V = ValoracaoInventario;
+    m_linhas.clear();
+    if (!Produtos.active())
+        Produtos.open();
+    const QVariant inicio = parametroProdutos("inicio");
+    const QVariant final = parametroProdutos("final");
+    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
+        QVariantList l = colunas(Colunas, "CUSTOACALC");
+        const int produto = valor("CODIGOMM").toInt();
+        const V::Quantidades q{decimal("SALDOANTERIOR"), decimal("ENTRADA"), decimal("SAIDA"), decimal("DEVOLUCAO")};
+        V::Custos c{decimal("CUSTOA"), decimal("CUSTOE"), decimal("CUSTOS"), decimal("CUSTOD")};
+        std::optional<Decimal> custoFechamento;
+        if (CustoGeral) {
+            // the closing balance takes the opening cost of the report's own period
+            const CustosCMU g = ProdutoCMU(produto, inicio, final);
+            c = {g.custo1, g.custoE, g.custoS, g.custoD};
+            custoFechamento = g.custo1;
+        }
+        V::Valores v = V::Valora(q, c);
+        const std::optional<Fechamento> f = ProdutosSF(produto, custoFechamento);
+        const Decimal total = f ? f->valor : Decimal();
+        v.saidaTotal = V::Reconcilia(v.saidaTotal, v.saldoTotal, total);
+        l << dv(c.anterior) << dv(c.entrada) << dv(c.saida) << dv(c.devolucao) << dv(v.anteriorTotal)
+          << dv(v.entradaTotal) << dv(v.saidaTotal) << dv(v.devolucaoTotal) << dv(total);
+        m_linhas.addRow(l);
+    }
+}

@@ -1,0 +1,124 @@
+// The adjustment window offscreen: its boxes bound to the header, the columns each user sees,
+// the reason kept as rich text, and a whole round of an adjustment counted by three users.
+
+#include "inventory/AmbienteAjuste.h"
+#include "inventory/TCad_AjusteWindow.h"
+#include "inventory/TFormAjusteEscolha.h"
+#include "rtf/TextoRtf.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/EditorRtf.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+
+namespace {
+
+class TCad_AjusteWindowTest : public AmbienteAjuste {
+protected:
+    void TearDown() override
+    {
+        janela.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AmbienteAjuste::TearDown();
+    }
+    TCad_AjusteWindow &abreJanela(const QString &usuario)
+    {
+        janela.reset();
+        a.ctx.UsuarioEmUso = usuario;
+        janela = std::make_unique<TCad_AjusteWindow>();
+        janela->resize(1280, 760);
+        janela->show();
+        QApplication::processEvents();
+        return *janela;
+    }
+    QStringList colunasVisiveis()
+    {
+        auto *g = janela->findChild<DBGrid *>("DBGridItens");
+        QStringList c;
+        for (int i = 0; i < g->datasetModel()->columnCount(); ++i)
+            if (!g->isColumnHidden(i))
+                c << g->datasetModel()->fieldAt(i)->fieldName();
+        return c;
+    }
+    void captura(const char *nome)
+    {
+        const QByteArray pasta = qgetenv("ZELVARO_CAPTURAS");
+        if (!pasta.isEmpty())
+            janela->grab().save(QString::fromLocal8Bit(pasta) + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<TCad_AjusteWindow> janela;
+};
+
+TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
+{
+    parametroUsuario(1, "GerenciarAjuste", "S");
+    for (int usuario : {2, 3})
+        gravaDireito(a.dbs.fatura(), usuario, "Ajuste de Estoque", "SSNN");
+    a.dados->Acesso().open();
+    for (const char *nome : {"ALCOOL 70", "ATADURA", "COMPRESSA"})
+        produto({QString::fromLatin1(nome), 6, 6});
+
+    TCad_AjusteWindow &g = abreJanela("1");
+    TCad_Ajuste &l = *g.logica();
+    ASSERT_TRUE(l.Gerente);
+    ASSERT_NE(g.findChild<QWidget *>("w_CONT01"), nullptr);
+    l.Incluir();
+    EXPECT_EQ(g.findChild<QComboBox *>("bd_CCusto")->currentData().toInt(), 1);
+    l.Gravar();
+    const qint64 numero = l.AjusteMostrado();
+    ASSERT_GT(numero, 0);
+    EXPECT_EQ(l.InclusaoAutomatica(classe, grupo, false), 3);
+    EXPECT_EQ(l.Itens.AjusteItem.recordCount(), 3);
+    captura("ajuste-gerente");
+    l.Alterar();
+    l.DefineContador(1, 2);
+    l.DefineContador(2, 3);
+    l.DefineContador(3, 1);
+    g.findChild<EditorRtf *>("w_Motivo")->setRtf(
+        TextoRtf::deDocumento({{{TextoRtf::Trecho{"Inventário anual", true}}, TextoRtf::Alinhamento::Centro, false}}));
+    g.findChild<EditorRtf *>("w_Motivo")->insertPlainText(QStringLiteral(" "));
+    l.Gravar();
+    const QString motivo = le("SELECT MOTIVO FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}).toString();
+    ASSERT_TRUE(TextoRtf::ehRtf(motivo));
+    EXPECT_TRUE(TextoRtf::documento(motivo).value(0).trechos.value(0).negrito);
+    EXPECT_EQ(TextoRtf::documento(motivo).value(0).alinhamento, TextoRtf::Alinhamento::Centro);
+    auto *paginas = g.findChild<QTabWidget *>("PageControl1");
+    paginas->setCurrentIndex(1);
+    captura("ajuste-motivo");
+    paginas->setCurrentIndex(3);
+    l.SelecionaFiltro();
+    captura("ajuste-filtro");
+    paginas->setCurrentIndex(0);
+
+    const int quantidades[3][3] = {{10, 4, 6}, {12, 4, 6}, {12, 5, 7}};
+    for (int rank = 1; rank <= 3; ++rank) {
+        TCad_AjusteWindow &c = abreJanela(rank == 3 ? "1" : QString::number(rank + 1));
+        ASSERT_EQ(c.logica()->OrdemDoUsuario(), rank);
+        EXPECT_EQ(colunasVisiveis(), (QStringList{"SEQUENCIA", "CODIGO", "A_NOME", "NOMEMEDIDA",
+                                                  QStringLiteral("CONT0%1").arg(rank)}));
+        ItensAjuste &it = c.logica()->Itens;
+        EXPECT_TRUE(it.AjusteItem.isEmpty()) << "nothing counted by this rank yet";
+        const QStringList nomes{"ALCOOL 70", "ATADURA", "COMPRESSA"};
+        for (int i = 0; i < 3; ++i) {
+            it.AjusteItem.append();
+            it.AjusteItem.fieldByName("CODIGO").setValue(
+                le("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = :N", {{"N", nomes[i]}}));
+            it.DefineContagem(rank, Decimal(quantidades[rank - 1][i]));
+            it.AjusteItem.post();
+        }
+        EXPECT_EQ(it.AjusteItem.recordCount(), 3);
+        if (rank == 2)
+            captura("ajuste-segundo-contador");
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 3);
+    EXPECT_EQ(le("SELECT LIST(CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT QUANTIDADE FROM AJUSTEITEM "
+                 "WHERE NUMERO = :N ORDER BY SEQUENCIA)",
+                 {{"N", numero}})
+                  .toString(),
+              "12,4,6");
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The entry screen's order pages, its order box and its "* Especial *" tab, offscreen: the
+// widgets reach the logic and show what it answers.
+
+#include "PaginasEntradaAmbiente.h"
+
+#include "receiving/TCad_EntradaWindow.h"
+#include "ui/DBGrid.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class PedidosEntradaWindowTest : public PaginasEntradaAmbiente {
+protected:
+    void SetUp() override
+    {
+        PaginasEntradaAmbiente::SetUp();
+        if (HasFatalFailure())
+            return;
+        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+        executa(QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO, SALDONEGATIVO, FORNECEDOR) "
+                        "VALUES (0, 'FARMÁCIA', 'N', 8, 'S', %1)").arg(fornecedor));
+        w = std::make_unique<TCad_EntradaWindow>();
+        w->show();
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w.get());
+    }
+    void TearDown() override
+    {
+        w.reset();
+        PaginasEntradaAmbiente::TearDown();
+    }
+    qint64 pedido()
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA, CCUSTO, TOTAL) VALUES (0, 'P-Pedido', :F, CURRENT_DATE, 7, 50) "
+                 "RETURNING NUMERO");
+        q.setParam("F", fornecedor);
+        const qint64 n = q.singleValue().toLongLong();
+        Query l(tr);
+        l.setSql("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, UNITARIO, FATOR) VALUES (0, :P, :N, 5, 10, 1)");
+        l.setParam("P", n);
+        l.setParam("N", remedio);
+        l.exec();
+        tr.commit();
+        return n;
+    }
+    void pagina(QTabWidget *abas, const QString &titulo)
+    {
+        for (int i = 0; i < abas->count(); ++i)
+            if (abas->tabText(i) == titulo)
+                abas->setCurrentIndex(i);
+        ASSERT_EQ(abas->tabText(abas->currentIndex()), titulo);
+    }
+
+    std::unique_ptr<TCad_EntradaWindow> w;
+};
+
+TEST_F(PedidosEntradaWindowTest, LeavingTheOrderBoxFillsTheNewEntry)
+{
+    const qint64 n = pedido();
+    w->logica()->ActIncluirExecute();
+    auto *caixa = w->findChild<QLineEdit *>("w_Pedido");
+    ASSERT_NE(caixa, nullptr);
+    caixa->setFocus();
+    QTest::keyClicks(caixa, QString::number(n));
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    const qint64 e = le(QString("SELECT NUMERO FROM ENTRA1 WHERE PEDIDO = %1").arg(n)).toLongLong();
+    ASSERT_NE(e, 0) << a.prompter.texts().join("; ").toStdString();
+    EXPECT_EQ(w->logica()->NumeroAtual(), e);
+    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(e)).toInt(), 1);
+    EXPECT_EQ(w->logica()->Entra1.state(), Dataset::State::Browse);
+}
+
+TEST_F(PedidosEntradaWindowTest, OrderPagesListWhatWaitsForAnEntry)
+{
+    const qint64 n = pedido();
+    auto *paginas = w->findChild<QTabWidget *>("PageControl1");
+    ASSERT_NE(paginas, nullptr);
+    EXPECT_EQ(w->findChild<QDateEdit *>("w_ListaPedidosInicio")->date(), QDate::currentDate().addDays(-60));
+    pagina(paginas, "Lista Pedidos");
+    auto *lista = w->findChild<DBGrid *>("GridListaPC");
+    auto *itens = w->findChild<DBGrid *>("GridListaPCItens");
+    ASSERT_TRUE(lista && itens);
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_EQ(w->logica()->ListaPC.fieldByName("NUMERO").asLargeInt(), n);
+    EXPECT_EQ(itens->model()->rowCount(), 1);
+
+    w->findChild<QLineEdit *>("w_ListaPedidosFornecedor")->setText(QString::number(fornecedor + 1));
+    w->findChild<QPushButton *>("BotaoListaPedidos")->click();
+    EXPECT_EQ(lista->model()->rowCount(), 0);
+
+    pagina(paginas, "Pedidos Pendêntes");
+    EXPECT_EQ(w->findChild<DBGrid *>("GridPedidosPendentes")->model()->rowCount(), 1);
+}
+
+TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
+{
+    auto *abas = w->findChild<QTabWidget *>("PageControl2");
+    ASSERT_NE(abas, nullptr);
+    pagina(abas, "* Especial *");
+    auto *codigo = w->findChild<QLineEdit *>("w_CodigoSaida");
+    auto *botao = w->findChild<QPushButton *>("Button5");
+    auto *log = w->findChild<QPlainTextEdit *>("MemoLogTransferencia");
+    ASSERT_TRUE(codigo && botao && log);
+    EXPECT_EQ(codigo->toolTip(), "Coloque o código da saída para que seja processada a entrada neste estoque.");
+
+    executa("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = " + QString::number(papel));
+    Transaction tr(a.dbs.zelva());
+    Query h(tr);
+    h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+             "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '2', '4') RETURNING CODSAIDA");
+    const qint64 c = h.singleValue().toLongLong();
+    Query l(tr);
+    l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) VALUES (0, :C, :P, 2, 1, '2')");
+    for (int p : {remedio, papel}) {
+        l.setParam("C", c);
+        l.setParam("P", p);
+        l.exec();
+    }
+    tr.commit();
+
+    QTest::keyClicks(codigo, QString::number(c));
+    botao->click();
+    EXPECT_EQ(log->toPlainText(), QString("Produto: %1 - PAPEL A4 encontra-se desativado.").arg(papel));
+    EXPECT_TRUE(botao->isEnabled());
+
+    executa("UPDATE PRODUTOS SET ATIVO = 'S'");
+    botao->click();
+    EXPECT_EQ(a.prompter.texts().last(), "Transferência Efetuada com Sucesso!");
+    EXPECT_EQ(log->toPlainText(), "");
+    EXPECT_EQ(abas->tabText(abas->currentIndex()), "Produtos");
+    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA2 L JOIN ENTRA1 E ON E.NUMERO = L.ENTRADA WHERE TRIM(E.EMPENHO) = 'TR%1'")
+                     .arg(c))
+                  .toInt(),
+              2);
+}
+
+} // namespace

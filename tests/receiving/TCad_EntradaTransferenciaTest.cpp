@@ -1,0 +1,291 @@
+// The entry of a transfer exit against real databases: the own and the other installation's
+// exits, the database procedure, the refusals that write nothing, the clean-up of an entry
+// that did not take every line and the database's guard against a second entry of one exit.
+
+#include "EntradaAmbiente.h"
+
+#include "base/SilentAbort.h"
+#include "data/DbError.h"
+#include "estoque/ConversaoTransferencia.h"
+#include "estoque/EmpenhoTransferencia.h"
+
+#include <QFile>
+
+namespace {
+
+class TransferenciaEntrada : public EntradaAmbiente {
+protected:
+    void SetUp() override
+    {
+        EntradaAmbiente::SetUp();
+        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+        executa("UPDATE CCUSTO SET CCUSTO = 7 WHERE A_NOME = 'ALMOXARIFADO CENTRAL'");
+        executa("UPDATE CCUSTO SET CCUSTO = 8 WHERE A_NOME = 'FARMÁCIA CENTRAL'");
+        executa(QString("UPDATE ESTOQUE SET SALDONEGATIVO = 'S', FORNECEDOR = %1 WHERE ESTOQUE = 2").arg(fornecedor));
+        outro = produtoNovo(a.dbs.zelva(), "LUVA M");
+    }
+
+    struct Linha {
+        int produto;
+        double quantidade, custo = 1;
+        QString lote = "L1";
+        QDate validade = QDate(2031, 1, 31);
+    };
+    // An exit of `estoque` to cost centre `ccusto` (7 feeds stock 1) with these lines.
+    static qint64 saida(Database &db, const QString &tipo, const QList<Linha> &linhas, int ccusto = 7,
+                        const QString &estoque = "2")
+    {
+        Transaction tr(db);
+        Query h(tr);
+        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, IMPRESSO) "
+                 "VALUES (0, :CC, :D, :D, 1, 1, :S, :T, 'S') RETURNING CODSAIDA");
+        h.setParam("CC", ccusto);
+        h.setParam("D", QDate::currentDate().addDays(-3));
+        h.setParam("S", estoque);
+        h.setParam("T", tipo);
+        const qint64 c = h.singleValue().toLongLong();
+        Query l(tr);
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, LOTE, VALIDADE, MOVSTOK) "
+                 "VALUES (0, :C, :P, :Q, :V, :L, :VAL, :S)");
+        for (const Linha &x : linhas) {
+            l.setParam("C", c);
+            l.setParam("P", x.produto);
+            l.setParam("Q", x.quantidade);
+            l.setParam("V", x.custo);
+            l.setParam("L", x.lote);
+            l.setParam("VAL", x.validade);
+            l.setParam("S", estoque);
+            l.exec();
+        }
+        tr.commit();
+        return c;
+    }
+    // "Processar Entrada" with this text in "Código da Saída", on the entry screen of stock 1.
+    TCad_Entrada &processa(const QString &texto)
+    {
+        TCad_Entrada &t = abre();
+        t.CodigoSaida = texto;
+        try {
+            t.Button5Click();
+        } catch (const SilentAbort &) {
+        }
+        EXPECT_TRUE(t.ProcessarEntradaHabilitado);
+        return t;
+    }
+    qint64 entradaCom(const QString &empenho)
+    {
+        return le(QString("SELECT MAX(NUMERO) FROM ENTRA1 WHERE TRIM(EMPENHO) = '%1'").arg(empenho)).toLongLong();
+    }
+    QStringList linhasDa(qint64 entrada, const QString &expr = "NUMERO || '|' || CAST(QUANTIDADE AS INTEGER) || '|' || LOTE")
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql("SELECT " + expr + " FROM ENTRA2 WHERE ENTRADA = :E ORDER BY NUMERO, SEQUENCIA");
+        q.setParam("E", entrada);
+        QStringList r;
+        for (q.open(); !q.eof(); q.next())
+            r << q.value(0).toString().trimmed();
+        return r;
+    }
+    // Every balance that is not zero, product by product.
+    QString saldos()
+    {
+        return le("SELECT LIST(PRODUTO || ':' || STOK || '=' || CAST(SALDO AS INTEGER), ' ') FROM "
+                  "(SELECT PRODUTO, STOK, SALDO FROM PRODSTOK WHERE SALDO <> 0 ORDER BY PRODUTO, STOK)")
+            .toString();
+    }
+    int entradas() { return le("SELECT COUNT(*) FROM ENTRA1").toInt(); }
+
+    int outro = 0;
+};
+
+TEST(ConversaoTransferencia, ExitNumberAndTypeMapping)
+{
+    const std::pair<const char *, std::optional<qint64>> numeros[] = {
+        {"345", 345}, {"0345", 345}, {" 0345 ", 345}, {"", std::nullopt}, {"1 or 1=1", std::nullopt},
+        {"-3", std::nullopt}, {"3.5", std::nullopt}, {"12a", std::nullopt},
+    };
+    for (const auto &[texto, esperado] : numeros)
+        EXPECT_EQ(ConversaoTransferencia::NumeroSaida(QString::fromLatin1(texto)), esperado) << texto;
+    const std::pair<const char *, const char *> tipos[] = {
+        {"1", "1"}, {"2", "2"}, {"3", "2"}, {"4", "3"}, {"7", "6"}, {"9", "9"}, {"B", "7"}, {"C", "0"}, {"5", ""}, {"K", ""},
+    };
+    for (const auto &[saida, entrada] : tipos)
+        EXPECT_EQ(ConversaoTransferencia::TipoEntrada(QString::fromLatin1(saida)), QString::fromLatin1(entrada)) << saida;
+    EXPECT_EQ(EmpenhoTransferencia(345, true), "TRE345");
+}
+
+TEST_F(TransferenciaEntrada, OwnExitBecomesAnEntryOfTheStockItsCostCentreFeeds)
+{
+    const int vazio = produtoNovo(a.dbs.zelva(), "GAZE");
+    const qint64 c = saida(a.dbs.zelva(), "4",
+                           {{produto, 3}, {produto, 2}, {produto, 1, 1, "L2"}, {outro, 4}, {vazio, 0}});
+    const QString antes = saldos();
+
+    TCad_Entrada &t = processa("0" + QString::number(c));
+    const qint64 e = entradaCom("TR" + QString::number(c));
+    ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
+    EXPECT_EQ(mensagens().last(), "Transferência Efetuada com Sucesso!");
+    EXPECT_EQ(t.CodigoSaida, "0" + QString::number(c));
+    EXPECT_EQ(le(QString("SELECT TRIM(STOK) || '|' || CCUSTO || '|' || CLIFOR || '|' || TIPOENTRADA || '|' || "
+                         "IIF(CAST(DATA AS DATE) = CURRENT_DATE - 3 AND CAST(DATAENTR AS DATE) = CURRENT_DATE - 3, 'data da saída', 'outra') "
+                         "FROM ENTRA1 WHERE NUMERO = %1").arg(e))
+                  .toString(),
+              QString("1|7|%1|3|data da saída").arg(fornecedor));
+    // One line per product, batch and expiry, quantities summed; the line of nothing is not copied.
+    EXPECT_EQ(linhasDa(e), (QStringList{QString("%1|5|L1").arg(produto), QString("%1|1|L2").arg(produto),
+                                        QString("%1|4|L1").arg(outro)}));
+    EXPECT_NE(saldos(), antes);
+
+    processa(QString::number(c));
+    EXPECT_EQ(mensagens().last(), QString("Transferência já registrada na Entrada nº:%1").arg(e));
+    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO STARTING WITH 'TR'")).toInt(), 1);
+}
+
+TEST_F(TransferenciaEntrada, RefusalsWriteNothing)
+{
+    const int inativo = produtoNovo(a.dbs.zelva(), "PRODUTO ANTIGO", "N");
+    const qint64 compra = saida(a.dbs.zelva(), "1", {{produto, 1}});
+    const qint64 comInativo = saida(a.dbs.zelva(), "4", {{produto, 1}, {inativo, 2}});
+    executa("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'SEM ESTOQUE')");
+    executa("UPDATE CCUSTO SET CCUSTO = 99 WHERE A_NOME = 'SEM ESTOQUE'");
+    const qint64 semDestino = saida(a.dbs.zelva(), "4", {{produto, 1}}, 99);
+    const struct Caso {
+        QString texto;
+        QStringList log;
+        QString mensagem;
+    } casos[] = {
+        {QString::number(compra), {},
+         QString("Favor checar Saída nº %1 pois não está definida como Transferência.").arg(compra)},
+        {"1 or 1=1", {}, "'1 or 1=1' não é um valor inteiro válido"},
+        {QString::number(comInativo), {QString("Produto: %1 - PRODUTO ANTIGO encontra-se desativado.").arg(inativo)},
+         "Existem inconsistências na entrada de Produtos\rconf. mostrado no log. Favor corrigir as inconsistências\r"
+         "para depois importar as entradas."},
+        {QString::number(semDestino), {},
+         "Não foi realizada a Tranferência porque não está informado qual o Estoque de destino."},
+    };
+    const int antes = entradas();
+    const QString saldosAntes = saldos();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        a.prompter.shown.clear();
+        TCad_Entrada &t = processa(c.texto);
+        EXPECT_EQ(mensagens(), QStringList{c.mensagem});
+        EXPECT_EQ(t.LogTransferencia, c.log);
+        EXPECT_EQ(entradas(), antes);
+        EXPECT_EQ(saldos(), saldosAntes);
+    }
+    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM SAIDA1 WHERE IMPRESSO = 'S'")).toInt(), 3);
+}
+
+TEST_F(TransferenciaEntrada, EntryShortOfALineIsRemovedWholeAndTheExitEditableAgain)
+{
+    // A line the database drops stands for any line that did not reach the entry.
+    executa(QString("CREATE TRIGGER PERDE_LINHA FOR ENTRA2 ACTIVE AFTER INSERT POSITION 99 AS BEGIN "
+                    "IF (NEW.NUMERO = %1) THEN DELETE FROM ENTRA2 WHERE SEQUENCIA = NEW.SEQUENCIA; END").arg(outro));
+    const qint64 c = saida(a.dbs.zelva(), "4", {{produto, 3}, {outro, 4}});
+    const QString antes = saldos();
+    const int entradasAntes = entradas();
+
+    processa(QString::number(c));
+    EXPECT_EQ(mensagens().last(), "Problemas na realização da transferência. Quantidade de itens baixados diferente dos "
+                                  "estocados. Impossível transferir");
+    EXPECT_EQ(entradas(), entradasAntes);
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 E2 WHERE NOT EXISTS (SELECT 1 FROM ENTRA1 E1 WHERE E1.NUMERO = E2.ENTRADA)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(saldos(), antes);
+    EXPECT_TRUE(le(QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
+}
+
+TEST_F(TransferenciaEntrada, DatabaseRefusesASecondEntryWithTheSameLinkFromAnyWorkstation)
+{
+    const qint64 primeira = entrada("1");
+    executa(QString("UPDATE ENTRA1 SET EMPENHO = 'TR77' WHERE NUMERO = %1").arg(primeira));
+    const qint64 segunda = entrada("1");
+    try {
+        a.dbs.zelva().executeImmediate(QString("UPDATE ENTRA1 SET EMPENHO = 'TR77  ' WHERE NUMERO = %1").arg(segunda));
+        ADD_FAILURE() << "a second entry took the link TR77";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QString("Transferência já registrada na Entrada nº:%1").arg(primeira)))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR77'").toInt(), 1);
+
+    // Two workstations between their check and their commit.
+    Transaction um(a.dbs.zelva()), dois(a.dbs.zelva());
+    Query q1(um), q2(dois);
+    for (Query *q : {&q1, &q2})
+        q->setSql(QString("UPDATE ENTRA1 SET EMPENHO = 'TRE9' WHERE NUMERO = :N"));
+    q1.setParam("N", primeira);
+    q1.exec();
+    q2.setParam("N", segunda);
+    EXPECT_THROW(q2.exec(), DbError);
+    dois.rollback();
+    um.rollback();
+
+    // Commitments that are not transfer links repeat freely.
+    executa(QString("UPDATE ENTRA1 SET EMPENHO = 'EMP-1' WHERE NUMERO IN (%1, %2)").arg(primeira).arg(segunda));
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO = 'EMP-1'").toInt(), 2);
+}
+
+TEST_F(TransferenciaEntrada, ProcedurePathAnswersItsStatus)
+{
+    parametroEmpresa("TransfPeloBancoDados", "S");
+    parametroEmpresa("TransferenciacomValor", "S");
+    const qint64 comValor = saida(a.dbs.zelva(), "4", {{produto, 2, 1.5}});
+    const qint64 semValor = saida(a.dbs.zelva(), "4", {{produto, 2, 0}});
+
+    processa(QString::number(comValor));
+    EXPECT_EQ(mensagens().last(), "Transferência via Procedure Efetuada com Sucesso!");
+    EXPECT_NE(entradaCom("TR" + QString::number(comValor)), 0);
+
+    processa(QString::number(semValor));
+    EXPECT_EQ(mensagens().last(), "Transferência Não realizada, item sem valor, necessário contactar o cpd");
+    EXPECT_EQ(entradaCom("TR" + QString::number(semValor)), 0);
+}
+
+TEST_F(TransferenciaEntrada, ExitOfAnotherInstallationIsReadThereAndLinkedAsExternal)
+{
+    const QString caminho = a.dbs.folder() + "/outra.fdb";
+    ASSERT_TRUE(QFile::copy(TestDatabases::templateFolder(TestDatabases::Content::Empty) + "/zelva.fdb", caminho));
+    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Database outra(QStringLiteral("outra"));
+    outra.setPath(caminho);
+    outra.setForcedWrites(false);
+    ASSERT_DB(outra.executeImmediate("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO, SALDONEGATIVO) "
+                                     "VALUES (0, 'FILIAL', 'S', 3, 'S')"));
+    ASSERT_DB(outra.executeImmediate("UPDATE ESTOQUE SET ESTOQUE = 5"));
+    ASSERT_DB(outra.executeImmediate("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')"));
+    // Its product numbers are not ours: the public code ties them.
+    for (int i = 0; i < 5; ++i)
+        produtoNovo(outra, "RESERVA");
+    const int la = produtoNovo(outra, "DIPIRONA DA FILIAL");
+    executa(QString("UPDATE PRODUTOS SET CODPUBLICO = '%1' WHERE NUMERO = %2").arg(la).arg(produto));
+    executa(QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, FORNECEDOR) VALUES (0, 'FILIAL', %1)").arg(fornecedor));
+    executa("UPDATE ESTOQUE SET ESTOQUE = 5 WHERE A_NOME = 'FILIAL'");
+    const qint64 c = saida(outra, "4", {{la, 3, 2.5}, {la, 1, 0.75}}, 3, "5");
+    parametroEmpresa("bdpedido", caminho);
+    parametroEmpresa("TransferenciacomValor", "N");
+
+    a.prompter.answers = {Prompter::mrYes};
+    processa(QString::number(c));
+    const qint64 e = entradaCom("TRE" + QString::number(c));
+    ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
+    EXPECT_EQ(linhasDa(e, "NUMERO || '|' || CAST(QUANTIDADE AS INTEGER) || '|' || UNITARIO"),
+              QStringList{QString("%1|4|3.2500").arg(produto)});
+    EXPECT_EQ(le(QString("SELECT TRIM(STOK) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "1");
+
+    a.prompter.answers = {Prompter::mrYes};
+    processa(QString::number(c));
+    EXPECT_EQ(mensagens().last(), QString("Transferência já registrada na Entrada nº:%1").arg(e));
+
+    // The same number answered as an own exit is looked for here, where there is none.
+    a.prompter.answers = {Prompter::mrNo};
+    processa(QString::number(c));
+    EXPECT_EQ(mensagens().last(),
+              QString("Favor checar Saída nº %1 pois não está definida como Transferência.").arg(c));
+}
+
+} // namespace
