@@ -33,6 +33,7 @@
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
+#include "purchasing/TelasRelatoriosCompras.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "lookups/TGenericoWindow.h"
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
     RegistraTelasSaida();
     RegistraTelasPedido();
     RegistraTelasCompras();
+    RegistraTelasRelatoriosCompras();
     InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
