@@ -34,6 +34,7 @@
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
+#include "purchasing/TelasRelatoriosCompras.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "requests/TMostraPedidoWindow.h"
@@ -123,6 +124,7 @@ int main(int argc, char **argv)
     RegistraTelasSaida();
     RegistraTelasPedido();
     RegistraTelasCompras();
+    RegistraTelasRelatoriosCompras();
     InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
