@@ -221,6 +221,16 @@ QPushButton *FiltroRelatorioDialog::adicionaBotaoSaida(const QString &nome, cons
     return b;
 }
 
+QPushButton *FiltroRelatorioDialog::adicionaBotao(const QString &nome, const QString &caption, std::function<void()> acao)
+{
+    auto *b = controle<QPushButton>(m_botoes, nome);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    static_cast<QHBoxLayout *>(m_botoes->layout())->insertWidget(m_quantosBotoes++, b);
+    connect(b, &QPushButton::clicked, this, [this, acao = std::move(acao)] { executa(acao); });
+    return b;
+}
+
 void FiltroRelatorioDialog::constroiPeriodo()
 {
     m_periodo = grupo(this, QStringLiteral("w_Datas"), QStringLiteral(" Intervalo de Data "));

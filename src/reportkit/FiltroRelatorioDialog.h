@@ -83,6 +83,8 @@ public:
     QWidget *adicionaAba(const QString &titulo);
     // A button of the bottom bar, left of "&Fechar", that outputs with `Tag`.
     QPushButton *adicionaBotaoSaida(const QString &nome, const QString &caption, int Tag);
+    // A button of the bar with a handler of its own (not an output), run through executa().
+    QPushButton *adicionaBotao(const QString &nome, const QString &caption, std::function<void()> acao);
 
     // Shows the logic's state in the controls.
     void atualiza();

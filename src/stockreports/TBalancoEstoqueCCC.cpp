@@ -1,5 +1,7 @@
 #include "stockreports/TBalancoEstoqueCCC.h"
 
+#include "stockreports/FiltroConsumoCC.h"
+
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
 #include "data/Field.h"
@@ -59,15 +61,7 @@ TBalancoEstoqueCCC::TBalancoEstoqueCCC(Transaction &TransZelva, TDados *dados)
 {
     Produtos.selectSql() = LinhasPadrao;
     Produtos.setParam(n("classeabc"), QVariant());
-    TipoEmpresa = [dados]() -> QString {
-        if (!dados)
-            return {};
-        Dataset &empresas = dados->Empresas();
-        if (!empresas.active())
-            empresas.open();
-        const Field *tipo = empresas.findField(n("TIPOEMPRESA"));
-        return tipo ? tipo->asString().trimmed() : QString();
-    };
+    TipoEmpresa = [dados]() { return dados ? FiltroConsumoCC::TipoEmpresa(*dados) : QString(); };
     montaLayout();
 }
 

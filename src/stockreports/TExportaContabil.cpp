@@ -38,9 +38,11 @@ const QStringList TExportaContabil::LinhasPadrao{
                    "ccusto.a_nome, produtos.a_nome produto, produtos.saldoanterior, produtos.saldoanterior1, "
                    "produtos.saldoanterior2, produtos.saldoanterior3, produtos.psaldoant, produtos.codpublico from "
                    "balancoccusto(:data1, :data2, :custo1, :custo2, :tipo1, :tipo2, :stok)"),
-    QStringLiteral("left join ccusto on ccusto.ccusto = balancoccusto.ccusto"),
+    // the cost centres and classes are read through their key and name alone: the callers'
+    // filter names the product's ATIVO unqualified, which both tables also have
+    QStringLiteral("left join (select ccusto, a_nome from ccusto) ccusto on ccusto.ccusto = balancoccusto.ccusto"),
     QStringLiteral("inner join produtos on produtos.numero = balancoccusto.codigomm"),
-    QStringLiteral("left join classes on classes.classe = produtos.tipo"),
+    QStringLiteral("left join (select classe, nome from classes) classes on classes.classe = produtos.tipo"),
     QStringLiteral("left join grupo1 on grupo1.a_grupo = produtos.grupo"),
     QStringLiteral("left join grupo2 on (grupo1.a_grupo = grupo2.a_vinculo and grupo2.codigoant = produtos.subgrupo)"),
     QStringLiteral(" where ( TIPOSAIDA <> '9' ) and ((ativo = 'S') or (ativo is null))"),

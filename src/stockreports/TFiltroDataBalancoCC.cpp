@@ -1,7 +1,7 @@
 #include "stockreports/TFiltroDataBalancoCC.h"
 
 #include "stockreports/CondicoesFiltroData.h"
-#include "stockreports/PedidoProduto.h"
+#include "stockreports/FiltroConsumoCC.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 
 #include "base/Prompter.h"
@@ -27,14 +27,6 @@ TDados &dadosDoSistema()
     if (!d)
         throw std::logic_error("TFiltroDataBalancoCC: the central data module does not exist yet");
     return *d;
-}
-
-// A code typed by the user, as the whole number it must be.
-std::optional<int> inteiro(const QString &texto)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
 }
 
 QString juntaCondicoes(const QStringList &condicoes, const QString &onde)
@@ -110,13 +102,7 @@ TFiltroDataBalancoCC::TFiltroDataBalancoCC(TDados &dados, TTabFiltroZelva *tabFi
     Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
     ParametroUsuario = [](const QString &nome) { return LeParametroUsuario(nome, QStringLiteral("main")); };
     Acesso = [](const QString &programa, const QString &tipo) { return VerificaAcesso(programa, 0, 0, -1, tipo); };
-    TipoEmpresa = [this] {
-        Dataset &empresas = this->dados().Empresas();
-        if (!empresas.active())
-            empresas.open();
-        const Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
-        return tipo ? tipo->asString().trimmed() : QString();
-    };
+    TipoEmpresa = [this] { return FiltroConsumoCC::TipoEmpresa(this->dados()); };
     // the installations that inflate the balance are named by their companies' tax numbers in
     // config.ini [relatorios] InflacionarBalancoCC (separated by ";")
     ComInflacao = [this] {
@@ -180,23 +166,9 @@ QString TFiltroDataBalancoCC::parametro(const QString &nome) const
     return Parametro ? Parametro(nome).trimmed().toUpper() : QString();
 }
 
-bool TFiltroDataBalancoCC::marcada(const QString &nome) const
-{
-    const CaixaFiltro *c = caixa(nome);
-    return c && c->marcado;
-}
-
-void TFiltroDataBalancoCC::mostra(const QString &nome, bool visivel)
-{
-    if (CaixaFiltro *c = caixa(nome))
-        c->visivel = visivel;
-}
-
-void TFiltroDataBalancoCC::marca(const QString &nome, bool marcado)
-{
-    if (CaixaFiltro *c = caixa(nome))
-        c->marcado = marcado;
-}
+bool TFiltroDataBalancoCC::marcada(const QString &nome) const { return FiltroConsumoCC::marcada(*this, nome); }
+void TFiltroDataBalancoCC::mostra(const QString &nome, bool visivel) { FiltroConsumoCC::mostra(*this, nome, visivel); }
+void TFiltroDataBalancoCC::marca(const QString &nome, bool marcado) { FiltroConsumoCC::marca(*this, nome, marcado); }
 
 void TFiltroDataBalancoCC::FormShow()
 {
@@ -268,12 +240,12 @@ void TFiltroDataBalancoCC::CheckBox6Click(bool marcado)
 bool TFiltroDataBalancoCC::ValidaCodigos()
 {
     // the codes go into the query's text: only whole numbers pass
-    if (!CheckBox4 && !inteiro(w_Codigo)) {
+    if (!CheckBox4 && !FiltroConsumoCC::Inteiro(w_Codigo)) {
         Prompter::current().information(QStringLiteral("Favor selecionar um produto"));
         emit focoPedido(n("w_Codigo"));
         return false;
     }
-    if (!CheckBox6 && !inteiro(ed2subgrupo1)) {
+    if (!CheckBox6 && !FiltroConsumoCC::Inteiro(ed2subgrupo1)) {
         Prompter::current().information(QStringLiteral("Favor selecionar um sub-grupo de produto"));
         emit focoPedido(n("ed2subgrupo1"));
         return false;
@@ -298,13 +270,26 @@ QString TFiltroDataBalancoCC::condicaoTipo(bool contabil) const
                     : QStringLiteral("balancoccusto.tiposaida = '") + codigo + u'\'';
 }
 
+QString TFiltroDataBalancoCC::condicaoProduto() const
+{
+    return QStringLiteral("balancoccusto.codigomm=") + QString::number(*FiltroConsumoCC::Inteiro(w_Codigo));
+}
+
+void TFiltroDataBalancoCC::condicoesGrupo(QStringList &c) const
+{
+    if (const FaixaFiltro *g = faixa(FaixaFiltro::Tipo::Grupo); g && !g->Todos)
+        c << QStringLiteral("(produtos.grupo between %1 and %2)").arg(g->inteiro1()).arg(g->inteiro2());
+    if (!CheckBox6)
+        c << QStringLiteral("(produtos.subgrupo =") + QString::number(*FiltroConsumoCC::Inteiro(ed2subgrupo1)) + u')';
+}
+
 std::optional<QString> TFiltroDataBalancoCC::LinhaFiltro()
 {
     if (!ValidaCodigos())
         return std::nullopt;
     QStringList c;
     if (!CheckBox4)
-        c << QStringLiteral("balancoccusto.codigomm=") + QString::number(*inteiro(w_Codigo));
+        c << condicaoProduto();
     if (const QString t = condicaoTipo(false); !t.isEmpty())
         c << t;
     if (marcada(n("cbCCIH")))
@@ -317,10 +302,7 @@ std::optional<QString> TFiltroDataBalancoCC::LinhaFiltro()
         c << QStringLiteral("(produtos.ALTAVIGILANCIA='S')");
     if (marcada(n("cbantibiotico")))
         c << QStringLiteral("(produtos.antibiotico='S')");
-    if (const FaixaFiltro *g = faixa(FaixaFiltro::Tipo::Grupo); g && !g->Todos)
-        c << QStringLiteral("(produtos.grupo between %1 and %2)").arg(g->inteiro1()).arg(g->inteiro2());
-    if (!CheckBox6)
-        c << QStringLiteral("(produtos.subgrupo =") + QString::number(*inteiro(ed2subgrupo1)) + u')';
+    condicoesGrupo(c);
     if (marcada(n("Cb_ConsumoCPS")))
         c << QStringLiteral("codigocps>0");
     if (marcada(n("cbModeloSimple"))) {
@@ -339,7 +321,7 @@ std::optional<TFiltroData::ParametrosExportaContabil> TFiltroDataBalancoCC::Expo
         return std::nullopt;
     QStringList c;
     if (!CheckBox4)
-        c << QStringLiteral("balancoccusto.codigomm=") + QString::number(*inteiro(w_Codigo));
+        c << condicaoProduto();
     if (const QString t = condicaoTipo(true); !t.isEmpty())
         c << t;
     if (marcada(n("cbAtivo")))
@@ -348,18 +330,9 @@ std::optional<TFiltroData::ParametrosExportaContabil> TFiltroDataBalancoCC::Expo
         c << QStringLiteral("(controlado = 'S')");
     if (marcada(n("cbantibiotico")))
         c << QStringLiteral("(antibiotico = 'S')");
-    if (const FaixaFiltro *g = faixa(FaixaFiltro::Tipo::Grupo); g && !g->Todos)
-        c << QStringLiteral("(produtos.grupo between %1 and %2)").arg(g->inteiro1()).arg(g->inteiro2());
-    if (!CheckBox6)
-        c << QStringLiteral("(produtos.subgrupo =") + QString::number(*inteiro(ed2subgrupo1)) + u')';
-    using T = FaixaFiltro::Tipo;
-    const FaixaFiltro &custo = *faixa(T::Custos);
-    const FaixaFiltro &classe = *faixa(T::Classe);
-    TFiltroData::ParametrosExportaContabil p;
-    p.linha6 = juntaCondicoes(c, QStringLiteral(" where "));
-    p.parametros = {PedidoProduto::texto(w_Data1), PedidoProduto::texto(w_Data2), custo.inteiro1(), custo.inteiro2(),
-                    classe.inteiro1(),             classe.inteiro2(),             EstoqueEscolhido()};
-    return p;
+    condicoesGrupo(c);
+    return TFiltroData::ParametrosExportaContabil{juntaCondicoes(c, QStringLiteral(" where ")),
+                                                  FiltroConsumoCC::Parametros(*this)};
 }
 
 void TFiltroDataBalancoCC::BitBtn1Click()
@@ -374,21 +347,9 @@ void TFiltroDataBalancoCC::BitBtn1Click()
 
 void TFiltroDataBalancoCC::parametros(TBalancoEstoqueCC &rel)
 {
-    using T = FaixaFiltro::Tipo;
-    const FaixaFiltro &custo = *faixa(T::Custos);
-    const FaixaFiltro &classe = *faixa(T::Classe);
-    rel.Produtos.setParam(n("data1"), PedidoProduto::texto(w_Data1));
-    rel.Produtos.setParam(n("data2"), PedidoProduto::texto(w_Data2));
-    rel.Produtos.setParam(n("custo1"), custo.inteiro1());
-    rel.Produtos.setParam(n("custo2"), custo.inteiro2());
-    rel.Produtos.setParam(n("tipo1"), classe.inteiro1());
-    rel.Produtos.setParam(n("tipo2"), classe.inteiro2());
-    const int estoque = EstoqueEscolhido();
-    rel.Produtos.setParam(n("stok"), estoque);
-    rel.Produtos.setParam(n("classeabc"), QVariant());
+    FiltroConsumoCC::DefineParametros(*this, rel.Produtos);
     // a single stock is costed at its average costs: no earlier all-stocks choice lingers
-    rel.PrecoUltimaCompra =
-        estoque == 0 && ParametroUsuario && ParametroUsuario(n("UltEntradaCompra")).trimmed().toUpper() == u"S";
+    rel.PrecoUltimaCompra = FiltroConsumoCC::UltimaCompra(EstoqueEscolhido(), ParametroUsuario);
     rel.CustoGeral = marcada(n("cbCustoGeral"));
 }
 
@@ -487,17 +448,7 @@ Report *TFiltroDataBalancoCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     sql[6] = *filtro;
 
     parametros(rel);
-    const int estoque = EstoqueEscolhido();
-    if (estoque > 0) {
-        Dataset &e = dados().Estoque();
-        if (!e.active())
-            e.open();
-        const QString nome =
-            e.locate(n("ESTOQUE"), estoque) ? e.fieldByName(n("A_NOME")).asString().trimmed() : QString();
-        rel.w_Titulo = QStringLiteral("Relatório de Consumo - ") + nome;
-    } else {
-        rel.w_Titulo = QStringLiteral("Relatório de Consumo - Geral");
-    }
+    rel.w_Titulo = FiltroConsumoCC::Titulo(*this, EstoqueEscolhido());
 
     rel.QRGroup2Visivel = agruparClasse;
     rel.cbAgruparGrupo = !agruparClasse;

@@ -74,5 +74,7 @@ private:
     void marca(const QString &caixa, bool marcado);
     void SimplesClick();
     QString condicaoTipo(bool contabil) const;
+    QString condicaoProduto() const;
+    void condicoesGrupo(QStringList &condicoes) const;
     void parametros(TBalancoEstoqueCC &rel);
 };

@@ -1,7 +1,7 @@
 #include "stockreports/TFiltroDataBalancoCCC.h"
 
 #include "stockreports/CondicoesFiltroData.h"
-#include "stockreports/PedidoProduto.h"
+#include "stockreports/FiltroConsumoCC.h"
 #include "stockreports/TBalancoEstoqueCCC.h"
 
 #include "base/Prompter.h"
@@ -67,23 +67,9 @@ TFiltroDataBalancoCCC::TFiltroDataBalancoCCC(QObject *parent)
 
 TFiltroDataBalancoCCC::~TFiltroDataBalancoCCC() = default;
 
-bool TFiltroDataBalancoCCC::marcada(const QString &nome) const
-{
-    const CaixaFiltro *c = caixa(nome);
-    return c && c->marcado;
-}
-
-void TFiltroDataBalancoCCC::mostra(const QString &nome, bool visivel)
-{
-    if (CaixaFiltro *c = caixa(nome))
-        c->visivel = visivel;
-}
-
-void TFiltroDataBalancoCCC::marca(const QString &nome, bool marcado)
-{
-    if (CaixaFiltro *c = caixa(nome))
-        c->marcado = marcado;
-}
+bool TFiltroDataBalancoCCC::marcada(const QString &nome) const { return FiltroConsumoCC::marcada(*this, nome); }
+void TFiltroDataBalancoCCC::mostra(const QString &nome, bool visivel) { FiltroConsumoCC::mostra(*this, nome, visivel); }
+void TFiltroDataBalancoCCC::marca(const QString &nome, bool marcado) { FiltroConsumoCC::marca(*this, nome, marcado); }
 
 void TFiltroDataBalancoCCC::FormShow()
 {
@@ -119,16 +105,15 @@ void TFiltroDataBalancoCCC::CaixaClick(const QString &nome, bool marcado)
 std::optional<QString> TFiltroDataBalancoCCC::LinhaFiltro()
 {
     // the code goes into the query's text: only a whole number passes
-    bool ok = true;
-    const int produto = CheckBox4 ? 0 : w_Codigo.trimmed().toInt(&ok);
-    if (!ok) {
+    const std::optional<int> produto = CheckBox4 ? std::optional<int>(0) : FiltroConsumoCC::Inteiro(w_Codigo);
+    if (!produto) {
         Prompter::current().information(QStringLiteral("Favor selecionar um produto"));
         emit focoPedido(n("w_Codigo"));
         return std::nullopt;
     }
     QStringList c;
     if (!CheckBox4)
-        c << QStringLiteral("B.codigomm=") + QString::number(produto);
+        c << QStringLiteral("B.codigomm=") + QString::number(*produto);
     if (ComboBox1 == 1)
         c << QStringLiteral("(B.tiposaida<>'9') and (NOT (B.saida>0 and B.tiposaida in "
                             "('2','4','5','8','A','B','C','D','E')))");
@@ -200,37 +185,18 @@ Report *TFiltroDataBalancoCCC::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
     sql[6] = *filtro;
     sql[8] = Ordenacao();
 
-    using T = FaixaFiltro::Tipo;
-    const FaixaFiltro &custo = *faixa(T::Custos);
-    const FaixaFiltro &classe = *faixa(T::Classe);
-    rel.Produtos.setParam(n("data1"), PedidoProduto::texto(w_Data1));
-    rel.Produtos.setParam(n("data2"), PedidoProduto::texto(w_Data2));
-    rel.Produtos.setParam(n("custo1"), custo.inteiro1());
-    rel.Produtos.setParam(n("custo2"), custo.inteiro2());
-    rel.Produtos.setParam(n("tipo1"), classe.inteiro1());
-    rel.Produtos.setParam(n("tipo2"), classe.inteiro2());
+    FiltroConsumoCC::DefineParametros(*this, rel.Produtos);
     const int estoque = EstoqueEscolhido();
-    rel.Produtos.setParam(n("stok"), estoque);
-    rel.Produtos.setParam(n("classeabc"), QVariant());
     // a single stock is costed at its own average costs, never at an earlier run's choice
-    rel.PrecoUltimaCompra =
-        estoque == 0 && ParametroUsuario && ParametroUsuario(n("UltEntradaCompra")).trimmed().toUpper() == u"S";
+    rel.PrecoUltimaCompra = FiltroConsumoCC::UltimaCompra(estoque, ParametroUsuario);
     rel.CustoGeral = marcada(n("cbCustoGeral"));
-    if (estoque > 0) {
-        Dataset &e = dados().Estoque();
-        if (!e.active())
-            e.open();
-        const QString nome =
-            e.locate(n("ESTOQUE"), estoque) ? e.fieldByName(n("A_NOME")).asString().trimmed() : QString();
-        rel.w_Titulo = QStringLiteral("Relatório de Consumo - ") + nome;
-    } else {
-        rel.w_Titulo = QStringLiteral("Relatório de Consumo - Geral");
-    }
+    rel.w_Titulo = FiltroConsumoCC::Titulo(*this, estoque);
     rel.ExibeClasse = marcada(n("ExibeClasse"));
     rel.ExibirGrupos = marcada(n("ExibirGrupos"));
     rel.ExibeSubGrupo = marcada(n("ExibeSubGrupo"));
     rel.w_DataInicial = DataCurta(w_Data1);
     rel.w_DataFinal = DataCurta(w_Data2);
+    const FaixaFiltro &custo = *faixa(FaixaFiltro::Tipo::Custos);
     rel.x_Classe1 = QString::number(custo.inteiro1());
     rel.x_Classe2 = QString::number(custo.inteiro2());
     rel.Produtos.open();

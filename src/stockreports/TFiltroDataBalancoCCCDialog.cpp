@@ -1,6 +1,7 @@
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
 
 #include "stockreports/TFiltroDataBalancoCCC.h"
+#include "stockreports/TFiltroDataBalancoCCDialog.h"
 
 #include "ui/MenuPrincipal.h"
 
@@ -32,15 +33,7 @@ void TFiltroDataBalancoCCCDialog::atualizaProprios()
 {
     if (!m_tipoSaida)
         return;
-    const QSignalBlocker bloqueio(m_tipoSaida);
-    QStringList atuais;
-    for (int i = 0; i < m_tipoSaida->count(); ++i)
-        atuais << m_tipoSaida->itemText(i);
-    if (atuais != m_filtro.ComboBox1Itens) {
-        m_tipoSaida->clear();
-        m_tipoSaida->addItems(m_filtro.ComboBox1Itens);
-    }
-    m_tipoSaida->setCurrentIndex(m_filtro.ComboBox1);
+    MostraItens(m_tipoSaida, m_filtro.ComboBox1Itens, m_filtro.ComboBox1);
 }
 
 void RegistraTelaFiltroDataBalancoCCC()

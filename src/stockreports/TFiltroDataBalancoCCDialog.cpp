@@ -61,11 +61,9 @@ TFiltroDataBalancoCCDialog::TFiltroDataBalancoCCDialog(TFiltroDataBalancoCC &log
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn2"), QStringLiteral("&PDF"), FiltroRelatorio::TagPDF);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
-    QPushButton *arquivo = adicionaBotaoSaida(QStringLiteral("BitBtn1"), QStringLiteral("&Arquivo"), 1);
-    arquivo->setToolTip(QStringLiteral("Arquivo Contábil"));
-    // the accounting export is not an output of the report: its own handler replaces the click's
-    arquivo->disconnect(this);
-    connect(arquivo, &QPushButton::clicked, this, [this] { executa([this] { m_filtro.BitBtn1Click(); }); });
+    // the accounting export is not an output of the report: a handler of its own
+    adicionaBotao(QStringLiteral("BitBtn1"), QStringLiteral("&Arquivo"), [this] { m_filtro.BitBtn1Click(); })
+        ->setToolTip(QStringLiteral("Arquivo Contábil"));
     adicionaBotaoSaida(QStringLiteral("BitBtn6"), QStringLiteral("Excel"), FiltroRelatorio::TagExcel);
     atualiza();
 }
@@ -74,22 +72,27 @@ void TFiltroDataBalancoCCDialog::atualizaProprios()
 {
     if (!m_tipoSaida)
         return;
-    const QSignalBlocker b1(m_tipoSaida), b2(m_tipoConsumo);
-    QStringList atuais;
-    for (int i = 0; i < m_tipoSaida->count(); ++i)
-        atuais << m_tipoSaida->itemText(i);
-    if (atuais != m_filtro.ComboBox1Itens) {
-        m_tipoSaida->clear();
-        m_tipoSaida->addItems(m_filtro.ComboBox1Itens);
-    }
-    m_tipoSaida->setCurrentIndex(m_filtro.ComboBox1);
-    m_tipoConsumo->setCurrentIndex(m_filtro.cbTipoCosumo);
+    MostraItens(m_tipoSaida, m_filtro.ComboBox1Itens, m_filtro.ComboBox1);
+    MostraItens(m_tipoConsumo, TFiltroDataBalancoCC::ItensTipoConsumo, m_filtro.cbTipoCosumo);
     m_tipoConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
     m_rotuloConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
     if (m_subgrupo->text() != m_filtro.ed2subgrupo1)
         m_subgrupo->setText(m_filtro.ed2subgrupo1);
     m_subgrupo->setEnabled(!m_filtro.CheckBox6);
     m_todosSubgrupos->setChecked(m_filtro.CheckBox6);
+}
+
+void MostraItens(QComboBox *combo, const QStringList &itens, int indice)
+{
+    const QSignalBlocker bloqueio(combo);
+    QStringList atuais;
+    for (int i = 0; i < combo->count(); ++i)
+        atuais << combo->itemText(i);
+    if (atuais != itens) {
+        combo->clear();
+        combo->addItems(itens);
+    }
+    combo->setCurrentIndex(indice);
 }
 
 void RegistraTelaFiltroDataBalancoCC()

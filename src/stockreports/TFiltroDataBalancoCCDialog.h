@@ -28,6 +28,9 @@ private:
     QCheckBox *m_todosSubgrupos = nullptr;
 };
 
+// Shows `itens` in the combo (refilled only when they changed) with `indice` chosen.
+void MostraItens(QComboBox *combo, const QStringList &itens, int indice);
+
 // Registers class "TFiltroDataBalancoCC" with the main menu: one dialog for the run, over the
 // run's shared balance report.
 void RegistraTelaFiltroDataBalancoCC();

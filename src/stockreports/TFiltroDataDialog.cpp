@@ -88,11 +88,9 @@ TFiltroDataDialog::TFiltroDataDialog(TFiltroData &logica, QWidget *parent)
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn2"), QStringLiteral("&PDF"), FiltroRelatorio::TagPDF);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
-    QPushButton *arquivo = adicionaBotaoSaida(QStringLiteral("BitBtn1"), QStringLiteral("&Arquivo"), 1);
-    arquivo->setToolTip(QStringLiteral("Arquivo Contábil"));
-    // the accounting export is not an output of the report: its own handler replaces the click's
-    arquivo->disconnect(this);
-    connect(arquivo, &QPushButton::clicked, this, [this] { executa([this] { m_filtro.BitBtn1Click(); }); });
+    // the accounting export is not an output of the report: a handler of its own
+    adicionaBotao(QStringLiteral("BitBtn1"), QStringLiteral("&Arquivo"), [this] { m_filtro.BitBtn1Click(); })
+        ->setToolTip(QStringLiteral("Arquivo Contábil"));
 
     setStyleSheet(QStringLiteral("QLineEdit, QComboBox, QDateEdit { background-color: #e2e2c5; }"));
     atualiza();

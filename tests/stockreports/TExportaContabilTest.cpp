@@ -59,6 +59,20 @@ TEST(TExportaContabil, ArquivoDeLancamentos)
     EXPECT_EQ(x.arquivo(), esperado);
 }
 
+// The filters the two dialogs hand over name the product's flags unqualified, as designed.
+TEST(TExportaContabil, FiltrosDosDialogos)
+{
+    Exportacao x;
+    x.e.Prepara({TExportaContabil::LinhasPadrao.at(6),
+                 {QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026"), 0, 999999, 0, 999999, 0}});
+    x.e.GerarLancamentosClick();
+    EXPECT_EQ(x.e.grade().size(), 5u);
+    x.e.Prepara({QStringLiteral(" where (TIPOSAIDA<>'9') and ((ativo = 'S') or (ativo is null)) and (antibiotico = 'S')"),
+                 {QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026"), 0, 999999, 0, 999999, 0}});
+    x.e.GerarLancamentosClick();
+    EXPECT_EQ(x.e.grade().size(), 3u);
+}
+
 TEST(TExportaContabil, CamposDoRegistro)
 {
     const QStringList par = TExportaContabil::Par(7, QDate(2026, 3, 5), QString(), QStringLiteral("42"), 1234.5, 12,

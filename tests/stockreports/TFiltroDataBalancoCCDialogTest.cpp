@@ -1,0 +1,88 @@
+#include "ConsumoCC.h"
+
+#include "stockreports/TBalancoEstoqueCC.h"
+#include "stockreports/TExportaContabil.h"
+#include "stockreports/TExportaContabilWindow.h"
+#include "stockreports/TFiltroDataBalancoCC.h"
+#include "stockreports/TFiltroDataBalancoCCCDialog.h"
+#include "stockreports/TFiltroDataBalancoCCDialog.h"
+#include "stockreports/TFiltroDataBalancoCCC.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// ZELVARO_CAPTURAS: a folder where each window is also saved as a picture, to look at.
+void captura(QWidget &w, const char *nome)
+{
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+        w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
+}
+
+} // namespace
+
+// The windows bind their own controls to the logic: the exit types, the sub-group code, the
+// "Excel" and "&Arquivo" buttons, and the accounting export's grid, file name and lines.
+TEST(TFiltroDataBalancoCCDialog, ControlesDasJanelas)
+{
+    ConsumoCC l;
+    TBalancoEstoqueCC rel(l.ambiente.sgbd->TransZelva(), l.ambiente.dados.get());
+    rel.TipoEmpresa = [] { return QStringLiteral("1"); };
+    TFiltroDataBalancoCC filtro(*l.ambiente.dados, l.tabela.get());
+    filtro.Parametro = [](const QString &) { return QString(); };
+    filtro.ParametroUsuario = [](const QString &) { return QString(); };
+    filtro.Acesso = [](const QString &, const QString &) { return true; };
+    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
+    filtro.Balanco = [&rel]() -> TBalancoEstoqueCC & { return rel; };
+    SaidaGravada saida;
+    filtro.setSaida(&saida);
+    TFiltroDataBalancoCCDialog janela(filtro, nullptr);
+    janela.executa([&] { filtro.FormShow(); filtro.FormActivate(); });
+    filtro.w_Data1 = QDate(2026, 2, 1);
+    filtro.w_Data2 = QDate(2026, 2, 28);
+    janela.show();
+    auto *tipos = janela.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    ASSERT_TRUE(tipos);
+    EXPECT_EQ(tipos->count(), 23);
+    EXPECT_EQ(tipos->currentText(), QStringLiteral("Todos Consumos"));
+    for (const char *botao : {"BitBtn3", "BitBtn2", "BitBtn4", "BitBtn1", "BitBtn6"})
+        EXPECT_TRUE(janela.findChild<QPushButton *>(QString::fromLatin1(botao))) << botao;
+    janela.findChild<QCheckBox *>(QStringLiteral("CheckBox6"))->click();
+    auto *sub = janela.findChild<QLineEdit *>(QStringLiteral("ed2subgrupo1"));
+    ASSERT_TRUE(sub->isEnabled());
+    QTest::keyClicks(sub, QStringLiteral("1"));
+    EXPECT_EQ(filtro.ed2subgrupo1, QStringLiteral("1"));
+    captura(janela, "TFiltroDataBalancoCC.png");
+
+    // "&Arquivo" opens the accounting export with the dialog's filter
+    TExportaContabil *exportacao = nullptr;
+    TFiltroData::AbreExportaContabil = [&](const TFiltroData::ParametrosExportaContabil &p) {
+        TExportaContabilWindow j(std::make_unique<TExportaContabil>(l.ambiente.sgbd->TransZelva()), nullptr);
+        j.logica().Prepara(p);
+        j.logica().GerarLancamentosClick();
+        j.atualiza();
+        j.show();
+        EXPECT_EQ(j.findChild<QTableWidget *>(QStringLiteral("DBGrid1"))->rowCount(), 5);
+        captura(j, "TExportaContabil.png");
+        exportacao = &j.logica();
+    };
+    janela.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    TFiltroData::AbreExportaContabil = {};
+    EXPECT_TRUE(exportacao) << l.ambiente.prompter.texts().join(u'|').toStdString();
+
+    TFiltroDataBalancoCCC consumo(*l.ambiente.dados, l.tabela.get());
+    consumo.Acesso = [](const QString &, const QString &) { return true; };
+    TFiltroDataBalancoCCCDialog outra(consumo, nullptr);
+    outra.executa([&] { consumo.FormShow(); consumo.FormActivate(); });
+    outra.show();
+    EXPECT_EQ(outra.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->count(), 23);
+    EXPECT_TRUE(outra.findChild<QCheckBox *>(QStringLiteral("ExibeClasse"))->isChecked());
+    captura(outra, "TFiltroDataBalancoCCC.png");
+}
