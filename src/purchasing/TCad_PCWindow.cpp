@@ -537,20 +537,21 @@ QWidget *TCad_PCWindow::montaLista(QWidget *pai)
             }
             return false;
         });
-    filtros->addWidget(m_filtraFornecedor);
-    filtros->addWidget(m_fornecedorFiltro);
-    filtros->addWidget(m_filtraCotacao);
-    filtros->addWidget(m_cotacoesFiltro);
-    filtros->addWidget(new QLabel(QStringLiteral("Confirmado por (Status)"), w));
+    auto *segunda = new QHBoxLayout;
+    segunda->addWidget(m_filtraFornecedor);
+    segunda->addWidget(m_fornecedorFiltro);
+    segunda->addWidget(m_filtraCotacao);
+    segunda->addWidget(m_cotacoesFiltro);
+    segunda->addWidget(new QLabel(QStringLiteral("Confirmado por (Status)"), w));
     m_status = new QComboBox(w);
     m_status->setObjectName(QStringLiteral("StatusFiltro"));
     m_status->addItems({QStringLiteral("Todos"), QStringLiteral("Bionexo"), QStringLiteral("Outros")});
-    filtros->addWidget(m_status);
-    auto botao = [this, w, filtros](const QString &texto, const QString &nome, std::function<void()> acao) {
+    segunda->addWidget(m_status);
+    auto botao = [this, w, segunda](const QString &texto, const QString &nome, std::function<void()> acao) {
         auto *b = new QPushButton(texto, w);
         b->setObjectName(nome);
         connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { protege(acao); });
-        filtros->addWidget(b);
+        segunda->addWidget(b);
         return b;
     };
     botao(QStringLiteral("Atualizar"), QStringLiteral("BtnAtualizar"), [this, &l] {
@@ -567,10 +568,12 @@ QWidget *TCad_PCWindow::montaLista(QWidget *pai)
     botao(QStringLiteral("Desmarcar Todos"), QStringLiteral("BtnDesmarcarTodos"), [&l] { l.DesmarcaTodos(); });
     botao(QStringLiteral("Imprimir"), QStringLiteral("BtnImprimirLista"), [&l] { l.ImprimeDaLista(); });
     filtros->addStretch();
+    segunda->addStretch();
     lv->addLayout(filtros);
+    lv->addLayout(segunda);
 
     const std::pair<const char *, const char *> titulos[] = {
-        {"CHECADO", ""},       {"NUMERO", "Número"},  {"COTACAO", "Cotação"},     {"DATA", "Data"},
+        {"CHECADO", " "},       {"NUMERO", "Número"},  {"COTACAO", "Cotação"},     {"DATA", "Data"},
         {"DATAENTR", "Entregar até"}, {"TIPO", "Tipo"}, {"CLIFOR", "Fornecedor"}, {"NOME", "Razão Social / Nome"},
         {"STATUS", "Status"},  {"LIQUIDO", "Líquido"}, {"ASSINATURA1", "1ª"},     {"ASSINATURA2", "2ª "},
         {"ASSINATURA3", "3ª "}, {"EMPENHO", "Empenho"},
