@@ -12,6 +12,7 @@
 #include "core/TSGBD.h"
 #include "core/VerificaAcesso.h"
 #include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/LigaAcoesDocumento.h"
 
 namespace {
@@ -45,12 +46,6 @@ TCad_PC::~TCad_PC() = default;
 void TCad_PC::poe(Dataset &ds, const char *campo, const QVariant &valor)
 {
     ds.fieldByName(QLatin1String(campo)).setValue(valor);
-}
-
-QDateTime TCad_PC::agora()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }
 
 int TCad_PC::usuario() const
@@ -354,7 +349,7 @@ void TCad_PC::Gravar()
         && PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() == 0
         && PC1.fieldByName(QStringLiteral("TIPO")).asString().trimmed().startsWith(u'P'))
         recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F. sem\rque haja a respectiva Cotação."));
-    poe(PC1, "HORA", QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
+    poe(PC1, "HORA", HoraDoDia(QTime::currentTime()));
     PC1.post();
 }
 

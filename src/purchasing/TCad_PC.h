@@ -154,7 +154,6 @@ signals:
 
 private:
     static void poe(Dataset &ds, const char *campo, const QVariant &valor);
-    static QDateTime agora();
     int usuario() const;
     Transaction &trZelva() const;
     Transaction &trFinanceiro() const;
@@ -177,7 +176,6 @@ private:
 
     TDados &m_dados;
     ContextoSistema &m_ctx;
-    QString m_ordem = QStringLiteral("PC2.SEQUENCIA");
     bool m_descendente = false;
     Decimal m_valorAnteriorRateio;
 };

@@ -7,6 +7,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
 
 namespace {
 
@@ -192,14 +193,14 @@ void TCad_PC::instalaRateio()
         poe(d, "SEQUENCIA", 0);
         poe(d, "NUMEROCPR", PC1.fieldByName(QStringLiteral("NUMERO")).value());
         poe(d, "USER1", usuario());
-        poe(d, "DATAUSER1", agora());
+        poe(d, "DATAUSER1", AgoraAoSegundo());
         poe(d, "VENCIMENTO", PC1.fieldByName(QStringLiteral("DATA")).value());
         poe(d, "VALOR", PC1.fieldByName(QStringLiteral("LIQUIDO")).value());
         m_valorAnteriorRateio = Decimal();
     });
     PC4.afterEdit.add(this, [this](Dataset &d) {
         poe(d, "USER2", usuario());
-        poe(d, "DATAUSER2", agora());
+        poe(d, "DATAUSER2", AgoraAoSegundo());
         m_valorAnteriorRateio = d.fieldByName(QStringLiteral("VALOR")).asDecimal();
     });
     PC4.beforePost.add(this, [this](Dataset &d) {
@@ -284,13 +285,7 @@ void TCad_PC::ImportaCotacao()
     QString resposta;
     if (!Prompter::current().input(QStringLiteral("Importar dados da Cotação"), QStringLiteral("Codigo..."), resposta))
         return;
-    const QString t = resposta.trimmed();
-    if (t.isEmpty())
-        return;
-    bool ok = false;
-    const qint64 cotacao = t.toLongLong(&ok);
-    if (!ok)
-        recusa(Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(t));
+    const qint64 cotacao = NumeroDigitado(resposta).value_or(0);
     if (cotacao <= 0)
         return;
     struct Item {
@@ -390,11 +385,7 @@ void TCad_PC::OrdenaItens(const QString &campo)
         ordem = QStringLiteral("PC2.") + c;
     else
         return;
-    m_descendente = !m_descendente;
-    m_ordem = ordem;
-    PC2.close();
-    PC2.selectSql().last() = QStringLiteral("ORDER BY ") + m_ordem + (m_descendente ? QStringLiteral(" DESC") : QString());
-    PC2.open();
+    AlternaOrdem(PC2, QStringLiteral("ORDER BY ") + ordem, m_descendente);
 }
 
 // ---------------------------------------------------------------- instalments

@@ -2,18 +2,13 @@
 
 #include "purchasing/TCad_PC.h"
 
-#include "base/Recusa.h"
+#include "base/Prompter.h"
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/CongelaDatasets.h"
-
-namespace {
-
-using Kind = Prompter::Kind;
-
-} // namespace
+#include "documento/FuncoesDocumento.h"
 
 void TCad_PC::Navega(int tag)
 {
@@ -74,14 +69,7 @@ std::optional<qint64> numeroPedido()
     QString valor;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
         return std::nullopt;
-    const QString t = TiraCaracteresEspeciais(valor).trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok)
-        recusa(Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(t));
-    return n;
+    return NumeroDigitado(TiraCaracteresEspeciais(valor));
 }
 
 } // namespace

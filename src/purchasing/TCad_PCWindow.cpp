@@ -11,6 +11,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/EditorRtf.h"
+#include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupProvider.h"
 #include "ui/TCheckDBGrid.h"
@@ -66,19 +67,6 @@ const ColunaGrade kRateio[] = {
     {"VENCIMENTO", "Vencimento", 10, false, false}, {"DEPTO", "Cód.", 6, false, false},
     {"NOMEDEPTO", "Centro de Custos", 28, false, true}, {"CUSTOS", "Cód. Nat.", 6, false, false},
     {"NOMECUSTOS", "Natureza da Operação", 28, false, true}, {"VALOR", "Valor", 12, false, false},
-};
-
-// Runs `f` for each event the watched widget receives.
-class Escuta : public QObject {
-public:
-    Escuta(QWidget *alvo, std::function<bool(QEvent *)> f) : QObject(alvo), m_f(std::move(f))
-    {
-        alvo->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override { return m_f(e); }
-
-private:
-    std::function<bool(QEvent *)> m_f;
 };
 
 QString valorDe(const QVariant &v)

@@ -596,3 +596,28 @@ TEST_F(AmbientePC, FormatoDosValoresSegueAsCasasDoEstoque)
     EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("TOTAL")).displayFormat(), QStringLiteral("#,##0.000"));
     EXPECT_EQ(c.PC2.fieldByName(QStringLiteral("UNITARIO")).displayFormat(), QStringLiteral("#,##0.000"));
 }
+
+TEST_F(AmbientePC, CliqueNoTituloAlternaAOrdemDosItens)
+{
+    const qint64 n = criaPedido();
+    const qint64 primeiro = produto(0), segundo = produto(1);
+    criaLinha(n, segundo, QStringLiteral("1"), QStringLiteral("1"));
+    criaLinha(n, primeiro, QStringLiteral("2"), QStringLiteral("1"));
+    ScriptedPrompter p;
+    TCad_PC &c = abre();
+    ASSERT_TRUE(c.MostraPedido(n));
+    auto primeiraLinha = [&c] {
+        c.PC2.first();
+        return c.PC2.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    };
+    EXPECT_EQ(primeiraLinha(), segundo);
+    // The lines start ascending, so the first click turns the direction to descending.
+    c.OrdenaItens(QStringLiteral("QUANTIDADE"));
+    EXPECT_EQ(primeiraLinha(), primeiro);
+    c.OrdenaItens(QStringLiteral("QUANTIDADE"));
+    EXPECT_EQ(primeiraLinha(), segundo);
+    // A name that is no column of the lines changes nothing.
+    c.OrdenaItens(QStringLiteral("1; DELETE FROM PC2"));
+    EXPECT_EQ(primeiraLinha(), segundo);
+    EXPECT_EQ(c.PC2.recordCount(), 2);
+}
