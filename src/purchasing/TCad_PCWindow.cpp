@@ -13,6 +13,7 @@
 #include "ui/EditorRtf.h"
 #include "ui/EventosGrade.h"
 #include "ui/FieldBinder.h"
+#include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 #include "ui/TCheckDBGrid.h"
 
@@ -83,6 +84,7 @@ TCad_PCWindow::TCad_PCWindow(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("TCad_PC"));
     setWindowTitle(QStringLiteral("Pedido/Orçamento de Compras"));
     m_logica = new TCad_PC(*ContextoSistema::atual().dados, this);
+    m_logica->ajuda = [](const QString &assunto) { MostraAjudaOnline(assunto); };
     m_logica->Cria();
 
     m_abas = new QTabWidget(this);
@@ -319,6 +321,8 @@ QWidget *TCad_PCWindow::montaLinhas(QWidget *pai)
     auto *entrega = new QGroupBox(QStringLiteral("Local de Entrega"), m_abasLinhas);
     (new QVBoxLayout(entrega))->addWidget(local);
     m_abasLinhas->addTab(entrega, QStringLiteral("Local de Entrega"));
+    for (GradeDocumentoWindow *g : {m_itens, m_servicos, m_parcelas, m_rateio})
+        PintaTituloGrade(*g->grade());
     // The commitment profile takes the instalments off the tabs.
     m_abasLinhas->setTabVisible(2, !l.PerfilDeEmpenho);
 
@@ -579,6 +583,8 @@ QWidget *TCad_PCWindow::montaLista(QWidget *pai)
     m_lista->setColumns(colunas);
     m_lista->Columns(QStringLiteral("CHECADO")).setCheck(true);
     m_lista->setAllowAppend(false);
+    PintaGradeZebrada(*m_lista);
+    PintaTituloGrade(*m_lista);
     connect(m_lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.column() == 0)
             return;
