@@ -79,22 +79,23 @@ void ConversaoTransferencia::Desfaz(Transaction &entrada, qint64 numeroEntrada, 
     saida.exec();
 }
 
-Decimal ConversaoTransferencia::Custo(Transaction &tr, qint64 produto, const QDate &dataSaida, int estoqueOrigem)
+Decimal ConversaoTransferencia::CustoMedio(Transaction &tr, qint64 produto, const QDate &dia, int estoque)
 {
-    const QString dia = dataSaida.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString texto = dia.toString(QStringLiteral("dd/MM/yyyy"));
     Query medio(tr);
     medio.setSql(QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(:PRODUTO, :DATA1, :DATA2, :STOK)"));
     medio.setParam(QStringLiteral("PRODUTO"), produto);
-    medio.setParam(QStringLiteral("DATA1"), dia);
-    medio.setParam(QStringLiteral("DATA2"), dia);
-    medio.setParam(QStringLiteral("STOK"), estoqueOrigem);
-    medio.open();
-    if (!medio.eof() && !medio.value(0).isNull()) {
-        const Decimal custo = Convert::toDecimal(medio.value(0));
-        if (custo > Decimal())
-            return custo;
-    }
-    medio.close();
+    medio.setParam(QStringLiteral("DATA1"), texto);
+    medio.setParam(QStringLiteral("DATA2"), texto);
+    medio.setParam(QStringLiteral("STOK"), estoque);
+    const QVariant v = medio.singleValue();
+    return !v.isValid() || v.isNull() ? Decimal() : Convert::toDecimal(v);
+}
+
+Decimal ConversaoTransferencia::Custo(Transaction &tr, qint64 produto, const QDate &dataSaida, int estoqueOrigem)
+{
+    if (const Decimal custo = CustoMedio(tr, produto, dataSaida, estoqueOrigem); custo > Decimal())
+        return custo;
     // Today's receipts are left out: the day's own movements may be the transfer being made.
     Query compra(tr);
     compra.setSql(QStringLiteral("SELECT FIRST 1 L.UNITARIO FROM ENTRA2 L INNER JOIN ENTRA1 E ON E.NUMERO = L.ENTRADA "

@@ -48,6 +48,8 @@ public:
     // exit's day; without one above 0, the product's latest purchase price of an earlier day in
     // any stock, to 2 places; without any, 0.
     static Decimal Custo(Transaction &tr, qint64 produto, const QDate &dataSaida, int estoqueOrigem);
+    // The sending stock's average cost of the product on that day; 0 when it has none.
+    static Decimal CustoMedio(Transaction &tr, qint64 produto, const QDate &dia, int estoque);
 
     // The entry header that takes in exit `codsaida`, written on `tr` with the transfer link;
     // its number is the one the database assigned (never looked for again afterwards).
