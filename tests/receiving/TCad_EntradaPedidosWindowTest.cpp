@@ -52,6 +52,24 @@ protected:
         tr.commit();
         return n;
     }
+    // A transfer exit of stock 2 to this stock's cost centre, 2 units of each product; its code.
+    qint64 transferencia(const QList<int> &produtos)
+    {
+        Transaction tr(a.dbs.zelva());
+        Query h(tr);
+        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+                 "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '2', '4') RETURNING CODSAIDA");
+        const qint64 c = h.singleValue().toLongLong();
+        Query l(tr);
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) VALUES (0, :C, :P, 2, 1, '2')");
+        for (int p : produtos) {
+            l.setParam("C", c);
+            l.setParam("P", p);
+            l.exec();
+        }
+        tr.commit();
+        return c;
+    }
     void pagina(QTabWidget *abas, const QString &titulo)
     {
         for (int i = 0; i < abas->count(); ++i)
@@ -113,19 +131,7 @@ TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
     EXPECT_EQ(codigo->toolTip(), "Coloque o código da saída para que seja processada a entrada neste estoque.");
 
     executa("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = " + QString::number(papel));
-    Transaction tr(a.dbs.zelva());
-    Query h(tr);
-    h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-             "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '2', '4') RETURNING CODSAIDA");
-    const qint64 c = h.singleValue().toLongLong();
-    Query l(tr);
-    l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) VALUES (0, :C, :P, 2, 1, '2')");
-    for (int p : {remedio, papel}) {
-        l.setParam("C", c);
-        l.setParam("P", p);
-        l.exec();
-    }
-    tr.commit();
+    const qint64 c = transferencia({remedio, papel});
 
     QTest::keyClicks(codigo, QString::number(c));
     botao->click();
@@ -145,17 +151,7 @@ TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
 
 TEST_F(PedidosEntradaWindowTest, TransfersListReceivesOnDoubleClickAndOrdersPrintRests)
 {
-    Transaction tr(a.dbs.zelva());
-    Query h(tr);
-    h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-             "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '2', '4') RETURNING CODSAIDA");
-    const qint64 c = h.singleValue().toLongLong();
-    Query l(tr);
-    l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) VALUES (0, :C, :P, 2, 1, '2')");
-    l.setParam("C", c);
-    l.setParam("P", remedio);
-    l.exec();
-    tr.commit();
+    const qint64 c = transferencia({remedio});
     pedido();
 
     auto *paginas = w->findChild<QTabWidget *>("PageControl1");
