@@ -34,6 +34,7 @@
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
 #include "requests/TCad_DevolveWindow.h"
+#include "requests/TCad_SolDevWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "lookups/TGenericoWindow.h"
 #include "ui/LookupProvider.h"
@@ -128,6 +129,7 @@ int main(int argc, char **argv)
     TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_AjusteWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_DevolveWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
