@@ -49,9 +49,11 @@ TCad_DevolveListaWindow::TCad_DevolveListaWindow(TCad_Devolve &logica, QWidget *
     m_inicio = new QDateEdit(QDate::currentDate().addDays(-7), this);
     m_inicio->setObjectName(QStringLiteral("w_DataInicial"));
     m_inicio->setCalendarPopup(true);
+    m_inicio->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_fim = new QDateEdit(QDate::currentDate(), this);
     m_fim->setObjectName(QStringLiteral("w_DataFinal"));
     m_fim->setCalendarPopup(true);
+    m_fim->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_comCCusto = new QCheckBox(QStringLiteral("Centro Custo"), this);
     m_comCCusto->setObjectName(QStringLiteral("w_ComCCusto"));
     m_ccustos = new QComboBox(this);
