@@ -46,7 +46,7 @@ public:
     void Ativa();
 
     // ---- the toolbar
-    QString Programa = QStringLiteral("Solicitação de Devolução de Produtos");
+    QString Programa = QStringLiteral("Solicitação de Devolução");
     AcoesCadastro *Acoes = nullptr;
     void Cria();
     void Incluir();
