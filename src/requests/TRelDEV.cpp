@@ -15,6 +15,30 @@ QString dma(const QDate &d, const char *formato = "dd/MM/yyyy")
 
 } // namespace
 
+AtendimentoImpresso LeAtendimentoImpresso(Transaction &fatura, qint64 atendimento)
+{
+    AtendimentoImpresso r;
+    if (atendimento <= 0)
+        return r;
+    Query a(fatura);
+    a.setSql(QStringLiteral("SELECT P.A_NOME, C.A_DATAFAT, C.A_HORA, C.PRINCIPAL, V.A_NOME, M.A_NOME\n"
+                            "FROM CPS1 C LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
+                            "LEFT JOIN CONVENIO V ON V.CONVENIO = C.CONVENIO\n"
+                            "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP\n"
+                            "WHERE C.CODIGOCPS = :A"));
+    a.setParam(QStringLiteral("A"), atendimento);
+    a.open();
+    if (a.eof())
+        return r;
+    r.paciente = Convert::toString(a.value(0)).trimmed();
+    r.admissao = a.value(1).toDateTime().date();
+    r.horaAdmissao = a.value(2).toDateTime().time().toString(QStringLiteral("hh:mm"));
+    r.principal = Convert::toString(a.value(3)).trimmed();
+    r.convenio = Convert::toString(a.value(4)).trimmed();
+    r.medico = Convert::toString(a.value(5)).trimmed();
+    return r;
+}
+
 TRelDEV::TRelDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
     : m_zelva(zelva), m_fatura(fatura), m_linhas({QStringLiteral("ORDEM"), QStringLiteral("NUMERO"),
                                                    QStringLiteral("DESCRICAO"), QStringLiteral("QUANTIDADE")}),
@@ -41,13 +65,13 @@ TRelDEV::TRelDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
     const std::pair<const char *, std::function<QString(const Nota &)>> linhas[] = {
         {"Centro de Custo....:", [](const Nota &n) { return n.ccusto + QStringLiteral(" - ") + n.nomeCCusto; }},
         {"Atendimento........:",
-         [](const Nota &n) { return n.atendimento ? QString::number(n.atendimento) + QStringLiteral(" - ") + n.paciente : QString(); }},
+         [](const Nota &n) { return n.atendimento ? QString::number(n.atendimento) + QStringLiteral(" - ") + n.a.paciente : QString(); }},
         {"Data do Pedido.....:", [](const Nota &n) { return dma(n.data); }},
-        {"Medico Responsável.:", [](const Nota &n) { return n.medico; }},
+        {"Medico Responsável.:", [](const Nota &n) { return n.a.medico; }},
         {"Data de Admissão...:",
-         [](const Nota &n) { return n.admissao.isValid() ? dma(n.admissao) + QStringLiteral("  às: ") + n.horaAdmissao : QString(); }},
-        {"Convênio:", [](const Nota &n) { return n.convenio; }},
-        {"Cod. Principal:", [](const Nota &n) { return n.principal; }},
+         [](const Nota &n) { return n.a.admissao.isValid() ? dma(n.a.admissao) + QStringLiteral("  às: ") + n.a.horaAdmissao : QString(); }},
+        {"Convênio:", [](const Nota &n) { return n.a.convenio; }},
+        {"Cod. Principal:", [](const Nota &n) { return n.a.principal; }},
         {"Motivo da Devolução:", [](const Nota &n) { return n.motivo; }},
     };
     double y = 7;
@@ -121,24 +145,7 @@ void TRelDEV::le()
     m_nota.rastroManual = Convert::toString(c.value(9)).trimmed() == u"S";
     c.close();
 
-    if (m_nota.atendimento > 0) {
-        Query a(m_fatura);
-        a.setSql(QStringLiteral("SELECT P.A_NOME, C.A_DATAFAT, C.A_HORA, C.PRINCIPAL, V.A_NOME, M.A_NOME\n"
-                                "FROM CPS1 C LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
-                                "LEFT JOIN CONVENIO V ON V.CONVENIO = C.CONVENIO\n"
-                                "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP\n"
-                                "WHERE C.CODIGOCPS = :A"));
-        a.setParam(QStringLiteral("A"), m_nota.atendimento);
-        a.open();
-        if (!a.eof()) {
-            m_nota.paciente = Convert::toString(a.value(0)).trimmed();
-            m_nota.admissao = a.value(1).toDateTime().date();
-            m_nota.horaAdmissao = a.value(2).toDateTime().time().toString(QStringLiteral("hh:mm"));
-            m_nota.principal = Convert::toString(a.value(3)).trimmed();
-            m_nota.convenio = Convert::toString(a.value(4)).trimmed();
-            m_nota.medico = Convert::toString(a.value(5)).trimmed();
-        }
-    }
+    m_nota.a = LeAtendimentoImpresso(m_fatura, m_nota.atendimento);
 
     Query l(m_zelva);
     l.setSql(QStringLiteral("SELECT D.NUMERO, P.A_NOME, D.QUANTIDADE, D.LOTE, D.VALIDADE FROM DEV2 D\n"

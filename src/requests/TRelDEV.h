@@ -9,6 +9,15 @@
 class TDados;
 class Transaction;
 
+// The attendance as the return documents print it (patient, admission, main code, insurer,
+// physician); empty for none or an attendance not found.
+struct AtendimentoImpresso {
+    QString paciente, principal, convenio, medico;
+    QDate admissao;
+    QString horaAdmissao;
+};
+AtendimentoImpresso LeAtendimentoImpresso(Transaction &fatura, qint64 atendimento);
+
 // The printed return note: the company's block, the title, the note's number (also as a
 // barcode) and stock on every page; the note's data (cost centre, attendance and patient,
 // physician, insurer, reason); its lines numbered from 1; the notes and the signature lines.
@@ -29,9 +38,7 @@ public:
         QString ccusto, nomeCCusto, stok, nomeEstoque, motivo, observacao;
         QDate data;
         qint64 atendimento = 0;
-        QString paciente, principal, convenio, medico;
-        QDate admissao;
-        QString horaAdmissao;
+        AtendimentoImpresso a;
         bool rastroManual = false;
     };
     const Nota &nota() const { return m_nota; }

@@ -44,12 +44,12 @@ TRelSOLDEV::TRelSOLDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
         {"Data do Pedido.....:", [](const Pedido &p) { return dma(p.data); }},
         {"Motivo da Devolução:", [](const Pedido &p) { return p.motivo; }},
         {"Atendimento........:",
-         [](const Pedido &p) { return p.atendimento ? QString::number(p.atendimento) + QStringLiteral(" - ") + p.paciente : QString(); }},
+         [](const Pedido &p) { return p.atendimento ? QString::number(p.atendimento) + QStringLiteral(" - ") + p.a.paciente : QString(); }},
         {"Data de Admissão...:",
-         [](const Pedido &p) { return p.admissao.isValid() ? dma(p.admissao) + QStringLiteral("  às: ") + p.horaAdmissao : QString(); }},
-        {"Medico Responsável.:", [](const Pedido &p) { return p.medico; }},
-        {"Convênio...........:", [](const Pedido &p) { return p.convenio; }},
-        {"Cod. Principal.....:", [](const Pedido &p) { return p.principal; }},
+         [](const Pedido &p) { return p.a.admissao.isValid() ? dma(p.a.admissao) + QStringLiteral("  às: ") + p.a.horaAdmissao : QString(); }},
+        {"Medico Responsável.:", [](const Pedido &p) { return p.a.medico; }},
+        {"Convênio...........:", [](const Pedido &p) { return p.a.convenio; }},
+        {"Cod. Principal.....:", [](const Pedido &p) { return p.a.principal; }},
         {"Tratamento.........:", [](const Pedido &p) { return p.tratamento; }},
         {"Ala/Leito..........:", [](const Pedido &p) { return p.leito; }},
     };
@@ -126,23 +126,7 @@ void TRelSOLDEV::le()
     c.close();
 
     if (m_pedido.atendimento > 0) {
-        Query a(m_fatura);
-        a.setSql(QStringLiteral("SELECT P.A_NOME, C.A_DATAFAT, C.A_HORA, C.PRINCIPAL, V.A_NOME, M.A_NOME\n"
-                                "FROM CPS1 C LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
-                                "LEFT JOIN CONVENIO V ON V.CONVENIO = C.CONVENIO\n"
-                                "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP\n"
-                                "WHERE C.CODIGOCPS = :A"));
-        a.setParam(QStringLiteral("A"), m_pedido.atendimento);
-        a.open();
-        if (!a.eof()) {
-            m_pedido.paciente = Convert::toString(a.value(0)).trimmed();
-            m_pedido.admissao = a.value(1).toDateTime().date();
-            m_pedido.horaAdmissao = a.value(2).toDateTime().time().toString(QStringLiteral("hh:mm"));
-            m_pedido.principal = Convert::toString(a.value(3)).trimmed();
-            m_pedido.convenio = Convert::toString(a.value(4)).trimmed();
-            m_pedido.medico = Convert::toString(a.value(5)).trimmed();
-        }
-        a.close();
+        m_pedido.a = LeAtendimentoImpresso(m_fatura, m_pedido.atendimento);
         if (tratamento > 0) {
             Query t(m_fatura);
             t.setSql(QStringLiteral("SELECT NOME FROM TRATAMENTO WHERE TRATAMENTO = :T"));

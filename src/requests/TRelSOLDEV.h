@@ -3,11 +3,9 @@
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
+#include "requests/TRelDEV.h"
 
 #include <QDate>
-
-class TDados;
-class Transaction;
 
 // The printed return request: the company's block, the title, the request's number (also as a
 // barcode) and stock; the request's data (cost centre, date, reason and, for a patient, the
@@ -28,9 +26,8 @@ public:
         QString ccusto, nomeCCusto, estoque, nomeEstoque, motivo;
         QDate data;
         qint64 atendimento = 0;
-        QString paciente, principal, convenio, medico, tratamento, leito;
-        QDate admissao;
-        QString horaAdmissao;
+        AtendimentoImpresso a;
+        QString tratamento, leito;
     };
     const Pedido &pedido() const { return m_pedido; }
 
