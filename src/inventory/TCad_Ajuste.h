@@ -44,6 +44,7 @@ public:
 
     Dataset Ajuste;
     ItensAjuste Itens;
+    TDados &Dados() const { return m_dados; }
 
     // ---- the running stock and the user (read by Cria())
     int Estoque = 0;

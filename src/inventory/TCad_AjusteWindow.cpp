@@ -205,10 +205,16 @@ QWidget *TCad_AjusteWindow::montaTopo(QWidget *pai)
     m_processar->setObjectName(QStringLiteral("BotaoProcessar"));
     (new QVBoxLayout(ajustar))->addWidget(m_processar);
     connect(m_processar, &QPushButton::clicked, this, [this] {
-        ::protege([this] {
-            if (processaAjuste)
-                processaAjuste(this, *m_logica);
-        });
+        if (!processaAjuste)
+            return;
+        // The grid and the button stay off until processing ends, whatever way it ends.
+        m_itens->setEnabled(false);
+        m_processar->setEnabled(false);
+        const qint64 numero = m_logica->AjusteMostrado();
+        ::protege([this] { processaAjuste(this, *m_logica); });
+        ::protege([this, numero] { m_logica->MostraAjuste(numero); });
+        m_itens->setEnabled(true);
+        mostraDados();
         mostraEstado();
     });
     auto *grupos = new QVBoxLayout;
