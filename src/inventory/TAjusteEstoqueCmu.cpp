@@ -100,21 +100,21 @@ TAjusteEstoqueCmu::TAjusteEstoqueCmu(Transaction &trZelva, TDados *dados)
 
     ReportBand &resumo = summary(44);
     totais(resumo, QStringLiteral("Total Geral:"));
-    auto linhaResumo = [&resumo](double y, const QString &legenda, ValueFunction valor) {
+    auto linhaResumo = [&resumo](double y, const QString &legenda, ValueFunction valor, const QString &formato = kValor) {
         resumo.label(legenda, {0, y, 70, 4}).bold();
-        resumo.expression(std::move(valor), {71, y, 30, 4}).alignRight();
+        resumo.expression(std::move(valor), {71, y, 30, 4}).alignRight().format(formato);
     };
-    linhaResumo(7, QStringLiteral("Valor Anterior:"), [this](const PrintContext &) { return m_valorAnterior.toString(2); });
-    linhaResumo(12, QStringLiteral("Valor Atual:"), [this](const PrintContext &) { return m_valorAtual.toString(2); });
+    linhaResumo(7, QStringLiteral("Valor Anterior:"), [this](const PrintContext &) { return dec(m_valorAnterior); });
+    linhaResumo(12, QStringLiteral("Valor Atual:"), [this](const PrintContext &) { return dec(m_valorAtual); });
     linhaResumo(17, QStringLiteral("Diferença:"),
-                [this](const PrintContext &) { return (m_valorAtual - m_valorAnterior).toString(2); });
-    linhaResumo(22, QStringLiteral("Produtos Contados: "), [this](const PrintContext &) { return m_linhas.rowCount(); });
+                [this](const PrintContext &) { return dec(m_valorAtual - m_valorAnterior); });
+    linhaResumo(22, QStringLiteral("Produtos Contados: "), [this](const PrintContext &) { return m_linhas.rowCount(); }, QStringLiteral("0"));
     linhaResumo(27, QStringLiteral("Total da diferença menor da Contagem:"),
-                [this](const PrintContext &) { return DiferencaMenor.toString(2); });
+                [this](const PrintContext &) { return dec(DiferencaMenor); }, QStringLiteral("0.00"));
     linhaResumo(32, QStringLiteral("Total da diferença maior da Contagem:"),
-                [this](const PrintContext &) { return DiferencaMaior.toString(2); });
+                [this](const PrintContext &) { return dec(DiferencaMaior); }, QStringLiteral("0.00"));
     linhaResumo(37, QStringLiteral("Total de Produtos Convergentes:"),
-                [this](const PrintContext &) { return Convergentes.toString(2); });
+                [this](const PrintContext &) { return dec(Convergentes); }, QStringLiteral("0.00"));
 
     m_mobilia.Rodape(QStringLiteral("AjusteEstoqueCmu"));
     beforePrint = [this](Report &) { le(); };
