@@ -215,18 +215,20 @@ qint64 ProcessaAjuste::gravaSaida(const QList<Item> &itens)
                   {QStringLiteral("U"), usuario},
                   {QStringLiteral("S"), stok}})
             .toLongLong();
+    Query linha(tr());
+    prepara(linha,
+            QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, CODIGO, MOVSTOK, "
+                           "FATOR, CCUSTO, DATA, DATA1) VALUES (0, :C, :P, :Q, 0, :U, :S, 1, :CC, :D, :D1)"),
+            {{QStringLiteral("C"), codsaida},
+             {QStringLiteral("U"), usuario},
+             {QStringLiteral("S"), stok},
+             {QStringLiteral("CC"), ccusto},
+             {QStringLiteral("D"), hoje()},
+             {QStringLiteral("D1"), momento}});
     for (const auto &[produto, q] : linhas) {
-        executa(tr(),
-                 QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, CODIGO, MOVSTOK, "
-                                "FATOR, CCUSTO, DATA, DATA1) VALUES (0, :C, :P, :Q, 0, :U, :S, 1, :CC, :D, :D1)"),
-                 {{QStringLiteral("C"), codsaida},
-                  {QStringLiteral("P"), produto},
-                  {QStringLiteral("Q"), QVariant::fromValue(q)},
-                  {QStringLiteral("U"), usuario},
-                  {QStringLiteral("S"), stok},
-                  {QStringLiteral("CC"), ccusto},
-                  {QStringLiteral("D"), hoje()},
-                  {QStringLiteral("D1"), momento}});
+        linha.setParam(QStringLiteral("P"), produto);
+        linha.setParam(QStringLiteral("Q"), QVariant::fromValue(q));
+        linha.exec();
         entreItens();
     }
     return codsaida;
@@ -257,14 +259,15 @@ qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
                   {QStringLiteral("U"), usuario},
                   {QStringLiteral("D1"), momento}})
             .toLongLong();
+    Query linha(tr());
+    prepara(linha,
+            QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR) "
+                           "VALUES (0, :C, :P, :Q, :S, 1)"),
+            {{QStringLiteral("C"), numero}, {QStringLiteral("S"), stok}});
     for (const auto &[produto, q] : linhas) {
-        executa(tr(),
-                 QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR) "
-                                "VALUES (0, :C, :P, :Q, :S, 1)"),
-                 {{QStringLiteral("C"), numero},
-                  {QStringLiteral("P"), produto},
-                  {QStringLiteral("Q"), QVariant::fromValue(q)},
-                  {QStringLiteral("S"), stok}});
+        linha.setParam(QStringLiteral("P"), produto);
+        linha.setParam(QStringLiteral("Q"), QVariant::fromValue(q));
+        linha.exec();
         entreItens();
     }
     return numero;
@@ -332,7 +335,15 @@ void ProcessaAjuste::Processar()
         }
         CodSaida = gravaSaida(itens);
         CodDevolucao = gravaDevolucao(itens);
-        recalcula(itens);
+        // The products that moved are rebuilt from the ledger again; the others were rebuilt
+        // before the question and nothing has moved them since.
+        QList<Item> movidos;
+        for (const Item &i : itens) {
+            const Decimal d = i.quantidade > i.saldo ? i.quantidade - i.saldo : i.saldo - i.quantidade;
+            if (ArredondaQuantidade(d, m_ajuste.CasaDecimal) != Decimal())
+                movidos << i;
+        }
+        recalcula(movidos);
         aplicaLotesDigitados(numero);
         executa(tr(),
                  QStringLiteral("UPDATE AJUSTE SET CODSAIDA = :CS, CODDEVOLUCAO = :CD, CONCLUIDO = 'S', USER2 = :U, "
