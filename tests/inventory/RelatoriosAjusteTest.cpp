@@ -31,6 +31,9 @@ protected:
             return {};
         const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         EXPECT_TRUE(PdfRenderer::render(r->prepare(), pdf).ok);
+        const QByteArray capturas = qgetenv("ZELVARO_CAPTURAS");
+        if (!capturas.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(capturas) + QStringLiteral("/%1_%2.pdf").arg(r->title.left(12)).arg(++m_pdfs));
         return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
     // The number printed after a label on its line.
@@ -43,6 +46,7 @@ protected:
         return texto.mid(i + rotulo.size(), fim - i - rotulo.size()).simplified().section(u' ', 0, 0);
     }
     QTemporaryDir dir;
+    int m_pdfs = 0;
 };
 
 TEST_F(RelatoriosAjusteTest, FullAndCountFormsOfTheListing)
