@@ -52,6 +52,8 @@
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "patientcare/TelasPrescricao.h"
+#include "patientcare/TOcupLeitoWindow.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -136,6 +138,8 @@ int main(int argc, char **argv)
     RegistraGraficosProduto();
     // The prescription sheet the prescription tabs and lists print, one for the run.
     RegistraFichaPrescricao();
+    // The bed-occupancy board, one for the run: the stock screens' patient picker.
+    DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -165,6 +169,7 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         principal->setAcaoBotao(QStringLiteral("sbResumoProduto"), [&principal] { TResumoProdutoDialog::mostra(principal.get()); });
+        principal->setAcaoBotao(QStringLiteral("Opcao05x"), [&principal] { TOcupLeitoWindow::mostra(principal.get()); });
         TMudarDadosWindow::registra();
         TSenhaPapelWindow::instalaAssinatura();
 
@@ -198,6 +203,8 @@ int main(int argc, char **argv)
         ControleDeErroException(std::current_exception());
     }
 
+    TOcupLeitoWindow::descarta();
+    DefineEscolhaAtendimento({});
     principal.reset();
     DescartaRelatoriosEstoque();
     DescartaGraficosProduto();

@@ -8,6 +8,7 @@
 #include "data/Query.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "requests/TCad_PV.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -142,12 +143,7 @@ void TCad_PVWindow::prepara()
 void TCad_PVWindow::monta()
 {
     TCad_PV &l = *m_logica;
-    l.MapaOcupacao = [] {
-        QString valor;
-        if (!Prompter::current().input(QStringLiteral("Mapa de Ocupação"), QStringLiteral("Atendimento"), valor))
-            return qint64(0);
-        return valor.trimmed().toLongLong();
-    };
+    l.MapaOcupacao = [this] { return EscolheAtendimento(this); };
     l.Cria();
 
     m_conteudo = new QWidget(this);
