@@ -10,6 +10,7 @@
 #include "inventory/TCad_Ajuste.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -186,15 +187,33 @@ void ProcessaAjuste::refazLotes(const Item &item, qint64 numero)
     }
 }
 
+QList<ProcessaAjuste::Diferenca> ProcessaAjuste::diferencas(const QList<Item> &itens, Sentido sentido) const
+{
+    QList<Diferenca> linhas;
+    for (const Item &i : itens) {
+        const Decimal d = sentido == Sentido::Saida ? i.saldo - i.quantidade : i.quantidade - i.saldo;
+        if (d <= Decimal())
+            continue;
+        const Decimal q = ArredondaQuantidade(d, m_ajuste.CasaDecimal);
+        if (q != Decimal())
+            linhas << Diferenca{i.produto, q};
+    }
+    return linhas;
+}
+
+void ProcessaAjuste::gravaLinhas(Query &linha, const QList<Diferenca> &linhas) const
+{
+    for (const Diferenca &d : linhas) {
+        linha.setParam(QStringLiteral("P"), d.produto);
+        linha.setParam(QStringLiteral("Q"), QVariant::fromValue(d.quantidade));
+        linha.exec();
+        entreItens();
+    }
+}
+
 qint64 ProcessaAjuste::gravaSaida(const QList<Item> &itens)
 {
-    QList<std::pair<qint64, Decimal>> linhas;
-    for (const Item &i : itens)
-        if (i.quantidade < i.saldo) {
-            const Decimal q = ArredondaQuantidade(i.saldo - i.quantidade, m_ajuste.CasaDecimal);
-            if (q != Decimal())
-                linhas << std::pair{i.produto, q};
-        }
+    const QList<Diferenca> linhas = diferencas(itens, Sentido::Saida);
     if (linhas.isEmpty())
         return 0;
     const int usuario = m_dados.contexto().UsuarioEmUso.toInt();
@@ -225,24 +244,13 @@ qint64 ProcessaAjuste::gravaSaida(const QList<Item> &itens)
              {QStringLiteral("CC"), ccusto},
              {QStringLiteral("D"), hoje()},
              {QStringLiteral("D1"), momento}});
-    for (const auto &[produto, q] : linhas) {
-        linha.setParam(QStringLiteral("P"), produto);
-        linha.setParam(QStringLiteral("Q"), QVariant::fromValue(q));
-        linha.exec();
-        entreItens();
-    }
+    gravaLinhas(linha, linhas);
     return codsaida;
 }
 
 qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
 {
-    QList<std::pair<qint64, Decimal>> linhas;
-    for (const Item &i : itens)
-        if (i.quantidade > i.saldo) {
-            const Decimal q = ArredondaQuantidade(i.quantidade - i.saldo, m_ajuste.CasaDecimal);
-            if (q != Decimal())
-                linhas << std::pair{i.produto, q};
-        }
+    const QList<Diferenca> linhas = diferencas(itens, Sentido::Devolucao);
     if (linhas.isEmpty())
         return 0;
     const int usuario = m_dados.contexto().UsuarioEmUso.toInt();
@@ -264,12 +272,7 @@ qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
             QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR) "
                            "VALUES (0, :C, :P, :Q, :S, 1)"),
             {{QStringLiteral("C"), numero}, {QStringLiteral("S"), stok}});
-    for (const auto &[produto, q] : linhas) {
-        linha.setParam(QStringLiteral("P"), produto);
-        linha.setParam(QStringLiteral("Q"), QVariant::fromValue(q));
-        linha.exec();
-        entreItens();
-    }
+    gravaLinhas(linha, linhas);
     return numero;
 }
 
@@ -338,11 +341,13 @@ void ProcessaAjuste::Processar()
         // The products that moved are rebuilt from the ledger again; the others were rebuilt
         // before the question and nothing has moved them since.
         QList<Item> movidos;
-        for (const Item &i : itens) {
-            const Decimal d = i.quantidade > i.saldo ? i.quantidade - i.saldo : i.saldo - i.quantidade;
-            if (ArredondaQuantidade(d, m_ajuste.CasaDecimal) != Decimal())
+        QSet<qint64> postados;
+        for (Sentido sentido : {Sentido::Saida, Sentido::Devolucao})
+            for (const Diferenca &d : diferencas(itens, sentido))
+                postados.insert(d.produto);
+        for (const Item &i : itens)
+            if (postados.contains(i.produto))
                 movidos << i;
-        }
         recalcula(movidos);
         aplicaLotesDigitados(numero);
         executa(tr(),

@@ -9,6 +9,7 @@
 
 class TCad_Ajuste;
 class TDados;
+class Query;
 class Transaction;
 
 // "Processar Ajuste": turns a counted adjustment into one stock exit (type "9") of the items
@@ -51,6 +52,16 @@ public:
     };
 
 private:
+    // A document line: the product and the rounded difference it posts.
+    struct Diferenca {
+        qint64 produto = 0;
+        Decimal quantidade;
+    };
+    enum class Sentido { Saida, Devolucao };
+    // The items counted below (exit) or above (return) their balance, with what they post;
+    // a difference that rounds to nothing posts no line.
+    QList<Diferenca> diferencas(const QList<Item> &itens, Sentido sentido) const;
+    void gravaLinhas(Query &linha, const QList<Diferenca> &linhas) const;
     QList<Item> leItens(qint64 numero) const;
     void recalcula(const QList<Item> &itens);
     void primeiraContagem(qint64 numero);
