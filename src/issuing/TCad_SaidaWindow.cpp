@@ -91,7 +91,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
          {.rotulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPOSAIDA"), .largura = 26, .coluna = 2,
           .tipo = T::Lista, .vincula = false, .nome = QStringLiteral("w_TipoSaida")},
          {.rotulo = QStringLiteral("Pedido"), .campo = QStringLiteral("PEDIDO"), .largura = 10, .coluna = 3,
-          .somenteLeitura = true, .nome = QStringLiteral("w_Pedido")},
+          .vincula = false, .nome = QStringLiteral("w_Pedido")},
          {.rotulo = QStringLiteral("Centro de Custo (F1)"), .campo = QStringLiteral("CCUSTO"), .largura = 10,
           .linha = 1, .nome = QStringLiteral("w_CCusto")},
          {.rotulo = QStringLiteral("Unid. Negócio"), .campo = QStringLiteral("UNDNEGOCIO"), .largura = 8, .linha = 1,
@@ -156,6 +156,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);
+    instalaPedidos(paginas, ficha);
     instalaNavegacao(paginas, ficha);
 
     connect(m_tipo, &QComboBox::activated, this, [this](int i) {
