@@ -85,6 +85,37 @@ const IndiceNomes::Tabela &IndiceNomes::Produtos()
     return t;
 }
 
+const IndiceNomes::Tabela &IndiceNomes::MatMed()
+{
+    static const Tabela t{QStringLiteral("MATMED"), QStringLiteral("CODIGOMM"), QStringLiteral("A_NOME"),
+                          QStringLiteral("A_NOME"), QStringLiteral("MATMED_BUSCA")};
+    return t;
+}
+
+bool PaginaPorChaves(const std::vector<qint64> &chaves, int pagina, bool ordemDoIndice,
+                     const std::function<int(const QString &lista)> &abre)
+{
+    // Firebird's IN list takes at most 1500 values.
+    constexpr size_t MaximoChaves = 1500;
+    const size_t n = chaves.size();
+    size_t corte = ordemDoIndice ? std::min(n, size_t(4 * pagina)) : n;
+    while (corte <= MaximoChaves) {
+        QString lista;
+        lista.reserve(qsizetype(corte * 8));
+        for (size_t i = 0; i < corte; ++i) {
+            if (i)
+                lista += u',';
+            lista += QString::number(chaves[i]);
+        }
+        if (lista.isEmpty())
+            lista = QStringLiteral("NULL");
+        if (abre(lista) >= pagina || corte == n)
+            return true;
+        corte = std::min(n, corte * 4);
+    }
+    return false;
+}
+
 IndiceNomes::IndiceNomes(const Tabela &tabela) : m_tabela(tabela) {}
 
 IndiceNomes::~IndiceNomes() = default;

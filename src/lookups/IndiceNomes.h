@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ public:
         QString registro;
     };
     static const Tabela &Produtos();
+    static const Tabela &MatMed();
 
     static constexpr int TempoOcioso = 10 * 60 * 1000; // ms
 
@@ -92,6 +94,14 @@ private:
     std::string m_textos;
     size_t m_lixo = 0;
 };
+
+// Lists a page from the candidates: `abre` runs the lookup's statement restricted to the
+// keys it gets (a list of integers for "IN (...)") and answers how many rows it listed, up to
+// `pagina`. In the index's order, the first keys go first and more are sent while the page is
+// short (the filters dropped some); in another order all go at once. False when that would
+// need more keys than one statement takes: the lookup searches by SQL alone then.
+bool PaginaPorChaves(const std::vector<qint64> &chaves, int pagina, bool ordemDoIndice,
+                     const std::function<int(const QString &lista)> &abre);
 
 // A lookup's hold on an index: the registry frees an index left unheld for its idle time.
 class UsoIndiceNomes {

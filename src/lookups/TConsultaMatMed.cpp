@@ -426,8 +426,6 @@ void TConsultaMatMed::Busca()
 // the lookup's own statement on them lists exactly what it would list over the whole table.
 bool TConsultaMatMed::buscaPeloIndice(const QString &valor)
 {
-    // Firebird's IN list takes at most 1500 values.
-    constexpr size_t MaximoChaves = 1500;
     if (valor.size() > TamanhoMaximoBusca)
         return false;
     const std::optional<std::vector<qint64>> chaves = m_indice.obtem(m_tr, IndiceNomes::Produtos())->candidatas(m_tr, valor);
@@ -437,23 +435,16 @@ bool TConsultaMatMed::buscaPeloIndice(const QString &valor)
     // The index keeps the list's order only for the name in capitals, ascending; in another
     // order every candidate must go to the statement.
     const bool ordemDoIndice = l.value(2) == u"ORDER BY UPPER(P.A_NOME)" && l.value(3) == u"ASC";
-    const size_t n = chaves->size();
-    size_t corte = ordemDoIndice ? std::min(n, size_t(4 * LinhasPorBusca)) : n;
-    while (corte <= MaximoChaves) {
-        QStringList lista;
-        lista.reserve(qsizetype(corte));
-        for (size_t i = 0; i < corte; ++i)
-            lista << QString::number((*chaves)[i]);
+    const bool listou = PaginaPorChaves(*chaves, LinhasPorBusca, ordemDoIndice, [&](const QString &lista) {
         Query1.close();
-        linha(l, 1, m_linhaBusca + QStringLiteral(" AND P.NUMERO IN (") + (lista.isEmpty() ? QStringLiteral("NULL") : lista.join(u',')) + u')');
+        linha(l, 1, m_linhaBusca + QStringLiteral(" AND P.NUMERO IN (") + lista + u')');
         abre(Query1, valor);
         if (Query1.canFetchMore())
             Query1.fetchMore(LinhasPorBusca);
-        // A page short of full while candidates remain: some fell to the filters.
-        if (corte == n || Query1.rowCount() >= LinhasPorBusca)
-            return true;
-        corte = std::min(n, corte * 4);
-    }
+        return Query1.rowCount();
+    });
+    if (listou)
+        return true;
     Query1.close();
     linha(l, 1, m_linhaBusca);
     return false;

@@ -1,3 +1,4 @@
+#include "AmbienteConsulta.h"
 #include "AmbienteEstoque.h"
 
 #include "data/Database.h"
@@ -238,6 +239,71 @@ TEST_F(IndiceNomesConsultaTest, TheIndexIsSharedWhileHeldAndKeptOnlyForItsIdleTi
     UsoIndiceNomes depois;
     IndiceNomes *novo = depois.obtem(tr, IndiceNomes::Produtos());
     EXPECT_EQ(novo->linhas(), 0);
+}
+
+// The generic lookup's catalogue list (the first 18 rows): enough items for the page to be cut,
+// some inactive, names with accents and lower case.
+TEST(IndiceNomesCatalogo, ContainsSearchesListTheRowsAndOrderOfTheStatement)
+{
+    AmbienteConsulta a;
+    TConsulta &c = *a.consulta;
+    Transaction &tr = a.ambiente.sgbd->TransFatura();
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME, APRESENTA, A_LABO, A_ATIVO) "
+                                "VALUES (:CODIGO, :NOME, 'UN', 'LAB', :ATIVO)"));
+        const char *nomes[] = {"CEFTRIAXONA ", "Ceftriaxona sódica ", "SOLUÇÃO CEFTRIAXONA ", "AMPOLA DE CEFALOTINA "};
+        for (int i = 0; i < 240; ++i) {
+            q.setParam(QStringLiteral("CODIGO"), 50000 + i);
+            q.setParam(QStringLiteral("NOME"), QString::fromUtf8(nomes[i % 4]) + QString::number(i / 4) + QStringLiteral(" G"));
+            q.setParam(QStringLiteral("ATIVO"), i % 5 == 0 ? QStringLiteral("N") : QStringLiteral("S"));
+            q.exec();
+        }
+        tr.commitRetaining();
+    }
+    const auto peloSql = [&](const QString &valor) {
+        QStringList linhas = c.grade()->selectSql();
+        linhas[1].remove(QRegularExpression(QStringLiteral(" AND CODIGOMM IN \\([^)]*\\)$")));
+        Query q(tr);
+        q.setSql(linhas.join(u'\n'));
+        q.setParam(QStringLiteral("BUSCA"), valor);
+        QStringList n;
+        for (q.open(); !q.eof(); q.next())
+            n << q.fieldByName(QStringLiteral("CODIGOMM")).asString();
+        return n;
+    };
+    struct Caso {
+        const char *texto;
+        bool parcial;
+        const char *valor;
+    };
+    const Caso casos[] = {
+        {"ceftri", true, "%ceftri%"},          // the page cut from many candidates
+        {"%ÓDICA 1", false, "%ÓDICA 1%"},
+        {"odica", true, "%odica%"},            // the statement keeps the accents: none
+        {"cef 5", true, "%cef%5%"},            // the first blank becomes "%"
+        {"SOLUÇÃO C", true, "%SOLUÇÃO%C%"},
+        {"CEFT", false, "CEFT"},               // start-at, by the SQL
+    };
+    a.usuario = [&] {
+        for (const Caso &k : casos) {
+            a.busca(QString::fromUtf8(k.texto), k.parcial);
+            EXPECT_EQ(a.coluna(QStringLiteral("CODIGOMM")), peloSql(QString::fromUtf8(k.valor))) << k.texto;
+            EXPECT_EQ(c.grade()->selectSql().at(1).contains(QLatin1String("CODIGOMM IN (")),
+                      QString::fromUtf8(k.valor).startsWith(u'%'))
+                << k.texto;
+        }
+        // A renamed item is found on the next search.
+        Query q(tr);
+        q.setSql(QStringLiteral("UPDATE MATMED SET A_NOME = 'OXACILINA 1 G' WHERE CODIGOMM = 50001"));
+        q.exec();
+        tr.commitRetaining();
+        a.busca(QStringLiteral("XACILI"), true);
+        EXPECT_EQ(a.coluna(QStringLiteral("CODIGOMM")), QStringList{QStringLiteral("50001")});
+        return 2;
+    };
+    c.Label3 = QStringLiteral("MatMed");
+    ASSERT_DB(c.Show(QStringLiteral("ShowMatMed")));
 }
 
 } // namespace
