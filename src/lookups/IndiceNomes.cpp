@@ -116,7 +116,7 @@ bool PaginaPorChaves(const std::vector<qint64> &chaves, int pagina, bool ordemDo
     return false;
 }
 
-IndiceNomes::IndiceNomes(const Tabela &tabela) : m_tabela(tabela) {}
+IndiceNomes::IndiceNomes(const Tabela &tabela) : soltoEm(QDateTime::currentMSecsSinceEpoch()), m_tabela(tabela) {}
 
 IndiceNomes::~IndiceNomes() = default;
 
