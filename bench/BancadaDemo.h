@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <functional>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -79,13 +81,16 @@ inline bool criaBancos(const QString &pasta, bool demo = true,
     return true;
 }
 
-// The program's modules over fresh demo databases in a temporary folder.
+// The program's modules over fresh demo databases in a temporary folder; without `demo`, over
+// empty ones that `enche` fills (given the folder) before the modules attach.
 class ProgramaDeBancada {
 public:
-    bool inicia()
+    bool inicia(bool demo = true, const std::function<void(const QString &pasta)> &enche = {})
     {
-        if (!m_pasta.isValid() || !criaBancos(m_pasta.path()))
+        if (!m_pasta.isValid() || !criaBancos(m_pasta.path(), demo))
             return false;
+        if (enche)
+            enche(m_pasta.path());
         QFile config(QDir(m_pasta.path()).filePath(QStringLiteral("config.ini")));
         if (!config.open(QIODevice::WriteOnly))
             return false;

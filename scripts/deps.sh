@@ -21,6 +21,8 @@ packages=(
   libcups2-dev
   # report fonts (Arial and Courier New metrics), reading PDFs in tests
   fonts-liberation2 poppler-utils unzip
+  # decoding the barcodes of printed reports in tests
+  zbar-tools
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # walking the screens as a user: a window manager on the virtual display, keys and clicks

@@ -28,13 +28,17 @@
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
+#include "issuing/TCad_SaidaWindow.h"
 #include "issuing/TelasSaida.h"
 #include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
+#include "purchasing/TelasRelatoriosCompras.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
+#include "requests/TMostraPedidoWindow.h"
+#include "requests/TRelPVWindow.h"
 #include "lookups/TGenericoWindow.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -52,6 +56,8 @@
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "patientcare/TelasPrescricao.h"
+#include "patientcare/TOcupLeitoWindow.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -118,6 +124,7 @@ int main(int argc, char **argv)
     RegistraTelasSaida();
     RegistraTelasPedido();
     RegistraTelasCompras();
+    RegistraTelasRelatoriosCompras();
     InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
@@ -129,6 +136,10 @@ int main(int argc, char **argv)
     TCad_AjusteWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_DevolveWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
+    // The exit screen shows and prints ward requests through the request screens' viewer and report.
+    TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
+    TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
+    TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();
@@ -136,6 +147,8 @@ int main(int argc, char **argv)
     RegistraGraficosProduto();
     // The prescription sheet the prescription tabs and lists print, one for the run.
     RegistraFichaPrescricao();
+    // The bed-occupancy board, one for the run: the stock screens' patient picker.
+    DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -165,6 +178,7 @@ int main(int argc, char **argv)
         TAlteraSenhaWindow::instala(*principal);
         TMostraMensagemCartaWindow::instala(*principal);
         principal->setAcaoBotao(QStringLiteral("sbResumoProduto"), [&principal] { TResumoProdutoDialog::mostra(principal.get()); });
+        principal->setAcaoBotao(QStringLiteral("Opcao05x"), [&principal] { TOcupLeitoWindow::mostra(principal.get()); });
         TMudarDadosWindow::registra();
         TSenhaPapelWindow::instalaAssinatura();
 
@@ -198,6 +212,8 @@ int main(int argc, char **argv)
         ControleDeErroException(std::current_exception());
     }
 
+    TOcupLeitoWindow::descarta();
+    DefineEscolhaAtendimento({});
     principal.reset();
     DescartaRelatoriosEstoque();
     DescartaGraficosProduto();

@@ -62,6 +62,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaCabecalhoValidacoes();
     instalaNavegacao();
     instalaKitsExpansao();
+    instalaListaPedido();
 }
 
 TCad_Saida::~TCad_Saida()

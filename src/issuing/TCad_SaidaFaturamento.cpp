@@ -155,15 +155,10 @@ QVariant TCad_Saida::unidadeLinha(ContaPaciente &c, const QVariant &ccustoLinha,
     if (c.plano == 3 && Config.UnidNegALA == u"S" && Config.UNEspecialidadeTratamento != u"S") {
         Query q(transFatura());
         q.setSql(QStringLiteral("SELECT FIRST 1 L.UNIDADENEGOCIO FROM OCUPLEITO2020(:D, 'S') O "
-                                "JOIN LEITOS L ON L.LEITO = O.LEITO WHERE O.CODIGOINT = :A"));
+                                "JOIN LEITOS L ON L.LEITO = O.CODLEITO WHERE O.CODIGOCPS = :A"));
         q.setParam(QStringLiteral("D"), c.data);
         q.setParam(QStringLiteral("A"), c.atendimento);
-        QVariant un;
-        try {
-            un = q.singleValue();
-        } catch (const std::exception &) {
-            un = QVariant();
-        }
+        const QVariant un = q.singleValue();
         if (Convert::toInt(un) > 0)
             return ColocaUnNegocio(un, QVariant(), unMatMed);
     }

@@ -6,6 +6,7 @@
 #include "core/TDados.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "issuing/TCad_Saida.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "issuing/TCad_SaidaFechamentoWindow.h"
@@ -60,13 +61,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Cadastro de Saidas"));
     logica = new TCad_Saida(*ContextoSistema::atual().dados, this);
     m_logica = logica;
-    // Until the bed-occupancy board exists, the attendance is asked by its number.
-    m_logica->MapaOcupacao = [] {
-        QString valor;
-        if (!Prompter::current().input(QStringLiteral("Mapa de Ocupação"), QStringLiteral("Atendimento"), valor))
-            return qint64(0);
-        return valor.trimmed().toLongLong();
-    };
+    m_logica->MapaOcupacao = [this] { return EscolheAtendimento(this); };
     m_logica->Cria();
 
     m_binder = new FieldBinder(m_logica->Saida1, this);
@@ -96,7 +91,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
          {.rotulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPOSAIDA"), .largura = 26, .coluna = 2,
           .tipo = T::Lista, .vincula = false, .nome = QStringLiteral("w_TipoSaida")},
          {.rotulo = QStringLiteral("Pedido"), .campo = QStringLiteral("PEDIDO"), .largura = 10, .coluna = 3,
-          .somenteLeitura = true, .nome = QStringLiteral("w_Pedido")},
+          .vincula = false, .nome = QStringLiteral("w_Pedido")},
          {.rotulo = QStringLiteral("Centro de Custo (F1)"), .campo = QStringLiteral("CCUSTO"), .largura = 10,
           .linha = 1, .nome = QStringLiteral("w_CCusto")},
          {.rotulo = QStringLiteral("Unid. Negócio"), .campo = QStringLiteral("UNDNEGOCIO"), .largura = 8, .linha = 1,
@@ -161,6 +156,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);
+    instalaPedidos(paginas, ficha);
     instalaNavegacao(paginas, ficha);
 
     connect(m_tipo, &QComboBox::activated, this, [this](int i) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class BarraCadastro;
 class CabecalhoDocumentoWindow;
 class FieldBinder;
@@ -61,4 +63,21 @@ private:
     // ==== item and kit tabs, direct-barcode box, barcode buttons of the header panel and the
     // barcode hand-off timer (TCad_SaidaWindow.cpp)
     void instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabecalho);
+
+    // ==== the request box, the request viewer, the request list and pending items tabs
+    // (TCad_SaidaPedidosWindow.cpp)
+public:
+    // Set by the program: the request viewer (true when closed with "Continuar Dispensando")
+    // and the printed request's preview.
+    static inline std::function<bool(QWidget *dono, qint64 numero, bool autoriza, bool somenteLeitura, bool botoes)>
+        mostraPedido;
+    static inline std::function<void(QWidget *dono, qint64 numero)> imprimePedido;
+
+private:
+    void instalaPedidos(QTabWidget *paginas, QWidget *ficha);
+    QWidget *montaListaPedidos(QTabWidget *paginas, QWidget *ficha);
+    QWidget *montaPendentes(QTabWidget *paginas, QWidget *ficha);
+    void mostraPedidoDaSaida();
+    QLineEdit *m_pedido = nullptr;
+    QPushButton *m_mostraPedido = nullptr;
 };

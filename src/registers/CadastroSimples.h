@@ -73,6 +73,8 @@ struct MembroCadastro {
     QStringList titulosGrade;
     bool gradeEditavel = false;
     std::vector<CampoTela> campos;
+    // Grid columns whose value is chosen from a list (members edited in the grid alone).
+    std::vector<std::pair<QString, const ListaCodificada *>> listasGrade;
     AcoesCadastro::Colunas auditoria;
     // Go to code: the prompt of "Ir Para" (empty: no go-to) and whether the typed text is
     // cleaned of special characters first.
@@ -104,6 +106,8 @@ const ListaCodificada &UnidadesBionexo();
 const ListaCodificada &CategoriasBionexo();
 const ListaCodificada &AgrupamentosFaturamento();
 const ListaCodificada &SimNao();
+// "S" and "N" as they are stored.
+const ListaCodificada &SN();
 
 // The members of the family, and one of them by its class.
 const std::vector<MembroCadastro> &MembrosCadastro();

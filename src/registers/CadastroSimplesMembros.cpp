@@ -74,6 +74,12 @@ const ListaCodificada &SimNao()
     return lista;
 }
 
+const ListaCodificada &SN()
+{
+    static const ListaCodificada lista{{QStringLiteral("S"), QStringLiteral("N")}, 1, false};
+    return lista;
+}
+
 namespace {
 
 using Modelo = MembroCadastro::Modelo;
@@ -305,6 +311,40 @@ std::vector<MembroCadastro> criaMembros()
     la.gradeEditavel = true;
     la.ajuda = QStringLiteral("como cadastrar laboratório farmacêutico");
     v.push_back(la);
+
+    // The reasons a requisition and a return name; keys from the database's insert triggers.
+    MembroCadastro mc = membro("TMotivoCompra", "Motivos de Compras", "", "MOTIVOCOMPRA", "INDICE", "GEN_MOTIVOCOMPRA");
+    mc.select = {QStringLiteral("select * from MOTIVOCOMPRA"), QStringLiteral("ORDER BY INDICE")};
+    mc.modelo = Modelo::SoGrade;
+    mc.colunasGrade = {QStringLiteral("INDICE"), QStringLiteral("NOME"), QStringLiteral("RESSUPRIMENTO")};
+    mc.titulosGrade = {QStringLiteral("Codigo"), QStringLiteral("Descrição do Motivo de Compra"),
+                       QStringLiteral("Ressuprimento")};
+    mc.listasGrade = {{QStringLiteral("RESSUPRIMENTO"), &SN()}};
+    mc.gradeEditavel = true;
+    mc.releAoAtivar = true;
+    v.push_back(mc);
+
+    MembroCadastro md =
+        membro("TMotivoDevolucao", "Motivo de Devolução", "", "MOTIVODEVOLUCAO", "INDICE", "GEN_MOTIVOCOMPRA");
+    md.select = {QStringLiteral("select * from MOTIVODEVOLUCAO"), QStringLiteral("ORDER BY INDICE")};
+    md.modelo = Modelo::SoGrade;
+    md.colunasGrade = {QStringLiteral("INDICE"), QStringLiteral("NOME")};
+    md.titulosGrade = {QStringLiteral("Codigo"), QStringLiteral("Descrição do Motivo de Devolução")};
+    md.gradeEditavel = true;
+    md.releAoAtivar = true;
+    v.push_back(md);
+
+    // The classes of the ABC curve, keyed by their letter: a changed letter updates the row of
+    // the old one.
+    MembroCadastro abc =
+        membro("TCad_CurvaABC", "Definição de Parametros Curva A-B-C...", "", "CLASSEABC", "ABC", "");
+    abc.select = {QStringLiteral("select * from CLASSEABC"), QStringLiteral("ORDER BY ABC")};
+    abc.modelo = Modelo::SoGrade;
+    abc.obrigatorios = {QStringLiteral("ABC")};
+    abc.colunasGrade = {QStringLiteral("ABC"), QStringLiteral("PERCENTUAL"), QStringLiteral("COMPRA")};
+    abc.titulosGrade = {QStringLiteral("Nivel"), QStringLiteral("Percentual (%)"), QStringLiteral("Compra")};
+    abc.gradeEditavel = true;
+    v.push_back(abc);
 
     return v;
 }

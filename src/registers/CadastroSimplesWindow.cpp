@@ -161,6 +161,9 @@ CadastroSimplesWindow::CadastroSimplesWindow(const QString &classe, QWidget *par
                 m_grade->setPickList(c.campo, {lista->itens, [lista](const QString &item) { return lista->valorDoItem(item); },
                                                [lista](const QVariant &valor) { return lista->itemDoValor(valor); }});
             }
+        for (const auto &[campo, lista] : m.listasGrade)
+            m_grade->setPickList(campo, {lista->itens, [lista](const QString &item) { return lista->valorDoItem(item); },
+                                         [lista](const QVariant &valor) { return lista->itemDoValor(valor); }});
         ordenaPeloTitulo(m_grade, [this](const QString &origem) { m_logica->OrdenaPor(origem); });
         layout->addWidget(m_grade, 1);
     }

@@ -332,6 +332,7 @@ void TCad_PV::Cria()
     Acoes->setDireitos(direitos);
     LigaAcoesDocumento(*Acoes, *this);
     Acoes->auditoria = [this] { Auditoria(); };
+    Acoes->imprimir = [this] { ActImprimirExecute(); };
     IniciaFiltro();
     VaiParaUltimo();
     AbreListaInicial();

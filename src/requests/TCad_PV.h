@@ -226,6 +226,21 @@ public:
     // A double click on a row: shows that request.
     void MostraDaLista();
 
+    // ---- printing and authorisation (TCad_PVImpressao.cpp)
+    bool DiretoImpressora = false; // "Direto p/ Impressora"
+    bool CondensarItens = true;    // "Condensar Itens"
+    // Prints (direto) or previews the printed request; set by the window.
+    std::function<void(qint64 numero, bool condensado, bool direto)> ImprimePedido;
+    // The print action: saves a pending line, refuses an empty request, confirms the request
+    // (IMPRESSO "S", committed) on its first print, then prints it.
+    void ActImprimirExecute();
+    // The request viewer in authorisation mode, shown modally.
+    std::function<void(qint64 numero)> VisualizaAutorizacao;
+    // The signature dialog, opened on user `usuario`: the user who signed, nothing when cancelled.
+    std::function<std::optional<int>(int usuario)> AssinaturaGerente;
+    // "Autorizar Solicitação" on the list's current row; the list is refreshed in every case.
+    void AutorizarSolicitacao();
+
 private:
     static void poe(Dataset &ds, const char *campo, const QVariant &valor);
     // A whole-number column as a number; 0 for an empty one.

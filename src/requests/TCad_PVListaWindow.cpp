@@ -60,6 +60,10 @@ QWidget *TCad_PVWindow::montaLista(QWidget *pai)
                                                                                              : 2);
     auto *atualizar = new QPushButton(QStringLiteral("Atualizar"), aba);
     atualizar->setObjectName(QStringLiteral("BotaoAtualizar"));
+    auto *autorizar = new QPushButton(QStringLiteral("Autorizar Solicitação"), aba);
+    autorizar->setObjectName(QStringLiteral("BotaoAutorizar"));
+    autorizar->setVisible(l.AssinaSolicitacao);
+    connect(autorizar, &QPushButton::clicked, this, [&l] { ::protege([&l] { l.AutorizarSolicitacao(); }); });
     auto *grade = new DBGrid(aba);
     grade->setObjectName(QStringLiteral("DBGridLista"));
     grade->setReadOnly(true);
@@ -88,7 +92,7 @@ QWidget *TCad_PVWindow::montaLista(QWidget *pai)
     rotuloAtendimento->setVisible(l.ColunasAtendimentoVisiveis);
     atendimento->setVisible(l.ColunasAtendimentoVisiveis);
     for (QWidget *w : std::initializer_list<QWidget *>{rotuloAtendimento, atendimento, rotulo("Status", aba), status,
-                                                        rotulo("Confirmado", aba), confirmado, atualizar})
+                                                        rotulo("Confirmado", aba), confirmado, atualizar, autorizar})
         topo->addWidget(w);
     topo->addStretch(1);
     auto *la = new QVBoxLayout(aba);

@@ -8,9 +8,13 @@
 #include "data/Query.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "requests/TCad_PV.h"
+#include "requests/TMostraPedidoWindow.h"
+#include "requests/TRelPVWindow.h"
 #include "ui/AcessoTela.h"
+#include "ui/AssinaturaEletronica.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
@@ -142,12 +146,7 @@ void TCad_PVWindow::prepara()
 void TCad_PVWindow::monta()
 {
     TCad_PV &l = *m_logica;
-    l.MapaOcupacao = [] {
-        QString valor;
-        if (!Prompter::current().input(QStringLiteral("Mapa de Ocupação"), QStringLiteral("Atendimento"), valor))
-            return qint64(0);
-        return valor.trimmed().toLongLong();
-    };
+    l.MapaOcupacao = [this] { return EscolheAtendimento(this); };
     l.Cria();
 
     m_conteudo = new QWidget(this);
@@ -170,14 +169,22 @@ void TCad_PVWindow::monta()
     });
 
     m_barra = new BarraCadastro(*l.Acoes, m_conteudo);
-    // Printing and authorisation come with their own part of the screen; until then the print
-    // button only carries its caption.
     if (QToolButton *imprimir = m_barra->botao(AcoesCadastro::Imprimir)) {
         imprimir->setText(l.TipoEmpresa == u"4" ? QStringLiteral("Confirmar") : QStringLiteral("Imprimir"));
         imprimir->setToolTip(imprimir->text());
     }
     auto *condensar = new QCheckBox(QStringLiteral("Condensar Itens"), m_conteudo);
+    condensar->setObjectName(QStringLiteral("cbCondensar"));
     condensar->setChecked(true);
+    // The toolbar's "Direto p/ Impressora".
+    if (QCheckBox *direto = m_barra->chkImpressao())
+        connect(direto, &QCheckBox::toggled, this, [this](bool v) { m_logica->DiretoImpressora = v; });
+    connect(condensar, &QCheckBox::toggled, this, [this](bool v) { m_logica->CondensarItens = v; });
+    l.ImprimePedido = [this](qint64 numero, bool condensado, bool diretoImpressora) {
+        TRelPVWindow::imprime(this, numero, condensado, diretoImpressora);
+    };
+    l.VisualizaAutorizacao = [this](qint64 numero) { TMostraPedidoWindow::mostra(this, numero, true, false); };
+    l.AssinaturaGerente = [this](int usuario) { return AssinaturaEletronica::pede(this, usuario); };
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(m_barra, 1);
     rodape->addWidget(condensar);

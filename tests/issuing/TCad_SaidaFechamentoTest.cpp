@@ -393,3 +393,22 @@ INSTANTIATE_TEST_SUITE_P(Casos, AvisoConvenio,
                          [](const auto &i) { return std::string(i.param.nome); });
 
 } // namespace
+
+TEST_F(Fechamento, InpatientLineTakesTheBusinessUnitOfThePatientsBedFromTheCensus)
+{
+    const qint64 at = paciente(3, 1);
+    // Bed 2 of the demo ward 1, free until now.
+    exec("fatura", "UPDATE LEITOS SET UNIDADENEGOCIO = 5 WHERE LEITO = 2");
+    exec("fatura", QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) "
+                                  "VALUES (0, %1, 1, 2, CURRENT_DATE - 1, CAST('1899-12-30 08:00:00' AS TIMESTAMP))")
+                       .arg(at));
+    const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
+    a.parametroEmpresa(QStringLiteral("UnidNegALA"), QStringLiteral("S"));
+    TCad_Saida &s = abre();
+    s.ImprimeNota = [](qint64, bool, bool) {};
+    s.Config.UnidNegALA = QStringLiteral("S");
+    s.Config.UNEspecialidadeTratamento = QStringLiteral("N");
+    ASSERT_DB(fecha(cod));
+    ASSERT_EQ(contaConta("INTER32", at), 1);
+    EXPECT_EQ(le("fatura", QStringLiteral("SELECT UNIDADENEGOCIO FROM INTER32 WHERE CODIGOINT = %1").arg(at)).toInt(), 5);
+}

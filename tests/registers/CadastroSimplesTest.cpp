@@ -419,6 +419,61 @@ TEST(FormaPagto, RowSavedInTheGridIsCommittedAtOnce)
     EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM FORMAPAGAMENTO WHERE NOME = 'PIX'"), 1);
 }
 
+// A reason typed here and one saved by another workstation get distinct keys from the
+// database; activating the window again lists the other's; a name longer than the column is
+// refused with nothing saved.
+TEST(Motivos, KeysComeFromTheDatabaseAndOtherWorkstationsRowsAppearOnActivation)
+{
+    AmbienteRegistros amb;
+    for (const char *classe : {"TMotivoCompra", "TMotivoDevolucao"}) {
+        const QString tabela = membroCadastro(QString::fromLatin1(classe)).tabela;
+        auto c = amb.abre(QString::fromLatin1(classe));
+        c->Tabela.append();
+        c->Tabela.fieldByName("NOME").setAsString(QStringLiteral("PELA TELA"));
+        c->Tabela.post();
+        amb.estoque({QStringLiteral("INSERT INTO %1 (INDICE, NOME) VALUES (0, 'OUTRA ESTACAO')").arg(tabela)});
+        EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(),
+                                     QStringLiteral("SELECT COUNT(DISTINCT INDICE) FROM %1 WHERE NOME IN "
+                                                    "('PELA TELA', 'OUTRA ESTACAO')")
+                                         .arg(tabela)),
+                  2)
+            << classe;
+        c->Ativa();
+        EXPECT_TRUE(c->LocalizaPorInicio(QStringLiteral("NOME"), QStringLiteral("OUTRA"))) << classe;
+
+        const int antes = contaNoutraConexao(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
+        c->Tabela.append();
+        c->Tabela.fieldByName("NOME").setAsString(QString(41, u'X'));
+        EXPECT_ANY_THROW(c->Tabela.post()) << classe;
+        c->Tabela.cancel();
+        EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)), antes)
+            << classe;
+    }
+}
+
+// A class's letter changed in the grid updates the row of its old letter, and the change is
+// seen from another connection; a letter already used is refused by the key.
+TEST(CurvaABC, ChangedLetterUpdatesTheRowOfTheOldOneAndADuplicateIsRefused)
+{
+    AmbienteRegistros amb;
+    auto c = amb.abre(QStringLiteral("TCad_CurvaABC"));
+    ASSERT_TRUE(c->Tabela.locate(QStringLiteral("ABC"), QStringLiteral("C")));
+    c->Tabela.edit();
+    c->Tabela.fieldByName("ABC").setAsString(QStringLiteral("D"));
+    c->Tabela.fieldByName("PERCENTUAL").setValue(7.5);
+    c->Tabela.post();
+    EXPECT_EQ(amb.le(QStringLiteral("SELECT LIST(ABC || ':' || CAST(PERCENTUAL AS NUMERIC(9,2)), ' ') FROM "
+                                    "(SELECT * FROM CLASSEABC ORDER BY ABC)"))
+                  .toString(),
+              QStringLiteral("A:80.00 B:15.00 D:7.50"));
+
+    c->Tabela.append();
+    c->Tabela.fieldByName("ABC").setAsString(QStringLiteral("A"));
+    EXPECT_ANY_THROW(c->Tabela.post());
+    c->Tabela.cancel();
+    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CLASSEABC"), 3);
+}
+
 } // namespace
 
 namespace {

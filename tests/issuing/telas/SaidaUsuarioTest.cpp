@@ -218,7 +218,8 @@ TEST_F(SaidaUsuario, TabPercorreOCabecalhoNaOrdemDaFicha)
     b.barra->acao(AcoesCadastro::Incluir)->trigger();
     auto nome = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     b.w->findChild<QWidget *>(QStringLiteral("w_Data"))->setFocus();
-    for (const char *esperado : {"w_TipoSaida", "w_CCusto", "w_CodigoInt"}) {
+    // The request box of a new exit takes a number, so Tab stops there too.
+    for (const char *esperado : {"w_TipoSaida", "w_Pedido", "w_CCusto", "w_CodigoInt"}) {
         tecla(Qt::Key_Tab);
         EXPECT_EQ(nome(), QString::fromLatin1(esperado));
     }

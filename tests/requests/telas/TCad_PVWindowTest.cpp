@@ -6,6 +6,7 @@
 #include "requests/TCad_PVWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/EscolhaAtendimento.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,4 +135,31 @@ TEST_F(TCad_PVWindowTest, InsertTurnsAKitIntoItemsAndF4FindsAPublicCode)
     EXPECT_EQ(l.PV2.fieldByName("CODIGO").asLargeInt(), produto);
     l.PV2.cancel();
     TCad_PVWindow::escolheKit = nullptr;
+}
+
+TEST_F(TCad_PVWindowTest, BuscaPeloMapaTakesTheAttendanceOfTheInstalledPicker)
+{
+    QWidget *dono = nullptr;
+    int escolhas = 0;
+    DefineEscolhaAtendimento([&](QWidget *d) {
+        dono = d;
+        ++escolhas;
+        return qint64(1);
+    });
+    struct Desfaz {
+        ~Desfaz() { DefineEscolhaAtendimento({}); }
+    } desfaz;
+    TCad_PVWindow w;
+    w.show();
+    espera();
+    w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Incluir)->trigger();
+    QPushButton *mapa = nullptr;
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == u"Busca pelo Mapa de Ocupação")
+            mapa = b;
+    ASSERT_NE(mapa, nullptr);
+    mapa->click();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(dono, &w);
+    EXPECT_EQ(w.logica()->PV1.fieldByName("CODIGOINT").asInteger(), 1);
 }

@@ -1,0 +1,229 @@
+/*
+  Main database: the bed census the occupancy board, the inpatient lists and
+  the placement dialogs read, and the emergency attendances of the board.
+
+  One row per occupied bed. A bed is occupied at a date by an attendance
+  whose bed movement (INTER4) started on or before that date and is still
+  open after it (DATAFIM empty or later), the attendance not having left
+  (CPS1.DATASAIDA empty or later). The flag says which census: 'S' the
+  occupancy now, 'N' the census of that day, which also counts the stays
+  that ended on the day (a discharge or a move that day). An attendance
+  with several such movements is counted in its newest one only.
+
+  The date input is a DATE, so callers may pass 'today', 'now' (cut to the
+  day) or a literal 'mm/dd/yyyy'.
+
+  OCUPLEITO2020 and OCUPLEITO2021 leave out the beds of emergency wards
+  (ALAS.TIPO 'S'); OCUPLEITO4 counts them too.
+
+  A_TIPO is the attendance's accommodation kind (CPS1.A_TIPO: "1" ward,
+  "2" apartment, "3" ICU), as the bed labels and the internment sheets print
+  it; whether the bed itself is an ICU bed stays in LEITOS.A_TIPO, which the
+  callers join.
+
+  GRUPOSUS is the SUS group of the attendance's main procedure (the service
+  of that fee code), so that the pair GRUPOSUS / PRINCIPAL finds the
+  procedure's name in SERVICOS. The schema holds no authorised daily rates,
+  extensions or requested days: DIARIA, PRORROGA and DIASSOL are 0.
+
+  CPS1.CORONAVIRUS: "C" confirmed, "S" suspected, empty otherwise.
+*/
+
+ALTER TABLE CPS1 ADD CORONAVIRUS CHAR(1);
+COMMIT;
+
+CREATE INDEX IX_INTER4_ABERTOS ON INTER4 (DATAFIM);
+CREATE INDEX IX_EVOLUCAOENF_CPS_TIPO ON EVOLUCAOENF (CODIGOCPS, TIPO, DATAHORA);
+CREATE INDEX IX_NOTAMED_CPS_DATA ON NOTAMED (CODIGOCPS, DATAHORA);
+COMMIT;
+
+SET TERM ^ ;
+
+CREATE PROCEDURE OCUPLEITO4 (
+    DATA_REF    DATE,
+    FLAG        CHAR(1))
+RETURNS (
+    CODLEITO    INTEGER,
+    LEITO       VARCHAR(20),
+    CODIGOCPS   INTEGER,
+    A_ALA       INTEGER,
+    CODCONVENIO INTEGER,
+    CODMEDICO   INTEGER,
+    CODIGOPAC   INTEGER,
+    DATA        DATE,
+    HORA        TIMESTAMP,
+    PRINCIPAL   VARCHAR(8),
+    A_CID       VARCHAR(4),
+    DIAGNOSTICO BLOB SUB_TYPE TEXT,
+    DIARIA      INTEGER,
+    PRORROGA    INTEGER,
+    DIASSOL     INTEGER,
+    AUTORIZA    VARCHAR(20),
+    MATRICULA   VARCHAR(30),
+    TIPOATEND1  VARCHAR(2),
+    HOSPITALDIA CHAR(1),
+    CORONAVIRUS CHAR(1),
+    CODPLANO    SMALLINT,
+    GRUPOSUS    VARCHAR(2),
+    A_TIPO      CHAR(1))
+AS
+BEGIN
+    FOR SELECT L.LEITO, L.A_NOME, C.CODIGOCPS, L.A_GRUPO, C.CONVENIO, C.MEDRESP, C.CODIGOPAC,
+               C.A_DATAFAT, C.A_HORA, C.PRINCIPAL, C.A_CID, C.DIAGNOSTICO, C.AUTORIZA, C.MATRICULA,
+               C.TIPOATEND1, C.DAYHOSPITAL, C.CORONAVIRUS, C.CODIGOPLA, C.A_TIPO,
+               (SELECT FIRST 1 S.GRUPOSUS FROM SERVICOS S WHERE S.A_CODAMB = C.PRINCIPAL
+                 ORDER BY S.CODIGOSERV)
+        FROM INTER4 I
+        INNER JOIN CPS1 C ON (C.CODIGOCPS = I.CODIGOINT)
+        INNER JOIN LEITOS L ON (L.LEITO = I.LEITO)
+        WHERE I.DATA <= :DATA_REF
+          AND (I.DATAFIM IS NULL OR I.DATAFIM >= :DATA_REF)
+          AND (I.DATAFIM IS NULL OR I.DATAFIM > :DATA_REF OR :FLAG = 'N')
+          AND (C.DATASAIDA IS NULL OR C.DATASAIDA > :DATA_REF OR (:FLAG = 'N' AND C.DATASAIDA = :DATA_REF))
+          AND NOT EXISTS (SELECT 1 FROM INTER4 J
+                          WHERE J.CODIGOINT = I.CODIGOINT AND J.INTER4NO > I.INTER4NO
+                            AND J.DATA <= :DATA_REF
+                            AND (J.DATAFIM IS NULL OR J.DATAFIM > :DATA_REF
+                                 OR (:FLAG = 'N' AND J.DATAFIM = :DATA_REF)))
+        INTO :CODLEITO, :LEITO, :CODIGOCPS, :A_ALA, :CODCONVENIO, :CODMEDICO, :CODIGOPAC,
+             :DATA, :HORA, :PRINCIPAL, :A_CID, :DIAGNOSTICO, :AUTORIZA, :MATRICULA,
+             :TIPOATEND1, :HOSPITALDIA, :CORONAVIRUS, :CODPLANO, :A_TIPO, :GRUPOSUS
+    DO
+    BEGIN
+        DIARIA = 0;
+        PRORROGA = 0;
+        DIASSOL = 0;
+        SUSPEND;
+    END
+END^
+
+CREATE PROCEDURE OCUPLEITO2021 (
+    DATA_REF    DATE,
+    FLAG        CHAR(1))
+RETURNS (
+    CODLEITO    INTEGER,
+    LEITO       VARCHAR(20),
+    CODIGOCPS   INTEGER,
+    A_ALA       INTEGER,
+    CODCONVENIO INTEGER,
+    CODMEDICO   INTEGER,
+    CODIGOPAC   INTEGER,
+    DATA        DATE,
+    HORA        TIMESTAMP,
+    PRINCIPAL   VARCHAR(8),
+    A_CID       VARCHAR(4),
+    DIAGNOSTICO BLOB SUB_TYPE TEXT,
+    DIARIA      INTEGER,
+    PRORROGA    INTEGER,
+    DIASSOL     INTEGER,
+    AUTORIZA    VARCHAR(20),
+    MATRICULA   VARCHAR(30),
+    TIPOATEND1  VARCHAR(2),
+    HOSPITALDIA CHAR(1),
+    CORONAVIRUS CHAR(1),
+    CODPLANO    SMALLINT,
+    GRUPOSUS    VARCHAR(2),
+    A_TIPO      CHAR(1))
+AS
+BEGIN
+    FOR SELECT O.CODLEITO, O.LEITO, O.CODIGOCPS, O.A_ALA, O.CODCONVENIO, O.CODMEDICO, O.CODIGOPAC, O.DATA, O.HORA,
+               O.PRINCIPAL, O.A_CID, O.DIAGNOSTICO, O.DIARIA, O.PRORROGA, O.DIASSOL, O.AUTORIZA, O.MATRICULA,
+               O.TIPOATEND1, O.HOSPITALDIA, O.CORONAVIRUS, O.CODPLANO, O.GRUPOSUS, O.A_TIPO
+        FROM OCUPLEITO4(:DATA_REF, :FLAG) O
+        WHERE NOT EXISTS (SELECT 1 FROM ALAS A WHERE A.A_ALA = O.A_ALA AND A.TIPO = 'S')
+        INTO :CODLEITO, :LEITO, :CODIGOCPS, :A_ALA, :CODCONVENIO, :CODMEDICO, :CODIGOPAC, :DATA, :HORA,
+             :PRINCIPAL, :A_CID, :DIAGNOSTICO, :DIARIA, :PRORROGA, :DIASSOL, :AUTORIZA, :MATRICULA,
+             :TIPOATEND1, :HOSPITALDIA, :CORONAVIRUS, :CODPLANO, :GRUPOSUS, :A_TIPO
+    DO
+        SUSPEND;
+END^
+
+CREATE PROCEDURE OCUPLEITO2020 (
+    DATA_REF    DATE,
+    FLAG        CHAR(1))
+RETURNS (
+    CODLEITO    INTEGER,
+    LEITO       VARCHAR(20),
+    A_ALA       INTEGER,
+    CODIGOCPS   INTEGER,
+    CODIGOPAC   INTEGER,
+    CODCONVENIO INTEGER,
+    CODMEDICO   INTEGER,
+    DATA        DATE,
+    A_TIPO      CHAR(1),
+    GRUPOSUS    VARCHAR(2),
+    PRINCIPAL   VARCHAR(8),
+    CORONAVIRUS CHAR(1))
+AS
+BEGIN
+    FOR SELECT CODLEITO, LEITO, A_ALA, CODIGOCPS, CODIGOPAC, CODCONVENIO, CODMEDICO, DATA, A_TIPO,
+               GRUPOSUS, PRINCIPAL, CORONAVIRUS
+        FROM OCUPLEITO2021(:DATA_REF, :FLAG)
+        INTO :CODLEITO, :LEITO, :A_ALA, :CODIGOCPS, :CODIGOPAC, :CODCONVENIO, :CODMEDICO, :DATA, :A_TIPO,
+             :GRUPOSUS, :PRINCIPAL, :CORONAVIRUS
+    DO
+        SUSPEND;
+END^
+
+/*
+  Pre-admitted patients: internment requests (INTERNAMENTO) dated on or
+  before the date, not cancelled (STATUS "C"), whose attendance has not yet
+  taken a bed nor left. CODLEITO/LEITO are the bed reserved, if any.
+*/
+CREATE PROCEDURE OCUPLEITOPREINTER (
+    DATA_REF    DATE)
+RETURNS (
+    CODLEITO    INTEGER,
+    LEITO       VARCHAR(20),
+    CODIGOCPS   INTEGER,
+    A_ALA       INTEGER,
+    CODCONVENIO INTEGER,
+    DATA        DATE,
+    CODIGOPAC   INTEGER)
+AS
+BEGIN
+    FOR SELECT N.LEITO, L.A_NOME, N.CODIGOCPS, COALESCE(N.A_ALA, L.A_GRUPO),
+               COALESCE(N.CONVENIO, C.CONVENIO), N.DATA, COALESCE(N.CODIGOPAC, C.CODIGOPAC)
+        FROM INTERNAMENTO N
+        LEFT JOIN CPS1 C ON (C.CODIGOCPS = N.CODIGOCPS)
+        LEFT JOIN LEITOS L ON (L.LEITO = N.LEITO)
+        WHERE N.DATA <= :DATA_REF
+          AND N.STATUS IS DISTINCT FROM 'C'
+          AND (C.DATASAIDA IS NULL)
+          AND NOT EXISTS (SELECT 1 FROM INTER4 I WHERE I.CODIGOINT = N.CODIGOCPS)
+        INTO :CODLEITO, :LEITO, :CODIGOCPS, :A_ALA, :CODCONVENIO, :DATA, :CODIGOPAC
+    DO
+        SUSPEND;
+END^
+
+SET TERM ; ^
+COMMIT;
+
+/*
+  Emergency attendances (plan 2) still in the hospital, with the latest
+  nursing evaluation's vital signs. PACIENTE_EMERGENCIA leaves out those the
+  physician has discharged (a row in ALTA); PACIENTE_EMERGENCIA2 keeps them
+  until they leave.
+*/
+CREATE VIEW PACIENTE_EMERGENCIA2 (ESTADO, DATA, HORA, CODIGOCPS, NOMEPACIENTE, NOMECONVENIO,
+    PROFISSIONAL, NOMEPROFISSIONAL, CID10, CORONAVIRUS, TEMPERATURA, PAS, PAD, FC, FR, SO2, ALTAMEDICA) AS
+SELECT C.ESTADO, C.A_DATAFAT, C.A_HORA, C.CODIGOCPS, P.A_NOME, V.A_NOME, C.MEDRESP, M.A_NOME, C.A_CID,
+       C.CORONAVIRUS, E.TEMPERATURA, E.PAS, E.PAD, E.FC, E.FR, E.SO2,
+       (SELECT MAX(A.DATA) FROM ALTA A WHERE A.CODIGOCPS = C.CODIGOCPS)
+FROM CPS1 C
+INNER JOIN PACIENTE P ON (P.CODIGOPAC = C.CODIGOPAC)
+LEFT JOIN CONVENIO V ON (V.CONVENIO = C.CONVENIO)
+LEFT JOIN MEDICOS M ON (M.A_MEDICOS = C.MEDRESP)
+LEFT JOIN EVOLUCAOENF E ON (E.EVOLUCAO = (SELECT FIRST 1 X.EVOLUCAO FROM EVOLUCAOENF X
+                                          WHERE X.CODIGOCPS = C.CODIGOCPS AND X.TIPO = '7'
+                                          ORDER BY X.DATAHORA DESC, X.EVOLUCAO DESC))
+WHERE C.CODIGOPLA = 2 AND C.DATASAIDA IS NULL
+ORDER BY C.A_DATAFAT DESC, C.A_HORA DESC;
+
+CREATE VIEW PACIENTE_EMERGENCIA (ESTADO, DATA, HORA, CODIGOCPS, NOMEPACIENTE, NOMECONVENIO,
+    PROFISSIONAL, NOMEPROFISSIONAL, CID10, CORONAVIRUS, TEMPERATURA, PAS, PAD, FC, FR, SO2) AS
+SELECT ESTADO, DATA, HORA, CODIGOCPS, NOMEPACIENTE, NOMECONVENIO, PROFISSIONAL, NOMEPROFISSIONAL, CID10,
+       CORONAVIRUS, TEMPERATURA, PAS, PAD, FC, FR, SO2
+FROM PACIENTE_EMERGENCIA2
+WHERE ALTAMEDICA IS NULL;
+COMMIT;

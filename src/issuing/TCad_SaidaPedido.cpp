@@ -1,0 +1,446 @@
+// Serving a ward request into a new exit: the checks of the request, its review in the request
+// viewer, the header, the lines (by the exit's own line rules or by the database), the kits,
+// the check of every line against the patient and the balances, and the stamping.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "data/FieldType.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
+
+namespace {
+
+QString parametroEmpresa(const ContextoSistema &ctx, const char *chave)
+{
+    QString v;
+    LeParametroEmpresa(ctx, QLatin1String(chave), v);
+    return v.trimmed();
+}
+
+qint64 inteiro(const QVariant &v)
+{
+    return v.isNull() ? 0 : Convert::toInt64(v);
+}
+
+} // namespace
+
+QString TCad_Saida::ParametroPedido(const char *chave) const
+{
+    return parametroEmpresa(m_ctx, chave);
+}
+
+void TCad_Saida::DigitaPedido(const QString &texto)
+{
+    if (Saida1.state() != Dataset::State::Insert)
+        return;
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    // The request number is typed text: only a whole number reaches the database.
+    if (!ok || n < 0)
+        recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
+    Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(n);
+    w_PedidoExit();
+}
+
+qint64 TCad_Saida::SaidaDoPedido(qint64 pedido)
+{
+    // PEDIDO holds a prescription part or a dose hour on exits made from prescriptions; only the
+    // others name a request. The request's own mark names the exit the database filled.
+    Query q(Saida1.transaction());
+    q.setSql(QStringLiteral(
+        "SELECT COALESCE((SELECT FIRST 1 S.CODSAIDA FROM SAIDA1 S WHERE S.PEDIDO = :PEDIDO\n"
+        "                   AND COALESCE(S.PRESCRICAO, 0) = 0 ORDER BY S.CODSAIDA),\n"
+        "                (SELECT P.NOTASAIDA FROM PV1 P WHERE P.NUMERO = :PEDIDO AND P.NOTASAIDA > 0), 0)\n"
+        "FROM RDB$DATABASE"));
+    q.setParam(QStringLiteral("PEDIDO"), pedido);
+    return inteiro(q.singleValue());
+}
+
+void TCad_Saida::w_PedidoExit()
+{
+    if (Saida1.state() != Dataset::State::Insert)
+        return;
+    const qint64 pedido = inteiro(Saida1.fieldByName(QStringLiteral("PEDIDO")).value());
+    if (pedido == 0)
+        return;
+    Prompter &p = Prompter::current();
+
+    if (const qint64 servida = SaidaDoPedido(pedido))
+        recusa(Prompter::Kind::Error, QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(servida));
+
+    Transaction &zelva = Saida1.transaction();
+    Query pv1(zelva);
+    pv1.setSql(QStringLiteral("SELECT NUMERO, CCUSTO, CODIGOINT, TRATAMENTO, ESTOQUE, TIPOSOLPROD, ASS_GERENTE\n"
+                              "FROM PV1 WHERE NUMERO = :NUMERO"));
+    pv1.setParam(QStringLiteral("NUMERO"), pedido);
+    pv1.open();
+    const qint64 estoquePedido = pv1.eof() ? 0 : inteiro(pv1.value(QStringLiteral("ESTOQUE")));
+    // A request made for another stock is not this stock's to serve.
+    if (pv1.eof() || (estoquePedido != 0 && estoquePedido != Estoque.toLongLong())) {
+        p.warning(QStringLiteral("Pedido não Cadastrado"));
+        if (FocaPedido)
+            FocaPedido();
+        return;
+    }
+    const qint64 ccusto = inteiro(pv1.value(QStringLiteral("CCUSTO")));
+    const qint64 atendimento = inteiro(pv1.value(QStringLiteral("CODIGOINT")));
+    const QVariant tratamento = pv1.value(QStringLiteral("TRATAMENTO"));
+    const QString tipoPedido = Convert::toString(pv1.value(QStringLiteral("TIPOSOLPROD"))).trimmed();
+    const bool autorizado = inteiro(pv1.value(QStringLiteral("ASS_GERENTE"))) > 0;
+    pv1.close();
+
+    const QString comAutorizacao = ParametroPedido("SaidaComPedidoAutorizado");
+    if (comAutorizacao == u"S" && !autorizado)
+        recusa(Prompter::Kind::Warning, QStringLiteral("Solicitação ainda não autorizada!"));
+
+    if (atendimento != 0) {
+        AbrePaciente(atendimento);
+        if (Paciente.isEmpty()) {
+            TratamentoHabilitado = false;
+            recusa(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
+        }
+        const Field &alta = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
+        if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
+            p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
+            Saida1.cancel();
+            VaiParaUltima();
+            if (FocaPedido)
+                FocaPedido();
+            throw SilentAbort();
+        }
+    }
+
+    const bool continua = VisualizaPedido ? VisualizaPedido(pedido, comAutorizacao == u"S", comAutorizacao == u"S" || comAutorizacao == u"T")
+                                          : true;
+    if (!continua) {
+        Saida1.cancel();
+        VaiParaUltima();
+        return;
+    }
+
+    QString tipo = tipoPedido == u"4" ? QStringLiteral("4") : QStringLiteral("1");
+    if (ParametroPedido("ChecarTipoSolcitacaoTrans") == u"S") {
+        Query e(zelva);
+        e.setSql(QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE ESTOQUE = :E AND COMPRA = 'N' AND COALESCE(CCUSTO, 0) <> 0"));
+        e.setParam(QStringLiteral("E"), estoquePedido);
+        tipo = Convert::toInt(e.singleValue()) > 0 ? QStringLiteral("4") : QStringLiteral("1");
+    }
+    Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).setValue(tipo);
+    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+    if (atendimento != 0)
+        Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+    Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento.isNull() ? QVariant(0) : tratamento);
+    Saida1.post();
+    const qint64 codsaida = SaidaMostrada();
+
+    // The request is claimed by this exit before anything is issued, so that two workstations
+    // typing the same number never both serve it.
+    {
+        Query marca(zelva);
+        marca.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = :CODSAIDA WHERE NUMERO = :PEDIDO\n"
+                                    "AND (COALESCE(NOTASAIDA, 0) <= 0 OR NOTASAIDA = :CODSAIDA)"));
+        marca.setParam(QStringLiteral("CODSAIDA"), codsaida);
+        marca.setParam(QStringLiteral("PEDIDO"), pedido);
+        marca.exec();
+        if (marca.rowsAffected() == 0) {
+            Query apaga(zelva);
+            apaga.setSql(QStringLiteral("DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"));
+            apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
+            apaga.exec();
+            zelva.commitRetaining();
+            const qint64 servida = SaidaDoPedido(pedido);
+            VaiParaUltima();
+            recusa(Prompter::Kind::Error,
+                   QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(servida));
+        }
+        // Committed with the first lines: until then the claim's lock keeps other workstations out.
+    }
+
+    PreencheItensPedido(pedido, codsaida);
+    CopiaKitsPedido(pedido);
+
+    try {
+        UnidadeDeTrabalho unidade(zelva);
+        ConfereItensPedido(pedido);
+        CarimbaItensPedido(codsaida);
+        unidade.confirma();
+    } catch (const SilentAbort &) {
+        throw;
+    } catch (...) {
+        // Nothing of the check is kept when it fails: the lines stay as they were filled, and the
+        // user is told why they were not checked.
+        AbreSaida(codsaida);
+        Saida2.close();
+        Saida2.open();
+        ControleDeErroException(std::current_exception());
+        return;
+    }
+    AbreSaida(codsaida);
+    Saida2.close();
+    Saida2.open();
+    if (FocaData)
+        FocaData();
+}
+
+Decimal TCad_Saida::QuantidadeAutorizada(const QVariant &autorizado, const QVariant &quantidade)
+{
+    if (!autorizado.isNull())
+        return Convert::toDecimal(autorizado);
+    if (!quantidade.isNull())
+        return Convert::toDecimal(quantidade);
+    return Decimal();
+}
+
+void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
+{
+    Transaction &zelva = Saida1.transaction();
+    if (ParametroPedido("codigodebarra") == u"1") {
+        Query itens(zelva);
+        itens.setSql(QStringLiteral("SELECT I.CODIGO, I.QUANTIDADE, I.AUTORIZADO, P.A_NOME FROM PV2 I\n"
+                                    "LEFT JOIN PRODUTOS P ON P.NUMERO = I.CODIGO\n"
+                                    "WHERE I.NUMERO = :NUMERO ORDER BY I.SEQUENCIA"));
+        itens.setParam(QStringLiteral("NUMERO"), pedido);
+        struct Item {
+            qint64 produto;
+            Decimal pedida, autorizada;
+            QString nome;
+        };
+        std::vector<Item> lista;
+        for (itens.open(); !itens.eof(); itens.next())
+            lista.push_back({inteiro(itens.value(0)), Convert::toDecimal(itens.value(1)),
+                             QuantidadeAutorizada(itens.value(2), itens.value(1)),
+                             Convert::toString(itens.value(3)).trimmed()});
+        itens.close();
+        for (const Item &i : lista) {
+            try {
+                Saida2.append();
+                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(i.produto);
+                Decimal quantidade = i.autorizada;
+                if (i.autorizada > wSaldo) {
+                    QString resposta = wSaldo.toString();
+                    if (Prompter::current().input(
+                            QStringLiteral("Saldo menor do que a quantidade solicitada/autorizada."),
+                            QStringLiteral("Informe a quantidade que irá dispensar.\rProduto: ") + i.nome + u'\r'
+                                + QStringLiteral("Qtde. Solicitada: ") + i.pedida.toString() + u'\r'
+                                + QStringLiteral("Qtde. Autorizada: ") + i.autorizada.toString() + u'\r'
+                                + QStringLiteral("Saldo: ") + wSaldo.toString(),
+                            resposta))
+                        quantidade = Decimal::parse(resposta).value_or(wSaldo);
+                    else
+                        quantidade = wSaldo;
+                }
+                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+                Saida2.post();
+            } catch (const SilentAbort &) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+            } catch (const DbError &) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+            }
+        }
+        return;
+    }
+
+    Query dispensa(zelva);
+    dispensa.setSql(QStringLiteral("EXECUTE PROCEDURE DISPENSASAIDA(:CODSAIDA, :STOK)"));
+    dispensa.setParam(QStringLiteral("CODSAIDA"), codsaida);
+    dispensa.setParam(QStringLiteral("STOK"), Estoque.toInt());
+    dispensa.exec();
+    zelva.commitRetaining();
+    if (ParametroPedido("AvisoSaidaPendente") == u"S") {
+        Query pend(zelva);
+        pend.setSql(QStringLiteral("SELECT S.INDICE, TRIM(P.A_NOME) FROM SAIDAPENDENTE S\n"
+                                   "LEFT JOIN PRODUTOS P ON P.NUMERO = S.ITEM\n"
+                                   "WHERE S.PEDIDO = :PEDIDO AND COALESCE(S.DISPENSADO, '') <> 'S' ORDER BY S.INDICE"));
+        pend.setParam(QStringLiteral("PEDIDO"), pedido);
+        std::vector<std::pair<qint64, QVariant>> lista;
+        for (pend.open(); !pend.eof(); pend.next())
+            lista.emplace_back(inteiro(pend.value(0)), pend.value(1));
+        pend.close();
+        for (const auto &[indice, nome] : lista) {
+            if (!nome.isNull())
+                Prompter::current().warning(QStringLiteral("Atenção! Item ") + nome.toString()
+                                            + QStringLiteral(" foi inserido na relação de pendência.") + u'\r'
+                                            + QStringLiteral("Definido de acordo com parametro AvisoSaidaPendente=S"));
+            Query poe(zelva);
+            poe.setSql(QStringLiteral("UPDATE SAIDAPENDENTE SET STOK = :STOK, CCUSTO = :CCUSTO WHERE INDICE = :INDICE"));
+            poe.setParam(QStringLiteral("STOK"), Estoque.toInt());
+            poe.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+            poe.setParam(QStringLiteral("INDICE"), indice);
+            poe.exec();
+        }
+        zelva.commitRetaining();
+    }
+}
+
+void TCad_Saida::CopiaKitsPedido(qint64 pedido)
+{
+    Query kits(Saida1.transaction());
+    kits.setSql(QStringLiteral("SELECT KIT, QUANTIDADE FROM PV3 WHERE NUMERO = :NUMERO ORDER BY SEQUENCIA"));
+    kits.setParam(QStringLiteral("NUMERO"), pedido);
+    std::vector<std::pair<QVariant, QVariant>> lista;
+    for (kits.open(); !kits.eof(); kits.next())
+        lista.emplace_back(kits.value(0), kits.value(1));
+    kits.close();
+    for (const auto &[kit, quantidade] : lista) {
+        try {
+            Saida3.append();
+            Saida3.fieldByName(QStringLiteral("KIT")).setValue(kit);
+            Saida3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            Saida3.post();
+        } catch (const SilentAbort &) {
+            if (Saida3.isEditing())
+                Saida3.cancel();
+        }
+    }
+}
+
+void TCad_Saida::ConfereItensPedido(qint64 pedido)
+{
+    Transaction &zelva = Saida1.transaction();
+    const qint64 codsaida = SaidaMostrada();
+    const bool comPaciente = inteiro(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()) != 0;
+    const bool recusaNegativo = EstoqueRecusaNegativo();
+    const bool preenche = ParametroPedido("PreencherSaidaComSaldoDispo") == u"S";
+    const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
+
+    struct Linha {
+        qint64 sequencia, produto;
+        QString nome, podePaciente, frac;
+        Decimal quantidade, saldo;
+    };
+    const auto linhas = [&] {
+        std::vector<Linha> v;
+        Query q(zelva);
+        // The balance after the exit, as the line shows it: the stock's balance already counts
+        // every line of the exit.
+        q.setSql(QStringLiteral("SELECT S.SEQUENCIA, S.CODIGOMM, TRIM(P.A_NOME), P.PODEPACIENTE, S.FRAC, S.QUANTIDADE,\n"
+                                "COALESCE(K.SALDO, 0)\n"
+                                "FROM SAIDA2 S LEFT JOIN PRODUTOS P ON P.NUMERO = S.CODIGOMM\n"
+                                "LEFT JOIN PRODSTOK K ON K.PRODUTO = S.CODIGOMM AND K.STOK = :STOK\n"
+                                "WHERE S.CODSAIDA = :CODSAIDA ORDER BY S.SEQUENCIA"));
+        q.setParam(QStringLiteral("CODSAIDA"), codsaida);
+        q.setParam(QStringLiteral("STOK"), Estoque.toInt());
+        for (q.open(); !q.eof(); q.next())
+            v.push_back({inteiro(q.value(0)), inteiro(q.value(1)), Convert::toString(q.value(2)),
+                         Convert::toString(q.value(3)).trimmed(), Convert::toString(q.value(4)).trimmed(),
+                         Convert::toDecimal(q.value(5)),
+                         Convert::toDecimal(q.value(6)).rounded(3, Decimal::Rounding::HalfAwayFromZero)});
+        return v;
+    };
+    const auto apaga = [&](qint64 sequencia) {
+        Saida2.close();
+        Saida2.open();
+        if (Saida2.locate(QStringLiteral("SEQUENCIA"), sequencia))
+            Saida2.remove();
+    };
+    const auto nomeDe = [](const Linha &l) { return QString::number(l.produto) + u'-' + l.nome; };
+
+    bool recomeca = true;
+    while (recomeca) {
+        recomeca = false;
+        for (const Linha &l : linhas()) {
+            if (comPaciente && l.podePaciente == u"N") {
+                Prompter::current().warning(QStringLiteral("O item ") + nomeDe(l) + u'\r'
+                                            + QStringLiteral("não pode ser baixado do estoque, pois não pode ser dispensado para Paciente."));
+                apaga(l.sequencia);
+                recomeca = true;
+                break;
+            }
+            const Decimal saldo = l.saldo;
+            if (!(saldo < Decimal())) {
+                bool remove = l.frac == u"S";
+                if (!remove && recusaNegativo) {
+                    Saida2.close();
+                    Saida2.open();
+                    remove = Saida2.locate(QStringLiteral("SEQUENCIA"), l.sequencia) && ChecaSaldoItem();
+                }
+                if (remove) {
+                    apaga(l.sequencia);
+                    recomeca = true;
+                    break;
+                }
+                continue;
+            }
+            if (!recusaNegativo)
+                continue;
+            const Decimal disponivel = Decimal(std::int64_t(l.quantidade.toInt64() + saldo.toInt64()));
+            if (preenche && disponivel >= Decimal(1)
+                && Prompter::current().confirm(QStringLiteral("Deseja preencher a saída com o saldo disponível no momento?"))) {
+                Query q(zelva);
+                q.setSql(QStringLiteral("UPDATE SAIDA2 SET QUANTIDADE = :Q WHERE SEQUENCIA = :S"));
+                q.setParam(QStringLiteral("Q"), QVariant::fromValue(disponivel));
+                q.setParam(QStringLiteral("S"), l.sequencia);
+                q.exec();
+                zelva.commitRetaining();
+                Saida2.close();
+                Saida2.open();
+                // The balances of the lines after it changed with this one.
+                recomeca = true;
+                break;
+            }
+            Prompter::current().warning(QStringLiteral("O item ") + nomeDe(l) + u'\r'
+                                        + QStringLiteral("não pode ser baixado do estoque, pois deixará o saldo negativo.") + u'\r'
+                                        + QStringLiteral("O sistema no momento está configurado para não permitir") + u'\r'
+                                        + QStringLiteral("deixar os saldos do estoque negativos. (4401)"));
+            {
+                Query obs(zelva);
+                obs.setSql(QStringLiteral("UPDATE SAIDA1 SET OBSERVACAO = COALESCE(OBSERVACAO, '') || :TEXTO WHERE CODSAIDA = :C"));
+                obs.setParam(QStringLiteral("TEXTO"), QStringLiteral("\r\n") + QString::number(l.produto) + u'-' + l.nome
+                                                          + QStringLiteral(" não foi dispensado\r\n"));
+                obs.setParam(QStringLiteral("C"), codsaida);
+                obs.exec();
+            }
+            if (gradePendentes) {
+                Query pend(zelva);
+                pend.setSql(QStringLiteral(
+                    "INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, USUARIO, DISPENSADO, QTDPEDIDO, TRATAMENTO, STOK, CCUSTO,\n"
+                    "USER1, DATAUSER1, IP, VERSAO)\n"
+                    "VALUES (0, :ITEM, :PEDIDO, :USUARIO, 'N', :QTD, :TRATAMENTO, :STOK, :CCUSTO, :USUARIO, :AGORA, :IP, :VERSAO)"));
+                pend.setParam(QStringLiteral("ITEM"), l.produto);
+                pend.setParam(QStringLiteral("PEDIDO"), pedido);
+                pend.setParam(QStringLiteral("USUARIO"), usuario());
+                pend.setParam(QStringLiteral("QTD"), QVariant::fromValue(l.quantidade));
+                pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
+                pend.setParam(QStringLiteral("STOK"), Estoque.toInt());
+                pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+                pend.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+                pend.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+                pend.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+                pend.exec();
+            }
+            apaga(l.sequencia);
+            recomeca = true;
+            break;
+        }
+    }
+}
+
+void TCad_Saida::CarimbaItensPedido(qint64 codsaida)
+{
+    Transaction &zelva = Saida1.transaction();
+    Query q(zelva);
+    q.setSql(QStringLiteral("UPDATE SAIDA2 SET DATA = (SELECT DATA FROM SAIDA1 WHERE CODSAIDA = :C), USER2 = :U,\n"
+                            "DATAUSER2 = :AGORA, IP1 = :IP, VERSAO1 = :VERSAO,\n"
+                            "CCUSTO = (SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C) WHERE CODSAIDA = :C"));
+    q.setParam(QStringLiteral("C"), codsaida);
+    q.setParam(QStringLiteral("U"), usuario());
+    q.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+    q.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+    q.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+    q.exec();
+    zelva.commitRetaining();
+}

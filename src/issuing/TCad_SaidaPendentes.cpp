@@ -1,0 +1,120 @@
+// Request items left pending when a request was served: their list, and serving one of them
+// as an exit of its own, closed at once.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+
+namespace {
+
+qint64 inteiro(const QVariant &v)
+{
+    return v.isNull() ? 0 : Convert::toInt64(v);
+}
+
+} // namespace
+
+int TCad_Saida::BitBtn6Click()
+{
+    const FiltroPendentes &f = FiltroPendente;
+    if (f.porCCusto && f.ccusto.trimmed().isEmpty())
+        recusa(Prompter::Kind::Error, QStringLiteral("Necessário escolher centro de custos!"));
+    qint64 ccusto = 0, item = 0;
+    // Both boxes are typed text: only whole numbers reach the statement.
+    const auto numero = [](const QString &t) {
+        bool ok = false;
+        const qint64 n = t.trimmed().toLongLong(&ok);
+        if (!ok)
+            recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t.trimmed()));
+        return n;
+    };
+    if (f.porCCusto)
+        ccusto = numero(f.ccusto);
+    if (f.porItem)
+        item = numero(f.item);
+
+    QStringList sql{QStringLiteral(
+        "SELECT S.INDICE, S.PEDIDO, S.ITEM, P.A_NOME, S.QTDPEDIDO, PV1.CCUSTO, C.A_NOME AS NOMECCUSTO, S.DATASINC,\n"
+        "S.DISPENSADO, S.DATA_DISP, PV1.CODIGOINT, S.TRATAMENTO, S.CCUSTO AS CCUSTOPENDENTE, PV1.TRATAMENTO AS TRATAMENTOPEDIDO\n"
+        "FROM SAIDAPENDENTE S JOIN PV1 ON PV1.NUMERO = S.PEDIDO JOIN CCUSTO C ON C.CCUSTO = PV1.CCUSTO\n"
+        "LEFT JOIN PRODUTOS P ON P.NUMERO = S.ITEM\n"
+        "WHERE S.STOK = :STOK AND S.DATASINC >= :DE AND S.DATASINC < :ATE")};
+    if (f.porCCusto)
+        sql << QStringLiteral("AND PV1.CCUSTO = :CCUSTO");
+    if (f.porItem)
+        sql << QStringLiteral("AND S.ITEM = :ITEM");
+    sql << (f.dispensados ? QStringLiteral("AND S.DISPENSADO = 'S'") : QStringLiteral("AND COALESCE(S.DISPENSADO, '') <> 'S'"));
+    sql << QStringLiteral("ORDER BY S.INDICE, S.DATASINC");
+
+    Pendentes.close();
+    Pendentes.setTransaction(m_dados.sgbd().TransZelva());
+    Pendentes.setReadOnly(true);
+    Pendentes.setSelectSql(sql.join(u'\n'));
+    Pendentes.setParam(QStringLiteral("STOK"), Estoque.toInt());
+    Pendentes.setParam(QStringLiteral("DE"), f.de.startOfDay());
+    Pendentes.setParam(QStringLiteral("ATE"), f.ate.addDays(1).startOfDay());
+    if (f.porCCusto)
+        Pendentes.setParam(QStringLiteral("CCUSTO"), ccusto);
+    if (f.porItem)
+        Pendentes.setParam(QStringLiteral("ITEM"), item);
+    Pendentes.open();
+    return Pendentes.recordCount();
+}
+
+void TCad_Saida::DBGrid5DblClick()
+{
+    if (!Pendentes.active() || Pendentes.isEmpty())
+        return;
+    if (!Saida1.active())
+        Saida1.open();
+    if (!Saida2.active())
+        Saida2.open();
+    if (Pendentes.fieldByName(QStringLiteral("DISPENSADO")).asString().trimmed() == u"S")
+        recusa(Prompter::Kind::Error, QStringLiteral("Pedido já dispensado!"));
+    const qint64 indice = inteiro(Pendentes.fieldByName(QStringLiteral("INDICE")).value());
+    const qint64 produto = inteiro(Pendentes.fieldByName(QStringLiteral("ITEM")).value());
+    const QVariant quantidade = Pendentes.fieldByName(QStringLiteral("QTDPEDIDO")).value();
+    const qint64 atendimento = inteiro(Pendentes.fieldByName(QStringLiteral("CODIGOINT")).value());
+    const QVariant tratamento = Pendentes.fieldByName(QStringLiteral("TRATAMENTOPEDIDO")).value();
+    // Rows the database left pending carry no cost centre of their own: the request's serves.
+    QVariant ccusto = Pendentes.fieldByName(QStringLiteral("CCUSTOPENDENTE")).value();
+    if (inteiro(ccusto) == 0)
+        ccusto = Pendentes.fieldByName(QStringLiteral("CCUSTO")).value();
+
+    if (MostraPaginaSaida)
+        MostraPaginaSaida();
+    if (Saida1.isEditing())
+        Saida1.cancel();
+    Saida1.append();
+    if (atendimento != 0) {
+        Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+        if (inteiro(tratamento) != 0)
+            Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
+    }
+    // The line moves the running stock, so the exit is the running stock's too, whatever stock
+    // the request named.
+    Saida1.fieldByName(QStringLiteral("STOK")).setValue(Estoque);
+    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+    Gravar();
+
+    Saida2.append();
+    Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
+    Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+    Saida2.post();
+
+    ActImprimirExecute();
+
+    Transaction &zelva = m_dados.sgbd().TransZelva();
+    Query q(zelva);
+    q.setSql(QStringLiteral("UPDATE SAIDAPENDENTE SET DISPENSADO = 'S', DATA_DISP = :AGORA WHERE INDICE = :INDICE"));
+    q.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+    q.setParam(QStringLiteral("INDICE"), indice);
+    q.exec();
+    zelva.commitRetaining();
+    BitBtn6Click();
+}

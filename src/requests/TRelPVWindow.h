@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+
+// Prints or previews the printed request for the screens that offer it (the request screen,
+// the viewer and the exit's request list), through one kept report.
+class TRelPVWindow {
+public:
+    // Previews request `numero` (or prints it when `direto`), items summed per product when
+    // `condensado`.
+    static void imprime(QWidget *dono, qint64 numero, bool condensado, bool direto);
+};

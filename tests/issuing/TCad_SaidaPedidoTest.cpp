@@ -1,0 +1,432 @@
+// Serving ward requests into exits on copies of the demo databases: the refusals before anything
+// is saved, the two ways of filling the lines, the check of the lines and what happens when it
+// fails, the request list tab, and the pending items served later.
+
+#include "AmbienteItensSaida.h"
+
+#include "base/Recusa.h"
+#include "core/IniFile.h"
+#include "data/Query.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class PedidoSaida : public ItensSaidaTest {
+protected:
+    void SetUp() override
+    {
+        ItensSaidaTest::SetUp();
+        p1 = produto();
+        p2 = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(PRODUTO) FROM PRODSTOK WHERE STOK = 1 AND PRODUTO > :P"),
+                {{QStringLiteral("P"), p1}})
+                 .toLongLong();
+        for (qint64 p : {p1, p2}) {
+            executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', PODEPACIENTE = 'S', "
+                                   "FRACIONADO = 'N', ATIVO = 'S', CONTROLADO = 'N', CONSIGNADO = 'N' WHERE NUMERO = :P"),
+                    {{QStringLiteral("P"), p}});
+            defineSaldo(p, 100);
+        }
+    }
+
+    struct Item {
+        qint64 produto;
+        double quantidade;
+        QVariant autorizado{};
+    };
+    struct NovoPedido {
+        std::vector<Item> itens;
+        QString impresso = QStringLiteral("S");
+        int estoque = 1;
+        qint64 atendimento = 0;
+        int assinante = 0;
+        int ccusto = 8;
+        QDate data = QDate::currentDate();
+    };
+
+    qint64 pedido(const NovoPedido &n)
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral(
+            "INSERT INTO PV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, TRATAMENTO, ESTOQUE, TIPOSOLPROD, "
+            "URGENCIA, IMPRESSO, NOTASAIDA, ASS_GERENTE) VALUES (0, :CC, :DATA, '1899-12-30 08:00:00', 2, 2, :AT, 0, :E, '1', "
+            "'N', :IMP, 0, :ASS) RETURNING NUMERO"));
+        q.setParam(QStringLiteral("CC"), n.ccusto);
+        q.setParam(QStringLiteral("DATA"), n.data.startOfDay());
+        q.setParam(QStringLiteral("AT"), n.atendimento);
+        q.setParam(QStringLiteral("E"), n.estoque);
+        q.setParam(QStringLiteral("IMP"), n.impresso);
+        q.setParam(QStringLiteral("ASS"), n.assinante);
+        const qint64 numero = q.singleValue().toLongLong();
+        for (const Item &i : n.itens) {
+            Query l(tr);
+            l.setSql(QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, AUTORIZADO, FATOR) "
+                                    "VALUES (0, :N, :P, :Q, :A, 1)"));
+            l.setParam(QStringLiteral("N"), numero);
+            l.setParam(QStringLiteral("P"), i.produto);
+            l.setParam(QStringLiteral("Q"), i.quantidade);
+            l.setParam(QStringLiteral("A"), i.autorizado);
+            l.exec();
+        }
+        tr.commit();
+        return numero;
+    }
+
+    TCad_Saida &abreTela()
+    {
+        TCad_Saida &s = abre();
+        s.VisualizaPedido = [this](qint64 numero, bool autoriza, bool) {
+            vistos.push_back({numero, autoriza});
+            return continua;
+        };
+        s.Saida1.open();
+        return s;
+    }
+
+    // Types `texto` into the request box of a new exit; false when the import was refused.
+    bool serve(TCad_Saida &s, const QString &texto)
+    {
+        if (s.Saida1.state() != Dataset::State::Insert)
+            s.Saida1.append();
+        try {
+            s.DigitaPedido(texto);
+            return true;
+        } catch (const SilentAbort &) {
+            return false;
+        }
+    }
+
+    int saidasDoPedido(qint64 numero)
+    {
+        return le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PEDIDO = :P"),
+                  {{QStringLiteral("P"), numero}})
+            .toInt();
+    }
+
+    // (product, quantity) of every line of the exit, in line order.
+    std::vector<std::pair<qint64, double>> linhas(qint64 codsaida)
+    {
+        std::vector<std::pair<qint64, double>> v;
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+        q.setParam(QStringLiteral("C"), codsaida);
+        for (q.open(); !q.eof(); q.next())
+            v.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
+        tr.commit();
+        return v;
+    }
+
+    qint64 p1 = 0, p2 = 0;
+    bool continua = true;
+    std::vector<std::pair<qint64, bool>> vistos;
+    ScriptedPrompter p;
+};
+
+TEST_F(PedidoSaida, ARequestServedOnceIsRefusedTheSecondTimeWithTheExitThatServedIt)
+{
+    const qint64 numero = pedido({{{p1, 4}, {p2, 2}}});
+    TCad_Saida &s = abreTela();
+    ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
+    const qint64 primeira = s.SaidaMostrada();
+    EXPECT_EQ(linhas(primeira), (std::vector<std::pair<qint64, double>>{{p1, 4}, {p2, 2}}));
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
+                 {{QStringLiteral("N"), numero}})
+                  .toLongLong(),
+              primeira);
+    EXPECT_EQ(vistos, (std::vector<std::pair<qint64, bool>>{{numero, false}})) << "reviewed in the viewer";
+
+    p.shown.clear();
+    EXPECT_FALSE(serve(s, QString::number(numero)));
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(primeira)});
+    EXPECT_EQ(saidasDoPedido(numero), 1) << "no second exit is saved";
+}
+
+TEST_F(PedidoSaida, AnExitMadeFromAPrescriptionDoesNotCountAsServingTheRequestOfThatNumber)
+{
+    const qint64 numero = pedido({{{p1, 3}}});
+    NovaSaida prescricao;
+    prescricao.pedido = numero; // the prescription's part number
+    prescricao.prescricao = 77;
+    const qint64 dePrescricao = criaSaida(prescricao);
+
+    TCad_Saida &s = abreTela();
+    ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
+    const qint64 servida = s.SaidaMostrada();
+    EXPECT_NE(servida, dePrescricao);
+    EXPECT_EQ(s.SaidaDoPedido(numero), servida);
+
+    // Deleting the prescription's exit leaves the request served by the other.
+    s.AbreSaida(dePrescricao);
+    s.ExcluiSaida();
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
+                 {{QStringLiteral("N"), numero}})
+                  .toLongLong(),
+              servida);
+}
+
+TEST_F(PedidoSaida, RefusalsBeforeTheHeaderIsSavedLeaveNoExit)
+{
+    const qint64 semAutorizacao = pedido({{{p1, 1}}});
+    const qint64 outroEstoque = pedido({{{p1, 1}}, QStringLiteral("S"), 2});
+    const struct {
+        QString texto;
+        QString parametro;
+        QString mensagem;
+    } casos[] = {
+        {QStringLiteral("12a"), {}, QStringLiteral("'12a' não é um número válido")},
+        {QStringLiteral("7.5"), {}, QStringLiteral("'7.5' não é um número válido")},
+        {QString::number(outroEstoque), {}, QStringLiteral("Pedido não Cadastrado")},
+        {QStringLiteral("999999"), {}, QStringLiteral("Pedido não Cadastrado")},
+        {QString::number(semAutorizacao), QStringLiteral("S"), QStringLiteral("Solicitação ainda não autorizada!")},
+    };
+    TCad_Saida &s = abreTela();
+    const int antes = le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt();
+    for (const auto &c : casos) {
+        a.parametroEmpresa(QStringLiteral("SaidaComPedidoAutorizado"), c.parametro);
+        p.shown.clear();
+        serve(s, c.texto);
+        EXPECT_EQ(p.texts(), QStringList{c.mensagem}) << c.texto.toStdString();
+        if (s.Saida1.isEditing())
+            s.Saida1.cancel();
+    }
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt(), antes);
+    EXPECT_TRUE(vistos.empty()) << "no refused request reaches the viewer";
+
+    // Authorised, the same request is served, its viewer opened for authorisation.
+    executa(QStringLiteral("UPDATE PV1 SET ASS_GERENTE = 2 WHERE NUMERO = :N"), {{QStringLiteral("N"), semAutorizacao}});
+    ASSERT_TRUE(serve(s, QString::number(semAutorizacao))) << p.texts().join(u'|').toStdString();
+    EXPECT_EQ(vistos, (std::vector<std::pair<qint64, bool>>{{semAutorizacao, true}}));
+    EXPECT_EQ(saidasDoPedido(semAutorizacao), 1);
+}
+
+TEST_F(PedidoSaida, AViewerClosedWithoutContinuingCancelsTheNewExit)
+{
+    const qint64 numero = pedido({{{p1, 1}}});
+    continua = false;
+    TCad_Saida &s = abreTela();
+    EXPECT_TRUE(serve(s, QString::number(numero)));
+    EXPECT_FALSE(s.Saida1.isEditing());
+    EXPECT_EQ(saidasDoPedido(numero), 0);
+}
+
+TEST_F(PedidoSaida, BothFillModesGiveTheSameLines)
+{
+    std::vector<std::vector<std::pair<qint64, double>>> resultados;
+    for (const char *modo : {"0", "1"}) {
+        const qint64 numero = pedido({{{p1, 6, 5}, {p2, 2}, {p1, 1}}});
+        a.parametroEmpresa(QStringLiteral("codigodebarra"), QString::fromLatin1(modo));
+        TCad_Saida &s = abreTela();
+        ASSERT_TRUE(serve(s, QString::number(numero))) << modo << p.texts().join(u'|').toStdString();
+        resultados.push_back(linhas(s.SaidaMostrada()));
+        EXPECT_EQ(le(QStringLiteral("zelva"),
+                     QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND USER2 = 1 AND CCUSTO = 8"),
+                     {{QStringLiteral("C"), s.SaidaMostrada()}})
+                      .toInt(),
+                  3)
+            << "every line stamped";
+        saida.reset();
+    }
+    EXPECT_EQ(resultados.at(0), (std::vector<std::pair<qint64, double>>{{p1, 5}, {p2, 2}, {p1, 1}}))
+        << "the authorised quantity wins";
+    EXPECT_EQ(resultados.at(0), resultados.at(1));
+}
+
+TEST_F(PedidoSaida, LineByLineAsksWhatToServeWhenTheBalanceIsShort)
+{
+    parametro(QStringLiteral("codigodebarra"), QStringLiteral("1"));
+    defineSaldo(p1, 4);
+    const qint64 numero = pedido({{{p1, 12, 10}}});
+    p.inputs = {QStringLiteral("3")};
+    TCad_Saida &s = abreTela();
+    ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
+    ASSERT_EQ(p.asked.size(), 1u);
+    EXPECT_EQ(p.asked.at(0).caption, "Saldo menor do que a quantidade solicitada/autorizada.");
+    EXPECT_TRUE(p.asked.at(0).prompt.endsWith(QStringLiteral("Qtde. Solicitada: 12\rQtde. Autorizada: 10\rSaldo: 4")))
+        << p.asked.at(0).prompt.toStdString();
+    EXPECT_EQ(linhas(s.SaidaMostrada()), (std::vector<std::pair<qint64, double>>{{p1, 3}}));
+}
+
+TEST_F(PedidoSaida, ANegativeLineIsFilledWithWhatIsLeftOrRecordedAsPending)
+{
+    recusaNegativo(false);
+    parametro(QStringLiteral("PreencherSaidaComSaldoDispo"), QStringLiteral("S"));
+    parametro(QStringLiteral("GradeItensPendentes"), QStringLiteral("S"));
+    const qint64 numero = pedido({{{p1, 5}, {p2, 4}}});
+    defineSaldo(p1, 3);
+    defineSaldo(p2, 1);
+    TCad_Saida &s = abreTela();
+    p.answers = {Prompter::mrYes, Prompter::mrNo};
+    ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
+    const qint64 cod = s.SaidaMostrada();
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 3}}));
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDAPENDENTE WHERE PEDIDO = :N AND ITEM = :P "
+                                                         "AND QTDPEDIDO = 4 AND STOK = 1 AND CCUSTO = 8"),
+                 {{QStringLiteral("N"), numero}, {QStringLiteral("P"), p2}})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(le(QStringLiteral("zelva"), QStringLiteral("SELECT CAST(OBSERVACAO AS VARCHAR(200)) FROM SAIDA1 WHERE CODSAIDA = :C"),
+                   {{QStringLiteral("C"), cod}})
+                    .toString()
+                    .contains(QStringLiteral(" não foi dispensado")));
+}
+
+TEST_F(PedidoSaida, AFailureWhileCheckingTheLinesIsShownAndNothingOfTheCheckIsKept)
+{
+    const qint64 at = atendimento(1);
+    executa(QStringLiteral("UPDATE PRODUTOS SET PODEPACIENTE = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+    const qint64 numero = pedido({{{p1, 2}, {p2, 1}}, QStringLiteral("S"), 1, at});
+    executa(QStringLiteral("CREATE EXCEPTION E_TESTE_CARIMBO 'carimbo recusado'"));
+    executa(QStringLiteral("CREATE TRIGGER CARIMBO_FALHA FOR SAIDA2 ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+                           "IF (NEW.USER2 IS NOT NULL) THEN EXCEPTION E_TESTE_CARIMBO; END"));
+    TCad_Saida &s = abreTela();
+    EXPECT_TRUE(serve(s, QString::number(numero)));
+    const QStringList textos = p.texts();
+    ASSERT_EQ(textos.size(), 2) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.at(0).contains(QStringLiteral("não pode ser dispensado para Paciente.")));
+    EXPECT_TRUE(textos.at(1).contains(QStringLiteral("carimbo recusado"))) << textos.at(1).toStdString();
+    const qint64 cod = s.SaidaMostrada();
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 2}, {p2, 1}}))
+        << "the deletion of the check is undone with the failed stamp";
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND USER2 IS NOT NULL"),
+                 {{QStringLiteral("C"), cod}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(s.Saida2.recordCount(), 2);
+}
+
+TEST_F(PedidoSaida, APatientDischargedBeforeTodayIsRefusedOneDischargedTodayIsServed)
+{
+    // The exit itself takes discharged patients for three days; the request is stricter.
+    const QString caminho = QDir(a.dbs.folder()).filePath(QStringLiteral("config-pedido.ini"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[main]\naceitasaidadias=3\n");
+    f.close();
+    a.ctx.setIniConfig(std::make_unique<IniFile>(caminho));
+    for (int dias : {1, 0}) {
+        const qint64 at = atendimento(1);
+        ASSERT_DB(a.dbs.database(QStringLiteral("fatura"))
+                      .executeImmediate(QStringLiteral("UPDATE CPS1 SET DATASAIDA = CURRENT_DATE - %1 WHERE CODIGOCPS = %2")
+                                            .arg(dias)
+                                            .arg(at)));
+        const qint64 numero = pedido({{{p1, 1}}, QStringLiteral("S"), 1, at});
+        TCad_Saida &s = abreTela();
+        p.shown.clear();
+        serve(s, QString::number(numero));
+        if (dias == 1) {
+            EXPECT_TRUE(p.texts().contains(QStringLiteral("Paciente se Encontra de Alta!")));
+            EXPECT_EQ(saidasDoPedido(numero), 0);
+        } else {
+            EXPECT_FALSE(p.texts().contains(QStringLiteral("Paciente se Encontra de Alta!")));
+            EXPECT_EQ(saidasDoPedido(numero), 1) << p.texts().join(u'|').toStdString();
+        }
+        saida.reset();
+    }
+}
+
+TEST_F(PedidoSaida, TheRequestListFiltersWarnsOfNewRequestsAndServesTheOneUnderTheCursor)
+{
+    TCad_Saida &s = abreTela();
+    const qint64 impresso = pedido({{{p1, 1}}});
+    const qint64 naoImpresso = pedido({{{p1, 1}}, QStringLiteral("N")});
+    const qint64 outroEstoque = pedido({{{p1, 1}}, QStringLiteral("S"), 2});
+    const auto numeros = [&] {
+        QList<qint64> v;
+        for (s.ListaPedido.first(); !s.ListaPedido.eof(); s.ListaPedido.next()) {
+            const qint64 n = s.ListaPedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+            if (n == impresso || n == naoImpresso || n == outroEstoque)
+                v << n;
+        }
+        return v;
+    };
+    using F = TCad_Saida::FiltroPedidos;
+    s.AbreListaPedido();
+    EXPECT_EQ(numeros(), QList<qint64>{impresso});
+    s.FiltroPedido.impresso = F::Impresso::Todos;
+    s.FiltroPedido.todosEstoques = true;
+    s.AbreListaPedido();
+    QList<qint64> todos = numeros();
+    std::sort(todos.begin(), todos.end());
+    EXPECT_EQ(todos, (QList<qint64>{impresso, naoImpresso, outroEstoque}));
+    s.FiltroPedido.autorizacao = F::Autorizacao::Autorizado;
+    s.AbreListaPedido();
+    EXPECT_TRUE(numeros().isEmpty());
+    s.FiltroPedido = F();
+    s.AbreListaPedido();
+
+    int avisos = 0;
+    s.AvisaNovoPedido = [&avisos] { ++avisos; };
+    EXPECT_FALSE(s.Timer3Timer());
+    pedido({{{p2, 1}}});
+    EXPECT_TRUE(s.Timer3Timer());
+    EXPECT_FALSE(s.Timer3Timer());
+    EXPECT_EQ(avisos, 1);
+
+    s.FiltroPedido.impresso = F::Impresso::Todos;
+    s.AbreListaPedido();
+    ASSERT_TRUE(s.ListaPedido.locate(QStringLiteral("NUMERO"), naoImpresso));
+    p.shown.clear();
+    s.DBGrid3DblClick();
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido não está finalizado")});
+    ASSERT_TRUE(s.ListaPedido.locate(QStringLiteral("NUMERO"), impresso));
+    s.DBGrid3DblClick();
+    EXPECT_EQ(saidasDoPedido(impresso), 1);
+    s.AbreListaPedido();
+    EXPECT_FALSE(s.ListaPedido.locate(QStringLiteral("NUMERO"), impresso)) << "a served request leaves the list";
+}
+
+class Pendentes : public PedidoSaida {
+protected:
+    qint64 pendente(qint64 numero, qint64 item, double qtd, const QVariant &ccusto = QVariant())
+    {
+        return le(QStringLiteral("zelva"),
+                  QStringLiteral("INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, DISPENSADO, QTDPEDIDO, STOK, CCUSTO) "
+                                 "VALUES (0, :I, :P, 'N', :Q, 1, :CC) RETURNING INDICE"),
+                  {{QStringLiteral("I"), item}, {QStringLiteral("P"), numero}, {QStringLiteral("Q"), qtd},
+                   {QStringLiteral("CC"), ccusto}})
+            .toLongLong();
+    }
+};
+
+TEST_F(Pendentes, AServedItemBecomesAPrintedExitOfTheRunningStockAndLeavesTheList)
+{
+    // The request was made for stock 2; the item is owed by the running stock 1.
+    const qint64 numero = pedido({{{p1, 5}}, QStringLiteral("S"), 2});
+    const qint64 indice = pendente(numero, p1, 3);
+    const qint64 semCCusto = pendente(pedido({{{p1, 5}}, QStringLiteral("S"), 1, 0, 0, 9999}), p1, 1);
+    TCad_Saida &s = abreTela();
+    ASSERT_EQ(s.BitBtn6Click(), 1) << "an item whose request has no known cost centre is missing";
+    EXPECT_FALSE(s.Pendentes.locate(QStringLiteral("INDICE"), semCCusto));
+    ASSERT_TRUE(s.Pendentes.locate(QStringLiteral("INDICE"), indice));
+
+    s.DBGrid5DblClick();
+    const qint64 cod = s.SaidaMostrada();
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT STOK || '/' || IMPRESSO || '/' || CCUSTO || '/' || CODIGOINT "
+                                                         "FROM SAIDA1 WHERE CODSAIDA = :C"),
+                 {{QStringLiteral("C"), cod}})
+                  .toString(),
+              "1/S/8/0");
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 3}}));
+    EXPECT_EQ(s.Pendentes.recordCount(), 0) << "the list was reloaded without it";
+
+    s.FiltroPendente.dispensados = true;
+    ASSERT_EQ(s.BitBtn6Click(), 1);
+    EXPECT_EQ(s.Pendentes.fieldByName(QStringLiteral("DISPENSADO")).asString(), "S");
+    EXPECT_FALSE(s.Pendentes.fieldByName(QStringLiteral("DATA_DISP")).isNull());
+    p.shown.clear();
+    EXPECT_THROW(s.DBGrid5DblClick(), SilentAbort);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já dispensado!")});
+}
+
+TEST_F(Pendentes, TheListRefusesACostCentreFilterWithoutACode)
+{
+    TCad_Saida &s = abreTela();
+    s.FiltroPendente.porCCusto = true;
+    EXPECT_THROW(s.BitBtn6Click(), SilentAbort);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Necessário escolher centro de custos!")});
+}
+
+} // namespace
