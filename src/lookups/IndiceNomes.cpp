@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -202,33 +203,47 @@ void IndiceNomes::carrega(Transaction &tr)
     m_carregado = true;
 }
 
-void IndiceNomes::aplica(const std::vector<std::pair<qint64, std::optional<QString>>> &mudancas)
+void IndiceNomes::aplica(const std::vector<Mudanca> &mudancas)
 {
-    QHash<qint64, const std::optional<QString> *> porChave;
-    for (const auto &m : mudancas)
-        porChave.insert(m.first, &m.second);
-    // The rows changed leave their places and come back where their new name sorts (by the
-    // folded text: the list's own order is only needed to cut pages, and a row a little out
-    // of place there is still listed by the lookup's statement).
-    std::vector<std::pair<qint64, std::string>> voltam;
-    m_linhas.erase(std::remove_if(m_linhas.begin(), m_linhas.end(),
-                                  [&](const Linha &l) {
-                                      if (!porChave.contains(l.chave))
-                                          return false;
-                                      m_lixo += l.tamanho;
-                                      return true;
-                                  }),
-                   m_linhas.end());
-    for (const auto &m : mudancas)
-        if (m.second)
-            voltam.emplace_back(m.first, dobra(*m.second));
-    for (auto &[chave, texto] : voltam) {
-        const auto pos = std::lower_bound(m_linhas.begin(), m_linhas.end(), texto, [&](const Linha &l, const std::string &t) {
-            return m_textos.compare(l.inicio, l.tamanho, t) < 0;
-        });
-        m_linhas.insert(pos, Linha{chave, quint32(m_textos.size()), quint32(texto.size())});
-        m_textos += texto;
+    QSet<qint64> substituidas;
+    QSet<qint64> acrescidas;
+    for (const Mudanca &m : mudancas)
+        (m.acrescenta ? acrescidas : substituidas).insert(m.chave);
+    // Names the reading transaction wrote are read again at each look until it commits: one
+    // entry for each is enough.
+    QSet<QPair<qint64, QByteArray>> jaListadas;
+    std::vector<Linha> ficam;
+    ficam.reserve(m_linhas.size() + mudancas.size());
+    for (const Linha &l : m_linhas) {
+        if (substituidas.contains(l.chave)) {
+            m_lixo += l.tamanho;
+            continue;
+        }
+        if (acrescidas.contains(l.chave))
+            jaListadas.insert({l.chave, QByteArray(m_textos.data() + l.inicio, qsizetype(l.tamanho))});
+        ficam.push_back(l);
     }
+    // The rows changed come back where their new name sorts (by the folded text: the list's
+    // own order is only needed to cut pages, and a row a little out of place there is still
+    // listed by the lookup's statement). One merge for all of them.
+    std::vector<Linha> novas;
+    for (const Mudanca &m : mudancas) {
+        const std::string t = dobra(m.nome);
+        if (m.acrescenta) {
+            if (jaListadas.contains({m.chave, QByteArray(t.data(), qsizetype(t.size()))}))
+                continue;
+            m_repetidas = true;
+        }
+        novas.push_back({m.chave, quint32(m_textos.size()), quint32(t.size())});
+        m_textos += t;
+    }
+    const auto menor = [this](const Linha &a, const Linha &b) {
+        return m_textos.compare(a.inicio, a.tamanho, m_textos, b.inicio, b.tamanho) < 0;
+    };
+    std::stable_sort(novas.begin(), novas.end(), menor);
+    m_linhas.clear();
+    m_linhas.reserve(ficam.size() + novas.size());
+    std::merge(ficam.begin(), ficam.end(), novas.begin(), novas.end(), std::back_inserter(m_linhas), menor);
     if (m_lixo > m_textos.size() / 2)
         compacta();
 }
@@ -266,30 +281,57 @@ bool IndiceNomes::atualiza(Transaction &tr)
         }
     }
     // Any transaction still to commit is at or after the oldest active now.
-    q.setSql(QStringLiteral("SELECT MON$OLDEST_ACTIVE, MON$CREATION_DATE FROM MON$DATABASE"));
+    q.setSql(QStringLiteral("SELECT MON$OLDEST_ACTIVE, MON$CREATION_DATE, CURRENT_TRANSACTION FROM MON$DATABASE"));
     q.open();
     const qint64 maisAntiga = q.field(0).asLargeInt();
     const QDateTime criacao = q.field(1).value().toDateTime();
+    const qint64 propria = q.field(2).asLargeInt();
     q.close();
     // Another database restored under the same path starts afresh.
     if (!m_carregado || criacao != m_criacao) {
         carrega(tr);
         m_criacao = criacao;
         m_desde = maisAntiga;
+        m_lidas.clear();
+        m_vistasAgora.clear();
+        m_repetidas = false;
         return true;
     }
-    q.setSql(QStringLiteral("SELECT R.%1, T.%2 FROM %3 R LEFT JOIN %4 T ON T.%1 = R.%1 WHERE R.TRANSACAO >= :DESDE")
-                 .arg(m_tabela.chave, m_tabela.texto, m_tabela.registro, m_tabela.tabela));
-    q.setParam(QStringLiteral("DESDE"), maisAntiga < m_desde ? maisAntiga : m_desde);
-    std::vector<std::pair<qint64, std::optional<QString>>> mudancas;
+    // The rows of transactions that may have committed since the last look: from the oldest
+    // then active on, less those already read whole. A long transaction (every workstation
+    // keeps one open) holds the oldest back; the gaps keep each look to the rows still news.
+    const qint64 desde = std::min(maisAntiga, m_desde);
+    m_lidas.erase(m_lidas.begin(), m_lidas.lower_bound(desde));
+    // What the last look saw was committed before this one began: this one reads it whole.
+    std::vector<qint64> excluidas(m_lidas.begin(), m_lidas.end());
+    constexpr size_t MaximoFaixas = 200;
+    if (excluidas.size() > MaximoFaixas)
+        excluidas.erase(excluidas.begin(), excluidas.end() - MaximoFaixas);
+    QStringList faixas;
+    qint64 de = desde;
+    for (qint64 t : excluidas) {
+        if (t > de)
+            faixas << QStringLiteral("R.TRANSACAO BETWEEN %1 AND %2").arg(de).arg(t - 1);
+        de = t + 1;
+    }
+    faixas << QStringLiteral("R.TRANSACAO >= %1").arg(de);
+    q.setSql(QStringLiteral("SELECT R.%1, T.%2, R.TRANSACAO FROM %3 R LEFT JOIN %4 T ON T.%1 = R.%1 WHERE %5")
+                 .arg(m_tabela.chave, m_tabela.texto, m_tabela.registro, m_tabela.tabela, faixas.join(QStringLiteral(" OR "))));
+    std::vector<Mudanca> mudancas;
+    std::set<qint64> vistas;
     for (q.open(); !q.eof(); q.next()) {
+        const qint64 t = q.field(2).asLargeInt();
+        if (t != propria)
+            vistas.insert(t);
         // A name logged but gone stays listed as a candidate: the lookup's statement drops it.
         if (!q.field(1).isNull())
-            mudancas.emplace_back(q.field(0).asLargeInt(), q.field(1).asString());
+            mudancas.push_back({q.field(0).asLargeInt(), q.field(1).asString(), t == propria});
     }
     q.close();
     if (!mudancas.empty())
         aplica(mudancas);
+    m_lidas.insert(m_vistasAgora.begin(), m_vistasAgora.end());
+    m_vistasAgora = std::move(vistas);
     m_desde = maisAntiga;
     return true;
 }
@@ -304,6 +346,17 @@ std::optional<std::vector<qint64>> IndiceNomes::candidatas(Transaction &tr, cons
     for (const Linha &l : m_linhas)
         if (casa(base + l.inicio, l.tamanho, p))
             chaves.push_back(l.chave);
+    // A key stands twice while a name its own transaction wrote waits for the commit.
+    if (m_repetidas && chaves.size() > 1) {
+        QSet<qint64> vistas;
+        chaves.erase(std::remove_if(chaves.begin(), chaves.end(), [&](qint64 k) {
+                         if (vistas.contains(k))
+                             return true;
+                         vistas.insert(k);
+                         return false;
+                     }),
+                     chaves.end());
+    }
     return chaves;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,13 +83,25 @@ private:
     };
     bool atualiza(Transaction &tr);
     void carrega(Transaction &tr);
-    void aplica(const std::vector<std::pair<qint64, std::optional<QString>>> &mudancas);
+    struct Mudanca {
+        qint64 chave;
+        QString nome;
+        // Written by the reading transaction itself, not yet committed: the name joins the
+        // row's old one instead of replacing it (a rollback would bring the old one back).
+        bool acrescenta;
+    };
+    void aplica(const std::vector<Mudanca> &mudancas);
     void compacta();
 
     Tabela m_tabela;
     bool m_carregado = false;
     bool m_recusado = false;
     qint64 m_desde = 0;
+    // Transactions at or after m_desde whose rows were read whole (seen committed by an
+    // earlier look), left out of the next looks; and those seen by the last look only.
+    std::set<qint64> m_lidas;
+    std::set<qint64> m_vistasAgora;
+    bool m_repetidas = false;
     QDateTime m_criacao;
     std::vector<Linha> m_linhas;
     std::string m_textos;

@@ -213,6 +213,20 @@ TEST_F(IndiceNomesConsultaTest, ARowWrittenOnAnotherConnectionIsFoundOnTheNextSe
     outra.disconnect();
 }
 
+TEST_F(IndiceNomesConsultaTest, ARenameTheLookupsOwnTransactionRollsBackLeavesTheOldNameFound)
+{
+    busca(QStringLiteral("amoxicilina 3 mg"));
+    Transaction &tr = a.ambiente.sgbd->TransZelva();
+    Query q(tr);
+    q.setSql(QStringLiteral("UPDATE PRODUTOS SET A_NOME = 'AZITROMICINA 500 MG' WHERE NUMERO = 24"));
+    q.exec();
+    EXPECT_EQ(busca(QStringLiteral("AZITRO")), QList<qlonglong>{24});
+    EXPECT_EQ(busca(QStringLiteral("AZITRO")), QList<qlonglong>{24});
+    tr.rollbackRetaining();
+    EXPECT_TRUE(busca(QStringLiteral("AZITRO")).isEmpty());
+    EXPECT_EQ(busca(QStringLiteral("amoxicilina 3 mg")), QList<qlonglong>{24});
+}
+
 TEST_F(IndiceNomesConsultaTest, ProductsOfATypeTheUserMayNotSeeStayHidden)
 {
     a.userIni(QStringLiteral("[main]\ntipo=1\n"));
