@@ -2,6 +2,7 @@
 
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
+#include "requests/TCad_TransferenciaWindow.h"
 #include "ui/MenuPrincipal.h"
 
 void RegistraTelasPedido()
@@ -17,4 +18,6 @@ void RegistraTelasPedido()
          {}});
     MenuPrincipal::registraTela(QStringLiteral("TCad_Devolve"),
                                 {[](QWidget *dono) { return new TCad_DevolveWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Transferencia"),
+                                {[](QWidget *dono) { return new TCad_TransferenciaWindow(dono); }, {}, {}});
 }
