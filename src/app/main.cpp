@@ -38,6 +38,7 @@
 #include "purchasing/TelasCompras.h"
 #include "purchasing/TelasRelatoriosCompras.h"
 #include "requests/TCad_DevolveWindow.h"
+#include "requests/TCad_SolDevWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "requests/TMostraPedidoWindow.h"
 #include "requests/TRelPVWindow.h"
@@ -138,6 +139,7 @@ int main(int argc, char **argv)
     TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_AjusteWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_DevolveWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The exit screen shows and prints ward requests through the request screens' viewer and report.
     TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;

@@ -3,6 +3,7 @@
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "requests/TCad_TransferenciaWindow.h"
+#include "requests/TCad_SolDevWindow.h"
 #include "ui/MenuPrincipal.h"
 
 void RegistraTelasPedido()
@@ -20,4 +21,6 @@ void RegistraTelasPedido()
                                 {[](QWidget *dono) { return new TCad_DevolveWindow(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TCad_Transferencia"),
                                 {[](QWidget *dono) { return new TCad_TransferenciaWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_SolDev"),
+                                {[](QWidget *dono) { return new TCad_SolDevWindow(dono); }, {}, {}});
 }
