@@ -1,5 +1,8 @@
 #include "patientcare/TOcupLeito.h"
 
+#include "patientcare/TEtiqueta3.h"
+#include "patientcare/TEtiquetaUTI.h"
+
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"
