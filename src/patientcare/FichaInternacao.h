@@ -10,7 +10,7 @@
 class ReportElement;
 class TDados;
 
-// What the three internment sheets share: each print positions the central data module's
+// What the attendance sheets (the three internment sheets, the bed-side sheet) share: each print positions the central data module's
 // account row and patient row on `Atendimento`, locates the insurer, and copies the values it
 // prints, so a sheet kept for the run never shows the previous patient's data. Slots the account
 // row does not carry (the patient's name, the professional's name, the procedure's SUS group)

@@ -1,7 +1,9 @@
 #include "patientcare/TOcupLeito.h"
 
 #include "patientcare/TEtiqueta3.h"
+#include "patientcare/TEtiquetaLeito.h"
 #include "patientcare/TEtiquetaUTI.h"
+#include "patientcare/TMapaDesocupacao.h"
 
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"

@@ -17,7 +17,9 @@
 class Report;
 class TDados;
 class TEtiqueta3;
+class TEtiquetaLeito;
 class TEtiquetaUTI;
+class TMapaDesocupacao;
 class Transaction;
 struct EtiquetaPaciente;
 
@@ -109,6 +111,12 @@ public:
     // The identification reports, created on first use and kept for the run.
     TEtiqueta3 *Etiqueta3() const { return m_etiqueta3.get(); }
     TEtiquetaUTI *EtiquetaUTI() const { return m_etiquetaUTI.get(); }
+    // The bed-side sheet of an attendance and the vacant-bed report, previewed; both are
+    // created on first use and kept for the run.
+    void FichaBeiraLeito(qint64 atendimento);
+    void MapaDesocupacao();
+    TEtiquetaLeito *EtiquetaLeito() const { return m_etiquetaLeito.get(); }
+    TMapaDesocupacao *MapaDesocupacaoRelatorio() const { return m_mapaDesocupacao.get(); }
 
     // ---- handlers
     void FormActivate();
@@ -219,4 +227,6 @@ private:
         m_qTabQ, m_qPacienteMapa, m_qFoto;
     std::unique_ptr<TEtiqueta3> m_etiqueta3;
     std::unique_ptr<TEtiquetaUTI> m_etiquetaUTI;
+    std::unique_ptr<TEtiquetaLeito> m_etiquetaLeito;
+    std::unique_ptr<TMapaDesocupacao> m_mapaDesocupacao;
 };

@@ -1,8 +1,10 @@
-// The bed board's labels of the current inpatient.
+// The bed board's labels of the current inpatient and its printed sheets.
 
 #include "patientcare/EtiquetaPaciente.h"
 #include "patientcare/TEtiqueta3.h"
+#include "patientcare/TEtiquetaLeito.h"
 #include "patientcare/TEtiquetaUTI.h"
+#include "patientcare/TMapaDesocupacao.h"
 #include "patientcare/TOcupLeito.h"
 
 #include "base/Prompter.h"
@@ -191,4 +193,21 @@ void TOcupLeito::BematechClick()
     if (!pedeQuantidade(QStringLiteral("Etiqueta"), QStringLiteral("Quantidade"), QStringLiteral("1"), copias) || copias <= 0)
         return;
     enviaEtiqueta(QStringLiteral("portprint"), {}, e.ProgramaZPL(copias), false);
+}
+
+void TOcupLeito::FichaBeiraLeito(qint64 atendimento)
+{
+    if (!m_etiquetaLeito)
+        m_etiquetaLeito = std::make_unique<TEtiquetaLeito>(m_dados);
+    m_etiquetaLeito->Atendimento = atendimento;
+    if (MostraRelatorio)
+        MostraRelatorio(*m_etiquetaLeito);
+}
+
+void TOcupLeito::MapaDesocupacao()
+{
+    if (!m_mapaDesocupacao)
+        m_mapaDesocupacao = std::make_unique<TMapaDesocupacao>(m_fatura, m_dados);
+    if (MostraRelatorio)
+        MostraRelatorio(*m_mapaDesocupacao);
 }

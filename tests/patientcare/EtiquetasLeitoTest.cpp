@@ -8,7 +8,9 @@
 #include "impressora/Cp1252.h"
 #include "patientcare/EtiquetaPaciente.h"
 #include "patientcare/TEtiqueta3.h"
+#include "patientcare/TEtiquetaLeito.h"
 #include "patientcare/TEtiquetaUTI.h"
+#include "patientcare/TMapaDesocupacao.h"
 #include "patientcare/TOcupLeito.h"
 #include "report/ReportDocument.h"
 
@@ -329,4 +331,90 @@ TEST_F(EtiquetasLeito, OitoEtiquetasDaFolhaDeIdentificacao)
         EXPECT_EQ(t.count(QString::number(cps)), 16);
         b.EtiquetaClick();
     }
+}
+
+namespace {
+
+// The bed-side sheet's texts for the inpatient of the fixture.
+QStringList folha(Report &r)
+{
+    QStringList t;
+    for (const ReportPage &p : r.prepare().pages)
+        t << p.texts();
+    return t;
+}
+
+} // namespace
+
+TEST_F(EtiquetasLeito, FichaDeBeiraLeito)
+{
+    a.sql(QStringLiteral("UPDATE INTER4 SET A_ALA = (SELECT A_GRUPO FROM LEITOS WHERE LEITOS.LEITO = INTER4.LEITO)"));
+    a.sql(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, APELIDO) VALUES (1, 'HOSPITAL SANTA CLARA LTDA', 'SANTA CLARA')"));
+    a.sql(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, APELIDO) VALUES (2, 'UNIMED COOPERATIVA', 'UNIMED SAÚDE')"));
+    TOcupLeito &b = abre(QStringLiteral("1"));
+    b.FichaBeiraLeito(cps);
+    ASSERT_EQ(mostrados.size(), 1u);
+    TEtiquetaLeito &f = *b.EtiquetaLeito();
+    const struct {
+        const char *tipo, *neonatal, *palavra;
+    } casos[] = {{"9", "N", "9-Pediátrico"}, {"9", "S", "9-Pediátrico"}, {"5", "N", "5-Psiquiatria"},
+                 {"5", "S", "5-NeoNatal"},   {"8", "N", "8-Obstetrico"}, {"3", "S", ""}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + c.neonatal);
+        a.sql(QStringLiteral("UPDATE CPS1 SET TIPOATEND1 = :T"), {{QStringLiteral("T"), QString::fromLatin1(c.tipo)}});
+        a.ambiente.parametroEmpresa(QStringLiteral("PEDIATRIAPARANEONATAL"), QString::fromLatin1(c.neonatal));
+        const QStringList t = folha(f);
+        EXPECT_EQ(f.valor(QStringLiteral("w_TipoIntercao")), QString::fromUtf8(c.palavra));
+        EXPECT_TRUE(t.contains(QStringLiteral("JOSÉ DA SILVA")));
+        EXPECT_TRUE(t.contains(QStringLiteral("101-A")));
+        EXPECT_TRUE(t.contains(QStringLiteral("MARIA")));
+        EXPECT_TRUE(t.contains(QStringLiteral("RISCO DE TVP")));
+        EXPECT_TRUE(t.contains(QStringLiteral("SANTA CLARA")));
+    }
+    // The insurer's company heads the sheet; the program's company comes back after it.
+    a.sql(QStringLiteral("UPDATE CONVENIO SET EMPRESA = '2'"));
+    a.ambiente.dados->Convenio().close();
+    QStringList t = folha(f);
+    EXPECT_TRUE(t.contains(QStringLiteral("UNIMED SAÚDE")));
+    EXPECT_FALSE(t.contains(QStringLiteral("SANTA CLARA")));
+    EXPECT_EQ(a.ambiente.dados->Empresas().fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+    // A company field that is not a code is left alone, not put into the query.
+    a.sql(QStringLiteral("UPDATE CONVENIO SET EMPRESA = '2 OR 1=1'"));
+    a.ambiente.dados->Convenio().close();
+    t = folha(f);
+    EXPECT_TRUE(t.contains(QStringLiteral("SANTA CLARA")));
+
+    // An attendance without bed movements: an empty sector, and nothing of the previous patient.
+    const int outro = a.atendimento(a.paciente(QStringLiteral("RITA")));
+    b.FichaBeiraLeito(outro);
+    t = folha(f);
+    EXPECT_TRUE(t.contains(QStringLiteral("RITA")));
+    EXPECT_FALSE(t.contains(QStringLiteral("101-A")));
+    EXPECT_FALSE(t.contains(QStringLiteral("JOSÉ DA SILVA")));
+    EXPECT_EQ(f.valor(QStringLiteral("w_Leito")), QString());
+}
+
+TEST_F(EtiquetasLeito, LeitosVagos)
+{
+    const int clinica = a.sql(QStringLiteral("SELECT A_ALA FROM ALAS")).toInt();
+    const int uti = a.ala(QStringLiteral("UTI"));
+    a.leito(clinica, QStringLiteral("102"));
+    a.leito(clinica, QStringLiteral("103"), QStringLiteral("S"), QStringLiteral("N")); // inactive
+    const int l201 = a.leito(uti, QStringLiteral("201"));
+    TOcupLeito &b = abre(QStringLiteral("1"));
+    b.MapaDesocupacao();
+    ASSERT_EQ(mostrados.size(), 1u);
+    TMapaDesocupacao &m = *b.MapaDesocupacaoRelatorio();
+    QStringList t = folha(m);
+    EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Leitos Vagos")));
+    const QStringList esperado{QStringLiteral("CLÍNICA"), QStringLiteral("102"), QStringLiteral("UTI"), QStringLiteral("201")};
+    QStringList achado;
+    for (const QString &s : t)
+        if (esperado.contains(s) || s == u"101-A" || s == u"103")
+            achado << s;
+    EXPECT_EQ(achado, esperado);
+    // Every active bed taken: nothing to print.
+    a.interna(a.paciente(QStringLiteral("RITA")), a.sql(QStringLiteral("SELECT LEITO FROM LEITOS WHERE A_NOME = '102'")).toInt());
+    a.interna(a.paciente(QStringLiteral("LUIS")), l201);
+    EXPECT_TRUE(m.prepare().pages.empty());
 }
