@@ -333,18 +333,6 @@ TEST_F(EtiquetasLeito, OitoEtiquetasDaFolhaDeIdentificacao)
     }
 }
 
-namespace {
-
-// The bed-side sheet's texts for the inpatient of the fixture.
-QStringList folha(Report &r)
-{
-    QStringList t;
-    for (const ReportPage &p : r.prepare().pages)
-        t << p.texts();
-    return t;
-}
-
-} // namespace
 
 TEST_F(EtiquetasLeito, FichaDeBeiraLeito)
 {
@@ -363,7 +351,7 @@ TEST_F(EtiquetasLeito, FichaDeBeiraLeito)
         SCOPED_TRACE(std::string(c.tipo) + c.neonatal);
         a.sql(QStringLiteral("UPDATE CPS1 SET TIPOATEND1 = :T"), {{QStringLiteral("T"), QString::fromLatin1(c.tipo)}});
         a.ambiente.parametroEmpresa(QStringLiteral("PEDIATRIAPARANEONATAL"), QString::fromLatin1(c.neonatal));
-        const QStringList t = folha(f);
+        const QStringList t = textosDoRelatorio(f);
         EXPECT_EQ(f.valor(QStringLiteral("w_TipoIntercao")), QString::fromUtf8(c.palavra));
         EXPECT_TRUE(t.contains(QStringLiteral("JOSÉ DA SILVA")));
         EXPECT_TRUE(t.contains(QStringLiteral("101-A")));
@@ -374,20 +362,20 @@ TEST_F(EtiquetasLeito, FichaDeBeiraLeito)
     // The insurer's company heads the sheet; the program's company comes back after it.
     a.sql(QStringLiteral("UPDATE CONVENIO SET EMPRESA = '2'"));
     a.ambiente.dados->Convenio().close();
-    QStringList t = folha(f);
+    QStringList t = textosDoRelatorio(f);
     EXPECT_TRUE(t.contains(QStringLiteral("UNIMED SAÚDE")));
     EXPECT_FALSE(t.contains(QStringLiteral("SANTA CLARA")));
     EXPECT_EQ(a.ambiente.dados->Empresas().fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
     // A company field that is not a code is left alone, not put into the query.
     a.sql(QStringLiteral("UPDATE CONVENIO SET EMPRESA = '2 OR 1=1'"));
     a.ambiente.dados->Convenio().close();
-    t = folha(f);
+    t = textosDoRelatorio(f);
     EXPECT_TRUE(t.contains(QStringLiteral("SANTA CLARA")));
 
     // An attendance without bed movements: an empty sector, and nothing of the previous patient.
     const int outro = a.atendimento(a.paciente(QStringLiteral("RITA")));
     b.FichaBeiraLeito(outro);
-    t = folha(f);
+    t = textosDoRelatorio(f);
     EXPECT_TRUE(t.contains(QStringLiteral("RITA")));
     EXPECT_FALSE(t.contains(QStringLiteral("101-A")));
     EXPECT_FALSE(t.contains(QStringLiteral("JOSÉ DA SILVA")));
@@ -405,7 +393,7 @@ TEST_F(EtiquetasLeito, LeitosVagos)
     b.MapaDesocupacao();
     ASSERT_EQ(mostrados.size(), 1u);
     TMapaDesocupacao &m = *b.MapaDesocupacaoRelatorio();
-    QStringList t = folha(m);
+    QStringList t = textosDoRelatorio(m);
     EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Leitos Vagos")));
     const QStringList esperado{QStringLiteral("CLÍNICA"), QStringLiteral("102"), QStringLiteral("UTI"), QStringLiteral("201")};
     QStringList achado;

@@ -17,14 +17,6 @@
 
 namespace {
 
-QStringList textos(Report &r)
-{
-    QStringList t;
-    for (const ReportPage &p : r.prepare().pages)
-        t << p.texts();
-    return t;
-}
-
 class FichasInternacao : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,7 +68,7 @@ TEST_F(FichasInternacao, FichaDeInternamentoDoPaciente)
     TFicha_Inter f(dados());
     f.Atendimento = cpsAna;
     f.w_Ala = QStringLiteral("UTI ADULTO");
-    const QStringList t = textos(f);
+    const QStringList t = textosDoRelatorio(f);
     EXPECT_TRUE(t.contains(QStringLiteral("FICHA DE INTERNAMENTO")));
     // The name comes from the patient's record, which the account row does not carry.
     EXPECT_TRUE(t.contains(QStringLiteral("ANA MARIA SOUZA")));
@@ -100,7 +92,7 @@ TEST_F(FichasInternacao, OcultadadosTiraTelefoneEnderecoEFiliacao)
     cria({}, QStringLiteral("1"));
     TFicha_Inter f(dados());
     f.Atendimento = cpsAna;
-    const QStringList t = textos(f);
+    const QStringList t = textosDoRelatorio(f);
     // The company block keeps its own "Endereço:" and "Telefone:".
     EXPECT_EQ(t.count(QStringLiteral("Endereço:")), 1);
     EXPECT_EQ(t.count(QStringLiteral("Telefone:")), 1);
@@ -115,7 +107,7 @@ TEST_F(FichasInternacao, SemNascimentoIdadeZeroEMedicoSolicitante)
     cria({{QStringLiteral("enfermariaparahospitaldia"), QStringLiteral("S")}});
     TFicha_Inter f(dados());
     f.Atendimento = cpsBeto;
-    const QStringList t = textos(f);
+    const QStringList t = textosDoRelatorio(f);
     EXPECT_EQ(f.valor(QStringLiteral("IDADE")), QStringLiteral("0"));
     EXPECT_TRUE(t.contains(QStringLiteral("Hospital Dia")));
     // Kind "0": neither kind label prints.
@@ -126,7 +118,7 @@ TEST_F(FichasInternacao, SemNascimentoIdadeZeroEMedicoSolicitante)
     EXPECT_TRUE(t.contains(QStringLiteral("CRM: 9999 / PE")));
     // A professional given wins.
     f.CodMedico = 2;
-    const QStringList u = textos(f);
+    const QStringList u = textosDoRelatorio(f);
     EXPECT_TRUE(u.contains(QStringLiteral("DRA. LUCIA MENDES")));
     EXPECT_TRUE(u.contains(QStringLiteral("CRM: 5678 / SE")));
     EXPECT_TRUE(u.contains(QStringLiteral("DRA. LUCIA MENDES - CLÍNICA MÉDICA")));
@@ -143,7 +135,7 @@ TEST_F(FichasInternacao, ParametrosDaFicha)
     f.dataatual = true;
     f.data = QStringLiteral("01/04/2026");
     f.hora = QStringLiteral("08:00");
-    const QStringList t = textos(f);
+    const QStringList t = textosDoRelatorio(f);
     EXPECT_TRUE(t.contains(QStringLiteral("Assinatura do Médico")));
     EXPECT_TRUE(t.contains(QStringLiteral("CRM:")));
     EXPECT_FALSE(t.contains(QStringLiteral("DR. PAULO ROCHA")));
@@ -163,7 +155,7 @@ TEST_F(FichasInternacao, BoletimDeInternacao)
     cria();
     TFicha_BoletimInterna b(dados());
     b.Atendimento = cpsAna;
-    QStringList t = textos(b);
+    QStringList t = textosDoRelatorio(b);
     EXPECT_TRUE(t.contains(QStringLiteral("Boletim de Internação")));
     EXPECT_TRUE(t.contains(QStringLiteral("ANA MARIA SOUZA")));
     EXPECT_TRUE(t.contains(QStringLiteral("CNS:")));
@@ -180,7 +172,7 @@ TEST_F(FichasInternacao, BoletimDeInternacao)
     // The second patient on the same instance: the requesting doctor signs with the account's
     // number, and nothing of the first patient is left.
     b.Atendimento = cpsBeto;
-    t = textos(b);
+    t = textosDoRelatorio(b);
     EXPECT_TRUE(t.contains(QStringLiteral("BETO LIMA")));
     EXPECT_TRUE(t.contains(QStringLiteral("DR. EXTERNO")));
     EXPECT_TRUE(t.contains(QStringLiteral("CRM: 9999/PE")));
@@ -192,7 +184,7 @@ TEST_F(FichasInternacao, BoletimDeInternacao)
     b.crmmedico = QStringLiteral("4321");
     b.ufcrmmedico = QStringLiteral("AL");
     a.ambiente.parametroEmpresa(QStringLiteral("NaoMostraTextoBI"), QStringLiteral("S"));
-    t = textos(b);
+    t = textosDoRelatorio(b);
     EXPECT_TRUE(t.contains(QStringLiteral("DR. ESCOLHIDO")));
     EXPECT_TRUE(t.contains(QStringLiteral("CRM: 4321 / AL")));
     EXPECT_FALSE(t.join(u'\n').contains(QStringLiteral("Pelo presente autorizo")));
@@ -204,17 +196,17 @@ TEST_F(FichasInternacao, DuasFichasSeguidasNaoMisturamPacientes)
     TFicha_Inter f(dados());
     TFicha_CapaInterna c(dados());
     f.Atendimento = c.Atendimento = cpsAna;
-    ASSERT_TRUE(textos(f).contains(QStringLiteral("JOAO SOUZA")));
-    QStringList capa = textos(c);
+    ASSERT_TRUE(textosDoRelatorio(f).contains(QStringLiteral("JOAO SOUZA")));
+    QStringList capa = textosDoRelatorio(c);
     EXPECT_TRUE(capa.contains(QStringLiteral("PRONTUÁRIO")));
     EXPECT_TRUE(capa.contains(QStringLiteral("ANA MARIA SOUZA")));
     EXPECT_TRUE(capa.contains(QStringLiteral("15/06/1980")));
     f.Atendimento = c.Atendimento = cpsBeto;
-    const QStringList t = textos(f);
+    const QStringList t = textosDoRelatorio(f);
     EXPECT_TRUE(t.contains(QStringLiteral("BETO LIMA")));
     for (const char *antigo : {"ANA MARIA SOUZA", "JOAO SOUZA", "PNEUMONIA NÃO ESPECIFICADA", "U.T.I.", "Obstétrico"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(antigo))) << antigo;
-    capa = textos(c);
+    capa = textosDoRelatorio(c);
     EXPECT_TRUE(capa.contains(QStringLiteral("BETO LIMA")));
     EXPECT_FALSE(capa.contains(QStringLiteral("15/06/1980")));
     EXPECT_EQ(c.valor(QStringLiteral("IDADE")), QStringLiteral("0"));

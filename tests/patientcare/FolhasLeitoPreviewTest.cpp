@@ -17,17 +17,11 @@
 #include "patientcare/TMapaDesocupacao.h"
 #include "patientcare/TOcupLeito.h"
 #include "patientcare/TOcupLeitoWindow.h"
-#include "report/ReportDocument.h"
-#include "report/ReportPreviewWindow.h"
-#include "report/ReportPrinter.h"
+#include "support/PreviaEImpressao.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,32 +32,6 @@ protected:
     void TearDown() override { TOcupLeitoWindow::descarta(); }
 
     QString arquivo(const QString &nome) const { return QDir(a.dbs.folder()).filePath(nome); }
-
-    void mostraEImprime(const QString &nome, Report &r)
-    {
-        SCOPED_TRACE(nome.toStdString());
-        ReportDocument doc = r.prepare();
-        ASSERT_GE(doc.pageCount(), 1);
-        ReportPreviewWindow w(doc, nullptr);
-        w.resize(1100, 800);
-        w.show();
-        EXPECT_EQ(w.pageText(), QStringLiteral("Página 1 de %1").arg(doc.pageCount()));
-        if (!captura.isEmpty())
-            w.grab().save(QDir(captura).filePath(nome + QStringLiteral(".png")));
-        QTemporaryDir dir;
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
-        const ExportResult resultado = ReportPrinter::render(w.document(), impressora);
-        ASSERT_TRUE(resultado.ok) << resultado.message.toStdString();
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("impresso.pdf"))});
-        ASSERT_TRUE(info.waitForFinished(60000));
-        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
-                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pageCount()))));
-        if (!captura.isEmpty())
-            QFile::copy(dir.filePath(QStringLiteral("impresso.pdf")), QDir(captura).filePath(nome + QStringLiteral(".pdf")));
-    }
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
     const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA");
@@ -122,14 +90,14 @@ TEST_F(FolhasLeitoPreview, LabelsAndSheetsOfADemoInpatient)
     a.parametroEmpresa(QStringLiteral("etiquetamodelo5"), QStringLiteral("S"));
     botao("Etiqueta")->click();
     ASSERT_EQ(mostrados.size(), 2u);
-    mostraEImprime(QStringLiteral("EtiquetaUTI"), *mostrados[0]);
-    mostraEImprime(QStringLiteral("Etiqueta3"), *mostrados[1]);
+    mostraEImprime(QStringLiteral("EtiquetaUTI"), mostrados[0]->prepare());
+    mostraEImprime(QStringLiteral("Etiqueta3"), mostrados[1]->prepare());
 
     l.FichaBeiraLeito(cps);
     l.MapaDesocupacao();
     ASSERT_EQ(mostrados.size(), 4u);
-    mostraEImprime(QStringLiteral("EtiquetaLeito"), *mostrados[2]);
-    mostraEImprime(QStringLiteral("MapaDesocupacao"), *mostrados[3]);
+    mostraEImprime(QStringLiteral("EtiquetaLeito"), mostrados[2]->prepare());
+    mostraEImprime(QStringLiteral("MapaDesocupacao"), mostrados[3]->prepare());
 
     TFicha_Inter ficha(a.dados.get());
     TFicha_BoletimInterna boletim(a.dados.get());
@@ -139,8 +107,8 @@ TEST_F(FolhasLeitoPreview, LabelsAndSheetsOfADemoInpatient)
         f->w_Ala = QStringLiteral("Ala: CLÍNICA MÉDICA");
         f->w_Leito = QStringLiteral("Leito: 101");
     }
-    mostraEImprime(QStringLiteral("Ficha_Inter"), ficha);
+    mostraEImprime(QStringLiteral("Ficha_Inter"), ficha.prepare());
     EXPECT_EQ(ficha.valor(QStringLiteral("PAC.A_NOME")), nome);
-    mostraEImprime(QStringLiteral("Ficha_BoletimInterna"), boletim);
-    mostraEImprime(QStringLiteral("Ficha_CapaInterna"), capa);
+    mostraEImprime(QStringLiteral("Ficha_BoletimInterna"), boletim.prepare());
+    mostraEImprime(QStringLiteral("Ficha_CapaInterna"), capa.prepare());
 }
