@@ -178,10 +178,10 @@ TEST_F(EtiquetasLeito, EtiquetaDeTextoPelaQuantidadeInformada)
         EXPECT_EQ(bytes.count("Nome.:JOS\xC9 DA SILVA"), 2 * c.linhas);
         EXPECT_EQ(bytes.count("\r\n"), 6 * c.linhas + 1);
         EXPECT_TRUE(bytes.endsWith("\x1A\r\n"));
-        if (c.linhas)
+        if (c.linhas) {
             EXPECT_TRUE(bytes.contains(("Data.:" + dia + "  CPS.:" + QString::number(cps)).toLatin1()));
-        if (c.linhas)
             EXPECT_TRUE(bytes.contains(("Conv.:UNIMED Idate:" + idade).toLatin1()));
+        }
     }
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
 }
