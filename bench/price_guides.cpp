@@ -107,7 +107,7 @@ public:
 
 struct Medida {
     const char *nome;
-    std::vector<double> pelaLogica, cru;
+    std::vector<double> pelaLogica{}, cru{};
     int vazias = 0; // keystrokes whose search found nothing
 };
 

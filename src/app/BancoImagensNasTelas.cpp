@@ -4,6 +4,7 @@
 #include "imagens/TBancoIMGeral.h"
 #include "imagens/TBancoImagens.h"
 #include "patientcare/TPrescricaoMedicaWindow.h"
+#include "purchasing/TCad_PCWindow.h"
 #include "purchasing/TCad_PedidoWindow.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "registers/TCadastro_CliForWindow.h"
@@ -48,4 +49,8 @@ void InstalaBancoImagens()
         TBancoImagens::naPagina(pagina)->abre({tipo});
     };
     TCad_PedidoWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+    TCad_PCWindow::mostraDocumentos = [](QWidget *pagina, const QStringList &tipos) {
+        TBancoImagens::naPagina(pagina)->abre(tipos, ImageStore::linhaDasChaves(int(tipos.size())));
+    };
+    TCad_PCWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
 }

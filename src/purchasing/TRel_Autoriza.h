@@ -30,8 +30,8 @@ public:
 
     // The search's ticked filters; an empty one is not ticked.
     struct Filtro {
-        std::optional<qint64> ccusto, produto, fornecedor;
-        std::optional<int> situacao;
+        std::optional<qint64> ccusto{}, produto{}, fornecedor{};
+        std::optional<int> situacao{};
     };
 
     // The quotations (parameters DATA1 and DATA2), with the calculated column NOMESITUACAO.

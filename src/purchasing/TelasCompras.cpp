@@ -1,5 +1,6 @@
 #include "purchasing/TelasCompras.h"
 
+#include "purchasing/TCad_PCWindow.h"
 #include "purchasing/TCad_PedidoWindow.h"
 #include "ui/MenuPrincipal.h"
 
@@ -7,4 +8,6 @@ void RegistraTelasCompras()
 {
     MenuPrincipal::registraTela(QStringLiteral("TCad_Pedido"),
                                 {[](QWidget *dono) { return new TCad_PedidoWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_PC"),
+                                {[](QWidget *dono) { return new TCad_PCWindow(dono); }, {}, {}});
 }

@@ -11,23 +11,12 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/LigaAcoesDocumento.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-QDateTime agora()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
-}
-
-// A time of day as the stock database keeps it: on the base date, to the whole second.
-QDateTime soHora(const QTime &t)
-{
-    return QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute(), t.second()));
-}
 
 using Kind = Prompter::Kind;
 
@@ -241,10 +230,10 @@ void TCad_PV::instalaCabecalho()
 
     PV1.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "NUMERO", NumeroEsperado());
-        const QDateTime t = agora();
+        const QDateTime t = AgoraAoSegundo();
         poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
         if (!xVemdoAprazamento)
-            poe(d, "HORA", soHora(t.time()));
+            poe(d, "HORA", HoraDoDia(t.time()));
         poe(d, "NOTASAIDA", 0);
         poe(d, "IMPRESSO", QStringLiteral("N"));
         poe(d, "CODIGO", usuario());
@@ -272,7 +261,7 @@ void TCad_PV::instalaCabecalho()
 
     PV1.afterEdit.add(this, [this](Dataset &d) {
         poe(d, "A_CODIGO1", usuario());
-        poe(d, "DATA2", agora());
+        poe(d, "DATA2", AgoraAoSegundo());
     });
 
     PV1.addField(QStringLiteral("CCUSTO")).onValidate.add(this, [this](Field &f) { validaCCusto(f); });
@@ -301,13 +290,13 @@ void TCad_PV::instalaItens()
             poe(ds, "NUMERO", PV1.fieldByName(QStringLiteral("NUMERO")).value());
             poe(ds, "QUANTIDADE", 1);
             poe(ds, "USER1", usuario());
-            poe(ds, "DATAUSER1", agora());
+            poe(ds, "DATAUSER1", AgoraAoSegundo());
             poe(ds, "IP", m_ctx.IPMaquina);
             poe(ds, "VERSAO", m_ctx.VersaoSistema);
         });
         d->afterEdit.add(this, [this](Dataset &ds) {
             poe(ds, "USER2", usuario());
-            poe(ds, "DATAUSER2", agora());
+            poe(ds, "DATAUSER2", AgoraAoSegundo());
             poe(ds, "IP1", m_ctx.IPMaquina);
             poe(ds, "VERSAO1", m_ctx.VersaoSistema);
         });
@@ -355,7 +344,7 @@ void TCad_PV::Alterar()
 void TCad_PV::Gravar()
 {
     if (PV1.state() == Dataset::State::Insert) {
-        poe(PV1, "HORA", soHora(QTime::currentTime()));
+        poe(PV1, "HORA", HoraDoDia(QTime::currentTime()));
         PV1.post();
     } else if (PV1.state() == Dataset::State::Edit) {
         PV1.post();

@@ -75,11 +75,6 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
     // The request's own header: 130 high with an attendance, 43 without.
     ReportBand &ped = numero.child(43 * MmPorUnidade);
     m_bandaPedido = &ped;
-    const auto campo = [this](const char *nome) {
-        return [this, nome](const PrintContext &) -> QVariant {
-            return PV1.active() && !PV1.isEmpty() ? texto(PV1.fieldByName(QString::fromLatin1(nome)).value()) : QString();
-        };
-    };
     ped.label(QStringLiteral("Dados Principais do Pedido"), {0, 0.5, 100, 4}).bold();
     ped.label(QStringLiteral("Centro de Custo..:"), {0, 5, 38, 4});
     ped.expression([this](const PrintContext &) -> QVariant {

@@ -143,6 +143,29 @@ void EditorRtf::alinha(Qt::Alignment a)
     emit textChanged();
 }
 
+void EditorRtf::defineTamanho(int pontos)
+{
+    if (pontos <= 0)
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(pontos);
+    mergeCurrentCharFormat(f);
+}
+
+EditorRtf::Formato EditorRtf::formato() const
+{
+    const QTextCursor c = textCursor();
+    const QTextCharFormat f = c.charFormat();
+    Formato r;
+    r.tamanho = f.hasProperty(QTextFormat::FontPointSize) ? qRound(f.fontPointSize()) : qRound(font().pointSizeF());
+    r.negrito = f.fontWeight() >= QFont::Bold;
+    r.italico = f.fontItalic();
+    r.sublinhado = f.fontUnderline();
+    r.marcador = c.currentList() != nullptr;
+    r.alinhamento = c.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    return r;
+}
+
 void EditorRtf::keyPressEvent(QKeyEvent *e)
 {
     // Only keys the screens' toolbars leave free: Ctrl+I prints and Ctrl+E edits there.

@@ -23,6 +23,20 @@ public:
     void alternaSublinhado();
     void alternaMarcador();
     void alinha(Qt::Alignment a);
+    // The font size of the selection, or of what is typed next when nothing is selected.
+    void defineTamanho(int pontos);
+
+    // What a toolbar shows of the selection: the font size, the character formats and the
+    // paragraph's alignment and bullet.
+    struct Formato {
+        int tamanho = 0;
+        bool negrito = false;
+        bool italico = false;
+        bool sublinhado = false;
+        bool marcador = false;
+        Qt::Alignment alinhamento = Qt::AlignLeft;
+    };
+    Formato formato() const;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -104,8 +104,9 @@ TEST(EtiquetaProdutoZPLTest, ProgramsMatchTheGoldenFiles)
             return QStringLiteral("87");
         });
         EXPECT_EQ(Cp1252::linhas(programa), golden(c.arquivo));
-        if (e.codigo.startsWith(u'R'))
+        if (e.codigo.startsWith(u'R')) {
             EXPECT_EQ(consultas, QStringList(c.quantidade, QStringLiteral("009")));
+        }
     }
 }
 

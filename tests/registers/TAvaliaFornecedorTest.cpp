@@ -65,8 +65,9 @@ TEST_P(RankingDeFornecedores, RanksByValueForTheTypeStockAndLimit)
     t.tela.AtualizaRelatorio();
     EXPECT_EQ(t.ranking(), c.esperado);
     EXPECT_EQ(t.tela.w_Total, QString::fromUtf8(c.total));
-    if (!c.esperado.isEmpty())
+    if (!c.esperado.isEmpty()) {
         EXPECT_EQ(t.tela.Consulta.recNo(), 1) << "back on the first row";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,8 +52,9 @@ TEST_F(TCad_PacoteBarrasTest, ANewUnitIsFilledAtOnceAndRefilledWhenItsLastItemGo
     for (int restam = 5; restam >= 0; --restam) {
         t.PacoteBarraItem.first();
         t.PacoteBarraItem.remove();
-        if (restam > 0)
+        if (restam > 0) {
             EXPECT_EQ(PacoteAmbiente::conta("fatura", conta), restam);
+        }
     }
     EXPECT_EQ(itens(unidade), "7,7,9") << "the last item gone, the unit is filled again";
     EXPECT_EQ(t.PacoteBarraItem.recordCount(), 3);

@@ -123,8 +123,9 @@ TEST_F(TCad_ProdutosWindowTest, ControlledListIsShownWithItsCaptionForAControlle
         const bool mostra = *controlado == 'S';
         EXPECT_EQ(lista->isVisible(), mostra);
         EXPECT_EQ(rotulo->isVisible(), mostra) << "the caption goes with its list";
-        if (mostra)
+        if (mostra) {
             EXPECT_EQ(lista->currentText(), "B1");
+        }
     }
 }
 

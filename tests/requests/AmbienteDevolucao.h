@@ -112,7 +112,7 @@ protected:
         int tratamento = 0;
         int diasAtras = 0;
         QString stok = QStringLiteral("1");
-        QString impresso;
+        QString impresso{};
         int assinatura = 0;
         qint64 pedido = 0;
     };

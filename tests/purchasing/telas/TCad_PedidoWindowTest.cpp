@@ -251,7 +251,8 @@ TEST(TCad_PedidoWindow, CadaAtivacaoReleDireitosMotivosEColunasDeQuantidade)
     EXPECT_NE(motivos->findText(QStringLiteral("REPOSIÇÃO DE EMERGÊNCIA")), -1);
     // The shown quotation's reason stays chosen in the list filled again.
     const int motivo = w->logica()->Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asInteger();
-    if (motivo != 0)
+    if (motivo != 0) {
         EXPECT_EQ(motivos->currentData().toInt(), motivo);
+    }
     EXPECT_EQ(p.erros, QStringList());
 }

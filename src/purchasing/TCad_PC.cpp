@@ -1,0 +1,451 @@
+// The purchase order's header: settings, rights, defaults, the supplier and date rules, the lock
+// of a signed authorisation, and the toolbar steps over the header.
+
+#include "purchasing/TCad_PC.h"
+
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/ServicosExternos.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
+#include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
+#include "documento/LigaAcoesDocumento.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+const char *const kSelectPC1 =
+    "SELECT PC1.*, CADASTRO.NOME, CADASTRO.HTML, CADASTRO.EMAIL, CADASTRO.CGC, CADASTRO.TELEFONE2\n"
+    "FROM PC1 INNER JOIN CADASTRO ON CADASTRO.FORNECEDOR = PC1.CLIFOR\n"
+    "WHERE PC1.NUMERO = :NUMERO_MOSTRADO\n"
+    "ORDER BY PC1.NUMERO";
+
+} // namespace
+
+TCad_PC::TCad_PC(TDados &dados, QObject *parent)
+    : QObject(parent), PC1(dados.sgbd().TransZelva(), this), PC2(dados.sgbd().TransZelva(), this),
+      PC3(dados.sgbd().TransZelva(), this), PC4(dados.sgbd().TransZelva(), this),
+      PC_SERVICOS(dados.sgbd().TransZelva(), this), Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
+      m_ctx(dados.contexto())
+{
+    instalaCabecalho();
+    instalaItens();
+    instalaServicos();
+    instalaParcelas();
+    instalaRateio();
+    instalaLista();
+}
+
+TCad_PC::~TCad_PC() = default;
+
+void TCad_PC::poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+int TCad_PC::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+Transaction &TCad_PC::trZelva() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+Transaction &TCad_PC::trFinanceiro() const
+{
+    Transaction *t = m_dados.sgbd().TransFinanceiro();
+    if (!t)
+        recusa(Kind::Error, QStringLiteral("Banco de dados financeiro não configurado"));
+    return *t;
+}
+
+std::optional<qint64> TCad_PC::umNumero(const QString &sql, const QVariantMap &params) const
+{
+    Query q(trZelva());
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    if (q.eof() || q.field(0).isNull())
+        return std::nullopt;
+    return q.field(0).asLargeInt();
+}
+
+QString TCad_PC::TextoEstado(Dataset::State s)
+{
+    switch (s) {
+    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
+    case Dataset::State::Edit: return QStringLiteral("Editando...");
+    default: return QStringLiteral("Navegando...");
+    }
+}
+
+QString TCad_PC::FormatoDasCasas(int casas)
+{
+    return casas > 0 ? QStringLiteral("#,##0.") + QString(casas, u'0') : QStringLiteral("#,##0.00");
+}
+
+void TCad_PC::LeConfiguracao()
+{
+    auto empresa = [](const char *nome) { return LeParametroEmpresa(QLatin1String(nome)).trimmed(); };
+    wOrcamento = empresa("Orcamento") == u"S";
+    wOrcamentoAnual = empresa("OrcamentoAnual") == u"S";
+    xNaoPermiteAFsemPrevisaoOBS = empresa("NaoPermiteAFsemPrevisaoOBS");
+    const QString perfil = m_dados.wPerfilEmpresa.trimmed().toUpper();
+    PerfilDeEmpenho = !perfil.isEmpty() && perfil == PerfilEmpenho.toUpper();
+
+    int casas = 0;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT CASADECIMAL FROM ESTOQUE WHERE ESTOQUE = :E"));
+    q.setParam(QStringLiteral("E"), m_dados.w_NumFarmacia);
+    q.open();
+    if (!q.eof() && !q.field(0).isNull())
+        casas = q.field(0).asString().trimmed().toInt();
+    FormatoValor = FormatoDasCasas(casas);
+    aplicaFormatos();
+}
+
+void TCad_PC::aplicaFormatos()
+{
+    for (const char *c : {"UNITARIO", "LIQUIDO", "DESCONTO", "IPI"})
+        PC2.addField(QLatin1String(c)).setDisplayFormat(FormatoValor);
+    for (const char *c : {"TOTAL", "DESCONTO", "IMPOSTO", "ACRESCIMO", "LIQUIDO"})
+        PC1.addField(QLatin1String(c)).setDisplayFormat(FormatoValor);
+}
+
+void TCad_PC::Cria()
+{
+    LeConfiguracao();
+    Acoes = new AcoesCadastro(PC1, this);
+    Acoes->textos.editando = QStringLiteral("Editando...");
+    Acoes->textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
+    LigaAcoesDocumento(*Acoes, *this);
+    Acoes->auditoria = [this] { Auditoria(); };
+    Acoes->imprimir = [this] {
+        if (imprimir)
+            imprimir();
+    };
+    Ativa();
+    VaiParaUltimo();
+}
+
+void TCad_PC::Ativa()
+{
+    if (Acoes)
+        Acoes->setDireitos(DireitosDoPrograma(Programa));
+    const bool mestre = usuario() == 1;
+    NaoGravaSemCotacao = VerificaAcesso(QStringLiteral("Não Pode Gravar A.F s/ Cotação"), 0, 0, 0, QStringLiteral("P"));
+    NaoCriaRetroativo = !mestre
+                        && VerificaAcesso(QStringLiteral("Não Criar A.F c/ Data Retroativa"), 0, 0, 0, QStringLiteral("P"));
+    xNaoPermiteAFsemPrevisaoOBS = LeParametroEmpresa(QStringLiteral("NaoPermiteAFsemPrevisaoOBS")).trimmed();
+}
+
+qint64 TCad_PC::PedidoMostrado() const
+{
+    if (!PC1.active() || PC1.isEmpty() || PC1.state() == Dataset::State::Insert)
+        return 0;
+    return PC1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+}
+
+QStringList TCad_PC::TiposDocumentos() const
+{
+    const qint64 cotacao = PC1.active() && !PC1.isEmpty() ? PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() : 0;
+    return {QStringLiteral("PC1") + QString::number(PedidoMostrado()),
+            QStringLiteral("CONTACAO") + QString::number(cotacao)};
+}
+
+bool TCad_PC::FornecedorEditavel() const
+{
+    return !PC1.active() || PC1.isEmpty() || PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() == 0;
+}
+
+void TCad_PC::abre(const QString &condicao, const QVariantMap &params)
+{
+    PC1.close();
+    QStringList sql = QString::fromLatin1(kSelectPC1).split(u'\n');
+    sql[2] = condicao;
+    PC1.selectSql() = sql;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        PC1.setParam(it.key(), it.value());
+    PC1.open();
+    // The lines and instalments follow the header; services and cost split open with their tabs.
+    for (Dataset *d : {&PC2, &PC3})
+        if (!d->active())
+            d->open();
+    if (PerfilDeEmpenho && !PC4.active())
+        PC4.open();
+    emit registroMudou();
+    emit totaisMudaram();
+}
+
+bool TCad_PC::MostraPedido(qint64 numero)
+{
+    if (numero <= 0 || !umNumero(QStringLiteral("SELECT NUMERO FROM PC1 WHERE NUMERO = :N"), {{"N", numero}}))
+        return false;
+    abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), numero}});
+    return true;
+}
+
+void TCad_PC::mostraUltimo()
+{
+    const auto gerador = umNumero(QStringLiteral("SELECT GEN_ID(GEN_PC1, 0) FROM RDB$DATABASE"));
+    if (gerador && MostraPedido(*gerador))
+        return;
+    const qint64 maior = umNumero(QStringLiteral("SELECT MAX(NUMERO) FROM PC1")).value_or(0);
+    abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), maior}});
+}
+
+// ---------------------------------------------------------------- header rules
+
+std::optional<qint64> TCad_PC::prazoEntrega(qint64 fornecedor) const
+{
+    return umNumero(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", fornecedor}});
+}
+
+void TCad_PC::prazoDeEntrega()
+{
+    if (PC1.state() != Dataset::State::Insert)
+        return;
+    const Field &data = PC1.fieldByName(QStringLiteral("DATA"));
+    const Field &fornecedor = PC1.fieldByName(QStringLiteral("CLIFOR"));
+    if (data.isNull() || fornecedor.isNull())
+        return;
+    if (const auto prazo = prazoEntrega(fornecedor.asLargeInt()))
+        poe(PC1, "DATAENTR", QDateTime(data.asDateTime().date().addDays(*prazo), QTime(0, 0)));
+}
+
+void TCad_PC::validaFornecedor(Field &f)
+{
+    if (f.isNull() || f.asString().trimmed().isEmpty())
+        return;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT NOME, TIPOFRETE, PRAZO, FORMA, TELEFONE2, HTML FROM CADASTRO WHERE FORNECEDOR = :F"));
+    q.setParam(QStringLiteral("F"), f.asLargeInt());
+    q.open();
+    if (q.eof())
+        recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
+}
+
+void TCad_PC::travaAssinado()
+{
+    if (!PC1.active() || PC1.isEmpty())
+        return;
+    if (PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() != 0
+        && PC1.fieldByName(QStringLiteral("TIPO")).asString().trimmed() == u"P-Pedido"
+        && !PC1.fieldByName(QStringLiteral("ASSINATURA3")).isNull())
+        recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"));
+}
+
+void TCad_PC::instalaCabecalho()
+{
+    PC1.setObjectName(QStringLiteral("PC1"));
+    PC1.setSelectSql(QString::fromLatin1(kSelectPC1));
+    PC1.setTable(QStringLiteral("PC1"), QStringLiteral("NUMERO"));
+    PC1.setGenerator(QStringLiteral("NUMERO"), QStringLiteral("GEN_PC1"));
+    PC1.setParam(QStringLiteral("NUMERO_MOSTRADO"), 0);
+    PC1.setRefreshSql(QStringLiteral("SELECT PC1.*, CADASTRO.NOME, CADASTRO.HTML, CADASTRO.EMAIL, CADASTRO.CGC, "
+                                     "CADASTRO.TELEFONE2 FROM PC1 INNER JOIN CADASTRO ON CADASTRO.FORNECEDOR = "
+                                     "PC1.CLIFOR WHERE PC1.NUMERO = :NUMERO"));
+    for (const char *c : {"CLIFOR", "DATA"})
+        PC1.addField(QLatin1String(c)).setRequired(true);
+    PC1.addField(QStringLiteral("CLIFOR")).setDisplayLabel(QStringLiteral("Fornecedor"));
+    PC1.addField(QStringLiteral("DATA")).setDisplayLabel(QStringLiteral("Data"));
+    for (const char *c : {"LIQUIDO", "DIFERENCA", "COTACAO"})
+        PC1.addField(QLatin1String(c)).setReadOnly(true);
+    PC1.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    PC1.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    aplicaFormatos();
+
+    PC1.onNewRecord.add(this, [this](Dataset &d) {
+        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        poe(d, "DATA", hoje);
+        poe(d, "CODIGO", usuario());
+        poe(d, "A_CODIGO1", usuario());
+        for (const char *c : {"TOTAL", "DESCONTO", "IMPOSTO", "PARCELA", "ACRESCIMO"})
+            poe(d, c, 0);
+        poe(d, "DATAUSER1", hoje);
+        poe(d, "OBSERVACAO", QStringLiteral(" "));
+        Dataset &emp = m_dados.Empresas();
+        if (emp.active() && !emp.isEmpty())
+            if (const Field *f = emp.findField(QStringLiteral("LOCALENTRAGA")); f && !f->isNull())
+                poe(d, "LOCALENTREGA", f->asString());
+    });
+    PC1.beforeEdit.add(this, [this](Dataset &) { travaAssinado(); });
+    PC1.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "DATAUSER2", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    });
+    PC1.beforeDelete.add(this, [this](Dataset &) { travaAssinado(); });
+    PC1.beforePost.add(this, [this](Dataset &) { AplicaFrete(); });
+
+    PC1.addField(QStringLiteral("CLIFOR")).onValidate.add(this, [this](Field &f) { validaFornecedor(f); });
+    PC1.addField(QStringLiteral("CLIFOR")).onChange.add(this, [this](Field &f) {
+        if (f.isNull() || !PC1.isEditing())
+            return;
+        Query q(trZelva());
+        q.setSql(QStringLiteral("SELECT NOME, TIPOFRETE, PRAZO, FORMA, TELEFONE2, HTML FROM CADASTRO "
+                                "WHERE FORNECEDOR = :F"));
+        q.setParam(QStringLiteral("F"), f.asLargeInt());
+        q.open();
+        if (q.eof())
+            return;
+        poe(PC1, "NOME", q.field(0).value());
+        poe(PC1, "TELEFONE2", q.field(4).value());
+        poe(PC1, "HTML", q.field(5).value());
+        poe(PC1, "TIPOFRETE", q.field(1).value());
+        const QString prazo = q.field(2).isNull() ? QString() : q.field(2).asString().trimmed();
+        poe(PC1, "PAG", (prazo + QStringLiteral("  ") + q.field(3).asString().trimmed()).left(40));
+        prazoDeEntrega();
+    });
+    PC1.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) {
+        if (NaoCriaRetroativo && usuario() != 1 && !f.isNull() && f.asDateTime().date() < QDate::currentDate())
+            recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F.\rc/ data retroativa."));
+    });
+    PC1.addField(QStringLiteral("DATA")).onChange.add(this, [this](Field &) { prazoDeEntrega(); });
+    struct Limite {
+        const char *campo;
+        int tamanho;
+    };
+    for (const Limite l : {Limite{"TIPO", 12}, Limite{"TIPOFRETE", 3}, Limite{"STATUS", 25}})
+        PC1.addField(QLatin1String(l.campo)).onValidate.add(this, [l](Field &f) {
+            if (!f.isNull() && f.asString().size() > l.tamanho)
+                f.setValue(f.asString().left(l.tamanho));
+        });
+
+    // The saved order is read again by the key its insert returned.
+    PC1.afterPost.add(this, [this](Dataset &d) {
+        d.transaction().commitRetaining();
+        MostraPedido(d.postedValue(QStringLiteral("NUMERO")).toLongLong());
+    });
+    PC1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+    PC1.afterScroll.add(this, [this](Dataset &) { emit registroMudou(); });
+}
+
+void TCad_PC::Incluir()
+{
+    if (!PC1.active())
+        abre(QStringLiteral("WHERE PC1.NUMERO = :NUMERO_MOSTRADO"), {{QStringLiteral("NUMERO_MOSTRADO"), 0}});
+    PC1.append();
+}
+
+void TCad_PC::Alterar()
+{
+    if (PC1.active() && !PC1.isEmpty())
+        PC1.edit();
+}
+
+void TCad_PC::Gravar()
+{
+    if (!PC1.isEditing())
+        return;
+    if (PC1.state() == Dataset::State::Insert && NaoGravaSemCotacao
+        && PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() == 0
+        && PC1.fieldByName(QStringLiteral("TIPO")).asString().trimmed().startsWith(u'P'))
+        recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F. sem\rque haja a respectiva Cotação."));
+    poe(PC1, "HORA", HoraDoDia(QTime::currentTime()));
+    PC1.post();
+}
+
+void TCad_PC::Cancelar()
+{
+    for (Dataset *d : {&PC2, &PC_SERVICOS, &PC3, &PC4})
+        if (d->isEditing()) {
+            d->cancel();
+            return;
+        }
+    if (PC1.isEditing())
+        PC1.cancel();
+}
+
+void TCad_PC::Excluir()
+{
+    if (PedidoMostrado() == 0)
+        return;
+    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    // Lines, instalments, cost split and services go with the header (the database cascades).
+    PC1.remove();
+    mostraUltimo();
+}
+
+void TCad_PC::EntraNasGrades()
+{
+    if (PC1.isEditing())
+        Gravar();
+}
+
+// ---------------------------------------------------------------- supplier shortcuts, audit
+
+void TCad_PC::UltimoFornecedor()
+{
+    if (!PC1.isEditing() || !FornecedorEditavel())
+        return;
+    Dataset &fornec = m_dados.Fornec();
+    if (!fornec.active() || fornec.isEmpty())
+        return;
+    poe(PC1, "CLIFOR", fornec.fieldByName(QStringLiteral("FORNECEDOR")).value());
+}
+
+void TCad_PC::SiteFornecedor()
+{
+    if (!PC1.active() || PC1.isEmpty())
+        return;
+    const QString site = PC1.fieldByName(QStringLiteral("HTML")).asString().trimmed();
+    if (!site.isEmpty())
+        AbreEnderecoNoSistema(site);
+}
+
+void TCad_PC::ImportaUltimaCondicao()
+{
+    if (!PC1.isEditing())
+        return;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT PAG FROM PC1 WHERE CLIFOR = :F AND (PAG IS NOT NULL) AND NUMERO < :N"));
+    q.setParam(QStringLiteral("F"), PC1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt());
+    q.setParam(QStringLiteral("N"), PC1.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    q.open();
+    if (q.eof()) {
+        Prompter::current().information(QStringLiteral("Condições anteriores inexistente"));
+        return;
+    }
+    poe(PC1, "PAG", q.field(0).asString());
+}
+
+QString TCad_PC::TextoAuditoria()
+{
+    auto nome = [this](const char *campo) {
+        Query q(m_dados.sgbd().TransFatura());
+        q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
+        q.setParam(QStringLiteral("C"), PC1.fieldByName(QLatin1String(campo)).asLargeInt());
+        q.open();
+        return q.eof() ? QString() : q.field(0).asString().trimmed();
+    };
+    auto data = [this](const char *campo) {
+        const Field &f = PC1.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    return QStringLiteral("Responsável pela inclusão:") + nome("CODIGO") + QStringLiteral(".\rData da Inclusão:")
+           + data("DATAUSER1") + QStringLiteral(".\rResponsável pela Ultima Alteração:") + nome("A_CODIGO1")
+           + QStringLiteral(".\rData da Alteração:") + data("DATAUSER2");
+}
+
+void TCad_PC::Auditoria()
+{
+    if (PC1.active() && !PC1.isEmpty())
+        Prompter::current().information(TextoAuditoria());
+}
+
+void TCad_PC::Ajuda()
+{
+    if (ajuda)
+        ajuda(QStringLiteral("como fazer um pedido ou tomada de preço"));
+}

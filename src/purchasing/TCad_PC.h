@@ -1,0 +1,181 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "data/Decimal.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class TDados;
+class ContextoSistema;
+class Transaction;
+
+// The purchase order ("Pedido/Orçamento de Compras"): the header PC1 with its product lines
+// PC2, service lines PC_SERVICOS, instalments PC3 and cost split PC4, the header's life cycle
+// and rules, the totals, and the order list with its ticks (Lista).
+//
+// Every dataset stands on the stock database's transaction; each post and delete is committed
+// at once and the dataset read again on the same row. A saved new order is read again by the
+// key its insert returned, never by the generator's value, which another workstation may have
+// moved meanwhile.
+//
+// The later steps plug in through hooks the window sets: the budget check run before a cost
+// split share is saved, the print command and help. The supplier's web site opens through the
+// program's address opener (AbreEnderecoNoSistema).
+//
+//   TCad_PC pc(dados);
+//   pc.Cria();                                  // settings, rights, the newest order
+//   pc.Incluir();
+//   pc.PC1.fieldByName("CLIFOR").setValue(7);   // payment, freight and delivery follow
+//   pc.PC1.fieldByName("TIPO").setValue("O-Orçamento");
+//   pc.Gravar();
+//   pc.PC2.append();
+//   pc.PC2.fieldByName("NUMERO").setValue(12);
+//   pc.PC2.post();
+class TCad_PC : public QObject {
+    Q_OBJECT
+public:
+    explicit TCad_PC(TDados &dados, QObject *parent = nullptr);
+    ~TCad_PC() override;
+
+    Dataset PC1, PC2, PC3, PC4, PC_SERVICOS, Lista;
+
+    // ---- settings (read at creation and activation; tests may set them after Cria())
+    QString Programa = QStringLiteral("Pedido/Tomada de Preços");
+    bool wOrcamento = false;
+    bool wOrcamentoAnual = false;
+    QString xNaoPermiteAFsemPrevisaoOBS;
+    bool wSalvarGED = false;
+    // The installation's commitment profile (company parameter PerfilEmpresa, upper-cased).
+    QString PerfilEmpenho = QStringLiteral("PUBLICO");
+    bool PerfilDeEmpenho = false;
+    // The action rights "Não Pode Gravar A.F s/ Cotação" and "Não Criar A.F c/ Data Retroativa".
+    bool NaoGravaSemCotacao = false;
+    bool NaoCriaRetroativo = false;
+    // The money format of the running stock (its CASADECIMAL places, else two).
+    QString FormatoValor = QStringLiteral("#,##0.00");
+    AcoesCadastro *Acoes = nullptr;
+
+    // ---- hooks the window sets
+    // Before a cost-split share is saved while budgets are controlled; it refuses by throwing.
+    std::function<void(Dataset &share, Decimal valorAnterior)> verificaOrcamento;
+    std::function<void()> imprimir;
+    std::function<void(const QString &)> ajuda;
+
+    void LeConfiguracao();
+    void Cria();
+    void Ativa();
+    static QString TextoEstado(Dataset::State s);
+    static QString FormatoDasCasas(int casas);
+
+    // ---- header (TCad_PC.cpp)
+    qint64 PedidoMostrado() const;
+    // The document types of the order and of its quotation in the image bank.
+    QStringList TiposDocumentos() const;
+    bool MostraPedido(qint64 numero);
+    bool FornecedorEditavel() const;
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    // The space bar in the supplier box: the supplier the shared supplier list stands on.
+    void UltimoFornecedor();
+    void SiteFornecedor();
+    void ImportaUltimaCondicao();
+    QString TextoAuditoria();
+    void Auditoria();
+    void Ajuda();
+    // Entering a line grid saves a header being written first.
+    void EntraNasGrades();
+
+    // ---- navigation (TCad_PCNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
+    int TentativasAnterior = 100;
+    int TentativasProximo = 1000;
+    void Navega(int tag);
+    void VaiParaUltimo();
+    void IrParaCodigo();
+    void IrParaCotacao();
+
+    // ---- lines, instalments, cost split and totals (TCad_PCItens.cpp)
+    void ConverteDescontoPercentual();
+    void ImportaCotacao();
+    Decimal TotalBruto();
+    void RecalculaTotalBruto();
+    // "Descontos" or "Impostos" left: the net total the header will have.
+    void RecalculaLiquido();
+    // The net total shown: the database's, or while the header is written, the one it will have.
+    Decimal LiquidoMostrado() const;
+    void AplicaFrete();
+    void OrdenaItens(const QString &campo);
+    void AbreServicos(bool aberto);
+    void AbreRateio(bool aberto);
+    // The due date of a new instalment was left.
+    void SaiDoVencimento();
+    void ImportaParcelas();
+    // The department's or the nature's lookup was asked for on the cost split.
+    void PreparaConsultaRateio();
+    QString NomeDepto(qint64 depto);
+    std::pair<QString, QString> NomeEContaCustos(qint64 custos);
+
+    // ---- order list (TCad_PCLista.cpp)
+    enum class StatusLista { Todos, Bionexo, Outros };
+    QDate ListaDe = QDate::currentDate();
+    QDate ListaAte = QDate::currentDate();
+    bool FiltraFornecedor = false;
+    qint64 FornecedorFiltro = 0;
+    bool FiltraCotacao = false;
+    QString CotacoesFiltro;
+    StatusLista StatusFiltro = StatusLista::Todos;
+    Decimal TotalLista;
+    // The quotation numbers of the filter box: whole numbers separated by commas; none when
+    // the text holds anything else.
+    static std::optional<QList<qint64>> CotacoesDoTexto(const QString &texto);
+    void AbreLista(bool aberto);
+    void AtualizaLista();
+    void AlternaMarca();
+    void MarcaTodos();
+    // Unticks the listed orders, or only those the logged user ticked: a refresh must not
+    // take another buyer's ticks away before that buyer signs.
+    void DesmarcaTodos(bool soDoUsuario = false);
+    void AbreDaLista();
+    void ImprimeDaLista();
+
+signals:
+    void totaisMudaram();
+    void registroMudou();
+
+private:
+    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
+    int usuario() const;
+    Transaction &trZelva() const;
+    Transaction &trFinanceiro() const;
+    std::optional<qint64> umNumero(const QString &sql, const QVariantMap &params = {}) const;
+    void abre(const QString &condicao, const QVariantMap &params);
+    void mostraUltimo();
+    void travaAssinado();
+    void recusaItemSeAssinado();
+    void validaFornecedor(Field &f);
+    void prazoDeEntrega();
+    void instalaCabecalho();
+    void instalaItens();
+    void instalaServicos();
+    void instalaParcelas();
+    void instalaRateio();
+    void instalaLista();
+    void aplicaFormatos();
+    void depoisDeLinha(Dataset &d);
+    std::optional<qint64> prazoEntrega(qint64 fornecedor) const;
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+    bool m_descendente = false;
+    Decimal m_valorAnteriorRateio;
+};

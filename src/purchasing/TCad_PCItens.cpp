@@ -1,0 +1,426 @@
+// The order's product lines, service lines, instalments and cost split, and its totals.
+
+#include "purchasing/TCad_PC.h"
+
+#include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+using State = Dataset::State;
+
+const char *const kSelectPC2 = "SELECT PC2.*, PRODUTOS.A_NOME AS DESCRICAO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+                               "FROM PC2\n"
+                               "INNER JOIN PRODUTOS ON PRODUTOS.NUMERO = PC2.NUMERO\n"
+                               "INNER JOIN MEDIDAS ON MEDIDAS.UNIDADE = PRODUTOS.COD_EMBALAGEM\n"
+                               "WHERE PC2.PEDIDOPC = :NUMERO\n"
+                               "ORDER BY PC2.SEQUENCIA";
+
+Decimal arredonda4(Decimal v)
+{
+    return v.rounded(4, Decimal::Rounding::HalfEven);
+}
+
+} // namespace
+
+void TCad_PC::depoisDeLinha(Dataset &d)
+{
+    const QVariant chave = d.postedValue(QStringLiteral("SEQUENCIA"));
+    const int linha = d.currentRow();
+    d.transaction().commitRetaining();
+    if (PC1.active() && !PC1.isEmpty() && !PC1.isEditing())
+        PC1.refresh();
+    d.close();
+    d.open();
+    if (!(chave.isValid() && d.locate(QStringLiteral("SEQUENCIA"), chave)) && linha > 0 && !d.isEmpty())
+        d.setRecNo(std::min(linha + 1, d.recordCount()));
+    emit totaisMudaram();
+}
+
+void TCad_PC::recusaItemSeAssinado()
+{
+    if (PC1.active() && !PC1.isEmpty() && !PC1.fieldByName(QStringLiteral("ASSINATURA3")).isNull())
+        recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel incluir Item"));
+}
+
+void TCad_PC::instalaItens()
+{
+    PC2.setObjectName(QStringLiteral("PC2"));
+    PC2.setSelectSql(QString::fromLatin1(kSelectPC2));
+    PC2.setTable(QStringLiteral("PC2"), QStringLiteral("SEQUENCIA"));
+    PC2.setMaster(&PC1);
+    for (const char *c : {"NUMERO", "QUANTIDADE", "FATOR", "UNITARIO"})
+        PC2.addField(QLatin1String(c)).setRequired(true);
+    PC2.addField(QStringLiteral("NUMERO")).setDisplayLabel(QStringLiteral("Cod. Prod."));
+    PC2.addField(QStringLiteral("QUANTIDADE")).setDisplayLabel(QStringLiteral("Quant."));
+    PC2.addField(QStringLiteral("UNITARIO")).setDisplayLabel(QStringLiteral("Unitário"));
+    PC2.addField(QStringLiteral("FATOR")).setDisplayLabel(QStringLiteral("Fator"));
+    PC2.addField(QStringLiteral("LIQUIDO")).setReadOnly(true);
+    PC2.beforeInsert.add(this, [this](Dataset &) { recusaItemSeAssinado(); });
+    // Line keys come from the insert triggers.
+    PC2.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", 0);
+        poe(d, "PEDIDOPC", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "QUANTIDADE", 1);
+        poe(d, "FATOR", 1);
+        poe(d, "DESCONTO", 0);
+        poe(d, "IPI", 0);
+    });
+    PC2.addField(QStringLiteral("NUMERO")).onValidate.add(this, [this](Field &f) {
+        Query q(trZelva());
+        q.setSql(QStringLiteral("SELECT A_NOME, MARCA, ATIVO FROM PRODUTOS WHERE NUMERO = :N"));
+        q.setParam(QStringLiteral("N"), f.isNull() ? 0 : f.asLargeInt());
+        q.open();
+        if (q.eof())
+            recusa(Kind::Warning, QStringLiteral("Produto não Cadastrado!"));
+        if (q.field(2).asString().trimmed() != u"S")
+            recusa(Kind::Information, QStringLiteral("Produto encontra-se desativado.\rDúvidas, entre em contato com o "
+                                                     "setor\rdo Estoque"));
+    });
+    PC2.addField(QStringLiteral("NUMERO")).onChange.add(this, [this](Field &f) {
+        Query q(trZelva());
+        q.setSql(QStringLiteral("SELECT A_NOME, MARCA FROM PRODUTOS WHERE NUMERO = :N"));
+        q.setParam(QStringLiteral("N"), f.asLargeInt());
+        q.open();
+        if (q.eof())
+            return;
+        poe(PC2, "DESCRICAO", q.field(0).value());
+        poe(PC2, "MARCA", q.field(1).value());
+    });
+    PC2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [](Field &f) {
+        if (f.isNull() || f.asDecimal() < Decimal(1))
+            recusa(Kind::Warning, QStringLiteral("Valores validos > 0"));
+    });
+    auto valorDaLinha = [this] {
+        return arredonda4(PC2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal()
+                          * PC2.fieldByName(QStringLiteral("UNITARIO")).asDecimal());
+    };
+    PC2.addField(QStringLiteral("DESCONTO")).onValidate.add(this, [valorDaLinha](Field &f) {
+        if (!f.isNull() && f.asDecimal() > valorDaLinha())
+            recusa(Kind::Error, QStringLiteral("Desconto não pode ser maior que valor do Produto"));
+    });
+    // A quantity or price lowered after the discount was typed would leave a negative line.
+    PC2.beforePost.add(this, [valorDaLinha](Dataset &d) {
+        if (d.fieldByName(QStringLiteral("DESCONTO")).asDecimal() > valorDaLinha())
+            recusa(Kind::Error, QStringLiteral("Desconto não pode ser maior que valor do Produto"));
+    });
+    PC2.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    PC2.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+}
+
+void TCad_PC::instalaServicos()
+{
+    PC_SERVICOS.setObjectName(QStringLiteral("PC_SERVICOS"));
+    PC_SERVICOS.setSelectSql(QStringLiteral("SELECT * FROM PC_SERVICOS WHERE PEDIDOPC = :NUMERO ORDER BY SEQUENCIA"));
+    PC_SERVICOS.setTable(QStringLiteral("PC_SERVICOS"), QStringLiteral("SEQUENCIA"));
+    PC_SERVICOS.setMaster(&PC1);
+    // The grid binds its columns before the tab first opens the services.
+    for (const char *c : {"SEQUENCIA", "PEDIDOPC", "DESCONTO"})
+        PC_SERVICOS.addField(QLatin1String(c));
+    for (const char *c : {"DESCRICAO", "QUANTIDADE", "UNITARIO"})
+        PC_SERVICOS.addField(QLatin1String(c)).setRequired(true);
+    PC_SERVICOS.addField(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição do Serviços a ser Prestado"));
+    PC_SERVICOS.addField(QStringLiteral("LIQUIDO")).setReadOnly(true);
+    for (const char *c : {"UNITARIO", "LIQUIDO"})
+        PC_SERVICOS.addField(QLatin1String(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    PC_SERVICOS.beforeInsert.add(this, [this](Dataset &) { recusaItemSeAssinado(); });
+    PC_SERVICOS.beforeEdit.add(this, [this](Dataset &) { travaAssinado(); });
+    PC_SERVICOS.beforeDelete.add(this, [this](Dataset &) { travaAssinado(); });
+    PC_SERVICOS.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", 0);
+        poe(d, "PEDIDOPC", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "QUANTIDADE", 1);
+        poe(d, "DESCONTO", 0);
+    });
+    PC_SERVICOS.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    PC_SERVICOS.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+}
+
+void TCad_PC::instalaParcelas()
+{
+    PC3.setObjectName(QStringLiteral("PC3"));
+    PC3.setSelectSql(QStringLiteral("SELECT * FROM PC3 WHERE NUMERO = :NUMERO ORDER BY VENCIMENTO, SEQUENCIA"));
+    PC3.setTable(QStringLiteral("PC3"), QStringLiteral("SEQUENCIA"));
+    PC3.setMaster(&PC1);
+    for (const char *c : {"VENCIMENTO", "PREVISAO", "VALOR"})
+        PC3.addField(QLatin1String(c)).setRequired(true);
+    PC3.addField(QStringLiteral("VENCIMENTO")).setDisplayLabel(QStringLiteral("Vencimento"));
+    PC3.addField(QStringLiteral("PREVISAO")).setDisplayLabel(QStringLiteral("Previsão"));
+    PC3.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
+    PC3.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", 0);
+        poe(d, "NUMERO", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+    });
+    PC3.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    PC3.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+}
+
+void TCad_PC::instalaRateio()
+{
+    PC4.setObjectName(QStringLiteral("PC4"));
+    PC4.setSelectSql(QStringLiteral("SELECT * FROM PC4 WHERE NUMEROCPR = :NUMERO ORDER BY SEQUENCIA"));
+    PC4.setTable(QStringLiteral("PC4"), QStringLiteral("SEQUENCIA"));
+    PC4.setMaster(&PC1);
+    for (const char *c : {"SEQUENCIA", "NUMEROCPR", "VENCIMENTO", "DATABAIXA", "USER1", "DATAUSER1", "USER2", "DATAUSER2"})
+        PC4.addField(QLatin1String(c));
+    for (const char *c : {"DEPTO", "CUSTOS", "VALOR"})
+        PC4.addField(QLatin1String(c)).setRequired(true);
+    PC4.addField(QStringLiteral("DEPTO")).setDisplayLabel(QStringLiteral("Cód."));
+    PC4.addField(QStringLiteral("CUSTOS")).setDisplayLabel(QStringLiteral("Cód. Nat."));
+    PC4.addField(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("R$ #,##0.00"));
+    PC4.addCalculatedField(QStringLiteral("NOMEDEPTO"), FieldType::String, 40);
+    PC4.addCalculatedField(QStringLiteral("NOMECUSTOS"), FieldType::String, 40);
+    PC4.addCalculatedField(QStringLiteral("CONTAS"), FieldType::String, 15);
+    PC4.onCalcFields.add(this, [this](Dataset &d) {
+        if (!m_dados.sgbd().TransFinanceiro())
+            return;
+        const Field &depto = d.fieldByName(QStringLiteral("DEPTO"));
+        if (!depto.isNull())
+            poe(d, "NOMEDEPTO", NomeDepto(depto.asLargeInt()));
+        const Field &custos = d.fieldByName(QStringLiteral("CUSTOS"));
+        if (!custos.isNull()) {
+            const auto [nome, contas] = NomeEContaCustos(custos.asLargeInt());
+            poe(d, "NOMECUSTOS", nome);
+            poe(d, "CONTAS", contas);
+        }
+    });
+    PC4.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", 0);
+        poe(d, "NUMEROCPR", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "USER1", usuario());
+        poe(d, "DATAUSER1", AgoraAoSegundo());
+        poe(d, "VENCIMENTO", PC1.fieldByName(QStringLiteral("DATA")).value());
+        poe(d, "VALOR", PC1.fieldByName(QStringLiteral("LIQUIDO")).value());
+        m_valorAnteriorRateio = Decimal();
+    });
+    PC4.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "USER2", usuario());
+        poe(d, "DATAUSER2", AgoraAoSegundo());
+        m_valorAnteriorRateio = d.fieldByName(QStringLiteral("VALOR")).asDecimal();
+    });
+    PC4.beforePost.add(this, [this](Dataset &d) {
+        if (wOrcamento && verificaOrcamento)
+            verificaOrcamento(d, m_valorAnteriorRateio);
+    });
+    PC4.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+    PC4.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
+}
+
+QString TCad_PC::NomeDepto(qint64 depto)
+{
+    Query q(trFinanceiro());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM DEPARTAMENTO WHERE DEPTO = :D"));
+    q.setParam(QStringLiteral("D"), depto);
+    q.open();
+    return q.eof() ? QString() : q.field(0).asString().trimmed();
+}
+
+std::pair<QString, QString> TCad_PC::NomeEContaCustos(qint64 custos)
+{
+    Query q(trFinanceiro());
+    q.setSql(QStringLiteral("SELECT A_NOME, CONTAS FROM CUSTOS WHERE CUSTOS = :C"));
+    q.setParam(QStringLiteral("C"), custos);
+    q.open();
+    if (q.eof())
+        return {};
+    return {q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
+}
+
+void TCad_PC::PreparaConsultaRateio()
+{
+    if (PC4.isEditing() || !PC4.active())
+        return;
+    if (!PC4.isEmpty() && !PC4.fieldByName(QStringLiteral("VALOR")).isNull())
+        PC4.edit();
+    else
+        PC4.append();
+}
+
+void TCad_PC::AbreServicos(bool aberto)
+{
+    if (aberto) {
+        EntraNasGrades();
+        if (!PC_SERVICOS.active())
+            PC_SERVICOS.open();
+    }
+}
+
+void TCad_PC::AbreRateio(bool aberto)
+{
+    if (aberto && !PC4.active())
+        PC4.open();
+}
+
+// ---------------------------------------------------------------- tools above the tabs
+
+void TCad_PC::ConverteDescontoPercentual()
+{
+    if (!PC2.active() || PC2.isEmpty())
+        return;
+    if (PC2.isEditing())
+        PC2.post();
+    const QVariant linha = PC2.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    if (!PC2.locate(QStringLiteral("SEQUENCIA"), linha))
+        return;
+    PC2.edit();
+    const Decimal percentual = PC2.fieldByName(QStringLiteral("DESCONTO")).asDecimal();
+    const Decimal valor = percentual * PC2.fieldByName(QStringLiteral("FATOR")).asDecimal()
+                          * PC2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal()
+                          * PC2.fieldByName(QStringLiteral("UNITARIO")).asDecimal() / Decimal(100);
+    PC2.fieldByName(QStringLiteral("DESCONTO")).setAsDecimal(arredonda4(valor));
+    PC2.post();
+}
+
+void TCad_PC::ImportaCotacao()
+{
+    if (PC1.active() && PC1.isEditing())
+        Gravar();
+    if (PedidoMostrado() == 0)
+        return;
+    QString resposta;
+    if (!Prompter::current().input(QStringLiteral("Importar dados da Cotação"), QStringLiteral("Codigo..."), resposta))
+        return;
+    const qint64 cotacao = NumeroDigitado(resposta).value_or(0);
+    if (cotacao <= 0)
+        return;
+    struct Item {
+        QVariant produto, quantidade, valor;
+    };
+    QList<Item> itens;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT I.CODIGOMM, I.QTDEAUTORIZ, I.VALOR FROM PEDIDOITEM I "
+                            "JOIN PEDIDO P ON P.NUMERO = I.PEDIDO "
+                            "WHERE I.PEDIDO = :C AND I.FORNECEDOR = :F ORDER BY I.NUMERO"));
+    q.setParam(QStringLiteral("C"), cotacao);
+    q.setParam(QStringLiteral("F"), PC1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt());
+    for (q.open(); !q.eof(); q.next())
+        if (q.field(1).asDecimal() > Decimal())
+            itens.push_back({q.field(0).value(), q.field(1).value(), q.field(2).value()});
+    // A refused product stops here; the lines posted before it stay.
+    for (const Item &i : itens) {
+        PC2.append();
+        poe(PC2, "NUMERO", i.produto);
+        poe(PC2, "QUANTIDADE", i.quantidade);
+        poe(PC2, "UNITARIO", i.valor);
+        PC2.post();
+    }
+}
+
+Decimal TCad_PC::TotalBruto()
+{
+    Decimal total;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT QUANTIDADE, UNITARIO FROM PC2 WHERE PEDIDOPC = :N"));
+    q.setParam(QStringLiteral("N"), PedidoMostrado());
+    for (q.open(); !q.eof(); q.next())
+        total = total + arredonda4(q.field(0).asDecimal() * q.field(1).asDecimal());
+    const Decimal acrescimo = PC1.fieldByName(QStringLiteral("ACRESCIMO")).asDecimal();
+    if (acrescimo > Decimal())
+        total = total + acrescimo;
+    return total;
+}
+
+void TCad_PC::RecalculaTotalBruto()
+{
+    if (!PC1.active() || PC1.isEmpty())
+        return;
+    if (!PC1.isEditing())
+        PC1.edit();
+    PC1.fieldByName(QStringLiteral("TOTAL")).setAsDecimal(TotalBruto());
+    PC1.post();
+}
+
+void TCad_PC::RecalculaLiquido()
+{
+    emit totaisMudaram();
+}
+
+Decimal TCad_PC::LiquidoMostrado() const
+{
+    if (!PC1.active() || PC1.isEmpty())
+        return {};
+    if (!PC1.isEditing())
+        return PC1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal();
+    return PC1.fieldByName(QStringLiteral("TOTAL")).asDecimal() - PC1.fieldByName(QStringLiteral("DESCONTO")).asDecimal()
+           + PC1.fieldByName(QStringLiteral("IMPOSTO")).asDecimal();
+}
+
+void TCad_PC::AplicaFrete()
+{
+    if (!PC1.active() || PC1.isEmpty())
+        return;
+    const bool fob = PC1.fieldByName(QStringLiteral("TIPOFRETE")).asString().trimmed() == u"FOB";
+    const Decimal frete = PC1.fieldByName(QStringLiteral("VALORFRETE")).asDecimal();
+    std::optional<Decimal> acrescimo;
+    if (!fob)
+        acrescimo = Decimal();
+    else if (frete > Decimal())
+        acrescimo = frete;
+    if (!acrescimo || PC1.fieldByName(QStringLiteral("ACRESCIMO")).asDecimal() == *acrescimo)
+        return;
+    if (!PC1.isEditing())
+        PC1.edit();
+    PC1.fieldByName(QStringLiteral("ACRESCIMO")).setAsDecimal(*acrescimo);
+}
+
+void TCad_PC::OrdenaItens(const QString &campo)
+{
+    static const QStringList colunas{
+        QStringLiteral("SEQUENCIA"), QStringLiteral("NUMERO"),   QStringLiteral("MARCA"),   QStringLiteral("QUANTPEDIDO"),
+        QStringLiteral("QUANTIDADE"), QStringLiteral("FATOR"),   QStringLiteral("UNITARIO"), QStringLiteral("IPI"),
+        QStringLiteral("DESCONTO"),  QStringLiteral("LIQUIDO"),  QStringLiteral("ENTREGA"), QStringLiteral("LOTE"),
+        QStringLiteral("VALIDADE")};
+    const QString c = campo.trimmed().toUpper();
+    QString ordem;
+    if (c == u"DESCRICAO")
+        ordem = QStringLiteral("PRODUTOS.A_NOME");
+    else if (c == u"NOMEMEDIDA")
+        ordem = QStringLiteral("MEDIDAS.NOME");
+    else if (colunas.contains(c))
+        ordem = QStringLiteral("PC2.") + c;
+    else
+        return;
+    AlternaOrdem(PC2, QStringLiteral("ORDER BY ") + ordem, m_descendente);
+}
+
+// ---------------------------------------------------------------- instalments
+
+void TCad_PC::SaiDoVencimento()
+{
+    if (PC3.state() != State::Insert || !PC3.fieldByName(QStringLiteral("PREVISAO")).isNull())
+        return;
+    const Field &vencimento = PC3.fieldByName(QStringLiteral("VENCIMENTO"));
+    if (vencimento.isNull())
+        return;
+    poe(PC3, "PREVISAO", vencimento.value());
+    poe(PC3, "VALOR", PC1.fieldByName(QStringLiteral("DIFERENCA")).value());
+}
+
+void TCad_PC::ImportaParcelas()
+{
+    if (PedidoMostrado() == 0)
+        return;
+    struct Parcela {
+        QVariant vencimento, valor;
+    };
+    QList<Parcela> parcelas;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT VENCIMENTO, VALOR FROM PC4 WHERE NUMEROCPR = :CPR ORDER BY VENCIMENTO"));
+    q.setParam(QStringLiteral("CPR"), PedidoMostrado());
+    for (q.open(); !q.eof(); q.next())
+        parcelas.push_back({q.field(0).value(), q.field(1).value()});
+    if (!PC3.active())
+        PC3.open();
+    for (const Parcela &p : parcelas) {
+        PC3.append();
+        poe(PC3, "VENCIMENTO", p.vencimento);
+        poe(PC3, "PREVISAO", p.vencimento);
+        poe(PC3, "VALOR", p.valor);
+        PC3.post();
+    }
+}

@@ -1,0 +1,253 @@
+// The purchase order screen in the running program, offscreen: opened from "&Pedido/Tomada de
+// Preços", an order saved with formatted notes that come back as they were written, and an order
+// completed as a buyer does it and ticked on the list. With ZELVARO_CAPTURA naming a folder, the
+// pages are saved there as pictures, to look at under Xvfb.
+
+#include "shell/JanelaPrincipalTeste.h"
+
+#include "core/TDadosAmbiente.h"
+
+#include "base/ControleDeErro.h"
+#include "purchasing/TCad_PC.h"
+#include "purchasing/TCad_PCWindow.h"
+#include "purchasing/TelasCompras.h"
+#include "rtf/TextoRtf.h"
+#include "shell/MenuPrincipalWindow.h"
+#include "shell/PerfilUsuarioWindow.h"
+#include "shell/TPrincipalWindow.h"
+#include "ui/BarraCadastro.h"
+#include "ui/TCheckDBGrid.h"
+#include "ui/EditorRtf.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Programa : AmbientePrincipal {
+    Programa()
+    {
+        RegistraTelasCompras();
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), 1);
+        janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
+        criaDados();
+        janela->show();
+        janela->activateWindow();
+        pronto = espera([&] { return ctx.UsuarioEmUso == u"1" && !ctx.PrimeiraAtivacao; });
+        prompter.shown.clear();
+        DefineTradutorDeErros([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const SilentAbort &) {
+            } catch (const std::exception &x) {
+                erros << QString::fromUtf8(x.what());
+            }
+            return true;
+        });
+    }
+    ~Programa()
+    {
+        DefineTradutorDeErros(nullptr);
+        janela.reset();
+    }
+
+    TCad_PCWindow *abrePedidos()
+    {
+        QAction *item = janela->menu()->acao(QStringLiteral("&Pedido/Tomada de Preços"));
+        if (!item)
+            return nullptr;
+        item->trigger();
+        for (QMdiSubWindow *s : janela->areaTelas()->subWindowList())
+            if (auto *w = qobject_cast<TCad_PCWindow *>(s->widget()))
+                return w;
+        return nullptr;
+    }
+
+    bool pronto = false;
+    QStringList erros;
+    std::unique_ptr<TPrincipalWindow> janela;
+};
+
+void captura(QWidget *w, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
+    if (!pasta.isEmpty())
+        w->window()->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+void poe(Dataset &d, const char *campo, const QVariant &v)
+{
+    d.fieldByName(QLatin1String(campo)).setValue(v);
+}
+
+} // namespace
+
+TEST(TCad_PCWindow, ObservacoesFormatadasVoltamComoForamEscritas)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pedido/Orçamento de Compras"));
+    auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(abas, nullptr);
+    EXPECT_EQ(abas->tabText(1), QStringLiteral("Lista de Pedidos"));
+
+    TCad_PC &c = *w->logica();
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    ASSERT_EQ(c.PC1.state(), Dataset::State::Insert);
+    EditorRtf *ed = w->editorObservacao();
+    EXPECT_FALSE(ed->isReadOnly());
+    protege([&] {
+        c.PC1.fieldByName(QStringLiteral("CLIFOR"))
+            .setValue(leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")));
+        c.PC1.fieldByName(QStringLiteral("TIPO")).setValue(QStringLiteral("O-Orçamento"));
+    });
+
+    ed->clear();
+    ed->alinha(Qt::AlignHCenter);
+    ed->alternaNegrito();
+    ed->insertPlainText(QStringLiteral("Entrega urgente"));
+    ed->alternaNegrito();
+    ed->textCursor().insertBlock();
+    ed->alinha(Qt::AlignLeft);
+    ed->alternaMarcador();
+    ed->insertPlainText(QStringLiteral("Nota em duas vias"));
+    ed->textCursor().insertBlock();
+    ed->insertPlainText(QStringLiteral("Boleto com 28 dias"));
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    EXPECT_EQ(p.erros, QStringList());
+    const qint64 numero = c.PedidoMostrado();
+    ASSERT_GT(numero, 0);
+
+    const QString gravado = leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM PC1 WHERE NUMERO = :N"),
+                                            {{QStringLiteral("N"), numero}})
+                                .toString();
+    EXPECT_TRUE(TextoRtf::ehRtf(gravado)) << gravado.toStdString();
+    const TextoRtf::Documento doc = TextoRtf::documento(gravado);
+    ASSERT_EQ(doc.size(), 3);
+    EXPECT_EQ(doc[0].alinhamento, TextoRtf::Alinhamento::Centro);
+    ASSERT_FALSE(doc[0].trechos.isEmpty());
+    EXPECT_TRUE(doc[0].trechos[0].negrito);
+    EXPECT_FALSE(doc[0].marcador);
+    EXPECT_TRUE(doc[1].marcador);
+    EXPECT_TRUE(doc[2].marcador);
+    EXPECT_EQ(doc[2].texto(), QStringLiteral("Boleto com 28 dias"));
+
+    // Shown again after another order, the editor holds the same formats, read-only while browsing.
+    protege([&] { c.Navega(1); });
+    ASSERT_TRUE(c.MostraPedido(numero));
+    EXPECT_TRUE(ed->isReadOnly());
+    EXPECT_EQ(ed->rtf(), gravado);
+    QTextCursor cursor(ed->document()->firstBlock());
+    cursor.movePosition(QTextCursor::Right);
+    ed->setTextCursor(cursor);
+    EXPECT_TRUE(ed->formato().negrito);
+    EXPECT_EQ(ed->formato().alinhamento, Qt::AlignHCenter);
+}
+
+TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    w->window()->resize(1400, 900);
+    TCad_PC &c = *w->logica();
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    const QVariant fornecedor = leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO"));
+    ASSERT_TRUE(protege([&] {
+        poe(c.PC1, "CLIFOR", fornecedor);
+        poe(c.PC1, "TIPO", QStringLiteral("O-Orçamento"));
+    }));
+    EditorRtf *ed = w->editorObservacao();
+    ed->alternaNegrito();
+    ed->insertPlainText(QStringLiteral("Entregar no almoxarifado central"));
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    const qint64 numero = c.PedidoMostrado();
+    ASSERT_GT(numero, 0);
+
+    ASSERT_TRUE(protege([&] {
+        const QVariantList lista = {
+            leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+                                                          "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")),
+            leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MAX(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+                                                          "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'"))};
+        for (const QVariant &produto : lista) {
+            c.PC2.append();
+            poe(c.PC2, "NUMERO", produto);
+            poe(c.PC2, "QUANTIDADE", 10);
+            poe(c.PC2, "UNITARIO", QStringLiteral("12.5"));
+            c.PC2.post();
+        }
+        c.AbreServicos(true);
+        c.PC_SERVICOS.append();
+        poe(c.PC_SERVICOS, "DESCRICAO", QStringLiteral("INSTALAÇÃO DOS EQUIPAMENTOS"));
+        poe(c.PC_SERVICOS, "UNITARIO", 50);
+        c.PC_SERVICOS.post();
+        c.RecalculaTotalBruto();
+        for (int i = 1; i <= 3; ++i) {
+            c.PC3.append();
+            poe(c.PC3, "VENCIMENTO", QDateTime(QDate::currentDate().addDays(30 * i), QTime(0, 0)));
+            c.SaiDoVencimento();
+            poe(c.PC3, "VALOR", i < 3 ? QVariant(80) : c.PC1.fieldByName(QStringLiteral("DIFERENCA")).value());
+            c.PC3.post();
+        }
+        c.AbreRateio(true);
+        for (int depto = 1; depto <= 2; ++depto) {
+            c.PC4.append();
+            poe(c.PC4, "DEPTO", depto);
+            poe(c.PC4, "CUSTOS", 1);
+            poe(c.PC4, "VALOR", 125);
+            c.PC4.post();
+        }
+    }));
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("TOTAL")).asDecimal().toString(2), QStringLiteral("250.00"));
+    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("PARCELA")).asDecimal().toString(2), QStringLiteral("250.00"));
+    EXPECT_EQ(c.PC4.recordCount(), 2);
+    EXPECT_EQ(c.PC3.recordCount(), 3);
+    auto *linhas = w->findChild<QTabWidget *>(QStringLiteral("PageControl2"));
+    ASSERT_NE(linhas, nullptr);
+    linhas->setCurrentIndex(2);
+    auto *parcelas = w->findChild<QAbstractItemView *>(QStringLiteral("GradeParcelas"));
+    ASSERT_NE(parcelas, nullptr);
+    EXPECT_TRUE(espera([&] { return parcelas->model()->rowCount() == 3; }));
+    const char *const paginas[] = {"produtos", "servicos", "parcelas", "rateio"};
+    for (int i = 0; i < 4; ++i) {
+        linhas->setCurrentIndex(i);
+        espera([] { return false; }, 100);
+        captura(w, QStringLiteral("pedido-") + QLatin1String(paginas[i]));
+    }
+
+    auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    abas->setCurrentIndex(1);
+    w->findChild<QPushButton *>(QStringLiteral("BtnAtualizar"))->click();
+    EXPECT_EQ(p.erros, QStringList());
+    ASSERT_TRUE(c.Lista.locate(QStringLiteral("NUMERO"), numero));
+    auto *grade = w->findChild<TCheckDBGrid *>(QStringLiteral("GradeLista"));
+    ASSERT_NE(grade, nullptr);
+    grade->setCurrentIndex(grade->model()->index(c.Lista.currentRow(), 0));
+    grade->toggleCurrent();
+    EXPECT_EQ(leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT TRIM(CHECADO) || '/' || TRIM(CODIGOANTIGO) FROM PC1 "
+                                                            "WHERE NUMERO = :N"),
+                              {{QStringLiteral("N"), numero}})
+                  .toString(),
+              QStringLiteral("S/1"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("TotalLista"))->text().left(7), QStringLiteral("Total: "));
+    espera([] { return false; }, 100);
+    captura(w, QStringLiteral("pedido-lista"));
+}
