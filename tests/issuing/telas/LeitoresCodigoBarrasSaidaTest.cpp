@@ -252,8 +252,9 @@ TEST_F(LeitoresSaidaTest, EntradaPorCodigoNormalizaEProcuraPeloTamanho)
         passa(w.caixa(), c.leitura);
         const std::vector<Linha> depois = linhas(cod(s));
         ASSERT_EQ(depois.size(), antes + (c.linha ? 1 : 0)) << c.leitura.toStdString();
-        if (c.linha)
+        if (c.linha) {
             EXPECT_EQ(depois.back(), *c.linha) << c.leitura.toStdString();
+        }
         EXPECT_EQ(a.prompter.texts(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem}) << c.leitura.toStdString();
         EXPECT_TRUE(w.caixa()->text().isEmpty());
         EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
