@@ -24,9 +24,11 @@
 #include "registers/TResumoProdutoDialog.h"
 #include "registers/TCad_PacoteWindow.h"
 #include "registers/TelasPacote.h"
+#include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "shell/TelasAcesso.h"
+#include "issuing/TCad_Saida.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaWindow.h"
 #include "issuing/TelasSaida.h"
@@ -37,6 +39,7 @@
 #include "purchasing/TelasRelatoriosCompras.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "documento/TLeitorMagneticoWindow.h"
+#include "requests/TCad_SolDevWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "requests/TMostraPedidoWindow.h"
 #include "requests/TRelPVWindow.h"
@@ -64,6 +67,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMdiSubWindow>
 #include <QUrl>
 
 #include <memory>
@@ -141,6 +145,7 @@ int main(int argc, char **argv)
         TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Mostra(prompt);
     };
     TCad_DevolveWindow::fechaCaptura = [&ctx] { TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Fecha(); };
+    TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The exit screen shows and prints ward requests through the request screens' viewer and report.
     TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
@@ -187,6 +192,16 @@ int main(int argc, char **argv)
         principal->setAcaoBotao(QStringLiteral("Opcao05x"), [&principal] { TOcupLeitoWindow::mostra(principal.get()); });
         TMudarDadosWindow::registra();
         TSenhaPapelWindow::instalaAssinatura();
+        // A transfer exit closed with "Saída Direta" is taken in at once by the entry screen's
+        // own transfer import, which writes it to the stock the exit's cost centre feeds.
+        TCad_Saida::AbreSaidaDireta = [&principal](qint64 codsaida, const QString &) {
+            principal->Opcao11Click();
+            for (QMdiSubWindow *sub : principal->filhas())
+                if (auto *entrada = qobject_cast<TCad_EntradaWindow *>(sub->widget())) {
+                    protege([&] { entrada->logica()->ProcessarEntrada(QString::number(codsaida)); });
+                    break;
+                }
+        };
 
         // Without a stock number the user has been told; nothing else may start.
         if (!ctx.encerramentoPedido) {

@@ -97,6 +97,7 @@ CabecalhoDocumentoWindow::CabecalhoDocumentoWindow(Dataset &ds, std::vector<Camp
         rotulo->setBuddy(controle);
         linha->addWidget(controle, c.tipo == TipoCampoCabecalho::Memo || c.tipo == TipoCampoCabecalho::Lista ? 1 : 0);
         cel.controle = controle;
+        cel.linha = linha;
         if (c.consulta.isEmpty()) {
             if (c.vincula)
                 vincula(*m_vinculo, controle, c.campo);
@@ -159,6 +160,16 @@ QWidget *CabecalhoDocumentoWindow::controle(const QString &campo) const
 {
     const int i = indice(campo);
     return i < 0 ? nullptr : m_celulas[size_t(i)].controle;
+}
+
+void CabecalhoDocumentoWindow::poeAoLado(const QString &campo, QWidget *w)
+{
+    const int i = indice(campo);
+    if (i < 0)
+        return;
+    const Celula &cel = m_celulas.at(std::size_t(i));
+    w->setParent(cel.moldura);
+    cel.linha->insertWidget(cel.linha->indexOf(cel.controle) + 1, w);
 }
 
 QLineEdit *CabecalhoDocumentoWindow::caixa(const QString &campo) const

@@ -10,6 +10,7 @@
 class Dataset;
 class FieldBinder;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -75,6 +76,8 @@ public:
     }
     // The label beside a lookup box; null for other boxes.
     QLabel *mostrado(const QString &campo) const;
+    // Puts `w` (a button of the screen's own) right beside the box of `campo`.
+    void poeAoLado(const QString &campo, QWidget *w);
     // Shows or hides a box with its caption, button and shown label.
     void mostraCampo(const QString &campo, bool visivel);
     QGridLayout *grade() const { return m_grade; }
@@ -85,6 +88,7 @@ private:
         QWidget *controle = nullptr;
         QLabel *mostrado = nullptr;
         QWidget *moldura = nullptr;
+        QHBoxLayout *linha = nullptr;
     };
     int indice(const QString &campo) const;
 

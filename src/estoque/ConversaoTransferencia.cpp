@@ -1,6 +1,7 @@
 #include "estoque/ConversaoTransferencia.h"
 
 #include "data/FieldType.h"
+#include "estoque/EmpenhoTransferencia.h"
 #include "data/Query.h"
 
 #include <QRegularExpression>
@@ -76,4 +77,80 @@ void ConversaoTransferencia::Desfaz(Transaction &entrada, qint64 numeroEntrada, 
     saida.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = NULL WHERE CODSAIDA = :C"));
     saida.setParam(QStringLiteral("C"), codsaida);
     saida.exec();
+}
+
+Decimal ConversaoTransferencia::CustoMedio(Transaction &tr, qint64 produto, const QDate &dia, int estoque)
+{
+    const QString texto = dia.toString(QStringLiteral("dd/MM/yyyy"));
+    Query medio(tr);
+    medio.setSql(QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(:PRODUTO, :DATA1, :DATA2, :STOK)"));
+    medio.setParam(QStringLiteral("PRODUTO"), produto);
+    medio.setParam(QStringLiteral("DATA1"), texto);
+    medio.setParam(QStringLiteral("DATA2"), texto);
+    medio.setParam(QStringLiteral("STOK"), estoque);
+    const QVariant v = medio.singleValue();
+    return !v.isValid() || v.isNull() ? Decimal() : Convert::toDecimal(v);
+}
+
+Decimal ConversaoTransferencia::Custo(Transaction &tr, qint64 produto, const QDate &dataSaida, int estoqueOrigem)
+{
+    if (const Decimal custo = CustoMedio(tr, produto, dataSaida, estoqueOrigem); custo > Decimal())
+        return custo;
+    // Today's receipts are left out: the day's own movements may be the transfer being made.
+    Query compra(tr);
+    compra.setSql(QStringLiteral("SELECT FIRST 1 L.UNITARIO FROM ENTRA2 L INNER JOIN ENTRA1 E ON E.NUMERO = L.ENTRADA "
+                                 "WHERE L.NUMERO = :PRODUTO AND L.UNITARIO > 0 AND E.DATA < CURRENT_DATE "
+                                 "ORDER BY E.DATA DESC, L.SEQUENCIA DESC"));
+    compra.setParam(QStringLiteral("PRODUTO"), produto);
+    const QVariant v = compra.singleValue();
+    if (!v.isValid() || v.isNull())
+        return Decimal();
+    return Convert::toDecimal(v).rounded(2, Decimal::Rounding::HalfAwayFromZero);
+}
+
+qint64 ConversaoTransferencia::InsereCabecalho(Transaction &tr, const Cabecalho &c)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral(
+        "INSERT INTO ENTRA1 (NUMERO, STOK, DATA, DATAENTR, CODIGO, A_CODIGO1, TIPO2, TOTAL, DESCONTO, IMPOSTO, PARCELA, "
+        "VALORFRETE, NUMERONF, DATASINC, CCUSTO, CLIFOR, EMPENHO, TIPOENTRADA) "
+        "VALUES (0, :STOK, :DATA, :DATA, :USUARIO, :USUARIO, '2', 0, 0, 0, 0, 0, '0', CURRENT_DATE, :CCUSTO, :CLIFOR, "
+        ":EMPENHO, :TIPOENTRADA) RETURNING NUMERO"));
+    q.setParam(QStringLiteral("STOK"), QString::number(c.estoque));
+    q.setParam(QStringLiteral("DATA"), c.data);
+    q.setParam(QStringLiteral("USUARIO"), c.usuario);
+    q.setParam(QStringLiteral("CCUSTO"), c.ccusto ? QVariant(*c.ccusto) : QVariant());
+    q.setParam(QStringLiteral("CLIFOR"), c.fornecedor ? QVariant(*c.fornecedor) : QVariant());
+    q.setParam(QStringLiteral("EMPENHO"), EmpenhoTransferencia(c.codsaida));
+    const QString tipo = TipoEntrada(c.tipoSaida);
+    q.setParam(QStringLiteral("TIPOENTRADA"), tipo.isEmpty() ? QVariant() : QVariant(tipo));
+    return q.singleValue().toLongLong();
+}
+
+ConversaoTransferencia::LinhaGravada ConversaoTransferencia::InsereLinha(Transaction &tr, qint64 entrada, const Linha &l,
+                                                                         const Decimal &custo, int estoque, qint64 usuario)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, UNITARIO, "
+                            "MOVSTOK, PRECOCOMPRA, DESCONTO, IPI, USER1, DATA1) "
+                            "VALUES (0, :ENTRADA, :PRODUTO, :QUANTIDADE, 1, :LOTE, :VALIDADE, :UNITARIO, :MOVSTOK, 0, 0, 0, "
+                            ":USUARIO, CURRENT_TIMESTAMP) RETURNING SEQUENCIA, LOCALIZACAO"));
+    q.setParam(QStringLiteral("ENTRADA"), entrada);
+    q.setParam(QStringLiteral("PRODUTO"), l.produto);
+    q.setParam(QStringLiteral("QUANTIDADE"), QVariant::fromValue(l.quantidade));
+    q.setParam(QStringLiteral("LOTE"), l.lote);
+    q.setParam(QStringLiteral("VALIDADE"), l.validade.isValid() ? QVariant(l.validade) : QVariant());
+    q.setParam(QStringLiteral("UNITARIO"), QVariant::fromValue(custo));
+    q.setParam(QStringLiteral("MOVSTOK"), QString::number(estoque));
+    q.setParam(QStringLiteral("USUARIO"), usuario);
+    q.open();
+    return {q.value(0).toLongLong(), q.value(1)};
+}
+
+int ConversaoTransferencia::ContaLinhas(Transaction &tr, qint64 entrada)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = :E"));
+    q.setParam(QStringLiteral("E"), entrada);
+    return q.singleValue().toInt();
 }

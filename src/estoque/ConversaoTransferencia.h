@@ -43,4 +43,33 @@ public:
     // Removes the entry's lines, then the entry, on `entrada`; the exit on `origem` is marked
     // unprinted again, so the issuing screen may change it before a new import.
     static void Desfaz(Transaction &entrada, qint64 numeroEntrada, Transaction &origem, qint64 codsaida);
+
+    // The unit cost a transferred product enters with: the sending stock's average cost on the
+    // exit's day; without one above 0, the product's latest purchase price of an earlier day in
+    // any stock, to 2 places; without any, 0.
+    static Decimal Custo(Transaction &tr, qint64 produto, const QDate &dataSaida, int estoqueOrigem);
+    // The sending stock's average cost of the product on that day; 0 when it has none.
+    static Decimal CustoMedio(Transaction &tr, qint64 produto, const QDate &dia, int estoque);
+
+    // The entry header that takes in exit `codsaida`, written on `tr` with the transfer link;
+    // its number is the one the database assigned (never looked for again afterwards).
+    struct Cabecalho {
+        qint64 codsaida = 0;
+        QString tipoSaida;
+        int estoque = 0;                 // the receiving stock
+        QDate data;                      // the exit's day
+        qint64 usuario = 0;
+        std::optional<qint64> ccusto;    // the receiving stock's cost centre
+        std::optional<qint64> fornecedor; // the supplier registered for the sending stock
+    };
+    static qint64 InsereCabecalho(Transaction &tr, const Cabecalho &c);
+    // One entry line of a grouped exit row at `custo`; its sequence and the location the
+    // database gave it (none unless a rule of the database fills it).
+    struct LinhaGravada {
+        qint64 sequencia = 0;
+        QVariant localizacao;
+    };
+    static LinhaGravada InsereLinha(Transaction &tr, qint64 entrada, const Linha &l, const Decimal &custo,
+                                    int estoque, qint64 usuario);
+    static int ContaLinhas(Transaction &tr, qint64 entrada);
 };

@@ -1,5 +1,7 @@
 #include "inventory/ContagemAjuste.h"
 
+#include <QHash>
+
 namespace ContagemAjuste {
 
 int Ordem(qint64 usuario, qint64 cont01, qint64 cont02, qint64 cont03)
@@ -90,6 +92,47 @@ QString CondicaoComparacao(int indice)
     if (indice < 0 || indice >= int(std::size(condicoes)))
         return {};
     return QString::fromLatin1(condicoes[indice]);
+}
+
+const QStringList &FiltrosQuantidade()
+{
+    static const QStringList filtros{
+        QStringLiteral("Quantidade Diverge Saldo"),
+        QStringLiteral("Quantidade Igual Saldo "),
+        QStringLiteral("Quantidade = 0 (não contado)"),
+        QStringLiteral("Todos"),
+    };
+    return filtros;
+}
+
+QString CondicaoQuantidade(int indice)
+{
+    static const char *const condicoes[] = {
+        "and AjusteItem.saldo<>AjusteItem.quantidade",
+        "and AjusteItem.saldo=AjusteItem.quantidade",
+        "and AjusteItem.quantidade=0 ",
+    };
+    if (indice < 0 || indice >= int(std::size(condicoes)))
+        return {};
+    return QString::fromLatin1(condicoes[indice]);
+}
+
+QString OrdemDaColuna(const QString &campo)
+{
+    static const QHash<QString, QString> fontes{
+        {QStringLiteral("SEQUENCIA"), QStringLiteral("AJUSTEITEM.SEQUENCIA")},
+        {QStringLiteral("CODIGO"), QStringLiteral("AJUSTEITEM.CODIGO")},
+        {QStringLiteral("QUANTIDADE"), QStringLiteral("AJUSTEITEM.QUANTIDADE")},
+        {QStringLiteral("SALDO"), QStringLiteral("AJUSTEITEM.SALDO")},
+        {QStringLiteral("CONT01"), QStringLiteral("AJUSTEITEM.CONT01")},
+        {QStringLiteral("CONT02"), QStringLiteral("AJUSTEITEM.CONT02")},
+        {QStringLiteral("CONT03"), QStringLiteral("AJUSTEITEM.CONT03")},
+        {QStringLiteral("A_NOME"), QStringLiteral("PRODUTOS.A_NOME")},
+        {QStringLiteral("NOMEMEDIDA"), QStringLiteral("MEDIDAS.NOME")},
+        {QStringLiteral("SALDOAGORA"), QStringLiteral("PRODUTOS.SALDO")},
+    };
+    const QString fonte = fontes.value(campo.toUpper());
+    return fonte.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + fonte;
 }
 
 } // namespace ContagemAjuste

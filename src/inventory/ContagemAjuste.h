@@ -46,4 +46,13 @@ QString CondicaoContador(int ordem);
 const QStringList &FiltrosComparacao();
 QString CondicaoComparacao(int indice);
 
+// The quantity filter "Filtro Quantidade:": its entries in order and the condition line of
+// entry `indice` (empty for "Todos" or an index out of range).
+const QStringList &FiltrosQuantidade();
+QString CondicaoQuantidade(int indice);
+
+// The ordering line a click on the item grid's column `campo` sets ("ORDER BY " and the
+// column's source, ascending); empty for a column without a source.
+QString OrdemDaColuna(const QString &campo);
+
 } // namespace ContagemAjuste

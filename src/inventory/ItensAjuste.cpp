@@ -97,7 +97,7 @@ void ItensAjuste::montaSelect()
         QStringLiteral("INNER JOIN MEDIDAS ON (MEDIDAS.UNIDADE = PRODUTOS.COD_EMBALAGEM)"),
         QStringLiteral("WHERE AJUSTEITEM.NUMERO = :NUMERO"),
         contador ? ContagemAjuste::CondicaoContador(m_ordem) : m_condicao,
-        QStringLiteral("ORDER BY AJUSTEITEM.SEQUENCIA"),
+        m_ordemSql,
     };
     if (contador) {
         const QString base = QStringLiteral("execute procedure ajusta(:numero,:codigo,:cont0%1,%1,'%2',%3,:saldo)");
@@ -157,6 +157,21 @@ void ItensAjuste::DefineCondicao(const QString &condicao)
 void ItensAjuste::FiltraComparacao(int indice)
 {
     DefineCondicao(ContagemAjuste::CondicaoComparacao(indice));
+}
+
+void ItensAjuste::FiltraQuantidade(int indice)
+{
+    DefineCondicao(ContagemAjuste::CondicaoQuantidade(indice));
+}
+
+void ItensAjuste::Ordena(const QString &campo)
+{
+    const QString ordem = ContagemAjuste::OrdemDaColuna(campo);
+    if (ordem.isEmpty())
+        return;
+    m_ordemSql = ordem;
+    if (AjusteItem.active())
+        Abre(m_numero, m_ordem);
 }
 
 bool ItensAjuste::Busca(qint64 codigo)

@@ -61,6 +61,12 @@ public:
     QString Condicao() const { return m_condicao; }
     // The comparison filter "Filtro:" by its index (ContagemAjuste::FiltrosComparacao()).
     void FiltraComparacao(int indice);
+    // The quantity filter "Filtro Quantidade:" by its index (ContagemAjuste::FiltrosQuantidade()).
+    void FiltraQuantidade(int indice);
+    // A click on column `campo`'s title: the list sorted by it, ascending, from now on; a
+    // column without a source leaves the order alone. Reopens the list.
+    void Ordena(const QString &campo);
+    QString OrdemSql() const { return m_ordemSql; }
 
     // ---- items
     // Whether adjustment `numero` already has an item of `produto`, whatever the list shows.
@@ -130,6 +136,7 @@ private:
     qint64 m_numero = 0;
     int m_ordem = 0;
     QString m_condicao;
+    QString m_ordemSql = QStringLiteral("ORDER BY AJUSTEITEM.SEQUENCIA");
     bool m_definindoQuantidade = false;
     bool m_reabrindo = false;
 };

@@ -14,9 +14,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ContextoSistema;
+class Report;
+class TAjusteEstoqueCmu;
+class TListaAjuste;
+class TListaAjuste1;
+class TListaAjusteContagemManual;
 class TDados;
 class Transaction;
 
@@ -44,6 +50,7 @@ public:
 
     Dataset Ajuste;
     ItensAjuste Itens;
+    TDados &Dados() const { return m_dados; }
 
     // ---- the running stock and the user (read by Cria())
     int Estoque = 0;
@@ -147,6 +154,24 @@ public:
     // report is available.
     std::function<void(qint64 numero, const CondicaoFiltro &condicao, int estoque)> ImprimeContagemManual;
 
+    // ---- printouts (each report is made once and kept)
+    // False, after the warning, when the adjustment has no items; a line being added that has
+    // a product is saved first.
+    bool PodeImprimir();
+    // The condition the item grid is filtered by now (a counter's own view wins).
+    QString CondicaoDaGrade() const;
+    // Print (Ctrl+I): every item, quantity, balance and adjustment. Null when refused.
+    Report *Imprimir();
+    // "Filtro": as Imprimir, restricted to the grid's items.
+    Report *ImprimirFiltro();
+    // "Rel. p/ Contagem": the grid's items to count into, in typing order or, after asking
+    // whether only the divergent ones are wanted, by class and group.
+    Report *RelContagem(bool ordemDigitacao);
+    // "Impressão Final": the grid's items valued at the average cost of the adjustment's date.
+    Report *ImpressaoFinal();
+    // The page "Filtro"'s products to count, for the adjustment shown.
+    Report *ContagemManual(qint64 numero, const CondicaoFiltro &condicao, int estoque);
+
 private:
     void instalaCabecalho();
     void instalaGuardas();
@@ -163,4 +188,8 @@ private:
     ContextoSistema &m_ctx;
     GuardasDocumento<EstadoAjuste> m_guardas;
     qint64 m_numeroEditado = 0;
+    std::shared_ptr<TListaAjuste> m_lista;
+    std::shared_ptr<TListaAjuste1> m_lista1;
+    std::shared_ptr<TAjusteEstoqueCmu> m_cmu;
+    std::shared_ptr<TListaAjusteContagemManual> m_manual;
 };

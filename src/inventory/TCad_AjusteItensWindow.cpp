@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,6 +92,34 @@ QWidget *TCad_AjusteWindow::montaItens(QWidget *pai)
     lc->addWidget(m_ferramentasGerente);
     lc->addStretch(1);
     m_ferramentasGerente->setVisible(l.Gerente);
+    auto *filtros = new QGroupBox(QStringLiteral("Filtros"), contagem);
+    auto *lf = new QHBoxLayout(filtros);
+    lf->addWidget(new QLabel(QStringLiteral("Filtro Quantidade:"), filtros));
+    auto *filtroQuantidade = new QComboBox(filtros);
+    filtroQuantidade->setObjectName(QStringLiteral("ComboFiltroQuantidade"));
+    filtroQuantidade->addItems(ContagemAjuste::FiltrosQuantidade());
+    filtroQuantidade->setCurrentIndex(-1);
+    lf->addWidget(filtroQuantidade);
+    lc->addWidget(filtros);
+    connect(filtroQuantidade, &QComboBox::activated, this,
+            [this](int i) { ::protege([this, i] { m_logica->Itens.FiltraQuantidade(i); }); });
+    auto *relatorios = new QGroupBox(QStringLiteral("Relatórios"), contagem);
+    auto *lr = new QHBoxLayout(relatorios);
+    auto *relContagem = new QPushButton(QStringLiteral("Rel. p/ Contagem"), relatorios);
+    relContagem->setObjectName(QStringLiteral("BotaoRelContagem"));
+    relContagem->setToolTip(QStringLiteral("Listagem contagem dos itens lançados na grade de ajuste"));
+    auto *relFiltro = new QPushButton(QStringLiteral("Filtro"), relatorios);
+    relFiltro->setObjectName(QStringLiteral("BotaoRelFiltro"));
+    relFiltro->setToolTip(QStringLiteral("Imprimi conforme como esta o filtro da grade de ajuste"));
+    auto *ordemDigitacao = new QCheckBox(QStringLiteral("Ordem da Digitação"), relatorios);
+    ordemDigitacao->setObjectName(QStringLiteral("chkOrdemDigitacao"));
+    lr->addWidget(relContagem);
+    lr->addWidget(relFiltro);
+    lr->addWidget(ordemDigitacao);
+    lc->addWidget(relatorios);
+    connect(relContagem, &QPushButton::clicked, this,
+            [this, ordemDigitacao] { mostraRelatorio([this, ordemDigitacao] { return m_logica->RelContagem(ordemDigitacao->isChecked()); }); });
+    connect(relFiltro, &QPushButton::clicked, this, [this] { mostraRelatorio([this] { return m_logica->ImprimirFiltro(); }); });
     lv->addWidget(contagem);
     connect(m_filtroComparacao, &QComboBox::activated, this,
             [this](int i) { ::protege([this, i] { m_logica->Itens.FiltraComparacao(i); }); });
@@ -114,6 +143,13 @@ QWidget *TCad_AjusteWindow::montaItens(QWidget *pai)
     m_itens->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
                    [this] { m_itens->apagaLinha(QStringLiteral("Excluir o item?")); });
     (new QVBoxLayout(caixaItens))->addWidget(m_itens);
+    m_itens->grade()->horizontalHeader()->setSectionsClickable(true);
+    connect(m_itens->grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        ::protege([this, coluna] {
+            if (Field *f = m_itens->grade()->datasetModel()->fieldAt(coluna))
+                m_logica->Itens.Ordena(f->fieldName());
+        });
+    });
     connect(m_itens->grade(), &DBGrid::buttonClicked, this,
             [this](const QString &) { ::protege([this] { escolheProduto({}); }); });
     connect(m_itens->grade(), &QAbstractItemView::doubleClicked, this, [this] {

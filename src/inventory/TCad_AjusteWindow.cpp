@@ -10,6 +10,10 @@
 #include "inventory/TCad_Ajuste.h"
 #include "inventory/TFormAjusteEscolhaDialog.h"
 #include "inventory/TFormQTDEAjusteDialog.h"
+#include "report/Report.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +78,11 @@ void TCad_AjusteWindow::monta()
 {
     TCad_Ajuste &l = *m_logica;
     l.Cria();
+    l.Acoes->imprimir = [this] { mostraRelatorio([this] { return m_logica->Imprimir(); }); };
+    if (!l.ImprimeContagemManual)
+        l.ImprimeContagemManual = [this](qint64 numero, const TCad_Ajuste::CondicaoFiltro &c, int estoque) {
+            mostraRelatorio([this, numero, c, estoque] { return m_logica->ContagemManual(numero, c, estoque); }, false);
+        };
     auto *lv = new QVBoxLayout(this);
     lv->setContentsMargins(4, 4, 4, 4);
     lv->addWidget(montaTopo(this));
@@ -92,6 +102,13 @@ void TCad_AjusteWindow::monta()
     m_barra = new BarraCadastro(*l.Acoes, this);
     lv->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
+    if (QMenu *menu = m_barra->PopImpressao()) {
+        QAction *final = menu->addAction(QStringLiteral("Impressão Final"));
+        final->setObjectName(QStringLiteral("ImpressaoFinal"));
+        final->setToolTip(QStringLiteral("Impressão com valores de custo e divergencias"));
+        connect(final, &QAction::triggered, this,
+                [this] { mostraRelatorio([this] { return m_logica->ImpressaoFinal(); }, false); });
+    }
 
     Dataset &cab = l.Ajuste;
     connect(&cab, &Dataset::stateChanged, this, [this] {
@@ -205,10 +222,16 @@ QWidget *TCad_AjusteWindow::montaTopo(QWidget *pai)
     m_processar->setObjectName(QStringLiteral("BotaoProcessar"));
     (new QVBoxLayout(ajustar))->addWidget(m_processar);
     connect(m_processar, &QPushButton::clicked, this, [this] {
-        ::protege([this] {
-            if (processaAjuste)
-                processaAjuste(this, *m_logica);
-        });
+        if (!processaAjuste)
+            return;
+        // The grid and the button stay off until processing ends, whatever way it ends.
+        m_itens->setEnabled(false);
+        m_processar->setEnabled(false);
+        const qint64 numero = m_logica->AjusteMostrado();
+        ::protege([this] { processaAjuste(this, *m_logica); });
+        ::protege([this, numero] { m_logica->MostraAjuste(numero); });
+        m_itens->setEnabled(true);
+        mostraDados();
         mostraEstado();
     });
     auto *grupos = new QVBoxLayout;
@@ -254,6 +277,21 @@ QWidget *TCad_AjusteWindow::montaMotivo(QWidget *pai)
     l->addWidget(m_motivo, 1);
     connect(m_motivo, &QTextEdit::textChanged, this, [this] { gravaMotivo(); });
     return pagina;
+}
+
+void TCad_AjusteWindow::mostraRelatorio(const std::function<Report *()> &pedido, bool direto)
+{
+    ::protege([&] {
+        Report *r = pedido();
+        if (!r)
+            return;
+        if (direto && m_barra && m_barra->chkImpressao() && m_barra->chkImpressao()->isChecked()) {
+            const ExportResult resultado = ReportPrinter::print(r->prepare());
+            if (!resultado.ok && !resultado.message.isEmpty())
+                Prompter::current().warning(resultado.message);
+        } else
+            ReportPreviewWindow::preview(r->prepare(), window());
+    });
 }
 
 void TCad_AjusteWindow::gravaMotivo()

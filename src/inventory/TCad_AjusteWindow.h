@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class Report;
 class TCad_Ajuste;
 class TFormAjusteEscolhaDialog;
 class TFormQTDEAjusteDialog;
@@ -62,6 +63,9 @@ private:
     void mostraEstado();
     void mostraDados();
     void gravaMotivo();
+    // Runs a print request of the logic and sends its report to the preview or, when
+    // "Direto p/ Impressora" is ticked and `direto` allows, to the printer.
+    void mostraRelatorio(const std::function<Report *()> &pedido, bool direto = true);
 
     TCad_Ajuste *m_logica = nullptr;
     BarraCadastro *m_barra = nullptr;

@@ -1,5 +1,7 @@
 #include "inventory/TelasInventario.h"
 
+#include "inventory/ProcessaAjuste.h"
+#include "inventory/TCad_Ajuste.h"
 #include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TCad_StokWindow.h"
 #include "inventory/TGraficodeSaldosDialog.h"
@@ -7,8 +9,16 @@
 #include "inventory/TTravaDataDialog.h"
 #include "ui/MenuPrincipal.h"
 
+#include <QCoreApplication>
+
 void RegistraTelasInventario()
 {
+    TCad_AjusteWindow::processaAjuste = [](QWidget *, TCad_Ajuste &ajuste) {
+        ProcessaAjuste processa(ajuste.Dados(), ajuste);
+        // A long adjustment keeps the screen painted while it runs.
+        processa.EntreItens = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        processa.Processar();
+    };
     MenuPrincipal::registraTela(QStringLiteral("TCad_Ajuste"),
                                 {[](QWidget *dono) { return new TCad_AjusteWindow(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TCad_Stok"), {[](QWidget *dono) { return new TCad_StokWindow(dono); }, {}, {}});

@@ -9,6 +9,7 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
 
@@ -34,10 +35,20 @@ QDateTime soHora(const QTime &t)
 
 } // namespace
 
+std::function<void(qint64, const QString &)> TCad_Saida::AbreSaidaDireta;
+
 TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     : QObject(parent), Saida1(dados.Saida1()), Saida2(dados.Saida2()), Saida3(dados.sgbd().TransZelva(), this),
       m_dados(dados), m_ctx(dados.contexto())
 {
+    DireitoSaidaDireta = [this] {
+        return VerificaAcesso(TabelasAcesso{m_dados.Programa(), m_dados.Acesso(), m_ctx.UsuarioEmUso},
+                              QStringLiteral("Saída Direta"), 0, 0, 0, QStringLiteral("P"));
+    };
+    SaidaDireta = [](qint64 codsaida, const QString &destino) {
+        if (AbreSaidaDireta)
+            AbreSaidaDireta(codsaida, destino);
+    };
     Saida3.setObjectName(QStringLiteral("Saida3"));
     Saida3.setSelectSql(QStringLiteral("SELECT * FROM SAIDA3\n"
                                        "WHERE CODSAIDA = :CODSAIDA\n"

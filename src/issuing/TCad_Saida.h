@@ -507,6 +507,9 @@ public:
     std::function<bool()> ItemEmEdicao;
     // Whether the logged user holds the action right "Saída Direta".
     std::function<bool()> DireitoSaidaDireta;
+    // What SaidaDireta does unless a screen sets its own: the program opens the entry screen
+    // on the exit (set at start-up; nothing when unset).
+    static std::function<void(qint64 codsaida, const QString &estoqueDestino)> AbreSaidaDireta;
     // Company type (EMPRESAS.TIPOEMPRESA), read by the posting.
     QString TipoEmpresa();
 

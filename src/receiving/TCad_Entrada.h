@@ -422,8 +422,42 @@ public:
     // The pending-transfers list: this exit into the box, then "Processar Entrada".
     void ProcessarEntrada(const QString &codigo);
 
+    // ---------------------------------------------------------------- second order, searches and lists
+    // (TCad_EntradaBuscas.cpp)
+    // Leaving "Pedido Compra 2" (`texto` as typed) while the saved header is being edited: the
+    // order's items become lines as the first order's do.
+    void w_Pedido1Exit(const QString &texto);
+    // "Busca pelo Pedido" beside "Pedido Compra", "Pedido Compra 2" and "Empenho": asks a number
+    // and shows the running stock's entry of that order or transfer exit.
+    void BuscaPedidoClick();
+    void BuscaPedido1Click();
+    void BuscaTransferenciaClick();
+    // Orders list: the column its title orders by (empty: newest first), a double-click, and
+    // "Imprimir" through the printed order the window supplies (none: the button rests).
+    QString ListaPedidosOrdem;
+    void ListaPCTituloClick(const QString &coluna);
+    void ListaPCDblClick();
+    std::function<void(qint64 pedido)> imprimePedido;
+    void ImprimirPedidoClick();
+    // Transfers sent to this stock's cost centre between the list's dates and not taken in.
+    Dataset TransferenciasPendentes{m_trZelva, this};
+    void TransferenciasPendentesBeforeOpen();
+    void TransferenciasPendentesDblClick();
+    // "Cancelar Transferência": the chosen exit becomes a cancelled transfer (type "E").
+    void CancelarTransferenciaClick();
+    // Pending orders: the title flips the direction and orders by its column.
+    bool PedidosPendentesDescendente = true;
+    void PedidosPendentesTituloClick(const QString &coluna);
+    void PedidosPendentesDblClick();
+    // Entries list: "&Filtrar" and the type list (`tipo` as the list shows it), double-click.
+    void EntradasFiltrar(const QString &tipo);
+    void EntradasDblClick();
+
 private:
     void montaPedidos();
+    void montaTransferencias();
+    void buscaPor(const QString &condicao);
+    void novaEntradaDoPedido(const QVariant &pedido);
     struct PedidoLido;
     void preenchePedido(const PedidoLido &pedido, const QDate &programacao);
     void copiaLinhasPedido(qint64 pedido, const QDate &programacao);

@@ -81,8 +81,10 @@ void TCad_Entrada::PageControl1Change(const QString &pagina)
     ListaPCItens.close();
     ListaPC.close();
     PedidosPendentes.close();
+    TransferenciasPendentes.close();
     if (pagina == u"Lista Pedidos") {
         ListaPCBeforeOpen();
+        TransferenciasPendentesBeforeOpen();
         return;
     }
     if (pagina == u"Pedidos Pendêntes") {

@@ -112,6 +112,7 @@ void TCad_Entrada::montaPedidos()
         ds->fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
         ds->fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("#,##0.00"));
     }
+    montaTransferencias();
 }
 
 // ---------------------------------------------------------------- the order lists
@@ -131,7 +132,9 @@ void TCad_Entrada::ListaPCBeforeOpen()
         sql << QStringLiteral(" and pc1.clifor = :CLIFOR");
     if (ListaPedidosSomenteEmpenho)
         sql << QStringLiteral(" and pc1.empenho is not null");
-    if (!ListaPedidosFornecedor && !ListaPedidosSomenteEmpenho)
+    if (!ListaPedidosOrdem.isEmpty())
+        sql << QStringLiteral("ORDER BY ") + ListaPedidosOrdem;
+    else if (!ListaPedidosFornecedor && !ListaPedidosSomenteEmpenho)
         sql << QStringLiteral("ORDER BY PC1.DATA DESC");
     ListaPC.close();
     ListaPC.setSelectSql(sql.join(u'\n'));

@@ -5,10 +5,12 @@
 #include "ui/DBGrid.h"
 #include "ui/LookupProvider.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,25 +67,68 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
     filtro->addWidget(pesquisa);
     filtro->addStretch();
     v->addLayout(filtro);
+    auto *imprimir = new QPushButton(QStringLiteral("Imprimir"), pagina);
+    imprimir->setObjectName(QStringLiteral("BotaoImprimirPedido"));
+    filtro->addWidget(imprimir);
     auto *divisor = new QSplitter(Qt::Vertical, pagina);
-    lista(divisor, QStringLiteral("GridListaPC"), logica.ListaPC,
-          {QStringLiteral("NUMERO"), QStringLiteral("EMPENHO"), QStringLiteral("DATA"), QStringLiteral("CLIFOR"),
-           QStringLiteral("NOME"), QStringLiteral("TOTAL"), QStringLiteral("LIQUIDO"), QStringLiteral("DATAENTR"),
-           QStringLiteral("STATUS")});
+    const QStringList colunasPC = {QStringLiteral("NUMERO"),  QStringLiteral("EMPENHO"), QStringLiteral("DATA"),
+                                   QStringLiteral("CLIFOR"),  QStringLiteral("NOME"),    QStringLiteral("TOTAL"),
+                                   QStringLiteral("LIQUIDO"), QStringLiteral("DATAENTR"), QStringLiteral("STATUS")};
+    auto *gradePC = lista(divisor, QStringLiteral("GridListaPC"), logica.ListaPC, colunasPC);
     lista(divisor, QStringLiteral("GridListaPCItens"), logica.ListaPCItens,
           {QStringLiteral("NUMERO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE"), QStringLiteral("UNITARIO"),
            QStringLiteral("DESCONTO"), QStringLiteral("LIQUIDO"), QStringLiteral("MARCA")});
+    auto *grupoTransf = new QGroupBox(QStringLiteral("Tranferência entre Estoques"), divisor);
+    auto *gt = new QVBoxLayout(grupoTransf);
+    auto *gradeTransf = lista(grupoTransf, QStringLiteral("GridTransferencias"), logica.TransferenciasPendentes,
+                              {QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("STOK"),
+                               QStringLiteral("A_NOME"), QStringLiteral("CODSAIDA")});
+    gt->addWidget(gradeTransf);
     v->addWidget(divisor, 1);
     paginas->addTab(pagina, QStringLiteral("Lista Pedidos"));
 
     auto *pendentes = new QWidget(paginas);
     pendentes->setObjectName(QStringLiteral("PaginaPedidosPendentes"));
     auto *p = new QVBoxLayout(pendentes);
-    p->addWidget(lista(pendentes, QStringLiteral("GridPedidosPendentes"), logica.PedidosPendentes,
-                       {QStringLiteral("NUMERO"), QStringLiteral("DATA"), QStringLiteral("DATAENTR"),
-                        QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("TOTAL")}),
-                 1);
+    const QStringList colunasPendentes = {QStringLiteral("NUMERO"), QStringLiteral("DATA"), QStringLiteral("DATAENTR"),
+                                          QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("TOTAL")};
+    auto *gradePendentes = lista(pendentes, QStringLiteral("GridPedidosPendentes"), logica.PedidosPendentes, colunasPendentes);
+    p->addWidget(gradePendentes, 1);
     paginas->addTab(pendentes, QStringLiteral("Pedidos Pendêntes"));
+
+    // Titles order, double-clicks start an entry or take a transfer in.
+    QObject::connect(gradePC->horizontalHeader(), &QHeaderView::sectionClicked, pagina, [&logica, colunasPC](int i) {
+        protege([&] { logica.ListaPCTituloClick(colunasPC.value(i)); });
+    });
+    QObject::connect(gradePendentes->horizontalHeader(), &QHeaderView::sectionClicked, pendentes,
+                     [&logica, colunasPendentes](int i) {
+                         protege([&] { logica.PedidosPendentesTituloClick(colunasPendentes.value(i)); });
+                     });
+    QObject::connect(gradePC, &QAbstractItemView::doubleClicked, pagina,
+                     [&logica] { protege([&] { logica.ListaPCDblClick(); }); });
+    QObject::connect(gradePendentes, &QAbstractItemView::doubleClicked, pendentes,
+                     [&logica] { protege([&] { logica.PedidosPendentesDblClick(); }); });
+    QObject::connect(gradeTransf, &QAbstractItemView::doubleClicked, pagina,
+                     [&logica] { protege([&] { logica.TransferenciasPendentesDblClick(); }); });
+    QObject::connect(&logica, &TCad_Entrada::mostraPagina, paginas, [paginas](const QString &nome) {
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->tabText(i) == nome)
+                paginas->setCurrentIndex(i);
+    });
+    auto *cancelar = new QAction(QStringLiteral("Cancelar Transferência"), gradeTransf);
+    gradeTransf->setContextMenuPolicy(Qt::ActionsContextMenu);
+    gradeTransf->addAction(cancelar);
+    QObject::connect(cancelar, &QAction::triggered, pagina, [&logica] { protege([&] { logica.CancelarTransferenciaClick(); }); });
+    QObject::connect(imprimir, &QPushButton::clicked, pagina, [&logica] { protege([&] { logica.ImprimirPedidoClick(); }); });
+    // Until the printed order is in this version the button rests, and says why.
+    const auto acompanha = [&logica, imprimir, cancelar] {
+        imprimir->setEnabled(bool(logica.imprimePedido));
+        imprimir->setToolTip(logica.imprimePedido ? QString()
+                                                  : QStringLiteral("A impressão do pedido não está disponível nesta versão."));
+        cancelar->setEnabled(logica.Mostra.cancelaTransferencia);
+    };
+    acompanha();
+    QObject::connect(&logica, &TCad_Entrada::mudou, pagina, acompanha);
 
     // The page reads the boxes whenever it opens its list (page change or "Pesquisar").
     const auto filtros = [&logica, inicio, fim, fornecedor, empenho] {

@@ -218,7 +218,6 @@ void TCad_Entrada::importaItens(Transferencia &t)
 
     if (!Entra2.active())
         Entra2.open();
-    const QString dia = data.toString(QStringLiteral("dd/MM/yyyy"));
     int esperadas = 0;
     for (int i = 0; i < t.linhas.size(); ++i) {
         const auto &l = t.linhas.at(i);
@@ -240,14 +239,7 @@ void TCad_Entrada::importaItens(Transferencia &t)
                     linha("UNITARIO", QVariant::fromValue(l.custo.rounded(4, Par)));
                 if (TransferenciacomValor != u"N") {
                     // The sending stock's average cost, asked of the database that holds it.
-                    Query c(*t.origem);
-                    c.setSql(QStringLiteral("Select custo2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
-                    c.setParam(QStringLiteral("produto"), l.produto);
-                    c.setParam(QStringLiteral("data1"), dia);
-                    c.setParam(QStringLiteral("data2"), dia);
-                    c.setParam(QStringLiteral("stok"), origem);
-                    c.open();
-                    const Decimal custo = c.eof() || c.value(0).isNull() ? Decimal() : Convert::toDecimal(c.value(0));
+                    const Decimal custo = ConversaoTransferencia::CustoMedio(*t.origem, l.produto, data, origem.toInt());
                     if (custo > Decimal())
                         linha("UNITARIO", QVariant::fromValue(custo.rounded(4, Par)));
                 }

@@ -35,6 +35,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QSizePolicy>
+#include <QStyle>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -174,6 +175,10 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
          .coluna = 1, .colunas = 2, .nome = QStringLiteral("w_Transporte")},
         {.rotulo = QStringLiteral("Valor do frete (Se houver)"), .campo = QStringLiteral("VALORFRETE"), .largura = 12,
          .linha = 4, .coluna = 3, .tipo = T::Valor, .nome = QStringLiteral("w_ValorFrete")},
+        {.rotulo = QStringLiteral("Pedido Compra 2"), .campo = QStringLiteral("PEDIDO1"), .largura = 10, .linha = 4,
+         .coluna = 4, .nome = QStringLiteral("w_Pedido1")},
+        {.rotulo = QStringLiteral("Empenho"), .campo = QStringLiteral("EMPENHO"), .largura = 10, .linha = 4,
+         .coluna = 5, .nome = QStringLiteral("w_Empenho")},
         {.rotulo = QStringLiteral("Total"), .campo = QStringLiteral("TOTAL"), .largura = 12, .linha = 5, .tipo = T::Valor,
          .somenteLeitura = true, .nome = QStringLiteral("w_TOTAL")},
         {.rotulo = QStringLiteral("Impostos"), .campo = QStringLiteral("IMPOSTO"), .largura = 12, .linha = 5,
@@ -191,6 +196,23 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     g->addWidget(m_cabecalho);
     m_pedido = m_cabecalho->caixa(QStringLiteral("PEDIDO"));
     m_pedido->installEventFilter(this);
+    m_pedido1 = m_cabecalho->caixa(QStringLiteral("PEDIDO1"));
+    m_pedido1->installEventFilter(this);
+    // The three searches sit beside the box whose number they look for.
+    const std::pair<const char *, void (TCad_Entrada::*)()> buscas[] = {
+        {"PEDIDO", &TCad_Entrada::BuscaPedidoClick},
+        {"PEDIDO1", &TCad_Entrada::BuscaPedido1Click},
+        {"EMPENHO", &TCad_Entrada::BuscaTransferenciaClick},
+    };
+    for (const auto &[campo, busca] : buscas) {
+        auto *botao = new QToolButton(this);
+        botao->setObjectName(QStringLiteral("Busca") + QLatin1String(campo));
+        botao->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        botao->setToolTip(QStringLiteral("Busca pelo Pedido"));
+        botao->setFocusPolicy(Qt::NoFocus);
+        m_cabecalho->poeAoLado(QLatin1String(campo), botao);
+        connect(botao, &QToolButton::clicked, this, [this, b = busca] { protege([this, b] { (m_logica->*b)(); }); });
+    }
     m_fornecedor = m_cabecalho->caixa(QStringLiteral("CLIFOR"));
     m_fornecedor->setToolTip(QStringLiteral("Espaço p/ Ultimo Cadastro"));
     m_fornecedor->installEventFilter(this);
@@ -294,6 +316,13 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     filtro->addWidget(new QLabel(QStringLiteral("até"), paginaEntradas));
     filtro->addWidget(fim);
     filtro->addWidget(pesquisa);
+    auto *tipoEntradas = new QComboBox(paginaEntradas);
+    tipoEntradas->setObjectName(QStringLiteral("w_TipoEntradas"));
+    tipoEntradas->setMinimumContentsLength(24);
+    auto *filtrar = new QPushButton(QStringLiteral("&Filtrar"), paginaEntradas);
+    filtrar->setObjectName(QStringLiteral("BotaoFiltrarEntradas"));
+    filtro->addWidget(tipoEntradas);
+    filtro->addWidget(filtrar);
     filtro->addStretch();
     pe->addLayout(filtro);
     auto *listaEntradas = new DBGrid(paginaEntradas);
@@ -314,6 +343,17 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
         });
     };
     connect(pesquisa, &QToolButton::clicked, this, recarrega);
+    const auto filtraTipo = [this, inicio, fim, tipoEntradas] {
+        protege([this, inicio, fim, tipoEntradas] {
+            m_logica->EntradasInicio = inicio->date();
+            m_logica->EntradasFim = fim->date();
+            m_logica->EntradasFiltrar(tipoEntradas->currentText());
+        });
+    };
+    connect(filtrar, &QPushButton::clicked, this, filtraTipo);
+    connect(tipoEntradas, &QComboBox::activated, this, filtraTipo);
+    connect(listaEntradas, &QAbstractItemView::doubleClicked, this,
+            [this] { protege([this] { m_logica->EntradasDblClick(); }); });
     connect(m_paginas, &QTabWidget::currentChanged, this, recarrega);
 
     m_barra = new BarraCadastro(m_logica->Acoes, this);
@@ -330,6 +370,11 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     connect(&m_logica->Entra1, &Dataset::stateChanged, this, [this] { mostraDados(); });
 
     m_logica->FormCreate();
+    // The entries list filters by the eleven kinds a stock receives, purchase to transfer between projects.
+    if (auto *tipos = findChild<QComboBox *>(QStringLiteral("w_TipoEntradas"))) {
+        tipos->addItems(m_logica->TiposEntrada.mid(0, 11));
+        tipos->setCurrentIndex(-1);
+    }
     inicio->setDate(m_logica->EntradasInicio);
     fim->setDate(m_logica->EntradasFim);
     m_tipo->addItems(m_logica->TiposEntrada);
@@ -499,6 +544,15 @@ bool TCad_EntradaWindow::eventFilter(QObject *watched, QEvent *event)
             protege([this] {
                 m_cabecalho->vinculo().updateRecord();
                 m_logica->w_PedidoExit();
+            });
+            m_cabecalho->vinculo().refresh();
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == m_pedido1) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason) {
+            protege([this] {
+                m_cabecalho->vinculo().updateRecord();
+                m_logica->w_Pedido1Exit(m_pedido1->text());
             });
             m_cabecalho->vinculo().refresh();
         }

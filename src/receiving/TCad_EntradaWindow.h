@@ -56,6 +56,7 @@ private:
     QLabel *m_nfExportada = nullptr;
     QLabel *m_expArquivo = nullptr;
     QLineEdit *m_pedido = nullptr;
+    QLineEdit *m_pedido1 = nullptr;
     QLineEdit *m_fornecedor = nullptr;
     QTabWidget *m_paginas = nullptr;
     DBGrid *m_linhas = nullptr;

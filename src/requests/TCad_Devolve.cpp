@@ -295,8 +295,7 @@ void TCad_Devolve::Cria()
     Acoes->setDireitos(direitos);
     LigaAcoesDocumento(*Acoes, *this);
     Acoes->auditoria = [this] { Auditoria(); };
-    // Printing a note (its closing with the bill lines) is not part of this screen yet.
-    Acoes->setVisivel(AcoesCadastro::Imprimir, false);
+    Acoes->imprimir = [this] { Fechar(); };
     Ativa();
     VaiParaUltimo();
 }

@@ -157,9 +157,38 @@ public:
     const GuardasDocumento<EstadoDev> &Guardas() const { return m_guardas; }
     // diaslimitedevolucao as a number of days: 3 unless it reads above "0".
     static int LimiteDias(const QString &parametro);
-    // Where the program closes a note; closing (printing, bill lines) goes further elsewhere.
+    // Where the program closes a note instead (tests of the signature); empty: Fechar() below.
     std::function<void()> FechaNota;
+    // ---- return requests (TCad_DevolveImportacao.cpp)
+    // The requests of a period addressed to the running stock or to none, optionally of one
+    // cost centre; BAIXADO is the IMPRESSO of the note that took the request in.
+    static QString SqlListaPedidos(bool comCentroCusto);
+    void AbreListaPedidos(Dataset &lista, const QDate &inicio, const QDate &fim, std::optional<int> ccusto = {});
+    // Fills the new note being inserted from request `pedido`: header, save, products and kits
+    // through the line rules (or one barcode prompt per unit), then the request's DATAENTREGA.
+    // Refusals are thrown; the note keeps what it had got to.
+    void ImportaPedido(qint64 pedido);
+    // The request field's text: a whole number, else refused as an unknown request.
+    void ImportaPedidoTexto(const QString &texto);
+
+    // ---- closing (TCad_DevolveFechamento.cpp)
+    // Prints the note (`direto`: straight to the printer, else previewed; returns when done).
+    std::function<void(qint64 nota, bool direto)> ImprimeNota;
+    bool ImprimeDireto = false;
+    // The business-unit choice of the screen: shown, and the unit chosen (0: none).
+    bool UnidadeNegocioVisivel = false;
+    int UnidadeNegocio = 0;
+    // Prints the note shown; a note not closed yet then has its returned units taken off the
+    // patient's bill (each line once, ever) and is marked closed.
     void Fechar();
+    // Takes the note's lines not reversed yet off the attendance's bill, recording each.
+    void EstornaConta(qint64 nota, qint64 atendimento, int tratamento, int plano);
+    bool TemLinhaEstornada(qint64 nota);
+    bool LinhaEstornada(qint64 sequencia);
+    static inline const QString NotaJaEstornada =
+        QStringLiteral("Devolução já estornada da conta do paciente.\rImpossível excluir");
+    static inline const QString LinhaJaEstornada =
+        QStringLiteral("Item já estornado da conta do paciente.\rImpossível modificar ou excluir");
     // The signature dialog: the signer's code for the proposed requester, or nothing.
     std::function<std::optional<int>(int requisitante)> AssinaturaPapel;
     void Assinar();

@@ -169,6 +169,19 @@ void TCad_Devolve::instalaGuardas()
                                                     "o mesmo ira deixar o estoque negativo"));
     });
 
+    // A line already taken off the patient's bill keeps its product and quantity: nothing would
+    // put a changed or deleted line's units back on the bill.
+    auto estornada = [this](const EstadoDev &) -> std::optional<Recusa> {
+        if (!DEV2.active() || DEV2.isEmpty() || DEV2.state() == Dataset::State::Insert)
+            return std::nullopt;
+        const qint64 sequencia = inteiro(DEV2.fieldByName(QStringLiteral("SEQUENCIA")));
+        if (sequencia <= 0 || !LinhaEstornada(sequencia))
+            return std::nullopt;
+        return Recusa(Kind::Warning, LinhaJaEstornada);
+    };
+    m_guardas.de(Parte::Linha, Acao::Editar).add(estornada);
+    m_guardas.de(Parte::Linha, Acao::Excluir).add(estornada);
+
     auto estado = [this] { return Estado(); };
     m_guardas.instala(Parte::Cabecalho, DEV1, this, estado);
     m_guardas.instala(Parte::Linha, DEV2, this, estado);
@@ -187,6 +200,8 @@ void TCad_Devolve::Excluir()
     if (DEV2.isEditing())
         DEV2.cancel();
     const qint64 numero = NotaMostrada();
+    if (TemLinhaEstornada(numero))
+        recusa(Kind::Warning, NotaJaEstornada);
     const EstadoDev e = Estado();
 
     QList<qint64> produtos;
@@ -231,22 +246,6 @@ void TCad_Devolve::Excluir()
 }
 
 // ---------------------------------------------------------------- closing, signature, unlock
-
-void TCad_Devolve::Fechar()
-{
-    if (FechaNota) {
-        FechaNota();
-        return;
-    }
-    if (!DEV1.active() || DEV1.isEmpty())
-        return;
-    if (DEV1.isEditing())
-        Gravar();
-    const SemGuardaCabecalho semGuarda(m_semGuardaCabecalho);
-    DEV1.edit();
-    poe(DEV1, "IMPRESSO", QStringLiteral("S"));
-    DEV1.post();
-}
 
 void TCad_Devolve::Assinar()
 {

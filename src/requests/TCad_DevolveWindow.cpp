@@ -9,9 +9,14 @@
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
 #include "requests/TCad_Devolve.h"
+#include "requests/TCad_DevolveListaWindow.h"
 #include "requests/TCodigoBarrasDev.h"
 #include "requests/TCodigoBarrasDevWindow.h"
+#include "requests/TRelDEV.h"
+#include "requests/TRelSOLDEV.h"
 #include "ui/AcessoTela.h"
 #include "ui/AssinaturaEletronica.h"
 #include "ui/BarraCadastro.h"
@@ -23,6 +28,7 @@
 #include "ui/LookupProvider.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,6 +101,42 @@ void TCad_DevolveWindow::monta()
     paginas->setTabPosition(QTabWidget::South);
     auto *ficha = new QWidget(paginas);
     paginas->addTab(ficha, QStringLiteral("Devolução"));
+    auto *lista = new TCad_DevolveListaWindow(l, paginas);
+    lista->setObjectName(QStringLiteral("TabListaSolDev"));
+    paginas->addTab(lista, QStringLiteral("Lista de Sol. Devoluções"));
+    connect(paginas, &QTabWidget::currentChanged, this, [lista, paginas](int i) {
+        if (paginas->widget(i) == lista)
+            ::protege([lista] { lista->abre(); });
+        else
+            lista->fecha();
+    });
+    lista->importa = [this, paginas](qint64 pedido) {
+        paginas->setCurrentIndex(0);
+        ::protege([this, pedido] {
+            m_logica->Incluir();
+            m_logica->ImportaPedido(pedido);
+        });
+        mostraDados();
+    };
+    lista->imprime = [this](qint64 pedido) {
+        TDados *dados = ContextoSistema::atual().dados;
+        TRelSOLDEV rel(dados->sgbd().TransZelva(), dados->sgbd().TransFatura(), dados);
+        rel.Abre(pedido);
+        ReportPreviewWindow::preview(rel.prepare(), window());
+    };
+    l.ImprimeNota = [this](qint64 nota, bool direto) {
+        TDados *dados = ContextoSistema::atual().dados;
+        if (!m_relatorio)
+            m_relatorio = std::make_unique<TRelDEV>(dados->sgbd().TransZelva(), dados->sgbd().TransFatura(), dados);
+        m_relatorio->Abre(nota);
+        ReportDocument doc = m_relatorio->prepare();
+        if (!direto) {
+            ReportPreviewWindow::preview(std::move(doc), window());
+            return;
+        }
+        if (const ExportResult r = ReportPrinter::print(doc); !r)
+            Prompter::current().error(r.message);
+    };
 
     // Top panel: number, searches, audit, help.
     auto *topo = new QWidget(ficha);
@@ -128,6 +170,16 @@ void TCad_DevolveWindow::monta()
         imprimir->setText(l.TipoEmpresa == u"4" ? QStringLiteral("Confirmar") : QStringLiteral("Imprimir"));
         imprimir->setToolTip(imprimir->text());
     }
+    l.Acoes->imprimir = [this] {
+        QAction *botao = m_barra->acao(AcoesCadastro::Imprimir);
+        if (botao)
+            botao->setEnabled(false);
+        m_logica->ImprimeDireto = m_barra->chkImpressao() && m_barra->chkImpressao()->isChecked();
+        ::protege([this] { m_logica->Fechar(); });
+        if (botao)
+            botao->setEnabled(true);
+        mostraDados();
+    };
     m_assinar = new QPushButton(QStringLiteral("Assinatura\nEletrônica"), ficha);
     m_assinar->setObjectName(QStringLiteral("BotaoAssinatura"));
     m_destravar = new QPushButton(QStringLiteral("Destravar ?"), ficha);
@@ -178,7 +230,7 @@ QWidget *TCad_DevolveWindow::montaCabecalho(QWidget *pai)
     lp->setContentsMargins(0, 0, 0, 0);
     m_ficha = new CabecalhoDocumentoWindow(
         l.DEV1,
-        {{.rotulo = QStringLiteral("Sol. Dev"), .campo = QStringLiteral("PEDIDO"), .largura = 10, .somenteLeitura = true,
+        {{.rotulo = QStringLiteral("Sol. Dev"), .campo = QStringLiteral("PEDIDO"), .largura = 10,
           .nome = QStringLiteral("w_Pedido")},
          {.rotulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .largura = 10, .coluna = 1, .tipo = T::Data,
           .nome = QStringLiteral("w_Data")},
@@ -197,6 +249,16 @@ QWidget *TCad_DevolveWindow::montaCabecalho(QWidget *pai)
         Qt::Key_F1, painel);
     m_ficha->vinculo().setAutoEdit(false);
     m_ccusto = m_ficha->caixa(QStringLiteral("CCUSTO"));
+    // Leaving the request number of a note being created takes that request in.
+    if (QLineEdit *pedido = m_ficha->caixa(QStringLiteral("PEDIDO")))
+        connect(pedido, &QLineEdit::editingFinished, this, [this, pedido] {
+            if (m_logica->DEV1.state() != Dataset::State::Insert || m_importando)
+                return;
+            m_importando = true;
+            ::protege([this, pedido] { m_logica->ImportaPedidoTexto(pedido->text()); });
+            m_importando = false;
+            mostraDados();
+        });
     m_nomesCCusto = m_ficha->controle<QComboBox>(QStringLiteral("NOMESCCUSTO"));
     m_tipo = m_ficha->controle<QComboBox>(QStringLiteral("TIPODEV"));
     m_tipo->addItems(TCad_Devolve::TiposDevolucao());

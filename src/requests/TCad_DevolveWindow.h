@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,7 @@ class QPushButton;
 class QTimer;
 class TCad_Devolve;
 class TCodigoBarrasDevWindow;
+class TRelDEV;
 
 // "Registro de Devoluções": one return note (its data, the attendance or cost centre returning,
 // its lines and notes) over the register toolbar, with the signature and unlock buttons. Rules
@@ -81,4 +83,6 @@ private:
     QTimer *m_timerCodigoBarra = nullptr;
     QPointer<TCodigoBarrasDevWindow> m_codigoBarras;
     bool m_mostrando = false;
+    bool m_importando = false;
+    std::unique_ptr<TRelDEV> m_relatorio;
 };

@@ -2,6 +2,8 @@
 
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCad_PVWindow.h"
+#include "requests/TCad_TransferenciaWindow.h"
+#include "requests/TCad_SolDevWindow.h"
 #include "ui/MenuPrincipal.h"
 
 void RegistraTelasPedido()
@@ -17,4 +19,8 @@ void RegistraTelasPedido()
          {}});
     MenuPrincipal::registraTela(QStringLiteral("TCad_Devolve"),
                                 {[](QWidget *dono) { return new TCad_DevolveWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Transferencia"),
+                                {[](QWidget *dono) { return new TCad_TransferenciaWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_SolDev"),
+                                {[](QWidget *dono) { return new TCad_SolDevWindow(dono); }, {}, {}});
 }

@@ -4,13 +4,16 @@
 #include "inventory/AmbienteAjuste.h"
 #include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TFormAjusteEscolha.h"
+#include "inventory/TelasInventario.h"
 #include "rtf/TextoRtf.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/EditorRtf.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -119,6 +122,40 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
                  {{"N", numero}})
                   .toString(),
               "12,4,6");
+}
+
+TEST_F(TCad_AjusteWindowTest, ProcessingFromTheScreenWithAQuantityFilterInForce)
+{
+    RegistraTelasInventario();
+    const int falta = produto({"FALTA NA TELA", 0, 10});
+    const int certo = produto({"CERTO NA TELA", 0, 4});
+    const qint64 numero = criaAjuste();
+    le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) VALUES (0, :N, :P, 6, 10) RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", falta}});
+    le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) VALUES (0, :N, :P, 4, 4) RETURNING SEQUENCIA",
+       {{"N", numero}, {"P", certo}});
+    TCad_AjusteWindow &w = abreJanela("1");
+    auto *filtro = w.findChild<QComboBox *>("ComboFiltroQuantidade");
+    ASSERT_NE(filtro, nullptr);
+    ASSERT_EQ(filtro->count(), 4);
+    filtro->setCurrentIndex(1);
+    emit filtro->activated(1);
+    ASSERT_EQ(w.logica()->Itens.AjusteItem.recordCount(), 1);
+    captura("ajuste_antes_de_processar");
+
+    auto *processar = w.findChild<QPushButton *>("BotaoProcessar");
+    ASSERT_TRUE(processar->isEnabled());
+    a.prompter.answers = {Prompter::mrYes};
+    a.prompter.shown.clear();
+    processar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(a.prompter.texts(), (QStringList{"Deseja realmente corrigir o estoque?", "Ajuste Realizado com sucesso!"}));
+    EXPECT_TRUE(w.findChild<QCheckBox *>("chk_Concluido")->isChecked());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM SAIDA2 S2 JOIN AJUSTE A ON A.CODSAIDA = S2.CODSAIDA "
+                    "WHERE A.NUMERO = :N AND S2.CODIGOMM = :P AND S2.QUANTIDADE = 4",
+                    {{"N", numero}, {"P", falta}}),
+              1);
+    captura("ajuste_processado");
 }
 
 } // namespace

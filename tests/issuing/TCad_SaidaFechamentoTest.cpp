@@ -163,6 +163,31 @@ TEST_F(Fechamento, AFailureMidwayLeavesTheExitOpenAndTheNextClosingBillsEachLine
               3);
 }
 
+TEST_F(Fechamento, TransferClosedByAUserWithTheRightIsHandedToTheEntryOfItsStock)
+{
+    exec("zelva", "UPDATE ESTOQUE SET CCUSTO = 8, SAIDADIRETA = 'N', A_NOME = 'DESTINO' WHERE ESTOQUE = 2");
+    exec("zelva", "UPDATE ESTOQUE SET CCUSTO = NULL WHERE ESTOQUE NOT IN (2) AND CCUSTO = 8");
+    exec("zelva", "UPDATE ESTOQUE SET SALDONEGATIVO = 'S'");
+    QList<std::pair<qint64, QString>> entregues;
+    TCad_Saida::AbreSaidaDireta = [&](qint64 cod, const QString &destino) { entregues.append({cod, destino}); };
+    struct Limpa {
+        ~Limpa() { TCad_Saida::AbreSaidaDireta = nullptr; }
+    } limpa;
+
+    const qint64 recusada = criaSaida({.tipo = QStringLiteral("4")});
+    a.prompter.answers = {Prompter::mrNo};
+    ASSERT_DB(fecha(recusada));
+    const qint64 entregue = criaSaida({.tipo = QStringLiteral("4")});
+    a.prompter.shown.clear();
+    a.prompter.answers = {Prompter::mrYes};
+    ASSERT_DB(fecha(entregue));
+    EXPECT_TRUE(a.prompter.texts().contains("Deseja da saída direta para o estoque DESTINO"))
+        << a.prompter.texts().join('|').toStdString();
+    EXPECT_EQ(entregues, (QList<std::pair<qint64, QString>>{{entregue, QStringLiteral("2")}}));
+    // The right is a guarded action the rights editor lists from now on.
+    EXPECT_EQ(le("fatura", "SELECT COUNT(*) FROM PROGRAMAC WHERE TRIM(PROGRAMA) = 'Saída Direta' AND RELATORIO = 'P'").toInt(), 1);
+}
+
 TEST_F(Fechamento, OutpatientLineIsChargedByTheBillingDivisor)
 {
     item(prod, 5, QStringLiteral("10"));

@@ -352,4 +352,159 @@ TEST_F(PedidoEntrada, OrderListsShowOrdersWithoutEntry)
     EXPECT_FALSE(t.ListaPC.active());
 }
 
+// ---------------------------------------------------------------- second order and searches
+
+class SegundoPedido : public PedidoEntrada {
+protected:
+    // The saved entry `entrada` put in edit, "Pedido Compra 2" left with `texto`.
+    TCad_Entrada &segundo(qint64 entrada, const QString &texto)
+    {
+        TCad_Entrada &t = abre();
+        EXPECT_TRUE(t.AbreEntrada(entrada));
+        t.ActEditarExecute();
+        a.prompter.shown.clear();
+        try {
+            t.w_Pedido1Exit(texto);
+        } catch (const SilentAbort &) {
+        }
+        return t;
+    }
+    int linhasDa(qint64 entrada) { return le(QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(entrada)).toInt(); }
+};
+
+TEST_F(SegundoPedido, SignatureThresholdsOfTheSecondOrder)
+{
+    parametroEmpresa("EXIGIRASSINATURA", "S");
+    const QString tres = "impossível imprimir nota maior que R$ 5.000,00.\rnecessário 3 assinaturas";
+    const QString duas = "impossível imprimir nota\rnecessário no mínimo 2 assinaturas";
+    const struct {
+        double liquido;
+        QVariant a1, a2, a3;
+        QString recusa;
+    } casos[] = {
+        {4999.50, 1, 2, {}, tres}, {4999.00, 1, 2, {}, {}}, {9000.00, {}, {}, 3, {}}, {100.00, 1, {}, {}, duas},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.liquido);
+        Pedido p;
+        p.total = c.liquido;
+        p.a1 = c.a1;
+        p.a2 = c.a2;
+        p.a3 = c.a3;
+        const qint64 n = pedido(p);
+        linhas(n, {{produto, 1, 10}});
+        const qint64 e = entrada("1");
+        segundo(e, QString::number(n));
+        EXPECT_EQ(mensagens().join('|'), c.recusa);
+        EXPECT_EQ(linhasDa(e), c.recusa.isEmpty() ? 1 : 0);
+    }
+}
+
+TEST_F(SegundoPedido, ItemsBecomeLinesOnlyWhileTheSavedEntryIsEdited)
+{
+    const qint64 n = pedido({});
+    // 2 packages of 3 units at 30.00 the package, and 3 packages of 1 at 10.00.
+    linhas(n, {{produto, 2, 30, 3}, {produto, 3, 10, 1}});
+
+    // While a new entry is typed the box does nothing.
+    TCad_Entrada &nova = abre();
+    nova.ActIncluirExecute();
+    nova.w_Pedido1Exit(QString::number(n));
+    EXPECT_TRUE(mensagens().isEmpty());
+    nova.ActCancelarExecute();
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 0);
+
+    const qint64 e = entrada("1");
+    segundo(e, QString::number(n));
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
+    EXPECT_EQ(le(QString("SELECT PEDIDO1 FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toLongLong(), n);
+    // The line total is the order's, whatever the package size.
+    EXPECT_EQ(colunas(e, "CAST(QUANTIDADE AS VARCHAR(20)), FATOR, CAST(PRECOCOMPRA AS VARCHAR(20)), "
+                         "CAST(UNITARIO AS VARCHAR(20)), CAST(LIQUIDO AS VARCHAR(20))"),
+              (QStringList{"2.0000|3|30.0000|10.0000|60.0000", "3.0000|1|10.0000|10.0000|30.0000"}));
+    EXPECT_EQ(le(QString("SELECT CAST(CAST(SUM(LIQUIDO) AS NUMERIC(18,4)) AS VARCHAR(20)) FROM PC2 WHERE PEDIDOPC = %1").arg(n)).toString(),
+              "90.0000");
+
+    // The same order again for this supplier is refused; other boxes write nothing either.
+    const qint64 outra = entrada("1");
+    for (const char *texto : {"%1", "0", "1'; DELETE FROM ENTRA2 --"}) {
+        segundo(outra, QString::fromLatin1(texto).arg(n));
+        EXPECT_EQ(linhasDa(outra), 0) << texto;
+    }
+    EXPECT_EQ(linhasDa(e), 2);
+}
+
+TEST_F(SegundoPedido, SearchesByOrderSecondOrderAndTransferExit)
+{
+    const qint64 primeiro = entrada("1"), segundoPedido = entrada("1"), transferencia = entrada("1"), ultima = entrada("1");
+    const qint64 deOutroEstoque = entrada("2");
+    executa(QString("UPDATE ENTRA1 SET PEDIDO = 41 WHERE NUMERO IN (%1, %2)").arg(primeiro).arg(deOutroEstoque));
+    executa(QString("UPDATE ENTRA1 SET PEDIDO1 = 42 WHERE NUMERO = %1").arg(segundoPedido));
+    executa(QString("UPDATE ENTRA1 SET EMPENHO = 'TR43' WHERE NUMERO = %1").arg(transferencia));
+    TCad_Entrada &t = abre();
+    const struct {
+        void (TCad_Entrada::*busca)();
+        QString resposta;
+        qint64 mostrada;
+        QString mensagem;
+    } casos[] = {
+        {&TCad_Entrada::BuscaPedidoClick, "41", primeiro, {}},
+        {&TCad_Entrada::BuscaPedido1Click, " 42 ", segundoPedido, {}},
+        {&TCad_Entrada::BuscaTransferenciaClick, "43", transferencia, {}},
+        {&TCad_Entrada::BuscaPedido1Click, "41", ultima, "Registro não Encontrado!"},
+        {&TCad_Entrada::BuscaPedidoClick, "41' OR '1'='1", ultima, "'41' OR '1'='1' não é um valor inteiro válido"},
+        {&TCad_Entrada::BuscaTransferenciaClick, "-43", ultima, {}},
+    };
+    t.AbreEntrada(primeiro);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.resposta.toStdString());
+        a.prompter.shown.clear();
+        a.prompter.inputs = {c.resposta};
+        try {
+            (t.*c.busca)();
+        } catch (const SilentAbort &) {
+        }
+        EXPECT_EQ(t.NumeroAtual(), c.mostrada);
+        EXPECT_EQ(mensagens().join('|'), c.mensagem);
+    }
+}
+
+TEST_F(SegundoPedido, SearchInAStockWithoutEntriesShowsNone)
+{
+    TCad_Entrada &t = abre("2");
+    a.prompter.inputs = {QStringLiteral("7")};
+    t.BuscaPedidoClick();
+    EXPECT_EQ(mensagens(), QStringList{"Registro não Encontrado!"});
+    EXPECT_EQ(t.NumeroAtual(), 0);
+}
+
+TEST_F(SegundoPedido, PendingOrdersTitleFlipsDirectionAndDoubleClickStartsAnEntry)
+{
+    executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'OUTRO', 'S', 1, 1)");
+    const int outro = le("SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
+    const qint64 p1 = pedido({}), p2 = pedido({});
+    executa(QString("UPDATE PC1 SET CLIFOR = %1 WHERE NUMERO = %2").arg(outro).arg(p1));
+    TCad_Entrada &t = abre();
+    t.PedidosPendentesTituloClick("CLIFOR");
+    EXPECT_FALSE(t.PedidosPendentes.active()) << "a closed list keeps its order";
+    t.PageControl1Change("Pedidos Pendêntes");
+    auto ordem = [&t] {
+        QList<qint64> r;
+        for (t.PedidosPendentes.first(); !t.PedidosPendentes.eof(); t.PedidosPendentes.next())
+            r << t.PedidosPendentes.fieldByName("NUMERO").asLargeInt();
+        return r;
+    };
+    const bool outroDepois = outro > fornecedor;
+    t.PedidosPendentesTituloClick("CLIFOR");
+    EXPECT_EQ(ordem(), outroDepois ? (QList<qint64>{p2, p1}) : (QList<qint64>{p1, p2}));
+    t.PedidosPendentesTituloClick("CLIFOR");
+    EXPECT_EQ(ordem(), outroDepois ? (QList<qint64>{p1, p2}) : (QList<qint64>{p2, p1}));
+
+    t.PedidosPendentes.first();
+    const qint64 escolhido = t.PedidosPendentes.fieldByName("NUMERO").asLargeInt();
+    t.PedidosPendentesDblClick();
+    ASSERT_EQ(t.Entra1.state(), Dataset::State::Insert);
+    EXPECT_EQ(t.Entra1.fieldByName("PEDIDO").asLargeInt(), escolhido);
+}
+
 } // namespace

@@ -52,6 +52,24 @@ protected:
         tr.commit();
         return n;
     }
+    // A transfer exit of stock 2 to this stock's cost centre, 2 units of each product; its code.
+    qint64 transferencia(const QList<int> &produtos)
+    {
+        Transaction tr(a.dbs.zelva());
+        Query h(tr);
+        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+                 "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '2', '4') RETURNING CODSAIDA");
+        const qint64 c = h.singleValue().toLongLong();
+        Query l(tr);
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) VALUES (0, :C, :P, 2, 1, '2')");
+        for (int p : produtos) {
+            l.setParam("C", c);
+            l.setParam("P", p);
+            l.exec();
+        }
+        tr.commit();
+        return c;
+    }
     void pagina(QTabWidget *abas, const QString &titulo)
     {
         for (int i = 0; i < abas->count(); ++i)
@@ -113,19 +131,7 @@ TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
     EXPECT_EQ(codigo->toolTip(), "Coloque o código da saída para que seja processada a entrada neste estoque.");
 
     executa("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = " + QString::number(papel));
-    Transaction tr(a.dbs.zelva());
-    Query h(tr);
-    h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
-             "VALUES (0, 7, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '2', '4') RETURNING CODSAIDA");
-    const qint64 c = h.singleValue().toLongLong();
-    Query l(tr);
-    l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) VALUES (0, :C, :P, 2, 1, '2')");
-    for (int p : {remedio, papel}) {
-        l.setParam("C", c);
-        l.setParam("P", p);
-        l.exec();
-    }
-    tr.commit();
+    const qint64 c = transferencia({remedio, papel});
 
     QTest::keyClicks(codigo, QString::number(c));
     botao->click();
@@ -141,6 +147,32 @@ TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
                      .arg(c))
                   .toInt(),
               2);
+}
+
+TEST_F(PedidosEntradaWindowTest, TransfersListReceivesOnDoubleClickAndOrdersPrintRests)
+{
+    const qint64 c = transferencia({remedio});
+    pedido();
+
+    auto *paginas = w->findChild<QTabWidget *>("PageControl1");
+    pagina(paginas, "Lista Pedidos");
+    auto *imprimir = w->findChild<QPushButton *>("BotaoImprimirPedido");
+    ASSERT_NE(imprimir, nullptr);
+    EXPECT_FALSE(imprimir->isEnabled());
+    EXPECT_FALSE(imprimir->toolTip().isEmpty());
+    auto *transferencias = w->findChild<DBGrid *>("GridTransferencias");
+    ASSERT_NE(transferencias, nullptr);
+    ASSERT_EQ(transferencias->model()->rowCount(), 1);
+    if (const QByteArray pasta = qgetenv("ZELVARO_SCREENSHOTS"); !pasta.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(pasta) + "/TCad_Entrada_ListaPedidos.png");
+
+    const QModelIndex celula = transferencias->model()->index(0, 0);
+    emit transferencias->doubleClicked(celula);
+    EXPECT_EQ(a.prompter.texts().last(), "Transferência Efetuada com Sucesso!");
+    EXPECT_EQ(paginas->tabText(paginas->currentIndex()), "Dados Gerais");
+    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR%1'").arg(c)).toInt(), 1);
+    if (const QByteArray pasta = qgetenv("ZELVARO_SCREENSHOTS"); !pasta.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(pasta) + "/TCad_Entrada_Recebida.png");
 }
 
 } // namespace

@@ -143,6 +143,48 @@ TEST_F(TransferenciaEntrada, OwnExitBecomesAnEntryOfTheStockItsCostCentreFeeds)
     EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO STARTING WITH 'TR'")).toInt(), 1);
 }
 
+TEST_F(TransferenciaEntrada, PendingTransfersListCancelAndReceive)
+{
+    const qint64 recebida = saida(a.dbs.zelva(), "4", {{produto, 1}});
+    processa(QString::number(recebida));
+    ASSERT_NE(entradaCom("TR" + QString::number(recebida)), 0);
+    const qint64 cancelar = saida(a.dbs.zelva(), "4", {{produto, 1}});
+    const qint64 receber = saida(a.dbs.zelva(), "4", {{outro, 2}});
+    saida(a.dbs.zelva(), "4", {{produto, 1}}, 8); // to the other stock's cost centre
+    saida(a.dbs.zelva(), "1", {{produto, 1}});    // not a transfer
+
+    TCad_Entrada &t = abre();
+    auto pendentes = [&t] {
+        t.PageControl1Change("Lista Pedidos");
+        QList<qint64> r;
+        for (t.TransferenciasPendentes.first(); !t.TransferenciasPendentes.eof(); t.TransferenciasPendentes.next())
+            r << t.TransferenciasPendentes.fieldByName("CODSAIDA").asLargeInt();
+        return r;
+    };
+    ASSERT_EQ(pendentes(), (QList<qint64>{cancelar, receber}));
+    EXPECT_EQ(t.TransferenciasPendentes.fieldByName("A_NOME").asString().trimmed(), "FARMÁCIA");
+
+    // Answered Cancel, nothing changes; answered OK, the exit becomes a cancelled transfer.
+    t.TransferenciasPendentes.first();
+    a.prompter.shown.clear();
+    a.prompter.answers = {Prompter::mrCancel};
+    t.CancelarTransferenciaClick();
+    EXPECT_EQ(mensagens(), QStringList{QString("Deseja cancelar transferência %1\rdo estoque 2 ?").arg(cancelar)});
+    EXPECT_EQ(pendentes().size(), 2);
+    t.TransferenciasPendentes.first();
+    a.prompter.answers = {Prompter::mrOk};
+    t.CancelarTransferenciaClick();
+    EXPECT_EQ(le(QString("SELECT TIPOSAIDA || '|' || A_CODIGO1 FROM SAIDA1 WHERE CODSAIDA = %1").arg(cancelar)).toString(),
+              "E|1");
+    ASSERT_EQ(pendentes(), QList<qint64>{receber});
+
+    // A double-click takes the exit in through the entry screen's own import.
+    t.TransferenciasPendentesDblClick();
+    EXPECT_EQ(mensagens().last(), "Transferência Efetuada com Sucesso!");
+    EXPECT_NE(entradaCom("TR" + QString::number(receber)), 0);
+    EXPECT_TRUE(pendentes().isEmpty());
+}
+
 TEST_F(TransferenciaEntrada, RefusalsWriteNothing)
 {
     const int inativo = produtoNovo(a.dbs.zelva(), "PRODUTO ANTIGO", "N");

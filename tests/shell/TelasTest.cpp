@@ -323,6 +323,8 @@ struct UsuarioDemo {
     // The README's account of what the user may do: whole top-level menus, or named items.
     std::vector<int> menus;
     QStringList itens;
+    // Items the demo gives him without the delete right.
+    QStringList semExcluir{};
 };
 
 // The demo users as the README presents them: each logs in, opens every screen of the menu
@@ -362,7 +364,9 @@ TEST_P(DireitosDemo, EveryScreenTheReadmePromisesOpensWithItsActions)
             continue;
         BarraCadastro *barra = barras.first();
         ASSERT_NE(barra->acoes(), nullptr);
-        EXPECT_EQ(barra->acoes()->direitos(), AcoesCadastro::Direitos::todos());
+        AcoesCadastro::Direitos esperado = AcoesCadastro::Direitos::todos();
+        esperado.PodeExcluir = !u.semExcluir.contains(TiraTodosEComercial(item.caption));
+        EXPECT_EQ(barra->acoes()->direitos(), esperado);
         EXPECT_TRUE(barra->acao(AcoesCadastro::Incluir)->isEnabled());
     }
     EXPECT_GT(abertas, 0);
@@ -371,7 +375,7 @@ TEST_P(DireitosDemo, EveryScreenTheReadmePromisesOpensWithItsActions)
 INSTANTIATE_TEST_SUITE_P(
     Readme, DireitosDemo,
     ::testing::Values(UsuarioDemo{2, "2", {0, 1}, {}},
-                      UsuarioDemo{3, "2", {}, {"Solicitação de Produtos", "Solicitação de Devolução"}}),
+                      UsuarioDemo{3, "2", {}, {"Solicitação de Produtos", "Solicitação de Devolução"}, {"Solicitação de Devolução"}}),
     [](const ::testing::TestParamInfo<UsuarioDemo> &i) { return "Usuario" + std::to_string(i.param.codigo); });
 
 // A screen refused at its opening closes whole: no empty child window, and the start panel is

@@ -1,0 +1,364 @@
+#include "inventory/ProcessaAjuste.h"
+
+#include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "documento/UnidadeDeTrabalho.h"
+#include "estoque/RecalculoEstoque.h"
+#include "inventory/TCad_Ajuste.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+const QString kComDocumento = QStringLiteral("Ajuste com codigo de Saída ou Devolução\rFavor incluir um novo Ajuste.");
+const QString kConcluido = QStringLiteral("Ajuste não pode ser alterado. Após a sua conclusão");
+const QString kSemItens = QStringLiteral("Ajuste sem nenhum Item de Material/Medicamento");
+
+QDateTime agora()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+QDateTime soHora(const QDateTime &t)
+{
+    return QDateTime(QDate(1899, 12, 30), t.time());
+}
+
+QDateTime hoje()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+qint64 inteiro(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+void prepara(Query &q, const QString &sql, const QVariantMap &valores = {})
+{
+    q.setSql(sql);
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        q.setParam(it.key(), it.value());
+}
+
+void executa(Transaction &tr, const QString &sql, const QVariantMap &valores = {})
+{
+    Query q(tr);
+    prepara(q, sql, valores);
+    q.exec();
+}
+
+QVariant valor(Transaction &tr, const QString &sql, const QVariantMap &valores = {})
+{
+    Query q(tr);
+    prepara(q, sql, valores);
+    return q.singleValue();
+}
+
+} // namespace
+
+ProcessaAjuste::ProcessaAjuste(TDados &dados, TCad_Ajuste &ajuste) : m_dados(dados), m_ajuste(ajuste) {}
+
+Transaction &ProcessaAjuste::tr() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+void ProcessaAjuste::entreItens() const
+{
+    if (EntreItens)
+        EntreItens();
+}
+
+Decimal ProcessaAjuste::ArredondaQuantidade(Decimal q, const QString &casaDecimal)
+{
+    bool ok = false;
+    const int casas = casaDecimal.trimmed().toInt(&ok);
+    return q.rounded(ok && casas > 0 ? std::min(casas, Decimal::Scale) : 0, Decimal::Rounding::HalfEven);
+}
+
+QList<ProcessaAjuste::Item> ProcessaAjuste::leItens(qint64 numero) const
+{
+    // Every item of the adjustment: what the grid's filter hides must be posted all the same.
+    Query q(tr());
+    prepara(q,
+                       QStringLiteral("SELECT I.SEQUENCIA, I.CODIGO, COALESCE(I.QUANTIDADE, 0), COALESCE(I.SALDO, 0), "
+                                      "(SELECT COUNT(*) FROM AJUSTELOTEVAL L WHERE L.AJUSTEITEM = I.SEQUENCIA) "
+                                      "FROM AJUSTEITEM I WHERE I.NUMERO = :N ORDER BY I.SEQUENCIA"),
+                       {{QStringLiteral("N"), numero}});
+    QList<Item> itens;
+    for (q.open(); !q.eof(); q.next()) {
+        Item i;
+        i.sequencia = q.value(0).toLongLong();
+        i.produto = q.value(1).toLongLong();
+        i.quantidade = q.field(2).asDecimal();
+        i.saldo = q.field(3).asDecimal();
+        i.temLotes = q.value(4).toInt() > 0;
+        itens << i;
+    }
+    q.close();
+    return itens;
+}
+
+void ProcessaAjuste::recalcula(const QList<Item> &itens)
+{
+    for (const Item &i : itens) {
+        RecalculoEstoque::RecalculaProdStok(tr(), i.produto, m_ajuste.Estoque, false);
+        entreItens();
+    }
+}
+
+void ProcessaAjuste::primeiraContagem(qint64 numero)
+{
+    // The manager's shortcut applies when the last item was counted once only.
+    Query q(tr());
+    prepara(q,
+                       QStringLiteral("SELECT FIRST 1 COALESCE(CONT02, 0), COALESCE(CONT03, 0) FROM AJUSTEITEM "
+                                      "WHERE NUMERO = :N ORDER BY SEQUENCIA DESC"),
+                       {{QStringLiteral("N"), numero}});
+    q.open();
+    if (q.eof())
+        return;
+    const bool semOutras = q.field(0).asDecimal() == Decimal() && q.field(1).asDecimal() == Decimal();
+    q.close();
+    if (!semOutras)
+        return;
+    executa(tr(), QStringLiteral("UPDATE AJUSTEITEM SET QUANTIDADE = CONT01 WHERE NUMERO = :N AND CONT01 IS NOT NULL"),
+             {{QStringLiteral("N"), numero}});
+}
+
+void ProcessaAjuste::refazLotes(const Item &item, qint64 numero)
+{
+    executa(tr(), QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = 0 WHERE AJUSTEITEM = :I"),
+             {{QStringLiteral("I"), item.sequencia}});
+    // The lots still open once the typed lines count for nothing: each is brought to zero,
+    // the negative ones first, by expiry then lot.
+    struct Aberto {
+        QString lote;
+        QVariant validade;
+        Decimal soma;
+    };
+    QList<Aberto> abertos;
+    for (const char *sinal : {"<", ">"}) {
+        Query lotes(tr());
+    prepara(lotes,
+                               QStringLiteral("SELECT LOTE, VALIDADE, SUM(QTDE) AS QTDE FROM LOTEVALIDADE(:P, :S) "
+                                              "GROUP BY 1, 2 HAVING SUM(QTDE) %1 0 AND TRIM(LOTE) <> '' ORDER BY 2, 1")
+                                   .arg(QLatin1String(sinal)),
+                               {{QStringLiteral("P"), item.produto}, {QStringLiteral("S"), m_ajuste.Estoque}});
+        for (lotes.open(); !lotes.eof(); lotes.next())
+            abertos << Aberto{lotes.value(0).toString(), lotes.value(1), lotes.field(2).asDecimal()};
+        lotes.close();
+    }
+    if (abertos.isEmpty())
+        return;
+    const ContextoSistema &ctx = m_dados.contexto();
+    Query dataAjuste(tr());
+    prepara(dataAjuste, QStringLiteral("SELECT DATA FROM AJUSTE WHERE NUMERO = :N"),
+                                {{QStringLiteral("N"), numero}});
+    const QVariant data = dataAjuste.singleValue();
+    for (const Aberto &a : abertos) {
+        QVariant validade = a.validade;
+        if (validade.isValid() && !validade.isNull())
+            validade = QDateTime(validade.toDate(), QTime(0, 0));
+        executa(tr(),
+                 QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, "
+                                "QUANTIDADE, USER1, DATAUSER1, IP, VERSAO) VALUES (0, :I, :P, :S, :D, :L, :V, :Q, :U, "
+                                ":AGORA, :IP, :VERSAO)"),
+                 {{QStringLiteral("I"), item.sequencia},
+                  {QStringLiteral("P"), item.produto},
+                  {QStringLiteral("S"), m_ajuste.Estoque},
+                  {QStringLiteral("D"), data},
+                  {QStringLiteral("L"), a.lote},
+                  {QStringLiteral("V"), validade},
+                  // Lot lines hold whole units.
+                  {QStringLiteral("Q"), qint64((-a.soma).rounded(0, Decimal::Rounding::HalfAwayFromZero).toDouble())},
+                  {QStringLiteral("U"), ctx.UsuarioEmUso.toInt()},
+                  {QStringLiteral("AGORA"), agora()},
+                  {QStringLiteral("IP"), ctx.IPMaquina.left(16)},
+                  {QStringLiteral("VERSAO"), ctx.VersaoSistema.left(20)}});
+    }
+}
+
+QList<ProcessaAjuste::Diferenca> ProcessaAjuste::diferencas(const QList<Item> &itens, Sentido sentido) const
+{
+    QList<Diferenca> linhas;
+    for (const Item &i : itens) {
+        const Decimal d = sentido == Sentido::Saida ? i.saldo - i.quantidade : i.quantidade - i.saldo;
+        if (d <= Decimal())
+            continue;
+        const Decimal q = ArredondaQuantidade(d, m_ajuste.CasaDecimal);
+        if (q != Decimal())
+            linhas << Diferenca{i.produto, q};
+    }
+    return linhas;
+}
+
+void ProcessaAjuste::gravaLinhas(Query &linha, const QList<Diferenca> &linhas) const
+{
+    for (const Diferenca &d : linhas) {
+        linha.setParam(QStringLiteral("P"), d.produto);
+        linha.setParam(QStringLiteral("Q"), QVariant::fromValue(d.quantidade));
+        linha.exec();
+        entreItens();
+    }
+}
+
+qint64 ProcessaAjuste::gravaSaida(const QList<Item> &itens)
+{
+    const QList<Diferenca> linhas = diferencas(itens, Sentido::Saida);
+    if (linhas.isEmpty())
+        return 0;
+    const int usuario = m_dados.contexto().UsuarioEmUso.toInt();
+    const QString stok = QString::number(m_ajuste.Estoque);
+    const QDateTime momento = agora();
+    const QVariant ccusto = m_ajuste.Ajuste.fieldByName(QStringLiteral("CCUSTO")).value();
+    // The lines go to the header the database made, not to a guessed next key another
+    // workstation may take first.
+    const qint64 codsaida =
+        valor(tr(),
+                 QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, DATA1, CODIGO, A_CODIGO1, TRATAMENTO, "
+                                "CODIGOINT, TIPOSAIDA, STOK) VALUES (0, :CC, :D, :H, :D1, :U, :U, 0, 0, '9', :S) "
+                                "RETURNING CODSAIDA"),
+                 {{QStringLiteral("CC"), ccusto},
+                  {QStringLiteral("D"), hoje()},
+                  {QStringLiteral("H"), soHora(momento)},
+                  {QStringLiteral("D1"), momento},
+                  {QStringLiteral("U"), usuario},
+                  {QStringLiteral("S"), stok}})
+            .toLongLong();
+    Query linha(tr());
+    prepara(linha,
+            QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, CODIGO, MOVSTOK, "
+                           "FATOR, CCUSTO, DATA, DATA1) VALUES (0, :C, :P, :Q, 0, :U, :S, 1, :CC, :D, :D1)"),
+            {{QStringLiteral("C"), codsaida},
+             {QStringLiteral("U"), usuario},
+             {QStringLiteral("S"), stok},
+             {QStringLiteral("CC"), ccusto},
+             {QStringLiteral("D"), hoje()},
+             {QStringLiteral("D1"), momento}});
+    gravaLinhas(linha, linhas);
+    return codsaida;
+}
+
+qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
+{
+    const QList<Diferenca> linhas = diferencas(itens, Sentido::Devolucao);
+    if (linhas.isEmpty())
+        return 0;
+    const int usuario = m_dados.contexto().UsuarioEmUso.toInt();
+    const QString stok = QString::number(m_ajuste.Estoque);
+    const QDateTime momento = agora();
+    const qint64 numero =
+        valor(tr(),
+                 QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, DATA1, TIPODEV) "
+                                "VALUES (0, :CC, :D, :H, :S, :U, :U, :D1, '9') RETURNING NUMERO"),
+                 {{QStringLiteral("CC"), m_ajuste.Ajuste.fieldByName(QStringLiteral("CCUSTO")).value()},
+                  {QStringLiteral("D"), hoje()},
+                  {QStringLiteral("H"), soHora(momento)},
+                  {QStringLiteral("S"), stok},
+                  {QStringLiteral("U"), usuario},
+                  {QStringLiteral("D1"), momento}})
+            .toLongLong();
+    Query linha(tr());
+    prepara(linha,
+            QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR) "
+                           "VALUES (0, :C, :P, :Q, :S, 1)"),
+            {{QStringLiteral("C"), numero}, {QStringLiteral("S"), stok}});
+    gravaLinhas(linha, linhas);
+    return numero;
+}
+
+void ProcessaAjuste::aplicaLotesDigitados(qint64 numero)
+{
+    executa(tr(),
+             QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = QUANTIDADE2, DATAUSER2 = :AGORA "
+                            "WHERE QUANTIDADE = 0 AND QUANTIDADE2 > 0 AND AJUSTEITEM IN "
+                            "(SELECT SEQUENCIA FROM AJUSTEITEM WHERE NUMERO = :N)"),
+             {{QStringLiteral("AGORA"), agora()}, {QStringLiteral("N"), numero}});
+}
+
+void ProcessaAjuste::Processar()
+{
+    CodSaida = CodDevolucao = 0;
+    const qint64 numero = m_ajuste.AjusteMostrado();
+    if (numero == 0)
+        return;
+    Prompter &p = Prompter::current();
+    {
+        Query q(tr());
+    prepara(q,
+                           QStringLiteral("SELECT CODSAIDA, CODDEVOLUCAO, CONCLUIDO, STOK FROM AJUSTE WHERE NUMERO = :N"),
+                           {{QStringLiteral("N"), numero}});
+        q.open();
+        if (q.eof())
+            return;
+        const bool comDocumento = inteiro(q.value(0)) != 0 || inteiro(q.value(1)) != 0;
+        const bool concluido = q.value(2).toString().trimmed() == u"S";
+        const int stok = int(inteiro(q.value(3)));
+        q.close();
+        if (comDocumento)
+            recusa(Kind::Error, kComDocumento);
+        if (concluido)
+            recusa(Kind::Warning, kConcluido);
+        if (stok != m_ajuste.Estoque)
+            recusa(Kind::Error, QStringLiteral("O ajuste %1 pertence ao estoque %2 impossível processar no estoque %3 .")
+                                    .arg(numero)
+                                    .arg(stok)
+                                    .arg(m_ajuste.Estoque));
+    }
+    QList<Item> itens = leItens(numero);
+    if (itens.isEmpty())
+        recusa(Kind::Warning, kSemItens);
+
+    {
+        UnidadeDeTrabalho recalculo(tr());
+        recalcula(itens);
+        recalculo.confirma();
+    }
+    if (!p.confirm(QStringLiteral("Deseja realmente corrigir o estoque?"), Kind::Warning))
+        return;
+
+    {
+        UnidadeDeTrabalho unidade(tr());
+        if (m_ajuste.Gerente)
+            primeiraContagem(numero);
+        itens = leItens(numero);
+        for (const Item &i : itens) {
+            if (i.temLotes)
+                refazLotes(i, numero);
+            entreItens();
+        }
+        CodSaida = gravaSaida(itens);
+        CodDevolucao = gravaDevolucao(itens);
+        // The products that moved are rebuilt from the ledger again; the others were rebuilt
+        // before the question and nothing has moved them since.
+        QList<Item> movidos;
+        QSet<qint64> postados;
+        for (Sentido sentido : {Sentido::Saida, Sentido::Devolucao})
+            for (const Diferenca &d : diferencas(itens, sentido))
+                postados.insert(d.produto);
+        for (const Item &i : itens)
+            if (postados.contains(i.produto))
+                movidos << i;
+        recalcula(movidos);
+        aplicaLotesDigitados(numero);
+        executa(tr(),
+                 QStringLiteral("UPDATE AJUSTE SET CODSAIDA = :CS, CODDEVOLUCAO = :CD, CONCLUIDO = 'S', USER2 = :U, "
+                                "DATA2 = :AGORA WHERE NUMERO = :N"),
+                 {{QStringLiteral("CS"), CodSaida ? QVariant(CodSaida) : QVariant()},
+                  {QStringLiteral("CD"), CodDevolucao ? QVariant(CodDevolucao) : QVariant()},
+                  {QStringLiteral("U"), m_dados.contexto().UsuarioEmUso.toInt()},
+                  {QStringLiteral("AGORA"), agora()},
+                  {QStringLiteral("N"), numero}});
+        unidade.confirma();
+    }
+    p.information(QStringLiteral("Ajuste Realizado com sucesso!"));
+}

@@ -1,0 +1,92 @@
+#include "inventory/TCad_Ajuste.h"
+
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "inventory/ContagemAjuste.h"
+#include "inventory/TAjusteEstoqueCmu.h"
+#include "inventory/TListaAjuste.h"
+#include "inventory/TListaAjuste1.h"
+#include "inventory/TListaAjusteContagemManual.h"
+
+bool TCad_Ajuste::PodeImprimir()
+{
+    Dataset &itens = Itens.AjusteItem;
+    if (itens.active() && itens.state() == Dataset::State::Insert
+        && !itens.fieldByName(QStringLiteral("CODIGO")).isNull())
+        itens.post();
+    const qint64 numero = AjusteMostrado();
+    qint64 quantos = 0;
+    if (numero > 0) {
+        Query q(trZelva());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"));
+        q.setParam(QStringLiteral("N"), numero);
+        quantos = q.singleValue().toLongLong();
+    }
+    if (quantos == 0) {
+        Prompter::current().warning(QStringLiteral("Ajuste sem nenhum Item de Material/Medicamento\rImpossível Imprimir"));
+        return false;
+    }
+    return true;
+}
+
+QString TCad_Ajuste::CondicaoDaGrade() const
+{
+    return Itens.Ordem() > 0 ? ContagemAjuste::CondicaoContador(Itens.Ordem()) : Itens.Condicao();
+}
+
+Report *TCad_Ajuste::Imprimir()
+{
+    if (!PodeImprimir())
+        return nullptr;
+    if (!m_lista)
+        m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
+    m_lista->Prepara(AjusteMostrado(), QString(), TListaAjuste::Forma::Completa);
+    return m_lista.get();
+}
+
+Report *TCad_Ajuste::ImprimirFiltro()
+{
+    if (!PodeImprimir())
+        return nullptr;
+    if (!m_lista)
+        m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
+    m_lista->Prepara(AjusteMostrado(), CondicaoDaGrade(), TListaAjuste::Forma::Completa);
+    return m_lista.get();
+}
+
+Report *TCad_Ajuste::RelContagem(bool ordemDigitacao)
+{
+    if (!PodeImprimir())
+        return nullptr;
+    if (ordemDigitacao) {
+        if (!m_lista1)
+            m_lista1 = std::make_shared<TListaAjuste1>(trZelva(), &m_dados);
+        m_lista1->Prepara(AjusteMostrado(), CondicaoDaGrade());
+        return m_lista1.get();
+    }
+    const bool divergentes = Prompter::current().confirm(QStringLiteral("Listar somente produtos divergentes?"));
+    if (!m_lista)
+        m_lista = std::make_shared<TListaAjuste>(trZelva(), &m_dados);
+    m_lista->Prepara(AjusteMostrado(), CondicaoDaGrade(), TListaAjuste::Forma::Contagem, divergentes);
+    return m_lista.get();
+}
+
+Report *TCad_Ajuste::ImpressaoFinal()
+{
+    if (!PodeImprimir())
+        return nullptr;
+    if (!m_cmu)
+        m_cmu = std::make_shared<TAjusteEstoqueCmu>(trZelva(), &m_dados);
+    m_cmu->Prepara(AjusteMostrado(), CondicaoDaGrade(),
+                   Ajuste.fieldByName(QStringLiteral("DATA")).asDateTime().date(), Estoque);
+    return m_cmu.get();
+}
+
+Report *TCad_Ajuste::ContagemManual(qint64 numero, const CondicaoFiltro &condicao, int estoque)
+{
+    if (!m_manual)
+        m_manual = std::make_shared<TListaAjusteContagemManual>(trZelva(), &m_dados);
+    m_manual->Prepara(numero, condicao.texto, condicao.valores, estoque);
+    return m_manual.get();
+}

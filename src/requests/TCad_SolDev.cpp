@@ -1,0 +1,445 @@
+// The return request's three datasets, its settings, what a new request gets, the header's
+// rules and guards, the toolbar steps and the moves between requests.
+
+#include "requests/TCad_SolDev.h"
+
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/FieldType.h"
+#include "data/Query.h"
+#include "documento/CongelaDatasets.h"
+#include "documento/FuncoesDocumento.h"
+#include "documento/LigaAcoesDocumento.h"
+#include "documento/NavegacaoDocumento.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+} // namespace
+
+TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
+    : QObject(parent), SOLDEV1(dados.sgbd().TransZelva(), this), SOLDEV2(dados.sgbd().TransZelva(), this),
+      SOLDEV3(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
+{
+    Estoque = m_ctx.EstoqueAtual.trimmed();
+    LeConfiguracao();
+
+    SOLDEV1.setObjectName(QStringLiteral("SOLDEV1"));
+    SOLDEV1.setSelectSql(QStringLiteral("SELECT * FROM SOLDEV1\nWHERE NUMERO = :NUMERO_ABERTO"));
+    SOLDEV1.setTable(QStringLiteral("SOLDEV1"), QStringLiteral("NUMERO"));
+    SOLDEV1.setParam(QStringLiteral("NUMERO_ABERTO"), 0);
+
+    SOLDEV2.setObjectName(QStringLiteral("SOLDEV2"));
+    SOLDEV2.setSelectSql(QStringLiteral(
+        "SELECT SOLDEV2.*, PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+        "FROM SOLDEV2\n"
+        "LEFT JOIN PRODUTOS ON PRODUTOS.NUMERO = SOLDEV2.CODIGO\n"
+        "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
+        "WHERE SOLDEV2.NUMERO = :NUMERO\n"
+        "ORDER BY SOLDEV2.SEQUENCIA"));
+    SOLDEV2.setTable(QStringLiteral("SOLDEV2"), QStringLiteral("SEQUENCIA"));
+    SOLDEV2.setRefreshSql(QStringLiteral(
+        "SELECT PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+        "FROM SOLDEV2\n"
+        "LEFT JOIN PRODUTOS ON PRODUTOS.NUMERO = SOLDEV2.CODIGO\n"
+        "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
+        "WHERE SOLDEV2.SEQUENCIA = :SEQUENCIA"));
+    SOLDEV2.setMaster(&SOLDEV1);
+    SOLDEV2.setCommitAfterPost(true);
+
+    SOLDEV3.setObjectName(QStringLiteral("SOLDEV3"));
+    SOLDEV3.setSelectSql(QStringLiteral("SELECT * FROM SOLDEV3\nWHERE NUMERO = :NUMERO\nORDER BY SEQUENCIA"));
+    SOLDEV3.setTable(QStringLiteral("SOLDEV3"), QStringLiteral("SEQUENCIA"));
+    SOLDEV3.setMaster(&SOLDEV1);
+    SOLDEV3.setCommitAfterPost(true);
+
+    instalaCabecalho();
+    instalaItens();
+}
+
+TCad_SolDev::~TCad_SolDev() = default;
+
+void TCad_SolDev::poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+QString TCad_SolDev::campo1(const char *campo) const
+{
+    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
+        return {};
+    return SOLDEV1.fieldByName(QLatin1String(campo)).asString().trimmed();
+}
+
+qint64 TCad_SolDev::inteiro1(const char *campo) const
+{
+    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
+        return 0;
+    return InteiroDoCampo(SOLDEV1.fieldByName(QLatin1String(campo)));
+}
+
+int TCad_SolDev::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+Transaction &TCad_SolDev::transZelva() const
+{
+    return m_dados.sgbd().TransZelva();
+}
+
+Transaction &TCad_SolDev::transFatura() const
+{
+    return m_dados.sgbd().TransFatura();
+}
+
+QString TCad_SolDev::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
+{
+    const IniFile *ini = doUsuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
+    if (!ini)
+        return padrao;
+    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
+}
+
+void TCad_SolDev::LeConfiguracao()
+{
+    auto le = [](const char *nome) { return LeParametroEmpresa(QLatin1String(nome)).trimmed(); };
+    xchecasaida = le("checasaida");
+    xchecasaidacc = le("checasaidacc");
+    xERDC = le("ERDC");
+    xERDC2 = le("ERDC2");
+    LoteVal = le("Lote/ValidadeObrigControlado");
+    ChecarStokDevolucao = le("ChecarStokDevolucao");
+    SaidaComTratamento = le("SaidaComTratamento");
+    AtendimentoVisivel = iniMain(false, "semprontuario", QStringLiteral("0")) == u"0"
+                         && iniMain(true, "semprontuario", QStringLiteral("0")) == u"0";
+    TipoEmpresa.clear();
+    Dataset &empresa = m_dados.Empresas();
+    if (empresa.active() && !empresa.isEmpty())
+        if (const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA")); f && !f->isNull())
+            TipoEmpresa = f->asString().trimmed();
+}
+
+void TCad_SolDev::Ativa()
+{
+    xchecasaida = LeParametroEmpresa(QStringLiteral("checasaida")).trimmed();
+}
+
+qint64 TCad_SolDev::NumeroEsperado()
+{
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT GEN_ID(GEN_SOLDEV1, 0) FROM RDB$DATABASE"));
+    return q.singleValue().toLongLong() + 1;
+}
+
+qint64 TCad_SolDev::PedidoMostrado() const
+{
+    if (!SOLDEV1.active() || SOLDEV1.isEmpty() || SOLDEV1.state() == Dataset::State::Insert)
+        return 0;
+    return inteiro1("NUMERO");
+}
+
+void TCad_SolDev::abre(qint64 numero)
+{
+    SOLDEV1.close();
+    SOLDEV1.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
+    SOLDEV1.open();
+    if (!SOLDEV2.active())
+        SOLDEV2.open();
+    if (!SOLDEV3.active())
+        SOLDEV3.open();
+    AtualizaTratamentos();
+}
+
+bool TCad_SolDev::MostraPedido(qint64 numero)
+{
+    abre(numero);
+    return !SOLDEV1.isEmpty();
+}
+
+// ---------------------------------------------------------------- new rows, header rules
+
+void TCad_SolDev::instalaCabecalho()
+{
+    for (const char *campo : {"CCUSTO", "DATA", "CODIGO", "A_CODIGO1"})
+        SOLDEV1.addField(QLatin1String(campo)).setRequired(true);
+    SOLDEV1.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    SOLDEV1.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    SOLDEV1.onNewRecord.add(this, [this](Dataset &d) {
+        const QDateTime t = AgoraAoSegundo();
+        poe(d, "NUMERO", NumeroEsperado());
+        poe(d, "NOTADEVOLUCAO", 0);
+        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
+        poe(d, "HORA", HoraDoDia(t.time()));
+        poe(d, "CODIGO", usuario());
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "DATA1", t);
+        QString estoque = ChecarStokDevolucao == u"S" ? Estoque : iniMain(true, "estoque", QStringLiteral("1"));
+        QString ccusto = iniMain(true, "ccusto");
+        const QString ccParam = LeParametroUsuario(QStringLiteral("centroDeCusto"), QStringLiteral("NADA")).trimmed();
+        const QString estParam = LeParametroUsuario(QStringLiteral("estoquepadrao"), QStringLiteral("NADA")).trimmed();
+        if (!ccParam.isEmpty() && ccParam != u"NADA")
+            ccusto = ccParam;
+        if (!estParam.isEmpty() && estParam != u"NADA")
+            estoque = estParam;
+        poe(d, "ESTOQUE", estoque.toInt());
+        if (bool ok = false; ccusto.toInt(&ok), ok && ccusto.toInt() > 0) {
+            d.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto.toInt());
+        }
+        poe(d, "TIPODEVPROD", QStringLiteral("1"));
+    });
+    SOLDEV1.afterEdit.add(this, [this](Dataset &d) {
+        poe(d, "A_CODIGO1", usuario());
+        poe(d, "DATA2", AgoraAoSegundo());
+    });
+    SOLDEV1.beforeEdit.add(this, [this](Dataset &) { guardaCabecalho(); });
+    SOLDEV1.beforeDelete.add(this, [this](Dataset &) { guardaCabecalho(); });
+    SOLDEV1.addField(QStringLiteral("CCUSTO")).onValidate.add(this, [this](Field &f) { validaCCusto(f); });
+    SOLDEV1.addField(QStringLiteral("CODIGOINT")).onValidate.add(this, [this](Field &f) { validaAtendimento(f); });
+    SOLDEV1.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
+    SOLDEV1.beforePost.add(this, [this](Dataset &d) { antesGravarCabecalho(d); });
+    SOLDEV1.afterPost.add(this, [this](Dataset &d) { depoisGravarCabecalho(d); });
+    SOLDEV1.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+}
+
+void TCad_SolDev::validaCCusto(Field &f)
+{
+    if (f.isNull())
+        return;
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT ATIVO FROM CCUSTO WHERE CCUSTO = :C"));
+    q.setParam(QStringLiteral("C"), f.asLargeInt());
+    q.open();
+    if (q.eof())
+        recusa(Kind::Warning, QStringLiteral("Centro de custo não encontrado"));
+    if (Convert::toString(q.value(0)).trimmed() == u"N")
+        recusa(Kind::Warning, QStringLiteral("Centro de custo desativado"));
+}
+
+TCad_SolDev::Atendimento TCad_SolDev::LeAtendimento(qint64 atendimento)
+{
+    Atendimento a;
+    Query q(transFatura());
+    q.setSql(QStringLiteral("SELECT P.A_NOME, C.A_DATAFAT, C.DATASAIDA FROM CPS1 C\n"
+                            "LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC WHERE C.CODIGOCPS = :A"));
+    q.setParam(QStringLiteral("A"), atendimento);
+    q.open();
+    if (q.eof())
+        return a;
+    a.encontrado = true;
+    a.paciente = Convert::toString(q.value(0)).trimmed();
+    a.admissao = q.value(1).toDateTime().date();
+    a.alta = q.value(2).toDateTime().date();
+    return a;
+}
+
+void TCad_SolDev::validaAtendimento(Field &f)
+{
+    const qint64 atendimento = f.isNull() ? 0 : f.asLargeInt();
+    if (atendimento == 0)
+        return;
+    if ((SOLDEV2.active() && !SOLDEV2.isEmpty()) || (SOLDEV3.active() && !SOLDEV3.isEmpty()))
+        recusa(Kind::Warning, QStringLiteral("Não é possivel Modificar Prontuário com itens lançados na Devolução "));
+    const Atendimento a = LeAtendimento(atendimento);
+    if (!a.encontrado)
+        recusa(Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
+    if (a.alta.isValid()) {
+        bool ok = false;
+        const int dias = iniMain(false, "aceitadevolucaodias").toInt(&ok);
+        if (!ok)
+            recusa(Kind::Warning, QStringLiteral("Paciente se Encontra de Alta!"));
+        if (a.alta < QDate::currentDate().addDays(-dias))
+            recusa(Kind::Warning, QStringLiteral("Paciente se Encontra de Alta a mais de ") + QString::number(dias)
+                                      + QStringLiteral(" dias"));
+    }
+    Tratamentos.clear();
+    Query t(transFatura());
+    t.setSql(QStringLiteral("SELECT I.TRATAMENTO, T.NOME FROM INTER2 I LEFT JOIN TRATAMENTO T ON T.TRATAMENTO = I.TRATAMENTO\n"
+                            "WHERE I.CODIGOINT = :A AND I.A_DATAFIM IS NULL ORDER BY I.TRATAMENTO"));
+    t.setParam(QStringLiteral("A"), atendimento);
+    for (t.open(); !t.eof(); t.next())
+        Tratamentos.append({Convert::toInt(t.value(0)), Convert::toString(t.value(1)).trimmed()});
+    if (iniMain(false, "lancatratamento", QStringLiteral("0")) == u"1" && Tratamentos.size() == 1)
+        poe(SOLDEV1, "TRATAMENTO", Tratamentos.first().codigo);
+}
+
+void TCad_SolDev::AtualizaTratamentos()
+{
+    Tratamentos.clear();
+    const qint64 atendimento = inteiro1("CODIGOINT");
+    if (atendimento <= 0)
+        return;
+    Query t(transFatura());
+    t.setSql(QStringLiteral("SELECT I.TRATAMENTO, T.NOME FROM INTER2 I LEFT JOIN TRATAMENTO T ON T.TRATAMENTO = I.TRATAMENTO\n"
+                            "WHERE I.CODIGOINT = :A AND (I.A_DATAFIM IS NULL OR I.TRATAMENTO = :T) ORDER BY I.TRATAMENTO"));
+    t.setParam(QStringLiteral("A"), atendimento);
+    t.setParam(QStringLiteral("T"), inteiro1("TRATAMENTO"));
+    for (t.open(); !t.eof(); t.next())
+        Tratamentos.append({Convert::toInt(t.value(0)), Convert::toString(t.value(1)).trimmed()});
+}
+
+void TCad_SolDev::validaData(Field &f)
+{
+    if (f.isNull())
+        return;
+    const QDate data = f.asDateTime().date();
+    if (qAbs(data.daysTo(QDate::currentDate())) > 5)
+        Prompter::current().warning(QStringLiteral("Atenção observe da Data digitada.\rData c/ diferença significante "
+                                                   "em\rrelação a data atual"));
+    const qint64 atendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")));
+    if (atendimento > 0) {
+        const Atendimento a = LeAtendimento(atendimento);
+        if (a.admissao.isValid() && a.admissao > data)
+            recusa(Kind::Warning, QStringLiteral("Não é possivel solicitar devolução em data inferior a internação"));
+    }
+}
+
+void TCad_SolDev::guardaCabecalho()
+{
+    const qint64 nota = inteiro1("NOTADEVOLUCAO");
+    if (nota != 0)
+        recusa(Kind::Warning, QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: ")
+                                  + QString::number(nota) + QStringLiteral(" . Não pode ser Alterado/Excluido"));
+    const int autor = int(inteiro1("A_CODIGO1"));
+    if (autor != 0 && autor != usuario()) {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
+        q.setParam(QStringLiteral("C"), autor);
+        const QString nome = Convert::toString(q.singleValue()).trimmed();
+        q.setParam(QStringLiteral("C"), usuario());
+        const QString eu = Convert::toString(q.singleValue()).trimmed();
+        if (Prompter::current().message(Kind::Confirmation,
+                                        QStringLiteral("Atenção! Esse pedido não foi feito por você ") + eu
+                                            + QStringLiteral("\rEsse pedido foi feito pelo usuário ") + nome
+                                            + QStringLiteral("\rDeseja Realmente Alterar esse Pedido?"),
+                                        Prompter::Ok | Prompter::Cancel)
+            != Prompter::mrOk)
+            throw SilentAbort();
+    }
+}
+
+void TCad_SolDev::antesGravarCabecalho(Dataset &d)
+{
+    if (SaidaComTratamento == u"S" && InteiroDoCampo(d.fieldByName(QStringLiteral("CODIGOINT"))) > 0
+        && InteiroDoCampo(d.fieldByName(QStringLiteral("TRATAMENTO"))) == 0)
+        recusa(Kind::Error, QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado."));
+    poe(d, "HORA", HoraDoDia(QTime::currentTime()));
+    m_gravandoNovo = d.state() == Dataset::State::Insert;
+}
+
+void TCad_SolDev::depoisGravarCabecalho(Dataset &d)
+{
+    // The key the database gave this request: another workstation may have saved one in between.
+    const qint64 numero = d.postedValue(QStringLiteral("NUMERO")).toLongLong();
+    m_gravandoNovo = false;
+    d.transaction().commitRetaining();
+    abre(numero);
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void TCad_SolDev::Cria()
+{
+    Acoes = new AcoesCadastro(SOLDEV1, this);
+    AcoesCadastro::Direitos direitos = DireitosDoPrograma(Programa);
+    direitos.PodeImprimir = direitos.PodeIncluir;
+    Acoes->setDireitos(direitos);
+    LigaAcoesDocumento(*Acoes, *this);
+    Acoes->imprimir = [this] { Imprimir(); };
+    Ativa();
+    VaiParaUltimo();
+}
+
+void TCad_SolDev::Incluir()
+{
+    if (!SOLDEV1.active())
+        abre(0);
+    SOLDEV1.append();
+}
+
+void TCad_SolDev::Alterar()
+{
+    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
+        return;
+    SOLDEV1.edit();
+}
+
+void TCad_SolDev::Gravar()
+{
+    if (SOLDEV1.isEditing())
+        SOLDEV1.post();
+}
+
+void TCad_SolDev::Cancelar()
+{
+    for (Dataset *d : {&SOLDEV2, &SOLDEV3, &SOLDEV1})
+        if (d->isEditing())
+            d->cancel();
+    VaiParaUltimo();
+}
+
+void TCad_SolDev::Excluir()
+{
+    if (!SOLDEV1.active() || SOLDEV1.isEmpty() || SOLDEV1.state() == Dataset::State::Insert)
+        return;
+    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    // The products and kits go with the header (the schema cascades).
+    SOLDEV1.remove();
+    VaiParaUltimo();
+}
+
+void TCad_SolDev::VaiParaUltimo()
+{
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT COALESCE((SELECT NUMERO FROM SOLDEV1 WHERE NUMERO = GEN_ID(GEN_SOLDEV1, 0)),\n"
+                            "(SELECT MAX(NUMERO) FROM SOLDEV1), 0) FROM RDB$DATABASE"));
+    abre(q.singleValue().toLongLong());
+}
+
+void TCad_SolDev::Navega(int tag)
+{
+    const qint64 atual = PedidoMostrado();
+    NavegacaoDocumento nav(transZelva());
+    nav.tabela = QStringLiteral("SOLDEV1");
+    nav.campo = QStringLiteral("NUMERO");
+    nav.generator = QStringLiteral("GEN_SOLDEV1");
+    nav.janelaAnterior = 100;
+    nav.janelaUltimo = 1000;
+    nav.avisoInicio = QStringLiteral("Você já esta no Primeiro Registro");
+    nav.avisoFinal = QStringLiteral("Você já esta no Ultimo Registro");
+    nav.mostra = [this](qint64 n) { return MostraPedido(n); };
+    nav.congela = {&SOLDEV1, &SOLDEV2, &SOLDEV3};
+    static const AcoesCadastro::Acao acoes[] = {AcoesCadastro::Primeiro, AcoesCadastro::Anterior,
+                                                AcoesCadastro::Proximo, AcoesCadastro::Ultimo};
+    if (tag < 1 || tag > 4)
+        return;
+    if (!nav.move(acoes[tag - 1], atual) && tag == 4)
+        VaiParaUltimo();
+}
+
+void TCad_SolDev::IrPara(qint64 numero)
+{
+    if (!MostraPedido(numero)) {
+        Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
+        VaiParaUltimo();
+    }
+}
+
+void TCad_SolDev::IrParaCodigo()
+{
+    QString texto;
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), texto))
+        return;
+    if (const std::optional<qint64> n = NumeroDigitado(texto))
+        IrPara(*n);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TDados;
+class ContextoSistema;
+class Transaction;
+
+// The return request: the header SOLDEV1, its products SOLDEV2 and its kits SOLDEV3 on the
+// running stock's database. A ward, or a patient's attendance, asks the stock to take back what
+// was issued and not used; every product is checked against what the attendance or the cost
+// centre consumed (issued less returned, by CHECASAIDA2 / CHECASAIDA), controlled drugs go only
+// to the stocks that may take them, and printing the request locks its products. A return note
+// later takes the request in.
+//
+//   TCad_SolDev sol(dados);
+//   sol.Cria();                                // settings, rights, the newest request
+//   sol.Incluir();
+//   sol.SOLDEV1.fieldByName("CCUSTO").setValue(8);
+//   sol.Gravar();                              // the saved request, by its real key
+//   sol.IncluiProduto(produto, 2);             // through every line rule
+class TCad_SolDev : public QObject {
+    Q_OBJECT
+public:
+    explicit TCad_SolDev(TDados &dados, QObject *parent = nullptr);
+    ~TCad_SolDev() override;
+
+    Dataset SOLDEV1;
+    Dataset SOLDEV2;
+    Dataset SOLDEV3;
+
+    QString Estoque;
+
+    // ---- settings (LeConfiguracao at creation; checasaida again on each activation)
+    QString xchecasaida, xchecasaidacc, xERDC, xERDC2, LoteVal, ChecarStokDevolucao, SaidaComTratamento, TipoEmpresa;
+    bool AtendimentoVisivel = true;
+    void LeConfiguracao();
+    void Ativa();
+
+    // ---- the toolbar
+    QString Programa = QStringLiteral("Solicitação de Devolução");
+    AcoesCadastro *Acoes = nullptr;
+    void Cria();
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    qint64 NumeroEsperado();
+    qint64 PedidoMostrado() const;
+    bool MostraPedido(qint64 numero);
+    void VaiParaUltimo();
+    // 1 first ... 4 last.
+    void Navega(int tag);
+    // "Ir Para": a number not found warns and shows the last request.
+    void IrPara(qint64 numero);
+    void IrParaCodigo();
+
+    // ---- the attendance (main database)
+    struct Atendimento {
+        bool encontrado = false;
+        QString paciente;
+        QDate admissao, alta;
+    };
+    Atendimento LeAtendimento(qint64 atendimento);
+    struct Tratamento {
+        int codigo = 0;
+        QString nome;
+    };
+    QList<Tratamento> Tratamentos;
+    void AtualizaTratamentos();
+
+    // ---- lines (TCad_SolDevItens.cpp)
+    // Appends a product line and posts it through every line rule; a refusal is thrown with
+    // the line cancelled.
+    void IncluiProduto(qint64 produto, double quantidade = 1, const QString &lote = {}, const QDate &validade = {});
+    void IncluiKit(int kit, int quantidade = 1);
+    // Insert in the product list: the kit's products `vezes` times (1 to 255, else refused with a
+    // message and nothing added); the first refused line ends it.
+    void IncluiItensKit(int kit, int vezes);
+    // F4: the product whose public code is `codigo` into the current line; nothing for an empty
+    // or unknown code.
+    bool PoeCodPublico(const QString &codigo);
+    void SaiDaGrade();
+
+    // ---- printing: locks the products, then prints (direct) or previews the request sheet.
+    std::function<void(qint64 pedido, bool direto)> ImprimePedido;
+    bool ImprimeDireto = false;
+    void Imprimir();
+
+private:
+    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
+    QString campo1(const char *campo) const;
+    qint64 inteiro1(const char *campo) const;
+    int usuario() const;
+    Transaction &transZelva() const;
+    Transaction &transFatura() const;
+    QString iniMain(bool usuario, const char *chave, const QString &padrao = {}) const;
+    void abre(qint64 numero);
+    void instalaCabecalho();
+    void instalaItens();
+    void validaCCusto(Field &f);
+    void validaAtendimento(Field &f);
+    void validaData(Field &f);
+    void antesGravarCabecalho(Dataset &d);
+    void depoisGravarCabecalho(Dataset &d);
+    void guardaCabecalho();
+    void validaProduto(Field &f);
+    void validaQuantidade(Field &f);
+    void validaValidade(Field &f);
+    void antesGravarProduto(Dataset &d);
+    void validaKit(Field &f);
+    double consumoPaciente(qint64 produto);
+    double consumoCentroCusto(qint64 produto);
+    // The quantity requested of `produto` in this request, the line being edited left out.
+    double jaSolicitado(qint64 produto);
+    void checaQuantidade(double quantidade);
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+    bool m_gravandoNovo = false;
+    bool m_semChecaQuantidade = false;
+};

@@ -1,0 +1,337 @@
+// The return request's product and kit lines: the product, quantity, expiry and post rules that
+// keep a request within what the attendance or the cost centre consumed, kits and their
+// expansion, the public-code look-up, and printing, which locks the products.
+
+#include "requests/TCad_SolDev.h"
+
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/FieldType.h"
+#include "data/Query.h"
+#include "documento/FuncoesDocumento.h"
+#include "documento/SaldoDocumento.h"
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+const QString Excede = QStringLiteral("Não pode solicitar devolução em quantidade superior a dispensada");
+const QString SaldoZero = QStringLiteral("Não é possivel solicitar a devolução. O Saldo \rdas Saidas-Devoluções(Consumo) é no momento = 0");
+
+QString numero(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+void TCad_SolDev::instalaItens()
+{
+    for (const char *campo : {"NUMERO", "CODIGO", "QUANTIDADE"})
+        SOLDEV2.addField(QLatin1String(campo)).setRequired(true);
+    SOLDEV2.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    SOLDEV2.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", 0);
+        poe(d, "NUMERO", SOLDEV1.fieldByName(QStringLiteral("NUMERO")).value());
+        m_semChecaQuantidade = true;
+        struct Religa {
+            bool &flag;
+            ~Religa() { flag = false; }
+        } religa{m_semChecaQuantidade};
+        poe(d, "QUANTIDADE", 1);
+    });
+    SOLDEV2.addField(QStringLiteral("CODIGO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
+    SOLDEV2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
+    SOLDEV2.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) { validaValidade(f); });
+    SOLDEV2.beforePost.add(this, [this](Dataset &d) { antesGravarProduto(d); });
+
+    for (const char *campo : {"NUMERO", "KIT", "QUANTIDADE"})
+        SOLDEV3.addField(QLatin1String(campo)).setRequired(true);
+    SOLDEV3.onNewRecord.add(this, [this](Dataset &d) {
+        poe(d, "SEQUENCIA", 0);
+        poe(d, "NUMERO", SOLDEV1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "QUANTIDADE", 1);
+    });
+    SOLDEV3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
+}
+
+double TCad_SolDev::consumoPaciente(qint64 produto)
+{
+    const qint64 atendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")));
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA2(:prontuario, :produto, :tratamento, :data)"));
+    q.setParam(QStringLiteral("prontuario"), atendimento);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("tratamento"), InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO"))));
+    const QDate admissao = LeAtendimento(atendimento).admissao;
+    q.setParam(QStringLiteral("data"), admissao.isValid() ? QVariant(QDateTime(admissao, QTime(0, 0))) : QVariant());
+    return Convert::toDouble(q.singleValue());
+}
+
+double TCad_SolDev::consumoCentroCusto(qint64 produto)
+{
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA(:prontuario, :produto, :ccusto, :tratamento, :data, :stok)"));
+    q.setParam(QStringLiteral("prontuario"), 0);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("ccusto"), InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CCUSTO"))));
+    q.setParam(QStringLiteral("tratamento"), 0);
+    q.setParam(QStringLiteral("data"), QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
+    q.setParam(QStringLiteral("stok"), Estoque.toInt());
+    return Convert::toDouble(q.singleValue());
+}
+
+void TCad_SolDev::validaProduto(Field &f)
+{
+    if (f.isNull() || f.asString().trimmed().isEmpty())
+        return;
+    const qint64 produto = InteiroDoCampo(f);
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT A_NOME, ATIVO, CONTROLADO, ANTIBIOTICO FROM PRODUTOS WHERE NUMERO = :P"));
+    q.setParam(QStringLiteral("P"), produto);
+    q.open();
+    const bool existe = !q.eof();
+    // The stock the request is typed in decides, not the stock it is addressed to.
+    if ((!xERDC.isEmpty() || !xERDC2.isEmpty()) && existe && Convert::toString(q.value(2)).trimmed() == u"S"
+        && Estoque != xERDC && Estoque != xERDC2)
+        recusa(Kind::Warning, QStringLiteral("Só pode receber devolução de controlado\rno estoque ") + xERDC
+                                  + QStringLiteral(" ou ") + xERDC2
+                                  + QStringLiteral("\rDuvidas procure o farmaceutico\rParametro: ERDC e ERDC2"));
+    if (!existe)
+        recusa(Kind::Warning, QStringLiteral("Produto não Cadastrado!"));
+    if (Convert::toString(q.value(1)).trimmed() != u"S")
+        recusa(Kind::Warning, QStringLiteral("Produto encontra-se desativado.\rDúvidas entre em contato com o setor\rdo Estoque"));
+    const QString nome = Convert::toString(q.value(0)).trimmed();
+    if (Field *n = SOLDEV2.findField(QStringLiteral("A_NOME")))
+        n->setValue(nome);
+    if (Field *c = SOLDEV2.findField(QStringLiteral("CONTROLADO")))
+        c->setValue(q.value(2));
+    if (Field *a = SOLDEV2.findField(QStringLiteral("ANTIBIOTICO")))
+        a->setValue(q.value(3));
+
+    const double quantidade = SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const bool comAtendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) > 0;
+    if (xchecasaida == u"S" && comAtendimento) {
+        const double qtde = consumoPaciente(produto);
+        if (qtde == 0)
+            recusa(Kind::Warning, SaldoZero);
+        if (qtde < quantidade)
+            recusa(Kind::Warning, Excede + QStringLiteral("\rProduto ") + nome + QStringLiteral("\rpara o Paciente."));
+    } else if (xchecasaidacc == u"S" && InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CCUSTO"))) > 0) {
+        const double qtde = consumoCentroCusto(produto);
+        if (qtde == 0)
+            recusa(Kind::Warning, QStringLiteral("Não pode devolver. Saida-Devolução(Consumo) = 0"));
+        if (quantidade > qtde)
+            recusa(Kind::Warning, Excede + QStringLiteral("\rProduto ") + nome + QStringLiteral("\rpara o centro de custo"));
+    }
+}
+
+double TCad_SolDev::jaSolicitado(qint64 produto)
+{
+    Query q(transZelva());
+    q.setSql(QStringLiteral("SELECT COALESCE(SUM(QUANTIDADE), 0) FROM SOLDEV2 WHERE NUMERO = :N AND CODIGO = :P "
+                            "AND SEQUENCIA <> :S"));
+    q.setParam(QStringLiteral("N"), inteiro1("NUMERO"));
+    q.setParam(QStringLiteral("P"), produto);
+    q.setParam(QStringLiteral("S"), InteiroDoCampo(SOLDEV2.fieldByName(QStringLiteral("SEQUENCIA"))));
+    return Convert::toDouble(q.singleValue());
+}
+
+void TCad_SolDev::checaQuantidade(double quantidade)
+{
+    if (xchecasaida == u"N" || InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) <= 0)
+        return;
+    const qint64 produto = InteiroDoCampo(SOLDEV2.fieldByName(QStringLiteral("CODIGO")));
+    if (produto <= 0)
+        return;
+    const double qtde = consumoPaciente(produto);
+    if (qtde == 0)
+        recusa(Kind::Warning, SaldoZero);
+    // The line being edited is left out of the sum: it is counted once, with its new quantity.
+    const double soma = jaSolicitado(produto);
+    if (soma + quantidade <= qtde)
+        return;
+    if (soma != 0)
+        recusa(Kind::Warning, Excede + QStringLiteral("\rpara o Paciente. Também já Existe o item registrado na "
+                                                      "Solicitação\rO total das Saidas-Devoluções(Consumo) é de ")
+                                  + numero(qtde) + QStringLiteral(" unidades\rExiste ainda ") + numero(soma)
+                                  + QStringLiteral(" unidades nesta solicitação"));
+    recusa(Kind::Warning, Excede + QStringLiteral("\rpara o Paciente.\rO total das Saidas-Devoluções(Consumo) é de ")
+                              + numero(qtde) + QStringLiteral(" unidades"));
+}
+
+void TCad_SolDev::validaQuantidade(Field &f)
+{
+    if (m_semChecaQuantidade || f.isNull())
+        return;
+    checaQuantidade(f.asFloat());
+}
+
+void TCad_SolDev::validaValidade(Field &f)
+{
+    if (f.isNull())
+        return;
+    if (f.asDateTime().date() <= QDate::currentDate()) {
+        Prompter::current().message(Kind::Confirmation, QStringLiteral("Produto com validade vencida"),
+                                    Prompter::Yes | Prompter::No);
+        throw SilentAbort();
+    }
+}
+
+void TCad_SolDev::antesGravarProduto(Dataset &d)
+{
+    if (campo1("IMPRESSO") == u"S")
+        recusa(Kind::Warning, QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
+    if (d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() == 1)
+        checaQuantidade(1);
+    if (LoteVal == u"S") {
+        const qint64 produto = InteiroDoCampo(d.fieldByName(QStringLiteral("CODIGO")));
+        Query q(transZelva());
+        q.setSql(QStringLiteral("SELECT A_NOME, CONTROLADO, ANTIBIOTICO FROM PRODUTOS WHERE NUMERO = :P"));
+        q.setParam(QStringLiteral("P"), produto);
+        q.open();
+        const bool exige = !q.eof()
+                           && (Convert::toString(q.value(1)).trimmed() == u"S" || Convert::toString(q.value(2)).trimmed() == u"S");
+        if (exige && (d.fieldByName(QStringLiteral("LOTE")).asString().trimmed().isEmpty()
+                      || d.fieldByName(QStringLiteral("VALIDADE")).isNull()))
+            recusa(Kind::Warning, QStringLiteral("Item de antibiotico/controlado sem lote e validade\r")
+                                      + QString::number(produto) + QStringLiteral(" - ")
+                                      + Convert::toString(q.value(0)).trimmed()
+                                      + QStringLiteral("\rÉ obrigatorio informar lote e validade para este produto\r"
+                                                       "conf. parametro empresa \"Lote/ValidadeObrigControlado\""));
+    }
+}
+
+void TCad_SolDev::validaKit(Field &f)
+{
+    if (f.isNull() || f.asString().trimmed().isEmpty())
+        return;
+    const int kit = int(InteiroDoCampo(f));
+    Query k(transFatura());
+    k.setSql(QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = :K"));
+    k.setParam(QStringLiteral("K"), kit);
+    k.open();
+    if (k.eof())
+        recusa(Kind::Warning, QStringLiteral("Kit não Cadastrado!"));
+    const QString nomeKit = Convert::toString(k.value(0)).trimmed();
+    if (xchecasaida != u"N" && InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) > 0) {
+        // Each item is held against what its whole share of this kit line would return.
+        const double vezes = qMax(1.0, SOLDEV3.fieldByName(QStringLiteral("QUANTIDADE")).asFloat());
+        Query i(transFatura());
+        i.setSql(QStringLiteral("SELECT P.CODIGO, P.QUANTIDADE, M.A_NOME, M.A_ATIVO FROM PACOTE2 P\n"
+                                "LEFT JOIN MATMED M ON M.CODIGOMM = P.CODIGO WHERE P.PACOTE = :K ORDER BY P.INDICE"));
+        i.setParam(QStringLiteral("K"), kit);
+        for (i.open(); !i.eof(); i.next()) {
+            const qint64 produto = Convert::toInt64(i.value(0));
+            const QString item = QStringLiteral("O produto ") + QString::number(produto) + u'-'
+                                 + Convert::toString(i.value(2)).trimmed() + QStringLiteral(" do KIT");
+            if (Convert::toString(i.value(3)).trimmed() != u"S")
+                recusa(Kind::Warning,
+                       QStringLiteral("Produto encontra-se desativado.\rDúvidas entre em contato com o setor\rdo Estoque"));
+            const double qtde = consumoPaciente(produto);
+            if (qtde == 0)
+                recusa(Kind::Warning, item + QStringLiteral("\rNão pode devolve. O Saldo Saida - Devolucao = 0"));
+            const double quer = qMax(1.0, Convert::toDouble(i.value(1))) * vezes;
+            if (quer > qtde)
+                recusa(Kind::Warning, item + QStringLiteral("\rNão pode ser devolvido quantidade superior a dispensada "
+                                                            "\r- a devolução, para o Paciente. Favor utilizar a aba "
+                                                            "Produtos\rpara solicitar a devolução de Produtos"));
+        }
+    }
+    poe(SOLDEV3, "NOMEKIT", nomeKit.left(60));
+}
+
+void TCad_SolDev::IncluiProduto(qint64 produto, double quantidade, const QString &lote, const QDate &validade)
+{
+    SOLDEV2.append();
+    try {
+        poe(SOLDEV2, "CODIGO", produto);
+        poe(SOLDEV2, "QUANTIDADE", quantidade);
+        if (!lote.isEmpty())
+            poe(SOLDEV2, "LOTE", lote);
+        if (validade.isValid())
+            poe(SOLDEV2, "VALIDADE", QDateTime(validade, QTime(0, 0)));
+        SOLDEV2.post();
+    } catch (...) {
+        if (SOLDEV2.isEditing())
+            SOLDEV2.cancel();
+        throw;
+    }
+}
+
+void TCad_SolDev::IncluiKit(int kit, int quantidade)
+{
+    SOLDEV3.append();
+    try {
+        poe(SOLDEV3, "QUANTIDADE", quantidade);
+        poe(SOLDEV3, "KIT", kit);
+        SOLDEV3.post();
+    } catch (...) {
+        if (SOLDEV3.isEditing())
+            SOLDEV3.cancel();
+        throw;
+    }
+}
+
+void TCad_SolDev::IncluiItensKit(int kit, int vezes)
+{
+    if (!SaldoDocumento::QuantidadeDeKitsValida(vezes))
+        return;
+    const QList<ItemDeKit> itens = ItensDeKit(transFatura(), kit);
+    for (int i = 0; i < vezes; ++i)
+        for (const ItemDeKit &item : itens)
+            IncluiProduto(item.produto, item.quantidade);
+}
+
+bool TCad_SolDev::PoeCodPublico(const QString &codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return false;
+    const qint64 produto = ::ProdutoPorCodPublico(transZelva(), codigo.trimmed());
+    if (produto <= 0)
+        return false;
+    if (!SOLDEV2.isEditing()) {
+        if (SOLDEV2.isEmpty())
+            SOLDEV2.append();
+        else
+            SOLDEV2.edit();
+    }
+    poe(SOLDEV2, "CODIGO", produto);
+    return true;
+}
+
+void TCad_SolDev::SaiDaGrade()
+{
+    if (SOLDEV2.active() && SOLDEV2.isEditing() && !SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).isNull())
+        SOLDEV2.post();
+}
+
+void TCad_SolDev::Imprimir()
+{
+    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
+        return;
+    if (SOLDEV1.isEditing())
+        Gravar();
+    if (SOLDEV2.state() == Dataset::State::Insert && !SOLDEV2.fieldByName(QStringLiteral("CODIGO")).isNull())
+        SOLDEV2.post();
+    const qint64 numero = PedidoMostrado();
+    if (numero <= 0)
+        return;
+    if ((!SOLDEV2.active() || SOLDEV2.isEmpty()) && (!SOLDEV3.active() || SOLDEV3.isEmpty()))
+        recusa(Kind::Warning, QStringLiteral("Pedido sem nenhum Item de Mat/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
+    if (campo1("IMPRESSO") != u"S") {
+        // Printing locks the products; it is no change of the request's content, so neither
+        // the author's question nor the processed guard applies.
+        Query q(transZelva());
+        q.setSql(QStringLiteral("UPDATE SOLDEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"));
+        q.setParam(QStringLiteral("N"), numero);
+        q.exec();
+        transZelva().commitRetaining();
+        abre(numero);
+    }
+    if (ImprimePedido)
+        ImprimePedido(numero, ImprimeDireto);
+}

@@ -1,0 +1,251 @@
+#include "requests/TCad_SolDevWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/GradeDocumentoWindow.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
+#include "requests/TCad_SolDev.h"
+#include "requests/TRelSOLDEV.h"
+#include "ui/BarraCadastro.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/FieldBinder.h"
+#include "ui/FuncoesTela.h"
+#include "ui/LinhaDaGrade.h"
+#include "ui/LookupProvider.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TCad_SolDevWindow::TCad_SolDevWindow(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TCad_SolDev"));
+    setWindowTitle(QStringLiteral("Solicitação de Devolução de Produtos"));
+    m_logica = new TCad_SolDev(*ContextoSistema::atual().dados, this);
+    monta();
+}
+
+TCad_SolDevWindow::~TCad_SolDevWindow()
+{
+    for (QObject *filho : findChildren<QObject *>())
+        filho->removeEventFilter(this);
+}
+
+void TCad_SolDevWindow::monta()
+{
+    TCad_SolDev &l = *m_logica;
+    l.Cria();
+    l.ImprimePedido = [this](qint64 pedido, bool direto) { imprime(pedido, direto); };
+    using T = TipoCampoCabecalho;
+    m_ficha = new CabecalhoDocumentoWindow(
+        l.SOLDEV1,
+        {{.rotulo = QStringLiteral("Número"), .campo = QStringLiteral("NUMERO"), .largura = 10, .somenteLeitura = true,
+          .nome = QStringLiteral("w_Numero")},
+         {.rotulo = QStringLiteral("Data"), .campo = QStringLiteral("DATA"), .largura = 10, .coluna = 1, .tipo = T::Data,
+          .nome = QStringLiteral("w_Data")},
+         {.rotulo = QStringLiteral("Horário"), .campo = QStringLiteral("HORA"), .largura = 6, .coluna = 2,
+          .somenteLeitura = true, .nome = QStringLiteral("w_Hora")},
+         {.rotulo = QStringLiteral("Estoque"), .campo = QStringLiteral("ESTOQUE"), .largura = 4, .coluna = 3,
+          .nome = QStringLiteral("w_Estoque")},
+         {.rotulo = QStringLiteral("Atendimento"), .campo = QStringLiteral("CODIGOINT"), .largura = 10, .linha = 1,
+          .nome = QStringLiteral("w_CodigoInt")},
+         {.rotulo = QStringLiteral("Tratamento"), .campo = QStringLiteral("TRATAMENTO"), .largura = 8, .linha = 1,
+          .coluna = 1, .nome = QStringLiteral("w_Tratamento")},
+         {.rotulo = QString(), .campo = QStringLiteral("TRATAMENTOS"), .largura = 30, .linha = 1, .coluna = 2,
+          .tipo = T::Lista, .vincula = false, .colunas = 2, .nome = QStringLiteral("bd_Tratamento")},
+         {.rotulo = QStringLiteral("Centro de Custo"), .campo = QStringLiteral("CCUSTO"), .largura = 8, .linha = 2,
+          .consulta = QStringLiteral("CCUSTO"), .chaveConsulta = QStringLiteral("CCUSTO"),
+          .mostrado = QStringLiteral("A_NOME"), .nome = QStringLiteral("w_CCusto")},
+         {.rotulo = QStringLiteral("Motivo da Devolução"), .campo = QStringLiteral("MOTIVO"), .largura = 6, .linha = 3,
+          .nome = QStringLiteral("w_Motivo")}},
+        Qt::Key_F1, this);
+    m_ficha->vinculo().setAutoEdit(false);
+    m_ficha->mostraCampo(QStringLiteral("CODIGOINT"), l.AtendimentoVisivel);
+    m_ficha->mostraCampo(QStringLiteral("TRATAMENTO"), l.AtendimentoVisivel);
+    m_ficha->mostraCampo(QStringLiteral("TRATAMENTOS"), l.AtendimentoVisivel);
+    m_tratamentos = m_ficha->controle<QComboBox>(QStringLiteral("TRATAMENTOS"));
+    m_paciente = new QLabel(this);
+    m_paciente->setObjectName(QStringLiteral("l_Paciente"));
+    m_paciente->setTextFormat(Qt::PlainText);
+    connect(m_tratamentos, &QComboBox::activated, this, [this](int i) {
+        ::protege([this, i] {
+            if (m_logica->SOLDEV1.isEditing())
+                m_logica->SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(m_tratamentos->itemData(i));
+        });
+        mostraDados();
+    });
+
+    static const ColunaGrade kProdutos[] = {
+        {"CODIGO", "Codigo", 9, false, false},        {"A_NOME", "Descrição do Produto", 44, false, true},
+        {"NOMEMEDIDA", "Unidade", 10, false, true},   {"QUANTIDADE", "Quantidade", 10, false, false},
+        {"LOTE", "Lote", 14, false, false},           {"VALIDADE", "Validade", 10, false, false},
+    };
+    static const ColunaGrade kKits[] = {
+        {"KIT", "Kit", 9, false, false},
+        {"NOMEKIT", "Descrição", 44, false, true},
+        {"QUANTIDADE", "Quantidade", 10, false, false},
+    };
+    auto *abas = new QTabWidget(this);
+    abas->setObjectName(QStringLiteral("PageControlItens"));
+    m_produtos = new GradeDocumentoWindow(l.SOLDEV2, kProdutos, abas);
+    m_produtos->grade()->setObjectName(QStringLiteral("DBGridProdutos"));
+    m_produtos->botao(QStringLiteral("Incluir Item"), QStringLiteral("BotaoNovoItem"),
+                      [this] { m_produtos->novaLinha(QStringLiteral("CODIGO")); });
+    m_produtos->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [this] { m_produtos->salvaLinha(); });
+    m_produtos->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
+                      [this] { m_produtos->apagaLinha(QStringLiteral("Excluir o item?")); });
+    PintaGradeZebrada(*m_produtos->grade());
+    m_produtos->grade()->installEventFilter(this);
+    abas->addTab(m_produtos, QStringLiteral("Produtos"));
+    m_kits = new GradeDocumentoWindow(l.SOLDEV3, kKits, abas);
+    m_kits->grade()->setObjectName(QStringLiteral("DBGridKits"));
+    m_kits->botao(QStringLiteral("Incluir Kit"), QStringLiteral("BotaoNovoKit"), [this] { m_kits->novaLinha(QStringLiteral("KIT")); });
+    m_kits->botao(QStringLiteral("Gravar Kit"), QStringLiteral("BotaoGravarKit"), [this] { m_kits->salvaLinha(); });
+    m_kits->botao(QStringLiteral("Excluir Kit"), QStringLiteral("BotaoExcluirKit"),
+                  [this] { m_kits->apagaLinha(QStringLiteral("Excluir o kit?")); });
+    PintaGradeZebrada(*m_kits->grade());
+    abas->addTab(m_kits, QStringLiteral("Kits"));
+    // Entering a list saves the header first: lines belong to a stored request.
+    connect(abas, &QTabWidget::currentChanged, this, [this] { ::protege([this] { m_logica->Gravar(); }); });
+
+    m_barra = new BarraCadastro(*l.Acoes, this);
+    m_estado = new QLabel(this);
+    m_estado->setObjectName(QStringLiteral("l_Status"));
+    auto *irPara = new QPushButton(QStringLiteral("Ir Para - F6"), this);
+    irPara->setObjectName(QStringLiteral("BotaoIrPara"));
+    connect(irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->IrParaCodigo(); }); });
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(m_estado);
+    topo->addStretch(1);
+    topo->addWidget(irPara);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(m_ficha);
+    layout->addWidget(m_paciente);
+    layout->addWidget(abas, 1);
+    layout->addWidget(m_barra);
+    m_barra->instalaAtalhos(this);
+
+    l.Acoes->imprimir = [this] {
+        m_logica->ImprimeDireto = m_barra->chkImpressao() && m_barra->chkImpressao()->isChecked();
+        ::protege([this] { m_logica->Imprimir(); });
+        mostraDados();
+    };
+    Dataset &cab = l.SOLDEV1;
+    connect(&cab, &Dataset::stateChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
+    mostraDados();
+}
+
+void TCad_SolDevWindow::mostraDados()
+{
+    TCad_SolDev &l = *m_logica;
+    m_estado->setText(l.SOLDEV1.state() == Dataset::State::Insert ? QStringLiteral("Incluindo...")
+                      : l.SOLDEV1.state() == Dataset::State::Edit ? QStringLiteral("Editando...")
+                                                                   : QStringLiteral("Navegando..."));
+    const qint64 atendimento =
+        l.SOLDEV1.active() && !l.SOLDEV1.isEmpty() ? l.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() : 0;
+    m_paciente->setText(atendimento > 0 ? QStringLiteral("Paciente: ") + l.LeAtendimento(atendimento).paciente : QString());
+    l.AtualizaTratamentos();
+    m_tratamentos->clear();
+    for (const TCad_SolDev::Tratamento &t : l.Tratamentos)
+        m_tratamentos->addItem(t.nome, t.codigo);
+}
+
+bool TCad_SolDevWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && m_logica)
+        m_logica->Ativa();
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F6) {
+        ::protege([this] { m_logica->IrParaCodigo(); });
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool TCad_SolDevWindow::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_produtos->grade()) {
+        if (e->type() == QEvent::KeyPress && teclaProdutos(static_cast<QKeyEvent *>(e)))
+            return true;
+        if (e->type() == QEvent::FocusOut)
+            ::protege([this] { m_logica->SaiDaGrade(); });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+bool TCad_SolDevWindow::teclaProdutos(QKeyEvent *e)
+{
+    Dataset &linhas = m_logica->SOLDEV2;
+    const int k = e->key();
+    if (k == Qt::Key_Insert && !(e->modifiers() & Qt::ControlModifier)) {
+        if (!linhas.active() || linhas.isEditing() || !escolheKit)
+            return false;
+        ::protege([this] {
+            if (const auto escolha = escolheKit(this))
+                m_logica->IncluiItensKit(int(escolha->first), escolha->second);
+        });
+        return true;
+    }
+    if (k == Qt::Key_F4) {
+        ::protege([this] {
+            QString codigo;
+            if (Prompter::current().input(QStringLiteral("Cód Público"), QStringLiteral("Código"), codigo))
+                m_logica->PoeCodPublico(codigo);
+        });
+        return true;
+    }
+    const QModelIndex atual = m_produtos->grade()->currentIndex();
+    const Field *f = m_produtos->grade()->datasetModel() ? m_produtos->grade()->datasetModel()->fieldAt(atual.column()) : nullptr;
+    if (f && f->fieldName() == u"LOTE")
+        return false;
+    const bool letra = k >= Qt::Key_A && k <= Qt::Key_Z && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (k != Qt::Key_F1 && !letra)
+        return false;
+    const QString inicio = letra ? e->text() : QString();
+    ::protege([this, inicio] { escolheProduto(inicio); });
+    return true;
+}
+
+void TCad_SolDevWindow::escolheProduto(const QString &inicio)
+{
+    Dataset &linhas = m_logica->SOLDEV2;
+    if (!linhas.active())
+        return;
+    const QVariant atual = linhas.isEmpty() ? QVariant() : linhas.fieldByName(QStringLiteral("CODIGO")).value();
+    const auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
+    if (!escolhido)
+        return;
+    editaLinhaAtual(linhas);
+    linhas.fieldByName(QStringLiteral("CODIGO")).setValue(*escolhido);
+}
+
+void TCad_SolDevWindow::imprime(qint64 pedido, bool direto)
+{
+    TDados *dados = ContextoSistema::atual().dados;
+    TRelSOLDEV rel(dados->sgbd().TransZelva(), dados->sgbd().TransFatura(), dados);
+    rel.Abre(pedido);
+    ReportDocument doc = rel.prepare();
+    if (!direto) {
+        ReportPreviewWindow::preview(std::move(doc), window());
+        return;
+    }
+    if (const ExportResult r = ReportPrinter::print(doc); !r)
+        Prompter::current().error(r.message);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class BarraCadastro;
+class CabecalhoDocumentoWindow;
+class GradeDocumentoWindow;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class TCad_SolDev;
+
+// "Solicitação de Devolução de Produtos": one return request (its cost centre, the patient's
+// attendance and treatment, the stock it goes to, the reason) with its products and kits over
+// the register toolbar. Rules live in TCad_SolDev; the main window keeps one instance.
+class TCad_SolDevWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_SolDevWindow(QWidget *parent = nullptr);
+    ~TCad_SolDevWindow() override;
+    TCad_SolDev *logica() const { return m_logica; }
+
+    // Set by the program: the kit lookup with its count box (kit, count).
+    static inline std::function<std::optional<std::pair<qint64, int>>(QWidget *dono)> escolheKit;
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void monta();
+    void mostraDados();
+    bool teclaProdutos(QKeyEvent *e);
+    void escolheProduto(const QString &inicio);
+    void imprime(qint64 pedido, bool direto);
+
+    TCad_SolDev *m_logica = nullptr;
+    BarraCadastro *m_barra = nullptr;
+    CabecalhoDocumentoWindow *m_ficha = nullptr;
+    GradeDocumentoWindow *m_produtos = nullptr;
+    GradeDocumentoWindow *m_kits = nullptr;
+    QComboBox *m_tratamentos = nullptr;
+    QLabel *m_paciente = nullptr;
+    QLabel *m_estado = nullptr;
+};

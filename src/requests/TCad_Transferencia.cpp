@@ -1,0 +1,180 @@
+#include "requests/TCad_Transferencia.h"
+
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
+#include "estoque/EmpenhoTransferencia.h"
+
+#include <limits>
+
+namespace {
+
+QString estoqueAtual()
+{
+    return ContextoSistema::existe() ? ContextoSistema::atual().EstoqueAtual.trimmed() : QString();
+}
+
+qint64 usuarioAtual()
+{
+    return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso.trimmed().toLongLong() : 0;
+}
+
+std::optional<qint64> colunaEstoque(Transaction &tr, int estoque, const char *coluna)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT %1 FROM ESTOQUE WHERE ESTOQUE = :E").arg(QString::fromLatin1(coluna)));
+    q.setParam(QStringLiteral("E"), estoque);
+    const QVariant v = q.singleValue();
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+} // namespace
+
+TCad_Transferencia::TCad_Transferencia(Transaction &trZelva, QObject *parent) : QObject(parent), m_tr(trZelva) {}
+
+qint64 TCad_Transferencia::codigo() const
+{
+    // Exit codes are positive and fit the column; anything else is refused in words, never
+    // pasted into a statement.
+    const auto n = ConversaoTransferencia::NumeroSaida(CodigoSaida);
+    if (!n || *n <= 0 || *n > std::numeric_limits<qint32>::max())
+        recusa(Prompter::Kind::Error,
+               QStringLiteral("'%1' não é um código de saída válido: informe um número inteiro positivo.")
+                   .arg(CodigoSaida.trimmed()));
+    return *n;
+}
+
+void TCad_Transferencia::CodigoSaidaExit()
+{
+    Linhas.clear();
+    EstoqueSaida.clear();
+    emit mudou();
+    if (CodigoSaida.trimmed().isEmpty())
+        return;
+    const qint64 codsaida = codigo();
+    Query q(m_tr);
+    q.setSql(QStringLiteral("SELECT STOK FROM SAIDA1 WHERE TIPOSAIDA = '4' AND CODSAIDA = :C"));
+    q.setParam(QStringLiteral("C"), codsaida);
+    q.open();
+    if (q.eof())
+        return;
+    EstoqueSaida = q.value(0).toString().trimmed();
+    q.close();
+    Linhas = ConversaoTransferencia::Linhas(m_tr, codsaida);
+    m_tr.commitRetaining();
+    emit mudou();
+}
+
+void TCad_Transferencia::ProcessarTransferenciaClick()
+{
+    if (CodigoSaida.trimmed().isEmpty())
+        return;
+    const qint64 codsaida = codigo();
+    {
+        Query q(m_tr);
+        q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM ENTRA1 WHERE TRIM(EMPENHO) = :E ORDER BY NUMERO"));
+        q.setParam(QStringLiteral("E"), EmpenhoTransferencia(codsaida));
+        const QVariant entrada = q.singleValue();
+        if (entrada.isValid() && !entrada.isNull())
+            recusa(Prompter::Kind::Warning,
+                   QStringLiteral("Transferência já registrada na Entrada nº:") + entrada.toString());
+    }
+    ProcessarHabilitado = false;
+    emit mudou();
+    struct Reabilita {
+        TCad_Transferencia &t;
+        ~Reabilita()
+        {
+            t.ProcessarHabilitado = true;
+            emit t.mudou();
+        }
+    } reabilita{*this};
+    processa(codsaida);
+}
+
+void TCad_Transferencia::processa(qint64 codsaida)
+{
+    ConversaoTransferencia::Cabecalho c;
+    c.codsaida = codsaida;
+    QString origem;
+    {
+        Query q(m_tr);
+        q.setSql(QStringLiteral("SELECT STOK, DATA, TIPOSAIDA FROM SAIDA1 WHERE TIPOSAIDA = '4' AND CODSAIDA = :C"));
+        q.setParam(QStringLiteral("C"), codsaida);
+        q.open();
+        if (q.eof())
+            recusa(Prompter::Kind::Error, QStringLiteral("Registro de Saida não Encontrado de Transferência!"));
+        origem = q.value(0).toString().trimmed();
+        c.data = q.value(1).toDate();
+        c.tipoSaida = q.value(2).toString();
+    }
+    const QString destino = estoqueAtual();
+    if (origem == destino)
+        recusa(Prompter::Kind::Error, QStringLiteral("Saída do mesmo Estoque, Impossível efetuar a Transferência"));
+    const QList<ConversaoTransferencia::Linha> linhas = ConversaoTransferencia::Linhas(m_tr, codsaida);
+    const int estoqueOrigem = origem.toInt();
+    c.estoque = destino.toInt();
+    c.usuario = usuarioAtual();
+    c.ccusto = colunaEstoque(m_tr, c.estoque, "CCUSTO");
+    c.fornecedor = colunaEstoque(m_tr, estoqueOrigem, "FORNECEDOR");
+    const bool localiza = ContextoSistema::existe() && LeParametroEmpresa(QStringLiteral("localizaProduto")).trimmed() == u"S";
+
+    // Header and lines are written as one unit: what a failed line leaves undone is undone
+    // whole, the balances its siblings raised included.
+    const auto falha = [](qint64 produto) {
+        Prompter::current().error(QStringLiteral("Erro ao Transfêrir produto:") + QString::number(produto)
+                                  + QStringLiteral(" comunique ao CPD. Produto sem Custo Medio e ultima Compra"));
+    };
+    bool completa = true;
+    {
+        UnidadeDeTrabalho unidade(m_tr);
+        const qint64 entrada = ConversaoTransferencia::InsereCabecalho(m_tr, c);
+        int esperadas = 0;
+        for (const ConversaoTransferencia::Linha &l : linhas) {
+            if (l.quantidade <= Decimal())
+                continue;
+            ++esperadas;
+            try {
+                if (l.quantidade > Decimal(999999))
+                    throw SilentAbort();
+                const Decimal custo = ConversaoTransferencia::Custo(m_tr, l.produto, c.data, estoqueOrigem);
+                const auto gravada = ConversaoTransferencia::InsereLinha(m_tr, entrada, l, custo, c.estoque, c.usuario);
+                if (localiza && !gravada.localizacao.isNull()) {
+                    Query q(m_tr);
+                    q.setSql(QStringLiteral("UPDATE PRODSTOK SET LOCALIZACAO = :L WHERE STOK = :S AND PRODUTO = :P"));
+                    q.setParam(QStringLiteral("L"), gravada.localizacao);
+                    q.setParam(QStringLiteral("S"), c.estoque);
+                    q.setParam(QStringLiteral("P"), l.produto);
+                    q.exec();
+                }
+            } catch (const DbError &) {
+                falha(l.produto);
+            } catch (const SilentAbort &) {
+                falha(l.produto);
+            }
+        }
+        completa = ConversaoTransferencia::ContaLinhas(m_tr, entrada) == esperadas;
+        if (completa) {
+            unidade.confirma();
+            UltimaEntrada = entrada;
+        }
+    }
+    if (!completa) {
+        // The exit goes back to unprinted so its stock can correct it and print it again.
+        Query q(m_tr);
+        q.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = NULL WHERE CODSAIDA = :C"));
+        q.setParam(QStringLiteral("C"), codsaida);
+        q.exec();
+        m_tr.commitRetaining();
+        recusa(Prompter::Kind::Warning, QStringLiteral("Problemas na realização da transferência. Quantidade de itens "
+                                                       "baixados diferente dos estocados. Impossível transferir"));
+    }
+    Prompter::current().information(QStringLiteral("Transferência Efetuada com Sucesso!"));
+}

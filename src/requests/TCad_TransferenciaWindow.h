@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TCad_Transferencia;
+
+// "Registro de Transferencias entre Estoques": the exit code box, "Processar Transferência" and
+// the exit's lines. Kept for the run by the main menu.
+class TCad_TransferenciaWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCad_TransferenciaWindow(QWidget *parent = nullptr);
+    TCad_Transferencia &logica() const { return *m_logica; }
+    QLineEdit *caixaCodigo() const { return m_codigo; }
+    QPushButton *botaoProcessar() const { return m_processar; }
+    QTableWidget *grade() const { return m_grade; }
+
+private:
+    void mostra();
+    TCad_Transferencia *m_logica = nullptr;
+    QLineEdit *m_codigo = nullptr;
+    QPushButton *m_processar = nullptr;
+    QTableWidget *m_grade = nullptr;
+};

@@ -1,0 +1,257 @@
+// Closing a return note: printing, the returned units taken off the inpatient (INTER32) or
+// outpatient (CPS3) bill, each line once whatever happens between closings, and the marking.
+
+#include "AmbienteDevolucao.h"
+
+#include "base/SilentAbort.h"
+
+#include <vector>
+
+class TCad_DevolveFechamentoTest : public AmbienteDevolucao {
+protected:
+    void SetUp() override
+    {
+        AmbienteDevolucao::SetUp();
+        a.parametroEmpresa(QStringLiteral("checasaida"), QStringLiteral("N"));
+        a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+        a.parametroEmpresa(QStringLiteral("contadatadevolve"), QString());
+        importaFar(QStringLiteral("S"));
+    }
+
+    void importaFar(const QString &valor)
+    {
+        escreve(QStringLiteral("fatura"), QStringLiteral("UPDATE EMPRESAS SET IMPORTAFAR = :V"), {{QStringLiteral("V"), valor}});
+    }
+
+    // An inpatient bill row of `q` units of `p`, posted `diasAtras` days ago.
+    qint64 internado(qint64 atend, int trat, qint64 p, int q, int diasAtras)
+    {
+        return le(QStringLiteral("fatura"),
+                  QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, QUANTIDADE, "
+                                 "VALOR) VALUES (0, :A, :T, :D, :H, :P, :Q, 10) RETURNING INTER3NO"),
+                  {{QStringLiteral("A"), atend}, {QStringLiteral("T"), trat},
+                   {QStringLiteral("D"), QDate::currentDate().addDays(-diasAtras)},
+                   {QStringLiteral("H"), QDateTime(QDate(1899, 12, 30), QTime(10, 0))}, {QStringLiteral("P"), p},
+                   {QStringLiteral("Q"), q}})
+            .toLongLong();
+    }
+
+    qint64 ambulatorial(qint64 atend, qint64 p, int q)
+    {
+        return le(QStringLiteral("fatura"),
+                  QStringLiteral("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL) "
+                                 "VALUES (0, :A, :P, CURRENT_DATE, :Q, 2.5, :Q * 2.5) RETURNING INDICE"),
+                  {{QStringLiteral("A"), atend}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), q}})
+            .toLongLong();
+    }
+
+    double billSum(const QString &tabela, const QString &atendCol, qint64 atend, qint64 p)
+    {
+        return le(QStringLiteral("fatura"),
+                  QStringLiteral("SELECT CAST(COALESCE(SUM(QUANTIDADE), 0) AS DOUBLE PRECISION) FROM %1 WHERE %2 = :A AND "
+                                 "CODIGOMM = :P")
+                      .arg(tabela, atendCol),
+                  {{QStringLiteral("A"), atend}, {QStringLiteral("P"), p}})
+            .toDouble();
+    }
+    double internadoSoma(qint64 atend, qint64 p) { return billSum(QStringLiteral("INTER32"), QStringLiteral("CODIGOINT"), atend, p); }
+
+    // A note of the attendance with one line per (product, quantity).
+    qint64 nota(qint64 atend, int trat, const std::vector<std::pair<qint64, double>> &linhas)
+    {
+        NovaNota n;
+        n.atendimento = atend;
+        n.tratamento = trat;
+        const qint64 numero = criaNota(n);
+        for (const auto &[p, q] : linhas)
+            escreve(QStringLiteral("zelva"),
+                    QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR, USER1) "
+                                   "VALUES (0, :N, :P, :Q, '1', 1, 1)"),
+                    {{QStringLiteral("N"), numero}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), q}});
+        return numero;
+    }
+
+    void fecha(qint64 numero)
+    {
+        TCad_Devolve &n = d ? *d : abre();
+        ASSERT_TRUE(n.MostraNota(numero));
+        n.Fechar();
+    }
+
+    QString impresso(qint64 numero)
+    {
+        return le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM DEV1 WHERE NUMERO = :N"),
+                  {{QStringLiteral("N"), numero}})
+            .toString()
+            .trimmed();
+    }
+
+    int avisos(const QString &inicio)
+    {
+        int n = 0;
+        for (const auto &b : a.prompter.shown)
+            n += b.text.startsWith(inicio) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(TCad_DevolveFechamentoTest, InpatientWalkTakesTheNewestRowsFirst)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<int> linhas; // oldest first
+        std::vector<int> ficam;  // what is left, oldest first
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"2 newest and 4", {4, 2}, {1}, false},
+        {"3 and 2", {3, 2}, {}, false},
+        {"a single 3", {3}, {}, true},
+        {"a single 9", {9}, {4}, false},
+    };
+    for (const Caso &c : casos) {
+        const qint64 atend = novoAtendimento(3);
+        int dias = int(c.linhas.size());
+        for (int q : c.linhas)
+            internado(atend, 7, produto, q, dias--);
+        a.prompter.shown.clear();
+        fecha(nota(atend, 7, {{produto, 5}}));
+        std::vector<int> ficam;
+        Transaction tr(a.dbs.fatura());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT QUANTIDADE FROM INTER32 WHERE CODIGOINT = :A ORDER BY A_DATA"));
+        q.setParam(QStringLiteral("A"), atend);
+        for (q.open(); !q.eof(); q.next())
+            ficam.push_back(q.value(0).toInt());
+        EXPECT_EQ(ficam, c.ficam) << c.nome;
+        EXPECT_EQ(avisos(QStringLiteral("Atenção item: ")) == 1, c.aviso) << c.nome;
+        if (c.aviso)
+            EXPECT_EQ(a.prompter.shown.back().text,
+                      QStringLiteral("Atenção item: ") + QString::number(produto) + QStringLiteral(" não pode ser do paciente"));
+    }
+}
+
+TEST_F(TCad_DevolveFechamentoTest, OutpatientRowsAreReducedWithTheirTotal)
+{
+    const qint64 atend = novoAtendimento(1);
+    const qint64 velha = ambulatorial(atend, produto, 4);
+    const qint64 nova = ambulatorial(atend, produto, 2);
+    const qint64 numero = nota(atend, 0, {{produto, 3}});
+    fecha(numero);
+    EXPECT_TRUE(le(QStringLiteral("fatura"), QStringLiteral("SELECT INDICE FROM CPS3 WHERE INDICE = :I"),
+                   {{QStringLiteral("I"), nova}})
+                    .isNull());
+    EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE INDICE = :I"),
+                 {{QStringLiteral("I"), velha}})
+                  .toInt(),
+              3);
+    EXPECT_DOUBLE_EQ(le(QStringLiteral("fatura"),
+                        QStringLiteral("SELECT CAST(TOTAL AS DOUBLE PRECISION) FROM CPS3 WHERE INDICE = :I"),
+                        {{QStringLiteral("I"), velha}})
+                         .toDouble(),
+                     7.5);
+    EXPECT_EQ(impresso(numero), u"S");
+}
+
+TEST_F(TCad_DevolveFechamentoTest, UnlockAndCloseAgainReducesTheBillOnce)
+{
+    const qint64 atend = novoAtendimento(3);
+    internado(atend, 7, produto, 10, 1);
+    const qint64 numero = nota(atend, 7, {{produto, 3}});
+    fecha(numero);
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 7);
+    for (int vez = 0; vez < 2; ++vez) {
+        escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'N' WHERE NUMERO = :N"),
+                {{QStringLiteral("N"), numero}});
+        fecha(numero);
+    }
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 7);
+    EXPECT_EQ(impresso(numero), u"S");
+}
+
+TEST_F(TCad_DevolveFechamentoTest, AClosingThatFailsMidwayReversesEachLineOnceWhenRunAgain)
+{
+    const qint64 atend = novoAtendimento(3);
+    internado(atend, 7, produto, 10, 1);
+    internado(atend, 7, outroProduto, 10, 1);
+    const qint64 numero = nota(atend, 7, {{produto, 2}, {outroProduto, 4}});
+    escreve(QStringLiteral("fatura"), QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha'"));
+    escreve(QStringLiteral("fatura"),
+            QStringLiteral("CREATE TRIGGER T_FALHA_TESTE FOR INTER32 BEFORE UPDATE OR DELETE AS BEGIN "
+                           "IF (OLD.CODIGOMM = %1) THEN EXCEPTION E_FALHA_TESTE; END")
+                .arg(outroProduto));
+    EXPECT_ANY_THROW(fecha(numero));
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, outroProduto), 10);
+    EXPECT_NE(impresso(numero), u"S");
+
+    escreve(QStringLiteral("fatura"), QStringLiteral("DROP TRIGGER T_FALHA_TESTE"));
+    d.reset();
+    fecha(numero);
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, outroProduto), 6);
+    EXPECT_EQ(impresso(numero), u"S");
+}
+
+TEST_F(TCad_DevolveFechamentoTest, ClosingsThatLeaveTheBillAlone)
+{
+    struct Caso {
+        const char *nome;
+        int plano;
+        int tratamento;
+        QString importa;
+        QString jaImpresso;
+    };
+    const Caso casos[] = {
+        {"inpatient without treatment", 3, 0, QStringLiteral("S"), QString()},
+        {"company does not post to bills", 3, 7, QStringLiteral("N"), QString()},
+        {"note already closed", 3, 7, QStringLiteral("S"), QStringLiteral("S")},
+    };
+    for (const Caso &c : casos) {
+        importaFar(c.importa);
+        const qint64 atend = novoAtendimento(c.plano);
+        internado(atend, c.tratamento, produto, 10, 1);
+        const qint64 numero = nota(atend, c.tratamento, {{produto, 3}});
+        if (!c.jaImpresso.isEmpty())
+            escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"),
+                    {{QStringLiteral("N"), numero}});
+        int impressoes = 0;
+        abre().ImprimeNota = [&](qint64 n, bool) { impressoes += n == numero ? 1 : 0; };
+        fecha(numero);
+        EXPECT_EQ(impressoes, 1) << c.nome;
+        EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 10) << c.nome;
+        EXPECT_EQ(impresso(numero), u"S") << c.nome;
+    }
+}
+
+TEST_F(TCad_DevolveFechamentoTest, ANoteWithoutLinesIsNeitherPrintedNorMarked)
+{
+    const qint64 numero = nota(novoAtendimento(3), 7, {});
+    int impressoes = 0;
+    abre().ImprimeNota = [&](qint64, bool) { ++impressoes; };
+    fecha(numero);
+    EXPECT_EQ(impressoes, 0);
+    ASSERT_FALSE(a.prompter.shown.empty());
+    EXPECT_EQ(a.prompter.shown.back().text,
+              QStringLiteral("Nota de Devolução sem nenhum Item de Material e/ou Medicamento.\rimpossível Imprimir"));
+    EXPECT_NE(impresso(numero), u"S");
+}
+
+TEST_F(TCad_DevolveFechamentoTest, ANoteWhoseLinesLeftTheBillCannotBeDeleted)
+{
+    const qint64 atend = novoAtendimento(3);
+    internado(atend, 7, produto, 10, 1);
+    const qint64 numero = nota(atend, 7, {{produto, 3}});
+    fecha(numero);
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'N' WHERE NUMERO = :N"),
+            {{QStringLiteral("N"), numero}});
+    ASSERT_TRUE(d->MostraNota(numero));
+    a.prompter.answers.push_back(Prompter::mrOk);
+    EXPECT_THROW(d->Excluir(), SilentAbort);
+    EXPECT_EQ(a.prompter.shown.back().text, TCad_Devolve::NotaJaEstornada);
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"),
+                 {{QStringLiteral("N"), numero}})
+                  .toInt(),
+              1);
+    EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 7);
+}

@@ -1,0 +1,217 @@
+// The return request: defaults, header rules and guards, the consumption checks of its lines,
+// kits and their expansion, the public-code look-up and printing, which locks the products.
+
+#include "AmbienteDevolucao.h"
+
+#include "base/SilentAbort.h"
+#include "requests/TCad_SolDev.h"
+
+class TCad_SolDevTest : public AmbienteDevolucao {
+protected:
+    void SetUp() override
+    {
+        AmbienteDevolucao::SetUp();
+        for (const char *p : {"checasaida", "checasaidacc", "ChecarStokDevolucao"})
+            a.parametroEmpresa(QLatin1String(p), QStringLiteral("N"));
+    }
+    void TearDown() override
+    {
+        s.reset();
+        AmbienteDevolucao::TearDown();
+    }
+
+    TCad_SolDev &sol()
+    {
+        if (!s) {
+            s = std::make_unique<TCad_SolDev>(*a.dados);
+            s->Cria();
+        }
+        return *s;
+    }
+
+    // A saved request of the user for `atend` (0: the cost centre's).
+    TCad_SolDev &novo(qint64 atend = 0, qint64 ccusto = 8)
+    {
+        TCad_SolDev &r = sol();
+        r.Incluir();
+        r.SOLDEV1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+        if (atend)
+            r.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atend);
+        r.Gravar();
+        return r;
+    }
+
+    template <class F>
+    QString recusa(F acao)
+    {
+        const size_t antes = a.prompter.shown.size();
+        try {
+            acao();
+        } catch (const SilentAbort &) {
+            return a.prompter.shown.size() > antes ? a.prompter.shown.back().text : QStringLiteral("(silent)");
+        }
+        return {};
+    }
+
+    std::unique_ptr<TCad_SolDev> s;
+};
+
+TEST_F(TCad_SolDevTest, ANewRequestTakesItsDefaultsAndIsFoundByItsRealKey)
+{
+    a.parametroEmpresa(QStringLiteral("ChecarStokDevolucao"), QStringLiteral("S"));
+    TCad_SolDev &r = sol();
+    r.Incluir();
+    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("ESTOQUE")).asInteger(), 1);
+    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("TIPODEVPROD")).asString(), u"1");
+    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("NOTADEVOLUCAO")).asInteger(), 0);
+    r.SOLDEV1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
+    // Another workstation takes the number shown first.
+    escreve(QStringLiteral("zelva"), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) "
+                                                    "VALUES (0, 8, CURRENT_DATE, 2, 2)"));
+    r.Gravar();
+    EXPECT_EQ(r.PedidoMostrado(), le(QStringLiteral("zelva"), QStringLiteral("SELECT MAX(NUMERO) FROM SOLDEV1")).toLongLong());
+    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+}
+
+TEST_F(TCad_SolDevTest, HeaderRulesRefuseWithTheirMessages)
+{
+    const qint64 inativo = le(QStringLiteral("zelva"), QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES "
+                                                                       "(0, 'FECHADO', 'N') RETURNING CCUSTO"))
+                               .toLongLong();
+    configIni(QStringLiteral("aceitadevolucaodias=7"));
+    struct Caso {
+        const char *campo;
+        QVariant valor;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"CCUSTO", 987654, QStringLiteral("Centro de custo não encontrado")},
+        {"CCUSTO", inativo, QStringLiteral("Centro de custo desativado")},
+        {"CODIGOINT", 987654, QStringLiteral("Prontuário não Encontrado")},
+        {"CODIGOINT", novoAtendimento(3, 20, 10), QStringLiteral("Paciente se Encontra de Alta a mais de 7 dias")},
+        {"CODIGOINT", novoAtendimento(3, 20, 5), QString()},
+    };
+    TCad_SolDev &r = sol();
+    for (const Caso &c : casos) {
+        r.Incluir();
+        EXPECT_EQ(recusa([&] { r.SOLDEV1.fieldByName(QLatin1String(c.campo)).setValue(c.valor); }), c.mensagem) << c.campo;
+        r.Cancelar();
+    }
+    configIni(QString());
+    r.Incluir();
+    EXPECT_EQ(recusa([&] { r.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(novoAtendimento(3, 20, 10)); }),
+              QStringLiteral("Paciente se Encontra de Alta!"));
+    r.Cancelar();
+}
+
+TEST_F(TCad_SolDevTest, AnEditedLineAtItsLimitIsNotCountedTwice)
+{
+    a.parametroEmpresa(QStringLiteral("checasaida"), QStringLiteral("S"));
+    const qint64 atend = novoAtendimento(3, 5);
+    saida(produto, 3, atend);
+    TCad_SolDev &r = novo(atend);
+    r.IncluiProduto(produto, 3);
+    // Raising nothing: the line keeps its 3, which the attendance consumed.
+    r.SOLDEV2.edit();
+    EXPECT_EQ(recusa([&] {
+                  r.SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3);
+                  r.SOLDEV2.post();
+              }),
+              QString());
+    // A second line of 1 on top of the saved 3 goes over, and says how much is already there.
+    const QString msg = recusa([&] { r.IncluiProduto(produto, 2); });
+    EXPECT_TRUE(msg.contains(QStringLiteral("Também já Existe"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("é de 3 unidades"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("Existe ainda 3 unidades"))) << msg.toStdString();
+}
+
+TEST_F(TCad_SolDevTest, ThreeConsumedTwoRequestedAndTwoMoreIsRefused)
+{
+    a.parametroEmpresa(QStringLiteral("checasaida"), QStringLiteral("S"));
+    const qint64 atend = novoAtendimento(3, 5);
+    saida(produto, 3, atend);
+    TCad_SolDev &r = novo(atend);
+    r.IncluiProduto(produto, 2);
+    const QString msg = recusa([&] { r.IncluiProduto(produto, 2); });
+    EXPECT_EQ(msg, QStringLiteral("Não pode solicitar devolução em quantidade superior a dispensada\rpara o Paciente. "
+                                  "Também já Existe o item registrado na Solicitação\rO total das "
+                                  "Saidas-Devoluções(Consumo) é de 3 unidades\rExiste ainda 2 unidades nesta solicitação"));
+    EXPECT_EQ(recusa([&] { r.IncluiProduto(outroProduto, 1); }),
+              QStringLiteral("Não é possivel solicitar a devolução. O Saldo \rdas Saidas-Devoluções(Consumo) é no momento = 0"));
+}
+
+TEST_F(TCad_SolDevTest, ControlledDrugsOnlyInTheStocksThatTakeThem)
+{
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"),
+            {{QStringLiteral("P"), produto}});
+    TCad_SolDev &r = novo();
+    r.xERDC = QStringLiteral("5");
+    r.xERDC2 = QStringLiteral("6");
+    // Addressed to stock 5, typed in stock 1: still refused.
+    r.Alterar();
+    r.SOLDEV1.fieldByName(QStringLiteral("ESTOQUE")).setValue(5);
+    r.Gravar();
+    EXPECT_EQ(recusa([&] { r.IncluiProduto(produto, 1); }),
+              QStringLiteral("Só pode receber devolução de controlado\rno estoque 5 ou 6\rDuvidas procure o "
+                             "farmaceutico\rParametro: ERDC e ERDC2"));
+    r.xERDC = QStringLiteral("1");
+    EXPECT_EQ(recusa([&] { r.IncluiProduto(produto, 1); }), QString());
+}
+
+TEST_F(TCad_SolDevTest, KitExpansionCountsOutsideOneTo255AddNothing)
+{
+    const qint64 k = kit(2);
+    TCad_SolDev &r = novo();
+    for (int vezes : {0, 256, 300}) {
+        r.IncluiItensKit(int(k), vezes);
+        EXPECT_EQ(r.SOLDEV2.recordCount(), 0) << vezes;
+    }
+    r.IncluiItensKit(int(k), 2);
+    EXPECT_EQ(r.SOLDEV2.recordCount(), 4);
+}
+
+TEST_F(TCad_SolDevTest, ThePublicCodeIsLookedUpAsTyped)
+{
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'AB''1' WHERE NUMERO = :P"),
+            {{QStringLiteral("P"), produto}});
+    TCad_SolDev &r = novo();
+    EXPECT_FALSE(r.PoeCodPublico(QStringLiteral("X' OR '1'='1")));
+    EXPECT_FALSE(r.PoeCodPublico(QString()));
+    EXPECT_TRUE(r.PoeCodPublico(QStringLiteral("AB'1")));
+    EXPECT_EQ(r.SOLDEV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt(), produto);
+}
+
+TEST_F(TCad_SolDevTest, PrintingLocksTheProductsButNotTheKits)
+{
+    const qint64 k = kit(1);
+    TCad_SolDev &r = novo();
+    int impressoes = 0;
+    r.ImprimePedido = [&](qint64, bool) { ++impressoes; };
+    EXPECT_EQ(recusa([&] { r.Imprimir(); }),
+              QStringLiteral("Pedido sem nenhum Item de Mat/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
+    r.IncluiProduto(produto, 1);
+    r.Imprimir();
+    r.Imprimir();
+    EXPECT_EQ(impressoes, 2);
+    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("IMPRESSO")).asString(), u"S");
+    EXPECT_EQ(recusa([&] { r.IncluiProduto(outroProduto, 1); }),
+              QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
+    EXPECT_EQ(recusa([&] { r.IncluiKit(int(k), 1); }), QString());
+}
+
+TEST_F(TCad_SolDevTest, AProcessedRequestCannotBeEditedNorDeleted)
+{
+    TCad_SolDev &r = novo();
+    const qint64 n = r.PedidoMostrado();
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE SOLDEV1 SET NOTADEVOLUCAO = 77 WHERE NUMERO = :N"),
+            {{QStringLiteral("N"), n}});
+    ASSERT_TRUE(r.MostraPedido(n));
+    const QString msg = QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: 77 . Não pode ser "
+                                       "Alterado/Excluido");
+    EXPECT_EQ(recusa([&] { r.Alterar(); }), msg);
+    EXPECT_EQ(recusa([&] { r.Excluir(); }), msg);
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SOLDEV1 WHERE NUMERO = :N"),
+                 {{QStringLiteral("N"), n}})
+                  .toInt(),
+              1);
+}

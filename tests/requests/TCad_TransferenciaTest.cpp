@@ -1,0 +1,252 @@
+// The transfer register against real databases: an exit of another stock taken in whole, the
+// refusals that write nothing, the cost of each line, and a transfer that cannot take every
+// line leaving no trace but the exit unprinted.
+
+#include "core/TDadosAmbiente.h"
+#include "estoque/ConversaoTransferencia.h"
+#include "requests/TCad_Transferencia.h"
+
+#include "base/SilentAbort.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Transferencia : public ::testing::Test {
+protected:
+    Transferencia() : a{TestDatabases::Content::Empty, {QStringLiteral("fatura"), QStringLiteral("zelva")}} {}
+
+    void SetUp() override
+    {
+        executa("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'ALMOXARIFADO CENTRAL')");
+        executa("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (8, 'FARMÁCIA CENTRAL')");
+        executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'FARMÁCIA', 'S', 1, 1)");
+        fornecedor = le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+        executa("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO) VALUES (1, 'ALMOXARIFADO', 'S', 7)");
+        executa("UPDATE ESTOQUE SET SALDONEGATIVO = 'S'");
+        executa(QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO, SALDONEGATIVO, FORNECEDOR) "
+                        "VALUES (2, 'FARMÁCIA', 'N', 8, 'S', %1)").arg(fornecedor));
+        for (const char *nome : {"DIPIRONA 500 MG", "LUVA M", "GAZE"})
+            produtos << le(QString("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO) VALUES (0, '%1', 'S') RETURNING NUMERO")
+                               .arg(QString::fromUtf8(nome)))
+                            .toInt();
+        a.cria(QStringLiteral("1"));
+        a.ctx.UsuarioEmUso = QStringLiteral("1");
+        t = std::make_unique<TCad_Transferencia>(a.sgbd->TransZelva());
+    }
+    void TearDown() override { t.reset(); }
+
+    void executa(const QString &sql) { ASSERT_DB(a.dbs.zelva().executeImmediate(sql)); }
+    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
+
+    struct Linha {
+        int produto;
+        double quantidade;
+        QString lote = "L1";
+    };
+    // An exit of stock `estoque`, of type `tipo`, dated `data`, marked printed.
+    qint64 saida(const QList<Linha> &linhas, const QString &tipo = "4", const QString &estoque = "2",
+                 const QDate &data = QDate::currentDate().addDays(-1))
+    {
+        Transaction tr(a.dbs.zelva());
+        Query h(tr);
+        h.setSql("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, IMPRESSO) "
+                 "VALUES (0, 7, :D, :D, 1, 1, :S, :T, 'S') RETURNING CODSAIDA");
+        h.setParam("D", data);
+        h.setParam("S", estoque);
+        h.setParam("T", tipo);
+        const qint64 c = h.singleValue().toLongLong();
+        Query l(tr);
+        l.setSql("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, LOTE, VALIDADE, MOVSTOK) "
+                 "VALUES (0, :C, :P, :Q, 1, :L, '2031-01-31', :S)");
+        for (const Linha &x : linhas) {
+            l.setParam("C", c);
+            l.setParam("P", x.produto);
+            l.setParam("Q", x.quantidade);
+            l.setParam("L", x.lote);
+            l.setParam("S", estoque);
+            l.exec();
+        }
+        tr.commit();
+        return c;
+    }
+    // A receipt of `produto` into `estoque` on `data` at `unitario`, as a past purchase.
+    void compra(int produto, const QString &estoque, const QDate &data, const QString &unitario)
+    {
+        const qint64 e = le(QString("INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, TIPO2, "
+                                    "CODIGO, A_CODIGO1) VALUES (0, '1', '%1', '%1', '%2', 7, '1', '2', 1, 1) RETURNING NUMERO")
+                                .arg(data.toString(Qt::ISODate), estoque))
+                             .toLongLong();
+        executa(QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, MOVSTOK) "
+                        "VALUES (0, %1, %2, 10, %3, 'C1', '%4')")
+                    .arg(e)
+                    .arg(produto)
+                    .arg(unitario, estoque));
+    }
+    void processa(const QString &codigo)
+    {
+        t->CodigoSaida = codigo;
+        try {
+            t->ProcessarTransferenciaClick();
+        } catch (const SilentAbort &) {
+        }
+        EXPECT_TRUE(t->ProcessarHabilitado);
+    }
+    QString saldos()
+    {
+        return le("SELECT LIST(PRODUTO || ':' || STOK || '=' || CAST(SALDO AS INTEGER), ' ') FROM "
+                  "(SELECT PRODUTO, STOK, SALDO FROM PRODSTOK WHERE SALDO <> 0 ORDER BY PRODUTO, STOK)")
+            .toString();
+    }
+    QStringList linhasDa(qint64 entrada)
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql("SELECT NUMERO || '|' || QUANTIDADE || '|' || LOTE || '|' || UNITARIO || '|' || MOVSTOK "
+                 "FROM ENTRA2 WHERE ENTRADA = :E ORDER BY NUMERO, LOTE");
+        q.setParam("E", entrada);
+        QStringList r;
+        for (q.open(); !q.eof(); q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
+    AmbienteDados a;
+    std::unique_ptr<TCad_Transferencia> t;
+    QList<int> produtos;
+    int fornecedor = 0;
+};
+
+TEST_F(Transferencia, ExitOfAnotherStockBecomesOneLinkedEntryWithGroupedLines)
+{
+    const int p = produtos.at(0), q = produtos.at(1);
+    const QDate dia = QDate::currentDate().addDays(-1);
+    const qint64 c = saida({{q, 4}, {p, 3}, {p, 2}, {p, 1, "L2"}, {q, 0, "L9"}}, "4", "2", dia);
+    t->CodigoSaida = QString::number(c);
+    t->CodigoSaidaExit();
+    ASSERT_EQ(t->Linhas.size(), 3);
+    EXPECT_EQ(t->Linhas.at(0).quantidade, Decimal(5));
+    EXPECT_EQ(t->EstoqueSaida, "2");
+
+    processa(" " + QString::number(c) + " ");
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
+    const qint64 e = t->UltimaEntrada;
+    ASSERT_GT(e, 0);
+    EXPECT_EQ(le(QString("SELECT TRIM(EMPENHO) || '|' || STOK || '|' || TIPOENTRADA || '|' || TIPO2 || '|' || NUMERONF "
+                         "|| '|' || CCUSTO || '|' || CLIFOR || '|' || CODIGO || '|' || A_CODIGO1 || '|' || TOTAL "
+                         "FROM ENTRA1 WHERE NUMERO = %1").arg(e))
+                  .toString(),
+              QString("TR%1|1|3|2|0|7|%2|1|1|0.0000").arg(c).arg(fornecedor));
+    EXPECT_EQ(le(QString("SELECT CAST(DATA AS DATE) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toDate(), dia);
+    // Three lines: the two of product p and lot L1 summed, the zero line left out.
+    EXPECT_EQ(linhasDa(e).size(), 3);
+    EXPECT_TRUE(linhasDa(e).contains(QString("%1|5.0000|L1|0.0000|1").arg(p))) << linhasDa(e).join(' ').toStdString();
+    EXPECT_EQ(saldos(), QString("%1:1=6 %1:2=-6 %2:1=4 %2:2=-4").arg(p).arg(q));
+
+    // The same exit again, from another screen: refused with the first entry's number.
+    a.prompter.shown.clear();
+    t = std::make_unique<TCad_Transferencia>(a.sgbd->TransZelva());
+    processa(QString::number(c));
+    EXPECT_EQ(a.prompter.texts(), QStringList{QString("Transferência já registrada na Entrada nº:%1").arg(e)});
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), 1);
+}
+
+TEST_F(Transferencia, RefusedExitsAndCodesWriteNothing)
+{
+    const int p = produtos.at(0);
+    const qint64 consumo = saida({{p, 1}}, "1");
+    const qint64 propria = saida({{p, 1}}, "4", "1");
+    const struct {
+        QString codigo;
+        QString mensagem;
+    } casos[] = {
+        {QString::number(consumo), "Registro de Saida não Encontrado de Transferência!"},
+        {QString::number(propria), "Saída do mesmo Estoque, Impossível efetuar a Transferência"},
+        {"999999", "Registro de Saida não Encontrado de Transferência!"},
+        {"0", "'0' não é um código de saída válido: informe um número inteiro positivo."},
+        {"-3", "'-3' não é um código de saída válido: informe um número inteiro positivo."},
+        {"1' OR '1'='1", "'1' OR '1'='1' não é um código de saída válido: informe um número inteiro positivo."},
+        {"99999999999", "'99999999999' não é um código de saída válido: informe um número inteiro positivo."},
+        {"   ", ""},
+    };
+    for (const auto &caso : casos) {
+        a.prompter.shown.clear();
+        processa(caso.codigo);
+        EXPECT_EQ(a.prompter.texts().join('|'), caso.mensagem) << caso.codigo.toStdString();
+    }
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), 0);
+    EXPECT_EQ(le("SELECT COUNT(*) FROM SAIDA1 WHERE IMPRESSO = 'S'").toInt(), 2);
+}
+
+TEST_F(Transferencia, LineCostIsSendingStockAverageThenEarlierPurchaseRoundedThenZero)
+{
+    const int medio = produtos.at(0), comprado = produtos.at(1), nunca = produtos.at(2);
+    const QDate anteontem = QDate::currentDate().addDays(-2);
+    // The sending stock's own ledger gives the first its average cost.
+    compra(medio, "2", anteontem.addDays(-5), "4.0000");
+    compra(medio, "2", anteontem.addDays(-4), "6.0000");
+    // The second was bought only by the receiving stock; today's receipt does not count.
+    compra(comprado, "1", anteontem.addDays(-10), "9.9900");
+    compra(comprado, "1", anteontem.addDays(-1), "3.4567");
+    compra(comprado, "1", QDate::currentDate(), "50.0000");
+    const QString antes = saldos();
+    const qint64 c = saida({{medio, 1}, {comprado, 1}, {nunca, 1}}, "4", "2", anteontem);
+    processa(QString::number(c));
+    ASSERT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
+    EXPECT_EQ(linhasDa(t->UltimaEntrada),
+              (QStringList{QString("%1|1.0000|L1|5.0000|1").arg(medio), QString("%1|1.0000|L1|3.4600|1").arg(comprado),
+                           QString("%1|1.0000|L1|0.0000|1").arg(nunca)}));
+    EXPECT_NE(saldos(), antes);
+}
+
+TEST_F(Transferencia, LineThatFailsUndoesTheWholeEntryAndUnprintsTheExit)
+{
+    const int p = produtos.at(0), q = produtos.at(1), r = produtos.at(2);
+    // The last line (products come in number order) is refused by the database.
+    executa(QString("CREATE EXCEPTION E_TESTE 'linha recusada'"));
+    executa(QString("CREATE TRIGGER T_RECUSA FOR ENTRA2 BEFORE INSERT AS BEGIN IF (NEW.NUMERO = %1) THEN "
+                    "EXCEPTION E_TESTE; END").arg(r));
+    const qint64 anterior = saida({{p, 2}}, "4", "2");
+    processa(QString::number(anterior));
+    const qint64 c = saida({{p, 3}, {q, 2}, {r, 1}});
+    const QString antes = saldos();
+    const int entradas = le("SELECT COUNT(*) FROM ENTRA1").toInt();
+    const int linhas = le("SELECT COUNT(*) FROM ENTRA2").toInt();
+    a.prompter.shown.clear();
+    processa(QString::number(c));
+    EXPECT_EQ(a.prompter.texts(),
+              (QStringList{QString("Erro ao Transfêrir produto:%1 comunique ao CPD. Produto sem Custo Medio e ultima Compra")
+                               .arg(r),
+                           "Problemas na realização da transferência. Quantidade de itens baixados diferente dos "
+                           "estocados. Impossível transferir"}));
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), entradas);
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), linhas);
+    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR%1'").arg(c)).toInt(), 0);
+    EXPECT_EQ(saldos(), antes);
+    EXPECT_TRUE(le(QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
+    EXPECT_EQ(le(QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(anterior)).toString(), "S");
+
+    // Once corrected, the same exit goes through.
+    executa("DROP TRIGGER T_RECUSA");
+    a.prompter.shown.clear();
+    processa(QString::number(c));
+    EXPECT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
+    EXPECT_EQ(linhasDa(t->UltimaEntrada).size(), 3);
+}
+
+TEST_F(Transferencia, EntryIsTheOneItsInsertReturnedNotTheStocksHighest)
+{
+    // Another workstation's later entry of the same stock, numbered above by the generator.
+    const qint64 c = saida({{produtos.at(0), 2}});
+    executa("SET GENERATOR GEN_ENTRA1 TO 100");
+    executa("INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, STOK, CCUSTO, TIPOENTRADA, TIPO2) "
+            "VALUES (500, '9', CURRENT_DATE, '1', 7, '1', '2')");
+    processa(QString::number(c));
+    ASSERT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
+    EXPECT_NE(t->UltimaEntrada, 500);
+    EXPECT_EQ(le(QString("SELECT TRIM(EMPENHO) FROM ENTRA1 WHERE NUMERO = %1").arg(t->UltimaEntrada)).toString(),
+              QString("TR%1").arg(c));
+    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = 500").toInt(), 0);
+}
+
+} // namespace
