@@ -5,13 +5,15 @@
 //   - the generic lookup's catalogue list (MATMED);
 //   - the stock system's product lookup with the balance columns of 5 active stocks (PRODUTOS,
 //     PRODSTOK with each product in 3 of the 5 stocks).
-// Prints the median per keystroke of both for each, their ratios, the slowest raw search, and
-// last the larger of the two ratios.
+// Prints the median per keystroke of both for each, their ratios, the slowest raw search, the
+// load time and memory of the contains searches' name indexes, the slowest keystroke through
+// the lookups, and last the larger of the two ratios.
 
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "ui/BuscaIncremental.h"
+#include "lookups/IndiceNomes.h"
 #include "lookups/TConsulta.h"
 #include "lookups/TConsultaMatMed.h"
 #include "core/ContextoSistema.h"
@@ -34,6 +36,19 @@ double mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The log of written names the lookups' name index reads, as the schema makes it.
+void criaRegistroDeNomes(Database &db, const QString &tabela, const QString &chave)
+{
+    db.executeImmediate(QStringLiteral("CREATE TABLE %1_BUSCA (%2 INTEGER NOT NULL PRIMARY KEY, TRANSACAO BIGINT NOT NULL)")
+                            .arg(tabela, chave));
+    db.executeImmediate(QStringLiteral("CREATE INDEX IX_%1_BUSCA_TRANSACAO ON %1_BUSCA (TRANSACAO)").arg(tabela));
+    db.executeImmediate(QStringLiteral(
+        "CREATE TRIGGER %1_BUSCA_AIU FOR %1 ACTIVE AFTER INSERT OR UPDATE POSITION 20 AS BEGIN "
+        "IF (INSERTING OR NEW.A_NOME IS DISTINCT FROM OLD.A_NOME OR NEW.%2 IS DISTINCT FROM OLD.%2) THEN "
+        "UPDATE OR INSERT INTO %1_BUSCA (%2, TRANSACAO) VALUES (NEW.%2, CURRENT_TRANSACTION) MATCHING (%2); END")
+                            .arg(tabela, chave));
 }
 
 void criaProdutos(Database &db)
@@ -60,6 +75,7 @@ void criaProdutos(Database &db)
         "I = I + 1; END END")
                             .arg(Produtos));
     db.executeImmediate("CREATE INDEX IX_MATMED_NOME ON MATMED (A_NOME)");
+    criaRegistroDeNomes(db, QStringLiteral("MATMED"), QStringLiteral("CODIGOMM"));
 }
 
 constexpr int Estoques = 5;
@@ -113,6 +129,7 @@ void criaProdutosComSaldo(Database &db)
     db.executeImmediate("CREATE INDEX IX_PRODUTOS_NOME_MAIUSCULO ON PRODUTOS COMPUTED BY (UPPER(A_NOME))");
     db.executeImmediate("CREATE INDEX IX_PRODUTOS_TIPO ON PRODUTOS (TIPO)");
     db.executeImmediate("CREATE INDEX IX_PRODSTOK_STOK ON PRODSTOK (STOK)");
+    criaRegistroDeNomes(db, QStringLiteral("PRODUTOS"), QStringLiteral("NUMERO"));
 }
 
 struct Medida {
@@ -120,6 +137,29 @@ struct Medida {
     QString maisLento;
     double msMaisLento = 0;
 };
+
+// The slowest keystroke through the lookups, contains searches included.
+double msTeclaMaisLenta = 0;
+QString teclaMaisLenta;
+
+// The first contains search loads the table's name index: its time and size.
+void medeIndice(Transaction &tr, const IndiceNomes::Tabela &tabela)
+{
+    QElapsedTimer t;
+    t.start();
+    const std::shared_ptr<IndiceNomes> i = IndiceNomes::de(tr, tabela);
+    i->candidatas(tr, QStringLiteral("%%"));
+    std::printf("name index of %s: %lld rows, loaded in %.0f ms, %.1f MB\n", qPrintable(tabela.tabela),
+                static_cast<long long>(i->linhas()), double(t.nsecsElapsed()) / 1e6, double(i->memoria()) / 1e6);
+}
+
+void anotaTecla(double ms, const QString &digitado)
+{
+    if (ms > msTeclaMaisLenta) {
+        msTeclaMaisLenta = ms;
+        teclaMaisLenta = digitado;
+    }
+}
 
 // Each sequence is typed one key at a time; partial-mode sequences check "Busca Parcial".
 struct Sequencia {
@@ -155,6 +195,7 @@ int main(int argc, char **argv)
     consulta.Label3 = QStringLiteral("MatMed");
     consulta.Show(QStringLiteral("ShowMatMed"));
 
+    medeIndice(tr, IndiceNomes::MatMed());
     std::vector<double> pelaConsulta, cru;
     QString maisLento;
     double msMaisLento = 0;
@@ -198,6 +239,7 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "\"%s\": the lookup and the raw statement read different rows\n",
                                  qPrintable(digitado));
                 if (mede) {
+                    anotaTecla(msConsulta, digitado);
                     if (msCru > msMaisLento) {
                         msMaisLento = msCru;
                         maisLento = digitado;
@@ -223,6 +265,7 @@ int main(int argc, char **argv)
     };
     produtos.ShowModalParts();
     produtos.FormClose();
+    medeIndice(trEstoque, IndiceNomes::Produtos());
     Medida saldo;
     Query diretaSaldo(trEstoque);
     int teclasSaldo = 0;
@@ -268,6 +311,7 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "\"%s\": the product lookup and the raw statement read different rows\n",
                                  qPrintable(digitado));
                 if (mede) {
+                    anotaTecla(msConsulta, digitado);
                     if (msCru > saldo.msMaisLento) {
                         saldo.msMaisLento = msCru;
                         saldo.maisLento = digitado;
@@ -282,8 +326,7 @@ int main(int argc, char **argv)
     trEstoque.commit();
 
     const auto acima = std::count_if(cru.begin(), cru.end(), [](double ms) { return ms > 50; });
-    std::printf("raw searches over 50 ms: %d of %d (contains searches, which no index serves)\n", int(acima),
-                int(cru.size()));
+    std::printf("raw searches over 50 ms: %d of %d\n", int(acima), int(cru.size()));
     const double mConsulta = mediana(pelaConsulta);
     const double mCru = mediana(cru);
     std::printf("generic lookup\nproducts: %d\nkeystrokes: %d\nlookup search to first page (median): %.2f ms\n"
@@ -298,6 +341,7 @@ int main(int argc, char **argv)
                 "ratio (product lookup): %.2f\n",
                 Estoques, teclasSaldo, mSaldo, mSaldoCru, saldo.msMaisLento, qPrintable(saldo.maisLento),
                 mSaldo / mSaldoCru);
+    std::printf("slowest keystroke: %.2f ms (\"%s\")\n", msTeclaMaisLenta, qPrintable(teclaMaisLenta));
     std::printf("ratio: %.2f\n", std::max(mConsulta / mCru, mSaldo / mSaldoCru));
     db.drop();
     return 0;

@@ -6,6 +6,8 @@
 #include "ui/BuscaIncremental.h"
 #include "lookups/DescricaoConsulta.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The value of a text that the old screens appended to a literal 0 ("0" followed by the
@@ -221,6 +223,8 @@ void TConsulta::monta(const TipoConsulta &tipo)
         escreveSoAtivo(tipo, linhas);
         ds.selectSql() = linhas;
         m_valorBusca.clear();
+        m_linhaBusca.clear();
+        m_indice.solta();
         abre(ds);
         break;
     }
@@ -309,9 +313,46 @@ void TConsulta::Busca()
             linhas[t->linhaBusca] = AplicaModeloBusca(modelo, c.operador);
             escreveSoAtivo(*t, linhas);
             m_valorBusca = c.valor;
+            m_linhaBusca = linhas[t->linhaBusca];
+            if (c.operador == u"LIKE" && t->indice && buscaPeloIndice(*t, ds, c.valor))
+                return;
         }
         abre(ds);
     });
+}
+
+// A contains search reads only the rows of the keys the name index offers: the kind's own
+// statement on them lists what it would list over the whole table.
+bool TConsulta::buscaPeloIndice(const TipoConsulta &tipo, Dataset &ds, const QString &valor)
+{
+    if (valor.size() > TamanhoMaximoBusca)
+        return false;
+    Transaction &tr = ds.transaction();
+    const std::optional<std::vector<qint64>> chaves = m_indice.obtem(tr, tipo.indice())->candidatas(tr, valor);
+    if (!chaves)
+        return false;
+    QStringList &linhas = ds.selectSql();
+    // A list cut to its first rows ("FIRST n") in the kind's own order takes the first keys;
+    // any other takes them all.
+    static const QRegularExpression first(QStringLiteral("^\\s*SELECT\\s+FIRST\\s+(\\d+)\\s"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = first.match(linhas.value(0));
+    const int pagina = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const bool ordemDoIndice = pagina > 0 && tipo.linhaOrdem >= 0
+                               && linhas.value(tipo.linhaOrdem) == tipo.linhas.value(tipo.linhaOrdem)
+                               && linhas.value(tipo.linhaOrdem + 1, QStringLiteral("ASC")).trimmed().compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
+    const bool listou = PaginaPorChaves(*chaves, pagina > 0 ? pagina : 1, ordemDoIndice, [&](const QString &lista) {
+        linhas[tipo.linhaBusca] = m_linhaBusca + QStringLiteral(" AND ") + tipo.chaveIndice + QStringLiteral(" IN (") + lista + u')';
+        abre(ds);
+        if (pagina > 0 && ds.canFetchMore())
+            ds.fetchMore(pagina);
+        return pagina > 0 ? ds.rowCount() : 1;
+    });
+    if (listou)
+        return true;
+    ds.close();
+    linhas[tipo.linhaBusca] = m_linhaBusca;
+    return false;
 }
 
 void TConsulta::w_BuscaKeyDown(bool paraCima)
@@ -341,6 +382,9 @@ void TConsulta::DBGrid1TitleClick(const QString &campo)
     ds.close();
     if (t && t->linhaOrdem >= 0 && f && &ds == &Query1) {
         QStringList &linhas = ds.selectSql();
+        // Ordered another way, the list is no longer the page the name index cut.
+        if (t->indice && !m_linhaBusca.isEmpty() && t->linhaBusca >= 0 && t->linhaBusca < linhas.size())
+            linhas[t->linhaBusca] = m_linhaBusca;
         while (linhas.size() <= t->linhaOrdem)
             linhas << QString();
         linhas[t->linhaOrdem] = QStringLiteral("ORDER BY ") + f->fieldName();
@@ -366,6 +410,7 @@ void TConsulta::FormClose()
 {
     Timer1.stop();
     TeclaInicial.clear();
+    m_indice.solta();
 }
 
 bool TConsulta::kitComProdutoInativo(int linha)

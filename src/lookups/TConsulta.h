@@ -135,6 +135,7 @@ signals:
 private:
     void monta(const TipoConsulta &tipo);
     void Busca();
+    bool buscaPeloIndice(const TipoConsulta &tipo, Dataset &ds, const QString &valor);
     void abre(Dataset &ds);
     // Opens a shared dataset that is closed, its parameters bound as the kinds' are.
     void abreCompartilhado(Dataset &ds);
@@ -151,6 +152,9 @@ private:
     QList<ColunaConsulta> m_colunas;
     QString m_texto;
     QVariant m_valorBusca;
+    // The search line of the last search, as the SQL alone would run it (empty: as listed).
+    QString m_linhaBusca;
+    UsoIndiceNomes m_indice;
     bool m_incluirVisivel = false;
     bool m_kitVisivel = false;
     bool m_irParaTelaVisivel = false;

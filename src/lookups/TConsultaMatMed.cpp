@@ -399,6 +399,9 @@ void TConsultaMatMed::Busca()
                       + ativo);
             linha(l, 1, AplicaModeloBusca(l.at(1), c.operador));
             linha(l, 3, QStringLiteral("ASC"));
+            m_linhaBusca = l.at(1);
+            if (c.operador == u"LIKE" && buscaPeloIndice(c.valor))
+                return;
             break;
         case PrincipioAtivo:
             linha(l, 2,
@@ -417,6 +420,34 @@ void TConsultaMatMed::Busca()
         }
         abre(ds, c.valor);
     });
+}
+
+// A contains search reads only the rows of the keys the name index offers, first page first:
+// the lookup's own statement on them lists exactly what it would list over the whole table.
+bool TConsultaMatMed::buscaPeloIndice(const QString &valor)
+{
+    if (valor.size() > TamanhoMaximoBusca)
+        return false;
+    const std::optional<std::vector<qint64>> chaves = m_indice.obtem(m_tr, IndiceNomes::Produtos())->candidatas(m_tr, valor);
+    if (!chaves)
+        return false;
+    QStringList &l = Query1.selectSql();
+    // The index keeps the list's order only for the name in capitals, ascending; in another
+    // order every candidate must go to the statement.
+    const bool ordemDoIndice = l.value(2) == u"ORDER BY UPPER(P.A_NOME)" && l.value(3) == u"ASC";
+    const bool listou = PaginaPorChaves(*chaves, LinhasPorBusca, ordemDoIndice, [&](const QString &lista) {
+        Query1.close();
+        linha(l, 1, m_linhaBusca + QStringLiteral(" AND P.NUMERO IN (") + lista + u')');
+        abre(Query1, valor);
+        if (Query1.canFetchMore())
+            Query1.fetchMore(LinhasPorBusca);
+        return Query1.rowCount();
+    });
+    if (listou)
+        return true;
+    Query1.close();
+    linha(l, 1, m_linhaBusca);
+    return false;
 }
 
 void TConsultaMatMed::w_BuscaKeyDown(bool paraCima)
@@ -458,6 +489,9 @@ void TConsultaMatMed::TitleClick(int aba, const QString &campo, const QString &t
     const int ordem = aba == NomeCadastrado ? 2 : 3;
     ds.close();
     QStringList &l = ds.selectSql();
+    // Ordered another way, the list is no longer the page the name index cut.
+    if (&ds == &Query1 && !m_linhaBusca.isEmpty())
+        linha(l, 1, m_linhaBusca);
     linha(l, ordem, QStringLiteral("ORDER BY ") + f->fieldName());
     linha(l, ordem + 1, l.at(ordem + 1) == u"ASC" ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     ds.open();
@@ -499,6 +533,7 @@ void TConsultaMatMed::Query1AfterScroll()
 void TConsultaMatMed::FormClose()
 {
     Timer1.stop();
+    m_indice.solta();
 }
 
 std::optional<qlonglong> TConsultaMatMed::CodigoMM()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/IndiceNomes.h"
 #include "ui/ConsultaIncremental.h"
 
 #include <QDate>
@@ -153,6 +154,7 @@ private:
     void montaColunas1();
     void montaColunas2();
     void Busca();
+    bool buscaPeloIndice(const QString &valor);
     void abre(Dataset &ds, const QVariant &busca);
     QString tipoEmpresa() const;
 
@@ -172,6 +174,9 @@ private:
     QHash<int, QString> m_nomesEstoque;
     QList<Coluna> m_colunas1;
     QList<Coluna> m_colunas2;
+    // The name line of the last search, as the SQL alone would run it.
+    QString m_linhaBusca;
+    UsoIndiceNomes m_indice;
 };
 
 // The display format of a stock's balances for its CASADECIMAL ("1" to "5" decimals); empty

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookups/IndiceNomes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,6 +84,10 @@ struct TipoConsulta {
     // When this parameter has no value the show method builds `varianteSemParametro` instead.
     QString parametroExigido{};
     QString varianteSemParametro{};
+    // Contains searches of a large table go through its name index (none: the SQL alone),
+    // the search line narrowed to the keys it offers in the column `chaveIndice`.
+    const IndiceNomes::Tabela &(*indice)() = nullptr;
+    QString chaveIndice{};
 };
 
 // A show method: which kind (and variant) it builds, and whether it builds whatever the kind

@@ -40,6 +40,8 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         .linhaOrdem = 2,
         .colunas = {{"A_NOME", "Descrição"}, {"CODIGOMM", "Codigo"}, {"APRESENTA", "Apresentação"},
                     {"A_LABO", "Laboratório"}},
+        .indice = &IndiceNomes::MatMed,
+        .chaveIndice = "CODIGOMM",
     };
     t.push_back(matMed);
 

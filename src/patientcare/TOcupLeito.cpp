@@ -1,5 +1,10 @@
 #include "patientcare/TOcupLeito.h"
 
+#include "patientcare/TEtiqueta3.h"
+#include "patientcare/TEtiquetaLeito.h"
+#include "patientcare/TEtiquetaUTI.h"
+#include "patientcare/TMapaDesocupacao.h"
+
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/Parametros.h"

@@ -14,8 +14,14 @@
 #include <optional>
 #include <vector>
 
+class Report;
 class TDados;
+class TEtiqueta3;
+class TEtiquetaLeito;
+class TEtiquetaUTI;
+class TMapaDesocupacao;
 class Transaction;
+struct EtiquetaPaciente;
 
 // "Ocupação de Leitos": who occupies the hospital's beds today, read from the main database's
 // census procedures, and the stock screens' patient picker. One board exists for the run
@@ -91,6 +97,26 @@ public:
     std::function<void(const QString &)> MostraBusca;
     // The transfer synthesis screen's receiver in the mode "SinteseTransf".
     std::function<void(qint64)> EntregaSinteseTransf;
+    // Previews a report the board prints.
+    std::function<void(Report &)> MostraRelatorio;
+
+    // ---- labels of the current inpatient (the inpatient page's row; "Bematech" also the bed
+    // grid's row on the ward page). Without such a row they do nothing. The raw labels go to
+    // user.ini [impressao]: the text label to `portprint2`, EPL2 and ZPL to `portprint`.
+    // "Etiqueta": the six-block report, the two-column text label or the eight-label sheet, as
+    // the installation chose; then the board closes.
+    void EtiquetaClick();
+    void TLP2844Click();
+    void BematechClick();
+    // The identification reports, created on first use and kept for the run.
+    TEtiqueta3 *Etiqueta3() const { return m_etiqueta3.get(); }
+    TEtiquetaUTI *EtiquetaUTI() const { return m_etiquetaUTI.get(); }
+    // The bed-side sheet of an attendance and the vacant-bed report, previewed; both are
+    // created on first use and kept for the run.
+    void FichaBeiraLeito(qint64 atendimento);
+    void MapaDesocupacao();
+    TEtiquetaLeito *EtiquetaLeito() const { return m_etiquetaLeito.get(); }
+    TMapaDesocupacao *MapaDesocupacaoRelatorio() const { return m_mapaDesocupacao.get(); }
 
     // ---- handlers
     void FormActivate();
@@ -181,6 +207,10 @@ private:
     void juntasLeitos();
     QString parametro(const char *nome) const;
     Query &consulta(std::unique_ptr<Query> &q, const QString &sql);
+    bool pacienteAtual(EtiquetaPaciente &e, bool paginaLeitos);
+    bool pedeQuantidade(const QString &titulo, const QString &prompt, const QString &padrao, int &quantidade);
+    void etiquetaTexto(const EtiquetaPaciente &e);
+    void enviaEtiqueta(const QString &chave, const QString &padrao, const QStringList &linhas, bool avisoProprio);
 
     Transaction &m_fatura;
     Transaction *m_imagens;
@@ -195,4 +225,8 @@ private:
     QString m_valorFiltro;
     std::unique_ptr<Query> m_qPrescricao, m_qEvolucao, m_qExames, m_qAvaliacao, m_qProcedimento, m_qPaciente,
         m_qTabQ, m_qPacienteMapa, m_qFoto;
+    std::unique_ptr<TEtiqueta3> m_etiqueta3;
+    std::unique_ptr<TEtiquetaUTI> m_etiquetaUTI;
+    std::unique_ptr<TEtiquetaLeito> m_etiquetaLeito;
+    std::unique_ptr<TMapaDesocupacao> m_mapaDesocupacao;
 };

@@ -6,6 +6,9 @@
 #include "core/TSGBD.h"
 #include "patientcare/TOcupLeito.h"
 #include "patientcare/TOcupLeitoDelegate.h"
+#include "report/Report.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
@@ -98,6 +101,7 @@ TOcupLeitoWindow::TOcupLeitoWindow(QWidget *parent) : QDialog(parent)
     layout->addWidget(montaRodape());
 
     l.Fechar = [this] { reject(); };
+    l.MostraRelatorio = [this](Report &r) { ReportPreviewWindow::preview(r.prepare(), this); };
     l.MostraBusca = [this](const QString &texto) {
         const QSignalBlocker bloqueio(m_busca);
         m_busca->setText(texto);
@@ -421,6 +425,16 @@ QWidget *TOcupLeitoWindow::montaRodape()
     m_temperatura = new QLabel(rodape);
     h->addWidget(m_temperatura);
     h->addStretch();
+    const std::pair<const char *, void (TOcupLeito::*)()> etiquetas[] = {
+        {"Etiqueta", &TOcupLeito::EtiquetaClick},
+        {"TLP 2844", &TOcupLeito::TLP2844Click},
+        {"Bematech", &TOcupLeito::BematechClick},
+    };
+    for (const auto &[texto, acao] : etiquetas) {
+        auto *b = new QPushButton(QString::fromLatin1(texto), rodape);
+        h->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, acao] { protege([&] { (m_logica.get()->*acao)(); }); });
+    }
     auto *fechar = new QPushButton(QStringLiteral("&Fechar Busca"), rodape);
     h->addWidget(fechar);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 // get, and the toolbar steps over the header, the save among them.
 
 #include "requests/TCad_Devolve.h"
+#include "requests/ConfiguracaoPedido.h"
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -89,10 +90,7 @@ Transaction &TCad_Devolve::TransacaoLinhas() const
 
 QString TCad_Devolve::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
 {
-    const IniFile *ini = doUsuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
-    if (!ini)
-        return padrao;
-    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
+    return IniMain(m_ctx, doUsuario, chave, padrao);
 }
 
 void TCad_Devolve::LeConfiguracao()
@@ -107,13 +105,8 @@ void TCad_Devolve::LeConfiguracao()
     contadatadevolve = le("contadatadevolve");
     xcodigodebarra = le("codigodebarra");
     SaidaComTratamento = le("SaidaComTratamento");
-    AtendimentoVisivel = iniMain(false, "semprontuario", QStringLiteral("0")) == u"0"
-                         && iniMain(true, "semprontuario", QStringLiteral("0")) == u"0";
-    TipoEmpresa.clear();
-    Dataset &empresa = m_dados.Empresas();
-    if (empresa.active() && !empresa.isEmpty())
-        if (const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA")); f && !f->isNull())
-            TipoEmpresa = f->asString().trimmed();
+    AtendimentoVisivel = AtendimentoVisivelNaEstacao(m_ctx);
+    TipoEmpresa = TipoEmpresaAtual(m_dados);
 }
 
 void TCad_Devolve::Ativa()
@@ -123,8 +116,7 @@ void TCad_Devolve::Ativa()
     q.setSql(QStringLiteral("SELECT PACIENTE FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
     q.setParam(QStringLiteral("ESTOQUE"), Estoque.toInt());
     AtendimentoHabilitado = q.singleValue().toString().trimmed() != u"N";
-    AtendimentoVisivel = iniMain(false, "semprontuario", QStringLiteral("0")) == u"0"
-                         && iniMain(true, "semprontuario", QStringLiteral("0")) == u"0";
+    AtendimentoVisivel = AtendimentoVisivelNaEstacao(m_ctx);
 }
 
 QString TCad_Devolve::TextoEstado(Dataset::State s)

@@ -2,6 +2,7 @@
 // gets, and the toolbar steps over the header.
 
 #include "requests/TCad_PV.h"
+#include "requests/ConfiguracaoPedido.h"
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -126,10 +127,7 @@ Transaction &TCad_PV::transZelvaLocal() const
 
 QString TCad_PV::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
 {
-    const IniFile *ini = doUsuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
-    if (!ini)
-        return padrao;
-    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
+    return IniMain(m_ctx, doUsuario, chave, padrao);
 }
 
 void TCad_PV::LeConfiguracao()
@@ -152,11 +150,7 @@ void TCad_PV::LeConfiguracao()
     const QString semUsuario = iniMain(true, "semprontuario", QStringLiteral("0"));
     ColunasAtendimentoVisiveis = semConfig == u"0";
     PainelAtendimentoVisivel = semConfig == u"0" && semUsuario == u"0";
-    TipoEmpresa.clear();
-    Dataset &empresa = m_dados.Empresas();
-    if (empresa.active() && !empresa.isEmpty())
-        if (const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA")); f && !f->isNull())
-            TipoEmpresa = f->asString().trimmed();
+    TipoEmpresa = TipoEmpresaAtual(m_dados);
     PedidoProprio = !AssinaSolicitacao && !PerfilPedidoProprio.isEmpty()
                     && m_dados.wPerfilEmpresa == PerfilPedidoProprio.toUpper();
 }

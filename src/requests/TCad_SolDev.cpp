@@ -2,6 +2,7 @@
 // rules and guards, the toolbar steps and the moves between requests.
 
 #include "requests/TCad_SolDev.h"
+#include "requests/ConfiguracaoPedido.h"
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
@@ -102,10 +103,7 @@ Transaction &TCad_SolDev::transFatura() const
 
 QString TCad_SolDev::iniMain(bool doUsuario, const char *chave, const QString &padrao) const
 {
-    const IniFile *ini = doUsuario ? m_ctx.IniUsuario() : m_ctx.IniConfig();
-    if (!ini)
-        return padrao;
-    return ini->readString(QStringLiteral("main"), QLatin1String(chave), padrao).trimmed();
+    return IniMain(m_ctx, doUsuario, chave, padrao);
 }
 
 void TCad_SolDev::LeConfiguracao()
@@ -118,13 +116,8 @@ void TCad_SolDev::LeConfiguracao()
     LoteVal = le("Lote/ValidadeObrigControlado");
     ChecarStokDevolucao = le("ChecarStokDevolucao");
     SaidaComTratamento = le("SaidaComTratamento");
-    AtendimentoVisivel = iniMain(false, "semprontuario", QStringLiteral("0")) == u"0"
-                         && iniMain(true, "semprontuario", QStringLiteral("0")) == u"0";
-    TipoEmpresa.clear();
-    Dataset &empresa = m_dados.Empresas();
-    if (empresa.active() && !empresa.isEmpty())
-        if (const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA")); f && !f->isNull())
-            TipoEmpresa = f->asString().trimmed();
+    AtendimentoVisivel = AtendimentoVisivelNaEstacao(m_ctx);
+    TipoEmpresa = TipoEmpresaAtual(m_dados);
 }
 
 void TCad_SolDev::Ativa()

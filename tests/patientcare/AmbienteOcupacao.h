@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/TDadosAmbiente.h"
+#include "report/Report.h"
+#include "report/ReportDocument.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -123,3 +125,12 @@ struct AmbienteOcupacao {
 
     AmbienteDados ambiente;
 };
+
+// Every text a report lays out, page after page.
+inline QStringList textosDoRelatorio(Report &r)
+{
+    QStringList t;
+    for (const ReportPage &p : r.prepare().pages)
+        t << p.texts();
+    return t;
+}

@@ -9,45 +9,11 @@
 #include "purchasing/TRelSolicitaCompra.h"
 #include "purchasing/TRel_Autoriza.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
-#include "report/ReportPreviewWindow.h"
-#include "report/ReportPrinter.h"
-
-#include <QDir>
-#include <QPrinter>
-#include <QRegularExpression>
+#include "support/PreviaEImpressao.h"
 
 namespace {
 
-class ImpressosCotacaoPreviewTest : public AmbienteImpressos {
-protected:
-    void mostraEImprime(const QString &nome, ReportDocument doc)
-    {
-        SCOPED_TRACE(nome.toStdString());
-        ASSERT_GE(doc.pageCount(), 1);
-        ReportPreviewWindow w(doc, nullptr);
-        w.resize(1100, 800);
-        w.show();
-        EXPECT_EQ(w.pageText(), QStringLiteral("Página 1 de %1").arg(doc.pageCount()));
-        const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
-        if (!pasta.isEmpty())
-            w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
-
-        QTemporaryDir dir;
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
-        const ExportResult r = ReportPrinter::render(w.document(), impressora);
-        ASSERT_TRUE(r.ok) << r.message.toStdString();
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("impresso.pdf"))});
-        ASSERT_TRUE(info.waitForFinished(60000));
-        const QString saida = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(saida.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pageCount()))))
-            << saida.toStdString();
-        if (!pasta.isEmpty())
-            QFile::copy(dir.filePath(QStringLiteral("impresso.pdf")), QDir(pasta).filePath(nome + QStringLiteral(".pdf")));
-    }
-};
+class ImpressosCotacaoPreviewTest : public AmbienteImpressos {};
 
 TEST_F(ImpressosCotacaoPreviewTest, EveryPrintoutOfADemoQuotationPreviewsAndPrints)
 {

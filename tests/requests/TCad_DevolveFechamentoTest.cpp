@@ -125,9 +125,10 @@ TEST_F(TCad_DevolveFechamentoTest, InpatientWalkTakesTheNewestRowsFirst)
             ficam.push_back(q.value(0).toInt());
         EXPECT_EQ(ficam, c.ficam) << c.nome;
         EXPECT_EQ(avisos(QStringLiteral("Atenção item: ")) == 1, c.aviso) << c.nome;
-        if (c.aviso)
+        if (c.aviso) {
             EXPECT_EQ(a.prompter.shown.back().text,
                       QStringLiteral("Atenção item: ") + QString::number(produto) + QStringLiteral(" não pode ser do paciente"));
+        }
     }
 }
 
