@@ -38,6 +38,7 @@
 #include "purchasing/TelasCompras.h"
 #include "purchasing/TelasRelatoriosCompras.h"
 #include "requests/TCad_DevolveWindow.h"
+#include "documento/TLeitorMagneticoWindow.h"
 #include "requests/TCad_SolDevWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "requests/TMostraPedidoWindow.h"
@@ -142,6 +143,11 @@ int main(int argc, char **argv)
     TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_AjusteWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_DevolveWindow::escolheKit = &TConsultaWindow::escolheKit;
+    // The return note reads the barcode reader through the capture dialog the exit shares.
+    TCad_DevolveWindow::mostraCaptura = [&ctx](QWidget *, const QString &prompt) {
+        TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Mostra(prompt);
+    };
+    TCad_DevolveWindow::fechaCaptura = [&ctx] { TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Fecha(); };
     TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The exit screen shows and prints ward requests through the request screens' viewer and report.

@@ -4,6 +4,7 @@
 #include "base/Recusa.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "documento/DestinoLinhasDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 #include "ui/AcoesCadastro.h"
@@ -37,7 +38,7 @@ class Transaction;
 //   saida.Saida1.fieldByName("CCUSTO").setValue(3);
 //   saida.Saida1.post();                 // the header is reopened on the key the database gave
 //   saida.Saida2.append();               // a line of that exit
-class TCad_Saida : public QObject {
+class TCad_Saida : public QObject, public DestinoLinhasDocumento {
     Q_OBJECT
 public:
     explicit TCad_Saida(TDados &dados, QObject *parent = nullptr);
@@ -551,6 +552,15 @@ public:
     void SelecaoCodigoBarras(bool paginaItens);
     // Opens the lot-filling dialog only for a line with a quantity; otherwise tells why not.
     void PreencheLoteCodigoBarras(bool paginaItens);
+
+    // The barcode dialogs write lines and kits here, through the same datasets and rules as
+    // typed ones; a refusal is thrown with the row cancelled.
+    void IncluiLinhaLida(const LinhaLida &linha) override;
+    Transaction &TransacaoLinhas() const override;
+    void IncluiKitLido(qint64 kit, const QString &codigoBarra);
+    // Set for one post of a line whose product and quantity are unchanged (a label filling its
+    // lot): the line's before-post checks are not run again for it.
+    bool SuspendeRegrasItem = false;
 
     // Asked after a kit code was accepted; the screen moves on to a new kit line when the
     // direct-barcode box is checked.

@@ -100,3 +100,43 @@ void TCad_Saida::PreencheLoteCodigoBarras(bool paginaItens)
     if (MostraPreencheLote)
         MostraPreencheLote();
 }
+
+Transaction &TCad_Saida::TransacaoLinhas() const
+{
+    return transZelva();
+}
+
+void TCad_Saida::IncluiLinhaLida(const LinhaLida &linha)
+{
+    try {
+        Saida2.append();
+        Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(linha.produto);
+        if (!linha.lote.isEmpty())
+            Saida2.fieldByName(QStringLiteral("LOTE")).setValue(linha.lote);
+        if (linha.validade.isValid())
+            Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(linha.validade);
+        if (!linha.codigoBarra.isEmpty())
+            Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(linha.codigoBarra.left(14).trimmed());
+        if (linha.quantidade)
+            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(*linha.quantidade);
+        Saida2.post();
+    } catch (...) {
+        if (Saida2.isEditing())
+            Saida2.cancel();
+        throw;
+    }
+}
+
+void TCad_Saida::IncluiKitLido(qint64 kit, const QString &codigoBarra)
+{
+    try {
+        Saida3.append();
+        Saida3.fieldByName(QStringLiteral("KIT")).setValue(kit);
+        Saida3.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(codigoBarra.left(14).trimmed());
+        Saida3.post();
+    } catch (...) {
+        if (Saida3.isEditing())
+            Saida3.cancel();
+        throw;
+    }
+}

@@ -486,6 +486,8 @@ void TCad_Saida::validaPrescritor(Field &f)
 
 void TCad_Saida::antesGravarItem(Dataset &d)
 {
+    if (SuspendeRegrasItem)
+        return;
     Field &produto = d.fieldByName(QStringLiteral("CODIGOMM"));
     if (!produto.isNull()) {
         const double n = produto.asFloat();

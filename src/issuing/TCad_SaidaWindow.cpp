@@ -1,5 +1,11 @@
 #include "issuing/TCad_SaidaWindow.h"
 
+#include "documento/TLeitorMagneticoWindow.h"
+#include "issuing/TCodigoBarras.h"
+#include "issuing/TCodigoBarras1Window.h"
+#include "issuing/TCodigoBarrasWindow.h"
+#include "issuing/TLeitorCodigoBarras2Window.h"
+
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -471,6 +477,52 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
                     return;
                 enfileiraTecla(grade, Qt::Key_Home);
             });
+
+    // The barcode dialogs, each created on first use and kept while the screen lives.
+    TDados *dados = ContextoSistema::atual().dados;
+    l.MostraSelecaoCodigoBarras = [this, dados] {
+        if (!m_codigoBarras)
+            m_codigoBarras = new TCodigoBarrasWindow(*m_logica, *dados, this);
+        m_codigoBarras->logica().meutipo = m_logica->MeuTipoCodigoBarras;
+        m_codigoBarras->quantidade()->setText(QStringLiteral("1"));
+        m_codigoBarras->show();
+        m_codigoBarras->raise();
+        m_codigoBarras->caixa()->setFocus();
+    };
+    // After a save in direct-barcode mode the readings go to the tab the user is on: items
+    // unless the kit tab shows.
+    l.MostraCodigoBarras = [this, dados, itens] {
+        if (!m_codigoBarras)
+            m_codigoBarras = new TCodigoBarrasWindow(*m_logica, *dados, this);
+        m_codigoBarras->logica().meutipo = itens->currentIndex() == 1 ? QStringLiteral("P") : QStringLiteral("S");
+        m_codigoBarras->show();
+        m_codigoBarras->raise();
+        m_codigoBarras->caixa()->setFocus();
+    };
+    l.MostraPreencheLote = [this, dados] {
+        if (!m_preencheLote)
+            m_preencheLote = new TCodigoBarras1Window(*m_logica, *dados, this);
+        m_preencheLote->Mostra(m_logica->MeuTipoCodigoBarras);
+    };
+    l.ConfirmaCodigosBarras = [this, dados] {
+        if (!m_confirmacao)
+            m_confirmacao = new TLeitorCodigoBarras2Window(*m_logica, *dados, this);
+        m_confirmacao->Confirma(m_logica->Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt());
+    };
+    static struct CapturaJanela : TCad_Saida::CapturaCodigoBarras {
+        TLeitorMagneticoWindow *janela = nullptr;
+        QString prompt() const override { return janela ? janela->prompt() : QString(); }
+        void fecha() override
+        {
+            if (janela)
+                janela->Fecha();
+        }
+    } captura;
+    l.MostraCaptura = [this, dados](const QString &prompt) {
+        captura.janela = &TLeitorMagneticoWindow::Compartilhado(*dados);
+        m_logica->Captura = &captura;
+        captura.janela->Mostra(prompt);
+    };
 
     // The barcode dialogs of the header panel.
     auto *selecao = new QPushButton(QStringLiteral("Cód. Barras"), m_cabecalho);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +13,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class TCodigoBarras1Window;
+class TCodigoBarrasWindow;
+class TLeitorCodigoBarras2Window;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -38,6 +42,9 @@ private:
     void escolhe(QLineEdit *caixa, const QString &tipo, const QString &campo);
 
     TCad_Saida *m_logica = nullptr;
+    QPointer<TCodigoBarrasWindow> m_codigoBarras;
+    QPointer<TCodigoBarras1Window> m_preencheLote;
+    QPointer<TLeitorCodigoBarras2Window> m_confirmacao;
     FieldBinder *m_binder = nullptr;
     BarraCadastro *m_barra = nullptr;
     QWidget *m_cabecalho = nullptr;

@@ -6,6 +6,8 @@
 #include "core/TDados.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaKitsGradeWindow.h"
+#include "issuing/TCodigoBarras.h"
+#include "issuing/TCodigoBarrasWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
@@ -377,4 +379,24 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
     EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1 AND CODIGOBARRA = '7891234'")), 1);
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(dados.CodigoMM, 0);
+}
+
+// A save in direct-barcode mode offers the item-by-item entry on the items tab, also before the
+// header's own barcode button was ever used.
+TEST_F(TCad_SaidaCodigoBarrasWindow, GravarEmModoDiretoAbreSelecaoDeItens)
+{
+    TelaSaida &t = *tela;
+    TCad_Saida &s = t.w->logica();
+    auto *botao = t.w->findChild<QPushButton *>(QStringLiteral("BotaoCodigoBarras"));
+    ASSERT_NE(botao, nullptr);
+    EXPECT_FALSE(botao->isHidden());
+    t.w->findChild<QCheckBox *>(QStringLiteral("w_DispensaDireto"))->click();
+    s.Saida1.edit();
+    s.Saida1.fieldByName(QStringLiteral("OBSERVACAO")).setValue(QStringLiteral("leitor"));
+    t.w->findChild<BarraCadastro *>()->acao(AcoesCadastro::Salvar)->trigger();
+    auto *dialogo = t.w->findChild<TCodigoBarrasWindow *>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_EQ(dialogo->logica().meutipo, QStringLiteral("S"));
+    dialogo->close();
 }

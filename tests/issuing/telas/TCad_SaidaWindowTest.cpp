@@ -41,10 +41,10 @@ TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDeP
     EXPECT_EQ(p.janela->areaTelas()->subWindowList().size(), 1) << "the toolbar shows the same window";
     EXPECT_EQ(p.tela(), w);
     EXPECT_TRUE(w->findChild<QGroupBox *>(QStringLiteral("GroupBoxPaciente"))->isEnabled());
-    for (const char *semDialogo : {"BotaoCodigoBarras", "BotaoPreencheLote"}) {
-        auto *b = w->findChild<QWidget *>(QLatin1String(semDialogo));
-        ASSERT_NE(b, nullptr) << semDialogo;
-        EXPECT_FALSE(b->isVisibleTo(w)) << semDialogo << ": its dialog is not in this version";
+    for (const char *leitor : {"BotaoCodigoBarras", "BotaoPreencheLote"}) {
+        auto *b = w->findChild<QWidget *>(QLatin1String(leitor));
+        ASSERT_NE(b, nullptr) << leitor;
+        EXPECT_TRUE(b->isVisibleTo(w)) << leitor;
     }
 
     auto *barra = w->findChild<BarraCadastro *>();

@@ -1,0 +1,105 @@
+#include "issuing/TCodigoBarras1Window.h"
+
+#include "base/ControleDeErro.h"
+#include "issuing/TCodigoBarras1.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TCodigoBarras1Window::TCodigoBarras1Window(TCad_Saida &saida, TDados &dados, QWidget *parent)
+    : QDialog(parent), m_logica(new TCodigoBarras1(saida, dados, this))
+{
+    setObjectName(QStringLiteral("TCodigoBarras1"));
+    setWindowTitle(QStringLiteral("Seleção de Produtos"));
+    setModal(true);
+    m_caixa = new QLineEdit(this);
+    m_caixa->setObjectName(QStringLiteral("w_Codigo"));
+    m_caixa->setMaxLength(20);
+    m_caixa->setMinimumWidth(260);
+    m_quant = new QSpinBox(this);
+    m_quant->setObjectName(QStringLiteral("w_Quant"));
+    m_quant->setRange(1, 1);
+    for (QWidget *w : {static_cast<QWidget *>(m_caixa), static_cast<QWidget *>(m_quant)})
+        w->installEventFilter(this);
+    auto *alterar = new QPushButton(QStringLiteral("Alterar"), this);
+    alterar->setObjectName(QStringLiteral("BotaoAlterar"));
+    auto *limpar = new QPushButton(QStringLiteral("Limpar"), this);
+    auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    for (QPushButton *b : {alterar, limpar, fechar})
+        b->setAutoDefault(false);
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Etiqueta"), m_caixa);
+    campos->addRow(QStringLiteral("Quantidade"), m_quant);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(alterar);
+    botoes->addWidget(limpar);
+    botoes->addStretch(1);
+    botoes->addWidget(fechar);
+    auto *l = new QVBoxLayout(this);
+    l->addLayout(campos);
+    l->addLayout(botoes);
+
+    connect(alterar, &QPushButton::clicked, this, &TCodigoBarras1Window::Alterar);
+    connect(limpar, &QPushButton::clicked, this, [this] {
+        m_caixa->clear();
+        m_caixa->setFocus();
+    });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TCodigoBarras1Window::Mostra(const QString &meutipo)
+{
+    m_logica->meutipo = meutipo;
+    m_quant->setRange(1, 1);
+    m_quant->setValue(1);
+    m_caixa->clear();
+    m_caixa->setFocus();
+    exec();
+}
+
+void TCodigoBarras1Window::Alterar()
+{
+    const QString leitura = m_caixa->text();
+    if (::protege([&] { m_logica->Alterar(leitura, m_quant->value()); }))
+        m_quant->setValue(1);
+    m_caixa->clear();
+    m_caixa->setFocus();
+}
+
+void TCodigoBarras1Window::MostraDica()
+{
+    if (!m_caixa->text().isEmpty())
+        m_caixa->setText(m_caixa->text().left(18));
+    ::protege([this] {
+        const TCodigoBarras1::Dica d = m_logica->DicaDaLeitura(m_caixa->text());
+        if (d.quantidadeLinha) {
+            m_quant->setMaximum(std::max(1, *d.quantidadeLinha));
+            m_quant->setValue(std::max(1, *d.quantidadeLinha));
+        } else {
+            m_caixa->setToolTip(d.texto);
+        }
+    });
+}
+
+bool TCodigoBarras1Window::eventFilter(QObject *o, QEvent *e)
+{
+    if (o != m_caixa && o != m_quant)
+        return QDialog::eventFilter(o, e);
+    if (e->type() == QEvent::MouseButtonPress)
+        MostraDica();
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            m_quant->interpretText();
+            Alterar();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QSpinBox;
+class TCad_Saida;
+class TCodigoBarras1;
+class TDados;
+
+// "Seleção de Produtos" for lot filling: the box a traceability label is read into and the
+// units it covers (w_Quant with its up-down); "Alterar" fills the exit's line through
+// TCodigoBarras1. Created once by the exit screen, shown modally.
+class TCodigoBarras1Window : public QDialog {
+    Q_OBJECT
+public:
+    TCodigoBarras1Window(TCad_Saida &saida, TDados &dados, QWidget *parent = nullptr);
+    TCodigoBarras1 &logica() const { return *m_logica; }
+    QLineEdit *caixa() const { return m_caixa; }
+    QSpinBox *quantidade() const { return m_quant; }
+
+    // The exit's opening: mode, the box at 1 and limit 1, then modal.
+    void Mostra(const QString &meutipo);
+    void Alterar();
+    void MostraDica();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    TCodigoBarras1 *m_logica = nullptr;
+    QLineEdit *m_caixa = nullptr;
+    QSpinBox *m_quant = nullptr;
+};
