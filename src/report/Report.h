@@ -33,7 +33,8 @@ struct ReportDocument;
 class Report {
 public:
     Report();
-    ~Report();
+    // Reports are classes derived from this one, held and deleted through this type.
+    virtual ~Report();
     Report(const Report &) = delete;
     Report &operator=(const Report &) = delete;
 

@@ -142,8 +142,9 @@ TEST_F(CliForImpressosTest, DataSheetNamesTheBankFromTheFinanceDatabase)
         EXPECT_EQ(elemento(doc, QStringLiteral("NomeBanco")), QString::fromUtf8(c.nome));
         EXPECT_TRUE(textos(doc).contains(QStringLiteral("Dados do Fornecedor / Cliente")));
         EXPECT_TRUE(textos(doc).contains(QStringLiteral("PARCEIRO BANCO ") + QLatin1String(c.banco)));
-        if (ficha)
+        if (ficha) {
             EXPECT_EQ(&t.ListaDadosFornecedor(), ficha) << "made once and kept";
+        }
         ficha = &t.ListaDadosFornecedor();
         if (*c.banco == '0') {
             const QString pdf = textoPdf(doc);
@@ -302,8 +303,9 @@ TEST_F(ArquivoSacadosTest, ActiveClientCompaniesInTheBanksLayout)
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(gravado, g.readAll());
     for (const QByteArray &l : gravado.split('\n'))
-        if (!l.isEmpty())
+        if (!l.isEmpty()) {
             EXPECT_EQ(l.size(), 245) << "244 characters and the CR";
+        }
 }
 
 TEST_F(ArquivoSacadosTest, NoFileChosenOrAnUnwritablePlaceWritesNothing)

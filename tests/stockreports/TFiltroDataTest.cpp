@@ -174,8 +174,9 @@ TEST(TFiltroData, RegrasDeExibicaoPorTitulo)
         for (const char *nome : c.esconde)
             EXPECT_FALSE(v.value(nome)) << nome;
         EXPECT_EQ(amb.cx("cbTotalporSaida").visivel, !c.totalCaption.isEmpty());
-        if (!c.totalCaption.isEmpty())
+        if (!c.totalCaption.isEmpty()) {
             EXPECT_EQ(amb.cx("cbTotalporSaida").caption, c.totalCaption);
+        }
         EXPECT_EQ(amb.filtro->w_ZebraCaption, c.zebraCaption);
         EXPECT_EQ(amb.filtro->w_Zebra, c.zebra);
     }
