@@ -64,6 +64,15 @@ TCad_TransferenciaWindow::TCad_TransferenciaWindow(QWidget *parent) : QWidget(pa
     mostra();
 }
 
+TCad_TransferenciaWindow::~TCad_TransferenciaWindow()
+{
+    // The code box loses the focus while the window's children go: leaving it must not reach
+    // a window already half gone.
+    m_codigo->disconnect(this);
+    m_processar->disconnect(this);
+    m_logica->disconnect(this);
+}
+
 void TCad_TransferenciaWindow::mostra()
 {
     m_processar->setEnabled(m_logica->ProcessarHabilitado);

@@ -13,6 +13,7 @@ class TCad_TransferenciaWindow : public QWidget {
     Q_OBJECT
 public:
     explicit TCad_TransferenciaWindow(QWidget *parent = nullptr);
+    ~TCad_TransferenciaWindow() override;
     TCad_Transferencia &logica() const { return *m_logica; }
     QLineEdit *caixaCodigo() const { return m_codigo; }
     QPushButton *botaoProcessar() const { return m_processar; }
