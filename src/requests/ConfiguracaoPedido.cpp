@@ -5,6 +5,7 @@
 #include "core/TDados.h"
 #include "data/Dataset.h"
 #include "data/Field.h"
+#include "data/Query.h"
 
 QString IniMain(const ContextoSistema &ctx, bool doUsuario, const char *chave, const QString &padrao)
 {
@@ -27,4 +28,38 @@ QString TipoEmpresaAtual(TDados &dados)
         return {};
     const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA"));
     return f && !f->isNull() ? f->asString().trimmed() : QString();
+}
+
+AtendimentoLido LeAtendimentoPedido(Transaction &trFatura, qint64 atendimento)
+{
+    AtendimentoLido a;
+    if (atendimento <= 0)
+        return a;
+    Query q(trFatura);
+    q.setSql(QStringLiteral("SELECT C.CODIGOPLA, C.A_DATAFAT, C.A_HORA, C.A_CID, C.PRINCIPAL, C.DATASAIDA, C.FATURA,\n"
+                            "P.A_NOME, CV.A_NOME, M.A_NOME\n"
+                            "FROM CPS1 C\n"
+                            "LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
+                            "LEFT JOIN CONVENIO CV ON CV.CONVENIO = C.CONVENIO\n"
+                            "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP\n"
+                            "WHERE C.CODIGOCPS = :CODIGOCPS"));
+    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
+    q.open();
+    if (q.eof())
+        return a;
+    a.encontrado = true;
+    a.plano = q.field(0).isNull() ? 0 : q.field(0).asInteger();
+    if (!q.field(1).isNull())
+        a.admissao = q.field(1).asDateTime().date();
+    if (!q.field(2).isNull())
+        a.hora = q.field(2).asDateTime().time().toString(QStringLiteral("hh:mm"));
+    a.cid = q.field(3).asString().trimmed();
+    a.principal = q.field(4).asString().trimmed();
+    if (!q.field(5).isNull())
+        a.alta = q.field(5).asDateTime();
+    a.fatura = q.field(6).isNull() ? 0 : qint64(q.field(6).asFloat());
+    a.paciente = q.field(7).asString().trimmed();
+    a.convenio = q.field(8).asString().trimmed();
+    a.profissional = q.field(9).asString().trimmed();
+    return a;
 }

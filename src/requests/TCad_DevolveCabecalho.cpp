@@ -2,6 +2,7 @@
 // a header is saved, and the attendance shown with the note.
 
 #include "requests/TCad_Devolve.h"
+#include "requests/ConfiguracaoPedido.h"
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -69,35 +70,19 @@ void TCad_Devolve::validaCCusto(Field &f)
 
 TCad_Devolve::DadosAtendimento TCad_Devolve::LeAtendimento(qint64 atendimento)
 {
+    const AtendimentoLido l = LeAtendimentoPedido(transFatura(), atendimento);
     DadosAtendimento a;
-    if (atendimento <= 0)
-        return a;
-    Query q(transFatura());
-    q.setSql(QStringLiteral("SELECT C.CODIGOPLA, C.A_DATAFAT, C.A_HORA, C.A_CID, C.PRINCIPAL, C.DATASAIDA, C.FATURA,\n"
-                            "P.A_NOME, CV.A_NOME, M.A_NOME\n"
-                            "FROM CPS1 C\n"
-                            "LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
-                            "LEFT JOIN CONVENIO CV ON CV.CONVENIO = C.CONVENIO\n"
-                            "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP\n"
-                            "WHERE C.CODIGOCPS = :CODIGOCPS"));
-    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-    q.open();
-    if (q.eof())
-        return a;
-    a.encontrado = true;
-    a.plano = q.field(0).isNull() ? 0 : q.field(0).asInteger();
-    if (!q.field(1).isNull())
-        a.admissao = q.field(1).asDateTime().date();
-    if (!q.field(2).isNull())
-        a.hora = q.field(2).asDateTime().time().toString(QStringLiteral("hh:mm"));
-    a.cid = q.field(3).asString().trimmed();
-    a.principal = q.field(4).asString().trimmed();
-    if (!q.field(5).isNull())
-        a.alta = q.field(5).asDateTime().date();
-    a.fatura = q.field(6).isNull() ? 0 : qint64(q.field(6).asFloat());
-    a.paciente = q.field(7).asString().trimmed();
-    a.convenio = q.field(8).asString().trimmed();
-    a.profissional = q.field(9).asString().trimmed();
+    a.encontrado = l.encontrado;
+    a.plano = l.plano;
+    a.admissao = l.admissao;
+    a.hora = l.hora;
+    a.cid = l.cid;
+    a.principal = l.principal;
+    a.alta = l.alta.date();
+    a.fatura = l.fatura;
+    a.paciente = l.paciente;
+    a.convenio = l.convenio;
+    a.profissional = l.profissional;
     return a;
 }
 

@@ -2,6 +2,7 @@
 // saved, and the attendance panel.
 
 #include "requests/TCad_PV.h"
+#include "requests/ConfiguracaoPedido.h"
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
@@ -36,39 +37,25 @@ void TCad_PV::validaCCusto(Field &f)
 
 TCad_PV::DadosAtendimento TCad_PV::LeAtendimento(qint64 atendimento)
 {
+    const AtendimentoLido l = LeAtendimentoPedido(transFatura(), atendimento);
     DadosAtendimento a;
-    if (atendimento <= 0)
-        return a;
-    Query q(transFatura());
-    q.setSql(QStringLiteral("SELECT C.CODIGOPLA, C.A_DATAFAT, C.A_HORA, C.A_CID, C.PRINCIPAL, C.DATASAIDA,\n"
-                            "P.A_NOME, CV.A_NOME, M.A_NOME\n"
-                            "FROM CPS1 C\n"
-                            "LEFT JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC\n"
-                            "LEFT JOIN CONVENIO CV ON CV.CONVENIO = C.CONVENIO\n"
-                            "LEFT JOIN MEDICOS M ON M.A_MEDICOS = C.MEDRESP\n"
-                            "WHERE C.CODIGOCPS = :CODIGOCPS"));
-    q.setParam(QStringLiteral("CODIGOCPS"), atendimento);
-    q.open();
-    if (q.eof())
+    if (!l.encontrado)
         return a;
     a.encontrado = true;
-    a.plano = q.field(0).isNull() ? 0 : q.field(0).asInteger();
+    a.plano = l.plano;
     a.tipo = a.plano == 1   ? QStringLiteral("Ambulatório")
              : a.plano == 2 ? QStringLiteral("Emergência")
                             : QStringLiteral("Internamento");
-    if (!q.field(1).isNull()) {
-        a.admissao = q.field(1).asDateTime().date();
-        a.dataAdmissao = a.admissao.toString(QStringLiteral("dd/MM/yyyy"));
-    }
-    if (!q.field(2).isNull())
-        a.hora = q.field(2).asDateTime().time().toString(QStringLiteral("hh:mm"));
-    a.cid = q.field(3).asString().trimmed();
-    a.principal = q.field(4).asString().trimmed();
-    if (!q.field(5).isNull())
-        a.alta = q.field(5).asDateTime();
-    a.paciente = q.field(6).asString().trimmed();
-    a.convenio = q.field(7).asString().trimmed();
-    a.profissional = q.field(8).asString().trimmed();
+    a.admissao = l.admissao;
+    if (l.admissao.isValid())
+        a.dataAdmissao = l.admissao.toString(QStringLiteral("dd/MM/yyyy"));
+    a.hora = l.hora;
+    a.cid = l.cid;
+    a.principal = l.principal;
+    a.alta = l.alta;
+    a.paciente = l.paciente;
+    a.convenio = l.convenio;
+    a.profissional = l.profissional;
     return a;
 }
 
