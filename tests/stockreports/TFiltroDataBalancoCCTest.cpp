@@ -4,6 +4,7 @@
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TFiltroDataBalancoCC.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <map>
@@ -211,6 +212,8 @@ TEST(TFiltroDataBalancoCC, LinhasDeCadaModo)
 TEST(TFiltroDataBalancoCC, CadaSaidaDefineTodasAsColunas)
 {
     Dialogo d;
+    // The pages are compared across outputs: their footer's clock must not move in between.
+    d.rel->setPrintTime(QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
     d.parametros[QStringLiteral("SimplesBalCCusto")] = QStringLiteral("S");
     d.f->FormShow();
     const QString uti = QStringLiteral("UTI ADULTO");
