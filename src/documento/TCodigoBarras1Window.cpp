@@ -1,7 +1,7 @@
-#include "issuing/TCodigoBarras1Window.h"
+#include "documento/TCodigoBarras1Window.h"
 
 #include "base/ControleDeErro.h"
-#include "issuing/TCodigoBarras1.h"
+#include "documento/TCodigoBarras1.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -12,8 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TCodigoBarras1Window::TCodigoBarras1Window(TCad_Saida &saida, TDados &dados, QWidget *parent)
-    : QDialog(parent), m_logica(new TCodigoBarras1(saida, dados, this))
+TCodigoBarras1Window::TCodigoBarras1Window(DestinoLinhasDocumento &destino, TDados &dados, QWidget *parent)
+    : QDialog(parent), m_logica(new TCodigoBarras1(destino, dados, this))
 {
     setObjectName(QStringLiteral("TCodigoBarras1"));
     setWindowTitle(QStringLiteral("Seleção de Produtos"));
@@ -60,7 +60,19 @@ void TCodigoBarras1Window::Mostra(const QString &meutipo)
     m_quant->setValue(1);
     m_caixa->clear();
     m_caixa->setFocus();
+    setModal(true);
     exec();
+}
+
+void TCodigoBarras1Window::MostraAoLado(const QString &meutipo)
+{
+    if (!meutipo.isEmpty())
+        m_logica->meutipo = meutipo;
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+    m_caixa->setFocus();
 }
 
 void TCodigoBarras1Window::Alterar()
