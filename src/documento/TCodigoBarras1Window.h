@@ -35,4 +35,5 @@ private:
     TCodigoBarras1 *m_logica = nullptr;
     QLineEdit *m_caixa = nullptr;
     QSpinBox *m_quant = nullptr;
+    QLineEdit *m_textoQuant = nullptr;
 };

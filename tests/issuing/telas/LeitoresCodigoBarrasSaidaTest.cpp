@@ -521,6 +521,28 @@ TEST_F(LeitoresSaidaTest, EtiquetaPreencheLoteEDivideALinha)
     EXPECT_EQ(linhas(cod(s)), r);
 }
 
+// The user clicks the quantity's text to have the line's units offered, then lowers them with
+// the arrows; the arrows only step.
+TEST_F(LeitoresSaidaTest, CliqueNaQuantidadeOfereceAsUnidadesDaLinhaESetasSoAjustam)
+{
+    const qint64 prod = produto();
+    const QString etiqueta = QStringLiteral("R") + QString::number(entrada(prod, 20, 1, QStringLiteral("LT-Q"), 300));
+    TCad_Saida &s = saidaVazia();
+    ASSERT_TRUE(gravaLinha(s, prod, 5));
+    TCodigoBarras1Window w(s, *a.dados);
+    w.logica().meutipo = QStringLiteral("S");
+    w.show();
+    w.caixa()->setText(etiqueta);
+    auto *texto = w.quantidade()->findChild<QLineEdit *>();
+    ASSERT_NE(texto, nullptr);
+    QTest::mouseClick(texto, Qt::LeftButton);
+    EXPECT_EQ(w.quantidade()->value(), 5);
+    EXPECT_EQ(w.quantidade()->maximum(), 5);
+    w.quantidade()->setValue(3);
+    QTest::mouseClick(w.quantidade(), Qt::LeftButton, {}, QPoint(w.quantidade()->width() - 4, w.quantidade()->height() - 4));
+    EXPECT_EQ(w.quantidade()->value(), 2);
+}
+
 TEST_F(LeitoresSaidaTest, EtiquetaRespeitaCodigoJaLidoEMensagens)
 {
     const qint64 prod = produto();
