@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <stdexcept>
 
 LinhasDoDestino::LinhasDoDestino(Dataset &linhas, QString campoProduto, QString ordemPorProduto)
     : m_linhas(linhas), m_campoProduto(std::move(campoProduto)), m_ordem(std::move(ordemPorProduto))
