@@ -1,7 +1,7 @@
 #include "documento/LinhasDoDestino.h"
 
-#include "base/Recusa.h"
 #include "data/Dataset.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QDateTime>
@@ -41,17 +41,9 @@ std::vector<LinhaDocumento> LinhasDoDestino::todas()
 
 std::vector<LinhaDocumento> LinhasDoDestino::PorProduto()
 {
-    QStringList &sql = m_linhas.selectSql();
-    if (!sql.isEmpty() && sql.last().trimmed().compare(m_ordem, Qt::CaseInsensitive) != 0) {
-        if (sql.last().trimmed().startsWith(QStringLiteral("ORDER BY"), Qt::CaseInsensitive))
-            sql.last() = m_ordem;
-        else
-            sql << m_ordem;
-        if (m_linhas.active()) {
-            m_linhas.close();
-            m_linhas.open();
-        }
-    }
+    const QStringList &sql = m_linhas.selectSql();
+    if (sql.isEmpty() || sql.last().trimmed().compare(m_ordem, Qt::CaseInsensitive) != 0)
+        OrdenaLinhas(m_linhas, m_ordem);
     return todas();
 }
 
