@@ -7,10 +7,17 @@
 #include "base/SilentAbort.h"
 #include "receiving/LeitorNFe.h"
 #include "receiving/TImportaNFe.h"
+#include "receiving/TImportaNFeWindow.h"
+#include "receiving/TelasEntrada.h"
+#include "ui/MenuPrincipal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -496,4 +503,40 @@ TEST_F(TImportaNFeTest, NewProductsClassBoxStartsOnTheFirstClass)
     ASSERT_TRUE(i.AbreArquivo(arquivo("nfe400.xml")));
     i.ImportarNfeClick();
     EXPECT_EQ(le("SELECT LIST(DISTINCT TIPO) FROM PRODUTOS WHERE CODPUBLICO IN ('LV-0001', 'GZ-10', 'SER10')").toInt(), materiais);
+}
+
+TEST_F(TImportaNFeTest, TheMenuItemsWindowShowsTheInvoiceAndImportsIt)
+{
+    RegistraTelasEntrada();
+    const MenuPrincipal::Fabrica *fabrica = MenuPrincipal::fabrica(QStringLiteral("TImportaNFe"));
+    ASSERT_TRUE(fabrica);
+    std::unique_ptr<QWidget> tela(fabrica->cria(nullptr));
+    auto *w = qobject_cast<TImportaNFeWindow *>(tela.get());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Importador de NFe");
+    auto *importar = w->findChild<QPushButton *>("BtnImportar");
+    ASSERT_TRUE(importar);
+    EXPECT_FALSE(importar->isEnabled());
+    const auto *abas = w->findChild<QTabWidget *>("Paginas");
+    ASSERT_TRUE(abas);
+    QStringList titulos;
+    for (int i = 0; i < abas->count(); ++i)
+        titulos << abas->tabText(i);
+    EXPECT_EQ(titulos, QStringList({"Emissão", "Emitente", "Destinatário", "Produtos", "Duplicatas", "Transporte",
+                                    "Informações Adicionais", "Totais"}));
+
+    a.prompter.files = {arquivo("nfe400.xml")};
+    w->findChild<QPushButton *>("BtnAbrir")->click();
+    EXPECT_TRUE(importar->isEnabled());
+    EXPECT_EQ(w->findChild<QLineEdit *>("emit_CNPJ")->text(), "11222333000181");
+    EXPECT_EQ(w->findChild<QLineEdit *>("vNF")->text(), "118.41");
+    const auto *itens = w->findChild<QTableWidget *>("GridProdutos");
+    ASSERT_EQ(itens->rowCount(), 4);
+    EXPECT_EQ(itens->item(0, 0)->toolTip(), "Produto cadastrado");
+    EXPECT_EQ(itens->item(1, 0)->toolTip(), "Produto não cadastrado");
+    EXPECT_EQ(w->findChild<QTableWidget *>("GridDuplicatas")->rowCount(), 2);
+
+    importar->click();
+    EXPECT_EQ(mensagens().last(), Sucesso);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
 }
