@@ -58,6 +58,7 @@ TImportaNFe::TImportaNFe(Transaction &trZelva, QObject *parent)
 
 TImportaNFe::~TImportaNFe()
 {
+    m_porCodigoBarras.reset();
     m_entrada.reset();
     if (m_trCadastros->active())
         m_trCadastros->rollback();
@@ -133,20 +134,48 @@ bool TImportaNFe::AbreArquivo(const QString &caminho)
 
 // ---------------------------------------------------------------- lookups
 
-std::optional<qint64> TImportaNFe::produtoPorCodigoBarras(const QString &ean)
+std::optional<TImportaNFe::ProdutoDoItem> TImportaNFe::produtoPorCodigoBarras(const QString &ean)
 {
     if (semCodigoBarras(ean))
         return std::nullopt;
-    QStringList ou;
-    for (int n = 1; n <= 10; ++n)
+    QStringList ou, colunas;
+    for (int n = 1; n <= 10; ++n) {
         ou << QStringLiteral("CODIGOBARRA%1 = :C").arg(n);
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE ") + ou.join(QStringLiteral(" OR ")));
+        colunas << QStringLiteral("CODIGOBARRA%1").arg(n) << QStringLiteral("MARCA%1").arg(n);
+    }
+    // Asked once per item: prepared once.
+    if (!m_porCodigoBarras) {
+        m_porCodigoBarras = std::make_unique<Query>(m_trZelva);
+        m_porCodigoBarras->setSql(QStringLiteral("SELECT FIRST 1 NUMERO, ATIVO, EAN, NCM, MARCA, ")
+                                  + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PRODUTOS WHERE ")
+                                  + ou.join(QStringLiteral(" OR ")));
+    }
+    Query &q = *m_porCodigoBarras;
+    q.close();
     q.setParam(QStringLiteral("C"), ean);
     q.open();
     if (q.eof())
         return std::nullopt;
-    return q.value(0).toLongLong();
+    ProdutoDoItem p;
+    struct Fecha {
+        Query &q;
+        ~Fecha() { q.close(); }
+    } fecha{q};
+    p.numero = q.value(0).toLongLong();
+    p.ativar = q.value(1).toString().trimmed() != u"S" && q.value(2).toString().trimmed().isEmpty()
+               && q.value(3).toString().trimmed().isEmpty();
+    // The brand that goes with the barcode that matched, else the product's.
+    p.marca = q.value(4).toString().trimmed();
+    const QString codigo = ean.trimmed();
+    for (int n = 1; n <= 10; ++n) {
+        if (q.value(3 + 2 * n).toString().trimmed() == codigo) {
+            const QString propria = q.value(4 + 2 * n).toString().trimmed();
+            if (!propria.isEmpty())
+                p.marca = propria;
+            break;
+        }
+    }
+    return p;
 }
 
 qint64 TImportaNFe::fornecedor()
@@ -193,7 +222,7 @@ qint64 TImportaNFe::fornecedor()
     return codigo;
 }
 
-std::optional<qint64> TImportaNFe::produtoDoItem(const LeitorNFe::Registro &item)
+std::optional<TImportaNFe::ProdutoDoItem> TImportaNFe::produtoDoItem(const LeitorNFe::Registro &item)
 {
     const QString ean = item.value(QStringLiteral("cEAN"));
     if (const auto p = produtoPorCodigoBarras(ean))
@@ -216,48 +245,24 @@ std::optional<qint64> TImportaNFe::produtoDoItem(const LeitorNFe::Registro &item
     q.setParam(QStringLiteral("TIPO"), GrupoInclusao.isValid() && !GrupoInclusao.toString().isEmpty()
                                            ? QVariant(GrupoInclusao.toInt())
                                            : QVariant());
-    const qint64 numero = q.singleValue().toLongLong();
+    ProdutoDoItem novo;
+    novo.numero = q.singleValue().toLongLong();
+    novo.marca = QStringLiteral(".");
     guarda.commit();
-    return numero;
+    return novo;
 }
 
 void TImportaNFe::ativaProduto(qint64 produto, const LeitorNFe::Registro &item)
 {
     TransactionGuard guarda(*m_trCadastros);
     Query q(*m_trCadastros);
-    q.setSql(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'S', EAN = :EAN, NCM = :NCM WHERE NUMERO = :P "
-                            "AND ATIVO IS DISTINCT FROM 'S' AND COALESCE(TRIM(EAN), '') = '' "
-                            "AND COALESCE(TRIM(NCM), '') = ''"));
+    q.setSql(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'S', EAN = :EAN, NCM = :NCM WHERE NUMERO = :P"));
     const QString ean = item.value(QStringLiteral("cEAN"));
     q.setParam(QStringLiteral("EAN"), semCodigoBarras(ean) ? QVariant() : QVariant(cabe(ean.trimmed(), 13)));
     q.setParam(QStringLiteral("NCM"), cabe(item.value(QStringLiteral("NCM")), 8));
     q.setParam(QStringLiteral("P"), produto);
     q.exec();
     guarda.commit();
-}
-
-QString TImportaNFe::marcaDoItem(qint64 produto, const QString &ean)
-{
-    QStringList colunas{QStringLiteral("MARCA")};
-    for (int n = 1; n <= 10; ++n)
-        colunas << QStringLiteral("CODIGOBARRA%1").arg(n) << QStringLiteral("MARCA%1").arg(n);
-    Query q(m_trZelva);
-    q.setSql(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PRODUTOS WHERE NUMERO = :P"));
-    q.setParam(QStringLiteral("P"), produto);
-    q.open();
-    if (q.eof())
-        return {};
-    const QString marca = q.value(0).toString().trimmed();
-    const QString codigo = ean.trimmed();
-    if (!codigo.isEmpty()) {
-        for (int n = 1; n <= 10; ++n) {
-            if (q.value(2 * n - 1).toString().trimmed() == codigo) {
-                const QString propria = q.value(2 * n).toString().trimmed();
-                return propria.isEmpty() ? marca : propria;
-            }
-        }
-    }
-    return marca;
 }
 
 // ---------------------------------------------------------------- import
@@ -362,12 +367,24 @@ qint64 TImportaNFe::importaEntrada(TCad_Entrada &e, qint64 clifor)
 
     if (!e.Entra2.active())
         e.Entra2.open();
-    for (const LeitorNFe::Registro &item : std::as_const(Nota.itens)) {
-        const std::optional<qint64> produto = produtoDoItem(item);
-        if (!produto)
-            continue;
-        ativaProduto(*produto, item);
-        linha(e, numero, *produto, item);
+    {
+        // Each saved line shows the header's new totals, which would read every line of the
+        // entry again as a detail of the header: the lines are read once, after the import.
+        Dataset *cabecalho = e.Entra2.master();
+        e.Entra2.setMaster(nullptr);
+        struct Religa {
+            Dataset &linhas;
+            Dataset *cabecalho;
+            ~Religa() { linhas.setMaster(cabecalho); }
+        } religa{e.Entra2, cabecalho};
+        for (const LeitorNFe::Registro &item : std::as_const(Nota.itens)) {
+            const std::optional<ProdutoDoItem> produto = produtoDoItem(item);
+            if (!produto)
+                continue;
+            if (produto->ativar)
+                ativaProduto(produto->numero, item);
+            linha(e, numero, *produto, item);
+        }
     }
 
     if (!e.Entra3.active())
@@ -385,10 +402,11 @@ qint64 TImportaNFe::importaEntrada(TCad_Entrada &e, qint64 clifor)
         e.Entra3.post();
     }
     unidade.confirma();
+    e.AbreEntrada(numero);
     return numero;
 }
 
-void TImportaNFe::linha(TCad_Entrada &e, qint64 entrada, qint64 produto, const LeitorNFe::Registro &item)
+void TImportaNFe::linha(TCad_Entrada &e, qint64 entrada, const ProdutoDoItem &produto, const LeitorNFe::Registro &item)
 {
     const QString nItem = item.value(QStringLiteral("nItem"));
     auto texto = [&item](const char *campo) { return item.value(QString::fromLatin1(campo)); };
@@ -407,10 +425,9 @@ void TImportaNFe::linha(TCad_Entrada &e, qint64 entrada, qint64 produto, const L
     auto poe = [&l](const char *campo, const QVariant &v) { l.fieldByName(QString::fromLatin1(campo)).setValue(v); };
     l.append();
     poe("ENTRADA", entrada);
-    poe("NUMERO", produto);
-    const QString marca = marcaDoItem(produto, texto("cEAN"));
-    if (!marca.isEmpty())
-        poe("MARCA", cabe(marca, 30));
+    poe("NUMERO", produto.numero);
+    if (!produto.marca.isEmpty())
+        poe("MARCA", cabe(produto.marca, 30));
     poe("CFOP", cabe(texto("CFOP"), 4));
     poe("EAN", cabe(texto("cEAN"), 13));
     poe("NCM", cabe(texto("NCM"), 8));

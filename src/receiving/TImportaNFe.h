@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class Query;
 class TCad_Entrada;
 class Transaction;
 
@@ -73,12 +74,18 @@ signals:
 private:
     QString valor(const char *campo) const;
     qint64 fornecedor();
-    std::optional<qint64> produtoPorCodigoBarras(const QString &ean);
-    std::optional<qint64> produtoDoItem(const LeitorNFe::Registro &item);
+    // The product an item names: its number, the brand its line takes, and whether it is to be
+    // reactivated (inactive, without EAN and NCM).
+    struct ProdutoDoItem {
+        qint64 numero = 0;
+        QString marca;
+        bool ativar = false;
+    };
+    std::optional<ProdutoDoItem> produtoPorCodigoBarras(const QString &ean);
+    std::optional<ProdutoDoItem> produtoDoItem(const LeitorNFe::Registro &item);
     void ativaProduto(qint64 produto, const LeitorNFe::Registro &item);
-    QString marcaDoItem(qint64 produto, const QString &ean);
     qint64 importaEntrada(TCad_Entrada &e, qint64 clifor);
-    void linha(TCad_Entrada &e, qint64 entrada, qint64 produto, const LeitorNFe::Registro &item);
+    void linha(TCad_Entrada &e, qint64 entrada, const ProdutoDoItem &produto, const LeitorNFe::Registro &item);
     bool arquiva();
     TCad_Entrada &entrada();
 
@@ -86,4 +93,5 @@ private:
     // The registrations (supplier, products) commit on their own, apart from the entry.
     std::unique_ptr<Transaction> m_trCadastros;
     std::unique_ptr<TCad_Entrada> m_entrada;
+    std::unique_ptr<Query> m_porCodigoBarras;
 };
