@@ -281,6 +281,7 @@ void TImportaNFe::ImportarNfeClick()
 {
     if (!ImportarHabilitado)
         return;
+    EntradaImportada = 0;
     Prompter &p = Prompter::current();
 
     QString cnpjEmpresa;
