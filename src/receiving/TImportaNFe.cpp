@@ -462,8 +462,21 @@ void TImportaNFe::linha(TCad_Entrada &e, qint64 entrada, const ProdutoDoItem &pr
         poe("ALIQUOTACOFINS", cheio("pCOFINS") ? numero("pCOFINS") : QVariant());
         poe("VALORCOFINS", numero("vCOFINS"));
     }
-    if (cheio("vIPI"))
-        poe("IPI", numero("vIPI"));
+    // The line's IPI is a rate (the entry's totals add IPI% of the line): the invoice's rate,
+    // or its IPI value as a share of the item's value. The value itself would count as a rate
+    // and leave the entry's total apart from the invoice's.
+    if (cheio("vIPI")) {
+        if (cheio("pIPI")) {
+            poe("IPI", numero("pIPI"));
+        } else {
+            const auto valor = LeitorNFe::numero(texto("vIPI"));
+            const auto base = LeitorNFe::numero(texto("vProd"));
+            if (!valor)
+                numero("vIPI");
+            if (base && *base != Decimal())
+                poe("IPI", QVariant::fromValue((*valor * Decimal(100) / *base).rounded(4, Decimal::Rounding::HalfEven)));
+        }
+    }
     l.post();
 }
 

@@ -264,7 +264,7 @@ TEST_F(TImportaNFeTest, ImportsTheInvoiceAsAnEntryOfStockOneWithItsLinesTaxesAnd
     EXPECT_EQ(q.value(7).toString(), "5102");
     EXPECT_EQ(q.value(8).toString(), "7891234567895");
     EXPECT_EQ(q.value(9).toString(), "30049099");
-    const char *impostos[] = {"24.68", "18", "24.68", "1.65", "0.41", nullptr, "24.68", "7.6", "1.88", nullptr, "1.23", "0"};
+    const char *impostos[] = {"24.68", "18", "24.68", "1.65", "0.41", nullptr, "24.68", "7.6", "1.88", nullptr, "5", "0"};
     for (int c = 0; c < 12; ++c) {
         if (impostos[c]) {
             EXPECT_EQ(Convert::toDecimal(q.value(10 + c)), Decimal::parse(QString::fromLatin1(impostos[c])))
@@ -406,6 +406,36 @@ TEST_F(TImportaNFeTest, FileValuesAreBoundNeverPasted)
     EXPECT_EQ(le("SELECT CLIFOR FROM ENTRA1").toInt(), fornecedor);
     EXPECT_EQ(le("SELECT NUMERO || '|' || MARCA || '|' || EAN FROM ENTRA2").toString(),
               QString::number(produto) + "|APOSTROFO|78912'345");
+}
+
+TEST_F(TImportaNFeTest, TheLinesIpiIsARateSoTheEntryTotalsAsTheInvoice)
+{
+    executa("UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
+    const struct {
+        const char *caso, *ipi, *taxa;
+    } casos[] = {
+        {"rate given", "<IPITrib><CST>50</CST><vBC>10.00</vBC><pIPI>5.00</pIPI><vIPI>0.50</vIPI></IPITrib>", "5"},
+        {"value only", "<IPITrib><CST>50</CST><qUnid>4.0000</qUnid><vUnid>0.1250</vUnid><vIPI>0.50</vIPI></IPITrib>", "5"},
+        {"exempt", "<IPINT><CST>53</CST></IPINT>", "0"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        QByteArray xml = fixture("nfe200.xml");
+        xml.replace("</ICMS></imposto>", QByteArray("</ICMS><IPI><cEnq>999</cEnq>") + c.ipi + "</IPI></imposto>");
+        const QByteArray chave = Chave200.left(43).toLatin1() + QByteArray::number(n++);
+        xml.replace(Chave200.toLatin1(), chave);
+        xml.replace("<nNF>991</nNF>", "<nNF>99" + QByteArray::number(n) + "</nNF>");
+        a.prompter.shown.clear();
+        ASSERT_TRUE(importa(arquivo("nfe200.xml", xml))) << c.caso;
+        EXPECT_EQ(mensagens().last(), Sucesso) << c.caso;
+        const QString e = le("SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + QString::fromLatin1(chave) + "'").toString();
+        EXPECT_EQ(Convert::toDecimal(le("SELECT IPI FROM ENTRA2 WHERE ENTRADA = " + e)), Decimal::parse(QString::fromLatin1(c.taxa)))
+            << c.caso;
+        // The invoice: 10.00 of goods and, where taxed, 0.50 of IPI.
+        EXPECT_EQ(Convert::toDecimal(le("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = " + e)),
+                  Decimal::parse(QString::fromLatin1(n == 3 ? "10" : "10.5")))
+            << c.caso;
+    }
 }
 
 TEST_F(TImportaNFeTest, InvoiceWithoutIssueDateTakesTheProtocolsDateAndMedicineLot)
