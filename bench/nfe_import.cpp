@@ -20,9 +20,23 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
+
+// The process's processor time in ms: the embedded engine works inside it, so this tells the
+// work each path does apart from waiting for the disk and other programs.
+double cpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Tempo {
+    double ms = 0, processador = 0;
+};
 
 struct Cenario {
     QList<QPair<int, QString>> produtos; // number, barcode
@@ -81,10 +95,11 @@ QString grava(const QString &pasta, const QByteArray &xml, int numero)
     return caminho;
 }
 
-double pelaTela(TSGBD &sgbd, const QString &arquivo)
+Tempo pelaTela(TSGBD &sgbd, const QString &arquivo)
 {
     QElapsedTimer t;
     t.start();
+    const double c0 = cpu();
     TImportaNFe nfe(sgbd.TransZelva());
     nfe.FormCreate();
     if (!nfe.AbreArquivo(arquivo))
@@ -92,15 +107,16 @@ double pelaTela(TSGBD &sgbd, const QString &arquivo)
     nfe.ImportarNfeClick();
     if (nfe.EntradaImportada == 0)
         throw SilentAbort();
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, cpu() - c0};
 }
 
 // The same header, lines and instalments, values taken from the same reader, bound and
 // committed once.
-double bruto(Transaction &tr, const Cenario &c, const QString &arquivo)
+Tempo bruto(Transaction &tr, const Cenario &c, const QString &arquivo)
 {
     QElapsedTimer t;
     t.start();
+    const double c0 = cpu();
     const LeitorNFe::Nota n = LeitorNFe::leArquivo(arquivo);
     Query cab(tr);
     cab.setSql(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CHNFE, CLIFOR, DATA, DATAENTR, HORA, STOK, CCUSTO, "
@@ -154,7 +170,7 @@ double bruto(Transaction &tr, const Cenario &c, const QString &arquivo)
         d.exec();
     }
     tr.commit();
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, cpu() - c0};
 }
 
 int executa(int itens)
@@ -210,10 +226,12 @@ int executa(int itens)
     pelaTela(sgbd, grava(programa.pasta(), nota(c, 20, 1), 1));
     bruto(tr, c, grava(programa.pasta(), nota(c, 20, 2), 2));
 
-    const double tela = pelaTela(sgbd, grava(programa.pasta(), nota(c, itens, 3), 3));
-    const double raw = bruto(tr, c, grava(programa.pasta(), nota(c, itens, 4), 4));
-    std::printf("invoice of %d items: TImportaNFe %.1f ms, raw %.1f ms\n", itens, tela, raw);
-    std::printf("ratio: %.2f\n", tela / raw);
+    const Tempo tela = pelaTela(sgbd, grava(programa.pasta(), nota(c, itens, 3), 3));
+    const Tempo raw = bruto(tr, c, grava(programa.pasta(), nota(c, itens, 4), 4));
+    std::printf("invoice of %d items: TImportaNFe %.1f ms, raw %.1f ms\n", itens, tela.ms, raw.ms);
+    std::printf("processor time: TImportaNFe %.1f ms, raw %.1f ms (%.2f)\n", tela.processador, raw.processador,
+                tela.processador / raw.processador);
+    std::printf("ratio: %.2f\n", tela.ms / raw.ms);
     return 0;
 }
 
