@@ -135,26 +135,38 @@ void ProcessaAjuste::primeiraContagem(qint64 numero)
 
 void ProcessaAjuste::refazLotes(const QList<Item> &itens, qint64 numero)
 {
-    // The statements are prepared once for all the items: a count of thousands of lot items
-    // spent most of this pass preparing them again.
-    Query zera(tr());
-    prepara(zera, QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = 0 WHERE AJUSTEITEM = :I"));
-    // The lots still open once the typed lines count for nothing: each is brought to zero,
-    // the negative ones first, by expiry then lot.
+    // Items are taken in order. An item's typed lines count for nothing from its turn on: the
+    // open lots are worked out with the lines of the items taken so far (the lines the pass
+    // adds aside) subtracted, and the item's lines then go straight to what was typed (a
+    // second count above zero) or to nothing. Each line is written once, and the statements
+    // are prepared once for all the items.
+    const qint64 ultimaLinha = valor(tr(), QStringLiteral("SELECT GEN_ID(GEN_AJUSTELOTEVAL, 0) FROM RDB$DATABASE")).toLongLong();
+    // The lots still open: each is brought to zero, the negative ones first, by expiry then lot.
     Query lotes(tr());
     prepara(lotes,
-            QStringLiteral("SELECT LOTE, VALIDADE, SUM(QTDE) AS QTDE FROM LOTEVALIDADE(:P, :S) "
-                           "GROUP BY 1, 2 HAVING SUM(QTDE) <> 0 AND TRIM(LOTE) <> '' "
-                           "ORDER BY IIF(SUM(QTDE) < 0, 0, 1), 2, 1"),
-            {{QStringLiteral("S"), m_ajuste.Estoque}});
+            QStringLiteral("SELECT X.LOTE, X.VALIDADE, SUM(X.QTDE) AS QTDE FROM ("
+                           "SELECT L.LOTE, L.VALIDADE, L.QTDE FROM LOTEVALIDADE(:P, :S) L "
+                           "UNION ALL "
+                           "SELECT TRIM(A.LOTE), CAST(A.VALIDADE AS DATE), -CAST(A.QUANTIDADE AS NUMERIC(18,4)) "
+                           "FROM AJUSTELOTEVAL A JOIN AJUSTEITEM I ON I.SEQUENCIA = A.AJUSTEITEM "
+                           "WHERE A.CODIGOMM = :P AND (:S = 0 OR A.STOK = :S) AND TRIM(A.LOTE) <> '' "
+                           "AND A.INDICE <= :ULTIMA AND I.NUMERO = :N AND I.SEQUENCIA <= :I"
+                           ") X (LOTE, VALIDADE, QTDE) "
+                           "GROUP BY 1, 2 HAVING SUM(X.QTDE) <> 0 AND TRIM(X.LOTE) <> '' "
+                           "ORDER BY IIF(SUM(X.QTDE) < 0, 0, 1), 2, 1"),
+            {{QStringLiteral("S"), m_ajuste.Estoque},
+             {QStringLiteral("ULTIMA"), ultimaLinha},
+             {QStringLiteral("N"), numero}});
+    Query digitados(tr());
+    prepara(digitados,
+            QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = IIF(QUANTIDADE2 > 0, QUANTIDADE2, 0), "
+                           "DATAUSER2 = IIF(QUANTIDADE2 > 0, :AGORA, DATAUSER2) WHERE AJUSTEITEM = :I"));
     Query novo(tr());
     bool novoPreparado = false;
     for (const Item &item : itens) {
         entreItens();
         if (!item.temLotes)
             continue;
-        zera.setParam(QStringLiteral("I"), item.sequencia);
-        zera.exec();
         struct Aberto {
             QString lote;
             QVariant validade;
@@ -162,9 +174,13 @@ void ProcessaAjuste::refazLotes(const QList<Item> &itens, qint64 numero)
         };
         QList<Aberto> abertos;
         lotes.setParam(QStringLiteral("P"), item.produto);
+        lotes.setParam(QStringLiteral("I"), item.sequencia);
         for (lotes.open(); !lotes.eof(); lotes.next())
             abertos << Aberto{lotes.value(0).toString(), lotes.value(1), lotes.field(2).asDecimal()};
         lotes.close();
+        digitados.setParam(QStringLiteral("I"), item.sequencia);
+        digitados.setParam(QStringLiteral("AGORA"), agora());
+        digitados.exec();
         if (abertos.isEmpty())
             continue;
         if (!novoPreparado) {
@@ -288,15 +304,6 @@ qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
     return numero;
 }
 
-void ProcessaAjuste::aplicaLotesDigitados(qint64 numero)
-{
-    executa(tr(),
-             QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = QUANTIDADE2, DATAUSER2 = :AGORA "
-                            "WHERE QUANTIDADE = 0 AND QUANTIDADE2 > 0 AND AJUSTEITEM IN "
-                            "(SELECT SEQUENCIA FROM AJUSTEITEM WHERE NUMERO = :N)"),
-             {{QStringLiteral("AGORA"), agora()}, {QStringLiteral("N"), numero}});
-}
-
 void ProcessaAjuste::Processar()
 {
     CodSaida = CodDevolucao = 0;
@@ -351,7 +358,6 @@ void ProcessaAjuste::Processar()
         recalcula(QStringLiteral("SELECT CODIGOMM FROM SAIDA2 WHERE CODSAIDA = :S "
                                  "UNION SELECT NUMERO FROM DEV2 WHERE CODDEV = :D"),
                   {{QStringLiteral("S"), CodSaida}, {QStringLiteral("D"), CodDevolucao}});
-        aplicaLotesDigitados(numero);
         executa(tr(),
                  QStringLiteral("UPDATE AJUSTE SET CODSAIDA = :CS, CODDEVOLUCAO = :CD, CONCLUIDO = 'S', USER2 = :U, "
                                 "DATA2 = :AGORA WHERE NUMERO = :N"),

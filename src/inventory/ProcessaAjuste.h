@@ -67,11 +67,11 @@ private:
     // Rebuilds from the ledger the balances of the products `produtos` selects.
     void recalcula(const QString &produtos, const QVariantMap &valores);
     void primeiraContagem(qint64 numero);
-    // The lot lines of the items with typed lots, item by item.
+    // The lot lines of the items with typed lots, item by item: the open lots brought to zero
+    // and the typed lots put in.
     void refazLotes(const QList<Item> &itens, qint64 numero);
     qint64 gravaSaida(const QList<Item> &itens);
     qint64 gravaDevolucao(const QList<Item> &itens);
-    void aplicaLotesDigitados(qint64 numero);
     void entreItens() const;
     Transaction &tr() const;
 
