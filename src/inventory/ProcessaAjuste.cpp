@@ -142,15 +142,17 @@ void ProcessaAjuste::refazLotes(const QList<Item> &itens, qint64 numero)
     // are prepared once for all the items.
     const qint64 ultimaLinha = valor(tr(), QStringLiteral("SELECT GEN_ID(GEN_AJUSTELOTEVAL, 0) FROM RDB$DATABASE")).toLongLong();
     // The lots still open: each is brought to zero, the negative ones first, by expiry then lot.
+    // The lines to subtract are found through the product's lines alone (the outer join and the
+    // expressions keep the optimizer off the adjustment's and the table's whole key ranges).
     Query lotes(tr());
     prepara(lotes,
             QStringLiteral("SELECT X.LOTE, X.VALIDADE, SUM(X.QTDE) AS QTDE FROM ("
                            "SELECT L.LOTE, L.VALIDADE, L.QTDE FROM LOTEVALIDADE(:P, :S) L "
                            "UNION ALL "
                            "SELECT TRIM(A.LOTE), CAST(A.VALIDADE AS DATE), -CAST(A.QUANTIDADE AS NUMERIC(18,4)) "
-                           "FROM AJUSTELOTEVAL A JOIN AJUSTEITEM I ON I.SEQUENCIA = A.AJUSTEITEM "
+                           "FROM AJUSTELOTEVAL A LEFT JOIN AJUSTEITEM I ON I.SEQUENCIA = A.AJUSTEITEM "
                            "WHERE A.CODIGOMM = :P AND (:S = 0 OR A.STOK = :S) AND TRIM(A.LOTE) <> '' "
-                           "AND A.INDICE <= :ULTIMA AND I.NUMERO = :N AND I.SEQUENCIA <= :I"
+                           "AND A.INDICE + 0 <= :ULTIMA AND I.NUMERO + 0 = :N AND I.SEQUENCIA + 0 <= :I"
                            ") X (LOTE, VALIDADE, QTDE) "
                            "GROUP BY 1, 2 HAVING SUM(X.QTDE) <> 0 AND TRIM(X.LOTE) <> '' "
                            "ORDER BY IIF(SUM(X.QTDE) < 0, 0, 1), 2, 1"),
