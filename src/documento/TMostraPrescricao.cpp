@@ -23,11 +23,11 @@ QString parametro(const ContextoSistema &ctx, const char *chave)
 
 } // namespace
 
-TMostraPrescricao::TMostraPrescricao(ContextoSistema &ctx, Transaction &fatura, QObject *dono)
+TMostraPrescricao::TMostraPrescricao(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva, QObject *dono)
     : QObject(dono), Prescricao(fatura, this), CPS1(fatura, this), Paciente(fatura, this), NotaMed2(fatura, this),
-      Pacote2(fatura, this), NotaMed12(fatura, this), Inter2(fatura, this), m_ctx(ctx)
+      Pacote2(fatura, this), NotaMed12(fatura, this), Inter2(fatura, this), CCustos(zelva, this), m_ctx(ctx)
 {
-    for (Dataset *d : {&Prescricao, &CPS1, &Paciente, &NotaMed2, &Pacote2, &NotaMed12, &Inter2})
+    for (Dataset *d : {&Prescricao, &CPS1, &Paciente, &NotaMed2, &Pacote2, &NotaMed12, &Inter2, &CCustos})
         d->setReadOnly(true);
     Prescricao.setObjectName(QStringLiteral("Prescricao"));
     Prescricao.setSelectSql(QStringLiteral("select A_NOTAMED, DATAHORA, TRATAMENTO, CODIGOCPS\n"
@@ -56,6 +56,7 @@ TMostraPrescricao::TMostraPrescricao(ContextoSistema &ctx, Transaction &fatura, 
         "ORDER BY M.A_NOME"));
     Pacote2.setMaster(&NotaMed2);
     NotaMed12.setObjectName(QStringLiteral("NotaMed12"));
+    CCustos.setSelectSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
     Inter2.setObjectName(QStringLiteral("Inter2"));
     Inter2.addField(QStringLiteral("A_DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Inter2.setSelectSql(QStringLiteral("SELECT T.TRATAMENTO, T.NOME, Inter2.CODIGOINT, Inter2.A_DATA, Inter2.fatura, Inter2.A_ENVIO\n"
@@ -65,11 +66,11 @@ TMostraPrescricao::TMostraPrescricao(ContextoSistema &ctx, Transaction &fatura, 
                                        "ORDER BY Inter2.A_DATA"));
 }
 
-TMostraPrescricao &TMostraPrescricao::Instancia(ContextoSistema &ctx, Transaction &fatura, QObject *dono)
+TMostraPrescricao &TMostraPrescricao::Instancia(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva, QObject *dono)
 {
     QPointer<TMostraPrescricao> &p = instancia();
     if (!p)
-        p = new TMostraPrescricao(ctx, fatura, dono);
+        p = new TMostraPrescricao(ctx, fatura, zelva, dono);
     return *p;
 }
 

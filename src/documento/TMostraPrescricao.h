@@ -21,19 +21,21 @@ class Transaction;
 // uses, the chosen cost centre in particular: an outpatient's prescription opened after an
 // inpatient's keeps the inpatient's bed cost centre selected.
 //
-//   TMostraPrescricao &v = TMostraPrescricao::Instancia(ctx, fatura, this);
+//   TMostraPrescricao &v = TMostraPrescricao::Instancia(ctx, fatura, zelva, this);
 //   v.Prepara(numero, parte);     // the kit lines of that part (none: every part)
 //   if (v.Mostra()) { ... v.CCusto, v.Tratamento, v.NotaMed2, v.Pacote2 ... }
 class TMostraPrescricao : public QObject {
     Q_OBJECT
 public:
-    TMostraPrescricao(ContextoSistema &ctx, Transaction &fatura, QObject *dono = nullptr);
+    TMostraPrescricao(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva, QObject *dono = nullptr);
 
-    static TMostraPrescricao &Instancia(ContextoSistema &ctx, Transaction &fatura, QObject *dono);
+    static TMostraPrescricao &Instancia(ContextoSistema &ctx, Transaction &fatura, Transaction &zelva, QObject *dono);
     // The instance when one was made and its owner still lives.
     static TMostraPrescricao *Existente();
 
     Dataset Prescricao, CPS1, Paciente, NotaMed2, Pacote2, NotaMed12, Inter2;
+    // The cost centres offered (stock database): CCUSTO and A_NOME.
+    Dataset CCustos;
 
     // The selection of the kit lines and solutions: the prescription, and the part (none: all).
     void Prepara(qint64 prescricao, std::optional<int> parte);

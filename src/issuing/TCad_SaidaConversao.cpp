@@ -157,7 +157,7 @@ void TCad_Saida::DBGridPDblClick()
     }
 
     const std::optional<int> parteDispensada = PrescricaoTodasParcelas ? std::nullopt : std::optional<int>(parte);
-    TMostraPrescricao &visualizador = TMostraPrescricao::Instancia(m_ctx, fatura, this);
+    TMostraPrescricao &visualizador = TMostraPrescricao::Instancia(m_ctx, fatura, transZelva(), this);
     visualizador.Prepara(numero, parteDispensada);
     if (!visualizador.Mostra()) {
         Saida1.cancel();

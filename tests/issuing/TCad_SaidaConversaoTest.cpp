@@ -294,8 +294,8 @@ TEST_F(ConversaoSaida, ViewerAsksForACostCentreAndKeepsTheBedsForOutpatients)
     linha(n2, {.kit = k});
 
     TCad_Saida &s = tela();
-    TMostraPrescricao &v = TMostraPrescricao::Instancia(a.ctx, a.dados->sgbd().TransFatura(), &s);
-    EXPECT_EQ(&TMostraPrescricao::Instancia(a.ctx, a.dados->sgbd().TransFatura(), nullptr), &v) << "one for the program";
+    TMostraPrescricao &v = TMostraPrescricao::Instancia(a.ctx, a.dados->sgbd().TransFatura(), a.dados->sgbd().TransZelva(), &s);
+    EXPECT_EQ(&TMostraPrescricao::Instancia(a.ctx, a.dados->sgbd().TransFatura(), a.dados->sgbd().TransZelva(), nullptr), &v) << "one for the program";
     v.Prepara(n1, 1);
     v.FormActivate();
     EXPECT_EQ(v.NotaMed2.recordCount(), 1);
