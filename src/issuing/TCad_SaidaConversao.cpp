@@ -167,8 +167,10 @@ void TCad_Saida::DBGridPDblClick()
 
     Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(visualizador.CCusto);
     Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
-    if (!visualizador.Tratamento.isNull() && inteiro(visualizador.Tratamento) != 0)
-        Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(visualizador.Tratamento);
+    // Without a treatment chosen in the viewer the prescription's own applies, when it has one.
+    const QVariant tratamento = inteiro(visualizador.Tratamento) != 0 ? visualizador.Tratamento : visualizador.TratamentoPrescricao();
+    if (inteiro(tratamento) != 0)
+        Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
     Saida1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(numero);
     Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(parte);
     {
@@ -223,18 +225,24 @@ void TCad_Saida::DBGridPDblClick()
         }
     }
 
-    // Lot and expiry are not asked while the prescription fills the exit.
+    // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
+    // take the lot field's earlier setting.
     struct Lotes {
         TCad_Saida *s;
-        bool controlado, consig;
-        ~Lotes()
+        bool controlado, consig, lote;
+        void volta()
         {
             s->LoteObrigControlado = controlado;
             s->LoteObrigConsig = consig;
+            s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
+            s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
         }
-    } lotes{this, LoteObrigControlado, LoteObrigConsig};
+        ~Lotes() { volta(); }
+    } lotes{this, LoteObrigControlado, LoteObrigConsig, Saida2.fieldByName(QStringLiteral("LOTE")).required()};
     LoteObrigControlado = false;
     LoteObrigConsig = false;
+    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
+    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
 
     std::vector<qint64> marcadas;
     Dataset &kits = visualizador.NotaMed2;
@@ -251,8 +259,7 @@ void TCad_Saida::DBGridPDblClick()
     if (parte == 1)
         IncluiSolucoesPrescricao();
 
-    LoteObrigControlado = lotes.controlado;
-    LoteObrigConsig = lotes.consig;
+    lotes.volta();
     visualizador.FechaItens();
 
     // A claimed line that no item reached (suspended, or no item in the stock catalogue) is
@@ -400,6 +407,11 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
                     Saida2.cancel();
                 naoDispensado(item.produto, nome);
             } catch (const DbError &e) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+                ControleDeErroException(std::make_exception_ptr(e));
+                naoDispensado(item.produto, nome);
+            } catch (const DataError &e) {
                 if (Saida2.isEditing())
                     Saida2.cancel();
                 ControleDeErroException(std::make_exception_ptr(e));

@@ -36,6 +36,15 @@ void TCad_Saida::instalaPrescricao()
     NotaMed.addField(QStringLiteral("DATAHORA")).setDisplayFormat(QStringLiteral("dd/mm/yy hh:nn"));
     NotaMed.addField(QStringLiteral("DATAHORATRAVA")).setDisplayFormat(QStringLiteral("dd/mm/yy hh:nn"));
     NotaMed.addCalculatedField(QStringLiteral("MOTIVOALTA"), FieldType::String, 20);
+    const auto titulos = [](Dataset &d, std::initializer_list<std::pair<const char *, const char *>> nomes) {
+        for (const auto &[campo, titulo] : nomes)
+            d.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
+    };
+    titulos(NotaMed, {{"PARACASA", "*"}, {"MOTIVOALTA", "Motivo Alta"}, {"A_NOTAMED", "Nº Presc."}, {"PARCELA", "Parte"},
+                      {"CODIGOCPS", "C.P.S."}, {"DATAHORA", "Data e Hora"}, {"NOMEPACIENTE", "Paciente"},
+                      {"DATAHORATRAVA", "Dt/Hora Trava"}, {"NOMEMEDICO", "Médico"}, {"TIPO", "Tipo"}, {"IMPRESSO", "Imp."},
+                      {"NUMEROREF", "Saida/Pedido"}, {"NOMECONVENIO", "Convênio"}, {"FARMACIA_OK", "Liberado"},
+                      {"FARMACIAUSER_OK", "Liberado Por"}});
     NotaMed.onCalcFields.add(this, [](Dataset &d) {
         const Field &motivo = d.fieldByName(QStringLiteral("MOTIVO"));
         d.fieldByName(QStringLiteral("MOTIVOALTA")).setValue(motivo.isNull() ? QString() : MotivoAlta(motivo.asString()));
@@ -45,6 +54,8 @@ void TCad_Saida::instalaPrescricao()
     ListaPrescricaoItem.setReadOnly(true);
     ListaPrescricaoItem.setSelectSql(QStringLiteral("SELECT * FROM PRESCRICAO3(:A_NOTAMED)\nWHERE PARCELA = :PARCELA"));
     ListaPrescricaoItem.addCalculatedField(QStringLiteral("ESTADO"), FieldType::String, 1);
+    titulos(ListaPrescricaoItem, {{"ESTADO", " "}, {"DESCRICAO", "Item"}, {"SENECESSARIO", "S/N"},
+                                  {"OBS", "Observação Médica"}, {"OBS1", "Observação de Enfermagem"}});
     ListaPrescricaoItem.onCalcFields.add(this, [this](Dataset &d) {
         if (d.fieldByName(QStringLiteral("TIPO")).asString().trimmed() != u"Medicacao")
             return;
@@ -148,7 +159,7 @@ int TCad_Saida::w_ProcessaClick()
         "CASE C.CODIGOPLA WHEN 1 THEN 'Ambulatório' WHEN 2 THEN 'Emergência' WHEN 3 THEN 'Internamento'\n"
         "  WHEN 7 THEN 'Internamento' ELSE 'AIH' END AS TIPO,\n"
         "(SELECT FIRST 1 R.NUMEROREF FROM NOTAMED2 R WHERE R.A_NOTAMED = X.A_NOTAMED AND R.NUMEROREF IS NOT NULL\n"
-        "  AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA ORDER BY R.SEQUENCIA) AS NUMEROREF,\n"
+        "  AND R.PARCELA IS NOT DISTINCT FROM X.PARCELALINHA) AS NUMEROREF,\n"
         "X.DATAHORATRAVA, COALESCE(X.PARCELALINHA, 1) AS PARCELA, X.PARCELALINHA, X.FARMACIAUSER_OK, X.FARMACIA_OK,\n"
         "P.A_NOME AS NOMEPACIENTE, M.A_NOME AS NOMEMEDICO, V.A_NOME AS NOMECONVENIO\n"
         "FROM (SELECT N.A_NOTAMED, N.CODIGOCPS, N.PARACASA, N.HORAINICIO, N.DATAHORA, N.IMPRESSO, N.A_MEDICOS,\n"
