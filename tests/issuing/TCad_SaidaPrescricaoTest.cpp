@@ -105,6 +105,19 @@ TEST_F(PrescricaoSaida, ListShowsOneRowPerPartWithItsMarkAndNamesTheDischargeRea
     EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asLargeInt(), partes);
 }
 
+TEST_F(PrescricaoSaida, ThePeriodEndsWithTheWholeLastDay)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 ultimoMinuto = fatura(QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) "
+                                                      "VALUES (0, :C, :D, 'S') RETURNING A_NOTAMED"),
+                                       {{QStringLiteral("C"), atendimento(1)}, {QStringLiteral("D"), QDateTime(Dia, QTime(23, 59, 30))}})
+                                    .toLongLong();
+    linha(ultimoMinuto, {.kit = k});
+    TCad_Saida &s = tela();
+    ASSERT_EQ(s.w_ProcessaClick(), 1);
+    EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asLargeInt(), ultimoMinuto);
+}
+
 TEST_F(PrescricaoSaida, DoseColumnTitlesFollowTheFirstHourAndTheStep)
 {
     struct Caso {
