@@ -97,5 +97,18 @@ protected:
         return Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT SUM(QUANTIDADE) FROM SAIDA2 WHERE CODSAIDA = :C"),
                                     {{QStringLiteral("C"), s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()}}));
     }
-};
 
+    // (product, quantity) of every line of the exit, in line order.
+    std::vector<std::pair<qint64, double>> linhas(qint64 codsaida)
+    {
+        std::vector<std::pair<qint64, double>> v;
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+        q.setParam(QStringLiteral("C"), codsaida);
+        for (q.open(); !q.eof(); q.next())
+            v.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
+        tr.commit();
+        return v;
+    }
+};

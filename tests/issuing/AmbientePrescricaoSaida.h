@@ -151,20 +151,8 @@ protected:
     std::vector<double> quantidades(qint64 codsaida)
     {
         std::vector<double> v;
-        for (const auto &[p, q] : linhasDa(codsaida))
+        for (const auto &[p, q] : linhas(codsaida))
             v.push_back(q);
-        return v;
-    }
-    std::vector<std::pair<qint64, double>> linhasDa(qint64 codsaida)
-    {
-        std::vector<std::pair<qint64, double>> v;
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
-        q.setParam(QStringLiteral("C"), codsaida);
-        for (q.open(); !q.eof(); q.next())
-            v.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
-        tr.commit();
         return v;
     }
 

@@ -101,7 +101,7 @@ TEST_F(ConversaoSaida, IfNeededItemsAreMarkedWithoutLinesAndMissingProductsStayO
     TCad_Saida &s = tela();
     const qint64 cod = converte(s, n);
     ASSERT_NE(cod, 0);
-    EXPECT_EQ(linhasDa(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p1, 1}}));
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p1, 1}}));
     for (qint64 l : {seNec, flag, acm, normal})
         EXPECT_EQ(marca(l), QVariant(cod)) << l;
     EXPECT_TRUE(marca(faltando).isNull()) << "no catalogue product: no line and no mark";
@@ -112,7 +112,7 @@ TEST_F(ConversaoSaida, IfNeededItemsAreMarkedWithoutLinesAndMissingProductsStayO
     const qint64 so = linha(n2, {.kit = semProduto});
     const qint64 vazia = converte(s, n2);
     ASSERT_NE(vazia, 0);
-    EXPECT_TRUE(linhasDa(vazia).empty());
+    EXPECT_TRUE(linhas(vazia).empty());
     EXPECT_TRUE(marca(so).isNull());
     s.w_ProcessaClick();
     ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n2, 1}));
@@ -147,7 +147,7 @@ TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :C"), n), exits);
     EXPECT_EQ(marca(seq), QVariant(cod));
-    EXPECT_EQ(linhasDa(cod).size(), 1u);
+    EXPECT_EQ(linhas(cod).size(), 1u);
     segunda.Saida1.close();
     segunda.Saida2.close();
 }
@@ -161,13 +161,13 @@ TEST_F(ConversaoSaida, TheNewExitIsFilledEvenWhenAnotherExitNamesThePart)
     antiga.prescricao = int(n);
     antiga.pedido = 1;
     const qint64 velha = criaSaida(antiga);
-    const auto antes = linhasDa(velha);
+    const auto antes = linhas(velha);
     TCad_Saida &s = tela();
     const qint64 cod = converte(s, n);
     ASSERT_NE(cod, 0);
     EXPECT_NE(cod, velha);
-    EXPECT_EQ(linhasDa(cod).size(), 1u);
-    EXPECT_EQ(linhasDa(velha), antes);
+    EXPECT_EQ(linhas(cod).size(), 1u);
+    EXPECT_EQ(linhas(velha), antes);
 }
 
 TEST_F(ConversaoSaida, RefusedLinesAreNotedAndPendingAndTheKitLineIsStillMarked)
@@ -181,7 +181,7 @@ TEST_F(ConversaoSaida, RefusedLinesAreNotedAndPendingAndTheKitLineIsStillMarked)
     TCad_Saida &s = tela();
     const qint64 cod = converte(s, n);
     ASSERT_NE(cod, 0);
-    EXPECT_EQ(linhasDa(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}}));
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}}));
     EXPECT_EQ(marca(seq), QVariant(cod));
     const QString obs = le(QStringLiteral("zelva"), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
                            {{QStringLiteral("C"), cod}})
@@ -214,10 +214,10 @@ TEST_F(ConversaoSaida, SolutionsOfPartOneBecomeLines)
     TCad_Saida &s = tela();
     const qint64 parte1 = converte(s, n, 1);
     ASSERT_NE(parte1, 0);
-    EXPECT_EQ(linhasDa(parte1), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p2, 2}, {p1, 1}}));
+    EXPECT_EQ(linhas(parte1), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p2, 2}, {p1, 1}}));
     const qint64 parte2 = converte(s, n, 2);
     ASSERT_NE(parte2, 0);
-    EXPECT_EQ(linhasDa(parte2), (std::vector<std::pair<qint64, double>>{{p1, 1}})) << "solutions go with part 1 only";
+    EXPECT_EQ(linhas(parte2), (std::vector<std::pair<qint64, double>>{{p1, 1}})) << "solutions go with part 1 only";
 }
 
 TEST_F(ConversaoSaida, AlignmentRemovesNegativeLinesAndShowsItsErrors)
@@ -237,7 +237,7 @@ TEST_F(ConversaoSaida, AlignmentRemovesNegativeLinesAndShowsItsErrors)
     s.AlinhaItensPrescricao();
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown[0].text.endsWith(QStringLiteral("deixar os saldos do estoque negativos. (6350)")));
-    EXPECT_TRUE(linhasDa(cod).empty());
+    EXPECT_TRUE(linhas(cod).empty());
 
     // A line the database refuses to align: the pass stops and says why.
     defineSaldo(p1, 50);
