@@ -111,4 +111,20 @@ protected:
         tr.commit();
         return v;
     }
+
+    // The demo product and the next one of stock 1, free of barcode, lot and patient restrictions,
+    // with 100 in stock.
+    void produtosLivres(qint64 &p1, qint64 &p2)
+    {
+        p1 = produto();
+        p2 = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(PRODUTO) FROM PRODSTOK WHERE STOK = 1 AND PRODUTO > :P"),
+                {{QStringLiteral("P"), p1}})
+                 .toLongLong();
+        for (qint64 p : {p1, p2}) {
+            executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', PODEPACIENTE = 'S', "
+                                   "FRACIONADO = 'N', ATIVO = 'S', CONTROLADO = 'N', CONSIGNADO = 'N' WHERE NUMERO = :P"),
+                    {{QStringLiteral("P"), p}});
+            defineSaldo(p, 100);
+        }
+    }
 };

@@ -18,16 +18,7 @@ protected:
     void SetUp() override
     {
         ItensSaidaTest::SetUp();
-        p1 = produto();
-        p2 = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(PRODUTO) FROM PRODSTOK WHERE STOK = 1 AND PRODUTO > :P"),
-                {{QStringLiteral("P"), p1}})
-                 .toLongLong();
-        for (qint64 p : {p1, p2}) {
-            executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', PODEPACIENTE = 'S', "
-                                   "FRACIONADO = 'N', ATIVO = 'S', CONTROLADO = 'N', CONSIGNADO = 'N' WHERE NUMERO = :P"),
-                    {{QStringLiteral("P"), p}});
-            defineSaldo(p, 100);
-        }
+        produtosLivres(p1, p2);
     }
 
     struct Item {
