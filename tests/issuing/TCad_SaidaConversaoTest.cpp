@@ -319,3 +319,33 @@ TEST_F(ConversaoSaida, ViewerAsksForACostCentreAndKeepsTheBedsForOutpatients)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConversaoSaida, WithBarcodesEveryUnitIsReadAndALeftReadingSkipsTheRest)
+{
+    parametro(QStringLiteral("codigodebarra"), QStringLiteral("1"));
+    const int k = kit({{p1, 2}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 seq = linha(n, {.kit = k, .posologia = QStringLiteral("12/12 h")});
+    TCad_Saida &s = tela();
+    QStringList pedidos;
+    s.MostraCaptura = [&](const QString &prompt) {
+        pedidos << prompt;
+        // The first two units are read; the third time the dialog is left without a reading.
+        if (pedidos.size() <= 2) {
+            a.dados->CodigoBarra = 7891000000000.0 + pedidos.size();
+            a.dados->CodigoMM = int(p1);
+            s.CodigodeBarra();
+        }
+    };
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+    const QString nome = nomeProduto(p1);
+    EXPECT_EQ(pedidos, (QStringList{nome + QStringLiteral(" 1/4"), nome + QStringLiteral(" 2/4"), nome + QStringLiteral(" 3/4")}));
+    EXPECT_EQ(linhas(cod).size(), 2u);
+    EXPECT_EQ(marca(seq), QVariant(cod));
+    EXPECT_EQ(a.dados->CodigoMM, 0) << "the hand-off is cleared after each reading";
+}
+
+} // namespace
