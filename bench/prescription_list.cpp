@@ -61,7 +61,7 @@ double processa(TCad_Saida &s, int &linhas)
     linhas = 0;
     for (s.NotaMed.first(); !s.NotaMed.eof(); s.NotaMed.next()) {
         for (const Field *f : s.NotaMed.fields())
-            f->displayText();
+            f->value();
         ++linhas;
     }
     return t.nsecsElapsed() / 1e6;

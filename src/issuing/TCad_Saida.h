@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -733,6 +734,9 @@ public:
     void AlinhaItensPrescricao();
 
 private:
+    // The item marks' statements, prepared once, and the allergies of the patient last asked.
+    struct ConsultasEstado;
+    std::shared_ptr<ConsultasEstado> m_consultasEstado;
     void instalaPrescricao();
     void paraTimersPrescricao(bool &refresh, bool &impressao);
     void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);

@@ -26,6 +26,20 @@ qint64 inteiro(const QVariant &v)
 
 } // namespace
 
+struct TCad_Saida::ConsultasEstado {
+    ConsultasEstado(Transaction &fatura, Transaction &zelva) : kit(fatura), produtos(fatura), alta(zelva), substancias(zelva)
+    {
+        kit.setSql(QStringLiteral("SELECT A_KITS FROM NOTAMED2 WHERE SEQUENCIA = :S"));
+        produtos.setSql(QStringLiteral("SELECT CODIGO FROM PACOTE2 P2 WHERE PACOTE = :K ORDER BY INDICE"));
+        alta.setSql(QStringLiteral("SELECT ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO = :P"));
+        substancias.setSql(QStringLiteral("SELECT S.SUB_CODIX FROM PRODUTOSUB P INNER JOIN SUBSTANCIAS S ON S.SUB_CODIX = P.SUB_CODIX\n"
+                                          "WHERE P.PRODUTO = :P"));
+    }
+    Query kit, produtos, alta, substancias;
+    std::optional<qint64> paciente;
+    QSet<QString> alergias;
+};
+
 void TCad_Saida::instalaPrescricao()
 {
     ImprimeFicha = [](const RelatoriosPrescricao::PedidoPrescricao &p) { return RelatoriosPrescricao::Imprime(p, nullptr); };
@@ -59,8 +73,9 @@ void TCad_Saida::instalaPrescricao()
     ListaPrescricaoItem.onCalcFields.add(this, [this](Dataset &d) {
         if (d.fieldByName(QStringLiteral("TIPO")).asString().trimmed() != u"Medicacao")
             return;
-        Query kit(transFatura());
-        kit.setSql(QStringLiteral("SELECT A_KITS FROM NOTAMED2 WHERE SEQUENCIA = :S"));
+        if (!m_consultasEstado)
+            m_consultasEstado = std::make_shared<ConsultasEstado>(transFatura(), transZelva());
+        Query &kit = m_consultasEstado->kit;
         kit.setParam(QStringLiteral("S"), d.fieldByName(QStringLiteral("INDICE")).value());
         const qint64 k = inteiro(kit.singleValue());
         const qint64 paciente = NotaMed.active() && !NotaMed.isEmpty() ? inteiro(NotaMed.fieldByName(QStringLiteral("CODIGOPAC")).value()) : 0;
@@ -111,6 +126,8 @@ int TCad_Saida::w_ProcessaClick()
     TimerPrescricao->stop();
     ListaPrescricaoItem.close();
     NotaMed.close();
+    if (m_consultasEstado)
+        m_consultasEstado->paciente.reset();
 
     const FiltroPrescricoes &f = FiltroPrescricao;
     QStringList interna{QStringLiteral("WHERE (N.DATAHORA >= :w_Data1 AND N.DATAHORA < :w_Data2)")};
@@ -353,41 +370,39 @@ QStringList TCad_Saida::TitulosPrescricao()
     return TitulosHorarios(PrimeiraHoraPrescricao(), Config.intervaloprescricao);
 }
 
+
 QString TCad_Saida::EstadoItemPrescricao(qint64 kit, qint64 paciente)
 {
-    QSet<QString> alergias;
-    {
+    if (!m_consultasEstado)
+        m_consultasEstado = std::make_shared<ConsultasEstado>(transFatura(), transZelva());
+    ConsultasEstado &c = *m_consultasEstado;
+    if (c.paciente != paciente) {
+        c.alergias.clear();
         Alergias.close();
         Alergias.setTransaction(transFatura());
         Alergias.setParam(QStringLiteral("CODIGOPAC"), paciente);
         Alergias.open();
         for (Alergias.first(); !Alergias.eof(); Alergias.next())
-            alergias.insert(Alergias.fieldByName(QStringLiteral("PRINCIPIO")).asString().trimmed());
+            c.alergias.insert(Alergias.fieldByName(QStringLiteral("PRINCIPIO")).asString().trimmed());
+        c.paciente = paciente;
     }
     std::vector<qint64> produtos;
-    {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT CODIGO FROM PACOTE2 P2 WHERE PACOTE = :K ORDER BY INDICE"));
-        q.setParam(QStringLiteral("K"), kit);
-        for (q.open(); !q.eof(); q.next())
-            produtos.push_back(inteiro(q.value(0)));
-    }
+    c.produtos.setParam(QStringLiteral("K"), kit);
+    for (c.produtos.open(); !c.produtos.eof(); c.produtos.next())
+        produtos.push_back(inteiro(c.produtos.value(0)));
+    c.produtos.close();
     QString estado;
     for (qint64 p : produtos) {
-        Query alta(transZelva());
-        alta.setSql(QStringLiteral("SELECT ALTAVIGILANCIA FROM PRODUTOS WHERE NUMERO = :P"));
-        alta.setParam(QStringLiteral("P"), p);
-        if (Convert::toString(alta.singleValue()).trimmed() == u"S")
+        c.alta.setParam(QStringLiteral("P"), p);
+        if (Convert::toString(c.alta.singleValue()).trimmed() == u"S")
             estado = QStringLiteral("V");
-        if (alergias.isEmpty())
+        if (c.alergias.isEmpty())
             continue;
-        Query sub(transZelva());
-        sub.setSql(QStringLiteral("SELECT S.SUB_CODIX FROM PRODUTOSUB P INNER JOIN SUBSTANCIAS S ON S.SUB_CODIX = P.SUB_CODIX\n"
-                                  "WHERE P.PRODUTO = :P"));
-        sub.setParam(QStringLiteral("P"), p);
-        for (sub.open(); !sub.eof(); sub.next())
-            if (alergias.contains(Convert::toString(sub.value(0)).trimmed()))
+        c.substancias.setParam(QStringLiteral("P"), p);
+        for (c.substancias.open(); !c.substancias.eof(); c.substancias.next())
+            if (c.alergias.contains(Convert::toString(c.substancias.value(0)).trimmed()))
                 estado = QStringLiteral("A");
+        c.substancias.close();
     }
     return estado;
 }
