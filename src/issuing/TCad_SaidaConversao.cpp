@@ -145,6 +145,9 @@ void TCad_Saida::DBGridPDblClick()
     if (Saida1.isEditing())
         Saida1.cancel();
     Incluir();
+    // The include step told why it could not start a new exit (an earlier exit incomplete).
+    if (Saida1.state() != Dataset::State::Insert)
+        return;
     AbrePaciente(atendimento);
     if (!PrescricaoSemChecarAlta && Paciente.active() && !Paciente.isEmpty()) {
         const Field &alta = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
