@@ -163,6 +163,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);
     instalaPedidos(paginas, ficha);
+    instalaPrescricao(paginas, ficha);
     instalaNavegacao(paginas, ficha);
 
     connect(m_tipo, &QComboBox::activated, this, [this](int i) {
