@@ -141,6 +141,8 @@ void TCad_Pedido::instalaItens()
     auto depois = [this](Dataset &d) {
         const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
         d.transaction().commitRetaining();
+        if (m_reabreSuspenso)
+            return;
         reabreLinhas();
         if (numero.isValid())
             PedidoItem.locate(QStringLiteral("NUMERO"), numero);

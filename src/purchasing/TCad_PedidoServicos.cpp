@@ -60,6 +60,10 @@ void TCad_Pedido::instalaServicos()
         validaFornecedorServico(f);
     });
     auto depois = [this](Dataset &d) {
+        if (m_reabreSuspenso) {
+            d.transaction().commitRetaining();
+            return;
+        }
         gravaEReabre(d, QStringLiteral("SEQUENCIA"));
         if (Pedido.active() && !Pedido.isEmpty() && !Pedido.isEditing())
             Pedido.refresh();
