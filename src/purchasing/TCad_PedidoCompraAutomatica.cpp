@@ -74,9 +74,12 @@ void TCad_Pedido::CompraAutomatica()
     const char *chave = servicos ? "SEQUENCIA" : "CODIGOMM";
     Vinculo.disableControls();
     Vinculo.close();
+    // The lines' after-post step (a commit and a reread per line) waits for the end: the lines
+    // posted are committed together, also those before a line that fails.
     m_reabreSuspenso = true;
     auto restaura = [&] {
         m_reabreSuspenso = false;
+        trZelva().commitRetaining();
         Vinculo.enableControls();
         if (servicos)
             AbreServicos(true);

@@ -227,19 +227,45 @@ TEST_F(Cotacoes, CompraAutomaticaNosServicosSoMudaServicos)
 
 TEST_F(Cotacoes, CompraAutomaticaRecusadaNaLinhaRestauraALista)
 {
-    const qint64 c = criaCotacao(1, QStringLiteral("S"));
-    const qint64 prod = produto(0);
-    const qint64 n = criaLinha(c, 1, prod);
-    cotacao(c, prod, fornecedor(0), QStringLiteral("3"));
+    const qint64 c = criaCotacao();
+    QList<qint64> linhas;
+    for (int i = 0; i < 3; ++i) {
+        linhas << criaLinha(c, 1, produto(i));
+        cotacao(c, produto(i), fornecedor(0), QStringLiteral("3"));
+    }
     ScriptedPrompter p;
     p.answers = {Prompter::mrYes};
     TCad_Pedido &t = mostra(c);
+    // The second line's post is refused by a rule: the first keeps its supplier, seen by another
+    // workstation, and the third is not reached.
+    const qint64 recusado = produto(1);
+    HookConnection regra = t.PedidoItem.beforePost.add([recusado](Dataset &d) {
+        if (d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt() == recusado)
+            recusa(Prompter::Kind::Error, QStringLiteral("Linha recusada"));
+    });
     EXPECT_THROW(t.CompraAutomatica(), SilentAbort);
-    EXPECT_TRUE(daLinha(n, "FORNECEDOR").isNull());
+    regra.disconnect();
+    EXPECT_EQ(daLinha(linhas[0], "FORNECEDOR").toLongLong(), fornecedor(0));
+    EXPECT_TRUE(daLinha(linhas[1], "FORNECEDOR").isNull());
+    EXPECT_TRUE(daLinha(linhas[2], "FORNECEDOR").isNull());
     EXPECT_FALSE(t.Vinculo.controlsDisabled());
     EXPECT_TRUE(t.PedidoItem.active());
     EXPECT_EQ(t.PedidoItem.state(), Dataset::State::Browse);
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Linha recusada"));
+    // The after-post step is back: a line posted now is committed and the list read again.
+    ASSERT_TRUE(t.PedidoItem.locate(QStringLiteral("NUMERO"), linhas[2]));
+    t.PedidoItem.edit();
+    poe(t.PedidoItem, "SOLICITADO", 9);
+    t.PedidoItem.post();
+    EXPECT_EQ(daLinha(linhas[2], "SOLICITADO").toInt(), 9);
+
+    // A closed quotation refuses at its first line and changes nothing.
+    escreve(QStringLiteral("UPDATE PEDIDO SET FECHADO = 'S' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
+    t.MostraCotacao(c);
+    p.answers = {Prompter::mrYes};
+    EXPECT_THROW(t.CompraAutomatica(), SilentAbort);
     EXPECT_TRUE(p.texts().last().contains(QStringLiteral("Cotação encerrada")));
+    EXPECT_TRUE(daLinha(linhas[2], "FORNECEDOR").isNull());
 }
 
 // ---------------------------------------------------------------- the quote grid
