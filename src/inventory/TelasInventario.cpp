@@ -7,6 +7,7 @@
 #include "inventory/TGraficodeSaldosDialog.h"
 #include "inventory/TLotValidadeWindow.h"
 #include "inventory/TTravaDataDialog.h"
+#include "inventory/TTravaEstoqueDialog.h"
 #include "ui/MenuPrincipal.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ void RegistraTelasInventario()
     MenuPrincipal::registraTela(QStringLiteral("TLotValidade"),
                                 {[](QWidget *dono) { return new TLotValidadeWindow(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TTravaData"), {[](QWidget *dono) { return new TTravaDataDialog(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TTravaEstoque"),
+                                {[](QWidget *dono) { return new TTravaEstoqueDialog(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TGraficodeSaldos"),
                                 {[](QWidget *dono) { return new TGraficodeSaldosDialog(dono); }, {}, {}});
 }
