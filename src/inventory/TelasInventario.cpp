@@ -4,6 +4,8 @@
 #include "inventory/TCad_Ajuste.h"
 #include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TCad_StokWindow.h"
+#include "inventory/TFiltroRelAuditoria.h"
+#include "inventory/TFiltroRelAuditoriaDialog.h"
 #include "inventory/TGraficodeSaldosDialog.h"
 #include "inventory/TLotValidadeWindow.h"
 #include "inventory/TTravaDataDialog.h"
@@ -28,6 +30,19 @@ void RegistraTelasInventario()
     MenuPrincipal::registraTela(QStringLiteral("TTravaData"), {[](QWidget *dono) { return new TTravaDataDialog(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TTravaEstoque"),
                                 {[](QWidget *dono) { return new TTravaEstoqueDialog(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TFiltroRelAuditoria"),
+                                {[](QWidget *dono) -> QWidget * {
+                                     auto *filtro = new TFiltroRelAuditoria;
+                                     auto *dialogo = new TFiltroRelAuditoriaDialog(*filtro, dono);
+                                     filtro->setParent(dialogo);
+                                     return dialogo;
+                                 },
+                                 [](QWidget *tela, const MenuPrincipal::Item &item) {
+                                     FiltroRelatorioDialog::prepara(tela, item, [](FiltroRelatorioDialog &d) {
+                                         static_cast<TFiltroRelAuditoria &>(d.logica()).FormShow();
+                                     });
+                                 },
+                                 {}});
     MenuPrincipal::registraTela(QStringLiteral("TGraficodeSaldos"),
                                 {[](QWidget *dono) { return new TGraficodeSaldosDialog(dono); }, {}, {}});
 }

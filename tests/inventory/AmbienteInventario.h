@@ -62,8 +62,9 @@ protected:
     {
         return le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, CODPUBLICO) "
                                  "VALUES (0, :NOME, :CLASSE, :GRUPO, (SELECT MIN(UNIDADE) FROM MEDIDAS), 'S', "
-                                 "'INT-' || :NOME) RETURNING NUMERO"),
+                                 ":CP) RETURNING NUMERO"),
                   {{QStringLiteral("NOME"), nome},
+                   {QStringLiteral("CP"), (QStringLiteral("INT-") + nome).left(14)},
                    {QStringLiteral("CLASSE"), classeDoProduto ? classeDoProduto : classe},
                    {QStringLiteral("GRUPO"), grupoDoProduto ? grupoDoProduto : grupo}})
             .toInt();
