@@ -4,6 +4,7 @@
 #include "inventory/TCad_Ajuste.h"
 #include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TCad_StokWindow.h"
+#include "inventory/TFiltroDataAjuste.h"
 #include "inventory/TFiltroRelAuditoria.h"
 #include "inventory/TFiltroRelAuditoriaDialog.h"
 #include "inventory/TGraficodeSaldosDialog.h"
@@ -41,6 +42,23 @@ void RegistraTelasInventario()
                                      FiltroRelatorioDialog::prepara(tela, item, [](FiltroRelatorioDialog &d) {
                                          static_cast<TFiltroRelAuditoria &>(d.logica()).FormShow();
                                      });
+                                 },
+                                 {}});
+    MenuPrincipal::registraTela(QStringLiteral("TFiltroDataAjuste"),
+                                {[](QWidget *dono) -> QWidget * {
+                                     auto *filtro = new TFiltroDataAjuste;
+                                     auto *dialogo = new FiltroRelatorioDialog(*filtro, dono);
+                                     filtro->setParent(dialogo);
+                                     dialogo->setWindowTitle(filtro->Caption);
+                                     dialogo->adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"),
+                                                                 FiltroRelatorio::TagTela);
+                                     dialogo->adicionaBotaoSaida(QStringLiteral("BitBtn4"),
+                                                                 QStringLiteral("&Impressora"),
+                                                                 FiltroRelatorio::TagImpressora);
+                                     return dialogo;
+                                 },
+                                 [](QWidget *tela, const MenuPrincipal::Item &item) {
+                                     FiltroRelatorioDialog::prepara(tela, item);
                                  },
                                  {}});
     MenuPrincipal::registraTela(QStringLiteral("TGraficodeSaldos"),
