@@ -38,20 +38,6 @@ void TFiltroRelAuditoria::FormShow()
     emit alterado();
 }
 
-int TFiltroRelAuditoria::inteiroDaFaixa(const FaixaFiltro &faixa, bool primeiro, const QString &controle)
-{
-    const QVariant chave = primeiro ? faixa.chaveInicial() : faixa.chaveFinal();
-    bool ok = false;
-    const int valor = chave.toString().trimmed().toInt(&ok);
-    // The range goes into the condition text the database runs: only a whole number may.
-    if (!ok) {
-        emit focoPedido(controle);
-        recusa(Prompter::Kind::Warning, QStringLiteral("Código inválido em \"%1\": '%2' não é um número inteiro")
-                                            .arg(faixa.Legenda.trimmed(), chave.toString()));
-    }
-    return valor;
-}
-
 Report *TFiltroRelAuditoria::PreparaRelatorio(int, OpcoesSaida &)
 {
     const FaixaFiltro &classe = *faixa(FaixaFiltro::Tipo::Classe);
@@ -59,11 +45,11 @@ Report *TFiltroRelAuditoria::PreparaRelatorio(int, OpcoesSaida &)
     TRelInventarioAuditoria::Opcoes o;
     o.data1 = w_Data1;
     o.data2 = w_Data2;
-    o.classe1 = inteiroDaFaixa(classe, true, classe.nomes.edit1);
-    o.classe2 = inteiroDaFaixa(classe, false, classe.nomes.edit2);
+    o.classe1 = InteiroFaixa(classe, true);
+    o.classe2 = InteiroFaixa(classe, false);
     if (!grupo.Todos)
-        o.grupos = std::make_pair(inteiroDaFaixa(grupo, true, grupo.nomes.edit1),
-                                  inteiroDaFaixa(grupo, false, grupo.nomes.edit2));
+        o.grupos = std::make_pair(InteiroFaixa(grupo, true),
+                                  InteiroFaixa(grupo, false));
     o.estoque = EstoqueEscolhido();
     if (o.estoque != 0) {
         Query q(dados().sgbd().TransZelva());

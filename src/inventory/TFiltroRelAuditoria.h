@@ -33,7 +33,5 @@ public:
     TRelInventarioAuditoria *relatorio() const { return m_relatorio.get(); }
 
 private:
-    int inteiroDaFaixa(const FaixaFiltro &faixa, bool primeiro, const QString &controle);
-
     std::unique_ptr<TRelInventarioAuditoria> m_relatorio;
 };

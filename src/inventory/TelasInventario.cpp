@@ -4,6 +4,8 @@
 #include "inventory/TCad_Ajuste.h"
 #include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TCad_StokWindow.h"
+#include "inventory/TFiltroClasseContagem.h"
+#include "inventory/TFiltroClasseContagemDialog.h"
 #include "inventory/TFiltroDataAjuste.h"
 #include "inventory/TFiltroRelAuditoria.h"
 #include "inventory/TFiltroRelAuditoriaDialog.h"
@@ -55,6 +57,17 @@ void RegistraTelasInventario()
                                      dialogo->adicionaBotaoSaida(QStringLiteral("BitBtn4"),
                                                                  QStringLiteral("&Impressora"),
                                                                  FiltroRelatorio::TagImpressora);
+                                     return dialogo;
+                                 },
+                                 [](QWidget *tela, const MenuPrincipal::Item &item) {
+                                     FiltroRelatorioDialog::prepara(tela, item);
+                                 },
+                                 {}});
+    MenuPrincipal::registraTela(QStringLiteral("TFiltroClasseContagem"),
+                                {[](QWidget *dono) -> QWidget * {
+                                     auto *filtro = new TFiltroClasseContagem;
+                                     auto *dialogo = new TFiltroClasseContagemDialog(*filtro, dono);
+                                     filtro->setParent(dialogo);
                                      return dialogo;
                                  },
                                  [](QWidget *tela, const MenuPrincipal::Item &item) {

@@ -71,27 +71,33 @@ protected:
     }
 
     // Movements posted as the screens post them: a header, then its line.
-    void entrada(int prod, const QDate &data, double qtde, double unitario, int stok = 0)
+    void entrada(int prod, const QDate &data, double qtde, double unitario, int stok = 0, const QString &lote = {},
+                 const QDate &validade = {})
     {
         const int numero = le(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
                                              "A_CODIGO1) VALUES (0, :D, :D, :S, :C, '1', 1, 1) RETURNING NUMERO"),
                               {{QStringLiteral("D"), data.startOfDay()}, {QStringLiteral("S"), stok ? stok : Estoque},
                                {QStringLiteral("C"), ccusto}})
                                .toInt();
-        executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
-                               "VALUES (0, :E, :P, :Q, :U)"),
+        executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE) "
+                               "VALUES (0, :E, :P, :Q, :U, :L, :V)"),
                 {{QStringLiteral("E"), numero}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde},
-                 {QStringLiteral("U"), unitario}});
+                 {QStringLiteral("U"), unitario}, {QStringLiteral("L"), lote.isEmpty() ? QVariant() : QVariant(lote)},
+                 {QStringLiteral("V"), validade.isValid() ? QVariant(validade.startOfDay()) : QVariant()}});
     }
-    void saida(int prod, const QDate &data, double qtde, int stok = 0)
+    void saida(int prod, const QDate &data, double qtde, int stok = 0, const QString &lote = {},
+               const QDate &validade = {})
     {
         const int cod = le(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
                                           "TIPOSAIDA) VALUES (0, :C, :D, :D, 1, 1, :S, '1') RETURNING CODSAIDA"),
                            {{QStringLiteral("D"), data.startOfDay()}, {QStringLiteral("S"), stok ? stok : Estoque},
                             {QStringLiteral("C"), ccusto}})
                             .toInt();
-        executa(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, :C, :P, :Q)"),
-                {{QStringLiteral("C"), cod}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde}});
+        executa(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, VALIDADE) "
+                               "VALUES (0, :C, :P, :Q, :L, :V)"),
+                {{QStringLiteral("C"), cod}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde},
+                 {QStringLiteral("L"), lote.isEmpty() ? QVariant() : QVariant(lote)},
+                 {QStringLiteral("V"), validade.isValid() ? QVariant(validade.startOfDay()) : QVariant()}});
     }
     void devolucao(int prod, const QDate &data, double qtde, int stok = 0)
     {
