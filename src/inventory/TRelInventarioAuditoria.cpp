@@ -48,19 +48,20 @@ TRelInventarioAuditoria::TRelInventarioAuditoria(Transaction &trZelva, TDados *d
                              QStringLiteral("x_Classe2"), 0, 28);
 
     ReportBand &cabecalho = columnHeader(10);
+    m_mobilia.ColoreComCorRelatorio(cabecalho);
     cabecalho.label(QStringLiteral("Saldo"), {130, 0.5, 60, 4}).bold().alignCenter();
-    cabecalho.label(QStringLiteral("Codigo"), {4, 5, 16, 4}).bold();
-    cabecalho.label(QStringLiteral("Cod. Proprio"), {20, 5, 22, 4}).bold();
-    cabecalho.label(QStringLiteral("Descrição"), {42, 5, 70, 4}).bold();
+    cabecalho.label(QStringLiteral("Codigo"), {4, 5, 14, 4}).bold();
+    cabecalho.label(QStringLiteral("Cod. Proprio"), {18, 5, 27, 4}).bold();
+    cabecalho.label(QStringLiteral("Descrição"), {46, 5, 66, 4}).bold();
     cabecalho.label(QStringLiteral("Quant."), {130, 5, 18, 4}).bold().alignRight();
     cabecalho.label(QStringLiteral("Unitário"), {149, 5, 18, 4}).bold().alignRight();
     cabecalho.label(QStringLiteral("Total"), {168, 5, 22, 4}).bold().alignRight();
 
     ReportBand &linha = detail(&m_linhas, 4.5).band();
     linha.field(QStringLiteral("STATUSPRODUTOS"), {0, 0.3, 4, 4});
-    linha.field(QStringLiteral("CODIGOMM"), {4, 0.3, 16, 4});
-    linha.field(QStringLiteral("CODPUBLICO"), {20, 0.3, 22, 4});
-    linha.field(QStringLiteral("A_NOME"), {42, 0.3, 70, 4});
+    linha.field(QStringLiteral("CODIGOMM"), {4, 0.3, 14, 4});
+    linha.field(QStringLiteral("CODPUBLICO"), {18, 0.3, 27, 4});
+    linha.field(QStringLiteral("A_NOME"), {46, 0.3, 66, 4});
     linha.field(QStringLiteral("MEDIDA"), {113, 0.3, 16, 4});
     ReportElement &quant =
         linha.field(QStringLiteral("QUANTSALDO"), {130, 0.3, 18, 4}).format(QStringLiteral("0.###")).alignRight();

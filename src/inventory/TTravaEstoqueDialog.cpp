@@ -33,6 +33,7 @@ TTravaEstoqueDialog::TTravaEstoqueDialog(QWidget *parent) : QDialog(parent)
     m_estoque = new QComboBox(this);
     m_estoque->setObjectName(QStringLiteral("dbComboEstoque"));
     m_estoque->setMaxVisibleItems(15);
+    m_estoque->setMinimumWidth(220);
     m_todos = new QCheckBox(QStringLiteral("Todos"), this);
     m_todos->setObjectName(QStringLiteral("w_Todos"));
     m_geral = new QCheckBox(QStringLiteral("Estoque Geral"), this);

@@ -13,6 +13,8 @@
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -86,12 +88,16 @@ protected:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("contagem.pdf"));
         EXPECT_TRUE(PdfRenderer::render(relatorios.documentos.back(), pdf).ok);
+        // ZELVARO_CAPTURA: a folder where the PDF is also kept, to look at
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+            QFile::copy(pdf, QDir(pasta).filePath(QStringLiteral("contagem-%1.pdf").arg(++m_capturas)));
         return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
     std::unique_ptr<TTabFiltroZelva> zelva;
     std::unique_ptr<TFiltroClasseContagem> filtro;
     SaidaGravada relatorios;
+    int m_capturas = 0;
     int grupo2 = 0, alfa = 0, beta = 0, gama = 0, delta = 0;
 };
 

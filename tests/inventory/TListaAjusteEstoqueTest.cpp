@@ -14,6 +14,8 @@
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -88,11 +90,15 @@ protected:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("ajustes.pdf"));
         EXPECT_TRUE(PdfRenderer::render(doc, pdf).ok);
+        // ZELVARO_CAPTURA: a folder where the PDF is also kept, to look at
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+            QFile::copy(pdf, QDir(pasta).filePath(QStringLiteral("ajustes-%1.pdf").arg(++m_capturas)));
         return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
     std::unique_ptr<TFiltroDataAjuste> filtro;
     SaidaGravada relatorios;
+    int m_capturas = 0;
     int dipirona = 0, gaze = 0;
 };
 

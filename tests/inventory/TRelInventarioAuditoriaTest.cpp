@@ -15,6 +15,8 @@
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -77,12 +79,16 @@ protected:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("auditoria.pdf"));
         EXPECT_TRUE(PdfRenderer::render(doc, pdf).ok);
+        // ZELVARO_CAPTURA: a folder where the PDF is also kept, to look at
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+            QFile::copy(pdf, QDir(pasta).filePath(QStringLiteral("auditoria-%1.pdf").arg(++m_capturas)));
         return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
     std::unique_ptr<TTabFiltroZelva> zelva;
     std::unique_ptr<TFiltroRelAuditoria> filtro;
     SaidaGravada relatorios;
+    int m_capturas = 0;
     bool direito = true;
 };
 
