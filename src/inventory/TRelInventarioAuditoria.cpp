@@ -4,14 +4,11 @@
 #include "data/FieldType.h"
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
+#include "reportkit/SaldoNegativo.h"
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Auditoria de Estoque ");
-const QString kLegenda[] = {
-    QStringLiteral("#  = Produto ficou com saldo negativo antes da data inicial e entre a data pesquisada"),
-    QStringLiteral("*  = Produto ficou com saldo negativo somente antes da data pesquisada"),
-    QStringLiteral("** = Produto ficou com saldo negativo somente entre a data pesquisada")};
 
 Decimal dec(const QVariant &v)
 {
@@ -86,7 +83,7 @@ TRelInventarioAuditoria::TRelInventarioAuditoria(Transaction &trZelva, TDados *d
         .bold();
     resumo.label(QStringLiteral("Legenda:"), {0, 7, 30, 4}).bold().named(QStringLiteral("w_Legenda"));
     for (int i = 0; i < 3; ++i)
-        resumo.label(kLegenda[i], {4, 11.5 + 4 * i, 180, 4}).named(QStringLiteral("w_Legenda%1").arg(i + 1));
+        resumo.label(LegendaSaldoNegativo.at(i), {4, 11.5 + 4 * i, 180, 4}).named(QStringLiteral("w_Legenda%1").arg(i + 1));
     resumo.beforePrint = [this](ReportBand &b, bool &) {
         for (auto &e : b.elements())
             if (e->name.startsWith(QStringLiteral("w_Legenda")))
@@ -108,15 +105,7 @@ QString TRelInventarioAuditoria::Condicao(int classe1, int classe2, const std::o
 
 QString TRelInventarioAuditoria::StatusProdutos(const QString &negativoAnt, const QString &negativo)
 {
-    const bool antes = negativoAnt.trimmed() == u"S";
-    const bool durante = negativo.trimmed() == u"S";
-    if (antes && durante)
-        return QStringLiteral("#");
-    if (antes)
-        return QStringLiteral("*");
-    if (durante)
-        return QStringLiteral("**");
-    return {};
+    return MarcaSaldoNegativo(negativoAnt, negativo);
 }
 
 void TRelInventarioAuditoria::Prepara(const Opcoes &o)

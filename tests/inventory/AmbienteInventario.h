@@ -1,24 +1,35 @@
 #pragma once
 
-// The demo databases with a stock of its own ("ESTOQUE DA AUDITORIA") and a class
-// and group of its own, into which the tests put products and movements dated in 2024, away
-// from the demo's movements, so closings and positions see only what the test wrote.
+// The adjustment tests' databases and class with a stock and a cost centre of their own
+// ("ESTOQUE DA AUDITORIA", "UTI DA AUDITORIA"), into which the tests put products and
+// movements dated in 2024, away from the demo's movements, so closings and positions see only
+// what the test wrote; and an output that keeps the reports a filter sends it.
 
-#include "core/TDadosAmbiente.h"
-#include "data/Query.h"
-#include "data/Transaction.h"
+#include "inventory/AmbienteAjuste.h"
+
+#include "report/PdfRenderer.h"
+#include "report/ReportDocument.h"
+#include "report/ReportTestHelpers.h"
+#include "reportkit/FiltroRelatorio.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include <vector>
 
-class AmbienteInventario : public ::testing::Test {
+struct SaidaGravada : SaidaRelatorio {
+    std::vector<ReportDocument> documentos;
+    void tela(const ReportDocument &d) override { documentos.push_back(d); }
+    ExportResult impressora(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
+    ExportResult pdf(const ReportDocument &d, const QString &) override { return documentos.push_back(d), ExportResult::success(); }
+    ExportResult planilha(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
+};
+
+class AmbienteInventario : public AmbienteAjuste {
 protected:
-
     void SetUp() override
     {
-        a.cria(QStringLiteral("1"));
-        a.ctx.UsuarioEmUso = QStringLiteral("1");
+        AmbienteAjuste::SetUp();
         Estoque = le(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, ATIVO) "
                                     "VALUES (0, 'ESTOQUE DA AUDITORIA', 'S', 'S') RETURNING ESTOQUE"))
                       .toInt();
@@ -26,38 +37,16 @@ protected:
         ccusto = le(QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'UTI DA AUDITORIA', 'S') "
                                    "RETURNING CCUSTO"))
                      .toInt();
-        classe = le(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DA AUDITORIA', 'S') "
-                                   "RETURNING CLASSE"))
-                     .toInt();
-        grupo = le(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'GRUPO DA AUDITORIA', :T) "
-                                  "RETURNING A_GRUPO"),
-                   {{QStringLiteral("T"), classe}})
-                    .toInt();
     }
 
-    QVariant le(const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        const QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
     void executa(const QString &sql, const QVariantMap &params = {})
     {
         Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        tr.commit();
+        executaConfirmando(tr, sql, params);
     }
 
     // A product of the test's class and group (or those given), with the first unit.
+    using AmbienteAjuste::produto;
     int produto(const QString &nome, int classeDoProduto = 0, int grupoDoProduto = 0)
     {
         return le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, CODPUBLICO) "
@@ -110,10 +99,19 @@ protected:
                 {{QStringLiteral("C"), numero}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde}});
     }
 
-    AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
     // This copy's stock, the one the tests' movements go to unless told otherwise.
     int Estoque = 0;
     int ccusto = 0;
-    int classe = 0;
-    int grupo = 0;
 };
+
+// The text of a laid-out report as poppler reads it from its PDF. With ZELVARO_CAPTURA naming a
+// folder the PDF is also kept there as `nome`.pdf, to look at.
+inline QString textoDoPdf(const ReportDocument &doc, const QString &nome)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(nome + QStringLiteral(".pdf"));
+    EXPECT_TRUE(PdfRenderer::render(doc, pdf).ok);
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+        QFile::copy(pdf, QDir(pasta).filePath(nome + QStringLiteral(".pdf")));
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}

@@ -6,26 +6,10 @@
 #include "inventory/TFiltroClasseContagem.h"
 #include "inventory/TListaProdutosContagem1.h"
 
-#include "report/ReportTestHelpers.h"
-
 #include "base/SilentAbort.h"
 #include "core/TTabFiltroZelva.h"
-#include "report/PdfRenderer.h"
-#include "report/ReportDocument.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-struct SaidaGravada : SaidaRelatorio {
-    std::vector<ReportDocument> documentos;
-    void tela(const ReportDocument &d) override { documentos.push_back(d); }
-    ExportResult impressora(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &) override { return documentos.push_back(d), ExportResult::success(); }
-    ExportResult planilha(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
-};
 
 class TFiltroClasseContagemTest : public AmbienteInventario {
 protected:
@@ -85,13 +69,7 @@ protected:
     }
     QString texto()
     {
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("contagem.pdf"));
-        EXPECT_TRUE(PdfRenderer::render(relatorios.documentos.back(), pdf).ok);
-        // ZELVARO_CAPTURA: a folder where the PDF is also kept, to look at
-        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
-            QFile::copy(pdf, QDir(pasta).filePath(QStringLiteral("contagem-%1.pdf").arg(++m_capturas)));
-        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        return textoDoPdf(relatorios.documentos.back(), QStringLiteral("contagem-%1").arg(++m_capturas));
     }
 
     std::unique_ptr<TTabFiltroZelva> zelva;
@@ -137,7 +115,7 @@ TEST_F(TFiltroClasseContagemTest, Folha0SegueGrupoSituacaoEPadronizacao)
         EXPECT_EQ(lista(0), c.esperado);
     }
     const QString t = texto();
-    for (const char *s : {"Listagem de Produtos Para Contagem", "Classificação :", "CLASSE DA AUDITORIA", "Grupo :",
+    for (const char *s : {"Listagem de Produtos Para Contagem", "Classificação :", "CLASSE DO AJUSTE", "Grupo :",
                           "1ª Contagem", "ESTOQUE DA AUDITORIA"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(relatorios.documentos.back().pages.front().texts().count(TListaProdutosContagem::Caixa), 15);

@@ -6,27 +6,11 @@
 #include "inventory/TFiltroDataAjuste.h"
 #include "inventory/TListaAjusteEstoque.h"
 
-#include "report/ReportTestHelpers.h"
-
 #include "base/SilentAbort.h"
 #include "data/Decimal.h"
 #include "data/FieldType.h"
-#include "report/PdfRenderer.h"
-#include "report/ReportDocument.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-struct SaidaGravada : SaidaRelatorio {
-    std::vector<ReportDocument> documentos;
-    void tela(const ReportDocument &d) override { documentos.push_back(d); }
-    ExportResult impressora(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &) override { return documentos.push_back(d), ExportResult::success(); }
-    ExportResult planilha(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
-};
 
 class TListaAjusteEstoqueTest : public AmbienteInventario {
 protected:
@@ -87,13 +71,7 @@ protected:
     }
     QString texto(const ReportDocument &doc)
     {
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("ajustes.pdf"));
-        EXPECT_TRUE(PdfRenderer::render(doc, pdf).ok);
-        // ZELVARO_CAPTURA: a folder where the PDF is also kept, to look at
-        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
-            QFile::copy(pdf, QDir(pasta).filePath(QStringLiteral("ajustes-%1.pdf").arg(++m_capturas)));
-        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        return textoDoPdf(doc, QStringLiteral("ajustes-%1").arg(++m_capturas));
     }
 
     std::unique_ptr<TFiltroDataAjuste> filtro;
