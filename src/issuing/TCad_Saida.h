@@ -558,6 +558,10 @@ public:
     void IncluiLinhaLida(const LinhaLida &linha) override;
     Transaction &TransacaoLinhas() const override;
     void IncluiKitLido(qint64 kit, const QString &codigoBarra);
+    std::vector<LinhaDocumento> LinhasPorProduto() override;
+    std::optional<LinhaDocumento> PrimeiraLinhaDoProduto(qint64 produto) override;
+    void PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha = true) override;
+    void DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida) override;
     // Set for one post of a line whose product and quantity are unchanged (a label filling its
     // lot): the line's before-post checks are not run again for it.
     bool SuspendeRegrasItem = false;
