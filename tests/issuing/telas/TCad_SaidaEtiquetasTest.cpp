@@ -7,6 +7,7 @@
 #include "base/SilentAbort.h"
 #include "issuing/TEtiquetaPedidoKit1.h"
 #include "report/Barcode.h"
+#include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 
 namespace {
@@ -21,6 +22,13 @@ protected:
             barras += i.element == u"QRBarcodeF" && i.kind == ReportItem::Kind::Shape;
         EXPECT_EQ(barras, Barcode::encode(BarcodeType::Code128A, esperado).bars.size()) << esperado.toStdString();
         EXPECT_NE(barras, Barcode::encode(BarcodeType::Code128A, QString::number(esperado.toInt())).bars.size());
+    }
+
+    // With ZELVARO_CAPTURA naming a folder, the document is saved there as a PDF.
+    static void captura(const ReportDocument &doc, const char *nome)
+    {
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+            PdfRenderer::render(doc, pasta + u'/' + QString::fromLatin1(nome));
     }
 
     static QStringList textos(const ReportDocument &doc, const QString &elemento = {})
@@ -86,6 +94,7 @@ TEST_F(EtiquetasSaida, KitLabelsLeaveTheUsedPositionsBlankAndNameTheExit)
     a.prompter.inputs = {QStringLiteral("3"), QStringLiteral("2")};
     ReportDocument doc;
     ASSERT_DB(doc = s.BitBtn5Click());
+    captura(doc, "etiqueta-kit.pdf");
     ASSERT_EQ(a.prompter.asked.size(), 2u);
     EXPECT_EQ(a.prompter.asked.at(0).caption, "Informe a Posição Inicial");
     EXPECT_EQ(a.prompter.asked.at(1).prompt, "Quantidade");
@@ -136,6 +145,7 @@ TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
         a.prompter.answers = {c.resposta};
         ReportDocument doc;
         ASSERT_DB(doc = s.w_EtiquetaSoroClick());
+        captura(doc, c.titulo ? "etiqueta-soro.pdf" : "etiqueta-medicamento.pdf");
         EXPECT_EQ(a.prompter.shown.back().text, "Etiqueta de Soro?");
         EXPECT_EQ(textos(doc, QStringLiteral("w_soro")), c.soro.isEmpty() ? QStringList() : QStringList{c.soro});
         EXPECT_EQ(textos(doc, QStringLiteral("QRLabel6")), QStringList{c.rotulo6});
@@ -172,6 +182,7 @@ TEST_F(EtiquetasSaida, ListReceiptShowsTheExitNumberBarcodeAndThePatientWhenTher
     s.AbreSaida(comPaciente);
     ReportDocument doc;
     ASSERT_DB(doc = s.BitBtn11Click());
+    captura(doc, "cupom.pdf");
     confereBarras(doc, QStringLiteral("000731"));
     EXPECT_EQ(textos(doc, QStringLiteral("PACIENTE")), QStringList{QStringLiteral("MARIA DAS DORES")});
     EXPECT_TRUE(lista(doc).contains(QStringLiteral("%1 - GAZE ESTÉRIL").arg(gaze))) << lista(doc).toStdString();

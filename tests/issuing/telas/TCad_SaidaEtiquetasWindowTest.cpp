@@ -28,6 +28,9 @@ TEST(TCad_SaidaEtiquetasWindow, FourButtonsAtTheFootActOnTheExitShown)
     digita(w, "w_CCusto", QStringLiteral("8"));
     barra->acao(AcoesCadastro::Salvar)->trigger();
     ASSERT_EQ(w->logica().Saida1.state(), Dataset::State::Browse);
+    // With ZELVARO_CAPTURA naming a folder, the screen is saved there as a picture.
+    if (const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA"); !captura.isEmpty())
+        w->window()->grab().save(captura + QStringLiteral("/saida-botoes.png"));
     p.prompter.shown.clear();
     w->findChild<QPushButton *>(QStringLiteral("BitBtn8"))->click();
     EXPECT_EQ(p.prompter.texts(), QStringList{QStringLiteral("Somente saidas com pacientes definidos")});
