@@ -52,10 +52,6 @@ TEtiquetaPedidoKit::TEtiquetaPedidoKit(Transaction &zelva, Transaction &fatura, 
     page.margins = QMarginsF(4.8, 10, 4.8, 12.7);
     page.columns = 3;
     printIfEmpty = false;
-    afterPrint = [this](Report &) {
-        PV1.close();
-        Paciente.close();
-    };
     if (desenhaEtiqueta)
         desenha();
 }

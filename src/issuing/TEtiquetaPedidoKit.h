@@ -33,7 +33,8 @@ protected:
     TEtiquetaPedidoKit(Transaction &zelva, Transaction &fatura, bool desenha);
     // The value of a patient column; empty without a patient.
     QVariant paciente(const char *campo) const;
-    // Hides the captions (and fields) of a position left blank.
+    // Hides the captions (and fields) of a position left blank, and closes the queries after
+    // each run.
     void escondeNaPosicaoVazia(ReportBand &etiqueta);
     qint64 m_codsaida = 0;
     DatasetRowSource m_linhas;
