@@ -17,11 +17,12 @@
 
 namespace {
 
-// The two questions of the label sheets; a cancelled one keeps its default.
-void perguntaPosicaoEQuantidade(QString &posicao, QString &quantidade)
+// The two questions of the label sheets (a cancelled one keeps its default), then the label
+// rows of the exit shown.
+void abreEtiquetas(TEtiquetaPedidoKit &etiqueta, Dataset &saida1)
 {
-    posicao = QStringLiteral("1");
-    quantidade = QStringLiteral("1");
+    QString posicao = QStringLiteral("1");
+    QString quantidade = QStringLiteral("1");
     QString resposta = posicao;
     if (Prompter::current().input(QStringLiteral("Informe a Posição Inicial"), QStringLiteral("Posição"), resposta))
         posicao = resposta;
@@ -29,6 +30,8 @@ void perguntaPosicaoEQuantidade(QString &posicao, QString &quantidade)
     if (Prompter::current().input(QStringLiteral("Informe a Quantidade de Etiquetas"), QStringLiteral("Quantidade"),
                                   resposta))
         quantidade = resposta;
+    etiqueta.Abre(Convert::toInt64(saida1.fieldByName(QStringLiteral("CODSAIDA")).value()), posicao, quantidade,
+                  Convert::toInt64(saida1.fieldByName(QStringLiteral("CODIGOINT")).value()));
 }
 
 } // namespace
@@ -96,10 +99,7 @@ ReportDocument TCad_Saida::BitBtn5Click()
 {
     if (!m_etiquetaKit)
         m_etiquetaKit = std::make_unique<TEtiquetaPedidoKit>(m_dados.sgbd().TransZelva(), transFatura());
-    QString posicao, quantidade;
-    perguntaPosicaoEQuantidade(posicao, quantidade);
-    m_etiquetaKit->Abre(Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value()), posicao, quantidade,
-                        Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()));
+    abreEtiquetas(*m_etiquetaKit, Saida1);
     return m_etiquetaKit->prepare();
 }
 
@@ -107,10 +107,7 @@ ReportDocument TCad_Saida::w_EtiquetaSoroClick()
 {
     if (!m_etiquetaSoro)
         m_etiquetaSoro = std::make_unique<TEtiquetaPedidoKit1>(m_dados.sgbd().TransZelva(), transFatura());
-    QString posicao, quantidade;
-    perguntaPosicaoEQuantidade(posicao, quantidade);
-    m_etiquetaSoro->Abre(Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value()), posicao, quantidade,
-                         Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()));
+    abreEtiquetas(*m_etiquetaSoro, Saida1);
     if (Prompter::current().message(Prompter::Kind::Confirmation, QStringLiteral("Etiqueta de Soro?"),
                                     Prompter::Ok | Prompter::Cancel)
         == Prompter::mrOk) {

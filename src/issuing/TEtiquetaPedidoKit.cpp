@@ -1,20 +1,11 @@
 #include "issuing/TEtiquetaPedidoKit.h"
 
-#include "data/DbError.h"
+#include "core/FuncoesTexto.h"
 #include "report/DataBand.h"
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
 
 namespace {
-
-int inteiro(const QString &texto)
-{
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw DataError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    return n;
-}
 
 QString dataCurta(const QVariant &v)
 {
@@ -122,8 +113,8 @@ void TEtiquetaPedidoKit::Abre(qint64 codsaida, const QString &posicao, const QSt
     Paciente.close();
     PV1.close();
     PV1.setParam(QStringLiteral("numero"), codsaida);
-    PV1.setParam(QStringLiteral("posicao"), inteiro(posicao));
-    PV1.setParam(QStringLiteral("quantidade"), inteiro(quantidade));
+    PV1.setParam(QStringLiteral("posicao"), InteiroDoTexto(posicao));
+    PV1.setParam(QStringLiteral("quantidade"), InteiroDoTexto(quantidade));
     PV1.open();
     for (const char *nome : {"w_CodigoSaida", "w_Saida"})
         if (ReportElement *e = element(QString::fromLatin1(nome)))
