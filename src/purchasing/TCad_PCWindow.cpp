@@ -1,12 +1,18 @@
 #include "purchasing/TCad_PCWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
+#include "core/TDados.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "purchasing/TCad_PC.h"
+#include "purchasing/TRelPC.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
+#include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -164,6 +170,10 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     titulo->addWidget(botao(QStringLiteral("Busca por Codigo da Cotação"), QStringLiteral("BtnIrParaCotacao"),
                             [&l] { l.IrParaCotacao(); }));
     titulo->addStretch();
+    auto *email = botao(QStringLiteral("Email"), QStringLiteral("BtnEmail"), [&l] { l.EnviaEmailFornecedor(); });
+    email->setToolTip(QStringLiteral("Enviar Autorização de Fornecimento via Email para Fornecedor"));
+    titulo->addWidget(email);
+    titulo->addWidget(botao(QStringLiteral("WhatsApp"), QStringLiteral("BtnWhatsApp"), [&l] { l.EnviaWhatsApp(); }));
     titulo->addWidget(botao(QStringLiteral("Auditoria"), QStringLiteral("BtnAuditoria"), [&l] { l.Auditoria(); }));
     titulo->addWidget(botao(QStringLiteral("Ajuda"), QStringLiteral("BtnAjuda"), [&l] { l.Ajuda(); }));
     lv->addLayout(titulo);
@@ -233,6 +243,20 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     m_barra = new BarraCadastro(*l.Acoes, w);
     lv->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
+    l.imprimir = [this] {
+        m_logica->DiretoImpressora = m_barra->chkImpressao()->isChecked();
+        m_logica->ImprimePedido();
+    };
+    l.mostraRelatorio = [this](Report &relatorio, bool direto) {
+        ReportDocument doc = relatorio.prepare();
+        if (!direto) {
+            ReportPreviewWindow::preview(std::move(doc), window());
+            return;
+        }
+        const ExportResult r = ReportPrinter::print(doc);
+        if (!r)
+            Prompter::current().error(r.message);
+    };
     return w;
 }
 
@@ -723,4 +747,13 @@ void TCad_PCWindow::keyPressEvent(QKeyEvent *e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TCad_PCWindow::imprimePedido(QWidget *dono, qint64 numero)
+{
+    TDados &dados = *ContextoSistema::atual().dados;
+    TRelPC rel(dados);
+    rel.FechaConsultas();
+    rel.Pedido(numero);
+    ReportPreviewWindow::preview(rel.prepare(), dono ? dono->window() : nullptr);
 }
