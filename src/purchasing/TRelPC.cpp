@@ -366,7 +366,8 @@ void TRelPC::montaResumo()
 
     m_assinatura = &empresa.child(40);
     montaAssinaturas(*m_assinatura);
-    m_obrigacoes = &m_assinatura->child(92);
+    // Its own once-printed band: a child of the signature block would go with it.
+    m_obrigacoes = &detail().addSubDetail(nullptr, 92).band();
     montaObrigacoes(*m_obrigacoes);
 }
 
