@@ -230,6 +230,11 @@ protected:
         EXPECT_TRUE(r.ok) << r.message.toStdString();
         if (doc)
             *doc = d;
+        // For a look at the page: ZELVARO_PDF_PC names where the last printout is copied.
+        if (qEnvironmentVariableIsSet("ZELVARO_PDF_PC")) {
+            QFile::remove(qEnvironmentVariable("ZELVARO_PDF_PC"));
+            QFile::copy(arquivo, qEnvironmentVariable("ZELVARO_PDF_PC"));
+        }
         return pdfEmTexto(arquivo);
     }
     static QStringList textos(const ReportDocument &doc, const QString &elemento)
