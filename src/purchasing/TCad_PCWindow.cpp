@@ -1,7 +1,6 @@
 #include "purchasing/TCad_PCWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
@@ -12,7 +11,6 @@
 #include "purchasing/TRelPC.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
-#include "report/ReportPrinter.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -248,14 +246,7 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
         m_logica->ImprimePedido();
     };
     l.mostraRelatorio = [this](Report &relatorio, bool direto) {
-        ReportDocument doc = relatorio.prepare();
-        if (!direto) {
-            ReportPreviewWindow::preview(std::move(doc), window());
-            return;
-        }
-        const ExportResult r = ReportPrinter::print(doc);
-        if (!r)
-            Prompter::current().error(r.message);
+        ReportPreviewWindow::previewOrPrint(relatorio.prepare(), direto, window());
     };
     return w;
 }

@@ -14,6 +14,7 @@
 #include "report/Barcode.h"
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
+#include "report/ReportTestHelpers.h"
 #include "support/HttpStub.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SmtpSink.h"
@@ -35,10 +36,7 @@ using namespace TRelPCDados;
 
 QString pdfEmTexto(const QString &arquivo)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
 }
 
 QByteArray jpeg()
