@@ -37,6 +37,7 @@
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
 #include "purchasing/TelasRelatoriosCompras.h"
+#include "purchasing/TCad_PCWindow.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "documento/TLeitorMagneticoWindow.h"
 #include "documento/TMostraPrescricaoWindow.h"
@@ -157,6 +158,7 @@ int main(int argc, char **argv)
     TMostraPrescricaoWindow::Instala();
     TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
     TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
+    TCad_EntradaWindow::imprimePedidoCompra = [](QWidget *dono, qint64 numero) { TCad_PCWindow::imprimePedido(dono, numero); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();
