@@ -3,6 +3,9 @@
 #include "inventory/ProcessaAjuste.h"
 #include "inventory/TCad_Ajuste.h"
 #include "inventory/TCad_AjusteWindow.h"
+#include "inventory/TCad_CtrlProducaoWindow.h"
+#include "inventory/TCad_EstoqueManipuladoWindow.h"
+#include "inventory/TCad_ManipuladoWindow.h"
 #include "inventory/TCad_StokWindow.h"
 #include "inventory/TGraficodeSaldosDialog.h"
 #include "inventory/TLotValidadeWindow.h"
@@ -27,4 +30,10 @@ void RegistraTelasInventario()
     MenuPrincipal::registraTela(QStringLiteral("TTravaData"), {[](QWidget *dono) { return new TTravaDataDialog(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TGraficodeSaldos"),
                                 {[](QWidget *dono) { return new TGraficodeSaldosDialog(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Manipulado"),
+                                {[](QWidget *dono) { return new TCad_ManipuladoWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_CtrlProducao"),
+                                {[](QWidget *dono) { return new TCad_CtrlProducaoWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_EstoqueManipulado"),
+                                {[](QWidget *dono) { return new TCad_EstoqueManipuladoWindow(dono); }, {}, {}});
 }

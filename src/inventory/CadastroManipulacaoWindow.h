@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class BarraCadastro;
+class CadastroManipulacao;
+class DBGrid;
+class QTabWidget;
+class QVBoxLayout;
+
+// The frame the compounding screens share: title, the toolbar's top buttons with the help
+// button, the pages, and the bar of actions and status under them. Esc cancels the row of the
+// grid that has the focus, or the main record; a click on a title of the main list sorts it.
+class CadastroManipulacaoWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Takes `logica` as its child.
+    CadastroManipulacaoWindow(CadastroManipulacao *logica, const QString &titulo, const QString &ajuda,
+                              QWidget *parent);
+
+protected:
+    CadastroManipulacao &logicaBase() const { return m_logica; }
+    QTabWidget *paginas() const { return m_paginas; }
+    BarraCadastro *barra() const { return m_barra; }
+    // The record's boxes, above the pages.
+    void poeAcimaDasPaginas(QWidget *painel);
+    // The main list, sortable by its titles and painted in alternate rows.
+    DBGrid *listaPrincipal(QWidget *pai, const QStringList &colunas);
+    // A grid of detail rows: Insert begins a row, Ctrl+Del deletes after asking, Enter saves.
+    DBGrid *gradeDeLinhas(QWidget *pai, const QString &nome, const QStringList &colunas);
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    CadastroManipulacao &m_logica;
+    QVBoxLayout *m_layout = nullptr;
+    QTabWidget *m_paginas = nullptr;
+    BarraCadastro *m_barra = nullptr;
+};
