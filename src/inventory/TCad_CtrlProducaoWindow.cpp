@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -56,6 +57,9 @@ TCad_CtrlProducaoWindow::TCad_CtrlProducaoWindow(TCad_CtrlProducao *logica, Vari
     titulos(logica->CtrlProducao, {{"INDICE", "Codigo"}, {"DESCRICAO", "Descricao"}, {"DATA", "Data"},
                                    {"VALIDADE", "Validade"}, {"QTDE", "Qtde"}});
     titulos(logica->SaidaItens, {{"CODIGOMM", "Código"}, {"A_NOME", "Produto"}, {"QUANTIDADE", "Qtde"}, {"SALDO", "Saldo"}});
+    logica->CtrlProducaoItem.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(45);
+    logica->CtrlProducao.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(45);
+    logica->SaidaItens.addField(QStringLiteral("A_NOME")).setDisplayWidth(45);
     montaCabecalho();
     connect(logica, &TCad_CtrlProducao::avaliacaoMudou, this, &TCad_CtrlProducaoWindow::mostraAvaliacao);
 
@@ -105,11 +109,10 @@ void TCad_CtrlProducaoWindow::montaCabecalho()
     };
     texto(QStringLiteral("Codigo"), QStringLiteral("INDICE"), true);
     QLineEdit *codigo = texto(QStringLiteral("Cód"), QStringLiteral("MANIPULADO"));
-    auto *formulas = new QComboBox(painel);
+    auto *formulas = m_formulas = new QComboBox(painel);
+    m_binder = binder;
     formulas->setObjectName(QStringLiteral("DBLookupManipulado"));
-    formulas->addItem(QString(), QVariant());
-    for (const auto &[cod, nome] : l.Formulas())
-        formulas->addItem(nome, cod);
+    carregaFormulas();
     binder->bind(formulas, QStringLiteral("MANIPULADO"));
     caixa(QStringLiteral("Produto Manipulado"), formulas);
     grade->setColumnStretch(coluna - 1, 1);
@@ -131,6 +134,25 @@ void TCad_CtrlProducaoWindow::montaCabecalho()
     connect(&l.CtrlProducao, &Dataset::stateChanged, this, [this, codigo] {
         if (m_logica->CtrlProducao.state() == Dataset::State::Insert && !codigo->hasFocus())
             codigo->setFocus();
+    });
+}
+
+void TCad_CtrlProducaoWindow::carregaFormulas()
+{
+    const QSignalBlocker bloqueio(m_formulas);
+    m_formulas->clear();
+    for (const auto &[cod, nome] : m_logica->Formulas())
+        m_formulas->addItem(nome, cod);
+}
+
+void TCad_CtrlProducaoWindow::showEvent(QShowEvent *event)
+{
+    CadastroManipulacaoWindow::showEvent(event);
+    protege([this] {
+        if (m_logica->CtrlProducao.isEditing())
+            return;
+        carregaFormulas();
+        m_binder->refresh();
     });
 }
 
@@ -160,7 +182,6 @@ QWidget *TCad_CtrlProducaoWindow::paginaQualidade(bool completa)
                                         std::pair{"Resp Amostra", "RESPAMOSTRA"}}) {
         auto *c = new QComboBox(pagina);
         c->setObjectName(QLatin1String(campo));
-        c->addItem(QString(), QVariant());
         for (const auto &[cod, nome] : l.Usuarios())
             c->addItem(nome, cod);
         binder->bind(c, QLatin1String(campo));

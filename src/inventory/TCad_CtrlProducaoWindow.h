@@ -19,6 +19,7 @@ protected:
     enum class Variante { Producao, Estoque };
     TCad_CtrlProducaoWindow(TCad_CtrlProducao *logica, Variante variante, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     QWidget *paginaProdutos();
     QWidget *paginaQualidade(bool completa);
@@ -28,9 +29,14 @@ protected:
 
 private:
     void montaCabecalho();
+    // The formulas of the drop-down, read again as the window shows (the register may have
+    // added some).
+    void carregaFormulas();
     void mostraAvaliacao();
 
     TCad_CtrlProducao *m_logica = nullptr;
+    class QComboBox *m_formulas = nullptr;
+    class FieldBinder *m_binder = nullptr;
     QLabel *m_media = nullptr;
     QLabel *m_status = nullptr;
 };

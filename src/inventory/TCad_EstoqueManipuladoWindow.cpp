@@ -32,6 +32,8 @@ TCad_EstoqueManipuladoWindow::TCad_EstoqueManipuladoWindow(QWidget *parent)
                                         std::pair{"DATA", "Data"}, std::pair{"QTDE", "Qtde"}})
         l.Dispensar.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
 
+    l.Dispensar.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(45);
+    l.Dispensar.fieldByName(QStringLiteral("DATA")).setDisplayWidth(18);
     paginas()->addTab(paginaProdutos(), QStringLiteral("Estoque"));
     paginas()->addTab(paginaQualidade(false), QStringLiteral("Qualidade"));
     paginas()->addTab(paginaListagem(), QStringLiteral("Listagem"));

@@ -100,5 +100,7 @@ TCad_ManipuladoWindow::TCad_ManipuladoWindow(QWidget *parent)
     for (const auto &[campo, titulo] : {std::pair{"DESCRICAO", "Descrição"}, std::pair{"VALOR", "Valor"},
                                         std::pair{"ATIVO", "Ativo"}})
         l.Manipulado.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
+    l.ProdManipulado.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(45);
+    l.Manipulado.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(45);
     l.Abre();
 }

@@ -5,10 +5,11 @@
 qint64 TCad_Saida::EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector<std::pair<qint64, Decimal>> &linhas,
                                const std::function<void(qint64)> &cabecalhoGravado)
 {
-    const bool mostrava = Saida1.active() && !Saida1.isEmpty() && !Saida1.isEditing();
+    // What the user is typing on the screen is not thrown away for another screen's lines.
+    if (Saida1.isEditing() || Saida2.isEditing() || Saida3.isEditing())
+        recusa(Prompter::Kind::Warning, QStringLiteral("Grave ou cancele a saída em edição antes de continuar."));
+    const bool mostrava = Saida1.active() && !Saida1.isEmpty();
     const qint64 anterior = mostrava ? Saida1.fieldByName(QStringLiteral("CODSAIDA")).value().toLongLong() : 0;
-    if (Saida1.isEditing())
-        Saida1.cancel();
     try {
         if (codsaida == 0) {
             if (!Saida1.active())

@@ -277,6 +277,25 @@ TEST_F(TCad_CtrlProducaoTest, SaidaRecusadaNoMeioNaoDeixaSaidaNemLoteFinalizado)
     EXPECT_EQ(saidas(), antes + 1);
 }
 
+TEST_F(TCad_CtrlProducaoTest, SaidaSendoDigitadaNaTelaDeSaidasNaoEPerdida)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 20);
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, formula(QStringLiteral("CREME"), {{a1, 1}}), QStringLiteral("1"));
+    amostras(t, {10});
+    saida->Saida1.open();
+    saida->Saida1.append();
+    saida->Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(3);
+    const int antes = saidas();
+    p.shown.clear();
+    EXPECT_THROW(t.Finalizar(), Recusa);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Grave ou cancele a saída em edição antes de continuar.")});
+    EXPECT_EQ(saida->Saida1.state(), Dataset::State::Insert);
+    EXPECT_EQ(saida->Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 3);
+    EXPECT_EQ(saidas(), antes);
+    EXPECT_TRUE(saidaDoLote(lote).isNull());
+}
+
 TEST_F(TCad_CtrlProducaoTest, QuantidadeDaSaidaArredondaMetadesAoPar)
 {
     const std::pair<const char *, int> casos[] = {{"6.5", 6}, {"7.5", 8}, {"2.5", 2}, {"3.5", 4}, {"4.49", 4}, {"4.51", 5}, {"3", 3}};
