@@ -108,29 +108,15 @@ void TCad_CtrlProducao::LeAvaliacao()
     emit avaliacaoMudou();
 }
 
-namespace {
-
-TCad_CtrlProducao::Opcoes leOpcoes(Transaction &tr, const QString &sql)
-{
-    TCad_CtrlProducao::Opcoes opcoes;
-    Query q(tr);
-    q.setSql(sql);
-    for (q.open(); !q.eof(); q.next())
-        opcoes.append({q.value(0), q.value(1).toString()});
-    return opcoes;
-}
-
-} // namespace
-
 TCad_CtrlProducao::Opcoes TCad_CtrlProducao::Formulas() const
 {
-    return leOpcoes(CtrlProducao.transaction(),
+    return LeOpcoes(CtrlProducao.transaction(),
                     QStringLiteral("SELECT INDICE, DESCRICAO FROM MANIPULADO WHERE INDICE >= 1 ORDER BY DESCRICAO"));
 }
 
 TCad_CtrlProducao::Opcoes TCad_CtrlProducao::Usuarios() const
 {
-    return leOpcoes(Dados().sgbd().TransFatura(), QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS ORDER BY A_NOME"));
+    return LeOpcoes(Dados().sgbd().TransFatura(), QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS ORDER BY A_NOME"));
 }
 
 void TCad_CtrlProducao::CtrlProducaoDATAChange(Field &f)

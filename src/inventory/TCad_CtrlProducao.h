@@ -2,6 +2,7 @@
 
 #include "data/Decimal.h"
 #include "inventory/CadastroManipulacao.h"
+#include "inventory/OpcoesLista.h"
 
 #include <QDate>
 #include <QList>
@@ -60,7 +61,7 @@ public:
     void LeAvaliacao();
 
     // Drop-downs: formulas by description and users by name, each as (code, name).
-    using Opcoes = QList<QPair<QVariant, QString>>;
+    using Opcoes = OpcoesLista;
     Opcoes Formulas() const;
     Opcoes Usuarios() const;
 

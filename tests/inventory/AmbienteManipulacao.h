@@ -1,12 +1,12 @@
 #pragma once
 
-// The compounding screens over copies of the demo databases, logged in as user 1 on stock 1,
-// with products of a class and group of their own whose balances the tests set, formulas
-// written by "another workstation", and the exit data core of the issuing screen standing in
-// for the exit window a finished batch is issued through.
+// The compounding screens over the adjustment tests' copies of the demo databases (user 1 on
+// stock 1, products of a class and group of their own), with formulas written by "another
+// workstation" and the exit data core of the issuing screen standing in for the exit window a
+// finished batch is issued through.
 
-#include "core/TDadosAmbiente.h"
 #include "data/FieldType.h"
+#include "inventory/AmbienteAjuste.h"
 #include "inventory/TCad_CtrlProducao.h"
 #include "issuing/TCad_Saida.h"
 #include "support/ScriptedPrompter.h"
@@ -16,55 +16,17 @@
 #include <memory>
 #include <vector>
 
-class AmbienteManipulacao : public ::testing::Test {
+class AmbienteManipulacao : public AmbienteAjuste {
 protected:
-    void SetUp() override
-    {
-        a.cria(QStringLiteral("1"));
-        a.ctx.UsuarioEmUso = QStringLiteral("1");
-        a.ctx.IPMaquina = QStringLiteral("10.1.1.8");
-        a.ctx.VersaoSistema = QStringLiteral("Estoque-9.1");
-        classe = le(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DA MANIPULACAO', 'S') "
-                                   "RETURNING CLASSE"))
-                     .toInt();
-        grupo = le(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'GRUPO DA MANIPULACAO', :T) "
-                                  "RETURNING A_GRUPO"),
-                   {{QStringLiteral("T"), classe}})
-                    .toInt();
-    }
     void TearDown() override
     {
         TCad_CtrlProducao::EmiteSaida = {};
         saida.reset();
+        AmbienteAjuste::TearDown();
     }
-
-    QVariant le(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        const QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
-    int conta(const QString &sql, const QVariantMap &params = {}) { return le(sql, params).toInt(); }
 
     // A product with `saldo` as its opening balance in stock 1.
-    qint64 produto(const QString &nome, double saldo)
-    {
-        const qint64 numero =
-            le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, PRECOULTCOMPRA) "
-                              "VALUES (0, :NOME, :CLASSE, :GRUPO, (SELECT MIN(UNIDADE) FROM MEDIDAS), 'S', 1) "
-                              "RETURNING NUMERO"),
-               {{QStringLiteral("NOME"), nome}, {QStringLiteral("CLASSE"), classe}, {QStringLiteral("GRUPO"), grupo}})
-                .toLongLong();
-        le(QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, "
-                          "DEVOLUCAO) VALUES (0, :P, 1, 'S', :ANT, 0, 0, 0, 0) RETURNING INDICE"),
-           {{QStringLiteral("P"), numero}, {QStringLiteral("ANT"), saldo}});
-        return numero;
-    }
+    qint64 produto(const QString &nome, double saldo) { return AmbienteAjuste::produto({nome, 0, saldo}); }
 
     double saldo(qint64 prod)
     {
@@ -120,9 +82,6 @@ protected:
         }
     }
 
-    AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
     ScriptedPrompter p;
     std::unique_ptr<TCad_Saida> saida;
-    int classe = 0;
-    int grupo = 0;
 };

@@ -24,28 +24,25 @@ protected:
         AmbienteManipulacao::TearDown();
     }
 
-    // Lines of the batch as another workstation reads them: (product, quantity) in order.
-    std::vector<std::pair<qint64, double>> linhasDoLote(qint64 lote)
+    // Lines as another workstation reads them: (product, quantity) in order.
+    std::vector<std::pair<qint64, double>> linhas(const QString &sql, qint64 chave)
     {
         Transaction tr(a.dbs.zelva());
         Query q(tr);
-        q.setSql(QStringLiteral("SELECT PRODUTO, QTDE FROM CTRLPRODUCAOITEM WHERE CTRLPRODUCAO = :L ORDER BY INDICE"));
-        q.setParam(QStringLiteral("L"), lote);
-        std::vector<std::pair<qint64, double>> linhas;
+        q.setSql(sql);
+        q.setParam(QStringLiteral("C"), chave);
+        std::vector<std::pair<qint64, double>> lidas;
         for (q.open(); !q.eof(); q.next())
-            linhas.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
-        return linhas;
+            lidas.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
+        return lidas;
+    }
+    std::vector<std::pair<qint64, double>> linhasDoLote(qint64 lote)
+    {
+        return linhas(QStringLiteral("SELECT PRODUTO, QTDE FROM CTRLPRODUCAOITEM WHERE CTRLPRODUCAO = :C ORDER BY INDICE"), lote);
     }
     std::vector<std::pair<qint64, double>> linhasDaSaida(qint64 codsaida)
     {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
-        q.setParam(QStringLiteral("C"), codsaida);
-        std::vector<std::pair<qint64, double>> linhas;
-        for (q.open(); !q.eof(); q.next())
-            linhas.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
-        return linhas;
+        return linhas(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"), codsaida);
     }
     QVariant saidaDoLote(qint64 lote)
     {

@@ -115,8 +115,9 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     captura(producao, "producao-saida");
 
     le(QStringLiteral("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, QTDE, DISPENSADO) "
-                      "VALUES (1, 1, :M, 'POMADA DE UREIA 10% - LEITO 12', CURRENT_TIMESTAMP, 1, 'N') RETURNING INDICE"),
-       {{QStringLiteral("M"), formula}}, QStringLiteral("fatura"));
+                            "VALUES (1, 1, :M, 'POMADA DE UREIA 10% - LEITO 12', CURRENT_TIMESTAMP, 1, 'N') "
+                            "RETURNING INDICE"),
+             {{QStringLiteral("M"), formula}}, QStringLiteral("fatura"));
     auto &estoque = abre<TCad_EstoqueManipuladoWindow>();
     auto *paginas = estoque.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     EXPECT_EQ(paginas->tabText(paginas->currentIndex()), "Saída");

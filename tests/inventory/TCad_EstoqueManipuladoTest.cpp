@@ -17,10 +17,10 @@ protected:
     void item(qint64 formula, const QString &descricao, const QVariant &dispensado)
     {
         le(QStringLiteral("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, QTDE, DISPENSADO) "
-                          "VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM CPSMANIPULADO), 1, :M, :D, "
-                          "CURRENT_TIMESTAMP, 1, :S) RETURNING INDICE"),
-           {{QStringLiteral("M"), formula}, {QStringLiteral("D"), descricao}, {QStringLiteral("S"), dispensado}},
-           QStringLiteral("fatura"));
+                                "VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM CPSMANIPULADO), 1, :M, :D, "
+                                "CURRENT_TIMESTAMP, 1, :S) RETURNING INDICE"),
+                 {{QStringLiteral("M"), formula}, {QStringLiteral("D"), descricao}, {QStringLiteral("S"), dispensado}},
+                 QStringLiteral("fatura"));
     }
     qint64 loteAtual() { return tela->CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(); }
 
