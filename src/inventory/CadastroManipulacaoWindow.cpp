@@ -70,12 +70,18 @@ DBGrid *CadastroManipulacaoWindow::listaPrincipal(QWidget *pai, const QStringLis
     lista->setDataset(&m_logica.Principal());
     lista->setColumns(colunas);
     lista->setReadOnly(true);
-    PintaGradeZebrada(*lista);
+    pinta(lista);
     connect(lista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, lista](int coluna) {
         protege([&] {
             Field *f = lista->datasetModel() ? lista->datasetModel()->fieldAt(coluna) : nullptr;
-            if (f)
-                m_logica.OrdenaPor(f->origin().isEmpty() ? f->fieldName() : f->origin());
+            if (!f)
+                return;
+            m_logica.OrdenaPor(f->origin().isEmpty() ? f->fieldName() : f->origin());
+            if (m_marcaOrdem) {
+                lista->horizontalHeader()->setSortIndicatorShown(true);
+                lista->horizontalHeader()->setSortIndicator(coluna, m_logica.OrdemDescendente() ? Qt::DescendingOrder
+                                                                                                : Qt::AscendingOrder);
+            }
         });
     });
     return lista;
@@ -86,9 +92,17 @@ DBGrid *CadastroManipulacaoWindow::gradeDeLinhas(QWidget *pai, const QString &no
     auto *grade = new DBGrid(pai);
     grade->setObjectName(nome);
     grade->setColumns(colunas);
-    PintaGradeZebrada(*grade);
+    pinta(grade);
     grade->installEventFilter(this);
     return grade;
+}
+
+void CadastroManipulacaoWindow::pinta(DBGrid *grade) const
+{
+    if (m_corZebra.isValid())
+        PintaGradeZebrada(*grade, m_corZebra, QApplication::palette().color(QPalette::Highlight));
+    else
+        PintaGradeZebrada(*grade);
 }
 
 void CadastroManipulacaoWindow::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class BarraCadastro;
@@ -24,6 +25,15 @@ protected:
     BarraCadastro *barra() const { return m_barra; }
     // The record's boxes, above the pages.
     void poeAcimaDasPaginas(QWidget *painel);
+    // The compounded stock paints its grids' odd rows in its own colour and marks the sorted
+    // column of its list; set before the grids are made.
+    void pintaGradesCom(const QColor &cor)
+    {
+        m_corZebra = cor;
+        m_marcaOrdem = true;
+    }
+    // Alternate rows in the screen's colours.
+    void pinta(DBGrid *grade) const;
     // The main list, sortable by its titles and painted in alternate rows.
     DBGrid *listaPrincipal(QWidget *pai, const QStringList &colunas);
     // A grid of detail rows: Insert begins a row, Ctrl+Del deletes after asking, Enter saves.
@@ -34,6 +44,8 @@ protected:
 private:
     CadastroManipulacao &m_logica;
     QVBoxLayout *m_layout = nullptr;
+    QColor m_corZebra;
+    bool m_marcaOrdem = false;
     QTabWidget *m_paginas = nullptr;
     BarraCadastro *m_barra = nullptr;
 };

@@ -6,10 +6,7 @@
 #include "inventory/TCad_EstoqueManipulado.h"
 #include "ui/AcessoTela.h"
 #include "ui/DBGrid.h"
-#include "ui/FuncoesTela.h"
 
-#include <QApplication>
-#include <QPalette>
 #include <QTabWidget>
 
 namespace {
@@ -34,6 +31,7 @@ TCad_EstoqueManipuladoWindow::TCad_EstoqueManipuladoWindow(QWidget *parent)
 
     l.Dispensar.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(45);
     l.Dispensar.fieldByName(QStringLiteral("DATA")).setDisplayWidth(18);
+    pintaGradesCom(QColor(255, 230, 230));
     paginas()->addTab(paginaProdutos(), QStringLiteral("Estoque"));
     paginas()->addTab(paginaQualidade(false), QStringLiteral("Qualidade"));
     paginas()->addTab(paginaListagem(), QStringLiteral("Listagem"));
@@ -44,8 +42,7 @@ TCad_EstoqueManipuladoWindow::TCad_EstoqueManipuladoWindow(QWidget *parent)
                          QStringLiteral("QTDE")});
     m_saida->setReadOnly(true);
     m_saida->installEventFilter(this);
-    const QPalette cores = QApplication::palette();
-    PintaGradeZebrada(*m_saida, QColor(255, 230, 230), cores.color(QPalette::Highlight));
+    pinta(m_saida);
     connect(m_saida, &QAbstractItemView::doubleClicked, this, [this] {
         protege([this] {
             if (m_estoque->DispensarDblClick())
