@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the stock-entry screen with the main menu.
+// Registers the stock-entry screen and the electronic-invoice importer with the main menu.
 void RegistraTelasEntrada();

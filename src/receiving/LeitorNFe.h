@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Decimal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Reads a supplier's electronic invoice (NF-e XML, layouts 2.00 to 4.00; the invoice alone,
+// "NFe", or wrapped with its authorisation protocol, "nfeProc") into three flat record sets
+// named after the invoice's tags: the invoice (one record: issue, issuer, recipient, totals,
+// transport, signature, protocol), its items (one per "det") and its duplicates (one per
+// "dup"). Every value is kept as the file's text; numbers and dates are read through
+// numero() and data(), which take the file's own forms (decimal point, yyyy-mm-dd) whatever
+// the locale.
+//
+//   const LeitorNFe::Nota nota = LeitorNFe::le(bytes);
+//   if (!nota.erro.isEmpty()) ...                     // not an NF-e: nothing to import
+//   nota.nota.value("chNFe"); nota.itens.at(0).value("cEAN");
+class LeitorNFe {
+public:
+    using Registro = QHash<QString, QString>;
+
+    struct Nota {
+        Registro nota;
+        QList<Registro> itens;
+        QList<Registro> duplicatas;
+        // Why the file cannot be imported (Portuguese, for the user); empty when it can.
+        QString erro;
+    };
+
+    static Nota le(const QByteArray &xml);
+    static Nota leArquivo(const QString &caminho);
+
+    // A value of the file as a number: digits with an optional sign and decimal point;
+    // nullopt for anything else. An empty text is nullopt too.
+    static std::optional<Decimal> numero(const QString &texto);
+    // yyyy-mm-dd, or the date part of a date-time that starts with it.
+    static QDate data(const QString &texto);
+};
