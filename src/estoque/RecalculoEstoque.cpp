@@ -16,13 +16,19 @@ QString casaDecimalDoEstoque(Transaction &tr, int estoque)
 
 } // namespace
 
-Decimal RecalculoEstoque::ArredondaQuantidade(Decimal q, const QString &casaDecimal)
+std::optional<int> RecalculoEstoque::CasasDoArredondamento(const QString &casaDecimal)
 {
     bool ok = false;
     const int casas = casaDecimal.trimmed().toInt(&ok);
     if (!ok || casas < 0 || casas >= Decimal::Scale)
-        return q;
-    return q.rounded(casas, Decimal::Rounding::HalfAwayFromZero);
+        return std::nullopt;
+    return casas;
+}
+
+Decimal RecalculoEstoque::ArredondaQuantidade(Decimal q, const QString &casaDecimal)
+{
+    const std::optional<int> casas = CasasDoArredondamento(casaDecimal);
+    return casas ? q.rounded(*casas, Decimal::Rounding::HalfAwayFromZero) : q;
 }
 
 QDate RecalculoEstoque::InicioRecalculo()
@@ -108,4 +114,31 @@ bool RecalculoEstoque::RecalculaProdStok(Transaction &tr, qint64 produto, int es
     if (tr.active())
         tr.commitRetaining();
     return escrito;
+}
+
+int RecalculoEstoque::RecalculaProdStokLista(Transaction &tr, int estoque, const QString &produtos,
+                                             const QVariantMap &valores)
+{
+    const std::optional<int> casas = CasasDoArredondamento(casaDecimalDoEstoque(tr, estoque));
+    Query q(tr);
+    // The list is the connection's own; what a failed call left behind goes first.
+    q.setSql(QStringLiteral("DELETE FROM RECALCULO_PRODUTOS"));
+    q.exec();
+    q.setSql(QStringLiteral("INSERT INTO RECALCULO_PRODUTOS (PRODUTO) SELECT DISTINCT X.PRODUTO FROM (%1) X (PRODUTO) "
+                            "WHERE X.PRODUTO IS NOT NULL")
+                 .arg(produtos));
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    q.setSql(QStringLiteral("SELECT ESCRITOS FROM RECALCULA_PRODSTOK_LISTA(:ESTOQUE, :DATA1, :DATA2, :CASAS)"));
+    q.setParam(QStringLiteral("ESTOQUE"), estoque);
+    q.setParam(QStringLiteral("DATA1"), InicioRecalculo().toString(QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("DATA2"), FimRecalculo().toString(QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("CASAS"), casas ? QVariant(*casas) : QVariant());
+    const int escritos = q.singleValue().toInt();
+    q.setSql(QStringLiteral("DELETE FROM RECALCULO_PRODUTOS"));
+    q.exec();
+    if (tr.active())
+        tr.commitRetaining();
+    return escritos;
 }

@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
+
+#include <optional>
 
 // A product's movement totals in one stock (its PRODSTOK row) rebuilt from the ledger. The
 // product register recalculates on request; the entry screen recalculates every product a
@@ -27,4 +30,17 @@ public:
     // opening balance and cost alone; `criaLinha` creates a missing row with zeroed opening
     // figures. True when a row was written.
     static bool RecalculaProdStok(Transaction &tr, qint64 produto, int estoque, bool criaLinha);
+    // The same for many products in one call, with the same figures, for documents of thousands
+    // of lines: the products `produtos` selects (a SELECT of one column of product numbers,
+    // its parameters in `valores`). No row is created; a row that cannot be written keeps its
+    // figures and the others go on. Returns the rows written.
+    //
+    //   RecalculaProdStokLista(tr, 1, "SELECT CODIGO FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", 12}});
+    static int RecalculaProdStokLista(Transaction &tr, int estoque, const QString &produtos,
+                                      const QVariantMap &valores = {});
+
+private:
+    // The decimal places ledger quantities are rounded to; none when the setting is not a
+    // number the figures can be rounded to.
+    static std::optional<int> CasasDoArredondamento(const QString &casaDecimal);
 };

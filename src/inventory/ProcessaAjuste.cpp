@@ -10,7 +10,6 @@
 #include "inventory/TCad_Ajuste.h"
 
 #include <QDateTime>
-#include <QSet>
 
 namespace {
 
@@ -107,12 +106,12 @@ QList<ProcessaAjuste::Item> ProcessaAjuste::leItens(qint64 numero) const
     return itens;
 }
 
-void ProcessaAjuste::recalcula(const QList<Item> &itens)
+void ProcessaAjuste::recalcula(const QString &produtos, const QVariantMap &valores)
 {
-    for (const Item &i : itens) {
-        RecalculoEstoque::RecalculaProdStok(tr(), i.produto, m_ajuste.Estoque, false);
-        entreItens();
-    }
+    // All the products in one call: one at a time, a count of thousands of items spent most of
+    // its time here.
+    RecalculoEstoque::RecalculaProdStokLista(tr(), m_ajuste.Estoque, produtos, valores);
+    entreItens();
 }
 
 void ProcessaAjuste::primeiraContagem(qint64 numero)
@@ -134,56 +133,87 @@ void ProcessaAjuste::primeiraContagem(qint64 numero)
              {{QStringLiteral("N"), numero}});
 }
 
-void ProcessaAjuste::refazLotes(const Item &item, qint64 numero)
+void ProcessaAjuste::refazLotes(const QList<Item> &itens, qint64 numero)
 {
-    executa(tr(), QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = 0 WHERE AJUSTEITEM = :I"),
-             {{QStringLiteral("I"), item.sequencia}});
-    // The lots still open once the typed lines count for nothing: each is brought to zero,
-    // the negative ones first, by expiry then lot.
-    struct Aberto {
-        QString lote;
-        QVariant validade;
-        Decimal soma;
-    };
-    QList<Aberto> abertos;
-    for (const char *sinal : {"<", ">"}) {
-        Query lotes(tr());
+    // Items are taken in order. An item's typed lines count for nothing from its turn on: the
+    // open lots are worked out with the lines of the items taken so far (the lines the pass
+    // adds aside) subtracted, and the item's lines then go straight to what was typed (a
+    // second count above zero) or to nothing. Each line is written once, and the statements
+    // are prepared once for all the items.
+    const qint64 ultimaLinha = valor(tr(), QStringLiteral("SELECT GEN_ID(GEN_AJUSTELOTEVAL, 0) FROM RDB$DATABASE")).toLongLong();
+    // The lots still open: each is brought to zero, the negative ones first, by expiry then lot.
+    // The lines to subtract are found through the product's lines alone (the outer join and the
+    // expressions keep the optimizer off the adjustment's and the table's whole key ranges).
+    Query lotes(tr());
     prepara(lotes,
-                               QStringLiteral("SELECT LOTE, VALIDADE, SUM(QTDE) AS QTDE FROM LOTEVALIDADE(:P, :S) "
-                                              "GROUP BY 1, 2 HAVING SUM(QTDE) %1 0 AND TRIM(LOTE) <> '' ORDER BY 2, 1")
-                                   .arg(QLatin1String(sinal)),
-                               {{QStringLiteral("P"), item.produto}, {QStringLiteral("S"), m_ajuste.Estoque}});
+            QStringLiteral("SELECT X.LOTE, X.VALIDADE, SUM(X.QTDE) AS QTDE FROM ("
+                           "SELECT L.LOTE, L.VALIDADE, L.QTDE FROM LOTEVALIDADE(:P, :S) L "
+                           "UNION ALL "
+                           "SELECT TRIM(A.LOTE), CAST(A.VALIDADE AS DATE), -CAST(A.QUANTIDADE AS NUMERIC(18,4)) "
+                           "FROM AJUSTELOTEVAL A LEFT JOIN AJUSTEITEM I ON I.SEQUENCIA = A.AJUSTEITEM "
+                           "WHERE A.CODIGOMM = :P AND (:S = 0 OR A.STOK = :S) AND TRIM(A.LOTE) <> '' "
+                           "AND A.INDICE + 0 <= :ULTIMA AND I.NUMERO + 0 = :N AND I.SEQUENCIA + 0 <= :I"
+                           ") X (LOTE, VALIDADE, QTDE) "
+                           "GROUP BY 1, 2 HAVING SUM(X.QTDE) <> 0 AND TRIM(X.LOTE) <> '' "
+                           "ORDER BY IIF(SUM(X.QTDE) < 0, 0, 1), 2, 1"),
+            {{QStringLiteral("S"), m_ajuste.Estoque},
+             {QStringLiteral("ULTIMA"), ultimaLinha},
+             {QStringLiteral("N"), numero}});
+    Query digitados(tr());
+    prepara(digitados,
+            QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = IIF(QUANTIDADE2 > 0, QUANTIDADE2, 0), "
+                           "DATAUSER2 = IIF(QUANTIDADE2 > 0, :AGORA, DATAUSER2) WHERE AJUSTEITEM = :I"));
+    Query novo(tr());
+    bool novoPreparado = false;
+    for (const Item &item : itens) {
+        entreItens();
+        if (!item.temLotes)
+            continue;
+        struct Aberto {
+            QString lote;
+            QVariant validade;
+            Decimal soma;
+        };
+        QList<Aberto> abertos;
+        lotes.setParam(QStringLiteral("P"), item.produto);
+        lotes.setParam(QStringLiteral("I"), item.sequencia);
         for (lotes.open(); !lotes.eof(); lotes.next())
             abertos << Aberto{lotes.value(0).toString(), lotes.value(1), lotes.field(2).asDecimal()};
         lotes.close();
-    }
-    if (abertos.isEmpty())
-        return;
-    const ContextoSistema &ctx = m_dados.contexto();
-    Query dataAjuste(tr());
-    prepara(dataAjuste, QStringLiteral("SELECT DATA FROM AJUSTE WHERE NUMERO = :N"),
-                                {{QStringLiteral("N"), numero}});
-    const QVariant data = dataAjuste.singleValue();
-    for (const Aberto &a : abertos) {
-        QVariant validade = a.validade;
-        if (validade.isValid() && !validade.isNull())
-            validade = QDateTime(validade.toDate(), QTime(0, 0));
-        executa(tr(),
-                 QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, "
-                                "QUANTIDADE, USER1, DATAUSER1, IP, VERSAO) VALUES (0, :I, :P, :S, :D, :L, :V, :Q, :U, "
-                                ":AGORA, :IP, :VERSAO)"),
-                 {{QStringLiteral("I"), item.sequencia},
-                  {QStringLiteral("P"), item.produto},
-                  {QStringLiteral("S"), m_ajuste.Estoque},
-                  {QStringLiteral("D"), data},
-                  {QStringLiteral("L"), a.lote},
-                  {QStringLiteral("V"), validade},
-                  // Lot lines hold whole units.
-                  {QStringLiteral("Q"), qint64((-a.soma).rounded(0, Decimal::Rounding::HalfAwayFromZero).toDouble())},
-                  {QStringLiteral("U"), ctx.UsuarioEmUso.toInt()},
-                  {QStringLiteral("AGORA"), agora()},
-                  {QStringLiteral("IP"), ctx.IPMaquina.left(16)},
-                  {QStringLiteral("VERSAO"), ctx.VersaoSistema.left(20)}});
+        digitados.setParam(QStringLiteral("I"), item.sequencia);
+        digitados.setParam(QStringLiteral("AGORA"), agora());
+        digitados.exec();
+        if (abertos.isEmpty())
+            continue;
+        if (!novoPreparado) {
+            const ContextoSistema &ctx = m_dados.contexto();
+            const QVariant data = valor(tr(), QStringLiteral("SELECT DATA FROM AJUSTE WHERE NUMERO = :N"),
+                                        {{QStringLiteral("N"), numero}});
+            prepara(novo,
+                    QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, "
+                                   "QUANTIDADE, USER1, DATAUSER1, IP, VERSAO) VALUES (0, :I, :P, :S, :D, :L, :V, :Q, :U, "
+                                   ":AGORA, :IP, :VERSAO)"),
+                    {{QStringLiteral("S"), m_ajuste.Estoque},
+                     {QStringLiteral("D"), data},
+                     {QStringLiteral("U"), ctx.UsuarioEmUso.toInt()},
+                     {QStringLiteral("IP"), ctx.IPMaquina.left(16)},
+                     {QStringLiteral("VERSAO"), ctx.VersaoSistema.left(20)}});
+            novoPreparado = true;
+        }
+        for (const Aberto &a : abertos) {
+            QVariant validade = a.validade;
+            if (validade.isValid() && !validade.isNull())
+                validade = QDateTime(validade.toDate(), QTime(0, 0));
+            novo.setParam(QStringLiteral("I"), item.sequencia);
+            novo.setParam(QStringLiteral("P"), item.produto);
+            novo.setParam(QStringLiteral("L"), a.lote);
+            novo.setParam(QStringLiteral("V"), validade);
+            // Lot lines hold whole units.
+            novo.setParam(QStringLiteral("Q"),
+                          qint64((-a.soma).rounded(0, Decimal::Rounding::HalfAwayFromZero).toDouble()));
+            novo.setParam(QStringLiteral("AGORA"), agora());
+            novo.exec();
+        }
     }
 }
 
@@ -276,15 +306,6 @@ qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
     return numero;
 }
 
-void ProcessaAjuste::aplicaLotesDigitados(qint64 numero)
-{
-    executa(tr(),
-             QStringLiteral("UPDATE AJUSTELOTEVAL SET QUANTIDADE = QUANTIDADE2, DATAUSER2 = :AGORA "
-                            "WHERE QUANTIDADE = 0 AND QUANTIDADE2 > 0 AND AJUSTEITEM IN "
-                            "(SELECT SEQUENCIA FROM AJUSTEITEM WHERE NUMERO = :N)"),
-             {{QStringLiteral("AGORA"), agora()}, {QStringLiteral("N"), numero}});
-}
-
 void ProcessaAjuste::Processar()
 {
     CodSaida = CodDevolucao = 0;
@@ -320,7 +341,7 @@ void ProcessaAjuste::Processar()
 
     {
         UnidadeDeTrabalho recalculo(tr());
-        recalcula(itens);
+        recalcula(QStringLiteral("SELECT CODIGO FROM AJUSTEITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}});
         recalculo.confirma();
     }
     if (!p.confirm(QStringLiteral("Deseja realmente corrigir o estoque?"), Kind::Warning))
@@ -331,25 +352,14 @@ void ProcessaAjuste::Processar()
         if (m_ajuste.Gerente)
             primeiraContagem(numero);
         itens = leItens(numero);
-        for (const Item &i : itens) {
-            if (i.temLotes)
-                refazLotes(i, numero);
-            entreItens();
-        }
+        refazLotes(itens, numero);
         CodSaida = gravaSaida(itens);
         CodDevolucao = gravaDevolucao(itens);
         // The products that moved are rebuilt from the ledger again; the others were rebuilt
         // before the question and nothing has moved them since.
-        QList<Item> movidos;
-        QSet<qint64> postados;
-        for (Sentido sentido : {Sentido::Saida, Sentido::Devolucao})
-            for (const Diferenca &d : diferencas(itens, sentido))
-                postados.insert(d.produto);
-        for (const Item &i : itens)
-            if (postados.contains(i.produto))
-                movidos << i;
-        recalcula(movidos);
-        aplicaLotesDigitados(numero);
+        recalcula(QStringLiteral("SELECT CODIGOMM FROM SAIDA2 WHERE CODSAIDA = :S "
+                                 "UNION SELECT NUMERO FROM DEV2 WHERE CODDEV = :D"),
+                  {{QStringLiteral("S"), CodSaida}, {QStringLiteral("D"), CodDevolucao}});
         executa(tr(),
                  QStringLiteral("UPDATE AJUSTE SET CODSAIDA = :CS, CODDEVOLUCAO = :CD, CONCLUIDO = 'S', USER2 = :U, "
                                 "DATA2 = :AGORA WHERE NUMERO = :N"),

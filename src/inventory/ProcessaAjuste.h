@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -63,12 +64,14 @@ private:
     QList<Diferenca> diferencas(const QList<Item> &itens, Sentido sentido) const;
     void gravaLinhas(Query &linha, const QList<Diferenca> &linhas) const;
     QList<Item> leItens(qint64 numero) const;
-    void recalcula(const QList<Item> &itens);
+    // Rebuilds from the ledger the balances of the products `produtos` selects.
+    void recalcula(const QString &produtos, const QVariantMap &valores);
     void primeiraContagem(qint64 numero);
-    void refazLotes(const Item &item, qint64 numero);
+    // The lot lines of the items with typed lots, item by item: the open lots brought to zero
+    // and the typed lots put in.
+    void refazLotes(const QList<Item> &itens, qint64 numero);
     qint64 gravaSaida(const QList<Item> &itens);
     qint64 gravaDevolucao(const QList<Item> &itens);
-    void aplicaLotesDigitados(qint64 numero);
     void entreItens() const;
     Transaction &tr() const;
 

@@ -74,6 +74,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
     instalaNavegacao();
     instalaKitsExpansao();
     instalaListaPedido();
+    instalaPrescricao();
 }
 
 TCad_Saida::~TCad_Saida()

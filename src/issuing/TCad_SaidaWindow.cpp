@@ -2,7 +2,7 @@
 
 #include "documento/TLeitorMagneticoWindow.h"
 #include "issuing/TCodigoBarras.h"
-#include "issuing/TCodigoBarras1Window.h"
+#include "documento/TCodigoBarras1Window.h"
 #include "issuing/TCodigoBarrasWindow.h"
 #include "issuing/TLeitorCodigoBarras2Window.h"
 
@@ -163,6 +163,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);
     instalaPedidos(paginas, ficha);
+    instalaPrescricao(paginas, ficha);
     instalaNavegacao(paginas, ficha);
 
     connect(m_tipo, &QComboBox::activated, this, [this](int i) {
@@ -504,9 +505,9 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
             m_preencheLote = new TCodigoBarras1Window(*m_logica, *dados, this);
         m_preencheLote->Mostra(m_logica->MeuTipoCodigoBarras);
     };
-    l.ConfirmaCodigosBarras = [this, dados] {
+    l.ConfirmaCodigosBarras = [this, dados, grade] {
         if (!m_confirmacao)
-            m_confirmacao = new TLeitorCodigoBarras2Window(*m_logica, *dados, this);
+            m_confirmacao = new TLeitorCodigoBarras2Window(*m_logica, *dados, grade, this);
         m_confirmacao->Confirma(m_logica->Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt());
     };
     static struct CapturaJanela : TCad_Saida::CapturaCodigoBarras {

@@ -277,4 +277,54 @@ TEST_F(ProcessaAjusteTest, AManagersAdjustmentCountedOnceTakesTheFirstCounts)
     EXPECT_EQ(saldo(p), Decimal(9));
 }
 
+TEST_F(ProcessaAjusteTest, TheLotPassTakesItemsInOrderAlsoWhenAProductIsCountedTwice)
+{
+    // X is on two items, taken in order: the first still counts the second's typed lines; the
+    // second counts the first's typed lines as nothing and the lines the first added. Y has an
+    // untyped line (no second count), which ends at nothing.
+    const int x = produto({"DUPLO", 0, 10});
+    const int y = produto({"UNICO", 0, 10});
+    const qint64 numero = criaAjuste();
+    const qint64 a1 = itemDireto(numero, x, "10", "10");
+    const qint64 a2 = itemDireto(numero, x, "10", "10");
+    const qint64 b = itemDireto(numero, y, "10", "10");
+    loteAvulso(x, "L1", 4);
+    loteAvulso(x, "L3", 2);
+    loteAvulso(x, "L4", -1);
+    loteAvulso(y, "L5", 1);
+    loteAvulso(y, "L6", 3);
+    loteDigitado(a1, x, "L1", 5);
+    loteDigitado(a1, x, "L2", 0);
+    loteDigitado(a2, x, "L1", 3);
+    loteDigitado(b, y, "L5", 2);
+    le("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+       "VALUES (0, :I, :P, 1, CURRENT_DATE, 'L6', DATE '2030-01-01', 7) RETURNING INDICE",
+       {{"I", b}, {"P", y}});
+    abre();
+    a.prompter.answers = {Prompter::mrYes};
+    processa();
+
+    // Each item's lines: lot, quantity, second count, and whether processing stamped it.
+    Transaction tr(a.dbs.zelva());
+    Query q(tr);
+    q.setSql("SELECT AJUSTEITEM, TRIM(LOTE), QUANTIDADE, COALESCE(CAST(QUANTIDADE2 AS VARCHAR(9)), '-'), "
+             "IIF(DATAUSER2 IS NULL, '', '*') FROM AJUSTELOTEVAL WHERE AJUSTEITEM IN (:A1, :A2, :B) "
+             "ORDER BY AJUSTEITEM, LOTE, QUANTIDADE");
+    q.setParam("A1", a1);
+    q.setParam("A2", a2);
+    q.setParam("B", b);
+    QMap<qint64, QStringList> linhas;
+    for (q.open(); !q.eof(); q.next())
+        linhas[q.value(0).toLongLong()] << QStringLiteral("%1 %2 %3%4")
+                                               .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                                    q.value(4).toString());
+    q.close();
+    tr.commit();
+    EXPECT_EQ(linhas.value(a1), (QStringList{"L1 -7 -", "L1 5 5*", "L2 0 0", "L3 -2 -", "L4 1 -"}));
+    EXPECT_EQ(linhas.value(a2), (QStringList{"L1 3 3*", "L1 3 -"}));
+    EXPECT_EQ(linhas.value(b), (QStringList{"L5 -1 -", "L5 2 2*", "L6 -3 -", "L6 0 -"}));
+    EXPECT_EQ(lotes(x), (QMap<QString, int>{{"L1", 8}}));
+    EXPECT_EQ(lotes(y), (QMap<QString, int>{{"L5", 2}}));
+}
+
 } // namespace
