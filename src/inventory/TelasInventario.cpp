@@ -3,6 +3,9 @@
 #include "inventory/ProcessaAjuste.h"
 #include "inventory/TCad_Ajuste.h"
 #include "inventory/TCad_AjusteWindow.h"
+#include "inventory/TCad_CtrlProducaoWindow.h"
+#include "inventory/TCad_EstoqueManipuladoWindow.h"
+#include "inventory/TCad_ManipuladoWindow.h"
 #include "inventory/TCad_StokWindow.h"
 #include "inventory/TFiltroClasseContagem.h"
 #include "inventory/TFiltroClasseContagemDialog.h"
@@ -76,4 +79,10 @@ void RegistraTelasInventario()
                                  {}});
     MenuPrincipal::registraTela(QStringLiteral("TGraficodeSaldos"),
                                 {[](QWidget *dono) { return new TGraficodeSaldosDialog(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_Manipulado"),
+                                {[](QWidget *dono) { return new TCad_ManipuladoWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_CtrlProducao"),
+                                {[](QWidget *dono) { return new TCad_CtrlProducaoWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_EstoqueManipulado"),
+                                {[](QWidget *dono) { return new TCad_EstoqueManipuladoWindow(dono); }, {}, {}});
 }
