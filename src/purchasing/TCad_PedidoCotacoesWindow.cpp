@@ -11,6 +11,7 @@
 #include "report/ReportPreviewWindow.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/EventosGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QAction>
@@ -47,19 +48,6 @@ const ColunaGrade kCotacoes[] = {
     {"VENDAGENERICO", "Preço Genérico", 10, true, true},
     {"PEDIDOMIN", "Pedido Min", 9, false, true},
     {"VENCIMENTO", "Validade", 10, false, false},
-};
-
-// Calls `f` for the events of `alvo`; true from `f` swallows the event.
-class Observa : public QObject {
-public:
-    Observa(QObject *alvo, std::function<bool(QEvent *)> f) : QObject(alvo), m_f(std::move(f))
-    {
-        alvo->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override { return m_f(e); }
-
-private:
-    std::function<bool(QEvent *)> m_f;
 };
 
 QPushButton *botao(QWidget *pai, QLayout *l, const QString &texto, const QString &nome, std::function<void()> acao)
@@ -147,7 +135,7 @@ QWidget *TCad_PedidoWindow::montaFornecedores(QWidget *lados, QWidget *pai)
     });
     connect(m_cotacoes->grade(), &QAbstractItemView::doubleClicked, this,
             [this] { protege([this] { m_logica->EscolheFornecedor(); }); });
-    new Observa(m_cotacoes->grade(), [this](QEvent *e) {
+    new Escuta(m_cotacoes->grade(), [this](QEvent *e) {
         if (e->type() == QEvent::FocusIn) {
             protege([this] {
                 Dataset &linhas = m_logica->AbaServicos ? m_logica->Servicos : m_logica->PedidoItem;
@@ -228,7 +216,7 @@ void TCad_PedidoWindow::ligaFerramentas()
         m_cotacoes->grade()->setColumnHidden(modelo->columnOf(QStringLiteral("MARGEM")), !on);
     });
     for (QLabel *valor : {m_total, m_minimo, m_totalFornec})
-        new Observa(valor, [this](QEvent *e) {
+        new Escuta(valor, [this](QEvent *e) {
             if (e->type() != QEvent::MouseButtonDblClick)
                 return false;
             protege([this] { m_logica->GravaTotalDoPainel(); });

@@ -31,6 +31,22 @@ QString dataHora(const QVariant &v)
     return Convert::toDateTime(v).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
+// The sum of the quotation's authorised quantity times price, each line rounded to cents first
+// or not; service lines are not in it.
+Decimal somaDasLinhas(Transaction &tr, qint64 cotacao, bool arredondaCadaLinha)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT QTDEAUTORIZ, VALOR FROM PEDIDOITEM WHERE PEDIDO = :C"));
+    q.setParam(QStringLiteral("C"), cotacao);
+    q.open();
+    Decimal total;
+    for (; !q.eof(); q.next()) {
+        const Decimal linha = q.field(0).asDecimal() * q.field(1).asDecimal();
+        total += arredondaCadaLinha ? linha.rounded(2, Decimal::Rounding::HalfEven) : linha;
+    }
+    return total;
+}
+
 } // namespace
 
 void TCad_Pedido::percorreLinhas(const std::function<void(Dataset &)> &muda)
@@ -115,14 +131,7 @@ void TCad_Pedido::RecalcularTotalAutorizacao()
     const qint64 numero = CotacaoMostrada();
     if (numero == 0)
         return;
-    Query q(trZelva());
-    q.setSql(QStringLiteral("SELECT QTDEAUTORIZ, VALOR FROM PEDIDOITEM WHERE PEDIDO = :C"));
-    q.setParam(QStringLiteral("C"), numero);
-    q.open();
-    Decimal total;
-    for (; !q.eof(); q.next())
-        total += (q.field(0).asDecimal() * q.field(1).asDecimal()).rounded(2, Decimal::Rounding::HalfEven);
-    q.close();
+    const Decimal total = somaDasLinhas(trZelva(), numero, true);
     if (!Pedido.isEditing())
         Pedido.edit();
     Pedido.fieldByName(QStringLiteral("TOTAL")).setAsDecimal(total);
@@ -134,14 +143,7 @@ void TCad_Pedido::GravaTotalDoPainel()
     const qint64 numero = CotacaoMostrada();
     if (numero == 0)
         return;
-    Query soma(trZelva());
-    soma.setSql(QStringLiteral("SELECT QTDEAUTORIZ, VALOR FROM PEDIDOITEM WHERE PEDIDO = :C"));
-    soma.setParam(QStringLiteral("C"), numero);
-    soma.open();
-    Decimal total;
-    for (; !soma.eof(); soma.next())
-        total += soma.field(1).asDecimal() * soma.field(0).asDecimal();
-    soma.close();
+    const Decimal total = somaDasLinhas(trZelva(), numero, false);
     Query q(trZelva());
     q.setSql(QStringLiteral("update pedido set total = :TOTAL where numero = :NUMERO"));
     q.setParam(QStringLiteral("TOTAL"), QVariant::fromValue(total.rounded(2, Decimal::Rounding::HalfEven)));

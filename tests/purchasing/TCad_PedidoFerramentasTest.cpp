@@ -1,6 +1,6 @@
 // The commands around the quotation's line grid, on copies of the demo databases.
 
-#include "purchasing/AmbienteCotacao.h"
+#include "purchasing/AmbienteCotacoes.h"
 
 #include "base/SilentAbort.h"
 #include "purchasing/TRelSolicitaCompra.h"
@@ -11,34 +11,7 @@
 
 namespace {
 
-class Ferramentas : public AmbienteCotacao {
-protected:
-    qint64 fornecedor(int n)
-    {
-        return le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS %1 TO %1").arg(n + 1))
-            .toLongLong();
-    }
-    void poeNaLinha(qint64 numero, const QString &atribuicoes, const QVariantMap &valores = {})
-    {
-        QVariantMap v = valores;
-        v.insert(QStringLiteral("N"), numero);
-        escreve(QStringLiteral("UPDATE PEDIDOITEM SET %1 WHERE NUMERO = :N").arg(atribuicoes), v);
-    }
-    QString daLinha(qint64 numero, const char *campo)
-    {
-        const QVariant v = le(QStringLiteral("SELECT %1 FROM PEDIDOITEM WHERE NUMERO = :N").arg(QLatin1String(campo)),
-                              {{QStringLiteral("N"), numero}});
-        return v.isNull() ? QStringLiteral("null") : Convert::toDecimal(v).toString(2);
-    }
-    TCad_Pedido &mostra(qint64 c)
-    {
-        TCad_Pedido &t = abre();
-        EXPECT_TRUE(t.MostraCotacao(c));
-        t.OrdenaPor(QStringLiteral("Codigo"));
-        t.PedidoItem.first();
-        return t;
-    }
-};
+using Ferramentas = AmbienteCotacoes;
 
 TEST_F(Ferramentas, CopiasDeQuantidadeParamNaPrimeiraLinhaRecusada)
 {
@@ -52,16 +25,16 @@ TEST_F(Ferramentas, CopiasDeQuantidadeParamNaPrimeiraLinhaRecusada)
     t.PodeGerarPedidos = false;
     t.ModQuantQtdePedido = false;
     EXPECT_THROW(t.DefineQtdePedidoIgualSolicitado(), SilentAbort);
-    EXPECT_EQ(daLinha(l1, "QTDE"), QStringLiteral("7.00"));
-    EXPECT_EQ(daLinha(l2, "QTDE"), QStringLiteral("2.00"));
-    EXPECT_EQ(daLinha(l3, "QTDE"), QStringLiteral("2.00"));
+    EXPECT_EQ(decDaLinha(l1, "QTDE"), QStringLiteral("7.00"));
+    EXPECT_EQ(decDaLinha(l2, "QTDE"), QStringLiteral("2.00"));
+    EXPECT_EQ(decDaLinha(l3, "QTDE"), QStringLiteral("2.00"));
     EXPECT_TRUE(p.texts().value(0).contains(QStringLiteral("Não se pode alterar itens incluidos por outros")));
 
     t.PodeGerarPedidos = true;
     t.CopiaQtdePedidoParaAutorizado();
-    EXPECT_EQ(daLinha(l1, "QTDEAUTORIZ"), QStringLiteral("7.00"));
-    EXPECT_EQ(daLinha(l2, "QTDEAUTORIZ"), QStringLiteral("2.00"));
-    EXPECT_EQ(daLinha(l3, "QTDEAUTORIZ"), QStringLiteral("2.00"));
+    EXPECT_EQ(decDaLinha(l1, "QTDEAUTORIZ"), QStringLiteral("7.00"));
+    EXPECT_EQ(decDaLinha(l2, "QTDEAUTORIZ"), QStringLiteral("2.00"));
+    EXPECT_EQ(decDaLinha(l3, "QTDEAUTORIZ"), QStringLiteral("2.00"));
 
     // A closed quotation stops at its first line with the closed-quotation message.
     escreve(QStringLiteral("UPDATE PEDIDO SET FECHADO = 'S' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
@@ -69,7 +42,7 @@ TEST_F(Ferramentas, CopiasDeQuantidadeParamNaPrimeiraLinhaRecusada)
     p.shown.clear();
     EXPECT_THROW(t.DefineQtdePedidoIgualSolicitado(), SilentAbort);
     EXPECT_TRUE(p.texts().value(0).contains(QStringLiteral("Cotação encerrada")));
-    EXPECT_EQ(daLinha(l2, "QTDE"), QStringLiteral("2.00"));
+    EXPECT_EQ(decDaLinha(l2, "QTDE"), QStringLiteral("2.00"));
 }
 
 TEST_F(Ferramentas, DividirQtdeProduto)
@@ -91,7 +64,7 @@ TEST_F(Ferramentas, DividirQtdeProduto)
         ASSERT_TRUE(t.PedidoItem.locate(QStringLiteral("NUMERO"), l));
         p.inputs = {k.resposta};
         t.DividirQtdeProduto();
-        EXPECT_EQ(daLinha(l, "QTDE"), QString::fromLatin1(k.ficaNaLinha)) << k.resposta.value_or("cancel").toStdString();
+        EXPECT_EQ(decDaLinha(l, "QTDE"), QString::fromLatin1(k.ficaNaLinha)) << k.resposta.value_or("cancel").toStdString();
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :C"), {{QStringLiteral("C"), c}}),
                   k.linhas);
     }
@@ -105,7 +78,7 @@ TEST_F(Ferramentas, DividirQtdeProduto)
     ASSERT_TRUE(t.PedidoItem.locate(QStringLiteral("NUMERO"), l));
     p.inputs = {QStringLiteral("quatro")};
     EXPECT_ANY_THROW(t.DividirQtdeProduto());
-    EXPECT_EQ(daLinha(l, "QTDE"), QStringLiteral("6.00"));
+    EXPECT_EQ(decDaLinha(l, "QTDE"), QStringLiteral("6.00"));
 }
 
 TEST_F(Ferramentas, AbaterEmTransito)
@@ -122,7 +95,7 @@ TEST_F(Ferramentas, AbaterEmTransito)
         EXPECT_EQ(t.PedidoItem.state(), Dataset::State::Edit);
         EXPECT_EQ(t.PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal().toString(2), QString::fromLatin1(esperado));
         t.PedidoItem.post();
-        EXPECT_EQ(daLinha(linha, "QTDEAUTORIZ"), QString::fromLatin1(esperado));
+        EXPECT_EQ(decDaLinha(linha, "QTDEAUTORIZ"), QString::fromLatin1(esperado));
     }
 }
 
@@ -159,8 +132,8 @@ TEST_F(Ferramentas, LimparFornecedorSelecionado)
     TCad_Pedido &t = mostra(c);
     t.PodeGerarPedidos = true;
     t.LimparFornecedorSelecionado();
-    EXPECT_EQ(daLinha(l, "FORNECEDOR"), QStringLiteral("null"));
-    EXPECT_EQ(daLinha(l, "VALOR"), QStringLiteral("null"));
+    EXPECT_EQ(decDaLinha(l, "FORNECEDOR"), QStringLiteral("null"));
+    EXPECT_EQ(decDaLinha(l, "VALOR"), QStringLiteral("null"));
     EXPECT_EQ(le(QStringLiteral("SELECT MARCA FROM PEDIDOITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), l}}).toString(),
               QStringLiteral(" "));
 }
