@@ -23,12 +23,19 @@ const Coluna Colunas[] = {
     {"Saldo", "SALDO", 99, 15, "#,##0.##"},
     {"", "MES1", 115, 15, "#,##0.##"},
     {"", "MES2", 131, 15, "#,##0.##"},
-    {"", "MES3", 147, 15, "#,##0.##"},
-    {"Calculado", "COMPRAR", 163, 15, "#,##0.00"},
-    {"Comprar", "QTDE", 179, 11, "0"},
+    {"", "MES3", 147, 14, "#,##0.##"},
+    {"Calculado", "COMPRAR", 162, 15, "#,##0.00"},
+    {"Comprar", "QTDE", 178, 12, "0"},
 };
 
 QString nomeMes(int i) { return QStringLiteral("w_Mes%1").arg(i + 1); }
+
+// The columns are drawn for 190 mm and follow the paper the installation prints on.
+QRectF onde(const Coluna &c, double largura, double y, double h)
+{
+    const double f = largura / 190.0;
+    return {c.x * f, y, c.w * f, h};
+}
 
 } // namespace
 
@@ -53,7 +60,8 @@ TListagemAutorizaMediaItem::TListagemAutorizaMediaItem(Transaction &zelva, TDado
     montaLinhas();
     ReportBand &resumo = summary(7);
     resumo.line(QLineF(0, 0.5, page.contentRect().width(), 0.5), 0.3);
-    resumo.expression([this](const PrintContext &) { return QVariant::fromValue(m_acumulado); }, {155, 1.5, 23, 4.5})
+    resumo.expression([this](const PrintContext &) { return QVariant::fromValue(m_acumulado); },
+                      onde(Colunas[7], page.contentRect().width(), 1.5, 4.5))
         .format(QStringLiteral("#,##0.00"))
         .bold()
         .alignRight()
@@ -109,11 +117,11 @@ void TListagemAutorizaMediaItem::montaTitulos()
     titulos.line(QLineF(0, 0.2, largura, 0.2), 0.3);
     int i = 0;
     for (const Coluna &c : Colunas) {
-        const QRectF onde(c.x, 0.8, c.w, 4.5);
+        const QRectF r = onde(c, largura, 0.8, 4.5);
         ReportElement &t = (i >= 4 && i <= 6)
-                               ? titulos.expression([this, m = i - 4](const PrintContext &) { return m_meses.value(m); }, onde)
+                               ? titulos.expression([this, m = i - 4](const PrintContext &) { return m_meses.value(m); }, r)
                                      .named(nomeMes(i - 4))
-                               : titulos.label(QString::fromUtf8(c.titulo), onde);
+                               : titulos.label(QString::fromUtf8(c.titulo), r);
         t.bold();
         if (c.formato || i == 0)
             t.alignRight();
@@ -123,9 +131,10 @@ void TListagemAutorizaMediaItem::montaTitulos()
 
 void TListagemAutorizaMediaItem::montaLinhas()
 {
+    const double largura = page.contentRect().width();
     ReportBand &linha = detail(&m_fonte, 4.5).band();
     for (const Coluna &c : Colunas) {
-        ReportElement &v = linha.field(QLatin1String(c.campo), {c.x, 0.3, c.w, 4});
+        ReportElement &v = linha.field(QLatin1String(c.campo), onde(c, largura, 0.3, 4));
         if (c.formato) {
             v.format(QLatin1String(c.formato));
             v.alignRight();
