@@ -6,6 +6,7 @@
 //   quotation_map [lines] [suppliers]
 
 #include "BancadaDemo.h"
+#include "BancadaSql.h"
 
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -42,23 +43,6 @@ void criaCotacao(Database &zelva, int linhas, int fornecedores)
         "I = I + 1; END END")
                                .arg(linhas)
                                .arg(fornecedores));
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Every value of every row, as a report reading the query would.
-int leTudo(Query &q)
-{
-    int n = 0;
-    for (q.open(); !q.eof(); q.next())
-        for (int i = 0; i < q.fieldCount(); ++i)
-            n += q.field(i).value().isValid() ? 1 : 0;
-    q.close();
-    return n;
 }
 
 } // namespace
@@ -99,7 +83,7 @@ int main(int argc, char **argv)
                                         "ORDER BY V.FORNECEDOR ROWS %1 TO %2")
                              .arg(k * 7 + 1)
                              .arg(k * 7 + 7));
-                leTudo(f);
+                leTodas(f);
                 Query i(tr);
                 i.setSql(QStringLiteral(
                     "SELECT PD.NUMERO, PD.CODIGOMM, PD.QTDE, PD.QTDEAUTORIZ, PD.FORNECEDOR, PR.PRECOULTCOMPRA, "
@@ -107,18 +91,18 @@ int main(int argc, char **argv)
                     "(SELECT S.SALDO FROM PRODSALDO(PD.CODIGOMM, 0, 9999) S) FROM PEDIDOITEM PD "
                     "LEFT JOIN PRODUTOS PR ON (PR.NUMERO = PD.CODIGOMM) LEFT JOIN MEDIDAS M "
                     "ON (M.UNIDADE = PR.COD_EMBALAGEM) WHERE PD.PEDIDO = 1 ORDER BY PD.NUMERO"));
-                leTudo(i);
+                leTodas(i);
                 Query v(tr);
                 v.setSql(QStringLiteral("SELECT V.PRODUTO, V.FORNECEDOR, V.PRECO FROM VINCULO V WHERE V.PEDIDO = 1 "
                                         "AND COALESCE(V.TIPO, 'P') = 'P' ORDER BY V.PRODUTO, V.FORNECEDOR, "
                                         "V.DATA DESC NULLS LAST, V.NUMERO DESC"));
-                leTudo(v);
+                leTodas(v);
                 if (k != 1) {
                     Query c(tr);
                     c.setSql(QStringLiteral("SELECT CODIGOMM, QTDECONS FROM RELENTRACONSUMO(:I, :F, 1, 9999, '1')"));
                     c.setParam(QStringLiteral("I"), hoje.addDays(-90));
                     c.setParam(QStringLiteral("F"), hoje);
-                    leTudo(c);
+                    leTodas(c);
                 }
             }
             cru.push_back(double(relogio.nsecsElapsed()) / 1e6);

@@ -4,7 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "data/Field.h"
 #include "report/PrintContext.h"
-#include "report/XlsxRenderer.h"
+#include "reportkit/FuncoesRelatorio.h"
 
 #include <QDir>
 
@@ -186,12 +186,5 @@ bool TListagemAutorizaMediaItem::GeraPlanilha()
         return false;
     if (!arquivo.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".xlsx");
-    const ExportResult r = XlsxRenderer::renderRows(LinhasPlanilha(), arquivo);
-    if (!r.ok) {
-        Prompter::current().error(r.message);
-        return false;
-    }
-    Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Processo concluido com sucesso!"),
-                                Prompter::Ok, QStringLiteral("Fim do Processo"));
-    return true;
+    return GravaPlanilha(LinhasPlanilha(), arquivo);
 }
