@@ -317,3 +317,22 @@ TEST(TLivroControlados, LinhaDeSaidaSegueDataECentroDoCabecalho)
     EXPECT_EQ(linha("DATA").toDateTime().date(), QDate(2026, 3, 20));
     EXPECT_EQ(linha("CCUSTO").toInt(), outro);
 }
+
+TEST(TLivroControlados, UltimoDiaInteiroELinhasIguaisDeUmDocumento)
+{
+    Livro l;
+    // an exit late on the period's last day, and a document with two equal lines
+    l.saida(l.amoxicilina, {2026, 3, 31}, "1", 1, l.cps);
+    const int dupla = l.saida(l.amoxicilina, {2026, 3, 20}, "3", 1, l.cps);
+    l.zelva(n("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, MOVSTOK) "
+              "VALUES (0, :C, :P, 3, 'L1', '1')"),
+            {{n("C"), dupla}, {n("P"), l.amoxicilina}});
+    l.f->CaixaClick(n("CheckBox7"), true);
+    l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const std::vector<QStringList> linhas = l.linhas();
+    ASSERT_EQ(linhas.size(), 4u);
+    EXPECT_EQ(linhas[1], (QStringList{s(l.amoxicilina), n("JOSE DA SILVA, Lt: L1"), s(dupla), n("SAIDAS=3"), n("-5")}));
+    EXPECT_EQ(linhas[2], (QStringList{s(l.amoxicilina), n("JOSE DA SILVA, Lt: L1"), s(dupla), n("SAIDAS=3"), n("-8")}));
+    EXPECT_EQ(linhas[3][3], n("SAIDAS=1"));
+    EXPECT_DOUBLE_EQ(l.valor(3, "TOTSAI").toDouble(), 9);
+}
