@@ -53,6 +53,25 @@ QString hora(const QVariant &v) { return v.toDateTime().time().toString(n("hh:mm
 QString inteiro(const QVariant &v) { return QString::number(qint64(Convert::toDouble(v))); }
 QString pad(const QString &t, int n) { return CompletaDireita(t, n); }
 
+// The start of an exit row up to its quantity: number, date, time and either the attendance
+// and its patient or the transfer note.
+QString inicioSaida(Query &s, const QString &nomePaciente)
+{
+    const QVariant atendimento = s.value(n("CODIGOINT"));
+    const QString meio = s.value(n("TIPOSAIDA")).toString().trimmed() == u"4"
+                             ? pad(Transferido, 51)
+                             : pad(atendimento.isNull() ? QString() : atendimento.toString(), 8) + n(" - ") +
+                                   pad(nomePaciente, 40);
+    return pad(s.value(n("CODSAIDA")).toString(), 10) + u' ' + data(s.value(n("DATA"))) + n("      ") +
+           hora(s.value(n("HORA"))) + n("   ") + meio;
+}
+
+// The heading of a stock's entries.
+void cabecalhoEntradas(QStringList &memo, Query &e)
+{
+    memo << n("ESTOQUE: *** ") + e.value(n("NOMEESTOQUE")).toString() + n("***") << Entradas << CabecalhoEntradas;
+}
+
 } // namespace
 
 const QString TBuscaLote::LinhaFinal = n("=========================================== P R O C E S S O F I N A L I Z A "
@@ -119,9 +138,7 @@ void TBuscaLote::BuscarEtiquetaClick()
             Painel1 = cabecalhoProduto(entradas);
             emite(Igual100);
             emite(Painel1);
-            emite(n("ESTOQUE: *** ") + entradas.value(n("NOMEESTOQUE")).toString() + n("***"));
-            emite(Entradas);
-            emite(CabecalhoEntradas);
+            cabecalhoEntradas(Memo1, entradas);
             lote = entradas.value(n("LOTE")).toString();
             validade = entradas.value(n("VALIDADE"));
         } else if (!lote.isEmpty() && !validade.isNull()) {
@@ -135,9 +152,7 @@ void TBuscaLote::BuscarEtiquetaClick()
                 emite(QString());
                 emite(QString());
                 emite(Igual100);
-                emite(n("ESTOQUE: *** ") + entradas.value(n("NOMEESTOQUE")).toString() + n("***"));
-                emite(Entradas);
-                emite(CabecalhoEntradas);
+                cabecalhoEntradas(Memo1, entradas);
             }
         } else {
             entradas.close();
@@ -158,16 +173,9 @@ void TBuscaLote::BuscarEtiquetaClick()
             emite(CabecalhoSaidasCodigo);
         }
         for (; !saidas.eof(); saidas.next()) {
-            const QVariant atendimento = saidas.value(n("CODIGOINT"));
-            const QString nome = paciente(atendimento);
+            const QString inicio = inicioSaida(saidas, paciente(saidas.value(n("CODIGOINT"))));
             saldo -= qint64(Convert::toDouble(saidas.value(n("QUANTIDADE"))));
-            const QString inicio = pad(saidas.value(n("CODSAIDA")).toString(), 10) + u' ' + data(saidas.value(n("DATA"))) +
-                                   n("      ") + hora(saidas.value(n("HORA"))) + n("   ");
-            const QString meio = saidas.value(n("TIPOSAIDA")).toString().trimmed() == u"4"
-                                     ? pad(Transferido, 51)
-                                     : pad(atendimento.isNull() ? QString() : atendimento.toString(), 8) + n(" - ") +
-                                           pad(nome, 40);
-            emite(inicio + meio + u' ' + pad(inteiro(saidas.value(n("QUANTIDADE"))), 10) + u' ' +
+            emite(inicio + u' ' + pad(inteiro(saidas.value(n("QUANTIDADE"))), 10) + u' ' +
                   pad(QString::number(saldo), 10));
         }
     }
@@ -207,9 +215,7 @@ void TBuscaLote::BuscarLoteClick()
                 Painel2 = cabecalhoProduto(entradas);
                 emite(Igual100);
                 emite(Painel2);
-                emite(n("ESTOQUE: *** ") + entradas.value(n("NOMEESTOQUE")).toString() + n("***"));
-                emite(Entradas);
-                emite(CabecalhoEntradas);
+                cabecalhoEntradas(Memo2, entradas);
             }
             for (; !entradas.eof(); entradas.next()) {
                 saldo += qint64(Convert::toDouble(entradas.value(n("QUANTIDADE"))));
@@ -230,17 +236,9 @@ void TBuscaLote::BuscarLoteClick()
                 emite(CabecalhoSaidasLote);
             }
             for (; !saidas.eof(); saidas.next()) {
-                const QVariant atendimento = saidas.value(n("CODIGOINT"));
-                const QString nome = paciente(atendimento);
+                const QString inicio = inicioSaida(saidas, paciente(saidas.value(n("CODIGOINT"))));
                 saldo -= qint64(Convert::toDouble(saidas.value(n("QUANTIDADE"))));
-                const QString inicio = pad(saidas.value(n("CODSAIDA")).toString(), 10) + u' ' +
-                                       data(saidas.value(n("DATA"))) + n("      ") + hora(saidas.value(n("HORA"))) +
-                                       n("   ");
-                const QString meio = saidas.value(n("TIPOSAIDA")).toString().trimmed() == u"4"
-                                         ? pad(Transferido, 51)
-                                         : pad(atendimento.isNull() ? QString() : atendimento.toString(), 8) + n(" - ") +
-                                               pad(nome, 40);
-                emite(inicio + meio + u' ' + pad(saidas.value(n("A_NOME")).toString(), 15) + n("   ") +
+                emite(inicio + u' ' + pad(saidas.value(n("A_NOME")).toString(), 15) + n("   ") +
                       pad(inteiro(saidas.value(n("QUANTIDADE"))), 10) + n("       ") + pad(QString::number(saldo), 10));
             }
             emite(n(" "));
