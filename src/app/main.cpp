@@ -65,6 +65,8 @@
 #include "stockreports/TFiltroDataDialog.h"
 #include "stockreports/TExportaContabilWindow.h"
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
+#include "stockreports/TFiltroLivroDialog.h"
+#include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
@@ -172,6 +174,8 @@ int main(int argc, char **argv)
     // The cost-centre balance and consumption filters, and the accounting export they open.
     RegistraTelaFiltroDataBalancoCC();
     RegistraTelaFiltroDataBalancoCCC();
+    RegistraTelaFiltroLivro();
+    RegistraTelaBuscaLote();
     RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.
     RegistraGraficosProduto();
