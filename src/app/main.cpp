@@ -41,6 +41,7 @@
 #include "purchasing/TelasCompras.h"
 #include "purchasing/TelasRelatoriosCompras.h"
 #include "purchasing/TCad_PCWindow.h"
+#include "purchasing/TEmpenhoWindow.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "documento/TLeitorMagneticoWindow.h"
 #include "documento/TMostraPrescricaoWindow.h"
@@ -75,6 +76,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QUrl>
 
@@ -254,6 +256,14 @@ int main(int argc, char **argv)
         if (!ctx.encerramentoPedido) {
             principal->show();
             principal->activateWindow();
+            // Developer entry to the commitment screen, which has no menu item:
+            // ZELVARO_EMPENHO=<number> (0 for the newest) opens it after start-up.
+            if (qEnvironmentVariableIsSet("ZELVARO_EMPENHO")) {
+                const qint64 empenho = qEnvironmentVariable("ZELVARO_EMPENHO").toLongLong();
+                QTimer::singleShot(0, principal.get(), [&principal, empenho] {
+                    protege([&] { TEmpenhoWindow::abre(principal.get(), empenho); });
+                });
+            }
             resultado = app.exec();
         }
     } catch (...) {
