@@ -162,6 +162,30 @@ bool TEmpenho::MostraEmpenho(qint64 id)
 
 // ---------------------------------------------------------------- rules
 
+void TEmpenho::carimba(Dataset &d, bool alteracao)
+{
+    poe(d, alteracao ? "USER2" : "USER1", usuario());
+    poe(d, alteracao ? "DATA2" : "DATA1", agora());
+    poe(d, alteracao ? "IP1" : "IP", m_ctx.IPMaquina.left(16));
+    poe(d, alteracao ? "VERSAO1" : "VERSAO", m_ctx.VersaoSistema.left(25));
+}
+
+void TEmpenho::gravaAlteracao(const std::function<void()> &altera, bool marcaOuAssina)
+{
+    m_assinando = marcaOuAssina;
+    try {
+        Empenho.edit();
+        m_assinando = false;
+        altera();
+        Empenho.post();
+    } catch (...) {
+        m_assinando = false;
+        if (Empenho.isEditing())
+            Empenho.cancel();
+        throw;
+    }
+}
+
 bool TEmpenho::assinado() const
 {
     if (!Empenho.active() || Empenho.isEmpty())
@@ -229,19 +253,12 @@ void TEmpenho::instalaCabecalho()
         poe(d, "STATUS", 1);
         poe(d, "STATUSEMPENHO", QStringLiteral("0"));
         poe(d, "CHECADO", QStringLiteral("N"));
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", agora());
-        poe(d, "IP", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO", m_ctx.VersaoSistema.left(25));
+        carimba(d, false);
     });
     Empenho.beforeEdit.add(this, [this](Dataset &) { guardaEdicao(); });
     Empenho.beforePost.add(this, [this](Dataset &d) {
-        if (d.state() != Dataset::State::Edit)
-            return;
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", agora());
-        poe(d, "IP1", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO1", m_ctx.VersaoSistema.left(25));
+        if (d.state() == Dataset::State::Edit)
+            carimba(d, true);
     });
     Empenho.beforeDelete.add(this, [this](Dataset &d) {
         if (assinado())
@@ -342,18 +359,11 @@ void TEmpenho::instalaLinhas()
         const Field &valor = Empenho.fieldByName(QStringLiteral("VALOR"));
         if (!valor.isNull())
             poe(d, "VALOR", valor.value());
-        poe(d, "USER1", usuario());
-        poe(d, "DATA1", agora());
-        poe(d, "IP", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO", m_ctx.VersaoSistema.left(25));
+        carimba(d, false);
     });
     Empenho2.beforePost.add(this, [this](Dataset &d) {
-        if (d.state() != Dataset::State::Edit)
-            return;
-        poe(d, "USER2", usuario());
-        poe(d, "DATA2", agora());
-        poe(d, "IP1", m_ctx.IPMaquina.left(16));
-        poe(d, "VERSAO1", m_ctx.VersaoSistema.left(25));
+        if (d.state() == Dataset::State::Edit)
+            carimba(d, true);
     });
     Empenho2.addField(QStringLiteral("VALOR")).onValidate.add(this, [](Field &f) {
         if (!f.isNull() && f.asDecimal() < Decimal())

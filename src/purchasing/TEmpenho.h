@@ -124,6 +124,11 @@ private:
     void calculaCabecalho(Dataset &d);
     bool assinado() const;
     void guardaEdicao();
+    // The audit columns of a new row, or with `alteracao` of a changed one.
+    void carimba(Dataset &d, bool alteracao);
+    // Edits the current header, applies `altera` and saves; a refusal cancels the edit.
+    // `marcaOuAssina` lets a tick or a signature through the lock of a signed commitment.
+    void gravaAlteracao(const std::function<void()> &altera, bool marcaOuAssina = false);
     void guardaStatus();
     void mudaStatus(const QString &novo, const std::function<void()> &antes = {});
 

@@ -75,18 +75,7 @@ void TEmpenho::AlternaSelecao()
     const bool marcado = Empenho.fieldByName(QStringLiteral("CHECADO")).asString().trimmed() == u"S";
     const qint64 id = EmpenhoMostrado();
     // Ticking a signed commitment for the next role's signature changes nothing it says.
-    m_assinando = true;
-    try {
-        Empenho.edit();
-        m_assinando = false;
-        poe(Empenho, "CHECADO", marcado ? QStringLiteral("N") : QStringLiteral("S"));
-        Empenho.post();
-    } catch (...) {
-        m_assinando = false;
-        if (Empenho.isEditing())
-            Empenho.cancel();
-        throw;
-    }
+    gravaAlteracao([&] { poe(Empenho, "CHECADO", marcado ? QStringLiteral("N") : QStringLiteral("S")); }, true);
     Empenho.locate(QStringLiteral("EMPENHO_ID"), id);
 }
 
@@ -121,20 +110,13 @@ void TEmpenho::Assina(Papel papel)
         // Only an empty role column is filled: a signature already given is never replaced.
         if (Empenho.fieldByName(QLatin1String(colunaPapel(papel))).asLargeInt() > 0)
             continue;
-        m_assinando = true;
-        try {
-            Empenho.edit();
-            poe(Empenho, colunaPapel(papel), *signatario);
-            poe(Empenho, colunaData(papel), QDateTime::currentDateTime());
-            poe(Empenho, "CHECADO", QStringLiteral("N"));
-            Empenho.post();
-        } catch (...) {
-            m_assinando = false;
-            if (Empenho.isEditing())
-                Empenho.cancel();
-            throw;
-        }
-        m_assinando = false;
+        gravaAlteracao(
+            [&] {
+                poe(Empenho, colunaPapel(papel), *signatario);
+                poe(Empenho, colunaData(papel), QDateTime::currentDateTime());
+                poe(Empenho, "CHECADO", QStringLiteral("N"));
+            },
+            true);
     }
     AtualizaLista();
 }

@@ -35,17 +35,11 @@ void TEmpenho::mudaStatus(const QString &novo, const std::function<void()> &ante
 {
     if (EmpenhoMostrado() == 0)
         return;
-    Empenho.edit();
-    try {
+    gravaAlteracao([&] {
         if (antes)
             antes();
         poe(Empenho, "STATUSEMPENHO", novo);
-        Empenho.post();
-    } catch (...) {
-        if (Empenho.isEditing())
-            Empenho.cancel();
-        throw;
-    }
+    });
 }
 
 void TEmpenho::ColocarEmAnalise()
