@@ -29,6 +29,15 @@ const char *const kSelectEmpenho2 =
     "WHERE L.EMPENHO_ID = :EMPENHO_ID\n"
     "ORDER BY L.EMPENHO2_ID";
 
+// Commitments live in the finance database; an installation without one cannot open them.
+Transaction &financeiro(TDados &dados)
+{
+    Transaction *t = dados.sgbd().TransFinanceiro();
+    if (!t)
+        recusa(Kind::Error, QStringLiteral("Banco de dados financeiro não configurado"));
+    return *t;
+}
+
 QVariant agora()
 {
     return QDateTime::currentDateTime();
@@ -37,7 +46,7 @@ QVariant agora()
 } // namespace
 
 TEmpenho::TEmpenho(TDados &dados, QObject *parent)
-    : QObject(parent), Empenho(*dados.sgbd().TransFinanceiro(), this), Empenho2(*dados.sgbd().TransFinanceiro(), this),
+    : QObject(parent), Empenho(financeiro(dados), this), Empenho2(financeiro(dados), this),
       m_dados(dados), m_ctx(dados.contexto())
 {
     instalaCabecalho();
