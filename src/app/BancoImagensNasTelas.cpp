@@ -6,6 +6,7 @@
 #include "patientcare/TPrescricaoMedicaWindow.h"
 #include "purchasing/TCad_PCWindow.h"
 #include "purchasing/TCad_PedidoWindow.h"
+#include "purchasing/TEmpenhoWindow.h"
 #include "receiving/TCad_EntradaDocumentosWindow.h"
 #include "registers/TCadastro_CliForWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
@@ -53,4 +54,8 @@ void InstalaBancoImagens()
         TBancoImagens::naPagina(pagina)->abre(tipos, ImageStore::linhaDasChaves(int(tipos.size())));
     };
     TCad_PCWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+    TEmpenhoWindow::mostraDocumentos = [](QWidget *pagina, const QStringList &tipos) {
+        TBancoImagens::naPagina(pagina)->abre(tipos, ImageStore::linhaDasChaves(int(tipos.size())));
+    };
+    TEmpenhoWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
 }

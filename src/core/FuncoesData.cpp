@@ -104,3 +104,12 @@ QDate DataFinalIntervalo(int indice, QDate hoje)
     default: return {};
     }
 }
+
+QString NomeDoMes(int mes)
+{
+    static const QStringList nomes = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                                      QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+                                      QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+                                      QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+    return mes >= 1 && mes <= 12 ? nomes[mes - 1] : QString();
+}

@@ -22,3 +22,6 @@ QDate DataInicialIntervalo(int indice, QDate hoje = QDate::currentDate());
 // The captions of that list, in its order.
 const QStringList &TextosIntervalo();
 QDate DataFinalIntervalo(int indice, QDate hoje = QDate::currentDate());
+
+// The month's name in Portuguese ("Janeiro" ... "Dezembro"); empty outside 1 to 12.
+QString NomeDoMes(int mes);

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "data/Decimal.h"
+#include "ui/AcoesCadastro.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class TDados;
+class ContextoSistema;
+class Transaction;
+
+// The budget commitment ("Empenho") of the finance database: the header EMPENHO with its
+// expense-account lines EMPENHO2, the list of commitments (one and the same header dataset,
+// narrowed by the list's filters), the status workflow and the three signatures.
+//
+// Users whose parameter AssinarEmpenho is "S" see every commitment and sign; the others see
+// only the commitments they created. Every post and delete is committed at once.
+//
+// No menu item opens the screen: the commitment generation creates it, or a caller opens it
+// on one commitment through TEmpenhoWindow::abre().
+//
+//   TEmpenho e(dados);
+//   e.Cria();                        // settings, the newest commitment
+//   e.Incluir();
+//   e.Empenho.fieldByName("FORNECEDOR").setValue(7);
+//   ...
+//   e.Gravar();                      // read again by the key the insert returned
+class TEmpenho : public QObject {
+    Q_OBJECT
+public:
+    explicit TEmpenho(TDados &dados, QObject *parent = nullptr);
+    ~TEmpenho() override;
+
+    Dataset Empenho, Empenho2;
+
+    // ---- state
+    bool AssinaEmpenho = false;
+    // "S" only while "Empenho Devolvido" and "Empenho em Conformidade" save their change.
+    QString Statusatual = QStringLiteral("N");
+    AcoesCadastro::Direitos Direitos;
+    // The list's context menu and the history of a return: include, edit and delete granted.
+    bool PodeMudarStatus() const;
+
+    // ---- hooks the window sets
+    // The signature dialog, preset to `autor`: the code of the user it confirmed, or none.
+    std::function<std::optional<int>(int autor)> AssinaturaPapel;
+
+    void Cria();
+    static QString TextoEstado(Dataset::State s);
+    static QString NomeStatus(const QString &codigo);
+    // The budget years offered: from the company's minimum date's year to this year plus 2.
+    QList<int> Exercicios() const;
+
+    // ---- header
+    qint64 EmpenhoMostrado() const;
+    bool MostraEmpenho(qint64 id);
+    void Incluir();
+    void Alterar();
+    void Gravar();
+    void Cancelar();
+    void Excluir();
+    // Entering the lines grid saves a header being written first.
+    void EntraNasLinhas();
+    QString TextoAuditoria();
+    void Auditoria();
+
+    // ---- navigation (TEmpenhoNavegacao.cpp); 1 first, 2 previous, 3 next, 4 last
+    static constexpr int Janela = 500;
+    void Navega(int tag);
+    void IrParaCodigo();
+
+    // ---- documents and status workflow (TEmpenhoStatus.cpp)
+    // The image-bank keys of the commitment, its quotation and its purchase order.
+    QStringList TiposDocumentos() const;
+    int Documentos() const;
+    void ColocarEmAnalise();
+    void EmVerificacao();
+    void EmpenhoDevolvido();
+    void EmpenhoEmConformidade();
+
+    // ---- list, ticks and signatures (TEmpenhoLista.cpp)
+    enum class Papel { Contador, Tesoureiro, Presidente };
+    static constexpr int StatusTodos = 5;
+    QDate De = QDate::currentDate();
+    QDate Ate = QDate::currentDate();
+    bool FiltraFornecedor = false;
+    qint64 FornecedorFiltro = 0;
+    bool FiltraDepto = false;
+    qint64 DeptoFiltro = 0;
+    QString ContratoFiltro;
+    // 0 "Aberto" to 4 "Em Conformidade", StatusTodos "Todos".
+    int StatusFiltro = 0;
+    void Intervalo(int indice);
+    void AtualizaLista();
+    // The list's condition line and its parameters; the printed list leaves the status out.
+    QString CondicaoLista(bool comStatus, QVariantMap &params) const;
+    // The printed list's whole condition: the base one and the list's, without the status.
+    QString CondicaoImpressao(QVariantMap &params) const;
+    void AlternaSelecao();
+    bool PodeAssinar(Papel papel) const;
+    void Assina(Papel papel);
+
+signals:
+    void registroMudou();
+
+private:
+    static void poe(Dataset &ds, const char *campo, const QVariant &valor);
+    int usuario() const;
+    Transaction &trFinanceiro() const;
+    QString condicaoBase() const;
+    void abre(const QString &condicao, const QVariantMap &params);
+    std::optional<qint64> umNumero(const QString &sql, const QVariantMap &params = {}) const;
+    void instalaCabecalho();
+    void instalaLinhas();
+    void calculaCabecalho(Dataset &d);
+    bool assinado() const;
+    void guardaEdicao();
+    // The audit columns of a new row, or with `alteracao` of a changed one.
+    void carimba(Dataset &d, bool alteracao);
+    // Edits the current header, applies `altera` and saves; a refusal cancels the edit.
+    // `marcaOuAssina` lets a tick or a signature through the lock of a signed commitment.
+    void gravaAlteracao(const std::function<void()> &altera, bool marcaOuAssina = false);
+    void guardaStatus();
+    void mudaStatus(const QString &novo, const std::function<void()> &antes = {});
+
+    TDados &m_dados;
+    ContextoSistema &m_ctx;
+    // Set while a signature fills an empty role column or a row is ticked for it: the only
+    // changes a signed commitment takes.
+    bool m_assinando = false;
+    bool m_inserindo = false;
+};

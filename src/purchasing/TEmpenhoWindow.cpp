@@ -1,0 +1,327 @@
+#include "purchasing/TEmpenhoWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "core/ContextoSistema.h"
+#include "core/FuncoesData.h"
+#include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/GradeDocumentoWindow.h"
+#include "purchasing/TEmpenho.h"
+#include "purchasing/TListaEmpenho.h"
+#include "purchasing/TNotaEmpenho.h"
+#include "report/ReportPreviewWindow.h"
+#include "ui/AssinaturaEletronica.h"
+#include "ui/DBGrid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const ColunaGrade kLinhas[] = {
+    {"CUSTOS_ID", "Cód", 6, false, false},
+    {"CONTAS", "Conta Fin.", 15, false, true},
+    {"A_NOME", "Descrição", 40, false, true},
+    {"SLD_ANTERIOR", "Saldo Anterior", 14, false, true},
+    {"VALOR", "Valor", 14, false, false},
+    {"SLD_ATUAL", "Saldo Atual", 14, false, true},
+};
+
+} // namespace
+
+TEmpenhoWindow::TEmpenhoWindow(QWidget *parent) : QWidget(parent), m_dados(*ContextoSistema::atual().dados)
+{
+    setObjectName(QStringLiteral("TEmpenho"));
+    setWindowTitle(QStringLiteral("Empenho"));
+    m_logica = new TEmpenho(m_dados, this);
+    m_logica->AssinaturaPapel = [this](int autor) { return AssinaturaEletronica::pede(this, autor); };
+    m_logica->Cria();
+
+    m_abas = new QTabWidget(this);
+    m_abas->setObjectName(QStringLiteral("PageControl1"));
+    m_abas->addTab(montaEmpenho(m_abas), QStringLiteral("Empenho"));
+    m_abas->addTab(montaLista(m_abas), QStringLiteral("Lista de Empenhos"));
+    auto *documentos = new QWidget(m_abas);
+    documentos->setObjectName(QStringLiteral("Documentos"));
+    new QVBoxLayout(documentos);
+    m_abas->addTab(documentos, QStringLiteral("Documentos"));
+    auto atualizaDocumentos = [this, documentos] {
+        if (m_abas->currentWidget() == documentos && TEmpenhoWindow::mostraDocumentos)
+            mostraDocumentos(documentos, m_logica->TiposDocumentos());
+    };
+    connect(m_abas, &QTabWidget::currentChanged, this, [this, documentos, atualizaDocumentos](int) {
+        protege([&] {
+            if (m_logica->Empenho2.isEditing())
+                m_logica->Empenho2.post();
+            if (m_logica->Empenho.isEditing())
+                m_logica->Gravar();
+            if (m_abas->currentWidget() == documentos)
+                atualizaDocumentos();
+            else if (fechaDocumentos)
+                fechaDocumentos(documentos);
+        });
+    });
+    connect(m_logica, &TEmpenho::registroMudou, this, [this, atualizaDocumentos] {
+        mostraEstado();
+        atualizaDocumentos();
+    });
+    connect(&m_logica->Empenho, &Dataset::stateChanged, this, [this] { mostraEstado(); });
+
+    m_estado = new QLabel(this);
+    m_estado->setObjectName(QStringLiteral("StatusBar1"));
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(m_abas);
+    l->addWidget(m_estado);
+    mostraEstado();
+}
+
+TEmpenhoWindow::~TEmpenhoWindow() = default;
+
+QWidget *TEmpenhoWindow::montaEmpenho(QWidget *pai)
+{
+    auto *pagina = new QWidget(pai);
+    auto *v = new QVBoxLayout(pagina);
+    auto *barra = new QHBoxLayout;
+    v->addLayout(barra);
+    auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
+        auto *b = new QPushButton(texto, pagina);
+        b->setObjectName(nome);
+        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
+        barra->addWidget(b);
+        return b;
+    };
+    TEmpenho &e = *m_logica;
+    botao(QStringLiteral("Primeiro Registro"), QStringLiteral("Primeiro"), [&e] { e.Navega(1); });
+    botao(QStringLiteral("Registro Anterior"), QStringLiteral("Anterior"), [&e] { e.Navega(2); });
+    botao(QStringLiteral("Proximo Registro"), QStringLiteral("Proximo"), [&e] { e.Navega(3); });
+    botao(QStringLiteral("Ultimo Registro"), QStringLiteral("Ultimo"), [&e] { e.Navega(4); });
+    botao(QStringLiteral("Incluir novo Empenho"), QStringLiteral("Incluir"), [this, &e] {
+        e.Incluir();
+        if (QLineEdit *c = m_cabecalho->caixa(QStringLiteral("EMPENHO_NUMERO")))
+            c->setFocus();
+    })->setEnabled(e.Direitos.PodeIncluir);
+    botao(QStringLiteral("Editar empenho"), QStringLiteral("Editar"), [&e] { e.Alterar(); })->setEnabled(e.Direitos.PodeAlterar);
+    botao(QStringLiteral("Excluir empenho"), QStringLiteral("Excluir"), [&e] { e.Excluir(); })->setEnabled(e.Direitos.PodeExcluir);
+    botao(QStringLiteral("Confirmar empenho"), QStringLiteral("Confirmar"), [&e] { e.Gravar(); });
+    botao(QStringLiteral("Cancelar empenho"), QStringLiteral("Cancelar"), [&e] { e.Cancelar(); });
+    botao(QStringLiteral("Imprimir Empenho"), QStringLiteral("Imprimir"),
+          [this, &e] { imprimeNota(this, e.EmpenhoMostrado()); });
+    botao(QStringLiteral("Anexar Documentos"), QStringLiteral("AnexarDocumentos"), [this] { m_abas->setCurrentIndex(2); });
+    botao(QStringLiteral("Colocar em Analise"), QStringLiteral("ColocarEmAnalise"), [&e] { e.ColocarEmAnalise(); });
+    barra->addStretch();
+
+    QStringList anos;
+    for (int a : e.Exercicios())
+        anos << QString::number(a);
+    using T = TipoCampoCabecalho;
+    const std::vector<CampoCabecalho> campos = {
+        {QStringLiteral("Cód. Empenho"), QStringLiteral("EMPENHO_ID"), 8, 0, 0, {}, {}, {}, {}, T::Texto, {}, true, true},
+        {QStringLiteral("Empenho (Nº/Ano)"), QStringLiteral("EMPENHO_NUMERO"), 12, 0, 1},
+        {QStringLiteral("Data do Empenho"), QStringLiteral("DATA"), 10, 0, 2, {}, {}, {}, {}, T::Data, {}, true, true},
+        {QStringLiteral("Validade"), QStringLiteral("VALIDADE"), 10, 0, 3, {}, {}, {}, {}, T::Data},
+        {QStringLiteral("Exercício"), QStringLiteral("ORCAMENTO_ANO"), 6, 0, 4, {}, {}, {}, {}, T::Lista, anos},
+        {QStringLiteral("Cód. Fornecedor"), QStringLiteral("FORNECEDOR"), 8, 1, 0},
+        {QStringLiteral("Fornecedor"), QStringLiteral("NOMEFORNECEDOR"), 30, 1, 1, {}, {}, {}, {}, T::Texto, {}, true, true, 2},
+        {QStringLiteral("Tipo de Empenho"), QStringLiteral("TP_EMPENHO"), 4, 1, 3},
+        {QStringLiteral("Centro de Custos"), QStringLiteral("DEPTO_ID"), 6, 1, 4},
+        {QStringLiteral("Número do Processo"), QStringLiteral("NUM_PROCESSO"), 14, 2, 0},
+        {QStringLiteral("Número do Contrato"), QStringLiteral("NUM_CONTRATO"), 14, 2, 1},
+        {QStringLiteral("Número da Ata"), QStringLiteral("NUM_ATA"), 14, 2, 2},
+        {QStringLiteral("Vigência da Ata"), QStringLiteral("VIG_ATA_INI"), 10, 2, 3, {}, {}, {}, {}, T::Data},
+        {QStringLiteral("à"), QStringLiteral("VIG_ATA_FIM"), 10, 2, 4, {}, {}, {}, {}, T::Data},
+        {QStringLiteral("Data Prevista de Entrega"), QStringLiteral("DATA_ENTREGA"), 10, 3, 0, {}, {}, {}, {}, T::Data},
+        {QStringLiteral("Valor Total"), QStringLiteral("TOTAL"), 12, 3, 1, {}, {}, {}, {}, T::Valor, {}, true, true},
+        {QStringLiteral("Status"), QStringLiteral("NOMESTATUS"), 14, 3, 2, {}, {}, {}, {}, T::Texto, {}, true, true},
+        {QStringLiteral("Observação"), QStringLiteral("OBS"), 60, 4, 0, {}, {}, {}, {}, T::Memo, {}, true, false, 5},
+        {QStringLiteral("Observação"), QStringLiteral("OBSERVACAO"), 60, 5, 0, {}, {}, {}, {}, T::Memo, {}, true,
+         !e.PodeMudarStatus(), 5, QStringLiteral("ObservacaoDevolucao")},
+    };
+    m_cabecalho = new CabecalhoDocumentoWindow(e.Empenho, campos, Qt::Key_F1, pagina);
+    v->addWidget(m_cabecalho);
+    if (auto *tipo = m_cabecalho->controle(QStringLiteral("TP_EMPENHO")))
+        tipo->setToolTip(QStringLiteral(
+            "O empenho pode ser:\nOrdinário: quando o valor do empenho é igual ao da compra ou serviço e o pagamento pelo "
+            "seu total, em uma única vez.\nPor estimativa: quando não houver condições de se apurar o valor correto da "
+            "despesa.\nGlobal: quando se conhece o valor total da despesa mas cujo pagamento é feito parceladamente."));
+
+    m_linhas = new GradeDocumentoWindow(e.Empenho2, kLinhas, pagina);
+    m_linhas->grade()->setObjectName(QStringLiteral("DBGrid1"));
+    m_linhas->botao(QStringLiteral("Nova Linha"), QStringLiteral("NovaLinha"), [this] {
+        m_logica->EntraNasLinhas();
+        m_linhas->novaLinha(QStringLiteral("CUSTOS_ID"));
+    });
+    m_linhas->botao(QStringLiteral("Gravar Linha"), QStringLiteral("GravarLinha"), [this] { m_linhas->salvaLinha(); });
+    m_linhas->botao(QStringLiteral("Excluir Linha"), QStringLiteral("ExcluirLinha"),
+                    [this] { m_linhas->apagaLinha(QStringLiteral("Deseja apagar o Registro?")); });
+    v->addWidget(m_linhas, 1);
+    return pagina;
+}
+
+QWidget *TEmpenhoWindow::montaLista(QWidget *pai)
+{
+    TEmpenho &e = *m_logica;
+    auto *pagina = new QWidget(pai);
+    auto *v = new QVBoxLayout(pagina);
+    auto *filtros = new QGridLayout;
+    v->addLayout(filtros);
+    m_de = new QDateEdit(e.De, pagina);
+    m_ate = new QDateEdit(e.Ate, pagina);
+    for (QDateEdit *d : {m_de, m_ate}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    m_de->setObjectName(QStringLiteral("De"));
+    m_ate->setObjectName(QStringLiteral("Ate"));
+    auto *intervalo = new QComboBox(pagina);
+    intervalo->setObjectName(QStringLiteral("Intervalo"));
+    intervalo->addItems(TextosIntervalo());
+    intervalo->setCurrentIndex(-1);
+    m_contrato = new QLineEdit(pagina);
+    m_contrato->setObjectName(QStringLiteral("Contrato"));
+    m_status = new QComboBox(pagina);
+    m_status->setObjectName(QStringLiteral("Status"));
+    m_status->addItems({QStringLiteral("Aberto"), QStringLiteral("Em analise"), QStringLiteral("Em verificação"),
+                        QStringLiteral("Devolvido"), QStringLiteral("Em Conformidade"), QStringLiteral("Todos")});
+    filtros->addWidget(new QLabel(QStringLiteral(" Intervalo de Data "), pagina), 0, 0);
+    filtros->addWidget(new QLabel(QStringLiteral("De"), pagina), 0, 1);
+    filtros->addWidget(m_de, 0, 2);
+    filtros->addWidget(new QLabel(QStringLiteral("Até"), pagina), 0, 3);
+    filtros->addWidget(m_ate, 0, 4);
+    filtros->addWidget(intervalo, 0, 5);
+    filtros->addWidget(new QLabel(QStringLiteral("Nº Contrato"), pagina), 1, 0);
+    filtros->addWidget(m_contrato, 1, 1, 1, 2);
+    filtros->addWidget(new QLabel(QStringLiteral(" Status "), pagina), 1, 3);
+    filtros->addWidget(m_status, 1, 4);
+
+    auto atualiza = [this] {
+        m_logica->De = m_de->date();
+        m_logica->Ate = m_ate->date();
+        m_logica->ContratoFiltro = m_contrato->text();
+        m_logica->StatusFiltro = m_status->currentIndex();
+        m_logica->AtualizaLista();
+    };
+    connect(intervalo, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0)
+            return;
+        m_de->setDate(DataInicialIntervalo(i));
+        m_ate->setDate(DataFinalIntervalo(i));
+    });
+    connect(m_status, &QComboBox::currentIndexChanged, this, [atualiza](int) { protege(atualiza); });
+
+    auto *botoes = new QHBoxLayout;
+    v->addLayout(botoes);
+    auto botao = [&](const QString &texto, const QString &nome, std::function<void()> acao) {
+        auto *b = new QPushButton(texto, pagina);
+        b->setObjectName(nome);
+        connect(b, &QPushButton::clicked, this, [acao] { protege(acao); });
+        botoes->addWidget(b);
+        return b;
+    };
+    botao(QStringLiteral("Atualizar"), QStringLiteral("Atualizar"), atualiza);
+    botao(QStringLiteral("Imprimir Lista"), QStringLiteral("ImprimirLista"), [this, atualiza] {
+        atualiza();
+        imprimeLista();
+    });
+    const std::pair<const char *, TEmpenho::Papel> papeis[] = {{"Assinatura Contador", TEmpenho::Papel::Contador},
+                                                               {"Assinatura do Tesoureiro", TEmpenho::Papel::Tesoureiro},
+                                                               {"Assinatura do Presidente", TEmpenho::Papel::Presidente}};
+    for (int i = 0; i < 3; ++i) {
+        const TEmpenho::Papel papel = papeis[i].second;
+        m_assina[i] = botao(QString::fromUtf8(papeis[i].first), QStringLiteral("Assina%1").arg(i + 1),
+                            [this, papel] { m_logica->Assina(papel); });
+        m_assina[i]->setVisible(e.AssinaEmpenho);
+    }
+    botoes->addStretch();
+
+    m_lista = new DBGrid(pagina);
+    m_lista->setObjectName(QStringLiteral("DBGridLista"));
+    m_lista->setDataset(&e.Empenho);
+    m_lista->setColumns({QStringLiteral("EMPENHO_ID"), QStringLiteral("ORCAMENTO_ANO"), QStringLiteral("DATA"),
+                         QStringLiteral("FORNECEDOR"), QStringLiteral("NOMEFORNECEDOR"), QStringLiteral("TOTAL"),
+                         QStringLiteral("DATA_ENTREGA"), QStringLiteral("NOMECONTADOR"), QStringLiteral("NOMETESOUREIRO"),
+                         QStringLiteral("NOMEPRESIDENTE"), QStringLiteral("CHECADO"), QStringLiteral("NOMESTATUS")});
+    m_lista->setReadOnly(true);
+    v->addWidget(m_lista, 1);
+    connect(m_lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.column() == 10)
+            protege([this] { m_logica->AlternaSelecao(); });
+        else
+            m_abas->setCurrentIndex(0);
+    });
+    if (e.PodeMudarStatus()) {
+        m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_lista, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+            QMenu menu(this);
+            menu.addAction(QStringLiteral("Em verificação"), this, [this] { protege([this] { m_logica->EmVerificacao(); }); });
+            menu.addAction(QStringLiteral("Empenho Devolvido"), this,
+                           [this] { protege([this] { m_logica->EmpenhoDevolvido(); }); });
+            menu.addAction(QStringLiteral("Empenho em Conformidade"), this,
+                           [this] { protege([this] { m_logica->EmpenhoEmConformidade(); }); });
+            menu.exec(m_lista->viewport()->mapToGlobal(p));
+        });
+    }
+    return pagina;
+}
+
+void TEmpenhoWindow::mostraEstado()
+{
+    if (m_estado)
+        m_estado->setText(TEmpenho::TextoEstado(m_logica->Empenho.state()));
+    const TEmpenho::Papel papeis[] = {TEmpenho::Papel::Contador, TEmpenho::Papel::Tesoureiro, TEmpenho::Papel::Presidente};
+    for (int i = 0; i < 3; ++i)
+        if (m_assina[i])
+            m_assina[i]->setEnabled(m_logica->PodeAssinar(papeis[i]));
+}
+
+void TEmpenhoWindow::imprimeLista()
+{
+    if (!m_relLista)
+        m_relLista = std::make_unique<TListaEmpenho>(m_dados);
+    QVariantMap params;
+    m_relLista->setCondicao(m_logica->CondicaoImpressao(params), params);
+    ReportPreviewWindow::preview(m_relLista->prepare(), this);
+}
+
+void TEmpenhoWindow::keyPressEvent(QKeyEvent *ev)
+{
+    if (!m_logica->Empenho.isEditing()) {
+        if (ev->key() == Qt::Key_F6) {
+            protege([this] { m_logica->IrParaCodigo(); });
+            return;
+        }
+        if (ev->key() == Qt::Key_F12) {
+            protege([this] { m_logica->Auditoria(); });
+            return;
+        }
+    }
+    QWidget::keyPressEvent(ev);
+}
+
+TEmpenhoWindow *TEmpenhoWindow::abre(QWidget *dono, qint64 empenho)
+{
+    auto *w = new TEmpenhoWindow(dono);
+    w->setWindowFlag(Qt::Window, dono != nullptr);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (empenho > 0)
+        w->logica()->MostraEmpenho(empenho);
+    w->showMaximized();
+    return w;
+}
+
+void TEmpenhoWindow::imprimeNota(QWidget *dono, qint64 empenho)
+{
+    if (empenho <= 0)
+        return;
+    TNotaEmpenho nota(*ContextoSistema::atual().dados);
+    nota.setEmpenho(empenho);
+    ReportPreviewWindow::preview(nota.prepare(), dono);
+}

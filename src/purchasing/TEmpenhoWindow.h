@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CabecalhoDocumentoWindow;
+class DBGrid;
+class GradeDocumentoWindow;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TDados;
+class TEmpenho;
+class TListaEmpenho;
+
+// The commitment screen ("Empenho"): the header with its lines, the list of commitments with
+// its filters, status actions and signatures, and the documents page. Rules live in TEmpenho.
+// No menu item opens it: callers use abre().
+class TEmpenhoWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEmpenhoWindow(QWidget *parent = nullptr);
+    ~TEmpenhoWindow() override;
+    TEmpenho *logica() const { return m_logica; }
+
+    // Opens the screen maximised on commitment `empenho` (the newest when 0 or not found).
+    static TEmpenhoWindow *abre(QWidget *dono, qint64 empenho = 0);
+    // The commitment note of `empenho` in the preview.
+    static void imprimeNota(QWidget *dono, qint64 empenho);
+
+    // Set by the program at start-up: the image bank's frame on the "Documentos" page.
+    static inline std::function<void(QWidget *pagina, const QStringList &tipos)> mostraDocumentos;
+    static inline std::function<void(QWidget *pagina)> fechaDocumentos;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QWidget *montaEmpenho(QWidget *pai);
+    QWidget *montaLista(QWidget *pai);
+    void mostraEstado();
+    void imprimeLista();
+
+    TDados &m_dados;
+    TEmpenho *m_logica = nullptr;
+    std::unique_ptr<TListaEmpenho> m_relLista;
+    QTabWidget *m_abas = nullptr;
+    CabecalhoDocumentoWindow *m_cabecalho = nullptr;
+    GradeDocumentoWindow *m_linhas = nullptr;
+    DBGrid *m_lista = nullptr;
+    QLabel *m_estado = nullptr;
+    QDateEdit *m_de = nullptr, *m_ate = nullptr;
+    QComboBox *m_status = nullptr;
+    QLineEdit *m_contrato = nullptr;
+    QPushButton *m_assina[3] = {};
+};
