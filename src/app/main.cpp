@@ -39,6 +39,7 @@
 #include "purchasing/TelasRelatoriosCompras.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "documento/TLeitorMagneticoWindow.h"
+#include "documento/TMostraPrescricaoWindow.h"
 #include "requests/TCad_SolDevWindow.h"
 #include "requests/TCad_PVWindow.h"
 #include "requests/TMostraPedidoWindow.h"
@@ -152,6 +153,8 @@ int main(int argc, char **argv)
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     // The exit screen shows and prints ward requests through the request screens' viewer and report.
     TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
+    // The prescription viewer every dispensing screen shares.
+    TMostraPrescricaoWindow::Instala();
     TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
     TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
     // The product ledger and stock card the product screens print, one of each for the run.

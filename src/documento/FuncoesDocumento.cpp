@@ -36,19 +36,24 @@ std::optional<qint64> NumeroDigitado(const QString &texto)
     return n;
 }
 
-QString AlternaOrdem(Dataset &linhas, const QString &ordem, bool &descendente)
+void OrdenaLinhas(Dataset &linhas, const QString &ordem)
 {
-    descendente = !descendente;
-    const QString linha = ordem + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     QStringList &sql = linhas.selectSql();
     if (!sql.isEmpty() && sql.last().startsWith(QStringLiteral("ORDER BY")))
-        sql.last() = linha;
+        sql.last() = ordem;
     else
-        sql << linha;
+        sql << ordem;
     if (linhas.active()) {
         linhas.close();
         linhas.open();
     }
+}
+
+QString AlternaOrdem(Dataset &linhas, const QString &ordem, bool &descendente)
+{
+    descendente = !descendente;
+    const QString linha = ordem + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    OrdenaLinhas(linhas, linha);
     return linha;
 }
 

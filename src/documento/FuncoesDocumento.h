@@ -23,6 +23,9 @@ qint64 InteiroDoCampo(const Field &f);
 // A number typed into a box: nothing for an empty text; a text that is no number is refused
 // with the conversion message before anything moves.
 std::optional<qint64> NumeroDigitado(const QString &texto);
+// The lines' last "ORDER BY" line becomes `ordem` (added when there is none), and open lines are
+// reopened in that order.
+void OrdenaLinhas(Dataset &linhas, const QString &ordem);
 // A click on a column title: the lines' last "ORDER BY" line becomes `ordem`, descending and
 // ascending in turn (`descendente` flips), and the lines are reopened; the line used.
 QString AlternaOrdem(Dataset &linhas, const QString &ordem, bool &descendente);

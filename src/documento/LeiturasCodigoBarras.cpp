@@ -55,6 +55,34 @@ std::optional<qint64> ProdutoPorCodigosBarras(Transaction &tr, const QString &co
     return std::nullopt;
 }
 
+QString DicaProduto(Transaction &tr, const QString &texto)
+{
+    // Readings shorter than this are product numbers; longer ones are barcodes.
+    constexpr int tamanhoCodigoBarras = 10;
+    const QString leitura = texto.left(18).trimmed();
+    if (leitura.isEmpty())
+        return {};
+    auto dica = [&tr](qint64 produto) {
+        return QStringLiteral("Produto:") + QString::number(produto) + u'-' + NomeProduto(tr, produto);
+    };
+    if (leitura.size() < tamanhoCodigoBarras) {
+        bool ok = false;
+        const qint64 numero = leitura.toLongLong(&ok);
+        const std::optional<qint64> produto = ok ? ProdutoPorNumero(tr, numero) : std::nullopt;
+        return produto ? dica(*produto) : QStringLiteral("Produto:-");
+    }
+    const std::optional<qint64> produto = ProdutoPorCodigosBarras(tr, leitura);
+    return produto ? dica(*produto) : QString();
+}
+
+QString DicaKit(Transaction &fatura, const QString &texto)
+{
+    bool ok = false;
+    const qint64 numero = texto.left(18).trimmed().toLongLong(&ok);
+    const std::optional<QString> nome = ok ? NomeKit(fatura, numero) : std::nullopt;
+    return nome ? QStringLiteral("Pacote:") + QString::number(numero) + u'-' + *nome : QString();
+}
+
 std::optional<LinhaEntrada> LinhaDeEntrada(Transaction &tr, qint64 sequencia)
 {
     Query q(tr);

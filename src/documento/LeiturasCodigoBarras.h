@@ -37,6 +37,12 @@ std::optional<LinhaEntrada> LinhaDeEntrada(Transaction &tr, qint64 sequencia);
 QString NomeProduto(Transaction &tr, qint64 numero);
 std::optional<QString> NomeKit(Transaction &fatura, qint64 kit);
 
+// The hints of the item dialogs' input box: "Produto:" and the product a reading names (a
+// product number under 10 characters, else a barcode), "Produto:-" for a short reading of no
+// product; "Pacote:" and the kit a kit number names. Empty when a barcode or kit names nothing.
+QString DicaProduto(Transaction &tr, const QString &leitura);
+QString DicaKit(Transaction &fatura, const QString &leitura);
+
 // The one lot and expiry a stock holds of a product (LOTEVALIDADE summed by lot and expiry,
 // kept when above zero); none when it holds no lot or more than one.
 std::optional<std::pair<QString, QDate>> LoteUnico(Transaction &tr, qint64 produto, int estoque);

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "reportkit/RelatoriosPrescricao.h"
 #include "data/Dataset.h"
 #include "data/Decimal.h"
 #include "documento/DestinoLinhasDocumento.h"
@@ -17,11 +18,17 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TDados;
+class TMostraPrescricao;
 class ContextoSistema;
+struct ReportDocument;
+class TCupom;
+class TEtiquetaPedidoKit;
+class TEtiquetaPedidoKit1;
 class QThread;
 class QTimer;
 class Transaction;
@@ -558,6 +565,10 @@ public:
     void IncluiLinhaLida(const LinhaLida &linha) override;
     Transaction &TransacaoLinhas() const override;
     void IncluiKitLido(qint64 kit, const QString &codigoBarra);
+    std::vector<LinhaDocumento> LinhasPorProduto() override;
+    std::optional<LinhaDocumento> PrimeiraLinhaDoProduto(qint64 produto) override;
+    void PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha = true) override;
+    void DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida) override;
     // Set for one post of a line whose product and quantity are unchanged (a label filling its
     // lot): the line's before-post checks are not run again for it.
     bool SuspendeRegrasItem = false;
@@ -660,4 +671,114 @@ private:
     void CopiaKitsPedido(qint64 pedido);
     void ConfereItensPedido(qint64 pedido);
     void CarimbaItensPedido(qint64 codsaida);
+
+    // ==== the prescriptions tab: the list, its filters and timers, the item grid, the sheets
+    // (TCad_SaidaPrescricao.cpp); converting a listed part into an exit, its solutions and the
+    // alignment of the lines (TCad_SaidaConversao.cpp)
+public:
+    struct FiltroPrescricoes {
+        QDate de = QDate::currentDate().addDays(-3), ate = QDate::currentDate(); // w_Inicio, w_Fim
+        bool eletivo = true, emergencia = true, internamento = false;          // w_CB1 to w_CB3
+        bool todasAlas = true;                                                  // TodasAlas2
+        std::vector<int> alas;                                                  // ticked rows of clbTipo2
+        bool dispensadas = false;                                               // CheckBox2
+        bool altas = false;                                                     // w_Altas
+    };
+    FiltroPrescricoes FiltroPrescricao;
+    // The list (one row per prescription and part), the items of the row's part, the patient's
+    // allergies and the active wards of the ward list.
+    Dataset NotaMed{transFatura(), this};
+    Dataset ListaPrescricaoItem{transFatura(), this};
+    Dataset Alergias{transFatura(), this};
+    Dataset Ala1{transFatura(), this};
+    QString LabelTempo = QStringLiteral("Processado em:");
+    // The list's refresh (90 s) and the automatic printing (15 s); off at start.
+    QTimer *TimerPrescricao = nullptr;
+    QTimer *TimerPrescricaoImp = nullptr;
+    // "&Processar Consulta"; returns the row count.
+    int w_ProcessaClick();
+    void TimerPrescricaoTimer();
+    // One tick of the automatic printing; the prescriptions printed and marked.
+    std::vector<qint64> TimerPrescricaoImpTimer();
+    // "Imprimir as prescrição diretamente na impressora assim que disponiveis".
+    void ImprimePrescricacaoClick(bool ligado);
+    // The period group took or lost the focus.
+    void PeriodoPrescricaoFoco(bool entrou);
+    // The tab was left: its timer stops and the list closes.
+    void SaiAbaPrescricao();
+    // "&Imprimir Prescrição" (to the printer with `direto`, else the preview) and "&Imprimir
+    // Itens da Prescrição" (preview) of the list's row.
+    void w_ImprimeClick(bool direto);
+    void BitBtn2Click();
+    // The sheets, through the program's one instance of each; tests record them.
+    std::function<bool(const RelatoriosPrescricao::PedidoPrescricao &)> ImprimeFicha;
+    // The list's controls are disabled while a sheet prints.
+    std::function<void(bool)> HabilitaListaPrescricao;
+    // Told after each processing (the window shows LabelTempo and beeps).
+    std::function<void()> AposProcessarPrescricoes;
+    // Leaving "Prescrição": the list moves to that prescription when listed.
+    void w_Prescricao2Exit(const QString &texto);
+    // Titles of the twelve dose columns from the first hour and `intervaloprescricao`.
+    static QStringList TitulosHorarios(int primeiraHora, const QString &intervalo);
+    // The first hour of the list row's day, and the titles of its dose columns.
+    int PrimeiraHoraPrescricao();
+    QStringList TitulosPrescricao();
+    // The high-alert ("V") or allergy ("A") mark of an item of kit `kit` for patient `paciente`.
+    QString EstadoItemPrescricao(qint64 kit, qint64 paciente);
+    // The active wards (A_ALA, A_NOME) of the ward list.
+    void AbreAlas();
+
+    // The conversion (double-click on the list): the row becomes an exit of this stock.
+    void DBGridPDblClick();
+    // Installation options, by configuration (config.ini [prescricao]): the discharge-date
+    // check skipped, every part at once, unfinished prescriptions dispensed.
+    bool PrescricaoSemChecarAlta = false;
+    bool PrescricaoTodasParcelas = false;
+    bool PrescricaoNaoFinalizada = false;
+    // The intravenous solutions of the header's prescription, as lines.
+    void IncluiSolucoesPrescricao();
+    // Every line takes the header's date and cost centre; a line left negative where the
+    // stock forbids it is removed with a warning. An error is shown and ends the pass.
+    void AlinhaItensPrescricao();
+
+private:
+    // The item marks' statements, prepared once, and the allergies of the patient last asked.
+    struct ConsultasEstado;
+    std::shared_ptr<ConsultasEstado> m_consultasEstado;
+    void instalaPrescricao();
+    void paraTimersPrescricao(bool &refresh, bool &impressao);
+    void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
+    void gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade);
+    void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
+
+    // ==== device outputs of the exit: the text-mode note for dot-matrix printers, the patient's
+    // ZPL label, the kit and solution labels and the list receipt (TCad_SaidaNotaTexto.cpp,
+    // TCad_SaidaEtiquetas.cpp)
+public:
+    // The 80-column note with its printer control codes, in Windows-1252 with CR LF, stamped
+    // with `emissao`; every line is built before any is written.
+    QByteArray NotaTexto(qint64 codsaida, const QDateTime &emissao);
+    // What ImprimeNotaTexto does unless a screen sets its own: the note to user.ini
+    // [impressao] portprint. A port that is missing or cannot be written throws, which ends the
+    // closing before anything is posted or marked.
+    void EscreveNotaTexto(qint64 codsaida);
+    // The patient label of the exit shown, without its CR LF; empty (after telling) for an exit
+    // without attendance.
+    QStringList EtiquetaPacienteZPL();
+    // "Etiqueta Paciente": the label to portprint.
+    void BitBtn8Click();
+    // "Etiqueta" (kit label), "Etiqueta" (solution or medicine label) and "Lista": the reports,
+    // made on first use and kept, prepared for the preview. The two labels ask the first
+    // position and the number of labels; the second asks "Etiqueta de Soro?".
+    ReportDocument BitBtn5Click();
+    ReportDocument w_EtiquetaSoroClick();
+    ReportDocument BitBtn11Click();
+    TEtiquetaPedidoKit *EtiquetaKit() const { return m_etiquetaKit.get(); }
+    TEtiquetaPedidoKit1 *EtiquetaSoro() const { return m_etiquetaSoro.get(); }
+
+private:
+    std::unique_ptr<TEtiquetaPedidoKit> m_etiquetaKit;
+    std::unique_ptr<TEtiquetaPedidoKit1> m_etiquetaSoro;
+    std::unique_ptr<TCupom> m_cupom;
+    QString leitoNaData(qint64 atendimento, const QDate &ate);
 };

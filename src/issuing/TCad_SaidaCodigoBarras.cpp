@@ -1,12 +1,14 @@
 // Barcode readers on the exit: the capture dialog hands a reading over through the central data
 // module's fields and the screen's timer turns it into lines (a product, or a kit package unit by
-// unit); the buttons that open the item-by-item entry and the lot-filling dialogs.
+// unit); the buttons that open the item-by-item entry and the lot-filling dialogs; the lines those
+// dialogs find and complete.
 
 #include "issuing/TCad_Saida.h"
 
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/LinhasDoDestino.h"
 
 void TCad_Saida::LeitorCodigoBarras(const QString &prompt)
 {
@@ -139,4 +141,42 @@ void TCad_Saida::IncluiKitLido(qint64 kit, const QString &codigoBarra)
             Saida3.cancel();
         throw;
     }
+}
+
+namespace {
+
+LinhasDoDestino linhasDaSaida(Dataset &saida2)
+{
+    return {saida2, QStringLiteral("CODIGOMM"), QStringLiteral("ORDER BY SAIDA2.CODIGOMM, SAIDA2.SEQUENCIA")};
+}
+
+} // namespace
+
+std::vector<LinhaDocumento> TCad_Saida::LinhasPorProduto()
+{
+    return linhasDaSaida(Saida2).PorProduto();
+}
+
+std::optional<LinhaDocumento> TCad_Saida::PrimeiraLinhaDoProduto(qint64 produto)
+{
+    return linhasDaSaida(Saida2).PrimeiraDoProduto(produto);
+}
+
+void TCad_Saida::PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha)
+{
+    if (regrasDaLinha) {
+        linhasDaSaida(Saida2).Preenche(sequencia, lida);
+        return;
+    }
+    SuspendeRegrasItem = true;
+    struct Restaura {
+        bool &b;
+        ~Restaura() { b = false; }
+    } restaura{SuspendeRegrasItem};
+    linhasDaSaida(Saida2).Preenche(sequencia, lida);
+}
+
+void TCad_Saida::DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida)
+{
+    linhasDaSaida(Saida2).Divide(sequencia, fica, lida, [this](const LinhaLida &resto) { IncluiLinhaLida(resto); });
 }

@@ -404,24 +404,8 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
                 obs.setParam(QStringLiteral("C"), codsaida);
                 obs.exec();
             }
-            if (gradePendentes) {
-                Query pend(zelva);
-                pend.setSql(QStringLiteral(
-                    "INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, USUARIO, DISPENSADO, QTDPEDIDO, TRATAMENTO, STOK, CCUSTO,\n"
-                    "USER1, DATAUSER1, IP, VERSAO)\n"
-                    "VALUES (0, :ITEM, :PEDIDO, :USUARIO, 'N', :QTD, :TRATAMENTO, :STOK, :CCUSTO, :USUARIO, :AGORA, :IP, :VERSAO)"));
-                pend.setParam(QStringLiteral("ITEM"), l.produto);
-                pend.setParam(QStringLiteral("PEDIDO"), pedido);
-                pend.setParam(QStringLiteral("USUARIO"), usuario());
-                pend.setParam(QStringLiteral("QTD"), QVariant::fromValue(l.quantidade));
-                pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
-                pend.setParam(QStringLiteral("STOK"), Estoque.toInt());
-                pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
-                pend.setParam(QStringLiteral("AGORA"), dataHoraServidor());
-                pend.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
-                pend.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
-                pend.exec();
-            }
+            if (gradePendentes)
+                gravaPendente(l.produto, pedido, l.quantidade);
             apaga(l.sequencia);
             recomeca = true;
             break;

@@ -87,4 +87,7 @@ private:
     void mostraPedidoDaSaida();
     QLineEdit *m_pedido = nullptr;
     QPushButton *m_mostraPedido = nullptr;
+
+    // ==== the prescriptions tab (TCad_SaidaPrescricaoWindow.cpp)
+    void instalaPrescricao(QTabWidget *paginas, QWidget *ficha);
 };

@@ -110,22 +110,7 @@ void TCodigoBarras::Incluir(const QString &texto, const QString &quantidade)
 
 QString TCodigoBarras::Dica(const QString &texto)
 {
-    const QString leitura = texto.left(18).trimmed();
-    if (leitura.isEmpty())
-        return {};
-    bool ok = false;
-    const qint64 numero = leitura.toLongLong(&ok);
-    if (meutipo != u"S") {
-        const std::optional<QString> nome = ok ? leituras::NomeKit(m_dados.sgbd().TransFatura(), numero) : std::nullopt;
-        return nome ? QStringLiteral("Pacote:") + QString::number(numero) + u'-' + *nome : QString();
-    }
-    Transaction &tr = m_saida.TransacaoLinhas();
-    if (leitura.size() < TamanhoCodigoBarras) {
-        const std::optional<qint64> produto = ok ? leituras::ProdutoPorNumero(tr, numero) : std::nullopt;
-        return produto ? QStringLiteral("Produto:") + QString::number(*produto) + u'-' + leituras::NomeProduto(tr, *produto)
-                       : QStringLiteral("Produto:-");
-    }
-    const std::optional<qint64> produto = leituras::ProdutoPorCodigosBarras(tr, leitura);
-    return produto ? QStringLiteral("Produto:") + QString::number(*produto) + u'-' + leituras::NomeProduto(tr, *produto)
-                   : QString();
+    if (meutipo != u"S")
+        return leituras::DicaKit(m_dados.sgbd().TransFatura(), texto);
+    return leituras::DicaProduto(m_saida.TransacaoLinhas(), texto);
 }

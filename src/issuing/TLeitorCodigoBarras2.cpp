@@ -4,10 +4,10 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "documento/DestinoLinhasDocumento.h"
 #include "documento/LeiturasCodigoBarras.h"
-#include "issuing/TCad_Saida.h"
 
-TLeitorCodigoBarras2::TLeitorCodigoBarras2(TCad_Saida &saida, TDados &dados, QObject *parent)
+TLeitorCodigoBarras2::TLeitorCodigoBarras2(DestinoLinhasDocumento &saida, TDados &dados, QObject *parent)
     : QObject(parent), m_saida(saida), m_dados(dados)
 {
 }
@@ -65,31 +65,15 @@ void TLeitorCodigoBarras2::preencheEtiqueta(const QString &leitura)
     const std::optional<leituras::LinhaEntrada> entrada = leituras::LinhaDeEntrada(m_saida.TransacaoLinhas(), sequencia);
     if (!entrada)
         return;
-    Dataset &d = m_saida.Saida2;
-    bool achou = false;
-    for (d.first(); !d.eof(); d.next())
-        if (d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt() == entrada->produto) {
-            achou = true;
-            break;
-        }
-    try {
-        if (achou) {
-            d.edit();
-        } else {
-            d.append();
-            d.fieldByName(QStringLiteral("CODIGOMM")).setValue(entrada->produto);
-        }
-        if (!entrada->lote.isEmpty())
-            d.fieldByName(QStringLiteral("LOTE")).setValue(entrada->lote);
-        if (entrada->validade.isValid())
-            d.fieldByName(QStringLiteral("VALIDADE")).setValue(entrada->validade);
-        d.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(leitura.trimmed());
-        d.post();
-    } catch (...) {
-        if (d.isEditing())
-            d.cancel();
-        throw;
-    }
+    LinhaLida lida;
+    lida.produto = entrada->produto;
+    lida.lote = entrada->lote;
+    lida.validade = entrada->validade;
+    lida.codigoBarra = leitura.trimmed();
+    if (const std::optional<LinhaDocumento> linha = m_saida.PrimeiraLinhaDoProduto(entrada->produto))
+        m_saida.PreencheLinha(linha->sequencia, lida);
+    else
+        m_saida.IncluiLinhaLida(lida);
 }
 
 void TLeitorCodigoBarras2::Incluir(const QString &texto)

@@ -5,14 +5,14 @@
 
 #include <vector>
 
-class TCad_Saida;
+class DestinoLinhasDocumento;
 class TDados;
 
 // The confirmation of an exit by barcode before it is printed ("Leitor de Código de Barras"):
 // the exit's kits and lines that have no barcode yet; each reading confirms one of them by
 // keeping the reading as its barcode. Kits are confirmed first ("P" and the kit number), then
 // lines (a product number, a product barcode, or a traceability label, which fills the first
-// line of its product through the exit's own rules).
+// line of its product through the exit's own line sink and rules).
 //
 //   TLeitorCodigoBarras2 c(saida, dados);
 //   c.Abre(codsaida);
@@ -21,7 +21,7 @@ class TDados;
 class TLeitorCodigoBarras2 : public QObject {
     Q_OBJECT
 public:
-    TLeitorCodigoBarras2(TCad_Saida &saida, TDados &dados, QObject *parent = nullptr);
+    TLeitorCodigoBarras2(DestinoLinhasDocumento &saida, TDados &dados, QObject *parent = nullptr);
 
     struct KitPendente {
         qint64 sequencia = 0;
@@ -52,7 +52,7 @@ signals:
     void mudou();
 
 private:
-    TCad_Saida &m_saida;
+    DestinoLinhasDocumento &m_saida;
     TDados &m_dados;
     qint64 m_codsaida = 0;
     std::vector<KitPendente> m_kits;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -35,8 +36,9 @@ void linha(QTableWidget *g, int r, const QStringList &valores)
 
 } // namespace
 
-TLeitorCodigoBarras2Window::TLeitorCodigoBarras2Window(TCad_Saida &saida, TDados &dados, QWidget *parent)
-    : QDialog(parent), m_logica(new TLeitorCodigoBarras2(saida, dados, this))
+TLeitorCodigoBarras2Window::TLeitorCodigoBarras2Window(DestinoLinhasDocumento &saida, TDados &dados,
+                                                       QTableView *gradeSaida, QWidget *parent)
+    : QDialog(parent), m_logica(new TLeitorCodigoBarras2(saida, dados, this)), m_gradeSaida(gradeSaida)
 {
     setObjectName(QStringLiteral("TLeitorCodigoBarras2"));
     setWindowTitle(QStringLiteral("Leitor de Código de Barras"));
@@ -137,6 +139,24 @@ void TLeitorCodigoBarras2Window::Incluir()
     mostra();
     if (!m_logica->Pendente() && isVisible())
         accept();
+}
+
+void TLeitorCodigoBarras2Window::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // A column the grid already hid stays its own business when the dialog hides.
+    if (m_gradeSaida && !m_gradeSaida->isColumnHidden(0)) {
+        m_gradeSaida->setColumnHidden(0, true);
+        m_escondeuColuna = true;
+    }
+}
+
+void TLeitorCodigoBarras2Window::hideEvent(QHideEvent *e)
+{
+    if (m_gradeSaida && m_escondeuColuna)
+        m_gradeSaida->setColumnHidden(0, false);
+    m_escondeuColuna = false;
+    QDialog::hideEvent(e);
 }
 
 bool TLeitorCodigoBarras2Window::eventFilter(QObject *o, QEvent *e)

@@ -447,7 +447,9 @@ QWidget *TCad_EntradaWindow::criaFechamento()
         const char *nome, *texto, *dica;
         std::function<void()> clique;
     } exportacoes[] = {{"BitBtn10", "XML NF", "XML Nota de Produtos", [this] { m_logica->BitBtn10Click(); }},
-                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", [this] { m_logica->BitBtn3Click(); }}};
+                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", [this] { m_logica->BitBtn3Click(); }},
+                       {"BitBtnOpuspac", "Etiq. Opuspac", "Arquivos da embaladora Opuspac",
+                        [this] { m_logica->EtiqOpuspacClick(); }}};
     for (const auto &e : exportacoes) {
         auto *b = new QPushButton(QString::fromUtf8(e.texto), painel);
         b->setObjectName(QString::fromLatin1(e.nome));

@@ -120,6 +120,10 @@ public:
                      const QDate &validade = {});
     void IncluiLinhaLida(const LinhaLida &linha) override;
     Transaction &TransacaoLinhas() const override;
+    std::vector<LinhaDocumento> LinhasPorProduto() override;
+    std::optional<LinhaDocumento> PrimeiraLinhaDoProduto(qint64 produto) override;
+    void PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha = true) override;
+    void DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida) override;
     // The product whose public code is `codigo` (bound, never pasted); 0 for none.
     qint64 ProdutoPorCodPublico(const QString &codigo);
     // Insert in the grid: the kit's products `vezes` times (1 to 255, else refused with a
@@ -257,4 +261,6 @@ private:
     bool m_gravandoNova = false;
     // The default quantity of a new line runs no consumption check.
     bool m_semChecaQuantidade = false;
+    // A line whose product and quantity stand as they were checked is being posted.
+    bool m_semRegrasLinha = false;
 };

@@ -13,6 +13,7 @@
 #include "core/TSGBD.h"
 #include "data/Decimal.h"
 #include "data/Query.h"
+#include "documento/LinhasDoDestino.h"
 #include "documento/SaldoDocumento.h"
 
 namespace {
@@ -199,6 +200,8 @@ void TCad_Devolve::validaLote(Field &f)
 
 void TCad_Devolve::antesGravarLinha(Dataset &d)
 {
+    if (m_semRegrasLinha)
+        return;
     if (iniMain(false, "cpscheca", QStringLiteral("N")) == u"S" && atendimentoAtivo())
         checaContaPaciente(d);
 }
@@ -253,6 +256,40 @@ void TCad_Devolve::IncluiLinha(qint64 produto, double quantidade, const QString 
 void TCad_Devolve::IncluiLinhaLida(const LinhaLida &linha)
 {
     IncluiLinha(linha.produto, linha.quantidade.value_or(1), linha.codigoBarra, linha.lote, linha.validade);
+}
+
+namespace {
+
+LinhasDoDestino linhasDaNota(Dataset &dev2)
+{
+    return {dev2, QStringLiteral("NUMERO"), QStringLiteral("ORDER BY DEV2.NUMERO, DEV2.SEQUENCIA")};
+}
+
+} // namespace
+
+std::vector<LinhaDocumento> TCad_Devolve::LinhasPorProduto()
+{
+    return linhasDaNota(DEV2).PorProduto();
+}
+
+std::optional<LinhaDocumento> TCad_Devolve::PrimeiraLinhaDoProduto(qint64 produto)
+{
+    return linhasDaNota(DEV2).PrimeiraDoProduto(produto);
+}
+
+void TCad_Devolve::PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha)
+{
+    m_semRegrasLinha = !regrasDaLinha;
+    struct Restaura {
+        bool &b;
+        ~Restaura() { b = false; }
+    } restaura{m_semRegrasLinha};
+    linhasDaNota(DEV2).Preenche(sequencia, lida);
+}
+
+void TCad_Devolve::DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida)
+{
+    linhasDaNota(DEV2).Divide(sequencia, fica, lida, [this](const LinhaLida &resto) { IncluiLinhaLida(resto); });
 }
 
 qint64 TCad_Devolve::ProdutoPorCodPublico(const QString &codigo)

@@ -8,6 +8,8 @@
 #include "data/Query.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
+#include "documento/TCodigoBarras1.h"
+#include "documento/TCodigoBarras1Window.h"
 #include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
@@ -334,6 +336,7 @@ QWidget *TCad_DevolveWindow::montaItens(QWidget *pai)
 {
     TCad_Devolve &l = *m_logica;
     auto *abas = new QTabWidget(pai);
+    m_abasItens = abas;
     abas->setObjectName(QStringLiteral("PageControlItens"));
     abas->setTabPosition(QTabWidget::West);
     auto *painel = new QWidget(abas);
@@ -357,6 +360,9 @@ QWidget *TCad_DevolveWindow::montaItens(QWidget *pai)
     QPushButton *barras = m_itens->botao(QString(), QStringLiteral("BotaoCodigoBarras"), [this] { abreCodigoBarras(); });
     barras->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     barras->setToolTip(QStringLiteral("Leitor de Código de Barras"));
+    QPushButton *lote = m_itens->botao(QStringLiteral("Lote/Validade"), QStringLiteral("BotaoPreencheLote"),
+                                       [this] { abrePreencheLote(); });
+    lote->setToolTip(QStringLiteral("Prencher Lote/validade"));
     PintaGradeZebrada(*m_itens->grade());
     m_itens->grade()->installEventFilter(this);
     lp->addWidget(m_itens, 1);
@@ -469,6 +475,22 @@ void TCad_DevolveWindow::abreCodigoBarras()
         m_codigoBarras = new TCodigoBarrasDevWindow(*m_logica, this);
     m_codigoBarras->logica().meutipo = QStringLiteral("S");
     m_codigoBarras->exec();
+}
+
+// Shown beside the screen, so labels can be read while the lines stay in view; the mode is set
+// only from the items tab (elsewhere the dialog keeps the one it had).
+void TCad_DevolveWindow::abrePreencheLote()
+{
+    if (m_logica->DEV1.isEditing())
+        m_logica->Gravar();
+    if (!m_preencheLote)
+        m_preencheLote = new TCodigoBarras1Window(*m_logica, *ContextoSistema::atual().dados, this);
+    QString meutipo;
+    if (m_abasItens->currentIndex() == 0) {
+        m_itens->grade()->setFocus();
+        meutipo = QStringLiteral("D");
+    }
+    m_preencheLote->MostraAoLado(meutipo);
 }
 
 // ---------------------------------------------------------------- keys and focus

@@ -19,7 +19,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QTabWidget;
 class TCad_Devolve;
+class TCodigoBarras1Window;
 class TCodigoBarrasDevWindow;
 class TRelDEV;
 
@@ -57,6 +59,7 @@ private:
     void escolheAtendimento();
     void escolheCCusto();
     void abreCodigoBarras();
+    void abrePreencheLote();
 
     TCad_Devolve *m_logica = nullptr;
     FieldBinder *m_binder = nullptr;
@@ -82,6 +85,8 @@ private:
     QPushButton *m_destravar = nullptr;
     QTimer *m_timerCodigoBarra = nullptr;
     QPointer<TCodigoBarrasDevWindow> m_codigoBarras;
+    QPointer<TCodigoBarras1Window> m_preencheLote;
+    QTabWidget *m_abasItens = nullptr;
     bool m_mostrando = false;
     bool m_importando = false;
     std::unique_ptr<TRelDEV> m_relatorio;

@@ -97,5 +97,34 @@ protected:
         return Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT SUM(QUANTIDADE) FROM SAIDA2 WHERE CODSAIDA = :C"),
                                     {{QStringLiteral("C"), s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()}}));
     }
-};
 
+    // (product, quantity) of every line of the exit, in line order.
+    std::vector<std::pair<qint64, double>> linhas(qint64 codsaida)
+    {
+        std::vector<std::pair<qint64, double>> v;
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"));
+        q.setParam(QStringLiteral("C"), codsaida);
+        for (q.open(); !q.eof(); q.next())
+            v.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
+        tr.commit();
+        return v;
+    }
+
+    // The demo product and the next one of stock 1, free of barcode, lot and patient restrictions,
+    // with 100 in stock.
+    void produtosLivres(qint64 &p1, qint64 &p2)
+    {
+        p1 = produto();
+        p2 = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(PRODUTO) FROM PRODSTOK WHERE STOK = 1 AND PRODUTO > :P"),
+                {{QStringLiteral("P"), p1}})
+                 .toLongLong();
+        for (qint64 p : {p1, p2}) {
+            executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', PODEPACIENTE = 'S', "
+                                   "FRACIONADO = 'N', ATIVO = 'S', CONTROLADO = 'N', CONSIGNADO = 'N' WHERE NUMERO = :P"),
+                    {{QStringLiteral("P"), p}});
+            defineSaldo(p, 100);
+        }
+    }
+};

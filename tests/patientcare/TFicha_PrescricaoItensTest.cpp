@@ -1,6 +1,6 @@
 #include "AmbientePrescricao.h"
 
-#include "patientcare/ImpressaoAutomaticaPrescricao.h"
+#include "documento/ImpressaoAutomaticaPrescricao.h"
 #include "patientcare/TFicha_PrescricaoItens.h"
 #include "report/ReportDocument.h"
 #include "support/QtPrinters.h"

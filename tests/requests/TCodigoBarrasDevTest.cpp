@@ -4,6 +4,7 @@
 #include "AmbienteDevolucao.h"
 
 #include "base/SilentAbort.h"
+#include "documento/TCodigoBarras1.h"
 #include "requests/TCodigoBarrasDev.h"
 
 class TCodigoBarrasDevTest : public AmbienteDevolucao {
@@ -18,6 +19,45 @@ protected:
             n.DEV1.fieldByName("CODIGOINT").setValue(at);
         n.Gravar();
         return n;
+    }
+    // An entry line of `p` in stock 1 with `lote`, expiring in 200 days; its label ("R" and its
+    // SEQUENCIA).
+    QString etiqueta(qint64 p, const QString &lote)
+    {
+        const QVariant numero = le(QStringLiteral("zelva"),
+                                   QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CLIFOR, DATA, STOK, CCUSTO, TIPOENTRADA, "
+                                                  "CODIGO, A_CODIGO1) VALUES (0, 1, CURRENT_DATE, '1', 1, '1', 1, 1) "
+                                                  "RETURNING NUMERO"));
+        const QVariant seq =
+            le(QStringLiteral("zelva"),
+               QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, MOVSTOK, "
+                              "USER1) VALUES (0, :E, :N, 10, 1, :L, CURRENT_DATE + 200, '1', 1) RETURNING SEQUENCIA"),
+               {{QStringLiteral("E"), numero}, {QStringLiteral("N"), p}, {QStringLiteral("L"), lote}});
+        return QStringLiteral("R") + QString::number(seq.toLongLong());
+    }
+    struct Linha {
+        qint64 produto = 0;
+        double quantidade = 0;
+        QString lote, codigoBarra;
+        bool operator==(const Linha &) const = default;
+        friend std::ostream &operator<<(std::ostream &o, const Linha &l)
+        {
+            return o << l.produto << " x" << l.quantidade << " '" << l.lote.toStdString() << "' '"
+                     << l.codigoBarra.toStdString() << "'";
+        }
+    };
+    std::vector<Linha> linhas(qint64 nota)
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT NUMERO, QUANTIDADE, TRIM(COALESCE(LOTE, '')), TRIM(COALESCE(CODIGOBARRA, '')) "
+                                "FROM DEV2 WHERE CODDEV = :C ORDER BY SEQUENCIA"));
+        q.setParam(QStringLiteral("C"), nota);
+        std::vector<Linha> r;
+        for (q.open(); !q.eof(); q.next())
+            r.push_back({q.field(0).asLargeInt(), q.field(1).asFloat(), q.field(2).asString(), q.field(3).asString()});
+        tr.commit();
+        return r;
     }
     void codigoBarras(qint64 p, const QString &codigo)
     {
@@ -132,4 +172,72 @@ TEST_F(TCodigoBarrasDevTest, ReaderHandOffAddsOneLinePerReadingAndClosesAPrompte
 
     n.ExibeLeitor(QStringLiteral("Dipirona 1/2"));
     EXPECT_EQ(fechou, 1) << "a prompted read takes one product";
+}
+
+// Lot filling from labels on a return note: the label's lot, expiry and code go into the first
+// line of its product still without a lot, through the note's own rules, quantity untouched.
+TEST_F(TCodigoBarrasDevTest, ALabelFillsTheLotOfTheNotesLineWithTheReturnNoteMessages)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    const QString rotulo = etiqueta(produto, QStringLiteral("LT-DEV"));
+    TCad_Devolve &n = notaDoPaciente(0);
+    n.IncluiLinha(outroProduto, 1);
+    n.IncluiLinha(produto, 2, {}, QStringLiteral("JA-TEM"));
+    n.IncluiLinha(produto, 3);
+    const qint64 nota = n.NotaMostrada();
+    TCodigoBarras1 c(n, *a.dados);
+    c.meutipo = QStringLiteral("D");
+
+    a.prompter.shown.clear();
+    c.Alterar(QStringLiteral("*") + rotulo.toLower() + QStringLiteral("*"), 1);
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    const std::vector<Linha> depois = {{outroProduto, 1, {}, {}},
+                                       {produto, 2, QStringLiteral("JA-TEM"), {}},
+                                       {produto, 3, QStringLiteral("LT-DEV"), rotulo}};
+    EXPECT_EQ(linhas(nota), depois);
+    EXPECT_EQ(n.DEV2.fieldByName("LOTE").asString().trimmed(), QStringLiteral("LT-DEV")) << "the filled line is current";
+    EXPECT_FALSE(n.DEV2.isEditing());
+
+    struct Caso {
+        QString leitura;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        // Both lines of the product have lots now, and the other product's line follows them.
+        {rotulo, QStringLiteral("Produto não encontrado na nota de devolução (*)")},
+        {etiqueta(le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE NUMERO NOT IN (:A, :B)"),
+                     {{QStringLiteral("A"), produto}, {QStringLiteral("B"), outroProduto}})
+                      .toLongLong(),
+                  QStringLiteral("X")),
+         QStringLiteral("Produto não encontrado na nota de devolução (**)")},
+        {QStringLiteral("R999999999"), QStringLiteral("Etiquta não encontrada em entradas(***)")},
+        {QStringLiteral("R1'2"), QStringLiteral("'1'2' não é um número válido")},
+    };
+    for (const Caso &k : casos) {
+        a.prompter.shown.clear();
+        EXPECT_THROW(c.Alterar(k.leitura, 1), SilentAbort) << k.leitura.toStdString();
+        EXPECT_EQ(a.prompter.texts(), QStringList{k.mensagem}) << k.leitura.toStdString();
+    }
+    EXPECT_EQ(linhas(nota), depois);
+}
+
+// The filled line passes the note's guards: a signed note refuses it and keeps its lines.
+TEST_F(TCodigoBarrasDevTest, ALabelOnASignedNoteIsRefusedByTheNotesOwnGuard)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    const QString rotulo = etiqueta(produto, QStringLiteral("LT-DEV"));
+    TCad_Devolve &n = notaDoPaciente(0);
+    n.IncluiLinha(produto, 3);
+    const qint64 nota = n.NotaMostrada();
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET ASSINATURA1 = 1 WHERE NUMERO = :N"),
+            {{QStringLiteral("N"), nota}});
+    ASSERT_TRUE(n.MostraNota(nota));
+    TCodigoBarras1 c(n, *a.dados);
+    c.meutipo = QStringLiteral("D");
+    a.prompter.shown.clear();
+    EXPECT_THROW(c.Alterar(rotulo, 1), SilentAbort);
+    ASSERT_EQ(a.prompter.texts().size(), 1);
+    EXPECT_TRUE(a.prompter.texts().front().startsWith(QStringLiteral("Devolução já foi assinada digitalmente")));
+    EXPECT_EQ(linhas(nota), (std::vector<Linha>{{produto, 3, {}, {}}}));
+    EXPECT_FALSE(n.DEV2.isEditing());
 }

@@ -8,8 +8,8 @@
 #include "documento/TLeitorMagnetico.h"
 #include "documento/TLeitorMagneticoWindow.h"
 #include "issuing/TCodigoBarras.h"
-#include "issuing/TCodigoBarras1.h"
-#include "issuing/TCodigoBarras1Window.h"
+#include "documento/TCodigoBarras1.h"
+#include "documento/TCodigoBarras1Window.h"
 #include "issuing/TCodigoBarrasWindow.h"
 #include "issuing/TLeitorCodigoBarras2.h"
 #include "issuing/TLeitorCodigoBarras2Window.h"
@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -398,6 +400,73 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoDistingueNumeroDeProdutoDeCodigoDeBarras)
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Codigo de Item não Cadastrado na Saida")});
 }
 
+// While the confirmation shows, the exit's item grid hides its product-code column; it comes
+// back when the dialog goes, closed by hand or by the last confirmation.
+TEST_F(LeitoresSaidaTest, ConfirmacaoEscondeAPrimeiraColunaDaGradeDaSaidaEnquantoAberta)
+{
+    const qint64 prod = produto();
+    TCad_Saida &s = saidaVazia();
+    executa(QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
+    ASSERT_TRUE(gravaLinha(s, prod, 1));
+    ASSERT_TRUE(gravaLinha(s, prod, 1));
+    QTableView gradeSaida;
+    QStandardItemModel modelo(1, 3);
+    gradeSaida.setModel(&modelo);
+    TLeitorCodigoBarras2Window w(s, *a.dados, &gradeSaida);
+    for (const bool pelaUltimaLeitura : {false, true}) {
+        bool escondidaAberto = false;
+        QTimer::singleShot(0, &w, [&] {
+            escondidaAberto = gradeSaida.isColumnHidden(0);
+            if (!pelaUltimaLeitura) {
+                w.reject();
+                return;
+            }
+            passa(w.caixa(), QString::number(prod));
+            passa(w.caixa(), QString::number(prod));
+            // Still open here would leave the test waiting on the dialog.
+            if (w.isVisible())
+                w.reject();
+        });
+        w.Confirma(cod(s));
+        EXPECT_TRUE(escondidaAberto) << pelaUltimaLeitura;
+        EXPECT_FALSE(gradeSaida.isColumnHidden(0)) << pelaUltimaLeitura;
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_FALSE(w.logica().Pendente());
+}
+
+// A label read in the confirmation fills the exit's first line of its product (lot, expiry and
+// the label as its code) or adds one when the exit has none, through the exit's own rules.
+TEST_F(LeitoresSaidaTest, EtiquetaNaConfirmacaoPreencheOuAcrescentaLinhaDoProduto)
+{
+    const qint64 prod = produto();
+    const qint64 outro = le(QStringLiteral("zelva"), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P "
+                                                                    "AND ATIVO = 'S' ORDER BY NUMERO"),
+                            {{QStringLiteral("P"), prod}})
+                             .toLongLong();
+    const QString daLinha = QStringLiteral("R") + QString::number(entrada(prod, 10, 1, QStringLiteral("LT-A"), 90));
+    const QString nova = QStringLiteral("R") + QString::number(entrada(outro, 10, 1, QStringLiteral("LT-B"), 90));
+    TCad_Saida &s = saidaVazia();
+    executa(QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
+    ASSERT_TRUE(gravaLinha(s, prod, 2));
+    ASSERT_TRUE(gravaLinha(s, prod, 1));
+    TLeitorCodigoBarras2 c(s, *a.dados);
+    c.Abre(cod(s));
+    a.prompter.shown.clear();
+    c.Incluir(daLinha);
+    c.Incluir(nova);
+    c.Incluir(QStringLiteral("R999999999"));
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    const std::vector<Linha> r = linhas(cod(s));
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0], (Linha{prod, 2, QStringLiteral("LT-A"), daLinha}));
+    EXPECT_EQ(r[1], (Linha{prod, 1, {}, {}}));
+    EXPECT_EQ(r[2].produto, outro);
+    EXPECT_EQ(r[2].lote, QStringLiteral("LT-B"));
+    EXPECT_EQ(r[2].codigoBarra, nova);
+    EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
+}
+
 // ---------------------------------------------------------------- lot filling from labels
 
 TEST_F(LeitoresSaidaTest, EtiquetaPreencheLoteEDivideALinha)
@@ -452,6 +521,28 @@ TEST_F(LeitoresSaidaTest, EtiquetaPreencheLoteEDivideALinha)
     EXPECT_EQ(linhas(cod(s)), r);
 }
 
+// The user clicks the quantity's text to have the line's units offered, then lowers them with
+// the arrows; the arrows only step.
+TEST_F(LeitoresSaidaTest, CliqueNaQuantidadeOfereceAsUnidadesDaLinhaESetasSoAjustam)
+{
+    const qint64 prod = produto();
+    const QString etiqueta = QStringLiteral("R") + QString::number(entrada(prod, 20, 1, QStringLiteral("LT-Q"), 300));
+    TCad_Saida &s = saidaVazia();
+    ASSERT_TRUE(gravaLinha(s, prod, 5));
+    TCodigoBarras1Window w(s, *a.dados);
+    w.logica().meutipo = QStringLiteral("S");
+    w.show();
+    w.caixa()->setText(etiqueta);
+    auto *texto = w.quantidade()->findChild<QLineEdit *>();
+    ASSERT_NE(texto, nullptr);
+    QTest::mouseClick(texto, Qt::LeftButton);
+    EXPECT_EQ(w.quantidade()->value(), 5);
+    EXPECT_EQ(w.quantidade()->maximum(), 5);
+    w.quantidade()->setValue(3);
+    QTest::mouseClick(w.quantidade(), Qt::LeftButton, {}, QPoint(w.quantidade()->width() - 4, w.quantidade()->height() - 4));
+    EXPECT_EQ(w.quantidade()->value(), 2);
+}
+
 TEST_F(LeitoresSaidaTest, EtiquetaRespeitaCodigoJaLidoEMensagens)
 {
     const qint64 prod = produto();
@@ -497,4 +588,26 @@ TEST_F(LeitoresSaidaTest, EtiquetaRespeitaCodigoJaLidoEMensagens)
     t.meutipo = QStringLiteral("P");
     t.Alterar(etiqueta, 1);
     EXPECT_EQ(linhas(c), r);
+}
+
+// A split is one change: when the exit's rules refuse the new line of the rest, the line that
+// was to keep the label's units stays as it was, and no unit of the exit is lost.
+TEST_F(LeitoresSaidaTest, DivisaoRecusadaNaLinhaDoRestoNaoMudaNada)
+{
+    const qint64 prod = produto();
+    executa(QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    const QString etiqueta = QStringLiteral("R") + QString::number(entrada(prod, 20, 1, QStringLiteral("LT-CT"), 300));
+    TCad_Saida &s = saidaVazia();
+    ASSERT_TRUE(gravaLinha(s, prod, 5));
+    // The obligation came on after the line was issued: a new line of the product needs a lot.
+    s.LoteObrigControlado = true;
+    TCodigoBarras1 c(s, *a.dados);
+    c.meutipo = QStringLiteral("S");
+    const std::vector<Linha> antes = linhas(cod(s));
+    EXPECT_ANY_THROW(c.Alterar(etiqueta, 2));
+    EXPECT_EQ(linhas(cod(s)), antes);
+    EXPECT_EQ(quantidadeGravada(s), 5.0);
+    EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
+    ASSERT_EQ(s.Saida2.recordCount(), 1);
+    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 5.0) << "the list shows what is stored";
 }

@@ -3,6 +3,8 @@
 
 #include "../AmbienteDevolucao.h"
 
+#include "documento/TCodigoBarras1.h"
+#include "documento/TCodigoBarras1Window.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "requests/TCodigoBarrasDevWindow.h"
 #include "ui/BarraCadastro.h"
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -79,4 +83,59 @@ TEST_F(TCad_DevolveWindowTest, ANewNoteIsSavedAsTheFocusEntersItsLinesAndTakesAR
                   .toInt(),
               1);
     EXPECT_EQ(l.DEV2.recordCount(), 1);
+}
+
+// "Lote/Validade" opens the lot filling beside the screen, for the note's lines: a label read
+// into it gives its lot to the note's line of the product.
+TEST_F(TCad_DevolveWindowTest, LotFillingOpensBesideTheScreenAndFillsTheNotesLine)
+{
+    a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
+    const QVariant entrada = le(QStringLiteral("zelva"),
+                                QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CLIFOR, DATA, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
+                                               "A_CODIGO1) VALUES (0, 1, CURRENT_DATE, '1', 1, '1', 1, 1) RETURNING NUMERO"));
+    const qint64 seq =
+        le(QStringLiteral("zelva"),
+           QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, MOVSTOK, USER1) "
+                          "VALUES (0, :E, :N, 10, 1, 'LT-TELA', CURRENT_DATE + 90, '1', 1) RETURNING SEQUENCIA"),
+           {{QStringLiteral("E"), entrada}, {QStringLiteral("N"), produto}})
+            .toLongLong();
+    TCad_DevolveWindow w;
+    w.show();
+    espera();
+    TCad_Devolve &l = *w.logica();
+    l.Incluir();
+    l.DEV1.fieldByName("CCUSTO").setValue(8);
+    l.Gravar();
+    l.IncluiLinha(produto, 2);
+    const qint64 nota = l.NotaMostrada();
+
+    auto *abas = w.findChild<QTabWidget *>(QStringLiteral("PageControlItens"));
+    ASSERT_NE(abas, nullptr);
+    auto *botao = w.findChild<QPushButton *>(QStringLiteral("BotaoPreencheLote"));
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->text(), QStringLiteral("Lote/Validade"));
+    // From the notes tab the dialog keeps the mode it had: none yet, so a label does nothing.
+    abas->setCurrentIndex(1);
+    botao->click();
+    auto *dialogo = w.findChild<TCodigoBarras1Window *>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_TRUE(dialogo->isVisible()) << "shown without blocking the screen";
+    EXPECT_FALSE(dialogo->isModal());
+    EXPECT_EQ(dialogo->logica().meutipo, QString());
+    dialogo->close();
+
+    abas->setCurrentIndex(0);
+    botao->click();
+    EXPECT_EQ(w.findChildren<TCodigoBarras1Window *>().size(), 1) << "created once";
+    EXPECT_EQ(dialogo->logica().meutipo, QStringLiteral("D"));
+    dialogo->caixa()->setText(QStringLiteral("R") + QString::number(seq));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialogo->caixa(), &enter);
+    EXPECT_EQ(a.prompter.texts(), QStringList());
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(LOTE) || '/' || TRIM(CODIGOBARRA) || '/' || "
+                                                         "CAST(QUANTIDADE AS INTEGER) FROM DEV2 WHERE CODDEV = :N"),
+                 {{QStringLiteral("N"), nota}})
+                  .toString(),
+              QStringLiteral("LT-TELA/R%1/2").arg(seq));
+    EXPECT_TRUE(dialogo->caixa()->text().isEmpty());
 }

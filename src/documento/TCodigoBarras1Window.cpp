@@ -1,7 +1,7 @@
-#include "issuing/TCodigoBarras1Window.h"
+#include "documento/TCodigoBarras1Window.h"
 
 #include "base/ControleDeErro.h"
-#include "issuing/TCodigoBarras1.h"
+#include "documento/TCodigoBarras1.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -12,8 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TCodigoBarras1Window::TCodigoBarras1Window(TCad_Saida &saida, TDados &dados, QWidget *parent)
-    : QDialog(parent), m_logica(new TCodigoBarras1(saida, dados, this))
+TCodigoBarras1Window::TCodigoBarras1Window(DestinoLinhasDocumento &destino, TDados &dados, QWidget *parent)
+    : QDialog(parent), m_logica(new TCodigoBarras1(destino, dados, this))
 {
     setObjectName(QStringLiteral("TCodigoBarras1"));
     setWindowTitle(QStringLiteral("Seleção de Produtos"));
@@ -25,8 +25,11 @@ TCodigoBarras1Window::TCodigoBarras1Window(TCad_Saida &saida, TDados &dados, QWi
     m_quant = new QSpinBox(this);
     m_quant->setObjectName(QStringLiteral("w_Quant"));
     m_quant->setRange(1, 1);
-    for (QWidget *w : {static_cast<QWidget *>(m_caixa), static_cast<QWidget *>(m_quant)})
-        w->installEventFilter(this);
+    // A click on the quantity's text lands on the line edit inside the box, not on the box.
+    m_textoQuant = m_quant->findChild<QLineEdit *>();
+    for (QWidget *w : {static_cast<QWidget *>(m_caixa), static_cast<QWidget *>(m_quant), static_cast<QWidget *>(m_textoQuant)})
+        if (w)
+            w->installEventFilter(this);
     auto *alterar = new QPushButton(QStringLiteral("Alterar"), this);
     alterar->setObjectName(QStringLiteral("BotaoAlterar"));
     auto *limpar = new QPushButton(QStringLiteral("Limpar"), this);
@@ -60,7 +63,19 @@ void TCodigoBarras1Window::Mostra(const QString &meutipo)
     m_quant->setValue(1);
     m_caixa->clear();
     m_caixa->setFocus();
+    setModal(true);
     exec();
+}
+
+void TCodigoBarras1Window::MostraAoLado(const QString &meutipo)
+{
+    if (!meutipo.isEmpty())
+        m_logica->meutipo = meutipo;
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+    m_caixa->setFocus();
 }
 
 void TCodigoBarras1Window::Alterar()
@@ -89,11 +104,11 @@ void TCodigoBarras1Window::MostraDica()
 
 bool TCodigoBarras1Window::eventFilter(QObject *o, QEvent *e)
 {
-    if (o != m_caixa && o != m_quant)
-        return QDialog::eventFilter(o, e);
-    if (e->type() == QEvent::MouseButtonPress)
+    // The arrows of the quantity box only step it: a click there must not put the line's
+    // quantity back in the box.
+    if (e->type() == QEvent::MouseButtonPress && (o == m_caixa || o == m_textoQuant))
         MostraDica();
-    if (e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::KeyPress && (o == m_caixa || o == m_quant)) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             m_quant->interpretText();

@@ -1,4 +1,4 @@
-#include "patientcare/ImpressaoAutomaticaPrescricao.h"
+#include "documento/ImpressaoAutomaticaPrescricao.h"
 
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"

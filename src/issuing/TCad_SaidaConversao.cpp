@@ -1,0 +1,523 @@
+// Converting a listed prescription part into an exit: the checks, the viewer, the header and the
+// claim of the part, one or more lines per kit item, the intravenous solutions and the pass
+// that aligns the lines with the header.
+
+#include "issuing/TCad_Saida.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/FuncoesPrescricao.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/TMostraPrescricao.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+qint64 inteiro(const QVariant &v)
+{
+    return v.isNull() ? 0 : Convert::toInt64(v);
+}
+
+// Upper case of the letters a to z only, as the frequency texts are compared.
+QString maiusculasAZ(const QString &t)
+{
+    QString r = t;
+    for (QChar &c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return r;
+}
+
+// The part's lines of a prescription (every part when none is given), written as a condition.
+QString condicaoParte(const std::optional<int> &parte)
+{
+    return parte ? QStringLiteral("A_NOTAMED = :A_NOTAMED AND (PARCELA = :PARCELA OR (PARCELA IS NULL AND :PARCELA = 1))")
+                 : QStringLiteral("A_NOTAMED = :A_NOTAMED");
+}
+
+} // namespace
+
+void TCad_Saida::marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida)
+{
+    Transaction &fatura = transFatura();
+    Query q(fatura);
+    q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :CODSAIDA WHERE SEQUENCIA = :SEQUENCIA\n"
+                            "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+    q.setParam(QStringLiteral("CODSAIDA"), codsaida);
+    q.setParam(QStringLiteral("SEQUENCIA"), sequencia);
+    q.exec();
+    fatura.commitRetaining();
+}
+
+void TCad_Saida::gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade)
+{
+    Query pend(Saida1.transaction());
+    pend.setSql(QStringLiteral(
+        "INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, USUARIO, DISPENSADO, QTDPEDIDO, TRATAMENTO, STOK, CCUSTO,\n"
+        "USER1, DATAUSER1, IP, VERSAO)\n"
+        "VALUES (0, :ITEM, :PEDIDO, :USUARIO, 'N', :QTD, :TRATAMENTO, :STOK, :CCUSTO, :USUARIO, :AGORA, :IP, :VERSAO)"));
+    pend.setParam(QStringLiteral("ITEM"), produto);
+    pend.setParam(QStringLiteral("PEDIDO"), pedido);
+    pend.setParam(QStringLiteral("USUARIO"), usuario());
+    pend.setParam(QStringLiteral("QTD"), QVariant::fromValue(quantidade));
+    pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
+    pend.setParam(QStringLiteral("STOK"), Estoque.toInt());
+    pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+    pend.setParam(QStringLiteral("AGORA"), dataHoraServidor());
+    pend.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
+    pend.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
+    pend.exec();
+}
+
+void TCad_Saida::DBGridPDblClick()
+{
+    if (!NotaMed.active() || NotaMed.isEmpty())
+        return;
+    Prompter &p = Prompter::current();
+    if (!GrupoPacienteHabilitado) {
+        p.information(QStringLiteral("Estoque não pode dispensar itens para pacientes"));
+        return;
+    }
+    const qint64 numero = inteiro(NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).value());
+    const int parte = NotaMed.fieldByName(QStringLiteral("PARCELA")).asInteger();
+    const qint64 atendimento = inteiro(NotaMed.fieldByName(QStringLiteral("CODIGOCPS")).value());
+    const QVariant marca = NotaMed.fieldByName(QStringLiteral("NUMEROREF")).value();
+    const QString impresso = NotaMed.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed();
+    Transaction &fatura = transFatura();
+
+    if (!NotaMed.fieldByName(QStringLiteral("MOTIVOALTA")).asString().isEmpty()) {
+        if (p.confirm(QStringLiteral("Deseja eliminar da tela esta prescrição.\rPaciente se encontra em alta\r"
+                                     "Não é correto dispensar para pacientes\rque não estão na unidade"),
+                      Prompter::Kind::Warning)) {
+            // Lines already dispensed keep the exit that dispensed them.
+            Query q(fatura);
+            q.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = -1 WHERE A_NOTAMED = :A_NOTAMED\n"
+                                    "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+            q.setParam(QStringLiteral("A_NOTAMED"), numero);
+            q.exec();
+            fatura.commitRetaining();
+            w_ProcessaClick();
+        }
+        if (ParametroPedido("SAIDAALTAINTERNADO") != u"S")
+            return;
+    }
+
+    // Both timers wait for the conversion and come back as they were.
+    struct Timers {
+        QTimer *refresh, *impressao;
+        bool r, i;
+        ~Timers()
+        {
+            if (r)
+                refresh->start();
+            if (i)
+                impressao->start();
+        }
+    } timers{TimerPrescricao, TimerPrescricaoImp, TimerPrescricao->isActive(), TimerPrescricaoImp->isActive()};
+    TimerPrescricao->stop();
+    TimerPrescricaoImp->stop();
+
+    if (!marca.isNull() && inteiro(marca) != 0) {
+        p.information(QStringLiteral("Já dispensado"));
+        return;
+    }
+    if (impresso != u"S" && !PrescricaoNaoFinalizada) {
+        p.information(QStringLiteral("Prescrição não está finalizada"));
+        return;
+    }
+
+    if (!Saida1.active())
+        Saida1.open();
+    if (!Saida2.active())
+        Saida2.open();
+    if (MostraPaginaSaida)
+        MostraPaginaSaida();
+    if (Saida1.isEditing())
+        Saida1.cancel();
+    Incluir();
+    // The include step told why it could not start a new exit (an earlier exit incomplete).
+    if (Saida1.state() != Dataset::State::Insert)
+        return;
+    AbrePaciente(atendimento);
+    if (!PrescricaoSemChecarAlta && Paciente.active() && !Paciente.isEmpty()) {
+        const Field &alta = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
+        if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
+            p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
+            Saida1.cancel();
+            VaiParaUltima();
+            return;
+        }
+    }
+
+    const std::optional<int> parteDispensada = PrescricaoTodasParcelas ? std::nullopt : std::optional<int>(parte);
+    TMostraPrescricao &visualizador = TMostraPrescricao::Instancia(m_ctx, fatura, transZelva(), this);
+    visualizador.Prepara(numero, parteDispensada);
+    if (!visualizador.Mostra()) {
+        Saida1.cancel();
+        VaiParaUltima();
+        return;
+    }
+
+    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(visualizador.CCusto);
+    Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+    // Without a treatment chosen in the viewer the prescription's own applies, when it has one.
+    const QVariant tratamento = inteiro(visualizador.Tratamento) != 0 ? visualizador.Tratamento : visualizador.TratamentoPrescricao();
+    if (inteiro(tratamento) != 0)
+        Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
+    Saida1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(numero);
+    Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(parte);
+    {
+        // The header keeps the server's time of day its new record took.
+        const bool mantinha = MantemHoraAoGravar;
+        MantemHoraAoGravar = true;
+        struct Volta {
+            bool &m;
+            bool v;
+            ~Volta() { m = v; }
+        } volta{MantemHoraAoGravar, mantinha};
+        Gravar();
+    }
+    // The exit is the one its insert returned, never one found again by prescription and part.
+    const qint64 codsaida = SaidaMostrada();
+
+    // The part is claimed before anything is issued: of two workstations converting it from
+    // lists up to 90 seconds old, the second finds nothing left to claim.
+    struct Reivindicada {
+        qint64 sequencia;
+        QVariant anterior;
+    };
+    std::vector<Reivindicada> reivindicadas;
+    {
+        Query livres(fatura);
+        livres.setSql(QStringLiteral("SELECT SEQUENCIA, NUMEROREF FROM NOTAMED2 WHERE ") + condicaoParte(parteDispensada)
+                      + QStringLiteral(" AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+        Query claim(fatura);
+        claim.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :CODSAIDA WHERE ") + condicaoParte(parteDispensada)
+                     + QStringLiteral(" AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+        for (Query *q : {&livres, &claim}) {
+            q->setParam(QStringLiteral("A_NOTAMED"), numero);
+            if (parteDispensada)
+                q->setParam(QStringLiteral("PARCELA"), *parteDispensada);
+        }
+        claim.setParam(QStringLiteral("CODSAIDA"), codsaida);
+        for (livres.open(); !livres.eof(); livres.next())
+            reivindicadas.push_back({inteiro(livres.value(0)), livres.value(1)});
+        livres.close();
+        claim.exec();
+        const int claimed = claim.rowsAffected();
+        fatura.commitRetaining();
+        if (claimed == 0) {
+            Query apaga(Saida1.transaction());
+            apaga.setSql(QStringLiteral("DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"));
+            apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
+            apaga.exec();
+            Saida1.transaction().commitRetaining();
+            VaiParaUltima();
+            p.information(QStringLiteral("Já dispensado"));
+            return;
+        }
+    }
+
+    // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
+    // take the lot field's earlier setting.
+    struct Lotes {
+        TCad_Saida *s;
+        bool controlado, consig, lote;
+        void volta()
+        {
+            s->LoteObrigControlado = controlado;
+            s->LoteObrigConsig = consig;
+            s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
+            s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
+        }
+        ~Lotes() { volta(); }
+    } lotes{this, LoteObrigControlado, LoteObrigConsig, Saida2.fieldByName(QStringLiteral("LOTE")).required()};
+    LoteObrigControlado = false;
+    LoteObrigConsig = false;
+    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
+    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
+
+    std::vector<qint64> marcadas;
+    Dataset &kits = visualizador.NotaMed2;
+    std::vector<qint64> sequencias;
+    for (kits.first(); !kits.eof(); kits.next())
+        if (kits.fieldByName(QStringLiteral("SUSPENSO")).asString().trimmed() != u"S")
+            sequencias.push_back(inteiro(kits.fieldByName(QStringLiteral("SEQUENCIA")).value()));
+    for (qint64 s : sequencias) {
+        if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
+            continue;
+        dispensaKitPrescricao(visualizador, codsaida, marcadas);
+    }
+
+    if (parte == 1)
+        IncluiSolucoesPrescricao();
+
+    lotes.volta();
+    visualizador.FechaItens();
+
+    // A claimed line that no item reached (suspended, or no item in the stock catalogue) is
+    // released again, so that it can still be dispensed.
+    {
+        Query solta(fatura);
+        solta.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :ANTERIOR WHERE SEQUENCIA = :SEQUENCIA AND NUMEROREF = :CODSAIDA"));
+        for (const Reivindicada &r : reivindicadas) {
+            if (std::find(marcadas.begin(), marcadas.end(), r.sequencia) != marcadas.end())
+                continue;
+            solta.setParam(QStringLiteral("ANTERIOR"), r.anterior);
+            solta.setParam(QStringLiteral("SEQUENCIA"), r.sequencia);
+            solta.setParam(QStringLiteral("CODSAIDA"), codsaida);
+            solta.exec();
+        }
+        fatura.commitRetaining();
+    }
+
+    AbreSaida(codsaida);
+    AlinhaItensPrescricao();
+    Saida2.close();
+    Saida2.open();
+    if (FocaData)
+        FocaData();
+}
+
+void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas)
+{
+    Dataset &kit = visualizador.NotaMed2;
+    Dataset &itens = visualizador.Pacote2;
+    const qint64 sequencia = inteiro(kit.fieldByName(QStringLiteral("SEQUENCIA")).value());
+    const QString posologia = kit.fieldByName(QStringLiteral("POSOLOGIA")).asString();
+    const QString seNecessario = kit.fieldByName(QStringLiteral("SENECESSARIO")).asString().trimmed();
+    const int quantidadeKit = std::max(1, kit.fieldByName(QStringLiteral("QUANTIDADE")).asInteger());
+    const bool dispensaSeNec = ParametroPedido("DispensaSeNec") == u"S";
+    const bool dispensaSeACM = ParametroPedido("DispensaSeACM") == u"S";
+    const bool codigoBarra = ParametroPedido("codigodebarra") == u"1";
+    const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";
+    Transaction &zelva = Saida1.transaction();
+
+    struct Item {
+        qint64 produto;
+        int quantidade;
+        bool unitario;
+    };
+    std::vector<Item> lista;
+    bool multidose = false;
+    for (itens.first(); !itens.eof(); itens.next()) {
+        const qint64 produto = inteiro(itens.fieldByName(QStringLiteral("CODIGOMM")).value());
+        const Field &q = itens.fieldByName(QStringLiteral("QUANTIDADE"));
+        lista.push_back({produto, q.isNull() ? 1 : q.asInteger(),
+                         itens.fieldByName(QStringLiteral("UNITARIO")).asString().trimmed() == u"S"});
+        Query m(zelva);
+        m.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE MULTIDOSE = 'S' AND NUMERO = :P"));
+        m.setParam(QStringLiteral("P"), produto);
+        if (!m.singleValue().isNull())
+            multidose = true;
+    }
+
+    const auto marca = [&] {
+        marcaLinhaPrescricao(sequencia, codsaida);
+        if (std::find(marcadas.begin(), marcadas.end(), sequencia) == marcadas.end())
+            marcadas.push_back(sequencia);
+    };
+    const auto naoDispensado = [&](qint64 produto, const QString &nome) {
+        Query obs(zelva);
+        obs.setSql(QStringLiteral("UPDATE SAIDA1 SET OBSERVACAO = COALESCE(OBSERVACAO, '') || :TEXTO WHERE CODSAIDA = :C"));
+        obs.setParam(QStringLiteral("TEXTO"), QStringLiteral("\r\n") + QString::number(produto) + u'-' + nome.trimmed()
+                                                  + QStringLiteral(" não foi dispensado\r\n"));
+        obs.setParam(QStringLiteral("C"), codsaida);
+        obs.exec();
+        if (gradePendentes)
+            gravaPendente(produto, inteiro(Saida1.fieldByName(QStringLiteral("PRESCRICAO")).value()), Decimal(1));
+        zelva.commitRetaining();
+    };
+
+    for (const Item &item : lista) {
+        QString nome;
+        {
+            Query c(zelva);
+            c.setSql(QStringLiteral("SELECT NUMERO, A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
+            c.setParam(QStringLiteral("P"), item.produto);
+            c.open();
+            if (c.eof())
+                continue;
+            nome = Convert::toString(c.value(1)).trimmed();
+        }
+        if (dispensaSeNec && (maiusculasAZ(posologia) == QStringLiteral("SE NECESSáRIO") || maiusculasAZ(seNecessario) == u"S")) {
+            marca();
+            continue;
+        }
+        if (dispensaSeACM && maiusculasAZ(posologia.left(5)) == QStringLiteral("A.C.M")) {
+            marca();
+            continue;
+        }
+        int doses = DosesPorDia(posologia);
+        if (quantidadeKit > 1)
+            doses *= quantidadeKit;
+
+        if (codigoBarra) {
+            const int total = item.quantidade * doses;
+            for (int i = 1; i <= total; ++i) {
+                const int antes = Saida2.recordCount();
+                LeitorCodigoBarras(nome + u' ' + QString::number(i) + u'/' + QString::number(total));
+                if (Saida2.isEditing()) {
+                    try {
+                        Saida2.post();
+                    } catch (const SilentAbort &) {
+                        Saida2.cancel();
+                        break;
+                    } catch (const DbError &e) {
+                        Saida2.cancel();
+                        ControleDeErroException(std::make_exception_ptr(e));
+                        break;
+                    }
+                } else if (Saida2.recordCount() <= antes) {
+                    break;
+                }
+            }
+            marca();
+            continue;
+        }
+
+        ci = false;
+        const int q = item.unitario || multidose ? 1 : item.quantidade * doses;
+        const bool porUnidade = Config.DISPENSAQUANTTOTAL.trimmed() == u"N";
+        const int linhas = porUnidade ? std::max(0, q) : 1;
+        for (int n = 0; n < linhas; ++n) {
+            Saida2.append();
+            try {
+                Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral(" "));
+                Saida2.fieldByName(QStringLiteral("DATA")).setValue(Saida1.fieldByName(QStringLiteral("DATA")).value());
+                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
+            } catch (const SilentAbort &) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+                break;
+            }
+            try {
+                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(porUnidade ? 1 : q);
+                Saida2.post();
+                ci = true;
+            } catch (const SilentAbort &) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+                naoDispensado(item.produto, nome);
+            } catch (const DbError &e) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+                ControleDeErroException(std::make_exception_ptr(e));
+                naoDispensado(item.produto, nome);
+            } catch (const DataError &e) {
+                if (Saida2.isEditing())
+                    Saida2.cancel();
+                ControleDeErroException(std::make_exception_ptr(e));
+                naoDispensado(item.produto, nome);
+            }
+        }
+        marca();
+    }
+}
+
+void TCad_Saida::IncluiSolucoesPrescricao()
+{
+    struct Solucao {
+        const char *solucao, *tamanho, *parametro;
+    };
+    static const Solucao tabela[] = {
+        {"Fisiológico 0,9%", "10ml", "Venoclise3"},  {"Fisiológico 0,9%", "250ml", "Venoclise4"},
+        {"Fisiológico 0,9%", "100ml", "Venoclise2"}, {"Fisiológico 0,9%", "500ml", "Venoclise5"},
+        {"Ringer lactato", "500ml", "Venoclise1"},    {"Glicofisiológico", "500ml", "Venoclise6"},
+        {"Glicosada 10%", "500ml", "Venoclise7"},     {"Glicosada 5%", "250ml", "Venoclise8"},
+        {"Glicosada 5%", "500ml", "Venoclise9"},      {"Glicosada 5%", "100ml", "Venoclise10"},
+    };
+    struct Linha {
+        QString parametro;
+        int quantidade;
+    };
+    std::vector<Linha> linhas;
+    {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT SOLUCAO, APRESENTACAO, QUANTIDADE FROM NOTAMED12 WHERE PRESCRICAO = :P ORDER BY SEQUENCIA, INDICE"));
+        q.setParam(QStringLiteral("P"), Saida1.fieldByName(QStringLiteral("PRESCRICAO")).value());
+        for (q.open(); !q.eof(); q.next()) {
+            const QString solucao = Convert::toString(q.value(0)).trimmed();
+            const QString tamanho = Convert::toString(q.value(1)).trimmed();
+            bool ok = false;
+            const int quantidade = Convert::toString(q.value(2)).trimmed().toInt(&ok);
+            for (const Solucao &s : tabela)
+                if (solucao == QString::fromUtf8(s.solucao) && tamanho == QLatin1String(s.tamanho)) {
+                    linhas.push_back({QLatin1String(s.parametro), ok ? quantidade : 1});
+                    break;
+                }
+        }
+    }
+    for (const Linha &l : linhas) {
+        try {
+            IncluiSolucao(l.parametro, l.quantidade);
+        } catch (const SilentAbort &) {
+            if (Saida2.isEditing())
+                Saida2.cancel();
+        }
+    }
+}
+
+void TCad_Saida::AlinhaItensPrescricao()
+{
+    const QVariant data = Saida1.fieldByName(QStringLiteral("DATA")).value();
+    const QVariant ccusto = Saida1.fieldByName(QStringLiteral("CCUSTO")).value();
+    const QString dataTexto = data.isNull() ? QString() : data.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    const bool recusaNegativo = EstoqueRecusaNegativo();
+    Saida2.close();
+    Saida2.open();
+    Saida2.disableControls();
+    struct Fim {
+        Dataset &d;
+        ~Fim() { d.enableControls(); }
+    } fim{Saida2};
+    try {
+        Saida2.first();
+        while (!Saida2.eof()) {
+            const Decimal saldo = Saida2.fieldByName(QStringLiteral("MOSTRASALDO")).asDecimal();
+            if (!(saldo < Decimal())) {
+                const Field &d = Saida2.fieldByName(QStringLiteral("DATA"));
+                const QString dl = d.isNull() ? QString() : d.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+                if (Saida2.fieldByName(QStringLiteral("CCUSTO")).asString() != Convert::toString(ccusto) || dl != dataTexto) {
+                    Saida2.edit();
+                    Saida2.fieldByName(QStringLiteral("DATA")).setValue(data);
+                    Saida2.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+                    SuspendeRegrasItem = true;
+                    struct Volta {
+                        bool &b;
+                        ~Volta() { b = false; }
+                    } volta{SuspendeRegrasItem};
+                    Saida2.post();
+                }
+            } else if (recusaNegativo) {
+                const qint64 produto = inteiro(Saida2.fieldByName(QStringLiteral("CODIGOMM")).value());
+                Query n(Saida1.transaction());
+                n.setSql(QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"));
+                n.setParam(QStringLiteral("P"), produto);
+                Prompter::current().warning(QStringLiteral("O item ") + QString::number(produto) + u'-'
+                                            + Convert::toString(n.singleValue()) + u'\r'
+                                            + QStringLiteral(" não pode ser baixado do estoque, pois deixará o saldo negativo.") + u'\r'
+                                            + QStringLiteral("O sistema no momento está configurado para não permitir") + u'\r'
+                                            + QStringLiteral("deixar os saldos do estoque negativos. (6350)"));
+                Saida2.remove();
+                continue;
+            }
+            Saida2.next();
+        }
+    } catch (...) {
+        // A line the pass could not align stays as it is, and the user is told why.
+        if (Saida2.isEditing())
+            Saida2.cancel();
+        ControleDeErroException(std::current_exception());
+    }
+}

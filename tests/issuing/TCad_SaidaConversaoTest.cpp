@@ -1,0 +1,351 @@
+// Converting a listed prescription part into an exit on copies of the demo databases: the lines
+// per kit item, the refusals, the marks of the prescription lines, two workstations converting
+// the same part, the intravenous solutions, the alignment pass and the viewer's own rules.
+
+#include "AmbientePrescricaoSaida.h"
+
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+
+namespace {
+
+class ConversaoSaida : public PrescricaoSaida {};
+
+TEST_F(ConversaoSaida, LinesPerItemFollowDosesKitQuantityAndTheTotalSetting)
+{
+    struct Caso {
+        const char *nome;
+        QString total;      // DISPENSAQUANTTOTAL
+        QString unitario;   // the kit's UNITARIO
+        bool multidose;
+        std::vector<double> esperadas;
+    };
+    const std::vector<Caso> casos{
+        {"3 per dose x 8/8 h x 2 per kit: 18 lines of 1", QStringLiteral("N"), QStringLiteral("N"), false, std::vector<double>(18, 1.0)},
+        {"the same in one line", QStringLiteral("S"), QStringLiteral("N"), false, {18.0}},
+        {"a unit kit gives one", QStringLiteral("N"), QStringLiteral("S"), false, {1.0}},
+        {"a multidose product gives one", QStringLiteral("S"), QStringLiteral("N"), true, {1.0}},
+    };
+    for (const Caso &c : casos) {
+        executa(QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = :M WHERE NUMERO = :P"),
+                {{QStringLiteral("M"), c.multidose ? QStringLiteral("S") : QStringLiteral("N")}, {QStringLiteral("P"), p1}});
+        const int k = kit({{p1, 2}}, c.unitario);
+        const qint64 n = prescricao(atendimento(1));
+        const qint64 seq = linha(n, {.kit = k, .quantidade = 3, .posologia = QStringLiteral("8/8 h")});
+        TCad_Saida &s = tela();
+        s.Config.DISPENSAQUANTTOTAL = c.total;
+        const qint64 cod = converte(s, n);
+        ASSERT_NE(cod, 0) << c.nome;
+        EXPECT_EQ(quantidades(cod), c.esperadas) << c.nome;
+        EXPECT_EQ(marca(seq), QVariant(cod)) << c.nome;
+        EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("PRESCRICAO")).asLargeInt(), n);
+        EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("PEDIDO")).asInteger(), 1);
+        EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 8);
+        saida.reset();
+    }
+}
+
+TEST_F(ConversaoSaida, RefusalsBeforeAnythingIsWritten)
+{
+    const int k = kit({{p1, 1}});
+    struct Caso {
+        const char *nome;
+        QVariant marca;
+        QString impresso;
+        bool estoquePaciente;
+        const char *mensagem; // nullptr: converts
+    };
+    const std::vector<Caso> casos{
+        {"printed automatically (0) converts", 0, QStringLiteral("S"), true, nullptr},
+        {"dropped for discharge", -1, QStringLiteral("S"), true, "Já dispensado"},
+        {"dispensed by an exit or a request", 4321, QStringLiteral("S"), true, "Já dispensado"},
+        {"not finalised", QVariant(), QStringLiteral("N"), true, "Prescrição não está finalizada"},
+        {"a stock that does not dispense to patients", QVariant(), QStringLiteral("S"), false,
+         "Estoque não pode dispensar itens para pacientes"},
+    };
+    for (const Caso &c : casos) {
+        const qint64 n = prescricao(atendimento(1), c.impresso);
+        const qint64 seq = linha(n, {.kit = k, .numeroref = c.marca});
+        TCad_Saida &s = tela();
+        s.GrupoPacienteHabilitado = c.estoquePaciente;
+        const int exits = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA > :C"), 0);
+        a.prompter.shown.clear();
+        const qint64 cod = converte(s, n);
+        if (!c.mensagem) {
+            EXPECT_NE(cod, 0) << c.nome;
+            EXPECT_EQ(marca(seq), QVariant(cod)) << c.nome;
+        } else {
+            EXPECT_EQ(a.prompter.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << c.nome;
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA > :C"), 0), exits) << c.nome;
+            EXPECT_EQ(marca(seq), c.marca) << c.nome;
+        }
+        saida.reset();
+    }
+}
+
+TEST_F(ConversaoSaida, IfNeededItemsAreMarkedWithoutLinesAndMissingProductsStayOpen)
+{
+    parametro(QStringLiteral("DispensaSeNec"), QStringLiteral("S"));
+    parametro(QStringLiteral("DispensaSeACM"), QStringLiteral("S"));
+    const qint64 fora = fatura(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (0, 'SO NO FATURAMENTO') RETURNING CODIGOMM"))
+                            .toLongLong();
+    const int k = kit({{p1, 1}});
+    const int semProduto = kit({{fora, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 seNec = linha(n, {.kit = k, .posologia = QStringLiteral("Se necessário")});
+    const qint64 flag = linha(n, {.kit = k, .seNecessario = QStringLiteral("s")});
+    const qint64 acm = linha(n, {.kit = k, .posologia = QStringLiteral("a.c.m. 6/6h")});
+    const qint64 normal = linha(n, {.kit = k, .posologia = QStringLiteral("12/12 h")});
+    const qint64 faltando = linha(n, {.kit = semProduto});
+    const qint64 suspensa = linha(n, {.kit = k, .suspenso = QStringLiteral("S")});
+    TCad_Saida &s = tela();
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p1, 1}}));
+    for (qint64 l : {seNec, flag, acm, normal})
+        EXPECT_EQ(marca(l), QVariant(cod)) << l;
+    EXPECT_TRUE(marca(faltando).isNull()) << "no catalogue product: no line and no mark";
+    EXPECT_TRUE(marca(suspensa).isNull());
+
+    // A part whose only kit has no catalogue product stays open: it can be converted again.
+    const qint64 n2 = prescricao(atendimento(1), QStringLiteral("S"), 1);
+    const qint64 so = linha(n2, {.kit = semProduto});
+    const qint64 vazia = converte(s, n2);
+    ASSERT_NE(vazia, 0);
+    EXPECT_TRUE(linhas(vazia).empty());
+    EXPECT_TRUE(marca(so).isNull());
+    s.w_ProcessaClick();
+    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n2, 1}));
+    EXPECT_TRUE(s.NotaMed.fieldByName(QStringLiteral("NUMEROREF")).isNull());
+}
+
+TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 seq = linha(n, {.kit = k});
+    TCad_Saida &primeira = tela();
+    primeira.w_ProcessaClick();
+
+    // The second workstation: its own connections to the same databases, its list read before
+    // the first one converted.
+    TSGBD sgbd2(a.dbs.folder());
+    TDados dados2(sgbd2, a.ctx);
+    a.ctx.dados = a.dados.get();
+    TCad_Saida segunda(dados2);
+    segunda.Config.DISPENSAQUANTTOTAL = QStringLiteral("N");
+    segunda.FiltroPrescricao = primeira.FiltroPrescricao;
+    segunda.ImprimeFicha = primeira.ImprimeFicha;
+    segunda.w_ProcessaClick();
+    ASSERT_TRUE(segunda.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+
+    const qint64 cod = converte(primeira, n);
+    ASSERT_NE(cod, 0);
+    const int exits = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :C"), n);
+    a.prompter.shown.clear();
+    segunda.DBGridPDblClick();
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PRESCRICAO = :C"), n), exits);
+    EXPECT_EQ(marca(seq), QVariant(cod));
+    EXPECT_EQ(linhas(cod).size(), 1u);
+    segunda.Saida1.close();
+    segunda.Saida2.close();
+}
+
+TEST_F(ConversaoSaida, TheNewExitIsFilledEvenWhenAnotherExitNamesThePart)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    linha(n, {.kit = k});
+    NovaSaida antiga;
+    antiga.prescricao = int(n);
+    antiga.pedido = 1;
+    const qint64 velha = criaSaida(antiga);
+    const auto antes = linhas(velha);
+    TCad_Saida &s = tela();
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+    EXPECT_NE(cod, velha);
+    EXPECT_EQ(linhas(cod).size(), 1u);
+    EXPECT_EQ(linhas(velha), antes);
+}
+
+TEST_F(ConversaoSaida, RefusedLinesAreNotedAndPendingAndTheKitLineIsStillMarked)
+{
+    parametro(QStringLiteral("GradeItensPendentes"), QStringLiteral("S"));
+    recusaNegativo(true);
+    defineSaldo(p2, 0);
+    const int k = kit({{p1, 1}, {p2, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 seq = linha(n, {.kit = k});
+    TCad_Saida &s = tela();
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}}));
+    EXPECT_EQ(marca(seq), QVariant(cod));
+    const QString obs = le(QStringLiteral("zelva"), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
+                           {{QStringLiteral("C"), cod}})
+                            .toString();
+    EXPECT_TRUE(obs.contains(QString::number(p2) + u'-' + nomeProduto(p2) + QStringLiteral(" não foi dispensado"))) << obs.toStdString();
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDAPENDENTE WHERE ITEM = :P AND PEDIDO = :N"),
+                 {{QStringLiteral("P"), p2}, {QStringLiteral("N"), n}})
+                  .toInt(),
+              1);
+}
+
+TEST_F(ConversaoSaida, SolutionsOfPartOneBecomeLines)
+{
+    parametro(QStringLiteral("Venoclise9"), QString::number(p2));
+    parametro(QStringLiteral("Venoclise1"), QString::number(p1));
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    linha(n, {.kit = k, .parcela = 1});
+    linha(n, {.kit = k, .parcela = 2});
+    const auto solucao = [&](const char *nome, const char *tamanho, QVariant quantidade) {
+        fatura(QStringLiteral("INSERT INTO NOTAMED12 (INDICE, PRESCRICAO, SEQUENCIA, SOLUCAO, APRESENTACAO, QUANTIDADE) "
+                              "VALUES (0, :N, 1, :S, :T, :Q)"),
+               {{QStringLiteral("N"), n}, {QStringLiteral("S"), QString::fromUtf8(nome)},
+                {QStringLiteral("T"), QString::fromUtf8(tamanho)}, {QStringLiteral("Q"), quantidade}});
+    };
+    solucao("Glicosada 5%", "500ml", 2);
+    solucao("Glicosada 5%", "1000ml", 1);
+    solucao(" Ringer lactato ", "500ml", QVariant());
+    solucao("Glicosada 10%", "500ml", 1); // Venoclise7 is not set
+    TCad_Saida &s = tela();
+    const qint64 parte1 = converte(s, n, 1);
+    ASSERT_NE(parte1, 0);
+    EXPECT_EQ(linhas(parte1), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p2, 2}, {p1, 1}}));
+    const qint64 parte2 = converte(s, n, 2);
+    ASSERT_NE(parte2, 0);
+    EXPECT_EQ(linhas(parte2), (std::vector<std::pair<qint64, double>>{{p1, 1}})) << "solutions go with part 1 only";
+}
+
+TEST_F(ConversaoSaida, AlignmentRemovesNegativeLinesAndShowsItsErrors)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    linha(n, {.kit = k});
+    TCad_Saida &s = tela();
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+
+    // A line that left the balance negative in a stock that no longer accepts it.
+    defineSaldo(p1, -1);
+    recusaNegativo(false);
+    a.prompter.shown.clear();
+    s.AbreSaida(cod);
+    s.AlinhaItensPrescricao();
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_TRUE(a.prompter.shown[0].text.endsWith(QStringLiteral("deixar os saldos do estoque negativos. (6350)")));
+    EXPECT_TRUE(linhas(cod).empty());
+
+    // A line the database refuses to align: the pass stops and says why.
+    defineSaldo(p1, 50);
+    a.ctx.AceitaSaldoNegativo = QStringLiteral("S");
+    ASSERT_TRUE(gravaLinha(s, p1, 1));
+    executa(QStringLiteral("UPDATE SAIDA2 SET CCUSTO = 9 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+    executa(QStringLiteral("CREATE EXCEPTION E_ALINHA 'linha travada'"));
+    executa(QStringLiteral("CREATE TRIGGER SAIDA2_TRAVA FOR SAIDA2 BEFORE UPDATE AS BEGIN EXCEPTION E_ALINHA; END"));
+    a.prompter.shown.clear();
+    s.AbreSaida(cod);
+    s.AlinhaItensPrescricao();
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_TRUE(a.prompter.shown[0].text.contains(QStringLiteral("linha travada"))) << a.prompter.shown[0].text.toStdString();
+}
+
+TEST_F(ConversaoSaida, DischargedPatientsRowDropsOnlyWhatWasNotDispensed)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 cps = atendimento(1);
+    fatura(QStringLiteral("UPDATE CPS1 SET MOTIVO = 1 WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), cps}});
+    const qint64 n = prescricao(cps);
+    const qint64 aberta = linha(n, {.kit = k, .parcela = 1});
+    const qint64 dispensada = linha(n, {.kit = k, .parcela = 2, .numeroref = 555});
+    TCad_Saida &s = tela();
+    s.w_ProcessaClick();
+    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    a.prompter.answers = {Prompter::mrYes};
+    s.DBGridPDblClick();
+    ASSERT_EQ(a.prompter.shown.size(), 1u);
+    EXPECT_TRUE(a.prompter.shown[0].text.startsWith(QStringLiteral("Deseja eliminar da tela esta prescrição.")));
+    EXPECT_EQ(marca(aberta), QVariant(-1));
+    EXPECT_EQ(marca(dispensada), QVariant(555)) << "the exit that dispensed it stays";
+}
+
+TEST_F(ConversaoSaida, ViewerAsksForACostCentreAndKeepsTheBedsForOutpatients)
+{
+    const int k = kit({{p1, 1}});
+    const int ccustoLeito = 8;
+    const int leito = fatura(QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME, CCUSTO) VALUES (GEN_ID(GEN_LEITOS, 1), 'LEITO T', :C) "
+                                            "RETURNING LEITO"),
+                             {{QStringLiteral("C"), ccustoLeito}})
+                          .toInt();
+    const qint64 internado = atendimento(3);
+    // The attendance shows with its insurer and responsible physician.
+    fatura(QStringLiteral("UPDATE CPS1 SET CONVENIO = (SELECT MIN(CONVENIO) FROM CONVENIO), "
+                          "MEDRESP = (SELECT MIN(A_MEDICOS) FROM MEDICOS) WHERE CODIGOCPS = :C"),
+           {{QStringLiteral("C"), internado}});
+    fatura(QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, LEITO, DATA, HORA) VALUES (0, :C, :L, :D, :D)"),
+           {{QStringLiteral("C"), internado}, {QStringLiteral("L"), leito}, {QStringLiteral("D"), Dia.startOfDay()}});
+    const qint64 n1 = prescricao(internado);
+    linha(n1, {.kit = k});
+    linha(n1, {.kit = 999999}); // a kit not registered is not shown
+    const qint64 n2 = prescricao(atendimento(1));
+    linha(n2, {.kit = k});
+
+    TCad_Saida &s = tela();
+    TMostraPrescricao &v = TMostraPrescricao::Instancia(a.ctx, a.dados->sgbd().TransFatura(), a.dados->sgbd().TransZelva(), &s);
+    EXPECT_EQ(&TMostraPrescricao::Instancia(a.ctx, a.dados->sgbd().TransFatura(), a.dados->sgbd().TransZelva(), nullptr), &v) << "one for the program";
+    v.Prepara(n1, 1);
+    v.FormActivate();
+    EXPECT_EQ(v.NotaMed2.recordCount(), 1);
+    EXPECT_EQ(v.CCusto.toInt(), ccustoLeito);
+    v.Prepara(n2, 1);
+    v.FormActivate();
+    EXPECT_EQ(v.CCusto.toInt(), ccustoLeito) << "an outpatient keeps the previous cost centre";
+    v.CCusto = QVariant();
+    a.prompter.shown.clear();
+    EXPECT_FALSE(v.BitBtn1Click());
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("É necessário definir o centro de custo da saída.")});
+
+    // Leaving the viewer without confirming writes nothing.
+    confirma = false;
+    const int exits = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA > :C"), 0);
+    converte(s, n2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA > :C"), 0), exits);
+    EXPECT_NE(s.Saida1.state(), Dataset::State::Insert);
+    saida.reset();
+    EXPECT_EQ(TMostraPrescricao::Existente(), nullptr) << "owned by the screen that made it";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConversaoSaida, WithBarcodesEveryUnitIsReadAndALeftReadingSkipsTheRest)
+{
+    parametro(QStringLiteral("codigodebarra"), QStringLiteral("1"));
+    const int k = kit({{p1, 2}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 seq = linha(n, {.kit = k, .posologia = QStringLiteral("12/12 h")});
+    TCad_Saida &s = tela();
+    QStringList pedidos;
+    s.MostraCaptura = [&](const QString &prompt) {
+        pedidos << prompt;
+        // The first two units are read; the third time the dialog is left without a reading.
+        if (pedidos.size() <= 2) {
+            a.dados->CodigoBarra = 7891000000000.0 + pedidos.size();
+            a.dados->CodigoMM = int(p1);
+            s.CodigodeBarra();
+        }
+    };
+    const qint64 cod = converte(s, n);
+    ASSERT_NE(cod, 0);
+    const QString nome = nomeProduto(p1);
+    EXPECT_EQ(pedidos, (QStringList{nome + QStringLiteral(" 1/4"), nome + QStringLiteral(" 2/4"), nome + QStringLiteral(" 3/4")}));
+    EXPECT_EQ(linhas(cod).size(), 2u);
+    EXPECT_EQ(marca(seq), QVariant(cod));
+    EXPECT_EQ(a.dados->CodigoMM, 0) << "the hand-off is cleared after each reading";
+}
+
+} // namespace
