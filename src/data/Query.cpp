@@ -71,7 +71,8 @@ void Query::ensurePrepared()
     m_fields.clear();
     recycle();
     Transaction &tr = viva(m_tr);
-    m_stmt = tr.database().statementCache().take(m_parsed.sql, m_parsedFor);
+    if (tr.commitsHeld())
+        m_stmt = tr.database().statementCache().take(m_parsed.sql, m_parsedFor);
     if (!m_stmt) {
         m_stmt = std::make_unique<Statement>();
         m_stmt->prepare(tr, m_parsed.sql, m_parsedFor);
@@ -86,8 +87,16 @@ void Query::recycle()
     if (!m_stmt)
         return;
     std::unique_ptr<Statement> stmt = std::move(m_stmt);
-    if (Database *db = stmt->database())
+    Database *db = stmt->database();
+    if (!db)
+        return;
+    // Statements are kept only within a unit of work (one batch, one transaction): a compiled
+    // statement keeps the triggers of the moment it was prepared, so one kept past the unit
+    // would miss a trigger another attachment changed in between.
+    if (m_tr && m_tr->commitsHeld())
         db->statementCache().give(std::move(stmt));
+    else
+        db->statementCache().clear();
 }
 
 void Query::prepare()

@@ -5,8 +5,8 @@
 
 namespace {
 
-// Commands that come and go with the same text, as the rules of a document run them for each
-// line: the statement one of them prepared serves the next.
+// Commands that come and go with the same text within a unit of work, as the rules of a
+// document run them for each line: the statement one of them prepared serves the next.
 class StatementCacheTest : public ScratchDatabase {
 protected:
     void SetUp() override
@@ -15,6 +15,14 @@ protected:
         ddl("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20), N NUMERIC(18,4))");
         for (int i = 1; i <= 5; ++i)
             ddl(QStringLiteral("INSERT INTO T (ID, V, N) VALUES (%1, 'v%1', %1.5)").arg(i));
+        transaction().holdCommits();
+    }
+    // Commits for real and goes on in a new unit of work.
+    void confirma(Transaction &tr)
+    {
+        tr.releaseCommits();
+        tr.commit();
+        tr.holdCommits();
     }
     StatementCache &cache() { return db.statementCache(); }
 
@@ -119,6 +127,7 @@ TEST_F(StatementCacheTest, AStatementLeftMidCursorStartsAfreshForTheNextCommand)
 TEST_F(StatementCacheTest, AStatementServesLaterTransactions)
 {
     Transaction outra(db);
+    outra.holdCommits();
     {
         Query ins(transaction());
         ins.setSql("UPDATE T SET V = :V WHERE ID = :ID");
@@ -126,7 +135,7 @@ TEST_F(StatementCacheTest, AStatementServesLaterTransactions)
         ins.setParam("ID", 1);
         ins.exec();
     }
-    transaction().commit();
+    confirma(transaction());
     {
         Query ins(outra);
         ins.setSql("UPDATE T SET V = :V WHERE ID = :ID");
@@ -147,6 +156,7 @@ TEST_F(StatementCacheTest, AStatementServesLaterTransactions)
     Database segundo;
     segundo.setPath(db.path());
     Transaction t2(segundo);
+    t2.holdCommits();
     {
         Query s(t2);
         s.setSql(Acima);
@@ -196,7 +206,7 @@ TEST_F(StatementCacheTest, SchemaChangesBetweenStatementsSeeNoStaleStatement)
 {
     const QString todas = QStringLiteral("SELECT * FROM T WHERE ID > :X");
     EXPECT_EQ(ids(todas, 4), QList<int>({5}));
-    transaction().commit();
+    confirma(transaction());
     ASSERT_EQ(cache().size(), 1u);
 
     // A table an idle statement reads can be dropped and made again with other columns; the
@@ -214,7 +224,7 @@ TEST_F(StatementCacheTest, SchemaChangesBetweenStatementsSeeNoStaleStatement)
         EXPECT_EQ(q.field(0).dataType(), FieldType::String);
         EXPECT_EQ(q.fieldByName("OUTRA").asInteger(), 70);
     }
-    transaction().commit();
+    confirma(transaction());
 
     // Schema statements run as commands do the same.
     {
@@ -222,7 +232,7 @@ TEST_F(StatementCacheTest, SchemaChangesBetweenStatementsSeeNoStaleStatement)
         drop.setSql("DROP TABLE T");
         drop.exec();
     }
-    transaction().commit();
+    confirma(transaction());
     EXPECT_EQ(cache().size(), 0u);
     Query q(transaction());
     q.setSql("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T'");
@@ -250,6 +260,7 @@ TEST_F(StatementCacheTest, ClosingTheDatabaseFreesTheStatements)
     auto outro = std::make_unique<Database>();
     outro->setPath(db.path());
     auto t = std::make_unique<Transaction>(*outro);
+    t->holdCommits();
     Query sobra(*t);
     sobra.setSql(Acima);
     sobra.setParam("X", 0);
@@ -300,11 +311,44 @@ TEST_F(StatementCacheTest, ACommandWhoseTextChangesHandsTheOldStatementOn)
 
     // Another transaction of the same database: the statement comes back to the same command.
     Transaction outra(db);
+    outra.holdCommits();
     q.setTransaction(outra);
     q.setParam("X", 2);
     q.open();
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("v2"));
     EXPECT_EQ(cache().size(), 1u);
+}
+
+TEST_F(StatementCacheTest, OutsideAUnitOfWorkNothingIsKept)
+{
+    // A statement compiles the triggers of its moment: kept past the unit of work, it would miss
+    // a trigger that another attachment made in between.
+    EXPECT_EQ(ids(Acima, 3), QList<int>({4, 5}));
+    ASSERT_EQ(cache().size(), 1u);
+    transaction().releaseCommits();
+    transaction().commit();
+    EXPECT_EQ(ids(Acima, 3), QList<int>({4, 5}));
+    EXPECT_EQ(cache().size(), 0u);
+
+    Database outro;
+    outro.setPath(db.path());
+    {
+        Query ins(transaction());
+        ins.setSql("INSERT INTO T (ID, V) VALUES (:ID, 'x')");
+        ins.setParam("ID", 20);
+        ins.exec();
+    }
+    transaction().commit();
+    outro.executeImmediate("CREATE TRIGGER T_BI FOR T BEFORE INSERT AS BEGIN NEW.V = 'gatilho'; END");
+    {
+        Query ins(transaction());
+        ins.setSql("INSERT INTO T (ID, V) VALUES (:ID, 'x')");
+        ins.setParam("ID", 21);
+        ins.exec();
+    }
+    Query v(transaction());
+    v.setSql("SELECT V FROM T WHERE ID = 21");
+    EXPECT_EQ(v.singleValue().toString(), QStringLiteral("gatilho"));
 }
 
 } // namespace
