@@ -1,13 +1,14 @@
 #include "data/Database.h"
 
 #include "data/FbApi.h"
+#include "data/StatementCache.h"
 #include "data/Transaction.h"
 
 #include <algorithm>
 
 using namespace Firebird;
 
-Database::Database(const QString &name) : m_name(name) {}
+Database::Database(const QString &name) : m_name(name), m_statements(std::make_unique<StatementCache>()) {}
 
 Database::~Database()
 {
@@ -23,6 +24,7 @@ Database::~Database()
         disconnect();
     } catch (...) {
     }
+    m_statements->clear();
     m_defaultTransaction.reset();
     for (Transaction *tr : m_transactions)
         tr->m_db = nullptr;
@@ -106,6 +108,7 @@ void Database::drop()
         if (tr->active())
             tr->rollback();
     }
+    m_statements->clear();
     fb::Status st;
     m_attachment->dropDatabase(&st);
     st.check();
@@ -128,6 +131,7 @@ void Database::disconnect()
             }
         }
     }
+    m_statements->clear();
     fb::Status st;
     m_attachment->detach(&st);
     if (st.failed()) {
@@ -157,6 +161,8 @@ IAttachment *Database::attachment()
 void Database::executeImmediate(const QString &sql)
 {
     IAttachment *att = attachment();
+    // Schema work: the engine refuses to change a table that an idle statement still uses.
+    m_statements->clear();
     fb::Status st;
     ITransaction *tr = att->startTransaction(&st, 0, nullptr);
     st.check(sql);
@@ -176,6 +182,7 @@ void Database::executeImmediate(const QString &sql)
 void Database::executeImmediate(const QString &sql, Transaction &tr)
 {
     IAttachment *att = attachment();
+    m_statements->clear();
     QByteArray text = sql.toUtf8();
     fb::Status st;
     att->execute(&st, tr.handle(), unsigned(text.size()), text.constData(), unsigned(m_dialect), nullptr, nullptr,

@@ -12,6 +12,7 @@ namespace Firebird {
 class IAttachment;
 }
 
+class StatementCache;
 class Transaction;
 
 // One attachment to a Firebird database. Configured first, connected lazily: the first
@@ -78,6 +79,8 @@ public:
 
     // Connects when needed and returns the attachment (data layer use).
     Firebird::IAttachment *attachment();
+    // The prepared statements that commands on this attachment let go of (data layer use).
+    StatementCache &statementCache() { return *m_statements; }
 
     // Runs one statement outside any dataset, in its own transaction, committed; for schema
     // work and tools.
@@ -108,4 +111,5 @@ private:
     std::function<void(Database &)> m_afterDisconnect;
     std::vector<Transaction *> m_transactions;
     std::unique_ptr<Transaction> m_defaultTransaction;
+    std::unique_ptr<StatementCache> m_statements;
 };

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/StatementCache.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ Query::Query(Database &db) : Query(db.defaultTransaction()) {}
 Query::~Query()
 {
     close();
+    recycle();
     if (m_tr)
         m_tr->unbind(this);
 }
@@ -37,8 +39,7 @@ Database &Query::database() const
 void Query::setTransaction(Transaction &tr)
 {
     close();
-    m_stmt.release();
-    m_preparedFor.clear();
+    recycle();
     if (m_tr)
         m_tr->unbind(this);
     m_tr = &tr;
@@ -64,13 +65,38 @@ Params &Query::params()
 void Query::ensurePrepared()
 {
     params();
-    if (m_preparedFor == m_parsedFor && !m_stmt.stale(database()))
+    if (m_stmt && m_preparedFor == m_parsedFor && !m_stmt->stale(database()))
         return;
     close();
     m_fields.clear();
-    m_stmt.prepare(viva(m_tr), m_parsed.sql, m_parsedFor);
+    recycle();
+    Transaction &tr = viva(m_tr);
+    if (tr.commitsHeld())
+        m_stmt = tr.database().statementCache().take(m_parsed.sql, m_parsedFor);
+    if (!m_stmt) {
+        m_stmt = std::make_unique<Statement>();
+        m_stmt->prepare(tr, m_parsed.sql, m_parsedFor);
+    }
     m_preparedFor = m_parsedFor;
     buildFields();
+}
+
+void Query::recycle()
+{
+    m_preparedFor.clear();
+    if (!m_stmt)
+        return;
+    std::unique_ptr<Statement> stmt = std::move(m_stmt);
+    Database *db = stmt->database();
+    if (!db)
+        return;
+    // Statements are kept only within a unit of work (one batch, one transaction): a compiled
+    // statement keeps the triggers of the moment it was prepared, so one kept past the unit
+    // would miss a trigger another attachment changed in between.
+    if (m_tr && m_tr->commitsHeld())
+        db->statementCache().give(std::move(stmt));
+    else
+        db->statementCache().clear();
 }
 
 void Query::prepare()
@@ -81,7 +107,7 @@ void Query::prepare()
 void Query::buildFields()
 {
     m_fields.clear();
-    const auto &cols = m_stmt.outputs();
+    const auto &cols = m_stmt->outputs();
     for (size_t i = 0; i < cols.size(); ++i) {
         m_fields.emplace_back(this, cols[i].name, cols[i].type, cols[i].size);
         Field &f = m_fields.back();
@@ -96,13 +122,13 @@ void Query::buildFields()
 void Query::bindParams()
 {
     for (int i = 0; i < m_parsed.markers.size(); ++i)
-        m_stmt.setInput(unsigned(i), m_params.byName(m_parsed.markers[i]).value(), viva(m_tr));
+        m_stmt->setInput(unsigned(i), m_params.byName(m_parsed.markers[i]).value(), viva(m_tr));
 }
 
 void Query::readRow()
 {
     for (size_t i = 0; i < m_row.size(); ++i)
-        m_row[i] = m_stmt.outputValue(unsigned(i), viva(m_tr));
+        m_row[i] = m_stmt->outputValue(unsigned(i), viva(m_tr));
 }
 
 void Query::open()
@@ -110,9 +136,9 @@ void Query::open()
     close();
     ensurePrepared();
     bindParams();
-    if (m_stmt.kind() != Statement::Kind::Select && m_stmt.kind() != Statement::Kind::SelectForUpdate) {
+    if (m_stmt->kind() != Statement::Kind::Select && m_stmt->kind() != Statement::Kind::SelectForUpdate) {
         // EXECUTE PROCEDURE or RETURNING opened like a select: its one row.
-        bool row = m_stmt.execute(viva(m_tr));
+        bool row = m_stmt->execute(viva(m_tr));
         m_active = true;
         m_eof = !row;
         if (row) {
@@ -121,7 +147,7 @@ void Query::open()
         }
         return;
     }
-    m_stmt.openCursor(viva(m_tr));
+    m_stmt->openCursor(viva(m_tr));
     m_tr->attachClient(this);
     m_active = true;
     m_rowNo = 0;
@@ -133,7 +159,7 @@ void Query::next()
 {
     if (!m_active || m_eof)
         return;
-    if (m_stmt.cursorOpen() && m_stmt.fetch()) {
+    if (m_stmt->cursorOpen() && m_stmt->fetch()) {
         readRow();
         ++m_rowNo;
     } else {
@@ -145,7 +171,8 @@ void Query::next()
 
 void Query::close()
 {
-    m_stmt.closeCursor();
+    if (m_stmt)
+        m_stmt->closeCursor();
     if (m_tr)
         m_tr->detachClient(this);
     m_active = false;
@@ -157,13 +184,14 @@ void Query::close()
 void Query::transactionEnding()
 {
     // The cursor dies with the transaction; the current row stays readable.
-    m_stmt.closeCursor();
+    if (m_stmt)
+        m_stmt->closeCursor();
     m_tr->detachClient(this);
 }
 
 void Query::transactionGone()
 {
-    m_stmt.release();
+    m_stmt.reset();
     m_preparedFor.clear();
     m_tr = nullptr;
 }
@@ -173,26 +201,28 @@ qint64 Query::exec()
     close();
     ensurePrepared();
     bindParams();
-    if (m_stmt.kind() == Statement::Kind::Select || m_stmt.kind() == Statement::Kind::SelectForUpdate) {
-        m_stmt.openCursor(viva(m_tr));
+    if (m_stmt->kind() == Statement::Kind::Select || m_stmt->kind() == Statement::Kind::SelectForUpdate) {
+        m_stmt->openCursor(viva(m_tr));
         m_active = true;
-        m_eof = !m_stmt.fetch();
+        m_eof = !m_stmt->fetch();
         if (!m_eof) {
             readRow();
             m_rowNo = 1;
         }
-        m_stmt.closeCursor();
+        m_stmt->closeCursor();
         m_rowsAffected = m_eof ? 0 : 1;
         return m_rowsAffected;
     }
-    bool row = m_stmt.execute(viva(m_tr));
+    if (m_stmt->kind() == Statement::Kind::Ddl)
+        database().statementCache().clear(); // the engine refuses to change what idle statements use
+    bool row = m_stmt->execute(viva(m_tr));
     if (row) {
         readRow();
         m_active = true;
         m_eof = false;
         m_rowNo = 1;
     }
-    m_rowsAffected = qint64(m_stmt.affectedRows());
+    m_rowsAffected = qint64(m_stmt->affectedRows());
     return m_rowsAffected;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 
 class Database;
 
@@ -78,6 +79,8 @@ private:
     void transactionEnding() override;
     void transactionGone() override;
     void ensurePrepared();
+    // Hands the statement to its database's cache for the next command of the same text.
+    void recycle();
     void bindParams();
     void buildFields();
     void readRow();
@@ -88,7 +91,7 @@ private:
     QString m_parsedFor;
     ParsedSql m_parsed;
     Params m_params;
-    Statement m_stmt;
+    std::unique_ptr<Statement> m_stmt;
     QString m_preparedFor;
     std::deque<Field> m_fields;
     std::vector<QVariant> m_row;

@@ -182,6 +182,8 @@ void Statement::release()
     }
     m_inputs.clear();
     m_outputs.clear();
+    m_text.clear();
+    m_failed = false;
     // A released statement may outlive its database; nothing of it points there any more.
     m_db = nullptr;
 }
@@ -247,6 +249,7 @@ void Statement::prepare(Transaction &tr, const QString &sql, const QString &orig
     st.check(original);
     m_stmt = stmt;
     m_db = &db;
+    m_text = sql;
     m_generation = db.generation();
     if (db.trace())
         qDebug().noquote() << "[" << db.name() << "] prepare:" << original;
@@ -403,6 +406,13 @@ void Statement::setInput(unsigned index, const QVariant &value, Transaction &tr)
     }
 }
 
+void Statement::check(fb::Status &st)
+{
+    if (st.failed())
+        m_failed = true;
+    st.check(m_original);
+}
+
 bool Statement::execute(Transaction &tr)
 {
     fb::Status st;
@@ -411,7 +421,7 @@ bool Statement::execute(Transaction &tr)
         qDebug().noquote() << "[" << m_db->name() << "] execute:" << m_original;
     m_stmt->execute(&st, tr.handle(), m_inMeta, m_inBuf.data(), hasOutput ? m_outMeta : nullptr,
                     hasOutput ? m_outBuf.data() : nullptr);
-    st.check(m_original);
+    check(st);
     if (!hasOutput)
         return false;
     // A RETURNING that matched no row leaves every output NULL.
@@ -433,7 +443,7 @@ void Statement::openCursor(Transaction &tr)
     if (m_db && m_db->trace())
         qDebug().noquote() << "[" << m_db->name() << "] open:" << m_original;
     m_cursor = m_stmt->openCursor(&st, tr.handle(), m_inMeta, m_inBuf.data(), m_outMeta, 0);
-    st.check(m_original);
+    check(st);
 }
 
 bool Statement::fetch()
@@ -441,7 +451,7 @@ bool Statement::fetch()
     if (!m_cursor)
         return false;
     int r = m_cursor->fetchNext(&m_fetchStatus, m_outBuf.data());
-    m_fetchStatus.check(m_original);
+    check(m_fetchStatus);
     if (r == IStatus::RESULT_OK)
         return true;
     closeCursor();

@@ -56,6 +56,12 @@ public:
     void release();
     Kind kind() const { return m_kind; }
     const QString &sql() const { return m_original; }
+    // The text sent to the engine ("?" markers).
+    const QString &preparedText() const { return m_text; }
+    // The database it was prepared on; null once released.
+    Database *database() const { return m_db; }
+    // The engine refused its last execute, open or fetch: a handle that is not handed on.
+    bool failed() const { return m_failed; }
 
     const std::vector<Column> &inputs() const { return m_inputs; }
     const std::vector<Column> &outputs() const { return m_outputs; }
@@ -80,15 +86,18 @@ public:
 
 private:
     void describe(Firebird::IMessageMetadata *meta, std::vector<Column> &cols, bool output);
+    void check(fb::Status &st);
 
     Firebird::IStatement *m_stmt = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
     Firebird::IMessageMetadata *m_inMeta = nullptr;
     Firebird::IMessageMetadata *m_outMeta = nullptr;
-    const Database *m_db = nullptr;
+    Database *m_db = nullptr;
     std::uint64_t m_generation = 0;
     Kind m_kind = Kind::Other;
+    bool m_failed = false;
     QString m_original;
+    QString m_text;
     std::vector<Column> m_inputs;
     std::vector<Column> m_outputs;
     std::vector<unsigned char> m_inBuf;

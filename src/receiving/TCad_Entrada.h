@@ -144,6 +144,27 @@ public:
     // Rewrites TOTAL from the lines and services and PARCELA from the instalments when they
     // differ from the stored ones; lines of another stock are moved to the header's first.
     void CalculaTotaisEntrada();
+    // While it lives, the totals that each saved line asks for are worked out once, by
+    // conclui(): a batch of lines (an imported invoice) would otherwise read every line of the
+    // entry again after each one. Ended without conclui() (a refused batch, rolled back), the
+    // pending totals are dropped. Deferrals nest.
+    //
+    //   TCad_Entrada::TotaisAdiados adiados(entrada);
+    //   for (...) { entrada.Entra2.append(); ...; entrada.Entra2.post(); }
+    //   adiados.conclui();
+    class TotaisAdiados {
+    public:
+        explicit TotaisAdiados(TCad_Entrada &entrada);
+        ~TotaisAdiados();
+        TotaisAdiados(const TotaisAdiados &) = delete;
+        TotaisAdiados &operator=(const TotaisAdiados &) = delete;
+        void conclui();
+
+    private:
+        void termina();
+        TCad_Entrada &m_entrada;
+        bool m_ativo = true;
+    };
     // One line's total: unit price to 4 places, discount and IPI in percent, 2 places.
     static Decimal TotalLinha(Decimal unitario, Decimal quantidade, Decimal fator, Decimal desconto, Decimal ipi);
     // A line's part of the header's total: the total the line carries (without one, unit price
@@ -221,6 +242,8 @@ private:
 
     Transaction &m_trZelva;
     bool m_salvando = false;
+    int m_totaisAdiados = 0;
+    bool m_totaisPendentes = false;
     // The four navigation buttons over the running stock's entries (TCad_EntradaNavegacao.cpp).
     NavegacaoDocumento &navegacao();
     void navega(AcoesCadastro::Acao a);

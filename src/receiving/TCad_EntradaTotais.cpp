@@ -34,8 +34,43 @@ Decimal TCad_Entrada::TotalLinhaGravada(const QVariant &liquido, Decimal unitari
                             : totalSobreBruto(dec(liquido), desconto, ipi);
 }
 
+TCad_Entrada::TotaisAdiados::TotaisAdiados(TCad_Entrada &entrada) : m_entrada(entrada)
+{
+    ++m_entrada.m_totaisAdiados;
+}
+
+TCad_Entrada::TotaisAdiados::~TotaisAdiados()
+{
+    if (!m_ativo)
+        return;
+    termina();
+    if (m_entrada.m_totaisAdiados == 0)
+        m_entrada.m_totaisPendentes = false;
+}
+
+void TCad_Entrada::TotaisAdiados::termina()
+{
+    if (!m_ativo)
+        return;
+    m_ativo = false;
+    --m_entrada.m_totaisAdiados;
+}
+
+void TCad_Entrada::TotaisAdiados::conclui()
+{
+    termina();
+    if (m_entrada.m_totaisAdiados == 0 && m_entrada.m_totaisPendentes) {
+        m_entrada.m_totaisPendentes = false;
+        m_entrada.CalculaTotaisEntrada();
+    }
+}
+
 void TCad_Entrada::CalculaTotaisEntrada()
 {
+    if (m_totaisAdiados > 0) {
+        m_totaisPendentes = true;
+        return;
+    }
     if (!Entra1.active() || Entra1.isEmpty())
         return;
     const qint64 numero = NumeroAtual();

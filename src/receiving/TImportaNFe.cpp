@@ -378,6 +378,8 @@ qint64 TImportaNFe::importaEntrada(TCad_Entrada &e, qint64 clifor)
             Dataset *cabecalho;
             ~Religa() { linhas.setMaster(cabecalho); }
         } religa{e.Entra2, cabecalho};
+        // Likewise the header's totals, which each line would sum over every line again.
+        TCad_Entrada::TotaisAdiados adiados(e);
         for (const LeitorNFe::Registro &item : std::as_const(Nota.itens)) {
             const std::optional<ProdutoDoItem> produto = produtoDoItem(item);
             if (!produto)
@@ -386,6 +388,7 @@ qint64 TImportaNFe::importaEntrada(TCad_Entrada &e, qint64 clifor)
                 ativaProduto(produto->numero, item);
             linha(e, numero, *produto, item);
         }
+        adiados.conclui();
     }
 
     if (!e.Entra3.active())

@@ -307,6 +307,34 @@ TEST_F(LinhasEntrada, HeaderBeingTypedFollowsTheLinesTotal)
               Decimal(30));
 }
 
+TEST_F(LinhasEntrada, DeferredTotalsAreWorkedOutOnceWhenTheBatchEnds)
+{
+    TCad_Entrada &t = telaEm(QStringLiteral("6"));
+    const QString total = QStringLiteral("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual());
+    {
+        TCad_Entrada::TotaisAdiados fora(t);
+        {
+            TCad_Entrada::TotaisAdiados dentro(t);
+            digita(t, produto, 2, 1, 10);
+            dentro.conclui();
+        }
+        digita(t, produto, 1, 1, 5);
+        EXPECT_EQ(Convert::toDecimal(le(total)), Decimal());
+        fora.conclui();
+    }
+    EXPECT_EQ(Convert::toDecimal(le(total)), Decimal(25));
+    EXPECT_EQ(t.Entra1.fieldByName("TOTAL").asDecimal(), Decimal(25));
+
+    // A batch given up keeps nothing pending: the next line sums every line as usual.
+    {
+        TCad_Entrada::TotaisAdiados adiados(t);
+        digita(t, produto, 1, 1, 7);
+    }
+    EXPECT_EQ(Convert::toDecimal(le(total)), Decimal(25));
+    digita(t, produto, 1, 1, 3);
+    EXPECT_EQ(Convert::toDecimal(le(total)), Decimal(35));
+}
+
 struct CasoSaldo {
     const char *nome;
     int saidaUnidades; // leaves 10 - this in stock
