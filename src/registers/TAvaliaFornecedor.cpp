@@ -4,7 +4,7 @@
 #include "base/Recusa.h"
 #include "core/TDados.h"
 #include "data/Field.h"
-#include "report/XlsxRenderer.h"
+#include "reportkit/FuncoesRelatorio.h"
 
 namespace {
 
@@ -264,14 +264,7 @@ bool TAvaliaFornecedor::ExportaPlanilha()
                                                              QStringLiteral("Avaliacao.xlsx"));
     if (arquivo.isEmpty())
         return false;
-    const ExportResult r = XlsxRenderer::renderRows(LinhasPlanilha(), arquivo, QStringLiteral("Avaliação"));
-    if (!r.ok) {
-        Prompter::current().error(r.message);
-        return false;
-    }
-    Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Processo concluido com sucesso!"),
-                                Prompter::Ok, QStringLiteral("Fim do Processo"));
-    return true;
+    return GravaPlanilha(LinhasPlanilha(), arquivo, QStringLiteral("Avaliação"));
 }
 
 QStringList TAvaliaFornecedor::LinhasFiltro()

@@ -1,8 +1,10 @@
 #include "reportkit/FuncoesRelatorio.h"
 
+#include "base/Prompter.h"
 #include "report/PdfRenderer.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
+#include "report/XlsxRenderer.h"
 
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
@@ -67,4 +69,16 @@ ExportResult ExportaRelatorioPDF(Report &relatorio, const QString &arquivo)
 ExportResult SalvaRelatorioPDF(Report &relatorio, const QString &arquivo)
 {
     return ExportaRelatorioPDF(relatorio, arquivo);
+}
+
+bool GravaPlanilha(const QList<QVariantList> &linhas, const QString &arquivo, const QString &aba)
+{
+    const ExportResult r = XlsxRenderer::renderRows(linhas, arquivo, aba);
+    if (!r.ok) {
+        Prompter::current().error(r.message);
+        return false;
+    }
+    Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Processo concluido com sucesso!"),
+                                Prompter::Ok, QStringLiteral("Fim do Processo"));
+    return true;
 }

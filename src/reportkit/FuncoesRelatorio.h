@@ -2,7 +2,9 @@
 
 #include "report/ExportResult.h"
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 class IniFile;
 class Report;
@@ -27,3 +29,8 @@ ExportResult ExportaRelatorioPDF(Report &relatorio, const QString &arquivo);
 
 // The same as ExportaRelatorioPDF, for the report filters' "PDF" button.
 ExportResult SalvaRelatorioPDF(Report &relatorio, const QString &arquivo);
+
+// Writes `linhas` to the workbook `arquivo` (XlsxRenderer::renderRows, sheet `aba`) and tells
+// the user how it went: the reason it could not be written, or "Processo concluido com
+// sucesso!" (caption "Fim do Processo"). False when the file was not written.
+bool GravaPlanilha(const QList<QVariantList> &linhas, const QString &arquivo, const QString &aba = {});

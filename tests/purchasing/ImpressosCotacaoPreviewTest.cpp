@@ -4,12 +4,15 @@
 
 #include "AmbienteImpressos.h"
 
+#include "purchasing/ImpressaoMapaCotacao.h"
+#include "purchasing/TListagemAutorizaMediaItem.h"
 #include "purchasing/TRelEspelhoAutoriza.h"
 #include "purchasing/TRelOrcamento.h"
 #include "purchasing/TRelSolicitaCompra.h"
 #include "purchasing/TRel_Autoriza.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
 #include "support/PreviaEImpressao.h"
+#include "support/ScriptedPrompter.h"
 
 namespace {
 
@@ -58,6 +61,55 @@ TEST_F(ImpressosCotacaoPreviewTest, EveryPrintoutOfADemoQuotationPreviewsAndPrin
     TRel_RequerimentoCompraServico requerimento(zelva, a.sgbd->TransFatura(), a.dados.get());
     requerimento.NumPedido = c;
     mostraEImprime(QStringLiteral("requerimento"), requerimento.prepare());
+}
+
+// The price map of a quotation quoted by nine suppliers (two page sets and the service map) and
+// the three-month consumption listing with its workbook, until the quotation screen's buttons
+// call them.
+TEST_F(ImpressosCotacaoPreviewTest, PriceMapOfNineSuppliersAndConsumptionListingPreview)
+{
+    const qint64 c = criaCotacao();
+    escreve(QStringLiteral("UPDATE PEDIDO SET MOTIVO = 'Reposição trimestral', CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO) "
+                           "WHERE NUMERO = :C"),
+            {{QStringLiteral("C"), c}});
+    std::vector<int> f{fornecedor};
+    for (int i = 2; i <= 9; ++i)
+        f.push_back(cadastro(QStringLiteral("FORNECEDOR HOSPITALAR %1 LTDA").arg(i)));
+    for (int n = 0; n < 12; ++n) {
+        const qint64 p = produto(n);
+        linha(c, p, QString::number(10 + n), {}, {}, f[size_t(n % 9)]);
+        for (int k = 0; k < 9; ++k)
+            escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
+                                   "VALUES (0, :P, :F, 'P', :C, :V, CURRENT_DATE)"),
+                    {{QStringLiteral("P"), p}, {QStringLiteral("F"), f[size_t(k)]}, {QStringLiteral("C"), c},
+                     {QStringLiteral("V"), QString::number(1.5 + n + k * 0.25)}});
+        saida(p, QStringLiteral("9"), QStringLiteral("1"), QDate::currentDate().addDays(-20 - n));
+    }
+    const qint64 s = le(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, FORNECEDOR) "
+                                       "VALUES (0, :C, 'MANUTENÇÃO PREVENTIVA DA AUTOCLAVE', 2, :F) RETURNING SEQUENCIA"),
+                        {{QStringLiteral("C"), c}, {QStringLiteral("F"), f[1]}})
+                         .toLongLong();
+    escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
+                           "VALUES (0, :S, :F, 'S', :C, 850, CURRENT_DATE)"),
+            {{QStringLiteral("S"), s}, {QStringLiteral("F"), f[1]}, {QStringLiteral("C"), c}});
+
+    ImpressaoMapaCotacao mapa(a.sgbd->TransZelva(), nullptr, a.dados.get());
+    int n = 0;
+    mapa.saida = [&n](ReportDocument doc, bool) { mostraEImprime(QStringLiteral("mapa%1").arg(++n), std::move(doc)); };
+    EXPECT_EQ(mapa.Imprime(c, {.nomeCompleto = true}), 2);
+    EXPECT_EQ(n, 3);
+
+    QTemporaryDir pasta;
+    ScriptedPrompter prompter;
+    prompter.files = {pasta.filePath(QStringLiteral("media.xlsx"))};
+    TListagemAutorizaMediaItem lista(a.sgbd->TransZelva(), a.dados.get());
+    lista.Prepara(c, 1, QDate::currentDate());
+    lista.GerarEmExcel = true;
+    mostraEImprime(QStringLiteral("media"), lista.prepare());
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("media.xlsx"))));
+    const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA");
+    if (!captura.isEmpty())
+        QFile::copy(pasta.filePath(QStringLiteral("media.xlsx")), QDir(captura).filePath(QStringLiteral("media.xlsx")));
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+#include "purchasing/TListagemAutorizaMediaItem.h"
+
+#include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "data/Field.h"
+#include "report/PrintContext.h"
+#include "reportkit/FuncoesRelatorio.h"
+
+#include <QDir>
+
+namespace {
+
+struct Coluna {
+    const char *titulo, *campo;
+    double x, w;
+    const char *formato;
+};
+// Month headings are filled per run (indexes 4 to 6).
+const Coluna Colunas[] = {
+    {"Codigo", "CODIGOMM", 0, 12, nullptr},
+    {"Descrição", "PRODUTO", 14, 66, nullptr},
+    {"Ult. Compra", "PRECO", 81, 17, "#,##0.00"},
+    {"Saldo", "SALDO", 99, 15, "#,##0.##"},
+    {"", "MES1", 115, 15, "#,##0.##"},
+    {"", "MES2", 131, 15, "#,##0.##"},
+    {"", "MES3", 147, 14, "#,##0.##"},
+    {"Calculado", "COMPRAR", 162, 15, "#,##0.00"},
+    {"Comprar", "QTDE", 178, 12, "0"},
+};
+
+QString nomeMes(int i) { return QStringLiteral("w_Mes%1").arg(i + 1); }
+
+// The columns are drawn for 190 mm and follow the paper the installation prints on.
+QRectF onde(const Coluna &c, double largura, double y, double h)
+{
+    const double f = largura / 190.0;
+    return {c.x * f, y, c.w * f, h};
+}
+
+} // namespace
+
+TListagemAutorizaMediaItem::TListagemAutorizaMediaItem(Transaction &zelva, TDados *dados)
+    : Produtos(zelva), m_preco(zelva), m_fonte(Produtos), m_mobilia(*this, dados)
+{
+    title = QStringLiteral("Média do consumo nos últimos 3 meses");
+    font.pointSize = 8;
+    Produtos.setObjectName(QStringLiteral("Produtos"));
+    Produtos.setSelectSql(QStringLiteral("select * from autorizaitem(:pedido, :STOK, :DATA1, :DATA2)\n"
+                                         "order by produto"));
+    Produtos.setReadOnly(true);
+    Produtos.addCalculatedField(QStringLiteral("PRECO"), FieldType::Numeric).setDisplayFormat(QStringLiteral("#,##0.00"));
+    Produtos.onCalcFields.add([this](Dataset &d) { calcula(d); });
+    m_preco.setSql(QStringLiteral("SELECT first 1 entra2.numero, entra2.unitario as preco FROM entra2\n"
+                                  "inner join entra1 on (entra2.entrada = entra1.numero)\n"
+                                  "where entra1.tipoentrada= '1' and entra2.numero = :codigomm\n"
+                                  "order by sequencia desc"));
+
+    m_mobilia.Titulo(title, MobiliaRelatorio::LinhaData::Nenhuma);
+    montaTitulos();
+    montaLinhas();
+    ReportBand &resumo = summary(7);
+    resumo.line(QLineF(0, 0.5, page.contentRect().width(), 0.5), 0.3);
+    resumo.expression([this](const PrintContext &) { return QVariant::fromValue(m_acumulado); },
+                      onde(Colunas[7], page.contentRect().width(), 1.5, 4.5))
+        .format(QStringLiteral("#,##0.00"))
+        .bold()
+        .alignRight()
+        .named(QStringLiteral("Acumulado"));
+    m_mobilia.Rodape(QStringLiteral("ListagemAutorizaMediaItem"), MobiliaRelatorio::CorRodape::CorRelatorio);
+
+    beforePrint = [this](Report &) {
+        m_acumulado = Decimal();
+        const QDate fim = Produtos.params().byName(QStringLiteral("DATA2")).value().toDate();
+        m_meses.clear();
+        for (int i = 2; i >= 0; --i)
+            m_meses << (fim.isValid() ? fim.addMonths(-i).toString(QStringLiteral("MM/yyyy")) : QString());
+        if (!Produtos.active())
+            Produtos.open();
+        Produtos.first();
+    };
+    afterPrint = [this](Report &) {
+        if (GerarEmExcel)
+            GeraPlanilha();
+    };
+}
+
+std::pair<QDate, QDate> TListagemAutorizaMediaItem::Periodo(const QDate &hoje)
+{
+    const QDate inicioDoMes(hoje.year(), hoje.month(), 1);
+    return {inicioDoMes.addMonths(-3), inicioDoMes.addDays(-1)};
+}
+
+void TListagemAutorizaMediaItem::Prepara(qint64 pedido, int estoque, const QDate &hoje)
+{
+    Produtos.close();
+    const auto [data1, data2] = Periodo(hoje);
+    Produtos.setParam(QStringLiteral("pedido"), pedido);
+    Produtos.setParam(QStringLiteral("STOK"), estoque);
+    Produtos.setParam(QStringLiteral("DATA1"), data1);
+    Produtos.setParam(QStringLiteral("DATA2"), data2);
+}
+
+void TListagemAutorizaMediaItem::calcula(Dataset &d)
+{
+    m_preco.close();
+    m_preco.setParam(QStringLiteral("codigomm"), d.fieldByName(QStringLiteral("CODIGOMM")).value());
+    m_preco.open();
+    d.fieldByName(QStringLiteral("PRECO")).setValue(m_preco.eof() ? QVariant() : m_preco.fieldByName(QStringLiteral("PRECO")).value());
+    m_preco.close();
+}
+
+void TListagemAutorizaMediaItem::montaTitulos()
+{
+    const double largura = page.contentRect().width();
+    ReportBand &titulos = columnHeader(6);
+    m_mobilia.ColoreComCorRelatorio(titulos);
+    titulos.line(QLineF(0, 0.2, largura, 0.2), 0.3);
+    int i = 0;
+    for (const Coluna &c : Colunas) {
+        const QRectF r = onde(c, largura, 0.8, 4.5);
+        ReportElement &t = (i >= 4 && i <= 6)
+                               ? titulos.expression([this, m = i - 4](const PrintContext &) { return m_meses.value(m); }, r)
+                                     .named(nomeMes(i - 4))
+                               : titulos.label(QString::fromUtf8(c.titulo), r);
+        t.bold();
+        if (c.formato || i == 0)
+            t.alignRight();
+        ++i;
+    }
+}
+
+void TListagemAutorizaMediaItem::montaLinhas()
+{
+    const double largura = page.contentRect().width();
+    ReportBand &linha = detail(&m_fonte, 4.5).band();
+    for (const Coluna &c : Colunas) {
+        ReportElement &v = linha.field(QLatin1String(c.campo), onde(c, largura, 0.3, 4));
+        if (c.formato) {
+            v.format(QLatin1String(c.formato));
+            v.alignRight();
+        } else if (c.campo == QLatin1String("CODIGOMM")) {
+            v.alignRight();
+        }
+    }
+    linha.beforePrint = [this](ReportBand &, bool &) {
+        m_acumulado += Produtos.fieldByName(QStringLiteral("COMPRAR")).asDecimal().rounded(2, Decimal::Rounding::HalfEven);
+    };
+    m_mobilia.Zebrado(linha);
+}
+
+QList<QVariantList> TListagemAutorizaMediaItem::LinhasPlanilha()
+{
+    QList<QVariantList> linhas{{QStringLiteral("****Solicitação de Cotação de Preço****")},
+                               {QString()},
+                               {QStringLiteral("Codigo"), QStringLiteral("Produto"), QStringLiteral("UltComp"),
+                                QStringLiteral("Saldo"), QStringLiteral("Terceiro_mes"), QStringLiteral("Segundo_mes"),
+                                QStringLiteral("Ultimo_mes"), QStringLiteral("Comprar")}};
+    const bool aberto = Produtos.active();
+    if (!aberto)
+        Produtos.open();
+    const Dataset::Bookmark volta = Produtos.bookmark();
+    Produtos.disableControls();
+    // Every value as its plain text, as the sheet's cells are text.
+    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
+        QVariantList linha;
+        for (const char *campo : {"CODIGOMM", "PRODUTO", "PRECO", "SALDO", "MES1", "MES2", "MES3", "QTDE"})
+            linha << Produtos.fieldByName(QLatin1String(campo)).asString();
+        linhas << linha;
+    }
+    if (Produtos.bookmarkValid(volta))
+        Produtos.gotoBookmark(volta);
+    Produtos.enableControls();
+    return linhas;
+}
+
+bool TListagemAutorizaMediaItem::GeraPlanilha()
+{
+    QString pasta = PastaPlanilha;
+    if (pasta.isEmpty() && ContextoSistema::existe())
+        pasta = ContextoSistema::atual().pastaPrograma;
+    const QString sugestao =
+        QDir(pasta).filePath(QStringLiteral("MediaConsumo%1.xlsx").arg(Produtos.params().byName(QStringLiteral("pedido")).value().toString()));
+    QString arquivo = Prompter::current().saveFileName(QStringLiteral("Salvar planilha"),
+                                                       QStringLiteral("Planilha Excel (*.xlsx)"), sugestao);
+    if (arquivo.isEmpty())
+        return false;
+    if (!arquivo.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        arquivo += QStringLiteral(".xlsx");
+    return GravaPlanilha(LinhasPlanilha(), arquivo);
+}
