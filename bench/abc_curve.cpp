@@ -45,13 +45,12 @@ int main(int argc, char **argv)
             rel.Produtos.first();
             rel.Armazenar = QStringLiteral("SIM");
         };
-        // the raw baseline: the same rows read once, then the classes written in one batch
+        // the raw baseline: the same rows read once (their total on the way), then the classes
+        // written in one batch that runs the procedure once more inside the database
         const QString lote = QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE T DOUBLE PRECISION; DECLARE A DOUBLE PRECISION = 0; DECLARE P INTEGER; "
+            "EXECUTE BLOCK AS DECLARE T DOUBLE PRECISION = %1; DECLARE A DOUBLE PRECISION = 0; DECLARE P INTEGER; "
             "DECLARE V DOUBLE PRECISION; BEGIN "
             "UPDATE PRODSTOK SET CLASSEABC = NULL, CLASSEABCTIT = NULL WHERE STOK = 1 AND CLASSEABC IS NOT NULL; "
-            "SELECT SUM(VALOR) FROM curvaabc_NOVA('01/01/2025', '31/12/2025', 0, 999999, 0, 99, 0, 999999, 1, '0', '', '') "
-            "INTO :T; "
             "FOR SELECT CODIGOMM, VALOR FROM curvaabc_NOVA('01/01/2025', '31/12/2025', 0, 999999, 0, 99, 0, 999999, 1, "
             "'0', '', '') ORDER BY VALOR DESC INTO :P, :V DO BEGIN A = A + V * 100 / T; "
             "UPDATE PRODSTOK SET CLASSEABCTIT = '12/2025', CLASSEABC = IIF(:A <= 80, 'A', IIF(:A <= 95, 'B', 'C')) "
@@ -61,6 +60,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer t;
             t.start();
+            double total = 0;
             {
                 Query q(zelva);
                 q.setSql(selecao);
@@ -68,9 +68,12 @@ int main(int argc, char **argv)
                                      999999, 1, QStringLiteral("0"), QString(), QString()};
                 for (int k = 0; k < 12; ++k)
                     q.params().at(k).setValue(p[k]);
-                linhasCru = leTodas(q);
+                q.open();
+                for (linhasCru = 0; !q.eof(); q.next(), ++linhasCru)
+                    total += q.fieldByName(QStringLiteral("VALOR")).asFloat();
+                q.close();
             }
-            executa(zelva, lote);
+            executa(zelva, lote.arg(total, 0, 'g', 17));
             zelva.commit();
             raw.push_back(t.nsecsElapsed() / 1e6);
 

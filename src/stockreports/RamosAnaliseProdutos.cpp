@@ -39,6 +39,29 @@ Report *sai(TFiltroData &f, Report &rel, int Tag, OpcoesSaida &opcoes)
     return nullptr;
 }
 
+// The period, cost-centre, class and stock parameters and the captions the ABC curve, the
+// turnover and the average stocking share.
+template <class R>
+void periodoECustos(TFiltroData &f, R &rel)
+{
+    using T = FaixaFiltro::Tipo;
+    rel.Produtos.close();
+    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(f.w_Data1));
+    rel.Produtos.setParam(n("fim"), PedidoProduto::texto(f.w_Data2));
+    rel.Produtos.setParam(n("ccusto01"), inteiro1(f, T::Custos));
+    rel.Produtos.setParam(n("ccusto02"), inteiro2(f, T::Custos));
+    rel.Produtos.setParam(n("tipo1"), inteiro1(f, T::Classe));
+    rel.Produtos.setParam(n("tipo2"), inteiro2(f, T::Classe));
+    rel.Produtos.setParam(n("stok"), f.EstoqueEscolhido());
+    rel.Produtos.setParam(n("classeabc"), QString());
+    rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
+    rel.w_DataFinal = FiltroRelatorio::DataCurta(f.w_Data2);
+    const FaixaFiltro *custo = f.faixa(T::Custos);
+    rel.x_Classe1 = custo ? texto(custo->chaveInicial()) : QString();
+    rel.x_Classe2 = custo ? texto(custo->chaveFinal()) : QString();
+    f.Memo1 = rel.Produtos.selectSql();
+}
+
 Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
 {
     using T = FaixaFiltro::Tipo;
@@ -54,26 +77,13 @@ Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
     const QString medida = porValor ? n("curvaabc.valor desc") : n("curvaabc.quantidade desc");
     rel.Produtos.selectSql()[2] = n("order by ") + (dividida ? n("curvaabc.grupo, ") : QString()) + medida;
     rel.MedidaPorValor(porValor);
-    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(f.w_Data1));
-    rel.Produtos.setParam(n("fim"), PedidoProduto::texto(f.w_Data2));
-    rel.Produtos.setParam(n("ccusto01"), inteiro1(f, T::Custos));
-    rel.Produtos.setParam(n("ccusto02"), inteiro2(f, T::Custos));
-    rel.Produtos.setParam(n("tipo1"), inteiro1(f, T::Classe));
-    rel.Produtos.setParam(n("tipo2"), inteiro2(f, T::Classe));
+    periodoECustos(f, rel);
     rel.Produtos.setParam(n("grupo1"), inteiro1(f, T::Grupo));
     rel.Produtos.setParam(n("grupo2"), inteiro2(f, T::Grupo));
-    rel.Produtos.setParam(n("stok"), f.EstoqueEscolhido());
     rel.Produtos.setParam(n("qtde"), f.marcada(n("w_normal")) ? n("0") : n("6"));
     rel.Produtos.setParam(n("curva"), curva);
-    rel.Produtos.setParam(n("classeabc"), QString());
     rel.w_Titulo = saldo ? n("Curva ABC de Saldo") : n("Curva ABC");
-    rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
-    rel.w_DataFinal = FiltroRelatorio::DataCurta(f.w_Data2);
-    const FaixaFiltro *custo = f.faixa(T::Custos);
-    rel.x_Classe1 = custo ? texto(custo->chaveInicial()) : QString();
-    rel.x_Classe2 = custo ? texto(custo->chaveFinal()) : QString();
     rel.Produtos.open();
-    f.Memo1 = rel.Produtos.selectSql();
     rel.x_zebra = f.x_Zebra();
     // the totals the shares are taken of: the whole curve's, or each group's in print order
     rel.Total = 0;
@@ -102,29 +112,6 @@ Report *curvaABC(TFiltroData &f, TCurvaABC &rel, int Tag, OpcoesSaida &opcoes)
     return sai(f, rel, Tag, opcoes);
 }
 
-// Parameters 0 to 7 and the captions of the turnover and the average stocking.
-template <class R>
-void periodoECustos(TFiltroData &f, R &rel)
-{
-    using T = FaixaFiltro::Tipo;
-    rel.Produtos.close();
-    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(f.w_Data1));
-    rel.Produtos.setParam(n("fim"), PedidoProduto::texto(f.w_Data2));
-    rel.Produtos.setParam(n("ccusto01"), inteiro1(f, T::Custos));
-    rel.Produtos.setParam(n("ccusto02"), inteiro2(f, T::Custos));
-    rel.Produtos.setParam(n("tipo1"), inteiro1(f, T::Classe));
-    rel.Produtos.setParam(n("tipo2"), inteiro2(f, T::Classe));
-    rel.Produtos.setParam(n("stok"), f.EstoqueEscolhido());
-    rel.Produtos.setParam(n("classeabc"), QString());
-    rel.w_DataInicial = FiltroRelatorio::DataCurta(f.w_Data1);
-    rel.w_DataFinal = FiltroRelatorio::DataCurta(f.w_Data2);
-    const FaixaFiltro *custo = f.faixa(T::Custos);
-    rel.x_Classe1 = custo ? texto(custo->chaveInicial()) : QString();
-    rel.x_Classe2 = custo ? texto(custo->chaveFinal()) : QString();
-    rel.x_Zebra = f.x_Zebra();
-    f.Memo1 = rel.Produtos.selectSql();
-}
-
 Report *giro(TFiltroData &f, const RelatoriosAnaliseProdutos &r, int Tag, OpcoesSaida &opcoes)
 {
     const CaixaFiltro *semMov = f.caixa(n("CheckBox8"));
@@ -138,12 +125,14 @@ Report *giro(TFiltroData &f, const RelatoriosAnaliseProdutos &r, int Tag, Opcoes
     }
     TRotatividade &rel = r.rotatividade();
     periodoECustos(f, rel);
+    rel.x_Zebra = f.x_Zebra();
     return sai(f, rel, Tag, opcoes);
 }
 
 Report *mediaEstocagem(TFiltroData &f, TMediaEstocagem &rel, int Tag, OpcoesSaida &opcoes)
 {
     periodoECustos(f, rel);
+    rel.x_Zebra = f.x_Zebra();
     rel.Produtos.open();
     opcoes.exportaTexto = &rel.Texto;
     return sai(f, rel, Tag, opcoes);

@@ -10,36 +10,26 @@ QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 TMediaEstocagem::TMediaEstocagem(Transaction &TransZelva, TDados *dados) : Produtos(TransZelva), m_mobilia(*this, dados)
 {
-    for (const char *c : {"PRODUTO", "A_NOME", "ENTRADA", "CONSUMO", "DIAS"})
-        m_linhas.addColumn(n(c));
-    Produtos.setObjectName(n("Produtos"));
-    Produtos.setReadOnly(true);
-    Produtos.selectSql() = QStringList{
-        n("select mediaestocagem.produto, produtos.a_nome, mediaestocagem.entrada, mediaestocagem.consumo, "
-          "mediaestocagem.dias from mediaestocagem(:inicio,:fim,:ccusto01,:ccusto02,:tipo1,:tipo2,:stok, :classeabc)"),
-        n("inner join produtos on (produtos.numero = mediaestocagem.produto)"), n("order by produtos.a_nome desc")};
+    RelatorioAnalise::Consulta(
+        Produtos, n("Produtos"),
+        {n("select mediaestocagem.produto, produtos.a_nome, mediaestocagem.entrada, mediaestocagem.consumo, "
+           "mediaestocagem.dias from mediaestocagem(:inicio,:fim,:ccusto01,:ccusto02,:tipo1,:tipo2,:stok, :classeabc)"),
+         n("inner join produtos on (produtos.numero = mediaestocagem.produto)"), n("order by produtos.a_nome desc")},
+        m_linhas, {"PRODUTO", "A_NOME", "ENTRADA", "CONSUMO", "DIAS"});
 
     font.pointSize = 7;
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal, &x_Classe1, &x_Classe2},
                              true);
     ReportBand &cab = columnHeader(6);
     m_mobilia.ColoreComCorRelatorio(cab);
-    const struct {
-        const char *titulo, *campo, *formato;
-        double x, largura;
-    } colunas[] = {{"Cód.", "PRODUTO", "", 0, 14},
-                   {"Produto", "A_NOME", "", 14, 90},
-                   {"Entradas", "ENTRADA", "0.00", 104, 22},
-                   {"Consumo", "CONSUMO", "0.00", 126, 22},
-                   {"Dias", "DIAS", "", 148, 16}};
     DataBand &corpo = detail(&m_linhas, 4);
     corpo.band().name = n("Lista");
-    for (const auto &c : colunas) {
-        ReportElement &t = cab.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        ReportElement &f = corpo.band().field(n(c.campo), {c.x, 0, c.largura, 4}).format(n(c.formato));
-        if (c.x >= 104)
-            t.alignRight(), f.alignRight();
-    }
+    RelatorioAnalise::Colunas(cab, corpo.band(),
+                              {{"Cód.", "PRODUTO", "", 0, 14, false},
+                               {"Produto", "A_NOME", "", 14, 90, false},
+                               {"Entradas", "ENTRADA", "0.00", 104, 22, true},
+                               {"Consumo", "CONSUMO", "0.00", 126, 22, true},
+                               {"Dias", "DIAS", "", 148, 16, true}});
     m_mobilia.Zebrado(corpo.band(), MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
     ReportBand &fim = summary(6);
     fim.sum(n("ENTRADA"), {104, 1, 22, 4}).format(n("#,##0.00")).alignRight().bold();

@@ -41,25 +41,8 @@ TRelProdSemMovimentarProcedure::TRelProdSemMovimentarProcedure(Transaction &Tran
     Parametro = [](const QString &nome) { return LeParametroEmpresa(nome); };
 
     font.pointSize = 7;
-    ReportBand &titulo = m_mobilia.Titulo(w_Titulo);
-    titulo.label(QString(), {0, titulo.height, 120, 4}).named(n("w_titulo2")).bold();
-    titulo.height += 5;
-    m_mobilia.LinhaIntervalo(titulo, titulo.height, QStringLiteral("Centro de Custo:"), n("x_Classe1"), n("x_Classe2"),
-                             0, 22);
-    titulo.height += 5;
-    auto antes = titulo.beforePrint;
-    titulo.beforePrint = [this, antes](ReportBand &b, bool &imprime) {
-        if (antes)
-            antes(b, imprime);
-        for (const auto &[nome, texto] : {std::pair{n("w_Titulo"), &w_Titulo},
-                                          {n("w_titulo2"), &w_titulo2},
-                                          {n("w_DataInicial"), &w_DataInicial},
-                                          {n("w_DataFinal"), &w_DataFinal},
-                                          {n("x_Classe1"), &x_Classe1},
-                                          {n("x_Classe2"), &x_Classe2}})
-            if (ReportElement *e = b.element(nome))
-                e->text = *texto;
-    };
+    RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal, &x_Classe1, &x_Classe2},
+                             true, &w_titulo2);
 
     DataBand &corpo = detail(&m_linhas, 4);
     ReportGroup &grupo = corpo.addGroup(n("TEMPOSEMUSO"), 6);

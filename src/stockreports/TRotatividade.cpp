@@ -12,35 +12,29 @@ QString n(const char *nome) { return QString::fromLatin1(nome); }
 
 TRotatividade::TRotatividade(Transaction &TransZelva, TDados *dados) : Produtos(TransZelva), m_mobilia(*this, dados)
 {
-    for (const char *c : {"PRODUTO", "A_NOME", "ENTRADA", "CONSUMO", "CMU", "GIRO", "ANTIGIRO", "VALOR"})
-        m_linhas.addColumn(n(c));
-    Produtos.setObjectName(n("Produtos"));
-    Produtos.setReadOnly(true);
-    Produtos.selectSql() = QStringList{
-        n("select rotatividade.produto, produtos.a_nome, rotatividade.entrada, rotatividade.consumo, rotatividade.cmu "
-          "from rotatividade(:inicio,:fim,:ccusto01,:ccusto02,:tipo1,:tipo2,:stok, :classeabc)"),
-        n("inner join produtos on (produtos.numero = rotatividade.produto)"), n("order by produtos.a_nome desc")};
+    RelatorioAnalise::Consulta(
+        Produtos, n("Produtos"),
+        {n("select rotatividade.produto, produtos.a_nome, rotatividade.entrada, rotatividade.consumo, rotatividade.cmu "
+           "from rotatividade(:inicio,:fim,:ccusto01,:ccusto02,:tipo1,:tipo2,:stok, :classeabc)"),
+         n("inner join produtos on (produtos.numero = rotatividade.produto)"), n("order by produtos.a_nome desc")},
+        m_linhas, {"PRODUTO", "A_NOME", "ENTRADA", "CONSUMO", "CMU", "GIRO", "ANTIGIRO", "VALOR"});
 
     font.pointSize = 7;
     RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal, &x_Classe1, &x_Classe2},
                              true);
     ReportBand &cab = columnHeader(6);
     m_mobilia.ColoreComCorRelatorio(cab);
-    const struct {
-        const char *titulo, *campo, *formato;
-        double x, largura;
-    } colunas[] = {{"Cód.", "PRODUTO", "", 0, 14},           {"Produto", "A_NOME", "", 14, 70},
-                   {"Entradas", "ENTRADA", "#,##0.00", 84, 18}, {"Consumo", "CONSUMO", "#,##0.00", 102, 18},
-                   {"Giro", "GIRO", "0.00", 120, 14},        {"Anti-Giro", "ANTIGIRO", "0.00", 134, 16},
-                   {"CMU", "CMU", "#,##0.00", 150, 16},      {"Valor", "VALOR", "#,##0.00", 166, 20}};
     DataBand &corpo = detail(&m_linhas, 4);
     corpo.band().name = n("Lista");
-    for (const auto &c : colunas) {
-        ReportElement &t = cab.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
-        ReportElement &f = corpo.band().field(n(c.campo), {c.x, 0, c.largura, 4}).format(n(c.formato));
-        if (c.x >= 84)
-            t.alignRight(), f.alignRight();
-    }
+    RelatorioAnalise::Colunas(cab, corpo.band(),
+                              {{"Cód.", "PRODUTO", "", 0, 14, false},
+                               {"Produto", "A_NOME", "", 14, 70, false},
+                               {"Entradas", "ENTRADA", "#,##0.00", 84, 18, true},
+                               {"Consumo", "CONSUMO", "#,##0.00", 102, 18, true},
+                               {"Giro", "GIRO", "0.00", 120, 14, true},
+                               {"Anti-Giro", "ANTIGIRO", "0.00", 134, 16, true},
+                               {"CMU", "CMU", "#,##0.00", 150, 16, true},
+                               {"Valor", "VALOR", "#,##0.00", 166, 20, true}});
     m_mobilia.Zebrado(corpo.band(), MobiliaRelatorio::CorZebrado::Fixa, [this] { return x_Zebra == 1; });
     ReportBand &fim = summary(6);
     for (const auto &[campo, x] : {std::pair{"ENTRADA", 84.0}, {"CONSUMO", 102.0}, {"VALOR", 166.0}})

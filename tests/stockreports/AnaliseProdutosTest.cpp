@@ -1,4 +1,5 @@
 #include "LivroMovimentos.h"
+#include "SaidaRegistrada.h"
 
 #include "stockreports/RamosAnaliseProdutos.h"
 #include "stockreports/TCurvaABC.h"
@@ -19,23 +20,6 @@
 namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
-
-struct SaidaGravada : SaidaRelatorio {
-    QStringList chamadas;
-    ReportDocument doc;
-    void grava(const QString &o, const ReportDocument &d) { chamadas << o, doc = d; }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
-    ExportResult impressora(const ReportDocument &d) override { return grava(QStringLiteral("impressora"), d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &) override { return grava(QStringLiteral("pdf"), d), ExportResult::success(); }
-    ExportResult planilha(const ReportDocument &d) override { return grava(QStringLiteral("planilha"), d), ExportResult::success(); }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const ReportPage &p : doc.pages)
-            t << p.texts();
-        return t;
-    }
-};
 
 // Two classes (MEDICAMENTOS: amoxicilina, buscopan; OUTROS: dipirona). The movements of
 // March 2026 in stock 1: amoxicilina came in (20 at 2,00) and went out (10); buscopan only went
@@ -99,7 +83,7 @@ struct Analise : LivroMovimentos {
     QString txt() const { return dir.filePath(n("relatorio.txt")); }
 
     int medicamentos = 0, outros = 0;
-    SaidaGravada gravada;
+    SaidaRegistrada gravada;
     QTemporaryDir dir;
     IniFile usuario{dir.filePath(n("user.ini"))};
     std::unique_ptr<TTabFiltroZelva> tab;

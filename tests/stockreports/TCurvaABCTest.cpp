@@ -1,4 +1,5 @@
 #include "LivroMovimentos.h"
+#include "SaidaRegistrada.h"
 
 #include "stockreports/RamosAnaliseProdutos.h"
 #include "stockreports/TCurvaABC.h"
@@ -12,23 +13,6 @@
 namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
-
-struct SaidaGravada : SaidaRelatorio {
-    QStringList chamadas;
-    ReportDocument doc;
-    void grava(const QString &o, const ReportDocument &d) { chamadas << o, doc = d; }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
-    ExportResult impressora(const ReportDocument &d) override { return grava(QStringLiteral("impressora"), d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &) override { return grava(QStringLiteral("pdf"), d), ExportResult::success(); }
-    ExportResult planilha(const ReportDocument &d) override { return grava(QStringLiteral("planilha"), d), ExportResult::success(); }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const ReportPage &p : doc.pages)
-            t << p.texts();
-        return t;
-    }
-};
 
 // March 2026, stock 1, every product bought in February at 1,00 so an exit's value is its
 // quantity: amoxicilina 50, buscopan 30, dipirona 15, gaze 5 (out of 100), all to UTI ADULTO;
@@ -94,7 +78,7 @@ struct Curva : LivroMovimentos {
     }
 
     int classe = 0, gaze = 0, cc2 = 0;
-    SaidaGravada gravada;
+    SaidaRegistrada gravada;
     std::unique_ptr<TTabFiltroZelva> tab;
     std::unique_ptr<TFiltroData> filtro;
     TCurvaABC rel{ambiente.sgbd->TransZelva(), ambiente.dados.get()};
