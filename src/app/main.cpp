@@ -41,6 +41,7 @@
 #include "purchasing/TelasCompras.h"
 #include "purchasing/TelasRelatoriosCompras.h"
 #include "purchasing/TCad_PCWindow.h"
+#include "purchasing/TCad_PedidoWindow.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "documento/TLeitorMagneticoWindow.h"
 #include "documento/TMostraPrescricaoWindow.h"
@@ -155,6 +156,9 @@ int main(int argc, char **argv)
     TCad_DevolveWindow::fechaCaptura = [&ctx] { TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Fecha(); };
     TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
+    TCad_PedidoWindow::mostraGenericos = [](QWidget *dono, qint64 produto) {
+        TGenericoWindow::mostra(dono, produto, QStringLiteral("ZELVA"));
+    };
     // The exit screen shows and prints ward requests through the request screens' viewer and report.
     TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
     // The prescription viewer every dispensing screen shares.

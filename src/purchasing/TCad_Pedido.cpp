@@ -14,6 +14,8 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "documento/LigaAcoesDocumento.h"
+#include "purchasing/TRelSolicitaCompra.h"
+#include "purchasing/TRel_RequerimentoCompraServico.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
       Servicos(dados.sgbd().TransZelva(), this), PC1(dados.sgbd().TransZelva(), this),
       PC2(dados.sgbd().TransZelva(), this), PC3(dados.sgbd().TransZelva(), this),
       PC4(dados.sgbd().TransZelva(), this), PC_SERVICOS(dados.sgbd().TransZelva(), this),
-      CADASTRO(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
+      CADASTRO(dados.sgbd().TransZelva(), this), Vinculo(dados.sgbd().TransZelva(), this), m_dados(dados),
+      m_ctx(dados.contexto())
 {
     Pedido.setObjectName(QStringLiteral("Pedido"));
     Pedido.setSelectSql(QStringLiteral("SELECT * FROM PEDIDO WHERE NUMERO = :NUMERO_ABERTO"));
@@ -38,6 +41,7 @@ TCad_Pedido::TCad_Pedido(TDados &dados, QObject *parent)
     instalaGuardas();
     instalaServicos();
     instalaCompras();
+    instalaCotacoes();
     LeConfiguracao();
 }
 
@@ -117,6 +121,7 @@ void TCad_Pedido::LeConfiguracao()
     ColunaQtdeCotada = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjQtdeCotada.contains(cnpj);
     SolicitadoParaPedido = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjSolicitadoParaPedido.contains(cnpj);
     Depto1NasLinhas = !perfil.isEmpty() && perfil == InstalacaoOpcoes.perfilDepto1.toUpper();
+    TravaCotacaoSemAtivo = ColunaQtdeCotada;
     FerramentasBionexoOcultas = Depto1NasLinhas;
 }
 
@@ -159,6 +164,8 @@ QString TCad_Pedido::TipoDocumentos() const
 
 void TCad_Pedido::fecha()
 {
+    TimerFornecedores.stop();
+    Vinculo.close();
     Servicos.close();
     PedidoItem.close();
     Pedido.close();
@@ -172,6 +179,9 @@ void TCad_Pedido::abre(qint64 numero)
     Pedido.setParam(QStringLiteral("NUMERO_ABERTO"), numero);
     Pedido.open();
     reabreLinhas();
+    // The new quotation's first line shows its quotes at once, without waiting for the timer.
+    TimerFornecedores.stop();
+    AbreCotacoes();
     AplicaMotivo();
     emit totalMudou();
 }

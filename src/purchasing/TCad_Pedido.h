@@ -9,12 +9,17 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class TDados;
 class ContextoSistema;
 class Transaction;
+class TRelSolicitaCompra;
+class TRel_RequerimentoCompraServico;
 
 // The quotation ("Tomada de Preço"): the header PEDIDO, its product lines PEDIDOITEM and its
 // service lines SERVICOS_AF, with the rules of each, the rights on other users' lines, the
@@ -152,6 +157,67 @@ public:
     // ---- services (TCad_PedidoServicos.cpp)
     void AbreServicos(bool aberto);
 
+    // ---- supplier quotes of the selected line (TCad_PedidoCotacoes.cpp)
+    // VINCULO rows of the selected product line (kind "P") or, on the services tab, of the
+    // selected service line (kind "S"); reopened by AbreCotacoes().
+    Dataset Vinculo;
+    bool AbaServicos = false;
+    bool SomenteDessaCotacao = true;
+    // The generic sale price column ("Exibir Genérico"): read only while it is shown.
+    bool ExibirGenerico = false;
+    // Installation option: a quote without "Ativo" cannot be changed in the grid.
+    bool TravaCotacaoSemAtivo = false;
+    void AbreCotacoes();
+    void MudaAba(bool servicos);
+    void MudaSomenteDessaCotacao(bool somente);
+    void MudaExibirGenerico(bool exibe);
+    // A click on a quote column title: sorts by it, each click turning the direction over.
+    void OrdenaCotacoesPor(const QString &titulo);
+    QString OrdemCotacoes() const { return m_ordemCotacoes; }
+    // The double click on a quote: its supplier and price go to the selected line.
+    void EscolheFornecedor();
+    // True when the quote lock leaves the current quote read-only.
+    bool CotacaoSomenteLeitura() const;
+    void LimparCampoAutorizado();
+    // The 600 ms delay between a move of the line cursor and the reading of its quotes.
+    QTimer TimerFornecedores;
+    void ReiniciaTimerFornecedores();
+    void TimerFornecedoresTimer();
+
+    // ---- automatic choice of suppliers (TCad_PedidoCompraAutomatica.cpp)
+    void CompraAutomatica();
+    // The lowest active positive price under the sentinel, the first of equal prices winning;
+    // the index of the chosen quote, or -1.
+    struct Cotacao {
+        QString ativo;
+        Decimal preco;
+    };
+    static int MelhorCotacao(const QList<Cotacao> &cotacoes);
+
+    // ---- line tools (TCad_PedidoFerramentas.cpp)
+    void DefineQtdePedidoIgualSolicitado();
+    void CopiaQtdePedidoParaAutorizado();
+    void DividirQtdeProduto();
+    void AbaterEmTransito();
+    void VerSaldos();
+    void RecalcularTotalAutorizacao();
+    // The double click on a value of the right-hand total panel.
+    void GravaTotalDoPainel();
+    void LimparFornecedorSelecionado();
+    void Auditoria();
+    void LancarFornecedor();
+    // The selected line's product: its code and name, 0 without one.
+    qint64 ProdutoSelecionado() const;
+    QString NomeProdutoSelecionado() const;
+    QDate DataCotacao() const;
+    // The history windows of the selected line's product, through the program's hooks.
+    void AcompanhamentoDeSaldo(QWidget *pai);
+    void GraficoDeConsumo(QWidget *pai);
+    void UltimasCompras(QWidget *pai);
+    // The purchase request of the quotation shown, kept for the next run.
+    TRelSolicitaCompra &SolicitacaoDeCompra();
+    std::unique_ptr<TRel_RequerimentoCompraServico> RequerimentoRCRS(bool comContrato);
+
 signals:
     void destinoMudou();
     void totalMudou();
@@ -183,6 +249,18 @@ private:
     TDados &m_dados;
     ContextoSistema &m_ctx;
     GuardasDocumento<EstadoCotacao> m_guardas;
+    void instalaCotacoes();
+    // The quote list's filters and order after `select`, whose condition ends its text.
+    QString SelectCotacoes(const QString &select);
+    void validaFornecedorLinha(Field &f);
+    void calculaCotacao(Dataset &d);
+    void percorreLinhas(const std::function<void(Dataset &)> &muda);
+    QString m_ordemCotacoes;
+    bool m_cotacoesDesc = false;
+    bool m_reabreSuspenso = false;
+    Decimal m_venda, m_vendaGenerico;
+    std::unique_ptr<TRelSolicitaCompra> m_solicitacao;
+
     QString m_ordem = QStringLiteral("CADASTRO.NOME");
     QString m_ultimoTitulo;
     bool m_descendente = false;

@@ -139,6 +139,8 @@ void TCad_Pedido::instalaItens()
     // calculated columns of the other lines of its supplier change with it) and the grid
     // stands on the same line.
     auto depois = [this](Dataset &d) {
+        if (m_reabreSuspenso)
+            return;
         const QVariant numero = d.postedValue(QStringLiteral("NUMERO"));
         d.transaction().commitRetaining();
         reabreLinhas();

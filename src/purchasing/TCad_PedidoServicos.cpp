@@ -60,6 +60,8 @@ void TCad_Pedido::instalaServicos()
         validaFornecedorServico(f);
     });
     auto depois = [this](Dataset &d) {
+        if (m_reabreSuspenso)
+            return;
         gravaEReabre(d, QStringLiteral("SEQUENCIA"));
         if (Pedido.active() && !Pedido.isEmpty() && !Pedido.isEditing())
             Pedido.refresh();

@@ -152,6 +152,7 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
     connect(m_logica, &TCad_Pedido::destinoMudou, this, [this] { mostraEstado(); });
     connect(m_logica, &TCad_Pedido::totalMudou, this, [this] { mostraEstado(); });
     connect(&m_logica->PedidoItem, &Dataset::currentRowChanged, this, [this] { mostraEstado(); });
+    ligaFerramentas();
     m_binder->verify();
     mostraEstado();
 }
@@ -352,7 +353,7 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
     lados->addTab(servicos, QStringLiteral("Serviços"));
     connect(lados, &QTabWidget::currentChanged, this,
             [this](int i) { protege([&] { m_logica->AbreServicos(i == 1); }); });
-    ld->addWidget(lados, 1);
+    ld->addWidget(montaFornecedores(lados, dados), 1);
 
     auto *direita = new QVBoxLayout;
     direita->addWidget(new QLabel(QStringLiteral("Total"), dados));
@@ -499,6 +500,7 @@ void TCad_PedidoWindow::ativa()
 {
     m_logica->Ativa();
     aplicaQuantidadesPorUsuario();
+    mostraFornecedor();
     for (const auto &[combo, campo] : m_listas) {
         if (campo != u"MOTIVOCOMPRA")
             continue;

@@ -33,6 +33,8 @@ public:
     // shown on the documents of one type, and let go when another page is chosen.
     static inline std::function<void(QWidget *pagina, const QString &tipo)> mostraDocumentos;
     static inline std::function<void(QWidget *pagina)> fechaDocumentos;
+    // The generic equivalents of a product ("Lista de Genericos"), set by the program.
+    static inline std::function<void(QWidget *dono, qint64 produto)> mostraGenericos;
 
 protected:
     bool event(QEvent *e) override;
@@ -45,12 +47,21 @@ private:
     void aplicaQuantidadesPorUsuario();
     void consultaProduto(const QString &inicio, bool doBotao);
     void consultaFornecedor();
+    // The supplier quotes under the line grid, the tool panel and the line grid's pop-up menu
+    // (TCad_PedidoCotacoesWindow.cpp).
+    QWidget *montaFornecedores(QWidget *lados, QWidget *pai);
+    void ligaFerramentas();
+    void consultaCotacao(const QString &campo, const QString &inicio);
+    void mostraFornecedor();
 
     TCad_Pedido *m_logica = nullptr;
     FieldBinder *m_binder = nullptr;
     BarraCadastro *m_barra = nullptr;
     GradeDocumentoWindow *m_linhas = nullptr;
     GradeDocumentoWindow *m_servicos = nullptr;
+    GradeDocumentoWindow *m_cotacoes = nullptr;
+    QLabel *m_fornecedor = nullptr;
+    QCheckBox *m_comContrato = nullptr;
     QWidget *m_estoque = nullptr;
     QWidget *m_ccusto = nullptr;
     QWidget *m_linhaInternet = nullptr;

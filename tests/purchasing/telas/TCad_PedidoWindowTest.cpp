@@ -11,6 +11,7 @@
 #include "purchasing/TCad_Pedido.h"
 #include "purchasing/TCad_PedidoWindow.h"
 #include "purchasing/TelasCompras.h"
+#include "reportkit/RelatoriosProduto.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TPrincipalWindow.h"
@@ -20,7 +21,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QImage>
@@ -255,4 +259,79 @@ TEST(TCad_PedidoWindow, CadaAtivacaoReleDireitosMotivosEColunasDeQuantidade)
         EXPECT_EQ(motivos->currentData().toInt(), motivo);
     }
     EXPECT_EQ(p.erros, QStringList());
+}
+
+// Quotes of three suppliers under the line grid, the chart buttons, "Compra Automatica" from its
+// button and the line grid's pop-up menu. With ZELVARO_CAPTURA naming a folder, the screen is
+// saved there as a picture.
+TEST(TCad_PedidoWindow, CotacoesDeTresFornecedoresCompraAutomaticaEGraficos)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    auto sql = [&p](const QString &texto, const QVariantMap &valores = {}) {
+        Transaction tr(p.dbs.zelva());
+        return executaConfirmando(tr, texto, valores);
+    };
+    const qint64 c = sql(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
+                                          "ESTOQUE, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, 'N', '1', 2, 1, "
+                                          "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"))
+                         .toLongLong();
+    const QVariant prod = sql(QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+                                               "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'"));
+    const qint64 linha = sql(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, "
+                                              "USER1) VALUES (0, :C, :P, 12, 12, 1) RETURNING NUMERO"),
+                               {{QStringLiteral("C"), c}, {QStringLiteral("P"), prod}})
+                            .toLongLong();
+    int i = 0;
+    for (const char *preco : {"4.20", "3.95", "4.05"})
+        sql(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, ATIVO, DATA, "
+                             "REFERENCIA) VALUES (0, :P, (SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS "
+                             "%1 TO %1), 'P', :C, :PRECO, 'S', CURRENT_DATE, 'REF-%1')")
+                  .arg(++i),
+              {{QStringLiteral("P"), prod}, {QStringLiteral("C"), c}, {QStringLiteral("PRECO"), QString::fromLatin1(preco)}});
+
+    p.janela->resize(1400, 900);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    w->parentWidget()->showMaximized();
+    TCad_Pedido &l = *w->logica();
+    ASSERT_TRUE(l.MostraCotacao(c));
+    l.TimerFornecedoresTimer();
+    auto *grade = w->findChild<DBGrid *>(QStringLiteral("DBGridFornecedores"));
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->model()->rowCount(), 3);
+    EXPECT_TRUE(w->findChild<QCheckBox *>(QStringLiteral("CheckSomenteDessaCotacao"))->isChecked());
+
+    QStringList chamadas;
+    RelatoriosProduto::DefineGraficoConsumo([&](const QString &pr, const QString &, QWidget *) { chamadas << "consumo " + pr; });
+    RelatoriosProduto::DefineUltimasCompras([&](const QString &pr, const QString &, QWidget *) { chamadas << "compras " + pr; });
+    RelatoriosProduto::DefineGraficoSaldos(
+        [&](const RelatoriosProduto::PedidoGraficoSaldos &g, QWidget *) { chamadas << "saldo " + g.produto; });
+    for (const char *b : {"BotaoGraficoConsumo", "BotaoUltimasCompras", "BotaoGraficoSaldo"})
+        w->findChild<QPushButton *>(QLatin1String(b))->click();
+    RelatoriosProduto::DefineGraficoConsumo({});
+    RelatoriosProduto::DefineUltimasCompras({});
+    RelatoriosProduto::DefineGraficoSaldos({});
+    const QString codigo = prod.toString();
+    EXPECT_EQ(chamadas, (QStringList{"consumo " + codigo, "compras " + codigo, "saldo " + codigo}));
+
+    p.prompter.answers = {Prompter::mrYes};
+    w->findChild<QPushButton *>(QStringLiteral("BotaoCompraAutomatica"))->click();
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT TRIM(MARCA) FROM PEDIDOITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), linha}}).toString(),
+              QStringLiteral("REF-2"));
+
+    QStringList menu;
+    for (QAction *a : w->findChild<DBGrid *>(QStringLiteral("DBGrid1"))->actions())
+        menu << a->text();
+    for (const char *t : {"Copiar Qtde Pedido para Autorizado", "Dividir Qtde Produto", "Abater em Transito",
+                          "&Ver os Saldos", "Recalcular o Total da Autorização", "Limpar Campo Autorizado"})
+        EXPECT_TRUE(menu.contains(QString::fromUtf8(t))) << t;
+
+    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
+    if (!pasta.isEmpty()) {
+        l.TimerFornecedoresTimer();
+        QApplication::processEvents();
+        p.janela->grab().save(QDir(pasta).filePath(QStringLiteral("cotacoes.png")));
+    }
 }
