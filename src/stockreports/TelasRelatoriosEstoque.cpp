@@ -8,11 +8,18 @@
 #include "report/ReportPrinter.h"
 #include "reportkit/RelatoriosProduto.h"
 #include "stockreports/CorrecaoSaldoNegativo.h"
+#include "stockreports/RamosAnaliseProdutos.h"
 #include "stockreports/RamosBalancoCC.h"
 #include "stockreports/RamosInventario.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TBalancoEstoqueCCSaldo.h"
 #include "stockreports/TBalancoEstoqueRMA.h"
+#include "stockreports/TCurvaABC.h"
+#include "stockreports/TMediaEstocagem.h"
+#include "stockreports/TRelCtrlLoteValidadeRastro.h"
+#include "stockreports/TRelProdSemMov.h"
+#include "stockreports/TRelProdSemMovimentarProcedure.h"
+#include "stockreports/TRotatividade.h"
 #include "stockreports/TRelInventarioProcedure.h"
 #include "stockreports/TRelInventarioProcedure2.h"
 #include "stockreports/TRelInventarioProcedureSimples.h"
@@ -33,6 +40,12 @@ std::unique_ptr<TRelInventarioProcedure> g_inventario;
 std::unique_ptr<TRelInventarioProcedure2> g_inventario2;
 std::unique_ptr<TBalancoEstoqueRMA> g_rma;
 std::unique_ptr<TRelInventarioProcedureSimples> g_inventarioSimples;
+std::unique_ptr<TCurvaABC> g_curvaABC;
+std::unique_ptr<TRotatividade> g_rotatividade;
+std::unique_ptr<TRelProdSemMov> g_semMov;
+std::unique_ptr<TMediaEstocagem> g_mediaEstocagem;
+std::unique_ptr<TRelCtrlLoteValidadeRastro> g_loteValidade;
+std::unique_ptr<TRelProdSemMovimentarProcedure> g_semMovimentar;
 
 // One report of the run over the stock database, created on first use.
 template <class R>
@@ -189,6 +202,11 @@ void RegistraRelatoriosEstoque()
     RegistraRamosBalancoCC(BalancoEstoqueCC, BalancoEstoqueCCSaldo);
     RegistraRamoInventario({RelInventarioProcedure2, BalancoEstoqueRMA, RelInventarioProcedureSimples,
                             RelInventarioProcedure, {}});
+    RegistraRamosAnaliseProdutos({[]() -> TCurvaABC & { return doSistema(g_curvaABC); },
+                                  []() -> TRotatividade & { return doSistema(g_rotatividade); },
+                                  []() -> TRelProdSemMov & { return doSistema(g_semMov); },
+                                  []() -> TMediaEstocagem & { return doSistema(g_mediaEstocagem); },
+                                  []() -> TRelCtrlLoteValidadeRastro & { return doSistema(g_loteValidade); }});
     RelatoriosProduto::DefineRazao(razao);
     RelatoriosProduto::DefineCardex(cardex);
     RelatoriosProduto::DefineCorrecaoLote(correcaoLote);
@@ -209,4 +227,12 @@ void DescartaRelatoriosEstoque()
     g_inventario2.reset();
     g_rma.reset();
     g_inventarioSimples.reset();
+    g_curvaABC.reset();
+    g_rotatividade.reset();
+    g_semMov.reset();
+    g_mediaEstocagem.reset();
+    g_loteValidade.reset();
+    g_semMovimentar.reset();
 }
+
+TRelProdSemMovimentarProcedure &RelProdSemMovimentarProcedure() { return doSistema(g_semMovimentar); }

@@ -7,6 +7,7 @@ class TRelInventarioProcedure;
 class TRelInventarioProcedure2;
 class TRelInventarioProcedureSimples;
 class TRelCardex;
+class TRelProdSemMovimentarProcedure;
 class TRelRazao;
 
 // The product ledger and the stock card of the run: created on first use over the running
@@ -27,3 +28,5 @@ TRelInventarioProcedure &RelInventarioProcedure();
 TRelInventarioProcedure2 &RelInventarioProcedure2();
 TBalancoEstoqueRMA &BalancoEstoqueRMA();
 TRelInventarioProcedureSimples &RelInventarioProcedureSimples();
+// The idle-products report of the run, for the idle-products dialog to set and output.
+TRelProdSemMovimentarProcedure &RelProdSemMovimentarProcedure();

@@ -1,4 +1,5 @@
 #include "LivroMovimentos.h"
+#include "SaidaRegistrada.h"
 
 #include "stockreports/RamosInventario.h"
 #include "stockreports/TBalancoEstoqueRMA.h"
@@ -20,41 +21,6 @@
 namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
-
-struct SaidaGravada : SaidaRelatorio {
-    QStringList chamadas;
-    ReportDocument doc;
-    void grava(const QString &o, const ReportDocument &d)
-    {
-        // ZELVARO_CAPTURAS: a folder where each output is also written as PDF, to look at
-        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
-            PdfRenderer::render(d, QDir(pasta).filePath(QStringLiteral("%1-%2.pdf").arg(d.title).arg(chamadas.size())));
-        chamadas << o;
-        doc = d;
-    }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
-    ExportResult impressora(const ReportDocument &d) override { return grava(QStringLiteral("impressora"), d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &) override { return grava(QStringLiteral("pdf"), d), ExportResult::success(); }
-    ExportResult planilha(const ReportDocument &d) override { return grava(QStringLiteral("planilha"), d), ExportResult::success(); }
-
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const ReportPage &p : doc.pages)
-            t << p.texts();
-        return t;
-    }
-    // The texts an element printed, in order.
-    QStringList de(const char *elemento) const
-    {
-        QStringList t;
-        for (const ReportPage &p : doc.pages)
-            for (const ReportItem &i : p.items)
-                if (i.kind == ReportItem::Kind::Text && i.element == QLatin1String(elemento))
-                    t << i.text;
-        return t;
-    }
-};
 
 // February 2026 in two stocks, one product of each summary category and a product left
 // negative in each way: medicines (amoxicilina in both stocks, buscopan), a material that
@@ -171,7 +137,7 @@ struct Inventario : LivroMovimentos {
     int gaze = 0, protese = 0, algodao = 0;
     QHash<QString, QString> parametros;
     QStringList acessos;
-    SaidaGravada gravada;
+    SaidaRegistrada gravada;
     QTemporaryDir dir;
     IniFile config{dir.filePath(QStringLiteral("config.ini"))};
     IniFile usuario{dir.filePath(QStringLiteral("user.ini"))};

@@ -1,0 +1,394 @@
+/*
+ * Product analysis procedures of the stock reports: the ABC curve (curvaabc_NOVA), turnover
+ * (ROTATIVIDADE), days of cover (MEDIAESTOCAGEM), products with a balance and no movement
+ * (ITENS_SEMMOV), products by idle time (PRODUTO_SEM_MOVIMENTAR, shared by the general filter's
+ * reports and the idle-products dialog) and the lot balances (CTRLLOTEVALIDADE).
+ *
+ * Exits count on their document's date (SAIDA1.DATA), entries on ENTRA1.DATA, returns on
+ * DEV1.DATA; a line's stock is its MOVSTOK. Stock 0 means every stock.
+ */
+
+SET TERM ^ ;
+
+/* The last purchase of a product: unit price and date of its newest entry line. */
+CREATE PROCEDURE Z_ULTIMA_COMPRA (PRODUTO INTEGER)
+RETURNS (ULTIMACOMPRA DOUBLE PRECISION, DATAULTIMACOMPRA TIMESTAMP)
+AS
+BEGIN
+    ULTIMACOMPRA = NULL;
+    DATAULTIMACOMPRA = NULL;
+    SELECT FIRST 1 E2.UNITARIO, E1.DATA
+      FROM ENTRA2 E2
+      JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA
+     WHERE E2.NUMERO = :PRODUTO
+     ORDER BY E1.DATA DESC, E2.SEQUENCIA DESC
+      INTO :ULTIMACOMPRA, :DATAULTIMACOMPRA;
+    SUSPEND;
+END^
+
+/* One row per product (per product and group for the split curves): the quantity and value of
+   the period's exits (at the period's average exit cost), or of the stock balance for CURVA
+   'S' (at the current average cost).
+   CURVA 'C' splits by the exit's cost centre, 'T' by the product's class; otherwise GRUPO is 0.
+   QTDE is accepted for the callers' sake and changes nothing; CLASSEABC, when given, keeps
+   the products of that stored class. */
+CREATE PROCEDURE CURVAABC_NOVA (
+    INICIO VARCHAR(40),
+    FIM VARCHAR(40),
+    CCUSTO01 INTEGER,
+    CCUSTO02 INTEGER,
+    TIPO1 INTEGER,
+    TIPO2 INTEGER,
+    GRUPO1 INTEGER,
+    GRUPO2 INTEGER,
+    STOK INTEGER,
+    QTDE VARCHAR(10),
+    CURVA VARCHAR(1),
+    CLASSEABC VARCHAR(1))
+RETURNS (
+    GRUPO INTEGER,
+    CODIGOMM INTEGER,
+    QUANTIDADE INTEGER,
+    VALOR DOUBLE PRECISION,
+    ULTIMACOMPRA DOUBLE PRECISION,
+    DATAULTIMACOMPRA TIMESTAMP)
+AS
+DECLARE T1 TIMESTAMP;
+DECLARE T2 TIMESTAMP;
+DECLARE TODOS SMALLINT;
+DECLARE STOKTEXTO VARCHAR(2);
+DECLARE ABC CHAR(1);
+DECLARE MODO CHAR(1);
+DECLARE Q NUMERIC(18,4);
+DECLARE CUSTO NUMERIC(18,4);
+BEGIN
+    T1 = COALESCE(Z_INICIO(INICIO), TIMESTAMP '0001-01-01 00:00:00');
+    T2 = COALESCE(Z_FIM(FIM), TIMESTAMP '9999-12-31 23:59:59');
+    TODOS = IIF(COALESCE(STOK, 0) = 0, 1, 0);
+    STOKTEXTO = IIF(TODOS = 1, '', CAST(STOK AS VARCHAR(2)));
+    ABC = NULLIF(TRIM(CLASSEABC), '');
+    MODO = UPPER(COALESCE(NULLIF(TRIM(CURVA), ''), 'N'));
+    CCUSTO01 = COALESCE(CCUSTO01, -2147483648);
+    CCUSTO02 = COALESCE(CCUSTO02, 2147483647);
+    TIPO1 = COALESCE(TIPO1, -2147483648);
+    TIPO2 = COALESCE(TIPO2, 2147483647);
+    GRUPO1 = COALESCE(GRUPO1, -2147483648);
+    GRUPO2 = COALESCE(GRUPO2, 2147483647);
+
+    IF (MODO = 'S') THEN
+    BEGIN
+        FOR SELECT PS.PRODUTO, SUM(PS.SALDO)
+              FROM PRODSTOK PS
+              JOIN PRODUTOS P ON P.NUMERO = PS.PRODUTO
+             WHERE (:TODOS = 1 OR PS.STOK = :STOK)
+               AND P.TIPO BETWEEN :TIPO1 AND :TIPO2
+               AND COALESCE(P.GRUPO, 0) BETWEEN :GRUPO1 AND :GRUPO2
+               AND (:ABC IS NULL OR P.CLASSEABC = :ABC)
+             GROUP BY PS.PRODUTO
+            HAVING SUM(PS.SALDO) > 0
+              INTO :CODIGOMM, :Q
+        DO
+        BEGIN
+            GRUPO = 0;
+            SELECT ULTIMACOMPRA, DATAULTIMACOMPRA FROM Z_ULTIMA_COMPRA(:CODIGOMM)
+              INTO :ULTIMACOMPRA, :DATAULTIMACOMPRA;
+            CUSTO = NULL;
+            SELECT R.CUSTO2 FROM Z_SALDO_CUSTO(:CODIGOMM, COALESCE(:STOK, 0), TIMESTAMP '0001-01-01 00:00:00',
+                                              DATEADD(1 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))) R
+              INTO :CUSTO;
+            QUANTIDADE = CAST(Q AS INTEGER);
+            VALOR = Q * COALESCE(CUSTO, ULTIMACOMPRA, 0);
+            SUSPEND;
+        END
+        EXIT;
+    END
+
+    FOR SELECT CASE :MODO WHEN 'C' THEN COALESCE(S2.CCUSTO, S1.CCUSTO) WHEN 'T' THEN P.TIPO ELSE 0 END,
+               S2.CODIGOMM, SUM(S2.QUANTIDADE)
+          FROM SAIDA1 S1
+          JOIN SAIDA2 S2 ON S2.CODSAIDA = S1.CODSAIDA
+          JOIN PRODUTOS P ON P.NUMERO = S2.CODIGOMM
+         WHERE S1.DATA >= :T1 AND S1.DATA < :T2
+           AND (:TODOS = 1 OR S2.MOVSTOK = :STOKTEXTO)
+           AND COALESCE(S2.CCUSTO, S1.CCUSTO) BETWEEN :CCUSTO01 AND :CCUSTO02
+           AND P.TIPO BETWEEN :TIPO1 AND :TIPO2
+           AND COALESCE(P.GRUPO, 0) BETWEEN :GRUPO1 AND :GRUPO2
+           AND (:ABC IS NULL OR P.CLASSEABC = :ABC)
+         GROUP BY 1, 2
+          INTO :GRUPO, :CODIGOMM, :Q
+    DO
+    BEGIN
+        SELECT ULTIMACOMPRA, DATAULTIMACOMPRA FROM Z_ULTIMA_COMPRA(:CODIGOMM)
+          INTO :ULTIMACOMPRA, :DATAULTIMACOMPRA;
+        CUSTO = NULL;
+        SELECT R.CUSTOS FROM Z_SALDO_CUSTO(:CODIGOMM, COALESCE(:STOK, 0), :T1, :T2) R INTO :CUSTO;
+        QUANTIDADE = CAST(Q AS INTEGER);
+        VALOR = Q * COALESCE(CUSTO, 0);
+        SUSPEND;
+    END
+END^
+
+/* Per product of the class range that moved in the period: the quantity entered in the stock,
+   the quantity consumed by the cost-centre range and the average unit cost of that
+   consumption (the last purchase price when nothing was consumed). */
+CREATE PROCEDURE ROTATIVIDADE (
+    INICIO VARCHAR(40),
+    FIM VARCHAR(40),
+    CCUSTO01 INTEGER,
+    CCUSTO02 INTEGER,
+    TIPO1 INTEGER,
+    TIPO2 INTEGER,
+    STOK INTEGER,
+    CLASSEABC VARCHAR(1))
+RETURNS (
+    PRODUTO INTEGER,
+    ENTRADA DOUBLE PRECISION,
+    CONSUMO DOUBLE PRECISION,
+    CMU DOUBLE PRECISION)
+AS
+DECLARE T1 TIMESTAMP;
+DECLARE T2 TIMESTAMP;
+DECLARE TODOS SMALLINT;
+DECLARE STOKTEXTO VARCHAR(2);
+DECLARE ABC CHAR(1);
+DECLARE CUSTO NUMERIC(18,4);
+BEGIN
+    T1 = COALESCE(Z_INICIO(INICIO), TIMESTAMP '0001-01-01 00:00:00');
+    T2 = COALESCE(Z_FIM(FIM), TIMESTAMP '9999-12-31 23:59:59');
+    TODOS = IIF(COALESCE(STOK, 0) = 0, 1, 0);
+    STOKTEXTO = IIF(TODOS = 1, '', CAST(STOK AS VARCHAR(2)));
+    ABC = NULLIF(TRIM(CLASSEABC), '');
+    CCUSTO01 = COALESCE(CCUSTO01, -2147483648);
+    CCUSTO02 = COALESCE(CCUSTO02, 2147483647);
+    TIPO1 = COALESCE(TIPO1, -2147483648);
+    TIPO2 = COALESCE(TIPO2, 2147483647);
+    FOR SELECT P.NUMERO,
+               (SELECT COALESCE(SUM(E2.QUANTIDADE * COALESCE(E2.FATOR, 1)), 0)
+                  FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA
+                 WHERE E2.NUMERO = P.NUMERO AND E1.DATA >= :T1 AND E1.DATA < :T2
+                   AND (:TODOS = 1 OR E2.MOVSTOK = :STOKTEXTO)),
+               (SELECT COALESCE(SUM(S2.QUANTIDADE), 0)
+                  FROM SAIDA2 S2 JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA
+                 WHERE S2.CODIGOMM = P.NUMERO AND S1.DATA >= :T1 AND S1.DATA < :T2
+                   AND (:TODOS = 1 OR S2.MOVSTOK = :STOKTEXTO)
+                   AND COALESCE(S2.CCUSTO, S1.CCUSTO) BETWEEN :CCUSTO01 AND :CCUSTO02)
+          FROM PRODUTOS P
+         WHERE P.TIPO BETWEEN :TIPO1 AND :TIPO2
+           AND (:ABC IS NULL OR P.CLASSEABC = :ABC)
+          INTO :PRODUTO, :ENTRADA, :CONSUMO
+    DO
+    BEGIN
+        IF (ENTRADA <> 0 OR CONSUMO <> 0) THEN
+        BEGIN
+            CUSTO = NULL;
+            SELECT R.CUSTOS FROM Z_SALDO_CUSTO(:PRODUTO, COALESCE(:STOK, 0), :T1, :T2) R INTO :CUSTO;
+            CMU = COALESCE(CUSTO, 0);
+            SUSPEND;
+        END
+    END
+END^
+
+/* Per product that moved in the period: quantities entered and consumed, and the days the
+   stock's current balance lasts at the period's daily consumption (the period's length when
+   nothing was consumed). */
+CREATE PROCEDURE MEDIAESTOCAGEM (
+    INICIO VARCHAR(40),
+    FIM VARCHAR(40),
+    CCUSTO01 INTEGER,
+    CCUSTO02 INTEGER,
+    TIPO1 INTEGER,
+    TIPO2 INTEGER,
+    STOK INTEGER,
+    CLASSEABC VARCHAR(1))
+RETURNS (
+    PRODUTO INTEGER,
+    ENTRADA DOUBLE PRECISION,
+    CONSUMO DOUBLE PRECISION,
+    DIAS INTEGER)
+AS
+DECLARE T1 TIMESTAMP;
+DECLARE T2 TIMESTAMP;
+DECLARE PERIODO INTEGER;
+DECLARE SALDO DOUBLE PRECISION;
+DECLARE CMU DOUBLE PRECISION;
+BEGIN
+    T1 = Z_INICIO(INICIO);
+    T2 = Z_FIM(FIM);
+    PERIODO = IIF(T1 IS NULL OR T2 IS NULL, 0, DATEDIFF(DAY FROM T1 TO T2));
+    FOR SELECT PRODUTO, ENTRADA, CONSUMO
+          FROM ROTATIVIDADE(:INICIO, :FIM, :CCUSTO01, :CCUSTO02, :TIPO1, :TIPO2, :STOK, :CLASSEABC)
+          INTO :PRODUTO, :ENTRADA, :CONSUMO
+    DO
+    BEGIN
+        SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK
+         WHERE PRODUTO = :PRODUTO AND (COALESCE(:STOK, 0) = 0 OR STOK = :STOK)
+          INTO :SALDO;
+        IF (CONSUMO > 0) THEN
+            DIAS = CAST(IIF(SALDO > 0, SALDO, 0) * PERIODO / CONSUMO AS INTEGER);
+        ELSE
+            DIAS = PERIODO;
+        SUSPEND;
+    END
+END^
+
+/* The products of the stock with a positive balance and no entry, exit or return in the
+   period. */
+CREATE PROCEDURE ITENS_SEMMOV (INICIO VARCHAR(40), FINAL VARCHAR(40), STOK INTEGER)
+RETURNS (PRODUTO INTEGER, SALDO INTEGER)
+AS
+DECLARE T1 TIMESTAMP;
+DECLARE T2 TIMESTAMP;
+DECLARE STOKTEXTO VARCHAR(2);
+BEGIN
+    T1 = COALESCE(Z_INICIO(INICIO), TIMESTAMP '0001-01-01 00:00:00');
+    T2 = COALESCE(Z_FIM(FINAL), TIMESTAMP '9999-12-31 23:59:59');
+    STOKTEXTO = CAST(STOK AS VARCHAR(2));
+    FOR SELECT PS.PRODUTO, CAST(PS.SALDO AS INTEGER)
+          FROM PRODSTOK PS
+         WHERE PS.STOK = :STOK AND PS.SALDO > 0
+           AND NOT EXISTS (SELECT 1 FROM SAIDA2 S2 JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA
+                            WHERE S2.CODIGOMM = PS.PRODUTO AND S2.MOVSTOK = :STOKTEXTO
+                              AND S1.DATA >= :T1 AND S1.DATA < :T2)
+           AND NOT EXISTS (SELECT 1 FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA
+                            WHERE E2.NUMERO = PS.PRODUTO AND E2.MOVSTOK = :STOKTEXTO
+                              AND E1.DATA >= :T1 AND E1.DATA < :T2)
+           AND NOT EXISTS (SELECT 1 FROM DEV2 D2 JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV
+                            WHERE D2.NUMERO = PS.PRODUTO AND D2.MOVSTOK = :STOKTEXTO
+                              AND D1.DATA >= :T1 AND D1.DATA < :T2)
+          INTO :PRODUTO, :SALDO
+    DO
+        SUSPEND;
+END^
+
+/* The products of the class range stocked in the stock (all stocks for 0) that did not move
+   in the period, each with its last movement up to the period's end, the days from it to the
+   period's end and its idle band: "030 dias", "060 dias", "090 dias", "180 dias", "365 dias",
+   "Mais de 365 dias" (the texts sort in band order), or "Sem Movimentacao" with QTDDIAS 1000
+   for a product that never moved. */
+CREATE PROCEDURE PRODUTO_SEM_MOVIMENTAR (
+    INICIO VARCHAR(40),
+    FINAL VARCHAR(40),
+    STOK INTEGER,
+    TIPO1 INTEGER,
+    TIPO2 INTEGER)
+RETURNS (
+    TEMPOSEMUSO VARCHAR(50),
+    CODIGOMM INTEGER,
+    DESCRICAO VARCHAR(60),
+    ULTDATA DATE,
+    QTDDIAS INTEGER,
+    SALDO DOUBLE PRECISION)
+AS
+DECLARE T1 TIMESTAMP;
+DECLARE T2 TIMESTAMP;
+DECLARE TODOS SMALLINT;
+DECLARE STOKTEXTO VARCHAR(2);
+DECLARE ULTIMA TIMESTAMP;
+DECLARE U TIMESTAMP;
+BEGIN
+    T1 = COALESCE(Z_INICIO(INICIO), TIMESTAMP '0001-01-01 00:00:00');
+    T2 = COALESCE(Z_FIM(FINAL), DATEADD(1 DAY TO CAST(CURRENT_DATE AS TIMESTAMP)));
+    TODOS = IIF(COALESCE(STOK, 0) = 0, 1, 0);
+    STOKTEXTO = IIF(TODOS = 1, '', CAST(STOK AS VARCHAR(2)));
+    TIPO1 = COALESCE(TIPO1, -2147483648);
+    TIPO2 = COALESCE(TIPO2, 2147483647);
+    FOR SELECT P.NUMERO, SUBSTRING(P.A_NOME FROM 1 FOR 60), SUM(PS.SALDO)
+          FROM PRODUTOS P
+          JOIN PRODSTOK PS ON PS.PRODUTO = P.NUMERO
+         WHERE (:TODOS = 1 OR PS.STOK = :STOK)
+           AND P.TIPO BETWEEN :TIPO1 AND :TIPO2
+         GROUP BY 1, 2
+          INTO :CODIGOMM, :DESCRICAO, :SALDO
+    DO
+    BEGIN
+        ULTIMA = NULL;
+        SELECT MAX(S1.DATA) FROM SAIDA2 S2 JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA
+         WHERE S2.CODIGOMM = :CODIGOMM AND (:TODOS = 1 OR S2.MOVSTOK = :STOKTEXTO) AND S1.DATA < :T2
+          INTO :ULTIMA;
+        U = NULL;
+        SELECT MAX(E1.DATA) FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA
+         WHERE E2.NUMERO = :CODIGOMM AND (:TODOS = 1 OR E2.MOVSTOK = :STOKTEXTO) AND E1.DATA < :T2
+          INTO :U;
+        IF (U IS NOT NULL AND (ULTIMA IS NULL OR U > ULTIMA)) THEN ULTIMA = U;
+        U = NULL;
+        SELECT MAX(D1.DATA) FROM DEV2 D2 JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV
+         WHERE D2.NUMERO = :CODIGOMM AND (:TODOS = 1 OR D2.MOVSTOK = :STOKTEXTO) AND D1.DATA < :T2
+          INTO :U;
+        IF (U IS NOT NULL AND (ULTIMA IS NULL OR U > ULTIMA)) THEN ULTIMA = U;
+        IF (ULTIMA IS NULL) THEN
+        BEGIN
+            ULTDATA = NULL;
+            QTDDIAS = 1000;
+            TEMPOSEMUSO = 'Sem Movimentacao';
+            SUSPEND;
+        END
+        ELSE IF (ULTIMA < T1) THEN
+        BEGIN
+            ULTDATA = CAST(ULTIMA AS DATE);
+            -- days to the period's last day
+            QTDDIAS = DATEDIFF(DAY FROM ULTDATA TO CAST(DATEADD(-1 DAY TO T2) AS DATE));
+            TEMPOSEMUSO = CASE WHEN QTDDIAS <= 30 THEN '030 dias'
+                               WHEN QTDDIAS <= 60 THEN '060 dias'
+                               WHEN QTDDIAS <= 90 THEN '090 dias'
+                               WHEN QTDDIAS <= 180 THEN '180 dias'
+                               WHEN QTDDIAS <= 365 THEN '365 dias'
+                               ELSE 'Mais de 365 dias' END;
+            SUSPEND;
+        END
+    END
+END^
+
+/* The lot movements of the products a condition text selects ("where ..." over PRODUTOS
+   aliased produtos), in the stock, up to the period's end: entries and returns positive,
+   exits negative; an exit or return without expiry takes its lot's from the entries. Summed
+   per lot they give the lot's running balance. The text is composed by
+   the program from whole numbers only. */
+CREATE PROCEDURE CTRLLOTEVALIDADE (
+    CONSULTA VARCHAR(4000),
+    INICIO VARCHAR(40),
+    FINAL VARCHAR(40),
+    STOK VARCHAR(2))
+RETURNS (
+    PRODUTO INTEGER,
+    NOMEPRODUTO VARCHAR(100),
+    LOTE VARCHAR(15),
+    VALIDADE TIMESTAMP,
+    QTDE DOUBLE PRECISION)
+AS
+DECLARE T2 TIMESTAMP;
+BEGIN
+    T2 = COALESCE(Z_FIM(FINAL), TIMESTAMP '9999-12-31 23:59:59');
+    FOR EXECUTE STATEMENT ('SELECT produtos.NUMERO, SUBSTRING(produtos.A_NOME FROM 1 FOR 100) FROM PRODUTOS produtos '
+                           || COALESCE(CONSULTA, ''))
+        INTO :PRODUTO, :NOMEPRODUTO
+    DO
+    BEGIN
+        FOR SELECT E2.LOTE, E2.VALIDADE, E2.QUANTIDADE * COALESCE(E2.FATOR, 1)
+              FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA
+             WHERE E2.NUMERO = :PRODUTO AND E2.MOVSTOK = :STOK AND E1.DATA < :T2
+               AND COALESCE(TRIM(E2.LOTE), '') <> ''
+            UNION ALL
+            SELECT S2.LOTE,
+                   COALESCE(S2.VALIDADE, (SELECT FIRST 1 V.VALIDADE FROM ENTRA2 V
+                                           WHERE V.NUMERO = S2.CODIGOMM AND V.LOTE = S2.LOTE
+                                           ORDER BY V.SEQUENCIA DESC)),
+                   -S2.QUANTIDADE
+              FROM SAIDA2 S2 JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA
+             WHERE S2.CODIGOMM = :PRODUTO AND S2.MOVSTOK = :STOK AND S1.DATA < :T2
+               AND COALESCE(TRIM(S2.LOTE), '') <> ''
+            UNION ALL
+            SELECT D2.LOTE,
+                   COALESCE(D2.VALIDADE, (SELECT FIRST 1 V.VALIDADE FROM ENTRA2 V
+                                           WHERE V.NUMERO = D2.NUMERO AND V.LOTE = D2.LOTE
+                                           ORDER BY V.SEQUENCIA DESC)),
+                   D2.QUANTIDADE
+              FROM DEV2 D2 JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV
+             WHERE D2.NUMERO = :PRODUTO AND D2.MOVSTOK = :STOK AND D1.DATA < :T2
+               AND COALESCE(TRIM(D2.LOTE), '') <> ''
+              INTO :LOTE, :VALIDADE, :QTDE
+        DO
+            SUSPEND;
+    END
+END^
+
+SET TERM ; ^

@@ -1,0 +1,73 @@
+#include "stockreports/RelatorioAnalise.h"
+
+#include "reportkit/MobiliaRelatorio.h"
+
+#include "data/Dataset.h"
+#include "report/MemoryRowSource.h"
+#include "report/ReportBand.h"
+
+#include <cfenv>
+#include <cmath>
+#include <vector>
+
+ReportBand &RelatorioAnalise::Titulo(MobiliaRelatorio &mobilia, const QString &titulo,
+                                     std::initializer_list<const QString *> campos, bool custos,
+                                     const QString *titulo2)
+{
+    ReportBand &banda = mobilia.Titulo(titulo);
+    std::vector<std::pair<QString, const QString *>> ligacoes;
+    if (titulo2) {
+        banda.label(QString(), {0, banda.height, 120, 4}).named(QStringLiteral("w_titulo2")).bold();
+        banda.height += 5;
+        ligacoes.emplace_back(QStringLiteral("w_titulo2"), titulo2);
+    }
+    if (custos) {
+        mobilia.LinhaIntervalo(banda, banda.height, QStringLiteral("Centro de Custo:"), QStringLiteral("x_Classe1"),
+                               QStringLiteral("x_Classe2"), 0, 22);
+        banda.height += 5;
+    }
+    static const char *const Nomes[] = {"w_Titulo", "w_DataInicial", "w_DataFinal", "x_Classe1", "x_Classe2"};
+    int i = 0;
+    for (const QString *c : campos)
+        ligacoes.emplace_back(QString::fromLatin1(Nomes[i++]), c);
+    auto antes = banda.beforePrint;
+    banda.beforePrint = [antes, ligacoes](ReportBand &b, bool &imprime) {
+        if (antes)
+            antes(b, imprime);
+        for (const auto &[nome, texto] : ligacoes)
+            if (ReportElement *e = b.element(nome))
+                e->text = *texto;
+    };
+    return banda;
+}
+
+double RelatorioAnalise::ArredondaPar(long double valor, int casas)
+{
+    const long double escala = std::pow(10.0L, casas);
+    const int antes = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const long double r = std::nearbyint(valor * escala);
+    std::fesetround(antes);
+    return double(r / escala);
+}
+
+void RelatorioAnalise::Consulta(Dataset &ds, const QString &nome, const QStringList &sql, MemoryRowSource &linhas,
+                                std::initializer_list<const char *> colunas)
+{
+    for (const char *c : colunas)
+        linhas.addColumn(QString::fromLatin1(c));
+    ds.setObjectName(nome);
+    ds.setReadOnly(true);
+    ds.selectSql() = sql;
+}
+
+void RelatorioAnalise::Colunas(ReportBand &cabecalho, ReportBand &linha, std::initializer_list<Coluna> colunas)
+{
+    for (const Coluna &c : colunas) {
+        ReportElement &t = cabecalho.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
+        ReportElement &f = linha.field(QString::fromLatin1(c.campo), {c.x, 0, c.largura, 4})
+                               .format(QString::fromLatin1(c.formato));
+        if (c.direita)
+            t.alignRight(), f.alignRight();
+    }
+}
