@@ -24,6 +24,7 @@
 
 class TDados;
 class TMostraPrescricao;
+class AprazamentoPrescricao;
 class ContextoSistema;
 class QThread;
 class QTimer;
@@ -746,4 +747,22 @@ private:
     void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
     void gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade);
     void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
+
+    // ==== the dose schedule tab (TCad_SaidaAprazamento.cpp): the doses of a day's windows and
+    // the exit made from the selected ones
+public:
+    // The tab's list and its windows, made at first use.
+    AprazamentoPrescricao &Aprazamento();
+    // The calendar was clicked, "Todos" of the windows, "&Processar Consulta".
+    int MonthCalendar1Click(const QDate &dia);
+    int HorarioTodosClick();
+    int BotaoConsultaAprazaClick();
+    // "&Itens da Prescrição": the item sheet of the focused dose's prescription.
+    void BitBtn9Click();
+    // "&Gerar Saida": one exit for the focused patient with a kit row per selected dose. The new
+    // exit's number; 0 when none was made.
+    qint64 BitBtn10Click();
+
+private:
+    std::shared_ptr<AprazamentoPrescricao> m_aprazamento;
 };

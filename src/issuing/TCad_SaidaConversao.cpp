@@ -427,16 +427,6 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
 
 void TCad_Saida::IncluiSolucoesPrescricao()
 {
-    struct Solucao {
-        const char *solucao, *tamanho, *parametro;
-    };
-    static const Solucao tabela[] = {
-        {"Fisiológico 0,9%", "10ml", "Venoclise3"},  {"Fisiológico 0,9%", "250ml", "Venoclise4"},
-        {"Fisiológico 0,9%", "100ml", "Venoclise2"}, {"Fisiológico 0,9%", "500ml", "Venoclise5"},
-        {"Ringer lactato", "500ml", "Venoclise1"},    {"Glicofisiológico", "500ml", "Venoclise6"},
-        {"Glicosada 10%", "500ml", "Venoclise7"},     {"Glicosada 5%", "250ml", "Venoclise8"},
-        {"Glicosada 5%", "500ml", "Venoclise9"},      {"Glicosada 5%", "100ml", "Venoclise10"},
-    };
     struct Linha {
         QString parametro;
         int quantidade;
@@ -451,11 +441,9 @@ void TCad_Saida::IncluiSolucoesPrescricao()
             const QString tamanho = Convert::toString(q.value(1)).trimmed();
             bool ok = false;
             const int quantidade = Convert::toString(q.value(2)).trimmed().toInt(&ok);
-            for (const Solucao &s : tabela)
-                if (solucao == QString::fromUtf8(s.solucao) && tamanho == QLatin1String(s.tamanho)) {
-                    linhas.push_back({QLatin1String(s.parametro), ok ? quantidade : 1});
-                    break;
-                }
+            const QString parametro = ParametroSolucao(solucao, tamanho, false);
+            if (!parametro.isEmpty())
+                linhas.push_back({parametro, ok ? quantidade : 1});
         }
     }
     for (const Linha &l : linhas) {
