@@ -218,3 +218,12 @@ std::vector<std::pair<int, QString>> AprazamentoPrescricao::Alas1()
         v.emplace_back(int(inteiro(q.value(0))), Convert::toString(q.value(1)).trimmed());
     return v;
 }
+
+QVariant AprazamentoPrescricao::TratamentoDaPrescricao(qint64 prescricao)
+{
+    Query q(m_fatura);
+    q.setSql(QStringLiteral("SELECT TRATAMENTO FROM NOTAMED WHERE A_NOTAMED = :P"));
+    q.setParam(QStringLiteral("P"), prescricao);
+    const QVariant t = q.singleValue();
+    return inteiro(t) != 0 ? t : QVariant();
+}

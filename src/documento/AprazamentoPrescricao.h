@@ -77,6 +77,8 @@ public:
     // they can (and nothing is focused: the caller does nothing).
     std::optional<QString> RecusaGeracao();
 
+    // The treatment the prescription names; null when none.
+    QVariant TratamentoDaPrescricao(qint64 prescricao);
     // The active wards of the ward box: code and name.
     std::vector<std::pair<int, QString>> Alas1();
 

@@ -112,6 +112,10 @@ qint64 TCad_Saida::BitBtn10Click()
     Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(foco.atendimento);
     Saida1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(foco.prescricao);
     Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(foco.hora());
+    // The prescription's treatment, as a converted prescription takes it.
+    const QVariant tratamento = a.TratamentoDaPrescricao(foco.prescricao);
+    if (!tratamento.isNull())
+        Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
     QTime hora = dataHoraServidor().time();
     if (hora == QTime(0, 0))
         hora = QTime::currentTime();

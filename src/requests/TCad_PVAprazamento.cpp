@@ -134,6 +134,9 @@ qint64 TCad_PV::BitBtn10Click()
         PV1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(foco.prescricao);
         // The dose's hour tells the schedule which request served it.
         PV1.fieldByName(QStringLiteral("PEDIDO")).setValue(foco.hora());
+        const QVariant tratamento = a.TratamentoDaPrescricao(foco.prescricao);
+        if (!tratamento.isNull())
+            PV1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
         PV1.fieldByName(QStringLiteral("HORA")).setValue(QDateTime(QDate(1899, 12, 30), horaapraza));
         Gravar();
     } catch (...) {

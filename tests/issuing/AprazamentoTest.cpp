@@ -16,6 +16,17 @@ const QDate Hoje = QDate::currentDate();
 
 class Aprazamento : public PrescricaoSaida {
 protected:
+    // An inpatient's prescription names the treatment its documents are charged to.
+    qint64 prescricaoComTratamento(qint64 cps)
+    {
+        const qint64 n = prescricao(cps);
+        const int t = fatura(QStringLiteral("SELECT FIRST 1 TRATAMENTO FROM TRATAMENTO ORDER BY TRATAMENTO")).toInt();
+        fatura(QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, A_DATA, FATURANO) VALUES (0, :C, :T, :D, 0)"),
+               {{QStringLiteral("C"), cps}, {QStringLiteral("T"), t}, {QStringLiteral("D"), Hoje.addDays(-2).startOfDay()}});
+        fatura(QStringLiteral("UPDATE NOTAMED SET TRATAMENTO = :T WHERE A_NOTAMED = :N"), {{QStringLiteral("T"), t}, {QStringLiteral("N"), n}});
+        return n;
+    }
+
     void TearDown() override
     {
         pv.reset();
@@ -102,6 +113,8 @@ TEST_F(Aprazamento, EachWindowRunsFromItsHourToJustBeforeTheNext)
         EXPECT_EQ(s.BotaoConsultaAprazaClick(), c.listada ? 1 : 0) << c.nome;
     }
     // "Todos" ticks every window, then clears them.
+    fatura(QStringLiteral("DELETE FROM NOTAMED2APRAZA"));
+    dose(l, QDateTime(Hoje, QTime(19, 59, 59)));
     s.Aprazamento().Dia = Hoje;
     EXPECT_EQ(s.HorarioTodosClick(), 1);
     EXPECT_EQ(s.HorarioTodosClick(), 0);
@@ -113,7 +126,7 @@ TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
     const int k = kit({{p1, 1}});
     const int k2 = kit({{p2, 1}});
     const qint64 cps = internado(QVariant());
-    const qint64 n = prescricao(cps);
+    const qint64 n = prescricaoComTratamento(cps);
     const qint64 l1 = linha(n, {.kit = k});
     const qint64 l2 = linha(n, {.kit = k2});
     dose(l1, QDateTime(Hoje, QTime(8, 15)));
@@ -136,9 +149,9 @@ TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
     // The 08:15 dose shows its exit and is not dispensed again.
     ASSERT_TRUE(a.IPD.locate(QStringLiteral("INDICE"), l1));
     EXPECT_EQ(a.IPD.fieldByName(QStringLiteral("SAIDA")).asLargeInt(), cod);
-    EXPECT_EQ(a.IPD.fieldByName(QStringLiteral("IMPRESSO")).asString(), QStringLiteral("N"));
+    EXPECT_EQ(AprazamentoPrescricao::IconeImpresso(a.IPD.fieldByName(QStringLiteral("IMPRESSO")).asString()), 1);
     seleciona(a, l1, {l1});
-    a.prompter.shown.clear();
+    this->a.prompter.shown.clear();
     EXPECT_EQ(s.BitBtn10Click(), 0);
     EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
 }
@@ -147,11 +160,15 @@ TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
 {
     const int k = kit({{p1, 1}});
     const qint64 cpsA = internado(8), cpsB = internado(8);
-    const qint64 nA = prescricao(cpsA), nB = prescricao(cpsB);
+    const qint64 nA = prescricaoComTratamento(cpsA), nB = prescricaoComTratamento(cpsB);
     const qint64 lA = linha(nA, {.kit = k});
     const qint64 lB = linha(nB, {.kit = k});
     const qint64 suspensa = linha(nA, {.kit = k, .suspenso = QStringLiteral("S")});
-    for (qint64 l : {lA, lB, suspensa})
+    const qint64 cpsAlta = internado(8);
+    const qint64 alta = linha(prescricaoComTratamento(cpsAlta), {.kit = k});
+    fatura(QStringLiteral("UPDATE CPS1 SET DATASAIDA = :D WHERE CODIGOCPS = :C"),
+           {{QStringLiteral("D"), Hoje.addDays(-1)}, {QStringLiteral("C"), cpsAlta}});
+    for (qint64 l : {lA, lB, suspensa, alta})
         dose(l, QDateTime(Hoje, QTime(14, 0)));
     struct Caso {
         qint64 foco;
@@ -161,6 +178,7 @@ TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
     const Caso casos[] = {
         {lA, {lA, lB}, "As doses selecionadas são de mais de um atendimento. Selecione as doses de um paciente por vez."},
         {lA, {lA, suspensa}, "Item da prescrição SUSPENSO pelo profissional. impossível dispensar"},
+        {alta, {alta}, "Paciente se encontra com data de Alta. Impossível dispensar"},
     };
     for (bool saida : {true, false}) {
         for (const Caso &c : casos) {
@@ -170,12 +188,12 @@ TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
             seleciona(a, c.foco, c.selecao);
             const int exits = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
             const int pedidos = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV1"));
-            a.prompter.shown.clear();
-            EXPECT_EQ(saida ? (*saida).BitBtn10Click() : pv->BitBtn10Click(), 0);
+            this->a.prompter.shown.clear();
+            EXPECT_EQ(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
             EXPECT_EQ(this->a.prompter.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << saida;
             EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")), exits);
             EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos);
-            for (qint64 l : {lA, lB, suspensa}) {
+            for (qint64 l : {lA, lB, suspensa, alta}) {
                 EXPECT_TRUE(marca(l).isNull());
                 EXPECT_TRUE(le(QStringLiteral("fatura"), QStringLiteral("SELECT HD14 FROM NOTAMED2 WHERE SEQUENCIA = :S"),
                                {{QStringLiteral("S"), l}}).isNull());
@@ -189,7 +207,7 @@ TEST_F(Aprazamento, ARequestKeepsAnExitsMarkSetsTheHourAndHidesTheLine)
     parametro(QStringLiteral("CentroCustroSaidaApraz"), QStringLiteral("8"));
     const int k = kit({{p1, 1}});
     const qint64 cps = internado(QVariant());
-    const qint64 n = prescricao(cps);
+    const qint64 n = prescricaoComTratamento(cps);
     const qint64 marcada = linha(n, {.kit = k, .numeroref = 999});
     const qint64 livre = linha(n, {.kit = k});
     dose(marcada, QDateTime(Hoje, QTime(10, 0)));
@@ -219,7 +237,7 @@ TEST_F(Aprazamento, TwoWorkstationsOnOneDoseMakeOneDocument)
 {
     const int k = kit({{p1, 1}});
     const qint64 cps = internado(8);
-    const qint64 n = prescricao(cps);
+    const qint64 n = prescricaoComTratamento(cps);
     const qint64 l = linha(n, {.kit = k});
     dose(l, QDateTime(Hoje, QTime(16, 0)));
 
@@ -248,8 +266,8 @@ TEST_F(Aprazamento, TwoWorkstationsOnOneDoseMakeOneDocument)
         const QString tabela = saida ? QStringLiteral("SAIDA1") : QStringLiteral("PV1");
         const int antes = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
                                 {{QStringLiteral("N"), n}});
-        EXPECT_NE(saida ? (*saida).BitBtn10Click() : pv->BitBtn10Click(), 0);
-        a.prompter.shown.clear();
+        EXPECT_NE(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
+        this->a.prompter.shown.clear();
         EXPECT_EQ(saida ? s2->BitBtn10Click() : p2->BitBtn10Click(), 0);
         EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
         EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
@@ -300,7 +318,7 @@ TEST_F(Aprazamento, APrescriptionPartBecomesARequestByTheRequestsDoseTable)
     p.FiltroPrescricao.naoDispensadas = false;
     p.w_ProcessaClick();
     ASSERT_TRUE(p.NotaMed.locate(QStringLiteral("A_NOTAMED"), n));
-    a.prompter.shown.clear();
+    this->a.prompter.shown.clear();
     EXPECT_EQ(p.DbAltGrid2DblClick(), 0);
     EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
 }
