@@ -33,10 +33,14 @@
 #include "issuing/TCad_SaidaWindow.h"
 #include "issuing/TelasSaida.h"
 #include "inventory/TCad_AjusteWindow.h"
+#include "inventory/TCad_CtrlProducao.h"
+#include "shell/MenuPrincipalWindow.h"
+#include "base/SilentAbort.h"
 #include "inventory/TelasInventario.h"
 #include "requests/TelasPedido.h"
 #include "purchasing/TelasCompras.h"
 #include "purchasing/TelasRelatoriosCompras.h"
+#include "purchasing/TCad_PCWindow.h"
 #include "requests/TCad_DevolveWindow.h"
 #include "documento/TLeitorMagneticoWindow.h"
 #include "documento/TMostraPrescricaoWindow.h"
@@ -157,6 +161,7 @@ int main(int argc, char **argv)
     TMostraPrescricaoWindow::Instala();
     TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
     TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
+    TCad_EntradaWindow::imprimePedidoCompra = [](QWidget *dono, qint64 numero) { TCad_PCWindow::imprimePedido(dono, numero); };
     // The product ledger and stock card the product screens print, one of each for the run.
     RegistraRelatoriosEstoque();
     RegistraTelaFiltroData();
@@ -211,6 +216,18 @@ int main(int argc, char **argv)
                     protege([&] { entrada->logica()->ProcessarEntrada(QString::number(codsaida)); });
                     break;
                 }
+        };
+
+        // A finished production batch is issued on the exit screen, opened (and so shown) by
+        // its menu item when it is not open yet, so that the exit's own rules apply.
+        TCad_CtrlProducao::EmiteSaida = [&principal](qint64 codsaida, qint64 ccusto,
+                                                     const TCad_CtrlProducao::LinhasSaida &linhas,
+                                                     const std::function<void(qint64)> &gravado) -> qint64 {
+            principal->menu()->executa(1, 3);
+            auto *tela = qobject_cast<TCad_SaidaWindow *>(principal->menu()->referencia(QStringLiteral("TCad_Saida")));
+            if (!tela)
+                throw SilentAbort();
+            return tela->logica().EmiteLinhas(codsaida, ccusto, linhas, gravado);
         };
 
         // Without a stock number the user has been told; nothing else may start.

@@ -1,5 +1,7 @@
 #include "core/FuncoesTexto.h"
 
+#include "data/DbError.h"
+
 #include <array>
 #include <cmath>
 
@@ -199,4 +201,13 @@ QString TiraAcentos(const QString &texto)
 QString TiraCaracteresEspeciais(const QString &texto)
 {
     return trocaCaracteres(texto, trocaEspecial);
+}
+
+int InteiroDoTexto(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw DataError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return n;
 }

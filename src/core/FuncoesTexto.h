@@ -26,6 +26,10 @@ QString NumeroComZeros(Decimal valor, int tamanho);
 // The number right-aligned with blanks in `tamanho` columns; a longer number comes back whole.
 QString NumeroComEspacos(qint64 valor, int tamanho);
 
+// The typed text (blanks around it ignored) as a whole number; any other text throws DataError
+// "'texto' não é um valor inteiro válido".
+int InteiroDoTexto(const QString &texto);
+
 // The first `n` characters.
 QString Esquerda(const QString &texto, int n);
 // The characters from position `posicao` (from 1) to the end.

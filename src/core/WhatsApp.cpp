@@ -24,6 +24,13 @@ QString codifica(const QString &valor)
 
 } // namespace
 
+QString RemetenteWhatsapp()
+{
+    if (!ContextoSistema::existe() || !ContextoSistema::atual().IniConfig())
+        return {};
+    return ContextoSistema::atual().IniConfig()->readString(QStringLiteral("whatsapp"), QStringLiteral("remetente")).trimmed();
+}
+
 QString WhatsappApiKey()
 {
     if (!ContextoSistema::existe())

@@ -16,6 +16,9 @@ QString SendToWhatsapp(const QString &sSend, const QString &sContact, const QStr
 // IniConfig), scrambled like the database credentials when [sgbd] `cripto` says so; empty
 // when not configured, and then nothing is sent.
 QString WhatsappApiKey();
+// The installation's fixed sender number (config.ini [whatsapp] `remetente`, country code
+// first); empty when not configured.
+QString RemetenteWhatsapp();
 // The gateway's base address ("https://host"), the send path follows it.
 inline constexpr QStringView WhatsappGatewayPadrao = u"https://app.whatsgw.com.br";
 // The base address in use: the default until one is set (tests point it at a loopback

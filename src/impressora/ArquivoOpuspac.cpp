@@ -19,6 +19,8 @@ QString ArquivoOpuspac::Pasta(const IniFile *config, const QString &pastaProgram
 
 QString ArquivoOpuspac::NomeArquivo(const Lote &lote)
 {
+    if (lote.repetido)
+        return QStringLiteral("ENTRADA_%1_%2_%3.TXT").arg(lote.entrada).arg(lote.produto).arg(lote.sequencia);
     return QStringLiteral("ENTRADA_%1_%2.TXT").arg(lote.entrada).arg(lote.produto);
 }
 

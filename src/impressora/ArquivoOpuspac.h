@@ -23,11 +23,14 @@ public:
         qint64 produto = 0;
         qint64 entrada = 0;
         qint64 sequencia = 0;
+        // Another batch of a product already written for this entry: its file takes the
+        // line's traceability number after the name, so the first batch's file stays.
+        bool repetido = false;
     };
 
     // config.ini [opuspac] pasta; without it the folder "Opuspac/ARQUIVOS" beside the program.
     static QString Pasta(const IniFile *config, const QString &pastaPrograma);
-    // "ENTRADA_1520_87.TXT".
+    // "ENTRADA_1520_87.TXT"; a repeated product "ENTRADA_1520_87_98766.TXT".
     static QString NomeArquivo(const Lote &lote);
     // The line without its CR LF; the product number zero-filled to `digitosProduto`.
     static QString Linha(const Lote &lote, int digitosProduto);

@@ -71,6 +71,11 @@ QString PortaImpressora::confere(const QString &porta, const QString &chave)
 
 QString PortaImpressora::daConfiguracao(const QString &chave)
 {
+    // The workstation's settings the program opened (a terminal-server client's own file
+    // among them), else user.ini beside the program.
+    if (ContextoSistema::existe())
+        if (const IniFile *ini = ContextoSistema::atual().IniUsuario())
+            return confere(ini->readString(QStringLiteral("impressao"), chave), chave);
     const IniFile userIni(QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini")));
     return confere(userIni.readString(QStringLiteral("impressao"), chave), chave);
 }

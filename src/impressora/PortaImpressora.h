@@ -29,7 +29,8 @@ public:
     PortaImpressora(const PortaImpressora &) = delete;
     PortaImpressora &operator=(const PortaImpressora &) = delete;
 
-    // The port named by user.ini [impressao] `chave` beside the program. A missing key, or a
+    // The port named by [impressao] `chave` of the workstation's settings (the user.ini the
+    // program opened, else the one beside the program). A missing key, or a
     // Windows port name (LPT1, COM2, PRN, a \\server\share path) that means nothing here, is
     // told to the user naming the key, and the operation ends (SilentAbort): nothing is sent.
     static QString daConfiguracao(const QString &chave);

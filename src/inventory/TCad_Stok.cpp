@@ -1,5 +1,7 @@
 #include "inventory/TCad_Stok.h"
 
+#include "inventory/OpcoesLista.h"
+
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
@@ -272,26 +274,12 @@ const QStringList &TCad_Stok::TiposSaida()
     return tipos;
 }
 
-namespace {
-
-TCad_Stok::Opcoes leOpcoes(Transaction &tr, const QString &sql)
-{
-    TCad_Stok::Opcoes opcoes;
-    Query q(tr);
-    q.setSql(sql);
-    for (q.open(); !q.eof(); q.next())
-        opcoes.append({q.value(0), q.value(1).toString()});
-    return opcoes;
-}
-
-} // namespace
-
 TCad_Stok::Opcoes TCad_Stok::CentrosDeCusto() const
 {
-    return leOpcoes(Estoque.transaction(), QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
+    return LeOpcoes(Estoque.transaction(), QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
 }
 
 TCad_Stok::Opcoes TCad_Stok::Fornecedores() const
 {
-    return leOpcoes(Estoque.transaction(), QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
+    return LeOpcoes(Estoque.transaction(), QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
 }

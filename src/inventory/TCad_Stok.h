@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "inventory/OpcoesLista.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QObject>
@@ -59,7 +60,7 @@ public:
     void AtivaTodosProdutos();
 
     // The drop-downs: cost centres and suppliers by name, each as (code, name).
-    using Opcoes = QList<QPair<QVariant, QString>>;
+    using Opcoes = OpcoesLista;
     Opcoes CentrosDeCusto() const;
     Opcoes Fornecedores() const;
     // "Tipo de Saida": the texts of the combo, whose first letter is stored.

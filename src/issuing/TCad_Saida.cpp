@@ -12,6 +12,9 @@
 #include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "issuing/TCupom.h"
+#include "issuing/TEtiquetaPedidoKit.h"
+#include "issuing/TEtiquetaPedidoKit1.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ TCad_Saida::TCad_Saida(TDados &dados, QObject *parent)
         return VerificaAcesso(TabelasAcesso{m_dados.Programa(), m_dados.Acesso(), m_ctx.UsuarioEmUso},
                               QStringLiteral("Saída Direta"), 0, 0, 0, QStringLiteral("P"));
     };
+    ImprimeNotaTexto = [this](qint64 codsaida) { EscreveNotaTexto(codsaida); };
     SaidaDireta = [](qint64 codsaida, const QString &destino) {
         if (AbreSaidaDireta)
             AbreSaidaDireta(codsaida, destino);
@@ -95,6 +99,7 @@ void TCad_Saida::LeConfiguracao()
     if (const IniFile *ini = m_ctx.IniUsuario()) {
         CCustoPadrao = ini->readString(QStringLiteral("main"), QStringLiteral("ccusto")).trimmed();
         UnidadeNegocioPadrao = ini->readString(QStringLiteral("main"), QStringLiteral("unidadenegocio")).trimmed();
+        TipoImpressao = ini->readString(QStringLiteral("impressao"), QStringLiteral("tipoprint")).trimmed();
     }
 }
 

@@ -26,6 +26,10 @@ class TDados;
 class TMostraPrescricao;
 class AprazamentoPrescricao;
 class ContextoSistema;
+struct ReportDocument;
+class TCupom;
+class TEtiquetaPedidoKit;
+class TEtiquetaPedidoKit1;
 class QThread;
 class QTimer;
 class Transaction;
@@ -98,6 +102,15 @@ public:
     qint64 NumeroEsperado();
     // Shows the exit numbered `codsaida` (bound), with its lines and kits.
     void AbreSaida(qint64 codsaida);
+
+    // ---- exits written for another screen (TCad_SaidaEmissao.cpp)
+    // Writes lines (product, quantity) through this screen's datasets, so every rule of a
+    // typed line applies: to exit `codsaida`, or, for 0, to a new exit of cost centre
+    // `ccusto` with the new-exit defaults, whose code `cabecalhoGravado` is given once the
+    // header is written. Returns the exit's code and leaves it shown. The caller holds the
+    // unit of work: a refusal is thrown, and the screen goes back to the exit it showed.
+    qint64 EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector<std::pair<qint64, Decimal>> &linhas,
+                       const std::function<void(qint64)> &cabecalhoGravado = {});
 
     // ---- guards (TCad_SaidaGuardas.cpp)
     // The exit being shown, as the guards read it.
@@ -747,6 +760,37 @@ private:
     void marcaLinhaPrescricao(qint64 sequencia, qint64 codsaida);
     void gravaPendente(qint64 produto, qint64 pedido, const Decimal &quantidade);
     void dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 codsaida, std::vector<qint64> &marcadas);
+
+    // ==== device outputs of the exit: the text-mode note for dot-matrix printers, the patient's
+    // ZPL label, the kit and solution labels and the list receipt (TCad_SaidaNotaTexto.cpp,
+    // TCad_SaidaEtiquetas.cpp)
+public:
+    // The 80-column note with its printer control codes, in Windows-1252 with CR LF, stamped
+    // with `emissao`; every line is built before any is written.
+    QByteArray NotaTexto(qint64 codsaida, const QDateTime &emissao);
+    // What ImprimeNotaTexto does unless a screen sets its own: the note to user.ini
+    // [impressao] portprint. A port that is missing or cannot be written throws, which ends the
+    // closing before anything is posted or marked.
+    void EscreveNotaTexto(qint64 codsaida);
+    // The patient label of the exit shown, without its CR LF; empty (after telling) for an exit
+    // without attendance.
+    QStringList EtiquetaPacienteZPL();
+    // "Etiqueta Paciente": the label to portprint.
+    void BitBtn8Click();
+    // "Etiqueta" (kit label), "Etiqueta" (solution or medicine label) and "Lista": the reports,
+    // made on first use and kept, prepared for the preview. The two labels ask the first
+    // position and the number of labels; the second asks "Etiqueta de Soro?".
+    ReportDocument BitBtn5Click();
+    ReportDocument w_EtiquetaSoroClick();
+    ReportDocument BitBtn11Click();
+    TEtiquetaPedidoKit *EtiquetaKit() const { return m_etiquetaKit.get(); }
+    TEtiquetaPedidoKit1 *EtiquetaSoro() const { return m_etiquetaSoro.get(); }
+
+private:
+    std::unique_ptr<TEtiquetaPedidoKit> m_etiquetaKit;
+    std::unique_ptr<TEtiquetaPedidoKit1> m_etiquetaSoro;
+    std::unique_ptr<TCupom> m_cupom;
+    QString leitoNaData(qint64 atendimento, const QDate &ate);
 
     // ==== the dose schedule tab (TCad_SaidaAprazamento.cpp): the doses of a day's windows and
     // the exit made from the selected ones

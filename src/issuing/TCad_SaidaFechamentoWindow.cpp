@@ -1,7 +1,6 @@
 #include "issuing/TCad_SaidaFechamentoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -9,7 +8,6 @@
 #include "issuing/TRelSaida.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
-#include "report/ReportPrinter.h"
 #include "ui/AcoesCadastro.h"
 #include "ui/BarraCadastro.h"
 
@@ -72,12 +70,5 @@ void TCad_SaidaFechamentoWindow::imprimeNota(qint64 codsaida, bool condensado, b
     if (!m_relatorio)
         m_relatorio = std::make_unique<TRelSaida>(dados->sgbd().TransZelva(), dados);
     m_relatorio->Abre(codsaida, condensado);
-    ReportDocument doc = m_relatorio->prepare();
-    if (!direto) {
-        ReportPreviewWindow::preview(std::move(doc), window());
-        return;
-    }
-    const ExportResult r = ReportPrinter::print(doc);
-    if (!r)
-        Prompter::current().error(r.message);
+    ReportPreviewWindow::previewOrPrint(m_relatorio->prepare(), direto, window());
 }

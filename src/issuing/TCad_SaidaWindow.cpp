@@ -18,6 +18,8 @@
 #include "issuing/TCad_SaidaFechamentoWindow.h"
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaKitsGradeWindow.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
 #include "ui/FieldBinder.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -159,6 +161,30 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     lf->addWidget(itens, 1);
     lf->addWidget(m_barra);
     lf->addWidget(new TCad_SaidaFechamentoWindow(*m_logica, *m_barra, ficha));
+    // The labels and the receipt of the exit shown.
+    {
+        auto *paciente = new QPushButton(QStringLiteral("Etiqueta Paciente"), ficha);
+        paciente->setObjectName(QStringLiteral("BitBtn8"));
+        auto *kit = new QPushButton(QStringLiteral("Etiqueta"), ficha);
+        kit->setObjectName(QStringLiteral("BitBtn5"));
+        kit->setToolTip(QStringLiteral("Etiqueta do Kit"));
+        auto *soro = new QPushButton(QStringLiteral("Etiqueta"), ficha);
+        soro->setObjectName(QStringLiteral("w_EtiquetaSoro"));
+        soro->setToolTip(QStringLiteral("Etiqueta de Soro/Medicação"));
+        auto *lista = new QPushButton(QStringLiteral("Lista"), ficha);
+        lista->setObjectName(QStringLiteral("BitBtn11"));
+        lf->addWidget(linha(ficha, {paciente, kit, soro, lista}));
+        connect(paciente, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BitBtn8Click(); }); });
+        const auto previa = [this](ReportDocument (TCad_Saida::*relatorio)()) {
+            ::protege([this, relatorio] {
+                if (m_logica->Saida1.active() && !m_logica->Saida1.isEmpty() && !m_logica->Saida1.isEditing())
+                    ReportPreviewWindow::preview((m_logica->*relatorio)(), window());
+            });
+        };
+        connect(kit, &QPushButton::clicked, this, [previa] { previa(&TCad_Saida::BitBtn5Click); });
+        connect(soro, &QPushButton::clicked, this, [previa] { previa(&TCad_Saida::w_EtiquetaSoroClick); });
+        connect(lista, &QPushButton::clicked, this, [previa] { previa(&TCad_Saida::BitBtn11Click); });
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(paginas);
     m_barra->instalaAtalhos(this);

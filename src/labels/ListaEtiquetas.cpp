@@ -17,11 +17,7 @@ QString TextoFixo(const QString &s, int n)
 
 int inteiroDaCelula(const QString &celula)
 {
-    bool ok = false;
-    const int n = celula.trimmed().toInt(&ok);
-    if (!ok)
-        throw DataError(QStringLiteral("'%1' não é um valor inteiro válido").arg(celula));
-    return n;
+    return InteiroDoTexto(celula);
 }
 
 QString CodigoRastreamento(const QString &chave)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class Report;
 class TDados;
 class ContextoSistema;
 class Transaction;
@@ -147,6 +148,27 @@ public:
     void DesmarcaTodos(bool soDoUsuario = false);
     void AbreDaLista();
     void ImprimeDaLista();
+
+    // ---- printing, e-mail and WhatsApp notice (TCad_PCImpressao.cpp)
+    // The box "Direto p/ Impressora".
+    bool DiretoImpressora = false;
+    // The PDF the next print writes; set only while an e-mail is being sent.
+    QString CaminhoAnexo;
+    // Shows the printout in the preview or sends it to the printer; the window sets it.
+    std::function<void(Report &relatorio, bool direto)> mostraRelatorio;
+    // Refuses, by the installation's signature rule, an order that may not go out.
+    void ExigeAssinaturas();
+    // The print command: checks, signature pictures, then the document store (wSalvarGED), the
+    // attachment file (CaminhoAnexo), or the printer or preview.
+    void ImprimePedido();
+    // "Enviar Autorização de Fornecimento via Email para Fornecedor".
+    void EnviaEmailFornecedor();
+    // The e-mail's lines for the user's name and phones, the company's data and notice.
+    static QStringList CorpoEmail(const QString &nomeUsuario, const QString &telefone2, const QString &celular,
+                                  const QString &razaoSocial, const QString &site, const QString &telefoneEmpresa);
+    // "WhatsApp": the notice to the supplier's WhatsApp number.
+    void EnviaWhatsApp();
+    static QString TextoWhatsApp(const QString &apelido, qint64 numero, const QDate &data, const Decimal &liquido);
 
 signals:
     void totaisMudaram();

@@ -4,9 +4,13 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
+#include "core/TDados.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "purchasing/TCad_PC.h"
+#include "purchasing/TRelPC.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPreviewWindow.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
@@ -164,6 +168,10 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     titulo->addWidget(botao(QStringLiteral("Busca por Codigo da Cotação"), QStringLiteral("BtnIrParaCotacao"),
                             [&l] { l.IrParaCotacao(); }));
     titulo->addStretch();
+    auto *email = botao(QStringLiteral("Email"), QStringLiteral("BtnEmail"), [&l] { l.EnviaEmailFornecedor(); });
+    email->setToolTip(QStringLiteral("Enviar Autorização de Fornecimento via Email para Fornecedor"));
+    titulo->addWidget(email);
+    titulo->addWidget(botao(QStringLiteral("WhatsApp"), QStringLiteral("BtnWhatsApp"), [&l] { l.EnviaWhatsApp(); }));
     titulo->addWidget(botao(QStringLiteral("Auditoria"), QStringLiteral("BtnAuditoria"), [&l] { l.Auditoria(); }));
     titulo->addWidget(botao(QStringLiteral("Ajuda"), QStringLiteral("BtnAjuda"), [&l] { l.Ajuda(); }));
     lv->addLayout(titulo);
@@ -233,6 +241,13 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     m_barra = new BarraCadastro(*l.Acoes, w);
     lv->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
+    l.imprimir = [this] {
+        m_logica->DiretoImpressora = m_barra->chkImpressao()->isChecked();
+        m_logica->ImprimePedido();
+    };
+    l.mostraRelatorio = [this](Report &relatorio, bool direto) {
+        ReportPreviewWindow::previewOrPrint(relatorio.prepare(), direto, window());
+    };
     return w;
 }
 
@@ -723,4 +738,13 @@ void TCad_PCWindow::keyPressEvent(QKeyEvent *e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TCad_PCWindow::imprimePedido(QWidget *dono, qint64 numero)
+{
+    TDados &dados = *ContextoSistema::atual().dados;
+    TRelPC rel(dados);
+    rel.FechaConsultas();
+    rel.Pedido(numero);
+    ReportPreviewWindow::preview(rel.prepare(), dono ? dono->window() : nullptr);
 }

@@ -37,6 +37,10 @@ public:
     static inline std::function<void(QWidget *pagina, const QStringList &tipos)> mostraDocumentos;
     static inline std::function<void(QWidget *pagina)> fechaDocumentos;
 
+    // The purchase order printout of order `numero` in the preview, as the screens that show
+    // an order's number print it (the entry screen's order list).
+    static void imprimePedido(QWidget *dono, qint64 numero);
+
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;

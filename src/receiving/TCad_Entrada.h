@@ -275,6 +275,10 @@ public:
     // The folder the invoice files go to: config.ini [entrada] xml_compras when set (the
     // installation's shared folder), else pastaxml, else zelvaro/xml beside the working folder.
     static QString PastaXml();
+    // "Etiq. Opuspac": one file of the unit-dose packager for each line with a batch, in
+    // config.ini [opuspac] pasta (TCad_EntradaOpuspac.cpp). A second batch of a product gets a
+    // file of its own; a batch without expiry writes none and is named in a warning.
+    void EtiqOpuspacClick();
 
     // "Imprimir": checks the entry, prints it and locks it. `valorChecagem` is the text of the
     // check-value box.

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/Recusa.h"
+#include "core/AssinaturaPedido.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "estoque/EmpenhoTransferencia.h"
@@ -45,13 +46,9 @@ void TCad_Entrada::w_Pedido1Exit(const QString &texto)
     if (existe && parametro(QStringLiteral("EXIGIRASSINATURA")) == u"S") {
         const bool a1 = assinada(pc.value(1)), a2 = assinada(pc.value(2)), a3 = assinada(pc.value(3));
         const Decimal liquido = pc.value(0).isNull() ? Decimal() : Convert::toDecimal(pc.value(0));
-        if (liquido > Decimal(4999)) {
-            if (!a3)
-                recusa(Prompter::Kind::Error,
-                       QStringLiteral("impossível imprimir nota maior que R$ 5.000,00.\rnecessário 3 assinaturas"));
-        } else if (!(a1 && a2) && !a3) {
-            recusa(Prompter::Kind::Error, QStringLiteral("impossível imprimir nota\rnecessário no mínimo 2 assinaturas"));
-        }
+        const QString falta = RecusaAssinaturaPedido(liquido, a1, a2, a3);
+        if (!falta.isEmpty())
+            recusa(Prompter::Kind::Error, falta);
     }
     pc.close();
     {

@@ -127,6 +127,8 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
         const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QStringLiteral("FORNECEDOR");
         return LookupProvider::current().choose(this, LookupRequest{tipo, {}, {}, {}, chave});
     };
+    if (imprimePedidoCompra)
+        m_logica->imprimePedido = [this](qint64 pedido) { imprimePedidoCompra(this, pedido); };
     m_binder = new FieldBinder(m_logica->Entra1, this);
 
     auto *cabecalho = new QGroupBox(this);
@@ -447,7 +449,9 @@ QWidget *TCad_EntradaWindow::criaFechamento()
         const char *nome, *texto, *dica;
         std::function<void()> clique;
     } exportacoes[] = {{"BitBtn10", "XML NF", "XML Nota de Produtos", [this] { m_logica->BitBtn10Click(); }},
-                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", [this] { m_logica->BitBtn3Click(); }}};
+                       {"BitBtn3", "XML NFS", "XML Nota de Serviços", [this] { m_logica->BitBtn3Click(); }},
+                       {"BitBtnOpuspac", "Etiq. Opuspac", "Arquivos da embaladora Opuspac",
+                        [this] { m_logica->EtiqOpuspacClick(); }}};
     for (const auto &e : exportacoes) {
         auto *b = new QPushButton(QString::fromUtf8(e.texto), painel);
         b->setObjectName(QString::fromLatin1(e.nome));

@@ -31,6 +31,8 @@ public:
     // at start-up, so this folder does not include the labels screen.
     static inline std::function<void(QWidget *dono, const QString &estoque, const QList<QStringList> &linhas)>
         AbreEtiquetas;
+    // Set by the program at start-up: prints the purchase order of the orders list.
+    static inline std::function<void(QWidget *dono, qint64 pedido)> imprimePedidoCompra;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -88,9 +88,7 @@ Parcela parcelaAtual(Dataset &lista)
 
 QString TCadastro_CliFor::RemetenteWhatsapp()
 {
-    if (!ContextoSistema::existe() || !ContextoSistema::atual().IniConfig())
-        return {};
-    return ContextoSistema::atual().IniConfig()->readString(QStringLiteral("whatsapp"), QStringLiteral("remetente")).trimmed();
+    return ::RemetenteWhatsapp();
 }
 
 void TCadastro_CliFor::BitBtn15Click()

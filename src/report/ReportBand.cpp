@@ -114,6 +114,16 @@ ReportElement &ReportBand::barcode(BarcodeType type, const QString &field, const
     return e;
 }
 
+ReportElement &ReportBand::richText(const QString &field, const QRectF &rect)
+{
+    ReportElement &e = add(ElementKind::RichText, rect);
+    e.field = field;
+    e.name = field;
+    e.wordWrap = true;
+    e.stretch = true;
+    return e;
+}
+
 ReportElement &ReportBand::line(const QLineF &line, double widthMm)
 {
     ReportElement &e = add(ElementKind::Line, QRectF(line.p1(), line.p2()));

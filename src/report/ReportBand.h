@@ -91,6 +91,8 @@ public:
     ReportElement &imageFile(const QString &fileName, const QRectF &rect);
     ReportElement &imageField(const QString &field, const QRectF &rect);
     ReportElement &barcode(BarcodeType type, const QString &field, const QRectF &rect);
+    // Formatted text (HTML) of `field`; the band grows to show all of it.
+    ReportElement &richText(const QString &field, const QRectF &rect);
     ReportElement &line(const QLineF &line, double widthMm = 0.2);
     ReportElement &shape(ShapeKind shape, const QRectF &rect);
 

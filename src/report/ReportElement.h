@@ -17,7 +17,7 @@ class QPainter;
 class DataBand;
 class RowSource;
 
-enum class ElementKind { Label, DataField, Expression, SystemData, Aggregate, Image, Barcode, Line, Shape };
+enum class ElementKind { Label, DataField, Expression, SystemData, Aggregate, Image, Barcode, Line, Shape, RichText };
 enum class SystemField { PageNumber, PageCount, PageOfPages, Date, Time, DateTime, ReportTitle, RowNumber };
 enum class AggregateFunction { Sum, Count, Average, Minimum, Maximum };
 enum class ShapeKind { Rectangle, RoundedRectangle, Ellipse, HorizontalLine, VerticalLine };
@@ -45,6 +45,9 @@ using DrawingFunction = std::function<void(QPainter &painter, const QRectF &targ
 //   painted), else `image`, or the image bytes held in `field`.
 // - Barcode: the data of `field`, `value` or `text`; `barcodeText` adds the human-readable line.
 // - Line: from rect.topLeft() to rect.bottomRight(); Shape: `shape` inside rect.
+// - RichText: HTML from `field`, `value` or `text`, laid out at the element's width in its
+//   font; with `stretch` the band grows to show all of it. It comes out as a drawing whose
+//   item text is the plain text.
 // Handlers may change any member between rows (the change stays, as in the original designer
 // components); the layout reads them each time the band prints.
 //

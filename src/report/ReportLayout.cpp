@@ -4,6 +4,7 @@
 #include "report/DataBand.h"
 #include "report/LayoutRules.h"
 #include "report/Report.h"
+#include "report/RichText.h"
 #include "report/RowSource.h"
 #include "report/TextMeasure.h"
 
@@ -437,6 +438,13 @@ ReportLayout::Evaluated ReportLayout::evaluate(const ReportElement &el, PrintCon
         ev.value = el.value ? el.value(ctx) : QVariant();
         ev.text = formatted(ev.value, FieldType::Unknown, ev.format);
         break;
+    case ElementKind::RichText:
+        if (!el.field.isEmpty())
+            ev.value = read(el, ctx);
+        else if (el.value)
+            ev.value = el.value(ctx);
+        ev.text = ev.value.isValid() ? ev.value.toString() : el.text;
+        break;
     case ElementKind::Aggregate:
         ev.value = aggregateValue(el);
         ev.text = formatted(ev.value, FieldType::Unknown, ev.format);
@@ -480,6 +488,17 @@ ReportLayout::Measured ReportLayout::measure(ReportBand &band, PrintContext &ctx
     const auto &elements = band.elements();
     for (size_t i = 0; i < elements.size(); ++i) {
         const ReportElement &el = *elements[i];
+        if (el.kind == ElementKind::RichText) {
+            if (!el.visible || !el.stretch)
+                continue;
+            double needed = el.rect.top() + RichText::height(evaluate(el, ctx).text, el.font, el.rect.width());
+            double growth = needed - el.rect.bottom();
+            if (growth > 0) {
+                m.growths.push_back({i, el.rect.bottom(), growth});
+                m.height = std::max(m.height, band.height + growth);
+            }
+            continue;
+        }
         // Aggregates do not stretch: their value is only known once the row is counted.
         bool text = el.kind == ElementKind::Label || el.kind == ElementKind::DataField
                     || el.kind == ElementKind::Expression || el.kind == ElementKind::SystemData;
@@ -548,6 +567,23 @@ void ReportLayout::emitBand(ReportBand &band, PrintContext &ctx, double top, dou
             break;
         }
         case ElementKind::Barcode: emitBarcode(el, ctx, bandIndex, rect.translated(origin)); break;
+        case ElementKind::RichText: {
+            const QString html = evaluate(el, ctx).text;
+            if (html.trimmed().isEmpty())
+                break;
+            ReportItem item;
+            item.kind = ReportItem::Kind::Image;
+            item.band = bandIndex;
+            item.element = el.name;
+            const double alto = el.stretch ? std::max(rect.height(), RichText::height(html, el.font, rect.width()))
+                                           : rect.height();
+            item.rect = QRectF(rect.left(), rect.top(), rect.width(), alto).translated(origin);
+            item.drawing = RichText::drawing(html, el.font, rect.width());
+            item.text = RichText::plainText(html);
+            item.keepAspect = false;
+            page.items.push_back(std::move(item));
+            break;
+        }
         case ElementKind::Line:
         case ElementKind::Shape: {
             ReportItem item;

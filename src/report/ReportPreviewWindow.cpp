@@ -90,6 +90,17 @@ void ReportPreviewWindow::preview(ReportDocument document, QWidget *parent)
     window.exec();
 }
 
+void ReportPreviewWindow::previewOrPrint(ReportDocument document, bool direto, QWidget *parent)
+{
+    if (!direto) {
+        preview(std::move(document), parent);
+        return;
+    }
+    const ExportResult r = ReportPrinter::print(document);
+    if (!r)
+        Prompter::current().error(r.message);
+}
+
 QToolButton *ReportPreviewWindow::button(const QString &text, const QString &tip)
 {
     auto *b = new QToolButton(this);

@@ -26,6 +26,9 @@ public:
     // Shows the document maximised and returns when the window closes; a document without
     // pages (a report that does not print empty) shows nothing.
     static void preview(ReportDocument document, QWidget *parent);
+    // The preview, or with `direto` the default printer (a failure is told to the user): the
+    // two outputs of a screen's print button and its "Direto" box.
+    static void previewOrPrint(ReportDocument document, bool direto, QWidget *parent);
 
     const ReportDocument &document() const { return m_document; }
     int currentPage() const { return m_page; }

@@ -15,6 +15,7 @@
 #include "data/Dataset.h"
 #include "data/DbError.h"
 #include "base/Prompter.h"
+#include "base/Recusa.h"
 
 #include <stdexcept>
 
@@ -281,6 +282,19 @@ FaixaFiltro *FiltroRelatorio::faixa(FaixaFiltro::Tipo tipo) const
         if (f->tipo() == tipo)
             return f.get();
     return nullptr;
+}
+
+int FiltroRelatorio::InteiroFaixa(const FaixaFiltro &faixa, bool primeiro)
+{
+    const QVariant chave = primeiro ? faixa.chaveInicial() : faixa.chaveFinal();
+    bool ok = false;
+    const int valor = chave.toString().trimmed().toInt(&ok);
+    if (!ok) {
+        emit focoPedido(primeiro ? faixa.nomes.edit1 : faixa.nomes.edit2);
+        recusa(Prompter::Kind::Warning, QStringLiteral("Código inválido em \"%1\": '%2' não é um número inteiro")
+                                            .arg(faixa.Legenda.trimmed(), chave.toString()));
+    }
+    return valor;
 }
 
 // ---- product

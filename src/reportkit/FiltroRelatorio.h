@@ -231,6 +231,9 @@ public:
     // Null when the dialog has no such picker.
     FaixaFiltro *faixa(FaixaFiltro::Tipo tipo) const;
     const std::vector<std::unique_ptr<FaixaFiltro>> &faixas() const { return m_faixas; }
+    // The range's first (or last) key as a whole number, for a condition the database runs;
+    // anything else is refused with a message naming the range, the focus on its code box.
+    int InteiroFaixa(const FaixaFiltro &faixa, bool primeiro);
 
     // ---- product " Produto " over the central data module's product dataset
     bool GrupoVisivel = false;

@@ -360,3 +360,37 @@ QString deDocumento(const Documento &doc)
 }
 
 } // namespace TextoRtf
+
+QString TextoRtf::html(const Documento &doc)
+{
+    static const char *const alinhamentos[] = {"left", "center", "right", "justify"};
+    QString out;
+    bool emLista = false;
+    for (const Paragrafo &p : doc) {
+        if (p.marcador != emLista) {
+            out += p.marcador ? QStringLiteral("<ul style=\"margin-top:0;margin-bottom:0\">") : QStringLiteral("</ul>");
+            emLista = p.marcador;
+        }
+        out += QLatin1String(p.marcador ? "<li" : "<p") + QStringLiteral(" style=\"margin:0\" align=\"")
+               + QLatin1String(alinhamentos[int(p.alinhamento)]) + QStringLiteral("\">");
+        for (const Trecho &t : p.trechos) {
+            QString estilo;
+            if (t.negrito)
+                estilo += QStringLiteral("font-weight:bold;");
+            if (t.italico)
+                estilo += QStringLiteral("font-style:italic;");
+            if (t.sublinhado)
+                estilo += QStringLiteral("text-decoration:underline;");
+            if (t.tamanho > 0)
+                estilo += QStringLiteral("font-size:%1pt;").arg(t.tamanho / 2.0);
+            const QString texto = t.texto.toHtmlEscaped();
+            out += estilo.isEmpty() ? texto : QStringLiteral("<span style=\"") + estilo + QStringLiteral("\">") + texto + QStringLiteral("</span>");
+        }
+        if (p.trechos.isEmpty())
+            out += QStringLiteral("&nbsp;");
+        out += QLatin1String(p.marcador ? "</li>" : "</p>");
+    }
+    if (emLista)
+        out += QStringLiteral("</ul>");
+    return out;
+}

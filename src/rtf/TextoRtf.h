@@ -61,5 +61,8 @@ QString deTexto(QStringView texto);
 Documento documento(QStringView valor);
 // An RTF document of those paragraphs, in the subset documento() reads back unchanged.
 QString deDocumento(const Documento &doc);
+// The paragraphs as HTML (one <p> each, bullets as list items), for the rich-text elements of
+// the reports; the text is escaped.
+QString html(const Documento &doc);
 
 } // namespace TextoRtf

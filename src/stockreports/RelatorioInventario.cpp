@@ -1,5 +1,7 @@
 #include "stockreports/RelatorioInventario.h"
 
+#include "reportkit/SaldoNegativo.h"
+
 #include "stockreports/ValoracaoInventario.h"
 
 #include "core/Parametros.h"
@@ -157,13 +159,10 @@ std::optional<RelatorioInventario::Fechamento> RelatorioInventario::ProdutosSF(i
 
 void RelatorioInventario::legenda(ReportBand &fim, double y, double largura, double semLegenda)
 {
-    const char *const linhas[] = {"Legenda:",
-                                  "#  = Produto ficou com saldo negativo antes da data inicial e entre a data pesquisada",
-                                  "*  = Produto ficou com saldo negativo somente antes da data pesquisada",
-                                  "** = Produto ficou com saldo negativo somente entre a data pesquisada"};
+    const QStringList linhas = QStringList{QStringLiteral("Legenda:")} + LegendaSaldoNegativo;
     fim.line(QLineF(0, y, largura, y)).named(n("Legenda0"));
     for (int i = 0; i < 4; ++i)
-        fim.label(QString::fromUtf8(linhas[i]), {0, y + 1 + 4 * i, largura, 4}).bold(i == 0).named(n("Legenda%1").arg(i + 1));
+        fim.label(linhas.at(i), {0, y + 1 + 4 * i, largura, 4}).bold(i == 0).named(n("Legenda%1").arg(i + 1));
     const double comLegenda = y + 17.5;
     fim.beforePrint = [this, semLegenda, comLegenda](ReportBand &b, bool &) {
         for (int i = 0; i <= 4; ++i)

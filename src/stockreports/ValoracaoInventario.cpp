@@ -1,5 +1,7 @@
 #include "stockreports/ValoracaoInventario.h"
 
+#include "reportkit/SaldoNegativo.h"
+
 #include "stockreports/CasaDecimal.h"
 
 #include <QStringList>
@@ -38,15 +40,7 @@ Decimal Reconcilia(Decimal saidaTotal, Decimal saldoTotal, std::optional<Decimal
 
 QString Marca(const QString &negativoAnt, const QString &negativo)
 {
-    const bool antes = negativoAnt.trimmed() == u"S";
-    const bool durante = negativo.trimmed() == u"S";
-    if (antes && durante)
-        return QStringLiteral("#");
-    if (antes)
-        return QStringLiteral("*");
-    if (durante)
-        return QStringLiteral("**");
-    return {};
+    return MarcaSaldoNegativo(negativoAnt, negativo);
 }
 
 QString NomeProduto(const QString &classeAbc, const QString &nome)

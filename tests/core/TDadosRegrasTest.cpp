@@ -173,7 +173,12 @@ TEST_F(TDadosRegras, ProductionBatchesShowTheBalanceLeftAndNumberTheirSamples)
 {
     Database &z = a.dbs.zelva();
     ASSERT_DB(z.executeImmediate("INSERT INTO CTRLPRODUCAO (INDICE, DATA) VALUES (0, CURRENT_DATE)"));
-    ASSERT_DB(z.executeImmediate("INSERT INTO CTRLPRODUCAOITEM (INDICE, CTRLPRODUCAO, SALDO, QTDE) VALUES (0, 1, 10, 2.5)"));
+    // The balance shown is the product's in the first stock.
+    ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'BASE GALENICA')"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, "
+                                 "SAIDA, DEVOLUCAO) VALUES (0, (SELECT MAX(NUMERO) FROM PRODUTOS), 1, 'S', 10, 0, 0, 0, 0)"));
+    ASSERT_DB(z.executeImmediate("INSERT INTO CTRLPRODUCAOITEM (INDICE, CTRLPRODUCAO, PRODUTO, SALDO, QTDE) "
+                                 "VALUES (0, 1, (SELECT MAX(NUMERO) FROM PRODUTOS), 99, 2.5)"));
     for (int i = 0; i < 3; ++i)
         ASSERT_DB(z.executeImmediate("INSERT INTO CTRLAMOSTRA (INDICE, CTRLPRODUCAO, VALOR) VALUES (0, 1, 1)"));
     ASSERT_DB(a.dados->CtrlProducao().open());

@@ -3,6 +3,7 @@
 
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
+#include "core/IniFile.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
@@ -122,4 +123,20 @@ TEST_F(PortaImpressoraTest, APortThatCannotBeOpenedOrReachedRaisesItsReason)
     fila.linha(QStringLiteral("N"));
     EXPECT_THROW(fila.fecha(), ErroPorta);
     qunsetenv("CUPS_SERVER");
+}
+
+// A terminal-server client's own settings file, which the program opened, names the port; the
+// user.ini beside the program is not read then.
+TEST_F(PortaImpressoraTest, ThePortComesFromTheSettingsTheProgramOpened)
+{
+    userIni("[impressao]\nportprint=/tmp/do-user-ini.prn\n");
+    const QString cliente = QDir(pasta.path()).filePath(QStringLiteral("ESTACAO7.ini"));
+    QFile f(cliente);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[impressao]\nportprint=/tmp/da-estacao.prn\n");
+    f.close();
+    ctx.setIniUsuario(std::make_unique<IniFile>(cliente));
+    EXPECT_EQ(PortaImpressora::daConfiguracao(QStringLiteral("portprint")), "/tmp/da-estacao.prn");
+    ctx.setIniUsuario(nullptr);
+    EXPECT_EQ(PortaImpressora::daConfiguracao(QStringLiteral("portprint")), "/tmp/do-user-ini.prn");
 }

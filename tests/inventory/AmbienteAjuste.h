@@ -58,9 +58,9 @@ protected:
         tr.commit();
     }
 
-    QVariant le(const QString &sql, const QVariantMap &params = {})
+    QVariant le(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
     {
-        Transaction tr(a.dbs.zelva());
+        Transaction tr(a.dbs.database(banco));
         Query q(tr);
         q.setSql(sql);
         for (auto it = params.begin(); it != params.end(); ++it)

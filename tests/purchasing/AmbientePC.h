@@ -1,6 +1,6 @@
 #pragma once
 
-// The purchase order's logic over copies of the demo stock, main and finance databases, with
+// The purchase order's logic over copies of the demo stock, main, finance and images databases, with
 // orders written straight into the database by "another workstation".
 
 #include "core/TDadosAmbiente.h"
@@ -91,6 +91,7 @@ protected:
     }
 
     AmbienteDados a{TestDatabases::Content::Demo,
-                    {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro")}};
+                    {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro"),
+                     QStringLiteral("imagens")}};
     std::unique_ptr<TCad_PC> pc;
 };

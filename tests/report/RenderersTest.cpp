@@ -215,3 +215,56 @@ TEST(XlsxRenderer, DetailGroupAndSummaryRowsBecomeSheetRows)
 }
 
 } // namespace
+
+namespace {
+
+// Formatted text laid out in a band: the band grows to hold every line, whatever sits below
+// the text moves down with it, and the PDF carries the text with its bold piece in a bold font.
+TEST(RichTextElement, GrowsItsBandAndReachesThePdf)
+{
+    QString longo;
+    for (int i = 0; i < 12; ++i)
+        longo += QStringLiteral("<p>Linha %1 de observações do pedido</p>").arg(i + 1);
+    const struct {
+        QString html;
+        bool cresce;
+    } casos[] = {{QStringLiteral("<p><b>Entregar</b> no almoxarifado</p>"), false}, {longo, true}, {QString(), false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.html.left(30).toStdString());
+        Report r;
+        ReportBand &b = r.summary(10);
+        ReportElement &e = b.richText(QString(), {0, 1, 100, 5});
+        e.named(QStringLiteral("obs"));
+        const QString html = c.html;
+        e.value = [html](const PrintContext &) { return QVariant(html); };
+        b.label(QStringLiteral("abaixo"), {0, 7, 40, 4}).named(QStringLiteral("abaixo"));
+        ReportDocument doc = r.prepare();
+        ASSERT_EQ(doc.pages.size(), 1u);
+        const ReportPage &p = doc.pages.front();
+        const auto resumo = p.bandsOf(BandType::Summary);
+        ASSERT_EQ(resumo.size(), 1u);
+        EXPECT_EQ(resumo.front()->rect.height() > 10.5, c.cresce);
+        const ReportItem *abaixo = p.findText(QStringLiteral("abaixo"));
+        ASSERT_NE(abaixo, nullptr);
+        bool temTexto = false;
+        for (const ReportItem &i : p.items)
+            if (i.element == u"obs") {
+                temTexto = true;
+                EXPECT_LE(i.rect.bottom(), abaixo->rect.top() + 0.01);
+            }
+        EXPECT_EQ(temTexto, !c.html.isEmpty());
+        if (c.html.isEmpty())
+            continue;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("rt.pdf"));
+        ASSERT_TRUE(PdfRenderer::render(doc, file).ok);
+        const QString texto = runTool("pdftotext", {"-layout", file, "-"});
+        EXPECT_TRUE(texto.contains(c.cresce ? QStringLiteral("Linha 12 de observações do pedido")
+                                            : QStringLiteral("Entregar no almoxarifado")))
+            << texto.toStdString();
+        if (!c.cresce)
+            EXPECT_TRUE(runTool("pdffonts", {file}).contains("Bold"));
+    }
+}
+
+} // namespace

@@ -90,3 +90,22 @@ TEST(TextoRtfTest, ABulletsGlyphIsNoPartOfTheFormattedText)
     EXPECT_EQ(doc[1].texto(), QStringLiteral("Segundo"));
     EXPECT_EQ(TextoRtf::documento(u"linha 1\nlinha 2").value(1).texto(), QStringLiteral("linha 2"));
 }
+
+TEST(TextoRtfTest, HtmlKeepsFormatsAlignmentAndBulletsAndEscapesTheText)
+{
+    TextoRtf::Documento doc;
+    TextoRtf::Paragrafo titulo;
+    titulo.alinhamento = TextoRtf::Alinhamento::Centro;
+    titulo.trechos = {{QStringLiteral("Prazo <urgente> & firme"), true, false, false, 24}};
+    TextoRtf::Paragrafo item;
+    item.marcador = true;
+    item.trechos = {{QStringLiteral("primeiro"), false, true, true, 0}};
+    doc << titulo << TextoRtf::Paragrafo() << item;
+    EXPECT_EQ(TextoRtf::html(doc),
+              QStringLiteral("<p style=\"margin:0\" align=\"center\"><span style=\"font-weight:bold;font-size:12pt;\">"
+                             "Prazo &lt;urgente&gt; &amp; firme</span></p>"
+                             "<p style=\"margin:0\" align=\"left\">&nbsp;</p>"
+                             "<ul style=\"margin-top:0;margin-bottom:0\"><li style=\"margin:0\" align=\"left\">"
+                             "<span style=\"font-style:italic;text-decoration:underline;\">primeiro</span></li></ul>"));
+    EXPECT_TRUE(TextoRtf::html({}).isEmpty());
+}

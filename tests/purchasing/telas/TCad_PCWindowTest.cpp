@@ -11,6 +11,8 @@
 #include "purchasing/TCad_PC.h"
 #include "purchasing/TCad_PCWindow.h"
 #include "purchasing/TelasCompras.h"
+#include "report/Report.h"
+#include "report/ReportDocument.h"
 #include "rtf/TextoRtf.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
@@ -20,6 +22,7 @@
 #include "ui/EditorRtf.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QLabel>
@@ -250,4 +253,42 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("TotalLista"))->text().left(7), QStringLiteral("Total: "));
     espera([] { return false; }, 100);
     captura(w, QStringLiteral("pedido-lista"));
+}
+
+// The print action goes to the preview, or to the printer with "Direto" ticked; "WhatsApp"
+// without a gateway key tells the user and sends nothing.
+TEST(TCad_PCWindow, ImprimirVaiAPreviaOuImpressoraEWhatsAppSemChaveAvisa)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    w->window()->resize(1400, 900);
+    TCad_PC &c = *w->logica();
+    const qint64 numero = c.PedidoMostrado();
+    ASSERT_GT(numero, 0);
+    std::vector<bool> saidas;
+    c.mostraRelatorio = [&](Report &r, bool direto) {
+        saidas.push_back(direto);
+        EXPECT_FALSE(r.prepare().pages.empty());
+    };
+    auto *barra = w->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    barra->acao(AcoesCadastro::Imprimir)->trigger();
+    barra->chkImpressao()->setChecked(true);
+    barra->acao(AcoesCadastro::Imprimir)->trigger();
+    EXPECT_EQ(saidas, (std::vector<bool>{false, true})) << p.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(c.PedidoMostrado(), numero);
+
+    Transaction tr(p.dbs.zelva());
+    executaConfirmando(tr, QStringLiteral("UPDATE CADASTRO SET NUM0800 = '31977776666' WHERE FORNECEDOR = "
+                                          "(SELECT CLIFOR FROM PC1 WHERE NUMERO = :N)"),
+                       {{QStringLiteral("N"), numero}});
+    p.prompter.shown.clear();
+    auto *whats = w->findChild<QPushButton *>(QStringLiteral("BtnWhatsApp"));
+    ASSERT_NE(whats, nullptr);
+    whats->click();
+    EXPECT_EQ(p.prompter.texts(), QStringList{QStringLiteral("Sem Comunicação com Whatsapp")});
+    ASSERT_NE(w->findChild<QPushButton *>(QStringLiteral("BtnEmail")), nullptr);
+    captura(w, QStringLiteral("pedido-compra-botoes"));
 }

@@ -1,0 +1,319 @@
+// Production batches against copies of the demo databases: the lines a first save generates,
+// the expiry, the refusals of a batch that cannot be produced, samples and their evaluation,
+// and the finish into a stock exit written through the exit's own rules, once and whole.
+
+#include "AmbienteManipulacao.h"
+
+#include "base/Recusa.h"
+#include "data/DbError.h"
+
+namespace {
+
+class TCad_CtrlProducaoTest : public AmbienteManipulacao {
+protected:
+    TCad_CtrlProducao &abre()
+    {
+        ligaSaida();
+        tela = std::make_unique<TCad_CtrlProducao>(*a.dados);
+        tela->Abre();
+        return *tela;
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        AmbienteManipulacao::TearDown();
+    }
+
+    // Lines as another workstation reads them: (product, quantity) in order.
+    std::vector<std::pair<qint64, double>> linhas(const QString &sql, qint64 chave)
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("C"), chave);
+        std::vector<std::pair<qint64, double>> lidas;
+        for (q.open(); !q.eof(); q.next())
+            lidas.emplace_back(q.value(0).toLongLong(), Convert::toDouble(q.value(1)));
+        return lidas;
+    }
+    std::vector<std::pair<qint64, double>> linhasDoLote(qint64 lote)
+    {
+        return linhas(QStringLiteral("SELECT PRODUTO, QTDE FROM CTRLPRODUCAOITEM WHERE CTRLPRODUCAO = :C ORDER BY INDICE"), lote);
+    }
+    std::vector<std::pair<qint64, double>> linhasDaSaida(qint64 codsaida)
+    {
+        return linhas(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C ORDER BY SEQUENCIA"), codsaida);
+    }
+    QVariant saidaDoLote(qint64 lote)
+    {
+        return le(QStringLiteral("SELECT SAIDA FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}});
+    }
+    int saidas() { return conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1")); }
+
+    std::unique_ptr<TCad_CtrlProducao> tela;
+};
+
+TEST_F(TCad_CtrlProducaoTest, PrimeiraGravacaoGeraUmaLinhaPorIngredienteEValidadeDoisMesesDepois)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE GALENICA"), 10);
+    const qint64 a2 = produto(QStringLiteral("PRINCIPIO ATIVO"), 50);
+    const qint64 f = formula(QStringLiteral("POMADA"), {{a1, 2}, {a2, 3}});
+    struct Caso {
+        const char *qtde;
+        QDate data, validade;
+        double linha1, linha2;
+    };
+    const Caso casos[] = {
+        {"1.5", QDate(2026, 3, 10), QDate(2026, 5, 10), 3, 4.5},
+        {"2", QDate(2026, 12, 31), QDate(2027, 2, 28), 4, 6},    // month end, shorter month
+        {"0.25", QDate(2027, 12, 31), QDate(2028, 2, 29), 0.5, 0.75}, // leap year
+        {"3", QDate(2026, 8, 31), QDate(2026, 10, 31), 6, 9},
+    };
+    TCad_CtrlProducao &t = abre();
+    for (const Caso &c : casos) {
+        const qint64 lote = novoLote(t, f, QString::fromLatin1(c.qtde), c.data);
+        SCOPED_TRACE(c.qtde);
+        ASSERT_EQ(t.CtrlProducao.state(), Dataset::State::Browse);
+        EXPECT_EQ(t.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), lote);
+        EXPECT_EQ(le(QStringLiteral("SELECT VALIDADE FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}})
+                      .toDateTime()
+                      .date(),
+                  c.validade);
+        const auto linhas = linhasDoLote(lote);
+        ASSERT_EQ(linhas.size(), 2u);
+        EXPECT_EQ(linhas[0], std::make_pair(a1, c.linha1));
+        EXPECT_EQ(linhas[1], std::make_pair(a2, c.linha2));
+        // The screen shows them, with the balance left after the batch.
+        ASSERT_EQ(t.CtrlProducaoItem.recordCount(), 2);
+        t.CtrlProducaoItem.first();
+        EXPECT_EQ(t.CtrlProducaoItem.fieldByName(QStringLiteral("SALDOFINAL")).asDecimal(),
+                  Decimal(10) - *Decimal::parse(QString::number(c.linha1)));
+    }
+}
+
+TEST_F(TCad_CtrlProducaoTest, AlterarOLoteNaoGeraDeNovoAsLinhas)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 10);
+    const qint64 f = formula(QStringLiteral("CREME"), {{a1, 2}});
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, f, QStringLiteral("1"));
+    t.Acoes.executa(AcoesCadastro::Alterar);
+    t.CtrlProducao.fieldByName(QStringLiteral("QTDE")).setAsDecimal(Decimal(5));
+    t.Acoes.executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(t.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), lote);
+    EXPECT_EQ(linhasDoLote(lote), (std::vector<std::pair<qint64, double>>{{a1, 2}}));
+}
+
+TEST_F(TCad_CtrlProducaoTest, LoteQueNaoPodeSerProduzidoERecusadoENadaEGravado)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 10);
+    const qint64 comIngredientes = formula(QStringLiteral("XAROPE"), {{a1, 1}});
+    const qint64 vazia = formula(QStringLiteral("SEM PRODUTOS"), {});
+    struct Caso {
+        qint64 formula;
+        const char *qtde;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {comIngredientes, "0", "A quantidade do lote deve ser maior que zero"},
+        {comIngredientes, "-2", "A quantidade do lote deve ser maior que zero"},
+        {comIngredientes, "", "A quantidade do lote deve ser maior que zero"},
+        {vazia, "1", "O produto manipulado não tem produtos na fórmula: cadastre-os antes de produzir"},
+    };
+    TCad_CtrlProducao &t = abre();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        p.shown.clear();
+        t.Acoes.executa(AcoesCadastro::Incluir);
+        t.CtrlProducao.fieldByName(QStringLiteral("MANIPULADO")).setValue(c.formula);
+        const auto q = Decimal::parse(QString::fromLatin1(c.qtde));
+        t.CtrlProducao.fieldByName(QStringLiteral("QTDE")).setValue(q ? QVariant::fromValue(*q) : QVariant());
+        EXPECT_THROW(t.Acoes.executa(AcoesCadastro::Salvar), Recusa);
+        EXPECT_EQ(p.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(t.CtrlProducao.state(), Dataset::State::Insert);
+        t.Acoes.executa(AcoesCadastro::Cancelar);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO")), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAOITEM")), 0);
+    }
+}
+
+TEST_F(TCad_CtrlProducaoTest, AmostraGravadaEVistaPorOutraEstacaoEAAvaliacaoASegue)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 10);
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, formula(QStringLiteral("GEL"), {{a1, 1}}), QStringLiteral("1"));
+    t.MostraQualidade();
+    EXPECT_EQ(t.AvaliacaoAtual().status, "Sem Amostras");
+    amostras(t, {10});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLAMOSTRA WHERE CTRLPRODUCAO = :L AND VALOR = 10"),
+                    {{QStringLiteral("L"), lote}}),
+              1);
+    EXPECT_EQ(t.CtrlAmostra.fieldByName(QStringLiteral("DATA")).asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(t.AvaliacaoAtual().status, TCad_CtrlProducao::StatusAprovado());
+    EXPECT_EQ(t.AvaliacaoAtual().media, Decimal(10));
+    amostras(t, {14});
+    EXPECT_EQ(t.AvaliacaoAtual().status, "Amostra Reprovada");
+    EXPECT_EQ(t.AvaliacaoAtual().media, Decimal(12));
+    // A deletion is committed too, and the evaluation follows it.
+    t.CtrlAmostra.last();
+    t.CtrlAmostra.remove();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLAMOSTRA WHERE CTRLPRODUCAO = :L"), {{QStringLiteral("L"), lote}}),
+              1);
+    EXPECT_EQ(t.AvaliacaoAtual().status, TCad_CtrlProducao::StatusAprovado());
+}
+
+TEST_F(TCad_CtrlProducaoTest, SemAprovacaoFinalizarAvisaENadaCria)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 10);
+    const qint64 f = formula(QStringLiteral("GEL"), {{a1, 1}});
+    TCad_CtrlProducao &t = abre();
+    const int antes = saidas();
+    // The quality tab never shown: no evaluation read.
+    novoLote(t, f, QStringLiteral("1"));
+    p.shown.clear();
+    t.Finalizar();
+    // Samples that fail; then back on that batch from an approved one.
+    const qint64 reprovado = novoLote(t, f, QStringLiteral("1"));
+    amostras(t, {20});
+    t.Finalizar();
+    amostras(t, {0, 0, 10}); // mean 7.5: still reproved
+    t.Finalizar();
+    const qint64 aprovado = novoLote(t, f, QStringLiteral("1"));
+    amostras(t, {10});
+    t.CtrlProducao.locate(QStringLiteral("INDICE"), reprovado);
+    t.Finalizar();
+    EXPECT_EQ(p.texts(), QStringList(4, QStringLiteral("Impossível imprimir sem a Amostragem está aprovada")));
+    EXPECT_EQ(saidas(), antes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO WHERE SAIDA IS NOT NULL")), 0);
+    EXPECT_GT(aprovado, reprovado);
+}
+
+TEST_F(TCad_CtrlProducaoTest, FinalizarEmiteASaidaQueBaixaOsSaldosEUmaSegundaVezERecusada)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 20);
+    const qint64 a2 = produto(QStringLiteral("ATIVO"), 20);
+    const qint64 a3 = produto(QStringLiteral("CONSERVANTE"), 20);
+    TCad_CtrlProducao &t = abre();
+    // 3, 4.5 and 7.5 go out as 3, 4 and 8: halves to the even neighbour.
+    const qint64 lote = novoLote(t, formula(QStringLiteral("POMADA"), {{a1, 2}, {a2, 3}, {a3, 5}}), QStringLiteral("1.5"));
+    amostras(t, {10, 10});
+    const int antes = saidas();
+    t.Finalizar();
+
+    EXPECT_EQ(saidas(), antes + 1);
+    const qint64 codsaida = saidaDoLote(lote).toLongLong();
+    ASSERT_GT(codsaida, 0);
+    EXPECT_EQ(le(QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), codsaida}}).toInt(), 1);
+    EXPECT_EQ(le(QStringLiteral("SELECT STOK FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), codsaida}}).toString(),
+              "1");
+    EXPECT_EQ(linhasDaSaida(codsaida), (std::vector<std::pair<qint64, double>>{{a1, 3}, {a2, 4}, {a3, 8}}));
+    EXPECT_DOUBLE_EQ(saldo(a1), 17);
+    EXPECT_DOUBLE_EQ(saldo(a2), 16);
+    EXPECT_DOUBLE_EQ(saldo(a3), 12);
+    // The screen shows the exit's lines on its tab.
+    t.MostraSaida();
+    EXPECT_EQ(t.SaidaItens.recordCount(), 3);
+
+    p.shown.clear();
+    EXPECT_THROW(t.Finalizar(), Recusa);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Este lote já foi finalizado na saída nº %1.\rNenhum item foi incluído.")
+                                         .arg(codsaida)});
+    EXPECT_EQ(saidas(), antes + 1);
+    EXPECT_EQ(linhasDaSaida(codsaida).size(), 3u);
+    EXPECT_DOUBLE_EQ(saldo(a1), 17);
+    EXPECT_DOUBLE_EQ(saldo(a3), 12);
+}
+
+TEST_F(TCad_CtrlProducaoTest, LoteCujaSaidaPerdeuAsLinhasAsRecebeNaMesmaSaida)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 20);
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, formula(QStringLiteral("CREME"), {{a1, 2}}), QStringLiteral("1"));
+    amostras(t, {10});
+    t.Finalizar();
+    const qint64 codsaida = saidaDoLote(lote).toLongLong();
+    le(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C RETURNING SEQUENCIA"), {{QStringLiteral("C"), codsaida}});
+    const int antes = saidas();
+    t.Finalizar();
+    EXPECT_EQ(saidas(), antes);
+    EXPECT_EQ(saidaDoLote(lote).toLongLong(), codsaida);
+    EXPECT_EQ(linhasDaSaida(codsaida), (std::vector<std::pair<qint64, double>>{{a1, 2}}));
+}
+
+TEST_F(TCad_CtrlProducaoTest, SaidaRecusadaNoMeioNaoDeixaSaidaNemLoteFinalizado)
+{
+    le(QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
+    const qint64 a1 = produto(QStringLiteral("BASE"), 20);
+    const qint64 a2 = produto(QStringLiteral("ATIVO EM FALTA"), 1);
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, formula(QStringLiteral("POMADA"), {{a1, 2}, {a2, 3}}), QStringLiteral("1"));
+    amostras(t, {10});
+    const int antes = saidas();
+    const int linhas = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2"));
+    p.shown.clear();
+    // The refusal a typed line of the exit gets, for the error path to tell.
+    try {
+        t.Finalizar();
+        ADD_FAILURE() << "finished without the balance";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Saldo insuficiente"))) << e.what();
+    }
+    EXPECT_EQ(saidas(), antes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2")), linhas);
+    EXPECT_TRUE(saidaDoLote(lote).isNull());
+    EXPECT_DOUBLE_EQ(saldo(a1), 20);
+    EXPECT_DOUBLE_EQ(saldo(a2), 1);
+    EXPECT_TRUE(t.CtrlProducao.fieldByName(QStringLiteral("SAIDA")).isNull());
+    // With the balance there, the same batch is finished whole.
+    le(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 5 WHERE PRODUTO = :P AND STOK = 1 RETURNING PRODUTO"),
+       {{QStringLiteral("P"), a2}});
+    t.MostraQualidade();
+    t.Finalizar();
+    const qint64 codsaida = saidaDoLote(lote).toLongLong();
+    EXPECT_EQ(linhasDaSaida(codsaida), (std::vector<std::pair<qint64, double>>{{a1, 2}, {a2, 3}}));
+    EXPECT_EQ(saidas(), antes + 1);
+}
+
+TEST_F(TCad_CtrlProducaoTest, SaidaSendoDigitadaNaTelaDeSaidasNaoEPerdida)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 20);
+    TCad_CtrlProducao &t = abre();
+    const qint64 lote = novoLote(t, formula(QStringLiteral("CREME"), {{a1, 1}}), QStringLiteral("1"));
+    amostras(t, {10});
+    saida->Saida1.open();
+    saida->Saida1.append();
+    saida->Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(3);
+    const int antes = saidas();
+    p.shown.clear();
+    EXPECT_THROW(t.Finalizar(), Recusa);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Grave ou cancele a saída em edição antes de continuar.")});
+    EXPECT_EQ(saida->Saida1.state(), Dataset::State::Insert);
+    EXPECT_EQ(saida->Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 3);
+    EXPECT_EQ(saidas(), antes);
+    EXPECT_TRUE(saidaDoLote(lote).isNull());
+}
+
+TEST_F(TCad_CtrlProducaoTest, QuantidadeDaSaidaArredondaMetadesAoPar)
+{
+    const std::pair<const char *, int> casos[] = {{"6.5", 6}, {"7.5", 8}, {"2.5", 2}, {"3.5", 4}, {"4.49", 4}, {"4.51", 5}, {"3", 3}};
+    for (const auto &[qtde, esperado] : casos)
+        EXPECT_EQ(TCad_CtrlProducao::QuantidadeSaida(*Decimal::parse(QString::fromLatin1(qtde))), Decimal(esperado)) << qtde;
+}
+
+TEST_F(TCad_CtrlProducaoTest, IrParaCodigoInexistenteFicaOndeEstava)
+{
+    const qint64 a1 = produto(QStringLiteral("BASE"), 20);
+    const qint64 f = formula(QStringLiteral("CREME"), {{a1, 1}});
+    TCad_CtrlProducao &t = abre();
+    const qint64 primeiro = novoLote(t, f, QStringLiteral("1"));
+    const qint64 segundo = novoLote(t, f, QStringLiteral("1"));
+    p.inputs = {QString::number(primeiro), QStringLiteral("9999"), QStringLiteral("abc")};
+    for (int i = 0; i < 3; ++i)
+        t.Acoes.executa(AcoesCadastro::BuscaCodigo);
+    EXPECT_EQ(t.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), primeiro);
+    EXPECT_TRUE(p.shown.empty());
+    EXPECT_EQ(p.asked.at(0).prompt, "Codigo do Controle de Produção");
+    EXPECT_NE(primeiro, segundo);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The three compounding windows offscreen: a formula typed on its register, a batch produced,
+// sampled on the quality page and finished with the "Finalizar" button into an exit whose lines
+// the exit page shows, and the compounded stock opening on its waiting list, whose double
+// click shows the batch of the item's formula in the header.
+
+#include "AmbienteManipulacao.h"
+
+#include "inventory/TCad_EstoqueManipulado.h"
+#include "inventory/TCad_EstoqueManipuladoWindow.h"
+#include "inventory/TCad_Manipulado.h"
+#include "inventory/TCad_ManipuladoWindow.h"
+#include "inventory/TCad_CtrlProducaoWindow.h"
+#include "ui/DBGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class TCad_CtrlProducaoWindowTest : public AmbienteManipulacao {
+protected:
+    void TearDown() override
+    {
+        janelas.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AmbienteManipulacao::TearDown();
+    }
+    template <typename W>
+    W &abre()
+    {
+        auto *w = new W();
+        janelas.emplace_back(w);
+        w->resize(1100, 640);
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+    void captura(QWidget &w, const char *nome)
+    {
+        const QByteArray pasta = qgetenv("ZELVARO_CAPTURAS");
+        if (!pasta.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(pasta) + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
+    }
+    void mostraPagina(QWidget &w, const QString &titulo)
+    {
+        auto *paginas = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->tabText(i) == titulo)
+                paginas->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+
+    std::vector<std::unique_ptr<QWidget>> janelas;
+};
+
+TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispensada)
+{
+    const qint64 base = produto(QStringLiteral("VASELINA SOLIDA"), 40);
+    const qint64 ativo = produto(QStringLiteral("UREIA PO"), 40);
+    ligaSaida();
+
+    auto &cadastro = abre<TCad_ManipuladoWindow>();
+    TCad_Manipulado &m = cadastro.logica();
+    m.Acoes.executa(AcoesCadastro::Incluir);
+    m.Manipulado.fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("POMADA DE UREIA 10%"));
+    m.Acoes.executa(AcoesCadastro::Salvar);
+    const qint64 formula = m.Manipulado.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
+    EXPECT_EQ(cadastro.findChild<QComboBox *>(QStringLiteral("ATIVO"))->currentText(), "Sim");
+    for (const auto &[prod, qtde] : {std::pair{base, 9}, std::pair{ativo, 1}}) {
+        m.ProdManipulado.append();
+        m.EscolheProduto(prod);
+        m.ProdManipulado.fieldByName(QStringLiteral("QTDE")).setValue(qtde);
+        m.ProdManipulado.post();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(cadastro.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"))->model()->rowCount(), 2);
+    captura(cadastro, "manipulado");
+
+    auto &producao = abre<TCad_CtrlProducaoWindow>();
+    TCad_CtrlProducao &l = producao.logica();
+    l.Acoes.executa(AcoesCadastro::Incluir);
+    l.CtrlProducao.fieldByName(QStringLiteral("MANIPULADO")).setValue(formula);
+    l.CtrlProducao.fieldByName(QStringLiteral("QTDE")).setValue(2);
+    l.CtrlProducao.fieldByName(QStringLiteral("PESO")).setValue(30);
+    l.Acoes.executa(AcoesCadastro::Salvar);
+    const qint64 lote = l.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
+    QApplication::processEvents();
+    EXPECT_EQ(producao.findChild<QComboBox *>(QStringLiteral("DBLookupManipulado"))->currentText(), "POMADA DE UREIA 10%");
+    EXPECT_EQ(producao.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"))->model()->rowCount(), 2);
+    captura(producao, "producao-produtos");
+
+    mostraPagina(producao, QStringLiteral("Qualidade"));
+    for (int v : {29, 31, 30}) {
+        l.CtrlAmostra.append();
+        l.CtrlAmostra.fieldByName(QStringLiteral("VALOR")).setValue(v);
+        l.CtrlAmostra.post();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(producao.findChild<QLabel *>(QStringLiteral("Status"))->text(), "Amostra Aprovada");
+    EXPECT_EQ(producao.findChild<QLabel *>(QStringLiteral("MediaGeral"))->text(), "30,00");
+    captura(producao, "producao-qualidade");
+
+    producao.findChild<QPushButton *>(QStringLiteral("Finalizar"))->click();
+    const qint64 codsaida =
+        le(QStringLiteral("SELECT SAIDA FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}}).toLongLong();
+    ASSERT_GT(codsaida, 0);
+    EXPECT_DOUBLE_EQ(saldo(base), 22);
+    EXPECT_DOUBLE_EQ(saldo(ativo), 38);
+    mostraPagina(producao, QStringLiteral("Saída"));
+    EXPECT_EQ(producao.findChild<DBGrid *>(QStringLiteral("DBGridSaida"))->model()->rowCount(), 2);
+    captura(producao, "producao-saida");
+
+    le(QStringLiteral("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, QTDE, DISPENSADO) "
+                            "VALUES (1, 1, :M, 'POMADA DE UREIA 10% - LEITO 12', CURRENT_TIMESTAMP, 1, 'N') "
+                            "RETURNING INDICE"),
+             {{QStringLiteral("M"), formula}}, QStringLiteral("fatura"));
+    auto &estoque = abre<TCad_EstoqueManipuladoWindow>();
+    auto *paginas = estoque.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    EXPECT_EQ(paginas->tabText(paginas->currentIndex()), "Saída");
+    auto *espera = estoque.findChild<DBGrid *>(QStringLiteral("DBGridDispensar"));
+    ASSERT_EQ(espera->model()->rowCount(), 1);
+    captura(estoque, "estoque-saida");
+    estoque.logicaEstoque().CtrlProducao.first();
+    p.answers = {Prompter::mrYes};
+    emit espera->doubleClicked(espera->model()->index(0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(estoque.findChild<QLineEdit *>(QStringLiteral("INDICE"))->text(), QString::number(lote));
+    captura(estoque, "estoque-lote");
+}
+
+} // namespace
