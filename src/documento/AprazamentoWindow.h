@@ -15,7 +15,6 @@ class TCheckDBGrid;
 // selected). It shows an AprazamentoPrescricao the screen owns, and hands the buttons to the
 // screen, which makes its own document.
 class AprazamentoWindow : public QWidget {
-    Q_OBJECT
 public:
     struct Botoes {
         QString consultar, itens, gerar; // captions

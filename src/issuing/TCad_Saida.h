@@ -809,4 +809,13 @@ public:
 
 private:
     std::shared_ptr<AprazamentoPrescricao> m_aprazamento;
+    // Lot and expiry are not asked while a prescription or the schedule fills the exit; the
+    // guard gives the earlier settings back (volta(), or when it goes).
+    struct LotesSuspensos {
+        TCad_Saida *s;
+        bool controlado, consig, lote;
+        void volta();
+        ~LotesSuspensos() { volta(); }
+    };
+    LotesSuspensos suspendeLotes();
 };

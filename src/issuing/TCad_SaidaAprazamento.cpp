@@ -135,22 +135,7 @@ qint64 TCad_Saida::BitBtn10Click()
     if (codsaida == 0)
         return 0;
 
-    struct Lotes {
-        TCad_Saida *s;
-        bool controlado, consig, lote;
-        void volta()
-        {
-            s->LoteObrigControlado = controlado;
-            s->LoteObrigConsig = consig;
-            s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
-            s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
-        }
-        ~Lotes() { volta(); }
-    } lotes{this, LoteObrigControlado, LoteObrigConsig, Saida2.fieldByName(QStringLiteral("LOTE")).required()};
-    LoteObrigControlado = false;
-    LoteObrigConsig = false;
-    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
-    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
+    LotesSuspensos lotes = suspendeLotes();
 
     if (!Saida3.active())
         Saida3.open();

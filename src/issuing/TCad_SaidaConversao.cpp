@@ -230,22 +230,7 @@ void TCad_Saida::DBGridPDblClick()
 
     // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
     // take the lot field's earlier setting.
-    struct Lotes {
-        TCad_Saida *s;
-        bool controlado, consig, lote;
-        void volta()
-        {
-            s->LoteObrigControlado = controlado;
-            s->LoteObrigConsig = consig;
-            s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
-            s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
-        }
-        ~Lotes() { volta(); }
-    } lotes{this, LoteObrigControlado, LoteObrigConsig, Saida2.fieldByName(QStringLiteral("LOTE")).required()};
-    LoteObrigControlado = false;
-    LoteObrigConsig = false;
-    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
-    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
+    LotesSuspensos lotes = suspendeLotes();
 
     std::vector<qint64> marcadas;
     Dataset &kits = visualizador.NotaMed2;
@@ -508,4 +493,24 @@ void TCad_Saida::AlinhaItensPrescricao()
             Saida2.cancel();
         ControleDeErroException(std::current_exception());
     }
+}
+
+TCad_Saida::LotesSuspensos TCad_Saida::suspendeLotes()
+{
+    const bool controlado = LoteObrigControlado, consig = LoteObrigConsig;
+    const bool lote = Saida2.fieldByName(QStringLiteral("LOTE")).required();
+    LoteObrigControlado = false;
+    LoteObrigConsig = false;
+    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
+    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
+    // Returned as a temporary, so that no copy gives the settings back early.
+    return LotesSuspensos{this, controlado, consig, lote};
+}
+
+void TCad_Saida::LotesSuspensos::volta()
+{
+    s->LoteObrigControlado = controlado;
+    s->LoteObrigConsig = consig;
+    s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
+    s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
 }
