@@ -24,6 +24,7 @@
 
 class TDados;
 class TMostraPrescricao;
+class AprazamentoPrescricao;
 class ContextoSistema;
 struct ReportDocument;
 class TCupom;
@@ -790,4 +791,31 @@ private:
     std::unique_ptr<TEtiquetaPedidoKit1> m_etiquetaSoro;
     std::unique_ptr<TCupom> m_cupom;
     QString leitoNaData(qint64 atendimento, const QDate &ate);
+
+    // ==== the dose schedule tab (TCad_SaidaAprazamento.cpp): the doses of a day's windows and
+    // the exit made from the selected ones
+public:
+    // The tab's list and its windows, made at first use.
+    AprazamentoPrescricao &Aprazamento();
+    // The calendar was clicked, "Todos" of the windows, "&Processar Consulta".
+    int MonthCalendar1Click(const QDate &dia);
+    int HorarioTodosClick();
+    int BotaoConsultaAprazaClick();
+    // "&Itens da Prescrição": the item sheet of the focused dose's prescription.
+    void BitBtn9Click();
+    // "&Gerar Saida": one exit for the focused patient with a kit row per selected dose. The new
+    // exit's number; 0 when none was made.
+    qint64 BitBtn10Click();
+
+private:
+    std::shared_ptr<AprazamentoPrescricao> m_aprazamento;
+    // Lot and expiry are not asked while a prescription or the schedule fills the exit; the
+    // guard gives the earlier settings back (volta(), or when it goes).
+    struct LotesSuspensos {
+        TCad_Saida *s;
+        bool controlado, consig, lote;
+        void volta();
+        ~LotesSuspensos() { volta(); }
+    };
+    LotesSuspensos suspendeLotes();
 };

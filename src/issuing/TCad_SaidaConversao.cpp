@@ -230,22 +230,7 @@ void TCad_Saida::DBGridPDblClick()
 
     // Lot and expiry are not asked while the prescription fills the exit; afterwards both fields
     // take the lot field's earlier setting.
-    struct Lotes {
-        TCad_Saida *s;
-        bool controlado, consig, lote;
-        void volta()
-        {
-            s->LoteObrigControlado = controlado;
-            s->LoteObrigConsig = consig;
-            s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
-            s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
-        }
-        ~Lotes() { volta(); }
-    } lotes{this, LoteObrigControlado, LoteObrigConsig, Saida2.fieldByName(QStringLiteral("LOTE")).required()};
-    LoteObrigControlado = false;
-    LoteObrigConsig = false;
-    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
-    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
+    LotesSuspensos lotes = suspendeLotes();
 
     std::vector<qint64> marcadas;
     Dataset &kits = visualizador.NotaMed2;
@@ -427,16 +412,6 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
 
 void TCad_Saida::IncluiSolucoesPrescricao()
 {
-    struct Solucao {
-        const char *solucao, *tamanho, *parametro;
-    };
-    static const Solucao tabela[] = {
-        {"Fisiológico 0,9%", "10ml", "Venoclise3"},  {"Fisiológico 0,9%", "250ml", "Venoclise4"},
-        {"Fisiológico 0,9%", "100ml", "Venoclise2"}, {"Fisiológico 0,9%", "500ml", "Venoclise5"},
-        {"Ringer lactato", "500ml", "Venoclise1"},    {"Glicofisiológico", "500ml", "Venoclise6"},
-        {"Glicosada 10%", "500ml", "Venoclise7"},     {"Glicosada 5%", "250ml", "Venoclise8"},
-        {"Glicosada 5%", "500ml", "Venoclise9"},      {"Glicosada 5%", "100ml", "Venoclise10"},
-    };
     struct Linha {
         QString parametro;
         int quantidade;
@@ -451,11 +426,9 @@ void TCad_Saida::IncluiSolucoesPrescricao()
             const QString tamanho = Convert::toString(q.value(1)).trimmed();
             bool ok = false;
             const int quantidade = Convert::toString(q.value(2)).trimmed().toInt(&ok);
-            for (const Solucao &s : tabela)
-                if (solucao == QString::fromUtf8(s.solucao) && tamanho == QLatin1String(s.tamanho)) {
-                    linhas.push_back({QLatin1String(s.parametro), ok ? quantidade : 1});
-                    break;
-                }
+            const QString parametro = ParametroSolucao(solucao, tamanho, false);
+            if (!parametro.isEmpty())
+                linhas.push_back({parametro, ok ? quantidade : 1});
         }
     }
     for (const Linha &l : linhas) {
@@ -520,4 +493,24 @@ void TCad_Saida::AlinhaItensPrescricao()
             Saida2.cancel();
         ControleDeErroException(std::current_exception());
     }
+}
+
+TCad_Saida::LotesSuspensos TCad_Saida::suspendeLotes()
+{
+    const bool controlado = LoteObrigControlado, consig = LoteObrigConsig;
+    const bool lote = Saida2.fieldByName(QStringLiteral("LOTE")).required();
+    LoteObrigControlado = false;
+    LoteObrigConsig = false;
+    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
+    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
+    // Returned as a temporary, so that no copy gives the settings back early.
+    return LotesSuspensos{this, controlado, consig, lote};
+}
+
+void TCad_Saida::LotesSuspensos::volta()
+{
+    s->LoteObrigControlado = controlado;
+    s->LoteObrigConsig = consig;
+    s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
+    s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
 }

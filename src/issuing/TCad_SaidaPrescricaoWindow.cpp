@@ -271,4 +271,5 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
         });
     });
     Q_UNUSED(ficha);
+    instalaAprazamento(paginas, aba);
 }

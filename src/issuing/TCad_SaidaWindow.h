@@ -90,4 +90,6 @@ private:
 
     // ==== the prescriptions tab (TCad_SaidaPrescricaoWindow.cpp)
     void instalaPrescricao(QTabWidget *paginas, QWidget *ficha);
+    // ==== the dose schedule tab beside it (TCad_SaidaAprazamentoWindow.cpp)
+    void instalaAprazamento(QTabWidget *paginas, QWidget *prescricao);
 };

@@ -26,10 +26,11 @@ using Kind = Prompter::Kind;
 TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
     : QObject(parent), PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
       PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), this),
-      Lista(dados.sgbd().TransZelva(), this), m_dados(dados),
+      Lista(dados.sgbd().TransZelva(), this), NotaMed(dados.sgbd().TransFatura(), this), m_dados(dados),
       m_ctx(dados.contexto()), m_tag(tag)
 {
     LeConfiguracao();
+    instalaPrescricao();
     m_trPedido = &dados.sgbd().TransZelva();
     if (m_tag == 1 && !bdpedido.isEmpty()) {
         // The other installation's databases, on the login config.ini gives them; they carry the
@@ -338,7 +339,8 @@ void TCad_PV::Alterar()
 void TCad_PV::Gravar()
 {
     if (PV1.state() == Dataset::State::Insert) {
-        poe(PV1, "HORA", HoraDoDia(QTime::currentTime()));
+        if (!xVemdoAprazamento)
+            poe(PV1, "HORA", HoraDoDia(QTime::currentTime()));
         PV1.post();
     } else if (PV1.state() == Dataset::State::Edit) {
         PV1.post();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Recusa.h"
+#include "reportkit/RelatoriosPrescricao.h"
 #include "data/Dataset.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
@@ -11,11 +12,15 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TDados;
 class ContextoSistema;
 class Transaction;
+class AprazamentoPrescricao;
+class TMostraPrescricao;
+class QTimer;
 
 // The product request: the header PV1, its items PV2 and its kits PV3, with what a new request
 // gets, the header's rules, the guards of the header, items and kits, the save that finds the
@@ -241,6 +246,49 @@ public:
     // "Autorizar Solicitação" on the list's current row; the list is refreshed in every case.
     void AutorizarSolicitacao();
 
+    // ---- the dose schedule tab (TCad_PVAprazamento.cpp)
+    // The HORA of requests made from the schedule ("00:00").
+    QTime horaapraza = QTime(0, 0);
+    AprazamentoPrescricao &Aprazamento();
+    int MonthCalendar1Click(const QDate &dia);
+    int HorarioTodosClick();
+    int BotaoConsultaAprazaClick();
+    // "&Itens da Prescrição": the focused dose's item sheet; the prescription list's refresh starts.
+    void BitBtn9Click();
+    // "&Gerar Pedido": one request of the focused patient with a kit line per selected dose;
+    // each dose's hour is claimed on its prescription line first, so that a dose is requested
+    // once. The new request's number; 0 when none was made.
+    qint64 BitBtn10Click();
+    // "Busca pela Prescrição": asks a prescription number and shows its request.
+    void SpeedButton3Click();
+
+    // ---- the prescriptions tab (TCad_PVPrescricao.cpp)
+    struct FiltroPrescricoes {
+        QDate de = QDate::currentDate().addDays(-3), ate = QDate::currentDate(); // w_Inicio, w_Fim
+        bool naoDispensadas = true;                                              // w_Estado
+        enum class Tipo { Todos, Internamento, Emergencia } tipo = Tipo::Todos; // w_Tipo
+        bool todasAlas = true;                                                   // TodasAlas1
+        std::vector<int> alas;                                                   // ticked rows of clbTipo2
+    };
+    FiltroPrescricoes FiltroPrescricao;
+    // One row per prescription, part and mark.
+    Dataset NotaMed;
+    QTimer *TimerPrescricao = nullptr;
+    // "&Processar Consulta" (and each click of "Estado" or "Tipo"); the row count.
+    int w_ProcessaClick();
+    void TimerPrescricaoTimer();
+    // "&Imprimir Prescrição" of the list's row: to the printer with `direto`, else the preview.
+    void w_ImprimeClick(bool direto);
+    std::function<bool(const RelatoriosPrescricao::PedidoPrescricao &)> ImprimeFicha;
+    // Double-click: the list's row becomes a request. The new request's number; 0 for none.
+    qint64 DbAltGrid2DblClick();
+    // The capillary-glucose supplies (config.ini [glicemia] cnpj and produtos): the
+    // installation's tax number (digits) and its five supply products.
+    QString GlicemiaCnpj;
+    std::vector<qint64> GlicemiaProdutos;
+    // The solutions of the request's prescription as item lines.
+    void IncluiSolucoesPedido(bool tabelaDoPedido);
+
 private:
     static void poe(Dataset &ds, const char *campo, const QVariant &valor);
     // A whole-number column as a number; 0 for an empty one.
@@ -285,4 +333,8 @@ private:
     bool m_itensDescendente = false;
     bool m_kitsDescendente = false;
     int m_planoAtendimento = 0;
+    std::shared_ptr<AprazamentoPrescricao> m_aprazamento;
+    void instalaPrescricao();
+    void itensDaPrescricao(TMostraPrescricao &v, qint64 numero, qint64 atendimento);
+    void glicemiaCapilar(qint64 prescricao);
 };

@@ -160,6 +160,7 @@ void TCad_PVWindow::monta()
     m_paginas->addTab(montaPedido(m_paginas), QStringLiteral("Pedido"));
     QWidget *lista = montaLista(m_paginas);
     m_paginas->addTab(lista, QStringLiteral("Pedidos Anteriores"));
+    instalaPrescricao();
     connect(m_paginas, &QTabWidget::currentChanged, this, [this, lista](int) {
         // Leaving the list lets go of its rows; coming back shows the newest request again.
         if (m_paginas->currentWidget() != lista)

@@ -60,6 +60,8 @@ private:
     void escolheKitDaLinha(const QString &inicio);
     void incluiKit();
     void mostraColunasSaldo();
+    // The tabs "Prescrição Médica" and "Aprazamento" (TCad_PVPrescricaoWindow.cpp).
+    void instalaPrescricao();
 
     TCad_PV *m_logica = nullptr;
     QWidget *m_conteudo = nullptr;

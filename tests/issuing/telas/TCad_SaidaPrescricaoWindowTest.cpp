@@ -62,7 +62,9 @@ TEST(TCad_SaidaPrescricaoWindow, ThePharmacistListsPrintsAndDispensesAPrescripti
     auto *aba = w->findChild<QWidget *>(QStringLiteral("TabSheetPrescricao"));
     ASSERT_NE(aba, nullptr);
     EXPECT_EQ(paginas->tabText(paginas->indexOf(aba)), QStringLiteral("Prescrição Médica"));
-    EXPECT_EQ(paginas->indexOf(aba) + 1, paginas->indexOf(w->findChild<QWidget *>(QStringLiteral("TabSheetPendentes"))));
+    // The dose schedule follows it, then the pending items.
+    EXPECT_EQ(paginas->tabText(paginas->indexOf(aba) + 1), QStringLiteral("Aprazamento"));
+    EXPECT_EQ(paginas->indexOf(aba) + 2, paginas->indexOf(w->findChild<QWidget *>(QStringLiteral("TabSheetPendentes"))));
     // Every attendance type: no box ticked.
     for (const char *caixa : {"w_CB1", "w_CB2", "w_CB3"})
         w->findChild<QCheckBox *>(QLatin1String(caixa))->setChecked(false);

@@ -1,0 +1,229 @@
+#include "documento/AprazamentoPrescricao.h"
+
+#include "data/FieldType.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+
+#include <QStringList>
+
+namespace {
+
+qint64 inteiro(const QVariant &v)
+{
+    return v.isNull() ? 0 : Convert::toInt64(v);
+}
+
+} // namespace
+
+AprazamentoPrescricao::AprazamentoPrescricao(Destino destino, Transaction &fatura, Transaction &estoque, int stok)
+    : IPD(fatura), m_destino(destino), m_fatura(fatura), m_estoque(estoque), m_stok(stok)
+{
+    IPD.setObjectName(QStringLiteral("IPD"));
+    IPD.setReadOnly(true);
+    IPD.addField(QStringLiteral("DATAHORA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    IPD.addCalculatedField(QStringLiteral("SAIDA"), FieldType::Integer);
+    IPD.addCalculatedField(QStringLiteral("IMPRESSO"), FieldType::String, 1);
+    const std::pair<const char *, const char *> titulos[] = {
+        {"SENECESSARIO", "SN"}, {"SAIDA", "Saida"}, {"IMPRESSO", "OK"}, {"TIPO", "TIPO"}, {"CODIGOCPS", "Atendimento"},
+        {"A_NOME", "Paciente"}, {"DATASAIDA", "Alta em"}, {"HORASAIDA", "Hora Alta"}, {"PRESCRICAO", "Prescrição"},
+        {"INDICE", "Id."}, {"DESCRICAO", "Descrição"}, {"DATAHORA", "Data/Hora"}, {"INTERVALO", "Intervalo"},
+        {"QUANTIDADE", "Quant."}, {"SUSPENSO", "Suspenso"}};
+    for (const auto &[campo, titulo] : titulos)
+        IPD.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
+    IPD.onCalcFields.addRule([this](Dataset &d) {
+        const int hora = d.fieldByName(QStringLiteral("DATAHORA")).asDateTime().time().hour();
+        const Feito f = feito(inteiro(d.fieldByName(QStringLiteral("PRESCRICAO")).value()),
+                              inteiro(d.fieldByName(QStringLiteral("PACOTE")).value()), hora);
+        d.fieldByName(QStringLiteral("SAIDA")).setValue(f.documento ? QVariant(f.documento) : QVariant());
+        d.fieldByName(QStringLiteral("IMPRESSO")).setValue(f.documento ? QVariant(f.impresso) : QVariant());
+    });
+}
+
+void AprazamentoPrescricao::HorarioTodosClick()
+{
+    const bool marca = HorarioTodosTag == 0;
+    Janelas.fill(marca);
+    HorarioTodosTag = marca ? 1 : 0;
+}
+
+QString AprazamentoPrescricao::Condicao(QVariantMap &params) const
+{
+    QStringList c;
+    if (m_destino == Destino::Pedido) {
+        // A line any of whose hours was already requested is not offered again.
+        QStringList horas;
+        for (int h = 0; h < 24; ++h)
+            horas << QStringLiteral("(P.HD%1 IS NULL)").arg(h);
+        c << u'(' + horas.join(QStringLiteral(" AND ")) + u')';
+    }
+    c << QStringLiteral("(P.DATAHORA IS NOT NULL) AND (P.OK1 IS NOT NULL)");
+    // Each window runs from its full hour to just before the next one's, so that a dose at
+    // hh:59:30 is in its window.
+    QStringList janelas{QStringLiteral("(1=2)")};
+    for (int j = 0; j < 12; ++j) {
+        if (!Janelas[size_t(j)])
+            continue;
+        const QDateTime inicio(Dia, QTime(2 * j, 0));
+        params.insert(QStringLiteral("J%1").arg(j), inicio);
+        params.insert(QStringLiteral("F%1").arg(j), inicio.addSecs(2 * 3600));
+        janelas << QStringLiteral("(P.DATAHORA >= :J%1 AND P.DATAHORA < :F%1)").arg(j);
+    }
+    c << u'(' + janelas.join(QStringLiteral(" OR ")) + u')';
+    if (!TodasAlas) {
+        QStringList alas;
+        for (size_t i = 0; i < Alas.size(); ++i) {
+            alas << QStringLiteral(":ALA%1").arg(i);
+            params.insert(QStringLiteral("ALA%1").arg(i), Alas[i]);
+        }
+        alas << QStringLiteral("0");
+        c << QStringLiteral("(SELECT FIRST 1 A_ALA FROM INTER4 WHERE CODIGOINT = P.CODIGOCPS ORDER BY DATA DESC, HORA DESC) IN (")
+                 + alas.join(QStringLiteral(", ")) + u')';
+    }
+    return QStringLiteral("WHERE ") + c.join(QStringLiteral("\nAND "));
+}
+
+int AprazamentoPrescricao::BotaoConsultaAprazaClick(const QDate &hoje)
+{
+    IPD.close();
+    m_feitos.clear();
+    QVariantMap params;
+    const QString condicao = Condicao(params);
+    IPD.setTransaction(m_fatura);
+    IPD.setSelectSql(QStringLiteral(
+        "SELECT P.*, C.DATASAIDA, C.HORASAIDA, U.A_ALA AS ALA, L.CCUSTO, SUBSTRING(PA.A_NOME FROM 1 FOR 56) AS A_NOME\n"
+        "FROM ITENS_PRESCRICAO_FARMACIA(:DATA1, :DATA2) P\n"
+        "LEFT JOIN CPS1 C ON C.CODIGOCPS = P.CODIGOCPS\n"
+        "LEFT JOIN PACIENTE PA ON PA.CODIGOPAC = C.CODIGOPAC\n"
+        "LEFT JOIN INTER4 U ON U.INTER4NO = (SELECT FIRST 1 I.INTER4NO FROM INTER4 I WHERE I.CODIGOINT = P.CODIGOCPS\n"
+        "  ORDER BY I.DATA DESC, I.HORA DESC)\n"
+        "LEFT JOIN LEITOS L ON L.LEITO = U.LEITO\n"
+        "%1\n"
+        "ORDER BY P.CODIGOCPS, P.DATAHORA")
+                          .arg(condicao));
+    IPD.setParam(QStringLiteral("DATA1"), hoje.addDays(-1));
+    IPD.setParam(QStringLiteral("DATA2"), hoje.addDays(1));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        IPD.setParam(it.key(), it.value());
+    IPD.open();
+    Selecionadas.clear();
+    return IPD.recordCount();
+}
+
+AprazamentoPrescricao::Feito AprazamentoPrescricao::feito(qint64 prescricao, qint64 pacote, int hora)
+{
+    if (prescricao == 0)
+        return {};
+    auto it = m_feitos.find(prescricao);
+    if (it == m_feitos.end()) {
+        QHash<QPair<qint64, int>, Feito> porKit;
+        Query q(m_estoque);
+        if (m_destino == Destino::Saida) {
+            q.setSql(QStringLiteral("SELECT S3.KIT, S1.PEDIDO, S1.CODSAIDA, S1.IMPRESSO FROM SAIDA3 S3\n"
+                                    "INNER JOIN SAIDA1 S1 ON S1.CODSAIDA = S3.CODSAIDA\n"
+                                    "WHERE S1.PRESCRICAO = :P AND S1.STOK = :E ORDER BY S1.CODSAIDA"));
+            q.setParam(QStringLiteral("E"), m_stok);
+        } else {
+            q.setSql(QStringLiteral("SELECT P3.KIT, P1.PEDIDO, P1.NUMERO, P1.IMPRESSO FROM PV3 P3\n"
+                                    "INNER JOIN PV1 P1 ON P1.NUMERO = P3.NUMERO\n"
+                                    "WHERE P1.PRESCRICAO = :P ORDER BY P1.NUMERO"));
+        }
+        q.setParam(QStringLiteral("P"), prescricao);
+        for (q.open(); !q.eof(); q.next()) {
+            if (q.value(1).isNull())
+                continue;
+            const QPair<qint64, int> chave{inteiro(q.value(0)), int(inteiro(q.value(1)))};
+            if (!porKit.contains(chave))
+                porKit.insert(chave, {inteiro(q.value(2)), Convert::toString(q.value(3)).trimmed()});
+        }
+        it = m_feitos.insert(prescricao, porKit);
+    }
+    return it->value({pacote, hora});
+}
+
+AprazamentoPrescricao::Dose AprazamentoPrescricao::DoseDaLinha(int recNo)
+{
+    Dose d;
+    if (!IPD.active() || recNo < 1 || recNo > IPD.rowCount())
+        return d;
+    const int linha = recNo - 1;
+    const auto v = [&](const char *campo) { return IPD.valueAt(linha, IPD.fieldByName(QLatin1String(campo))); };
+    d.indice = inteiro(v("INDICE"));
+    d.atendimento = inteiro(v("CODIGOCPS"));
+    d.prescricao = inteiro(v("PRESCRICAO"));
+    d.pacote = inteiro(v("PACOTE"));
+    d.quantidade = int(inteiro(v("QUANTIDADE")));
+    d.dataHora = v("DATAHORA").toDateTime();
+    d.suspenso = Convert::toString(v("SUSPENSO")).trimmed();
+    d.seNecessario = Convert::toString(v("SENECESSARIO")).trimmed();
+    d.alta = !v("DATASAIDA").isNull();
+    d.ccusto = v("CCUSTO");
+    d.numeroRef = v("NUMEROREF");
+    return d;
+}
+
+AprazamentoPrescricao::Dose AprazamentoPrescricao::DoseAtual()
+{
+    return IPD.active() && !IPD.isEmpty() ? DoseDaLinha(IPD.recNo()) : Dose{};
+}
+
+std::vector<AprazamentoPrescricao::Dose> AprazamentoPrescricao::DosesSelecionadas()
+{
+    std::vector<Dose> v;
+    for (int r : Selecionadas)
+        if (r >= 1 && r <= IPD.rowCount())
+            v.push_back(DoseDaLinha(r));
+    return v;
+}
+
+qint64 AprazamentoPrescricao::DocumentoDaDose(const Dose &d)
+{
+    // Read again: another workstation may have made it since the list was read.
+    m_feitos.remove(d.prescricao);
+    return feito(d.prescricao, d.pacote, d.hora()).documento;
+}
+
+std::optional<QString> AprazamentoPrescricao::RecusaGeracao()
+{
+    const Dose foco = DoseAtual();
+    if (foco.atendimento == 0)
+        return QString();
+    std::vector<Dose> doses{foco};
+    for (const Dose &d : DosesSelecionadas())
+        doses.push_back(d);
+    for (const Dose &d : doses)
+        if (d.atendimento != foco.atendimento)
+            return QStringLiteral("As doses selecionadas são de mais de um atendimento. Selecione as doses de um paciente por vez.");
+    for (const Dose &d : doses) {
+        if (d.suspenso == u"S")
+            return QStringLiteral("Item da prescrição SUSPENSO pelo profissional. impossível dispensar");
+        if (d.alta)
+            return QStringLiteral("Paciente se encontra com data de Alta. Impossível dispensar");
+        if (DocumentoDaDose(d) != 0)
+            return QStringLiteral("Item já dispensado. Impossível dispensar novamente");
+    }
+    return std::nullopt;
+}
+
+int AprazamentoPrescricao::IconeImpresso(const QString &impresso)
+{
+    return impresso.trimmed() == u"S" ? 0 : 1;
+}
+
+std::vector<std::pair<int, QString>> AprazamentoPrescricao::Alas1()
+{
+    std::vector<std::pair<int, QString>> v;
+    Query q(m_fatura);
+    q.setSql(QStringLiteral("SELECT A_ALA, A_NOME FROM ALAS WHERE ATIVO IS NULL OR ATIVO <> 'N' ORDER BY A_ALA"));
+    for (q.open(); !q.eof(); q.next())
+        v.emplace_back(int(inteiro(q.value(0))), Convert::toString(q.value(1)).trimmed());
+    return v;
+}
+
+QVariant AprazamentoPrescricao::TratamentoDaPrescricao(qint64 prescricao)
+{
+    Query q(m_fatura);
+    q.setSql(QStringLiteral("SELECT TRATAMENTO FROM NOTAMED WHERE A_NOTAMED = :P"));
+    q.setParam(QStringLiteral("P"), prescricao);
+    const QVariant t = q.singleValue();
+    return inteiro(t) != 0 ? t : QVariant();
+}

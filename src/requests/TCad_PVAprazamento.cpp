@@ -1,0 +1,214 @@
+// The request screen's dose schedule tab: the doses not yet requested of a day's windows, one
+// request made from the selected doses of one patient, and the search of a prescription's request.
+
+#include "requests/TCad_PV.h"
+
+#include "base/ControleDeErro.h"
+#include "base/Prompter.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/AprazamentoPrescricao.h"
+#include "documento/TMostraPrescricao.h"
+
+#include <QTimer>
+
+namespace {
+
+qint64 numero(const QVariant &v)
+{
+    return v.isNull() ? 0 : Convert::toInt64(v);
+}
+
+} // namespace
+
+AprazamentoPrescricao &TCad_PV::Aprazamento()
+{
+    if (!m_aprazamento) {
+        bool ok = false;
+        const int estoque = iniMain(true, "estoque", QStringLiteral("1")).toInt(&ok);
+        m_aprazamento = std::make_shared<AprazamentoPrescricao>(AprazamentoPrescricao::Destino::Pedido, transFatura(), transPedido(),
+                                                                ok ? estoque : 1);
+    }
+    return *m_aprazamento;
+}
+
+int TCad_PV::MonthCalendar1Click(const QDate &dia)
+{
+    Aprazamento().Dia = dia;
+    return BotaoConsultaAprazaClick();
+}
+
+int TCad_PV::HorarioTodosClick()
+{
+    Aprazamento().HorarioTodosClick();
+    return BotaoConsultaAprazaClick();
+}
+
+int TCad_PV::BotaoConsultaAprazaClick()
+{
+    return Aprazamento().BotaoConsultaAprazaClick();
+}
+
+void TCad_PV::BitBtn9Click()
+{
+    const AprazamentoPrescricao::Dose d = Aprazamento().DoseAtual();
+    if (d.prescricao == 0)
+        return;
+    RelatoriosPrescricao::PedidoPrescricao p;
+    p.prescricao = QString::number(d.prescricao);
+    p.ficha = RelatoriosPrescricao::Ficha::Itens;
+    if (ImprimeFicha)
+        ImprimeFicha(p);
+    TimerPrescricao->start();
+}
+
+qint64 TCad_PV::BitBtn10Click()
+{
+    AprazamentoPrescricao &a = Aprazamento();
+    const AprazamentoPrescricao::Dose foco = a.DoseAtual();
+    if (foco.atendimento == 0)
+        return 0;
+    Prompter &p = Prompter::current();
+    if (const auto recusa = a.RecusaGeracao()) {
+        if (!recusa->isEmpty())
+            p.information(*recusa);
+        return 0;
+    }
+    const std::vector<AprazamentoPrescricao::Dose> doses = a.DosesSelecionadas();
+
+    // Each dose's hour is claimed on its own transaction before anything is written: of two
+    // workstations requesting the same dose, the second finds it taken and writes nothing. The
+    // claim is committed with the request's lines, or given back.
+    Transaction claim(transFatura().database());
+    const QString ja = QStringLiteral("Item já dispensado. Impossível dispensar novamente");
+    try {
+        for (const AprazamentoPrescricao::Dose &d : doses) {
+            Query q(claim);
+            q.setSql(QStringLiteral("UPDATE NOTAMED2 SET HD%1 = 1 WHERE SEQUENCIA = :S AND HD%1 IS NULL").arg(d.hora()));
+            q.setParam(QStringLiteral("S"), d.indice);
+            q.exec();
+            if (q.rowsAffected() == 0) {
+                claim.rollback();
+                p.information(ja);
+                return 0;
+            }
+        }
+    } catch (const DbError &e) {
+        claim.rollback();
+        if (e.category() == DbError::Category::LockConflict) {
+            p.information(ja);
+            return 0;
+        }
+        throw;
+    }
+
+    const DadosAtendimento at = LeAtendimento(foco.atendimento);
+    if (at.alta.isValid() && at.alta.date() != QDate::currentDate()) {
+        claim.rollback();
+        p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
+        return 0;
+    }
+
+    if (PV1.isEditing())
+        PV1.cancel();
+    xVemdoAprazamento = true;
+    struct Volta {
+        bool &b;
+        ~Volta() { b = false; }
+    } volta{xVemdoAprazamento};
+    Incluir();
+    QVariant ccusto = foco.ccusto;
+    if (numero(ccusto) == 0) {
+        const QString v = LeParametroEmpresa(QStringLiteral("CentroCustroSaidaApraz")).trimmed();
+        ccusto = v.isEmpty() ? QVariant() : QVariant(v.toLongLong());
+    }
+    try {
+        PV1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+        PV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(foco.atendimento);
+        PV1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(foco.prescricao);
+        // The dose's hour tells the schedule which request served it.
+        PV1.fieldByName(QStringLiteral("PEDIDO")).setValue(foco.hora());
+        const QVariant tratamento = a.TratamentoDaPrescricao(foco.prescricao);
+        if (!tratamento.isNull())
+            PV1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
+        PV1.fieldByName(QStringLiteral("HORA")).setValue(QDateTime(QDate(1899, 12, 30), horaapraza));
+        Gravar();
+    } catch (...) {
+        if (PV1.isEditing())
+            PV1.cancel();
+        claim.rollback();
+        throw;
+    }
+    // The request is the one its insert returned.
+    const qint64 pedido = PedidoMostrado();
+
+    for (const AprazamentoPrescricao::Dose &d : doses) {
+        try {
+            PV3.append();
+            PV3.fieldByName(QStringLiteral("KIT")).setValue(d.pacote);
+            PV3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(d.quantidade);
+            PV3.post();
+        } catch (const SilentAbort &) {
+            if (PV3.isEditing())
+                PV3.cancel();
+        } catch (const DbError &e) {
+            if (PV3.isEditing())
+                PV3.cancel();
+            ControleDeErroException(std::make_exception_ptr(e));
+        } catch (const DataError &e) {
+            if (PV3.isEditing())
+                PV3.cancel();
+            ControleDeErroException(std::make_exception_ptr(e));
+        }
+        // An exit's or an earlier request's mark stays; the hour is taken either way.
+        Query marca(claim);
+        marca.setSql(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :N WHERE SEQUENCIA = :S\n"
+                                    "AND ((NUMEROREF IS NULL) OR (NUMEROREF = 0))"));
+        marca.setParam(QStringLiteral("N"), pedido);
+        marca.setParam(QStringLiteral("S"), d.indice);
+        marca.exec();
+    }
+    claim.commit();
+
+    bool solucoes = true;
+    if (NotaMed.active() && !NotaMed.isEmpty()) {
+        const Field &parte = NotaMed.fieldByName(QStringLiteral("PARCELA"));
+        solucoes = parte.isNull() || parte.asInteger() == 1;
+    }
+    if (solucoes)
+        IncluiSolucoesPedido(false);
+
+    MostraPedido(pedido, true);
+    a.BotaoConsultaAprazaClick();
+    return pedido;
+}
+
+void TCad_PV::SpeedButton3Click()
+{
+    Prompter &p = Prompter::current();
+    QString texto;
+    if (!p.input(QStringLiteral("Ir p/ Prescrição"), QStringLiteral("Codigo..."), texto))
+        return;
+    bool ok = false;
+    const qint64 prescricao = texto.trimmed().toLongLong(&ok);
+    if (!ok || prescricao <= 0)
+        return;
+    Query q(transPedido());
+    q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM PV1 WHERE PRESCRICAO = :P ORDER BY NUMERO"));
+    q.setParam(QStringLiteral("P"), prescricao);
+    const qint64 pedido = numero(q.singleValue());
+    if (pedido == 0) {
+        p.warning(QStringLiteral("Prescrição ainda não Solicitada via Pedido"));
+        return;
+    }
+    if (!MostraPedido(pedido, true)) {
+        p.warning(QStringLiteral("Registro não Encontrado!"));
+        VaiParaUltimo();
+    }
+}

@@ -1,0 +1,222 @@
+// The request screen's tabs "Prescrição Médica" and "Aprazamento", and the "Busca pela
+// Prescrição" button of the request tab. Rules live in TCad_PV (TCad_PVPrescricao.cpp,
+// TCad_PVAprazamento.cpp) and AprazamentoPrescricao.
+
+#include "requests/TCad_PVWindow.h"
+
+#include "base/ControleDeErro.h"
+#include "core/FuncoesData.h"
+#include "data/Dataset.h"
+#include "documento/AprazamentoPrescricao.h"
+#include "documento/AprazamentoWindow.h"
+#include "reportkit/RelatoriosPrescricao.h"
+#include "requests/TCad_PV.h"
+#include "ui/DBGrid.h"
+#include "ui/FuncoesTela.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void TCad_PVWindow::instalaPrescricao()
+{
+    TCad_PV &l = *m_logica;
+    auto *aba = new QWidget(m_paginas);
+    aba->setObjectName(QStringLiteral("TabSheetPrescricao"));
+
+    auto *intervalo = new QComboBox(aba);
+    intervalo->setObjectName(QStringLiteral("ComboBox1"));
+    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
+                         QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    intervalo->setCurrentIndex(-1);
+    auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), aba);
+    const auto data = [periodo](const QDate &d, const char *nome) {
+        auto *e = new QDateEdit(d, periodo);
+        e->setObjectName(QLatin1String(nome));
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        return e;
+    };
+    auto *inicio = data(l.FiltroPrescricao.de, "w_Inicio");
+    auto *fim = data(l.FiltroPrescricao.ate, "w_Fim");
+    auto *lp = new QVBoxLayout(periodo);
+    lp->addWidget(intervalo);
+    auto *ld = new QHBoxLayout;
+    ld->addWidget(inicio);
+    ld->addWidget(new QLabel(QStringLiteral("a"), periodo));
+    ld->addWidget(fim);
+    lp->addLayout(ld);
+
+    auto *estado = new QGroupBox(QStringLiteral("Estado"), aba);
+    estado->setObjectName(QStringLiteral("w_Estado"));
+    auto *naoDispensadas = new QRadioButton(QStringLiteral("Não Dispensadas"), estado);
+    naoDispensadas->setChecked(true);
+    auto *todas = new QRadioButton(QStringLiteral("Todas"), estado);
+    auto *le = new QVBoxLayout(estado);
+    le->addWidget(naoDispensadas);
+    le->addWidget(todas);
+    auto *tipo = new QGroupBox(QStringLiteral("Tipo"), aba);
+    tipo->setObjectName(QStringLiteral("w_Tipo"));
+    auto *tipoTodos = new QRadioButton(QStringLiteral("Todos"), tipo);
+    tipoTodos->setChecked(true);
+    auto *internamento = new QRadioButton(QStringLiteral("Internamento"), tipo);
+    auto *emergencia = new QRadioButton(QStringLiteral("Emergência"), tipo);
+    auto *lt = new QVBoxLayout(tipo);
+    for (QWidget *w : std::initializer_list<QWidget *>{tipoTodos, internamento, emergencia})
+        lt->addWidget(w);
+
+    auto *alas = new QGroupBox(QStringLiteral(" Selecione a Ala  "), aba);
+    alas->setVisible(false);
+    auto *todasAlas = new QCheckBox(QStringLiteral("Todos"), alas);
+    todasAlas->setObjectName(QStringLiteral("TodasAlas1"));
+    todasAlas->setChecked(true);
+    auto *listaAlas = new QListWidget(alas);
+    listaAlas->setObjectName(QStringLiteral("clbTipo2"));
+    listaAlas->setEnabled(false);
+    listaAlas->setMaximumHeight(90);
+    auto *la = new QVBoxLayout(alas);
+    la->addWidget(todasAlas);
+    la->addWidget(listaAlas);
+
+    auto *processa = new QPushButton(QStringLiteral("&Processar Consulta"), aba);
+    processa->setObjectName(QStringLiteral("w_Processa"));
+    auto *imprime = new QPushButton(QStringLiteral("&Imprimir Prescrição"), aba);
+    imprime->setObjectName(QStringLiteral("w_Imprime"));
+    auto *direto = new QCheckBox(aba);
+    direto->setObjectName(QStringLiteral("CheckBox2"));
+    direto->setToolTip(QStringLiteral("Direto p/ Impressora"));
+
+    auto *lista = new DBGrid(aba);
+    lista->setObjectName(QStringLiteral("DbAltGrid2"));
+    lista->setReadOnly(true);
+    lista->setDataset(&l.NotaMed);
+    lista->setColumns({QStringLiteral("A_NOTAMED"), QStringLiteral("PARCELA"), QStringLiteral("CODIGOCPS"), QStringLiteral("NOMEPACIENTE"),
+                       QStringLiteral("DATAHORA"), QStringLiteral("A_NOME"), QStringLiteral("TIPO"), QStringLiteral("NUMEROREF"),
+                       QStringLiteral("IMPRESSO")});
+    PintaGradeZebrada(*lista);
+    auto *caixaLista = new QGroupBox(QStringLiteral("Lista de Prescrições"), aba);
+    (new QVBoxLayout(caixaLista))->addWidget(lista);
+    auto *obs = new QGroupBox(QStringLiteral("Observação"), aba);
+    auto *memo = new QPlainTextEdit(
+        QStringLiteral("Lista de prescrição Principal, medicamentos incluidos após somente em prescrição de intercorrência"), obs);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setMaximumHeight(50);
+    (new QVBoxLayout(obs))->addWidget(memo);
+
+    auto *topo = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{periodo, estado, tipo, alas})
+        topo->addWidget(w);
+    topo->addStretch(1);
+    auto *botoes = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{processa, imprime, direto})
+        botoes->addWidget(w);
+    botoes->addStretch(1);
+    auto *lv = new QVBoxLayout(aba);
+    lv->addLayout(topo);
+    lv->addLayout(botoes);
+    lv->addWidget(caixaLista, 1);
+    lv->addWidget(obs);
+
+    const auto filtro = [=, &l] {
+        TCad_PV::FiltroPrescricoes &f = l.FiltroPrescricao;
+        f.de = inicio->date();
+        f.ate = fim->date();
+        f.naoDispensadas = naoDispensadas->isChecked();
+        f.tipo = internamento->isChecked()  ? TCad_PV::FiltroPrescricoes::Tipo::Internamento
+                 : emergencia->isChecked() ? TCad_PV::FiltroPrescricoes::Tipo::Emergencia
+                                           : TCad_PV::FiltroPrescricoes::Tipo::Todos;
+        f.todasAlas = todasAlas->isChecked();
+        f.alas.clear();
+        for (int i = 0; i < listaAlas->count(); ++i)
+            if (listaAlas->item(i)->checkState() == Qt::Checked)
+                f.alas.push_back(listaAlas->item(i)->data(Qt::UserRole).toInt());
+    };
+    const auto processar = [=, &l] {
+        ::protege([=, &l] {
+            filtro();
+            l.w_ProcessaClick();
+        });
+    };
+    l.ImprimeFicha = [this](const RelatoriosPrescricao::PedidoPrescricao &p) { return RelatoriosPrescricao::Imprime(p, this); };
+    connect(intervalo, &QComboBox::activated, this, [=](int i) {
+        inicio->setDate(DataInicialIntervalo(i));
+        fim->setDate(DataFinalIntervalo(i));
+    });
+    for (QRadioButton *r : {naoDispensadas, todas, tipoTodos, emergencia})
+        connect(r, &QRadioButton::clicked, this, processar);
+    connect(internamento, &QRadioButton::toggled, this, [=](bool v) {
+        alas->setVisible(v);
+        if (!v)
+            todasAlas->setChecked(true);
+    });
+    connect(internamento, &QRadioButton::clicked, this, processar);
+    connect(todasAlas, &QCheckBox::toggled, listaAlas, [listaAlas](bool v) { listaAlas->setEnabled(!v); });
+    connect(listaAlas, &QListWidget::itemDoubleClicked, this, [listaAlas] {
+        for (int i = 0; i < listaAlas->count(); ++i) {
+            QListWidgetItem *it = listaAlas->item(i);
+            it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+    });
+    connect(processa, &QPushButton::clicked, this, processar);
+    connect(imprime, &QPushButton::clicked, this, [=, &l] { ::protege([=, &l] { l.w_ImprimeClick(direto->isChecked()); }); });
+    const auto mostraKits = [this] {
+        m_paginas->setCurrentIndex(0);
+        if (m_itens)
+            m_itens->setCurrentIndex(1);
+    };
+    connect(lista, &QAbstractItemView::doubleClicked, this, [=, &l] {
+        ::protege([=, &l] {
+            if (l.DbAltGrid2DblClick() != 0)
+                mostraKits();
+        });
+    });
+    m_paginas->addTab(aba, QStringLiteral("Prescrição Médica"));
+
+    AprazamentoWindow::Botoes b;
+    b.consultar = QStringLiteral("&Consultar");
+    b.itens = QStringLiteral("&Itens da Prescrição");
+    b.gerar = QStringLiteral("&Gerar Pedido");
+    b.colunaSaida = false;
+    b.itensClick = [&l] { l.BitBtn9Click(); };
+    b.gerarClick = [&l, mostraKits] {
+        if (l.BitBtn10Click() != 0)
+            mostraKits();
+    };
+    auto *apraza = new AprazamentoWindow(l.Aprazamento(), b, m_paginas);
+    apraza->findChild<QWidget *>(QStringLiteral("DBGridAprasa"))->setObjectName(QStringLiteral("CheckDBGrid1"));
+    m_paginas->addTab(apraza, QStringLiteral("Aprazamento"));
+
+    connect(m_paginas, &QTabWidget::currentChanged, this, [=, &l](int i) {
+        if (m_paginas->widget(i) != aba)
+            return;
+        if (listaAlas->count() == 0)
+            ::protege([=, &l] {
+                for (const auto &[codigo, nome] : l.Aprazamento().Alas1()) {
+                    auto *it = new QListWidgetItem(QString::number(codigo) + QStringLiteral("  ") + nome, listaAlas);
+                    it->setData(Qt::UserRole, codigo);
+                    it->setCheckState(Qt::Unchecked);
+                }
+            });
+    });
+
+    // "Busca pela Prescrição" beside the go-to button of the request tab.
+    auto *busca = new QToolButton(m_irPara->parentWidget());
+    busca->setObjectName(QStringLiteral("SpeedButton3"));
+    busca->setText(QStringLiteral("Rx"));
+    busca->setToolTip(QStringLiteral("Busca pela Prescrição"));
+    if (auto *hl = qobject_cast<QHBoxLayout *>(m_irPara->parentWidget()->layout()))
+        hl->insertWidget(hl->indexOf(m_irPara) + 1, busca);
+    connect(busca, &QToolButton::clicked, this, [&l] { ::protege([&l] { l.SpeedButton3Click(); }); });
+}

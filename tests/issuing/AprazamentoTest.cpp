@@ -1,0 +1,337 @@
+// The dose schedule on copies of the demo databases: the windows of a day, the exit and the
+// ward request made from selected doses, their refusals and marks, two workstations on one dose,
+// and the request made from a prescription part.
+
+#include "AmbientePrescricaoSaida.h"
+
+#include "core/FuncoesPrescricao.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "documento/AprazamentoPrescricao.h"
+#include "requests/TCad_PV.h"
+
+namespace {
+
+const QDate Hoje = QDate::currentDate();
+
+class Aprazamento : public PrescricaoSaida {
+protected:
+    // An inpatient's prescription names the treatment its documents are charged to.
+    qint64 prescricaoComTratamento(qint64 cps)
+    {
+        const qint64 n = prescricao(cps);
+        const int t = fatura(QStringLiteral("SELECT FIRST 1 TRATAMENTO FROM TRATAMENTO ORDER BY TRATAMENTO")).toInt();
+        fatura(QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, A_DATA, FATURANO) VALUES (0, :C, :T, :D, 0)"),
+               {{QStringLiteral("C"), cps}, {QStringLiteral("T"), t}, {QStringLiteral("D"), Hoje.addDays(-2).startOfDay()}});
+        fatura(QStringLiteral("UPDATE NOTAMED SET TRATAMENTO = :T WHERE A_NOTAMED = :N"), {{QStringLiteral("T"), t}, {QStringLiteral("N"), n}});
+        return n;
+    }
+
+    void TearDown() override
+    {
+        pv.reset();
+        PrescricaoSaida::TearDown();
+    }
+
+    qint64 dose(qint64 sequencia, const QDateTime &quando, const QVariant &ok1 = QStringLiteral("S"))
+    {
+        return fatura(QStringLiteral("INSERT INTO NOTAMED2APRAZA (INDICE, SEQUENCIA, DATAHORA, OK1) VALUES (0, :S, :D, :OK) "
+                                     "RETURNING INDICE"),
+                      {{QStringLiteral("S"), sequencia}, {QStringLiteral("D"), quando}, {QStringLiteral("OK"), ok1}})
+            .toLongLong();
+    }
+    // An inpatient in a bed of cost centre `ccusto` (none: a bed without one).
+    qint64 internado(QVariant ccusto)
+    {
+        const qint64 cps = AmbienteSaida::atendimento(3);
+        const int leito = fatura(QStringLiteral("SELECT COALESCE(MAX(LEITO), 0) + 1 FROM LEITOS")).toInt();
+        fatura(QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME, CCUSTO) VALUES (:L, 'LEITO T', :C)"),
+               {{QStringLiteral("L"), leito}, {QStringLiteral("C"), ccusto}});
+        fatura(QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) VALUES (0, :C, 1, :L, :D, :D)"),
+               {{QStringLiteral("C"), cps}, {QStringLiteral("L"), leito}, {QStringLiteral("D"), Hoje.addDays(-2).startOfDay()}});
+        return cps;
+    }
+    static void janelas(AprazamentoPrescricao &a, std::initializer_list<int> horas, const QDate &dia = Hoje)
+    {
+        a.Dia = dia;
+        a.Janelas.fill(false);
+        for (int h : horas)
+            a.Janelas[size_t(h / 2)] = true;
+    }
+    // Focuses the dose of line `foco` and selects the doses of `linhas`.
+    static void seleciona(AprazamentoPrescricao &a, qint64 foco, std::initializer_list<qint64> linhas)
+    {
+        a.Selecionadas.clear();
+        for (int r = 1; r <= a.IPD.rowCount(); ++r) {
+            const auto d = a.DoseDaLinha(r);
+            for (qint64 l : linhas)
+                if (d.indice == l)
+                    a.Selecionadas.push_back(r);
+        }
+        ASSERT_TRUE(a.IPD.locate(QStringLiteral("INDICE"), foco));
+    }
+    int conta(const QString &banco, const QString &sql, const QVariantMap &p = {}) { return le(banco, sql, p).toInt(); }
+    TCad_PV &pedido()
+    {
+        pv = std::make_unique<TCad_PV>(*a.dados);
+        pv->Cria();
+        return *pv;
+    }
+    std::unique_ptr<TCad_PV> pv;
+};
+
+TEST_F(Aprazamento, EachWindowRunsFromItsHourToJustBeforeTheNext)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 l = linha(n, {.kit = k});
+    struct Caso {
+        QDateTime quando;
+        QVariant ok1;
+        std::initializer_list<int> horas;
+        QDate dia;
+        bool listada;
+        const char *nome;
+    };
+    const Caso casos[] = {
+        {QDateTime(Hoje, QTime(10, 0)), QStringLiteral("S"), {10}, Hoje, true, "the window's first minute"},
+        {QDateTime(Hoje, QTime(10, 59, 30)), QStringLiteral("S"), {10}, Hoje, true, "10:59:30 is in window 10"},
+        {QDateTime(Hoje, QTime(11, 59, 59)), QStringLiteral("S"), {10}, Hoje, true, "the window's last second"},
+        {QDateTime(Hoje, QTime(1, 59, 30)), QStringLiteral("S"), {0}, Hoje, true, "01:59:30 is in window 00"},
+        {QDateTime(Hoje, QTime(12, 0)), QStringLiteral("S"), {10}, Hoje, false, "12:00 belongs to window 12"},
+        {QDateTime(Hoje, QTime(10, 30)), QStringLiteral("S"), {}, Hoje, false, "no window ticked"},
+        {QDateTime(Hoje.addDays(1), QTime(0, 30)), QStringLiteral("S"), {22}, Hoje, false, "tomorrow's 00:30 is not today's 22"},
+        {QDateTime(Hoje.addDays(1), QTime(0, 30)), QStringLiteral("S"), {0}, Hoje.addDays(1), true, "but tomorrow's 00"},
+        {QDateTime(Hoje.addDays(2), QTime(8, 0)), QStringLiteral("S"), {8}, Hoje.addDays(2), false, "two days ahead is not asked"},
+        {QDateTime(Hoje, QTime(8, 0)), QVariant(), {8}, Hoje, false, "a dose without OK1"},
+    };
+    TCad_Saida &s = tela();
+    for (const Caso &c : casos) {
+        fatura(QStringLiteral("DELETE FROM NOTAMED2APRAZA"));
+        dose(l, c.quando, c.ok1);
+        janelas(s.Aprazamento(), c.horas, c.dia);
+        EXPECT_EQ(s.BotaoConsultaAprazaClick(), c.listada ? 1 : 0) << c.nome;
+    }
+    // "Todos" ticks every window, then clears them.
+    fatura(QStringLiteral("DELETE FROM NOTAMED2APRAZA"));
+    dose(l, QDateTime(Hoje, QTime(19, 59, 59)));
+    s.Aprazamento().Dia = Hoje;
+    EXPECT_EQ(s.HorarioTodosClick(), 1);
+    EXPECT_EQ(s.HorarioTodosClick(), 0);
+}
+
+TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
+{
+    parametro(QStringLiteral("CentroCustroSaidaApraz"), QStringLiteral("8"));
+    const int k = kit({{p1, 1}});
+    const int k2 = kit({{p2, 1}});
+    const qint64 cps = internado(QVariant());
+    const qint64 n = prescricaoComTratamento(cps);
+    const qint64 l1 = linha(n, {.kit = k});
+    const qint64 l2 = linha(n, {.kit = k2});
+    dose(l1, QDateTime(Hoje, QTime(8, 15)));
+    dose(l2, QDateTime(Hoje, QTime(10, 0)));
+    TCad_Saida &s = tela();
+    AprazamentoPrescricao &a = s.Aprazamento();
+    janelas(a, {8, 10});
+    ASSERT_EQ(s.BotaoConsultaAprazaClick(), 2);
+    seleciona(a, l1, {l1, l2});
+    const qint64 cod = s.BitBtn10Click();
+    ASSERT_NE(cod, 0) << a.IPD.rowCount();
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PEDIDO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}), QVariant(8));
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}).toInt(), 8);
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PRESCRICAO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}).toLongLong(), n);
+    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}), 2);
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p2, 1}}));
+    EXPECT_EQ(marca(l1), QVariant(cod));
+    EXPECT_EQ(marca(l2), QVariant(cod));
+
+    // The 08:15 dose shows its exit and is not dispensed again.
+    ASSERT_TRUE(a.IPD.locate(QStringLiteral("INDICE"), l1));
+    EXPECT_EQ(a.IPD.fieldByName(QStringLiteral("SAIDA")).asLargeInt(), cod);
+    EXPECT_EQ(AprazamentoPrescricao::IconeImpresso(a.IPD.fieldByName(QStringLiteral("IMPRESSO")).asString()), 1);
+    seleciona(a, l1, {l1});
+    this->a.prompter.shown.clear();
+    EXPECT_EQ(s.BitBtn10Click(), 0);
+    EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
+}
+
+TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 cpsA = internado(8), cpsB = internado(8);
+    const qint64 nA = prescricaoComTratamento(cpsA), nB = prescricaoComTratamento(cpsB);
+    const qint64 lA = linha(nA, {.kit = k});
+    const qint64 lB = linha(nB, {.kit = k});
+    const qint64 suspensa = linha(nA, {.kit = k, .suspenso = QStringLiteral("S")});
+    const qint64 cpsAlta = internado(8);
+    const qint64 alta = linha(prescricaoComTratamento(cpsAlta), {.kit = k});
+    fatura(QStringLiteral("UPDATE CPS1 SET DATASAIDA = :D WHERE CODIGOCPS = :C"),
+           {{QStringLiteral("D"), Hoje.addDays(-1)}, {QStringLiteral("C"), cpsAlta}});
+    for (qint64 l : {lA, lB, suspensa, alta})
+        dose(l, QDateTime(Hoje, QTime(14, 0)));
+    struct Caso {
+        qint64 foco;
+        std::initializer_list<qint64> selecao;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {lA, {lA, lB}, "As doses selecionadas são de mais de um atendimento. Selecione as doses de um paciente por vez."},
+        {lA, {lA, suspensa}, "Item da prescrição SUSPENSO pelo profissional. impossível dispensar"},
+        {alta, {alta}, "Paciente se encontra com data de Alta. Impossível dispensar"},
+    };
+    for (bool saida : {true, false}) {
+        for (const Caso &c : casos) {
+            AprazamentoPrescricao &a = saida ? tela().Aprazamento() : pedido().Aprazamento();
+            janelas(a, {14});
+            a.BotaoConsultaAprazaClick();
+            seleciona(a, c.foco, c.selecao);
+            const int exits = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
+            const int pedidos = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV1"));
+            this->a.prompter.shown.clear();
+            EXPECT_EQ(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
+            EXPECT_EQ(this->a.prompter.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << saida;
+            EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")), exits);
+            EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos);
+            for (qint64 l : {lA, lB, suspensa, alta}) {
+                EXPECT_TRUE(marca(l).isNull());
+                EXPECT_TRUE(le(QStringLiteral("fatura"), QStringLiteral("SELECT HD14 FROM NOTAMED2 WHERE SEQUENCIA = :S"),
+                               {{QStringLiteral("S"), l}}).isNull());
+            }
+        }
+    }
+}
+
+TEST_F(Aprazamento, ARequestKeepsAnExitsMarkSetsTheHourAndHidesTheLine)
+{
+    parametro(QStringLiteral("CentroCustroSaidaApraz"), QStringLiteral("8"));
+    const int k = kit({{p1, 1}});
+    const qint64 cps = internado(QVariant());
+    const qint64 n = prescricaoComTratamento(cps);
+    const qint64 marcada = linha(n, {.kit = k, .numeroref = 999});
+    const qint64 livre = linha(n, {.kit = k});
+    dose(marcada, QDateTime(Hoje, QTime(10, 0)));
+    dose(livre, QDateTime(Hoje, QTime(10, 30)));
+    TCad_PV &p = pedido();
+    AprazamentoPrescricao &a = p.Aprazamento();
+    janelas(a, {10});
+    ASSERT_EQ(p.BotaoConsultaAprazaClick(), 2);
+    seleciona(a, marcada, {marcada, livre});
+    const qint64 numero = p.BitBtn10Click();
+    ASSERT_NE(numero, 0);
+    EXPECT_EQ(marca(marcada), QVariant(999));
+    EXPECT_EQ(marca(livre), QVariant(numero));
+    for (qint64 l : {marcada, livre})
+        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT HD10 FROM NOTAMED2 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), l}}).toInt(), 1);
+    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 2);
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toInt(), 8);
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT CAST(HORA AS TIME) FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toTime(), QTime(0, 0));
+    EXPECT_EQ(p.BotaoConsultaAprazaClick(), 0) << "a requested hour hides the line";
+    // The exit's schedule still offers them until an exit is made.
+    TCad_Saida &s = tela();
+    janelas(s.Aprazamento(), {10});
+    EXPECT_EQ(s.BotaoConsultaAprazaClick(), 2);
+}
+
+TEST_F(Aprazamento, TwoWorkstationsOnOneDoseMakeOneDocument)
+{
+    const int k = kit({{p1, 1}});
+    const qint64 cps = internado(8);
+    const qint64 n = prescricaoComTratamento(cps);
+    const qint64 l = linha(n, {.kit = k});
+    dose(l, QDateTime(Hoje, QTime(16, 0)));
+
+    TSGBD sgbd2(a.dbs.folder());
+    TDados dados2(sgbd2, a.ctx);
+    a.ctx.dados = a.dados.get();
+    for (bool saida : {true, false}) {
+        std::unique_ptr<TCad_Saida> s2;
+        std::unique_ptr<TCad_PV> p2;
+        AprazamentoPrescricao *primeira, *segunda;
+        if (saida) {
+            primeira = &tela().Aprazamento();
+            s2 = std::make_unique<TCad_Saida>(dados2);
+            segunda = &s2->Aprazamento();
+        } else {
+            primeira = &pedido().Aprazamento();
+            p2 = std::make_unique<TCad_PV>(dados2);
+            p2->Cria();
+            segunda = &p2->Aprazamento();
+        }
+        for (AprazamentoPrescricao *x : {primeira, segunda}) {
+            janelas(*x, {16});
+            ASSERT_EQ(x->BotaoConsultaAprazaClick(), 1);
+            seleciona(*x, l, {l});
+        }
+        const QString tabela = saida ? QStringLiteral("SAIDA1") : QStringLiteral("PV1");
+        const int antes = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
+                                {{QStringLiteral("N"), n}});
+        EXPECT_NE(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
+        this->a.prompter.shown.clear();
+        EXPECT_EQ(saida ? s2->BitBtn10Click() : p2->BitBtn10Click(), 0);
+        EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
+        EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
+                        {{QStringLiteral("N"), n}}),
+                  antes + 1);
+        if (s2) {
+            s2->Saida1.close();
+            s2->Saida2.close();
+        }
+    }
+}
+
+TEST_F(Aprazamento, APrescriptionPartBecomesARequestByTheRequestsDoseTable)
+{
+    const int k8 = kit({{p1, 1}});
+    const int kMulti = kit({{p2, 1}});
+    executa(QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+    const qint64 cps = atendimento(1);
+    // The patient received the multidose product on an earlier day.
+    NovaSaida antiga;
+    antiga.atendimento = cps;
+    antiga.diasAtras = 1;
+    const qint64 cod = criaSaida(antiga);
+    executa(QStringLiteral("UPDATE SAIDA2 SET CODIGOMM = :P WHERE CODSAIDA = :C"), {{QStringLiteral("P"), p2}, {QStringLiteral("C"), cod}});
+    const qint64 n = prescricao(cps);
+    const qint64 oito = linha(n, {.kit = k8, .posologia = QStringLiteral("8/8 h")});
+    const qint64 tres = linha(n, {.kit = k8, .posologia = QStringLiteral("3/3 h")});
+    const qint64 multi = linha(n, {.kit = kMulti, .posologia = QStringLiteral("8/8 h")});
+    const qint64 seNec = linha(n, {.kit = k8, .seNecessario = QStringLiteral("S")});
+    TCad_PV &p = pedido();
+    p.FiltroPrescricao.de = Dia;
+    p.FiltroPrescricao.ate = Dia;
+    ASSERT_GE(p.w_ProcessaClick(), 1);
+    ASSERT_TRUE(p.NotaMed.locate(QStringLiteral("A_NOTAMED"), n));
+    const qint64 numero = p.DbAltGrid2DblClick();
+    ASSERT_NE(numero, 0);
+    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N AND KIT = :K"),
+                    {{QStringLiteral("N"), numero}, {QStringLiteral("K"), k8}}),
+              3 + 8);
+    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N AND KIT = :K"),
+                    {{QStringLiteral("N"), numero}, {QStringLiteral("K"), kMulti}}),
+              0);
+    for (qint64 l : {oito, tres, multi})
+        EXPECT_EQ(marca(l), QVariant(numero));
+    EXPECT_TRUE(marca(seNec).isNull());
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PRESCRICAO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toLongLong(), n);
+    // Listed again, the part answers that it was dispensed.
+    p.FiltroPrescricao.naoDispensadas = false;
+    p.w_ProcessaClick();
+    ASSERT_TRUE(p.NotaMed.locate(QStringLiteral("A_NOTAMED"), n));
+    this->a.prompter.shown.clear();
+    EXPECT_EQ(p.DbAltGrid2DblClick(), 0);
+    EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Já dispensado")});
+}
+
+TEST(DosesPorDiaPedido, WholeWordsAndIfNeededGivesNone)
+{
+    const std::pair<const char *, int> casos[] = {{"8/8 h", 3}, {"3/3 h", 8}, {"12/12 h", 2}, {"Se necessário", 0},
+                                                  {"Diário", 1},  {"24 h", 1},  {"Em Jejum", 1}, {" 6/6 h ", 4}};
+    for (const auto &[texto, doses] : casos)
+        EXPECT_EQ(DosesPorDiaPedido(QString::fromUtf8(texto)), doses) << texto;
+    EXPECT_EQ(DosesPorDiaGlicemia(QStringLiteral("12/12 hs")), 2);
+    EXPECT_EQ(ParametroSolucao(QStringLiteral("Fisiológico 0,9% (SF)"), QStringLiteral("1000ml"), true), QStringLiteral("Venoclise11"));
+    EXPECT_EQ(ParametroSolucao(QStringLiteral("Fisiológico 0,9% (SF)"), QStringLiteral("1000ml"), false), QString());
+}
+
+} // namespace
