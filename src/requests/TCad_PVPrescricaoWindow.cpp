@@ -198,7 +198,7 @@ void TCad_PVWindow::instalaPrescricao()
     apraza->findChild<QWidget *>(QStringLiteral("DBGridAprasa"))->setObjectName(QStringLiteral("CheckDBGrid1"));
     m_paginas->addTab(apraza, QStringLiteral("Aprazamento"));
 
-    connect(m_paginas, &QTabWidget::currentChanged, this, [=, &l](int i) {
+    connect(m_paginas, &QTabWidget::currentChanged, this, [=, this, &l](int i) {
         if (m_paginas->widget(i) != aba)
             return;
         if (listaAlas->count() == 0)

@@ -286,8 +286,9 @@ TEST_F(Cotacoes, NovaCotacaoDigitadaERegrasDosCampos)
         p.shown.clear();
         EXPECT_ANY_THROW(poe(t.Vinculo, r.campo, r.valor)) << r.campo;
         EXPECT_EQ(t.Vinculo.fieldByName(QLatin1String(r.campo)).value(), antes) << r.campo;
-        if (r.mensagem)
+        if (r.mensagem) {
             EXPECT_EQ(p.texts().value(0), QString::fromUtf8(r.mensagem));
+        }
     }
     poe(t.Vinculo, "FORNECEDOR", fornecedor(0));
     EXPECT_FALSE(t.Vinculo.fieldByName(QStringLiteral("NOME")).asString().isEmpty());

@@ -250,9 +250,10 @@ TEST_F(AmbienteEmpenho, FluxoDeStatus)
         EXPECT_EQ(le(QStringLiteral("SELECT STATUSEMPENHO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
                   QLatin1String(c.para));
         EXPECT_EQ(t.Statusatual, QStringLiteral("N"));
-        if (c.acao == Acao::Devolvido)
+        if (c.acao == Acao::Devolvido) {
             EXPECT_EQ(le(QStringLiteral("SELECT OBSERVACAO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
                       QStringLiteral("Falta nota fiscal"));
+        }
         escreve(QStringLiteral("DELETE FROM IMAGENS"), {}, QStringLiteral("imagens"));
     }
 }
