@@ -91,8 +91,9 @@ TEST_F(TCad_ManipuladoTest, LinhaDeIngredienteInvalidaFicaEmEdicaoENadaGrava)
         item("QTDE").setValue(c.qtde);
         EXPECT_ANY_THROW(t.ProdManipulado.post());
         EXPECT_EQ(t.ProdManipulado.state(), Dataset::State::Insert);
-        if (*c.mensagem)
+        if (*c.mensagem) {
             EXPECT_EQ(p.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        }
         t.ProdManipulado.cancel();
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE MANIPULADO = :M"), {{QStringLiteral("M"), f}}), 0);

@@ -262,8 +262,9 @@ TEST(RichTextElement, GrowsItsBandAndReachesThePdf)
         EXPECT_TRUE(texto.contains(c.cresce ? QStringLiteral("Linha 12 de observações do pedido")
                                             : QStringLiteral("Entregar no almoxarifado")))
             << texto.toStdString();
-        if (!c.cresce)
+        if (!c.cresce) {
             EXPECT_TRUE(runTool("pdffonts", {file}).contains("Bold"));
+        }
     }
 }
 
