@@ -85,16 +85,16 @@ TBuscaLoteWindow::TBuscaLoteWindow(QWidget *parent, TBuscaLote *logica)
     connect(m_codigo, &QLineEdit::textEdited, this, [this](const QString &t) { m_logica->w_Rastreabilidade = t; });
     connect(m_lote, &QLineEdit::textEdited, this, [this](const QString &t) { m_logica->w_Lote = t; });
     connect(m_produto, &QLineEdit::textEdited, this, [this](const QString &t) { m_logica->w_Produto = t; });
-    connect(buscar1, &QPushButton::clicked, this, [this] { executa(&TBuscaLote::BuscarEtiquetaClick); });
-    connect(buscar2, &QPushButton::clicked, this, [this] { executa(&TBuscaLote::BuscarLoteClick); });
+    connect(buscar1, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BuscarEtiquetaClick(); }); });
+    connect(buscar2, &QPushButton::clicked, this, [this] { executa([this] { m_logica->BuscarLoteClick(); }); });
     connect(m_codigo, &QLineEdit::returnPressed, buscar1, &QPushButton::click);
     connect(m_produto, &QLineEdit::returnPressed, buscar2, &QPushButton::click);
     connect(m_logica, &TBuscaLote::alterado, this, &TBuscaLoteWindow::mostra);
 }
 
-void TBuscaLoteWindow::executa(void (TBuscaLote::*acao)())
+void TBuscaLoteWindow::executa(const std::function<void()> &acao)
 {
-    protege([this, acao] { (m_logica->*acao)(); });
+    protege(acao);
     mostra();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 class QLabel;
@@ -19,7 +21,7 @@ public:
 
 private:
     void mostra();
-    void executa(void (TBuscaLote::*acao)());
+    void executa(const std::function<void()> &acao);
 
     TBuscaLote *m_logica;
     QLineEdit *m_codigo, *m_lote, *m_produto;
