@@ -57,8 +57,7 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
 
     auto *intervalo = new QComboBox(aba);
     intervalo->setObjectName(QStringLiteral("w_Intervalo"));
-    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
-                         QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    intervalo->addItems(TextosIntervalo());
     intervalo->setCurrentIndex(-1);
     auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), aba);
     const auto data = [periodo](const QDate &d, const char *nome) {
