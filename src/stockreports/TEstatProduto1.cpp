@@ -75,7 +75,7 @@ TEstatProduto1::TEstatProduto1(Transaction &trZelva, TDados *dados)
     cab.label(QStringLiteral("Codigo"), {0, 1, 14, 4}).bold();
     cab.label(QStringLiteral("Descrição"), {15, 1, 61, 4}).bold();
     for (int m = 0; m < 12; ++m)
-        cab.label(QString::fromUtf8(kMeses[m]), {xMes + m * lMes, 1, lMes - 0.5, 4}).bold().alignRight();
+        cab.label(QString::fromUtf8(kMeses[m]), {xMes + m * lMes, 1, lMes - 0.5, 4}).bold().fontSize(7).alignRight();
     cab.label(QStringLiteral("Total"), {xTotal, 1, 15, 4}).bold().alignRight();
     cab.label(QStringLiteral("Saldo"), {xSaldo, 1, 14, 4}).bold().alignRight();
     cab.label(QStringLiteral("Med"), {xMed, 1, 12, 4}).bold().alignRight();

@@ -1,4 +1,5 @@
 #include "ConsumoCC.h"
+#include "SaidaRegistrada.h"
 
 #include "stockreports/TEstatProduto1.h"
 #include "stockreports/TFiltroClasse1.h"
@@ -27,7 +28,7 @@ QString n(const char *t) { return QString::fromUtf8(t); }
 struct Listagens : ConsumoCC {
     int soro = 0, luva = 0, gaze = 0;
     std::unique_ptr<TFiltroClasse1> f;
-    SaidaGravada gravada;
+    SaidaRegistrada gravada;
     QStringList focos;
 
     Listagens()
@@ -350,7 +351,7 @@ namespace {
 
 struct Estatistica : Listagens {
     std::unique_ptr<TFiltroClasse2> f2;
-    SaidaGravada gravada2;
+    SaidaRegistrada gravada2;
 
     Estatistica()
     {
