@@ -79,6 +79,7 @@ TListagemSaidaDiariaProcedure::TListagemSaidaDiariaProcedure(Transaction &trZelv
     m_mobilia.Rodape(QStringLiteral("ListagemSaidaDiariaProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         m_mobilia.TituloPeriodo(QStringLiteral("Movimento Diário do Estoque"), w_DataInicial, w_DataFinal);
+        title = MobiliaRelatorio::TituloPadrao;
         const std::pair<const char *, QString *> rotulos[] = {{"x_Classe1", &x_Classe1}, {"x_Classe2", &x_Classe2},
                                                               {"x_Grupo1", &x_Grupo1},   {"x_Grupo2", &x_Grupo2},
                                                               {"w_Stok", &w_Stok}};

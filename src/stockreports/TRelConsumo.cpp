@@ -76,6 +76,7 @@ TRelConsumo::TRelConsumo(Transaction &trZelva, TDados *dados)
     m_mobilia.Rodape(QStringLiteral("RelConsumo"), MobiliaRelatorio::CorRodape::CorRelatorio);
     beforePrint = [this](Report &) {
         m_mobilia.TituloPeriodo(QStringLiteral("Relação de Consumo"), x_Data1, x_Data2);
+        title = MobiliaRelatorio::TituloPadrao;
         if (ReportElement *e = element(QStringLiteral("QRmes")))
             e->text = QString::number(Meses(x_Data1, x_Data2));
         Calcula();
