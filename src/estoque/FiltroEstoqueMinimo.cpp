@@ -202,15 +202,17 @@ void FiltroEstoqueMinimo::Filtrar()
     Consumo.setParam(QStringLiteral("TIPOSAIDA"), QStringLiteral("1"));
     Consumo.open();
     bool mudou = false;
-    for (Consumo.first(); !Consumo.eof(); Consumo.next()) {
-        const Field &q = Consumo.fieldByName(QStringLiteral("QUANTOCOMPRAR"));
-        const double sugestao = arredonda(Consumo.fieldByName(QStringLiteral("COMPRAR")).asFloat());
-        if (!q.isNull() && q.asFloat() == sugestao)
-            continue;
-        grava(Consumo.fieldByName(QStringLiteral("INDICE")).asLargeInt(), sugestao,
-              Consumo.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed());
-        mudou = true;
-    }
+    emLote([&] {
+        for (Consumo.first(); !Consumo.eof(); Consumo.next()) {
+            const Field &q = Consumo.fieldByName(QStringLiteral("QUANTOCOMPRAR"));
+            const double sugestao = arredonda(Consumo.fieldByName(QStringLiteral("COMPRAR")).asFloat());
+            if (!q.isNull() && q.asFloat() == sugestao)
+                continue;
+            grava(Consumo.fieldByName(QStringLiteral("INDICE")).asLargeInt(), sugestao,
+                  Consumo.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed());
+            mudou = true;
+        }
+    });
     if (mudou) {
         Consumo.close();
         Consumo.open();
@@ -230,6 +232,18 @@ double FiltroEstoqueMinimo::arredonda(double valor) const
 
 void FiltroEstoqueMinimo::grava(qint64 indice, const QVariant &quantidade, const QString &marca)
 {
+    Query &q = *m_gravacao;
+    q.setParam(QStringLiteral("QUANTOCOMPRAR"), quantidade);
+    q.setParam(QStringLiteral("MARCAPED"), marca.isEmpty() ? QVariant() : QVariant(marca));
+    q.setParam(QStringLiteral("OLD_INDICE"), indice);
+    q.exec();
+}
+
+// The rows one command writes are committed together when it ends (with forced writes a
+// commit per row costs a disk flush each); what was written before an error is kept, as it
+// would have been row by row.
+void FiltroEstoqueMinimo::emLote(const std::function<void()> &comando)
+{
     Transaction &tr = PontoPedido.transaction();
     Query q(tr);
     q.setSql(QStringLiteral("update PRODSTOK\n"
@@ -238,10 +252,15 @@ void FiltroEstoqueMinimo::grava(qint64 indice, const QVariant &quantidade, const
                             "  MARCAPED = :MARCAPED\n"
                             "where\n"
                             "  INDICE = :OLD_INDICE"));
-    q.setParam(QStringLiteral("QUANTOCOMPRAR"), quantidade);
-    q.setParam(QStringLiteral("MARCAPED"), marca.isEmpty() ? QVariant() : QVariant(marca));
-    q.setParam(QStringLiteral("OLD_INDICE"), indice);
-    q.exec();
+    m_gravacao = &q;
+    try {
+        comando();
+    } catch (...) {
+        m_gravacao = nullptr;
+        tr.commitRetaining();
+        throw;
+    }
+    m_gravacao = nullptr;
     tr.commitRetaining();
 }
 
@@ -263,8 +282,10 @@ void FiltroEstoqueMinimo::PoeComprar(Dataset &lista, const QString &texto)
     const auto valor = numeroDigitado(texto);
     if (!valor)
         recusa(Kind::Error, QStringLiteral("'%1' não é um número válido").arg(texto));
-    grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(), *valor,
-          lista.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed());
+    emLote([&] {
+        grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(), *valor,
+              lista.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed());
+    });
     reabre(lista);
 }
 
@@ -272,9 +293,11 @@ void FiltroEstoqueMinimo::PoeMarca(Dataset &lista, bool marcado)
 {
     if (!lista.active() || lista.isEmpty())
         return;
-    grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(),
-          lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value(),
-          marcado ? QStringLiteral("S") : QStringLiteral("N"));
+    emLote([&] {
+        grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(),
+              lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value(),
+              marcado ? QStringLiteral("S") : QStringLiteral("N"));
+    });
     reabre(lista);
 }
 
@@ -283,15 +306,17 @@ void FiltroEstoqueMinimo::MarcarTodos()
     if (AbaAtual == Aba::Consumo) {
         if (!Consumo.active())
             return;
-        for (Consumo.first(); !Consumo.eof(); Consumo.next()) {
-            const QVariant q = Consumo.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value();
-            const bool marcado = Consumo.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed() == u"S";
-            const qint64 indice = Consumo.fieldByName(QStringLiteral("INDICE")).asLargeInt();
-            if (Convert::toDouble(q) > 0)
-                grava(indice, q, QStringLiteral("S"));
-            else if (marcado)
-                grava(indice, q, QStringLiteral("N"));
-        }
+        emLote([&] {
+            for (Consumo.first(); !Consumo.eof(); Consumo.next()) {
+                const QVariant q = Consumo.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value();
+                const bool marcado = Consumo.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed() == u"S";
+                const qint64 indice = Consumo.fieldByName(QStringLiteral("INDICE")).asLargeInt();
+                if (Convert::toDouble(q) > 0)
+                    grava(indice, q, QStringLiteral("S"));
+                else if (marcado)
+                    grava(indice, q, QStringLiteral("N"));
+            }
+        });
         reabre(Consumo);
         return;
     }
@@ -316,9 +341,11 @@ void FiltroEstoqueMinimo::marcaTodas(Dataset &lista, const QString &marca)
 {
     if (!lista.active())
         return;
-    for (lista.first(); !lista.eof(); lista.next())
-        grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(),
-              lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value(), marca);
+    emLote([&] {
+        for (lista.first(); !lista.eof(); lista.next())
+            grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(),
+                  lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value(), marca);
+    });
     reabre(lista);
 }
 

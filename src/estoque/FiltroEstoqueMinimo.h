@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class TDados;
@@ -95,10 +96,12 @@ private:
     void abreTodas();
     double arredonda(double valor) const;
     void grava(qint64 indice, const QVariant &quantidade, const QString &marca);
+    void emLote(const std::function<void()> &comando);
     void marcaTodas(Dataset &lista, const QString &marca);
     void reabre(Dataset &lista);
     static const char *campoProduto(const Dataset &lista);
 
     Destino m_destino;
     std::optional<int> m_grupo;
+    class Query *m_gravacao = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <vector>
 
@@ -152,16 +154,17 @@ QList<TFormCalculo1::Falha> TFormCalculo1::Calcular()
     Transaction &tr = m_dados.sgbd().TransZelva();
 
     // Exits count by their own date, returns by their header's; the last price is the latest
-    // entry into this stock of any entry type.
+    // entry into this stock of any entry type ("+ 0" keeps the engine from walking every entry
+    // header in date order for each product).
     Query lista(tr);
     QString sql = QStringLiteral(
         "SELECT P.NUMERO, P.A_NOME, PS.INDICE,\n"
         " (SELECT COALESCE(SUM(S2.QUANTIDADE), 0) FROM SAIDA2 S2\n"
-        "   WHERE S2.CODIGOMM = P.NUMERO AND S2.MOVSTOK = :MOVSTOK AND S2.DATA BETWEEN :INICIO AND :FIM) AS SAIDAS,\n"
+        "   WHERE S2.CODIGOMM = P.NUMERO AND S2.MOVSTOK = :MOVSTOK AND S2.DATA + 0 BETWEEN :INICIO AND :FIM) AS SAIDAS,\n"
         " (SELECT COALESCE(SUM(D2.QUANTIDADE), 0) FROM DEV2 D2 JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV\n"
-        "   WHERE D2.NUMERO = P.NUMERO AND D2.MOVSTOK = :MOVSTOK AND D1.DATA BETWEEN :INICIO AND :FIM) AS DEVOLUCOES,\n"
+        "   WHERE D2.NUMERO = P.NUMERO AND D2.MOVSTOK = :MOVSTOK AND D1.DATA + 0 BETWEEN :INICIO AND :FIM) AS DEVOLUCOES,\n"
         " (SELECT FIRST 1 COALESCE(E2.UNITARIO, 0) FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = E2.ENTRADA\n"
-        "   WHERE E2.NUMERO = P.NUMERO AND E1.STOK = :MOVSTOK ORDER BY E1.DATA DESC) AS ULTIMO\n"
+        "   WHERE E2.NUMERO = P.NUMERO AND E1.STOK = :MOVSTOK ORDER BY E1.DATA + 0 DESC) AS ULTIMO\n"
         "FROM PRODUTOS P\n"
         "LEFT JOIN PRODSTOK PS ON PS.PRODUTO = P.NUMERO AND PS.STOK = :STOK\n"
         "WHERE P.TIPO BETWEEN :CLASSE1 AND :CLASSE2");
@@ -206,6 +209,11 @@ QList<TFormCalculo1::Falha> TFormCalculo1::Calcular()
         " QUANTOCOMPRAR, PRECOULTCOMPRA)\n"
         "VALUES (0, :PRODUTO, :STOK, 0, 0, 0, 0, 'S', :RESUPRIMENTO, :QUANTOCOMPRAR, :PRECOULTCOMPRA)"));
 
+    // Rows are committed a fraction of a second apart rather than one by one: with forced
+    // writes a commit per row costs a disk flush each, while other workstations' exits still
+    // find the rows free between batches and a run that stops keeps what was committed.
+    QElapsedTimer desdeCommit;
+    desdeCommit.start();
     QList<Falha> falhas;
     for (const ProdutoLido &l : produtos) {
         const Decimal consumo = l.saidas - l.devolucoes;
@@ -228,11 +236,14 @@ QList<TFormCalculo1::Falha> TFormCalculo1::Calcular()
             q->setParam(QStringLiteral("QUANTOCOMPRAR"), QVariant::fromValue(f.quantoComprar));
             q->setParam(QStringLiteral("PRECOULTCOMPRA"), QVariant::fromValue(f.precoUltCompra));
             q->exec();
-            tr.commitRetaining();
         } catch (const DbError &e) {
             // The refused statement left nothing behind; the others go on and this one is told
             // at the end.
             falhas.append({l.numero, e.message()});
+        }
+        if (desdeCommit.elapsed() >= 200) {
+            tr.commitRetaining();
+            desdeCommit.restart();
         }
     }
     tr.commitRetaining();
