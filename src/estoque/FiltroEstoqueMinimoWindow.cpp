@@ -7,6 +7,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,6 +154,23 @@ FiltroEstoqueMinimoWindow::FiltroEstoqueMinimoWindow(FiltroEstoqueMinimo *logica
 }
 
 FiltroEstoqueMinimoWindow::~FiltroEstoqueMinimoWindow() = default;
+
+FiltroEstoqueMinimoWindow &FiltroEstoqueMinimoWindow::daExecucao(QPointer<FiltroEstoqueMinimoWindow> &janela,
+                                                                 const std::function<FiltroEstoqueMinimoWindow *()> &cria)
+{
+    if (!janela) {
+        janela = cria();
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [&janela] { delete janela.data(); });
+    }
+    return *janela;
+}
+
+void FiltroEstoqueMinimoWindow::exibeSobre(QWidget *dono)
+{
+    setParent(dono, Qt::Dialog);
+    exec();
+}
 
 DBGrid *FiltroEstoqueMinimoWindow::lista(QWidget *pai, const char *nome, Dataset &ds, const QStringList &colunas)
 {

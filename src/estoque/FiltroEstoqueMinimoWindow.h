@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+
+#include <functional>
 
 class DBGrid;
 class FiltroEstoqueMinimo;
@@ -19,6 +22,12 @@ public:
     FiltroEstoqueMinimo &filtro() const { return *m_logica; }
 
 protected:
+    // The run's one window of a kind: made by `cria` on first use and freed when the program
+    // ends; exibeSobre() shows it modally over the screen that opens it.
+    static FiltroEstoqueMinimoWindow &daExecucao(QPointer<FiltroEstoqueMinimoWindow> &janela,
+                                                 const std::function<FiltroEstoqueMinimoWindow *()> &cria);
+    void exibeSobre(QWidget *dono);
+
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
 

@@ -3,15 +3,6 @@
 #include "core/ContextoSistema.h"
 #include "purchasing/TGeraPedido.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-namespace {
-
-QPointer<TGeraPedidoWindow> g_janela;
-
-} // namespace
-
 TGeraPedidoWindow::TGeraPedidoWindow(TCad_Pedido &cotacao, QWidget *parent)
     : FiltroEstoqueMinimoWindow(new TGeraPedido(*ContextoSistema::atual().dados, cotacao), parent)
 {
@@ -25,12 +16,8 @@ TGeraPedido &TGeraPedidoWindow::logica() const
 
 void TGeraPedidoWindow::abre(QWidget *dono, TCad_Pedido &cotacao)
 {
-    if (!g_janela) {
-        g_janela = new TGeraPedidoWindow(cotacao, nullptr);
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { delete g_janela.data(); });
-    }
-    g_janela->logica().setCotacao(cotacao);
-    g_janela->setParent(dono, Qt::Dialog);
-    g_janela->exec();
+    static QPointer<FiltroEstoqueMinimoWindow> janela;
+    auto &w = static_cast<TGeraPedidoWindow &>(daExecucao(janela, [&cotacao] { return new TGeraPedidoWindow(cotacao); }));
+    w.logica().setCotacao(cotacao);
+    w.exibeSobre(dono);
 }

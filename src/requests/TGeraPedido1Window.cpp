@@ -3,15 +3,6 @@
 #include "core/ContextoSistema.h"
 #include "requests/TGeraPedido1.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-namespace {
-
-QPointer<TGeraPedido1Window> g_janela;
-
-} // namespace
-
 TGeraPedido1Window::TGeraPedido1Window(TCad_PV &pedido, QWidget *parent)
     : FiltroEstoqueMinimoWindow(new TGeraPedido1(*ContextoSistema::atual().dados, pedido), parent)
 {
@@ -25,12 +16,8 @@ TGeraPedido1 &TGeraPedido1Window::logica() const
 
 void TGeraPedido1Window::abre(QWidget *dono, TCad_PV &pedido)
 {
-    if (!g_janela) {
-        g_janela = new TGeraPedido1Window(pedido, nullptr);
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { delete g_janela.data(); });
-    }
-    g_janela->logica().setPedido(pedido);
-    g_janela->setParent(dono, Qt::Dialog);
-    g_janela->exec();
+    static QPointer<FiltroEstoqueMinimoWindow> janela;
+    auto &w = static_cast<TGeraPedido1Window &>(daExecucao(janela, [&pedido] { return new TGeraPedido1Window(pedido); }));
+    w.logica().setPedido(pedido);
+    w.exibeSobre(dono);
 }
