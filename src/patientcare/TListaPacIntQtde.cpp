@@ -15,6 +15,14 @@ void bindConvenios(Dataset &ds, int de, int ate)
     ds.setParam(QStringLiteral("conveniofim"), ate);
 }
 
+// A caption and, after it, the bold value label `nome` that the report fills as it prints
+// (the caption is named `nome` + "Rotulo").
+void rotuloEValor(ReportBand &banda, const QString &rotulo, const char *nome, double x, double y, double largura)
+{
+    banda.label(rotulo, {x, y, largura, 4}).named(QLatin1String(nome) + QStringLiteral("Rotulo"));
+    banda.label(QString(), {x + largura, y, 22, 4}).bold().named(QLatin1String(nome));
+}
+
 QString numero(double valor, const char *formato)
 {
     return Field::formatValue(valor, FieldType::Float, QLatin1String(formato));
@@ -135,8 +143,7 @@ TListaPacIntQtde::TListaPacIntQtde(Transaction &fatura, TDados *dados)
     ReportBand &rodape = ala.footer(CensoInternacao::Pixels(52));
     rodape.beforePrint = [this](ReportBand &b, bool &) { rodapeAla(b); };
     const auto par = [&rodape](const QString &rotulo, const char *nome, double x, double y, double largura) {
-        rodape.label(rotulo, {x, y, largura, 4}).named(QLatin1String(nome) + QStringLiteral("Rotulo"));
-        rodape.label(QString(), {x + largura, y, 22, 4}).bold().named(QLatin1String(nome));
+        rotuloEValor(rodape, rotulo, nome, x, y, largura);
     };
     par(QStringLiteral("Leitos Ativos:"), "LeitosAtivosAla", 0, 1, 22);
     par(QStringLiteral("Total"), "TotalAla", 48, 1, 10);
@@ -150,8 +157,7 @@ TListaPacIntQtde::TListaPacIntQtde(Transaction &fatura, TDados *dados)
     ReportBand &soma = summary(40);
     soma.beforePrint = [this](ReportBand &, bool &) { sumario(); };
     const auto total = [&soma](const QString &rotulo, const char *nome, double x, double y, double largura) {
-        soma.label(rotulo, {x, y, largura, 4});
-        soma.label(QString(), {x + largura, y, 22, 4}).bold().named(QLatin1String(nome));
+        rotuloEValor(soma, rotulo, nome, x, y, largura);
     };
     total(QStringLiteral("Leitos Ativos:"), "LeitosAtivosHospital", 0, 2, 30);
     total(QStringLiteral("Total de Leitos Ocupados:"), "TotalOcupados", 0, 7, 40);

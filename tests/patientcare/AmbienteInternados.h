@@ -3,8 +3,7 @@
 #include "AmbienteOcupacao.h"
 
 #include "core/TTabFiltro.h"
-#include "report/ReportDocument.h"
-#include "reportkit/FiltroRelatorio.h"
+#include "support/SaidaGravada.h"
 
 #include <functional>
 #include <memory>
@@ -102,34 +101,4 @@ struct AmbienteInternados {
     std::unique_ptr<TTabFiltro> tab;
     int clinica = 0, pediatria = 0, cirurgia = 0, emergencia = 0, inativa = 0;
     int c1 = 0, c2 = 0, c3 = 0, uti = 0, p1 = 0, p2 = 0, s1 = 0, e1 = 0;
-};
-
-// Records each report a dialog outputs, with where it went.
-struct SaidaInternados : SaidaRelatorio {
-    QStringList chamadas;
-    QStringList textos;
-
-    void grava(const QString &o, const ReportDocument &d)
-    {
-        chamadas << o;
-        textos.clear();
-        for (const ReportPage &p : d.pages)
-            textos << p.texts();
-    }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
-    ExportResult impressora(const ReportDocument &d) override
-    {
-        grava(QStringLiteral("impressora"), d);
-        return ExportResult::success();
-    }
-    ExportResult pdf(const ReportDocument &d, const QString &) override
-    {
-        grava(QStringLiteral("pdf"), d);
-        return ExportResult::success();
-    }
-    ExportResult planilha(const ReportDocument &d) override
-    {
-        grava(QStringLiteral("planilha"), d);
-        return ExportResult::success();
-    }
 };

@@ -122,7 +122,7 @@ protected:
 TEST_F(Permanencia, PeriodFiguresOfTheLastThirtyDays)
 {
     TFiltroDataInter filtro(*h.a.ambiente.dados);
-    SaidaInternados saida;
+    SaidaRelatorioGravada saida;
     filtro.setSaida(&saida);
     EXPECT_EQ(filtro.w_Data1, QDate::currentDate().addDays(-30));
     EXPECT_EQ(filtro.w_Data2, QDate::currentDate());
@@ -155,7 +155,8 @@ TEST_F(Permanencia, PeriodFiguresOfTheLastThirtyDays)
     EXPECT_TRUE(saida.textos.contains(QStringLiteral("Alta")));
     EXPECT_FALSE(saida.textos.contains(QStringLiteral("VELHO")));
 
-    const QString pdf = QDir(h.a.ambiente.dbs.folder()).filePath(QStringLiteral("permanencia.pdf"));
+    const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA");
+    const QString pdf = QDir(captura.isEmpty() ? h.a.ambiente.dbs.folder() : captura).filePath(QStringLiteral("permanencia.pdf"));
     EXPECT_TRUE(PdfRenderer::render(filtro.ListaInternamentoSintese().prepare(), pdf).ok);
 }
 

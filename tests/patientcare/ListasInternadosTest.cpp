@@ -46,7 +46,7 @@ protected:
     }
 
     AmbienteInternados h;
-    SaidaInternados saida;
+    SaidaRelatorioGravada saida;
     std::unique_ptr<TFiltroInterDep> filtro;
     int ana = 0, bruno = 0, carla = 0, diego = 0, eva = 0;
 };
@@ -264,7 +264,9 @@ TEST_F(ListasInternados, CondensedListCountsPaediatricAsClinical)
 
 TEST_F(ListasInternados, EachReportWritesAPdf)
 {
-    const QString pasta = h.a.ambiente.dbs.folder();
+    // With ZELVARO_CAPTURA naming a folder, the files are written there to be looked at.
+    const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA");
+    const QString pasta = captura.isEmpty() ? h.a.ambiente.dbs.folder() : captura;
     int n = 0;
     for (auto opcao : {"", "Qtde", "ListagemResumidaSUS"}) {
         for (const auto &c : filtro->caixas())

@@ -18,7 +18,7 @@ TEST(TFiltroInterDepDialog, ControlsFollowTheOptionsAndTelaPreviews)
     h.interna(QStringLiteral("ANA"), h.c1, 3);
     h.cria();
     TFiltroInterDep filtro(*h.a.ambiente.dados, h.tab.get());
-    SaidaInternados saida;
+    SaidaRelatorioGravada saida;
     filtro.setSaida(&saida);
     TFiltroInterDepDialog janela(filtro, nullptr);
     janela.show();

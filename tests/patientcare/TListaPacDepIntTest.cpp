@@ -75,6 +75,7 @@ TEST_F(ListaLeitos, GroupsCountTheirPatientsAndTheBedCaptionFollowsTheGroup)
     EXPECT_TRUE(t.contains(QStringLiteral("DR. PAULO ROCHA")));
     EXPECT_EQ(lista->x_Quant, 1) << "one patient in the last insurer's group";
 
-    const QString pdf = QDir(h.a.ambiente.dbs.folder()).filePath(QStringLiteral("leitos.pdf"));
+    const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA");
+    const QString pdf = QDir(captura.isEmpty() ? h.a.ambiente.dbs.folder() : captura).filePath(QStringLiteral("leitos.pdf"));
     EXPECT_TRUE(PdfRenderer::render(lista->prepare(), pdf).ok);
 }

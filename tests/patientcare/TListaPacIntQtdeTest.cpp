@@ -46,7 +46,7 @@ protected:
     }
 
     AmbienteInternados h;
-    SaidaInternados saida;
+    SaidaRelatorioGravada saida;
     std::unique_ptr<TFiltroInterDep> filtro;
 };
 
