@@ -1,6 +1,7 @@
 #include "patientcare/TFiltroInterDepDialog.h"
 
 #include "patientcare/TFiltroInterDep.h"
+#include "ui/ListaComTodos.h"
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
@@ -20,28 +21,24 @@
 TFiltroInterDepDialog::TFiltroInterDepDialog(TFiltroInterDep &logica, QWidget *parent)
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
-    auto *alas = new QGroupBox(QStringLiteral("Selecione a Ala  "), this);
+    auto *alas = new ListaComTodos(QStringLiteral("Selecione a Ala  "), QStringLiteral("cbTodasAlas"),
+                                   QStringLiteral("clbTipo1"), 160, this);
     alas->setObjectName(QStringLiteral("GroupBox1"));
-    auto *va = new QVBoxLayout(alas);
-    m_todasAlas = new QCheckBox(QStringLiteral("Todos"), alas);
-    m_todasAlas->setObjectName(QStringLiteral("cbTodasAlas"));
-    m_alas = new QListWidget(alas);
-    m_alas->setObjectName(QStringLiteral("clbTipo1"));
+    m_todasAlas = alas->todos();
+    m_alas = alas->lista();
     m_alas->setToolTip(QStringLiteral("Duplo click para inversão de seleção"));
-    m_alas->setMinimumHeight(110);
-    va->addWidget(m_todasAlas);
-    va->addWidget(m_alas);
+    for (const auto &a : m_filtro.clbTipo1)
+        alas->acrescenta(a.ala, a.nome);
     areaFiltro()->insertWidget(0, alas);
     connect(m_todasAlas, &QCheckBox::clicked, this,
             [this](bool marcado) { executa([this, marcado] { m_filtro.TodasAlasClick(marcado); }); });
+    // The list inverts its ticks itself on a double click; each change reaches the logic.
     connect(m_alas, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         const int linha = m_alas->row(item);
         const bool marcada = item->checkState() == Qt::Checked;
         if (linha >= 0 && size_t(linha) < m_filtro.clbTipo1.size() && m_filtro.clbTipo1[size_t(linha)].marcada != marcada)
-            executa([this, linha, marcada] { m_filtro.MarcaAla(linha, marcada); });
+            m_filtro.MarcaAla(linha, marcada);
     });
-    connect(m_alas, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *) { executa([this] { m_filtro.clbTipo1DblClick(); }); });
 
     auto *opcoes = new QGroupBox(QStringLiteral("Opções"), this);
     opcoes->setObjectName(QStringLiteral("w_Opcoes"));
@@ -128,14 +125,7 @@ void TFiltroInterDepDialog::atualizaProprios()
     m_alas->setEnabled(m_filtro.alasHabilitadas());
     {
         const QSignalBlocker b(m_alas);
-        if (m_alas->count() != int(m_filtro.clbTipo1.size())) {
-            m_alas->clear();
-            for (const auto &a : m_filtro.clbTipo1) {
-                auto *item = new QListWidgetItem(QString::number(a.ala) + QStringLiteral(" - ") + a.nome, m_alas);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            }
-        }
-        for (int i = 0; i < m_alas->count(); ++i)
+        for (int i = 0; i < m_alas->count() && size_t(i) < m_filtro.clbTipo1.size(); ++i)
             m_alas->item(i)->setCheckState(m_filtro.clbTipo1[size_t(i)].marcada ? Qt::Checked : Qt::Unchecked);
     }
     for (auto &[nome, cb] : m_opcoes) {

@@ -173,16 +173,16 @@ TListaPacIntQtde::TListaPacIntQtde(Transaction &fatura, TDados *dados)
 
     ReportBand &dist = soma.child(60);
     m_distribuicao = &dist;
-    dist.label(QStringLiteral("Distribuição de Pacientes por Faixa Etária"), {0, 1, 90, 4}).bold();
+    dist.label(QStringLiteral("Distribuição de Pacientes por Faixa Etária"), {0, 1, 60, 4}).bold();
     for (int i = 0; i < 11; ++i) {
         dist.label(FaixasEtarias.at(i), {2, 6 + i * 4.0, 20, 4});
         dist.label(QString(), {22, 6 + i * 4.0, 12, 4}).alignRight().named(QStringLiteral("Faixa%1").arg(i));
     }
-    dist.label(QStringLiteral("Distribuição de Pacientes:"), {45, 1, 50, 4}).bold();
-    dist.label(QStringLiteral("Feminino"), {47, 6, 20, 4});
-    dist.label(QString(), {67, 6, 12, 4}).alignRight().named(QStringLiteral("Feminino"));
-    dist.label(QStringLiteral("Masculino"), {47, 10, 20, 4});
-    dist.label(QString(), {67, 10, 12, 4}).alignRight().named(QStringLiteral("Masculino"));
+    dist.label(QStringLiteral("Distribuição de Pacientes:"), {62, 1, 40, 4}).bold();
+    dist.label(QStringLiteral("Feminino"), {64, 6, 18, 4});
+    dist.label(QString(), {80, 6, 10, 4}).alignRight().named(QStringLiteral("Feminino"));
+    dist.label(QStringLiteral("Masculino"), {64, 10, 18, 4});
+    dist.label(QString(), {80, 10, 10, 4}).alignRight().named(QStringLiteral("Masculino"));
     dist.label(QStringLiteral("Convênios"), {95, 1, 50, 4}).bold().fontFamily(QStringLiteral("Courier New"));
     dist.label(QStringLiteral("Qtde"), {150, 1, 12, 4}).bold();
     dist.label(QStringLiteral("%"), {168, 1, 8, 4}).bold();

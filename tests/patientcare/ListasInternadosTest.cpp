@@ -260,6 +260,12 @@ TEST_F(ListasInternados, CondensedListCountsPaediatricAsClinical)
     EXPECT_TRUE(t.contains(QStringLiteral("CARLA CRIANÇA")));
     EXPECT_TRUE(t.contains(QStringLiteral("Totais de Pacientes Internados:")));
     EXPECT_FALSE(r.colunaConvenio());
+    EXPECT_FALSE(t.contains(QStringLiteral("FABIO NA EMERGÊNCIA")));
+
+    filtro->xleitoemergencia = QStringLiteral("S");
+    EXPECT_TRUE(lanca().contains(QStringLiteral("FABIO NA EMERGÊNCIA"))) << "the installation counts emergency beds";
+    EXPECT_EQ(r.PacIntDepend.selectSql().at(TListaPacDepIntSUS::LinhaProcedimento),
+              QStringLiteral("FROM OcupLeito4('today', 'S') OcupLeito2021"));
 }
 
 TEST_F(ListasInternados, EachReportWritesAPdf)

@@ -7,6 +7,7 @@
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -23,6 +24,8 @@ TEST(TFiltroInterDepDialog, ControlsFollowTheOptionsAndTelaPreviews)
     TFiltroInterDepDialog janela(filtro, nullptr);
     janela.show();
 
+    if (const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA"); !captura.isEmpty())
+        janela.grab().save(QDir(captura).filePath(QStringLiteral("selecao_internamentos.png")));
     auto *alas = janela.findChild<QListWidget *>(QStringLiteral("clbTipo1"));
     ASSERT_NE(alas, nullptr);
     EXPECT_EQ(alas->count(), 4);
