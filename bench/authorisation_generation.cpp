@@ -43,8 +43,8 @@ qint64 criaCotacao(Transaction &zelva, int linhas, qint64 &primeiroFornecedor)
     const qint64 primeiro = valor(zelva, QStringLiteral("SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM PRODUTOS"));
     primeiroFornecedor = valor(zelva, QStringLiteral("SELECT COALESCE(MAX(FORNECEDOR), 0) + 1 FROM CADASTRO"));
     executa(zelva, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                                  "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, TIPO) VALUES (%2 + :I, "
-                                  "'FORNECEDOR DE BANCADA ' || LPAD(:I, 3, '0'), 'S', 'Fornecedor'); I = I + 1; END END")
+                                  "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, TIPO, CODIGO, A_CODIGO1) VALUES (%2 + :I, "
+                                  "'FORNECEDOR DE BANCADA ' || LPAD(:I, 3, '0'), 'S', 'Fornecedor', 1, 1); I = I + 1; END END")
                        .arg(Fornecedores)
                        .arg(primeiroFornecedor));
     const qint64 numero = valor(zelva, QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, SITUACAO, "
