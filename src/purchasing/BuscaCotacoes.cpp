@@ -81,7 +81,7 @@ BuscaCotacoes::BuscaCotacoes(TDados &dados, QObject *parent)
     AFs.setParam(QStringLiteral("COTACAO"), 0);
     AFs.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     titulos(AFs, {{"NUMERO", "Número"}, {"TIPO", "Tipo"}, {"CLIFOR", "Fornecedor"}, {"NOME", "Descrição"},
-                  {"DATA", "Data"}, {"TOTAL", "Total"}, {"COTACAO", "Cotação"}});
+                  {"DATA", "Data"}, {"TOTAL", "Total"}, {"LIQUIDO", "Líquido"}, {"COTACAO", "Cotação"}});
     for (const char *c : {"TOTAL", "LIQUIDO"})
         AFs.addField(QLatin1String(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
 
