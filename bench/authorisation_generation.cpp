@@ -24,18 +24,6 @@ namespace {
 constexpr int Rodadas = 5;
 constexpr int Fornecedores = 40;
 
-class Confirma : public PrompterDeBancada {
-public:
-    int message(Kind k, const QString &text, Buttons b, const QString &c, Button d) override
-    {
-        if (k == Kind::Confirmation)
-            return mrYes;
-        if (k == Kind::Information)
-            return mrOk;
-        return PrompterDeBancada::message(k, text, b, c, d);
-    }
-};
-
 // New products, one line each, spread over 40 suppliers (new ones, so the demo's stay apart).
 qint64 criaCotacao(Transaction &zelva, int linhas, qint64 &primeiroFornecedor)
 {
@@ -139,7 +127,7 @@ int main(int argc, char **argv)
         ProgramaDeBancada programa;
         if (!programa.inicia())
             return 1;
-        Confirma confirma;
+        PrompterQueConfirma confirma;
         Prompter::setCurrent(&confirma);
         Transaction &zelva = programa.sgbd().TransZelva();
         qint64 fornecedor = 0;
