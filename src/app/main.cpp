@@ -72,6 +72,9 @@
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
+#include "stockreports/TFiltroIntervDataDialog.h"
+#include "stockreports/TFiltroAuditaSaidaDialog.h"
+#include "stockreports/TFiltroDataAvaliacaoDialog.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TOcupLeitoWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
@@ -181,6 +184,9 @@ int main(int argc, char **argv)
     RegistraTelaFiltroDataBalancoCC();
     RegistraTelaFiltroDataBalancoCCC();
     RegistraTelaFiltroLivro();
+    RegistraTelaFiltroIntervData();
+    RegistraTelaFiltroAuditaSaida();
+    RegistraTelaFiltroDataAvaliacao();
     RegistraTelasListagensEstoque();
     RegistraTelaBuscaLote();
     RegistraExportaContabil();

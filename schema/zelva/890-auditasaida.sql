@@ -1,0 +1,53 @@
+/*
+ * The exit audit: for each patient request of a stock in a period, its prescription (the
+ * request's PMDATA, PMHORA and PMUSUARIO, set when it came through a prescription), the request
+ * itself and the first exit that served it (SAIDA1.PEDIDO). A request not yet issued comes with
+ * empty exit columns.
+ */
+
+SET TERM ^ ;
+
+CREATE PROCEDURE AUDITASAIDA (
+    DATAINICIO DATE,
+    DATAFIM DATE,
+    STOK VARCHAR(2))
+RETURNS (
+    CPS INTEGER,
+    PRECODIGO INTEGER,
+    PREDATA DATE,
+    PREHORA TIME,
+    PREUSUARIO INTEGER,
+    SOLCODIGO INTEGER,
+    SOLDATA DATE,
+    SOLHORA TIME,
+    SOLUSUARIO INTEGER,
+    SAICODIGO INTEGER,
+    SAIDATA DATE,
+    SAIHORA TIME,
+    SAIUSUARIO INTEGER)
+AS
+BEGIN
+    FOR SELECT P.CODIGOINT, P.PRESCRICAO, CAST(P.PMDATA AS DATE), CAST(P.PMHORA AS TIME), P.PMUSUARIO,
+               P.NUMERO, CAST(P.DATA AS DATE), CAST(COALESCE(P.HORA, P.DATA) AS TIME), P.CODIGO
+          FROM PV1 P
+         WHERE CAST(P.DATA AS DATE) BETWEEN :DATAINICIO AND :DATAFIM
+           AND P.ESTOQUE = CAST(NULLIF(TRIM(:STOK), '') AS INTEGER)
+           AND COALESCE(P.CODIGOINT, 0) <> 0
+         ORDER BY P.DATA, P.NUMERO
+          INTO :CPS, :PRECODIGO, :PREDATA, :PREHORA, :PREUSUARIO, :SOLCODIGO, :SOLDATA, :SOLHORA, :SOLUSUARIO
+    DO
+    BEGIN
+        SAICODIGO = NULL;
+        SAIDATA = NULL;
+        SAIHORA = NULL;
+        SAIUSUARIO = NULL;
+        SELECT FIRST 1 S.CODSAIDA, CAST(S.DATA AS DATE), CAST(S.HORA AS TIME), S.CODIGO
+          FROM SAIDA1 S
+         WHERE S.PEDIDO = :SOLCODIGO
+         ORDER BY S.DATA, S.HORA, S.CODSAIDA
+          INTO :SAICODIGO, :SAIDATA, :SAIHORA, :SAIUSUARIO;
+        SUSPEND;
+    END
+END^
+
+SET TERM ; ^

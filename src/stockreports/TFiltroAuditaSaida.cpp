@@ -1,0 +1,148 @@
+#include "stockreports/TFiltroAuditaSaida.h"
+
+#include "stockreports/TRelAuditSaida.h"
+#include "stockreports/TRelCtrlLoteValidade.h"
+
+#include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+} // namespace
+
+TFiltroAuditaSaida::TFiltroAuditaSaida(TDados &dados, QObject *parent)
+    : FiltroRelatorio(dados, nullptr, nullptr, parent)
+{
+    FormCreate();
+}
+
+TFiltroAuditaSaida::TFiltroAuditaSaida(QObject *parent) : FiltroRelatorio(parent)
+{
+    FormCreate();
+}
+
+TFiltroAuditaSaida::~TFiltroAuditaSaida() = default;
+
+void TFiltroAuditaSaida::FormCreate()
+{
+    Caption = Auditoria;
+    GrupoUnidadeEstoqueVisivel = true;
+    w_TodosEstoquesVisivel = false;
+    GrupoVisivel = true;
+    const QDate hoje = Hoje ? Hoje() : QDate::currentDate();
+    w_Data1 = hoje;
+    w_Data2 = hoje;
+}
+
+void TFiltroAuditaSaida::FormActivate()
+{
+    const QVariant escolhido = w_Estoque;
+    FiltroRelatorio::FormActivate();
+    w_Estoque = escolhido;
+    emit alterado();
+}
+
+TRelAuditSaida &TFiltroAuditaSaida::RelAuditSaida()
+{
+    if (!m_auditoria) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        if (!ctx.sgbd)
+            throw std::logic_error("TFiltroAuditaSaida: no databases");
+        m_auditoria = std::make_unique<TRelAuditSaida>(ctx.sgbd->TransZelva(), ctx.sgbd->TransFatura(), &dados());
+    }
+    return *m_auditoria;
+}
+
+TRelCtrlLoteValidade &TFiltroAuditaSaida::RelCtrlLoteValidade()
+{
+    if (!m_lote) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        if (!ctx.sgbd)
+            throw std::logic_error("TFiltroAuditaSaida: no databases");
+        m_lote = std::make_unique<TRelCtrlLoteValidade>(ctx.sgbd->TransZelva(), &dados());
+    }
+    return *m_lote;
+}
+
+bool TFiltroAuditaSaida::Valida()
+{
+    if (!ValidaProduto())
+        return false;
+    if (!TodosFornecedor && w_Fornecedor.trimmed().isEmpty()) {
+        Prompter::current().information(n("Favor selecionar um fornecedor"));
+        emit focoPedido(n("w_Fornecedor"));
+        return false;
+    }
+    if (!TodosGrupo && w_Grupo.trimmed().isEmpty()) {
+        Prompter::current().information(n("Favor selecionar um grupo de produto"));
+        emit focoPedido(n("w_Grupo"));
+        return false;
+    }
+    return true;
+}
+
+Report *TFiltroAuditaSaida::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
+{
+    Q_UNUSED(Tag);
+    if (!Valida())
+        return nullptr;
+    if (Caption == LoteValidade)
+        return loteValidade(opcoes);
+    return auditoria();
+}
+
+Report *TFiltroAuditaSaida::loteValidade(OpcoesSaida &opcoes)
+{
+    TRelCtrlLoteValidade &rel = RelCtrlLoteValidade();
+    rel.Sintetico = Sintetico ? n("S") : n("N");
+    rel.Produtos.close();
+    const int estoque = w_Estoque.isValid() && !w_Estoque.isNull() ? FaixaFiltro::inteiro(w_Estoque) : 0;
+    // codes go into the statement only as whole numbers (a typed text is refused here)
+    QString condicoes = n(" AND (entra1.STOK=") + QString::number(estoque) + n(") ");
+    if (!TodosFornecedor) {
+        const int fornecedor = FaixaFiltro::inteiro(w_Fornecedor.trimmed());
+        if (fornecedor > 0)
+            condicoes += n(" AND (entra1.clifor=0") + QString::number(fornecedor) + n(") ");
+    }
+    if (Ativos)
+        condicoes += n(" and (produtos.ATIVO<>'N') ");
+    if (!TodosGrupo) {
+        const int grupo = FaixaFiltro::inteiro(w_Grupo.trimmed());
+        if (grupo > 0)
+            condicoes += n(" and (produtos.grupo=0") + QString::number(grupo) + n(")");
+    }
+    if (!CheckBox4) {
+        const int produto = FaixaFiltro::inteiro(w_Codigo.trimmed());
+        if (produto > 0)
+            condicoes += n(" AND (entra2.numero=0") + QString::number(produto) + n(")");
+    }
+    rel.Produtos.selectSql()[3] = TRelCtrlLoteValidade::FiltroProdutos(w_Data1, w_Data2, condicoes);
+    rel.Estoque = estoque;
+    rel.Inicio = w_Data1;
+    rel.Fim = w_Data2;
+    rel.w_DataInicial = DataCurta(w_Data1);
+    rel.w_DataFinal = DataCurta(w_Data2);
+    rel.SomenteComSaldo = SomenteComSaldo;
+    opcoes.arquivoPdf = n("CtrlLoteValidade");
+    return &rel;
+}
+
+Report *TFiltroAuditaSaida::auditoria()
+{
+    TRelAuditSaida &rel = RelAuditSaida();
+    rel.AuditaSaida.close();
+    rel.AuditaSaida.setParam(n("DATAINICIO"), w_Data1);
+    rel.AuditaSaida.setParam(n("DATAFIM"), w_Data2);
+    rel.AuditaSaida.setParam(n("STOK"), QString::number(dados().w_NumFarmacia));
+    rel.w_DataInicial = DataCurta(w_Data1);
+    rel.w_DataFinal = DataCurta(w_Data2);
+    // the audit always goes to the preview, whichever button was pressed
+    Saida(rel, TagTela);
+    return nullptr;
+}

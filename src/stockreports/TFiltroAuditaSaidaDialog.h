@@ -1,0 +1,29 @@
+#pragma once
+
+#include "reportkit/FiltroRelatorioDialog.h"
+
+class QCheckBox;
+class QLineEdit;
+class TFiltroAuditaSaida;
+
+// The window of the exit audit and batch control filter: the common period, stock and product
+// groups, " Fornecedor " and " Grupo " (a code and " Todos"), "Ativos", "Sintetico" and, with
+// the batch caption, "Somente Lote de Produtos com Saldos"; "&Tela", "&Impressora", "&Fechar".
+class TFiltroAuditaSaidaDialog : public FiltroRelatorioDialog {
+    Q_OBJECT
+public:
+    TFiltroAuditaSaidaDialog(TFiltroAuditaSaida &logica, QWidget *parent);
+
+protected:
+    void atualizaProprios() override;
+
+private:
+    TFiltroAuditaSaida &m_filtro;
+    QLineEdit *m_fornecedor = nullptr, *m_grupo = nullptr;
+    QCheckBox *m_todosFornecedor = nullptr, *m_todosGrupo = nullptr;
+    QCheckBox *m_ativos = nullptr, *m_sintetico = nullptr, *m_comSaldo = nullptr;
+};
+
+// Registers class "TFiltroAuditaSaida" with the main menu: one dialog for the run, whose
+// caption the menu item sets.
+void RegistraTelaFiltroAuditaSaida();

@@ -1,0 +1,180 @@
+#include "stockreports/TFiltroDataAvaliacao.h"
+
+#include "stockreports/PedidoProduto.h"
+#include "stockreports/TRelInventarioProcedureA.h"
+
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+const QString Colunas = QStringLiteral(
+    "Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, classes.agrupamento, produtos.a_nome, "
+    "produtos.ORTESEPROTESE, medidas.nome medida, produtos.codpublico, inventario.saldoanterior, inventario.saida, "
+    "inventario.devolucao, inventario.entrada, inventario.custoa, inventario.custoe, inventario.custos, "
+    "inventario.custod, inventario.custot, inventario.negativoant, inventario.negativo, produtos.classeabc from ");
+
+} // namespace
+
+TFiltroDataAvaliacao::TFiltroDataAvaliacao(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
+    : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
+{
+    FormCreate();
+}
+
+TFiltroDataAvaliacao::TFiltroDataAvaliacao(QObject *parent) : FiltroRelatorio(parent)
+{
+    FormCreate();
+}
+
+TFiltroDataAvaliacao::~TFiltroDataAvaliacao() = default;
+
+void TFiltroDataAvaliacao::FormCreate()
+{
+    Caption = QStringLiteral("Relatório...");
+    GrupoUnidadeEstoqueVisivel = true;
+    w_OutrasVisivel = true;
+    w_ZebraVisivel = false;
+    // the header names the first and last cost centre; there is no choice of them here
+    adicionaFaixa(FaixaFiltro::Tipo::Custos).visivel = false;
+    adicionaFaixa(FaixaFiltro::Tipo::Classe);
+    adicionaFaixa(FaixaFiltro::Tipo::Grupo);
+    adicionaCaixa(n("w_SubGrupo"), n("cbAgruparGrupo"), QStringLiteral("Agrupar?"), true);
+    adicionaCaixa(n("w_Outras"), n("cbSoAtivos"), QStringLiteral("Só Ativos"));
+    adicionaCaixa(n("w_Outras"), n("cbControlado"), QStringLiteral("Controlado"));
+    adicionaCaixa(n("w_Outras"), n("cbAntibiotico"), QStringLiteral("Antibióticos"));
+    adicionaCaixa(n("w_Outras"), n("cbCCIH"), QStringLiteral("CCIH"));
+    adicionaCaixa(n("w_Outras"), n("CheckBox8"), QStringLiteral("Itens Sem Movimentação"));
+    DatasIniciais();
+    Inventario2TodosEstoques = [] {
+        const IniFile *ini = ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr;
+        return ini && ini->readString(n("Inventario"), n("Inventario2TodosEstoques")).trimmed().toUpper() == u"S";
+    };
+    Acesso = [](const QString &programa, int h, int v, int s, const QString &tipo) {
+        return VerificaAcesso(programa, h, v, s, tipo);
+    };
+}
+
+bool TFiltroDataAvaliacao::marcada(const QString &caixa) const
+{
+    const CaixaFiltro *c = this->caixa(caixa);
+    return c && c->marcado;
+}
+
+QString TFiltroDataAvaliacao::Consulta(const Escolha &e)
+{
+    QString c = n("where (tipo between ") + QString::number(e.classe1) + n(" and ") + QString::number(e.classe2) + n(") ");
+    if (e.porGrupo)
+        c += n(" and (grupo between ") + QString::number(e.grupo1) + n(" and ") + QString::number(e.grupo2) + n(")");
+    if (e.soAtivos)
+        c += n(" and ((ativo='S') or (ativo is null))");
+    if (e.controlado)
+        c += n(" and (produtos.controlado='S')");
+    if (e.antibiotico)
+        c += n(" and (produtos.antibiotico='S')");
+    if (e.ccih)
+        c += n(" and (produtos.ccih='S')");
+    if (!e.subGrupo.isEmpty()) {
+        // the procedure runs this text: the code stays one literal whatever it holds
+        QString literal = e.subGrupo;
+        literal.replace(u'\'', n("''"));
+        c += n(" AND (produtos.SUBGRUPO='") + literal + n("' )");
+    }
+    return c;
+}
+
+TRelInventarioProcedureA &TFiltroDataAvaliacao::Relatorio()
+{
+    if (!m_relatorio) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        if (!ctx.sgbd)
+            throw std::logic_error("TFiltroDataAvaliacao: no databases");
+        m_relatorio = std::make_unique<TRelInventarioProcedureA>(ctx.sgbd->TransZelva(), &dados());
+    }
+    return *m_relatorio;
+}
+
+Report *TFiltroDataAvaliacao::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
+{
+    Q_UNUSED(Tag);
+    if (!TodosSubGrupo && w_SubGrupo.trimmed().isEmpty()) {
+        emit focoPedido(n("w_SubGrupo"));
+        recusa(Prompter::Kind::Information, QStringLiteral("Favor selecionar um sub-grupo de produto"));
+    }
+    if (Acesso)
+        Acesso(QStringLiteral("Inventário do Estoque"), 2, 8, -1, n("T"));
+
+    Escolha e;
+    const FaixaFiltro &classe = *faixa(FaixaFiltro::Tipo::Classe);
+    e.classe1 = InteiroFaixa(classe, true);
+    e.classe2 = InteiroFaixa(classe, false);
+    const FaixaFiltro &grupo = *faixa(FaixaFiltro::Tipo::Grupo);
+    if (!grupo.Todos) {
+        e.porGrupo = true;
+        e.grupo1 = InteiroFaixa(grupo, true);
+        e.grupo2 = InteiroFaixa(grupo, false);
+    }
+    e.soAtivos = marcada(n("cbSoAtivos"));
+    e.controlado = marcada(n("cbControlado"));
+    e.antibiotico = marcada(n("cbAntibiotico"));
+    e.ccih = marcada(n("cbCCIH"));
+    if (!TodosSubGrupo) {
+        // PRODUTOS.SUBGRUPO holds whole numbers: anything else is refused before the procedure
+        e.subGrupo = w_SubGrupo.trimmed();
+        bool ok = false;
+        e.subGrupo.toInt(&ok);
+        if (!ok) {
+            emit focoPedido(n("w_SubGrupo"));
+            recusa(Prompter::Kind::Warning, QStringLiteral("'%1' não é um valor inteiro válido").arg(e.subGrupo));
+        }
+    }
+
+    TRelInventarioProcedureA &rel = Relatorio();
+    rel.Produtos.close();
+    const bool agrupar = marcada(n("cbAgruparGrupo"));
+    const int estoque = EstoqueEscolhido();
+    QStringList &sql = rel.Produtos.selectSql();
+    sql[6] = agrupar ? n("order by 1, 2, 5") : n("order by 1, 5");
+    sql[0] = w_TodosEstoques && Inventario2TodosEstoques && Inventario2TodosEstoques()
+                 ? Colunas + n("inventario2(:inicio, :final, :stok, :CONSULTA) as INVENTARIO ")
+                 : Colunas + n("inventario(:inicio, :final, :stok, :CONSULTA) ");
+    sql[4] = marcada(n("CheckBox8"))
+                 ? n(" where (inventario.entrada=0) and (inventario.saida=0) and (inventario.devolucao=0)")
+                 : QString();
+    rel.Produtos.setParam(n("inicio"), PedidoProduto::texto(w_Data1));
+    rel.Produtos.setParam(n("final"), PedidoProduto::texto(w_Data2));
+    rel.Produtos.setParam(n("CONSULTA"), Consulta(e));
+    rel.Produtos.setParam(n("stok"), estoque);
+    rel.w_Resumo = w_Resumo;
+    rel.Agrupar = agrupar;
+
+    Dataset &estoques = dados().Estoque();
+    if (!estoques.active())
+        estoques.open();
+    const QString nome =
+        estoques.locate(n("ESTOQUE"), estoque) ? estoques.fieldByName(n("A_NOME")).asString().trimmed() : QString();
+    rel.w_Titulo = n("Posicao Estoque UPC - ") + QString::number(estoque) + n(" - ") + nome;
+    rel.title = rel.w_Titulo;
+    rel.w_titulo2.clear();
+    rel.w_DataInicial = DataCurta(w_Data1);
+    rel.w_DataFinal = DataCurta(w_Data2);
+    const FaixaFiltro *custo = faixa(FaixaFiltro::Tipo::Custos);
+    rel.x_Classe1 = custo ? custo->chaveInicial().toString() : QString();
+    rel.x_Classe2 = custo ? custo->chaveFinal().toString() : QString();
+
+    Memo1 = sql;
+    Memo1 << QStringLiteral("== Parametros ===============================================");
+    for (const char *p : {"inicio", "final", "stok", "CONSULTA"})
+        Memo1 << rel.Produtos.params().byName(n(p)).value().toString();
+    opcoes.arquivoPdf = n("RelInventarioProcedure");
+    return &rel;
+}

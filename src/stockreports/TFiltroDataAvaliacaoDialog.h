@@ -1,0 +1,28 @@
+#pragma once
+
+#include "reportkit/FiltroRelatorioDialog.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class TFiltroDataAvaliacao;
+
+// The window of the revaluation filter: the common groups, " Sub-Grupo de Produtos " (a code
+// and "Todos"), the page "SQL" and the buttons "&Tela", "&Impressora", "&Fechar".
+class TFiltroDataAvaliacaoDialog : public FiltroRelatorioDialog {
+    Q_OBJECT
+public:
+    TFiltroDataAvaliacaoDialog(TFiltroDataAvaliacao &logica, QWidget *parent);
+
+protected:
+    void atualizaProprios() override;
+
+private:
+    TFiltroDataAvaliacao &m_filtro;
+    QLineEdit *m_subGrupo = nullptr;
+    QCheckBox *m_todosSubGrupo = nullptr;
+    QPlainTextEdit *m_sql = nullptr;
+};
+
+// Registers class "TFiltroDataAvaliacao" with the main menu.
+void RegistraTelaFiltroDataAvaliacao();

@@ -1,0 +1,157 @@
+#include "stockreports/TRelAuditSaida.h"
+
+#include "stockreports/RelatorioAnalise.h"
+
+#include "data/Database.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+
+#include <QDateTime>
+
+#include <cstdlib>
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+constexpr int MsDia = 24 * 60 * 60 * 1000;
+
+QVariant hora(const std::optional<QTime> &t) { return t ? QVariant(*t) : QVariant(); }
+
+QTime horaDe(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.canConvert<QDateTime>() && v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    return v.toTime();
+}
+
+const char *const Colunas[] = {"CPS",       "PACIENTE",   "LEITO",     "PRECODIGO",  "PREDATA",    "PREHORA",
+                               "PRENOME",   "SOLCODIGO",  "SOLDATA",   "SOLHORA",    "SOLNOME",    "DURACAO1",
+                               "SAICODIGO", "SAIDATA",    "SAIHORA",   "SAINOME",    "DURACAO2",   "DURACAOTOTAL"};
+
+} // namespace
+
+QTime TRelAuditSaida::Duracao(const QTime &de, const QTime &ate)
+{
+    const int ms = std::abs(de.msecsSinceStartOfDay() - ate.msecsSinceStartOfDay());
+    return QTime::fromMSecsSinceStartOfDay(ms % MsDia);
+}
+
+TRelAuditSaida::Duracoes TRelAuditSaida::Calcula(const QTime &prehora, const QTime &solhora, const QTime &saihora,
+                                                 const QTime &agora)
+{
+    Duracoes d;
+    if (prehora.isValid())
+        d.duracao1 = Duracao(prehora, solhora);
+    d.duracao2 = Duracao(solhora, saihora.isValid() ? saihora : agora);
+    const int soma = (d.duracao1 ? d.duracao1->msecsSinceStartOfDay() : 0) + d.duracao2.msecsSinceStartOfDay();
+    d.total = QTime::fromMSecsSinceStartOfDay(soma % MsDia);
+    return d;
+}
+
+TRelAuditSaida::TRelAuditSaida(Transaction &TransZelva, Transaction &TransFatura, TDados *dados)
+    : AuditaSaida(TransZelva), m_fatura(TransFatura), m_mobilia(*this, dados)
+{
+    Agora = [] { return QTime::currentTime(); };
+    for (const char *c : Colunas)
+        m_linhas.addColumn(n(c));
+    AuditaSaida.setObjectName(n("AuditaSaida"));
+    AuditaSaida.setReadOnly(true);
+    AuditaSaida.selectSql() = QStringList{n("SELECT * FROM AUDITASAIDA (:DATAINICIO, :DATAFIM, :STOK);")};
+    printIfEmpty = false;
+    page.orientation = PageOrientation::Landscape;
+
+    font.pointSize = 6;
+    RelatorioAnalise::Titulo(m_mobilia, w_Titulo, {&w_Titulo, &w_DataInicial, &w_DataFinal}, false);
+    ReportBand &cab = columnHeader(10);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(n("CPS"), {0, 5, 12, 4}).bold();
+    cab.label(n("Paciente"), {12, 5, 40, 4}).bold();
+    cab.label(n("Leito"), {52, 5, 16, 4}).bold();
+    cab.label(n("Pres. Medica"), {68, 1, 62, 4}).bold();
+    cab.label(QStringLiteral("Solicitação"), {130, 1, 72, 4}).bold();
+    cab.label(QStringLiteral("Saída"), {202, 1, 72, 4}).bold();
+    cab.label(n("Dur. Total"), {274, 5, 12, 4}).bold();
+
+    DataBand &corpo = detail(&m_linhas, 4);
+    ReportBand &linha = corpo.band();
+    linha.field(n("CPS"), {0, 0, 12, 4});
+    linha.field(n("PACIENTE"), {12, 0, 40, 4});
+    linha.field(n("LEITO"), {52, 0, 16, 4});
+    const auto passo = [&](double x, const char *pre, bool comDuracao, const char *duracao) {
+        const QString p = n(pre);
+        cab.label(QStringLiteral("Cód"), {x, 5, 10, 4}).bold();
+        cab.label(n("Data"), {x + 10, 5, 12, 4}).bold();
+        cab.label(n("Hora"), {x + 22, 5, 8, 4}).bold();
+        cab.label(QStringLiteral("Usuário"), {x + 30, 5, 32, 4}).bold();
+        linha.field(p + n("CODIGO"), {x, 0, 10, 4}).format(n("0"));
+        linha.field(p + n("DATA"), {x + 10, 0, 12, 4}).format(n("dd/mm/yy"));
+        linha.field(p + n("HORA"), {x + 22, 0, 8, 4}).format(n("hh:nn"));
+        linha.field(p + n("NOME"), {x + 30, 0, 32, 4});
+        if (comDuracao) {
+            cab.label(n("Dur."), {x + 62, 5, 10, 4}).bold();
+            linha.field(n(duracao), {x + 62, 0, 10, 4}).format(n("hh:nn"));
+        }
+    };
+    passo(68, "PRE", false, nullptr);
+    passo(130, "SOL", true, "DURACAO1");
+    passo(202, "SAI", true, "DURACAO2");
+    linha.field(n("DURACAOTOTAL"), {274, 0, 12, 4}).format(n("hh:nn"));
+    linha.line(QLineF(0, 4, 286, 4));
+    m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1, {},
+                      MobiliaRelatorio::PrimeiraLinha::Colorida);
+    m_mobilia.Rodape(n("xRelAuditSaida"), MobiliaRelatorio::CorRodape::CorRelatorio);
+
+    beforePrint = [this](Report &) {
+        if (!AuditaSaida.active())
+            AuditaSaida.open();
+        m_linhas.clear();
+        const QTime agora = Agora ? Agora() : QTime::currentTime();
+        for (AuditaSaida.first(); !AuditaSaida.eof(); AuditaSaida.next()) {
+            const auto v = [this](const char *c) { return AuditaSaida.fieldByName(n(c)).value(); };
+            const QTime solhora = horaDe(v("SOLHORA"));
+            const Duracoes d = Calcula(horaDe(v("PREHORA")), solhora, horaDe(v("SAIHORA")), agora);
+            const Paciente p = paciente(v("CPS"), v("SOLDATA"));
+            m_linhas.addRow({v("CPS"), p.nome, p.leito, v("PRECODIGO"), v("PREDATA"), v("PREHORA"),
+                             usuario(v("PREUSUARIO")), v("SOLCODIGO"), v("SOLDATA"), v("SOLHORA"),
+                             usuario(v("SOLUSUARIO")), hora(d.duracao1), v("SAICODIGO"), v("SAIDATA"), v("SAIHORA"),
+                             usuario(v("SAIUSUARIO")), d.duracao2, d.total});
+        }
+    };
+    afterPrint = [this](Report &) { AuditaSaida.close(); };
+}
+
+TRelAuditSaida::~TRelAuditSaida() = default;
+
+bool TRelAuditSaida::temFatura() const { return !m_fatura.database().path().isEmpty(); }
+
+TRelAuditSaida::Paciente TRelAuditSaida::paciente(const QVariant &cps, const QVariant &soldata)
+{
+    if (cps.isNull() || !temFatura())
+        return {};
+    Query q(m_fatura);
+    q.setSql(n("select first 1 cps1.codigocps Cps, paciente.A_nome Paciente, alas.A_Nome Ala, leitos.A_nome Leito "
+               "from cps1 inner join inter4 on (cps1.codigocps = inter4.codigoint) "
+               "left join alas on (alas.a_ala = inter4.a_ala) left join leitos on (leitos.leito = inter4.leito) "
+               "inner join paciente on (paciente.codigopac = cps1.codigopac) "
+               "where (cps1.codigocps =:cps ) and (inter4.data <= :soldata) order by inter4.data desc"));
+    q.setParam(n("cps"), cps.toInt());
+    q.setParam(n("soldata"), soldata);
+    q.open();
+    if (q.eof())
+        return {};
+    return {q.value(n("PACIENTE")).toString().trimmed(), q.value(n("LEITO")).toString().trimmed()};
+}
+
+QString TRelAuditSaida::usuario(const QVariant &codigo)
+{
+    if (codigo.isNull() || !temFatura())
+        return {};
+    Query q(m_fatura);
+    q.setSql(n("select usuarios.A_nome usuario, usuarios.Apelido Apelido from usuarios where codigo = :codigo"));
+    q.setParam(n("codigo"), codigo.toInt());
+    q.open();
+    return q.eof() ? QString() : q.value(n("USUARIO")).toString().trimmed();
+}

@@ -1,0 +1,206 @@
+#include "stockreports/TRelInventarioProcedureA.h"
+
+#include "stockreports/ValoracaoInventario.h"
+
+#include "reportkit/SaldoNegativo.h"
+
+#include "data/FieldType.h"
+#include "data/Query.h"
+
+namespace {
+
+QString n(const char *nome) { return QString::fromLatin1(nome); }
+
+constexpr const char *const Colunas[] = {
+    "GRUPO",         "SUBGRUPO",      "CODIGOMM",      "AGRUPAMENTO",    "A_NOME",         "ORTESEPROTESE",
+    "MEDIDA",        "CODPUBLICO",    "SALDOANTERIOR", "SAIDA",          "DEVOLUCAO",      "ENTRADA",
+    "CUSTOA",        "CUSTOE",        "CUSTOS",        "CUSTOD",         "CUSTOT",         "NEGATIVOANT",
+    "NEGATIVO",      "CLASSEABC",     "CUSTOACALC",    "CUSTOECALC",     "CUSTOSCALC",     "CUSTODCALC",
+    "CUSTOTCALC",    "ANTERIORTOTAL", "ENTRADATOTAL",  "SAIDATOTAL",     "DEVOLUCAOTOTAL", "QUANTSALDO",
+    "SALDOTOTAL",    "NOMEPRODUTO",   "STATUSPRODUTOS", "TOTALMEDICAMENTO", "TOTALMATERIAL", "TOTALORTESEPROTESE",
+    "OUTROS"};
+
+constexpr double XBlocos = 62;
+constexpr double LarguraColuna = 14.3;
+double xColuna(int bloco, int coluna) { return XBlocos + (bloco * 3 + coluna) * LarguraColuna; }
+
+QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+
+// A quantity times the price; a negative quantity is worth 0.
+Decimal valor(Decimal quantidade, Decimal unitario) { return quantidade < Decimal() ? Decimal() : quantidade * unitario; }
+
+} // namespace
+
+const QStringList TRelInventarioProcedureA::LinhasPadrao{
+    QStringLiteral("Select classes.nome Grupo, grupo1.a_nome subgrupo, inventario.codigomm, classes.agrupamento, "
+                   "produtos.a_nome, produtos.ORTESEPROTESE, medidas.nome medida, produtos.codpublico, "
+                   "inventario.saldoanterior, inventario.saida, inventario.devolucao, inventario.entrada, "
+                   "inventario.custoa, inventario.custoe, inventario.custos, inventario.custod, inventario.custot, "
+                   "inventario.negativoant, inventario.negativo, produtos.classeabc from inventario(:inicio, :final, "
+                   ":stok, :CONSULTA) "),
+    JuncoesPadrao()[0],
+    JuncoesPadrao()[1],
+    JuncoesPadrao()[2],
+    QString(),
+    QStringLiteral("GROUP BY 1, 2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19, 20"),
+    QStringLiteral("order by 1, 2, 5"),
+};
+
+TRelInventarioProcedureA::TRelInventarioProcedureA(Transaction &TransZelva, TDados *dados)
+    : RelatorioInventario(TransZelva, dados, TituloInicial, Colunas)
+{
+    Produtos.selectSql() = LinhasPadrao;
+    printIfEmpty = false;
+    montaLayout();
+}
+
+TRelInventarioProcedureA::~TRelInventarioProcedureA() = default;
+
+Decimal TRelInventarioProcedureA::UltimaCompra(int produto)
+{
+    if (!m_cmu) {
+        m_cmu = std::make_unique<Query>(Produtos.transaction());
+        m_cmu->setSql(n("SELECT FIRST 1 Entra2.UNITARIO FROM ENTRA2 INNER JOIN ENTRA1 ON (ENTRA2.ENTRADA = "
+                        "ENTRA1.NUMERO) WHERE Entra2.NUMERO = :NUMERO AND TIPOENTRADA='1' ORDER BY ENTRA1.DATA DESC"));
+    }
+    m_cmu->close();
+    m_cmu->setParam(n("NUMERO"), produto);
+    m_cmu->open();
+    return m_cmu->eof() ? Decimal() : Convert::toDecimal(m_cmu->value(n("UNITARIO")));
+}
+
+void TRelInventarioProcedureA::montaLayout()
+{
+    page.orientation = PageOrientation::Landscape;
+    font.pointSize = 6.5;
+    montaTitulo();
+    const double largura = page.contentRect().width();
+
+    ReportBand &cab = columnHeader(9);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(QStringLiteral("Produto"), {4, 4.5, 11, 4}).bold();
+    cab.label(QStringLiteral("Descrição"), {15, 4.5, 40, 4}).bold();
+    const char *const blocos[] = {"Saldo Anterior", "Entradas", "Saídas", "Devolução", "Saldo"};
+    for (int b = 0; b < 5; ++b) {
+        cab.label(QString::fromUtf8(blocos[b]), {xColuna(b, 0), 0.5, 3 * LarguraColuna, 4}).bold().alignCenter();
+        cab.label(QStringLiteral("Quant."), {xColuna(b, 0), 4.5, LarguraColuna, 4}).bold().alignRight();
+        cab.label(QStringLiteral("Unitário"), {xColuna(b, 1), 4.5, LarguraColuna, 4}).bold().alignRight();
+        cab.label(QStringLiteral("Total"), {xColuna(b, 2), 4.5, LarguraColuna, 4}).bold().alignRight();
+    }
+
+    DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
+    ReportGroup &classe = *dados.groups()[0];
+    ReportGroup &grupo = *dados.groups()[1];
+    ReportBand &linha = dados.band();
+    linha.field(n("STATUSPRODUTOS"), {0, 0, 4, 4}).named(n("StatusProdutos"));
+    linha.field(n("CODIGOMM"), {4, 0, 11, 4});
+    linha.field(n("NOMEPRODUTO"), {15, 0, 35, 4}).named(n("w_Variavel2"));
+    linha.field(n("MEDIDA"), {50, 0, 12, 4});
+    const char *const quantidades[] = {"SALDOANTERIOR", "ENTRADA", "SAIDA", "DEVOLUCAO", "QUANTSALDO"};
+    const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOTCALC"};
+    const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "SALDOTOTAL"};
+    for (int b = 0; b < 5; ++b) {
+        ReportElement &q = linha.field(n(quantidades[b]), {xColuna(b, 0), 0, LarguraColuna, 4}).format(n("0.###")).alignRight();
+        if (b == 4)
+            q.named(n("QuantSaldo"));
+        linha.field(n(unitarios[b]), {xColuna(b, 1), 0, LarguraColuna, 4}).format(n("0.000")).alignRight();
+        linha.field(n(totais[b]), {xColuna(b, 2), 0, LarguraColuna, 4}).format(n("0.00")).alignRight();
+    }
+    auto antesLinha = linha.beforePrint;
+    linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
+        if (antesLinha)
+            antesLinha(b, imprime);
+        b.element(n("QuantSaldo"))->color =
+            m_linhas.value(n("QUANTSALDO")).value<Decimal>() < Decimal() ? Qt::red : Qt::black;
+        b.element(n("StatusProdutos"))->visible = !m_linhas.value(n("STATUSPRODUTOS")).toString().isEmpty();
+    };
+
+    const auto somas = [&](ReportBand &r, double y, const QString &formato) {
+        for (int b = 0; b < 5; ++b)
+            r.sum(n(totais[b]), {xColuna(b, 1), y, 2 * LarguraColuna, 4}).format(formato).alignRight().bold();
+    };
+    ReportBand &totalGrupo = grupo.footer(5.8);
+    totalGrupo.label(QStringLiteral("Total Grupo de Produtos:"), {4, 1, 40, 4}).bold();
+    totalGrupo.count({46, 1, 14, 4}).alignRight().bold();
+    somas(totalGrupo, 1, n("#,##0.00"));
+
+    ReportBand &totalClasse = classe.footer(6);
+    totalClasse.line(QLineF(XBlocos, 0.5, largura, 0.5));
+    totalClasse.label(QStringLiteral("Total Tipo de Produtos: "), {0, 1.5, 40, 4}).bold();
+    totalClasse.count({46, 1.5, 14, 4}).alignRight().bold();
+    somas(totalClasse, 1.5, n("#,##0.00"));
+
+    ReportBand &fim = summary(44);
+    fim.line(QLineF(XBlocos, 0.5, largura, 0.5));
+    fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 40, 4}).bold();
+    fim.count({46, 1.5, 14, 4}).alignRight().bold();
+    somas(fim, 1.5, n("#,##0.000"));
+    fim.line(QLineF(XBlocos, 6, largura, 6));
+    const char *const categorias[][2] = {{"Total de Medicamento:", "TOTALMEDICAMENTO"},
+                                         {"Total de Material:", "TOTALMATERIAL"},
+                                         {"OPME:", "TOTALORTESEPROTESE"},
+                                         {"Outros:", "OUTROS"}};
+    for (int i = 0; i < 4; ++i) {
+        fim.label(QString::fromUtf8(categorias[i][0]), {0, 8 + 4.5 * i, 70, 4}).bold();
+        fim.sum(n(categorias[i][1]), {70, 8 + 4.5 * i, 30, 4}).format(n("#,##0.00")).alignRight();
+    }
+    legenda(fim, 26.5, 160, 26);
+    m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
+
+    beforePrint = [this](Report &) {
+        ReportElement *descricao = element(n("w_Variavel2"));
+        descricao->wordWrap = descricao->stretch = parametro(n("NomeCompletoProdutoINV")) == u"S";
+        DataBand &d = detail();
+        d.groups()[1]->header().visible = Agrupar;
+        d.groups()[1]->footerBand()->visible = Agrupar;
+        d.band().visible = !w_Resumo;
+        preparaLinhas();
+    };
+    afterPrint = [this](Report &) {
+        fechaConsultas();
+        if (m_cmu)
+            m_cmu->close();
+    };
+}
+
+void TRelInventarioProcedureA::preparaLinhas()
+{
+    namespace V = ValoracaoInventario;
+    m_linhas.clear();
+    w_MostraLegenda = false;
+    if (!Produtos.active())
+        Produtos.open();
+    const int largura = m_linhas.fieldCount();
+    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
+        QVariantList l = colunas(Colunas, "CUSTOACALC");
+        l.resize(largura);
+        const auto poe = [&](const char *coluna, const QVariant &v) { l[m_linhas.indexOf(n(coluna))] = v; };
+        const Decimal u = UltimaCompra(valor("CODIGOMM").toInt());
+        const Decimal anterior = decimal("SALDOANTERIOR"), entrada = decimal("ENTRADA"), saida = decimal("SAIDA"),
+                      devolucao = decimal("DEVOLUCAO");
+        const Decimal quantSaldo = entrada + anterior + devolucao - saida;
+        for (const char *c : {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOTCALC"})
+            poe(c, dv(u));
+        poe("ANTERIORTOTAL", dv(::valor(anterior, u)));
+        poe("ENTRADATOTAL", dv(::valor(entrada, u)));
+        poe("SAIDATOTAL", dv(::valor(saida, u)));
+        poe("DEVOLUCAOTOTAL", dv(::valor(devolucao, u)));
+        poe("QUANTSALDO", dv(quantSaldo));
+        const Decimal saldoTotal = quantSaldo * u;
+        poe("SALDOTOTAL", dv(saldoTotal));
+        poe("NOMEPRODUTO", V::NomeProduto(valor("CLASSEABC").toString(), valor("A_NOME").toString()));
+        const QString marca = MarcaSaldoNegativo(valor("NEGATIVOANT").toString(), valor("NEGATIVO").toString());
+        if (!marca.isEmpty())
+            w_MostraLegenda = true;
+        poe("STATUSPRODUTOS", marca);
+        const char *categoria = "OUTROS";
+        switch (V::CategoriaDe(valor("ORTESEPROTESE").toString(), valor("AGRUPAMENTO").toString())) {
+        case V::Categoria::Medicamento: categoria = "TOTALMEDICAMENTO"; break;
+        case V::Categoria::Material: categoria = "TOTALMATERIAL"; break;
+        case V::Categoria::OrteseProtese: categoria = "TOTALORTESEPROTESE"; break;
+        case V::Categoria::Outros: break;
+        }
+        poe(categoria, dv(saldoTotal));
+        m_linhas.addRow(l);
+    }
+}
