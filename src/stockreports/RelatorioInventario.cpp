@@ -45,6 +45,31 @@ QString RelatorioInventario::parametro(const QString &nome) const
     return Parametro ? Parametro(nome).trimmed() : QString();
 }
 
+ReportBand &RelatorioInventario::cabecalhoBlocos(double xBlocos, double larguraColuna, const char *const (*nomes)[3])
+{
+    ReportBand &cab = columnHeader(9);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(QStringLiteral("Produto"), {4, 4.5, 11, 4}).bold();
+    cab.label(QStringLiteral("Descrição"), {15, 4.5, 40, 4}).bold();
+    const char *const blocos[] = {"Saldo Anterior", "Entradas", "Saídas", "Devolução", "Saldo"};
+    for (int b = 0; b < 5; ++b) {
+        const double x = xBlocos + b * 3 * larguraColuna;
+        ReportElement &titulo =
+            cab.label(QString::fromUtf8(blocos[b]), {x, 0.5, 3 * larguraColuna, 4}).bold().alignCenter();
+        cab.label(QStringLiteral("Quant."), {x, 4.5, larguraColuna, 4}).bold().alignRight();
+        ReportElement &unitario =
+            cab.label(QStringLiteral("Unitário"), {x + larguraColuna, 4.5, larguraColuna, 4}).bold().alignRight();
+        ReportElement &total =
+            cab.label(QStringLiteral("Total"), {x + 2 * larguraColuna, 4.5, larguraColuna, 4}).bold().alignRight();
+        if (nomes) {
+            titulo.named(n(nomes[b][0]));
+            unitario.named(n(nomes[b][1]));
+            total.named(n(nomes[b][2]));
+        }
+    }
+    return cab;
+}
+
 ReportBand &RelatorioInventario::montaTitulo(bool custos)
 {
     title = w_Titulo.trimmed();

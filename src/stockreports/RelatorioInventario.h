@@ -73,6 +73,12 @@ protected:
     };
     std::optional<Fechamento> ProdutosSF(int produto, std::optional<Decimal> custo = {});
 
+    // The column header of the five-block layouts: "Produto" and "Descrição", then "Saldo
+    // Anterior", "Entradas", "Saídas", "Devolução" and "Saldo", each over "Quant.", "Unitário"
+    // and "Total", the blocks from `xBlocos` in columns `larguraColuna` wide. `nomes` (five
+    // triples: heading, unit-price label, total label), when given, names the labels.
+    ReportBand &cabecalhoBlocos(double xBlocos, double larguraColuna, const char *const (*nomes)[3] = nullptr);
+
     // The joins of the stored selects of the full valuation and the class summary (lines 1 to 3).
     static const QStringList &JuncoesPadrao();
 

@@ -72,23 +72,10 @@ void TRelInventarioProcedure::montaLayout()
     montaTitulo();
     const double largura = page.contentRect().width();
 
-    ReportBand &cab = columnHeader(9);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Produto"), {4, 4.5, 11, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {15, 4.5, 40, 4}).bold();
-    const char *const blocos[] = {"Saldo Anterior", "Entradas", "Saídas", "Devolução", "Saldo"};
-    for (int b = 0; b < 5; ++b) {
-        cab.label(QString::fromUtf8(blocos[b]), {xColuna(b, 0), 0.5, 3 * LarguraColuna, 4})
-            .bold()
-            .alignCenter()
-            .named(n(Cabecalhos[b]));
-        cab.label(QStringLiteral("Quant."), {xColuna(b, 0), 4.5, LarguraColuna, 4}).bold().alignRight();
-        cab.label(QStringLiteral("Unitário"), {xColuna(b, 1), 4.5, LarguraColuna, 4})
-            .bold()
-            .alignRight()
-            .named(n(Unitarios[b]));
-        cab.label(QStringLiteral("Total"), {xColuna(b, 2), 4.5, LarguraColuna, 4}).bold().alignRight().named(n(Totais[b]));
-    }
+    const char *const nomes[5][3] = {{Cabecalhos[0], Unitarios[0], Totais[0]}, {Cabecalhos[1], Unitarios[1], Totais[1]},
+                                     {Cabecalhos[2], Unitarios[2], Totais[2]}, {Cabecalhos[3], Unitarios[3], Totais[3]},
+                                     {Cabecalhos[4], Unitarios[4], Totais[4]}};
+    cabecalhoBlocos(XBlocos, LarguraColuna, nomes);
 
     DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
     ReportGroup &classe = *dados.groups()[0];

@@ -76,17 +76,7 @@ void TRelInventarioProcedureA::montaLayout()
     montaTitulo();
     const double largura = page.contentRect().width();
 
-    ReportBand &cab = columnHeader(9);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Produto"), {4, 4.5, 11, 4}).bold();
-    cab.label(QStringLiteral("Descrição"), {15, 4.5, 40, 4}).bold();
-    const char *const blocos[] = {"Saldo Anterior", "Entradas", "Saídas", "Devolução", "Saldo"};
-    for (int b = 0; b < 5; ++b) {
-        cab.label(QString::fromUtf8(blocos[b]), {xColuna(b, 0), 0.5, 3 * LarguraColuna, 4}).bold().alignCenter();
-        cab.label(QStringLiteral("Quant."), {xColuna(b, 0), 4.5, LarguraColuna, 4}).bold().alignRight();
-        cab.label(QStringLiteral("Unitário"), {xColuna(b, 1), 4.5, LarguraColuna, 4}).bold().alignRight();
-        cab.label(QStringLiteral("Total"), {xColuna(b, 2), 4.5, LarguraColuna, 4}).bold().alignRight();
-    }
+    cabecalhoBlocos(XBlocos, LarguraColuna);
 
     DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
     ReportGroup &classe = *dados.groups()[0];
