@@ -373,7 +373,8 @@ bool TAuditConta::Descendente(Grade grade) const
 
 bool TAuditConta::AgrupamentoDestacado(const QString &agrupamento)
 {
-    return agrupamento == QStringLiteral("72140011 ");
+    // The column is CHAR(9): the group is stored blank-padded, whether or not it is read back so.
+    return agrupamento.leftJustified(9, u' ') == QStringLiteral("72140011 ");
 }
 
 // ---------------------------------------------------------------- responsibility box

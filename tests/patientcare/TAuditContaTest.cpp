@@ -232,10 +232,11 @@ TEST_F(TAuditContaTest, SortToggleIsKeptAcrossQueries)
     EXPECT_EQ(tela.ColunaOrdenada(Grade::Devolucao), QString());
 }
 
-TEST(TAuditContaCores, OnlyTheMedicineBillingGroupWithItsBlankIsHighlighted)
+TEST(TAuditContaCores, OnlyTheMedicineBillingGroupIsHighlighted)
 {
     EXPECT_TRUE(TAuditConta::AgrupamentoDestacado(QStringLiteral("72140011 ")));
-    EXPECT_FALSE(TAuditConta::AgrupamentoDestacado(QStringLiteral("72140011")));
+    EXPECT_TRUE(TAuditConta::AgrupamentoDestacado(QStringLiteral("72140011")));
+    EXPECT_FALSE(TAuditConta::AgrupamentoDestacado(QStringLiteral("7214001")));
     EXPECT_FALSE(TAuditConta::AgrupamentoDestacado(QStringLiteral("72000002 ")));
     EXPECT_FALSE(TAuditConta::AgrupamentoDestacado(QString()));
 }
