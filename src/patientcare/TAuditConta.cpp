@@ -555,10 +555,25 @@ void TAuditConta::BitBtn3Click()
     RelatoriosPrescricao::Imprime(p, nullptr);
 }
 
+void TAuditConta::chama(const std::function<void(TAuditConta &)> &gancho, const QString &indisponivel)
+{
+    if (gancho)
+        gancho(*this);
+    else
+        Prompter::current().information(indisponivel);
+}
+
 void TAuditConta::BitBtn1Click()
 {
-    if (Drenagem)
-        Drenagem(*this);
-    else
-        Prompter::current().information(QStringLiteral("A drenagem para a conta médica não está disponível nesta versão."));
+    chama(Drenagem, QStringLiteral("A drenagem para a conta médica não está disponível nesta versão."));
+}
+
+void TAuditConta::BitBtn2Click()
+{
+    chama(ImprimeConsumo, QStringLiteral("Relatório não disponível nesta versão."));
+}
+
+void TAuditConta::BitBtn4Click()
+{
+    chama(ImprimeResumo, QStringLiteral("Relatório não disponível nesta versão."));
 }

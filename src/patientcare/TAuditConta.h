@@ -118,8 +118,11 @@ public:
     QString HtmlEvolucao() const;
     // "&Imprimir Prescrição": the current prescription on the prescription sheet (previewed).
     void BitBtn3Click();
-    // "Drenar Itens".
+    // "Drenar Itens", "&Imprimir Consumo" and "Imprimir Resumo": their hooks, or a message that
+    // they are not in this version.
     void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn4Click();
 
     // ---- the expense sheet
     // Runs the query and fills RichEdit1 with the sheet.
@@ -167,6 +170,7 @@ private:
     QString nomeUsuario(const QVariant &codigo);
     QString rastreabilidade(const QString &codigoBarra, const QString &lote, const QString &validade);
     void saidaImpressoraTexto();
+    void chama(const std::function<void(TAuditConta &)> &gancho, const QString &indisponivel);
     void iniciaCentrosCusto();
 
     Transaction &m_zelva;

@@ -1,7 +1,6 @@
 #include "patientcare/TAuditContaWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
@@ -201,26 +200,11 @@ QWidget *TAuditContaWindow::montaTopo()
             }
         });
     });
-    connect(sb2, &QToolButton::clicked, this, [this] {
-        protege([this] {
-            if (auto cps = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Atendimento"), {}, {}, {}, {}})) {
-                if (cps->toLongLong() == 0)
-                    return;
-                Edit1->setText(QString::number(cps->toLongLong()));
-                Edit1->setFocus();
-                emit Edit1->editingFinished();
-            }
-        });
-    });
+    connect(sb2, &QToolButton::clicked, this, [this] { protege([this] { escolheAtendimento(); }); });
     connect(ajuda, &QToolButton::clicked, this, [] { protege([] { ChamaManual(QStringLiteral("236")); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
         leControles();
-        protege([this] {
-            if (TAuditConta::ImprimeConsumo)
-                TAuditConta::ImprimeConsumo(*m_logica);
-            else
-                Prompter::current().information(QStringLiteral("Relatório não disponível nesta versão."));
-        });
+        protege([this] { m_logica->BitBtn2Click(); });
     });
     return grupo;
 }
@@ -433,14 +417,7 @@ QWidget *TAuditContaWindow::montaDrenar()
     connect(m_richEdit, &QPlainTextEdit::textChanged, this,
             [this] { m_logica->RichEdit1 = m_richEdit->toPlainText().split(u'\n'); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BitBtn1Click(); }); });
-    connect(bitBtn4, &QPushButton::clicked, this, [this] {
-        protege([this] {
-            if (TAuditConta::ImprimeResumo)
-                TAuditConta::ImprimeResumo(*m_logica);
-            else
-                Prompter::current().information(QStringLiteral("Relatório não disponível nesta versão."));
-        });
-    });
+    connect(bitBtn4, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BitBtn4Click(); }); });
     return pagina;
 }
 
@@ -572,6 +549,16 @@ void TAuditContaWindow::ordena(TAuditConta::Grade g, int coluna)
     h->setSortIndicator(coluna, m_logica->Descendente(g) ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+void TAuditContaWindow::escolheAtendimento()
+{
+    const auto cps = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Atendimento"), {}, {}, {}, {}});
+    if (!cps || cps->toLongLong() == 0)
+        return;
+    Edit1->setText(QString::number(cps->toLongLong()));
+    Edit1->setFocus();
+    emit Edit1->editingFinished();
+}
+
 void TAuditContaWindow::escolheCentro(QLineEdit *codigo, QComboBox *lista)
 {
     if (auto cc = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("CCUSTO"), {}, {}, {}, QStringLiteral("CCUSTO")})) {
@@ -601,13 +588,7 @@ bool TAuditContaWindow::eventFilter(QObject *obj, QEvent *ev)
         return true;
     }
     if (obj == Edit1 && k->key() == Qt::Key_F1) {
-        protege([this] {
-            if (auto cps = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Atendimento"), {}, {}, {}, {}}))
-                if (cps->toLongLong() != 0) {
-                    Edit1->setText(QString::number(cps->toLongLong()));
-                    emit Edit1->editingFinished();
-                }
-        });
+        protege([this] { escolheAtendimento(); });
         return true;
     }
     if ((obj == w_CC1 || obj == w_CC2) && k->key() == Qt::Key_F1) {

@@ -61,6 +61,7 @@ private:
     void mostraEstado();
     void mostraPaciente();
     void ordena(TAuditConta::Grade g, int coluna);
+    void escolheAtendimento();
     void escolheCentro(QLineEdit *codigo, QComboBox *lista);
     void escolheProduto(const QString &inicio);
     void imprimeRelatorio(const QStringList &linhas, bool direto);
