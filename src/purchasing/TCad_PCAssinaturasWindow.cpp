@@ -82,6 +82,8 @@ void TCad_PCWindow::ligaAssinaturas()
         m_abas->setCurrentIndex(0);
         for (int i = 0; i < m_abasLinhas->count(); ++i)
             if (m_abasLinhas->tabText(i) == pagina) {
+                // The instalments' tab, hidden where orders are committed, still comes forward.
+                m_abasLinhas->setTabVisible(i, true);
                 m_abasLinhas->setCurrentIndex(i);
                 GradeDocumentoWindow *grade = pagina == u"Parcelas" ? m_parcelas : m_rateio;
                 grade->grade()->setFocus();
