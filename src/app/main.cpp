@@ -67,6 +67,7 @@
 #include "stockreports/TExportaContabilWindow.h"
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
 #include "stockreports/TFiltroLivroDialog.h"
+#include "stockreports/TelasListagensEstoque.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
@@ -179,6 +180,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroDataBalancoCC();
     RegistraTelaFiltroDataBalancoCCC();
     RegistraTelaFiltroLivro();
+    RegistraTelasListagensEstoque();
     RegistraTelaBuscaLote();
     RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.
