@@ -1,0 +1,306 @@
+#include "LivroMovimentos.h"
+#include "SaidaRegistrada.h"
+
+#include "stockreports/RamosRelacaoSaidas.h"
+#include "stockreports/TFiltroData.h"
+#include "stockreports/TRelacaoSaidas.h"
+#include "stockreports/TValorEntraConsumo.h"
+
+#include "core/IniFile.h"
+#include "core/TDados.h"
+#include "core/TTabFiltroZelva.h"
+
+namespace {
+
+QString n(const char *t) { return QString::fromUtf8(t); }
+
+// The stock ledger with the general filter open on the exit list and the report of the run.
+struct Saidas : LivroMovimentos {
+    Saidas()
+    {
+        // the class picker needs rows: medicines and others
+        const auto classe = [&](const char *nome) {
+            return zelva(n("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, :N) RETURNING CLASSE"), {{n("N"), n(nome)}})
+                .toInt();
+        };
+        medicamentos = classe("MEDICAMENTOS");
+        outros = classe("OUTROS");
+        for (const auto &[p, c] : {std::pair{amoxicilina, medicamentos}, {buscopan, medicamentos}, {dipirona, outros}})
+            zelva(n("UPDATE PRODUTOS SET TIPO = :T WHERE NUMERO = :P"), {{n("T"), c}, {n("P"), p}});
+        ambiente.dados->w_NumFarmacia = 1;
+        tab = std::make_unique<TTabFiltroZelva>(*ambiente.sgbd);
+        filtro = std::make_unique<TFiltroData>(*ambiente.dados, tab.get());
+        filtro->Parametro = [](const QString &) { return QString(); };
+        filtro->Acesso = [](const QString &, int, int, int, const QString &) { return true; };
+        filtro->TipoEmpresa = [] { return n("1"); };
+        filtro->setSaida(&gravada);
+        filtro->FormCreate();
+        rel.Parametro = [this](const QString &nome) { return nome == u"matmedCpsSUS" ? matmedCpsSUS : QString(); };
+        rel.EstoqueAtual = [] { return 1; };
+        RegistraRamosRelacaoSaidas({[this]() -> TRelacaoSaidas & { return rel; },
+                                    [this]() -> TValorEntraConsumo & { return valores; }});
+    }
+    ~Saidas()
+    {
+        TFiltroData::removeRamo(TFiltroData::RelacaoSaidas);
+        TFiltroData::removeRamo(TFiltroData::EntradaConsumo);
+    }
+    void abre(const QString &titulo = TFiltroData::RelacaoSaidas, QDate d1 = {2026, 3, 1}, QDate d2 = {2026, 3, 31})
+    {
+        filtro->Caption = titulo;
+        filtro->FormShow();
+        filtro->FormActivate();
+        filtro->w_Data1 = d1;
+        filtro->w_Data2 = d2;
+    }
+    // An exit of one product at a time of day, stored as the exit screen stores it (on the
+    // base date 30/12/1899).
+    int saidaAs(int produto, const QDate &data, const QTime &hora, const char *qtde, int stok = 1, int cps_ = 0,
+                const char *tipo = "1")
+    {
+        const int s = saida(produto, data, qtde, stok, cps_, 0, tipo);
+        zelva(n("UPDATE SAIDA1 SET HORA = :H WHERE CODSAIDA = :S"),
+              {{n("H"), QDateTime(QDate(1899, 12, 30), hora)}, {n("S"), s}});
+        return s;
+    }
+    // A second item on an existing exit.
+    void item(int codsaida, int produto, const char *qtde, int stok = 1)
+    {
+        zelva(n("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, MOVSTOK) "
+                "VALUES (0, :C, :P, :Q, 'L1', :S)"),
+              {{n("C"), codsaida}, {n("P"), produto}, {n("Q"), n(qtde)}, {n("S"), QString::number(stok)}});
+    }
+    QStringList coluna(const MemoryRowSource &m, const char *nome) const
+    {
+        QStringList t;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            const QVariant v = m.at(i, m.indexOf(n(nome)));
+            t << (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString()
+                                                                                    : v.toString());
+        }
+        return t;
+    }
+
+    int medicamentos = 0, outros = 0;
+    QString matmedCpsSUS;
+    SaidaRegistrada gravada;
+    std::unique_ptr<TTabFiltroZelva> tab;
+    std::unique_ptr<TFiltroData> filtro;
+    TRelacaoSaidas rel{ambiente.sgbd->TransZelva(), ambiente.sgbd->TransFatura(), ambiente.dados.get()};
+    TValorEntraConsumo valores{ambiente.sgbd->TransZelva(), ambiente.sgbd->TransFatura(), ambiente.dados.get()};
+};
+
+std::vector<EscolhaCondicao::Tipo> tipos(std::initializer_list<int> marcados)
+{
+    std::vector<EscolhaCondicao::Tipo> t;
+    for (const QString &texto : ItensTipoSaida())
+        t.push_back({texto, false});
+    for (int i : marcados)
+        t[size_t(i)].marcado = true;
+    return t;
+}
+
+} // namespace
+
+TEST(RelacaoSaidas, CondicoesDaListaDeSaidas)
+{
+    const QString periodo = n("WHERE (Saida1.DATA>='03/01/2026' and Saida1.DATA<='03/31/2026 23:59')");
+    const QString custos = n(" AND Saida1.CCUSTO>=1 AND Saida1.CCUSTO<=5");
+    const QString todos = n(" and (saida2.codigomm is not null)");
+    struct Caso {
+        const char *nome;
+        std::function<void(EscolhaRelacaoSaidas &)> ajusta;
+        QString saidas, itens;
+    };
+    const Caso casos[] = {
+        {"every exit of the running stock all day", [](EscolhaRelacaoSaidas &) {},
+         periodo + n(" AND Saida1.STOK=1") + custos, todos},
+        {"all stocks, 07:00 to 12:00",
+         [](EscolhaRelacaoSaidas &e) {
+             e.estoque = 0;
+             e.hora1 = n("07:00");
+             e.hora2 = n("12:00");
+         },
+         periodo + custos + n(" and saida1.hora between '12/30/1899 07:00' and '12/30/1899 12:00:59'"), todos},
+        {"one product of a class range, active and controlled",
+         [](EscolhaRelacaoSaidas &e) {
+             e.todasClasses = false;
+             e.escolha.classe1 = 2;
+             e.escolha.classe2 = 3;
+             e.escolha.todosProdutos = false;
+             e.escolha.produto = 12;
+             e.escolha.soAtivos = true;
+             e.escolha.controlado = true;
+         },
+         periodo + n(" AND Saida1.STOK=1") + custos,
+         n(" and produtos.tipo between 2 and 3 and ((produtos.ativo='S') or (produtos.ativo is null))"
+           " and (produtos.controlado='S') and (produtos.numero=012)")},
+        {"exit and loss types", [](EscolhaRelacaoSaidas &e) { e.escolha.tipos = tipos({2, 7}); },
+         periodo + n(" AND Saida1.STOK=1") + custos + n(" AND Saida1.TIPOSAIDA in ('1','6')"), todos},
+        {"every consumption, losses only, patient accounts only",
+         [](EscolhaRelacaoSaidas &e) {
+             e.escolha.tipos = tipos({1});
+             e.soPerda = true;
+             e.escolha.consumoCPS = true;
+             e.escolha.antibioticos = true;
+         },
+         periodo + n(" AND Saida1.STOK=1") + custos
+             + n(" AND Saida1.TIPOSAIDA<>'9' AND Saida1.tiposaida = '6' and (saida1.codigoint > 0)"),
+         todos + n(" and (produtos.antibiotico='S')")},
+    };
+    for (const Caso &c : casos) {
+        EscolhaRelacaoSaidas e;
+        e.escolha.tipos = tipos({0});
+        e.data1 = {2026, 3, 1};
+        e.data2 = {2026, 3, 31};
+        e.estoque = 1;
+        e.custo1 = 1;
+        e.custo2 = 5;
+        c.ajusta(e);
+        const std::optional<CondicoesRelacaoSaidas> r = CondicaoRelacaoSaidas(e);
+        ASSERT_TRUE(r) << c.nome;
+        EXPECT_EQ(r->saidas, c.saidas) << c.nome;
+        EXPECT_EQ(r->itens, c.itens) << c.nome;
+    }
+    EscolhaRelacaoSaidas nenhum;
+    nenhum.escolha.tipos = tipos({});
+    EXPECT_FALSE(CondicaoRelacaoSaidas(nenhum));
+}
+
+TEST(RelacaoSaidas, HorasForaDoFormatoOuInvertidasNoMesmoDia)
+{
+    ScriptedPrompter p;
+    const QDate dia(2026, 3, 10);
+    const struct {
+        const char *h1, *h2;
+        QDate d2;
+        bool aceita;
+    } casos[] = {{"07:00", "12:00", dia, true},   {"00:00", "23:59", dia, true}, {"23:00", "06:00", dia.addDays(1), true},
+                 {"7:00", "12:00", dia, false},   {"07:00", "24:00", dia, false}, {"07:60", "12:00", dia, false},
+                 {"ab:cd", "12:00", dia, false},  {"", "12:00", dia, false},      {"12:00", "07:00", dia, false},
+                 {"07:00", "12:00:30", dia, false}};
+    for (const auto &c : casos) {
+        const size_t antes = p.shown.size();
+        EXPECT_EQ(ValidaHorasSaida(n(c.h1), n(c.h2), dia, c.d2), c.aceita) << c.h1 << "-" << c.h2;
+        EXPECT_EQ(p.shown.size() - antes, c.aceita ? 0u : 1u) << c.h1 << "-" << c.h2;
+    }
+    EXPECT_TRUE(p.texts().contains(n("A hora inicial (12:00) é posterior à hora final (07:00) no mesmo dia.")));
+    EXPECT_TRUE(p.texts().contains(
+        n("Hora inválida: \"24:00\". Informe a hora no formato hh:mm, entre 00:00 e 23:59.")));
+}
+
+TEST(RelacaoSaidas, JanelaDeHorasIncluiOsSegundosDoUltimoMinuto)
+{
+    Saidas s;
+    const QDate dia(2026, 3, 10);
+    s.entrada(s.amoxicilina, {2026, 3, 2}, "100", "2");
+    const int cedo = s.saidaAs(s.amoxicilina, dia, {6, 59, 59}, "1");
+    const int abre = s.saidaAs(s.amoxicilina, dia, {7, 0}, "1");
+    const int fim = s.saidaAs(s.amoxicilina, dia, {12, 0, 30}, "1");
+    const int tarde = s.saidaAs(s.amoxicilina, dia, {12, 1}, "1");
+    s.abre();
+    s.filtro->w_hora1 = n("07:00");
+    s.filtro->w_hora2 = n("12:00");
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    ASSERT_EQ(s.gravada.chamadas, QStringList{n("tela")});
+    EXPECT_EQ(s.coluna(s.rel.saidas(), "CODSAIDA"), (QStringList{QString::number(abre), QString::number(fim)}));
+
+    // the whole day: no time condition, every exit
+    s.filtro->w_hora1 = n("00:00");
+    s.filtro->w_hora2 = n("23:59");
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(s.coluna(s.rel.saidas(), "CODSAIDA"),
+              (QStringList{QString::number(cedo), QString::number(abre), QString::number(fim), QString::number(tarde)}));
+    EXPECT_FALSE(s.rel.Saida1.selectSql().join(u' ').contains(n("hora between")));
+
+    // a window that ends before it starts on one day is refused and nothing is output
+    s.filtro->w_Data1 = dia;
+    s.filtro->w_Data2 = dia;
+    s.filtro->w_hora1 = n("12:00");
+    s.filtro->w_hora2 = n("07:00");
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(s.gravada.chamadas.size(), 2);
+    EXPECT_TRUE(s.ambiente.prompter.texts().last().startsWith(n("A hora inicial (12:00)")));
+}
+
+TEST(RelacaoSaidas, CustoUmaVezPorProdutoEDoEstoqueUmComMatmedCpsSUS)
+{
+    Saidas s;
+    // stock 1 bought amoxicilina at 2,00; stock 2 at 5,00 and issued it from there
+    s.entrada(s.amoxicilina, {2026, 3, 2}, "100", "2", "1", 1);
+    s.entrada(s.amoxicilina, {2026, 3, 2}, "100", "5", "1", 2);
+    s.entrada(s.dipirona, {2026, 3, 2}, "10", "3", "1", 2);
+    const int a = s.saidaAs(s.amoxicilina, {2026, 3, 10}, {9, 0}, "2", 2, s.cps);
+    s.item(a, s.dipirona, "1", 2);
+    const int b = s.saidaAs(s.amoxicilina, {2026, 3, 11}, {9, 0}, "3", 2);
+    s.item(b, s.amoxicilina, "1", 2);
+    s.rel.EstoqueAtual = [] { return 2; };
+    s.ambiente.dados->w_NumFarmacia = 2;
+    s.abre();
+    s.filtro->w_TodosEstoquesClick(true);
+
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    // three amoxicilina lines and one dipirona line: two products costed
+    EXPECT_EQ(s.rel.ChamadasCusto, 2);
+    EXPECT_EQ(s.coluna(s.rel.itens(), "CMU"), (QStringList{n("5"), n("3"), n("5"), n("5")}));
+    EXPECT_EQ(s.coluna(s.rel.itens(), "TOTALPRODUTO"), (QStringList{n("10"), n("3"), n("15"), n("5")}));
+    EXPECT_EQ(s.coluna(s.rel.saidas(), "TOTAL"), (QStringList{n("13"), n("20")}));
+    EXPECT_EQ(s.coluna(s.rel.saidas(), "PACIENTE"), (QStringList{n("JOSE DA SILVA"), QString()}));
+    EXPECT_TRUE(s.gravada.textos().contains(n("33,00")));
+
+    // matmedCpsSUS "S": the average entry cost of stock 1, whatever stock is listed; dipirona
+    // never entered stock 1, so its line has no cost and adds nothing
+    s.matmedCpsSUS = n("S");
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(s.rel.ChamadasCusto, 2);
+    EXPECT_EQ(s.coluna(s.rel.itens(), "CMU"), (QStringList{n("2"), n("0"), n("2"), n("2")}));
+    EXPECT_EQ(s.coluna(s.rel.saidas(), "TOTAL"), (QStringList{n("4"), n("8")}));
+}
+
+TEST(RelacaoSaidas, DescricaoComCodigoPublico)
+{
+    const struct {
+        const char *codigo, *esperado;
+    } casos[] = {{"7891", "DIPIRONA GOTAS (7891)"}, {"XXXX123", "DIPIRONA GOTAS"}, {".45", "DIPIRONA GOTAS"},
+                 {"", "DIPIRONA GOTAS"},           {"  ", "DIPIRONA GOTAS"},   {"X12", "DIPIRONA GOTAS (X12)"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(TRelacaoSaidas::Descricao(n("  DIPIRONA GOTAS  "), n(c.codigo)), n(c.esperado)) << c.codigo;
+}
+
+TEST(RelacaoSaidas, TotalPorSaidaSemItensEResumo)
+{
+    Saidas s;
+    s.entrada(s.amoxicilina, {2026, 3, 2}, "100", "2");
+    s.entrada(s.buscopan, {2026, 3, 2}, "100", "4");
+    const int a = s.saidaAs(s.amoxicilina, {2026, 3, 10}, {8, 0}, "2");
+    s.item(a, s.buscopan, "1");
+    s.saidaAs(s.buscopan, {2026, 3, 10}, {9, 0}, "3");
+    s.saidaAs(s.amoxicilina, {2026, 3, 12}, {9, 0}, "5");
+    s.abre();
+
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_TRUE(s.gravada.textos().contains(n("AMOXICILINA 500 MG")));
+    EXPECT_FALSE(s.gravada.textos().contains(n("Total por Saída")));
+    EXPECT_EQ(s.gravada.textos().count(n("Sub Total:")), 2);
+    EXPECT_TRUE(s.gravada.textos().contains(n("Total:")));
+    EXPECT_TRUE(s.gravada.textos().contains(n("30,00")));
+
+    s.filtro->CaixaClick(n("cbTotalporSaida"), true);
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const QStringList t = s.gravada.textos();
+    EXPECT_FALSE(t.contains(n("AMOXICILINA 500 MG")));
+    EXPECT_FALSE(t.contains(n("Descrição do Produto")));
+    EXPECT_EQ(t.count(n("Total por Saída")), 3);
+    EXPECT_TRUE(t.contains(n("8,00")));
+    EXPECT_TRUE(t.contains(n("12,00")));
+    EXPECT_TRUE(t.contains(n("20,00")));
+    EXPECT_TRUE(t.contains(n("30,00")));
+
+    // "Resumo": the exit lines alone
+    s.filtro->CaixaClick(n("cbTotalporSaida"), false);
+    s.filtro->w_ResumoClick(true);
+    s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_FALSE(s.gravada.textos().contains(n("Sub Total:")));
+    EXPECT_FALSE(s.gravada.textos().contains(n("AMOXICILINA 500 MG")));
+    EXPECT_EQ(s.rel.saidas().rowCount(), 3);
+}
