@@ -9,6 +9,10 @@
 #include "core/IniFile.h"
 #include "core/TDados.h"
 #include "core/TTabFiltroZelva.h"
+#include "data/Query.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -303,4 +307,145 @@ TEST(RelacaoSaidas, TotalPorSaidaSemItensEResumo)
     EXPECT_FALSE(s.gravada.textos().contains(n("Sub Total:")));
     EXPECT_FALSE(s.gravada.textos().contains(n("AMOXICILINA 500 MG")));
     EXPECT_EQ(s.rel.saidas().rowCount(), 3);
+}
+
+namespace {
+
+// Purchases, exits and bills of March 2026 for the purchases against billing.
+struct Vendas : Saidas {
+    Vendas()
+    {
+        usuario.writeString(n("main"), n("arquivotxt"), txt());
+        usuario.writeString(n("main"), n("exportatxt"), n("1"));
+        valores.Texto = ExportaRelatorioTxt(&usuario);
+    }
+    int conta(const QDate &faturada)
+    {
+        return fatura(n("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, A_DATAFAT) VALUES (0, :P, :D) RETURNING CODIGOCPS"),
+                      {{n("P"), paciente}, {n("D"), faturada}})
+            .toInt();
+    }
+    void ambulatorial(int conta, int produto, int qtde, const char *total)
+    {
+        fatura(n("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, QUANTIDADE, TOTAL) VALUES (0, :C, :P, :Q, :T)"),
+               {{n("C"), conta}, {n("P"), produto}, {n("Q"), qtde}, {n("T"), n(total)}});
+    }
+    void internado(int conta, int produto, int qtde, const char *unitario)
+    {
+        fatura(n("INSERT INTO INTER32 (INTER3NO, CODIGOINT, CODIGOMM, QUANTIDADE, VALOR) VALUES (0, :C, :P, :Q, :V)"),
+               {{n("C"), conta}, {n("P"), produto}, {n("Q"), qtde}, {n("V"), n(unitario)}});
+    }
+    void servico(int conta, int codigo, int qtde, const char *valor)
+    {
+        fatura(n("INSERT INTO CPS2 (CODIGOCPS2, CODIGOCPS, CODIGOSERV, QUANTIDADE, VALOR) VALUES (0, :C, :S, :Q, :V)"),
+               {{n("C"), conta}, {n("S"), codigo}, {n("Q"), qtde}, {n("V"), n(valor)}});
+    }
+    void movimento()
+    {
+        // amoxicilina: bought 10 at 10,00, issued 6, billed 4 at 12,50 (twice 2: outpatient and
+        // inpatient); buscopan: bought 5 at 4,00, never billed; dipirona: bought in February,
+        // issued and billed 10 for 30,00
+        entrada(amoxicilina, {2026, 3, 2}, "10", "10");
+        entrada(amoxicilina, {2026, 3, 2}, "50", "1", "1", 2); // another stock
+        entrada(buscopan, {2026, 3, 3}, "5", "4");
+        entrada(dipirona, {2026, 2, 3}, "20", "2");
+        saida(amoxicilina, {2026, 3, 10}, "6");
+        saida(dipirona, {2026, 3, 10}, "10");
+        const int marco = conta({2026, 3, 15});
+        ambulatorial(marco, amoxicilina, 2, "25");
+        internado(marco, amoxicilina, 2, "12.5");
+        ambulatorial(marco, dipirona, 10, "30");
+        ambulatorial(marco, dipirona, 0, "5");   // nothing billed on this line
+        servico(marco, buscopan, 1, "999");      // a service whose code a product also has
+        ambulatorial(conta({2026, 4, 2}), amoxicilina, 7, "700"); // billed in April
+        ambulatorial(conta({}), buscopan, 3, "300");              // not billed yet
+    }
+    QString txt() const { return dir.filePath(n("relatorio.txt")); }
+
+    QTemporaryDir dir;
+    IniFile usuario{dir.filePath(n("user.ini"))};
+};
+
+} // namespace
+
+TEST(RelacaoSaidas, FaturadoPorFaixaDeDatasNoBancoPrincipal)
+{
+    Vendas v;
+    v.movimento();
+    Query q(v.ambiente.sgbd->TransFatura());
+    q.setSql(n("select cpsdhe, codigoserv, sum(quantidade), sum(valor) from cps(:c) group by 1, 2 order by 1, 2"));
+    q.setParam(n("c"), n("where a_datafat between '03/01/2026' and '03/31/2026'"));
+    QStringList linhas;
+    for (q.open(); !q.eof(); q.next())
+        linhas << QStringList{q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                              q.field(3).asDecimal().toString(2)}
+                      .join(u' ');
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("M %1 4 50.00").arg(v.amoxicilina),
+                                   QStringLiteral("M %1 10 35.00").arg(v.dipirona),
+                                   QStringLiteral("S %1 1 999.00").arg(v.buscopan)}));
+}
+
+TEST(RelacaoSaidas, CompraContraVendaComProdutoNaoFaturadoENaoComprado)
+{
+    Vendas v;
+    v.movimento();
+    v.abre(TFiltroData::EntradaConsumo);
+    // the stock combo counts even with every stock ticked
+    v.filtro->w_TodosEstoquesClick(true);
+    v.filtro->w_Estoque = 1;
+    v.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    ASSERT_EQ(v.gravada.chamadas, QStringList{n("tela")});
+    const MemoryRowSource &m = v.valores.linhas();
+    EXPECT_EQ(v.coluna(m, "CODIGOMM"), (QStringList{QString::number(v.amoxicilina), QString::number(v.buscopan),
+                                                    QString::number(v.dipirona)}));
+    EXPECT_EQ(v.coluna(m, "QTDEENT"), (QStringList{n("10"), n("5"), n("0")}));
+    EXPECT_EQ(v.coluna(m, "UNITARIOENT"), (QStringList{n("10"), n("4"), n("0")}));
+    EXPECT_EQ(v.coluna(m, "QTDECONS"), (QStringList{n("6"), n("0"), n("10")}));
+    EXPECT_EQ(v.coluna(m, "QTDEVENDA"), (QStringList{n("4"), n("0"), n("10")}));
+    EXPECT_EQ(v.coluna(m, "UNITARIOCONS"), (QStringList{n("12.5"), n("0"), n("3")}));
+    EXPECT_EQ(v.coluna(m, "TOTALCONS"), (QStringList{n("50"), n("0"), n("30")}));
+    EXPECT_EQ(v.coluna(m, "W_PERCENT"), (QStringList{n("25,00"), n("0,00"), n("0,00")}));
+    EXPECT_EQ(v.coluna(m, "QTDESALDO"), (QStringList{n("6"), n("5"), n("-10")}));
+    EXPECT_EQ(v.coluna(m, "TOTALSALDO"), (QStringList{n("-50"), n("-20"), n("30")}));
+
+    // rows whose billing falls short of the purchase print red, the others black
+    QHash<QString, QColor> cores;
+    for (const ReportPage &p : v.gravada.doc.pages)
+        for (const ReportItem &i : p.items)
+            if (i.element == u"PRODUTO")
+                cores.insert(i.text, i.color);
+    EXPECT_EQ(cores.value(n("AMOXICILINA 500 MG")), QColor(Qt::red));
+    EXPECT_EQ(cores.value(n("BUSCOPAN COMPOSTO")), QColor(Qt::red));
+    EXPECT_EQ(cores.value(n("DIPIRONA GOTAS")), QColor(Qt::black));
+    EXPECT_TRUE(v.gravada.textos().contains(n("Relatório se Refere ao movimentação de Todos os estoques da empresa")));
+
+    // the printed rows go to the text export
+    QFile f(v.txt());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    f.close();
+    const QList<QByteArray> linhas = conteudo.split('\n');
+    ASSERT_EQ(conteudo.count("\r\n"), 4);
+    EXPECT_TRUE(linhas[0].startsWith("Codigo\xac" "Descri\xe7\xe3o\xac" "Compra Quant."));
+    EXPECT_EQ(linhas[1], QByteArray::number(v.amoxicilina)
+                             + "\xac" "AMOXICILINA 500 MG\xac" "10\xac" "10\xac" "100\xac" "6\xac" "4\xac" "12,5\xac"
+                               "50\xac" "25,00\xac" "6\xac" "-50\r");
+
+    // a period without rows prints nothing and leaves the last export alone
+    v.abre(TFiltroData::EntradaConsumo, {2025, 3, 1}, {2025, 3, 31});
+    v.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(v.valores.linhas().rowCount(), 0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), conteudo);
+}
+
+TEST(RelacaoSaidas, MarkupSobreOPrecoDeCompra)
+{
+    const struct {
+        double entrada, venda;
+        const char *esperado;
+    } casos[] = {{10, 12.5, "25,00"}, {10, 9, "0,00"}, {10, 10, "0,00"}, {0, 12.5, "0,00"},
+                 {10, 0, "0,00"},     {2, 30, "1.400,00"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(TValorEntraConsumo::Percentual(c.entrada, c.venda), n(c.esperado)) << c.entrada << "/" << c.venda;
 }
