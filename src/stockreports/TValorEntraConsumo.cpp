@@ -1,5 +1,7 @@
 #include "stockreports/TValorEntraConsumo.h"
 
+#include "stockreports/RelatorioAnalise.h"
+
 #include "data/Query.h"
 
 #include <QLocale>
@@ -100,13 +102,7 @@ TValorEntraConsumo::TValorEntraConsumo(Transaction &TransZelva, Transaction &Tra
     fim.label(n("Relatório se Refere ao movimentação de Todos os estoques da empresa"), {15, 6, 180, 4});
     m_mobilia.Rodape(n("ValorEntraConsumo"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
-    beforePrint = [this](Report &) {
-        Texto.Inicia();
-        if (!Produtos.active())
-            Produtos.open();
-        preparaLinhas();
-    };
-    afterPrint = [this](Report &) { Produtos.close(); };
+    RelatorioAnalise::Execucao(*this, Produtos, Texto, [this] { preparaLinhas(); });
 }
 
 TValorEntraConsumo::~TValorEntraConsumo() = default;
