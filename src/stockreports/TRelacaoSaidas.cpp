@@ -205,6 +205,7 @@ TRelacaoSaidas::TRelacaoSaidas(Transaction &TransZelva, Transaction &TransFatura
     afterPrint = [this](Report &) {
         Saida1.close();
         Saida2.close();
+        m_cmu.reset();
     };
 }
 
@@ -282,8 +283,13 @@ std::optional<Decimal> TRelacaoSaidas::custo(qint64 produto)
     if (it != m_custos.constEnd())
         return *it;
     ++ChamadasCusto;
-    Query q(Saida2.transaction());
-    q.setSql(n("select * from produtocmu (:produto,:data1,:data2, :stok)"));
+    // prepared once per run and run again for each product
+    if (!m_cmu) {
+        m_cmu = std::make_unique<Query>(Saida2.transaction());
+        m_cmu->setSql(n("select * from produtocmu (:produto,:data1,:data2, :stok)"));
+    }
+    Query &q = *m_cmu;
+    q.close();
     q.setParam(n("produto"), produto);
     q.setParam(n("data1"), m_periodoCusto1);
     q.setParam(n("data2"), m_periodoCusto2);
@@ -295,6 +301,7 @@ std::optional<Decimal> TRelacaoSaidas::custo(qint64 produto)
         if (!f.isNull())
             c = f.asDecimal();
     }
+    q.close();
     m_custos.insert(produto, c);
     return c;
 }

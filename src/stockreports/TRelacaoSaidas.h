@@ -14,6 +14,7 @@
 #include <vector>
 
 class IniFile;
+class Query;
 class TDados;
 class Transaction;
 
@@ -34,7 +35,7 @@ class Transaction;
 //   ReportDocument doc = rel.prepare();
 class TRelacaoSaidas : public Report {
 public:
-    // `Fatura`: the main database, where the patients' names are read.
+    // `TransFatura`: the main database, where the patients' names are read.
     TRelacaoSaidas(Transaction &TransZelva, Transaction &TransFatura, TDados *dados = nullptr);
     ~TRelacaoSaidas();
 
@@ -65,6 +66,7 @@ public:
     const MemoryRowSource &saidas() const { return m_saidas; }
     const MemoryRowSource &itens() const { return m_itens; }
     int ChamadasCusto = 0;
+    // The title's stock: the running stock's number, "-" and its name from config.ini.
     QString Numero;
 
 private:
@@ -78,6 +80,7 @@ private:
     MemoryRowSource m_saidas;
     MemoryRowSource m_itens;
     QHash<qint64, std::optional<Decimal>> m_custos;
+    std::unique_ptr<Query> m_cmu;
     // Each exit's stretch of rows in m_itens (ordered by exit), for the items band.
     QHash<qint64, std::pair<int, int>> m_faixas;
     std::unique_ptr<RowSource> m_fonteItens;
