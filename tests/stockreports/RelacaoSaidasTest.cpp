@@ -1,5 +1,4 @@
-#include "LivroMovimentos.h"
-#include "SaidaRegistrada.h"
+#include "FiltroGeral.h"
 
 #include "stockreports/RamosRelacaoSaidas.h"
 #include "stockreports/TFiltroData.h"
@@ -8,7 +7,6 @@
 
 #include "core/IniFile.h"
 #include "core/TDados.h"
-#include "core/TTabFiltroZelva.h"
 #include "data/Query.h"
 
 #include <QFile>
@@ -18,27 +16,10 @@ namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
 
-// The stock ledger with the general filter open on the exit list and the report of the run.
-struct Saidas : LivroMovimentos {
+// The general filter with the exit list's and the purchases against billing's reports.
+struct Saidas : FiltroGeral {
     Saidas()
     {
-        // the class picker needs rows: medicines and others
-        const auto classe = [&](const char *nome) {
-            return zelva(n("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, :N) RETURNING CLASSE"), {{n("N"), n(nome)}})
-                .toInt();
-        };
-        medicamentos = classe("MEDICAMENTOS");
-        outros = classe("OUTROS");
-        for (const auto &[p, c] : {std::pair{amoxicilina, medicamentos}, {buscopan, medicamentos}, {dipirona, outros}})
-            zelva(n("UPDATE PRODUTOS SET TIPO = :T WHERE NUMERO = :P"), {{n("T"), c}, {n("P"), p}});
-        ambiente.dados->w_NumFarmacia = 1;
-        tab = std::make_unique<TTabFiltroZelva>(*ambiente.sgbd);
-        filtro = std::make_unique<TFiltroData>(*ambiente.dados, tab.get());
-        filtro->Parametro = [](const QString &) { return QString(); };
-        filtro->Acesso = [](const QString &, int, int, int, const QString &) { return true; };
-        filtro->TipoEmpresa = [] { return n("1"); };
-        filtro->setSaida(&gravada);
-        filtro->FormCreate();
         rel.Parametro = [this](const QString &nome) { return nome == u"matmedCpsSUS" ? matmedCpsSUS : QString(); };
         rel.EstoqueAtual = [] { return 1; };
         RegistraRamosRelacaoSaidas({[this]() -> TRelacaoSaidas & { return rel; },
@@ -51,11 +32,7 @@ struct Saidas : LivroMovimentos {
     }
     void abre(const QString &titulo = TFiltroData::RelacaoSaidas, QDate d1 = {2026, 3, 1}, QDate d2 = {2026, 3, 31})
     {
-        filtro->Caption = titulo;
-        filtro->FormShow();
-        filtro->FormActivate();
-        filtro->w_Data1 = d1;
-        filtro->w_Data2 = d2;
+        FiltroGeral::abre(titulo, d1, d2);
     }
     // An exit of one product at a time of day, stored as the exit screen stores it (on the
     // base date 30/12/1899).
@@ -74,22 +51,7 @@ struct Saidas : LivroMovimentos {
                 "VALUES (0, :C, :P, :Q, 'L1', :S)"),
               {{n("C"), codsaida}, {n("P"), produto}, {n("Q"), n(qtde)}, {n("S"), QString::number(stok)}});
     }
-    QStringList coluna(const MemoryRowSource &m, const char *nome) const
-    {
-        QStringList t;
-        for (int i = 0; i < m.rowCount(); ++i) {
-            const QVariant v = m.at(i, m.indexOf(n(nome)));
-            t << (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString()
-                                                                                    : v.toString());
-        }
-        return t;
-    }
-
-    int medicamentos = 0, outros = 0;
     QString matmedCpsSUS;
-    SaidaRegistrada gravada;
-    std::unique_ptr<TTabFiltroZelva> tab;
-    std::unique_ptr<TFiltroData> filtro;
     TRelacaoSaidas rel{ambiente.sgbd->TransZelva(), ambiente.sgbd->TransFatura(), ambiente.dados.get()};
     TValorEntraConsumo valores{ambiente.sgbd->TransZelva(), ambiente.sgbd->TransFatura(), ambiente.dados.get()};
 };
