@@ -67,12 +67,14 @@
 #include "stockreports/TExportaContabilWindow.h"
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
 #include "stockreports/TFiltroLivroDialog.h"
+#include "stockreports/TelasListagensEstoque.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TOcupLeitoWindow.h"
+#include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
@@ -179,12 +181,15 @@ int main(int argc, char **argv)
     RegistraTelaFiltroDataBalancoCC();
     RegistraTelaFiltroDataBalancoCCC();
     RegistraTelaFiltroLivro();
+    RegistraTelasListagensEstoque();
     RegistraTelaBuscaLote();
     RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.
     RegistraGraficosProduto();
     // The prescription sheet the prescription tabs and lists print, one for the run.
     RegistraFichaPrescricao();
+    // The internment selection and its inpatient reports, one dialog for the run.
+    RegistraTelaFiltroInterDep();
     // The bed-occupancy board, one for the run: the stock screens' patient picker.
     DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
