@@ -212,7 +212,7 @@ TEST(RelacaoSaidas, CustoUmaVezPorProdutoEDoEstoqueUmComMatmedCpsSUS)
     EXPECT_EQ(s.coluna(s.rel.itens(), "TOTALPRODUTO"), (QStringList{n("10"), n("3"), n("15"), n("5")}));
     EXPECT_EQ(s.coluna(s.rel.saidas(), "TOTAL"), (QStringList{n("13"), n("20")}));
     EXPECT_EQ(s.coluna(s.rel.saidas(), "PACIENTE"), (QStringList{n("JOSE DA SILVA"), QString()}));
-    EXPECT_TRUE(s.gravada.textos().contains(n("33,00")));
+    EXPECT_TRUE(s.gravada.textos.contains(n("33,00")));
 
     // matmedCpsSUS "S": the average entry cost of stock 1, whatever stock is listed; dipirona
     // never entered stock 1, so its line has no cost and adds nothing
@@ -245,15 +245,15 @@ TEST(RelacaoSaidas, TotalPorSaidaSemItensEResumo)
     s.abre();
 
     s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    EXPECT_TRUE(s.gravada.textos().contains(n("AMOXICILINA 500 MG")));
-    EXPECT_FALSE(s.gravada.textos().contains(n("Total por Saída")));
-    EXPECT_EQ(s.gravada.textos().count(n("Sub Total:")), 2);
-    EXPECT_TRUE(s.gravada.textos().contains(n("Total:")));
-    EXPECT_TRUE(s.gravada.textos().contains(n("30,00")));
+    EXPECT_TRUE(s.gravada.textos.contains(n("AMOXICILINA 500 MG")));
+    EXPECT_FALSE(s.gravada.textos.contains(n("Total por Saída")));
+    EXPECT_EQ(s.gravada.textos.count(n("Sub Total:")), 2);
+    EXPECT_TRUE(s.gravada.textos.contains(n("Total:")));
+    EXPECT_TRUE(s.gravada.textos.contains(n("30,00")));
 
     s.filtro->CaixaClick(n("cbTotalporSaida"), true);
     s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    const QStringList t = s.gravada.textos();
+    const QStringList t = s.gravada.textos;
     EXPECT_FALSE(t.contains(n("AMOXICILINA 500 MG")));
     EXPECT_FALSE(t.contains(n("Descrição do Produto")));
     EXPECT_EQ(t.count(n("Total por Saída")), 3);
@@ -266,8 +266,8 @@ TEST(RelacaoSaidas, TotalPorSaidaSemItensEResumo)
     s.filtro->CaixaClick(n("cbTotalporSaida"), false);
     s.filtro->w_ResumoClick(true);
     s.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    EXPECT_FALSE(s.gravada.textos().contains(n("Sub Total:")));
-    EXPECT_FALSE(s.gravada.textos().contains(n("AMOXICILINA 500 MG")));
+    EXPECT_FALSE(s.gravada.textos.contains(n("Sub Total:")));
+    EXPECT_FALSE(s.gravada.textos.contains(n("AMOXICILINA 500 MG")));
     EXPECT_EQ(s.rel.saidas().rowCount(), 3);
 }
 
@@ -379,7 +379,7 @@ TEST(RelacaoSaidas, CompraContraVendaComProdutoNaoFaturadoENaoComprado)
     EXPECT_EQ(cores.value(n("AMOXICILINA 500 MG")), QColor(Qt::red));
     EXPECT_EQ(cores.value(n("BUSCOPAN COMPOSTO")), QColor(Qt::red));
     EXPECT_EQ(cores.value(n("DIPIRONA GOTAS")), QColor(Qt::black));
-    EXPECT_TRUE(v.gravada.textos().contains(n("Relatório se Refere ao movimentação de Todos os estoques da empresa")));
+    EXPECT_TRUE(v.gravada.textos.contains(n("Relatório se Refere ao movimentação de Todos os estoques da empresa")));
 
     // the printed rows go to the text export
     QFile f(v.txt());
