@@ -66,6 +66,7 @@
 #include "stockreports/TExportaContabilWindow.h"
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
 #include "stockreports/TFiltroLivroDialog.h"
+#include "stockreports/TFiltroCentroCustoDialog.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
@@ -175,6 +176,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroDataBalancoCC();
     RegistraTelaFiltroDataBalancoCCC();
     RegistraTelaFiltroLivro();
+    RegistraTelaFiltroCentroCusto();
     RegistraTelaBuscaLote();
     RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.
