@@ -8,8 +8,11 @@
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "report/PdfRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace {
 
@@ -27,6 +30,13 @@ QStringList bandas(const ReportDocument &doc, const QString &nome)
                 out << t.join(u' ');
             }
     return out;
+}
+
+// ZELVARO_CAPTURAS: a folder where the documents are also saved as PDF, to look at.
+void captura(const ReportDocument &doc, const char *nome)
+{
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+        PdfRenderer::render(doc, QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 
 double altura(const ReportDocument &doc, const QString &nome)
@@ -191,6 +201,7 @@ TEST_F(TRelEntradaTest, MirrorOfAPurchase)
     const qint64 e = compra();
     TRelEntrada rel(a.sgbd->TransZelva(), a.dados.get());
     const ReportDocument doc = imprime(rel, e);
+    captura(doc, "espelho.pdf");
     const QString texto = tudo(doc);
     for (const char *esperado : {"Espelho de Entrada", "Unid. Estoque:1 - ALMOXARIFADO", "Dados do Fornecedor", "4455",
                                  "12.345.678/0001-99", "001-BANCO DO BRASIL", "99887-5", "RelEntrada"})
@@ -233,12 +244,14 @@ TEST_F(TRelEntradaTest, CheckNoteAndStockWithoutPurchases)
     linha(nota, papel, 7, "0", "3", 1, "2", QVariant(), "0", "0");
     TRelEntrada rel(a.sgbd->TransZelva(), a.dados.get());
     ReportDocument doc = imprime(rel, nota);
+    captura(doc, "nota-conferencia.pdf");
     EXPECT_TRUE(tudo(doc).contains(QStringLiteral("Nota de Conferência de Entrada")));
     EXPECT_FALSE(tudo(doc).contains(QStringLiteral("Espelho de Entrada")));
     EXPECT_EQ(bandas(doc, "Produtos"), QStringList{QStringLiteral("1 %1 1 PAPEL A4 3,00 2,000 0,00 6,00 0,00").arg(papel)});
 
     // the same report object in a stock that does not buy: lines only, the short closing band
     doc = imprime(rel, compra(), QStringLiteral("2"));
+    captura(doc, "espelho-sem-compra.pdf");
     const QString texto = tudo(doc);
     EXPECT_TRUE(texto.contains(QStringLiteral("Unid. Estoque:2 - FARMÁCIA")));
     for (const char *ausente : {"Dados do Fornecedor", "Valor Bruto...:", "Diretoria Administrativa", "Setor de Compras",

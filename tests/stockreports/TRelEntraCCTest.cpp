@@ -4,14 +4,23 @@
 #include "core/TDadosAmbiente.h"
 #include "report/ReportTestHelpers.h"
 #include "stockreports/TFiltroCentroCusto.h"
+#include "stockreports/TFiltroCentroCustoDialog.h"
 #include "stockreports/TRelEntraCC.h"
 
 #include "core/TSGBD.h"
 #include "core/TTabFiltroFin.h"
 #include "data/DbError.h"
 #include "data/Query.h"
+#include "report/PdfRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -28,6 +37,18 @@ struct Saidas : SaidaRelatorio {
     ExportResult pdf(const ReportDocument &, const QString &) override { return ExportResult::success(); }
     ExportResult planilha(const ReportDocument &) override { return ExportResult::success(); }
 };
+
+// ZELVARO_CAPTURAS: a folder where the dialog and the reports are also saved, to look at.
+void captura(QWidget &w, const char *nome)
+{
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+        w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
+}
+void captura(const ReportDocument &doc, const char *nome)
+{
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+        PdfRenderer::render(doc, QDir(pasta).filePath(QString::fromLatin1(nome)));
+}
 
 // The texts of each band of that type, joined by blanks, in print order.
 QStringList bandas(const ReportDocument &doc, BandType tipo)
@@ -169,6 +190,7 @@ TEST_F(TRelEntraCCTest, AnalyticAndSummaryGiveTheSameTotals)
                                     "Total do Nat. Operação: 99,00", "Total do Nat. Operação: 121,00",
                                     "Total do Grupo: 220,00", "Total do Nat. Operação: 30,00", "Total do Grupo: 30,00"}));
     EXPECT_EQ(resumo, QStringList{"Total do Relatório: R$ 290,00"});
+    captura(ultimo(), "entradas-cc-analitico.pdf");
     // each line with its discount and share of the freight; the entry of total 0 keeps its value
     const QStringList linhas = bandas(ultimo(), BandType::Detail);
     ASSERT_EQ(linhas.size(), 4);
@@ -184,6 +206,7 @@ TEST_F(TRelEntraCCTest, AnalyticAndSummaryGiveTheSameTotals)
     EXPECT_EQ(bandas(ultimo(), BandType::GroupHeader), cabecalhos);
     EXPECT_EQ(bandas(ultimo(), BandType::GroupFooter), rodapes);
     EXPECT_EQ(bandas(ultimo(), BandType::Summary), resumo);
+    captura(ultimo(), "entradas-cc-resumo.pdf");
     const QString topo = bandas(ultimo(), BandType::PageHeader).value(0);
     EXPECT_TRUE(topo.contains(QStringLiteral("Relação de Compras por CC Data: de 01/03/2026 até 31/03/2026 Todos Tipos de entrada")))
         << topo.toStdString();
@@ -217,6 +240,31 @@ TEST_F(TRelEntraCCTest, FilterLineOfTheRanges)
     const size_t antes = saidas.documentos.size();
     EXPECT_ANY_THROW(filtro->BotaoSaidaClick(FiltroRelatorio::TagTela));
     EXPECT_EQ(saidas.documentos.size(), antes);
+}
+
+// The window shows the two ranges with their own captions and hands the analytic box and the
+// output buttons to the logic.
+TEST_F(TRelEntraCCTest, DialogBindsRangesAndOutputs)
+{
+    TFiltroCentroCustoDialog janela(*filtro, nullptr);
+    janela.show();
+    for (const char *nome : {"edCusto1", "edCusto2", "Edit1", "Edit2"})
+        EXPECT_TRUE(janela.findChild<QLineEdit *>(QString::fromLatin1(nome))) << nome;
+    QStringList rotulos;
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        rotulos << l->text();
+    for (const char *r : {"N.O. Inicial", "N.O. Final", "Inicial", "Final"})
+        EXPECT_TRUE(rotulos.contains(QString::fromLatin1(r))) << r;
+    EXPECT_EQ(janela.findChild<QLineEdit *>(QStringLiteral("edCusto1"))->text(), "7");
+    auto *analitico = janela.findChild<QCheckBox *>(TFiltroCentroCusto::CaixaAnalitico);
+    ASSERT_TRUE(analitico);
+    EXPECT_EQ(analitico->text(), QStringLiteral("Relatório Analitico"));
+    EXPECT_TRUE(analitico->isVisible());
+    captura(janela, "entradas-cc-filtro.png");
+    analitico->click();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
+    EXPECT_EQ(saidas.destinos, QStringList{"impressora"});
+    EXPECT_EQ(bandas(ultimo(), BandType::Detail).size(), 4);
 }
 
 TEST_F(TRelEntraCCSemFinanceiroTest, OpensWithoutFinanceDatabase)
