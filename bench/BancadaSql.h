@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <vector>
 
 inline double mediana(std::vector<double> v)
@@ -59,4 +62,45 @@ inline double cruDoDataset(Dataset &ds, int &linhas)
         q.setParam(p.name(), p.value());
     linhas = leTodas(q);
     return t.nsecsElapsed() / 1e6;
+}
+
+// Runs `abre` (what a screen does to fill its list) and reads every column of every row of
+// `ds` as the grid shows it: the time in ms.
+inline double cronometraLista(Dataset &ds, const std::function<void()> &abre, int &linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    abre();
+    linhas = 0;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        for (const Field *f : ds.fields())
+            f->value();
+        ++linhas;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// A screen's list against its own select run raw in the same run, `rodadas` times each in turn;
+// `antesDoCru` runs before each raw read (to close a detail the list keeps open, say).
+struct ListaContraCru {
+    double tela = 0, cru = 0;
+    int linhas = 0;
+    double razao() const { return tela / cru; }
+};
+inline std::optional<ListaContraCru> comparaListaComCru(int rodadas, Dataset &ds, const std::function<void()> &abre,
+                                                        const std::function<void()> &antesDoCru = {})
+{
+    std::vector<double> tela, base;
+    int linhasTela = 0, linhasCru = 0;
+    for (int i = 0; i < rodadas; ++i) {
+        tela.push_back(cronometraLista(ds, abre, linhasTela));
+        if (antesDoCru)
+            antesDoCru();
+        base.push_back(cruDoDataset(ds, linhasCru));
+    }
+    if (linhasTela != linhasCru || linhasTela == 0) {
+        std::fprintf(stderr, "row counts differ: screen %d, raw %d\n", linhasTela, linhasCru);
+        return std::nullopt;
+    }
+    return ListaContraCru{mediana(tela), mediana(base), linhasTela};
 }

@@ -12,10 +12,8 @@
 #include "data/Transaction.h"
 #include "documento/AprazamentoPrescricao.h"
 
-#include <QElapsedTimer>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -61,20 +59,6 @@ void criaDoses(Transaction &fatura, int doses)
     }
 }
 
-double consulta(AprazamentoPrescricao &a, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    a.BotaoConsultaAprazaClick();
-    linhas = 0;
-    for (a.IPD.first(); !a.IPD.eof(); a.IPD.next()) {
-        for (const Field *f : a.IPD.fields())
-            f->value();
-        ++linhas;
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,18 +75,11 @@ int main(int argc, char **argv)
         a.Dia = QDate::currentDate();
         a.Janelas.fill(true);
 
-        std::vector<double> tela, base;
-        int linhasTela = 0, linhasCru = 0;
-        for (int i = 0; i < Rodadas; ++i) {
-            tela.push_back(consulta(a, linhasTela));
-            base.push_back(cruDoDataset(a.IPD, linhasCru));
-        }
-        if (linhasTela != linhasCru || linhasTela == 0) {
-            std::fprintf(stderr, "row counts differ: tab %d, raw %d\n", linhasTela, linhasCru);
+        const auto r = comparaListaComCru(Rodadas, a.IPD, [&a] { a.BotaoConsultaAprazaClick(); });
+        if (!r)
             return 1;
-        }
-        std::printf("doses: %d, listed for one day: %d rows, raw %.1f ms, tab %.1f ms\n", doses, linhasTela, mediana(base), mediana(tela));
-        std::printf("ratio: %.2f\n", mediana(tela) / mediana(base));
+        std::printf("doses: %d, listed for one day: %d rows, raw %.1f ms, tab %.1f ms\n", doses, r->linhas, r->cru, r->tela);
+        std::printf("ratio: %.2f\n", r->razao());
         return 0;
     });
 }

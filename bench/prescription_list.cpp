@@ -12,11 +12,9 @@
 #include "data/Transaction.h"
 #include "issuing/TCad_Saida.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -53,20 +51,6 @@ void criaPrescricoes(Transaction &fatura, int prescricoes)
     }
 }
 
-double processa(TCad_Saida &s, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    s.w_ProcessaClick();
-    linhas = 0;
-    for (s.NotaMed.first(); !s.NotaMed.eof(); s.NotaMed.next()) {
-        for (const Field *f : s.NotaMed.fields())
-            f->value();
-        ++linhas;
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,22 +69,15 @@ int main(int argc, char **argv)
         f.eletivo = f.emergencia = f.internamento = false;
         f.dispensadas = f.altas = true;
 
-        std::vector<double> tela, base;
-        int linhasTela = 0, linhasCru = 0;
-        for (int i = 0; i < Rodadas; ++i) {
-            tela.push_back(processa(s, linhasTela));
-            // The list stays open: its detail is closed so that the raw run reads the list alone.
-            s.ListaPrescricaoItem.close();
-            base.push_back(cruDoDataset(s.NotaMed, linhasCru));
-        }
+        // The list stays open: its detail is closed so that the raw run reads the list alone.
+        const auto r = comparaListaComCru(Rodadas, s.NotaMed, [&s] { s.w_ProcessaClick(); },
+                                          [&s] { s.ListaPrescricaoItem.close(); });
         s.TimerPrescricao->stop();
-        if (linhasTela != linhasCru || linhasTela == 0) {
-            std::fprintf(stderr, "row counts differ: list %d, raw %d\n", linhasTela, linhasCru);
+        if (!r)
             return 1;
-        }
         std::printf("prescriptions: %d (%d lines), listed for one day: %d rows, raw %.1f ms, tab %.1f ms\n", prescricoes,
-                    prescricoes * LinhasPorPrescricao, linhasTela, mediana(base), mediana(tela));
-        std::printf("ratio: %.2f\n", mediana(tela) / mediana(base));
+                    prescricoes * LinhasPorPrescricao, r->linhas, r->cru, r->tela);
+        std::printf("ratio: %.2f\n", r->razao());
         return 0;
     });
 }

@@ -12,10 +12,8 @@
 #include "data/Transaction.h"
 #include "purchasing/TCad_PC.h"
 
-#include <QElapsedTimer>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -41,20 +39,6 @@ void criaPedidos(Transaction &zelva, int pedidos)
     }
 }
 
-double lista(TCad_PC &c, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    c.AtualizaLista();
-    linhas = 0;
-    for (c.Lista.first(); !c.Lista.eof(); c.Lista.next()) {
-        for (const Field *f : c.Lista.fields())
-            f->value();
-        ++linhas;
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,20 +55,11 @@ int main(int argc, char **argv)
         c.Cria();
         c.ListaDe = QDate::currentDate().addYears(-1);
         c.ListaAte = QDate::currentDate();
-        std::vector<double> tela, base;
-        int linhasTela = 0, linhasCru = 0;
-        for (int i = 0; i < Rodadas; ++i) {
-            tela.push_back(lista(c, linhasTela));
-            base.push_back(cruDoDataset(c.Lista, linhasCru));
-        }
-        if (linhasTela != linhasCru || linhasTela == 0) {
-            std::fprintf(stderr, "row counts differ: screen %d, raw %d\n", linhasTela, linhasCru);
+        const auto r = comparaListaComCru(Rodadas, c.Lista, [&c] { c.AtualizaLista(); });
+        if (!r)
             return 1;
-        }
-        const double r = mediana(tela) / mediana(base);
-        std::printf("orders: %d, listed: %d, raw %.1f ms, screen %.1f ms\n", pedidos, linhasTela, mediana(base),
-                    mediana(tela));
-        std::printf("ratio: %.2f\n", r);
+        std::printf("orders: %d, listed: %d, raw %.1f ms, screen %.1f ms\n", pedidos, r->linhas, r->cru, r->tela);
+        std::printf("ratio: %.2f\n", r->razao());
         return 0;
     });
 }

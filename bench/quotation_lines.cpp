@@ -12,10 +12,8 @@
 #include "data/Transaction.h"
 #include "purchasing/TCad_Pedido.h"
 
-#include <QElapsedTimer>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -63,21 +61,6 @@ qint64 criaCotacao(Transaction &zelva, int produtos, int linhas)
     return numero;
 }
 
-// The quotation as the screen opens it, every column of every line read.
-double abre(TCad_Pedido &c, qint64 numero, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    c.MostraCotacao(numero);
-    linhas = 0;
-    for (c.PedidoItem.first(); !c.PedidoItem.eof(); c.PedidoItem.next()) {
-        for (const Field *f : c.PedidoItem.fields())
-            f->value();
-        ++linhas;
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,20 +76,11 @@ int main(int argc, char **argv)
 
         TCad_Pedido c(programa.dados());
         c.Cria();
-        std::vector<double> tela, base;
-        int linhasTela = 0, linhasCru = 0;
-        for (int i = 0; i < Rodadas; ++i) {
-            tela.push_back(abre(c, numero, linhasTela));
-            base.push_back(cruDoDataset(c.PedidoItem, linhasCru));
-        }
-        if (linhasTela != linhasCru || linhasTela == 0) {
-            std::fprintf(stderr, "row counts differ: screen %d, raw %d\n", linhasTela, linhasCru);
+        const auto r = comparaListaComCru(Rodadas, c.PedidoItem, [&c, numero] { c.MostraCotacao(numero); });
+        if (!r)
             return 1;
-        }
-        const double r = mediana(tela) / mediana(base);
-        std::printf("products: %d, lines: %d, raw %.1f ms, screen %.1f ms\n", produtos, linhasTela, mediana(base),
-                    mediana(tela));
-        std::printf("ratio: %.2f\n", r);
+        std::printf("products: %d, lines: %d, raw %.1f ms, screen %.1f ms\n", produtos, r->linhas, r->cru, r->tela);
+        std::printf("ratio: %.2f\n", r->razao());
         return 0;
     });
 }

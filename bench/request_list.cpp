@@ -12,10 +12,8 @@
 #include "data/Transaction.h"
 #include "requests/TCad_PV.h"
 
-#include <QElapsedTimer>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -53,21 +51,6 @@ void criaPedidos(Transaction &zelva, int pedidos)
     }
 }
 
-// The list as the screen opens it, every column of every row read.
-double lista(TCad_PV &pv, int &linhas)
-{
-    QElapsedTimer t;
-    t.start();
-    pv.AbreLista();
-    linhas = 0;
-    for (pv.Lista.first(); !pv.Lista.eof(); pv.Lista.next()) {
-        for (const Field *f : pv.Lista.fields())
-            f->value();
-        ++linhas;
-    }
-    return t.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,20 +70,12 @@ int main(int argc, char **argv)
         pv.Filtro.ordem = QStringLiteral("A_NOME");
         pv.Filtro.descendente = false;
 
-        std::vector<double> tela, base;
-        int linhasTela = 0, linhasCru = 0;
-        for (int i = 0; i < Rodadas; ++i) {
-            tela.push_back(lista(pv, linhasTela));
-            base.push_back(cruDoDataset(pv.Lista, linhasCru));
-        }
-        if (linhasTela != linhasCru || linhasTela == 0) {
-            std::fprintf(stderr, "row counts differ: list %d, raw %d\n", linhasTela, linhasCru);
+        const auto r = comparaListaComCru(Rodadas, pv.Lista, [&pv] { pv.AbreLista(); });
+        if (!r)
             return 1;
-        }
-        const double r = mediana(tela) / mediana(base);
         std::printf("requests: %d (%d items), listed: %d rows, raw %.1f ms, list %.1f ms\n", pedidos,
-                    pedidos * ItensPorPedido, linhasTela, mediana(base), mediana(tela));
-        std::printf("ratio: %.2f\n", r);
+                    pedidos * ItensPorPedido, r->linhas, r->cru, r->tela);
+        std::printf("ratio: %.2f\n", r->razao());
         return 0;
     });
 }

@@ -1,5 +1,6 @@
 #include "documento/AprazamentoPrescricao.h"
 
+#include "core/Parametros.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -217,6 +218,16 @@ std::vector<std::pair<int, QString>> AprazamentoPrescricao::Alas1()
     for (q.open(); !q.eof(); q.next())
         v.emplace_back(int(inteiro(q.value(0))), Convert::toString(q.value(1)).trimmed());
     return v;
+}
+
+QVariant AprazamentoPrescricao::CentroCustoDoDocumento(const Dose &d, const ContextoSistema &ctx)
+{
+    if (!d.ccusto.isNull() && Convert::toInt64(d.ccusto) != 0)
+        return d.ccusto;
+    QString v;
+    LeParametroEmpresa(ctx, QStringLiteral("CentroCustroSaidaApraz"), v);
+    v = v.trimmed();
+    return v.isEmpty() ? QVariant() : QVariant(v.toLongLong());
 }
 
 QVariant AprazamentoPrescricao::TratamentoDaPrescricao(qint64 prescricao)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class ContextoSistema;
 class Transaction;
 
 // The dose schedule of the prescriptions ("Aprazamento") as the exit and the request screens
@@ -76,6 +77,10 @@ public:
     // or discharged dose, one already made, or doses of more than one attendance. Nothing when
     // they can (and nothing is focused: the caller does nothing).
     std::optional<QString> RecusaGeracao();
+
+    // The cost centre of the document made from a dose: the dose's own, else the company
+    // parameter "CentroCustroSaidaApraz"; null when neither names one.
+    static QVariant CentroCustoDoDocumento(const Dose &d, const ContextoSistema &ctx);
 
     // The treatment the prescription names; null when none.
     QVariant TratamentoDaPrescricao(qint64 prescricao);

@@ -3,6 +3,7 @@
 #include "base/ControleDeErro.h"
 #include "data/Dataset.h"
 #include "documento/AprazamentoPrescricao.h"
+#include "ui/ListaComTodos.h"
 #include "ui/TCheckDBGrid.h"
 
 #include <QCalendarWidget>
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,17 +43,8 @@ AprazamentoWindow::AprazamentoWindow(AprazamentoPrescricao &logica, Botoes botoe
     todosHorarios->setFlat(true);
     lh->addWidget(todosHorarios, 2, 0, 1, 6);
 
-    auto *alas = new QGroupBox(QStringLiteral(" Selecione a Ala  "), this);
-    m_todasAlas = new QCheckBox(QStringLiteral("Todos"), alas);
-    m_todasAlas->setObjectName(QStringLiteral("TodasAlas"));
-    m_todasAlas->setChecked(true);
-    m_alas = new QListWidget(alas);
-    m_alas->setObjectName(QStringLiteral("clbTipo1"));
-    m_alas->setEnabled(false);
-    m_alas->setMaximumHeight(110);
-    auto *la = new QVBoxLayout(alas);
-    la->addWidget(m_todasAlas);
-    la->addWidget(m_alas);
+    auto *alas = m_alas = new ListaComTodos(QStringLiteral(" Selecione a Ala  "), QStringLiteral("TodasAlas"),
+                                            QStringLiteral("clbTipo1"), 110, this);
 
     auto *consultar = new QPushButton(botoes.consultar, this);
     consultar->setObjectName(QStringLiteral("BotaoConsultaApraza"));
@@ -96,13 +87,6 @@ AprazamentoWindow::AprazamentoWindow(AprazamentoPrescricao &logica, Botoes botoe
     if (!botoes.rodape.isEmpty())
         l->addWidget(new QLabel(botoes.rodape, this));
 
-    connect(m_todasAlas, &QCheckBox::toggled, m_alas, [this](bool v) { m_alas->setEnabled(!v); });
-    connect(m_alas, &QListWidget::itemDoubleClicked, this, [this] {
-        for (int i = 0; i < m_alas->count(); ++i) {
-            QListWidgetItem *it = m_alas->item(i);
-            it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        }
-    });
     connect(m_calendario, &QCalendarWidget::clicked, this, [this] { consulta(); });
     connect(consultar, &QPushButton::clicked, this, [this] { consulta(); });
     connect(todosHorarios, &QPushButton::clicked, this, [this] {
@@ -126,11 +110,8 @@ AprazamentoWindow::AprazamentoWindow(AprazamentoPrescricao &logica, Botoes botoe
         });
     });
     ::protege([this] {
-        for (const auto &[codigo, nome] : m_logica.Alas1()) {
-            auto *it = new QListWidgetItem(QString::number(codigo) + QStringLiteral("  ") + nome, m_alas);
-            it->setData(Qt::UserRole, codigo);
-            it->setCheckState(Qt::Unchecked);
-        }
+        for (const auto &[codigo, nome] : m_logica.Alas1())
+            m_alas->acrescenta(codigo, nome);
     });
 }
 
@@ -139,11 +120,8 @@ void AprazamentoWindow::leTela()
     m_logica.Dia = m_calendario->selectedDate();
     for (int j = 0; j < 12; ++j)
         m_logica.Janelas[size_t(j)] = m_janelas[size_t(j)]->isChecked();
-    m_logica.TodasAlas = m_todasAlas->isChecked();
-    m_logica.Alas.clear();
-    for (int i = 0; i < m_alas->count(); ++i)
-        if (m_alas->item(i)->checkState() == Qt::Checked)
-            m_logica.Alas.push_back(m_alas->item(i)->data(Qt::UserRole).toInt());
+    m_logica.TodasAlas = m_alas->todosMarcado();
+    m_logica.Alas = m_alas->marcados();
     std::vector<int> linhas;
     if (QItemSelectionModel *s = m_grade->selectionModel())
         for (const QModelIndex &i : s->selectedRows())

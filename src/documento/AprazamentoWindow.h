@@ -7,7 +7,7 @@
 class AprazamentoPrescricao;
 class QCalendarWidget;
 class QCheckBox;
-class QListWidget;
+class ListaComTodos;
 class TCheckDBGrid;
 
 // The tab "Aprazamento" of the exit and request screens: the calendar, the twelve window boxes
@@ -33,7 +33,6 @@ private:
     AprazamentoPrescricao &m_logica;
     QCalendarWidget *m_calendario = nullptr;
     std::vector<QCheckBox *> m_janelas;
-    QCheckBox *m_todasAlas = nullptr;
-    QListWidget *m_alas = nullptr;
+    ListaComTodos *m_alas = nullptr;
     TCheckDBGrid *m_grade = nullptr;
 };

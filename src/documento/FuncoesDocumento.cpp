@@ -1,6 +1,7 @@
 #include "documento/FuncoesDocumento.h"
 
 #include "base/Recusa.h"
+#include "core/FuncoesPrescricao.h"
 #include "data/Dataset.h"
 #include "data/Query.h"
 
@@ -76,4 +77,20 @@ QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit)
     for (q.open(); !q.eof(); q.next())
         itens.append({q.field(0).asLargeInt(), q.field(1).isNull() ? 1.0 : q.field(1).asFloat()});
     return itens;
+}
+
+QList<SolucaoPrescrita> SolucoesDaPrescricao(Transaction &principal, const QVariant &prescricao, bool tabelaDoPedido)
+{
+    QList<SolucaoPrescrita> solucoes;
+    Query q(principal);
+    q.setSql(QStringLiteral("SELECT SOLUCAO, APRESENTACAO, QUANTIDADE FROM NOTAMED12 WHERE PRESCRICAO = :P ORDER BY SEQUENCIA, INDICE"));
+    q.setParam(QStringLiteral("P"), prescricao);
+    for (q.open(); !q.eof(); q.next()) {
+        const QString parametro = ParametroSolucao(q.field(0).asString(), q.field(1).asString(), tabelaDoPedido);
+        bool ok = false;
+        const int quantidade = q.field(2).asString().trimmed().toInt(&ok);
+        if (!parametro.isEmpty())
+            solucoes.append({parametro, ok ? quantidade : 1});
+    }
+    return solucoes;
 }

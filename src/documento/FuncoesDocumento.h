@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -39,3 +40,13 @@ struct ItemDeKit {
     double quantidade = 1;
 };
 QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit);
+
+// The intravenous solutions prescription `prescricao` of the main database prescribes, each as
+// the company parameter holding its product (ParametroSolucao, with the request's table when
+// `tabelaDoPedido`) and its quantity (1 when not a whole number), in the prescription's order;
+// solutions the table does not know are left out.
+struct SolucaoPrescrita {
+    QString parametro;
+    int quantidade = 1;
+};
+QList<SolucaoPrescrita> SolucoesDaPrescricao(Transaction &principal, const QVariant &prescricao, bool tabelaDoPedido);

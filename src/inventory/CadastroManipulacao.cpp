@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "core/FuncoesTexto.h"
 #include "core/TDados.h"
+#include "core/VerificaAcesso.h"
 #include "documento/UnidadeDeTrabalho.h"
 
 #include <QRegularExpression>
@@ -15,7 +16,6 @@ CadastroManipulacao::CadastroManipulacao(TDados &dados, Dataset &principal, cons
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.setVisivel(AcoesCadastro::BuscaNome, false);
     Acoes.setVisivel(AcoesCadastro::Auditoria, false);
-    Acoes.setVisivel(AcoesCadastro::Imprimir, false);
     Acoes.buscaCodigo = [this] { IrPara(); };
     Acoes.gravar = [this] { Gravar(); };
     Acoes.cancelar = [this] { Cancela(); };
@@ -101,6 +101,12 @@ void CadastroManipulacao::Gravar()
         }
         throw;
     }
+}
+
+ReportDocument CadastroManipulacao::Imprime()
+{
+    VerificaAcesso(ProgramaListagem, 0, 0, 0, QStringLiteral("T"));
+    return Listagem();
 }
 
 void CadastroManipulacao::OrdenaPor(const QString &campo)

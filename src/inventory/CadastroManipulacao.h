@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "report/ReportDocument.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QObject>
@@ -46,7 +47,13 @@ public:
     QString ColunaOrdenada() const { return m_ordem; }
     bool OrdemDescendente() const { return m_descendente; }
 
+    // Ctrl+I: the screen's listing, laid out for the window to preview. It registers
+    // "Listagem de Produtos Manipulados" for the rights editor without acting on the answer.
+    ReportDocument Imprime();
+    static inline const QString ProgramaListagem = QStringLiteral("Listagem de Produtos Manipulados");
+
 protected:
+    virtual ReportDocument Listagem() = 0;
     // The list's statement: select and filter, then the order line this class writes.
     virtual QString SelectLista() const = 0;
     void AbreLista();

@@ -2,6 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "inventory/CadastroManipulacao.h"
+#include "report/ReportPreviewWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
@@ -44,6 +45,8 @@ CadastroManipulacaoWindow::CadastroManipulacaoWindow(CadastroManipulacao *logica
     layout->addWidget(m_paginas, 1);
     layout->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
+
+    logica.Acoes.imprimir = [this] { ReportPreviewWindow::preview(m_logica.Imprime(), this); };
 
     // Esc follows the focus: the row of the grid being typed, else the main record.
     logica.Acoes.cancelar = [this] {

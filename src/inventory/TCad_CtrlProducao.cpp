@@ -6,6 +6,7 @@
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "inventory/TListaCtrlProducao.h"
 
 TCad_CtrlProducao::Emissor TCad_CtrlProducao::EmiteSaida;
 
@@ -231,4 +232,11 @@ void TCad_CtrlProducao::Finalizar()
     }
     AbreLista();
     CtrlProducao.locate(QStringLiteral("INDICE"), lote);
+}
+
+ReportDocument TCad_CtrlProducao::Listagem()
+{
+    if (!m_listagem)
+        m_listagem = std::make_unique<TListaCtrlProducao>(CtrlProducao.transaction(), &Dados());
+    return m_listagem->prepare();
 }

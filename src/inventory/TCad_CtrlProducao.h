@@ -9,6 +9,7 @@
 #include <QPair>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@
 //   producao.Abre();                       // on the last batch
 //   producao.MostraQualidade();            // samples and evaluation
 //   producao.Finalizar();                  // the exit, header and lines, or nothing
+class TListaCtrlProducao;
+
 class TCad_CtrlProducao : public CadastroManipulacao {
     Q_OBJECT
 public:
@@ -90,8 +93,10 @@ protected:
     QString SelectLista() const override;
     void DepoisDeIncluir() override;
     void AbreDetalhes() override;
+    ReportDocument Listagem() override;
 
 private:
+    std::unique_ptr<TListaCtrlProducao> m_listagem;
     int ingredientesDaFormula(const QVariant &formula) const;
     bool saidaTemLinhas(qint64 codsaida) const;
     Avaliacao m_avaliacao;

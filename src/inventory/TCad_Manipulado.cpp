@@ -4,6 +4,7 @@
 #include "core/TDados.h"
 #include "data/Query.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "inventory/TListaManipulado.h"
 
 TCad_Manipulado::TCad_Manipulado(TDados &dados, QObject *parent)
     : CadastroManipulacao(dados, dados.Manipulado(), QStringLiteral("Produtos Manipulados"),
@@ -93,4 +94,12 @@ void TCad_Manipulado::ProdManipuladoBeforePost(Dataset &ds)
     const Field &qtde = ds.fieldByName(QStringLiteral("QTDE"));
     if (!qtde.isNull() && qtde.asInteger() <= 0)
         recusa(Prompter::Kind::Error, QStringLiteral("A quantidade do produto deve ser maior que zero"));
+}
+
+ReportDocument TCad_Manipulado::Listagem()
+{
+    if (!m_listagem)
+        m_listagem = std::make_unique<TListaManipulado>(Manipulado.transaction(), &Dados());
+    m_listagem->Seleciona(false);
+    return m_listagem->prepare();
 }

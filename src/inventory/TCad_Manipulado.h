@@ -2,6 +2,10 @@
 
 #include "inventory/CadastroManipulacao.h"
 
+#include <memory>
+
+class TListaManipulado;
+
 // "Cadastro de Produtos Manipulados": the formulas (MANIPULADO) and their ingredients
 // (PRODMANIPULADO), both the central data module's datasets. A formula is written from the
 // screen's save; its ingredients one by one from the grid, each committed as it is posted.
@@ -30,4 +34,9 @@ public:
 protected:
     QString SelectLista() const override;
     void AbreDetalhes() override;
+    // All the formulas: the screen does not offer the "active only" choice.
+    ReportDocument Listagem() override;
+
+private:
+    std::unique_ptr<TListaManipulado> m_listagem;
 };

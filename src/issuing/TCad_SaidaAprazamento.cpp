@@ -6,7 +6,6 @@
 #include "base/ControleDeErro.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/Parametros.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -14,15 +13,6 @@
 #include "documento/TMostraPrescricao.h"
 
 #include <QTimer>
-
-namespace {
-
-qint64 inteiro(const QVariant &v)
-{
-    return v.isNull() ? 0 : Convert::toInt64(v);
-}
-
-} // namespace
 
 AprazamentoPrescricao &TCad_Saida::Aprazamento()
 {
@@ -102,13 +92,7 @@ qint64 TCad_Saida::BitBtn10Click()
         }
     }
 
-    QVariant ccusto = foco.ccusto;
-    if (inteiro(ccusto) == 0) {
-        QString v;
-        LeParametroEmpresa(m_ctx, QStringLiteral("CentroCustroSaidaApraz"), v);
-        ccusto = v.trimmed().isEmpty() ? QVariant() : QVariant(v.trimmed().toLongLong());
-    }
-    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(AprazamentoPrescricao::CentroCustoDoDocumento(foco, m_ctx));
     Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(foco.atendimento);
     Saida1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(foco.prescricao);
     Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(foco.hora());

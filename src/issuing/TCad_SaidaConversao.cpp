@@ -15,6 +15,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/TMostraPrescricao.h"
 
 #include <QTimer>
@@ -412,26 +413,9 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
 
 void TCad_Saida::IncluiSolucoesPrescricao()
 {
-    struct Linha {
-        QString parametro;
-        int quantidade;
-    };
-    std::vector<Linha> linhas;
-    {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT SOLUCAO, APRESENTACAO, QUANTIDADE FROM NOTAMED12 WHERE PRESCRICAO = :P ORDER BY SEQUENCIA, INDICE"));
-        q.setParam(QStringLiteral("P"), Saida1.fieldByName(QStringLiteral("PRESCRICAO")).value());
-        for (q.open(); !q.eof(); q.next()) {
-            const QString solucao = Convert::toString(q.value(0)).trimmed();
-            const QString tamanho = Convert::toString(q.value(1)).trimmed();
-            bool ok = false;
-            const int quantidade = Convert::toString(q.value(2)).trimmed().toInt(&ok);
-            const QString parametro = ParametroSolucao(solucao, tamanho, false);
-            if (!parametro.isEmpty())
-                linhas.push_back({parametro, ok ? quantidade : 1});
-        }
-    }
-    for (const Linha &l : linhas) {
+    const QList<SolucaoPrescrita> linhas =
+        SolucoesDaPrescricao(transFatura(), Saida1.fieldByName(QStringLiteral("PRESCRICAO")).value(), false);
+    for (const SolucaoPrescrita &l : linhas) {
         try {
             IncluiSolucao(l.parametro, l.quantidade);
         } catch (const SilentAbort &) {

@@ -3,6 +3,7 @@
 #include "issuing/TCad_SaidaWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "core/FuncoesData.h"
 #include "issuing/TCad_Saida.h"
 #include "reportkit/RelatoriosPrescricao.h"
 #include "ui/AcoesCadastro.h"
@@ -121,8 +122,7 @@ void TCad_SaidaWindow::instalaNavegacao(QTabWidget *paginas, QWidget *ficha)
     auto *aba = new QWidget(paginas);
     paginas->addTab(aba, QStringLiteral("Lista Ultimas Saidas"));
     auto *intervalo = new QComboBox(aba);
-    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"),
-                         QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    intervalo->addItems(TextosIntervalo());
     auto *de = new QDateEdit(QDate::currentDate(), aba);
     auto *ate = new QDateEdit(QDate::currentDate(), aba);
     auto *tipo = new QComboBox(aba);

@@ -4,6 +4,7 @@
 #include "issuing/TCad_SaidaWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "core/FuncoesData.h"
 #include "data/Dataset.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "issuing/TCad_Saida.h"
@@ -129,8 +130,7 @@ QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
     auto *aba = new QWidget(paginas);
     aba->setObjectName(QStringLiteral("TabSheet4"));
     auto *intervalo = new QComboBox(aba);
-    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"),
-                         QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    intervalo->addItems(TextosIntervalo());
     auto *de = caixaData(l.FiltroPedido.de, aba, QStringLiteral("PedidosDe"));
     auto *ate = caixaData(l.FiltroPedido.ate, aba, QStringLiteral("PedidosAte"));
     auto *todosEstoques = new QCheckBox(QStringLiteral("Todos os Estoques"), aba);

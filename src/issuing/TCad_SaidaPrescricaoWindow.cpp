@@ -11,6 +11,7 @@
 #include "reportkit/RelatoriosPrescricao.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
+#include "ui/ListaComTodos.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -57,8 +57,7 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
 
     auto *intervalo = new QComboBox(aba);
     intervalo->setObjectName(QStringLiteral("w_Intervalo"));
-    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
-                         QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    intervalo->addItems(TextosIntervalo());
     intervalo->setCurrentIndex(-1);
     auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), aba);
     const auto data = [periodo](const QDate &d, const char *nome) {
@@ -84,18 +83,9 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
     emergencia->setChecked(true);
     auto *internamento = new QCheckBox(QStringLiteral("Internamento"), aba);
     internamento->setObjectName(QStringLiteral("w_CB3"));
-    auto *alas = new QGroupBox(QStringLiteral(" Selecione a Ala  "), aba);
+    auto *alas = new ListaComTodos(QStringLiteral(" Selecione a Ala  "), QStringLiteral("TodasAlas2"),
+                                   QStringLiteral("clbTipo2"), 90, aba);
     alas->setVisible(false);
-    auto *todasAlas = new QCheckBox(QStringLiteral("Todos"), alas);
-    todasAlas->setObjectName(QStringLiteral("TodasAlas2"));
-    todasAlas->setChecked(true);
-    auto *listaAlas = new QListWidget(alas);
-    listaAlas->setObjectName(QStringLiteral("clbTipo2"));
-    listaAlas->setEnabled(false);
-    listaAlas->setMaximumHeight(90);
-    auto *la = new QVBoxLayout(alas);
-    la->addWidget(todasAlas);
-    la->addWidget(listaAlas);
     connect(eletivo, &QCheckBox::toggled, this, [=](bool v) {
         if (v)
             internamento->setChecked(false);
@@ -110,13 +100,6 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
             emergencia->setChecked(false);
         }
         alas->setVisible(v);
-    });
-    connect(todasAlas, &QCheckBox::toggled, listaAlas, [listaAlas](bool v) { listaAlas->setEnabled(!v); });
-    connect(listaAlas, &QListWidget::itemDoubleClicked, this, [listaAlas] {
-        for (int i = 0; i < listaAlas->count(); ++i) {
-            QListWidgetItem *it = listaAlas->item(i);
-            it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        }
     });
 
     auto *dispensadas = new QCheckBox(QStringLiteral("Exibir as prescrições dispensadas"), aba);
@@ -201,11 +184,8 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
         f.eletivo = eletivo->isChecked();
         f.emergencia = emergencia->isChecked();
         f.internamento = internamento->isChecked();
-        f.todasAlas = todasAlas->isChecked();
-        f.alas.clear();
-        for (int i = 0; i < listaAlas->count(); ++i)
-            if (listaAlas->item(i)->checkState() == Qt::Checked)
-                f.alas.push_back(listaAlas->item(i)->data(Qt::UserRole).toInt());
+        f.todasAlas = alas->todosMarcado();
+        f.alas = alas->marcados();
         f.dispensadas = dispensadas->isChecked();
         f.altas = altas->isChecked();
     };
@@ -256,15 +236,11 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
             return;
         }
         ::protege([=, &l] {
-            if (listaAlas->count() == 0) {
+            if (alas->vazia()) {
                 l.AbreAlas();
-                for (l.Ala1.first(); !l.Ala1.eof(); l.Ala1.next()) {
-                    auto *it = new QListWidgetItem(l.Ala1.fieldByName(QStringLiteral("A_ALA")).asString() + QStringLiteral("  ")
-                                                       + l.Ala1.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(),
-                                                   listaAlas);
-                    it->setData(Qt::UserRole, l.Ala1.fieldByName(QStringLiteral("A_ALA")).asInteger());
-                    it->setCheckState(Qt::Unchecked);
-                }
+                for (l.Ala1.first(); !l.Ala1.eof(); l.Ala1.next())
+                    alas->acrescenta(l.Ala1.fieldByName(QStringLiteral("A_ALA")).asInteger(),
+                                     l.Ala1.fieldByName(QStringLiteral("A_NOME")).asString().trimmed());
             }
             filtro();
             l.w_ProcessaClick();

@@ -1,6 +1,7 @@
 #include "registers/TCad_ProdutosMovimentoWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "core/FuncoesData.h"
 #include "graficos/GraficoRelatorio.h"
 #include "registers/TCad_Produtos.h"
 #include "report/ReportPreviewWindow.h"
@@ -58,8 +59,7 @@ TCad_ProdutosMovimentoWindow::TCad_ProdutosMovimentoWindow(TCad_Produtos &logica
     auto *periodo = new QGroupBox(QStringLiteral("Intervalo de Data"), this);
     auto *pl = new QHBoxLayout(periodo);
     m_intervalo = lista(periodo, "Intervalo");
-    m_intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"),
-                           QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    m_intervalo->addItems(TextosIntervalo());
     m_de = caixaData(periodo, "w_De");
     m_ate = caixaData(periodo, "w_Ate");
     pl->addWidget(new QLabel(QStringLiteral("Intervalo"), periodo));

@@ -146,10 +146,7 @@ int FaixaFiltro::inteiro(const QVariant &chave)
 
 // ---------------------------------------------------------------- FiltroRelatorio
 
-const QStringList FiltroRelatorio::ItensIntervalo{
-    QStringLiteral("Hoje"),        QStringLiteral("Ontem"),      QStringLiteral("Ultimos 7 dias"),
-    QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias"),
-};
+const QStringList FiltroRelatorio::ItensIntervalo = TextosIntervalo();
 
 namespace {
 

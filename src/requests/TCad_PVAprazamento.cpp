@@ -7,7 +7,6 @@
 #include "base/Prompter.h"
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
-#include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
@@ -123,11 +122,7 @@ qint64 TCad_PV::BitBtn10Click()
         ~Volta() { b = false; }
     } volta{xVemdoAprazamento};
     Incluir();
-    QVariant ccusto = foco.ccusto;
-    if (numero(ccusto) == 0) {
-        const QString v = LeParametroEmpresa(QStringLiteral("CentroCustroSaidaApraz")).trimmed();
-        ccusto = v.isEmpty() ? QVariant() : QVariant(v.toLongLong());
-    }
+    const QVariant ccusto = AprazamentoPrescricao::CentroCustoDoDocumento(foco, m_ctx);
     try {
         PV1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
         PV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(foco.atendimento);

@@ -3,6 +3,7 @@
 #include "requests/TCad_PVWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "core/FuncoesData.h"
 #include "requests/TCad_PV.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
@@ -32,8 +33,7 @@ QWidget *TCad_PVWindow::montaLista(QWidget *pai)
     TCad_PV &l = *m_logica;
     auto *aba = new QGroupBox(QStringLiteral("Lista de Pedidos"), pai);
     auto *intervalo = new QComboBox(aba);
-    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"),
-                         QStringLiteral("Mês atual"), QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    intervalo->addItems(TextosIntervalo());
     intervalo->setCurrentIndex(-1);
     auto *de = new QDateEdit(l.Filtro.de, aba);
     de->setObjectName(QStringLiteral("ListaDe"));

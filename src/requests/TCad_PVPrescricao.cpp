@@ -16,6 +16,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/TMostraPrescricao.h"
 
 #include <QRegularExpression>
@@ -251,25 +252,9 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
 
 void TCad_PV::IncluiSolucoesPedido(bool tabelaDoPedido)
 {
-    struct Linha {
-        QString parametro;
-        int quantidade;
-    };
-    std::vector<Linha> linhas;
-    {
-        Query q(transFatura());
-        q.setSql(QStringLiteral("SELECT SOLUCAO, APRESENTACAO, QUANTIDADE FROM NOTAMED12 WHERE PRESCRICAO = :P ORDER BY SEQUENCIA, INDICE"));
-        q.setParam(QStringLiteral("P"), PV1.fieldByName(QStringLiteral("PRESCRICAO")).value());
-        for (q.open(); !q.eof(); q.next()) {
-            const QString parametro =
-                ParametroSolucao(Convert::toString(q.value(0)), Convert::toString(q.value(1)), tabelaDoPedido);
-            bool ok = false;
-            const int quantidade = Convert::toString(q.value(2)).trimmed().toInt(&ok);
-            if (!parametro.isEmpty())
-                linhas.push_back({parametro, ok ? quantidade : 1});
-        }
-    }
-    for (const Linha &l : linhas) {
+    const QList<SolucaoPrescrita> linhas =
+        SolucoesDaPrescricao(transFatura(), PV1.fieldByName(QStringLiteral("PRESCRICAO")).value(), tabelaDoPedido);
+    for (const SolucaoPrescrita &l : linhas) {
         try {
             IncluiItemPorParametro(l.parametro, l.quantidade);
         } catch (const SilentAbort &) {

@@ -13,6 +13,7 @@
 #include "requests/TCad_PV.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
+#include "ui/ListaComTodos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,8 +37,7 @@ void TCad_PVWindow::instalaPrescricao()
 
     auto *intervalo = new QComboBox(aba);
     intervalo->setObjectName(QStringLiteral("ComboBox1"));
-    intervalo->addItems({QStringLiteral("Hoje"), QStringLiteral("Ontem"), QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
-                         QStringLiteral("Ultimo Mês"), QStringLiteral("Ultimos 30 dias")});
+    intervalo->addItems(TextosIntervalo());
     intervalo->setCurrentIndex(-1);
     auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), aba);
     const auto data = [periodo](const QDate &d, const char *nome) {
@@ -76,18 +75,9 @@ void TCad_PVWindow::instalaPrescricao()
     for (QWidget *w : std::initializer_list<QWidget *>{tipoTodos, internamento, emergencia})
         lt->addWidget(w);
 
-    auto *alas = new QGroupBox(QStringLiteral(" Selecione a Ala  "), aba);
+    auto *alas = new ListaComTodos(QStringLiteral(" Selecione a Ala  "), QStringLiteral("TodasAlas1"),
+                                   QStringLiteral("clbTipo2"), 90, aba);
     alas->setVisible(false);
-    auto *todasAlas = new QCheckBox(QStringLiteral("Todos"), alas);
-    todasAlas->setObjectName(QStringLiteral("TodasAlas1"));
-    todasAlas->setChecked(true);
-    auto *listaAlas = new QListWidget(alas);
-    listaAlas->setObjectName(QStringLiteral("clbTipo2"));
-    listaAlas->setEnabled(false);
-    listaAlas->setMaximumHeight(90);
-    auto *la = new QVBoxLayout(alas);
-    la->addWidget(todasAlas);
-    la->addWidget(listaAlas);
 
     auto *processa = new QPushButton(QStringLiteral("&Processar Consulta"), aba);
     processa->setObjectName(QStringLiteral("w_Processa"));
@@ -137,11 +127,8 @@ void TCad_PVWindow::instalaPrescricao()
         f.tipo = internamento->isChecked()  ? TCad_PV::FiltroPrescricoes::Tipo::Internamento
                  : emergencia->isChecked() ? TCad_PV::FiltroPrescricoes::Tipo::Emergencia
                                            : TCad_PV::FiltroPrescricoes::Tipo::Todos;
-        f.todasAlas = todasAlas->isChecked();
-        f.alas.clear();
-        for (int i = 0; i < listaAlas->count(); ++i)
-            if (listaAlas->item(i)->checkState() == Qt::Checked)
-                f.alas.push_back(listaAlas->item(i)->data(Qt::UserRole).toInt());
+        f.todasAlas = alas->todosMarcado();
+        f.alas = alas->marcados();
     };
     const auto processar = [=, &l] {
         ::protege([=, &l] {
@@ -159,16 +146,9 @@ void TCad_PVWindow::instalaPrescricao()
     connect(internamento, &QRadioButton::toggled, this, [=](bool v) {
         alas->setVisible(v);
         if (!v)
-            todasAlas->setChecked(true);
+            alas->todos()->setChecked(true);
     });
     connect(internamento, &QRadioButton::clicked, this, processar);
-    connect(todasAlas, &QCheckBox::toggled, listaAlas, [listaAlas](bool v) { listaAlas->setEnabled(!v); });
-    connect(listaAlas, &QListWidget::itemDoubleClicked, this, [listaAlas] {
-        for (int i = 0; i < listaAlas->count(); ++i) {
-            QListWidgetItem *it = listaAlas->item(i);
-            it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        }
-    });
     connect(processa, &QPushButton::clicked, this, processar);
     connect(imprime, &QPushButton::clicked, this, [=, &l] { ::protege([=, &l] { l.w_ImprimeClick(direto->isChecked()); }); });
     const auto mostraKits = [this] {
@@ -201,13 +181,10 @@ void TCad_PVWindow::instalaPrescricao()
     connect(m_paginas, &QTabWidget::currentChanged, this, [=, this, &l](int i) {
         if (m_paginas->widget(i) != aba)
             return;
-        if (listaAlas->count() == 0)
+        if (alas->vazia())
             ::protege([=, &l] {
-                for (const auto &[codigo, nome] : l.Aprazamento().Alas1()) {
-                    auto *it = new QListWidgetItem(QString::number(codigo) + QStringLiteral("  ") + nome, listaAlas);
-                    it->setData(Qt::UserRole, codigo);
-                    it->setCheckState(Qt::Unchecked);
-                }
+                for (const auto &[codigo, nome] : l.Aprazamento().Alas1())
+                    alas->acrescenta(codigo, nome);
             });
     });
 

@@ -3,9 +3,7 @@
 #include "core/FuncoesData.h"
 #include "data/Query.h"
 
-const QStringList TFiltroTelaLog::Intervalos = {QStringLiteral("Hoje"),           QStringLiteral("Ontem"),
-                                                QStringLiteral("Ultimos 7 dias"), QStringLiteral("Mês atual"),
-                                                QStringLiteral("Ultimo Mês"),     QStringLiteral("Ultimos 30 dias")};
+const QStringList TFiltroTelaLog::Intervalos = TextosIntervalo();
 
 TFiltroTelaLog::TFiltroTelaLog(Transaction &tr, QObject *parent) : QObject(parent), Relatorio(tr), m_tr(tr)
 {
