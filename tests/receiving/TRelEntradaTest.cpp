@@ -273,6 +273,19 @@ TEST_F(TRelEntradaTest, EntryWithOnlyServicesShowsTheTotalsInTheClosingBand)
     EXPECT_TRUE(fecho.contains(QStringLiteral("Valor Líquido.: 77,00"))) << fecho.toStdString();
 }
 
+// A product without class or group still prints its line and counts in the totals.
+TEST_F(TRelEntradaTest, LineOfAProductWithoutClassIsPrinted)
+{
+    ASSERT_DB(a.dbs.zelva().executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'AVULSO')"));
+    const int avulso = leZelva("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'AVULSO'").toInt();
+    const qint64 e = entrada(QStringLiteral("30"));
+    linha(e, avulso, 7, "3", "0", 1, "10", QStringLiteral("10"), "0", "0");
+    TRelEntrada rel(a.sgbd->TransZelva(), a.dados.get());
+    const ReportDocument doc = imprime(rel, e);
+    EXPECT_EQ(bandas(doc, "Produtos"), QStringList{QStringLiteral("1 %1 1 AVULSO 3,00 10,000 0,00 30,00 0,00").arg(avulso)});
+    EXPECT_EQ(bandas(doc, "TotalCentrodeCustos"), QStringList{"Total do Centro de Custos: 30,00"});
+}
+
 // A supplier's bank is stored free text: whatever it holds is looked up as a value.
 TEST_F(TRelEntradaTest, BankIsLookedUpAsAValue)
 {
