@@ -57,6 +57,7 @@
 #include "shell/TMostraMensagemCartaWindow.h"
 #include "shell/TMudarDadosWindow.h"
 #include "shell/TelasEmpresa.h"
+#include "shell/ConfiguracaoRegional.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
@@ -112,6 +113,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));
     // Qt's own texts in Portuguese, the program's icon and its toolbar pictures' theme.
     preparaAparencia(app);
+    // Dates, numbers and the calendars' day and month names in Brazilian Portuguese from the
+    // first window on: a widget takes the default locale when it is made.
+    ConfiguracaoRegional::Aplica();
 
     QtPrompter prompter;
     Prompter::setCurrent(&prompter);

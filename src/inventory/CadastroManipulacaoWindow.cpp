@@ -45,6 +45,8 @@ CadastroManipulacaoWindow::CadastroManipulacaoWindow(CadastroManipulacao *logica
     layout->addWidget(m_paginas, 1);
     layout->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
+    // The listing has no choices to offer: Ctrl+I previews it, the print group stays hidden.
+    m_barra->ocultaGrupoImprimir();
 
     logica.Acoes.imprimir = [this] { ReportPreviewWindow::preview(m_logica.Imprime(), this); };
 

@@ -109,7 +109,7 @@ void TCurvaABC::montaLayout()
     ReportBand &linha = dados.band();
     linha.name = n("Lista");
     linha.field(n("CODIGOMM"), {0, 0, 12, 4});
-    linha.field(n("A_NOME"), {12, 0, 60, 4});
+    linha.field(n("A_NOME"), {12, 0, 58.5, 4});
     linha.field(n("W_CLASSE"), {72, 0, 10, 4}).named(n("w_Classe"));
     linha.field(n("DATAULTIMACOMPRA"), {82, 0, 18, 4}).format(n("dd/mm/yyyy"));
     linha.field(n("ULTIMACOMPRA"), {100, 0, 20, 4}).format(n("#,##0.00")).alignRight();

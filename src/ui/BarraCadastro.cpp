@@ -193,8 +193,8 @@ void BarraCadastro::atualiza()
     const bool imprime = m_logica->visivel(A::Imprimir) && m_logica->direitos().PodeImprimir;
     m_acoes[A::Imprimir]->setVisible(imprime);
     if (QWidget *grupoImprimir = m_botoes[A::Imprimir]->parentWidget())
-        grupoImprimir->setVisible(imprime);
-    m_chkImpressao->setVisible(imprime);
+        grupoImprimir->setVisible(imprime && !m_grupoImprimirOculto);
+    m_chkImpressao->setVisible(imprime && !m_grupoImprimirOculto);
 }
 
 void BarraCadastro::dispara(AcoesCadastro::Acao a)

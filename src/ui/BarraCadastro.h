@@ -54,6 +54,12 @@ public:
     void instalaAtalhos(QWidget *tela);
     // Shows the actions' current state.
     void atualiza();
+    // Screens that print by their key alone (Ctrl+I) without showing the print group.
+    void ocultaGrupoImprimir()
+    {
+        m_grupoImprimirOculto = true;
+        atualiza();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -71,4 +77,5 @@ private:
     QLabel *m_estado = nullptr;
     QCheckBox *m_chkImpressao = nullptr;
     QMenu *m_popImpressao = nullptr;
+    bool m_grupoImprimirOculto = false;
 };

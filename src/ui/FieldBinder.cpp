@@ -294,6 +294,9 @@ void FieldBinder::bind(QCheckBox *w, const QString &field, const QString &checke
 
 void FieldBinder::bind(QDateEdit *w, const QString &field)
 {
+    // An empty date shows as a blank, not as the box's minimum date (14/09/1752).
+    if (w->specialValueText().isEmpty())
+        w->setSpecialValueText(QStringLiteral(" "));
     Binding &b = add(w, field);
     b.show = [w](Field *f, bool ro) {
         w->setReadOnly(ro);

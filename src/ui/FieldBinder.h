@@ -80,7 +80,8 @@ public:
     // holding any of them (in any case) shows that state; the first is the one written.
     void bind(QCheckBox *w, const QString &field, const QString &checked = QStringLiteral("S"),
               const QString &unchecked = QStringLiteral("N"));
-    // NULL shows the minimum date; with a special value text set, the minimum date writes NULL.
+    // NULL shows as a blank (the minimum date under a special value text, " " unless the screen
+    // set its own), and the blank writes NULL.
     void bind(QDateEdit *w, const QString &field);
     void bind(QSpinBox *w, const QString &field);
     void bind(QDoubleSpinBox *w, const QString &field);

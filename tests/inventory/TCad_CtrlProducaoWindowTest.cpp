@@ -13,6 +13,7 @@
 #include "ui/DBGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,8 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     m.Acoes.executa(AcoesCadastro::Salvar);
     const qint64 formula = m.Manipulado.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
     EXPECT_EQ(cadastro.findChild<QComboBox *>(QStringLiteral("ATIVO"))->currentText(), "Sim");
+    // The listing is printed by Ctrl+I alone: the print group is not on the screen.
+    EXPECT_FALSE(cadastro.findChild<QCheckBox *>(QStringLiteral("chkImpressao"))->isVisibleTo(&cadastro));
     for (const auto &[prod, qtde] : {std::pair{base, 9}, std::pair{ativo, 1}}) {
         m.ProdManipulado.append();
         m.EscolheProduto(prod);

@@ -27,6 +27,12 @@ protected:
         return n;
     }
 
+    void SetUp() override
+    {
+        PrescricaoSaida::SetUp();
+        // The demo's own schedule is left out: every dose listed is one the test wrote.
+        fatura(QStringLiteral("DELETE FROM NOTAMED2APRAZA"));
+    }
     void TearDown() override
     {
         pv.reset();

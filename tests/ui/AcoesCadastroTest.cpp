@@ -247,6 +247,36 @@ TEST_F(AcoesCadastroTest, ToolbarFollowsTheActionsAndHidesPrintWithoutTheRight)
     EXPECT_TRUE(barra.chkImpressao()->isVisibleTo(&barra));
 }
 
+// A screen that prints by its key alone: the print group is not shown, Ctrl+I still prints,
+// and without the right the key does nothing.
+TEST_F(AcoesCadastroTest, PrintGroupHiddenStillPrintsByItsKey)
+{
+    acoes->setDireitos(A::Direitos::todos());
+    int impressoes = 0;
+    acoes->imprimir = [&impressoes] { ++impressoes; };
+    QWidget tela;
+    auto *caixa = new QLineEdit(&tela);
+    auto *barra = new BarraCadastro(*acoes, &tela);
+    auto *l = new QVBoxLayout(&tela);
+    l->addWidget(caixa);
+    l->addWidget(barra);
+    barra->instalaAtalhos(&tela);
+    barra->ocultaGrupoImprimir();
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+
+    EXPECT_FALSE(barra->botao(A::Imprimir)->isVisibleTo(&tela));
+    EXPECT_FALSE(barra->chkImpressao()->isVisibleTo(&tela));
+    caixa->setFocus();
+    QTest::keyClick(caixa, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(impressoes, 1);
+
+    acoes->setDireitos({true, true, true, false});
+    QTest::keyClick(caixa, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(impressoes, 1);
+}
+
 // The main window's menu gives Ctrl+N and Ctrl+G to its own items; inside a register screen the
 // keys include and save the record (not an "ambiguous shortcut" that does nothing), and outside
 // it the menu keeps them.

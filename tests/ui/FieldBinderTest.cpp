@@ -222,6 +222,26 @@ TEST_F(FieldBinderTest, ReadOnlyFieldsAndDatasetsRefuseChanges)
     EXPECT_EQ(ds->state(), Dataset::State::Browse);
 }
 
+// A date box the screen left plain: an empty date shows a blank, not 14/09/1752, and stays
+// empty when the record is saved untouched.
+TEST_F(FieldBinderTest, EmptyDateShowsBlankAndWritesNull)
+{
+    QDateEdit validade;
+    validade.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    FieldBinder binder(*ds);
+    binder.bind(&validade, "VALIDADE");
+    ds->open();
+    ASSERT_TRUE(ds->fieldByName("VALIDADE").isNull());
+    EXPECT_EQ(validade.text().trimmed(), "");
+    ds->edit();
+    ds->fieldByName("A_NOME").setAsString(QStringLiteral("SEM VALIDADE"));
+    binder.updateRecord();
+    EXPECT_TRUE(ds->fieldByName("VALIDADE").isNull());
+    validade.setDate(QDate(2027, 3, 31));
+    binder.updateRecord();
+    EXPECT_EQ(ds->fieldByName("VALIDADE").asDate(), QDate(2027, 3, 31));
+}
+
 TEST_F(FieldBinderTest, OtherWidgetKinds)
 {
     QPlainTextEdit obs;
