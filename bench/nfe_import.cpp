@@ -8,6 +8,7 @@
 // create DIR --demo (found beside this program's build folder, or named by ZELVARO_DB_TOOL).
 
 #include "BancadaDemo.h"
+#include "BancadaSql.h"
 
 #include "core/FuncoesTexto.h"
 #include "data/Dataset.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,8 @@ double cpu()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+constexpr int Rodadas = 5;
 
 struct Tempo {
     double ms = 0, processador = 0;
@@ -226,12 +230,22 @@ int executa(int itens)
     pelaTela(sgbd, grava(programa.pasta(), nota(c, 20, 1), 1));
     bruto(tr, c, grava(programa.pasta(), nota(c, 20, 2), 2));
 
-    const Tempo tela = pelaTela(sgbd, grava(programa.pasta(), nota(c, itens, 3), 3));
-    const Tempo raw = bruto(tr, c, grava(programa.pasta(), nota(c, itens, 4), 4));
-    std::printf("invoice of %d items: TImportaNFe %.1f ms, raw %.1f ms\n", itens, tela.ms, raw.ms);
-    std::printf("processor time: TImportaNFe %.1f ms, raw %.1f ms (%.2f)\n", tela.processador, raw.processador,
-                tela.processador / raw.processador);
-    std::printf("ratio: %.2f\n", tela.ms / raw.ms);
+    // The two paths in turn, each on an invoice of its own; the medians, as one import on a busy
+    // machine can be several times slower or faster than the next.
+    std::vector<double> telaMs, rawMs, telaCpu, rawCpu;
+    for (int r = 0; r < Rodadas; ++r) {
+        const Tempo tela = pelaTela(sgbd, grava(programa.pasta(), nota(c, itens, 3 + 2 * r), 3 + 2 * r));
+        const Tempo raw = bruto(tr, c, grava(programa.pasta(), nota(c, itens, 4 + 2 * r), 4 + 2 * r));
+        telaMs.push_back(tela.ms);
+        telaCpu.push_back(tela.processador);
+        rawMs.push_back(raw.ms);
+        rawCpu.push_back(raw.processador);
+    }
+    std::printf("invoice of %d items (median of %d): TImportaNFe %.1f ms, raw %.1f ms\n", itens, Rodadas,
+                mediana(telaMs), mediana(rawMs));
+    std::printf("processor time: TImportaNFe %.1f ms, raw %.1f ms (%.2f)\n", mediana(telaCpu), mediana(rawCpu),
+                mediana(telaCpu) / mediana(rawCpu));
+    std::printf("ratio: %.2f\n", mediana(telaMs) / mediana(rawMs));
     return 0;
 }
 

@@ -68,6 +68,7 @@
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
 #include "stockreports/TFiltroLivroDialog.h"
 #include "stockreports/TFiltroCentroCustoDialog.h"
+#include "stockreports/TelasListagensEstoque.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
@@ -181,6 +182,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroDataBalancoCCC();
     RegistraTelaFiltroLivro();
     RegistraTelaFiltroCentroCusto();
+    RegistraTelasListagensEstoque();
     RegistraTelaBuscaLote();
     RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.

@@ -12,6 +12,7 @@
 #include "inventory/TFiltroDataAjuste.h"
 #include "inventory/TFiltroRelAuditoria.h"
 #include "inventory/TFiltroRelAuditoriaDialog.h"
+#include "inventory/TFormCalculo1Dialog.h"
 #include "inventory/TGraficodeSaldosDialog.h"
 #include "inventory/TLotValidadeWindow.h"
 #include "inventory/TTravaDataDialog.h"
@@ -83,6 +84,8 @@ void RegistraTelasInventario()
                                 {[](QWidget *dono) { return new TCad_ManipuladoWindow(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TCad_CtrlProducao"),
                                 {[](QWidget *dono) { return new TCad_CtrlProducaoWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TFormCalculo1"),
+                                {[](QWidget *dono) { return new TFormCalculo1Dialog(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TCad_EstoqueManipulado"),
                                 {[](QWidget *dono) { return new TCad_EstoqueManipuladoWindow(dono); }, {}, {}});
 }

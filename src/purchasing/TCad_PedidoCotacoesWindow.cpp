@@ -6,6 +6,8 @@
 #include "base/ControleDeErro.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "purchasing/TCad_Pedido.h"
+#include "purchasing/TGeraPedidoWindow.h"
+#include "purchasing/TMMPrecoDialog.h"
 #include "purchasing/TRelSolicitaCompra.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
 #include "report/ReportPreviewWindow.h"
@@ -83,6 +85,11 @@ QWidget *TCad_PedidoWindow::montaFornecedores(QWidget *lados, QWidget *pai)
           [this] { m_logica->LimparFornecedorSelecionado(); });
     botao(ferramentas, lf, QStringLiteral("Auditoria - F12"), QStringLiteral("BotaoAuditoria"),
           [this] { m_logica->Auditoria(); });
+    botao(ferramentas, lf, QStringLiteral("Gerar Lista (Estoque Mínimo)"), QStringLiteral("BotaoEstoqueMinimo"),
+          [this] { TGeraPedidoWindow::abre(this, *m_logica); });
+    botao(ferramentas, lf, QStringLiteral("Consultar Preço MatMed"), QStringLiteral("BotaoPrecoMatMed"),
+          [this] { TMMPrecoDialog::abre(this, m_logica->ProdutoSelecionado()); })
+        ->setToolTip(QStringLiteral("Consultar Preço MatMed"));
     lf->addStretch();
     botao(ferramentas, lg, QStringLiteral("Acompanhamento de Saldo"), QStringLiteral("BotaoGraficoSaldo"),
           [this] { m_logica->AcompanhamentoDeSaldo(this); });

@@ -9,6 +9,7 @@
 #include "base/ControleDeErro.h"
 #include "base/Prompter.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -172,6 +174,25 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
             w->setFocus();
     });
     atualiza();
+}
+
+QButtonGroup *FiltroRelatorioDialog::adicionaOpcoes(const QString &nome, const QString &titulo,
+                                                    const QStringList &itens, std::function<void(int)> escolhe,
+                                                    int posicao)
+{
+    auto *caixa = new QGroupBox(titulo, this);
+    caixa->setObjectName(nome);
+    auto *l = new QVBoxLayout(caixa);
+    auto *botoes = new QButtonGroup(caixa);
+    for (int i = 0; i < itens.size(); ++i) {
+        auto *r = new QRadioButton(itens.at(i), caixa);
+        botoes->addButton(r, i);
+        l->addWidget(r);
+    }
+    m_area->insertWidget(posicao < 0 ? m_area->count() : posicao, caixa);
+    connect(botoes, &QButtonGroup::idClicked, this,
+            [this, escolhe = std::move(escolhe)](int i) { executa([&escolhe, i] { escolhe(i); }); });
+    return botoes;
 }
 
 QWidget *FiltroRelatorioDialog::adicionaAba(const QString &titulo)

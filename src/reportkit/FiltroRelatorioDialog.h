@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -83,6 +84,11 @@ public:
     QWidget *adicionaAba(const QString &titulo);
     // A button of the bottom bar, left of "&Fechar", that outputs with `Tag`.
     QPushButton *adicionaBotaoSaida(const QString &nome, const QString &caption, int Tag);
+    // A group of radio buttons `nome` titled `titulo`, one per item, in the filter column at
+    // `posicao` (-1: after the groups already there); a click hands its index to `escolhe`
+    // through executa(). Buttons are numbered by the items' indexes.
+    QButtonGroup *adicionaOpcoes(const QString &nome, const QString &titulo, const QStringList &itens,
+                                 std::function<void(int)> escolhe, int posicao = -1);
     // A button of the bar with a handler of its own (not an output), run through executa().
     QPushButton *adicionaBotao(const QString &nome, const QString &caption, std::function<void()> acao);
 

@@ -1,217 +1,23 @@
 #include "requests/TGeraPedido1Window.h"
 
-#include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
-#include "requests/TCad_PV.h"
 #include "requests/TGeraPedido1.h"
-#include "ui/DBGrid.h"
-#include "ui/DatasetModel.h"
-#include "ui/FuncoesTela.h"
 
-#include <QCoreApplication>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
-namespace {
-
-QPointer<TGeraPedido1Window> g_janela;
-
-void titulos(Dataset &ds, std::initializer_list<std::pair<const char *, const char *>> t)
+TGeraPedido1Window::TGeraPedido1Window(TCad_PV &pedido, QWidget *parent)
+    : FiltroEstoqueMinimoWindow(new TGeraPedido1(*ContextoSistema::atual().dados, pedido), parent)
 {
-    for (const auto &[campo, titulo] : t)
-        ds.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
+    setObjectName(QStringLiteral("TGeraPedido1"));
 }
 
-QPushButton *botao(const char *texto, QWidget *pai)
+TGeraPedido1 &TGeraPedido1Window::logica() const
 {
-    return new QPushButton(QString::fromUtf8(texto), pai);
+    return static_cast<TGeraPedido1 &>(filtro());
 }
-
-} // namespace
 
 void TGeraPedido1Window::abre(QWidget *dono, TCad_PV &pedido)
 {
-    if (!g_janela) {
-        g_janela = new TGeraPedido1Window(pedido, nullptr);
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { delete g_janela.data(); });
-    }
-    g_janela->m_logica->setPedido(pedido);
-    g_janela->setParent(dono, Qt::Dialog);
-    g_janela->exec();
-}
-
-TGeraPedido1Window::TGeraPedido1Window(TCad_PV &pedido, QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("TGeraPedido1"));
-    setWindowTitle(QStringLiteral("Filtro de Estoque Minimo"));
-    m_logica = new TGeraPedido1(*ContextoSistema::atual().dados, pedido, this);
-    TGeraPedido1 &l = *m_logica;
-    titulos(l.Classes, {{"CLASSE", "Codigo"}, {"NOME", "Nome"}});
-    titulos(l.Grupos, {{"A_GRUPO", "Codigo"}, {"A_NOME", "Nome"}});
-    titulos(l.PontoPedido, {{"PRODUTO", "Número"}, {"A_NOME", "Descrição"}, {"CLASSEABC", "ABC"},
-                            {"RESUPRIMENTO", "P.P"}, {"SALDO", "Saldo"}, {"QUANTOCOMPRAR", "Comprar"},
-                            {"MARCAPED", "Selecionar"}});
-    titulos(l.TodasClasses, {{"PRODUTO", "Produto"}, {"A_NOME", "Descrição"}, {"NOMECLASSE", "Classe"},
-                             {"RESUPRIMENTO", "P.P."}, {"SALDO", "Saldo"}, {"QUANTOCOMPRAR", "Comprar"},
-                             {"MARCAPED", "Selecionar"}});
-    titulos(l.Consumo, {{"CODIGOMM", "Cód"}, {"PRODUTO", "Descrição"}, {"ABC", "ABC"}, {"SALDO", "Saldo"},
-                        {"CONSUMODIA", "Cons. Dia"}, {"ESTOQUEDIA", "Estoque Dia"}, {"CONSUMO", "Consumo"},
-                        {"COMPRAPENDENTE", "Pendente"}, {"QUANTOCOMPRAR", "Comprar"}, {"MARCAPED", "OK"}});
-    l.Consumo.addField(QStringLiteral("CONSUMODIA")).setDisplayFormat(QStringLiteral("0.00"));
-
-    auto *principal = new QHBoxLayout;
-    auto *esquerda = new QVBoxLayout;
-    DBGrid *classes = lista(this, "DBGridClasses", l.Classes, {QStringLiteral("CLASSE"), QStringLiteral("NOME")});
-    esquerda->addWidget(classes, 2);
-    auto *grupo = new QGroupBox(QStringLiteral("Grupo"), this);
-    auto *lg = new QVBoxLayout(grupo);
-    DBGrid *grupos = lista(grupo, "DBGridGrupos", l.Grupos, {QStringLiteral("A_GRUPO"), QStringLiteral("A_NOME")});
-    grupos->setToolTip(QStringLiteral("Duplo click para Selecionar"));
-    auto *limpa = botao("Limpar Grupo", grupo);
-    limpa->setObjectName(QStringLiteral("BotaoLimpaGrupo"));
-    lg->addWidget(grupos);
-    lg->addWidget(limpa);
-    esquerda->addWidget(grupo, 1);
-    principal->addLayout(esquerda, 1);
-
-    m_abas = new QTabWidget(this);
-    m_abas->setObjectName(QStringLiteral("PageControl1"));
-    const QStringList colunasPP{QStringLiteral("PRODUTO"),  QStringLiteral("A_NOME"),        QStringLiteral("CLASSEABC"),
-                                QStringLiteral("RESUPRIMENTO"), QStringLiteral("SALDO"), QStringLiteral("QUANTOCOMPRAR"),
-                                QStringLiteral("MARCAPED")};
-    DBGrid *pp = lista(m_abas, "DBGridPontoPedido", l.PontoPedido, colunasPP);
-    m_abas->addTab(pp, QStringLiteral("P. Pedido"));
-
-    auto *consumo = new QWidget(m_abas);
-    auto *lc = new QVBoxLayout(consumo);
-    m_inicio = new QLineEdit(l.Inicio, consumo);
-    m_inicio->setObjectName(QStringLiteral("w_Inicio"));
-    m_final = new QLineEdit(l.Final, consumo);
-    m_final->setObjectName(QStringLiteral("w_Final"));
-    m_margem = new QLineEdit(l.Margem, consumo);
-    m_margem->setObjectName(QStringLiteral("w_Margem"));
-    for (QLineEdit *e : {m_inicio, m_final, m_margem})
-        e->setMaximumWidth(100);
-    auto *filtrar = botao("&Filtrar", consumo);
-    filtrar->setObjectName(QStringLiteral("BotaoFiltrar"));
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Ínicio"), consumo));
-    topo->addWidget(m_inicio);
-    topo->addWidget(new QLabel(QStringLiteral("Final"), consumo));
-    topo->addWidget(m_final);
-    topo->addWidget(new QLabel(QStringLiteral("Margem Segurança"), consumo));
-    topo->addWidget(m_margem);
-    topo->addWidget(filtrar);
-    topo->addStretch(1);
-    lc->addLayout(topo);
-    DBGrid *cons = lista(consumo, "DBGridConsumo", l.Consumo,
-                         {QStringLiteral("CODIGOMM"), QStringLiteral("PRODUTO"), QStringLiteral("ABC"),
-                          QStringLiteral("SALDO"), QStringLiteral("CONSUMODIA"), QStringLiteral("ESTOQUEDIA"),
-                          QStringLiteral("CONSUMO"), QStringLiteral("COMPRAPENDENTE"), QStringLiteral("QUANTOCOMPRAR"),
-                          QStringLiteral("MARCAPED")});
-    lc->addWidget(cons, 1);
-    m_abas->addTab(consumo, QStringLiteral("Consumo"));
-    QStringList colunasTodas = colunasPP;
-    colunasTodas[2] = QStringLiteral("NOMECLASSE");
-    DBGrid *todas = lista(m_abas, "DBGridTodas", l.TodasClasses, colunasTodas);
-    m_abas->addTab(todas, QStringLiteral("PP de Todas as Classes"));
-    principal->addWidget(m_abas, 3);
-
-    auto *rodape = new QHBoxLayout;
-    auto *marcar = botao("&Marcar Todos", this);
-    auto *desmarcar = botao("&Desmarcar Todos", this);
-    auto *gerar = botao("&Gerar Pedido", this);
-    auto *fechar = botao("&Fechar", this);
-    marcar->setObjectName(QStringLiteral("BotaoMarcarTodos"));
-    desmarcar->setObjectName(QStringLiteral("BotaoDesmarcarTodos"));
-    gerar->setObjectName(QStringLiteral("BotaoGerarPedido"));
-    fechar->setObjectName(QStringLiteral("BotaoFechar"));
-    rodape->addStretch(1);
-    for (QPushButton *b : {marcar, desmarcar, gerar, fechar})
-        rodape->addWidget(b);
-
-    auto *tudo = new QVBoxLayout(this);
-    tudo->addLayout(principal, 1);
-    tudo->addLayout(rodape);
-    resize(1000, 600);
-
-    auto leCaixas = [this] {
-        m_logica->Inicio = m_inicio->text();
-        m_logica->Final = m_final->text();
-        m_logica->Margem = m_margem->text();
-    };
-    connect(classes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, leCaixas] {
-        leCaixas();
-        ::protege([this] { m_logica->MudaClasse(); });
-    });
-    connect(grupos, &QAbstractItemView::doubleClicked, this, [this] { ::protege([this] { m_logica->EscolheGrupo(); }); });
-    connect(limpa, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->LimpaGrupo(); }); });
-    connect(filtrar, &QPushButton::clicked, this, [this, leCaixas] {
-        leCaixas();
-        ::protege([this] { m_logica->Filtrar(); });
-    });
-    connect(m_abas, &QTabWidget::currentChanged, this, [this](int i) {
-        ::protege([this, i] { m_logica->MostraAba(TGeraPedido1::Aba(i)); });
-    });
-    connect(marcar, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->MarcarTodos(); }); });
-    connect(desmarcar, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->DesmarcarTodos(); }); });
-    connect(gerar, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->GerarPedido(); }); });
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
-    for (DBGrid *g : {pp, cons, todas})
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, g](const QModelIndex &i) { alteraCelula(g, i); });
-}
-
-TGeraPedido1Window::~TGeraPedido1Window() = default;
-
-DBGrid *TGeraPedido1Window::lista(QWidget *pai, const char *nome, Dataset &ds, const QStringList &colunas)
-{
-    auto *g = new DBGrid(pai);
-    g->setObjectName(QLatin1String(nome));
-    g->setReadOnly(true);
-    g->setDataset(&ds);
-    g->setColumns(colunas);
-    PintaGradeZebrada(*g);
-    return g;
-}
-
-// A double click on "Comprar" asks the quantity; on the mark column it turns the mark over.
-void TGeraPedido1Window::alteraCelula(DBGrid *grade, const QModelIndex &indice)
-{
-    Dataset *ds = grade->dataset();
-    const Field *f = grade->datasetModel()->fieldAt(indice.column());
-    if (!ds || !f || !ds->active() || ds->isEmpty())
-        return;
-    ::protege([this, ds, f] {
-        if (f->fieldName() == u"MARCAPED") {
-            m_logica->PoeMarca(*ds, f->asString().trimmed() != u"S");
-        } else if (f->fieldName() == u"QUANTOCOMPRAR") {
-            QString valor = f->displayText();
-            if (Prompter::current().input(QStringLiteral("Comprar"), QStringLiteral("Quantidade"), valor))
-                m_logica->PoeComprar(*ds, valor);
-        }
-    });
-}
-
-void TGeraPedido1Window::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    ::protege([this] { m_logica->Abre(); });
-}
-
-void TGeraPedido1Window::done(int r)
-{
-    // Closing lets go of the lists; the class, group and dates stay for the next opening.
-    m_logica->Inicio = m_inicio->text();
-    m_logica->Final = m_final->text();
-    m_logica->Margem = m_margem->text();
-    for (Dataset *d : {&m_logica->PontoPedido, &m_logica->Consumo, &m_logica->TodasClasses})
-        d->close();
-    QDialog::done(r);
+    static QPointer<FiltroEstoqueMinimoWindow> janela;
+    auto &w = static_cast<TGeraPedido1Window &>(daExecucao(janela, [&pedido] { return new TGeraPedido1Window(pedido); }));
+    w.logica().setPedido(pedido);
+    w.exibeSobre(dono);
 }

@@ -338,9 +338,10 @@ TEST(EditorParametros, SearchRunsAfterTheWaitAndAnApostropheIsJustText)
     t.start();
     esperaBusca(emp);
     EXPECT_GE(t.elapsed(), 700) << "eleven ticks of 75 ms";
-    EXPECT_EQ(chaves(emp.Parametros), (QStringList{"CHECASAIDA", "SAIDACOMTRATAMENTO"}));
+    EXPECT_EQ(chaves(emp.Parametros), (QStringList{"CentroCustroSaidaApraz", "CHECASAIDA", "SAIDACOMTRATAMENTO"}));
     emp.ordenaPor(QStringLiteral("PARAMETRO"));
-    EXPECT_EQ(chaves(emp.Parametros), (QStringList{"SAIDACOMTRATAMENTO", "CHECASAIDA"})) << "sorting keeps the search";
+    EXPECT_EQ(chaves(emp.Parametros), (QStringList{"SAIDACOMTRATAMENTO", "CHECASAIDA", "CentroCustroSaidaApraz"}))
+        << "sorting keeps the search";
 
     emp.tipoBusca = TEmpresa::TipoBusca::Descricao;
     emp.mudaBusca(QStringLiteral("d'água"));

@@ -1,0 +1,23 @@
+#include "purchasing/TGeraPedidoWindow.h"
+
+#include "core/ContextoSistema.h"
+#include "purchasing/TGeraPedido.h"
+
+TGeraPedidoWindow::TGeraPedidoWindow(TCad_Pedido &cotacao, QWidget *parent)
+    : FiltroEstoqueMinimoWindow(new TGeraPedido(*ContextoSistema::atual().dados, cotacao), parent)
+{
+    setObjectName(QStringLiteral("TGeraPedido"));
+}
+
+TGeraPedido &TGeraPedidoWindow::logica() const
+{
+    return static_cast<TGeraPedido &>(filtro());
+}
+
+void TGeraPedidoWindow::abre(QWidget *dono, TCad_Pedido &cotacao)
+{
+    static QPointer<FiltroEstoqueMinimoWindow> janela;
+    auto &w = static_cast<TGeraPedidoWindow &>(daExecucao(janela, [&cotacao] { return new TGeraPedidoWindow(cotacao); }));
+    w.logica().setCotacao(cotacao);
+    w.exibeSobre(dono);
+}

@@ -1,0 +1,48 @@
+// The reorder recalculation dialog offscreen: the ranges it presets, "Todos" turning the group
+// range off, and "&Calcular" handing the typed values to the logic. With ZELVARO_CAPTURA naming
+// a folder it is saved there as a picture.
+
+#include "inventory/AmbienteInventario.h"
+#include "inventory/TFormCalculo1.h"
+#include "inventory/TFormCalculo1Dialog.h"
+
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using TFormCalculo1DialogTest = AmbienteInventario;
+
+TEST_F(TFormCalculo1DialogTest, RangesTodosAndCalcular)
+{
+    TFormCalculo1Dialog dialogo;
+    dialogo.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogo.windowTitle(), "Recalculo do Ponto de Pedido");
+    auto *classe2 = dialogo.findChild<QComboBox *>(QStringLiteral("ListaClasse2"));
+    auto *grupo1 = dialogo.findChild<QComboBox *>(QStringLiteral("ListaGrupo1"));
+    auto *todos = dialogo.findChild<QCheckBox *>(QStringLiteral("Todos"));
+    ASSERT_TRUE(classe2 && grupo1 && todos);
+    EXPECT_EQ(classe2->currentData().toInt(), dialogo.logica().Classes().last().codigo);
+    EXPECT_FALSE(grupo1->isEnabled());
+    todos->click();
+    EXPECT_TRUE(grupo1->isEnabled());
+    todos->click();
+    EXPECT_FALSE(grupo1->isEnabled());
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+        dialogo.grab().save(QDir(pasta).filePath(QStringLiteral("TFormCalculo1.png")));
+
+    dialogo.findChild<QLineEdit *>(QStringLiteral("DiasConsumo"))->setText(QStringLiteral("0"));
+    ScriptedPrompter p;
+    dialogo.findChild<QPushButton *>(QStringLiteral("BotaoCalcular"))->click();
+    EXPECT_EQ(p.texts(),
+              QStringList{QStringLiteral("A quantidade de dias de consumo para o cálculo deve ser maior que zero")});
+    EXPECT_EQ(dialogo.logica().DiasConsumo, "0");
+}
+
+} // namespace
