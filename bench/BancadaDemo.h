@@ -55,6 +55,15 @@ public:
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
 };
 
+// Answers Yes to the command's questions; every other box as PrompterDeBancada does.
+class PrompterQueConfirma : public PrompterDeBancada {
+public:
+    int message(Kind k, const QString &text, Buttons b, const QString &c, Button d) override
+    {
+        return k == Kind::Confirmation ? mrYes : PrompterDeBancada::message(k, text, b, c, d);
+    }
+};
+
 inline QString ferramentaDeBancos()
 {
     const QString env = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZELVARO_DB_TOOL"));

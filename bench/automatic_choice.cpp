@@ -21,15 +21,6 @@ namespace {
 constexpr int Rodadas = 5;
 constexpr int CotacoesPorLinha = 10;
 
-// Confirms the command's question.
-class Confirma : public PrompterDeBancada {
-public:
-    int message(Kind k, const QString &text, Buttons b, const QString &c, Button d) override
-    {
-        return k == Kind::Confirmation ? mrYes : PrompterDeBancada::message(k, text, b, c, d);
-    }
-};
-
 // New products, one line each; ten suppliers quote every line, one of them inactive, one at
 // zero and two at the same lowest price.
 qint64 criaCotacao(Transaction &zelva, int linhas)
@@ -114,7 +105,7 @@ int main(int argc, char **argv)
         ProgramaDeBancada programa;
         if (!programa.inicia())
             return 1;
-        Confirma confirma;
+        PrompterQueConfirma confirma;
         Prompter::setCurrent(&confirma);
         Transaction &zelva = programa.sgbd().TransZelva();
         const qint64 numero = criaCotacao(zelva, linhas);

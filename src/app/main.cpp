@@ -75,6 +75,7 @@
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TOcupLeitoWindow.h"
+#include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
@@ -189,6 +190,8 @@ int main(int argc, char **argv)
     RegistraGraficosProduto();
     // The prescription sheet the prescription tabs and lists print, one for the run.
     RegistraFichaPrescricao();
+    // The internment selection and its inpatient reports, one dialog for the run.
+    RegistraTelaFiltroInterDep();
     // The bed-occupancy board, one for the run: the stock screens' patient picker.
     DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });

@@ -149,6 +149,9 @@ public:
     // A click on a column title (the grid's title): reverses the direction of the last sort.
     void OrdenaPor(const QString &titulo);
     QString Ordem() const { return m_ordem; }
+    // The line list reopened in `ordem` (an ORDER BY text of this class's own), all lines or
+    // the marked ones; the next click on a title sorts ascending.
+    void OrdenaLinhas(const QString &ordem, bool somenteMarcados = false);
     // The line falls short of its supplier's minimum order (drawn red).
     bool AbaixoDoMinimo(int linha);
     // The stock the "Saldo Stok" column reads.

@@ -392,3 +392,12 @@ void TCad_Pedido::OrdenaPor(const QString &titulo)
     m_ultimoTitulo = titulo;
     m_descendente = descendente;
 }
+
+void TCad_Pedido::OrdenaLinhas(const QString &ordem, bool somenteMarcados)
+{
+    m_ordem = ordem;
+    m_ultimoTitulo.clear();
+    m_descendente = false;
+    SomenteMarcados = somenteMarcados;
+    reabreLinhas();
+}

@@ -131,10 +131,9 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
     auto *abas = new QTabWidget(this);
     abas->setObjectName(QStringLiteral("PageControl1"));
     abas->addTab(montaCotacao(abas), QStringLiteral("Cotação"));
-    for (const char *t : {"Busca Cotações", "A.F. Geradas", "Arquivo Bionexo"}) {
-        auto *vazia = new QWidget(abas);
-        abas->addTab(vazia, QString::fromUtf8(t));
-    }
+    abas->addTab(montaBusca(abas), QStringLiteral("Busca Cotações"));
+    abas->addTab(montaAFs(abas), QStringLiteral("A.F. Geradas"));
+    abas->addTab(new QWidget(abas), QStringLiteral("Arquivo Bionexo"));
     abas->setTabVisible(3, !m_logica->FerramentasBionexoOcultas);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(2, 2, 2, 2);
@@ -380,6 +379,7 @@ QWidget *TCad_PedidoWindow::montaCotacao(QWidget *pai)
         mostraEstado();
     });
     direita->addWidget(situacao);
+    ligaGeracao(direita);
     direita->addStretch();
     ld->addLayout(direita);
     inferior->addTab(dados, QStringLiteral("Dados da Cotação"));

@@ -8,8 +8,11 @@
 #include <vector>
 
 class BarraCadastro;
+class BuscaCotacoes;
+class GeracaoAF;
 class FieldBinder;
 class GradeDocumentoWindow;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -53,8 +56,14 @@ private:
     void ligaFerramentas();
     void consultaCotacao(const QString &campo, const QString &inicio);
     void mostraFornecedor();
+    // The search and generated-orders tabs and the generation commands (TCad_PedidoAFWindow.cpp).
+    QWidget *montaBusca(QTabWidget *abas);
+    QWidget *montaAFs(QTabWidget *abas);
+    void ligaGeracao(QBoxLayout *painel);
 
     TCad_Pedido *m_logica = nullptr;
+    BuscaCotacoes *m_busca = nullptr;
+    GeracaoAF *m_geracao = nullptr;
     FieldBinder *m_binder = nullptr;
     BarraCadastro *m_barra = nullptr;
     GradeDocumentoWindow *m_linhas = nullptr;

@@ -10,6 +10,7 @@
 #include "core/FuncoesData.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "core/TTabFiltro.h"
 #include "core/TTabFiltroFin.h"
 #include "core/TTabFiltroZelva.h"
 #include "data/Dataset.h"
@@ -177,6 +178,7 @@ FiltroRelatorio::FiltroRelatorio(QObject *parent)
     : FiltroRelatorio(dadosDoSistema(), ContextoSistema::atual().tabFiltroZelva, ContextoSistema::atual().tabFiltroFin,
                       parent)
 {
+    m_tab = ContextoSistema::atual().tabFiltro;
 }
 
 FiltroRelatorio::~FiltroRelatorio() = default;
@@ -210,6 +212,7 @@ FaixaFiltro &FiltroRelatorio::adicionaFaixa(FaixaFiltro::Tipo tipo)
     using T = FaixaFiltro::Tipo;
     TTabFiltroZelva *z = m_tabZelva;
     TTabFiltroFin *fin = m_tabFin;
+    TTabFiltro *tab = m_tab;
     std::unique_ptr<FaixaFiltro> f;
     switch (tipo) {
     case T::Custos:
@@ -267,6 +270,20 @@ FaixaFiltro &FiltroRelatorio::adicionaFaixa(FaixaFiltro::Tipo tipo)
                                           [fin] { return fin && fin->AbreTabelaCliFor(); }, false);
         f->Legenda = QStringLiteral(" Cliente/Fornecedor ");
         f->nomes = {"w_CliFor", "w_CliFor1", "w_CliFor2", "edCliFor1", "edCliFor2", "cbTodosCliFor"};
+        break;
+    case T::Convenio:
+        f = std::make_unique<FaixaFiltro>(
+            tipo, tab ? tab->Convenio1() : nullptr, tab ? tab->Convenio2() : nullptr, QStringLiteral("CONVENIO"),
+            QStringLiteral("A_NOME"),
+            [tab] {
+                if (!tab || !tab->Convenio1() || !tab->Convenio2())
+                    return false;
+                TTabFiltro::AbreFaixa(*tab->Convenio1(), *tab->Convenio2());
+                return true;
+            },
+            true);
+        f->Legenda = QStringLiteral("Convênio ");
+        f->nomes = {"w_Convenio", "w_Convenio1", "w_Convenio2", "edConvenio1", "edConvenio2", "cbTodosConvenio"};
         break;
     }
     m_faixas.push_back(std::move(f));

@@ -16,6 +16,7 @@
 class Dataset;
 class Report;
 class TDados;
+class TTabFiltro;
 class TTabFiltroFin;
 class TTabFiltroZelva;
 struct ReportDocument;
@@ -53,7 +54,7 @@ public:
 // text never reaches an SQL statement. Owned by its FiltroRelatorio.
 class FaixaFiltro {
 public:
-    enum class Tipo { Custos, Classe, Grupo, SubGrupo, Depto, Natureza, Contas, CliFor };
+    enum class Tipo { Custos, Classe, Grupo, SubGrupo, Depto, Natureza, Contas, CliFor, Convenio };
 
     // Object names of the picker's controls, which dialogs may rename to their own.
     struct Nomes {
@@ -208,6 +209,8 @@ public:
     ~FiltroRelatorio() override;
 
     TDados &dados() const { return m_dados; }
+    // The main database's filter tables (the insurer picker); the running program's by default.
+    void setTabFiltro(TTabFiltro *tabFiltro) { m_tab = tabFiltro; }
 
     // The dialog's caption: the title of the report it will produce.
     QString Caption;
@@ -320,6 +323,7 @@ private:
     TDados &m_dados;
     TTabFiltroZelva *m_tabZelva;
     TTabFiltroFin *m_tabFin;
+    TTabFiltro *m_tab = nullptr;
     std::vector<std::unique_ptr<FaixaFiltro>> m_faixas;
     std::vector<std::unique_ptr<CaixaFiltro>> m_caixas;
     std::unique_ptr<Dataset> m_estoques;

@@ -335,3 +335,64 @@ TEST(TCad_PedidoWindow, CotacoesDeTresFornecedoresCompraAutomaticaEGraficos)
         p.janela->grab().save(QDir(pasta).filePath(QStringLiteral("cotacoes.png")));
     }
 }
+
+TEST(TCad_PedidoWindow, GeraPedidosEAchaNasAbasAFGeradasEBusca)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    auto &z = p.dbs.zelva();
+    const qint64 numero = leNoutraConexao(z, QStringLiteral(
+        "INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, SITUACAO, ESTOQUE, MOTIVOCOMPRA) "
+        "VALUES (0, CURRENT_DATE, 1, 'N', 2, 1, 1) RETURNING NUMERO")).toLongLong();
+    leNoutraConexao(z, QStringLiteral(
+        "INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, QTDEAUTORIZ, VALOR, FORNECEDOR, USER1) VALUES (0, :C, "
+        "(SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'), 2, 2, "
+        "7.5, (SELECT MIN(FORNECEDOR) FROM CADASTRO), 1) RETURNING NUMERO"),
+        {{QStringLiteral("C"), numero}});
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    TCad_Pedido &c = *w->logica();
+    ASSERT_EQ(c.CotacaoMostrada(), numero);
+    c.xGerarAFItensMarcados = QStringLiteral("N");
+    auto *gerar = w->findChild<QPushButton *>(QStringLiteral("BotaoGerarPedidos"));
+    ASSERT_NE(gerar, nullptr);
+    EXPECT_TRUE(gerar->isEnabled());
+    p.prompter.answers = {Prompter::mrYes};
+    gerar->click();
+    EXPECT_EQ(p.erros, QStringList());
+    ASSERT_FALSE(p.prompter.shown.empty());
+    EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!"));
+    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("FECHADO")).asString(), QStringLiteral("S"));
+
+    auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(abas, nullptr);
+    const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA");
+    auto guarda = [&](const char *nome) {
+        if (!captura.isEmpty())
+            w->grab().save(QDir(captura).filePath(QLatin1String(nome)));
+    };
+    guarda("cotacao.png");
+    abas->setCurrentIndex(2);
+    auto *afs = w->findChild<DBGrid *>(QStringLiteral("GradeAFs"));
+    ASSERT_NE(afs, nullptr);
+    EXPECT_EQ(afs->model()->rowCount(), 1);
+    guarda("af-geradas.png");
+
+    abas->setCurrentIndex(1);
+    w->findChild<QPushButton *>(QStringLiteral("BotaoAtualizar"))->click();
+    EXPECT_EQ(p.erros, QStringList());
+    auto *busca = w->findChild<DBGrid *>(QStringLiteral("GradeBusca"));
+    ASSERT_NE(busca, nullptr);
+    EXPECT_GE(busca->model()->rowCount(), 1);
+    guarda("busca.png");
+    // A letter in the product filter box is refused when the box is left.
+    auto *marca = w->findChild<QCheckBox *>(QStringLiteral("CheckProduto"));
+    auto *produto = w->findChild<QLineEdit *>(QStringLiteral("CodigoProduto"));
+    ASSERT_TRUE(marca && produto);
+    marca->setChecked(true);
+    produto->setText(QStringLiteral("12a"));
+    p.prompter.shown.clear();
+    w->findChild<QPushButton *>(QStringLiteral("BotaoAtualizar"))->click();
+    ASSERT_FALSE(p.prompter.shown.empty());
+    EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("'12a' não é um valor inteiro válido"));
+}

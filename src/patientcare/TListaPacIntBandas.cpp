@@ -1,0 +1,227 @@
+#include "patientcare/TListaPacInt.h"
+
+#include "core/FuncoesData.h"
+#include "report/ReportElement.h"
+#include "report/ReportGroup.h"
+#include "rtf/TextoRtf.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString texto(const PrintContext &c, const char *campo)
+{
+    return c.value(QLatin1String(campo)).toString().trimmed();
+}
+
+QString data(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString hora(const QVariant &v)
+{
+    const QDateTime t = v.toDateTime();
+    return t.isValid() ? t.time().toString(QStringLiteral("HH:mm")) : QString();
+}
+
+// Days of a stay from its start to its end, or to now while it is open.
+QVariant permanencia(const PrintContext &c, const char *inicio, const char *horaInicio, const char *fim,
+                     const char *horaFim)
+{
+    const QDateTime de = CensoInternacao::Momento(c.value(QLatin1String(inicio)).toDate(),
+                                                  c.value(QLatin1String(horaInicio)));
+    const QDate dataFim = c.value(QLatin1String(fim)).toDate();
+    const QDateTime ate = dataFim.isValid() ? CensoInternacao::Momento(dataFim, c.value(QLatin1String(horaFim)))
+                                            : QDateTime::currentDateTime();
+    return CensoInternacao::Dias(de, ate);
+}
+
+} // namespace
+
+void TListaPacInt::monta()
+{
+    title = QStringLiteral("Pacientes Internados por Dependência");
+    page.paper = PaperSize::A4;
+    page.margins = QMarginsF(8, 8, 8, 12);
+    font.pointSize = 7;
+    const double w = page.contentRect().width();
+
+    ReportBand &cabecalho = pageHeader(0);
+    double y = m_mobilia.BlocoEmpresa(cabecalho, title);
+    cabecalho.label(QStringLiteral("Data:"), {0, y, 10, 4}).bold();
+    cabecalho.label(QString(), {11, y, 18, 4}).named(QStringLiteral("qw_Data1"));
+    cabecalho.label(QStringLiteral(" - "), {29, y, 4, 4});
+    cabecalho.label(QString(), {33, y, 12, 4}).named(QStringLiteral("w_Hora"));
+    cabecalho.label(QStringLiteral("Convenio:"), {50, y, 15, 4}).bold();
+    cabecalho.label(QStringLiteral("de"), {65, y, 5, 4});
+    cabecalho.label(QString(), {70, y, 12, 4}).named(QStringLiteral("qw_Convenio1"));
+    cabecalho.label(QStringLiteral("até"), {82, y, 6, 4});
+    cabecalho.label(QString(), {88, y, 12, 4}).named(QStringLiteral("qw_Convenio2"));
+    cabecalho.label(QStringLiteral("Permanência:"), {110, y, 20, 4}).bold();
+    cabecalho.label(QStringLiteral("de"), {130, y, 5, 4});
+    cabecalho.label(QString(), {135, y, 12, 4}).named(QStringLiteral("qw_Permanencia1"));
+    cabecalho.label(QStringLiteral("até"), {147, y, 6, 4});
+    cabecalho.label(QString(), {153, y, 12, 4}).named(QStringLiteral("qw_Permanencia2"));
+    cabecalho.height = y + 6;
+
+    DataBand &censo = detail(&m_censo, 10);
+    m_grupoAla = &censo.addGroup(QStringLiteral("A_ALA"), 11);
+    ReportBand &ala = m_grupoAla->header();
+    m_mobilia.ColoreComCorRelatorio(ala);
+    ala.field(QStringLiteral("NOMEALA"), {0, 0.5, 90, 4.5}).bold().fontSize(9);
+    const struct {
+        const char *texto;
+        double x, largura;
+    } titulos[] = {{"Leito", 0, 15},   {"Paciente", 16, 58},   {"Idade", 75, 9}, {"Convênio", 85, 32},
+                   {"Admissão", 118, 16}, {"Dias", 135, 9}, {"Sol.", 145, 9}, {"Pro.", 155, 9},
+                   {"Aut.", 165, 9},  {"Total", 175, 10}};
+    for (const auto &t : titulos)
+        ala.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold();
+
+    m_grupoConvenio = &censo.addGroup(QStringLiteral("CODCONVENIO"), 5);
+    m_grupoConvenio->header().field(QStringLiteral("NOMECONVENIO"), {4, 0.5, 90, 4}).bold().italic();
+    m_grupoConvenio->enabled = false;
+
+    ReportBand &row = censo.band();
+    row.beforePrint = [this](ReportBand &b, bool &imprime) { linha(b, imprime); };
+    row.field(QStringLiteral("LEITO"), {0, 0.5, 15, 4});
+    row.field(QStringLiteral("NOMEPACIENTE"), {16, 0.5, 58, 4}).bold();
+    row.expression(
+           [this](const PrintContext &c) {
+               return CalculaIdade(c.value(QStringLiteral("NASC")).toDate(), selecao.hoje);
+           },
+           {75, 0.5, 9, 4})
+        .alignRight();
+    row.field(QStringLiteral("NOMECONVENIO"), {85, 0.5, 32, 4}).named(QStringLiteral("qdConvenio"));
+    row.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("DATA"))); }, {118, 0.5, 16, 4});
+    row.expression(
+           [this](const PrintContext &c) { return c.value(QStringLiteral("DATA")).toDate().daysTo(selecao.referencia); },
+           {135, 0.5, 9, 4})
+        .alignRight()
+        .named(QStringLiteral("DIAS"));
+    row.field(QStringLiteral("DIASSOL"), {145, 0.5, 9, 4}).alignRight();
+    row.field(QStringLiteral("PRORROGA"), {155, 0.5, 9, 4}).alignRight();
+    row.field(QStringLiteral("DIARIA"), {165, 0.5, 9, 4}).alignRight();
+    row.expression(
+           [](const PrintContext &c) {
+               return c.value(QStringLiteral("DIARIA")).toInt() + c.value(QStringLiteral("PRORROGA")).toInt();
+           },
+           {175, 0.5, 10, 4})
+        .alignRight();
+    row.label(QStringLiteral("Resp.:"), {16, 5, 9, 4});
+    row.expression([this](const PrintContext &) { return m_medResp; }, {25, 5, 49, 4}).named(QStringLiteral("MEDRESP"));
+    row.field(QStringLiteral("NOMEPLANO"), {85, 5, 32, 4}).named(QStringLiteral("qdPlano"));
+    row.expression(
+           [](const PrintContext &c) {
+               return QStringLiteral("C.P.S.: ") + texto(c, "CODIGOCPS") + u' '
+                      + CensoInternacao::DescricaoTipoAcomodacao(texto(c, "TIPOACOMODACAO"));
+           },
+           {118, 5, 40, 4});
+    row.expression(
+           [this](const PrintContext &c) {
+               QStringList marcas;
+               if (texto(c, "HOSPITALDIA") == u"1")
+                   marcas << QStringLiteral("HOSPITAL DIA");
+               const QDate nasc = c.value(QStringLiteral("NASC")).toDate();
+               if (nasc.isValid() && nasc.day() == selecao.hoje.day() && nasc.month() == selecao.hoje.month())
+                   marcas << QStringLiteral("Aniversariante");
+               const QString covid = texto(c, "CORONAVIRUS");
+               if (covid == u"S")
+                   marcas << QStringLiteral("Suspeito");
+               else if (covid == u"C")
+                   marcas << QStringLiteral("Covid");
+               return marcas.join(QStringLiteral(" - "));
+           },
+           {158, 5, 32, 4})
+        .bold()
+        .textColor(Qt::darkRed)
+        .named(QStringLiteral("Marcas"));
+    row.label(QStringLiteral("Posto:"), {0, 5, 10, 4}).named(QStringLiteral("qlPosto"));
+    row.field(QStringLiteral("POSTO"), {0, 7.5, 15, 2.5}).named(QStringLiteral("qdPosto"));
+
+    // A row that does not print takes its transfers, treatments and diagnosis with it.
+    const auto soComLinha = [this](ReportBand &, bool &imprime) { imprime = imprime && m_linhaImpressa; };
+
+    m_subTransf = &censo.addSubDetail(&m_transf, 4);
+    m_subTransf->enabled = false;
+    ReportBand &transf = m_subTransf->band();
+    transf.beforePrint = soComLinha;
+    transf.label(QStringLiteral("Entrada:"), {16, 0, 12, 4});
+    transf.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("DATA"))) + u' ' + hora(c.value(QStringLiteral("HORA"))); },
+                      {28, 0, 26, 4});
+    transf.field(QStringLiteral("NOMELEITO"), {55, 0, 25, 4});
+    transf.label(QStringLiteral("Saida:"), {82, 0, 10, 4});
+    transf.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("DATAFIM"))) + u' ' + hora(c.value(QStringLiteral("HORAFIM"))); },
+                      {92, 0, 26, 4});
+    transf.label(QStringLiteral("Permanência:"), {120, 0, 18, 4});
+    transf.expression([](const PrintContext &c) { return permanencia(c, "DATA", "HORA", "DATAFIM", "HORAFIM"); },
+                      {138, 0, 10, 4})
+        .alignRight()
+        .named(QStringLiteral("PERMANENCIA"));
+
+    m_subTratamentos = &censo.addSubDetail(&m_tratamentos, 4);
+    m_subTratamentos->enabled = false;
+    ReportBand &trat = m_subTratamentos->band();
+    trat.beforePrint = soComLinha;
+    trat.label(QStringLiteral("Entrada:"), {16, 0, 12, 4});
+    trat.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("A_DATA"))); }, {28, 0, 16, 4});
+    trat.field(QStringLiteral("NOMETRATAMENTO"), {45, 0, 50, 4});
+    trat.label(QStringLiteral("Saida:"), {96, 0, 10, 4});
+    trat.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("A_DATAFIM"))); }, {106, 0, 16, 4});
+    trat.label(QStringLiteral("Permanência:"), {123, 0, 18, 4});
+    trat.expression([](const PrintContext &c) { return permanencia(c, "A_DATA", "A_HORA", "A_DATAFIM", "A_HORAFIM"); },
+                    {141, 0, 10, 4})
+        .alignRight()
+        .named(QStringLiteral("Permanencia"));
+    trat.label(QStringLiteral("Envio:"), {153, 0, 10, 4});
+    trat.expression([](const PrintContext &c) { return data(c.value(QStringLiteral("A_ENVIO"))); }, {163, 0, 16, 4});
+
+    // The row footer: the diagnosis and, for the companies of type 3, the nursing checklist.
+    m_rodapeLinha = &censo.addSubDetail(nullptr, CensoInternacao::Pixels(74));
+    ReportBand &rodape = m_rodapeLinha->band();
+    rodape.beforePrint = soComLinha;
+    rodape.label(QStringLiteral("Diagnostico"), {16, 0.5, 20, 4}).bold().named(QStringLiteral("qlDiagnostico"));
+    rodape.label(QStringLiteral(":"), {36, 0.5, 2, 4});
+    rodape.richText(QString(), {38, 0.5, w - 80, 4})
+        .named(QStringLiteral("qrDiagnostico"))
+        .value = [this](const PrintContext &) {
+        const QString rtf = PacIntDepend.active() && !PacIntDepend.eof()
+                                ? PacIntDepend.fieldByName(QStringLiteral("DIAGNOSTICO")).asString()
+                                : QString();
+        return TextoRtf::html(TextoRtf::documento(rtf));
+    };
+    rodape.label(QStringLiteral("O2(  ) TQT(  ) VM(  ) SNE(  ) SVD(  )\nAVP(  ) AVC(  ) DIETA(  ) CURATIVO(  )\n"
+                                "ISOLAMENTO(  ) ALERGIA(  ) QUEDA(  )\nLPP(  ) ACOMPANHANTE(  )\nJEJUM(  ) EXAMES(  )"),
+                 {w - 40, 0.5, 40, 18})
+        .wrap(false)
+        .named(QStringLiteral("CheckListEnfermagem"));
+    rodape.line({0, CensoInternacao::Pixels(74) - 0.5, w, CensoInternacao::Pixels(74) - 0.5}).named(QStringLiteral("Linha1"));
+    rodape.line({0, 0, 0, CensoInternacao::Pixels(74) - 0.5}).named(QStringLiteral("Linha2"));
+    rodape.line({w, 0, w, CensoInternacao::Pixels(74) - 0.5}).named(QStringLiteral("Linha3"));
+    m_rodapeLinha->enabled = true;
+
+    ReportBand &soma = summary(40);
+    soma.label(QStringLiteral("Totais de Pacientes Internados:"), {0, 2, 50, 4}).bold();
+    soma.expression([this](const PrintContext &) { return x_Total; }, {50, 2, 12, 4}).bold().named(QStringLiteral("x_Total"));
+    const struct {
+        const char *rotulo;
+        int TListaPacInt::*contador;
+        double x;
+    } totais[] = {{"Clinicos:", &TListaPacInt::x_Clinico, 65},
+                  {"Cirurgicos:", &TListaPacInt::x_Cirurgico, 92},
+                  {"Obstetricos:", &TListaPacInt::x_Obstetrico, 120},
+                  {"Pediatrico:", &TListaPacInt::x_Pediatrico, 150}};
+    for (const auto &t : totais) {
+        soma.label(QString::fromUtf8(t.rotulo), {t.x, 2, 18, 4});
+        auto contador = t.contador;
+        soma.expression([this, contador](const PrintContext &) { return this->*contador; }, {t.x + 18, 2, 9, 4});
+    }
+    soma.expression([this](const PrintContext &) { return TextoResumo(); }, {0, 8, w, 30})
+        .fontFamily(QStringLiteral("Courier New"))
+        .wrap()
+        .named(QStringLiteral("Resumo"));
+
+    m_mobilia.Rodape(QStringLiteral("ListaPacInt"), MobiliaRelatorio::CorRodape::CorRelatorio);
+}

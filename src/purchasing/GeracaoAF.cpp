@@ -1,0 +1,424 @@
+#include "purchasing/GeracaoAF.h"
+
+#include "base/Recusa.h"
+#include "core/ContextoSistema.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "documento/UnidadeDeTrabalho.h"
+#include "data/Query.h"
+#include "purchasing/ImpressaoMapaCotacao.h"
+#include "purchasing/TCad_Pedido.h"
+
+#include <QDateTime>
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+const QString kOrdemFornecedor = QStringLiteral("CADASTRO.NOME");
+
+// The columns of the walk, over the same joins as the screen's line list, so the same lines
+// take part and any order of the grid can be read.
+const QString kLinhas = QStringLiteral(
+    "SELECT PEDIDOITEM.FORNECEDOR, PEDIDOITEM.CODIGOMM, PEDIDOITEM.QTDEAUTORIZ, PEDIDOITEM.VALOR,\n"
+    " PEDIDOITEM.MARCA, PEDIDOITEM.ENTREGA, PEDIDOITEM.DEPTO, PEDIDOITEM.CODMEDIDA, P.CONTAS\n"
+    "FROM PEDIDOITEM\n"
+    " JOIN PRODUTOS P ON P.NUMERO = PEDIDOITEM.CODIGOMM\n"
+    " JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM\n"
+    " LEFT JOIN CADASTRO ON CADASTRO.FORNECEDOR = PEDIDOITEM.FORNECEDOR\n"
+    "WHERE PEDIDOITEM.PEDIDO = :NUMERO");
+
+QVariant hoje()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+QVariant dec(const Decimal &d)
+{
+    return QVariant::fromValue(d);
+}
+
+bool temValor(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() && v.toLongLong() != 0;
+}
+
+} // namespace
+
+GeracaoAF::GeracaoAF(TCad_Pedido &cotacao, TDados &dados)
+    : QObject(&cotacao), m_cot(cotacao), m_dados(dados), m_tr(dados.sgbd().TransZelva())
+{
+    ArquivaMapa = [this](qint64 numero) {
+        ImpressaoMapaCotacao mapa(m_tr, m_dados.sgbd().TransImagens(), &m_dados);
+        mapa.saida = SaidaMapa;
+        mapa.wSalvaNoGED = true;
+        mapa.Imprime(numero, {});
+    };
+}
+
+void GeracaoAF::exigeDireito() const
+{
+    if (!m_cot.PodeGerarPedidos)
+        recusa(Kind::Warning, QStringLiteral("Atenção\rPara gerar A.F. é necessário acesso a \"Gerar Pedidos de "
+                                             "Compras\""));
+}
+
+void GeracaoAF::executa(const std::function<void()> &corpo)
+{
+    m_numero = m_cot.CotacaoMostrada();
+    m_usuario = m_dados.contexto().UsuarioEmUso.toInt();
+    m_contas.clear();
+    m_fatores.clear();
+    try {
+        UnidadeDeTrabalho unidade(m_tr);
+        corpo();
+        unidade.confirma();
+    } catch (...) {
+        // The screen's datasets showed rows that are no longer there.
+        try {
+            m_cot.MostraCotacao(m_numero);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void GeracaoAF::GerarPedidos()
+{
+    exigeDireito();
+    m_cot.EntraNasGrades();
+    if (m_cot.CotacaoMostrada() == 0)
+        return;
+    Prompter &p = Prompter::current();
+    if (!p.confirm(QStringLiteral("Confirma Geração de Pedidos?")))
+        return;
+    if (m_cot.xGerarAFItensMarcados.isEmpty())
+        m_cot.xGerarAFItensMarcados = LeParametroEmpresa(QStringLiteral("GerarAFItensMarcados")).trimmed();
+    const bool soMarcados = m_cot.xGerarAFItensMarcados == u"S"
+                            && p.confirm(QStringLiteral("Deseja gerar o pedido somente dos itens Marcados?"));
+    const QString ordem = soMarcados ? m_cot.Ordem() : kOrdemFornecedor;
+    executa([&] {
+        const std::vector<Linha> linhas = soMarcados ? leLinhasDaGrade() : leLinhas({}, ordem, {});
+        const bool completa = percorre(linhas, Comando::Botao);
+        geraServicos();
+        if (completa)
+            fechaCotacao();
+    });
+    p.information(QStringLiteral("Geração de A.F. efetuada com Sucesso!"));
+    m_cot.OrdenaLinhas(ordem);
+    if (m_cot.Depto1NasLinhas && ArquivaMapa)
+        ArquivaMapa(m_numero);
+}
+
+void GeracaoAF::FechaAFItensMarcados()
+{
+    exigeDireito();
+    m_cot.EntraNasGrades();
+    if (m_cot.CotacaoMostrada() == 0)
+        return;
+    m_cot.FiltraMarcados(true);
+    if (!Prompter::current().confirm(QStringLiteral("Confirma Geração de Pedido para os itens marcados?")))
+        return;
+    const QString ordem = m_cot.Ordem();
+    executa([&] { percorre(leLinhasDaGrade(), Comando::Popup); });
+    m_cot.OrdenaLinhas(ordem);
+    Prompter::current().information(QStringLiteral("Geração de A.F. efetuada com Sucesso para o Item!"));
+}
+
+void GeracaoAF::FecharAFItem()
+{
+    exigeDireito();
+    const qint64 produto = m_cot.ProdutoSelecionado();
+    if (m_cot.CotacaoMostrada() == 0 || produto == 0)
+        return;
+    if (!Prompter::current().confirm(QStringLiteral("Confirma Geração de Pedido para o item?")))
+        return;
+    executa([&] {
+        percorre(leLinhas(QStringLiteral(" AND PEDIDOITEM.CODIGOMM = :PRODUTO"), kOrdemFornecedor,
+                          {{QStringLiteral("PRODUTO"), produto}}),
+                 Comando::Popup);
+    });
+    m_cot.OrdenaLinhas(kOrdemFornecedor);
+    Prompter::current().information(QStringLiteral("Geração de A.F. efetuada com Sucesso para o Item!"));
+}
+
+// ---------------------------------------------------------------- the line list
+
+std::vector<GeracaoAF::Linha> GeracaoAF::leLinhas(const QString &condicao, const QString &ordem,
+                                                  const QVariantMap &params)
+{
+    std::vector<Linha> r;
+    Query q(m_tr);
+    q.setSql(kLinhas + condicao + QStringLiteral("\nORDER BY ") + ordem);
+    q.setParam(QStringLiteral("NUMERO"), m_numero);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    for (q.open(); !q.eof(); q.next()) {
+        Linha l;
+        l.fornecedor = q.field(0).asLargeInt();
+        l.produto = q.field(1).asLargeInt();
+        l.autorizado = q.field(2).asDecimal();
+        l.valor = q.field(3).asDecimal();
+        l.marca = q.field(4).value();
+        l.entrega = q.field(5).value();
+        l.depto = q.field(6).value();
+        l.medida = q.field(7).value();
+        l.contas = q.field(8).asString().trimmed();
+        r.push_back(l);
+    }
+    return r;
+}
+
+// The marked lines as the grid shows them, in its order of the moment.
+std::vector<GeracaoAF::Linha> GeracaoAF::leLinhasDaGrade()
+{
+    m_cot.FiltraMarcados(true);
+    Dataset &d = m_cot.PedidoItem;
+    const int n = d.recordCount();
+    auto campo = [&d](const char *c) -> const Field & { return d.fieldByName(QLatin1String(c)); };
+    std::vector<Linha> r;
+    r.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        Linha l;
+        l.fornecedor = d.valueAt(i, campo("FORNECEDOR")).toLongLong();
+        l.produto = d.valueAt(i, campo("CODIGOMM")).toLongLong();
+        l.autorizado = Convert::toDecimal(d.valueAt(i, campo("QTDEAUTORIZ")));
+        l.valor = Convert::toDecimal(d.valueAt(i, campo("VALOR")));
+        l.marca = d.valueAt(i, campo("MARCA"));
+        l.entrega = d.valueAt(i, campo("ENTREGA"));
+        l.depto = d.valueAt(i, campo("DEPTO"));
+        l.medida = d.valueAt(i, campo("CODMEDIDA"));
+        l.contas = d.valueAt(i, campo("CONTAS")).toString().trimmed();
+        r.push_back(l);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- the walk
+
+bool GeracaoAF::percorre(const std::vector<Linha> &linhas, Comando comando)
+{
+    const bool botao = comando == Comando::Botao;
+    QSet<qint64> comAutorizado;
+    for (const Linha &l : linhas)
+        if (l.autorizado > Decimal())
+            comAutorizado.insert(l.fornecedor);
+    const bool comRateio = botao || m_cot.DeptoVisivel;
+    const QString natureza = botao ? naturezaBotao() : naturezaPopup();
+
+    Query pc2(m_tr), pc3(m_tr), pc4(m_tr);
+    pc2.setSql(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, QUANTPEDIDO, MARCA, UNITARIO, "
+                              "ENTREGA, DESCONTO, FATOR) VALUES (0, :PEDIDOPC, :NUMERO, :QUANTIDADE, :QUANTPEDIDO, "
+                              ":MARCA, :UNITARIO, :ENTREGA, 0, :FATOR)"));
+    pc3.setSql(QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, PREVISAO, VENCIMENTO, VALOR) "
+                              "VALUES (0, :NUMERO, :AGORA, :AGORA, :VALOR)"));
+    pc4.setSql(QStringLiteral("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR, USER1, DATAUSER1) "
+                              "VALUES (0, :NUMEROCPR, :DEPTO, :CUSTOS, :VALOR, :USER1, :DATAUSER1)"));
+
+    bool completa = true;
+    size_t i = 0;
+    while (i < linhas.size()) {
+        const Linha &inicio = linhas[i];
+        if (inicio.fornecedor < 1)
+            completa = false;
+        const bool pode = inicio.fornecedor > 0 && (!botao || comAutorizado.contains(inicio.fornecedor));
+        if (!pode || !confirmaSeExiste(inicio.fornecedor)) {
+            ++i;
+            continue;
+        }
+        Decimal total;
+        const qint64 cabecalho = novoCabecalho(inicio.fornecedor, natureza, QVariant(), &total);
+        struct Rateio {
+            qint64 depto, custos;
+            Decimal valor;
+        };
+        std::vector<Rateio> rateios;
+        bool comParcela = !botao;
+        for (; i < linhas.size() && linhas[i].fornecedor == inicio.fornecedor; ++i) {
+            const Linha &l = linhas[i];
+            if (l.autorizado > Decimal()) {
+                pc2.setParam(QStringLiteral("PEDIDOPC"), cabecalho);
+                pc2.setParam(QStringLiteral("NUMERO"), l.produto);
+                pc2.setParam(QStringLiteral("QUANTIDADE"), dec(l.autorizado));
+                pc2.setParam(QStringLiteral("QUANTPEDIDO"), botao ? dec(l.autorizado) : QVariant());
+                pc2.setParam(QStringLiteral("MARCA"), l.marca);
+                pc2.setParam(QStringLiteral("UNITARIO"),
+                             dec(botao ? l.valor.rounded(4, Decimal::Rounding::HalfEven) : l.valor));
+                pc2.setParam(QStringLiteral("ENTREGA"), l.entrega);
+                pc2.setParam(QStringLiteral("FATOR"), botao ? fator(l.medida) : QVariant(1));
+                pc2.exec();
+            }
+            if (comRateio && temValor(l.depto) && !l.contas.isEmpty()) {
+                if (const auto custos = contaDeCusto(l.contas)) {
+                    const qint64 depto = l.depto.toLongLong();
+                    auto it = std::find_if(rateios.begin(), rateios.end(),
+                                           [&](const Rateio &r) { return r.depto == depto && r.custos == *custos; });
+                    if (it == rateios.end())
+                        it = rateios.insert(rateios.end(), Rateio{depto, *custos, Decimal()});
+                    it->valor += l.autorizado * l.valor;
+                }
+            }
+            if (!comParcela && temValor(l.depto) && !l.contas.isEmpty()) {
+                pc3.setParam(QStringLiteral("NUMERO"), cabecalho);
+                pc3.setParam(QStringLiteral("AGORA"), QDateTime::currentDateTime());
+                pc3.setParam(QStringLiteral("VALOR"), dec(total));
+                pc3.exec();
+                comParcela = true;
+            }
+        }
+        for (const Rateio &r : rateios) {
+            pc4.setParam(QStringLiteral("NUMEROCPR"), cabecalho);
+            pc4.setParam(QStringLiteral("DEPTO"), r.depto);
+            pc4.setParam(QStringLiteral("CUSTOS"), r.custos);
+            pc4.setParam(QStringLiteral("VALOR"), dec(r.valor.rounded(2, Decimal::Rounding::HalfEven)));
+            pc4.setParam(QStringLiteral("USER1"), m_usuario);
+            pc4.setParam(QStringLiteral("DATAUSER1"), QDateTime::currentDateTime());
+            pc4.exec();
+        }
+    }
+    return completa;
+}
+
+bool GeracaoAF::confirmaSeExiste(qint64 fornecedor)
+{
+    Query q(m_tr);
+    q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE CLIFOR = :F AND COTACAO = :C"));
+    q.setParam(QStringLiteral("F"), fornecedor);
+    q.setParam(QStringLiteral("C"), m_numero);
+    q.open();
+    if (q.eof())
+        return true;
+    return Prompter::current().message(Kind::Warning,
+                                       QStringLiteral("Pedido já encontrado para o fornecedor ")
+                                           + QString::number(fornecedor) + u'\r'
+                                           + QStringLiteral("Deseja gerar pedido novamente?"),
+                                       Prompter::Yes | Prompter::No)
+           == Prompter::mrYes;
+}
+
+qint64 GeracaoAF::novoCabecalho(qint64 fornecedor, const QString &natureza, const QVariant &observacao, Decimal *total)
+{
+    Query q(m_tr);
+    q.setSql(QStringLiteral(
+        "INSERT INTO PC1 (NUMERO, COTACAO, CODIGO, A_CODIGO1, TIPO, TOTAL, DESCONTO, IMPOSTO, PARCELA, CLIFOR, DATA,\n"
+        " DATAENTR, NATUREZA, DATAUSER1, OBSERVACAO)\n"
+        "VALUES (0, :COTACAO, :USUARIO, :USUARIO, 'P-Pedido', 0, 0, 0, 0, :CLIFOR, :DATA,\n"
+        " DATEADD(DAY, (SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :CLIFOR), CAST(:DATA AS TIMESTAMP)),\n"
+        " :NATUREZA, :DATA, :OBSERVACAO)\n"
+        "RETURNING NUMERO, TOTAL"));
+    q.setParam(QStringLiteral("COTACAO"), m_numero);
+    q.setParam(QStringLiteral("USUARIO"), m_usuario);
+    q.setParam(QStringLiteral("CLIFOR"), fornecedor);
+    q.setParam(QStringLiteral("DATA"), hoje());
+    q.setParam(QStringLiteral("NATUREZA"), natureza);
+    q.setParam(QStringLiteral("OBSERVACAO"), observacao);
+    q.exec();
+    if (total)
+        *total = q.field(1).asDecimal();
+    return q.field(0).asLargeInt();
+}
+
+// Each service line goes to an order of its supplier on this quotation, a new one marked as a
+// service order when there is none. A line without supplier is passed over.
+void GeracaoAF::geraServicos()
+{
+    Query s(m_tr);
+    s.setSql(QStringLiteral("SELECT S.FORNECEDOR, S.QUANTIDADE, S.UNITARIO, S.DESCONTO, S.DESCRICAO\n"
+                            "FROM SERVICOS_AF S LEFT JOIN CADASTRO ON CADASTRO.FORNECEDOR = S.FORNECEDOR\n"
+                            "WHERE S.AF = :C ORDER BY CADASTRO.NOME, S.SEQUENCIA"));
+    s.setParam(QStringLiteral("C"), m_numero);
+    Query existente(m_tr), linha(m_tr);
+    existente.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM PC1 WHERE CLIFOR = :F AND COTACAO = :C ORDER BY NUMERO"));
+    linha.setSql(QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, QUANTIDADE, UNITARIO, DESCONTO, "
+                                "DESCRICAO) VALUES (0, :PEDIDOPC, :QUANTIDADE, :UNITARIO, :DESCONTO, :DESCRICAO)"));
+    const QString natureza = naturezaBotao();
+    for (s.open(); !s.eof(); s.next()) {
+        const qint64 fornecedor = s.field(0).asLargeInt();
+        if (fornecedor < 1)
+            continue;
+        existente.setParam(QStringLiteral("F"), fornecedor);
+        existente.setParam(QStringLiteral("C"), m_numero);
+        existente.open();
+        const qint64 pedido = existente.eof()
+                                  ? novoCabecalho(fornecedor, natureza, QStringLiteral("A.F. de serviço"), nullptr)
+                                  : existente.field(0).asLargeInt();
+        existente.close();
+        linha.setParam(QStringLiteral("PEDIDOPC"), pedido);
+        linha.setParam(QStringLiteral("QUANTIDADE"), s.field(1).value());
+        linha.setParam(QStringLiteral("UNITARIO"), s.field(2).value());
+        linha.setParam(QStringLiteral("DESCONTO"), s.field(3).value());
+        linha.setParam(QStringLiteral("DESCRICAO"), s.field(4).value());
+        linha.exec();
+    }
+}
+
+void GeracaoAF::fechaCotacao()
+{
+    Dataset &p = m_cot.Pedido;
+    if (!p.active() || p.isEmpty())
+        return;
+    p.edit();
+    p.fieldByName(QStringLiteral("FECHADO")).setValue(QStringLiteral("S"));
+    p.post();
+}
+
+// ---------------------------------------------------------------- lookups
+
+std::optional<qint64> GeracaoAF::contaDeCusto(const QString &contas)
+{
+    if (auto it = m_contas.constFind(contas); it != m_contas.constEnd())
+        return *it;
+    std::optional<qint64> r;
+    bool ok = false;
+    const qint64 chave = contas.toLongLong(&ok);
+    Transaction *fin = m_dados.sgbd().TransFinanceiro();
+    if (ok && fin) {
+        Query q(*fin);
+        q.setSql(QStringLiteral("SELECT CUSTOS FROM CUSTOS WHERE CUSTOS = :K"));
+        q.setParam(QStringLiteral("K"), chave);
+        q.open();
+        if (!q.eof())
+            r = chave;
+    }
+    m_contas.insert(contas, r);
+    return r;
+}
+
+QVariant GeracaoAF::fator(const QVariant &medida)
+{
+    if (medida.isNull() || !medida.isValid())
+        return 1;
+    const int unidade = medida.toInt();
+    if (auto it = m_fatores.constFind(unidade); it != m_fatores.constEnd())
+        return *it;
+    Query q(m_tr);
+    q.setSql(QStringLiteral("SELECT FATOR FROM MEDIDAS WHERE UNIDADE = :U"));
+    q.setParam(QStringLiteral("U"), unidade);
+    q.open();
+    const QVariant f = q.eof() || q.field(0).isNull() ? QVariant(1) : q.field(0).value();
+    m_fatores.insert(unidade, f);
+    return f;
+}
+
+QString GeracaoAF::naturezaBotao() const
+{
+    const Dataset &p = m_cot.Pedido;
+    if (!p.active() || p.isEmpty() || p.fieldByName(QStringLiteral("ESTOQUE")).isNull())
+        return {};
+    return p.fieldByName(QStringLiteral("ESTOQUE")).asString().left(10).trimmed();
+}
+
+QString GeracaoAF::naturezaPopup() const
+{
+    const Dataset &p = m_cot.Pedido;
+    if (!p.active() || p.isEmpty() || p.fieldByName(QStringLiteral("ESTOQUE")).isNull())
+        return {};
+    Query q(m_tr);
+    q.setSql(QStringLiteral("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = :E AND ATIVO = 'S'"));
+    q.setParam(QStringLiteral("E"), p.fieldByName(QStringLiteral("ESTOQUE")).asLargeInt());
+    q.open();
+    return q.eof() ? QString() : q.field(0).asString().trimmed().left(10);
+}

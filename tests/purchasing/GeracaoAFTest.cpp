@@ -1,0 +1,280 @@
+// Supply authorisations generated from a quotation, on copies of the demo databases.
+
+#include "purchasing/AmbienteCotacoes.h"
+
+#include "base/SilentAbort.h"
+#include "purchasing/GeracaoAF.h"
+#include "support/ScriptedPrompter.h"
+
+#include <map>
+
+namespace {
+
+class Geracao : public AmbienteCotacoes {
+protected:
+    // Four lines in product order: supplier 0, 1, 0, 2; supplier 2 has nothing authorised. All
+    // marked. In product order supplier 0's lines are two runs, in supplier-name order one.
+    void monta()
+    {
+        c = criaCotacao();
+        const qint64 f[] = {fornecedor(0), fornecedor(1), fornecedor(0), fornecedor(2)};
+        const char *autoriz[] = {"2", "3", "1", "0"};
+        const char *valor[] = {"1.5", "2", "4", "5"};
+        for (int i = 0; i < 4; ++i) {
+            l[i] = criaLinha(c, 1, produto(i));
+            linha(l[i], QStringLiteral("5"), QString::fromLatin1(autoriz[i]), f[i], QString::fromLatin1(valor[i]));
+            poeNaLinha(l[i], QStringLiteral("MARCADO = 'S'"));
+            forn[i] = f[i];
+        }
+    }
+    GeracaoAF &gerador(TCad_Pedido &t)
+    {
+        t.PodeGerarPedidos = true;
+        auto *g = new GeracaoAF(t, *a.dados);
+        g->ArquivaMapa = [this](qint64 n) { mapas.push_back(n); };
+        return *g;
+    }
+    // Orders of the quotation per supplier: {headers, order lines}.
+    std::map<qint64, std::pair<int, int>> pedidos()
+    {
+        std::map<qint64, std::pair<int, int>> r;
+        for (int i = 0; i < 4; ++i)
+            r[forn[i]] = {conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"),
+                                {{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[i]}}),
+                          conta(QStringLiteral("SELECT COUNT(*) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC "
+                                               "WHERE PC1.COTACAO = :C AND PC1.CLIFOR = :F"),
+                                {{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[i]}})};
+        return r;
+    }
+    QString fechado() { return le(QStringLiteral("SELECT FECHADO FROM PEDIDO WHERE NUMERO = :C"), {{QStringLiteral("C"), c}}).toString(); }
+    qint64 pedidoExistente(qint64 f)
+    {
+        return le(QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, TIPO) VALUES (0, :C, :F, 'O-Orçamento') "
+                                 "RETURNING NUMERO"),
+                  {{QStringLiteral("C"), c}, {QStringLiteral("F"), f}})
+            .toLongLong();
+    }
+
+    qint64 c = 0;
+    qint64 l[4] = {};
+    qint64 forn[4] = {};
+    std::vector<qint64> mapas;
+};
+
+enum class Comando { Botao, BotaoMarcados, PopupMarcados, PopupItem };
+
+TEST_F(Geracao, UmPedidoPorSequenciaDoFornecedorEmCadaComando)
+{
+    struct Caso {
+        const char *nome;
+        Comando comando;
+        bool existente;         // supplier 0 already has an order of this quotation
+        std::deque<int> respostas;
+        int pedidos0, linhas0, pedidos1, linhas1, pedidos2;
+        const char *fechado;
+    };
+    const int S = Prompter::mrYes, N = Prompter::mrNo;
+    const Caso casos[] = {
+        // By supplier name: supplier 0's lines are one run; supplier 2 gets nothing.
+        {"botao", Comando::Botao, false, {S}, 1, 2, 1, 1, 0, "S"},
+        // The grid's order splits supplier 0 in two runs, each its own order.
+        {"botao marcados", Comando::BotaoMarcados, false, {S, S, S}, 2, 2, 1, 1, 0, "S"},
+        // The pop-up commands give supplier 2 an empty header and never close the quotation.
+        {"popup marcados", Comando::PopupMarcados, false, {S, S}, 2, 2, 1, 1, 1, "N"},
+        {"popup item", Comando::PopupItem, false, {S}, 0, 0, 0, 0, 1, "N"},
+        // An order already there: No passes supplier 0 over, Yes makes one more.
+        {"existente nao", Comando::Botao, true, {S, N, N}, 1, 0, 1, 1, 0, "S"},
+        {"existente sim", Comando::Botao, true, {S, S}, 2, 2, 1, 1, 0, "S"},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        monta();
+        if (k.existente)
+            pedidoExistente(forn[0]);
+        ScriptedPrompter p;
+        p.answers = k.respostas;
+        TCad_Pedido &t = mostra(c);
+        GeracaoAF &g = gerador(t);
+        t.xGerarAFItensMarcados = QStringLiteral("N");
+        switch (k.comando) {
+        case Comando::Botao: g.GerarPedidos(); break;
+        case Comando::BotaoMarcados:
+            t.xGerarAFItensMarcados = QStringLiteral("S");
+            g.GerarPedidos();
+            break;
+        case Comando::PopupMarcados: g.FechaAFItensMarcados(); break;
+        case Comando::PopupItem: vaiParaLinha(t, l[3]); g.FecharAFItem(); break;
+        }
+        const auto r = pedidos();
+        EXPECT_EQ(r.at(forn[0]), std::make_pair(k.pedidos0, k.linhas0));
+        EXPECT_EQ(r.at(forn[1]), std::make_pair(k.pedidos1, k.linhas1));
+        EXPECT_EQ(r.at(forn[3]).first, k.pedidos2);
+        EXPECT_EQ(r.at(forn[3]).second, 0);
+        EXPECT_EQ(fechado(), QString::fromLatin1(k.fechado));
+        EXPECT_TRUE(p.answers.empty()) << p.texts().join(u'|').toStdString();
+        EXPECT_TRUE(p.texts().last().startsWith(QStringLiteral("Geração de A.F. efetuada com Sucesso")));
+        // The line list shows every line again.
+        EXPECT_EQ(t.PedidoItem.recordCount(), 4);
+    }
+}
+
+TEST_F(Geracao, ValoresDasLinhasRateioEParcela)
+{
+    monta();
+    const qint64 custos = le(QStringLiteral("SELECT MIN(CUSTOS) FROM CUSTOS"), {}, QStringLiteral("financeiro")).toLongLong();
+    const qint64 medida =
+        le(QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (0, 'CX C/ 12', 12) RETURNING UNIDADE"))
+            .toLongLong();
+    ASSERT_GT(medida, 0);
+    for (int i : {0, 2}) {
+        escreve(QStringLiteral("UPDATE PRODUTOS SET CONTAS = :K WHERE NUMERO = :P"),
+                {{QStringLiteral("K"), QString::number(custos)}, {QStringLiteral("P"), produto(i)}});
+        poeNaLinha(l[i], QStringLiteral("DEPTO = 1"));
+    }
+    poeNaLinha(l[0], QStringLiteral("CODMEDIDA = :M, MARCA = 'ACME'"), {{QStringLiteral("M"), medida}});
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    t.xGerarAFItensMarcados = QStringLiteral("N");
+    gerador(t).GerarPedidos();
+
+    const QVariantMap f0{{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[0]}};
+    const qint64 pc = le(QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"), f0).toLongLong();
+    const QVariantMap n{{QStringLiteral("N"), pc}};
+    EXPECT_EQ(le(QStringLiteral("SELECT TIPO FROM PC1 WHERE NUMERO = :N"), n).toString().trimmed(), QStringLiteral("P-Pedido"));
+    EXPECT_EQ(le(QStringLiteral("SELECT NATUREZA FROM PC1 WHERE NUMERO = :N"), n).toString(), QStringLiteral("1"));
+    EXPECT_EQ(le(QStringLiteral("SELECT CAST(QUANTPEDIDO AS VARCHAR(20)) || '/' || CAST(UNITARIO AS VARCHAR(20)) || '/' "
+                                "|| FATOR || '/' || MARCA FROM PC2 WHERE PEDIDOPC = :N AND NUMERO = :P"),
+                 {{QStringLiteral("N"), pc}, {QStringLiteral("P"), produto(0)}})
+                  .toString(),
+              QStringLiteral("2.0000/1.5000/%1/ACME")
+                  .arg(le(QStringLiteral("SELECT FATOR FROM MEDIDAS WHERE UNIDADE = :M"), {{QStringLiteral("M"), medida}})
+                           .toInt()));
+    // Both lines fall on department 1 and the same account: one split row of 2 x 1.5 + 1 x 4.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), n), 1);
+    EXPECT_EQ(le(QStringLiteral("SELECT CAST(VALOR AS VARCHAR(20)) || '/' || DEPTO || '/' || CUSTOS FROM PC4 "
+                                "WHERE NUMEROCPR = :N"),
+                 n)
+                  .toString(),
+              QStringLiteral("7.00/1/%1").arg(custos));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), n), 1);
+    // Supplier 1's line has no account: no split, no instalment.
+    const qint64 pc1 = le(QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"),
+                          {{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[1]}})
+                           .toLongLong();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), {{QStringLiteral("N"), pc1}}), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{QStringLiteral("N"), pc1}}), 0);
+}
+
+TEST_F(Geracao, LinhaSemFornecedorDeixaCotacaoAberta)
+{
+    monta();
+    poeNaLinha(l[1], QStringLiteral("FORNECEDOR = NULL"));
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    t.xGerarAFItensMarcados = QStringLiteral("N");
+    gerador(t).GerarPedidos();
+    EXPECT_EQ(pedidos().at(forn[0]).first, 1);
+    EXPECT_EQ(fechado(), QStringLiteral("N"));
+}
+
+TEST_F(Geracao, CadaComandoExigeODireito)
+{
+    monta();
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes, Prompter::mrYes, Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    GeracaoAF &g = gerador(t);
+    t.PodeGerarPedidos = false;
+    vaiParaLinha(t, l[0]);
+    for (void (GeracaoAF::*comando)() : {&GeracaoAF::GerarPedidos, &GeracaoAF::FechaAFItensMarcados, &GeracaoAF::FecharAFItem}) {
+        p.shown.clear();
+        EXPECT_THROW((g.*comando)(), SilentAbort);
+        EXPECT_TRUE(p.texts().value(0).contains(QStringLiteral("\"Gerar Pedidos de Compras\"")));
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}}), 0);
+}
+
+TEST_F(Geracao, FalhaNoMeioNaoDeixaPedido)
+{
+    monta();
+    escreve(QStringLiteral("CREATE EXCEPTION E_TESTE_PC2 'linha recusada'"));
+    escreve(QStringLiteral("CREATE TRIGGER T_TESTE_PC2 FOR PC2 BEFORE INSERT AS BEGIN IF (NEW.NUMERO = %1) THEN "
+                           "EXCEPTION E_TESTE_PC2; END")
+                .arg(produto(1)));
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    t.xGerarAFItensMarcados = QStringLiteral("N");
+    EXPECT_ANY_THROW(gerador(t).GerarPedidos());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}}), 0);
+    EXPECT_EQ(fechado(), QStringLiteral("N"));
+    EXPECT_EQ(t.CotacaoMostrada(), c);
+}
+
+TEST_F(Geracao, LinhasNoCabecalhoQueOInsertDevolveu)
+{
+    monta();
+    // Another workstation stores an order right after each of ours: the generator's value then
+    // names theirs, not ours.
+    escreve(QStringLiteral("CREATE TRIGGER T_TESTE_OUTRA_ESTACAO FOR PC1 AFTER INSERT AS BEGIN "
+                           "IF (NEW.COTACAO IS NOT NULL) THEN INSERT INTO PC1 (NUMERO, TIPO) VALUES (0, 'O-Orçamento'); "
+                           "END"));
+    const QString alheias =
+        QStringLiteral("SELECT COUNT(*) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC WHERE PC1.COTACAO IS NULL");
+    const int antes = conta(alheias);
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    t.xGerarAFItensMarcados = QStringLiteral("N");
+    gerador(t).GerarPedidos();
+    EXPECT_EQ(pedidos().at(forn[0]), std::make_pair(1, 2));
+    EXPECT_EQ(pedidos().at(forn[1]), std::make_pair(1, 1));
+    EXPECT_EQ(conta(alheias), antes);
+}
+
+TEST_F(Geracao, ServicosPorFornecedor)
+{
+    c = criaCotacao();
+    const qint64 f0 = fornecedor(0), f1 = fornecedor(1);
+    for (const QVariant &f : {QVariant(f0), QVariant(), QVariant(f0), QVariant(f1)})
+        escreve(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, UNITARIO, FORNECEDOR) "
+                               "VALUES (0, :C, 'INSTALAÇÃO', 2, 10, :F)"),
+                {{QStringLiteral("C"), c}, {QStringLiteral("F"), f}});
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    t.xGerarAFItensMarcados = QStringLiteral("N");
+    gerador(t).GerarPedidos();
+    for (const auto &[f, linhas] : {std::pair{f0, 2}, std::pair{f1, 1}}) {
+        const QVariantMap v{{QStringLiteral("C"), c}, {QStringLiteral("F"), f}};
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F "
+                                       "AND CAST(OBSERVACAO AS VARCHAR(50)) = 'A.F. de serviço'"),
+                        v),
+                  1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS S JOIN PC1 ON PC1.NUMERO = S.PEDIDOPC "
+                                       "WHERE PC1.COTACAO = :C AND PC1.CLIFOR = :F"),
+                        v),
+                  linhas);
+    }
+    EXPECT_EQ(fechado(), QStringLiteral("S"));
+}
+
+TEST_F(Geracao, MapaArquivadoSoComAOpcaoDaInstalacao)
+{
+    monta();
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    GeracaoAF &g = gerador(t);
+    t.xGerarAFItensMarcados = QStringLiteral("N");
+    g.GerarPedidos();
+    EXPECT_TRUE(mapas.empty());
+    t.Depto1NasLinhas = true;
+    p.answers = {Prompter::mrYes, Prompter::mrYes, Prompter::mrYes};
+    g.GerarPedidos();
+    EXPECT_EQ(mapas, std::vector<qint64>{c});
+}
+
+} // namespace
