@@ -2,6 +2,7 @@
 // finance databases, read on the page model.
 
 #include "core/TDadosAmbiente.h"
+#include "support/SaidaGravada.h"
 #include "report/ReportTestHelpers.h"
 #include "stockreports/TFiltroCentroCusto.h"
 #include "stockreports/TFiltroCentroCustoDialog.h"
@@ -24,19 +25,6 @@
 
 namespace {
 
-struct Saidas : SaidaRelatorio {
-    std::vector<ReportDocument> documentos;
-    QStringList destinos;
-    void tela(const ReportDocument &d) override { destinos << QStringLiteral("tela"), documentos.push_back(d); }
-    ExportResult impressora(const ReportDocument &d) override
-    {
-        destinos << QStringLiteral("impressora");
-        documentos.push_back(d);
-        return ExportResult::success();
-    }
-    ExportResult pdf(const ReportDocument &, const QString &) override { return ExportResult::success(); }
-    ExportResult planilha(const ReportDocument &) override { return ExportResult::success(); }
-};
 
 // ZELVARO_CAPTURAS: a folder where the dialog and the reports are also saved, to look at.
 void captura(QWidget &w, const char *nome)
@@ -159,7 +147,7 @@ protected:
     AmbienteDados a;
     bool m_financeiro;
     int fornecedor = 0, produto = 0;
-    Saidas saidas;
+    SaidaRelatorioGravada saidas;
     std::unique_ptr<TTabFiltroFin> tabFin;
     std::unique_ptr<TFiltroCentroCusto> filtro;
 };
@@ -178,7 +166,7 @@ TEST_F(TRelEntraCCTest, AnalyticAndSummaryGiveTheSameTotals)
 {
     filtro->CaixaClick(TFiltroCentroCusto::CaixaAnalitico, true);
     filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    ASSERT_EQ(saidas.destinos, QStringList{"tela"});
+    ASSERT_EQ(saidas.chamadas, QStringList{"tela"});
     const QStringList cabecalhos = bandas(ultimo(), BandType::GroupHeader);
     const QStringList rodapes = bandas(ultimo(), BandType::GroupFooter);
     const QStringList resumo = bandas(ultimo(), BandType::Summary);
@@ -201,7 +189,7 @@ TEST_F(TRelEntraCCTest, AnalyticAndSummaryGiveTheSameTotals)
 
     filtro->CaixaClick(TFiltroCentroCusto::CaixaAnalitico, false);
     filtro->BotaoSaidaClick(FiltroRelatorio::TagImpressora);
-    EXPECT_EQ(saidas.destinos.last(), "impressora");
+    EXPECT_EQ(saidas.chamadas.last(), "impressora");
     EXPECT_TRUE(bandas(ultimo(), BandType::Detail).isEmpty());
     EXPECT_EQ(bandas(ultimo(), BandType::GroupHeader), cabecalhos);
     EXPECT_EQ(bandas(ultimo(), BandType::GroupFooter), rodapes);
@@ -263,7 +251,7 @@ TEST_F(TRelEntraCCTest, DialogBindsRangesAndOutputs)
     captura(janela, "entradas-cc-filtro.png");
     analitico->click();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
-    EXPECT_EQ(saidas.destinos, QStringList{"impressora"});
+    EXPECT_EQ(saidas.chamadas, QStringList{"impressora"});
     EXPECT_EQ(bandas(ultimo(), BandType::Detail).size(), 4);
 }
 
