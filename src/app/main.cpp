@@ -73,6 +73,7 @@
 #include "stockreports/TelasGraficosProduto.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "patientcare/TelasPrescricao.h"
+#include "patientcare/TelasRouparia.h"
 #include "patientcare/TOcupLeitoWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
@@ -188,6 +189,7 @@ int main(int argc, char **argv)
     RegistraGraficosProduto();
     // The prescription sheet the prescription tabs and lists print, one for the run.
     RegistraFichaPrescricao();
+    RegistraTelasRouparia();
     // The internment selection and its inpatient reports, one dialog for the run.
     RegistraTelaFiltroInterDep();
     // The bed-occupancy board, one for the run: the stock screens' patient picker.
