@@ -124,8 +124,8 @@ TEST(AnaliseProdutos, RelatorioDeGiroPorNomeDescendente)
     EXPECT_EQ(Analise::coluna(m, "GIRO"), (QStringList{n("0"), n("0"), n("0.5")}));
     EXPECT_EQ(Analise::coluna(m, "ANTIGIRO"), (QStringList{n("0"), n("0"), n("2")}));
     EXPECT_DOUBLE_EQ(m.at(2, m.indexOf(n("VALOR"))).toDouble(), 20.0);
-    EXPECT_TRUE(a.gravada.textos().contains(n("0,50")));
-    EXPECT_TRUE(a.gravada.textos().contains(n("Giro / Anti-Giro")));
+    EXPECT_TRUE(a.gravada.textos.contains(n("0,50")));
+    EXPECT_TRUE(a.gravada.textos.contains(n("Giro / Anti-Giro")));
 }
 
 TEST(AnaliseProdutos, MediaEstocagemExportaSoQuandoTemLinhas)
@@ -175,7 +175,7 @@ TEST(AnaliseProdutos, ProdutosComSaldoSemMovimentoContamOsDiasSemSinal)
     EXPECT_EQ(Analise::coluna(m, "QTD"), (QStringList{n("30"), n("72"), n("Sem Mov")}));
     EXPECT_EQ(Analise::coluna(m, "SALDO"), (QStringList{n("45"), n("45"), n("50")}));
     EXPECT_EQ(Analise::coluna(m, "UNITARIO"), (QStringList{n("2"), n("3"), n("4")}));
-    EXPECT_TRUE(a.gravada.textos().contains(n("Sem Mov")));
+    EXPECT_TRUE(a.gravada.textos.contains(n("Sem Mov")));
 }
 
 TEST(AnaliseProdutos, ProdutosPorTempoSemMovimentoFaixasFiltroEValor)
