@@ -79,7 +79,7 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
     entrada->addWidget(quantidade, 1, 1);
 
     m_ccusto = new QLineEdit(pagina);
-    auto *nomeCusto = new QComboBox(pagina);
+    auto *nomeCusto = m_nomeCusto = new QComboBox(pagina);
     TDados &dados = *ContextoSistema::atual().dados;
     const auto enche = [nomeCusto, &dados] {
         nomeCusto->clear();
@@ -224,6 +224,7 @@ void TRoupaSujasWindow::mostraCodigos()
         return;
     const bool vazio = ds.isEmpty() && !ds.isEditing();
     m_ccusto->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("CCUSTO")).asString());
+    m_nomeCusto->setCurrentIndex(vazio ? -1 : m_nomeCusto->findData(ds.fieldByName(QStringLiteral("CCUSTO")).value()));
     m_lavanderia->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("LAVANDERIA")).asString());
     m_nomeLavanderia->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("LAVANDERIA1")).asString());
     const Dataset &l = m_logica->Lavanderia;

@@ -35,6 +35,7 @@ private:
     QLineEdit *m_horaDe = nullptr;
     QLineEdit *m_horaAte = nullptr;
     QLineEdit *m_ccusto = nullptr;
+    QComboBox *m_nomeCusto = nullptr;
     QLineEdit *m_lavanderia = nullptr;
     QLineEdit *m_nomeLavanderia = nullptr;
     QLineEdit *m_custoKg = nullptr;
