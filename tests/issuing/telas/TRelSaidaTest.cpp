@@ -6,6 +6,7 @@
 
 #include "core/TSGBD.h"
 #include "issuing/TRelSaida.h"
+#include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 #include "reportkit/FuncoesRelatorio.h"
 
@@ -72,6 +73,9 @@ protected:
         rel.Abre(cod, condensado);
         ReportDocument doc;
         EXPECT_DB(doc = rel.prepare());
+        // ZELVARO_CAPTURA=folder keeps each note as a PDF, to look at it as the users will.
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+            PdfRenderer::render(doc, pasta + QStringLiteral("/nota-%1%2.pdf").arg(cod).arg(condensado ? "-condensada" : ""));
         return doc;
     }
     // An exit with a second line of the same product and lot: one line of the condensed note.
