@@ -1,7 +1,7 @@
 // Prepares the printed note of an inpatient exit of 300 lines (some of them kit items, three
 // kits) served from a request of 300 items, to the page model, and runs its line, request and
 // bed queries raw and bound in the same run on the same demo databases; prints both times and
-// their ratio.
+// their ratio (medians of five runs).
 //
 // The databases are made by the project's tool: zelvaro-db create DIR --demo (found beside this
 // program's build folder, or named by ZELVARO_DB_TOOL).
@@ -19,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -155,10 +157,18 @@ int executa()
         pelaNota(rel, s, paginas);
         direto(zel, fat, s);
     }
-    const Saida s1 = criaSaida(zel, fat, produtos);
-    const Saida s2 = criaSaida(zel, fat, produtos);
-    const double nota = pelaNota(rel, s1, paginas);
-    const double raw = direto(zel, fat, s2);
+    // The median of five runs of each path, on exits of their own, alternating.
+    std::vector<double> notas, brutos;
+    for (int i = 0; i < 5; ++i) {
+        const Saida s1 = criaSaida(zel, fat, produtos);
+        const Saida s2 = criaSaida(zel, fat, produtos);
+        notas.push_back(pelaNota(rel, s1, paginas));
+        brutos.push_back(direto(zel, fat, s2));
+    }
+    std::sort(notas.begin(), notas.end());
+    std::sort(brutos.begin(), brutos.end());
+    const double nota = notas[2];
+    const double raw = brutos[2];
     std::printf("inpatient exit of %d lines from a request of %d items, %d pages\n", Linhas, Linhas, paginas);
     std::printf("TRelSaida to the page model: %.1f ms\n", nota);
     std::printf("raw queries: %.1f ms\n", raw);

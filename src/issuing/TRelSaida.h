@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QTime>
 
+#include <memory>
+
+class Query;
 class TDados;
 class Transaction;
 
@@ -25,6 +28,7 @@ class Transaction;
 class TRelSaida : public Report {
 public:
     explicit TRelSaida(Transaction &tr, TDados *dados = nullptr);
+    ~TRelSaida() override;
 
     Dataset Saida1;
     Dataset Saida2;
@@ -87,4 +91,6 @@ private:
     // The product row being printed.
     QString m_pedidoLinha, m_descricao, m_saidaLinha;
     bool m_itemKit = false;
+    // The requested quantity of each line, prepared once per run.
+    std::unique_ptr<Query> m_pedidoItem;
 };

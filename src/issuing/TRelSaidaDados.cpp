@@ -312,13 +312,19 @@ QString TRelSaida::quantidadePedida(qint64 produto)
 {
     const qint64 pedido = Convert::toInt64(s1("PEDIDO"));
     if (pedido != 0) {
-        Query q(m_zelva);
-        q.setSql(QStringLiteral("SELECT FIRST 1 PV2.QUANTIDADE FROM PV2 WHERE PV2.NUMERO = :N AND PV2.CODIGO = :C\n"
-                                "ORDER BY PV2.SEQUENCIA"));
+        if (!m_pedidoItem) {
+            m_pedidoItem = std::make_unique<Query>(m_zelva);
+            m_pedidoItem->setSql(QStringLiteral("SELECT FIRST 1 PV2.QUANTIDADE FROM PV2 WHERE PV2.NUMERO = :N AND PV2.CODIGO = :C\n"
+                                                "ORDER BY PV2.SEQUENCIA"));
+        }
+        Query &q = *m_pedidoItem;
+        q.close();
         q.setParam(QStringLiteral("N"), pedido);
         q.setParam(QStringLiteral("C"), produto);
         q.open();
-        return q.eof() ? QStringLiteral("0") : numero(Convert::toDouble(q.value(QStringLiteral("QUANTIDADE"))));
+        const QString r = q.eof() ? QStringLiteral("0") : numero(Convert::toDouble(q.value(QStringLiteral("QUANTIDADE"))));
+        q.close();
+        return r;
     }
     const qint64 prescricao = Convert::toInt64(s1("PRESCRICAO"));
     Transaction *f = fatura();
