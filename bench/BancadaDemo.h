@@ -94,6 +94,9 @@ inline bool criaBancos(const QString &pasta, bool demo = true,
 // empty ones that `enche` fills (given the folder) before the modules attach.
 class ProgramaDeBancada {
 public:
+    // The finance database made beside the others is configured too.
+    bool comFinanceiro = false;
+
     bool inicia(bool demo = true, const std::function<void(const QString &pasta)> &enche = {})
     {
         if (!m_pasta.isValid() || !criaBancos(m_pasta.path(), demo))
@@ -107,6 +110,10 @@ public:
                          .arg(QDir(m_pasta.path()).filePath(QStringLiteral("fatura.fdb")),
                               QDir(m_pasta.path()).filePath(QStringLiteral("zelva.fdb")))
                          .toUtf8());
+        if (comFinanceiro)
+            config.write(QStringLiteral("financeiro=%1\n")
+                             .arg(QDir(m_pasta.path()).filePath(QStringLiteral("financeiro.fdb")))
+                             .toUtf8());
         config.close();
 
         Prompter::setCurrent(&m_prompter);

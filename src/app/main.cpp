@@ -67,6 +67,7 @@
 #include "stockreports/TExportaContabilWindow.h"
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
 #include "stockreports/TFiltroLivroDialog.h"
+#include "stockreports/TFiltroCentroCustoDialog.h"
 #include "stockreports/TelasListagensEstoque.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
@@ -181,6 +182,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroDataBalancoCC();
     RegistraTelaFiltroDataBalancoCCC();
     RegistraTelaFiltroLivro();
+    RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
     RegistraTelaBuscaLote();
     RegistraExportaContabil();

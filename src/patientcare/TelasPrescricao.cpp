@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/TSGBD.h"
+#include "patientcare/TAuditContaWindow.h"
 #include "patientcare/TFicha_Prescricao.h"
 #include "patientcare/TFicha_PrescricaoItens.h"
 #include "patientcare/TPrescricaoMedicaWindow.h"
@@ -102,6 +103,8 @@ void RegistraFichaPrescricao()
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, imprimeItens);
     MenuPrincipal::registraTela(QStringLiteral("TPrescricaoMedica"),
                                 {[](QWidget *dono) { return new TPrescricaoMedicaWindow(dono); }, {}, {}});
+    MenuPrincipal::registraTela(QStringLiteral("TAuditConta"),
+                                {[](QWidget *dono) { return new TAuditContaWindow(dono); }, {}, {}});
     // One window for the run, owned by the screen that first opens it.
     RelatoriosPrescricao::DefineQuimioterapia([](QWidget *pai) {
         if (!g_quimio)
@@ -115,6 +118,7 @@ void DescartaFichaPrescricao()
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Prescricao, {});
     RelatoriosPrescricao::DefineFicha(RelatoriosPrescricao::Ficha::Itens, {});
     MenuPrincipal::removeTela(QStringLiteral("TPrescricaoMedica"));
+    MenuPrincipal::removeTela(QStringLiteral("TAuditConta"));
     RelatoriosPrescricao::DefineQuimioterapia({});
     delete g_quimio;
     g_ficha.reset();

@@ -123,6 +123,8 @@ void TCad_PC::aplicaFormatos()
 void TCad_PC::Cria()
 {
     LeConfiguracao();
+    if (!verificaOrcamento)
+        verificaOrcamento = [this](Dataset &share, Decimal anterior) { VerificaCotaOrcamento(share, anterior); };
     Acoes = new AcoesCadastro(PC1, this);
     Acoes->textos.editando = QStringLiteral("Editando...");
     Acoes->textos.confirmaExclusao = QStringLiteral("Deseja apagar o Registro?");
@@ -145,6 +147,7 @@ void TCad_PC::Ativa()
     NaoCriaRetroativo = !mestre
                         && VerificaAcesso(QStringLiteral("Não Criar A.F c/ Data Retroativa"), 0, 0, 0, QStringLiteral("P"));
     xNaoPermiteAFsemPrevisaoOBS = LeParametroEmpresa(QStringLiteral("NaoPermiteAFsemPrevisaoOBS")).trimmed();
+    LeModeloAssinatura();
 }
 
 qint64 TCad_PC::PedidoMostrado() const
@@ -309,6 +312,7 @@ void TCad_PC::instalaCabecalho()
             recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F.\rc/ data retroativa."));
     });
     PC1.addField(QStringLiteral("DATA")).onChange.add(this, [this](Field &) { prazoDeEntrega(); });
+    PC1.addField(QStringLiteral("EMPENHO")).onValidate.add(this, [this](Field &f) { validaEmpenho(f); });
     struct Limite {
         const char *campo;
         int tamanho;

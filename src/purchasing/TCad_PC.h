@@ -14,6 +14,7 @@
 #include <optional>
 
 class Report;
+class TAnaliseOrcamento;
 class TDados;
 class ContextoSistema;
 class Transaction;
@@ -170,6 +171,36 @@ public:
     void EnviaWhatsApp();
     static QString TextoWhatsApp(const QString &apelido, qint64 numero, const QDate &data, const Decimal &liquido);
 
+    // ---- signatures, budget quota and commitment link (TCad_PCAssinaturas.cpp)
+    enum class Papel { Comprador, Controladoria, Superintendente };
+    // The two-signature model (ModAssPedCompra "N"): buyer and superintendent only.
+    bool DuasAssinaturas = false;
+    // The signature dialog, preset to `autor`: the code of the user it confirmed, or none.
+    std::function<std::optional<int>(int autor)> assinaturaPapel;
+    // Brings the page "Parcelas" or "C.deCustos/N.O." of the tab "Pedido" to the front.
+    std::function<void(const QString &pagina)> mostraPagina;
+    // Shows the budget analysis, filled for the order; true when the commitment was made.
+    std::function<bool(TAnaliseOrcamento &analise)> mostraAnalise;
+    // Previews the commitment note.
+    std::function<void(qint64 empenho)> mostraNotaEmpenho;
+    void LeModeloAssinatura();
+    QString TextoAssinatura(Papel papel) const;
+    // Signs every order of the list the logged user ticked; an order already signed in the
+    // role or without lines is left out and named.
+    void Assina(Papel papel);
+    void RetirarAssinatura();
+    // The share fits in the budget still free for its nature, department and period.
+    void VerificaCotaOrcamento(Dataset &share, Decimal valorAnterior);
+    // "Gerar Empenho": the note of the order's commitment, or the pre-commitment step.
+    void GerarEmpenho(bool daLista = false);
+    // The budget analysis of the order; true when it was confirmed.
+    bool PreEmpenho(bool daLista = false);
+    void Reapresentar();
+    TAnaliseOrcamento &Analise();
+    // The status pictures: the order is committed; finance returned it.
+    bool Empenhado() const;
+    bool DevolvidoPeloFinanceiro() const;
+
 signals:
     void totaisMudaram();
     void registroMudou();
@@ -198,6 +229,11 @@ private:
 
     TDados &m_dados;
     ContextoSistema &m_ctx;
+    void validaEmpenho(Field &f);
+    std::optional<qint64> empenhoDoPedido(qint64 numero) const;
+    void mostraEmpenhoExistente(qint64 numero, qint64 empenho);
+
     bool m_descendente = false;
+    TAnaliseOrcamento *m_analise = nullptr;
     Decimal m_valorAnteriorRateio;
 };

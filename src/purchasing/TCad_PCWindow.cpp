@@ -121,6 +121,7 @@ TCad_PCWindow::TCad_PCWindow(QWidget *parent) : QWidget(parent)
             if (QLineEdit *f = m_cabecalho->caixa(QStringLiteral("CLIFOR")))
                 f->setFocus();
     });
+    ligaAssinaturas();
     connect(&m_logica->PC1, &Dataset::reset, this, [this] { mostraObservacao(); });
     connect(&m_logica->PC1, &Dataset::currentRowChanged, this, [this] { mostraObservacao(); });
     // The notes go into the record with everything else typed, just before it is posted.
@@ -236,6 +237,7 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     ferramentas->addStretch();
     lv->addLayout(ferramentas);
     lv->addWidget(montaLinhas(w), 1);
+    lv->addLayout(montaEmpenho(w));
     lv->addWidget(montaTotais(w));
 
     m_barra = new BarraCadastro(*l.Acoes, w);
@@ -363,6 +365,7 @@ QWidget *TCad_PCWindow::montaParcelas(QWidget *pai)
     m_parcelas->grade()->setObjectName(QStringLiteral("GradeParcelas"));
     m_parcelas->botao(QStringLiteral("Importar Parcelas de Depto/N.O."), QStringLiteral("BtnImportaParcelas"),
                       [&l] { l.ImportaParcelas(); });
+    m_parcelas->botao(QStringLiteral("Reapresentar"), QStringLiteral("BtnReapresentar"), [&l] { l.Reapresentar(); });
     connect(m_parcelas->grade()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &, const QModelIndex &anterior) {
                 if (anterior.column() == 0)
@@ -613,6 +616,7 @@ QWidget *TCad_PCWindow::montaLista(QWidget *pai)
     m_totalLista->setObjectName(QStringLiteral("TotalLista"));
     lg->addWidget(m_totalLista);
     lv->addWidget(grupo, 1);
+    lv->addLayout(montaAssinaturas(w));
     return w;
 }
 

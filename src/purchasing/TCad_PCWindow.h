@@ -15,9 +15,11 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+class TAnaliseOrcamentoWindow;
 class TCad_PC;
 class TCheckDBGrid;
 
@@ -58,6 +60,11 @@ private:
     void consultaProduto(const QString &inicio);
     void consultaRateio(bool natureza);
     void consultaFornecedor(QLineEdit *destino);
+    // Signatures and the commitment link (TCad_PCAssinaturasWindow.cpp).
+    QLayout *montaAssinaturas(QWidget *pai);
+    QLayout *montaEmpenho(QWidget *pai);
+    void ligaAssinaturas();
+    void mostraSituacaoEmpenho();
 
     TCad_PC *m_logica = nullptr;
     CabecalhoDocumentoWindow *m_cabecalho = nullptr;
@@ -85,4 +92,8 @@ private:
     QLineEdit *m_fornecedorFiltro = nullptr, *m_cotacoesFiltro = nullptr;
     QComboBox *m_status = nullptr;
     TCheckDBGrid *m_lista = nullptr;
+    QPushButton *m_assina[3] = {};
+    QPushButton *m_gerarEmpenho = nullptr;
+    QLabel *m_empenhado = nullptr, *m_devolvido = nullptr;
+    TAnaliseOrcamentoWindow *m_analise = nullptr;
 };

@@ -349,8 +349,7 @@ void TEmpenho::instalaLinhas()
     Empenho2.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
     for (const char *c : {"VALOR", "SLD_ANTERIOR", "SLD_ATUAL"})
         Empenho2.addField(QLatin1String(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
-    for (const char *c : {"SLD_ANTERIOR", "SLD_ATUAL"})
-        Empenho2.addField(QLatin1String(c)).setReadOnly(true);
+    // The balances are the budget-line check's to write; the grid shows them read-only.
 
     auto recusaAssinado = [this](const char *texto) {
         if (assinado())
@@ -373,6 +372,10 @@ void TEmpenho::instalaLinhas()
     Empenho2.beforePost.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Edit)
             carimba(d, true);
+        VerificaSaldoOrcamento(d.fieldByName(QStringLiteral("CUSTOS_ID")).asLargeInt(),
+                               int(Empenho.fieldByName(QStringLiteral("ORCAMENTO_ANO")).asLargeInt()),
+                               d.fieldByName(QStringLiteral("EMPENHO2_ID")).asLargeInt(),
+                               d.fieldByName(QStringLiteral("VALOR")).asDecimal());
     });
     Empenho2.addField(QStringLiteral("VALOR")).onValidate.add(this, [](Field &f) {
         if (!f.isNull() && f.asDecimal() < Decimal())

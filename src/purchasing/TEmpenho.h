@@ -109,6 +109,16 @@ public:
     bool PodeAssinar(Papel papel) const;
     void Assina(Papel papel);
 
+    // ---- budget-line check (TEmpenhoOrcamento.cpp)
+    struct SaldoOrcamento {
+        Decimal orcamento, suplementacao, empenhado, aPagar, executado;
+        Decimal saldo() const { return orcamento + suplementacao - empenhado - aPagar - executado; }
+    };
+    SaldoOrcamento SaldoDaConta(qint64 custos, int ano) const;
+    // Before a line is saved: its balances before and after it, or a warning when the budget
+    // left is short. The line is saved either way.
+    bool VerificaSaldoOrcamento(qint64 Custos, int Ano, qint64 Linha, Decimal Valor);
+
 signals:
     void registroMudou();
 

@@ -11,8 +11,12 @@
 #include "report/ReportPreviewWindow.h"
 #include "ui/AssinaturaEletronica.h"
 #include "ui/DBGrid.h"
+#include "ui/FuncoesTela.h"
+#include "ui/LookupProvider.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,6 +38,12 @@ const ColunaGrade kLinhas[] = {
     {"VALOR", "Valor", 14, false, false},
     {"SLD_ATUAL", "Saldo Atual", 14, false, true},
 };
+
+// The key of a lookup's chosen row: the row's column, or the value itself.
+QVariant valorEscolhido(const QVariant &escolhido, const QString &chave)
+{
+    return escolhido.typeId() == QMetaType::QVariantMap ? escolhido.toMap().value(chave) : escolhido;
+}
 
 } // namespace
 
@@ -129,10 +139,12 @@ QWidget *TEmpenhoWindow::montaEmpenho(QWidget *pai)
         {QStringLiteral("Data do Empenho"), QStringLiteral("DATA"), 10, 0, 2, {}, {}, {}, {}, T::Data, {}, true, true},
         {QStringLiteral("Validade"), QStringLiteral("VALIDADE"), 10, 0, 3, {}, {}, {}, {}, T::Data},
         {QStringLiteral("Exercício"), QStringLiteral("ORCAMENTO_ANO"), 6, 0, 4, {}, {}, {}, {}, T::Lista, anos},
-        {QStringLiteral("Cód. Fornecedor"), QStringLiteral("FORNECEDOR"), 8, 1, 0},
+        {QStringLiteral("Cód. Fornecedor"), QStringLiteral("FORNECEDOR"), 8, 1, 0, QStringLiteral("Fornecedor"),
+         QStringLiteral("FORNECEDOR"), {}, QStringLiteral("Fornecedor não Cadastrado!")},
         {QStringLiteral("Fornecedor"), QStringLiteral("NOMEFORNECEDOR"), 30, 1, 1, {}, {}, {}, {}, T::Texto, {}, true, true, 2},
         {QStringLiteral("Tipo de Empenho"), QStringLiteral("TP_EMPENHO"), 4, 1, 3},
-        {QStringLiteral("Centro de Custos"), QStringLiteral("DEPTO_ID"), 6, 1, 4},
+        {QStringLiteral("Centro de Custos"), QStringLiteral("DEPTO_ID"), 6, 1, 4, QStringLiteral("DEPTO"),
+         QStringLiteral("DEPTO"), QStringLiteral("A_NOME"), QStringLiteral("Centro de Custos não Cadastrado!")},
         {QStringLiteral("Número do Processo"), QStringLiteral("NUM_PROCESSO"), 14, 2, 0},
         {QStringLiteral("Número do Contrato"), QStringLiteral("NUM_CONTRATO"), 14, 2, 1},
         {QStringLiteral("Número da Ata"), QStringLiteral("NUM_ATA"), 14, 2, 2},
@@ -162,6 +174,18 @@ QWidget *TEmpenhoWindow::montaEmpenho(QWidget *pai)
     m_linhas->botao(QStringLiteral("Gravar Linha"), QStringLiteral("GravarLinha"), [this] { m_linhas->salvaLinha(); });
     m_linhas->botao(QStringLiteral("Excluir Linha"), QStringLiteral("ExcluirLinha"),
                     [this] { m_linhas->apagaLinha(QStringLiteral("Deseja apagar o Registro?")); });
+    m_linhas->botao(QStringLiteral("Natureza..."), QStringLiteral("ConsultaNatureza"), [this] {
+        TEmpenho &e = *m_logica;
+        e.EntraNasLinhas();
+        const QVariant atual = e.Empenho2.isEmpty() ? QVariant() : e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).value();
+        const auto escolhido = LookupProvider::current().choose(
+            this, LookupRequest{QStringLiteral("CUSTOS"), {}, {}, atual.toLongLong() > 0 ? atual : QVariant(), QStringLiteral("CUSTOS")});
+        if (!escolhido)
+            return;
+        if (!e.Empenho2.isEditing())
+            e.Empenho2.isEmpty() ? e.Empenho2.append() : e.Empenho2.edit();
+        e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).setValue(valorEscolhido(*escolhido, QStringLiteral("CUSTOS")));
+    });
     v->addWidget(m_linhas, 1);
     return pagina;
 }
@@ -197,6 +221,52 @@ QWidget *TEmpenhoWindow::montaLista(QWidget *pai)
     filtros->addWidget(new QLabel(QStringLiteral("Até"), pagina), 0, 3);
     filtros->addWidget(m_ate, 0, 4);
     filtros->addWidget(intervalo, 0, 5);
+    // Supplier and cost-centre filters: a tick, the code box and its lookup.
+    struct Filtro {
+        const char *rotulo, *nome, *consulta, *chave;
+        int linha;
+    };
+    const Filtro filtrosCodigo[] = {{"Fornecedor", "FiltroFornecedor", "Fornecedor", "FORNECEDOR", 2},
+                                    {"Centro de Custos", "FiltroDepto", "DEPTO", "DEPTO", 3}};
+    auto *linhaCodigos = new QHBoxLayout;
+    for (const Filtro &f : filtrosCodigo) {
+        auto *marca = new QCheckBox(QString::fromUtf8(f.rotulo), pagina);
+        marca->setObjectName(QStringLiteral("Filtra") + QLatin1String(f.nome).mid(6));
+        auto *codigo = new QLineEdit(pagina);
+        codigo->setObjectName(QLatin1String(f.nome));
+        codigo->setValidator(new QIntValidator(0, 999999999, codigo));
+        codigo->setEnabled(false);
+        PintaAoFocar(*codigo, QColor(0xFF, 0xEA, 0xEA));
+        auto *consulta = new QPushButton(QStringLiteral("..."), pagina);
+        consulta->setObjectName(QStringLiteral("Consulta") + QLatin1String(f.nome).mid(6));
+        consulta->setEnabled(false);
+        consulta->setFixedWidth(28);
+        connect(marca, &QCheckBox::toggled, this, [codigo, consulta](bool ligado) {
+            codigo->setEnabled(ligado);
+            consulta->setEnabled(ligado);
+            if (ligado)
+                codigo->setFocus();
+        });
+        const QString tipo = QLatin1String(f.consulta), chave = QLatin1String(f.chave);
+        connect(consulta, &QPushButton::clicked, this, [this, codigo, tipo, chave] {
+            protege([&] {
+                const auto escolhido = LookupProvider::current().choose(
+                    this, LookupRequest{tipo, {}, {}, codigo->text().isEmpty() ? QVariant() : QVariant(codigo->text()), chave});
+                if (escolhido)
+                    codigo->setText(valorEscolhido(*escolhido, chave).toString());
+            });
+        });
+        codigo->setMaximumWidth(90);
+        linhaCodigos->addWidget(marca);
+        linhaCodigos->addWidget(codigo);
+        linhaCodigos->addWidget(consulta);
+        linhaCodigos->addSpacing(12);
+        (f.linha == 2 ? m_filtraFornecedor : m_filtraDepto) = marca;
+        (f.linha == 2 ? m_fornecedor : m_depto) = codigo;
+    }
+    linhaCodigos->addStretch();
+    filtros->addLayout(linhaCodigos, 2, 0, 1, 6);
+    filtros->setColumnStretch(6, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Nº Contrato"), pagina), 1, 0);
     filtros->addWidget(m_contrato, 1, 1, 1, 2);
     filtros->addWidget(new QLabel(QStringLiteral(" Status "), pagina), 1, 3);
@@ -206,6 +276,10 @@ QWidget *TEmpenhoWindow::montaLista(QWidget *pai)
         m_logica->De = m_de->date();
         m_logica->Ate = m_ate->date();
         m_logica->ContratoFiltro = m_contrato->text();
+        m_logica->FiltraFornecedor = m_filtraFornecedor->isChecked() && !m_fornecedor->text().isEmpty();
+        m_logica->FornecedorFiltro = m_fornecedor->text().toLongLong();
+        m_logica->FiltraDepto = m_filtraDepto->isChecked() && !m_depto->text().isEmpty();
+        m_logica->DeptoFiltro = m_depto->text().toLongLong();
         m_logica->StatusFiltro = m_status->currentIndex();
         m_logica->AtualizaLista();
     };

@@ -60,5 +60,7 @@ private:
     QDateEdit *m_de = nullptr, *m_ate = nullptr;
     QComboBox *m_status = nullptr;
     QLineEdit *m_contrato = nullptr;
+    QCheckBox *m_filtraFornecedor = nullptr, *m_filtraDepto = nullptr;
+    QLineEdit *m_fornecedor = nullptr, *m_depto = nullptr;
     QPushButton *m_assina[3] = {};
 };

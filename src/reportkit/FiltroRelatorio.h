@@ -59,6 +59,8 @@ public:
     // Object names of the picker's controls, which dialogs may rename to their own.
     struct Nomes {
         QString grupo, combo1, combo2, edit1, edit2, todos;
+        // The captions before the two code edits.
+        QString rotulo1 = QStringLiteral("Inicial"), rotulo2 = QStringLiteral("Final");
     };
 
     // `abre` reopens the pair in its module (false when the module has no datasets);

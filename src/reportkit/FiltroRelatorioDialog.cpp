@@ -304,10 +304,10 @@ void FiltroRelatorioDialog::constroiFaixa(FaixaFiltro &faixa)
     c.combo1 = controle<QComboBox>(c.grupo, n.combo1);
     c.combo2 = controle<QComboBox>(c.grupo, n.combo2);
     c.todos = caixa(c.grupo, n.todos, QStringLiteral("Todos"));
-    g->addWidget(new QLabel(QStringLiteral("Inicial"), c.grupo), 0, 0);
+    g->addWidget(new QLabel(n.rotulo1, c.grupo), 0, 0);
     g->addWidget(c.edit1, 0, 1);
     g->addWidget(c.combo1, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("Final"), c.grupo), 1, 0);
+    g->addWidget(new QLabel(n.rotulo2, c.grupo), 1, 0);
     g->addWidget(c.edit2, 1, 1);
     g->addWidget(c.combo2, 1, 2);
     g->addWidget(c.todos, 2, 0, 1, 3);

@@ -1,9 +1,11 @@
 #include "stockreports/RelatorioAnalise.h"
 
+#include "reportkit/ExportaRelatorioTxt.h"
 #include "reportkit/MobiliaRelatorio.h"
 
 #include "data/Dataset.h"
 #include "report/MemoryRowSource.h"
+#include "report/Report.h"
 #include "report/ReportBand.h"
 
 #include <cfenv>
@@ -70,4 +72,15 @@ void RelatorioAnalise::Colunas(ReportBand &cabecalho, ReportBand &linha, std::in
         if (c.direita)
             t.alignRight(), f.alignRight();
     }
+}
+
+void RelatorioAnalise::Execucao(Report &relatorio, Dataset &ds, ExportaRelatorioTxt &texto, std::function<void()> prepara)
+{
+    relatorio.beforePrint = [&ds, &texto, prepara = std::move(prepara)](Report &) {
+        texto.Inicia();
+        if (!ds.active())
+            ds.open();
+        prepara();
+    };
+    relatorio.afterPrint = [&ds](Report &) { ds.close(); };
 }

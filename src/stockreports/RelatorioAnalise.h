@@ -3,10 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 
 class Dataset;
+class ExportaRelatorioTxt;
 class MemoryRowSource;
+class Report;
 class MobiliaRelatorio;
 class ReportBand;
 
@@ -23,6 +26,11 @@ ReportBand &Titulo(MobiliaRelatorio &mobilia, const QString &titulo, std::initia
 // The report's main query, read only, with its stored text, and the columns of its rows.
 void Consulta(Dataset &ds, const QString &nome, const QStringList &sql, MemoryRowSource &linhas,
               std::initializer_list<const char *> colunas);
+
+// Each run of `relatorio` over its main query `ds`: the text export starts again, the query opens
+// when the caller left it closed, `prepara` reads the rows; after the output the query closes, so
+// the next run reads it again.
+void Execucao(Report &relatorio, Dataset &ds, ExportaRelatorioTxt &texto, std::function<void()> prepara);
 
 // A column: its heading in the column header and its field in the detail band.
 struct Coluna {

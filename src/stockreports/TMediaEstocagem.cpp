@@ -36,13 +36,7 @@ TMediaEstocagem::TMediaEstocagem(Transaction &TransZelva, TDados *dados) : Produ
     fim.sum(n("CONSUMO"), {126, 1, 22, 4}).format(n("#,##0.00")).alignRight().bold();
     m_mobilia.Rodape(QStringLiteral("MediaEstocagem"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
-    beforePrint = [this](Report &) {
-        Texto.Inicia();
-        if (!Produtos.active())
-            Produtos.open();
-        preparaLinhas();
-    };
-    afterPrint = [this](Report &) { Produtos.close(); };
+    RelatorioAnalise::Execucao(*this, Produtos, Texto, [this] { preparaLinhas(); });
 }
 
 TMediaEstocagem::~TMediaEstocagem() = default;

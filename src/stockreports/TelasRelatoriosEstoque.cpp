@@ -11,6 +11,7 @@
 #include "stockreports/RamosAnaliseProdutos.h"
 #include "stockreports/RamosBalancoCC.h"
 #include "stockreports/RamosInventario.h"
+#include "stockreports/RamosRelacaoSaidas.h"
 #include "stockreports/TBalancoEstoqueCC.h"
 #include "stockreports/TBalancoEstoqueCCSaldo.h"
 #include "stockreports/TBalancoEstoqueRMA.h"
@@ -25,6 +26,9 @@
 #include "stockreports/TRelInventarioProcedureSimples.h"
 #include "stockreports/TRelCardex.h"
 #include "stockreports/TRelRazao.h"
+#include "stockreports/TRelPedidos.h"
+#include "stockreports/TRelacaoSaidas.h"
+#include "stockreports/TValorEntraConsumo.h"
 
 #include <QCoreApplication>
 
@@ -46,6 +50,20 @@ std::unique_ptr<TRelProdSemMov> g_semMov;
 std::unique_ptr<TMediaEstocagem> g_mediaEstocagem;
 std::unique_ptr<TRelCtrlLoteValidadeRastro> g_loteValidade;
 std::unique_ptr<TRelProdSemMovimentarProcedure> g_semMovimentar;
+std::unique_ptr<TRelacaoSaidas> g_relacaoSaidas;
+std::unique_ptr<TValorEntraConsumo> g_valorEntraConsumo;
+std::unique_ptr<TRelPedidos> g_relPedidos;
+
+// One report of the run over the stock and the main databases, created on first use.
+template <class R>
+R &doSistemaComFatura(std::unique_ptr<R> &r)
+{
+    if (!r) {
+        ContextoSistema &ctx = ContextoSistema::atual();
+        r = std::make_unique<R>(ctx.sgbd->TransZelva(), ctx.sgbd->TransFatura(), ctx.dados);
+    }
+    return *r;
+}
 
 // One report of the run over the stock database, created on first use.
 template <class R>
@@ -207,6 +225,8 @@ void RegistraRelatoriosEstoque()
                                   []() -> TRelProdSemMov & { return doSistema(g_semMov); },
                                   []() -> TMediaEstocagem & { return doSistema(g_mediaEstocagem); },
                                   []() -> TRelCtrlLoteValidadeRastro & { return doSistema(g_loteValidade); }});
+    RegistraRamosRelacaoSaidas({[]() -> TRelacaoSaidas & { return doSistemaComFatura(g_relacaoSaidas); },
+                                []() -> TValorEntraConsumo & { return doSistemaComFatura(g_valorEntraConsumo); }});
     RelatoriosProduto::DefineRazao(razao);
     RelatoriosProduto::DefineCardex(cardex);
     RelatoriosProduto::DefineCorrecaoLote(correcaoLote);
@@ -233,6 +253,11 @@ void DescartaRelatoriosEstoque()
     g_mediaEstocagem.reset();
     g_loteValidade.reset();
     g_semMovimentar.reset();
+    g_relacaoSaidas.reset();
+    g_valorEntraConsumo.reset();
+    g_relPedidos.reset();
 }
 
 TRelProdSemMovimentarProcedure &RelProdSemMovimentarProcedure() { return doSistema(g_semMovimentar); }
+
+TRelPedidos &RelPedidos() { return doSistema(g_relPedidos); }

@@ -9,6 +9,7 @@ class TRelInventarioProcedureSimples;
 class TRelCardex;
 class TRelProdSemMovimentarProcedure;
 class TRelRazao;
+class TRelPedidos;
 
 // The product ledger and the stock card of the run: created on first use over the running
 // program's connections, shared by every screen through the hooks of reportkit's
@@ -30,3 +31,5 @@ TBalancoEstoqueRMA &BalancoEstoqueRMA();
 TRelInventarioProcedureSimples &RelInventarioProcedureSimples();
 // The idle-products report of the run, for the idle-products dialog to set and output.
 TRelProdSemMovimentarProcedure &RelProdSemMovimentarProcedure();
+// The request list of the run, for the request-list dialog to fill (TRelPedidos::Prepara) and output.
+TRelPedidos &RelPedidos();

@@ -1,5 +1,7 @@
 #include "ui/FuncoesTela.h"
 
+#include "ui/EventosGrade.h"
+
 #include "core/ContextoSistema.h"
 #include "core/FuncoesBanco.h"
 #include "core/TDados.h"
@@ -14,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
+#include <QPalette>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
@@ -250,4 +254,19 @@ void LembreteAniversariantes(QDate hoje)
         janela->repaint();
     Prompter::current().information(QStringLiteral("Lembrete! Aniversariantes na data de hoje!\rUsuários do Sistema:\r")
                                     + lista);
+}
+
+void PintaAoFocar(QWidget &caixa, const QColor &cor)
+{
+    const QPalette normal = caixa.palette();
+    new Escuta(&caixa, [&caixa, normal, cor](QEvent *e) {
+        if (e->type() == QEvent::FocusIn) {
+            QPalette p = normal;
+            p.setColor(QPalette::Base, cor);
+            caixa.setPalette(p);
+        } else if (e->type() == QEvent::FocusOut) {
+            caixa.setPalette(normal);
+        }
+        return false;
+    });
 }

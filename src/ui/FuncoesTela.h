@@ -57,6 +57,8 @@ void PintaGradeZebrada(QAbstractItemView &grid, const QColor &CorDBGrid, const Q
 // Paints the grid's title row in the company's grid-title colour (CorDBGridTit; the default
 // title colour when the program has none loaded).
 void PintaTituloGrade(QTableView &grid);
+// The box takes `cor` as its background while it has the focus.
+void PintaAoFocar(QWidget &caixa, const QColor &cor);
 
 // ---------------------------------------------------------------- button pictures
 

@@ -11,19 +11,14 @@
 #include "report/ReportDocument.h"
 #include "report/ReportTestHelpers.h"
 #include "reportkit/FiltroRelatorio.h"
+#include "support/SaidaGravada.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 
 #include <vector>
 
-struct SaidaGravada : SaidaRelatorio {
-    std::vector<ReportDocument> documentos;
-    void tela(const ReportDocument &d) override { documentos.push_back(d); }
-    ExportResult impressora(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &) override { return documentos.push_back(d), ExportResult::success(); }
-    ExportResult planilha(const ReportDocument &d) override { return documentos.push_back(d), ExportResult::success(); }
-};
+using SaidaGravada = SaidaRelatorioGravada;
 
 class AmbienteInventario : public AmbienteAjuste {
 protected:

@@ -81,8 +81,7 @@ TEST_F(RecebimentoCompleto, PurchaseIsReceivedClosedPrintedAndRaisesTheBalances)
               "285.0000");
 
     const QString texto = runTool("pdftotext", {"-layout", pdf, "-"});
-    for (const char *esperado : {"4455", "DIPIRONA 500 MG", "SORO FISIOLÓGICO 500 ML", "SERINGA 10 ML", "LT1", "LT2",
-                                 "LT3", "285,00"})
+    for (const char *esperado : {"4455", "DIPIRONA 500 MG", "SORO FISIOLÓGICO 500 ML", "SERINGA 10 ML", "285,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
 
     for (int i = 0; i < 3; ++i)

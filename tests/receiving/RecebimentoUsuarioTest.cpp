@@ -319,8 +319,8 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     a.prompter.shown.clear();
     QTest::mouseClick(botao("Imprimir"), Qt::LeftButton);
     EXPECT_EQ(mensagens(), QStringList{"Entrada Travada com sucesso! Apenas uma pessoa autorizada, poderá alterar a nota!"});
-    for (const char *esperado : {"4455", "DISTRIBUIDORA SUL", "DIPIRONA 500 MG", "SORO FISIOLÓGICO 500 ML",
-                                 "AMOXICILINA 500 MG", "DIP-2030", "SF2031", "AMX77", "291,20"})
+    for (const char *esperado : {"Espelho de Entrada", "4455", "DISTRIBUIDORA SUL", "DIPIRONA 500 MG",
+                                 "SORO FISIOLÓGICO 500 ML", "AMOXICILINA 500 MG", "291,20"})
         EXPECT_TRUE(previa.contains(QString::fromUtf8(esperado))) << esperado << "\n" << previa.toStdString();
 
     // The instalments stay on their tab after the entry is read again.

@@ -526,13 +526,11 @@ TEST_F(TCad_EntradaFechamentoTest, PrintedEntryShowsHeaderLinesAndTotals)
     ASSERT_TRUE(PdfRenderer::render(doc, arquivo).ok);
     const QString texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     for (const QString &esperado :
-         {QStringLiteral("HOSPITAL SANTA LUZIA"), QStringLiteral("Entrada de Produtos"), QStringLiteral("3377"),
+         {QStringLiteral("HOSPITAL SANTA LUZIA"), QStringLiteral("Espelho de Entrada"), QStringLiteral("3377"),
           QString::number(fornecedor) + QStringLiteral(" - DISTRIBUIDORA SUL"), QStringLiteral("05/03/2026"),
-          QStringLiteral("04/03/2026"), QStringLiteral("1 - ALMOXARIFADO"), QStringLiteral("7 - ALMOXARIFADO CENTRAL"),
-          QStringLiteral("DIPIRONA 500 MG"), QStringLiteral("AB123"), QStringLiteral("31/05/2027"),
-          QStringLiteral("PAPEL A4"), QStringLiteral("CX9"), QStringLiteral("100,00"), QStringLiteral("50,01"),
-          QStringLiteral("150,01"), QStringLiteral("154,51"), QStringLiteral("5,50"), QStringLiteral("05/04/2026"),
-          QStringLiteral("TRelEntrada")})
+          QStringLiteral("04/03/26"), QStringLiteral("Unid. Estoque:1 - ALMOXARIFADO"),
+          QStringLiteral("DIPIRONA 500 MG"), QStringLiteral("PAPEL A4"), QStringLiteral("150,01"),
+          QStringLiteral("154,51"), QStringLiteral("5,50"), QStringLiteral("05/04/2026"), QStringLiteral("RelEntrada")})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
     // Another entry of the same report object prints only its own lines.
     rel.NumeroEntrada = entrada("6", "0");

@@ -11,6 +11,7 @@
 
 #include "core/TTabFiltroFin.h"
 #include "core/TTabFiltroZelva.h"
+#include "support/SaidaGravada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,36 +55,7 @@ struct Ambiente {
     }
 };
 
-// Records what reaches each output, with the page texts; answers with `falha` when set.
-struct SaidaGravada : SaidaRelatorio {
-    QStringList chamadas;
-    QStringList textos;
-    std::optional<ExportResult> falha;
-
-    void grava(const QString &o, const ReportDocument &d)
-    {
-        chamadas << o;
-        textos.clear();
-        for (const ReportPage &p : d.pages)
-            textos << p.texts();
-    }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
-    ExportResult impressora(const ReportDocument &d) override
-    {
-        grava(QStringLiteral("impressora"), d);
-        return falha.value_or(ExportResult::success());
-    }
-    ExportResult pdf(const ReportDocument &d, const QString &arquivo) override
-    {
-        grava(QStringLiteral("pdf ") + QFileInfo(arquivo).fileName(), d);
-        return falha.value_or(ExportResult::success());
-    }
-    ExportResult planilha(const ReportDocument &d) override
-    {
-        grava(QStringLiteral("planilha"), d);
-        return falha.value_or(ExportResult::success());
-    }
-};
+using SaidaGravada = SaidaRelatorioGravada;
 
 // The scripted prompter, also keeping what the save dialog was asked.
 struct Prompter2 : ScriptedPrompter {

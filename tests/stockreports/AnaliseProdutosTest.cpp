@@ -1,5 +1,4 @@
-#include "LivroMovimentos.h"
-#include "SaidaRegistrada.h"
+#include "FiltroGeral.h"
 
 #include "stockreports/RamosAnaliseProdutos.h"
 #include "stockreports/TCurvaABC.h"
@@ -21,28 +20,11 @@ namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
 
-// Two classes (MEDICAMENTOS: amoxicilina, buscopan; OUTROS: dipirona). The movements of
-// March 2026 in stock 1: amoxicilina came in (20 at 2,00) and went out (10); buscopan only went
-// out (10, the stock accepts negative balances); dipirona only came in (20).
-struct Analise : LivroMovimentos {
+// The movements of March 2026 in stock 1: amoxicilina came in (20 at 2,00) and went out (10);
+// buscopan only went out (10, the stock accepts negative balances); dipirona only came in (20).
+struct Analise : FiltroGeral {
     Analise()
     {
-        const auto classe = [&](const char *nome) {
-            return zelva(n("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, :N) RETURNING CLASSE"), {{n("N"), n(nome)}})
-                .toInt();
-        };
-        medicamentos = classe("MEDICAMENTOS");
-        outros = classe("OUTROS");
-        for (const auto &[p, c] : {std::pair{amoxicilina, medicamentos}, {buscopan, medicamentos}, {dipirona, outros}})
-            zelva(n("UPDATE PRODUTOS SET TIPO = :T WHERE NUMERO = :P"), {{n("T"), c}, {n("P"), p}});
-        ambiente.dados->w_NumFarmacia = 1;
-        tab = std::make_unique<TTabFiltroZelva>(*ambiente.sgbd);
-        filtro = std::make_unique<TFiltroData>(*ambiente.dados, tab.get());
-        filtro->Parametro = [](const QString &) { return QString(); };
-        filtro->Acesso = [](const QString &, int, int, int, const QString &) { return true; };
-        filtro->TipoEmpresa = [] { return QStringLiteral("1"); };
-        filtro->setSaida(&gravada);
-        filtro->FormCreate();
         usuario.writeString(n("main"), n("arquivotxt"), txt());
         usuario.writeString(n("main"), n("exportatxt"), n("1"));
         media.Texto = ExportaRelatorioTxt(&usuario);
@@ -65,29 +47,10 @@ struct Analise : LivroMovimentos {
         saida(buscopan, {2026, 3, 11}, "10");
         entrada(dipirona, {2026, 3, 12}, "20", "2");
     }
-    void abre(const QString &titulo, QDate d1 = {2026, 3, 1}, QDate d2 = {2026, 3, 31})
-    {
-        filtro->Caption = titulo;
-        filtro->FormShow();
-        filtro->FormActivate();
-        filtro->w_Data1 = d1;
-        filtro->w_Data2 = d2;
-    }
-    static QStringList coluna(const MemoryRowSource &m, const char *nome)
-    {
-        QStringList t;
-        for (int i = 0; i < m.rowCount(); ++i)
-            t << m.at(i, m.indexOf(n(nome))).toString();
-        return t;
-    }
     QString txt() const { return dir.filePath(n("relatorio.txt")); }
 
-    int medicamentos = 0, outros = 0;
-    SaidaRegistrada gravada;
     QTemporaryDir dir;
     IniFile usuario{dir.filePath(n("user.ini"))};
-    std::unique_ptr<TTabFiltroZelva> tab;
-    std::unique_ptr<TFiltroData> filtro;
     TCurvaABC curva{ambiente.sgbd->TransZelva(), ambiente.dados.get()};
     TRotatividade giro{ambiente.sgbd->TransZelva(), ambiente.dados.get()};
     TRelProdSemMov semMov{ambiente.sgbd->TransZelva(), ambiente.dados.get()};
@@ -124,8 +87,8 @@ TEST(AnaliseProdutos, RelatorioDeGiroPorNomeDescendente)
     EXPECT_EQ(Analise::coluna(m, "GIRO"), (QStringList{n("0"), n("0"), n("0.5")}));
     EXPECT_EQ(Analise::coluna(m, "ANTIGIRO"), (QStringList{n("0"), n("0"), n("2")}));
     EXPECT_DOUBLE_EQ(m.at(2, m.indexOf(n("VALOR"))).toDouble(), 20.0);
-    EXPECT_TRUE(a.gravada.textos().contains(n("0,50")));
-    EXPECT_TRUE(a.gravada.textos().contains(n("Giro / Anti-Giro")));
+    EXPECT_TRUE(a.gravada.textos.contains(n("0,50")));
+    EXPECT_TRUE(a.gravada.textos.contains(n("Giro / Anti-Giro")));
 }
 
 TEST(AnaliseProdutos, MediaEstocagemExportaSoQuandoTemLinhas)
@@ -175,7 +138,7 @@ TEST(AnaliseProdutos, ProdutosComSaldoSemMovimentoContamOsDiasSemSinal)
     EXPECT_EQ(Analise::coluna(m, "QTD"), (QStringList{n("30"), n("72"), n("Sem Mov")}));
     EXPECT_EQ(Analise::coluna(m, "SALDO"), (QStringList{n("45"), n("45"), n("50")}));
     EXPECT_EQ(Analise::coluna(m, "UNITARIO"), (QStringList{n("2"), n("3"), n("4")}));
-    EXPECT_TRUE(a.gravada.textos().contains(n("Sem Mov")));
+    EXPECT_TRUE(a.gravada.textos.contains(n("Sem Mov")));
 }
 
 TEST(AnaliseProdutos, ProdutosPorTempoSemMovimentoFaixasFiltroEValor)

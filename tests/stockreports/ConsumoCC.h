@@ -4,6 +4,7 @@
 
 #include "core/TTabFiltroZelva.h"
 #include "reportkit/FiltroRelatorio.h"
+#include "support/SaidaGravada.h"
 
 #include <memory>
 
@@ -26,28 +27,4 @@ struct ConsumoCC : LivroMovimentos {
     std::unique_ptr<TTabFiltroZelva> tabela;
 };
 
-// Records what reaches each output.
-struct SaidaGravada : SaidaRelatorio {
-    QStringList chamadas;
-    QStringList textos;
-    void grava(const QString &o, const ReportDocument &d)
-    {
-        chamadas << o;
-        textos.clear();
-        for (const ReportPage &p : d.pages)
-            textos << p.texts();
-    }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
-    ExportResult impressora(const ReportDocument &d) override
-    {
-        return grava(QStringLiteral("impressora"), d), ExportResult::success();
-    }
-    ExportResult pdf(const ReportDocument &d, const QString &) override
-    {
-        return grava(QStringLiteral("pdf"), d), ExportResult::success();
-    }
-    ExportResult planilha(const ReportDocument &d) override
-    {
-        return grava(QStringLiteral("planilha"), d), ExportResult::success();
-    }
-};
+using SaidaGravada = SaidaRelatorioGravada;

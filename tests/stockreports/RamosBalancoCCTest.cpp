@@ -11,6 +11,7 @@
 #include "core/TTabFiltroZelva.h"
 
 #include "report/PdfRenderer.h"
+#include "support/SaidaGravada.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,27 +20,7 @@
 
 namespace {
 
-struct SaidaGravada : SaidaRelatorio {
-    QStringList chamadas;
-    QStringList textos;
-    void grava(const QString &o, const ReportDocument &d)
-    {
-        // ZELVARO_CAPTURAS: a folder where each output is also written as PDF, to look at
-        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
-            PdfRenderer::render(d, QDir(pasta).filePath(QStringLiteral("%1-%2.pdf").arg(d.title).arg(chamadas.size())));
-        chamadas << o;
-        textos.clear();
-        for (const ReportPage &p : d.pages)
-            textos << p.texts();
-    }
-    void tela(const ReportDocument &d) override { grava(QStringLiteral("tela"), d); }
-    ExportResult impressora(const ReportDocument &d) override { return grava(QStringLiteral("impressora"), d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &a) override
-    {
-        return grava(QStringLiteral("pdf ") + QFileInfo(a).fileName(), d), ExportResult::success();
-    }
-    ExportResult planilha(const ReportDocument &d) override { return grava(QStringLiteral("planilha"), d), ExportResult::success(); }
-};
+using SaidaGravada = SaidaRelatorioGravada;
 
 // February's ledger of two products in stock 1, one of them also in stock 2, with maximum
 // balances, the billing catalogue's classes and the general filter set on February.

@@ -176,7 +176,7 @@ TEST(RamosInventario, ValoracaoCompletaDoEstoqueComCategoriasEMarcas)
     EXPECT_EQ(l.de(r, l.algodao, "STATUSPRODUTOS").toString(), QStringLiteral("*"));
     EXPECT_EQ(l.dec(r, l.gaze, "QUANTSALDO"), d("-3"));
 
-    const QStringList t = l.gravada.textos();
+    const QStringList t = l.gravada.textos;
     // the closing values by category: medicines 14 x 2 + 25 x 3, the orthosis, the contrast
     const auto depois = [&](const char *rotulo) {
         const qsizetype i = t.indexOf(n(rotulo));
@@ -219,7 +219,7 @@ TEST(RamosInventario, SemValoresEDepoisComValoresDeNovo)
     l.abre();
     l.marca("SemValor");
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    QStringList t = l.gravada.textos();
+    QStringList t = l.gravada.textos;
     EXPECT_FALSE(t.contains(QStringLiteral("Unitário")));
     EXPECT_TRUE(l.gravada.de("w_TDProd2").isEmpty());
     EXPECT_TRUE(l.gravada.de("QRDBText5").isEmpty());
@@ -229,7 +229,7 @@ TEST(RamosInventario, SemValoresEDepoisComValoresDeNovo)
 
     l.marca("SemValor", false);
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    t = l.gravada.textos();
+    t = l.gravada.textos;
     EXPECT_FALSE(l.gravada.de("QRLabel28").isEmpty());
     EXPECT_EQ(l.gravada.de("w_TDProd2"), QStringList{QStringLiteral("4,00")});
     EXPECT_EQ(l.gravada.de("QRDBText5").size(), 6);
@@ -274,7 +274,7 @@ TEST(RamosInventario, TodosOsEstoquesEInventario2DaInstalacao)
     l.filtro->w_TodosEstoquesClick(true);
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_EQ(l.completo.w_titulo2, QStringLiteral("Geral"));
-    EXPECT_TRUE(l.gravada.textos().contains(QStringLiteral("Geral")));
+    EXPECT_TRUE(l.gravada.textos.contains(QStringLiteral("Geral")));
     EXPECT_EQ(l.dec(l.completo, l.amoxicilina, "QUANTSALDO"), d("44"));
     EXPECT_EQ(l.dec(l.completo, l.gaze, "FECHAMENTO"), d("8.5"));
     EXPECT_TRUE(l.filtro->Memo1[0].contains(QStringLiteral("from inventario(")));
@@ -305,9 +305,9 @@ TEST(RamosInventario, ResumoPorClasseComAPerguntaDoConsumoETituloDaInstalacao)
     EXPECT_EQ(l.gravada.chamadas, QStringList{QStringLiteral("impressora")});
     EXPECT_EQ(l.rma.linhas().rowCount(), 0);
     EXPECT_TRUE(l.filtro->Memo1[0].contains(QStringLiteral("FROM inventario(:inicio, :final, :stok, :CONSULTA) as inventario")));
-    EXPECT_TRUE(l.gravada.textos().contains(TRelInventarioProcedure2::TituloPadrao));
+    EXPECT_TRUE(l.gravada.textos.contains(TRelInventarioProcedure2::TituloPadrao));
     // one line per class, each adding up: medicines 80 + 90 opening, 56 + 15 exits, 4 returns
-    QStringList t = l.gravada.textos();
+    QStringList t = l.gravada.textos;
     const qsizetype i = t.indexOf(QStringLiteral("MEDICAMENTOS"), t.indexOf(QStringLiteral("Classes")));
     ASSERT_GE(i, 0);
     EXPECT_EQ(t.mid(i + 1, 5), (QStringList{QStringLiteral("170,00"), QStringLiteral("0,00"), QStringLiteral("71,00"),
@@ -318,7 +318,7 @@ TEST(RamosInventario, ResumoPorClasseComAPerguntaDoConsumoETituloDaInstalacao)
     l.config.writeString(QStringLiteral("Inventario"), QStringLiteral("TituloInventario"), QStringLiteral("S"));
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_TRUE(l.filtro->Memo1[0].contains(QStringLiteral("FROM INVENTARIO3_CONSUMO(:inicio")));
-    EXPECT_TRUE(l.gravada.textos().contains(QStringLiteral("Inventário")));
+    EXPECT_TRUE(l.gravada.textos.contains(QStringLiteral("Inventário")));
 
     // by invoice date: the other procedure and the inner group join, which stays
     l.marca("PorNotaFiscal");
@@ -350,7 +350,7 @@ TEST(RamosInventario, RmaDoEstoqueDoComboComLinhaOrcamentariaELegendasConfigurad
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagImpressora);
     // always a preview
     EXPECT_EQ(l.gravada.chamadas, QStringList{QStringLiteral("tela")});
-    const QStringList t = l.gravada.textos();
+    const QStringList t = l.gravada.textos;
     EXPECT_TRUE(t.contains(n("MINISTÉRIO DA DEFESA")));
     EXPECT_TRUE(t.contains(QStringLiteral("UG: 160001")));
     EXPECT_TRUE(t.contains(QStringLiteral("fev/2026")));
@@ -419,7 +419,7 @@ TEST(RamosInventario, SimplesSaldoNegativoSemMovimentacaoLocalEValores)
     l.marca("cbSaldoNegativo");
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_EQ(l.produtos(l.simples), (std::vector<int>{l.gaze, l.algodao}));
-    EXPECT_TRUE(l.gravada.textos().contains(QStringLiteral("Legenda:")));
+    EXPECT_TRUE(l.gravada.textos.contains(QStringLiteral("Legenda:")));
     // with the products that did not move: both conditions in one WHERE
     l.marca("CheckBox8");
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
@@ -448,7 +448,7 @@ TEST(RamosInventario, SimplesSaldoNegativoSemMovimentacaoLocalEValores)
     l.parametros.insert(QStringLiteral("LocalFisico"), QStringLiteral("S"));
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_EQ(l.de(l.simples, l.amoxicilina, "LOCALPRODUTO").toString(), QStringLiteral("B-12"));
-    EXPECT_TRUE(l.gravada.textos().contains(QStringLiteral("B-12")));
+    EXPECT_TRUE(l.gravada.textos.contains(QStringLiteral("B-12")));
     l.filtro->w_TodosEstoquesClick(true);
     l.filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_EQ(l.de(l.simples, l.amoxicilina, "LOCALPRODUTO").toString(), QString());

@@ -120,8 +120,8 @@ TEST(CurvaABC, CurvaPorValorComAsClassesPadraoEDaTabela)
     EXPECT_EQ(c.coluna("CEMTOTAL"), (QStringList{n("50,0"), n("80,0"), n("95,0"), n("100,0")}));
     EXPECT_EQ(c.coluna("W_CLASSE"), (QStringList{n("A"), n("A"), n("B"), n("C")}));
     EXPECT_EQ(c.rel.QRLabel7, QStringList{n("A = 80% B = 15% C=5%")});
-    EXPECT_TRUE(c.gravada.textos().contains(n("A = 80% B = 15% C=5%")));
-    EXPECT_TRUE(c.gravada.textos().contains(n("Curva ABC")));
+    EXPECT_TRUE(c.gravada.textos.contains(n("A = 80% B = 15% C=5%")));
+    EXPECT_TRUE(c.gravada.textos.contains(n("Curva ABC")));
 
     // cut-offs from the table: 70 and 20 move buscopan (80) to B and dipirona (95) to C
     c.zelva(n("INSERT INTO CLASSEABC (ABC, PERCENTUAL) VALUES ('A', 70)"));
@@ -136,7 +136,7 @@ TEST(CurvaABC, CurvaPorValorComAsClassesPadraoEDaTabela)
     c.filtro->CheckListBox2Click(1, true);
     c.imprime();
     EXPECT_EQ(c.rel.Produtos.selectSql().at(2), n("order by curvaabc.quantidade desc"));
-    EXPECT_TRUE(c.gravada.textos().contains(n("Qtde")));
+    EXPECT_TRUE(c.gravada.textos.contains(n("Qtde")));
     EXPECT_EQ(c.coluna("CEM"), (QStringList{n("50,0"), n("30,0"), n("15,0"), n("5,0")}));
 }
 

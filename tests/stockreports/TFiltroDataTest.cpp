@@ -8,6 +8,7 @@
 #include "data/Query.h"
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
+#include "support/SaidaGravada.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,31 +18,7 @@
 
 namespace {
 
-// Records what reaches each output.
-struct SaidaGravada : SaidaRelatorio {
-    QStringList chamadas;
-    QStringList textos;
-    void grava(const QString &o, const ReportDocument &d)
-    {
-        chamadas << o;
-        textos.clear();
-        for (const ReportPage &p : d.pages)
-            textos << p.texts();
-    }
-    void tela(const ReportDocument &d) override
-    {
-        grava(QStringLiteral("tela"), d);
-        // ZELVARO_CAPTURAS: a folder where the previewed document is also written as PDF, to look at
-        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
-            PdfRenderer::render(d, QDir(pasta).filePath(QStringLiteral("tela.pdf")));
-    }
-    ExportResult impressora(const ReportDocument &d) override { return grava(QStringLiteral("impressora"), d), ExportResult::success(); }
-    ExportResult pdf(const ReportDocument &d, const QString &a) override
-    {
-        return grava(QStringLiteral("pdf ") + QFileInfo(a).fileName(), d), ExportResult::success();
-    }
-    ExportResult planilha(const ReportDocument &d) override { return grava(QStringLiteral("planilha"), d), ExportResult::success(); }
-};
+using SaidaGravada = SaidaRelatorioGravada;
 
 // The demo databases, this copy working for stock 1, company parameters from `parametros`,
 // every access right granted and recorded.

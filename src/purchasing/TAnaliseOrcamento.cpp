@@ -1,0 +1,245 @@
+#include "purchasing/TAnaliseOrcamento.h"
+
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
+#include "purchasing/TEmpenho.h"
+
+#include <QMap>
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+Decimal decimal(Query &q, int i)
+{
+    return q.field(i).isNull() ? Decimal() : q.field(i).asDecimal();
+}
+
+} // namespace
+
+TAnaliseOrcamento::TAnaliseOrcamento(TDados &dados, QObject *parent) : QObject(parent), m_dados(dados) {}
+
+TAnaliseOrcamento::~TAnaliseOrcamento() = default;
+
+Transaction &TAnaliseOrcamento::financeiro() const
+{
+    Transaction *t = m_dados.sgbd().TransFinanceiro();
+    if (!t)
+        recusa(Kind::Error, QStringLiteral("Banco de dados financeiro não configurado"));
+    return *t;
+}
+
+QList<std::pair<qint64, Decimal>> TAnaliseOrcamento::ValoresPorConta() const
+{
+    QList<std::pair<qint64, Decimal>> r;
+    for (qsizetype i = 0; i < wListaConta.size(); ++i) {
+        bool ok = false;
+        const qint64 conta = wListaConta[i].trimmed().toLongLong(&ok);
+        const QString texto = i < wListaValor.size() ? wListaValor[i] : QString();
+        const std::optional<Decimal> valor = Decimal::parse(texto);
+        if (!ok || !valor)
+            recusa(Kind::Error, QStringLiteral("'%1' não é um valor numérico válido").arg(ok ? texto : wListaConta[i]));
+        const Decimal v = valor->rounded(3, Decimal::Rounding::HalfEven);
+        auto it = std::find_if(r.begin(), r.end(), [conta](const auto &p) { return p.first == conta; });
+        if (it == r.end())
+            r.push_back({conta, v});
+        else
+            it->second += v;
+    }
+    return r;
+}
+
+QList<TAnaliseOrcamento::Linha> TAnaliseOrcamento::leLinhas(bool soDoPedido)
+{
+    const QList<std::pair<qint64, Decimal>> valores = ValoresPorConta();
+    QList<Linha> linhas;
+    QVariantMap params{{QStringLiteral("ANO"), wAno}};
+    QString contas;
+    if (soDoPedido) {
+        if (valores.isEmpty())
+            return linhas;
+        QStringList marcas;
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            marcas << QStringLiteral(":C%1").arg(i);
+            params.insert(QStringLiteral("C%1").arg(i), valores[i].first);
+        }
+        contas = QStringLiteral(" AND O.CUSTOS IN (%1)").arg(marcas.join(u','));
+    }
+    Transaction &tr = financeiro();
+    // The account's budget rows of the year are taken together: one row, one commitment line.
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT O.CUSTOS, MAX(C.CONTAS), MAX(SUBSTRING(C.A_NOME FROM 1 FOR 40)), SUM(O.ORCAMENTO), "
+                            "(SELECT SUM(L.VALOR) FROM ORCAMENTOLOG L JOIN ORCAMENTO O2 ON O2.INDICE = L.ORCAMENTO_ID "
+                            " WHERE O2.ANO = :ANO AND O2.CUSTOS = O.CUSTOS AND L.DATA1 BETWEEN :INICIO AND :FIM) "
+                            "FROM ORCAMENTO O LEFT JOIN CUSTOS C ON C.CUSTOS = O.CUSTOS "
+                            "WHERE O.ANO = :ANO")
+             + contas + QStringLiteral(" GROUP BY O.CUSTOS ORDER BY O.CUSTOS"));
+    params.insert(QStringLiteral("INICIO"), QDate(wAno, 1, 1));
+    params.insert(QStringLiteral("FIM"), QDate(wAno, 12, 31));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    for (q.open(); !q.eof(); q.next())
+    {
+        Linha l;
+        l.custos = q.field(0).asLargeInt();
+        l.contas = q.field(1).asString().trimmed();
+        l.nome = q.field(2).asString().trimmed();
+        l.orcamento = decimal(q, 3);
+        l.suplementacao = decimal(q, 4);
+        linhas.push_back(l);
+    }
+
+    Query empenhado(tr);
+    empenhado.setSql(QStringLiteral("SELECT SUM(L.VALOR) FROM EMPENHO2 L JOIN EMPENHO E ON E.EMPENHO_ID = L.EMPENHO_ID "
+                                    "WHERE L.CUSTOS_ID = :C AND E.ORCAMENTO_ANO = :ANO AND CAST(E.DATA AS DATE) <= :DATA "
+                                    "AND COALESCE(E.STATUS, 1) < 3"));
+    for (Linha &l : linhas) {
+        empenhado.close();
+        empenhado.setParam(QStringLiteral("C"), l.custos);
+        empenhado.setParam(QStringLiteral("ANO"), wAno);
+        empenhado.setParam(QStringLiteral("DATA"), wData.date());
+        empenhado.open();
+        l.anterior = l.orcamento - decimal(empenhado, 0);
+        for (const auto &[conta, valor] : valores)
+            if (conta == l.custos)
+                l.valor = valor;
+        // Supplements and cuts count with their sign: a cut lowers what is left.
+        l.saldo = l.anterior - l.valor + l.suplementacao;
+        wPodeEmpenhar = l.saldo >= Decimal();
+    }
+    return linhas;
+}
+
+void TAnaliseOrcamento::FormActivate()
+{
+    Historico.clear();
+    wPodeEmpenhar = false;
+    w_Lista = wListaConta.join(u',');
+    Analise = leLinhas(true);
+    PodeConfirmar = !Analise.isEmpty();
+    if (Analise.isEmpty())
+        Prompter::current().warning(QStringLiteral("Não encontrado Orçamento para as Contas Informadas!"));
+}
+
+void TAnaliseOrcamento::LeOrcamentoDoAno()
+{
+    Orcamento = leLinhas(false);
+}
+
+bool TAnaliseOrcamento::ConfirmarEmpenho()
+{
+    if (Historico.trimmed().isEmpty()) {
+        Prompter::current().information(QStringLiteral("Por favor informe um histórico para o Empenho!"));
+        return false;
+    }
+    for (const Linha &l : Analise)
+        if (l.saldo < Decimal()) {
+            Prompter::current().warning(QStringLiteral("Não é possível gerar empenho pois não há saldo suficiente!"));
+            return false;
+        }
+    try {
+        if (GeraEmpenhoPedido())
+            return true;
+    } catch (const SilentAbort &) {
+        return false;
+    }
+    Prompter::current().message(Kind::Error, QStringLiteral("Problames ao gerar o registro de empenho!"));
+    return false;
+}
+
+int TAnaliseOrcamento::DepartamentoPedido()
+{
+    Query q(m_dados.sgbd().TransZelva());
+    q.setSql(QStringLiteral("SELECT FIRST 1 DEPTO FROM PC4 WHERE NUMEROCPR = :N ORDER BY SEQUENCIA"));
+    q.setParam(QStringLiteral("N"), wPedidoCompra);
+    q.open();
+    const int depto = q.eof() || q.field(0).isNull() ? 0 : int(q.field(0).asLargeInt());
+    return depto > 0 ? depto : 0;
+}
+
+bool TAnaliseOrcamento::GeraEmpenhoPedido()
+{
+    Transaction &tr = financeiro();
+    if (!m_empenho) {
+        m_empenho = std::make_unique<TEmpenho>(m_dados);
+        m_empenho->Cria();
+    }
+    TEmpenho &e = *m_empenho;
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral("SELECT EMPENHO_ID FROM EMPENHO WHERE PC1_ID = :N ORDER BY EMPENHO_ID"));
+        q.setParam(QStringLiteral("N"), wPedidoCompra);
+        q.open();
+        if (!q.eof()) {
+            ImprimeNotaEmpenho(q.field(0).asLargeInt());
+            return true;
+        }
+    }
+
+    Query pc(m_dados.sgbd().TransZelva());
+    pc.setSql(QStringLiteral("SELECT CLIFOR, DATA, TOTAL, DATAENTR, COTACAO FROM PC1 WHERE NUMERO = :N"));
+    pc.setParam(QStringLiteral("N"), wPedidoCompra);
+    pc.open();
+    if (pc.eof()) {
+        Prompter::current().warning(QStringLiteral("Pedido de compra não encontrado impossível gerar empenho!"));
+        return false;
+    }
+
+    // Every account is checked before anything is written: a commitment is never left with
+    // part of its lines.
+    for (const Linha &l : Analise)
+        if (l.custos < 1)
+            recusa(Kind::Warning, QStringLiteral("Não foi encontrada a conta contábil para fazer o empenho, por favor "
+                                                 "checar no Módulo Financeiro >> Cadastros >> Natureza de Operações."));
+
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString obs = Historico.trimmed() + QStringLiteral("\r\nPedido de Compra nº:") + QString::number(wPedidoCompra)
+                        + QStringLiteral("\r\nCotação nº:") + (pc.field(4).isNull() ? QString() : pc.field(4).asString().trimmed());
+    {
+        UnidadeDeTrabalho unidade(tr);
+        try {
+            e.Incluir();
+            Dataset &cab = e.Empenho;
+            cab.fieldByName(QStringLiteral("ORCAMENTO_ANO")).setValue(pc.field(1).asDateTime().date().year());
+            cab.fieldByName(QStringLiteral("FORNECEDOR")).setValue(pc.field(0).value());
+            cab.fieldByName(QStringLiteral("DEPTO_ID")).setValue(DepartamentoPedido());
+            cab.fieldByName(QStringLiteral("TP_EMPENHO")).setValue(1);
+            cab.fieldByName(QStringLiteral("DATA")).setValue(agora);
+            cab.fieldByName(QStringLiteral("VALIDADE")).setValue(agora.addDays(30));
+            cab.fieldByName(QStringLiteral("VALOR")).setValue(pc.field(2).value());
+            cab.fieldByName(QStringLiteral("DATA_ENTREGA")).setValue(pc.field(3).value());
+            cab.fieldByName(QStringLiteral("OBS")).setValue(obs);
+            cab.fieldByName(QStringLiteral("PC1_ID")).setValue(wPedidoCompra);
+            cab.fieldByName(QStringLiteral("STATUS")).setValue(1);
+            e.Gravar();
+            for (const Linha &l : Analise) {
+                e.Empenho2.append();
+                e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).setValue(l.custos);
+                e.Empenho2.fieldByName(QStringLiteral("VALOR")).setAsDecimal(l.valor);
+                e.Empenho2.post();
+            }
+            unidade.confirma();
+        } catch (...) {
+            for (Dataset *d : {&e.Empenho2, &e.Empenho})
+                if (d->isEditing())
+                    d->cancel();
+            m_empenho.reset();
+            throw;
+        }
+    }
+    ImprimeNotaEmpenho(e.EmpenhoMostrado());
+    return true;
+}
+
+void TAnaliseOrcamento::ImprimeNotaEmpenho(qint64 empenhoId)
+{
+    if (mostraNota)
+        mostraNota(empenhoId);
+    m_empenho.reset();
+}
