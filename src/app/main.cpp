@@ -77,6 +77,7 @@
 #include "stockreports/TFiltroAuditaSaidaDialog.h"
 #include "stockreports/TFiltroDataAvaliacaoDialog.h"
 #include "patientcare/TelasPrescricao.h"
+#include "patientcare/TelasRouparia.h"
 #include "patientcare/TOcupLeitoWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
@@ -196,6 +197,7 @@ int main(int argc, char **argv)
     RegistraGraficosProduto();
     // The prescription sheet the prescription tabs and lists print, one for the run.
     RegistraFichaPrescricao();
+    RegistraTelasRouparia();
     // The internment selection and its inpatient reports, one dialog for the run.
     RegistraTelaFiltroInterDep();
     // The bed-occupancy board, one for the run: the stock screens' patient picker.

@@ -67,8 +67,13 @@ TCad_SaidaFechamentoWindow::~TCad_SaidaFechamentoWindow() = default;
 void TCad_SaidaFechamentoWindow::imprimeNota(qint64 codsaida, bool condensado, bool direto)
 {
     TDados *dados = ContextoSistema::atual().dados;
-    if (!m_relatorio)
+    if (!m_relatorio) {
         m_relatorio = std::make_unique<TRelSaida>(dados->sgbd().TransZelva(), dados);
+        // The receipt's note keeps only the title and the cost-centre row of the exit's data.
+        m_relatorio->Recibo = TRelSaida::TemRecibo(*dados);
+        if (m_relatorio->Recibo)
+            m_relatorio->AlturaDetalhe(11.5);
+    }
     m_relatorio->Abre(codsaida, condensado);
     ReportPreviewWindow::previewOrPrint(m_relatorio->prepare(), direto, window());
 }

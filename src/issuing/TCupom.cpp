@@ -85,6 +85,8 @@ TCupom::TCupom(Transaction &zelva, Transaction &fatura, TDados *dados)
     beforePrint = [this](Report &r) {
         Saida.close();
         Saida.open();
+        // A ticket of an exit that is not there is not printed at all.
+        printIfEmpty = !Saida.isEmpty();
         const qint64 codsaida = Saida.isEmpty() ? 0 : Convert::toInt64(Saida.fieldByName(QStringLiteral("CODSAIDA")).value());
         Itens.close();
         Itens.setParam(QStringLiteral("CODSAIDA"), codsaida);

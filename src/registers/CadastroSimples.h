@@ -49,7 +49,7 @@ struct MembroCadastro {
         RegistroARegistro, // one record at a time by key
         SoGrade,           // one editable grid, no toolbar
     };
-    enum class Banco { Estoque, Principal };
+    enum class Banco { Estoque, Principal, Financeiro };
 
     QString classe;
     QString titulo;

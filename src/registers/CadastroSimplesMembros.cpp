@@ -346,6 +346,24 @@ std::vector<MembroCadastro> criaMembros()
     abc.gradeEditavel = true;
     v.push_back(abc);
 
+    // The company's service or activity codes, kept in the finance database for other subsystems.
+    MembroCadastro sv =
+        membro("TCad_Servicos", "Tipo de Serviços", "", "CNES_EMPRESA", "INDICE", "GEN_CNES_EMPRESA");
+    sv.banco = MembroCadastro::Banco::Financeiro;
+    sv.valorEsperado = true;
+    sv.select = {QStringLiteral("select * from CNES_EMPRESA"), QStringLiteral("ORDER BY INDICE DESC")};
+    sv.modelo = Modelo::SoGrade;
+    sv.obrigatorios = {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
+    sv.colunasGrade = {QStringLiteral("INDICE"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                       QStringLiteral("TIPO")};
+    sv.titulosGrade = {QStringLiteral("Indice"), QStringLiteral("Codigo"), QStringLiteral("Descrição"),
+                       QStringLiteral("Tipo")};
+    sv.gradeEditavel = true;
+    sv.releAoAtivar = true;
+    sv.auditoria = {QStringLiteral("USER1"), QStringLiteral("DATAUSER1"), QStringLiteral("IP"),  QStringLiteral("VERSAO"),
+                    QStringLiteral("USER2"), QStringLiteral("DATAUSER2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")};
+    v.push_back(sv);
+
     return v;
 }
 

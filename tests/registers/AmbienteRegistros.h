@@ -8,8 +8,9 @@
 
 // The demo main and stock databases with the central data module, logged in as user 1.
 struct AmbienteRegistros {
-    AmbienteRegistros(TestDatabases::Content conteudo = TestDatabases::Content::Demo)
-        : a(conteudo, {QStringLiteral("fatura"), QStringLiteral("zelva")})
+    AmbienteRegistros(TestDatabases::Content conteudo = TestDatabases::Content::Demo,
+                      const QStringList &bancos = {QStringLiteral("fatura"), QStringLiteral("zelva")})
+        : a(conteudo, bancos)
     {
         a.cria();
         a.ctx.UsuarioEmUso = QStringLiteral("1");

@@ -75,7 +75,8 @@ TEST(Familia, GridOnlyRegistersHaveNoRightsToCheck)
 
 TEST(Familia, EveryMemberOpensOnItsTable)
 {
-    AmbienteRegistros amb;
+    AmbienteRegistros amb(TestDatabases::Content::Demo,
+                          {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro")});
     for (const MembroCadastro &m : MembrosCadastro()) {
         auto c = amb.abre(m.classe);
         EXPECT_TRUE(c->Tabela.active()) << m.classe.toStdString();

@@ -10,6 +10,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -325,7 +326,7 @@ struct CasoConta {
 class SaidaUsuarioConta : public SaidaUsuario, public ::testing::WithParamInterface<CasoConta> {};
 
 // The whole counter flow: header, three lines with lot and expiry, Imprimir; the note previews
-// the exit's header, its lines and their totals, the stock falls and the bill holds each line
+// the exit's header and its lines, the stock falls and the bill holds each line
 // once, linked to it.
 TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
 {
@@ -360,11 +361,17 @@ TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
         EXPECT_TRUE(t.startsWith(QStringLiteral("CPS nº "))) << t.toStdString();
 
     EXPECT_TRUE(nota.contains(QString::number(cod)));
-    EXPECT_TRUE(nota.contains(QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO")));
-    EXPECT_TRUE(nota.contains(QStringLiteral("IBUPROFENO 600 MG COMPRIMIDO")));
-    const int total = nota.indexOf(QStringLiteral("Quantidade Total:"));
-    ASSERT_GE(total, 0);
-    EXPECT_EQ(nota.value(total + 1), QStringLiteral("10"));
+    // Each line's description (name, then lot and validity) is followed by its unit, requested
+    // and issued quantities.
+    for (const auto &[nome, saida] : {std::pair{"DIPIRONA SÓDICA 500 MG COMPRIMIDO", "5"},
+                                      std::pair{"PARACETAMOL 500 MG COMPRIMIDO", "3"},
+                                      std::pair{"IBUPROFENO 600 MG COMPRIMIDO", "2"}}) {
+        const auto it = std::find_if(nota.begin(), nota.end(),
+                                     [&](const QString &t) { return t.startsWith(QString::fromUtf8(nome) + QStringLiteral(", Lt.")); });
+        ASSERT_NE(it, nota.end()) << nome;
+        const QStringList depois = nota.mid(int(it - nota.begin()) + 1, 3);
+        EXPECT_EQ(depois.value(2), QString::fromLatin1(saida)) << nome << ": " << depois.join(u'|').toStdString();
+    }
 
     auto le = [&](const QString &banco, const QString &sql) { return p.le(banco, sql); };
     EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toString(),

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the laundry control with the main menu.
+void RegistraTelasRouparia();

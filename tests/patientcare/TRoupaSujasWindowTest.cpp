@@ -1,0 +1,60 @@
+// The laundry control's window offscreen: its grid shows the list's columns under their titles,
+// and the filter boxes reach the list.
+
+#include "core/TDadosAmbiente.h"
+
+#include "patientcare/TRoupaSujas.h"
+#include "patientcare/TRoupaSujasWindow.h"
+#include "ui/DBGrid.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TRoupaSujasWindow, GridTitlesAndFilterReachTheList)
+{
+    AmbienteDados a(TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")});
+    a.cria();
+    a.ctx.UsuarioEmUso = QStringLiteral("1");
+    a.dados->Acesso().open();
+    {
+        Transaction tr(a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("insert into roupasuja (indice, data, ccusto, horario, lavanderia, quantidade, unitario) "
+                                "select 0, :D, min(ccusto), :H, (select min(indice) from lavanderia), 3, 6.5 from ccusto"));
+        q.setParam(QStringLiteral("D"), QDateTime(QDate(2026, 5, 2), QTime(0, 0)));
+        q.setParam(QStringLiteral("H"), QDateTime(QDate(2026, 5, 2), QTime(10, 0)));
+        q.exec();
+        tr.commit();
+    }
+    TRoupaSujasWindow w;
+    w.resize(1100, 700);
+    w.show();
+    const QAbstractItemModel *m = w.grade()->model();
+    QStringList titulos;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Indice", "Data", "CCusto", "Descr. CCusto", "Horário", "Cód. Lav", "Lanvanderia",
+                                    "Quantidade Kg", "Unitário", "Total"}));
+    EXPECT_EQ(w.logica().Lista.recordCount(), 0);
+
+    auto datas = w.findChildren<QDateEdit *>();
+    ASSERT_EQ(datas.size(), 3);
+    datas[1]->setDate(QDate(2026, 5, 1));
+    datas[2]->setDate(QDate(2026, 5, 3));
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == u"Filtrar")
+            b->click();
+    ASSERT_EQ(w.logica().Lista.recordCount(), 1);
+    EXPECT_EQ(m->data(m->index(0, 9)).toString().isEmpty(), false);
+    // The cost centre's name beside its code is the row's.
+    const auto *nome = w.findChildren<QComboBox *>().at(0);
+    EXPECT_EQ(nome->currentText(), m->data(m->index(0, 3)).toString());
+}
+
+} // namespace
