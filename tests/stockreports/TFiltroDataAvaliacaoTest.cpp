@@ -170,9 +170,11 @@ TEST(TFiltroDataAvaliacao, ResumoSemMovimentoETodosOsEstoques)
     a.f->BotaoSaidaClick(FiltroRelatorio::TagImpressora);
     EXPECT_EQ(a.gravada.chamadas.last(), n("impressora"));
     EXPECT_FALSE(a.gravada.textos.contains(n("PROTESE DE QUADRIL")));
-    for (const QString &t : detalhado)
-        if (t.contains(u',') && t.contains(u'.'))
+    for (const QString &t : detalhado) {
+        if (t.contains(u',') && t.contains(u'.')) {
             EXPECT_TRUE(a.gravada.textos.contains(t)) << qPrintable(t);
+        }
+    }
     EXPECT_TRUE(a.gravada.textos.contains(n("1.500,00")));
     a.f->w_ResumoClick(false);
 
@@ -203,8 +205,8 @@ TEST(TFiltroDataAvaliacao, ClausulaDeProdutos)
         E escolha;
         const char *clausula;
     } casos[] = {
-        {{1, 3}, "where (tipo between 1 and 3) "},
-        {{1, 3, true, 10, 20}, "where (tipo between 1 and 3)  and (grupo between 10 and 20)"},
+        {{1, 3, false, 0, 0, false, false, false, false, {}}, "where (tipo between 1 and 3) "},
+        {{1, 3, true, 10, 20, false, false, false, false, {}}, "where (tipo between 1 and 3)  and (grupo between 10 and 20)"},
         {{2, 2, false, 0, 0, true, true, true, true, "07"},
          "where (tipo between 2 and 2)  and ((ativo='S') or (ativo is null)) and (produtos.controlado='S') and "
          "(produtos.antibiotico='S') and (produtos.ccih='S') AND (produtos.SUBGRUPO='07' )"},
