@@ -535,6 +535,9 @@ void TAuditContaWindow::mostraPaciente()
     m_convenio->setText(texto(p, "NOMECONVENIO"));
     m_alta->setText(data("DATASAIDA"));
     m_horaAlta->setText(hora("HORASAIDA"));
+    // Narrow boxes show the start of a long name, not its end.
+    for (QLineEdit *caixa : {m_paciente, m_medico, m_principal, m_convenio, m_admissao})
+        caixa->setCursorPosition(0);
 }
 
 void TAuditContaWindow::ordena(TAuditConta::Grade g, int coluna)

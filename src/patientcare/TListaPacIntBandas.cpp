@@ -77,8 +77,12 @@ void TListaPacInt::monta()
     } titulos[] = {{"Leito", 0, 15},   {"Paciente", 16, 58},   {"Idade", 75, 9}, {"Convênio", 85, 32},
                    {"Admissão", 118, 16}, {"Dias", 135, 9}, {"Sol.", 145, 9}, {"Pro.", 155, 9},
                    {"Aut.", 165, 9},  {"Total", 175, 10}};
-    for (const auto &t : titulos)
-        ala.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold();
+    // The figures print right-aligned in their columns: so do their titles, age and days on.
+    for (const auto &t : titulos) {
+        ReportElement &titulo = ala.label(QString::fromUtf8(t.texto), {t.x, 6, t.largura, 4}).bold();
+        if (t.x >= 75 && t.x != 85 && t.x != 118)
+            titulo.alignRight();
+    }
 
     m_grupoConvenio = &censo.addGroup(QStringLiteral("CODCONVENIO"), 5);
     m_grupoConvenio->header().field(QStringLiteral("NOMECONVENIO"), {4, 0.5, 90, 4}).bold().italic();
