@@ -4,6 +4,8 @@
 #include "shell/TSenhaPapel.h"
 #include "support/ScriptedPrompter.h"
 
+#include <vector>
+
 namespace {
 
 void poe(Dataset &d, const char *campo, const QVariant &v)
@@ -96,7 +98,10 @@ TEST_F(AssinaturasPC, CadaPapelAssinaPeloSeuModeloEAsRecusasNaoAssinamNada)
         } catch (const SilentAbort &) {
         }
         EXPECT_EQ(assinaturas(n), QLatin1String(k.esperado));
-        EXPECT_EQ(propostos, k.proposto ? QList<int>{k.proposto} : QList<int>{});
+        // Compared as standard vectors: two empty QLists compare through a memcmp of null
+        // pointers, which the undefined-behaviour sanitizer stops on.
+        EXPECT_EQ(std::vector<int>(propostos.cbegin(), propostos.cend()),
+                  k.proposto ? std::vector<int>{k.proposto} : std::vector<int>{});
         if (k.mensagem) {
             EXPECT_EQ(p.texts().value(0), QString::fromUtf8(k.mensagem));
         }
