@@ -396,6 +396,13 @@ public:
     void Incluir();
     void Alterar();
     void Gravar();
+    // Saves a header whose time was set by the caller (an exit made from the dose schedule or
+    // from a prescription part), keeping that time instead of stamping the save's.
+    void GravarMantendoHora();
+    // Starts a new exit on the exit page for a document made from elsewhere (a prescription
+    // part, scheduled doses), dropping an edit in progress; false when the include step refused
+    // (it said why).
+    bool IniciaNovaSaida();
     void Cancelar();
     void Excluir();
     // Completeness checks: false after telling the first incomplete line.

@@ -70,16 +70,7 @@ qint64 TCad_Saida::BitBtn10Click()
     }
     const std::vector<AprazamentoPrescricao::Dose> doses = a.DosesSelecionadas();
 
-    if (!Saida1.active())
-        Saida1.open();
-    if (!Saida2.active())
-        Saida2.open();
-    if (MostraPaginaSaida)
-        MostraPaginaSaida();
-    if (Saida1.isEditing())
-        Saida1.cancel();
-    Incluir();
-    if (Saida1.state() != Dataset::State::Insert)
+    if (!IniciaNovaSaida())
         return 0;
     AbrePaciente(foco.atendimento);
     if (Paciente.active() && !Paciente.isEmpty()) {
@@ -104,16 +95,7 @@ qint64 TCad_Saida::BitBtn10Click()
     if (hora == QTime(0, 0))
         hora = QTime::currentTime();
     Saida1.fieldByName(QStringLiteral("HORA")).setValue(QDateTime(QDate(1899, 12, 30), QTime(hora.hour(), hora.minute(), hora.second())));
-    {
-        const bool mantinha = MantemHoraAoGravar;
-        MantemHoraAoGravar = true;
-        struct Volta {
-            bool &m;
-            bool v;
-            ~Volta() { m = v; }
-        } volta{MantemHoraAoGravar, mantinha};
-        Gravar();
-    }
+    GravarMantendoHora();
     // The exit is the one its insert returned.
     const qint64 codsaida = SaidaMostrada();
     if (codsaida == 0)

@@ -137,17 +137,8 @@ void TCad_Saida::DBGridPDblClick()
         return;
     }
 
-    if (!Saida1.active())
-        Saida1.open();
-    if (!Saida2.active())
-        Saida2.open();
-    if (MostraPaginaSaida)
-        MostraPaginaSaida();
-    if (Saida1.isEditing())
-        Saida1.cancel();
-    Incluir();
-    // The include step told why it could not start a new exit (an earlier exit incomplete).
-    if (Saida1.state() != Dataset::State::Insert)
+    // The include step tells why it could not start a new exit (an earlier exit incomplete).
+    if (!IniciaNovaSaida())
         return;
     AbrePaciente(atendimento);
     if (!PrescricaoSemChecarAlta && Paciente.active() && !Paciente.isEmpty()) {
@@ -177,17 +168,8 @@ void TCad_Saida::DBGridPDblClick()
         Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
     Saida1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(numero);
     Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(parte);
-    {
-        // The header keeps the server's time of day its new record took.
-        const bool mantinha = MantemHoraAoGravar;
-        MantemHoraAoGravar = true;
-        struct Volta {
-            bool &m;
-            bool v;
-            ~Volta() { m = v; }
-        } volta{MantemHoraAoGravar, mantinha};
-        Gravar();
-    }
+    // The header keeps the server's time of day its new record took.
+    GravarMantendoHora();
     // The exit is the one its insert returned, never one found again by prescription and part.
     const qint64 codsaida = SaidaMostrada();
 
