@@ -70,6 +70,11 @@ protected:
         return v;
     }
     int conta(const QString &sql, const QVariantMap &params = {}) { return le(sql, params).toInt(); }
+    void executa(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
+    {
+        Transaction tr(a.dbs.database(banco));
+        executaConfirmando(tr, sql, params);
+    }
 
     struct NovoProduto {
         QString nome;

@@ -34,11 +34,6 @@ protected:
                      .toInt();
     }
 
-    void executa(const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.zelva());
-        executaConfirmando(tr, sql, params);
-    }
 
     // A product of the test's class and group (or those given), with the first unit.
     using AmbienteAjuste::produto;

@@ -20,16 +20,6 @@ protected:
         lotes.reset();
         AmbienteManipulacao::TearDown();
     }
-    void executa(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        tr.commit();
-    }
     QString texto(const ReportDocument &doc) { return textoDoPdf(doc, QStringLiteral("manipulados-%1").arg(++m_capturas)); }
 
     std::unique_ptr<TCad_Manipulado> formulas;
