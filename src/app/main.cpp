@@ -79,6 +79,7 @@
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TelasRouparia.h"
 #include "patientcare/TOcupLeitoWindow.h"
+#include "patientcare/TSinteseTransfWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
@@ -287,6 +288,7 @@ int main(int argc, char **argv)
         ControleDeErroException(std::current_exception());
     }
 
+    TSinteseTransfWindow::descarta();
     TOcupLeitoWindow::descarta();
     DefineEscolhaAtendimento({});
     principal.reset();

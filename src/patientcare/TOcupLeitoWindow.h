@@ -7,6 +7,7 @@
 
 class DBGrid;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -47,6 +48,10 @@ private:
     QWidget *montaUnidades();
     QWidget *montaMapa();
     QWidget *montaRodape();
+    QWidget *montaAltasParciais(QWidget *pai);
+    QWidget *montaEmergencia();
+    void montaRelatorios(QHBoxLayout *h, QWidget *rodape);
+    void menuDeAcoes(DBGrid *grid);
     DBGrid *grade(QWidget *pai, const QString &nome, const QStringList &colunas, int grade);
     void atualizaMapa();
     void atualizaDetalhesLeito();
