@@ -125,6 +125,7 @@ TInsTransLeitoDialog::TInsTransLeitoDialog(TInsTransLeito &logica, QWidget *pare
         mostraHora();
         atualizaEstado();
     });
+    connect(&logica.Inter4, &Dataset::currentRowChanged, this, mostraHora);
     connect(hora, &QTimeEdit::timeChanged, this, [this](const QTime &t) {
         protege([&] {
             if (m_logica.Inter4.isEditing())

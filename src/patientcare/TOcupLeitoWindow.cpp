@@ -95,6 +95,7 @@ TOcupLeitoWindow::TOcupLeitoWindow(QWidget *parent) : QDialog(parent)
     layout->addWidget(montaTopo());
     layout->addWidget(m_paginas, 1);
     layout->addWidget(montaRodape());
+    layout->addWidget(montaRelatorios());
 
     l.Fechar = [this] { reject(); };
     l.MostraRelatorio = [this](Report &r) { ReportPreviewWindow::preview(r.prepare(), this); };
@@ -547,16 +548,19 @@ QWidget *TOcupLeitoWindow::montaRodape()
         h->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, acao] { protege([&] { (m_logica.get()->*acao)(); }); });
     }
-    montaRelatorios(h, rodape);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar Busca"), rodape);
     h->addWidget(fechar);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     return rodape;
 }
 
-void TOcupLeitoWindow::montaRelatorios(QHBoxLayout *h, QWidget *rodape)
+QWidget *TOcupLeitoWindow::montaRelatorios()
 {
     TOcupLeito *l = m_logica.get();
+    auto *rodape = new QWidget(this);
+    auto *h = new QHBoxLayout(rodape);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch();
     const auto caixa = [&](const char *nome, const char *dica) {
         auto *c = new QCheckBox(QString::fromUtf8(dica), rodape);
         c->setObjectName(QString::fromLatin1(nome));
@@ -589,6 +593,7 @@ void TOcupLeitoWindow::montaRelatorios(QHBoxLayout *h, QWidget *rodape)
         ordens();
     });
     connect(internados, &QPushButton::clicked, this, [l] { protege([l] { l->PacientesInternadosClick(); }); });
+    return rodape;
 }
 
 void TOcupLeitoWindow::showEvent(QShowEvent *event)

@@ -7,7 +7,6 @@
 
 class DBGrid;
 class QCheckBox;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -50,7 +49,7 @@ private:
     QWidget *montaRodape();
     QWidget *montaAltasParciais(QWidget *pai);
     QWidget *montaEmergencia();
-    void montaRelatorios(QHBoxLayout *h, QWidget *rodape);
+    QWidget *montaRelatorios();
     void menuDeAcoes(DBGrid *grid);
     DBGrid *grade(QWidget *pai, const QString &nome, const QStringList &colunas, int grade);
     void atualizaMapa();

@@ -1,11 +1,13 @@
 // The transfer synthesis screen against a real main database: loading and its accepted kinds,
 // the first placement, the chain rebuilt by the reorganisation, the deletion of the newest
 // movement with its bed, the guards of a discharged attendance and of the rights, and the
-// screen staying on its patient after reorganising every open internment.
+// screen staying on its patient after reorganising every open internment. With ZELVARO_CAPTURA
+// naming a folder, the synthesis and the record sheet are saved there as PDFs.
 
 #include "AmbienteTransferencia.h"
 
 #include "patientcare/TRelSinteseTransf.h"
+#include "report/PdfRenderer.h"
 
 namespace {
 
@@ -352,11 +354,20 @@ TEST_F(SinteseTransf, TheSynthesisPrintsTheListNewestFirst)
     TSinteseTransf &s = t.abre();
     t.carrega(cps);
     QStringList textos;
+    const QString captura = qEnvironmentVariable("ZELVARO_CAPTURA");
+    int impressos = 0;
     s.Imprime = [&](Report &r, bool direto) {
         EXPECT_FALSE(direto);
-        textos = textosDoRelatorio(r);
+        if (textos.isEmpty())
+            textos = textosDoRelatorio(r);
+        if (!captura.isEmpty())
+            PdfRenderer::render(r.prepare(), captura + QStringLiteral("/SinteseTransf-%1.pdf").arg(++impressos));
     };
     s.ImprimirSinteseClick();
+    if (!captura.isEmpty()) {
+        s.Inter4.first();
+        s.CapaClick();
+    }
     EXPECT_TRUE(textos.contains(QStringLiteral("Síntese de Transferência")));
     EXPECT_TRUE(textos.contains(QStringLiteral("ANA")));
     EXPECT_TRUE(textos.contains(QString::number(cps)));
