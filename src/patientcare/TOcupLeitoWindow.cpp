@@ -89,6 +89,9 @@ TOcupLeitoWindow::TOcupLeitoWindow(QWidget *parent) : QDialog(parent)
                       QStringLiteral("Ambulatorio"));
     for (int i = 0; i < m_paginas->count(); ++i)
         m_paginas->setTabVisible(i, l.paginaVisivel(i));
+    if (auto *pre = findChild<DBGrid *>(QStringLiteral("DBGrid5")); pre && l.altasparciais == u"S")
+        connect(pre, &QAbstractItemView::clicked, this,
+                [this] { protege([this] { m_logica->AbreInter2(TOcupLeito::Grade::PreInternados); }); });
     m_paginas->setCurrentIndex(TOcupLeito::Internados);
 
     auto *layout = new QVBoxLayout(this);
