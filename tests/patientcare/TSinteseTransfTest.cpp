@@ -380,3 +380,63 @@ TEST_F(SinteseTransf, TheSynthesisPrintsTheListNewestFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SinteseTransf, GridChecksOfBedAndDateAndTheAuthorBox)
+{
+    const int ana = t.internado(QStringLiteral("ANA"), t.leitos[0], 3);
+    const int bia = t.internado(QStringLiteral("BIA"), t.leitos[1], 3);
+    const int desativado = t.a.leito(t.ala, QStringLiteral("109"), QStringLiteral("S"), QStringLiteral("N"));
+    t.a.sql(QStringLiteral("INSERT INTO USUARIOS (CODIGO, A_NOME, A_CPF, APELIDO, DEPTO) VALUES (1, 'ADMINISTRADOR', '1', 'admin', 1)"));
+    TSinteseTransf &s = t.abre();
+    t.carrega(ana);
+    auto &msgs = t.a.ambiente.prompter;
+
+    // A new row: a disabled bed and a bed the census shows taken are refused.
+    s.Inter4.append();
+    Field &leito = s.Inter4.fieldByName(QStringLiteral("LEITO"));
+    struct Caso {
+        int leito;
+        QString mensagem;
+    };
+    for (const Caso &c : {Caso{desativado, QStringLiteral("Leito desativado")},
+                          Caso{t.leitos[1], TInsTransLeito::MensagemOcupado(bia, QStringLiteral("BIA"))},
+                          Caso{t.leitos[2], {}}}) {
+        SCOPED_TRACE(c.leito);
+        msgs.shown.clear();
+        if (c.mensagem.isEmpty()) {
+            leito.setValue(c.leito);
+            EXPECT_EQ(leito.asInteger(), c.leito);
+        } else {
+            EXPECT_THROW(leito.setValue(c.leito), SilentAbort);
+            EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        }
+    }
+    s.Inter4.cancel();
+
+    // A start date before today is kept only when the user says so.
+    const QString pergunta = QStringLiteral("Data informada esta menor que Atual.\rDeseja continuar");
+    s.Inter4.first();
+    s.Inter4.edit();
+    Field &data = s.Inter4.fieldByName(QStringLiteral("DATA"));
+    const QDate antes = data.asDate();
+    msgs.shown.clear();
+    msgs.answers = {Prompter::mrNo};
+    EXPECT_THROW(data.setValue(antes.addDays(-1)), SilentAbort);
+    EXPECT_EQ(data.asDate(), antes);
+    msgs.answers = {Prompter::mrYes};
+    data.setValue(antes.addDays(-1));
+    EXPECT_EQ(data.asDate(), antes.addDays(-1));
+    EXPECT_EQ(msgs.texts(), (QStringList{pergunta, pergunta}));
+    s.Inter4.post();
+    EXPECT_EQ(t.cadeia(ana)[0].data, antes.addDays(-1));
+
+    msgs.shown.clear();
+    s.BotaoAuditoriaClick();
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts()[0].startsWith(QStringLiteral("Responsável pela inclusão:ADMINISTRADOR\rData da Inclusão:")));
+    EXPECT_TRUE(msgs.texts()[0].contains(QStringLiteral("\rResponsável pela Ult. Alteração:ADMINISTRADOR\rData da Alteração:")));
+}
+
+} // namespace
