@@ -125,6 +125,12 @@ TEST(TRelAuditSaida, AuditoriaDoEstoqueComNomesSempreNaTela)
     for (const char *t : {"Relatório Auditoria Saída de Produtos", "Pres. Medica", "Dur. Total", "xRelAuditSaida",
                           "01/03/2026", "31/03/2026", "02:15"})
         EXPECT_TRUE(a.gravada.textos.contains(n(t))) << t;
+    // eighteen columns on a landscape sheet: nothing runs past the right margin
+    const ReportDocument &doc = a.gravada.doc;
+    ASSERT_FALSE(doc.pages.empty());
+    const double direita = doc.pages.front().size.width() - doc.page.margins.right();
+    for (const ReportItem &item : doc.pages.front().items)
+        EXPECT_LE(item.rect.right(), direita + 0.01) << qPrintable(item.text);
 }
 
 TEST(TRelAuditSaida, SemBancoPrincipalOsNomesFicamVazios)
