@@ -80,6 +80,7 @@
 #include "patientcare/TelasRouparia.h"
 #include "patientcare/TelasAntibioticos.h"
 #include "patientcare/TOcupLeitoWindow.h"
+#include "patientcare/TSinteseTransfWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
@@ -289,6 +290,7 @@ int main(int argc, char **argv)
         ControleDeErroException(std::current_exception());
     }
 
+    TSinteseTransfWindow::descarta();
     TOcupLeitoWindow::descarta();
     DefineEscolhaAtendimento({});
     principal.reset();
