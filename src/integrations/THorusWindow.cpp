@@ -92,7 +92,10 @@ THorusWindow::THorusWindow(THorus *logica, QWidget *parent) : QWidget(parent), m
     if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
         TDados &d = *ContextoSistema::atual().dados;
         QPalette p = m_painel->palette();
-        p.setColor(QPalette::Window, paraQColor(d.CorTitulo));
+        const QColor fundo = paraQColor(d.CorTitulo);
+        p.setColor(QPalette::Window, fundo);
+        // The company picks the colour; the kind's name on it must stay readable either way.
+        p.setColor(QPalette::WindowText, fundo.lightness() < 128 ? Qt::white : Qt::black);
         m_painel->setPalette(p);
         PintaGradeZebrada(*m_grade, paraQColor(d.CorDBGridTit), paraQColor(d.CorSelecao));
     } else {

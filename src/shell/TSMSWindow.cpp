@@ -68,9 +68,11 @@ TSMSWindow::TSMSWindow(TSMS *logica, QWidget *parent) : QDialog(parent, Qt::Dial
 
     if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
         TDados &d = *ContextoSistema::atual().dados;
+        const QColor fundo = paraQColor(d.CorTitulo);
         for (QWidget *w : {static_cast<QWidget *>(cabeca), barra}) {
             QPalette p = w->palette();
-            p.setColor(QPalette::Window, paraQColor(d.CorTitulo));
+            p.setColor(QPalette::Window, fundo);
+            p.setColor(QPalette::WindowText, fundo.lightness() < 128 ? Qt::white : Qt::black);
             w->setPalette(p);
         }
         QPalette p = palette();
