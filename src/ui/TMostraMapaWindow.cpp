@@ -47,8 +47,12 @@ TMostraMapaWindow::TMostraMapaWindow(QWidget *parent) : QWidget(parent)
 
 void TMostraMapaWindow::mostra(const QString &endereco)
 {
+    // Break points after the separators, so a long address wraps inside the frame.
+    QString visto = endereco.toHtmlEscaped();
+    for (const QString &sep : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("&amp;")})
+        visto.replace(sep, sep + QStringLiteral("&#8203;"));
     m_endereco->setText(QStringLiteral("O mapa foi aberto no navegador.<br><a href=\"%1\">%2</a>")
-                            .arg(endereco.toHtmlEscaped(), endereco.toHtmlEscaped()));
+                            .arg(endereco.toHtmlEscaped(), visto));
 }
 
 void TMostraMapaWindow::MostraNaPagina(QWidget *pagina, const QStringList &endereco)
@@ -58,6 +62,7 @@ void TMostraMapaWindow::MostraNaPagina(QWidget *pagina, const QStringList &ender
         frame = new TMostraMapaWindow(pagina);
         auto *l = pagina->layout() ? pagina->layout() : new QVBoxLayout(pagina);
         l->addWidget(frame);
+        frame->show();
     }
     frame->m_logica.PreencheDoRegistro(endereco);
     frame->m_mostra->click();
