@@ -161,7 +161,7 @@ QWidget *TSinteseTransfWindow::montaTopo()
     });
     connect(busca, &QToolButton::clicked, this, [this] {
         protege([this] {
-            const auto escolha = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Atendimento")});
+            const auto escolha = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Atendimento"), {}, {}, {}, {}});
             m_logica->PacienteEscolhido(escolha ? escolha->toLongLong() : 0);
         });
         w_Paciente->setFocus();
