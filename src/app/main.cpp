@@ -76,6 +76,7 @@
 #include "stockreports/TFiltroIntervDataDialog.h"
 #include "stockreports/TFiltroAuditaSaidaDialog.h"
 #include "stockreports/TFiltroDataAvaliacaoDialog.h"
+#include "stockreports/TelasMovimentoEstoque.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TelasRouparia.h"
 #include "patientcare/TOcupLeitoWindow.h"
@@ -189,6 +190,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroIntervData();
     RegistraTelaFiltroAuditaSaida();
     RegistraTelaFiltroDataAvaliacao();
+    RegistraTelasMovimentoEstoque();
     RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
     RegistraTelaBuscaLote();

@@ -425,6 +425,7 @@ void FiltroRelatorioDialog::atualiza()
     m_comboEstoque->setEnabled(!l.w_TodosEstoques);
     m_todosEstoques->setChecked(l.w_TodosEstoques);
     m_todosEstoques->setVisible(l.w_TodosEstoquesVisivel);
+    m_todosEstoques->setText(l.w_TodosEstoquesCaption);
 
     for (ControlesFaixa &c : m_faixas) {
         const FaixaFiltro &f = *c.faixa;
