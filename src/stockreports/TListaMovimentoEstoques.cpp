@@ -49,8 +49,7 @@ TListaMovimentoEstoques::TListaMovimentoEstoques(Transaction &TransZelva, TDados
         const double x = XEstoques + k * LarguraEstoque;
         cab.label(QString(), {x, 5, LarguraEstoque - 0.6, 4})
             .named(n("w_Estoque") + QString::number(k + 1))
-            .fontSize(6)
-            .bold()
+            .fontSize(5.5)
             .alignRight();
         linha.field(n("ESTOQUE") + QString::number(k + 1), {x, 0, LarguraEstoque - 0.6, 4}).alignRight();
     }

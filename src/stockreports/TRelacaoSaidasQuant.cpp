@@ -51,16 +51,20 @@ TRelacaoSaidasQuant::TRelacaoSaidasQuant(Transaction &TransZelva, TDados *dados)
         const char *titulo, *campo, *formato;
         double x, largura;
         bool direita;
+        // the heading over the cost centre spans its code and its name
+        double larguraTitulo = 0;
     };
     const Coluna saida[] = {{"Número", "CODSAIDA", "", 0, 16, true},      {"Pedido", "PEDIDO", "", 17, 16, true},
                             {"Data", "DATA", "dd/mm/yy", 35, 14, false},  {"Hora", "HORA", "hh:nn", 50, 10, false},
-                            {"Centro de Custo", "CCUSTO", "", 61, 14, true}, {"", "A_NOME", "", 77, 70, false},
+                            {"Centro de Custo", "CCUSTO", "", 61, 12, false, 86}, {"", "A_NOME", "", 74, 73, false},
                             {"Prontuário", "CODIGOINT", "", 148, 20, true}, {"Tipo", "TIPOSAIDA", "", 172, 12, false}};
     ReportBand &cab = columnHeader(5);
     cab.name = n("Titulo1");
     m_mobilia.ColoreComCorRelatorio(cab);
     for (const Coluna &c : saida) {
-        ReportElement &t = cab.label(n(c.titulo), {c.x, 0.5, c.largura, 4}).bold();
+        if (!*c.titulo)
+            continue;
+        ReportElement &t = cab.label(n(c.titulo), {c.x, 0.5, c.larguraTitulo > 0 ? c.larguraTitulo : c.largura, 4}).bold();
         if (c.direita)
             t.alignRight();
     }
