@@ -1,5 +1,7 @@
 #include "stockreports/TRelacaoSaidasQuant.h"
 
+#include "stockreports/TRelacaoSaidas.h"
+
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
 #include "core/TDados.h"
@@ -68,15 +70,7 @@ TRelacaoSaidasQuant::TRelacaoSaidasQuant(Transaction &TransZelva, TDados *dados)
         if (c.direita)
             t.alignRight();
     }
-    ReportBand &deptos = cab.child(5);
-    deptos.label(n("Departamento:"), {0, 0.5, 22, 4});
-    deptos.label(QString(), {22, 0.5, 70, 4}).named(n("w_Depto1"));
-    deptos.label(n("Até Departamento:"), {94, 0.5, 28, 4});
-    deptos.label(QString(), {122, 0.5, 68, 4}).named(n("w_Depto2"));
-    deptos.beforePrint = [this](ReportBand &b, bool &) {
-        b.element(n("w_Depto1"))->text = w_Depto1;
-        b.element(n("w_Depto2"))->text = w_Depto2;
-    };
+    TRelacaoSaidas::LinhaDepartamentos(cab, w_Depto1, w_Depto2);
 
     DataBand &corpo = detail(&m_saidas, 5);
     corpo.band().name = n("Detalhe");
