@@ -38,6 +38,7 @@ void TFiltroProdSemMov::FormCreate()
     const QDate tresMeses = Hoje().addMonths(-3);
     w_Data1 = QDate(tresMeses.year(), tresMeses.month(), 1);
     w_Data2 = Hoje().addDays(30);
+    w_DatasCaption = n("Periodo para Analise");
     GrupoUnidadeEstoqueVisivel = true;
     w_TodosEstoquesCaption = n("Todos");
     adicionaFaixa(FaixaFiltro::Tipo::Classe).semTodos();

@@ -14,8 +14,6 @@ TFiltroProdSemMovDialog::TFiltroProdSemMovDialog(TFiltroProdSemMov &logica, QWid
 {
     setWindowTitle(TFiltroProdSemMov::Titulo);
     // the period is chosen by its two dates alone
-    if (auto *periodo = findChild<QGroupBox *>(QStringLiteral("w_Datas")))
-        periodo->setTitle(QStringLiteral("Periodo para Analise"));
     if (auto *presets = findChild<QComboBox *>(QStringLiteral("w_Intervalo")))
         presets->hide();
     if (auto *todos = findChild<QWidget *>(QStringLiteral("w_TodosEstoques")))
