@@ -77,6 +77,7 @@
 #include "stockreports/TFiltroIntervDataDialog.h"
 #include "stockreports/TFiltroAuditaSaidaDialog.h"
 #include "stockreports/TFiltroDataAvaliacaoDialog.h"
+#include "stockreports/TelasMovimentoEstoque.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TelasRouparia.h"
 #include "patientcare/TelasAntibioticos.h"
@@ -196,6 +197,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroIntervData();
     RegistraTelaFiltroAuditaSaida();
     RegistraTelaFiltroDataAvaliacao();
+    RegistraTelasMovimentoEstoque();
     RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
     RegistraTelaBuscaLote();

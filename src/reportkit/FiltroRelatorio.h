@@ -265,6 +265,7 @@ public:
     QVariant w_Estoque;
     bool w_TodosEstoques = false;
     bool w_TodosEstoquesVisivel = true;
+    QString w_TodosEstoquesCaption = QStringLiteral("Todos os Estoques?");
     // The dialog's query of active stocks.
     Dataset &Estoques();
     const std::vector<ItemLookup> &itensEstoque() const { return m_itensEstoque; }

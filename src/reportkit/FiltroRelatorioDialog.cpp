@@ -195,6 +195,21 @@ QButtonGroup *FiltroRelatorioDialog::adicionaOpcoes(const QString &nome, const Q
     return botoes;
 }
 
+QComboBox *FiltroRelatorioDialog::adicionaLista(const QString &nome, const QString &rotulo, const QString &nomeLista,
+                                                std::function<void(int)> escolhe, int posicao)
+{
+    auto *caixa = new QGroupBox(this);
+    caixa->setObjectName(nome);
+    auto *h = new QHBoxLayout(caixa);
+    h->addWidget(new QLabel(rotulo, caixa));
+    auto *lista = new QComboBox(caixa);
+    lista->setObjectName(nomeLista);
+    h->addWidget(lista, 1);
+    m_area->insertWidget(posicao < 0 ? m_area->count() : posicao, caixa);
+    connect(lista, &QComboBox::activated, this, [escolhe = std::move(escolhe)](int i) { escolhe(i); });
+    return lista;
+}
+
 QWidget *FiltroRelatorioDialog::adicionaAba(const QString &titulo)
 {
     if (!m_abas) {
@@ -466,6 +481,7 @@ void FiltroRelatorioDialog::atualiza()
     m_comboEstoque->setEnabled(!l.w_TodosEstoques);
     m_todosEstoques->setChecked(l.w_TodosEstoques);
     m_todosEstoques->setVisible(l.w_TodosEstoquesVisivel);
+    m_todosEstoques->setText(l.w_TodosEstoquesCaption);
 
     for (ControlesFaixa &c : m_faixas) {
         const FaixaFiltro &f = *c.faixa;

@@ -89,6 +89,11 @@ public:
     // through executa(). Buttons are numbered by the items' indexes.
     QButtonGroup *adicionaOpcoes(const QString &nome, const QString &titulo, const QStringList &itens,
                                  std::function<void(int)> escolhe, int posicao = -1);
+    // A group `nome` holding the caption `rotulo` and a drop-down list `nomeLista`, in the filter
+    // column at `posicao` (-1: after the groups already there); picking an item hands its index
+    // to `escolhe`. The dialog fills the list (MostraItens).
+    QComboBox *adicionaLista(const QString &nome, const QString &rotulo, const QString &nomeLista,
+                             std::function<void(int)> escolhe, int posicao = -1);
     // A button of the bar with a handler of its own (not an output), run through executa().
     QPushButton *adicionaBotao(const QString &nome, const QString &caption, std::function<void()> acao);
 

@@ -252,6 +252,7 @@ QColor MobiliaRelatorio::corZebra(CorZebrado cor) const
     switch (cor) {
     case CorZebrado::CorRelatorio1: return empresa().CorRelatorio1;
     case CorZebrado::Clara: return ReportColor::fromTColor(16772055);
+    case CorZebrado::Verde: return ReportColor::fromTColor(14548957);
     case CorZebrado::Fixa: break;
     }
     return CorZebra();

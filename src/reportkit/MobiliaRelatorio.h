@@ -89,8 +89,9 @@ public:
     void ColoreComCorRelatorio(ReportBand &banda);
 
     // Fixa: the designed light blue; CorRelatorio1: the company's second report colour; Clara:
-    // the lighter blue (16772055) of the forms that start their rows coloured.
-    enum class CorZebrado { Fixa, CorRelatorio1, Clara };
+    // the lighter blue (16772055) of the forms that start their rows coloured; Verde: the light
+    // green (14548957) of the movement-by-stock listings.
+    enum class CorZebrado { Fixa, CorRelatorio1, Clara, Verde };
     enum class PrimeiraLinha { Branca, Colorida };
     // Zebra rows: before each row the band turns the zebra colour when it is white (and `ativo`
     // says so) and white otherwise. Designed in the zebra colour, the rows start white; with

@@ -6,23 +6,12 @@
 #include "ui/MenuPrincipal.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 TFiltroDataBalancoCCCDialog::TFiltroDataBalancoCCCDialog(TFiltroDataBalancoCCC &logica, QWidget *parent)
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
-    auto *tipos = new QGroupBox(this);
-    tipos->setObjectName(QStringLiteral("w_TipoSaida"));
-    auto *h = new QHBoxLayout(tipos);
-    h->addWidget(new QLabel(QStringLiteral("Tipo Saída"), tipos));
-    m_tipoSaida = new QComboBox(tipos);
-    m_tipoSaida->setObjectName(QStringLiteral("ComboBox1"));
-    h->addWidget(m_tipoSaida, 1);
-    areaFiltro()->insertWidget(1, tipos);
-    connect(m_tipoSaida, &QComboBox::activated, this, [this](int i) { m_filtro.ComboBox1 = i; });
+    m_tipoSaida = adicionaLista(QStringLiteral("w_TipoSaida"), QStringLiteral("Tipo Saída"), QStringLiteral("ComboBox1"),
+                                [this](int i) { m_filtro.ComboBox1 = i; }, 1);
 
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);

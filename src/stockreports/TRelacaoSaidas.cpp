@@ -119,15 +119,7 @@ TRelacaoSaidas::TRelacaoSaidas(Transaction &TransZelva, Transaction &TransFatura
         if (c.direita)
             t.alignRight();
     }
-    ReportBand &deptos = cab.child(5);
-    deptos.label(n("Departamento:"), {0, 0.5, 22, 4});
-    deptos.label(QString(), {22, 0.5, 70, 4}).named(n("w_Depto1"));
-    deptos.label(n("Até Departamento:"), {94, 0.5, 28, 4});
-    deptos.label(QString(), {122, 0.5, 68, 4}).named(n("w_Depto2"));
-    deptos.beforePrint = [this](ReportBand &b, bool &) {
-        b.element(n("w_Depto1"))->text = w_Depto1;
-        b.element(n("w_Depto2"))->text = w_Depto2;
-    };
+    LinhaDepartamentos(cab, w_Depto1, w_Depto2);
 
     DataBand &corpo = detail(&m_saidas, 5);
     corpo.band().name = n("Detalhe");
@@ -219,6 +211,19 @@ void TRelacaoSaidas::Bandas(bool resumo, bool totalPorSaida)
     corpo.groups().front()->footerBand()->visible = !resumo;
     summary().visible = !resumo;
     corpo.groups().back()->footerBand()->visible = totalPorSaida;
+}
+
+void TRelacaoSaidas::LinhaDepartamentos(ReportBand &cabecalho, const QString &depto1, const QString &depto2)
+{
+    ReportBand &deptos = cabecalho.child(5);
+    deptos.label(n("Departamento:"), {0, 0.5, 22, 4});
+    deptos.label(QString(), {22, 0.5, 70, 4}).named(n("w_Depto1"));
+    deptos.label(n("Até Departamento:"), {94, 0.5, 28, 4});
+    deptos.label(QString(), {122, 0.5, 68, 4}).named(n("w_Depto2"));
+    deptos.beforePrint = [&depto1, &depto2](ReportBand &b, bool &) {
+        b.element(n("w_Depto1"))->text = depto1;
+        b.element(n("w_Depto2"))->text = depto2;
+    };
 }
 
 QString TRelacaoSaidas::Descricao(const QString &nome, const QString &codigoPublico)

@@ -57,6 +57,10 @@ public:
     // exit lines with their total and no item lines.
     void Bandas(bool resumo, bool totalPorSaida);
 
+    // The line "Departamento:" <depto1> "Até Departamento:" <depto2> under the column header,
+    // filled from the two texts each time it prints (the caller keeps them).
+    static void LinhaDepartamentos(ReportBand &cabecalho, const QString &depto1, const QString &depto2);
+
     // The product's name, trimmed, with " (" public code ")" after it unless the code is
     // empty or starts with "." or "XXXX".
     static QString Descricao(const QString &nome, const QString &codigoPublico);

@@ -1,0 +1,195 @@
+/*
+ * The total movement of the period by stock, one row per product and one column per stock:
+ * MOVIMENTOGERAL the consumption of the stocks that serve patients (ESTOQUE.PACIENTE 'S'),
+ * MOVIMENTOGERAL2 the entries of every stock. Column k (ESTOQUE1 .. ESTOQUE10) is the k-th of
+ * those stocks in stock-number order, active or not, as the listings head them; stocks after
+ * the tenth are left out. CONSUMOGERAL is the row's total.
+ *
+ * Consumption is exits less returns, stock adjustments (exit type '9') aside, as
+ * Z_CONSUMO_PRODUTO counts it; entries count in stock units (quantity times the line's factor).
+ * Exits, returns and entries count on their document's date. The dates come as text
+ * ("dd/mm/yyyy"), each a whole day. Quantities are whole numbers, each column rounded and the
+ * total the sum of the columns, so a row always adds up. Only products that moved in one of
+ * the columns' stocks get a row, in product-number order.
+ */
+
+SET TERM ^ ;
+
+CREATE PROCEDURE Z_MOVIMENTO_POR_ESTOQUE (
+    DATA1 VARCHAR(40),
+    DATA2 VARCHAR(40),
+    ENTRADAS SMALLINT)
+RETURNS (
+    NUMERO INTEGER,
+    NOME VARCHAR(60),
+    ESTOQUE1 INTEGER,
+    ESTOQUE2 INTEGER,
+    ESTOQUE3 INTEGER,
+    ESTOQUE4 INTEGER,
+    ESTOQUE5 INTEGER,
+    ESTOQUE6 INTEGER,
+    ESTOQUE7 INTEGER,
+    ESTOQUE8 INTEGER,
+    ESTOQUE9 INTEGER,
+    ESTOQUE10 INTEGER,
+    CONSUMOGERAL INTEGER)
+AS
+DECLARE T1 TIMESTAMP;
+DECLARE T2 TIMESTAMP;
+DECLARE E1 SMALLINT;
+DECLARE E2 SMALLINT;
+DECLARE E3 SMALLINT;
+DECLARE E4 SMALLINT;
+DECLARE E5 SMALLINT;
+DECLARE E6 SMALLINT;
+DECLARE E7 SMALLINT;
+DECLARE E8 SMALLINT;
+DECLARE E9 SMALLINT;
+DECLARE E10 SMALLINT;
+DECLARE K SMALLINT;
+DECLARE E SMALLINT;
+DECLARE PRODUTO INTEGER;
+DECLARE STOK SMALLINT;
+DECLARE QTDE NUMERIC(18,4);
+DECLARE Q INTEGER;
+BEGIN
+    T1 = COALESCE(Z_INICIO(DATA1), TIMESTAMP '0001-01-01 00:00:00');
+    T2 = COALESCE(Z_FIM(DATA2), TIMESTAMP '9999-12-31 23:59:59');
+
+    K = 0;
+    FOR SELECT ESTOQUE FROM ESTOQUE
+         WHERE :ENTRADAS = 1 OR PACIENTE = 'S'
+         ORDER BY ESTOQUE
+          INTO :E
+    DO
+    BEGIN
+        K = K + 1;
+        IF (K = 1) THEN E1 = E;
+        ELSE IF (K = 2) THEN E2 = E;
+        ELSE IF (K = 3) THEN E3 = E;
+        ELSE IF (K = 4) THEN E4 = E;
+        ELSE IF (K = 5) THEN E5 = E;
+        ELSE IF (K = 6) THEN E6 = E;
+        ELSE IF (K = 7) THEN E7 = E;
+        ELSE IF (K = 8) THEN E8 = E;
+        ELSE IF (K = 9) THEN E9 = E;
+        ELSE IF (K = 10) THEN E10 = E;
+        ELSE LEAVE;
+    END
+    IF (K = 0) THEN EXIT;
+
+    NUMERO = NULL;
+    FOR SELECT M.PRODUTO, Z_STOK(M.STOK), SUM(M.QTDE)
+          FROM (SELECT S2.CODIGOMM AS PRODUTO, S2.MOVSTOK AS STOK, S2.QUANTIDADE AS QTDE
+                  FROM SAIDA2 S2
+                  JOIN SAIDA1 S1 ON S1.CODSAIDA = S2.CODSAIDA
+                 WHERE :ENTRADAS = 0 AND S1.DATA >= :T1 AND S1.DATA < :T2
+                   AND COALESCE(S1.TIPOSAIDA, '') <> '9'
+                UNION ALL
+                SELECT D2.NUMERO, D2.MOVSTOK, -D2.QUANTIDADE
+                  FROM DEV2 D2
+                  JOIN DEV1 D1 ON D1.NUMERO = D2.CODDEV
+                 WHERE :ENTRADAS = 0 AND D1.DATA >= :T1 AND D1.DATA < :T2
+                UNION ALL
+                SELECT N2.NUMERO, N2.MOVSTOK, N2.QUANTIDADE * COALESCE(NULLIF(N2.FATOR, 0), 1)
+                  FROM ENTRA2 N2
+                  JOIN ENTRA1 N1 ON N1.NUMERO = N2.ENTRADA
+                 WHERE :ENTRADAS = 1 AND N1.DATA >= :T1 AND N1.DATA < :T2) M
+         WHERE M.PRODUTO IS NOT NULL
+         GROUP BY 1, 2
+         ORDER BY 1
+          INTO :PRODUTO, :STOK, :QTDE
+    DO
+    BEGIN
+        K = CASE :STOK WHEN :E1 THEN 1 WHEN :E2 THEN 2 WHEN :E3 THEN 3 WHEN :E4 THEN 4 WHEN :E5 THEN 5
+                       WHEN :E6 THEN 6 WHEN :E7 THEN 7 WHEN :E8 THEN 8 WHEN :E9 THEN 9 WHEN :E10 THEN 10
+                       ELSE 0 END;
+        IF (K > 0) THEN
+        BEGIN
+            IF (NUMERO IS DISTINCT FROM PRODUTO) THEN
+            BEGIN
+                IF (NUMERO IS NOT NULL) THEN
+                BEGIN
+                    SELECT SUBSTRING(A_NOME FROM 1 FOR 60) FROM PRODUTOS WHERE NUMERO = :NUMERO INTO :NOME;
+                    SUSPEND;
+                END
+                NUMERO = PRODUTO;
+                NOME = NULL;
+                ESTOQUE1 = 0; ESTOQUE2 = 0; ESTOQUE3 = 0; ESTOQUE4 = 0; ESTOQUE5 = 0;
+                ESTOQUE6 = 0; ESTOQUE7 = 0; ESTOQUE8 = 0; ESTOQUE9 = 0; ESTOQUE10 = 0;
+                CONSUMOGERAL = 0;
+            END
+            Q = CAST(ROUND(QTDE, 0) AS INTEGER);
+            IF (K = 1) THEN ESTOQUE1 = Q;
+            ELSE IF (K = 2) THEN ESTOQUE2 = Q;
+            ELSE IF (K = 3) THEN ESTOQUE3 = Q;
+            ELSE IF (K = 4) THEN ESTOQUE4 = Q;
+            ELSE IF (K = 5) THEN ESTOQUE5 = Q;
+            ELSE IF (K = 6) THEN ESTOQUE6 = Q;
+            ELSE IF (K = 7) THEN ESTOQUE7 = Q;
+            ELSE IF (K = 8) THEN ESTOQUE8 = Q;
+            ELSE IF (K = 9) THEN ESTOQUE9 = Q;
+            ELSE ESTOQUE10 = Q;
+            CONSUMOGERAL = CONSUMOGERAL + Q;
+        END
+    END
+    IF (NUMERO IS NOT NULL) THEN
+    BEGIN
+        SELECT SUBSTRING(A_NOME FROM 1 FOR 60) FROM PRODUTOS WHERE NUMERO = :NUMERO INTO :NOME;
+        SUSPEND;
+    END
+END^
+
+CREATE PROCEDURE MOVIMENTOGERAL (DATA1 VARCHAR(40), DATA2 VARCHAR(40))
+RETURNS (
+    NUMERO INTEGER,
+    NOME VARCHAR(60),
+    ESTOQUE1 INTEGER,
+    ESTOQUE2 INTEGER,
+    ESTOQUE3 INTEGER,
+    ESTOQUE4 INTEGER,
+    ESTOQUE5 INTEGER,
+    ESTOQUE6 INTEGER,
+    ESTOQUE7 INTEGER,
+    ESTOQUE8 INTEGER,
+    ESTOQUE9 INTEGER,
+    ESTOQUE10 INTEGER,
+    CONSUMOGERAL INTEGER)
+AS
+BEGIN
+    FOR SELECT NUMERO, NOME, ESTOQUE1, ESTOQUE2, ESTOQUE3, ESTOQUE4, ESTOQUE5, ESTOQUE6, ESTOQUE7, ESTOQUE8,
+               ESTOQUE9, ESTOQUE10, CONSUMOGERAL
+          FROM Z_MOVIMENTO_POR_ESTOQUE(:DATA1, :DATA2, 0)
+          INTO :NUMERO, :NOME, :ESTOQUE1, :ESTOQUE2, :ESTOQUE3, :ESTOQUE4, :ESTOQUE5, :ESTOQUE6, :ESTOQUE7,
+               :ESTOQUE8, :ESTOQUE9, :ESTOQUE10, :CONSUMOGERAL
+    DO
+        SUSPEND;
+END^
+
+CREATE PROCEDURE MOVIMENTOGERAL2 (DATA1 VARCHAR(40), DATA2 VARCHAR(40))
+RETURNS (
+    NUMERO INTEGER,
+    NOME VARCHAR(60),
+    ESTOQUE1 INTEGER,
+    ESTOQUE2 INTEGER,
+    ESTOQUE3 INTEGER,
+    ESTOQUE4 INTEGER,
+    ESTOQUE5 INTEGER,
+    ESTOQUE6 INTEGER,
+    ESTOQUE7 INTEGER,
+    ESTOQUE8 INTEGER,
+    ESTOQUE9 INTEGER,
+    ESTOQUE10 INTEGER,
+    CONSUMOGERAL INTEGER)
+AS
+BEGIN
+    FOR SELECT NUMERO, NOME, ESTOQUE1, ESTOQUE2, ESTOQUE3, ESTOQUE4, ESTOQUE5, ESTOQUE6, ESTOQUE7, ESTOQUE8,
+               ESTOQUE9, ESTOQUE10, CONSUMOGERAL
+          FROM Z_MOVIMENTO_POR_ESTOQUE(:DATA1, :DATA2, 1)
+          INTO :NUMERO, :NOME, :ESTOQUE1, :ESTOQUE2, :ESTOQUE3, :ESTOQUE4, :ESTOQUE5, :ESTOQUE6, :ESTOQUE7,
+               :ESTOQUE8, :ESTOQUE9, :ESTOQUE10, :CONSUMOGERAL
+    DO
+        SUSPEND;
+END^
+
+SET TERM ; ^
