@@ -69,6 +69,7 @@
 #include "stockreports/TFiltroLivroDialog.h"
 #include "stockreports/TFiltroCentroCustoDialog.h"
 #include "stockreports/TelasListagensEstoque.h"
+#include "stockreports/TelasListagensCatalogo.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
@@ -191,6 +192,8 @@ int main(int argc, char **argv)
     RegistraTelaFiltroDataAvaliacao();
     RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
+    RegistraTelasListagensCatalogo();
+    PerfilUsuarioWindow::setAvisoPontoPedido(&MostraAvisoPontoPedido);
     RegistraTelaBuscaLote();
     RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.
