@@ -40,7 +40,7 @@ int main(int argc, char **argv)
                            "INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, SUBGRUPO, ATIVO, PADRAO, FATOR_DE_ENTRADA, "
                            "SUB_CODI) VALUES (:P, 'PRODUTO DE BANCADA ' || LPAD(:I, 7, '0'), 1 + MOD(:I, 2), "
                            "(SELECT FIRST 1 A_GRUPO FROM GRUPO1), 1, 'S', 'S', (SELECT FIRST 1 UNIDADE FROM MEDIDAS), NULL); "
-                           "UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO, RESUPRIMENTO, PRECOULTCOMPRA) "
+                           "UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR, RESUPRIMENTO, PRECOULTCOMPRA) "
                            "VALUES (:P, 1, MOD(:I, 7), 10, IIF(MOD(:I, 2) = 0, 2.5, NULL)) MATCHING (PRODUTO, STOK); "
                            "I = I + 1; END END")
                            .arg(produtos)

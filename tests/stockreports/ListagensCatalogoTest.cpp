@@ -321,9 +321,10 @@ struct PontoPedido : Catalogo {
         // amoxicilina: balance 3 of reorder point 10, last price 2,00; buscopan: balance 3 of 10,
         // no last price; dipirona: above its point; luva: reorder point 0
         const auto poe = [&](int p, const char *saldo, int resup, const char *preco) {
-            zelva(n("UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, SALDO, RESUPRIMENTO, PRECOULTCOMPRA) "
-                    "VALUES (:P, 1, :S, :R, :U) MATCHING (PRODUTO, STOK)"),
-                  {{n("P"), p}, {n("S"), n(saldo)}, {n("R"), resup}, {n("U"), preco ? QVariant(n(preco)) : QVariant()}});
+            zelva(n("UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, RESUPRIMENTO, PRECOULTCOMPRA) "
+                    "VALUES (:P, 1, :R, :U) MATCHING (PRODUTO, STOK)"),
+                  {{n("P"), p}, {n("R"), resup}, {n("U"), preco ? QVariant(n(preco)) : QVariant()}});
+            this->saldo(p, saldo);
         };
         poe(amoxicilina, "3", 10, "2");
         poe(buscopan, "3", 10, nullptr);
@@ -332,6 +333,12 @@ struct PontoPedido : Catalogo {
         abre(TFiltroClasse::TituloPontoPedido);
     }
     TListaPontoPedido &r() { return f->ListaPontoPedido(); }
+    // The balance of stock 1 is its movements over the opening balance.
+    void saldo(int p, const char *saldo)
+    {
+        zelva(n("UPDATE PRODSTOK SET SALDOANTERIOR = :S - (ENTRADA - SAIDA + DEVOLUCAO) WHERE PRODUTO = :P AND STOK = 1"),
+              {{n("P"), p}, {n("S"), n(saldo)}});
+    }
 };
 
 TEST(TListaPontoPedido, ReorderRowsWithAndWithoutLastPriceAndTheTotal)
@@ -344,18 +351,15 @@ TEST(TListaPontoPedido, ReorderRowsWithAndWithoutLastPriceAndTheTotal)
     ASSERT_EQ(linhas.size(), 2u) << "above the point and reorder point 0 are not listed";
     EXPECT_EQ(linhas.at(c.amoxicilina), (QStringList{n("3"), n("2,00"), n("10"), n("7"), n("20,00")}));
     // without a last price: the average cost (3,00 from the January entry) × the quantity to buy
-    const QStringList b = linhas.at(c.buscopan);
-    const QString custo = b.at(1);
-    EXPECT_EQ(b.at(3), n("7"));
-    EXPECT_TRUE(custo == n("3,00") || custo == n("0.00")) << custo.toStdString();
-    const Decimal esperado = custo == n("3,00") ? Decimal(21) : Decimal(0);
-    EXPECT_EQ(c.r().Total(), Decimal(20) + esperado);
+    EXPECT_EQ(linhas.at(c.buscopan), (QStringList{n("3"), n("3,00"), n("10"), n("7"), n("21,00")}));
+    EXPECT_EQ(c.r().Total(), Decimal(41));
+    EXPECT_TRUE(c.gravada.textos.contains(n("41,00")));
     EXPECT_TRUE(c.gravada.textos.contains(n("Valor Mínimo para Resuprimento de Estoque")));
 
     // a product moved recently only: the other row is left out, and out of the total as well
-    c.zelva(n("UPDATE PRODSTOK SET SALDO = 3, RESUPRIMENTO = 10 WHERE PRODUTO = :P AND STOK = 1"), {{n("P"), c.dipirona}});
+    c.saldo(c.dipirona, "3");
     c.saida(c.amoxicilina, QDate::currentDate(), "1");
-    c.zelva(n("UPDATE PRODSTOK SET SALDO = 3 WHERE PRODUTO = :P AND STOK = 1"), {{n("P"), c.amoxicilina}});
+    c.saldo(c.amoxicilina, "3");
     c.f->cbNumDiasClick(true);
     c.f->w_Dias = n("5");
     c.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
@@ -441,7 +445,7 @@ TEST(TListaUltCompra_Faturamento, ExitLineCountOrderAndMargins)
         c.saida(c.buscopan, {2026, 3, 1}, "1", 1, c.cps);
     for (int i = 0; i < 3; ++i)
         c.saida(c.amoxicilina, {2026, 3, 1}, "100", 1, c.cps);
-    c.saida(c.dipirona, {2026, 3, 1}, "1", 2, c.cps);
+    c.saida(c.amoxicilina, {2026, 3, 1}, "1", 2, c.cps);
     c.saida(c.luva, {2026, 3, 1}, "1", 1, 0);
     c.zelva(n("UPDATE SAIDA1 SET CODIGOINT = 1 WHERE CODSAIDA IN (SELECT CODSAIDA FROM SAIDA2 WHERE CODIGOMM <> :L)"),
             {{n("L"), c.luva}});
@@ -462,7 +466,8 @@ TEST(TListaUltCompra_Faturamento, ExitLineCountOrderAndMargins)
 
     c.f->CaixaClick(n("cbTodosEstoques"), true);
     c.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
-    EXPECT_EQ(c.f->ListaUltCompra().linhas().rowCount(), 3) << "every stock";
+    const auto todos = Catalogo::porProduto(c.f->ListaUltCompra().linhas(), "NUMERO", {"QUANTIDADE"});
+    EXPECT_EQ(todos.at(c.amoxicilina).at(0), n("4")) << "the exits of every stock";
 }
 
 // ---------------------------------------------------------------- barcode listing and notice
