@@ -79,6 +79,7 @@
 #include "stockreports/TFiltroDataAvaliacaoDialog.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TelasRouparia.h"
+#include "patientcare/TelasAntibioticos.h"
 #include "patientcare/TOcupLeitoWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
@@ -201,6 +202,7 @@ int main(int argc, char **argv)
     // The prescription sheet the prescription tabs and lists print, one for the run.
     RegistraFichaPrescricao();
     RegistraTelasRouparia();
+    RegistraTelasAntibioticos();
     // The internment selection and its inpatient reports, one dialog for the run.
     RegistraTelaFiltroInterDep();
     // The bed-occupancy board, one for the run: the stock screens' patient picker.

@@ -85,6 +85,12 @@ TRoupaSujas::TRoupaSujas(Transaction &tr, QObject *parent) : QObject(parent), Li
     m_acoes->setVisivel(AcoesCadastro::BuscaCodigo, false);
     m_acoes->setVisivel(AcoesCadastro::BuscaNome, false);
     m_acoes->auditoria = [this] { Prompter::current().information(TextoAuditoria()); };
+    // After the row is saved and found again, the confirm button reads the list once more and
+    // stands on its first row; leaving an edited row in the grid keeps it on that row.
+    m_acoes->gravar = [this] {
+        Lista.post();
+        carrega();
+    };
     m_acoes->excluirRegistro = [this] {
         if (Prompter::current().confirm(QStringLiteral("Excluir Registro?")))
             Lista.remove();

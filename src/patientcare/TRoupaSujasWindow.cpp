@@ -9,6 +9,7 @@
 #include "ui/DBGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
+#include "ui/LookupProvider.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +81,7 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
     entrada->addWidget(quantidade, 1, 1);
 
     m_ccusto = new QLineEdit(pagina);
+    m_ccusto->setObjectName(QStringLiteral("edCCusto"));
     auto *nomeCusto = m_nomeCusto = new QComboBox(pagina);
     TDados &dados = *ContextoSistema::atual().dados;
     const auto enche = [nomeCusto, &dados] {
@@ -106,6 +109,7 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
     entrada->addWidget(nomeCusto, 2, 2, 1, 3);
 
     m_lavanderia = new QLineEdit(pagina);
+    m_lavanderia->setObjectName(QStringLiteral("edLavanderia"));
     m_nomeLavanderia = new QLineEdit(pagina);
     m_nomeLavanderia->setReadOnly(true);
     connect(m_lavanderia, &QLineEdit::editingFinished, this, [this] {
@@ -199,6 +203,10 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(abas);
 
+    for (QObject *o : {static_cast<QObject *>(m_ccusto), static_cast<QObject *>(m_lavanderia),
+                       static_cast<QObject *>(m_grade)})
+        o->installEventFilter(this);
+
     connect(&ds, &Dataset::currentRowChanged, this, [this] { mostraCodigos(); });
     connect(&ds, &Dataset::stateChanged, this, [this] { mostraCodigos(); });
     protege([&] { m_logica->Ativa(); });
@@ -229,6 +237,34 @@ void TRoupaSujasWindow::mostraCodigos()
     m_nomeLavanderia->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("LAVANDERIA1")).asString());
     const Dataset &l = m_logica->Lavanderia;
     m_custoKg->setText(l.active() && !l.isEmpty() ? l.fieldByName(QStringLiteral("VALOR")).asString() : QString());
+}
+
+void TRoupaSujasWindow::escolheCentroCusto()
+{
+    Dataset &ds = m_logica->Lista;
+    if (!ds.isEditing())
+        return;
+    const QVariant atual = ds.fieldByName(QStringLiteral("CCUSTO")).value();
+    const QVariant inicial = atual.toInt() != 0 ? atual : QVariant();
+    if (const auto escolhido = LookupProvider::current().choose(
+            this, LookupRequest{QStringLiteral("CCUSTO"), {}, {}, inicial, QStringLiteral("CCUSTO")}))
+        m_logica->DigitaCCusto(escolhido->toString());
+    mostraCodigos();
+}
+
+bool TRoupaSujasWindow::eventFilter(QObject *objeto, QEvent *e)
+{
+    const bool naGrade = objeto == m_grade;
+    if ((e->type() == QEvent::KeyRelease && naGrade) || (e->type() == QEvent::KeyPress && !naGrade)) {
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla == Qt::Key_F1 || (naGrade && tecla == Qt::Key_Space)) {
+            if (m_logica->Lista.isEditing()) {
+                protege([this] { escolheCentroCusto(); });
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(objeto, e);
 }
 
 bool TRoupaSujasWindow::event(QEvent *e)

@@ -22,10 +22,14 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
     void aplicaFiltro();
     void mostraCodigos();
+    // F1 in a code box, F1 or Space in the grid: the cost-centre picker, while a row is being
+    // inserted or edited.
+    void escolheCentroCusto();
 
     TRoupaSujas *m_logica;
     DBGrid *m_grade = nullptr;

@@ -550,3 +550,16 @@ QString FiltroRelatorio::DataCurta(const QDate &data)
 {
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
+
+std::vector<ItemLookup> FiltroRelatorio::LeItens(Dataset &ds, const QString &chave, const QString &nome)
+{
+    std::vector<ItemLookup> itens;
+    ds.close();
+    ds.open();
+    const Field &k = ds.fieldByName(chave);
+    const Field &n = ds.fieldByName(nome);
+    for (ds.first(); !ds.eof(); ds.next())
+        itens.push_back({k.value(), n.asString()});
+    ds.first();
+    return itens;
+}

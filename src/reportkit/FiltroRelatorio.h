@@ -217,6 +217,8 @@ public:
 
     // ---- period " Intervalo de Data "
     bool w_DatasVisivel = true;
+    // The period box's title, which some dialogs name after what the dates bound.
+    QString w_DatasCaption = QStringLiteral(" Intervalo de Data ");
     // The two date pickers alone (a preset without dates hides them).
     bool w_DatasEditVisiveis = true;
     QStringList w_IntervaloItens = ItensIntervalo;
@@ -312,6 +314,9 @@ public:
 
     // A date as the report labels show it: "dd/mm/yyyy".
     static QString DataCurta(const QDate &data);
+
+    // The rows of a pick list: each row's `chave` and `nome` columns, the dataset reopened.
+    static std::vector<ItemLookup> LeItens(Dataset &ds, const QString &chave, const QString &nome);
 
 signals:
     void alterado();

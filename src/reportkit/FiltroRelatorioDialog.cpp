@@ -393,6 +393,46 @@ void FiltroRelatorioDialog::preencheCombo(QComboBox *combo, std::vector<ItemLook
     combo->setCurrentIndex(indice);
 }
 
+FiltroRelatorioDialog::EscolhaCodigo &FiltroRelatorioDialog::adicionaEscolhaCodigo(const QString &titulo,
+                                                                                 const QString &nomeCodigo,
+                                                                                 const QString &nomeLista,
+                                                                                 const QString &nomeTodos,
+                                                                                 const QString &captionTodos)
+{
+    auto e = std::make_unique<EscolhaCodigo>();
+    e->grupo = new QGroupBox(titulo, this);
+    auto *h = new QHBoxLayout(e->grupo);
+    e->codigo = codigo(e->grupo, nomeCodigo);
+    e->lista = controle<QComboBox>(e->grupo, nomeLista);
+    e->lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    e->lista->setMinimumContentsLength(24);
+    e->todos = caixa(e->grupo, nomeTodos, captionTodos);
+    h->addWidget(e->codigo);
+    h->addWidget(e->lista, 1);
+    h->addWidget(e->todos);
+    m_area->addWidget(e->grupo);
+    m_escolhas.push_back(std::move(e));
+    return *m_escolhas.back();
+}
+
+void FiltroRelatorioDialog::mostraEscolha(EscolhaCodigo &e, const std::vector<ItemLookup> &itens,
+                                          const QString &codigo, bool todos)
+{
+    int indice = -1;
+    bool ok = false;
+    const qlonglong chave = codigo.trimmed().toLongLong(&ok);
+    for (size_t i = 0; ok && i < itens.size(); ++i)
+        if (itens[i].chave.toLongLong() == chave) {
+            indice = int(i);
+            break;
+        }
+    preencheCombo(e.lista, e.itens, itens, indice);
+    e.codigo->setText(codigo);
+    e.codigo->setEnabled(!todos);
+    e.lista->setEnabled(!todos);
+    e.todos->setChecked(todos);
+}
+
 void FiltroRelatorioDialog::atualiza()
 {
     if (m_destruindo)
@@ -404,6 +444,7 @@ void FiltroRelatorioDialog::atualiza()
     if (!l.Caption.isEmpty())
         setWindowTitle(l.Caption);
     m_periodo->setVisible(l.w_DatasVisivel);
+    m_periodo->setTitle(l.w_DatasCaption);
     if (m_intervalo->count() != l.w_IntervaloItens.size()
         || [&] {
                for (int i = 0; i < m_intervalo->count(); ++i)
@@ -501,7 +542,7 @@ bool FiltroRelatorioDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+        if (m_enterComoTab && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
             && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             focusNextChild();
             return true;

@@ -97,7 +97,28 @@ public:
     // Runs a handler of the logic through protege(), then shows the state.
     void executa(const std::function<void()> &acao);
 
+    // Enter moves to the next control (the default); a dialog without that key preview
+    // turns it off.
+    void setEnterComoTab(bool enterComoTab) { m_enterComoTab = enterComoTab; }
+
 protected:
+    // A box of one code, its pick list and a "Todos" check (a supplier, a group, a
+    // sub-group), added to the filter column. The derived dialog connects the three controls
+    // to its logic and shows the state with mostraEscolha() from atualizaProprios().
+    struct EscolhaCodigo {
+        QGroupBox *grupo;
+        QLineEdit *codigo;
+        QComboBox *lista;
+        QCheckBox *todos;
+        std::vector<ItemLookup> itens;
+    };
+    EscolhaCodigo &adicionaEscolhaCodigo(const QString &titulo, const QString &nomeCodigo, const QString &nomeLista,
+                                         const QString &nomeTodos, const QString &captionTodos);
+    // The pick shows `itens` with the row whose key is `codigo` chosen; the code and the pick
+    // are enabled while "Todos" is unticked.
+    static void mostraEscolha(EscolhaCodigo &e, const std::vector<ItemLookup> &itens, const QString &codigo,
+                              bool todos);
+
     // The controls a derived dialog adds itself, shown from the logic after the common ones.
     virtual void atualizaProprios() {}
     bool event(QEvent *e) override;
@@ -148,6 +169,8 @@ private:
     QGroupBox *m_opcoes = nullptr;
     QCheckBox *m_zebra = nullptr, *m_resumo = nullptr;
     std::vector<QCheckBox *> m_caixas;
+    std::vector<std::unique_ptr<EscolhaCodigo>> m_escolhas;
+    bool m_enterComoTab = true;
 
     bool m_atualizando = false;
     bool m_destruindo = false;

@@ -38,6 +38,15 @@ void TFiltroAuditaSaida::FormCreate()
     const QDate hoje = Hoje ? Hoje() : QDate::currentDate();
     w_Data1 = hoje;
     w_Data2 = hoje;
+    w_DatasCaption = n(" Intervalo de Data de Vencimento");
+    // its own read of the suppliers: the central list may sit on a register's row or be stale
+    m_fornecedores = std::make_unique<Dataset>(dados().sgbd().TransZelva());
+    m_fornecedores->setSelectSql(n("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
+    m_fornecedores->setReadOnly(true);
+    m_grupos = std::make_unique<Dataset>(dados().sgbd().TransZelva());
+    m_grupos->setObjectName(n("GrupoProduto"));
+    m_grupos->setSelectSql(n("select * from GRUPO1\n\norder by A_NOME"));
+    m_grupos->setReadOnly(true);
 }
 
 void TFiltroAuditaSaida::FormActivate()
@@ -45,6 +54,39 @@ void TFiltroAuditaSaida::FormActivate()
     const QVariant escolhido = w_Estoque;
     FiltroRelatorio::FormActivate();
     w_Estoque = escolhido;
+    m_itensFornecedor = LeItens(*m_fornecedores, n("FORNECEDOR"), n("NOME"));
+    leGrupos();
+    emit alterado();
+}
+
+void TFiltroAuditaSaida::leGrupos()
+{
+    m_itensGrupo = LeItens(*m_grupos, n("A_GRUPO"), n("A_NOME"));
+}
+
+void TFiltroAuditaSaida::w_FornecedorClick(int indice)
+{
+    if (indice >= 0 && indice < int(m_itensFornecedor.size()))
+        w_Fornecedor = m_itensFornecedor[size_t(indice)].chave.toString();
+    emit alterado();
+}
+
+void TFiltroAuditaSaida::w_GrupoClick(int indice)
+{
+    if (indice >= 0 && indice < int(m_itensGrupo.size()))
+        w_Grupo = m_itensGrupo[size_t(indice)].chave.toString();
+    emit alterado();
+}
+
+void TFiltroAuditaSaida::w_GrupoExit(const QString &texto)
+{
+    w_Grupo = texto;
+    const QString codigo = texto.trimmed();
+    if (!codigo.isEmpty()) {
+        // the code reaches the statement only as a whole number
+        m_grupos->selectSql()[1] = n("where a_grupo = 0") + QString::number(FaixaFiltro::inteiro(codigo));
+        leGrupos();
+    }
     emit alterado();
 }
 

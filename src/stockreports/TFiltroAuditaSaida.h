@@ -28,11 +28,19 @@ public:
     explicit TFiltroAuditaSaida(QObject *parent = nullptr);
     ~TFiltroAuditaSaida() override;
 
-    // " Fornecedor " and " Grupo ": a code and "Todos".
+    // " Fornecedor " and " Grupo ": a code, its pick list and "Todos".
     bool TodosFornecedor = true;
     QString w_Fornecedor;
     bool TodosGrupo = true;
     QString w_Grupo;
+    // The suppliers and the product groups by name, read at each activation.
+    const std::vector<ItemLookup> &itensFornecedor() const { return m_itensFornecedor; }
+    const std::vector<ItemLookup> &itensGrupo() const { return m_itensGrupo; }
+    // Choosing in a pick writes its key into the code.
+    void w_FornecedorClick(int indice);
+    void w_GrupoClick(int indice);
+    // Leaving a group code narrows the group list to that group for the rest of the run.
+    void w_GrupoExit(const QString &texto);
     bool Ativos = false;
     bool Sintetico = false;
     bool SomenteComSaldo = true;
@@ -52,6 +60,12 @@ private:
     Report *loteValidade(OpcoesSaida &opcoes);
     Report *auditoria();
 
+    void leGrupos();
+
+    std::vector<ItemLookup> m_itensFornecedor;
+    std::vector<ItemLookup> m_itensGrupo;
+    std::unique_ptr<Dataset> m_fornecedores;
+    std::unique_ptr<Dataset> m_grupos;
     std::unique_ptr<TRelAuditSaida> m_auditoria;
     std::unique_ptr<TRelCtrlLoteValidade> m_lote;
 };

@@ -5,6 +5,7 @@
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,27 +21,20 @@ TFiltroAuditaSaidaDialog::TFiltroAuditaSaidaDialog(TFiltroAuditaSaida &logica, Q
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
     setWindowTitle(TFiltroAuditaSaida::Auditoria);
-    const auto codigo = [this](const char *titulo, const char *nome, const char *todos, QLineEdit *&edit,
-                               QCheckBox *&caixa) {
-        auto *grupo = new QGroupBox(QString::fromUtf8(titulo), this);
-        auto *h = new QHBoxLayout(grupo);
-        edit = new QLineEdit(grupo);
-        edit->setObjectName(n(nome));
-        caixa = new QCheckBox(n(" Todos"), grupo);
-        caixa->setObjectName(n(todos));
-        h->addWidget(edit, 1);
-        h->addWidget(caixa);
-        areaFiltro()->addWidget(grupo);
-    };
-    codigo(" Fornecedor ", "w_Fornecedor", "cbTodosFornecedor", m_fornecedor, m_todosFornecedor);
-    codigo(" Grupo ", "w_Grupo", "cbTodosGrupo", m_grupo, m_todosGrupo);
-    connect(m_fornecedor, &QLineEdit::editingFinished, this,
-            [this] { executa([this] { m_filtro.w_Fornecedor = m_fornecedor->text(); }); });
-    connect(m_grupo, &QLineEdit::editingFinished, this,
-            [this] { executa([this] { m_filtro.w_Grupo = m_grupo->text(); }); });
-    connect(m_todosFornecedor, &QCheckBox::clicked, this,
+    m_fornecedor = &adicionaEscolhaCodigo(n(" Fornecedor "), n("w_Fornecedor"), n("w_FornecedorLista"),
+                                          n("cbTodosFornecedor"), n(" Todos"));
+    m_grupo = &adicionaEscolhaCodigo(n(" Grupo "), n("w_Grupo"), n("w_GrupoLista"), n("cbTodosGrupo"), n(" Todos"));
+    connect(m_fornecedor->codigo, &QLineEdit::editingFinished, this,
+            [this] { executa([this] { m_filtro.w_Fornecedor = m_fornecedor->codigo->text(); }); });
+    connect(m_fornecedor->lista, &QComboBox::activated, this,
+            [this](int i) { executa([this, i] { m_filtro.w_FornecedorClick(i); }); });
+    connect(m_fornecedor->todos, &QCheckBox::clicked, this,
             [this](bool m) { executa([this, m] { m_filtro.TodosFornecedor = m; }); });
-    connect(m_todosGrupo, &QCheckBox::clicked, this, [this](bool m) { executa([this, m] { m_filtro.TodosGrupo = m; }); });
+    connect(m_grupo->codigo, &QLineEdit::editingFinished, this,
+            [this] { executa([this] { m_filtro.w_GrupoExit(m_grupo->codigo->text()); }); });
+    connect(m_grupo->lista, &QComboBox::activated, this,
+            [this](int i) { executa([this, i] { m_filtro.w_GrupoClick(i); }); });
+    connect(m_grupo->todos, &QCheckBox::clicked, this, [this](bool m) { executa([this, m] { m_filtro.TodosGrupo = m; }); });
 
     auto *opcoes = new QWidget(this);
     auto *v = new QVBoxLayout(opcoes);
@@ -67,12 +61,8 @@ void TFiltroAuditaSaidaDialog::atualizaProprios()
 {
     if (!m_comSaldo)
         return;
-    m_fornecedor->setText(m_filtro.w_Fornecedor);
-    m_fornecedor->setEnabled(!m_filtro.TodosFornecedor);
-    m_todosFornecedor->setChecked(m_filtro.TodosFornecedor);
-    m_grupo->setText(m_filtro.w_Grupo);
-    m_grupo->setEnabled(!m_filtro.TodosGrupo);
-    m_todosGrupo->setChecked(m_filtro.TodosGrupo);
+    mostraEscolha(*m_fornecedor, m_filtro.itensFornecedor(), m_filtro.w_Fornecedor, m_filtro.TodosFornecedor);
+    mostraEscolha(*m_grupo, m_filtro.itensGrupo(), m_filtro.w_Grupo, m_filtro.TodosGrupo);
     m_ativos->setChecked(m_filtro.Ativos);
     m_sintetico->setChecked(m_filtro.Sintetico);
     m_comSaldo->setChecked(m_filtro.SomenteComSaldo);

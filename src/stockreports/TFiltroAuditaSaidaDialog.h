@@ -3,11 +3,10 @@
 #include "reportkit/FiltroRelatorioDialog.h"
 
 class QCheckBox;
-class QLineEdit;
 class TFiltroAuditaSaida;
 
 // The window of the exit audit and batch control filter: the common period, stock and product
-// groups, " Fornecedor " and " Grupo " (a code and " Todos"), "Ativos", "Sintetico" and, with
+// groups, " Fornecedor " and " Grupo " (a code, its pick and " Todos"), "Ativos", "Sintetico" and, with
 // the batch caption, "Somente Lote de Produtos com Saldos"; "&Tela", "&Impressora", "&Fechar".
 class TFiltroAuditaSaidaDialog : public FiltroRelatorioDialog {
     Q_OBJECT
@@ -19,8 +18,7 @@ protected:
 
 private:
     TFiltroAuditaSaida &m_filtro;
-    QLineEdit *m_fornecedor = nullptr, *m_grupo = nullptr;
-    QCheckBox *m_todosFornecedor = nullptr, *m_todosGrupo = nullptr;
+    EscolhaCodigo *m_fornecedor = nullptr, *m_grupo = nullptr;
     QCheckBox *m_ativos = nullptr, *m_sintetico = nullptr, *m_comSaldo = nullptr;
 };
 

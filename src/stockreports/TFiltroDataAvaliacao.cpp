@@ -64,6 +64,55 @@ void TFiltroDataAvaliacao::FormCreate()
     };
 }
 
+void TFiltroDataAvaliacao::FormActivate()
+{
+    FiltroRelatorio::FormActivate();
+    leSubGrupos();
+    emit alterado();
+}
+
+std::vector<ItemLookup> TFiltroDataAvaliacao::subGrupos(bool doGrupoInicial)
+{
+    Dataset grupos(dados().sgbd().TransZelva());
+    grupos.setReadOnly(true);
+    const FaixaFiltro *grupo = faixa(FaixaFiltro::Tipo::Grupo);
+    bool ok = false;
+    const int vinculo = grupo && doGrupoInicial ? grupo->chave1.toInt(&ok) : 0;
+    if (ok) {
+        grupos.setSelectSql(n("SELECT CODIGOANT, A_NOME FROM GRUPO2 WHERE A_VINCULO = :GRUPO ORDER BY A_NOME"));
+        grupos.setParam(n("GRUPO"), vinculo);
+    } else {
+        grupos.setSelectSql(n("SELECT CODIGOANT, A_NOME FROM GRUPO2 ORDER BY A_NOME"));
+    }
+    return LeItens(grupos, n("CODIGOANT"), n("A_NOME"));
+}
+
+void TFiltroDataAvaliacao::leSubGrupos()
+{
+    // the chosen group's sub-groups once the group range is narrowed, else all of them
+    const FaixaFiltro *grupo = faixa(FaixaFiltro::Tipo::Grupo);
+    m_itensSubGrupo = subGrupos(grupo && !grupo->Todos);
+}
+
+void TFiltroDataAvaliacao::w_SubGrupoClick(int indice)
+{
+    if (indice >= 0 && indice < int(m_itensSubGrupo.size()))
+        w_SubGrupo = m_itensSubGrupo[size_t(indice)].chave.toString();
+    emit alterado();
+}
+
+void TFiltroDataAvaliacao::TodosSubGrupoClick(bool marcado)
+{
+    TodosSubGrupo = marcado;
+    leSubGrupos();
+    if (marcado) {
+        const std::vector<ItemLookup> doGrupo = subGrupos(true);
+        if (!doGrupo.empty())
+            w_SubGrupo = doGrupo.front().chave.toString();
+    }
+    emit alterado();
+}
+
 bool TFiltroDataAvaliacao::marcada(const QString &caixa) const
 {
     const CaixaFiltro *c = this->caixa(caixa);

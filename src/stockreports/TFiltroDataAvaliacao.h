@@ -38,9 +38,16 @@ public:
     };
     static QString Consulta(const Escolha &e);
 
-    // " Sub-Grupo de Produtos ": "Todos" and the code.
+    // " Sub-Grupo de Produtos ": "Todos", the code and its pick, which lists by name, keyed by
+    // their codes, the sub-groups of the group range's first group once that range is
+    // narrowed, else every sub-group (read at each activation and each click on "Todos").
     bool TodosSubGrupo = true;
     QString w_SubGrupo;
+    const std::vector<ItemLookup> &itensSubGrupo() const { return m_itensSubGrupo; }
+    void w_SubGrupoClick(int indice);
+    // Ticking "Todos" preselects the first sub-group of that group.
+    void TodosSubGrupoClick(bool marcado);
+    void FormActivate() override;
 
     // The installation's option of the all-stocks inventory by INVENTARIO2 (config.ini
     // [Inventario] Inventario2TodosEstoques=S); tests replace it.
@@ -58,5 +65,9 @@ public:
 private:
     void FormCreate();
 
+    void leSubGrupos();
+    std::vector<ItemLookup> subGrupos(bool doGrupoInicial);
+
+    std::vector<ItemLookup> m_itensSubGrupo;
     std::unique_ptr<TRelInventarioProcedureA> m_relatorio;
 };

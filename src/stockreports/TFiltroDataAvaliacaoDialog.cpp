@@ -5,6 +5,7 @@
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,18 +22,14 @@ TFiltroDataAvaliacaoDialog::TFiltroDataAvaliacaoDialog(TFiltroDataAvaliacao &log
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
     setWindowTitle(logica.Caption);
-    auto *grupo = new QGroupBox(n(" Sub-Grupo de Produtos "), this);
-    auto *h = new QHBoxLayout(grupo);
-    m_subGrupo = new QLineEdit(grupo);
-    m_subGrupo->setObjectName(n("w_SubGrupo"));
-    m_todosSubGrupo = new QCheckBox(n("Todos"), grupo);
-    m_todosSubGrupo->setObjectName(n("cbTodosSubGrupo"));
-    h->addWidget(m_subGrupo, 1);
-    h->addWidget(m_todosSubGrupo);
-    areaFiltro()->addWidget(grupo);
-    connect(m_subGrupo, &QLineEdit::editingFinished, this, [this] { m_filtro.w_SubGrupo = m_subGrupo->text(); });
-    connect(m_todosSubGrupo, &QCheckBox::clicked, this,
-            [this](bool m) { executa([this, m] { m_filtro.TodosSubGrupo = m; }); });
+    m_subGrupo = &adicionaEscolhaCodigo(n(" Sub-Grupo de Produtos "), n("w_SubGrupo"), n("w_SubGrupoLista"),
+                                        n("cbTodosSubGrupo"), n("Todos"));
+    connect(m_subGrupo->codigo, &QLineEdit::editingFinished, this,
+            [this] { m_filtro.w_SubGrupo = m_subGrupo->codigo->text(); });
+    connect(m_subGrupo->lista, &QComboBox::activated, this,
+            [this](int i) { executa([this, i] { m_filtro.w_SubGrupoClick(i); }); });
+    connect(m_subGrupo->todos, &QCheckBox::clicked, this,
+            [this](bool m) { executa([this, m] { m_filtro.TodosSubGrupoClick(m); }); });
 
     QWidget *pagina = adicionaAba(n("SQL"));
     auto *v = new QVBoxLayout(pagina);
@@ -50,9 +47,7 @@ void TFiltroDataAvaliacaoDialog::atualizaProprios()
 {
     if (!m_sql)
         return;
-    m_subGrupo->setText(m_filtro.w_SubGrupo);
-    m_subGrupo->setEnabled(!m_filtro.TodosSubGrupo);
-    m_todosSubGrupo->setChecked(m_filtro.TodosSubGrupo);
+    mostraEscolha(*m_subGrupo, m_filtro.itensSubGrupo(), m_filtro.w_SubGrupo, m_filtro.TodosSubGrupo);
     m_sql->setPlainText(m_filtro.Memo1.join(u'\n'));
 }
 

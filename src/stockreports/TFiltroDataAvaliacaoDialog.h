@@ -2,13 +2,11 @@
 
 #include "reportkit/FiltroRelatorioDialog.h"
 
-class QCheckBox;
-class QLineEdit;
 class QPlainTextEdit;
 class TFiltroDataAvaliacao;
 
-// The window of the revaluation filter: the common groups, " Sub-Grupo de Produtos " (a code
-// and "Todos"), the page "SQL" and the buttons "&Tela", "&Impressora", "&Fechar".
+// The window of the revaluation filter: the common groups, " Sub-Grupo de Produtos " (a code,
+// its pick and "Todos"), the page "SQL" and the buttons "&Tela", "&Impressora", "&Fechar".
 class TFiltroDataAvaliacaoDialog : public FiltroRelatorioDialog {
     Q_OBJECT
 public:
@@ -19,8 +17,7 @@ protected:
 
 private:
     TFiltroDataAvaliacao &m_filtro;
-    QLineEdit *m_subGrupo = nullptr;
-    QCheckBox *m_todosSubGrupo = nullptr;
+    EscolhaCodigo *m_subGrupo = nullptr;
     QPlainTextEdit *m_sql = nullptr;
 };
 

@@ -8,6 +8,8 @@ TFiltroIntervDataDialog::TFiltroIntervDataDialog(TFiltroIntervData &logica, QWid
     : FiltroRelatorioDialog(logica, parent)
 {
     setWindowTitle(TFiltroIntervData::Titulo);
+    // a short dialog of two dates: Enter keeps to the field it is in
+    setEnterComoTab(false);
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
     atualiza();

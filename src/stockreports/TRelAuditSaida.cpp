@@ -68,38 +68,39 @@ TRelAuditSaida::TRelAuditSaida(Transaction &TransZelva, Transaction &TransFatura
     ReportBand &cab = columnHeader(10);
     m_mobilia.ColoreComCorRelatorio(cab);
     cab.label(n("CPS"), {0, 5, 12, 4}).bold();
-    cab.label(n("Paciente"), {12, 5, 40, 4}).bold();
-    cab.label(n("Leito"), {52, 5, 16, 4}).bold();
-    cab.label(n("Pres. Medica"), {68, 1, 62, 4}).bold();
-    cab.label(QStringLiteral("Solicitação"), {130, 1, 72, 4}).bold();
-    cab.label(QStringLiteral("Saída"), {202, 1, 72, 4}).bold();
-    cab.label(n("Dur. Total"), {274, 5, 12, 4}).bold();
+    cab.label(n("Paciente"), {12, 5, 36, 4}).bold();
+    cab.label(n("Leito"), {48, 5, 16, 4}).bold();
+    cab.label(n("Pres. Medica"), {64, 1, 58, 4}).bold();
+    cab.label(QStringLiteral("Solicitação"), {122, 1, 68, 4}).bold();
+    cab.label(QStringLiteral("Saída"), {190, 1, 68, 4}).bold();
+    cab.label(n("Dur. Total"), {258, 5, 14, 4}).bold();
 
     DataBand &corpo = detail(&m_linhas, 4);
     ReportBand &linha = corpo.band();
     linha.field(n("CPS"), {0, 0, 12, 4});
-    linha.field(n("PACIENTE"), {12, 0, 40, 4});
-    linha.field(n("LEITO"), {52, 0, 16, 4});
+    linha.field(n("PACIENTE"), {12, 0, 36, 4});
+    linha.field(n("LEITO"), {48, 0, 16, 4});
     const auto passo = [&](double x, const char *pre, bool comDuracao, const char *duracao) {
         const QString p = n(pre);
         cab.label(QStringLiteral("Cód"), {x, 5, 10, 4}).bold();
         cab.label(n("Data"), {x + 10, 5, 12, 4}).bold();
         cab.label(n("Hora"), {x + 22, 5, 8, 4}).bold();
-        cab.label(QStringLiteral("Usuário"), {x + 30, 5, 32, 4}).bold();
+        cab.label(QStringLiteral("Usuário"), {x + 30, 5, 28, 4}).bold();
         linha.field(p + n("CODIGO"), {x, 0, 10, 4}).format(n("0"));
         linha.field(p + n("DATA"), {x + 10, 0, 12, 4}).format(n("dd/mm/yy"));
         linha.field(p + n("HORA"), {x + 22, 0, 8, 4}).format(n("hh:nn"));
-        linha.field(p + n("NOME"), {x + 30, 0, 32, 4});
+        linha.field(p + n("NOME"), {x + 30, 0, 28, 4});
         if (comDuracao) {
-            cab.label(n("Dur."), {x + 62, 5, 10, 4}).bold();
-            linha.field(n(duracao), {x + 62, 0, 10, 4}).format(n("hh:nn"));
+            cab.label(n("Dur."), {x + 58, 5, 10, 4}).bold();
+            linha.field(n(duracao), {x + 58, 0, 10, 4}).format(n("hh:nn"));
         }
     };
-    passo(68, "PRE", false, nullptr);
-    passo(130, "SOL", true, "DURACAO1");
-    passo(202, "SAI", true, "DURACAO2");
-    linha.field(n("DURACAOTOTAL"), {274, 0, 12, 4}).format(n("hh:nn"));
-    linha.line(QLineF(0, 4, 286, 4));
+    passo(64, "PRE", false, nullptr);
+    passo(122, "SOL", true, "DURACAO1");
+    passo(190, "SAI", true, "DURACAO2");
+    linha.field(n("DURACAOTOTAL"), {258, 0, 14, 4}).format(n("hh:nn"));
+    // the row and its rule stay inside the landscape page's 277 mm
+    linha.line(QLineF(0, 4, 272, 4));
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::CorRelatorio1, {},
                       MobiliaRelatorio::PrimeiraLinha::Colorida);
     m_mobilia.Rodape(n("xRelAuditSaida"), MobiliaRelatorio::CorRodape::CorRelatorio);

@@ -337,3 +337,33 @@ TEST(TRoupaSujas, AuditTextNamesCreatorAndChanger)
 }
 
 } // namespace
+
+TEST(TRoupaSujas, ConfirmStandsOnTheFirstRowLeavingTheRowKeepsIt)
+{
+    AmbienteRouparia amb;
+    const QDate dia(2026, 5, 10);
+    amb.linha(dia.addDays(-1), QStringLiteral("10:00"), 2);
+    auto r = amb.abre();
+    r->DataEntrada = dia;
+    r->De = dia.addDays(-1);
+    r->Ate = dia;
+    r->HoraLancamento = QStringLiteral("15:00");
+    r->Filtra();
+    const auto nova = [&](double kg) {
+        r->Acoes().executa(AcoesCadastro::Incluir);
+        r->DigitaCCusto(QString::number(amb.ccusto));
+        r->DigitaLavanderia(QString::number(amb.lavanderia));
+        r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).setValue(kg);
+    };
+    const auto peso = [&] { return r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(); };
+    // the confirm button: the list read once more, on its first row (the day before)
+    nova(4.0);
+    r->Acoes().executa(AcoesCadastro::Salvar);
+    EXPECT_EQ(r->Lista.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(peso(), 2.0);
+    // a row posted by leaving it in the grid: the list stands on that row
+    nova(7.0);
+    r->Lista.post();
+    EXPECT_EQ(r->Lista.recordCount(), 3);
+    EXPECT_DOUBLE_EQ(peso(), 7.0);
+}

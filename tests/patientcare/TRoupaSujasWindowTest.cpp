@@ -5,12 +5,15 @@
 
 #include "patientcare/TRoupaSujas.h"
 #include "patientcare/TRoupaSujasWindow.h"
+#include "support/ConsultaFixa.h"
 #include "ui/DBGrid.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,38 @@ TEST(TRoupaSujasWindow, GridTitlesAndFilterReachTheList)
     // The cost centre's name beside its code is the row's.
     const auto *nome = w.findChildren<QComboBox *>().at(0);
     EXPECT_EQ(nome->currentText(), m->data(m->index(0, 3)).toString());
+}
+
+TEST(TRoupaSujasWindow, F1AndSpaceOpenTheCostCentrePickerOnlyWhileEditing)
+{
+    AmbienteDados a(TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")});
+    a.cria();
+    a.ctx.UsuarioEmUso = QStringLiteral("1");
+    a.dados->Acesso().open();
+    ConsultaFixa consulta;
+    const int outro = leNoutraConexao(a.dbs.zelva(), QStringLiteral("select max(ccusto) from ccusto")).toInt();
+    consulta.escolha = outro;
+    TRoupaSujasWindow w;
+    w.show();
+    auto *ccusto = w.findChild<QLineEdit *>(QStringLiteral("edCCusto"));
+    auto *lavanderia = w.findChild<QLineEdit *>(QStringLiteral("edLavanderia"));
+    ASSERT_TRUE(ccusto && lavanderia);
+    // browsing: the keys do nothing
+    QTest::keyClick(ccusto, Qt::Key_F1);
+    QTest::keyClick(w.grade(), Qt::Key_Space);
+    EXPECT_TRUE(consulta.pedidos.empty());
+
+    w.logica().Acoes().executa(AcoesCadastro::Incluir);
+    QTest::keyClick(lavanderia, Qt::Key_F1);
+    ASSERT_EQ(consulta.pedidos.size(), 1u);
+    EXPECT_EQ(consulta.pedidos.back().kind, QStringLiteral("CCUSTO"));
+    EXPECT_EQ(w.logica().Lista.fieldByName(QStringLiteral("CCUSTO")).asInteger(), outro);
+    EXPECT_EQ(ccusto->text(), QString::number(outro));
+    // Space in the grid; the row's cost centre goes to the picker as where to stand
+    QTest::keyClick(w.grade(), Qt::Key_Space);
+    ASSERT_EQ(consulta.pedidos.size(), 2u);
+    EXPECT_EQ(consulta.pedidos.back().preset.toInt(), outro);
+    w.logica().Acoes().executa(AcoesCadastro::Cancelar);
 }
 
 } // namespace

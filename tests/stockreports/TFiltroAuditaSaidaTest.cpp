@@ -125,6 +125,12 @@ TEST(TRelAuditSaida, AuditoriaDoEstoqueComNomesSempreNaTela)
     for (const char *t : {"Relatório Auditoria Saída de Produtos", "Pres. Medica", "Dur. Total", "xRelAuditSaida",
                           "01/03/2026", "31/03/2026", "02:15"})
         EXPECT_TRUE(a.gravada.textos.contains(n(t))) << t;
+    // eighteen columns on a landscape sheet: nothing runs past the right margin
+    const ReportDocument &doc = a.gravada.doc;
+    ASSERT_FALSE(doc.pages.empty());
+    const double direita = doc.pages.front().size.width() - doc.page.margins.right();
+    for (const ReportItem &item : doc.pages.front().items)
+        EXPECT_LE(item.rect.right(), direita + 0.01) << qPrintable(item.text);
 }
 
 TEST(TRelAuditSaida, SemBancoPrincipalOsNomesFicamVazios)
@@ -311,4 +317,40 @@ TEST(TRelCtrlLoteValidade, FiltrosDoDialogo)
     EXPECT_EQ(lotes(), QStringList{n("A1")});
     EXPECT_TRUE(l.f->RelCtrlLoteValidade().Produtos.selectSql()[3].startsWith(
         n("WHERE entra2.validade between '06/01/2026' and '06/30/2026'")));
+}
+
+TEST(TFiltroAuditaSaida, ListasDeFornecedorEGrupo)
+{
+    Lotes l;
+    const int sul =
+        l.zelva(n("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (0, 'DISTRIBUIDORA SUL', 1, 1) RETURNING FORNECEDOR")).toInt();
+    const int soros = l.zelva(n("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'SOROS') RETURNING A_GRUPO")).toInt();
+    const int antibioticos =
+        l.zelva(n("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'ANTIBIOTICOS') RETURNING A_GRUPO")).toInt();
+    l.f->FormActivate();
+
+    const auto posicao = [](const std::vector<ItemLookup> &itens, int chave) {
+        for (size_t i = 0; i < itens.size(); ++i)
+            if (itens[i].chave.toInt() == chave)
+                return int(i);
+        return -1;
+    };
+    // choosing a supplier in the pick writes its code
+    const int linha = posicao(l.f->itensFornecedor(), sul);
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(l.f->itensFornecedor()[size_t(linha)].nome, n("DISTRIBUIDORA SUL"));
+    l.f->w_FornecedorClick(linha);
+    EXPECT_EQ(l.f->w_Fornecedor, QString::number(sul));
+
+    // groups by name; leaving a group code narrows the list to it for the rest of the run
+    EXPECT_LT(posicao(l.f->itensGrupo(), antibioticos), posicao(l.f->itensGrupo(), soros));
+    l.f->w_GrupoClick(posicao(l.f->itensGrupo(), soros));
+    EXPECT_EQ(l.f->w_Grupo, QString::number(soros));
+    l.f->w_GrupoExit(QString::number(soros));
+    l.f->FormActivate();
+    ASSERT_EQ(l.f->itensGrupo().size(), 1u);
+    EXPECT_EQ(l.f->itensGrupo().front().nome, n("SOROS"));
+    // a typed code that is no number never reaches the group list's statement
+    EXPECT_THROW(l.f->w_GrupoExit(n("1 or 1=1")), std::exception);
+    EXPECT_EQ(l.f->itensGrupo().size(), 1u);
 }

@@ -242,3 +242,41 @@ TEST(TFiltroDataAvaliacao, SubGrupoDigitadoFicaUmLiteral)
     a.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_EQ(a.produtos(), std::vector<int>{a.protese});
 }
+
+TEST(TFiltroDataAvaliacao, SubGrupoEscolhidoNaListaDoGrupoInicial)
+{
+    Avaliacao a;
+    const auto subGrupo = [&](const char *nome, int codigo, const char *grupo) {
+        a.zelva(n("INSERT INTO GRUPO2 (A_GRUPO, A_VINCULO, CODIGOANT, A_NOME) "
+                  "VALUES (0, (SELECT A_GRUPO FROM GRUPO1 WHERE A_NOME = :G), :C, :N)"),
+                {{n("G"), n(grupo)}, {n("C"), codigo}, {n("N"), n(nome)}});
+    };
+    a.zelva(n("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'OUTRO')"));
+    subGrupo("SOROS", 12, "GERAL");
+    subGrupo("AMPOLAS", 7, "GERAL");
+    subGrupo("DE OUTRO GRUPO", 99, "OUTRO");
+    a.f->FormActivate();
+    const auto lista = [&] {
+        QStringList r;
+        for (const ItemLookup &i : a.f->itensSubGrupo())
+            r << QString::number(i.chave.toInt()) + u' ' + i.nome;
+        return r;
+    };
+    // every sub-group by name while the group range is whole
+    EXPECT_EQ(lista(), (QStringList{n("7 AMPOLAS"), n("99 DE OUTRO GRUPO"), n("12 SOROS")}));
+    // ticking "Todos" preselects the first sub-group of the range's first group
+    a.f->TodosSubGrupoClick(false);
+    a.f->TodosSubGrupoClick(true);
+    EXPECT_EQ(a.f->w_SubGrupo, n("7"));
+    // a narrowed group range: the pick offers that group's sub-groups only
+    a.f->faixa(FaixaFiltro::Tipo::Grupo)->Todos = false;
+    a.f->TodosSubGrupoClick(false);
+    EXPECT_EQ(lista(), (QStringList{n("7 AMPOLAS"), n("12 SOROS")}));
+    a.f->w_SubGrupoClick(1);
+    EXPECT_EQ(a.f->w_SubGrupo, n("12"));
+
+    a.zelva(n("UPDATE PRODUTOS SET SUBGRUPO = 12 WHERE NUMERO = :P"), {{n("P"), a.protese}});
+    a.f->TodosSubGrupo = false;
+    a.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_EQ(a.produtos(), std::vector<int>{a.protese});
+}

@@ -11,9 +11,12 @@
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -39,11 +42,19 @@ TEST(TelasAuditoriaLotes, DialogosMostramSeusControlesESaem)
     l.ambiente.dados->w_NumFarmacia = 1;
     SaidaGravada gravada;
 
+    const int fornecedor1 =
+        l.zelva(n("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (0, 'DROGARIA NORTE', 1, 1) RETURNING FORNECEDOR")).toInt();
+
     TFiltroIntervData interv(*l.ambiente.dados);
     interv.setSaida(&gravada);
     TFiltroIntervDataDialog d1(interv, nullptr);
     d1.show();
     EXPECT_EQ(d1.windowTitle(), n("Intervalo entre Datas"));
+    // no key preview here: Enter leaves the focus where it is
+    auto *inicio = d1.findChild<QWidget *>(n("w_Data1"));
+    inicio->setFocus();
+    QTest::keyClick(inicio, Qt::Key_Return);
+    EXPECT_EQ(d1.focusWidget(), inicio);
     captura(d1, "TFiltroIntervData");
     d1.findChild<QPushButton *>(n("BitBtn3"))->click();
     EXPECT_EQ(gravada.chamadas, QStringList{n("tela")});
@@ -52,14 +63,25 @@ TEST(TelasAuditoriaLotes, DialogosMostramSeusControlesESaem)
     audita.setSaida(&gravada);
     TFiltroAuditaSaidaDialog d2(audita, nullptr);
     d2.show();
+    d2.executa([&] { audita.FormActivate(); });
     EXPECT_FALSE(aVista(d2.findChild<QCheckBox *>(n("cbSomenteComSaldo"))));
     auto *todos = d2.findChild<QCheckBox *>(n("cbTodosFornecedor"));
     auto *fornecedor = d2.findChild<QLineEdit *>(n("w_Fornecedor"));
     ASSERT_TRUE(todos && fornecedor);
     EXPECT_FALSE(fornecedor->isEnabled());
+    EXPECT_EQ(d2.findChild<QGroupBox *>(n("w_Datas"))->title(), n(" Intervalo de Data de Vencimento"));
     todos->click();
     EXPECT_TRUE(fornecedor->isEnabled());
     EXPECT_FALSE(audita.TodosFornecedor);
+    // choosing in the supplier pick writes its code
+    auto *lista = d2.findChild<QComboBox *>(n("w_FornecedorLista"));
+    ASSERT_TRUE(lista);
+    const int linha = lista->findText(n("DROGARIA NORTE"));
+    ASSERT_GE(linha, 0);
+    lista->setCurrentIndex(linha);
+    emit lista->activated(linha);
+    EXPECT_EQ(fornecedor->text(), QString::number(fornecedor1));
+    EXPECT_EQ(audita.w_Fornecedor, QString::number(fornecedor1));
     todos->click();
     captura(d2, "TFiltroAuditaSaida");
     audita.Caption = TFiltroAuditaSaida::LoteValidade;
