@@ -46,13 +46,14 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget *paren
     m_zoomBox->addItems({QStringLiteral("Largura da página"), QStringLiteral("Página inteira"), QStringLiteral("100%")});
     QToolButton *print = button(QStringLiteral("&Imprimir"), QStringLiteral("Imprimir o relatório"));
     QToolButton *pdf = button(QStringLiteral("Salvar &PDF"), QStringLiteral("Salvar o relatório como PDF"));
-    QToolButton *planilha = button(QStringLiteral("Salvar P&lanilha"), QStringLiteral("Salvar o relatório como planilha do Excel"));
+    QToolButton *planilha = button(QStringLiteral("Salvar P&lanilha"), QStringLiteral("Salvar o relatório como planilha"));
     QToolButton *close = button(QStringLiteral("&Fechar"), QStringLiteral("Fechar a visualização"));
     for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_pageLabel, m_next, m_last, m_zoomBox})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(print);
     bar->addWidget(pdf);
+    bar->addWidget(planilha);
     bar->addWidget(close);
 
     m_view = new QLabel(this);

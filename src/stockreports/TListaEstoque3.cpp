@@ -60,7 +60,9 @@ TListaEstoque3::TListaEstoque3(Transaction &trZelva, TDados *dados)
     classe.header().field(QStringLiteral("NOMECLASSE"), {33, 1, 150, 4.5}).bold();
     classe.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
     for (const Coluna &c : cols) {
-        colunas.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold().alignRight();
+        ReportElement &h = colunas.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
+        if (c.x < 15 || c.x > 140)
+            h.alignRight();
         d.band().field(QString::fromLatin1(c.campo), {c.x, 0.25, c.largura, 4}).alignRight().named(
             QStringLiteral("q_") + QString::fromLatin1(c.campo));
     }
