@@ -1,4 +1,5 @@
 #include "ConsumoCC.h"
+#include "LinhasPorProduto.h"
 
 #include "stockreports/TAvisoPontoPedido.h"
 #include "stockreports/TAvisoPontoPedidoWindow.h"
@@ -68,18 +69,10 @@ struct Catalogo : ConsumoCC {
     }
     FaixaFiltro &faixa(FaixaFiltro::Tipo t) const { return *f->faixa(t); }
 
-    // Product -> the chosen columns of a computed listing.
     static std::map<int, QStringList> porProduto(const MemoryRowSource &m, const char *chave,
                                                  std::initializer_list<const char *> colunas)
     {
-        std::map<int, QStringList> r;
-        for (int i = 0; i < m.rowCount(); ++i) {
-            QStringList l;
-            for (const char *c : colunas)
-                l << m.at(i, m.indexOf(n(c))).toString();
-            r[m.at(i, m.indexOf(n(chave))).toInt()] = l;
-        }
-        return r;
+        return LinhasPorProduto(m, chave, colunas);
     }
 };
 
