@@ -10,6 +10,7 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "integrations/TelasIntegracoes.h"
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
@@ -81,10 +82,13 @@
 #include "patientcare/TelasRouparia.h"
 #include "patientcare/TelasAntibioticos.h"
 #include "patientcare/TOcupLeitoWindow.h"
+#include "patientcare/TSinteseTransfWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
+#include "ui/TFormPadraoWindow.h"
+#include "ui/TMostraMapaWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -154,6 +158,8 @@ int main(int argc, char **argv)
     RegistraTelasPedido();
     RegistraTelasCompras();
     RegistraTelasRelatoriosCompras();
+    RegistraTelasIntegracoes();
+    TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
     InstalaBancoImagens();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
@@ -292,6 +298,7 @@ int main(int argc, char **argv)
         ControleDeErroException(std::current_exception());
     }
 
+    TSinteseTransfWindow::descarta();
     TOcupLeitoWindow::descarta();
     DefineEscolhaAtendimento({});
     principal.reset();

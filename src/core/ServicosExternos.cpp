@@ -2,6 +2,7 @@
 #include "core/ServicosExternos.h"
 
 #include "core/ContextoSistema.h"
+#include "core/IniFile.h"
 #include "core/Mensagem.h"
 #include "core/TEmail.h"
 #include "core/TSGBD.h"
@@ -190,6 +191,14 @@ QStringList EnderecosAbertos()
 {
     std::lock_guard lock(g_abridorMutex);
     return g_enderecosAbertos;
+}
+
+QString ServidorMapas()
+{
+    const IniFile *config = ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr;
+    const QString servidor =
+        config ? config->readString(QStringLiteral("mapas"), QStringLiteral("servidor")).trimmed() : QString();
+    return servidor.isEmpty() ? ServidorMapasPadrao.toString() : servidor;
 }
 
 void AbreMapaEndereco(const QString &Endereco, const QString &Cidade, const QString &UF)

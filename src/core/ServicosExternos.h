@@ -46,6 +46,11 @@ void AbreMapaEndereco(const QString &Endereco, const QString &Cidade, const QStr
 // The map service's search page, without its query.
 inline constexpr QStringView EnderecoServicoMapas = u"https://mapas.tarnisco.com.br/mapas/busca.asp";
 
+// The street-map service of the map frame: config.ini [mapas] `servidor` (scheme and host,
+// without a trailing "/"), else ServidorMapasPadrao.
+inline constexpr QStringView ServidorMapasPadrao = u"https://www.google.com";
+QString ServidorMapas();
+
 // How addresses are opened in the system's browser or mail program: QtCore cannot, so the
 // program installs an opener from its window layer. Until one is installed an address is only
 // kept in EnderecosAbertos().

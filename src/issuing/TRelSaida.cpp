@@ -221,7 +221,6 @@ TRelSaida::TRelSaida(Transaction &tr, TDados *dados)
                  + TextoRecibo(wMemoProdVenda, wValor, Convert::toString(s1("A_NOME")).trimmed(), data);
     };
     afterPrint = [this](Report &) {
-        m_pedidoItem.reset();
         SaidaResumo.close();
         Saida3.close();
         Saida2.close();

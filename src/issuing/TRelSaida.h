@@ -6,6 +6,7 @@
 #include "reportkit/MobiliaRelatorio.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 
 #include <memory>
@@ -92,5 +93,6 @@ private:
     QString m_pedidoLinha, m_descricao, m_saidaLinha;
     bool m_itemKit = false;
     // The requested quantity of each line, prepared once per run.
-    std::unique_ptr<Query> m_pedidoItem;
+    // The request's quantity of each product, read with the request's pending items.
+    QHash<qint64, QString> m_quantidadesPedidas;
 };

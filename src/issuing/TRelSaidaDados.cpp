@@ -272,6 +272,7 @@ QString TRelSaida::leitoNaSaida(qint64 atendimento, const QDate &data, const QTi
 void TRelSaida::lePendentes()
 {
     m_pendentes.clear();
+    m_quantidadesPedidas.clear();
     const qint64 pedido = Convert::toInt64(s1("PEDIDO"));
     if (pedido == 0)
         return;
@@ -292,6 +293,10 @@ void TRelSaida::lePendentes()
     QStringList memo;
     for (q.open(); !q.eof(); q.next()) {
         const qint64 codigo = Convert::toInt64(q.value(QStringLiteral("CODIGO")));
+        // Each line prints what the request asked of its product: the product's first item, in
+        // the request's order (read here once instead of once per line).
+        if (!m_quantidadesPedidas.contains(codigo))
+            m_quantidadesPedidas.insert(codigo, numero(Convert::toDouble(q.value(QStringLiteral("QUANTIDADE")))));
         if (servidos.contains(codigo))
             continue;
         const QString nome = Convert::toString(q.value(QStringLiteral("A_NOME"))).trimmed();
@@ -311,21 +316,8 @@ void TRelSaida::lePendentes()
 QString TRelSaida::quantidadePedida(qint64 produto)
 {
     const qint64 pedido = Convert::toInt64(s1("PEDIDO"));
-    if (pedido != 0) {
-        if (!m_pedidoItem) {
-            m_pedidoItem = std::make_unique<Query>(m_zelva);
-            m_pedidoItem->setSql(QStringLiteral("SELECT FIRST 1 PV2.QUANTIDADE FROM PV2 WHERE PV2.NUMERO = :N AND PV2.CODIGO = :C\n"
-                                                "ORDER BY PV2.SEQUENCIA"));
-        }
-        Query &q = *m_pedidoItem;
-        q.close();
-        q.setParam(QStringLiteral("N"), pedido);
-        q.setParam(QStringLiteral("C"), produto);
-        q.open();
-        const QString r = q.eof() ? QStringLiteral("0") : numero(Convert::toDouble(q.value(QStringLiteral("QUANTIDADE"))));
-        q.close();
-        return r;
-    }
+    if (pedido != 0)
+        return m_quantidadesPedidas.value(produto, QStringLiteral("0"));
     const qint64 prescricao = Convert::toInt64(s1("PRESCRICAO"));
     Transaction *f = fatura();
     if (prescricao == 0 || !f)

@@ -3,6 +3,7 @@
 #include "patientcare/TEtiqueta3.h"
 #include "patientcare/TEtiquetaLeito.h"
 #include "patientcare/TEtiquetaUTI.h"
+#include "patientcare/TListaPacDepInt.h"
 #include "patientcare/TMapaDesocupacao.h"
 
 #include "core/ContextoSistema.h"
@@ -117,9 +118,10 @@ const char *const SqlTaxaAla =
 TOcupLeito::TOcupLeito(Transaction &fatura, Transaction *imagens, TDados *dados, QObject *parent)
     : QObject(parent), LeitoPac(fatura), Alas(fatura), Leitos(fatura), LeitosOcupLeito4(fatura), preinternados(fatura),
       PacientesEmergencia(fatura), PacientesAmbulatorio(fatura), TaxaOcupacao(fatura), Tx_Ocupacao_Ala(fatura),
-      m_fatura(fatura), m_imagens(imagens), m_dados(dados)
+      Inter2(fatura), m_fatura(fatura), m_imagens(imagens), m_dados(dados)
 {
     montaListas();
+    montaInter2();
     instalaCalculos();
     titulos();
     Timer.setInterval(75);

@@ -19,6 +19,7 @@ class TDados;
 class TEtiqueta3;
 class TEtiquetaLeito;
 class TEtiquetaUTI;
+class TListaPacDepInt;
 class TMapaDesocupacao;
 class Transaction;
 struct EtiquetaPaciente;
@@ -179,12 +180,55 @@ public:
     // Codes of user.ini [ala] codala with AlaPorEstoque "S"; empty means no restriction.
     QList<qint64> AlasDoEstoque() const;
 
+    // ---- board actions
+    // "Altas Parciais": the treatments of the current inpatient's internment with the
+    // discharge dates by team; only the five dates are ever written.
+    Dataset Inter2;
+    // Follows the inpatient (or pre-admitted) grid's row when AltasParciais is "S".
+    void AbreInter2(Grade grade = Grade::Pacientes);
+    bool AlterarInter2Habilitado();
+    bool GravarInter2Habilitado() const { return Inter2.isEditing(); }
+    void AlterarInter2Click();
+    void GravarInter2Click();
+    void CancelarInter2Click();
+
+    // The attendance of the current inpatient on the inpatient page, otherwise of the bed
+    // grid's current row; 0 without one.
+    qint64 AtendimentoAtual();
+    // "Mudar Paciente de Leito": enabled by the right "Sintese de Transferência".
+    bool MudarPacienteLeitoHabilitado();
+    // "Mudar Paciente de Leito" and "Transferência": the account row on the attendance, then
+    // the synthesis screen (AbreSinteseTransf) on it with a new placement.
+    void MudarPacienteLeitoClick();
+    std::function<void(qint64)> AbreSinteseTransf;
+    // "Ficha de Beira Leito" of AtendimentoAtual().
+    void FichaBeiraLeitoClick();
+    // "Reavaliação": the current emergency attendance in progress (state 3) becomes state 8.
+    void ReavaliacaoClick();
+
+    // The tick boxes of the bottom bar the reports read.
+    bool DiretoImpressora = false;
+    bool OrdenarPorAla = false;
+    bool ExibirProfissional = false;
+    bool MapaLeitosVagos = false;
+    bool OrdenarPorProfissional = false;
+    // The two orders exclude each other: ticking one unticks the other.
+    void OrdenarPorAlaClick(bool marcado);
+    void OrdenarPorProfissionalClick(bool marcado);
+    // "Pacientes Internados": the vacant-bed report or today's inpatient list.
+    void PacientesInternadosClick();
+    TListaPacDepInt *ListaPacDepInt() const { return m_listaPacDepInt.get(); }
+    // Prints a report at once ("Direto p/ Impressora").
+    std::function<void(Report &)> ImprimeRelatorio;
+    bool recarregaAoAtivar() const { return m_recarrega; }
+
 signals:
     void mudouPagina(int pagina);
     void mudouTotal(int total);
 
 private:
     void montaListas();
+    void montaInter2();
     void titulos();
     void instalaCalculos();
     void calculaPaciente(Dataset &d);
@@ -229,4 +273,5 @@ private:
     std::unique_ptr<TEtiquetaUTI> m_etiquetaUTI;
     std::unique_ptr<TEtiquetaLeito> m_etiquetaLeito;
     std::unique_ptr<TMapaDesocupacao> m_mapaDesocupacao;
+    std::unique_ptr<TListaPacDepInt> m_listaPacDepInt;
 };

@@ -6,6 +6,9 @@
 #include "core/TSGBD.h"
 #include "patientcare/TOcupLeito.h"
 #include "patientcare/TOcupLeitoDelegate.h"
+#include "patientcare/TSinteseTransfWindow.h"
+#include "report/ReportPrinter.h"
+#include "ui/FieldBinder.h"
 #include "report/Report.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPreviewWindow.h"
@@ -22,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -76,15 +80,7 @@ TOcupLeitoWindow::TOcupLeitoWindow(QWidget *parent) : QDialog(parent)
     tsEmergencia->setObjectName(QStringLiteral("tsEmergencia"));
     m_paginas->addTab(tsEmergencia, QStringLiteral("Emergência"));
     m_paginas->addTab(montaMapa(), QStringLiteral("Distribuição"));
-    m_paginas->addTab(grade(m_paginas, QStringLiteral("DBGrid7"),
-                            {QStringLiteral("ESTADO"), QStringLiteral("CORONAVIRUS"), QStringLiteral("PRESCRICAO"),
-                             QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CODIGOCPS"),
-                             QStringLiteral("NOMEPACIENTE"), QStringLiteral("NOMECONVENIO"),
-                             QStringLiteral("NOMEPROFISSIONAL"), QStringLiteral("CID10"), QStringLiteral("TEMPERATURA"),
-                             QStringLiteral("PAS"), QStringLiteral("PAD"), QStringLiteral("FC"), QStringLiteral("FR"),
-                             QStringLiteral("SO2")},
-                            int(TOcupLeito::Grade::Emergencia)),
-                      QStringLiteral("Emergência"));
+    m_paginas->addTab(montaEmergencia(), QStringLiteral("Emergência"));
     m_paginas->addTab(grade(m_paginas, QStringLiteral("DBGrid8"),
                             {QStringLiteral("ESTADO"), QStringLiteral("A_DATAFAT"), QStringLiteral("A_HORA"),
                              QStringLiteral("CODIGOCPS"), QStringLiteral("NOMEPACIENTE"), QStringLiteral("MEDRESP"),
@@ -93,15 +89,21 @@ TOcupLeitoWindow::TOcupLeitoWindow(QWidget *parent) : QDialog(parent)
                       QStringLiteral("Ambulatorio"));
     for (int i = 0; i < m_paginas->count(); ++i)
         m_paginas->setTabVisible(i, l.paginaVisivel(i));
+    if (auto *pre = findChild<DBGrid *>(QStringLiteral("DBGrid5")); pre && l.altasparciais == u"S")
+        connect(pre, &QAbstractItemView::clicked, this,
+                [this] { protege([this] { m_logica->AbreInter2(TOcupLeito::Grade::PreInternados); }); });
     m_paginas->setCurrentIndex(TOcupLeito::Internados);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(montaTopo());
     layout->addWidget(m_paginas, 1);
     layout->addWidget(montaRodape());
+    layout->addWidget(montaRelatorios());
 
     l.Fechar = [this] { reject(); };
     l.MostraRelatorio = [this](Report &r) { ReportPreviewWindow::preview(r.prepare(), this); };
+    l.ImprimeRelatorio = [this](Report &r) { ReportPreviewWindow::previewOrPrint(r.prepare(), true, this); };
+    l.AbreSinteseTransf = [this](qint64 atendimento) { TSinteseTransfWindow::abreNoAtendimento(this, atendimento); };
     l.MostraBusca = [this](const QString &texto) {
         const QSignalBlocker bloqueio(m_busca);
         m_busca->setText(texto);
@@ -187,6 +189,12 @@ QWidget *TOcupLeitoWindow::montaTopo()
     auto *limpar = new QPushButton(QStringLiteral("Limpar Consulta"), m_topo);
     h->addWidget(limpar);
     h->addStretch();
+    auto *ajuda = new QToolButton(m_topo);
+    ajuda->setObjectName(QStringLiteral("BotaoAjuda"));
+    ajuda->setText(QStringLiteral("?"));
+    ajuda->setToolTip(QStringLiteral("Ajuda do Sistema"));
+    h->addWidget(ajuda);
+    connect(ajuda, &QToolButton::clicked, this, [] { protege([] { ChamaManual(QStringLiteral("445")); }); });
 
     connect(m_busca, &QLineEdit::textEdited, this, [this](const QString &texto) {
         // Typed in upper case, as the names are stored.
@@ -231,7 +239,114 @@ QWidget *TOcupLeitoWindow::montaInternados()
         temperatura();
     });
     connect(&d, &Dataset::reset, this, temperatura);
-    return m_pacientes;
+    menuDeAcoes(m_pacientes);
+    auto *pagina = new QWidget(m_paginas);
+    auto *h = new QHBoxLayout(pagina);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(m_pacientes, 1);
+    if (m_logica->altasparciais == u"S")
+        h->addWidget(montaAltasParciais(pagina));
+    return pagina;
+}
+
+QWidget *TOcupLeitoWindow::montaAltasParciais(QWidget *pai)
+{
+    TOcupLeito &l = *m_logica;
+    auto *painel = new QFrame(pai);
+    painel->setObjectName(QStringLiteral("PanelAltasParciais"));
+    painel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    painel->setFixedWidth(300);
+    auto *v = new QVBoxLayout(painel);
+    auto *titulo = new QLabel(QStringLiteral("Altas Parciais"), painel);
+    pintaTitulo(titulo);
+    titulo->setAlignment(Qt::AlignCenter);
+    v->addWidget(titulo);
+    auto *tratamentos = grade(painel, QStringLiteral("DBGridInter2"), {QStringLiteral("A_DATA"), QStringLiteral("NOME")}, -1);
+    tratamentos->setDataset(&l.Inter2);
+    v->addWidget(tratamentos, 1);
+    auto *vinculo = new FieldBinder(l.Inter2, painel);
+    auto *form = new QGridLayout;
+    int linha = 0;
+    for (const auto &[rotulo, campo] : {std::pair{"Médico", "ALTAMEDICO"}, std::pair{"Farmácia", "ALTAFARMACIA"},
+                                        std::pair{"Auditoria", "ALTAAUDITOR"}}) {
+        auto *caixa = new QLineEdit(painel);
+        caixa->setObjectName(QString::fromLatin1(campo));
+        vinculo->bind(caixa, QString::fromLatin1(campo));
+        form->addWidget(new QLabel(QString::fromUtf8(rotulo), painel), linha, 0);
+        form->addWidget(caixa, linha++, 1);
+    }
+    v->addLayout(form);
+    auto *botoes = new QHBoxLayout;
+    auto *alterar = new QPushButton(QStringLiteral("Alterar"), painel);
+    auto *gravar = new QPushButton(QStringLiteral("Gravar"), painel);
+    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), painel);
+    auto *transferencia = new QPushButton(QStringLiteral("Transferência"), painel);
+    for (QPushButton *b : {alterar, gravar, cancelar})
+        botoes->addWidget(b);
+    v->addLayout(botoes);
+    v->addWidget(transferencia);
+    const auto estados = [this, alterar, gravar, cancelar] {
+        protege([&] {
+            alterar->setEnabled(m_logica->AlterarInter2Habilitado());
+            gravar->setEnabled(m_logica->GravarInter2Habilitado());
+            cancelar->setEnabled(m_logica->GravarInter2Habilitado());
+        });
+    };
+    connect(&l.Inter2, &Dataset::stateChanged, this, estados);
+    connect(&l.Inter2, &Dataset::reset, this, estados);
+    connect(alterar, &QPushButton::clicked, this, [this] { protege([this] { m_logica->AlterarInter2Click(); }); });
+    connect(gravar, &QPushButton::clicked, this, [this] { protege([this] { m_logica->GravarInter2Click(); }); });
+    connect(cancelar, &QPushButton::clicked, this, [this] { protege([this] { m_logica->CancelarInter2Click(); }); });
+    connect(transferencia, &QPushButton::clicked, this, [this] { protege([this] { m_logica->MudarPacienteLeitoClick(); }); });
+    connect(m_pacientes, &QAbstractItemView::clicked, this,
+            [this] { protege([this] { m_logica->AbreInter2(TOcupLeito::Grade::Pacientes); }); });
+    estados();
+    return painel;
+}
+
+void TOcupLeitoWindow::menuDeAcoes(DBGrid *grid)
+{
+    auto *menu = new QMenu(grid);
+    QAction *mudar = menu->addAction(QStringLiteral("Mudar Paciente de Leito"), this,
+                                     [this] { protege([this] { m_logica->MudarPacienteLeitoClick(); }); });
+    menu->addAction(QStringLiteral("Ficha de Beira Leito"), this,
+                    [this] { protege([this] { m_logica->FichaBeiraLeitoClick(); }); });
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, mudar] { protege([&] { mudar->setEnabled(m_logica->MudarPacienteLeitoHabilitado()); }); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [grid, menu](const QPoint &p) {
+        if (auto *m = qobject_cast<DatasetModel *>(grid->model()); m && grid->indexAt(p).isValid())
+            m->moveDatasetTo(grid->indexAt(p).row());
+        menu->popup(grid->viewport()->mapToGlobal(p));
+    });
+}
+
+QWidget *TOcupLeitoWindow::montaEmergencia()
+{
+    auto *pagina = new QWidget(m_paginas);
+    auto *v = new QVBoxLayout(pagina);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *barra = new QWidget(pagina);
+    pintaTitulo(barra);
+    auto *h = new QHBoxLayout(barra);
+    h->addWidget(new QLabel(QStringLiteral("Emergência"), barra));
+    h->addStretch();
+    auto *reavaliacao = new QPushButton(QStringLiteral("Reavaliação"), barra);
+    reavaliacao->setObjectName(QStringLiteral("BotaoReavaliacao"));
+    reavaliacao->setToolTip(QStringLiteral("Pronto para Reavaliação"));
+    h->addWidget(reavaliacao);
+    v->addWidget(barra);
+    v->addWidget(grade(pagina, QStringLiteral("DBGrid7"),
+                       {QStringLiteral("ESTADO"), QStringLiteral("CORONAVIRUS"), QStringLiteral("PRESCRICAO"),
+                        QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CODIGOCPS"),
+                        QStringLiteral("NOMEPACIENTE"), QStringLiteral("NOMECONVENIO"),
+                        QStringLiteral("NOMEPROFISSIONAL"), QStringLiteral("CID10"), QStringLiteral("TEMPERATURA"),
+                        QStringLiteral("PAS"), QStringLiteral("PAD"), QStringLiteral("FC"), QStringLiteral("FR"),
+                        QStringLiteral("SO2")},
+                       int(TOcupLeito::Grade::Emergencia)),
+                 1);
+    connect(reavaliacao, &QPushButton::clicked, this, [this] { protege([this] { m_logica->ReavaliacaoClick(); }); });
+    return pagina;
 }
 
 QWidget *TOcupLeitoWindow::montaUnidades()
@@ -258,6 +373,7 @@ QWidget *TOcupLeitoWindow::montaUnidades()
                       QStringLiteral("PRESCRICAO"), QStringLiteral("EXAMES")},
                      int(TOcupLeito::Grade::Leitos));
     g->addWidget(m_leitos, 1, 1);
+    menuDeAcoes(m_leitos);
 
     m_detalhes = new QLabel(pagina);
     m_detalhes->setTextFormat(Qt::PlainText);
@@ -441,6 +557,48 @@ QWidget *TOcupLeitoWindow::montaRodape()
     return rodape;
 }
 
+QWidget *TOcupLeitoWindow::montaRelatorios()
+{
+    TOcupLeito *l = m_logica.get();
+    auto *rodape = new QWidget(this);
+    auto *h = new QHBoxLayout(rodape);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch();
+    const auto caixa = [&](const char *nome, const char *dica) {
+        auto *c = new QCheckBox(QString::fromUtf8(dica), rodape);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setToolTip(QString::fromUtf8(dica));
+        h->addWidget(c);
+        return c;
+    };
+    QCheckBox *direto = caixa("cbDireto", "Direto p/ Impressora");
+    QCheckBox *porAla = caixa("cbOrdenarAla", "Ordenar por ALa");
+    QCheckBox *profissional = caixa("cbExibirProfissional", "Exibir Profissional");
+    QCheckBox *vagos = caixa("cbLeitosVagos", "Mapa de Leitos Vagos.");
+    QCheckBox *porProfissional = caixa("cbOrdenarProfissional", "Ordenar por Profissional");
+    auto *internados = new QPushButton(QStringLiteral("Pacientes Internados"), rodape);
+    internados->setObjectName(QStringLiteral("BotaoPacientesInternados"));
+    h->addWidget(internados);
+    connect(direto, &QCheckBox::toggled, this, [l](bool on) { l->DiretoImpressora = on; });
+    connect(profissional, &QCheckBox::toggled, this, [l](bool on) { l->ExibirProfissional = on; });
+    connect(vagos, &QCheckBox::toggled, this, [l](bool on) { l->MapaLeitosVagos = on; });
+    const auto ordens = [l, porAla, porProfissional] {
+        const QSignalBlocker a(porAla), b(porProfissional);
+        porAla->setChecked(l->OrdenarPorAla);
+        porProfissional->setChecked(l->OrdenarPorProfissional);
+    };
+    connect(porAla, &QCheckBox::toggled, this, [l, ordens](bool on) {
+        l->OrdenarPorAlaClick(on);
+        ordens();
+    });
+    connect(porProfissional, &QCheckBox::toggled, this, [l, ordens](bool on) {
+        l->OrdenarPorProfissionalClick(on);
+        ordens();
+    });
+    connect(internados, &QPushButton::clicked, this, [l] { protege([l] { l->PacientesInternadosClick(); }); });
+    return rodape;
+}
+
 void TOcupLeitoWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -462,6 +620,8 @@ void TOcupLeitoWindow::done(int r)
 
 bool TOcupLeitoWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease && watched == m_pacientes)
+        protege([this] { m_logica->AbreInter2(TOcupLeito::Grade::Pacientes); });
     if (event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
         if (watched == m_busca && tecla->key() == Qt::Key_Escape) {

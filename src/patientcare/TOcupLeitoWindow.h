@@ -47,6 +47,10 @@ private:
     QWidget *montaUnidades();
     QWidget *montaMapa();
     QWidget *montaRodape();
+    QWidget *montaAltasParciais(QWidget *pai);
+    QWidget *montaEmergencia();
+    QWidget *montaRelatorios();
+    void menuDeAcoes(DBGrid *grid);
     DBGrid *grade(QWidget *pai, const QString &nome, const QStringList &colunas, int grade);
     void atualizaMapa();
     void atualizaDetalhesLeito();

@@ -7,6 +7,7 @@
 #include "core/FuncoesValidacao.h"
 #include "core/HttpCliente.h"
 #include "core/ServicosExternos.h"
+#include "core/TDadosCEP.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
 #include "data/Query.h"
@@ -17,8 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-// The address from the postal code (the postal-code database first, then the outside web
-// service), and the small shell actions around the address, the e-mail and the photograph.
+// The address from the postal code (the postal-code database, or the main one without it;
+// then the outside web service), and the small shell actions around the address, the e-mail
+// and the photograph.
 
 namespace {
 
@@ -38,29 +40,23 @@ QString textoJson(const QString &valor)
 
 bool TCad_Usuario::enderecoDaBase(const QString &cep, bool novo)
 {
-    Database *banco = m_ctx.sgbd ? m_ctx.sgbd->CEP() : nullptr;
-    if (!banco)
+    if (!m_ctx.sgbd)
         return false;
-    Transaction tr(*banco);
-    Query q(tr);
-    q.setSql(QStringLiteral("SELECT * FROM BUSCAENDERECOPORCEP(:CEP)"));
-    q.setParam(QStringLiteral("CEP"), cep);
-    q.open();
-    if (q.eof())
+    const std::optional<TDadosCEP::Endereco> achado = TDadosCEP(*m_ctx.sgbd).Logradouro(cep);
+    if (!achado)
         return false;
-    const auto achado = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
     Field &uf = Usuario.fieldByName(QStringLiteral("UF"));
     Field &cidade = Usuario.fieldByName(QStringLiteral("CIDADE"));
     Field &bairro = Usuario.fieldByName(QStringLiteral("BAIRRO"));
     Field &endereco = Usuario.fieldByName(QStringLiteral("ENDERECO"));
     if (novo || vazio(uf))
-        uf.setValue(achado("UF"));
+        uf.setValue(achado->UF);
     if (novo || vazio(cidade))
-        cidade.setValue(achado("CIDADE").left(20));
+        cidade.setValue(achado->CIDADE.left(20));
     if (vazio(bairro))
-        bairro.setValue(achado("BAIRRO").left(20));
+        bairro.setValue(achado->BAIRRO.left(20));
     if (vazio(endereco))
-        endereco.setValue(achado("ENDERECO").left(50));
+        endereco.setValue(achado->ENDERECO.left(50));
     return true;
 }
 

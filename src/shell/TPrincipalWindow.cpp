@@ -1,6 +1,7 @@
 #include "shell/TPrincipalWindow.h"
 
 #include "shell/MenuPrincipalWindow.h"
+#include "shell/TSMSWindow.h"
 
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
@@ -153,6 +154,7 @@ TPrincipalWindow::TPrincipalWindow(ContextoSistema &ctx, const QStringList &argu
     setAcaoBotao(QStringLiteral("Opcao04x"), [this] { m_menu->executa(0, 0); });
     setAcaoBotao(QStringLiteral("Opcao01x"), [this] { m_menu->executa(1, 0); });
     setAcaoBotao(QStringLiteral("SpeedButton7"), [this] { m_menu->executa(1, 3); });
+    setAcaoBotao(QStringLiteral("BotaoSMS"), [this] { TSMSWindow::Abre(this); });
 
     connect(m_logica, &TPrincipal::mudou, this, &TPrincipalWindow::aplicaTela);
     connect(m_logica, &TPrincipal::maximizar, this, &TPrincipalWindow::maximiza);

@@ -3,9 +3,16 @@
 
 #include "shell/CadastroTeste.h"
 
+#include "core/ServicosExternos.h"
 #include "data/DbError.h"
+#include "ui/TFormPadraoWindow.h"
+#include "ui/TMostraMapaWindow.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -294,6 +301,52 @@ TEST_F(TFormPadraoTest, ListTitleClickOrdersByTheColumnAndFlipsTheDirection)
     f.ListaDados.locate("CODIGO", 2);
     f.ListaEscolhida();
     EXPECT_EQ(f.chave(), 2);
+}
+
+// A register whose descendant names its address columns shows the page "Mapa"; showing it
+// opens the map of the record's city and postal code in the browser.
+TEST_F(TFormPadraoTest, MapPageOpensTheRecordsMapInTheBrowser)
+{
+    amb.a.dbs.zelva().executeImmediate(
+        "ALTER TABLE CADTESTE ADD CIDADE VARCHAR(30), ADD UF CHAR(2), ADD CEP VARCHAR(8), ADD NUMERO VARCHAR(6)");
+    amb.a.dbs.zelva().executeImmediate(
+        "UPDATE CADTESTE SET CIDADE = 'FEIRA DE SANTANA', UF = 'BA', CEP = '44001000', NUMERO = '7' WHERE CODIGO = 1500");
+    amb.a.dados->MudaEmpresa(1);
+    amb.a.ctx.UsuarioEmUso = QStringLiteral("1");
+    QStringList abertos;
+    DefineAbridorEnderecos([&abertos](const QString &e) { abertos << e; });
+    TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
+    auto *logica = new TCadTeste(amb.a.sgbd->TransZelva());
+    logica->Cidade = QStringLiteral("CIDADE");
+    logica->UF = QStringLiteral("UF");
+    logica->Cep = QStringLiteral("CEP");
+    logica->Numero = QStringLiteral("NUMERO");
+    {
+        TFormPadraoWindow w(logica);
+        w.CarregaForm();
+        w.resize(800, 500);
+        w.show();
+        QWidget *mapa = w.findChild<QWidget *>(QStringLiteral("tsMapa"));
+        ASSERT_NE(mapa, nullptr);
+        ASSERT_TRUE(w.PC_Principal()->isTabVisible(w.PC_Principal()->indexOf(mapa)));
+        w.PC_Principal()->setCurrentWidget(mapa);
+        ASSERT_EQ(abertos.size(), 1);
+        EXPECT_EQ(abertos[0], ServidorMapas() + QStringLiteral("/maps?q=BRASIL;FEIRA DE SANTANA - BA;44001.000"));
+        auto *frame = mapa->findChild<TMostraMapaWindow *>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->Endereco()->text().contains(QStringLiteral("FEIRA DE SANTANA")));
+        // The route starts at the company's address.
+        frame->BtComoChegar()->click();
+        ASSERT_EQ(abertos.size(), 2);
+        EXPECT_TRUE(abertos[1].contains(QStringLiteral("saddr=30140.002,BELO+HORIZONTE+MG,AVENIDA+BRASIL,BRASIL")))
+            << abertos[1].toStdString();
+        EXPECT_TRUE(abertos[1].contains(QStringLiteral("&daddr=44001.000,FEIRA+DE+SANTANA+BA,BRASIL")));
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+            w.grab().save(QDir(pasta).filePath(QStringLiteral("mapa.png")));
+    }
+    TFormPadraoWindow::mostraMapa = nullptr;
+    DefineAbridorEnderecos(nullptr);
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "shell/TAboutBoxWindow.h"
 #include "shell/TPrincipalWindow.h"
+#include "shell/TSMSWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
 #include "ui/DBGrid.h"
@@ -12,7 +13,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QDir>
 #include <QMdiArea>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTabWidget>
+#include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QMdiSubWindow>
 #include <QStackedWidget>
@@ -269,3 +276,35 @@ TEST(TPrincipalWindow, AboutBoxShowsConnectionsAndRollsUpOnClose)
 }
 
 } // namespace
+
+TEST(TPrincipalWindow, SmsButtonOpensTheMessageWindowAtTheTopRight)
+{
+    JanelaPrincipal a;
+    a.abre();
+    TPrincipalWindow &w = *a.janela;
+    ASSERT_TRUE(espera([&] { return a.ctx.UsuarioEmUso == u"1"; }));
+
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto *sms = qobject_cast<TSMSWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(sms, nullptr);
+        EXPECT_TRUE(espera([sms] { return sms->height() == TSMSWindow::AlturaAberta; }));
+        EXPECT_EQ(sms->windowTitle(), "Envio de SMS");
+        EXPECT_EQ(sms->pos(), QPoint(w.geometry().left() + w.width() - 360, w.geometry().top() + 94));
+        EXPECT_EQ(sms->enviadopor()->text(), "ADMINISTRADOR");
+        EXPECT_EQ(sms->padrao()->count(), 3);
+        sms->paginas()->setCurrentIndex(1);
+        emit sms->padrao()->itemDoubleClicked(sms->padrao()->item(2));
+        EXPECT_EQ(sms->paginas()->currentIndex(), 0);
+        EXPECT_EQ(sms->mensagem()->toPlainText(), "Por favor me ligue");
+        sms->telefone()->setText(QStringLiteral("31991234567"));
+        EXPECT_EQ(sms->telefone()->text(), "(31)99123-4567");
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+            sms->grab().save(QDir(pasta).filePath(QStringLiteral("sms.png")));
+        visto = true;
+        sms->BtFechar()->click();
+    });
+    w.botao(QStringLiteral("BotaoSMS"))->click();
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(a.prompter.shown.empty());
+}

@@ -1,0 +1,56 @@
+/*
+ * The stock movement lines the pharmacy reports to the health ministry's pharmaceutical
+ * assistance service: one row per entry line (DSENTRADA) and per exit line (DSSAIDA), with the
+ * cost centre standing for the unit's CNES code. An exit with CLIFOR is a dispensation to that
+ * patient (PACIENTE.CODIGOPAC of the main database), one without it a plain exit. The
+ * installation's feed fills them; the export screen only reads them.
+ */
+
+CREATE TABLE DSENTRADA (
+    INDICE      INTEGER NOT NULL,
+    DATA        TIMESTAMP NOT NULL,
+    CCUSTO      INTEGER,
+    PRODUTO     INTEGER NOT NULL,
+    TOTAL       NUMERIC(18,4),
+    VALIDADE    TIMESTAMP,
+    LOTE        VARCHAR(15),
+    QUANTIDADE  NUMERIC(18,4),
+    CONSTRAINT PK_DSENTRADA PRIMARY KEY (INDICE)
+);
+
+CREATE TABLE DSSAIDA (
+    INDICE      INTEGER NOT NULL,
+    DATA        TIMESTAMP NOT NULL,
+    CCUSTO      INTEGER,
+    PRODUTO     INTEGER NOT NULL,
+    TOTAL       NUMERIC(18,4),
+    VALIDADE    TIMESTAMP,
+    LOTE        VARCHAR(15),
+    QUANTIDADE  NUMERIC(18,4),
+    CLIFOR      INTEGER,
+    CONSTRAINT PK_DSSAIDA PRIMARY KEY (INDICE)
+);
+
+CREATE INDEX IX_DSENTRADA_DATA ON DSENTRADA (DATA);
+CREATE INDEX IX_DSSAIDA_DATA ON DSSAIDA (DATA);
+
+CREATE SEQUENCE GEN_DSENTRADA;
+CREATE SEQUENCE GEN_DSSAIDA;
+
+SET TERM ^ ;
+
+CREATE TRIGGER DSENTRADA_BI FOR DSENTRADA ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.INDICE IS NULL) THEN
+        NEW.INDICE = NEXT VALUE FOR GEN_DSENTRADA;
+END^
+
+CREATE TRIGGER DSSAIDA_BI FOR DSSAIDA ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.INDICE IS NULL) THEN
+        NEW.INDICE = NEXT VALUE FOR GEN_DSSAIDA;
+END^
+
+SET TERM ; ^

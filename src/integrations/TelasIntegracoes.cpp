@@ -1,0 +1,16 @@
+#include "integrations/TelasIntegracoes.h"
+
+#include "core/ContextoSistema.h"
+#include "integrations/THorus.h"
+#include "integrations/THorusWindow.h"
+#include "ui/MenuPrincipal.h"
+
+void RegistraTelasIntegracoes()
+{
+    MenuPrincipal::registraTela(QStringLiteral("THorus"), {[](QWidget *dono) -> QWidget * {
+                                    ContextoSistema &ctx = ContextoSistema::atual();
+                                    return new THorusWindow(new THorus(*ctx.sgbd, ctx), dono);
+                                },
+                                                           {},
+                                                           {}});
+}
