@@ -70,6 +70,7 @@
 #include "stockreports/TFiltroLivroDialog.h"
 #include "stockreports/TFiltroCentroCustoDialog.h"
 #include "stockreports/TelasListagensEstoque.h"
+#include "stockreports/TelasListagensCatalogo.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
@@ -200,6 +201,8 @@ int main(int argc, char **argv)
     RegistraTelasMovimentoEstoque();
     RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
+    RegistraTelasListagensCatalogo();
+    PerfilUsuarioWindow::setAvisoPontoPedido(&MostraAvisoPontoPedido);
     RegistraTelaBuscaLote();
     RegistraExportaContabil();
     // The product's consumption chart, last purchases and balance chart, one of each.

@@ -1,5 +1,7 @@
 #include "report/ReportPreviewWindow.h"
 
+#include "report/XlsxRenderer.h"
+
 #include "report/PagePainter.h"
 #include "report/PdfRenderer.h"
 #include "report/ReportPrinter.h"
@@ -44,12 +46,14 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget *paren
     m_zoomBox->addItems({QStringLiteral("Largura da página"), QStringLiteral("Página inteira"), QStringLiteral("100%")});
     QToolButton *print = button(QStringLiteral("&Imprimir"), QStringLiteral("Imprimir o relatório"));
     QToolButton *pdf = button(QStringLiteral("Salvar &PDF"), QStringLiteral("Salvar o relatório como PDF"));
+    QToolButton *planilha = button(QStringLiteral("Salvar P&lanilha"), QStringLiteral("Salvar o relatório como planilha"));
     QToolButton *close = button(QStringLiteral("&Fechar"), QStringLiteral("Fechar a visualização"));
     for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_pageLabel, m_next, m_last, m_zoomBox})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(print);
     bar->addWidget(pdf);
+    bar->addWidget(planilha);
     bar->addWidget(close);
 
     m_view = new QLabel(this);
@@ -72,6 +76,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget *paren
     connect(m_last, &QToolButton::clicked, this, &ReportPreviewWindow::lastPage);
     connect(print, &QToolButton::clicked, this, &ReportPreviewWindow::printDocument);
     connect(pdf, &QToolButton::clicked, this, &ReportPreviewWindow::savePdf);
+    connect(planilha, &QToolButton::clicked, this, &ReportPreviewWindow::saveSpreadsheet);
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int i) { setZoom(Zoom(i)); });
 
@@ -193,6 +198,17 @@ void ReportPreviewWindow::savePdf()
     if (fileName.isEmpty())
         return;
     ExportResult result = PdfRenderer::render(m_document, fileName);
+    if (!result)
+        Prompter::current().error(result.message);
+}
+
+void ReportPreviewWindow::saveSpreadsheet()
+{
+    QString fileName = Prompter::current().saveFileName(QStringLiteral("Salvar como planilha"),
+                                                        QStringLiteral("Planilha do Excel|*.XLSX"), m_document.title);
+    if (fileName.isEmpty())
+        return;
+    ExportResult result = XlsxRenderer::render(m_document, fileName);
     if (!result)
         Prompter::current().error(result.message);
 }

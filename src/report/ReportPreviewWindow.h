@@ -10,8 +10,8 @@ class QScrollArea;
 class QToolButton;
 
 // The on-screen preview of a laid-out report: opens maximised with the page zoomed to the
-// window's width, pages through the document, prints it (print dialog) and saves it as PDF
-// (file choice and failures through the Prompter). Modal, as reports are previewed from
+// window's width, pages through the document, prints it (print dialog) and saves it as PDF or
+// as a spreadsheet (file choice and failures through the Prompter). Modal, as reports are previewed from
 // modal filter dialogs; it keeps its own copy of the pages.
 //
 //   ReportPreviewWindow::preview(relatorio.prepare(), this);
@@ -46,6 +46,8 @@ public slots:
     void lastPage() { showPage(m_document.pageCount() - 1); }
     void printDocument();
     void savePdf();
+    // Headings and rows as a spreadsheet (xlsx), in a file the user chooses.
+    void saveSpreadsheet();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,13 +1,10 @@
 #include "report/ReportTestHelpers.h"
 #include "core/TDadosAmbiente.h"
 
-#include "report/DatasetRowSource.h"
 #include "reportkit/FiltroRelatorio.h"
 #include "reportkit/FiltroRelatorioDialog.h"
 #include "report/MemoryRowSource.h"
-#include "reportkit/MobiliaRelatorio.h"
 #include "report/Report.h"
-#include "report/ReportColor.h"
 
 #include "core/TTabFiltroFin.h"
 #include "core/TTabFiltroZelva.h"
@@ -18,11 +15,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -477,157 +472,6 @@ TEST(FiltroRelatorioDialog, FechadaComCodigoEmEdicaoNaoTrataMaisNada)
         EXPECT_EQ(filtro.saida(), &saida);
     }
     EXPECT_TRUE(amb.a.prompter.shown.empty());
-}
-
-// ---------------------------------------------------------------- end to end
-
-// The general alphabetical catalogue listing ("Listagem de Produtos - Geral"): products of a
-// class range and a group range, with the substance and the maker, zebra rows in the
-// company's second report colour.
-class TListaClasseProdABC : public Report {
-public:
-    explicit TListaClasseProdABC(TDados &dados) : IBQuery1(dados.sgbd().TransZelva()), mobilia(*this, &dados)
-    {
-        IBQuery1.setSelectSql(QStringLiteral(
-            "SELECT Classes.CLASSE, Classes.NOME, Produtos.NUMERO, Produtos.GRUPO, Produtos.SUBGRUPO, Produtos.TIPO, "
-            "Produtos.FABRICANTE, Grupo2.A_GRUPO, Grupo2.A_NOME, Grupo1.A_GRUPO, Grupo1.A_NOME, Produtos.A_NOME, "
-            "SUBSTANCIAS.SUB_DESC Substancia\n"
-            "FROM PRODUTOS Produtos\n"
-            "LEFT JOIN CLASSES Classes ON  (Produtos.TIPO = Classes.CLASSE)\n"
-            "LEFT JOIN GRUPO1 Grupo1  ON  (Produtos.GRUPO = Grupo1.A_GRUPO)\n"
-            "LEFT JOIN GRUPO2 Grupo2  ON  (Produtos.SUBGRUPO = Grupo2.CODIGOANT AND Grupo1.A_GRUPO = Grupo2.A_GRUPO) "
-            "LEFT JOIN SUBSTANCIAS ON (SUBSTANCIAS.SUB_CODIX = PRODUTOS.SUB_CODI)\n"
-            "\n"
-            "\n"
-            "ORDER BY Produtos.A_NOME\n"
-            "ASC"));
-        ReportBand &titulo = mobilia.Titulo(QStringLiteral("Listagem de Produtos - Geral"), MobiliaRelatorio::LinhaData::Nenhuma);
-        titulo.height += 5;
-        mobilia.LinhaIntervalo(titulo, 31, QStringLiteral("Tipo:"), QStringLiteral("x_Classe1"), QStringLiteral("x_Classe2"));
-        ReportBand &colunas = columnHeader(6);
-        mobilia.ColoreComCorRelatorio(colunas);
-        colunas.label(QStringLiteral("Produto"), {1, 1, 16, 4}).bold();
-        colunas.label(QStringLiteral("Descrição"), {19, 1, 90, 4}).bold();
-        colunas.label(QStringLiteral("Princípio Ativo"), {111, 1, 45, 4}).bold();
-        colunas.label(QStringLiteral("Marca"), {158, 1, 32, 4}).bold();
-        DataBand &d = detail(&fonte, 5);
-        d.band().field(QStringLiteral("NUMERO"), {1, 0.5, 16, 4}).alignRight();
-        // The product's own name is the last A_NOME of the select list.
-        d.band().expression([this](const PrintContext &c) { return c.source()->value(m_nome); }, {19, 0.5, 90, 4});
-        d.band().field(QStringLiteral("SUBSTANCIA"), {111, 0.5, 45, 4});
-        d.band().field(QStringLiteral("FABRICANTE"), {158, 0.5, 32, 4});
-        mobilia.Zebrado(d.band(), MobiliaRelatorio::CorZebrado::CorRelatorio1);
-        mobilia.Rodape(QStringLiteral("ListaClasseProdABC"), MobiliaRelatorio::CorRodape::CorRelatorio);
-        beforePrint = [this](Report &) {
-            IBQuery1.open();
-            const auto &campos = IBQuery1.fields();
-            for (size_t i = 0; i < campos.size(); ++i)
-                if (campos[i]->origin() == u"PRODUTOS.A_NOME")
-                    m_nome = int(i);
-        };
-        afterPrint = [this](Report &) { IBQuery1.close(); };
-    }
-
-    Dataset IBQuery1;
-    DatasetRowSource fonte{IBQuery1};
-    MobiliaRelatorio mobilia;
-
-private:
-    int m_nome = 0;
-};
-
-// The catalogue filter reduced to what the general listing uses: the class range without
-// "Todos" and the group range.
-class FiltroListagemGeral : public FiltroRelatorio {
-public:
-    using FiltroRelatorio::FiltroRelatorio;
-
-    Report *PreparaRelatorio(int, OpcoesSaida &opcoes) override
-    {
-        if (!m_lista)
-            m_lista = std::make_unique<TListaClasseProdABC>(dados());
-        const FaixaFiltro &classe = *faixa(FaixaFiltro::Tipo::Classe);
-        const FaixaFiltro &grupo = *faixa(FaixaFiltro::Tipo::Grupo);
-        const int c1 = classe.inteiro1(), c2 = classe.inteiro2();
-        m_lista->element(QStringLiteral("x_Classe1"))->text = QString::number(c1);
-        m_lista->element(QStringLiteral("x_Classe2"))->text = QString::number(c2);
-        QStringList &sql = m_lista->IBQuery1.selectSql();
-        m_lista->IBQuery1.close();
-        sql[5] = QStringLiteral("WHERE PRODUTOS.TIPO >= %1 AND PRODUTOS.TIPO <= %2").arg(c1).arg(c2);
-        sql[6] = grupo.Todos ? QString()
-                             : QStringLiteral(" and produtos.grupo between %1 and %2").arg(grupo.inteiro1()).arg(grupo.inteiro2());
-        opcoes.arquivoPdf = QStringLiteral("Listagem de Produtos");
-        return m_lista.get();
-    }
-
-    std::unique_ptr<TListaClasseProdABC> m_lista;
-};
-
-// The colour at a point of a page rendered at 72 dpi, within a rasterizer's rounding.
-testing::AssertionResult corEm(const QImage &img, double xMm, double yMm, const QColor &esperada)
-{
-    const QColor c = img.pixelColor(int(xMm / 25.4 * 72), int(yMm / 25.4 * 72));
-    if (std::abs(c.red() - esperada.red()) <= 2 && std::abs(c.green() - esperada.green()) <= 2
-        && std::abs(c.blue() - esperada.blue()) <= 2)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << c.name().toStdString() << " instead of " << esperada.name().toStdString();
-}
-
-TEST(FiltroRelatorioDialog, ListagemDoCatalogoEmPdfPeloDialogo)
-{
-    Ambiente amb;
-    ASSERT_DB(amb.a.dbs.fatura().executeImmediate(
-        "UPDATE EMPRESAS SET CORRELATORIO = '8421631', CORRELATORIO1 = '15134150' WHERE CODIGO = 1"));
-    ASSERT_DB(amb.a.dados->MudaEmpresa(1));
-    amb.a.ctx.NomeEmpresa = QStringLiteral("Tarnisco Sistemas");
-    FiltroListagemGeral filtro(*amb.a.dados, amb.zelva.get(), amb.fin.get());
-    filtro.Caption = QStringLiteral("Listagem de Produtos por Classificação");
-    filtro.w_DatasVisivel = false;
-    filtro.adicionaFaixa(FaixaFiltro::Tipo::Classe).semTodos();
-    filtro.adicionaFaixa(FaixaFiltro::Tipo::Grupo);
-    FiltroRelatorioDialog janela(filtro, nullptr);
-    QPushButton *pdf = janela.adicionaBotaoSaida(QStringLiteral("BitBtn2"), QStringLiteral("&PDF"), FiltroRelatorio::TagPDF);
-    janela.show();
-    janela.executa([&] { filtro.FormActivate(); });
-
-    // Medicines only (class 1), through the controls.
-    auto *edClasse2 = janela.findChild<QLineEdit *>(QStringLiteral("edClasse2"));
-    ASSERT_TRUE(edClasse2->isEnabled());
-    edClasse2->setText(QStringLiteral("1"));
-    emit edClasse2->editingFinished();
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("listagem.pdf"));
-    amb.a.prompter.files = {arquivo};
-    pdf->click();
-    EXPECT_TRUE(amb.a.prompter.texts().isEmpty()) << amb.a.prompter.texts().join(u'\n').toStdString();
-    ASSERT_TRUE(QFileInfo::exists(arquivo));
-
-    const QString texto = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    for (const char *esperado : {"HOSPITAL SÃO LUCAS LTDA", "Endereço:", "AVENIDA BRASIL", "BELO HORIZONTE",
-                                 "CNPJ:", "15473628000181", "contato@hsaolucas.com.br", "Listagem de Produtos - Geral",
-                                 "Princípio Ativo", "ADMINISTRADOR", "Página: 1", "Horário:", "ListaClasseProdABC",
-                                 "Tarnisco Sistemas"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
-    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Tipo:\\s+de\\s+1\\s+até\\s+1\\b"))));
-    const QString medicamento = amb.valor("SELECT FIRST 1 A_NOME FROM PRODUTOS WHERE TIPO = 1 ORDER BY A_NOME").toString();
-    const QString material = amb.valor("SELECT FIRST 1 A_NOME FROM PRODUTOS WHERE TIPO = 2 ORDER BY A_NOME").toString();
-    EXPECT_TRUE(texto.contains(medicamento)) << medicamento.toStdString();
-    EXPECT_FALSE(texto.contains(material)) << material.toStdString();
-    const int medicamentos = amb.valor("SELECT COUNT(*) FROM PRODUTOS WHERE TIPO = 1").toInt();
-    ASSERT_GT(medicamentos, 40);
-    EXPECT_TRUE(texto.contains(QStringLiteral("Página: 2")));
-
-    // The first page as an image: the column header in the company's report colour, the first
-    // row white, the second in the second report colour.
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
-                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                         QStringLiteral("1"), arquivo, dir.filePath(QStringLiteral("pagina"))});
-    QImage pagina(dir.filePath(QStringLiteral("pagina-1.png")));
-    ASSERT_FALSE(pagina.isNull());
-    const double topo = 10 + 36; // margin and title band
-    EXPECT_TRUE(corEm(pagina, 10 + 120, topo + 0.5, ReportColor::fromTColor(8421631)));
-    EXPECT_TRUE(corEm(pagina, 10 + 120, topo + 6 + 0.4, Qt::white));
-    EXPECT_TRUE(corEm(pagina, 10 + 120, topo + 11 + 0.4, ReportColor::fromTColor(15134150)));
 }
 
 } // namespace

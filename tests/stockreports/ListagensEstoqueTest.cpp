@@ -1,5 +1,6 @@
 #include "ConsumoCC.h"
 #include "SaidaRegistrada.h"
+#include "LinhasPorProduto.h"
 
 #include "stockreports/TEstatProduto1.h"
 #include "stockreports/TFiltroClasse1.h"
@@ -64,18 +65,10 @@ struct Listagens : ConsumoCC {
     void marca(const char *caixa, bool marcado) { f->CaixaClick(n(caixa), marcado); }
     FaixaFiltro &classes() const { return *f->faixa(FaixaFiltro::Tipo::Classe); }
 
-    // Product -> the texts of the chosen columns of a computed report.
     static std::map<int, QStringList> porProduto(const MemoryRowSource &m, const char *chave,
                                                  std::initializer_list<const char *> colunas)
     {
-        std::map<int, QStringList> r;
-        for (int i = 0; i < m.rowCount(); ++i) {
-            QStringList l;
-            for (const char *c : colunas)
-                l << m.at(i, m.indexOf(n(c))).toString();
-            r[m.at(i, m.indexOf(n(chave))).toInt()] = l;
-        }
-        return r;
+        return LinhasPorProduto(m, chave, colunas);
     }
 };
 

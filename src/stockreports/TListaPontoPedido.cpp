@@ -1,0 +1,208 @@
+#include "stockreports/TListaPontoPedido.h"
+
+#include "core/TDados.h"
+#include "data/Query.h"
+#include "report/ReportGroup.h"
+#include "stockreports/FormatoCatalogo.h"
+
+namespace {
+
+const char *const kColunas = "SELECT C.nome AS Classe, G1.a_nome AS Grupo, P.TIPO, P.A_NOME, K.ATIVO, K.PRODUTO, "
+                             "K.RESUPRIMENTO, K.STOK, K.PRECOULTCOMPRA, K.QUANTOCOMPRAR, M.FATOR AS FatorEntrada, ";
+
+QString texto(const Decimal &d)
+{
+    return d.toString().replace(u'.', u',');
+}
+
+QString dataTexto(const QDateTime &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+TListaPontoPedido::TListaPontoPedido(Transaction &trZelva, TDados *dados)
+    : Produtos(trZelva), m_dados(dados), m_tr(trZelva),
+      m_linhas({QStringLiteral("CLASSE"), QStringLiteral("GRUPO"), QStringLiteral("PRODUTO"), QStringLiteral("A_NOME"),
+                QStringLiteral("SALDO"), QStringLiteral("CUSTOUNITARIO"), QStringLiteral("PONTOPEDIDO"),
+                QStringLiteral("QUANTOCOMPRAR"), QStringLiteral("CUSTO")}),
+      m_mobilia(*this, dados)
+{
+    Produtos.setObjectName(QStringLiteral("Produtos"));
+    Produtos.setReadOnly(true);
+    Produtos.selectSql() = QStringList{
+        QString(),
+        QStringLiteral("FROM PRODSTOK K"),
+        QStringLiteral("INNER JOIN PRODUTOS P ON (P.NUMERO=K.PRODUTO )"),
+        QStringLiteral("INNER JOIN CLASSES C on (C.classe=P.tipo)"),
+        QStringLiteral("INNER JOIN medidas M on (M.unidade=P.fator_de_entrada)"),
+        QStringLiteral("LEFT JOIN GRUPO1 G1 on (G1.a_grupo=P.grupo)"),
+        QStringLiteral("WHERE (p.tipo between :classe1 and :classe2) and (p.grupo between :grupo1 and :grupo2) and "
+                       "(K.STOK =:STOK) and (K.SALDO<= K.RESUPRIMENTO) AND  (K.RESUPRIMENTO>0)"),
+        QString(),
+        QString(),
+        QStringLiteral("ORDER BY 1, 2, 3, 4"),
+        QString()};
+    Linhas(false);
+
+    ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Relatório de Ponto de Pedido"), MobiliaRelatorio::LinhaData::Nenhuma);
+    titulo.height += 2;
+    ReportBand &colunas = columnHeader(6);
+    m_mobilia.ColoreComCorRelatorio(colunas);
+    struct Coluna {
+        const char *titulo, *campo;
+        double x, largura;
+        bool custo;
+    };
+    const Coluna cols[] = {{"Produto", "PRODUTO", 0, 14, false},
+                           {"Descrição", "A_NOME", 15, 70, false},
+                           {"Saldo Atual", "SALDO", 86, 17, false},
+                           {"Custo Unitário", "CUSTOUNITARIO", 104, 20, true},
+                           {"P. de Pedido", "PONTOPEDIDO", 125, 17, false},
+                           {"Rep. Mínima", "QUANTOCOMPRAR", 143, 17, false},
+                           {"Custo Rep. Mínimo", "CUSTO", 161, 29, true}};
+    DataBand &d = detail(&m_linhas, 4.5);
+    ReportGroup &classe = d.addGroup(QStringLiteral("CLASSE"), 6);
+    classe.header().label(QStringLiteral("Classificação:"), {0, 1, 25, 4.5}).bold();
+    classe.header().field(QStringLiteral("CLASSE"), {26, 1, 160, 4.5}).bold();
+    ReportGroup &grupo = d.addGroup(QStringLiteral("GRUPO"), 6);
+    grupo.header().label(QStringLiteral("Grupo:"), {4, 1, 16, 4.5}).bold();
+    grupo.header().field(QStringLiteral("GRUPO"), {21, 1, 160, 4.5}).bold();
+    // each header starts its rows coloured again
+    classe.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
+    grupo.header().beforePrint = [this](ReportBand &, bool &) { m_mobilia.ReiniciaZebrado(); };
+    for (const Coluna &c : cols) {
+        ReportElement &h = colunas.label(QString::fromUtf8(c.titulo), {c.x, 1, c.largura, 4}).bold();
+        ReportElement &e = d.band().field(QString::fromLatin1(c.campo), {c.x, 0.25, c.largura, 4});
+        if (c.x > 80) {
+            h.alignRight();
+            e.alignRight();
+        }
+        if (c.custo) {
+            h.name = QStringLiteral("cab_") + QString::fromLatin1(c.campo);
+            e.name = QStringLiteral("campo_") + QString::fromLatin1(c.campo);
+        }
+    }
+    m_mobilia.Zebrado(d.band(), MobiliaRelatorio::CorZebrado::CorRelatorio1, [this] { return Zebrado; },
+                      MobiliaRelatorio::PrimeiraLinha::Colorida);
+    ReportBand &resumo = summary(16);
+    resumo.label(QStringLiteral("Valor Mínimo para Resuprimento de Estoque"), {60, 2, 90, 4.5}).bold().named(
+        QStringLiteral("rotuloTotal"));
+    resumo.expression([this](const PrintContext &) -> QVariant { return FormatoCatalogo::Valor(m_total); },
+                      {151, 2, 39, 4.5})
+        .bold()
+        .alignRight()
+        .named(QStringLiteral("w_Total"));
+    resumo.label(QStringLiteral("Ponto Pedido = (Consumo / Dias  * Tempo de Reposicao);"), {0, 9, 190, 4.5});
+    m_mobilia.Rodape(QStringLiteral("ListaPontoPedido"), MobiliaRelatorio::CorRodape::CorRelatorio);
+
+    beforePrint = [this](Report &) {
+        Calcula();
+        for (const QString &nome : {QStringLiteral("cab_CUSTOUNITARIO"), QStringLiteral("campo_CUSTOUNITARIO"),
+                                    QStringLiteral("cab_CUSTO"), QStringLiteral("campo_CUSTO"),
+                                    QStringLiteral("rotuloTotal"), QStringLiteral("w_Total")})
+            if (ReportElement *e = element(nome))
+                e->visible = m_custos;
+    };
+}
+
+TListaPontoPedido::~TListaPontoPedido() = default;
+
+void TListaPontoPedido::Linhas(bool estoqueGeral)
+{
+    QStringList &sql = Produtos.selectSql();
+    sql[0] = QString::fromLatin1(kColunas) + (estoqueGeral ? QStringLiteral("SUM(K.SALDO) AS SALDO ") : QStringLiteral("K.SALDO "));
+    sql[8] = estoqueGeral ? QStringLiteral("GROUP BY C.NOME, G1.a_nome, P.TIPO, P.A_NOME, K.ATIVO, K.PRODUTO, "
+                                           "K.RESUPRIMENTO, K.STOK, K.PRECOULTCOMPRA, K.QUANTOCOMPRAR, M.FATOR")
+                          : QString();
+}
+
+std::optional<Decimal> TListaPontoPedido::CustoMedio(int produto, int stok)
+{
+    if (!m_cmu) {
+        m_cmu = std::make_unique<Query>(m_tr);
+        m_cmu->setSql(QStringLiteral("select cast(custo1 as float) custo1, cast(saldo1 as float) saldo1, cast(custo2 as "
+                                     "float) custo2, cast(saldo2 as float) saldo2 from produtocmu(:produto, :data1, "
+                                     ":data2, :stok)"));
+    }
+    const QString hoje = dataTexto(QDateTime::currentDateTime());
+    Query &q = *m_cmu;
+    q.close();
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("data1"), hoje);
+    q.setParam(QStringLiteral("data2"), hoje);
+    q.setParam(QStringLiteral("stok"), stok);
+    q.open();
+    std::optional<Decimal> custo;
+    if (!q.eof())
+        custo = Decimal::fromDouble(q.fieldByName(QStringLiteral("CUSTO1")).asFloat());
+    q.close();
+    return custo;
+}
+
+// The movement procedure answers with an opening row even for a product that never moved, so
+// the test asks for the movements themselves.
+bool TListaPontoPedido::Movimentou(int produto, int stok)
+{
+    if (!m_integra) {
+        m_integra = std::make_unique<Query>(m_tr);
+        m_integra->setSql(QStringLiteral("select first 1 1 from Z_MOVIMENTOS(:Produto, :Stok, Z_INICIO(:DataInicial), "
+                                         "Z_FIM(:DataFinal))"));
+    }
+    Query &q = *m_integra;
+    q.close();
+    q.setParam(QStringLiteral("Produto"), produto);
+    q.setParam(QStringLiteral("Stok"), stok);
+    q.setParam(QStringLiteral("DataInicial"), dataTexto(DataInicial));
+    q.setParam(QStringLiteral("DataFinal"), dataTexto(QDateTime::currentDateTime()));
+    q.open();
+    const bool moveu = !q.eof();
+    q.close();
+    return moveu;
+}
+
+void TListaPontoPedido::Calcula()
+{
+    m_linhas.clear();
+    m_total = Decimal();
+    m_custos = true;
+    if (m_dados) {
+        Query compra(m_tr);
+        compra.setSql(QStringLiteral("SELECT COMPRA FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
+        compra.setParam(QStringLiteral("ESTOQUE"), m_dados->w_NumFarmacia);
+        m_custos = compra.singleValue().toString().trimmed() != u"N";
+    }
+    Produtos.close();
+    Produtos.open();
+    const auto campo = [this](const char *c) -> Field & { return Produtos.fieldByName(QString::fromLatin1(c)); };
+    for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
+        const Decimal saldo = campo("SALDO").asDecimal();
+        const Decimal pontoPedido = campo("RESUPRIMENTO").asDecimal();
+        if (pontoPedido < saldo)
+            continue;
+        const int produto = campo("PRODUTO").asInteger();
+        const int stok = campo("STOK").asInteger();
+        if (NumDias && !Movimentou(produto, stok))
+            continue;
+        const Decimal quanto = pontoPedido - saldo;
+        const Decimal preco = campo("PRECOULTCOMPRA").asDecimal();
+        QString unitario, custoTexto;
+        if (m_custos) {
+            Decimal custo;
+            if (preco > Decimal(0)) {
+                unitario = FormatoCatalogo::Valor(preco);
+                custo = preco * pontoPedido;
+            } else {
+                const std::optional<Decimal> cmu = CustoMedio(produto, stok);
+                unitario = cmu ? FormatoCatalogo::Valor(*cmu) : QStringLiteral("0.00");
+                custo = cmu.value_or(Decimal()) * quanto;
+            }
+            custoTexto = FormatoCatalogo::Valor(custo);
+            m_total += custo;
+        }
+        m_linhas.addRow({campo("CLASSE").value(), campo("GRUPO").value(), produto, campo("A_NOME").asString().trimmed(),
+                         texto(saldo), unitario, texto(pontoPedido), texto(quanto), custoTexto});
+    }
+    Produtos.close();
+}
