@@ -157,6 +157,23 @@ void TRoupaSujas::DigitaLavanderia(const QString &texto)
     Lista.fieldByName(QStringLiteral("LAVANDERIA")).setValue(v);
 }
 
+void TRoupaSujas::EscolheHorario(const QString &hhmm)
+{
+    if (!Lista.isEditing())
+        return;
+    const Field &data = Lista.fieldByName(QStringLiteral("DATA"));
+    const QDate dia = data.isNull() ? DataEntrada : data.value().toDateTime().date();
+    Lista.fieldByName(QStringLiteral("HORARIO")).setValue(QDateTime(dia, hora(hhmm)));
+}
+
+QString TRoupaSujas::HorarioAtual() const
+{
+    if (!Lista.active() || (Lista.isEmpty() && !Lista.isEditing()))
+        return {};
+    const Field &horario = Lista.fieldByName(QStringLiteral("HORARIO"));
+    return horario.isNull() ? QString() : horario.value().toDateTime().time().toString(QStringLiteral("hh:mm"));
+}
+
 void TRoupaSujas::aoMudarCCusto(Field &f)
 {
     QString nome;

@@ -45,6 +45,10 @@ public:
     // A code typed into the cost-centre or laundry box: a whole number or refused.
     void DigitaCCusto(const QString &texto);
     void DigitaLavanderia(const QString &texto);
+    // A time chosen in the " Horários " group while a row is edited: that time on the row's day.
+    void EscolheHorario(const QString &hhmm);
+    // The current row's collection time as "hh:mm", empty without one.
+    QString HorarioAtual() const;
 
     // The information box of the current row's creator and last changer.
     QString TextoAuditoria() const;

@@ -11,6 +11,7 @@
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -127,19 +129,26 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
 
     auto *horarios = new QGroupBox(QStringLiteral(" Horários "), pagina);
     auto *hh = new QHBoxLayout(horarios);
-    auto *radio = new QComboBox(horarios);
-    radio->addItems(TRoupaSujas::Horarios());
-    radio->setEnabled(false);
-    hh->addWidget(radio);
+    m_horarios = new QButtonGroup(horarios);
+    for (const QString &h : TRoupaSujas::Horarios()) {
+        auto *r = new QRadioButton(h, horarios);
+        m_horarios->addButton(r);
+        hh->addWidget(r);
+    }
+    connect(m_horarios, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *b) {
+        protege([&] { m_logica->EscolheHorario(b->text()); });
+        mostraCodigos();
+    });
     m_hora = new QComboBox(pagina);
     m_hora->addItem(QString());
     m_hora->addItems(TRoupaSujas::Horarios());
     m_hora->setPlaceholderText(QStringLiteral("Definir Hora p/ Lançamentos"));
     m_hora->setToolTip(QStringLiteral("Definir Hora p/ Lançamentos"));
-    connect(m_hora, &QComboBox::currentTextChanged, this, [this, radio](const QString &t) {
+    connect(m_hora, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         m_logica->HoraLancamento = t;
         if (!t.isEmpty())
-            radio->setCurrentText(t);
+            protege([&] { m_logica->EscolheHorario(t); });
+        mostraCodigos();
     });
     hh->addWidget(new QLabel(QStringLiteral("Definir Hora p/ Lançamentos"), horarios));
     hh->addWidget(m_hora);
@@ -235,6 +244,14 @@ void TRoupaSujasWindow::mostraCodigos()
     m_nomeCusto->setCurrentIndex(vazio ? -1 : m_nomeCusto->findData(ds.fieldByName(QStringLiteral("CCUSTO")).value()));
     m_lavanderia->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("LAVANDERIA")).asString());
     m_nomeLavanderia->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("LAVANDERIA1")).asString());
+    // The group shows the row's own time; it takes a choice only while the row is edited.
+    const QString horario = m_logica->HorarioAtual();
+    m_horarios->setExclusive(false);
+    for (QAbstractButton *b : m_horarios->buttons()) {
+        b->setChecked(b->text() == horario);
+        b->setEnabled(ds.isEditing());
+    }
+    m_horarios->setExclusive(true);
     const Dataset &l = m_logica->Lavanderia;
     m_custoKg->setText(l.active() && !l.isEmpty() ? l.fieldByName(QStringLiteral("VALOR")).asString() : QString());
 }

@@ -4,6 +4,7 @@
 
 class DBGrid;
 class QCheckBox;
+class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -44,6 +45,7 @@ private:
     QLineEdit *m_nomeLavanderia = nullptr;
     QLineEdit *m_custoKg = nullptr;
     QComboBox *m_hora = nullptr;
+    QButtonGroup *m_horarios = nullptr;
     QCheckBox *m_filtraLavanderia = nullptr;
     QComboBox *m_lavanderias = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,28 @@ TEST(TRoupaSujasWindow, GridTitlesAndFilterReachTheList)
     // The cost centre's name beside its code is the row's.
     const auto *nome = w.findChildren<QComboBox *>().at(0);
     EXPECT_EQ(nome->currentText(), m->data(m->index(0, 3)).toString());
+
+    // The " Horários " group shows the row's time and takes a choice only while the row is edited.
+    const auto radios = w.findChildren<QRadioButton *>();
+    ASSERT_EQ(radios.size(), 6);
+    const auto marcado = [&] {
+        for (const QRadioButton *r : radios)
+            if (r->isChecked())
+                return r->text();
+        return QString();
+    };
+    EXPECT_EQ(marcado(), QStringLiteral("10:00"));
+    EXPECT_FALSE(radios[3]->isEnabled());
+    w.logica().Acoes().executa(AcoesCadastro::Alterar);
+    ASSERT_TRUE(radios[3]->isEnabled());
+    QTest::mouseClick(radios[3], Qt::LeftButton);
+    EXPECT_EQ(marcado(), QStringLiteral("23:00"));
+    w.logica().Acoes().executa(AcoesCadastro::Salvar);
+    Transaction tr(a.dbs.zelva());
+    Query q(tr);
+    q.setSql(QStringLiteral("select horario from roupasuja"));
+    q.exec();
+    EXPECT_EQ(q.value(0).toDateTime(), QDateTime(QDate(2026, 5, 2), QTime(23, 0)));
 }
 
 TEST(TRoupaSujasWindow, F1AndSpaceOpenTheCostCentrePickerOnlyWhileEditing)
