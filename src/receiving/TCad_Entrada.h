@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -146,8 +147,9 @@ public:
     void CalculaTotaisEntrada();
     // While it lives, the totals that each saved line asks for are worked out once, by
     // conclui(): a batch of lines (an imported invoice) would otherwise read every line of the
-    // entry again after each one. Ended without conclui() (a refused batch, rolled back), the
-    // pending totals are dropped. Deferrals nest.
+    // entry again after each one; each product's last purchase price is written once, too.
+    // Ended without conclui() (a refused batch, rolled back), what is pending is dropped.
+    // Deferrals nest.
     //
     //   TCad_Entrada::TotaisAdiados adiados(entrada);
     //   for (...) { entrada.Entra2.append(); ...; entrada.Entra2.post(); }
@@ -244,6 +246,19 @@ private:
     bool m_salvando = false;
     int m_totaisAdiados = 0;
     bool m_totaisPendentes = false;
+    // A saved line's last purchase price for the product and its stock row. While the totals
+    // are deferred only each product's latest price is kept and written by conclui(): the lines
+    // of one entry share its date, so the last one wins either way, and a batch of lines no
+    // longer writes the same rows once per line.
+    struct UltimaCompra {
+        QDate data;
+        Decimal unitario;
+    };
+    void gravaUltimaCompraProduto(qint64 produto, const UltimaCompra &compra);
+    void gravaUltimaCompraEstoque(int stok, qint64 produto, const UltimaCompra &compra);
+    void gravaUltimasComprasAdiadas();
+    std::map<qint64, UltimaCompra> m_ultCompraProduto;
+    std::map<std::pair<int, qint64>, UltimaCompra> m_ultCompraEstoque;
     // The four navigation buttons over the running stock's entries (TCad_EntradaNavegacao.cpp).
     NavegacaoDocumento &navegacao();
     void navega(AcoesCadastro::Acao a);

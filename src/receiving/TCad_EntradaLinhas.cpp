@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 // The rules of the entry lines (ENTRA2): defaults, product validation, prices, expiry, the
 // guards before a line changes and the writes after it is saved or deleted.
 
@@ -506,13 +508,10 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
     const QString estado = EstadoRegistro;
 
     if (tipoEntrada() == u"1" && unitario != Decimal()) {
-        Query q(m_trZelva);
-        q.setSql(QStringLiteral("UPDATE PRODUTOS SET DATAULTCOMPRA = :D, PRECOULTCOMPRA = :U, ULTCOMPRA = :U "
-                                "WHERE NUMERO = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
-        q.setParam(QStringLiteral("D"), data);
-        q.setParam(QStringLiteral("U"), QVariant::fromValue(unitario));
-        q.setParam(QStringLiteral("P"), produto);
-        q.exec();
+        if (m_totaisAdiados > 0)
+            m_ultCompraProduto[produto] = {data, unitario};
+        else
+            gravaUltimaCompraProduto(produto, {data, unitario});
     }
 
     if (xlocalizaProduto == u"S" && !localizacao.isNull() && localizacao.toInt() != 0) {
@@ -523,17 +522,11 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
         q.setParam(QStringLiteral("P"), produto);
         q.exec();
     }
-    {
-        // Every entry type and any price: the stock row keeps the price of its latest receipt.
-        Query q(m_trZelva);
-        q.setSql(QStringLiteral("UPDATE prodstok SET PRECOULTCOMPRA = :U, dataultcompra = :D "
-                                "where stok = :S and produto = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
-        q.setParam(QStringLiteral("U"), QVariant::fromValue(unitario.rounded(4, Par)));
-        q.setParam(QStringLiteral("D"), data);
-        q.setParam(QStringLiteral("S"), stok);
-        q.setParam(QStringLiteral("P"), produto);
-        q.exec();
-    }
+    // Every entry type and any price: the stock row keeps the price of its latest receipt.
+    if (m_totaisAdiados > 0)
+        m_ultCompraEstoque[{stok, produto}] = {data, unitario};
+    else
+        gravaUltimaCompraEstoque(stok, produto, {data, unitario});
 
     if (LogSanitaria == u"S") {
         Query c(m_trZelva);
@@ -548,6 +541,39 @@ void TCad_Entrada::Entra2AfterPost(Dataset &ds)
     CalculaTotaisEntrada();
     if (Entra2.active() && sequencia.isValid() && !Entra2.isEditing())
         Entra2.locate(QStringLiteral("SEQUENCIA"), sequencia);
+}
+
+void TCad_Entrada::gravaUltimaCompraProduto(qint64 produto, const UltimaCompra &compra)
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("UPDATE PRODUTOS SET DATAULTCOMPRA = :D, PRECOULTCOMPRA = :U, ULTCOMPRA = :U "
+                            "WHERE NUMERO = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
+    q.setParam(QStringLiteral("D"), compra.data);
+    q.setParam(QStringLiteral("U"), QVariant::fromValue(compra.unitario));
+    q.setParam(QStringLiteral("P"), produto);
+    q.exec();
+}
+
+void TCad_Entrada::gravaUltimaCompraEstoque(int stok, qint64 produto, const UltimaCompra &compra)
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("UPDATE prodstok SET PRECOULTCOMPRA = :U, dataultcompra = :D "
+                            "where stok = :S and produto = :P AND (DATAULTCOMPRA IS NULL OR DATAULTCOMPRA <= :D)"));
+    q.setParam(QStringLiteral("U"), QVariant::fromValue(compra.unitario.rounded(4, Par)));
+    q.setParam(QStringLiteral("D"), compra.data);
+    q.setParam(QStringLiteral("S"), stok);
+    q.setParam(QStringLiteral("P"), produto);
+    q.exec();
+}
+
+void TCad_Entrada::gravaUltimasComprasAdiadas()
+{
+    const auto produtos = std::exchange(m_ultCompraProduto, {});
+    const auto estoques = std::exchange(m_ultCompraEstoque, {});
+    for (const auto &[produto, compra] : produtos)
+        gravaUltimaCompraProduto(produto, compra);
+    for (const auto &[chave, compra] : estoques)
+        gravaUltimaCompraEstoque(chave.first, chave.second, compra);
 }
 
 void TCad_Entrada::Entra2AfterDelete(Dataset &)

@@ -44,8 +44,11 @@ TCad_Entrada::TotaisAdiados::~TotaisAdiados()
     if (!m_ativo)
         return;
     termina();
-    if (m_entrada.m_totaisAdiados == 0)
+    if (m_entrada.m_totaisAdiados == 0) {
         m_entrada.m_totaisPendentes = false;
+        m_entrada.m_ultCompraProduto.clear();
+        m_entrada.m_ultCompraEstoque.clear();
+    }
 }
 
 void TCad_Entrada::TotaisAdiados::termina()
@@ -59,6 +62,8 @@ void TCad_Entrada::TotaisAdiados::termina()
 void TCad_Entrada::TotaisAdiados::conclui()
 {
     termina();
+    if (m_entrada.m_totaisAdiados == 0)
+        m_entrada.gravaUltimasComprasAdiadas();
     if (m_entrada.m_totaisAdiados == 0 && m_entrada.m_totaisPendentes) {
         m_entrada.m_totaisPendentes = false;
         m_entrada.CalculaTotaisEntrada();

@@ -274,6 +274,10 @@ TEST_F(TImportaNFeTest, ImportsTheInvoiceAsAnEntryOfStockOneWithItsLinesTaxesAnd
     EXPECT_EQ(q.value(15).toString(), "01");
     EXPECT_EQ(q.value(19).toString(), "01");
     EXPECT_EQ(q.value(22).toString().trimmed(), "1");
+    // The line's price is its stock row's last purchase, written once after the lines.
+    const QString p = QString::number(produto);
+    EXPECT_EQ(Convert::toDecimal(le("SELECT PRECOULTCOMPRA FROM PRODSTOK WHERE STOK = 1 AND PRODUTO = " + p)),
+              Decimal::parse(u"2.35"));
 
     q.next(); // ICMS of situation 20, no PIS/COFINS values
     ASSERT_FALSE(q.eof());
