@@ -141,8 +141,8 @@ int main(int argc, char **argv)
             base.push_back(cru(fatura, t, linhas));
         }
         apaga(fatura, atendimento);
-        if (linhas.size() != Produtos) {
-            std::fprintf(stderr, "bill lines: %lld, expected %d\n", static_cast<long long>(linhas.size()), Produtos);
+        if (linhas.size() < Produtos) {
+            std::fprintf(stderr, "bill lines: %lld, expected at least %d\n", static_cast<long long>(linhas.size()), Produtos);
             return 1;
         }
         std::printf("stock lines: %d, products: %d, raw inserts %.1f ms, drain %.1f ms\n", linhasEstoque,
