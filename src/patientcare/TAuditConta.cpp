@@ -8,6 +8,7 @@
 #include "core/VerificaAcesso.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "patientcare/DrenagemConta.h"
 #include "reportkit/RelatoriosPrescricao.h"
 #include "rtf/TextoRtf.h"
 
@@ -198,14 +199,8 @@ bool TAuditConta::Edit1Exit()
     if (!admissao.isNull())
         w_Inicio = admissao.asDate();
     int plano = Paciente.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
-    if (m_dados) {
-        Dataset &cps = m_dados->CPS1();
-        cps.close();
-        // The number was checked to be a whole number above.
-        cps.selectSql()[LinhaWhereCPS1] = QStringLiteral("WHERE CODIGOCPS=0") + QString::number(numero);
-        cps.open();
-        plano = cps.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
-    }
+    if (m_dados)
+        plano = PosicionaAtendimento(numero);
     if (m_aba != Aba::Itens) {
         MudaAba(Aba::Itens);
         emit mostraAba(Aba::Itens);
@@ -214,6 +209,16 @@ bool TAuditConta::Edit1Exit()
     DrenarHabilitado = plano == 3 || plano == 7;
     emit alterado();
     return true;
+}
+
+int TAuditConta::PosicionaAtendimento(qint64 numero)
+{
+    Dataset &cps = m_dados->CPS1();
+    cps.close();
+    // A number, never typed text: callers pass a checked whole number.
+    cps.selectSql()[LinhaWhereCPS1] = QStringLiteral("WHERE CODIGOCPS=0") + QString::number(numero);
+    cps.open();
+    return cps.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
 }
 
 void TAuditConta::w_ProdExit()
@@ -565,7 +570,10 @@ void TAuditConta::chama(const std::function<void(TAuditConta &)> &gancho, const 
 
 void TAuditConta::BitBtn1Click()
 {
-    chama(Drenagem, QStringLiteral("A drenagem para a conta médica não está disponível nesta versão."));
+    if (Drenagem)
+        Drenagem(*this);
+    else
+        DrenagemConta(*this).Executa();
 }
 
 void TAuditConta::BitBtn2Click()

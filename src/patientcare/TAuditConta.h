@@ -18,7 +18,7 @@ class Transaction;
 // "Auditoria de Prontuário": for one patient attendance (or every attendance), what the
 // stockroom and pharmacy issued and what came back in a period, side by side, with the
 // attendance's prescriptions, clinical notes and treatments, and the patient expense sheet.
-// The screen only reads; the drain into the bill is reached through the `Drenagem` hook.
+// The screen only reads; the drain into the bill (DrenagemConta) is its one writer.
 //
 // The window writes the filter boxes into the public members below and calls the handlers;
 // refusals and messages go through Prompter. Typed numbers (attendance, exit, product) are
@@ -56,6 +56,11 @@ public:
     bool w_folhagasto = false;
     // The treatment the drain chose, to stand on when the treatments reopen.
     QString w_Tratamento;
+    // The drain's date (`DataConta`), whether the bill lines take it ("Data") instead of the
+    // period's end, and the time they carry.
+    QDate DataConta = QDate::currentDate();
+    bool CheckBox4 = false;
+    QString w_hora = QStringLiteral("10:00");
     // The expense sheet's text area.
     QStringList RichEdit1;
 
@@ -95,6 +100,9 @@ public:
     // Leaving the attendance box: loads the attendance, or says "Prontuário não Encontrado"
     // and keeps what the screen showed. False when nothing was loaded.
     bool Edit1Exit();
+    // Reloads the central data module's shared attendance row (TDados.CPS1) on `numero`;
+    // the plan code of that row.
+    int PosicionaAtendimento(qint64 numero);
     // "&Processar Consulta".
     void w_ProcessaClick();
     // Leaving the product box: the product's name, or empty.
@@ -118,8 +126,8 @@ public:
     QString HtmlEvolucao() const;
     // "&Imprimir Prescrição": the current prescription on the prescription sheet (previewed).
     void BitBtn3Click();
-    // "Drenar Itens", "&Imprimir Consumo" and "Imprimir Resumo": their hooks, or a message that
-    // they are not in this version.
+    // "Drenar Itens" (DrenagemConta), "&Imprimir Consumo" and "Imprimir Resumo" (their hooks, or
+    // a message that they are not in this version).
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn4Click();
@@ -140,8 +148,7 @@ public:
     // The workstation's printer type and the logged user's name; the program's by default.
     std::function<QString()> TipoImpressora;
     std::function<QString()> NomeUsuario;
-    // The drain of the current attendance into a treatment of its bill (set by the program
-    // where it is built); without it the button says it is not in this version.
+    // Takes the place of the drain (DrenagemConta) when set.
     static inline std::function<void(TAuditConta &tela)> Drenagem;
     // "&Imprimir Consumo" and "Imprimir Resumo" (the charged-and-returned report and the
     // consumption summary), set where they are built.

@@ -94,7 +94,7 @@ TAuditContaWindow::TAuditContaWindow(QWidget *parent) : QWidget(parent)
     connect(m_abas, &QTabWidget::currentChanged, this, [this](int i) {
         protege([&] { m_logica->MudaAba(TAuditConta::Aba(i)); });
         if (i == int(TAuditConta::Aba::Drenar))
-            m_dataConta->setDate(w_Fim->date());
+            DataConta->setDate(w_Fim->date());
     });
     connect(m_abasEvolucao, &QTabWidget::currentChanged, this,
             [this](int i) { protege([&] { m_logica->MudaEvolucao(i + 1); }); });
@@ -401,22 +401,25 @@ QWidget *TAuditContaWindow::montaDrenar()
     v->addWidget(m_richEdit, 2);
     auto *rodape = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Drenar Itens"), pagina);
-    m_dataConta = new QDateEdit(QDate::currentDate(), pagina);
-    m_dataConta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    auto *checkBox4 = new QCheckBox(QStringLiteral("Data"), pagina);
-    auto *hora = new QTimeEdit(QTime(10, 0), pagina);
-    hora->setDisplayFormat(QStringLiteral("HH:mm"));
+    DataConta = new QDateEdit(QDate::currentDate(), pagina);
+    DataConta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    CheckBox4 = new QCheckBox(QStringLiteral("Data"), pagina);
+    w_hora = new QTimeEdit(QTime(10, 0), pagina);
+    w_hora->setDisplayFormat(QStringLiteral("HH:mm"));
     auto *bitBtn4 = new QPushButton(QStringLiteral("Imprimir Resumo"), pagina);
     rodape->addWidget(BitBtn1);
-    rodape->addWidget(m_dataConta);
-    rodape->addWidget(checkBox4);
-    rodape->addWidget(hora);
+    rodape->addWidget(DataConta);
+    rodape->addWidget(CheckBox4);
+    rodape->addWidget(w_hora);
     rodape->addStretch();
     rodape->addWidget(bitBtn4);
     v->addLayout(rodape);
     connect(m_richEdit, &QPlainTextEdit::textChanged, this,
             [this] { m_logica->RichEdit1 = m_richEdit->toPlainText().split(u'\n'); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BitBtn1Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        leControles();
+        protege([this] { m_logica->BitBtn1Click(); });
+    });
     connect(bitBtn4, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BitBtn4Click(); }); });
     return pagina;
 }
@@ -495,6 +498,9 @@ void TAuditContaWindow::leControles()
     l.w_TodasContas = w_TodasContas->isChecked();
     l.CheckBox1 = CheckBox1->isChecked();
     l.w_folhagasto = w_folhagasto->isChecked();
+    l.DataConta = DataConta->date();
+    l.CheckBox4 = CheckBox4->isChecked();
+    l.w_hora = w_hora->time().toString(QStringLiteral("HH:mm"));
 }
 
 void TAuditContaWindow::mostraEstado()

@@ -45,6 +45,9 @@ public:
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr, *w_TodasContas = nullptr;
     QCheckBox *w_folhagasto = nullptr;
     QPushButton *w_Processa = nullptr, *w_Imprime = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+    QDateEdit *DataConta = nullptr;
+    QCheckBox *CheckBox4 = nullptr;
+    QTimeEdit *w_hora = nullptr;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -77,6 +80,5 @@ private:
     QLabel *m_notaSaida = nullptr, *m_ccSaida = nullptr, *m_notaDev = nullptr, *m_ccDev = nullptr;
     QLineEdit *m_paciente = nullptr, *m_admissao = nullptr, *m_hora = nullptr, *m_medico = nullptr, *m_cid = nullptr,
               *m_principal = nullptr, *m_convenio = nullptr, *m_alta = nullptr, *m_horaAlta = nullptr;
-    QDateEdit *m_dataConta = nullptr;
     QWidget *m_paginaDrenar = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "patientcare/TAuditContaWindow.h"
 #include "patientcare/TFicha_Prescricao.h"
 #include "patientcare/TFicha_PrescricaoItens.h"
+#include "patientcare/TLista_Cobrado_Dev_CPS.h"
+#include "patientcare/TRelAuditoria.h"
 #include "patientcare/TPrescricaoMedicaWindow.h"
 #include "patientcare/TprescricaoquimioWindow.h"
 #include "ui/MenuPrincipal.h"
@@ -15,6 +17,7 @@
 #include "report/ReportPrinter.h"
 #include "reportkit/RelatoriosPrescricao.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <memory>
@@ -24,6 +27,27 @@ namespace {
 std::unique_ptr<TFicha_Prescricao> g_ficha;
 std::unique_ptr<TFicha_PrescricaoItens> g_itens;
 QPointer<TprescricaoquimioWindow> g_quimio;
+std::unique_ptr<TLista_Cobrado_Dev_CPS> g_consumo;
+std::unique_ptr<TRelAuditoria> g_resumo;
+
+// "&Imprimir Consumo" of the audit screen.
+void imprimeConsumo(TAuditConta &tela)
+{
+    if (!g_consumo)
+        g_consumo = std::make_unique<TLista_Cobrado_Dev_CPS>(tela.zelva(), tela.fatura(), tela.dados());
+    g_consumo->Imprime(tela, [](ReportDocument doc) {
+        ReportPreviewWindow::preview(std::move(doc), QApplication::activeWindow(), ReportPreviewWindow::Zoom::WholePage);
+    });
+}
+
+// "Imprimir Resumo" of the audit screen's drain page.
+void imprimeResumo(TAuditConta &tela)
+{
+    if (!g_resumo)
+        g_resumo = std::make_unique<TRelAuditoria>(tela.dados());
+    g_resumo->Lista = tela.RichEdit1;
+    ReportPreviewWindow::preview(g_resumo->prepare(), QApplication::activeWindow(), ReportPreviewWindow::Zoom::Actual);
+}
 
 bool emite(const ReportDocument &doc, bool imprime, QWidget *pai)
 {
@@ -105,6 +129,8 @@ void RegistraFichaPrescricao()
                                 {[](QWidget *dono) { return new TPrescricaoMedicaWindow(dono); }, {}, {}});
     MenuPrincipal::registraTela(QStringLiteral("TAuditConta"),
                                 {[](QWidget *dono) { return new TAuditContaWindow(dono); }, {}, {}});
+    TAuditConta::ImprimeConsumo = imprimeConsumo;
+    TAuditConta::ImprimeResumo = imprimeResumo;
     // One window for the run, owned by the screen that first opens it.
     RelatoriosPrescricao::DefineQuimioterapia([](QWidget *pai) {
         if (!g_quimio)
@@ -120,6 +146,10 @@ void DescartaFichaPrescricao()
     MenuPrincipal::removeTela(QStringLiteral("TPrescricaoMedica"));
     MenuPrincipal::removeTela(QStringLiteral("TAuditConta"));
     RelatoriosPrescricao::DefineQuimioterapia({});
+    TAuditConta::ImprimeConsumo = {};
+    TAuditConta::ImprimeResumo = {};
+    g_consumo.reset();
+    g_resumo.reset();
     delete g_quimio;
     g_ficha.reset();
     g_itens.reset();

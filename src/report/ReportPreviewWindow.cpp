@@ -86,11 +86,13 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget *paren
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
 
-void ReportPreviewWindow::preview(ReportDocument document, QWidget *parent)
+void ReportPreviewWindow::preview(ReportDocument document, QWidget *parent, Zoom zoom)
 {
     if (document.pages.empty())
         return;
     ReportPreviewWindow window(std::move(document), parent);
+    if (zoom != Zoom::PageWidth)
+        window.setZoom(zoom);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
 }

@@ -25,7 +25,7 @@ public:
 
     // Shows the document maximised and returns when the window closes; a document without
     // pages (a report that does not print empty) shows nothing.
-    static void preview(ReportDocument document, QWidget *parent);
+    static void preview(ReportDocument document, QWidget *parent, Zoom zoom = Zoom::PageWidth);
     // The preview, or with `direto` the default printer (a failure is told to the user): the
     // two outputs of a screen's print button and its "Direto" box.
     static void previewOrPrint(ReportDocument document, bool direto, QWidget *parent);

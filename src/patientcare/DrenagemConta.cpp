@@ -1,0 +1,346 @@
+#include "patientcare/DrenagemConta.h"
+
+#include "base/Prompter.h"
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/TDados.h"
+#include "data/Dataset.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/UnidadeDeTrabalho.h"
+#include "patientcare/TAuditConta.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <limits>
+
+namespace {
+
+const QString NadaImportado = QStringLiteral("ATENÇÃO! NADA FOI IMPORTADO PARA CONTA");
+const QString Impossivel = QStringLiteral("drenar itens de mat/med.");
+// The bill's QUANTIDADE is a SMALLINT.
+constexpr int QuantidadeMaxima = 32767;
+// Longest list a question or refusal names line by line.
+constexpr int ListaMaxima = 25;
+
+QString lista(const QStringList &linhas)
+{
+    if (linhas.size() <= ListaMaxima)
+        return linhas.join(u'\r');
+    return linhas.mid(0, ListaMaxima).join(u'\r') + QStringLiteral("\r... e mais %1 itens").arg(linhas.size() - ListaMaxima);
+}
+
+QString rotulo(const DrenagemConta::Item &i)
+{
+    return QString::number(i.produto) + QStringLiteral(" - ") + i.nome.trimmed();
+}
+
+QString quantidade(Decimal q)
+{
+    return q.toString().replace(u'.', u',');
+}
+
+QDate data(const Field &f)
+{
+    return f.isNull() ? QDate() : f.asDateTime().date();
+}
+
+} // namespace
+
+DrenagemConta::DrenagemConta(TAuditConta &tela) : m_tela(tela), m_dados(tela.dados()), m_fatura(tela.fatura()) {}
+
+DrenagemConta::Itens DrenagemConta::SomaItens(Dataset &saidas, Dataset &devolucoes, const QDate &inicioTratamento)
+{
+    Itens r;
+    QHash<qint64, qsizetype> posicao;
+    const auto item = [&](Dataset &ds, bool saida) -> Item & {
+        const qint64 produto = ds.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+        const auto it = posicao.constFind(produto);
+        if (it != posicao.constEnd())
+            return r.itens[*it];
+        Item novo;
+        novo.produto = produto;
+        novo.nome = ds.fieldByName(QStringLiteral("A_NOME")).asString();
+        novo.sequencia = saida ? ds.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt() : 0;
+        novo.ccusto = ds.fieldByName(QStringLiteral("CCUSTO")).asInteger();
+        posicao.insert(produto, r.itens.size());
+        r.itens.append(novo);
+        return r.itens.last();
+    };
+    if (saidas.active())
+        for (saidas.first(); !saidas.eof(); saidas.next()) {
+            item(saidas, true).saida += saidas.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+            r.saidaAnterior = r.saidaAnterior || data(saidas.fieldByName(QStringLiteral("DATA"))) < inicioTratamento;
+        }
+    if (devolucoes.active())
+        for (devolucoes.first(); !devolucoes.eof(); devolucoes.next()) {
+            item(devolucoes, false).devolucao += devolucoes.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+            r.devolucaoAnterior =
+                r.devolucaoAnterior || data(devolucoes.fieldByName(QStringLiteral("DATA"))) < inicioTratamento;
+        }
+    return r;
+}
+
+int DrenagemConta::UnidadeTratamento(int plano, int tratamento, const QString &especialidade)
+{
+    if (plano != 3)
+        return 0;
+    Query q(m_fatura);
+    q.setSql(QStringLiteral("select unidadenegocio from tratamento\n"
+                            "where tratamento = :TRATAMENTO and unidadenegocio is not null "));
+    q.setParam(QStringLiteral("TRATAMENTO"), tratamento);
+    q.open();
+    if (!q.eof())
+        return q.field(0).asInteger();
+    q.close();
+    q.setSql(QStringLiteral("select unidadenegocioint from especialidade\n"
+                            "where codesp = :CODESP and unidadenegocioint is not null "));
+    q.setParam(QStringLiteral("CODESP"), especialidade);
+    q.open();
+    return q.eof() ? 0 : q.field(0).asInteger();
+}
+
+void DrenagemConta::Executa()
+{
+    TAuditConta &t = m_tela;
+    if (!m_dados)
+        return;
+    // The queries would span every attendance, and their lines would all land in this bill.
+    if (t.w_TodasContas)
+        recusa(Prompter::Kind::Warning, QStringLiteral("Desmarque \"Todas as Contas\": a drenagem lança na conta somente os "
+                                                       "itens do atendimento carregado."));
+    bool numero = false;
+    const qint64 atendimento = t.Edit1.trimmed().toLongLong(&numero);
+    if (!numero || atendimento <= 0 || !t.Paciente.active() || t.Paciente.isEmpty()
+        || t.Paciente.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt() != atendimento)
+        recusa(Prompter::Kind::Warning, QStringLiteral("Carregue o atendimento antes de drenar os itens."));
+    const int plano = t.Paciente.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
+    if (plano != 3 && plano != 7)
+        recusa(Prompter::Kind::Warning, QStringLiteral("Somente atendimentos de internamento têm itens drenados para a "
+                                                       "conta médica."));
+    if (!t.AbaDrenarVisivel)
+        recusa(Prompter::Kind::Warning, QStringLiteral("Usuário sem permissão para drenar itens para a conta médica."));
+    Dataset &inter2 = m_dados->Inter2();
+    if (!inter2.active() || inter2.isEmpty()
+        || inter2.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() != atendimento)
+        recusa(Prompter::Kind::Warning, QStringLiteral("Escolha o tratamento do atendimento que receberá os itens."));
+
+    const auto campo = [&inter2](const char *nome) -> const Field & { return inter2.fieldByName(QString::fromLatin1(nome)); };
+    const qint64 guia = campo("INTER2NO").asLargeInt();
+    const QDate inicio = data(campo("A_DATA"));
+    const QTime horaInicio = campo("A_HORA").isNull() ? QTime(0, 0) : campo("A_HORA").asDateTime().time();
+    if (!campo("A_DATADIA").isNull())
+        recusa(Prompter::Kind::Warning, QStringLiteral("Conta com data de fechamento. impossível\r") + Impossivel);
+    if (!campo("A_ENVIO").isNull())
+        recusa(Prompter::Kind::Warning, QStringLiteral("Conta com data de envio. Impossível\r") + Impossivel);
+    if (campo("FATURANO").asLargeInt() > 0)
+        recusa(Prompter::Kind::Warning,
+               QStringLiteral("Conta Fechada Nº ") + campo("FATURANO").asString() + QStringLiteral(". impossível\r") + Impossivel);
+    if (!campo("A_DATAFIM").isNull())
+        recusa(Prompter::Kind::Warning, QStringLiteral("Conta com data final de tratamento. Impossível\r") + Impossivel);
+    const QTime hora = QTime::fromString(t.w_hora.trimmed(), QStringLiteral("HH:mm"));
+    if (!hora.isValid())
+        recusa(Prompter::Kind::Warning, u'"' + t.w_hora.trimmed() + QStringLiteral("\" não é uma hora válida."));
+    // The date the lines will carry is the one checked, whether the drain's or the period's end.
+    const QDate dataLinhas = t.CheckBox4 ? t.DataConta : t.w_Fim;
+    if (inicio.isValid() && dataLinhas == inicio && hora < QTime(horaInicio.hour(), horaInicio.minute()))
+        recusa(Prompter::Kind::Warning,
+               QStringLiteral("Conta com Hora Inicial de tratamento > que Hora de importação. Impossível\r") + Impossivel);
+    if (inicio.isValid() && dataLinhas < inicio)
+        recusa(Prompter::Kind::Warning,
+               QStringLiteral("Conta com data Inicial de tratamento < que data de importação. Impossível\r") + Impossivel);
+
+    if (!Prompter::current().confirm(QStringLiteral("O procedimento irá importar dados do Estoque. Tem Certeza?")))
+        return;
+
+    Tratamento trat;
+    trat.atendimento = atendimento;
+    trat.numero = campo("TRATAMENTO").asInteger();
+    trat.nome = campo("NOME").asString();
+    trat.convenio = campo("CONVENIO").asInteger();
+    t.w_Tratamento = QString::number(trat.numero);
+    t.w_ImprimeClick();
+    // The sheet reopened the treatments; the lines go to the guide that passed the checks.
+    if (!inter2.active() || !inter2.locate(QStringLiteral("INTER2NO"), guia))
+        recusa(Prompter::Kind::Warning, QStringLiteral("O tratamento escolhido não está mais no atendimento.\r") + NadaImportado);
+
+    const Itens itens = SomaItens(t.ConsultaSaida, t.ConsultaDevolucao, inicio);
+    if (itens.saidaAnterior) {
+        Prompter::current().information(QStringLiteral("Atenção!\rExistem itens dispensados do estoque cuja data\r"
+                                                       "é inferior a data inicial do tratamento\r")
+                                        + NadaImportado);
+        return;
+    }
+    if (itens.devolucaoAnterior
+        && !Prompter::current().confirm(QStringLiteral("Atenção!\rExistem itens de Devolução do estoque cuja data\r"
+                                                       "é inferior a data inicial do tratamento. Deseja Continuar")))
+        return;
+
+    // The bill lines carry the loaded attendance: the shared row may have moved since it loaded.
+    t.PosicionaAtendimento(atendimento);
+    trat.unidade = UnidadeTratamento(plano, trat.numero, t.Paciente.fieldByName(QStringLiteral("ESPECIALIDADE")).asString());
+    const QList<Linha> linhas = Prepara(trat, itens.itens, dataLinhas, hora);
+    Grava(linhas);
+
+    if (t.ConsultaSaida.active())
+        t.ConsultaSaida.first();
+    if (t.ConsultaDevolucao.active())
+        t.ConsultaDevolucao.first();
+    Prompter::current().information(QStringLiteral("Final da Importação de Itens.\rItens Drenados para o Tratamento:\r")
+                                    + trat.nome);
+}
+
+QList<DrenagemConta::Linha> DrenagemConta::Prepara(const Tratamento &t, const QList<Item> &itens, const QDate &data,
+                                                   const QTime &hora)
+{
+    Dataset &convenio = m_dados->Convenio();
+    if (!convenio.active())
+        convenio.open();
+    if (!convenio.locate(QStringLiteral("CONVENIO"), t.convenio))
+        recusa(Prompter::Kind::Warning,
+               QStringLiteral("O convênio %1 do tratamento não está cadastrado.\r").arg(t.convenio) + NadaImportado);
+
+    Query divisor(m_fatura), fator(m_fatura), unidade(m_fatura);
+    divisor.setSql(QStringLiteral("SELECT DIVISOR FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
+    // The insurer's own row valid at the line's date: its price is the one the price routine
+    // gave, so it decides both the divisor and the packing factor of this line.
+    fator.setSql(QStringLiteral("SELECT FIRST 1 COALESCE(FATOR,1) AS FATOR FROM MATMEDCONV\n"
+                                "WHERE CODIGOMM = :CODIGOMM AND CONVENIO = :CONVENIO AND (VALOR>0) AND ((DATA <= :DATA) OR "
+                                "(DATA IS NULL))\n"
+                                "ORDER BY DATA DESC"));
+    unidade.setSql(QStringLiteral("SELECT CODIGO FROM UNIDADENEGOCIO WHERE CCUSTO = :CCUSTO"));
+
+    QList<Linha> linhas;
+    QStringList recusadas, fracionadas;
+    for (const Item &i : itens) {
+        const Decimal liquido = i.liquido();
+        if (liquido <= Decimal())
+            continue;
+        Linha l;
+        l.item = i;
+        l.data = data;
+        l.hora = hora;
+        try {
+            l.valor = m_dados->PrecoMatMedConvenioBasico(int(i.produto), false, data);
+        } catch (const SilentAbort &) {
+            recusadas << rotulo(i) + QStringLiteral(": bloqueado para cobrança para esse convênio");
+            continue;
+        }
+        fator.close();
+        fator.setParam(QStringLiteral("CODIGOMM"), i.produto);
+        fator.setParam(QStringLiteral("CONVENIO"), t.convenio);
+        fator.setParam(QStringLiteral("DATA"), data);
+        fator.open();
+        const bool especial = !fator.eof();
+        Decimal multiplica = especial ? fator.field(0).asDecimal() : Decimal(1);
+        fator.close();
+        // A factor of 0 would bill nothing of what was issued: it counts as none.
+        if (multiplica <= Decimal())
+            multiplica = Decimal(1);
+        divisor.close();
+        divisor.setParam(QStringLiteral("CODIGOMM"), i.produto);
+        divisor.open();
+        const Decimal d = divisor.eof() || divisor.field(0).isNull() ? Decimal(1) : divisor.field(0).asDecimal();
+        divisor.close();
+        if (!especial && d > Decimal() && d != Decimal(1)) {
+            l.valor = (l.valor / d).rounded(2, Decimal::Rounding::HalfEven);
+            multiplica = d;
+        }
+        l.exata = liquido * multiplica;
+        if (l.valor <= Decimal())
+            recusadas << rotulo(i) + QStringLiteral(": sem preço para o convênio em ") + data.toString(QStringLiteral("dd/MM/yyyy"));
+        if (l.exata > Decimal(QuantidadeMaxima))
+            recusadas << rotulo(i) + QStringLiteral(": quantidade ") + quantidade(l.exata)
+                    + QStringLiteral(" acima do limite da conta (%1)").arg(QuantidadeMaxima);
+        if (i.sequencia > std::numeric_limits<qint32>::max())
+            recusadas << rotulo(i) + QStringLiteral(": saída %1 fora da faixa da conta").arg(i.sequencia);
+        l.quantidade = l.exata > Decimal(QuantidadeMaxima) ? 0 : int(l.exata.toInt64());
+        if (l.exata != Decimal(l.quantidade) && l.exata <= Decimal(QuantidadeMaxima))
+            fracionadas << rotulo(i) + QStringLiteral(": ") + quantidade(l.exata) + QStringLiteral(" → ")
+                    + QString::number(l.quantidade);
+        if (i.ccusto > 0) {
+            unidade.close();
+            unidade.setParam(QStringLiteral("CCUSTO"), i.ccusto);
+            unidade.open();
+            if (!unidade.eof() && !unidade.field(0).isNull())
+                l.unidade = unidade.field(0).asInteger();
+            unidade.close();
+        }
+        if (!l.unidade.isValid() && t.unidade > 0)
+            l.unidade = t.unidade;
+        if (l.quantidade > 0)
+            linhas << l;
+    }
+    if (!recusadas.isEmpty())
+        recusa(Prompter::Kind::Warning, NadaImportado + QStringLiteral("\rItens recusados:\r") + lista(recusadas));
+    if (!fracionadas.isEmpty()
+        && !Prompter::current().confirm(QStringLiteral("Atenção!\rA conta recebe somente unidades inteiras; estes itens "
+                                                       "têm quantidade fracionada:\r")
+                                        + lista(fracionadas) + QStringLiteral("\rDeseja Continuar")))
+        throw SilentAbort();
+
+    // Nothing records a drain in the stock: the treatment's own lines tell what was billed.
+    Query ja(m_fatura);
+    ja.setSql(QStringLiteral("SELECT CODIGOMM, SAIDA, SUM(QUANTIDADE) FROM INTER32\n"
+                             "WHERE CODIGOINT = :CODIGOINT AND TRATAMENTO = :TRATAMENTO AND SAIDA > 0\n"
+                             "GROUP BY CODIGOMM, SAIDA"));
+    ja.setParam(QStringLiteral("CODIGOINT"), t.atendimento);
+    ja.setParam(QStringLiteral("TRATAMENTO"), t.numero);
+    QHash<QPair<qint64, qint64>, qint64> lancadas;
+    for (ja.open(); !ja.eof(); ja.next())
+        lancadas.insert({ja.field(0).asLargeInt(), ja.field(1).asLargeInt()}, ja.field(2).asLargeInt());
+    QStringList repetidas;
+    for (const Linha &l : linhas) {
+        const auto it = lancadas.constFind({l.item.produto, l.item.sequencia});
+        if (it != lancadas.constEnd())
+            repetidas << rotulo(l.item) + QStringLiteral(" (saída %1): %2 já lançados").arg(l.item.sequencia).arg(*it);
+    }
+    if (!repetidas.isEmpty()
+        && !Prompter::current().confirm(QStringLiteral("Atenção!\rEstes itens já foram drenados para o tratamento pela "
+                                                       "mesma saída:\r")
+                                        + lista(repetidas) + QStringLiteral("\rLançar novamente?")))
+        throw SilentAbort();
+    return linhas;
+}
+
+void DrenagemConta::Grava(const QList<Linha> &linhas)
+{
+    Dataset &inter32 = m_dados->Inter32();
+    // The bill lines close at the end, whatever happened: rows of a rolled back drain never
+    // stay on show.
+    struct Fecha {
+        Dataset &ds;
+        ~Fecha()
+        {
+            try {
+                if (ds.isEditing())
+                    ds.cancel();
+                ds.close();
+            } catch (...) {
+                qWarning("zelvaro: the bill lines could not be closed");
+            }
+        }
+    } fecha{inter32};
+    if (!inter32.active())
+        inter32.open();
+    UnidadeDeTrabalho unidade(inter32.transaction());
+    for (const Linha &l : linhas) {
+        inter32.append();
+        const auto poe = [&inter32](const char *nome, const QVariant &v) {
+            inter32.fieldByName(QString::fromLatin1(nome)).setValue(v);
+        };
+        poe("COBRAR", QStringLiteral("S"));
+        // Runs the insurer's restriction check, which may warn and change COBRAR.
+        poe("CODIGOMM", l.item.produto);
+        poe("SAIDA", l.item.sequencia);
+        poe("A_DATA", l.data);
+        inter32.fieldByName(QStringLiteral("VALOR")).setAsDecimal(l.valor);
+        if (l.unidade.isValid())
+            poe("UNIDADENEGOCIO", l.unidade);
+        poe("A_HORA", l.hora);
+        poe("QUANTIDADE", l.quantidade);
+        inter32.post();
+    }
+    unidade.confirma();
+}

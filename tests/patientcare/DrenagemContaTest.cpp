@@ -1,0 +1,399 @@
+#include "AmbienteAuditoria.h"
+
+#include "base/SilentAbort.h"
+#include "data/Database.h"
+#include "patientcare/DrenagemConta.h"
+#include "patientcare/TAuditConta.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Item = AmbienteAuditoria::Item;
+
+// A bill line as another workstation reads it.
+struct LinhaConta {
+    qint64 produto;
+    int quantidade;
+    QString valor;
+    qint64 saida;
+    QDate data;
+    QTime hora;
+    QVariant unidade;
+    QString cobrar;
+    bool operator==(const LinhaConta &) const = default;
+};
+
+void PrintTo(const LinhaConta &l, std::ostream *os)
+{
+    *os << l.produto << " q=" << l.quantidade << " v=" << l.valor.toStdString() << " s=" << l.saida << " "
+        << l.data.toString(Qt::ISODate).toStdString() << " " << l.hora.toString().toStdString() << " un="
+        << l.unidade.toString().toStdString() << " " << l.cobrar.toStdString();
+}
+
+// MARIA's attendance (plan 3, insurer 1) with one open treatment started on 1 March 2026 at
+// 10:00, products priced in the billing catalogue, the UTI cost centre in business unit
+// `unidadeUti` and the treatment in `unidadeTratamento`. The screen is loaded on the period 1
+// to 2 March and stands on the treatment.
+class DrenagemContaTest : public ::testing::Test {
+protected:
+    DrenagemContaTest() : tela(a.ambiente.sgbd->TransZelva(), a.ambiente.sgbd->TransFatura(), a.ambiente.dados.get())
+    {
+        unidadeUti = a.fatura(QStringLiteral("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, CCUSTO) VALUES (0, 'UTI ADULTO', :C) "
+                                             "RETURNING CODIGO"),
+                              {{QStringLiteral("C"), a.uti}})
+                         .toInt();
+        unidadeTratamento =
+            a.fatura(QStringLiteral("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME) VALUES (0, 'INTERNAMENTO') RETURNING CODIGO")).toInt();
+        tratamento = a.fatura(QStringLiteral("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, UNIDADENEGOCIO) VALUES (0, 'CLÍNICO', :U) "
+                                             "RETURNING TRATAMENTO"),
+                              {{QStringLiteral("U"), unidadeTratamento}})
+                         .toInt();
+        guia = a.fatura(QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, PARCELA, TRATAMENTO, CONVENIO, A_DATA, A_HORA, "
+                                       "FATURANO) VALUES (0, :CPS, 1, :T, 1, '2026-03-01', '1899-12-30 10:00:00', 0) "
+                                       "RETURNING INTER2NO"),
+                        {{QStringLiteral("CPS"), a.cps1}, {QStringLiteral("T"), tratamento}})
+                   .toLongLong();
+        for (const auto &[produto, preco] : {std::pair{AmbienteAuditoria::Dipirona, "2.10"}, std::pair{AmbienteAuditoria::Morfina, "7.00"},
+                                             std::pair{AmbienteAuditoria::Dieta, "40.00"}, std::pair{AmbienteAuditoria::Soro, "25.00"},
+                                             std::pair{AmbienteAuditoria::Luva, "0.50"}, std::pair{AmbienteAuditoria::Seringa, "1.00"}}) {
+            a.fatura(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (:P, 'ITEM')"), {{QStringLiteral("P"), produto}});
+            a.fatura(QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, :P, '2026-01-01', :V)"),
+                     {{QStringLiteral("P"), produto}, {QStringLiteral("V"), QString::fromLatin1(preco)}});
+        }
+    }
+
+    void carrega()
+    {
+        tela.Edit1 = QString::number(a.cps1);
+        ASSERT_TRUE(tela.Edit1Exit());
+        tela.w_Inicio = QDate(2026, 3, 1);
+        tela.w_Fim = QDate(2026, 3, 2);
+        tela.DataConta = QDate(2026, 3, 2);
+        tela.MudaAba(TAuditConta::Aba::Drenar);
+        ASSERT_TRUE(a.ambiente.dados->Inter2().locate(QStringLiteral("INTER2NO"), guia));
+    }
+
+    // "Drenar Itens"; false when a refusal or a No ended it.
+    bool clica()
+    {
+        try {
+            tela.BitBtn1Click();
+            return true;
+        } catch (const SilentAbort &) {
+            return false;
+        }
+    }
+
+    // Runs the drain answering Yes to every question.
+    bool drena()
+    {
+        carrega();
+        a.ambiente.prompter.defaultAnswer = Prompter::mrYes;
+        return clica();
+    }
+
+    QList<LinhaConta> conta()
+    {
+        Database outra;
+        outra.setPath(a.ambiente.dbs.path(QStringLiteral("fatura")));
+        Transaction t(outra);
+        Query q(t);
+        q.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE, VALOR, SAIDA, A_DATA, A_HORA, UNIDADENEGOCIO, COBRAR FROM INTER32 "
+                                "WHERE CODIGOINT = :C AND TRATAMENTO = :T ORDER BY INTER3NO"));
+        q.setParam(QStringLiteral("C"), a.cps1);
+        q.setParam(QStringLiteral("T"), tratamento);
+        QList<LinhaConta> r;
+        for (q.open(); !q.eof(); q.next())
+            r << LinhaConta{q.field(0).asLargeInt(), q.field(1).asInteger(), q.field(2).asDecimal().toString(2),
+                            q.field(3).asLargeInt(), q.field(4).asDate(), q.field(5).asDateTime().time(),
+                            q.field(6).value(), q.field(7).asString()};
+        return r;
+    }
+
+    // SAIDA2.SEQUENCIA of the first line of product `p` in exit `codsaida`.
+    qint64 sequencia(int codsaida, int p)
+    {
+        return a.zelva(QStringLiteral("SELECT MIN(SEQUENCIA) FROM SAIDA2 WHERE CODSAIDA = :S AND CODIGOMM = :P"),
+                       {{QStringLiteral("S"), codsaida}, {QStringLiteral("P"), p}})
+            .toLongLong();
+    }
+
+    bool disse(const QString &trecho) const
+    {
+        for (const QString &t : a.ambiente.prompter.texts())
+            if (t.contains(trecho))
+                return true;
+        return false;
+    }
+
+    AmbienteAuditoria a;
+    TAuditConta tela;
+    int unidadeUti = 0, unidadeTratamento = 0, tratamento = 0;
+    qint64 guia = 0;
+};
+
+TEST_F(DrenagemContaTest, NetPerProductOfThePeriodBecomesOneLineEach)
+{
+    const int s1 = a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}},
+                           {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Morfina, 5, "M1", {}}});
+    a.saida(a.cps1, a.posto, {{2026, 3, 2}, {9, 0}}, {{AmbienteAuditoria::Dipirona, 3, "L1", {}}});
+    a.saida(a.cps1, a.uti, {{2026, 3, 5}, {9, 0}}, {{AmbienteAuditoria::Dipirona, 50, "L1", {}}}); // after the period
+    a.saida(a.cps2, a.uti, {{2026, 3, 1}, {12, 0}}, {{AmbienteAuditoria::Luva, 9, "", {}}});       // another patient
+    const int s4 = a.saida(a.cps1, a.posto, {{2026, 3, 2}, {10, 0}}, {{AmbienteAuditoria::Luva, 4, "", {}}});
+    a.devolucao(a.cps1, a.uti, {{2026, 3, 2}, {12, 0}},
+                {{AmbienteAuditoria::Dipirona, 1, "L1", {}}, {AmbienteAuditoria::Morfina, 5, "M1", {}},
+                 {AmbienteAuditoria::Dieta, 2, "", {}}});
+    a.devolucao(a.cps1, a.uti, {{2026, 3, 4}, {12, 0}}, {{AmbienteAuditoria::Luva, 4, "", {}}}); // after the period
+
+    EXPECT_TRUE(drena());
+
+    const QList<LinhaConta> esperadas = {
+        {AmbienteAuditoria::Dipirona, 4, "2.10", sequencia(s1, AmbienteAuditoria::Dipirona), {2026, 3, 2}, {10, 0}, unidadeUti, "S"},
+        // The posto has no business unit of its own: the treatment's.
+        {AmbienteAuditoria::Luva, 4, "0.50", sequencia(s4, AmbienteAuditoria::Luva), {2026, 3, 2}, {10, 0}, unidadeTratamento, "S"},
+    };
+    EXPECT_EQ(conta(), esperadas);
+    EXPECT_TRUE(disse(QStringLiteral("Final da Importação de Itens.\rItens Drenados para o Tratamento:\rCLÍNICO")));
+    EXPECT_EQ(tela.w_Tratamento, QString::number(tratamento));
+    EXPECT_FALSE(tela.RichEdit1.isEmpty()); // the expense sheet came first
+}
+
+TEST_F(DrenagemContaTest, TickedDateAndTypedTimeGoOnEveryLine)
+{
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Luva, 1, "", {}}});
+    carrega();
+    tela.CheckBox4 = true;
+    tela.DataConta = QDate(2026, 3, 20);
+    tela.w_hora = QStringLiteral("07:45");
+    a.ambiente.prompter.defaultAnswer = Prompter::mrYes;
+    EXPECT_TRUE(clica());
+    const QList<LinhaConta> linhas = conta();
+    ASSERT_EQ(linhas.size(), 2);
+    for (const LinhaConta &l : linhas) {
+        EXPECT_EQ(l.data, QDate(2026, 3, 20));
+        EXPECT_EQ(l.hora, QTime(7, 45));
+    }
+}
+
+TEST_F(DrenagemContaTest, DivisorAndInsurerPackingFactorDecidedPerLine)
+{
+    // Soro: divisor 10, no insurer row. Dieta: divisor 10 but an insurer row (its price, factor
+    // 5). Morfina: an insurer row dated after the line and one without a factor. Luva: a row
+    // with a factor 0.
+    a.fatura(QStringLiteral("UPDATE MATMED SET DIVISOR = 10 WHERE CODIGOMM IN (:A, :B)"),
+             {{QStringLiteral("A"), AmbienteAuditoria::Soro}, {QStringLiteral("B"), AmbienteAuditoria::Dieta}});
+    const auto conv = [&](int produto, const char *data, const char *valor, QVariant fator) {
+        a.fatura(QStringLiteral("INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, DATA, VALOR, FATOR) VALUES (0, 1, :P, :D, :V, :F)"),
+                 {{QStringLiteral("P"), produto},
+                  {QStringLiteral("D"), data ? QVariant(QString::fromLatin1(data)) : QVariant()},
+                  {QStringLiteral("V"), QString::fromLatin1(valor)},
+                  {QStringLiteral("F"), fator}});
+    };
+    conv(AmbienteAuditoria::Dieta, "2026-02-01", "3.00", 5);
+    conv(AmbienteAuditoria::Morfina, nullptr, "6.00", QVariant());
+    conv(AmbienteAuditoria::Morfina, "2026-03-10", "9.00", 4);
+    conv(AmbienteAuditoria::Luva, nullptr, "0.40", 0);
+    // A special price seen earlier in the run changes nothing here.
+    a.ambiente.dados->PrecoEspecial = true;
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}},
+            {{AmbienteAuditoria::Soro, 3, "", {}}, {AmbienteAuditoria::Dieta, 2, "", {}}, {AmbienteAuditoria::Morfina, 2, "", {}},
+             {AmbienteAuditoria::Luva, 3, "", {}}});
+    EXPECT_TRUE(drena());
+    struct Esperado {
+        qint64 produto;
+        int quantidade;
+        const char *valor;
+    };
+    const Esperado esperados[] = {{AmbienteAuditoria::Soro, 30, "2.50"},
+                                  {AmbienteAuditoria::Dieta, 10, "3.00"},
+                                  {AmbienteAuditoria::Morfina, 2, "6.00"},
+                                  {AmbienteAuditoria::Luva, 3, "0.40"}};
+    const QList<LinhaConta> linhas = conta();
+    ASSERT_EQ(linhas.size(), 4);
+    for (const Esperado &e : esperados) {
+        SCOPED_TRACE(e.produto);
+        const auto it = std::find_if(linhas.begin(), linhas.end(), [&](const LinhaConta &l) { return l.produto == e.produto; });
+        ASSERT_NE(it, linhas.end());
+        EXPECT_EQ(it->quantidade, e.quantidade);
+        EXPECT_EQ(it->valor, QString::fromLatin1(e.valor));
+    }
+}
+
+TEST_F(DrenagemContaTest, SecondDrainOfTheSamePeriodAsksFirst)
+{
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Luva, 1, "", {}}});
+    EXPECT_TRUE(drena());
+    ASSERT_EQ(conta().size(), 2);
+
+    // Declined: nothing more.
+    a.ambiente.prompter.shown.clear();
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
+    a.ambiente.prompter.defaultAnswer = Prompter::mrOk;
+    EXPECT_FALSE(clica());
+    EXPECT_EQ(conta().size(), 2);
+    EXPECT_TRUE(disse(QStringLiteral("já foram drenados para o tratamento")));
+    EXPECT_FALSE(disse(QStringLiteral("Final da Importação")));
+
+    // Accepted: billed again.
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    EXPECT_TRUE(clica());
+    EXPECT_EQ(conta().size(), 4);
+}
+
+TEST_F(DrenagemContaTest, OneRefusedLinePostsNothing)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void()> prepara;
+        const char *motivo;
+    };
+    const auto conv = [&](const char *colunas, const char *valores) {
+        a.fatura(QStringLiteral("INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, %1) VALUES (0, 1, :P, %2)")
+                     .arg(QString::fromLatin1(colunas), QString::fromLatin1(valores)),
+                 {{QStringLiteral("P"), AmbienteAuditoria::Luva}});
+    };
+    const Caso casos[] = {
+        {"convênio bloqueia o produto", [&] { conv("VALOR, BLOQUEADO", "1, 'S'"); }, "bloqueado para cobrança para esse convênio"},
+        {"quantidade acima da coluna", [&] { conv("VALOR, FATOR", "1, 10000"); },
+         "quantidade 40000 acima do limite da conta (32767)"},
+        {"sem preço", [&] { a.fatura(QStringLiteral("DELETE FROM MATMEDP WHERE CODIGOMM = :P"), {{QStringLiteral("P"), AmbienteAuditoria::Luva}}); },
+         "sem preço para o convênio em 02/03/2026"},
+    };
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}},
+            {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Soro, 1, "", {}}, {AmbienteAuditoria::Luva, 4, "", {}}});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        a.fatura(QStringLiteral("DELETE FROM MATMEDCONV"));
+        c.prepara();
+        a.ambiente.prompter.shown.clear();
+        EXPECT_FALSE(drena());
+        EXPECT_TRUE(conta().isEmpty());
+        EXPECT_TRUE(disse(QStringLiteral("ATENÇÃO! NADA FOI IMPORTADO PARA CONTA\rItens recusados:\r%1 - LUVA DE PROCEDIMENTO M: %2")
+                              .arg(AmbienteAuditoria::Luva)
+                              .arg(QString::fromUtf8(c.motivo))));
+    }
+}
+
+TEST_F(DrenagemContaTest, FailureAtTheThirdInsertLeavesTheBillAsItWas)
+{
+    a.fatura(QStringLiteral("CREATE EXCEPTION E_TESTE_FALHA 'falha no terceiro item'"));
+    a.fatura(QStringLiteral("CREATE TRIGGER T_TESTE_FALHA FOR INTER32 BEFORE INSERT AS BEGIN "
+                            "IF (NEW.CODIGOMM = %1) THEN EXCEPTION E_TESTE_FALHA; END")
+                 .arg(AmbienteAuditoria::Dieta)); // third in the exit query's order
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}},
+            {{AmbienteAuditoria::Dipirona, 2, "L1", {}}, {AmbienteAuditoria::Luva, 1, "", {}}, {AmbienteAuditoria::Soro, 1, "", {}},
+             {AmbienteAuditoria::Dieta, 1, "", {}}});
+    carrega();
+    a.ambiente.prompter.defaultAnswer = Prompter::mrYes;
+    EXPECT_ANY_THROW(tela.BitBtn1Click());
+    EXPECT_TRUE(conta().isEmpty());
+    EXPECT_FALSE(a.ambiente.dados->Inter32().active());
+    EXPECT_FALSE(disse(QStringLiteral("Final da Importação")));
+}
+
+TEST_F(DrenagemContaTest, RefusalsBeforeTheQuestionInTheirOrder)
+{
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}});
+    struct Caso {
+        const char *nome;
+        const char *sql; // on the treatment
+        std::function<void(TAuditConta &)> tela;
+        QString mensagem; // empty: accepted
+    };
+    const QString imp = QStringLiteral("\rdrenar itens de mat/med.");
+    const Caso casos[] = {
+        {"todas as contas", nullptr, [](TAuditConta &t) { t.w_TodasContas = true; },
+         QStringLiteral("Desmarque \"Todas as Contas\": a drenagem lança na conta somente os itens do atendimento carregado.")},
+        {"fechamento", "A_DATADIA = '2026-03-05', A_ENVIO = '2026-03-05', FATURANO = 7", nullptr,
+         QStringLiteral("Conta com data de fechamento. impossível") + imp},
+        {"envio", "A_ENVIO = '2026-03-05', FATURANO = 7", nullptr, QStringLiteral("Conta com data de envio. Impossível") + imp},
+        {"fatura", "FATURANO = 7, A_DATAFIM = '2026-03-05'", nullptr, QStringLiteral("Conta Fechada Nº 7. impossível") + imp},
+        {"fim", "A_DATAFIM = '2026-03-05'", nullptr, QStringLiteral("Conta com data final de tratamento. Impossível") + imp},
+        {"hora antes do início", nullptr, [](TAuditConta &t) { t.w_Fim = QDate(2026, 3, 1); t.w_hora = QStringLiteral("09:59"); },
+         QStringLiteral("Conta com Hora Inicial de tratamento > que Hora de importação. Impossível") + imp},
+        {"hora do início", nullptr, [](TAuditConta &t) { t.w_Fim = QDate(2026, 3, 1); t.w_hora = QStringLiteral("10:00"); }, {}},
+        {"data marcada antes do início", nullptr,
+         [](TAuditConta &t) { t.CheckBox4 = true; t.DataConta = QDate(2026, 2, 28); },
+         QStringLiteral("Conta com data Inicial de tratamento < que data de importação. Impossível") + imp},
+        // The date posted is the period's end: the drain date does not matter then.
+        {"data desmarcada", nullptr, [](TAuditConta &t) { t.DataConta = QDate(2026, 2, 28); }, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        a.fatura(QStringLiteral("UPDATE INTER2 SET A_DATADIA = NULL, A_ENVIO = NULL, FATURANO = 0, A_DATAFIM = NULL"));
+        if (c.sql)
+            a.fatura(QStringLiteral("UPDATE INTER2 SET %1").arg(QString::fromLatin1(c.sql)));
+        carrega();
+        tela.w_TodasContas = false;
+        tela.CheckBox4 = false;
+        tela.w_hora = QStringLiteral("10:00");
+        if (c.tela)
+            c.tela(tela);
+        a.ambiente.prompter.shown.clear();
+        a.ambiente.prompter.answers = {Prompter::mrNo}; // to "Tem Certeza?"
+        EXPECT_EQ(clica(), c.mensagem.isEmpty());
+        ASSERT_EQ(a.ambiente.prompter.shown.size(), 1u);
+        EXPECT_EQ(a.ambiente.prompter.shown.at(0).text,
+                  c.mensagem.isEmpty() ? QStringLiteral("O procedimento irá importar dados do Estoque. Tem Certeza?") : c.mensagem);
+        EXPECT_TRUE(conta().isEmpty());
+    }
+}
+
+TEST_F(DrenagemContaTest, MovementsBeforeTheTreatmentStart)
+{
+    a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {{AmbienteAuditoria::Dipirona, 2, "L1", {}}});
+    a.devolucao(a.cps1, a.uti, {{2026, 2, 28}, {12, 0}}, {{AmbienteAuditoria::Luva, 1, "", {}}});
+    carrega();
+    tela.w_Inicio = QDate(2026, 2, 28);
+
+    // A return dated before: asked; No posts nothing.
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
+    clica();
+    EXPECT_TRUE(disse(QStringLiteral("Existem itens de Devolução do estoque cuja data\ré inferior a data inicial do tratamento. "
+                                     "Deseja Continuar")));
+    EXPECT_TRUE(conta().isEmpty());
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    EXPECT_TRUE(clica());
+    EXPECT_EQ(conta().size(), 1);
+
+    // An exit dated before stops everything.
+    a.fatura(QStringLiteral("DELETE FROM INTER32"));
+    a.saida(a.cps1, a.uti, {{2026, 2, 28}, {23, 0}}, {{AmbienteAuditoria::Soro, 1, "", {}}});
+    a.ambiente.prompter.shown.clear();
+    a.ambiente.prompter.answers = {Prompter::mrYes};
+    clica();
+    EXPECT_EQ(a.ambiente.prompter.texts().last(),
+              QStringLiteral("Atenção!\rExistem itens dispensados do estoque cuja data\ré inferior a data inicial do tratamento\r"
+                             "ATENÇÃO! NADA FOI IMPORTADO PARA CONTA"));
+    EXPECT_TRUE(conta().isEmpty());
+}
+
+TEST_F(DrenagemContaTest, FractionalNetIsWarnedAndOnlyWholeUnitsBilled)
+{
+    a.zelva(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, :S, :P, 2.5)"),
+            {{QStringLiteral("S"), a.saida(a.cps1, a.uti, {{2026, 3, 1}, {11, 0}}, {})}, {QStringLiteral("P"), AmbienteAuditoria::Soro}});
+    carrega();
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrNo};
+    EXPECT_FALSE(clica());
+    EXPECT_TRUE(disse(QStringLiteral("%1 - SORO FISIOLÓGICO 0,9% 500ML: 2,5 → 2").arg(AmbienteAuditoria::Soro)));
+    EXPECT_TRUE(conta().isEmpty());
+    a.ambiente.prompter.answers = {Prompter::mrYes, Prompter::mrYes};
+    EXPECT_TRUE(clica());
+    ASSERT_EQ(conta().size(), 1);
+    EXPECT_EQ(conta().at(0).quantidade, 2);
+}
+
+TEST_F(DrenagemContaTest, TreatmentUnitByPlan)
+{
+    DrenagemConta d(tela);
+    a.fatura(QStringLiteral("INSERT INTO ESPECIALIDADE (CODESP, NOME, UNIDADENEGOCIOINT) VALUES ('9', 'CLINICA', 77)"));
+    const int semUnidade =
+        a.fatura(QStringLiteral("INSERT INTO TRATAMENTO (TRATAMENTO, NOME) VALUES (0, 'OUTRO') RETURNING TRATAMENTO")).toInt();
+    EXPECT_EQ(d.UnidadeTratamento(3, tratamento, QStringLiteral("9")), unidadeTratamento);
+    EXPECT_EQ(d.UnidadeTratamento(3, semUnidade, QStringLiteral("9")), 77);
+    EXPECT_EQ(d.UnidadeTratamento(3, semUnidade, QStringLiteral("1")), 0);
+    EXPECT_EQ(d.UnidadeTratamento(7, tratamento, QStringLiteral("9")), 0);
+}
+
+} // namespace
