@@ -24,14 +24,14 @@ void enche(const QString &pasta, int entradas)
     Database z(QStringLiteral("zelva"));
     z.setPath(QDir(pasta).filePath(QStringLiteral("zelva.fdb")));
     z.executeImmediate(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE F INTEGER; BEGIN "
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE F INTEGER; DECLARE P INTEGER; BEGIN "
         "SELECT MIN(FORNECEDOR) FROM CADASTRO INTO :F; "
         "WHILE (I < %1) DO BEGIN "
         "  INSERT INTO PC1 (NUMERO, CLIFOR, DATA, CCUSTO, TOTAL, COTACAO) VALUES (800000 + :I, :F, '2031-01-02', 1, 10, "
-        "    IIF(MOD(:I, 3) = 0, 5000 + :I, NULL)); "
+        "    IIF(MOD(:I, 3) = 0, 5000 + :I, NULL)) RETURNING NUMERO INTO :P; "
         "  INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, DATAENTR, STOK, CCUSTO, TIPOENTRADA, TOTAL, PEDIDO) "
         "    VALUES (900000 + :I, 'NF' || :I, :F, DATEADD(MOD(:I, 300) DAY TO DATE '2031-01-01'), "
-        "    DATEADD(MOD(:I, 300) DAY TO DATE '2031-01-01'), 1, 1, '1', 100 + MOD(:I, 50), 800000 + :I); "
+        "    DATEADD(MOD(:I, 300) DAY TO DATE '2031-01-01'), 1, 1, '1', 100 + MOD(:I, 50), :P); "
         "  I = I + 1; "
         "END END")
                            .arg(entradas));

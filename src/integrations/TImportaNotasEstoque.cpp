@@ -18,13 +18,6 @@ const QString SemTransferenciasFornecedor =
     QStringLiteral(" AND ( NOT ( Entra1.EMPENHO LIKE 'TR%' ) OR ( Entra1.EMPENHO IS NULL ) ) AND Entra1.CLIFOR = :CLIFOR ");
 const QString Compras = QStringLiteral(" AND entra1.tipoentrada='1' AND entra1.liquido > 0");
 
-QString parametro(TDados &dados, const char *nome)
-{
-    QString v;
-    LeParametroEmpresa(dados.contexto(), QLatin1String(nome), v);
-    return v;
-}
-
 // Columns the list may be sorted by, as they stand in the select (no user text reaches it).
 const QStringList CamposOrdenaveis = {"NUMERO", "CLIFOR", "NUMERONF", "DATA", "DATAENTR", "TOTAL", "DESCONTO",
                                       "LIQUIDO", "EMPENHO", "STOK", "IMPORTADA", "DATAIMPORT"};
@@ -59,8 +52,8 @@ TImportaNotasEstoque::TImportaNotasEstoque(TDados &dados, QObject *parent)
 
     criaDatasets();
 
-    m_soImpComCCusto = parametro(dados, "SoImpComCCustoNotaEstoque");
-    m_soImpComParcelas = parametro(dados, "SoImpComParcelasNotaEstoque");
+    m_soImpComCCusto = parametroEmpresa("SoImpComCCustoNotaEstoque");
+    m_soImpComParcelas = parametroEmpresa("SoImpComParcelasNotaEstoque");
     configuraExterno();
 
     Dataset &fornec = dados.Fornec();
@@ -241,14 +234,14 @@ void TImportaNotasEstoque::configuraExterno()
 {
     ContextoSistema &ctx = m_dados.contexto();
     m_opcoes = Opcoes::le(ctx.IniConfig());
-    const QString bancoExterno = parametro(m_dados, "BancoExterno");
+    const QString bancoExterno = parametroEmpresa("BancoExterno");
     Prompter &p = Prompter::current();
     if (m_opcoes.A) {
         QString caminho = bancoExterno;
         p.input(QStringLiteral("Banco"), QStringLiteral("caminho"), caminho);
         m_caminhoExterno = caminho.trimmed();
-        m_senhaExternaFlag = parametro(m_dados, "SenhaExterna");
-        m_deptoImportacao = parametro(m_dados, "DeptoImportacao");
+        m_senhaExternaFlag = parametroEmpresa("SenhaExterna");
+        m_deptoImportacao = parametroEmpresa("DeptoImportacao");
         return;
     }
     if (m_opcoes.B) {
@@ -259,9 +252,9 @@ void TImportaNotasEstoque::configuraExterno()
         m_senhaExternaFlag = QStringLiteral("S");
     } else {
         m_caminhoExterno = bancoExterno.trimmed();
-        m_senhaExternaFlag = parametro(m_dados, "SenhaExterna");
+        m_senhaExternaFlag = parametroEmpresa("SenhaExterna");
     }
-    QString depto = parametro(m_dados, "DeptoImportacao");
+    QString depto = parametroEmpresa("DeptoImportacao");
     p.input(QStringLiteral("Centro de Custos"), QStringLiteral("codigo"), depto);
     m_deptoImportacao = depto.trimmed();
 }
@@ -309,7 +302,7 @@ void TImportaNotasEstoque::FormActivate()
         Database &db = externo().Zelva();
         // The other installation's login comes from config.ini alone; the program carries none.
         if (!m_senhaExternaFlag.isEmpty()) {
-            const QString senha = parametro(m_dados, "senhaexterna");
+            const QString senha = parametroEmpresa("senhaexterna");
             if (!senha.isEmpty())
                 db.setPassword(senha);
         }
@@ -326,7 +319,7 @@ void TImportaNotasEstoque::FormActivate()
         }
         m_externoLigado = true;
     }
-    m_mostraNaturezas = parametro(m_dados, "MostraCalcEntrada") == u"S";
+    m_mostraNaturezas = parametroEmpresa("MostraCalcEntrada") == u"S";
     if (!Estoques.active())
         Estoques.open();
     AplicaFiltroClick();
@@ -469,4 +462,11 @@ std::vector<std::pair<int, QString>> TImportaNotasEstoque::fornecedores()
     for (q.open(); !q.eof(); q.next())
         lista.emplace_back(q.field(0).asInteger(), q.field(1).asString().trimmed());
     return lista;
+}
+
+QString TImportaNotasEstoque::parametroEmpresa(const char *nome) const
+{
+    QString v;
+    LeParametroEmpresa(m_dados.contexto(), QLatin1String(nome), v);
+    return v;
 }

@@ -144,6 +144,7 @@ private:
                    qint64 indiceCpr2);
     void cancelaPendentes();
     QVariant valorAtual(const char *campo) const;
+    QString parametroEmpresa(const char *nome) const;
 
     TDados &m_dados;
     Opcoes m_opcoes;

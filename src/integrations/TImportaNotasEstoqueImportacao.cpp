@@ -305,7 +305,7 @@ bool TImportaNotasEstoque::importaAtual()
     }
 
     const int fornecedor = fornecedorDoTitulo();
-    const bool porNatureza = parametro(m_dados, "MostraCalcEntrada") == u"S";
+    const bool porNatureza = parametroEmpresa("MostraCalcEntrada") == u"S";
 
     UnidadeDeTrabalho unidade(financeiro);
     int titulo = 0;

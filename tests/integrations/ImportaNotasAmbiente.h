@@ -39,6 +39,8 @@ protected:
         ASSERT_DB(z.executeImmediate(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, ATIVO, CODIGO, A_CODIGO1) "
                                                     "VALUES (%1, 'DISTRIBUIDORA SUL LTDA', '11222333000181', 'S', 1, 1)")
                                          .arg(fornecedor)));
+        // The insert trigger numbers suppliers: give it the installation's code.
+        ASSERT_DB(z.executeImmediate(QStringLiteral("UPDATE CADASTRO SET FORNECEDOR = %1").arg(fornecedor)));
         ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME, CONTAS) VALUES (9001, 'DIPIRONA', '31')"));
         ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME, CONTAS) VALUES (9002, 'GAZE', '45')"));
         ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (9003, 'SEM NATUREZA')"));
@@ -89,7 +91,14 @@ protected:
         q.setParam("TIPO", e.tipo);
         q.setParam("TOTAL", QVariant::fromValue(*Decimal::parse(QString::number(e.total, 'f', 4))));
         q.setParam("EMPENHO", e.empenho.isEmpty() ? QVariant() : QVariant(e.empenho));
-        q.exec();
+        q.setSql(q.sqlText() + " RETURNING NUMERO");
+        const QVariant dado = q.singleValue();
+        // The insert trigger numbers entries: give it the test's number.
+        Query n(tr);
+        n.setSql("UPDATE ENTRA1 SET NUMERO = :NUMERO WHERE NUMERO = :DADO");
+        n.setParam("NUMERO", e.numero);
+        n.setParam("DADO", dado);
+        n.exec();
         int dia = 0;
         for (double v : e.parcelas) {
             Query p(tr);

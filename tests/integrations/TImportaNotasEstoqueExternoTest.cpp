@@ -26,7 +26,9 @@ protected:
 
 TEST_F(ImportaNotasExternoTest, SemCredenciaisNaoConecta)
 {
-    grava(outra.zelva(), {1201, "900", 100, {100}, {{31, 7, 100}}, {}, {}, {}, "1", {}, 5});
+    Entrada e{1201, "900", 100, {100}, {{31, 7, 100}}, {}, {}};
+    e.fornecedor = 5;
+    grava(outra.zelva(), e);
     EXPECT_THROW(abre(), Recusa);
     EXPECT_EQ(a.prompter.shown.back().text,
               "Usuário e senha do banco de estoque externo não configurados.\r"
@@ -47,6 +49,7 @@ TEST_F(ImportaNotasExternoTest, FornecedorPeloCnpjEDocumentosCopiadosUmaVez)
 
     Tela &t = abre();
     ASSERT_TRUE(t.temExterno());
+    EXPECT_EQ(t.Entradas.transaction().database().path(), outra.path("zelva"));
     ASSERT_EQ(t.Entradas.recordCount(), 1);
     EXPECT_EQ(t.chavesDocumentos().first(), "EST11301");
 

@@ -49,8 +49,9 @@ TEST_F(ImportaNotasTest, ListaSoComprasDoPeriodoSemTransferencias)
     EXPECT_TRUE(t.BuscarNF("100"));
     EXPECT_EQ(t.Entradas.fieldByName("NUMERO").asInteger(), 501);
 
+    // The range takes the period's place: 506, of the next year, is listed too.
     t.AplicaFiltroAvancadoClick("505", "506");
-    EXPECT_EQ(t.Entradas.recordCount(), 1);
+    EXPECT_EQ(t.Entradas.recordCount(), 2);
     EXPECT_THROW(t.AplicaFiltroAvancadoClick("1) or (1=1", "9"), Recusa);
     EXPECT_EQ(a.prompter.shown.back().text, "Informe números de lançamento válidos.");
 }
@@ -97,7 +98,7 @@ TEST_F(ImportaNotasTest, ModoNRateioPorNatureza)
     ASSERT_TRUE(t.ExportarLancamentosClick());
     Database &f = a.dbs.financeiro();
     const int titulo = le(f, "SELECT NUMEROCPR FROM CPR1 WHERE NUMEROSTK = 701").toInt();
-    EXPECT_EQ(valores(f, titulo), "66.67/31/7 33.33/45/7 66.67/31/7 33.33/45/7 66.67/31/7 33.33/45/7");
+    EXPECT_EQ(valores(f, titulo), "33.33/45/7 66.67/31/7 33.33/45/7 66.67/31/7 33.33/45/7 66.67/31/7");
     // 300.005 halves to the even cent.
     EXPECT_EQ(le(f, QStringLiteral("SELECT VALOR FROM CPR1 WHERE NUMEROCPR = %1").arg(titulo)).value<Decimal>().toString(2),
               "300.00");
@@ -115,8 +116,8 @@ TEST_F(ImportaNotasTest, EntradaJaImportadaSoERemarcada)
     const int titulo = le(a.dbs.financeiro(), "SELECT NUMEROCPR FROM CPR1 WHERE NUMEROSTK = 801").toInt();
     EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM CPR1"), 1);
     EXPECT_EQ(a.prompter.texts().filter("já importado conf. CPR num. " + QString::number(titulo)).size(), 1);
-    EXPECT_EQ(le(z, "SELECT IMPORTADA || LANCAFIN || '|' || (DATAIMPORT = CURRENT_DATE) FROM ENTRA1").toString(),
-              "S" + QString::number(titulo) + "|true");
+    EXPECT_EQ(le(z, "SELECT IMPORTADA || LANCAFIN || '|' || IIF(CAST(DATAIMPORT AS DATE) = CURRENT_DATE, 'hoje', '') FROM ENTRA1").toString(),
+              "S" + QString::number(titulo) + "|hoje");
 }
 
 // A stop once the title is written leaves nothing of it in the finance database.

@@ -28,9 +28,10 @@ TEST_F(ImportaNotasWindowTest, GradesBotoesEDocumentos)
 {
     grava({3001, "77", 100, {100}, {{31, 7, 100}}, {}, {}});
     a.cria();
-    TImportaNotasEstoqueWindow w(new TImportaNotasEstoque(*a.dados));
-    w.logica().De = QDate(2031, 1, 1);
-    w.logica().Ate = QDate(2031, 12, 31);
+    auto *logica = new TImportaNotasEstoque(*a.dados);
+    logica->De = QDate(2031, 1, 1);
+    logica->Ate = QDate(2031, 12, 31);
+    TImportaNotasEstoqueWindow w(logica);
     w.show();
     EXPECT_EQ(w.windowTitle(), "Importar Notas do Estoque");
     EXPECT_TRUE(w.findChild<QPushButton *>("BitBtn1"));
