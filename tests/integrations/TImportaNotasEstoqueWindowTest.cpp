@@ -7,20 +7,13 @@
 #include "integrations/TImportaNotasEstoqueWindow.h"
 #include "integrations/TListaNotasEstoque.h"
 #include "report/ReportDocument.h"
+#include "TitulosGrade.h"
 #include "ui/DBGrid.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace {
-
-QStringList titulos(const DBGrid &g)
-{
-    QStringList t;
-    for (int c = 0; c < g.model()->columnCount(); ++c)
-        t << g.model()->headerData(c, Qt::Horizontal).toString();
-    return t;
-}
 
 class ImportaNotasWindowTest : public ImportaNotasAmbiente {};
 
