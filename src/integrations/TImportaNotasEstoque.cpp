@@ -375,6 +375,8 @@ void TImportaNotasEstoque::AplicaFiltroAvancadoClick(const QString &de, const QS
     if (!ok1 || !ok2)
         recusa(Prompter::Kind::Warning, QStringLiteral("Informe números de lançamento válidos."));
     m_avancado = true;
+    m_numero1 = n1;
+    m_numero2 = n2;
     Entradas.close();
     QStringList &sql = Entradas.selectSql();
     // The range takes the period's place; the other conditions of the list still hold.
@@ -469,4 +471,12 @@ QString TImportaNotasEstoque::parametroEmpresa(const char *nome) const
     QString v;
     LeParametroEmpresa(m_dados.contexto(), QLatin1String(nome), v);
     return v;
+}
+
+void TImportaNotasEstoque::reaplicaFiltro()
+{
+    if (m_avancado)
+        AplicaFiltroAvancadoClick(QString::number(m_numero1), QString::number(m_numero2));
+    else
+        AplicaFiltroClick();
 }

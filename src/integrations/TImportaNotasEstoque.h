@@ -128,6 +128,8 @@ private:
     void configuraExterno();
     void abreListas();
     void reabreLista(const QVariant &numero);
+    // The filter of the tab last applied ("Padrão" or the range of "Avanç.").
+    void reaplicaFiltro();
     void setCaption(const QString &texto);
     bool importaAtual();
     void marcaEntrada(const QVariant &numero, const QVariant &titulo);
@@ -156,6 +158,7 @@ private:
     bool m_mostraNaturezas = false;
     bool m_externoLigado = false;
     bool m_avancado = false;
+    qint64 m_numero1 = 0, m_numero2 = 0;
     QString m_caption;
     std::unique_ptr<TExterno> m_externo;
     std::unique_ptr<Query> m_cotacao;

@@ -239,7 +239,7 @@ bool TImportaNotasEstoque::ExportarLancamentosClick()
         return importaAtual();
     const bool ok = importaAtual();
     if (m_unica)
-        AplicaFiltroClick();
+        reaplicaFiltro();
     return ok;
 }
 
@@ -442,7 +442,7 @@ void TImportaNotasEstoque::ExportarTudoClick()
     m_unica = false;
     const auto termina = [this] {
         m_unica = true;
-        AplicaFiltroClick();
+        reaplicaFiltro();
     };
     try {
         if (!Entradas.active() || Entradas.isEmpty()) {
