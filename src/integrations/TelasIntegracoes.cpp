@@ -3,6 +3,8 @@
 #include "core/ContextoSistema.h"
 #include "integrations/THorus.h"
 #include "integrations/THorusWindow.h"
+#include "integrations/TImportaNotasEstoque.h"
+#include "integrations/TImportaNotasEstoqueWindow.h"
 #include "ui/MenuPrincipal.h"
 
 void RegistraTelasIntegracoes()
@@ -13,4 +15,11 @@ void RegistraTelasIntegracoes()
                                 },
                                                            {},
                                                            {}});
+    MenuPrincipal::registraTela(QStringLiteral("TImportaNotasEstoque"),
+                                {[](QWidget *dono) -> QWidget * {
+                                     ContextoSistema &ctx = ContextoSistema::atual();
+                                     return new TImportaNotasEstoqueWindow(new TImportaNotasEstoque(*ctx.dados), dono);
+                                 },
+                                 {},
+                                 {}});
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the integration screens with the main menu: the movement export "Horus".
+// Registers the integration screens with the main menu: the movement export "Horus" and the
+// stock invoices passed to finance ("TImportaNotasEstoque").
 void RegistraTelasIntegracoes();

@@ -4,6 +4,7 @@
 
 #include "integrations/THorusWindow.h"
 #include "integrations/TelasIntegracoes.h"
+#include "TitulosGrade.h"
 #include "ui/DBGrid.h"
 #include "ui/MenuPrincipal.h"
 
@@ -15,18 +16,6 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QStringList titulos(const DBGrid &g)
-{
-    QStringList t;
-    for (int c = 0; c < g.model()->columnCount(); ++c)
-        t << g.model()->headerData(c, Qt::Horizontal).toString();
-    return t;
-}
-
-} // namespace
 
 TEST(THorusWindow, KindsChooseTheirColumnsAndTheSendButtonFollowsTheFilter)
 {

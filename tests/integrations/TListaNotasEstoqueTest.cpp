@@ -1,0 +1,70 @@
+#include "ImportaNotasAmbiente.h"
+
+#include "integrations/TListaNotasEstoque.h"
+#include "report/ReportDocument.h"
+
+namespace {
+
+class ListaNotasTest : public ImportaNotasAmbiente {
+protected:
+    QStringList textos(const ReportDocument &d)
+    {
+        QStringList t;
+        for (const ReportPage &p : d.pages)
+            t << p.texts();
+        return t;
+    }
+};
+
+TEST_F(ListaNotasTest, CentoEVinteNotasEmTresPaginasSomamTudo)
+{
+    double soma = 0;
+    for (int i = 0; i < 120; ++i) {
+        const double total = 10.25 + i;
+        soma += total;
+        grava({2000 + i, QString::number(3000 + i), total, {}, {}, {}, {}});
+    }
+    TImportaNotasEstoque &t = abre();
+    TListaNotasEstoque rel(t, a.dados.get());
+    const ReportDocument d = rel.prepare();
+    EXPECT_GE(d.pageCount(), 3);
+    EXPECT_EQ(rel.quantidade(), 120);
+    EXPECT_DOUBLE_EQ(rel.soma(), soma);
+    EXPECT_TRUE(textos(d).contains("TOTAL GERAL - QUANT.: 120 - 8.370,00")) << textos(d).join('|').toStdString();
+    EXPECT_TRUE(d.pages.front().texts().contains("Listagem de Notas"));
+    EXPECT_TRUE(d.pages.front().texts().contains("Importada"));
+    // The headings print on the first page only.
+    EXPECT_FALSE(d.pages.back().texts().contains("Fornecedor"));
+}
+
+TEST_F(ListaNotasTest, ListaVaziaImprimeCabecalhoETotalZero)
+{
+    TImportaNotasEstoque &t = abre();
+    TListaNotasEstoque rel(t, a.dados.get());
+    const ReportDocument d = rel.prepare();
+    ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_TRUE(d.pages.front().texts().contains("Data Entrada"));
+    EXPECT_TRUE(textos(d).contains("TOTAL GERAL - QUANT.: 0 - 0,00"));
+}
+
+TEST_F(ListaNotasTest, PersonalizadaSemColunaImportadaQuandoSoUmTipo)
+{
+    parametros.push_back({"ListaNotasPersonalizado", "S"});
+    grava({2201, "55", 1234.5, {}, {}, {}, {}});
+    TImportaNotasEstoque &t = abre();
+    t.status = TImportaNotasEstoque::Status::NaoImportados;
+    t.AplicaFiltroClick();
+    TListaNotasEstoque rel(t, a.dados.get());
+    ReportDocument d = rel.prepare();
+    EXPECT_FALSE(textos(d).contains("Importada"));
+    EXPECT_FALSE(textos(d).contains("NÃO"));
+    EXPECT_TRUE(textos(d).contains("TOTAL - 1.234,50"));
+
+    t.status = TImportaNotasEstoque::Status::Todos;
+    t.AplicaFiltroClick();
+    d = rel.prepare();
+    EXPECT_TRUE(textos(d).contains("Importada"));
+    EXPECT_TRUE(textos(d).contains("NÃO"));
+}
+
+} // namespace
