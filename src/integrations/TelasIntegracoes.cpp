@@ -3,6 +3,7 @@
 #include "core/ContextoSistema.h"
 #include "integrations/THorus.h"
 #include "integrations/THorusWindow.h"
+#include "integrations/TCad_SolManutencaoWindow.h"
 #include "ui/MenuPrincipal.h"
 
 void RegistraTelasIntegracoes()
@@ -13,4 +14,6 @@ void RegistraTelasIntegracoes()
                                 },
                                                            {},
                                                            {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_SolManutencao"),
+                                {[](QWidget *dono) { return new TCad_SolManutencaoWindow(dono); }, {}, {}});
 }
