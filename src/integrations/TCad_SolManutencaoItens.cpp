@@ -89,6 +89,8 @@ void TCad_SolManutencao::instalaLinhas()
     AgendaPatrim.beforeInsert.add(this, [this](Dataset &) { antesDaLinha(); });
     AgendaPatrim.beforeEdit.add(this, [this](Dataset &) { antesDaLinha(); });
     AgendaPatrim.onNewRecord.add(this, [this](Dataset &d) {
+        // The insert trigger gives the key; the post reads it back.
+        poe(d, "INDICE", 0);
         poe(d, "USER1", usuario());
         poe(d, "DATA1", AgoraAoSegundo());
         poe(d, "DATA", Agenda.fieldByName(QStringLiteral("DATA")).value());

@@ -183,7 +183,6 @@ QWidget *TCad_SolManutencaoWindow::montaTopo(QWidget *pai)
     m_nomeSetor = new QComboBox(m_cabecalho);
     m_nomeSetor->setObjectName(QStringLiteral("bd_Setor"));
     m_nomeSetor->setMinimumWidth(260);
-    m_nomeSetor->addItem(QString(), QVariant());
     for (l.Setores.first(); !l.Setores.eof(); l.Setores.next())
         m_nomeSetor->addItem(l.Setores.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed(),
                              l.Setores.fieldByName(QStringLiteral("SETOR")).value());

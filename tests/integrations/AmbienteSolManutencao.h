@@ -22,6 +22,7 @@ protected:
     {
         a.cria(QStringLiteral("1"));
         a.ctx.UsuarioEmUso = QStringLiteral("2");
+        gravaDireito(a.dbs.fatura(), 2, QStringLiteral("Solictação de Manutenção"), QStringLiteral("SSSS"));
         userIni(QStringLiteral("setor=4"));
         executa(QStringLiteral("DELETE FROM AGENDA"));
     }

@@ -60,10 +60,10 @@ TEST_F(Ambiente, SolicitacaoGravadaReabrePelaChaveMesmoComOutraDoMesmoSetorNoMes
     sol->Gravar();
     const qint64 minha = sol->SolicitacaoMostrada();
     EXPECT_NE(minha, outra);
-    EXPECT_EQ(campo("DESCRICAO").asString(), "BOMBA DE INFUSÃO COM ALARME");
+    EXPECT_EQ(campo("DESCRICAO").asString(), QStringLiteral("BOMBA DE INFUSÃO COM ALARME"));
     EXPECT_EQ(sol->Agenda.state(), Dataset::State::Browse);
     EXPECT_EQ(le(QStringLiteral("SELECT DESCRICAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), minha}}).toString(),
-              "BOMBA DE INFUSÃO COM ALARME")
+              QStringLiteral("BOMBA DE INFUSÃO COM ALARME"))
         << "committed: another workstation sees it";
 
     // An edit goes to the request shown, stamped with the editor.
