@@ -384,13 +384,10 @@ void TCad_SolManutencao::BuscaPorCodigo()
     QString valor;
     if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
         return;
-    const QString t = TiraCaracteresEspeciais(valor).trimmed();
-    if (t.isEmpty())
+    const std::optional<qint64> digitado = NumeroDigitado(TiraCaracteresEspeciais(valor));
+    if (!digitado)
         return;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok)
-        recusa(Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
+    const qint64 n = *digitado;
     if (MostraSolicitacao(n))
         return;
     Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
