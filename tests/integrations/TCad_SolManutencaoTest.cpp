@@ -9,7 +9,7 @@
 
 namespace {
 
-using Ambiente = AmbienteSolManutencao;
+using TCad_SolManutencaoTest = AmbienteSolManutencao;
 
 const QString kInicio = QStringLiteral("Atenção você já esta no Inicio do Arquivo");
 const QString kFinal = QStringLiteral("Atenção você Já esta no Final do Arquivo");
@@ -17,7 +17,7 @@ const QString kNaoEncontrado = QStringLiteral("Registro não Encontrado!");
 
 } // namespace
 
-TEST_F(Ambiente, NovaSolicitacaoTrazOsValoresIniciaisEOSetorDaEstacao)
+TEST_F(TCad_SolManutencaoTest, NovaSolicitacaoTrazOsValoresIniciaisEOSetorDaEstacao)
 {
     abre();
     const qint64 esperado = le(QStringLiteral("SELECT GEN_ID(GEN_AGENDA, 0) FROM RDB$DATABASE")).toLongLong() + 1;
@@ -46,7 +46,7 @@ TEST_F(Ambiente, NovaSolicitacaoTrazOsValoresIniciaisEOSetorDaEstacao)
 
 // Another workstation saves a request of the same sector, date and second between the
 // include and the save: the screen shows its own request, by the key its insert returned.
-TEST_F(Ambiente, SolicitacaoGravadaReabrePelaChaveMesmoComOutraDoMesmoSetorNoMesmoSegundo)
+TEST_F(TCad_SolManutencaoTest, SolicitacaoGravadaReabrePelaChaveMesmoComOutraDoMesmoSetorNoMesmoSegundo)
 {
     abre();
     sol->Incluir();
@@ -77,7 +77,7 @@ TEST_F(Ambiente, SolicitacaoGravadaReabrePelaChaveMesmoComOutraDoMesmoSetorNoMes
     EXPECT_EQ(le(QStringLiteral("SELECT AVALIACAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), outra}}).toString(), "0");
 }
 
-TEST_F(Ambiente, FiltroDoUsuarioEscondeOsOutrosENavegacaoAvisaNasPontas)
+TEST_F(TCad_SolManutencaoTest, FiltroDoUsuarioEscondeOsOutrosENavegacaoAvisaNasPontas)
 {
     const qint64 k1 = criaSolicitacao(3);
     const qint64 k2 = criaSolicitacao(2);
@@ -119,7 +119,7 @@ TEST_F(Ambiente, FiltroDoUsuarioEscondeOsOutrosENavegacaoAvisaNasPontas)
     EXPECT_EQ(sol->SolicitacaoMostrada(), k1);
 }
 
-TEST_F(Ambiente, DataForaDaJanelaAvisaEFicaComoDigitada)
+TEST_F(TCad_SolManutencaoTest, DataForaDaJanelaAvisaEFicaComoDigitada)
 {
     abre();
     const QDate hoje = QDate::currentDate();
@@ -151,7 +151,7 @@ TEST_F(Ambiente, DataForaDaJanelaAvisaEFicaComoDigitada)
               hoje.addDays(-6));
 }
 
-TEST_F(Ambiente, EquipamentoDesconhecidoRecusadoSemNadaGravadoEConhecidoPreencheONome)
+TEST_F(TCad_SolManutencaoTest, EquipamentoDesconhecidoRecusadoSemNadaGravadoEConhecidoPreencheONome)
 {
     abre();
     const qint64 k = novaSolicitacao();
@@ -185,7 +185,7 @@ TEST_F(Ambiente, EquipamentoDesconhecidoRecusadoSemNadaGravadoEConhecidoPreenche
     EXPECT_EQ(le(QStringLiteral("SELECT PATRIM FROM AGENDAPATRIM WHERE AGENDA = :A"), {{QStringLiteral("A"), k}}).toInt(), 4);
 }
 
-TEST_F(Ambiente, LinhaDeUmaSolicitacaoEmEdicaoGravaACabecaPrimeiro)
+TEST_F(TCad_SolManutencaoTest, LinhaDeUmaSolicitacaoEmEdicaoGravaACabecaPrimeiro)
 {
     abre();
     sol->Incluir();
@@ -199,7 +199,7 @@ TEST_F(Ambiente, LinhaDeUmaSolicitacaoEmEdicaoGravaACabecaPrimeiro)
     EXPECT_EQ(linhasDa(k), 1);
 }
 
-TEST_F(Ambiente, KitIncluiSeusEquipamentosQuantasVezesForPedidoAte256EAlem)
+TEST_F(TCad_SolManutencaoTest, KitIncluiSeusEquipamentosQuantasVezesForPedidoAte256EAlem)
 {
     Transaction tr(a.dbs.fatura());
     const qint64 kit = executaConfirmando(tr, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, "
@@ -229,7 +229,7 @@ TEST_F(Ambiente, KitIncluiSeusEquipamentosQuantasVezesForPedidoAte256EAlem)
     EXPECT_EQ(linhasDa(k), 514) << "a kit with an unknown asset adds nothing";
 }
 
-TEST_F(Ambiente, CentralDeAjudaAchaTextoComApostrofoEAbreASolicitacao)
+TEST_F(TCad_SolManutencaoTest, CentralDeAjudaAchaTextoComApostrofoEAbreASolicitacao)
 {
     const qint64 k1 = criaSolicitacao(3, 4, QStringLiteral("GELADEIRA"));
     const qint64 k2 = criaSolicitacao(2, 4, QStringLiteral("PIA"));
@@ -272,7 +272,7 @@ TEST_F(Ambiente, CentralDeAjudaAchaTextoComApostrofoEAbreASolicitacao)
     EXPECT_EQ(sol->SolicitacaoMostrada(), k2);
 }
 
-TEST_F(Ambiente, HistoricoIncluiOUltimoDiaInteiroESomenteConcluidas)
+TEST_F(TCad_SolManutencaoTest, HistoricoIncluiOUltimoDiaInteiroESomenteConcluidas)
 {
     const QDate fim = QDate::currentDate();
     const qint64 tarde = criaSolicitacao(2, 4, QStringLiteral("TARDE"), QDateTime(fim, QTime(23, 50, 30)));
@@ -311,7 +311,7 @@ TEST_F(Ambiente, HistoricoIncluiOUltimoDiaInteiroESomenteConcluidas)
     EXPECT_EQ(sol->SolicitacaoMostrada(), inicio);
 }
 
-TEST_F(Ambiente, ImagensFicamNaSolicitacaoEMostramAsDoEquipamento)
+TEST_F(TCad_SolManutencaoTest, ImagensFicamNaSolicitacaoEMostramAsDoEquipamento)
 {
     abre();
     const qint64 k = novaSolicitacao();
@@ -340,7 +340,7 @@ TEST_F(Ambiente, ImagensFicamNaSolicitacaoEMostramAsDoEquipamento)
               QStringLiteral("agenda%1").arg(k));
 }
 
-TEST_F(Ambiente, FichaImpressaMostraCadaSolicitacaoComSeuAssunto)
+TEST_F(TCad_SolManutencaoTest, FichaImpressaMostraCadaSolicitacaoComSeuAssunto)
 {
     abre();
     const qint64 k1 = novaSolicitacao(QStringLiteral("VENTILADOR COM VAZAMENTO"));
@@ -366,7 +366,7 @@ TEST_F(Ambiente, FichaImpressaMostraCadaSolicitacaoComSeuAssunto)
     EXPECT_FALSE(t2.contains(QStringLiteral("VENTILADOR COM VAZAMENTO")));
 }
 
-TEST_F(Ambiente, ExcluirPerguntaEApagaALinhasJuntoOuNada)
+TEST_F(TCad_SolManutencaoTest, ExcluirPerguntaEApagaALinhasJuntoOuNada)
 {
     abre();
     const qint64 k1 = novaSolicitacao(QStringLiteral("PRIMEIRA"));
@@ -390,7 +390,7 @@ TEST_F(Ambiente, ExcluirPerguntaEApagaALinhasJuntoOuNada)
 
 // The maintenance service answers in the database; the requester sees it, rates it and the
 // audit box names who wrote and who changed the request.
-TEST_F(Ambiente, RespostaDoServicoAparecePodeSerAvaliadaEAuditada)
+TEST_F(TCad_SolManutencaoTest, RespostaDoServicoAparecePodeSerAvaliadaEAuditada)
 {
     abre();
     const qint64 k = novaSolicitacao(QStringLiteral("SELADORA NÃO AQUECE"));
@@ -418,7 +418,7 @@ TEST_F(Ambiente, RespostaDoServicoAparecePodeSerAvaliadaEAuditada)
     EXPECT_TRUE(a.prompter.shown.front().text.contains(QStringLiteral("Responsável pela Ult. Alteração:MARIA FARMACÊUTICA")));
 }
 
-TEST_F(Ambiente, OrdenacaoDasLinhasAlternaEIgnoraColunaDesconhecida)
+TEST_F(TCad_SolManutencaoTest, OrdenacaoDasLinhasAlternaEIgnoraColunaDesconhecida)
 {
     abre();
     novaSolicitacao();
