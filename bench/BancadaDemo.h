@@ -96,6 +96,8 @@ class ProgramaDeBancada {
 public:
     // The finance database made beside the others is configured too.
     bool comFinanceiro = false;
+    // And the assets database.
+    bool comPatrim = false;
 
     bool inicia(bool demo = true, const std::function<void(const QString &pasta)> &enche = {})
     {
@@ -114,6 +116,9 @@ public:
             config.write(QStringLiteral("financeiro=%1\n")
                              .arg(QDir(m_pasta.path()).filePath(QStringLiteral("financeiro.fdb")))
                              .toUtf8());
+        if (comPatrim)
+            config.write(
+                QStringLiteral("patrim=%1\n").arg(QDir(m_pasta.path()).filePath(QStringLiteral("patrim.fdb"))).toUtf8());
         config.close();
 
         Prompter::setCurrent(&m_prompter);

@@ -3,6 +3,7 @@
 #include "imagens/ImageStore.h"
 #include "imagens/TBancoIMGeral.h"
 #include "imagens/TBancoImagens.h"
+#include "integrations/TCad_SolManutencaoWindow.h"
 #include "patientcare/TPrescricaoMedicaWindow.h"
 #include "purchasing/TCad_PCWindow.h"
 #include "purchasing/TCad_PedidoWindow.h"
@@ -58,4 +59,7 @@ void InstalaBancoImagens()
         TBancoImagens::naPagina(pagina)->abre(tipos, ImageStore::linhaDasChaves(int(tipos.size())));
     };
     TEmpenhoWindow::fechaDocumentos = [](QWidget *pagina) { TBancoImagens::naPagina(pagina)->fecha(); };
+    TCad_SolManutencaoWindow::mostraImagens = [](QWidget *pagina, const QStringList &chaves) {
+        TBancoImagens::naPagina(pagina)->abre(chaves, ImageStore::linhaDasChaves(int(chaves.size())));
+    };
 }

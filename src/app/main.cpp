@@ -10,6 +10,7 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
+#include "integrations/TCad_SolManutencaoWindow.h"
 #include "integrations/TelasIntegracoes.h"
 #include "labels/TImpEtiquetaWindow.h"
 #include "labels/TelasEtiqueta.h"
@@ -177,6 +178,7 @@ int main(int argc, char **argv)
     };
     TCad_DevolveWindow::fechaCaptura = [&ctx] { TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Fecha(); };
     TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
+    TCad_SolManutencaoWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     TCad_PedidoWindow::mostraGenericos = [](QWidget *dono, qint64 produto) {
         TGenericoWindow::mostra(dono, produto, QStringLiteral("ZELVA"));

@@ -5,6 +5,7 @@
 #include "integrations/THorusWindow.h"
 #include "integrations/TImportaNotasEstoque.h"
 #include "integrations/TImportaNotasEstoqueWindow.h"
+#include "integrations/TCad_SolManutencaoWindow.h"
 #include "ui/MenuPrincipal.h"
 
 void RegistraTelasIntegracoes()
@@ -22,4 +23,6 @@ void RegistraTelasIntegracoes()
                                  },
                                  {},
                                  {}});
+    MenuPrincipal::registraTela(QStringLiteral("TCad_SolManutencao"),
+                                {[](QWidget *dono) { return new TCad_SolManutencaoWindow(dono); }, {}, {}});
 }

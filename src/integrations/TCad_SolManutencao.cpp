@@ -1,0 +1,496 @@
+// The request header: its datasets, the user filter, what a new request gets, the date
+// warning, the save that shows a new request again by the key its insert returned, delete,
+// navigation, the go-to box and the audit box.
+
+#include "integrations/TCad_SolManutencao.h"
+
+#include "base/Recusa.h"
+#include "base/SilentAbort.h"
+#include "core/ContextoSistema.h"
+#include "core/FuncoesTexto.h"
+#include "core/Generators.h"
+#include "core/IniFile.h"
+#include "core/Mensagem.h"
+#include "core/Parametros.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Transaction.h"
+#include "documento/FuncoesDocumento.h"
+#include "integrations/TFicha_SolManutencao.h"
+
+#include <cstdlib>
+
+namespace {
+
+using Kind = Prompter::Kind;
+
+// The linhas of the request's select: the navigation line and the user filter are rewritten.
+constexpr int LinhaNavegacao = 1;
+constexpr int LinhaFiltro = 2;
+
+void poe(Dataset &ds, const char *campo, const QVariant &valor)
+{
+    ds.fieldByName(QLatin1String(campo)).setValue(valor);
+}
+
+Transaction &patrimDe(TDados &dados)
+{
+    Transaction *tr = dados.sgbd().TransPatrim();
+    if (!tr)
+        throw DataError(QStringLiteral("Banco de dados de Patrimônio não configurado"));
+    return *tr;
+}
+
+} // namespace
+
+TCad_SolManutencao::TCad_SolManutencao(TDados &dados, QObject *parent)
+    : QObject(parent), Agenda(patrimDe(dados), this), AgendaPatrim(patrimDe(dados), this),
+      Setores(patrimDe(dados), this), Historico(patrimDe(dados), this), m_dados(dados), m_ctx(dados.contexto())
+{
+    Agenda.setObjectName(QStringLiteral("Agenda"));
+    Agenda.setSelectSql(QStringLiteral("select * from agenda\n"
+                                       "where indice = :INDICE_ABERTO\n"
+                                       "\n"
+                                       "order by agenda.indice"));
+    Agenda.setTable(QStringLiteral("AGENDA"), QStringLiteral("INDICE"));
+    Agenda.setParam(QStringLiteral("INDICE_ABERTO"), 0);
+
+    Setores.setObjectName(QStringLiteral("Setores"));
+    Setores.setReadOnly(true);
+    Setores.setSelectSql(QStringLiteral("SELECT SETOR, DESCRICAO FROM SETOR ORDER BY DESCRICAO"));
+
+    instalaCabecalho();
+    instalaLinhas();
+
+    Historico.setObjectName(QStringLiteral("Historico"));
+    Historico.setReadOnly(true);
+    Historico.setSelectSql(QStringLiteral("SELECT INDICE, DATA, HORA, TIPO, DATAFIM, HORAFIM, STATUS, DESCRICAO, "
+                                          "CONCLUSAO FROM AGENDA\n"
+                                          "WHERE DATA BETWEEN :INICIO AND :FIM AND USER1 = :USUARIO\n"
+                                          "\n"
+                                          "ORDER BY DATA DESC, HORA DESC, INDICE DESC"));
+    Historico.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Historico.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    Historico.addField(QStringLiteral("DATAFIM")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Historico.addField(QStringLiteral("HORAFIM")).setDisplayFormat(QStringLiteral("hh:nn"));
+    Historico.addCalculatedField(QStringLiteral("SITUACAO"), FieldType::String, 20);
+    Historico.onCalcFields.add(this, [](Dataset &d) {
+        d.fieldByName(QStringLiteral("SITUACAO")).setValue(NomeSituacao(d.fieldByName(QStringLiteral("STATUS")).value()));
+    });
+    const QDate hoje = QDate::currentDate();
+    HistoricoInicio = hoje.addMonths(-3);
+    HistoricoFim = hoje;
+}
+
+TCad_SolManutencao::~TCad_SolManutencao() = default;
+
+Transaction &TCad_SolManutencao::trPatrim() const
+{
+    return Agenda.transaction();
+}
+
+Transaction &TCad_SolManutencao::trFatura() const
+{
+    return m_dados.sgbd().TransFatura();
+}
+
+int TCad_SolManutencao::usuario() const
+{
+    return m_ctx.UsuarioEmUso.toInt();
+}
+
+QString TCad_SolManutencao::emailUsuario() const
+{
+    Query q(trFatura());
+    q.setSql(QStringLiteral("SELECT EMAIL FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), usuario());
+    return q.singleValue().toString().trimmed();
+}
+
+// ---------------------------------------------------------------- value lists
+
+const QList<TCad_SolManutencao::Opcao> &TCad_SolManutencao::Prioridades()
+{
+    static const QList<Opcao> l = {{0, QStringLiteral("Baixa")},
+                                   {1, QStringLiteral("Normal")},
+                                   {2, QStringLiteral("Alta")},
+                                   {3, QStringLiteral("Urgente")}};
+    return l;
+}
+
+const QList<TCad_SolManutencao::Opcao> &TCad_SolManutencao::Avaliacoes()
+{
+    static const QList<Opcao> l = {{QStringLiteral("0"), QStringLiteral("Não avaliado")},
+                                   {QStringLiteral("1"), QStringLiteral("Ruim")},
+                                   {QStringLiteral("2"), QStringLiteral("Regular")},
+                                   {QStringLiteral("3"), QStringLiteral("Bom")},
+                                   {QStringLiteral("4"), QStringLiteral("Ótimo")},
+                                   {QStringLiteral("5"), QStringLiteral("Excelente")}};
+    return l;
+}
+
+const QList<TCad_SolManutencao::Opcao> &TCad_SolManutencao::Situacoes()
+{
+    static const QList<Opcao> l = {{0, QStringLiteral("Aberto")},    {1, QStringLiteral("Iniciado")},
+                                   {2, QStringLiteral("Análise")},   {3, QStringLiteral("Atrasado")},
+                                   {4, QStringLiteral("Suspenso")},  {99, QStringLiteral("Cancelado")},
+                                   {100, QStringLiteral("Concluído")}};
+    return l;
+}
+
+QStringList TCad_SolManutencao::Tipos()
+{
+    return {QStringLiteral("Manutenção Corretiva"), QStringLiteral("Manutenção Preventiva")};
+}
+
+QString TCad_SolManutencao::NomeSituacao(const QVariant &status)
+{
+    if (!status.isValid() || status.isNull())
+        return {};
+    bool ok = false;
+    const int s = status.toInt(&ok);
+    if (!ok)
+        return {};
+    for (const Opcao &o : Situacoes())
+        if (o.valor.toInt() == s)
+            return o.texto;
+    return {};
+}
+
+QString TCad_SolManutencao::TextoEstado(Dataset::State s)
+{
+    switch (s) {
+    case Dataset::State::Insert: return QStringLiteral("Incluindo...");
+    case Dataset::State::Edit: return QStringLiteral("Editando...");
+    default: return QStringLiteral("Navegando...");
+    }
+}
+
+// ---------------------------------------------------------------- the header's rules
+
+void TCad_SolManutencao::instalaCabecalho()
+{
+    Agenda.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Agenda.addField(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    Agenda.addField(QStringLiteral("DATAFIM")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Agenda.addField(QStringLiteral("HORAFIM")).setDisplayFormat(QStringLiteral("hh:nn"));
+    // The maintenance service's system writes these; the screen only shows them.
+    for (const char *campo : {"CONCLUSAO", "STATUS", "RESPONSAVEL"})
+        Agenda.addField(QLatin1String(campo));
+
+    Agenda.onNewRecord.add(this, [this](Dataset &d) {
+        const QDateTime t = AgoraAoSegundo();
+        poe(d, "INDICE", AvancaGenerator(trPatrim(), QStringLiteral("GEN_AGENDA"), 0) + 1);
+        m_mostrandoData = true;
+        poe(d, "DATA", QDateTime(t.date(), QTime(0, 0)));
+        m_mostrandoData = false;
+        poe(d, "HORA", HoraDoDia(t.time()));
+        poe(d, "DATA1", t);
+        poe(d, "DATAFIM", QDateTime(t.date(), QTime(0, 0)));
+        poe(d, "HORAFIM", HoraDoDia(QTime(23, 59)));
+        poe(d, "PRIORIDADE", 1);
+        poe(d, "STATUS", 0);
+        poe(d, "AVALIACAO", QStringLiteral("0"));
+        poe(d, "TIPO", Tipos().first());
+        poe(d, "USER1", usuario());
+        const QString email = emailUsuario();
+        if (!email.isEmpty())
+            poe(d, "EMAIL", email.left(60));
+        if (const qint64 setor = SetorDaEstacao(); setor > 0)
+            poe(d, "SETOR", setor);
+    });
+    Agenda.afterEdit.add(this, [this](Dataset &d) {
+        m_indiceEditado = InteiroDoCampo(d.fieldByName(QStringLiteral("INDICE")));
+        poe(d, "USER2", usuario());
+        poe(d, "DATA2", AgoraAoSegundo());
+    });
+    Agenda.addField(QStringLiteral("DATA")).onChange.add(this, [this](Field &f) {
+        if (m_mostrandoData || f.isNull() || !Agenda.isEditing())
+            return;
+        if (DataDistante(f.asDateTime().date()))
+            Mensagem(QStringLiteral("Atenção! Observe da Data digitada.\rData c/ diferença significante em\r"
+                                    "relação a data atual"),
+                     2);
+    });
+    // Other text than the two kinds may be typed; it is cut to the column's size.
+    Agenda.addField(QStringLiteral("TIPO")).onValidate.add(this, [](Field &f) {
+        if (!f.isNull() && f.asString().size() > 30)
+            f.setValue(f.asString().left(30));
+    });
+    // A new request is shown again by the key its insert returned: the time, date and sector it
+    // was typed with may be another request saved in the same second.
+    Agenda.afterPost.add(this, [this](Dataset &d) {
+        d.transaction().commitRetaining();
+        const bool novo = m_indiceEditado == 0;
+        const qint64 indice = novo ? d.postedValue(QStringLiteral("INDICE")).toLongLong() : m_indiceEditado;
+        m_indiceEditado = 0;
+        if (!MostraSolicitacao(indice))
+            VaiParaUltimo();
+    });
+    Agenda.afterCancel.add(this, [this](Dataset &) { m_indiceEditado = 0; });
+    Agenda.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
+}
+
+bool TCad_SolManutencao::DataDistante(const QDate &data, const QDate &hoje)
+{
+    return data.isValid() && std::abs(data.daysTo(hoje)) > 5;
+}
+
+qint64 TCad_SolManutencao::SetorDaEstacao() const
+{
+    const IniFile *ini = m_ctx.IniUsuario();
+    if (!ini)
+        return 0;
+    bool ok = false;
+    const qint64 setor = ini->readString(QStringLiteral("main"), QStringLiteral("setor"), QString()).trimmed().toLongLong(&ok);
+    return ok && setor > 0 ? setor : 0;
+}
+
+QString TCad_SolManutencao::NomeSetor(qint64 setor) const
+{
+    if (setor <= 0)
+        return {};
+    Query q(trPatrim());
+    q.setSql(QStringLiteral("SELECT DESCRICAO FROM SETOR WHERE SETOR = :SETOR"));
+    q.setParam(QStringLiteral("SETOR"), setor);
+    return q.singleValue().toString().trimmed();
+}
+
+// ---------------------------------------------------------------- the screen
+
+void TCad_SolManutencao::Cria()
+{
+    Acoes = new AcoesCadastro(Agenda, this);
+    Acoes->textos.editando = QStringLiteral("Editando...");
+    Acoes->setDireitos(DireitosDoPrograma(Programa));
+    Acoes->navegacao = [this](AcoesCadastro::Acao a) { Navega(int(a) - int(AcoesCadastro::Primeiro) + 1); };
+    Acoes->incluir = [this] { Incluir(); };
+    Acoes->alterar = [this] { Alterar(); };
+    Acoes->gravar = [this] { Gravar(); };
+    Acoes->cancelar = [this] { Cancelar(); };
+    Acoes->excluirRegistro = [this] { Excluir(); };
+    Acoes->buscaCodigo = [this] { BuscaPorCodigo(); };
+    Acoes->auditoria = [this] { Auditoria(); };
+    Setores.open();
+    Ativa();
+    VaiParaUltimo();
+    if (!AgendaPatrim.active())
+        AgendaPatrim.open();
+}
+
+void TCad_SolManutencao::Ativa()
+{
+    if (Acoes)
+        Acoes->setDireitos(DireitosDoPrograma(Programa));
+    const bool filtra = LeParametroEmpresa(QStringLiteral("VisualizaManutUsuario")).trimmed() == u"S";
+    m_usuarioFiltrado = filtra ? usuario() : 0;
+}
+
+void TCad_SolManutencao::poeFiltroUsuario()
+{
+    QStringList &sql = Agenda.selectSql();
+    sql[LinhaFiltro] = m_usuarioFiltrado > 0 ? QStringLiteral(" and agenda.user1 = :USUARIO_FILTRO") : QString();
+    if (m_usuarioFiltrado > 0)
+        Agenda.setParam(QStringLiteral("USUARIO_FILTRO"), m_usuarioFiltrado);
+}
+
+void TCad_SolManutencao::abre(qint64 indice)
+{
+    Agenda.close();
+    Agenda.selectSql()[LinhaNavegacao] = QStringLiteral("where indice = :INDICE_ABERTO");
+    poeFiltroUsuario();
+    Agenda.setParam(QStringLiteral("INDICE_ABERTO"), indice);
+    Agenda.open();
+    if (!AgendaPatrim.active())
+        AgendaPatrim.open();
+}
+
+qint64 TCad_SolManutencao::SolicitacaoMostrada() const
+{
+    if (!Agenda.active() || Agenda.isEmpty() || Agenda.state() == Dataset::State::Insert)
+        return 0;
+    return InteiroDoCampo(Agenda.fieldByName(QStringLiteral("INDICE")));
+}
+
+NavegacaoDocumento TCad_SolManutencao::navegacao()
+{
+    NavegacaoDocumento nav(trPatrim());
+    nav.tabela = QStringLiteral("AGENDA");
+    nav.campo = QStringLiteral("INDICE");
+    nav.generator = QStringLiteral("GEN_AGENDA");
+    if (m_usuarioFiltrado > 0) {
+        nav.filtro = QStringLiteral("USER1 = :USUARIO_FILTRO");
+        nav.valores = {{QStringLiteral("USUARIO_FILTRO"), m_usuarioFiltrado}};
+    }
+    nav.janelaAnterior = 1000;
+    nav.avisoInicio = QStringLiteral("Atenção você já esta no Inicio do Arquivo");
+    nav.avisoFinal = QStringLiteral("Atenção você Já esta no Final do Arquivo");
+    // The step's key already passed the user filter.
+    nav.mostra = [this](qint64 n) {
+        abre(n);
+        return SolicitacaoMostrada() > 0;
+    };
+    nav.congela = {&Agenda, &AgendaPatrim};
+    return nav;
+}
+
+bool TCad_SolManutencao::MostraSolicitacao(qint64 indice)
+{
+    if (indice <= 0)
+        return false;
+    Query q(trPatrim());
+    q.setSql(QStringLiteral("SELECT INDICE FROM AGENDA WHERE INDICE = :INDICE")
+             + (m_usuarioFiltrado > 0 ? QStringLiteral(" AND USER1 = :USUARIO_FILTRO") : QString()));
+    q.setParam(QStringLiteral("INDICE"), indice);
+    if (m_usuarioFiltrado > 0)
+        q.setParam(QStringLiteral("USUARIO_FILTRO"), m_usuarioFiltrado);
+    if (q.singleValue().isNull())
+        return false;
+    abre(indice);
+    return true;
+}
+
+void TCad_SolManutencao::VaiParaUltimo()
+{
+    const std::optional<qint64> d = navegacao().destino(AcoesCadastro::Ultimo, SolicitacaoMostrada());
+    abre(d.value_or(0));
+}
+
+void TCad_SolManutencao::Navega(int tag)
+{
+    if (tag < 1 || tag > 4 || Agenda.isEditing())
+        return;
+    const auto acao = AcoesCadastro::Acao(int(AcoesCadastro::Primeiro) + tag - 1);
+    if (!navegacao().move(acao, SolicitacaoMostrada()) && acao == AcoesCadastro::Ultimo)
+        abre(0);
+}
+
+void TCad_SolManutencao::AbreSolicitacao(qint64 indice)
+{
+    if (indice <= 0 || Agenda.isEditing())
+        return;
+    if (MostraSolicitacao(indice))
+        return;
+    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
+    VaiParaUltimo();
+}
+
+void TCad_SolManutencao::BuscaPorCodigo()
+{
+    if (Agenda.isEditing())
+        return;
+    QString valor;
+    if (!Prompter::current().input(QStringLiteral("Ir Para"), QStringLiteral("Codigo..."), valor))
+        return;
+    const std::optional<qint64> digitado = NumeroDigitado(TiraCaracteresEspeciais(valor));
+    if (!digitado)
+        return;
+    const qint64 n = *digitado;
+    if (MostraSolicitacao(n))
+        return;
+    Prompter::current().warning(QStringLiteral("Registro não Encontrado!"));
+    VaiParaUltimo();
+}
+
+void TCad_SolManutencao::Incluir()
+{
+    if (Agenda.isEditing())
+        return;
+    if (!Agenda.active())
+        abre(0);
+    Agenda.append();
+}
+
+void TCad_SolManutencao::Alterar()
+{
+    if (SolicitacaoMostrada() == 0 || Agenda.isEditing())
+        return;
+    Agenda.edit();
+}
+
+void TCad_SolManutencao::Gravar()
+{
+    if (!Agenda.isEditing())
+        return;
+    poe(Agenda, "HORA", HoraDoDia(QTime::currentTime()));
+    Agenda.post();
+}
+
+void TCad_SolManutencao::Cancelar()
+{
+    if (AgendaPatrim.isEditing()) {
+        AgendaPatrim.cancel();
+        return;
+    }
+    if (!Agenda.isEditing())
+        return;
+    const bool novo = Agenda.state() == Dataset::State::Insert;
+    Agenda.cancel();
+    if (novo)
+        VaiParaUltimo();
+}
+
+void TCad_SolManutencao::Excluir()
+{
+    if (SolicitacaoMostrada() == 0 || Agenda.isEditing())
+        return;
+    if (Prompter::current().message(Kind::Confirmation, QStringLiteral("Deseja apagar o Registro?"),
+                                    Prompter::Ok | Prompter::Cancel)
+        != Prompter::mrOk)
+        return;
+    Agenda.remove();
+    VaiParaUltimo();
+}
+
+// ---------------------------------------------------------------- audit
+
+QString TCad_SolManutencao::nomeUsuario(qint64 codigo) const
+{
+    if (codigo <= 0)
+        return {};
+    Query q(trFatura());
+    q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    return q.singleValue().toString().trimmed();
+}
+
+QString TCad_SolManutencao::TextoAuditoria() const
+{
+    if (SolicitacaoMostrada() == 0)
+        return {};
+    auto dataHora = [this](const char *campo) {
+        const Field &f = Agenda.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    };
+    const qint64 criador = InteiroDoCampo(Agenda.fieldByName(QStringLiteral("USER1")));
+    const qint64 ultimo = InteiroDoCampo(Agenda.fieldByName(QStringLiteral("USER2")));
+    if (criador <= 0)
+        return QStringLiteral("Responsável pela inclusão:") + u'\r' + QStringLiteral("Data da Inclusão:")
+               + dataHora("DATA1");
+    return QStringLiteral("Responsável pela inclusão:") + nomeUsuario(criador) + u'\r'
+           + QStringLiteral("Data da Inclusão.:") + dataHora("DATA1") + u'\r'
+           + QStringLiteral("Responsável pela Ult. Alteração:") + (ultimo != 0 ? nomeUsuario(ultimo) : QString())
+           + u'\r' + QStringLiteral("Data da Alteração:") + dataHora("DATA2");
+}
+
+void TCad_SolManutencao::Auditoria()
+{
+    if (Agenda.state() != Dataset::State::Browse || SolicitacaoMostrada() == 0)
+        return;
+    Mensagem(TextoAuditoria(), 1);
+}
+
+// ---------------------------------------------------------------- the printed form
+
+Report *TCad_SolManutencao::Imprimir(const QString &assunto)
+{
+    const qint64 indice = SolicitacaoMostrada();
+    if (indice == 0)
+        return nullptr;
+    if (!m_ficha)
+        m_ficha = std::make_shared<TFicha_SolManutencao>(trPatrim(), &m_dados);
+    m_ficha->Prepara(indice, assunto);
+    return m_ficha.get();
+}

@@ -1,0 +1,96 @@
+// The maintenance request window offscreen: its header bound to the request, the lists that
+// store codes, the equipment grid with its read-only columns, and the pages.
+
+#include "integrations/AmbienteSolManutencao.h"
+#include "integrations/TCad_SolManutencaoWindow.h"
+#include "integrations/TelasIntegracoes.h"
+#include "documento/GradeDocumentoWindow.h"
+#include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/MenuPrincipal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+class TCad_SolManutencaoWindowTest : public AmbienteSolManutencao {
+protected:
+    void TearDown() override
+    {
+        janela.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AmbienteSolManutencao::TearDown();
+    }
+    TCad_SolManutencaoWindow &abreJanela()
+    {
+        janela = std::make_unique<TCad_SolManutencaoWindow>();
+        janela->resize(1280, 800);
+        janela->show();
+        QApplication::processEvents();
+        return *janela;
+    }
+    void captura(const char *nome)
+    {
+        const QByteArray pasta = qgetenv("ZELVARO_CAPTURAS");
+        if (!pasta.isEmpty())
+            janela->grab().save(QString::fromLocal8Bit(pasta) + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
+    }
+    std::unique_ptr<TCad_SolManutencaoWindow> janela;
+};
+
+} // namespace
+
+TEST_F(TCad_SolManutencaoWindowTest, CabecalhoListasEGradeMostramASolicitacao)
+{
+    const qint64 k = criaSolicitacao(2, 5, QStringLiteral("MONITOR DESLIGANDO"));
+    executa(QStringLiteral("UPDATE AGENDA SET PRIORIDADE = 3, AVALIACAO = '4', STATUS = 2, CONCLUSAO = 'Fonte em análise.' "
+                           "WHERE INDICE = :I"),
+            {{QStringLiteral("I"), k}});
+    executa(QStringLiteral("INSERT INTO AGENDAPATRIM (INDICE, AGENDA, PATRIM, STATUS) VALUES (0, :A, 3, 'Em bancada')"),
+            {{QStringLiteral("A"), k}});
+    TCad_SolManutencaoWindow &w = abreJanela();
+    EXPECT_EQ(w.windowTitle(), "Solictação de Manutenção");
+    ASSERT_EQ(w.logica()->SolicitacaoMostrada(), k);
+
+    auto *prioridade = w.findChild<QComboBox *>(QStringLiteral("PRIORIDADE"));
+    auto *avaliacao = w.findChild<QComboBox *>(QStringLiteral("AVALIACAO"));
+    auto *setor = w.findChild<QComboBox *>(QStringLiteral("bd_Setor"));
+    ASSERT_TRUE(prioridade && avaliacao && setor);
+    EXPECT_EQ(prioridade->currentText(), "Urgente");
+    EXPECT_EQ(avaliacao->currentText(), "Ótimo");
+    EXPECT_EQ(setor->currentText(), "UTI ADULTO");
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("w_Situacao"))->text(), "Análise");
+    EXPECT_EQ(w.findChild<QPlainTextEdit *>(QStringLiteral("w_Conclusao"))->toPlainText(), "Fonte em análise.");
+
+    GradeDocumentoWindow *grade = w.equipamentos();
+    QStringList titulos;
+    for (int c = 0; c < grade->grade()->model()->columnCount(); ++c)
+        titulos << grade->grade()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Data", "Hora", "Cód", "Equipamento", "Data Fim", "Hora Fim", "Situação"}));
+    for (const char *campo : {"NOME", "STATUS", "DATAFIM", "HORAFIM"})
+        EXPECT_TRUE(grade->somenteLeitura(QLatin1String(campo))) << campo;
+    EXPECT_FALSE(grade->somenteLeitura(QStringLiteral("PATRIM")));
+
+    QStringList paginas;
+    for (int i = 0; i < w.paginas()->count(); ++i)
+        paginas << w.paginas()->tabText(i);
+    EXPECT_EQ(paginas, (QStringList{"Equipamentos", "Imagens", "Histórico"}));
+    captura("solicitacao-manutencao");
+
+    // A priority chosen in the list stores its code.
+    w.logica()->Alterar();
+    prioridade->setCurrentIndex(0);
+    emit prioridade->activated(0);
+    w.logica()->Gravar();
+    EXPECT_EQ(le(QStringLiteral("SELECT PRIORIDADE FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toInt(), 0);
+}
+
+TEST_F(TCad_SolManutencaoWindowTest, RegistradaNoMenu)
+{
+    RegistraTelasIntegracoes();
+    ASSERT_NE(MenuPrincipal::fabrica(QStringLiteral("TCad_SolManutencao")), nullptr);
+}
