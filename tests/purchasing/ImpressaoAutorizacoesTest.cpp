@@ -124,6 +124,7 @@ TEST_F(ImpressaoAutorizacoesTest, SignaturesNeededFollowTheNetValueAndARefusalSt
     ordem(c, QStringLiteral("6000"), 1, 2);
     ordem(c, QStringLiteral("100"), 1, 2);
     docs.clear();
+    diretos.clear();
     EXPECT_THROW(imprime(c, true), SilentAbort);
     EXPECT_EQ(docs.size(), 1u);
     EXPECT_EQ(diretos, std::vector<bool>{true});

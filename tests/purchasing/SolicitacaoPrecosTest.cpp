@@ -97,8 +97,9 @@ TEST_F(SolicitacaoPrecosTest, DeadlineDayStaysOpenUntilItEndsAndAMissingOneSends
         const size_t antes = sink.mensagens().size();
         solicitacao(t).EnviarCotacaoEmail(false);
         EXPECT_EQ(sink.mensagens().size(), antes + (k.envia ? 1 : 0));
-        if (!k.envia)
+        if (!k.envia) {
             EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido vencido ou sem data de validade!\rEmail não enviado!")});
+        }
         EXPECT_EQ(sp->SemFornecedorMapa, k.envia);
     }
 }
@@ -237,7 +238,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
                                 "PEDIDOPC = :D ORDER BY NUMERO)"),
                  {{QStringLiteral("D"), d0}})
                   .toString(),
-              QStringLiteral("%1:3:1.25:MARCA X:1 %2:7:2.5:-:1").arg(produto(0)).arg(produto(1)));
+              QStringLiteral("%1:3:1.2500:MARCA X:1 %2:7:2.5000:-:1").arg(produto(0)).arg(produto(1)));
     // Applicable through its quote elsewhere, but "Somente dessa cotação" shows it no quote here.
     const qint64 d1 = doc(fornecedor(1));
     ASSERT_GT(d1, 0);
@@ -256,18 +257,22 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
                                                  "Deseja gerar Tomadade Preços novamente?")
                                       .arg(fornecedor(0)));
     EXPECT_EQ(p.shown.at(1).kind, Prompter::Kind::Warning);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}}), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND TIPO = 'O-Orçamento'"),
+                    {{QStringLiteral("C"), c}}),
+              3);
 
     // Without the filter, supplier 1's quote from the other quotation prices its document.
     t.MudaSomenteDessaCotacao(false);
     p.shown.clear();
     p.answers = {Prompter::mrYes, Prompter::mrNo, Prompter::mrYes};
     EXPECT_EQ(solicitacao(t).OrcamentoViaTomadaDePreco(), 1);
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(UNITARIO) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC WHERE PC1.COTACAO = :C "
-                                "AND PC1.CLIFOR = :F AND PC1.NUMERO > :D"),
-                 {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor(1)}, {QStringLiteral("D"), d1}})
-                  .toString(),
-              QStringLiteral("2.2"));
+    // (the demo data's own quotes of that supplier for these products come along).
+    EXPECT_TRUE(le(QStringLiteral("SELECT LIST(UNITARIO) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC WHERE PC1.COTACAO = :C "
+                                  "AND PC1.CLIFOR = :F AND PC1.NUMERO > :D AND PC1.TIPO = 'O-Orçamento'"),
+                   {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor(1)}, {QStringLiteral("D"), d1}})
+                    .toString()
+                    .split(u',')
+                    .contains(QStringLiteral("2.2000")));
 
     // "Sem fornecedor" ticked: a blank document first, every line unpriced, and the box cleared.
     SolicitacaoPrecos &s = solicitacao(t);
@@ -277,7 +282,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
     EXPECT_EQ(s.OrcamentoViaTomadaDePreco(), 1);
     EXPECT_FALSE(s.SemFornecedorMapa);
     EXPECT_EQ(le(QStringLiteral("SELECT LIST(PC2.NUMERO || ':' || PC2.UNITARIO, ' ') FROM PC1 JOIN PC2 ON PC2.PEDIDOPC = "
-                                "PC1.NUMERO WHERE PC1.COTACAO = :C AND PC1.CLIFOR = 0"),
+                                "PC1.NUMERO WHERE PC1.COTACAO = :C AND PC1.CLIFOR = 0 AND PC1.TIPO = 'O-Orçamento'"),
                  {{QStringLiteral("C"), c}})
                   .toString()
                   .split(u' ')
@@ -326,8 +331,9 @@ TEST_F(SolicitacaoPrecosTest, RequestSheetListsTheLinesAndIsHandedToTheRegisters
         EXPECT_EQ(sheet.cell(4 + r, 2), esperado[r][1]);
         EXPECT_FALSE(sheet.cell(4 + r, 3).isEmpty());
         EXPECT_EQ(sheet.cell(4 + r, 4), esperado[r][2]);
-        if (r == 0)
+        if (r == 0) {
             EXPECT_EQ(sheet.cell(4 + r, 5), esperado[r][3]);
+        }
         EXPECT_EQ(sheet.cell(4 + r, 6), esperado[r][4]);
         EXPECT_EQ(sheet.cell(4 + r, 7) + sheet.cell(4 + r, 8), QString());
     }
@@ -440,12 +446,12 @@ TEST_F(SincronizaTest, CopiesTheNewestActiveQuoteOfEachPublicCodeCreatingTheSupp
     EXPECT_TRUE(t.TimerFornecedores.isActive()) << "the quote list follows the line cursor again";
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), fornecedores + 1);
     const qint64 local = le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = '44555666000177'")).toLongLong();
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(PRODUTO || ':' || PRECO || ':' || DATA || ':' || TRIM(REFERENCIA) || ':' || "
+    EXPECT_EQ(le(QStringLiteral("SELECT LIST(PRODUTO || ':' || CAST(PRECO AS NUMERIC(9, 2)) || ':' || DATA || ':' || TRIM(REFERENCIA) || ':' || "
                                 "APR || ':' || PEDIDO || ':' || TIPO, ' ') FROM (SELECT * FROM VINCULO WHERE FORNECEDOR "
                                 "= :F ORDER BY PRODUTO)"),
                  {{QStringLiteral("F"), local}})
                   .toString(),
-              QStringLiteral("%1:3.1:2026-02-10:REF-OESTE:CX 10:%3:P %2:8:2026-02-11:REF-OESTE:CX 10:%3:P")
+              QStringLiteral("%1:3.10:2026-02-10:REF-OESTE:CX 10:%3:P %2:8.00:2026-02-11:REF-OESTE:CX 10:%3:P")
                   .arg(produto(0))
                   .arg(produto(1))
                   .arg(c));

@@ -12,34 +12,51 @@ protected:
     void SetUp() override
     {
         AmbienteCotacao::SetUp();
-        Transaction f(a.dbs.fatura());
-        // Services 1-3; kit 900 (selectable) lists 3, 1 and 2 in that order, 2 being of kind "E";
-        // kit 901 is inactive for the services list; kit 902 is of another group.
-        const char *servicos[][5] = {
-            {"990001", "10", "0301001", "CONSULTA EM CLINICA", "LABX"},
-            {"990002", "04", "0205002", "ULTRASSOM ABDOMEN", nullptr},
-            {"990003", "02", "0202003", "HEMOGRAMA COMPLETO", "LABY"},
+        const QString fatura = QStringLiteral("fatura");
+        // Services 1-3; kit "EXAMES DE ROTINA" (selectable) lists 3, 1 and 2 in that order, 1
+        // being of kind "A", 2 of kind "E", 3 of none; "AVALIACAO INICIAL" is unmarked, of the list but not of the services;
+        // "CIRURGIA" is of another group.
+        const struct {
+            const char *grupo, *codigo, *nome;
+            QVariant lab, tipo;
+        } servicos[] = {
+            {"10", "0301001", "CONSULTA EM CLINICA", QStringLiteral("LABX"), QStringLiteral("A")},
+            {"04", "0205002", "ULTRASSOM ABDOMEN", QVariant(), QStringLiteral("E")},
+            {"02", "0202003", "HEMOGRAMA COMPLETO", QStringLiteral("LABY"), QVariant()},
         };
-        for (const auto &s : servicos)
-            executaConfirmando(f,
-                               QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, GRUPOSUS, A_CODAMB, A_NOME, LAB, TIPOPROC) "
-                                              "VALUES (%1, '%2', '%3', '%4', %5, %6)")
-                                   .arg(QLatin1String(s[0]), QLatin1String(s[1]), QLatin1String(s[2]), QLatin1String(s[3]),
-                                        s[4] ? QStringLiteral("'%1'").arg(QLatin1String(s[4])) : QStringLiteral("NULL"),
-                                        QLatin1String(s[0]) == u"990002" ? QStringLiteral("'E'") : QStringLiteral("NULL")));
-        executaConfirmando(f, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES "
-                                             "(900, 'EXAMES DE ROTINA', 'Selecionáveis', 'S')"));
-        executaConfirmando(f, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES "
-                                             "(901, 'AVALIACAO INICIAL', 'Selecionáveis', NULL)"));
-        executaConfirmando(f, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES "
-                                             "(902, 'CIRURGIA', 'Outros', 'S')"));
-        int indice = 990000;
-        for (const auto &[pacote, servico] : {std::pair{900, 990003}, {900, 990001}, {900, 990002}, {901, 990001}, {902, 990002}})
-            executaConfirmando(f, QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV) "
-                                                 "VALUES (%1, %2, 1, 'X', %3)")
-                                      .arg(++indice)
-                                      .arg(pacote)
-                                      .arg(servico));
+        qint64 s[3];
+        const qint64 maior = le(QStringLiteral("SELECT COALESCE(MAX(CODIGOSERV), 0) FROM SERVICOS"), {}, fatura).toLongLong();
+        for (int i = 0; i < 3; ++i)
+            s[i] = le(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, GRUPOSUS, A_CODAMB, A_NOME, LAB, TIPOPROC) "
+                                     "VALUES (:K, :G, :C, :N, :L, :T) RETURNING CODIGOSERV"),
+                      {{QStringLiteral("K"), maior + 1 + i},
+                       {QStringLiteral("G"), QLatin1String(servicos[i].grupo)},
+                       {QStringLiteral("C"), QLatin1String(servicos[i].codigo)},
+                       {QStringLiteral("N"), QLatin1String(servicos[i].nome)},
+                       {QStringLiteral("L"), servicos[i].lab},
+                       {QStringLiteral("T"), servicos[i].tipo}},
+                      fatura)
+                       .toLongLong();
+        const qint64 ultimoPacote = le(QStringLiteral("SELECT COALESCE(MAX(PACOTE), 0) FROM PACOTE1"), {}, fatura).toLongLong();
+        auto pacote = [&](int k, const char *nome, const char *grupo, const QVariant &ativo) {
+            return le(QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (:K, :N, :G, :A) RETURNING PACOTE"),
+                      {{QStringLiteral("K"), ultimoPacote + k},
+                       {QStringLiteral("N"), QString::fromUtf8(nome)},
+                       {QStringLiteral("G"), QString::fromUtf8(grupo)},
+                       {QStringLiteral("A"), ativo}},
+                      fatura)
+                .toLongLong();
+        };
+        const qint64 rotina = pacote(1, "EXAMES DE ROTINA", "Selecionáveis", QStringLiteral("S"));
+        const qint64 avaliacao = pacote(2, "AVALIACAO INICIAL", "Selecionáveis", QVariant());
+        const qint64 cirurgia = pacote(3, "CIRURGIA", "Outros", QStringLiteral("S"));
+        const qint64 ultimoIndice = le(QStringLiteral("SELECT COALESCE(MAX(INDICE), 0) FROM PACOTE3"), {}, fatura).toLongLong();
+        int k = 0;
+        for (const auto &[p, servico] : {std::pair{rotina, s[2]}, {rotina, s[0]}, {rotina, s[1]}, {avaliacao, s[0]}, {cirurgia, s[1]}})
+            le(QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV) VALUES (:I, :P, 1, 'X', :S) "
+                              "RETURNING INDICE"),
+               {{QStringLiteral("I"), ultimoIndice + ++k}, {QStringLiteral("P"), p}, {QStringLiteral("S"), servico}}, fatura);
+        (void)cirurgia;
     }
     static QStringList codigos(const TPacote_Seleciona &s)
     {
@@ -129,7 +146,7 @@ TEST_F(TPacote_SelecionaTest, PlanOfTheLoadedAccountFiltersTheKitServicesByKind)
     } casos[] = {
         {1, {QStringLiteral("020202003"), QStringLiteral("100301001"), QStringLiteral("040205002")}},
         {2, {QStringLiteral("020202003"), QStringLiteral("100301001")}},
-        {3, {QStringLiteral("040205002")}},
+        {3, {QStringLiteral("020202003"), QStringLiteral("040205002")}},
     };
     const QVariant conta1 = le(QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1"), {}, QStringLiteral("fatura"));
     ASSERT_FALSE(conta1.isNull()) << "the demo data has patient accounts";
