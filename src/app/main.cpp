@@ -1,4 +1,5 @@
 #include "app/BancoImagensNasTelas.h"
+#include "app/ImportacaoCotacaoNoCadastro.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -163,6 +164,7 @@ int main(int argc, char **argv)
     RegistraTelasIntegracoes();
     TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
     InstalaBancoImagens();
+    InstalaImportacaoCotacao();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

@@ -367,22 +367,27 @@ void GeracaoAF::fechaCotacao()
 
 // ---------------------------------------------------------------- lookups
 
+std::optional<qint64> ContaDeCusto(TDados &dados, const QString &contas)
+{
+    bool ok = false;
+    const qint64 chave = contas.toLongLong(&ok);
+    Transaction *fin = dados.sgbd().TransFinanceiro();
+    if (!ok || !fin)
+        return std::nullopt;
+    Query q(*fin);
+    q.setSql(QStringLiteral("SELECT CUSTOS FROM CUSTOS WHERE CUSTOS = :K"));
+    q.setParam(QStringLiteral("K"), chave);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return chave;
+}
+
 std::optional<qint64> GeracaoAF::contaDeCusto(const QString &contas)
 {
     if (auto it = m_contas.constFind(contas); it != m_contas.constEnd())
         return *it;
-    std::optional<qint64> r;
-    bool ok = false;
-    const qint64 chave = contas.toLongLong(&ok);
-    Transaction *fin = m_dados.sgbd().TransFinanceiro();
-    if (ok && fin) {
-        Query q(*fin);
-        q.setSql(QStringLiteral("SELECT CUSTOS FROM CUSTOS WHERE CUSTOS = :K"));
-        q.setParam(QStringLiteral("K"), chave);
-        q.open();
-        if (!q.eof())
-            r = chave;
-    }
+    const std::optional<qint64> r = ContaDeCusto(m_dados, contas);
     m_contas.insert(contas, r);
     return r;
 }

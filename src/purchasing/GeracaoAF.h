@@ -17,6 +17,10 @@ class TCad_Pedido;
 class TDados;
 class Transaction;
 
+// The finance cost account a product's CONTAS text names, when the finance database has it;
+// nothing for text that is no key or an account that is not there (or no finance database).
+std::optional<qint64> ContaDeCusto(TDados &dados, const QString &contas);
+
 // The generation of supply authorisations ("A.F.", purchase orders of type "P-Pedido") from the
 // quotation a TCad_Pedido shows: the button "Gerar Pedidos (A.F.)" for the whole quotation and
 // its service lines, and the line grid's two pop-up commands for the marked lines and for the

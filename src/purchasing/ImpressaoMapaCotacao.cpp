@@ -52,11 +52,7 @@ int ImpressaoMapaCotacao::Imprime(qint64 numero, const Opcoes &opcoes)
         const int conjuntos = MapaCotacao::conjuntosNecessarios(MapaCotacao::fornecedoresDaCotacao(m_zelva, numero));
         for (int k = 0; k < conjuntos; ++k) {
             TListaTP parte(MapaCotacao::Conjunto(k), m_zelva, m_dados);
-            parte.NumeroPedido = numero;
-            parte.xcbNomeCompleto = opcoes.nomeCompleto;
-            parte.Hoje = Hoje;
-            parte.ImprimirSemEstoques(opcoes.semEstoques);
-            parte.SemFornecedor(opcoes.semFornecedor);
+            prepara(parte, numero, opcoes);
             if (wSalvaNoGED)
                 arquiva(parte, numero, k + 1);
             else if (saida)
@@ -71,6 +67,24 @@ int ImpressaoMapaCotacao::Imprime(qint64 numero, const Opcoes &opcoes)
         saida(servicos.prepare(), false);
     }
     return produzidos;
+}
+
+void ImpressaoMapaCotacao::prepara(TListaTP &parte, qint64 numero, const Opcoes &opcoes) const
+{
+    parte.NumeroPedido = numero;
+    parte.xcbNomeCompleto = opcoes.nomeCompleto;
+    parte.Hoje = Hoje;
+    parte.ImprimirSemEstoques(opcoes.semEstoques);
+    parte.SemFornecedor(opcoes.semFornecedor);
+}
+
+ExportResult ImpressaoMapaCotacao::ExportaFormulario(qint64 numero, const Opcoes &opcoes, const QString &arquivo)
+{
+    TListaTP parte(MapaCotacao::Conjunto::ListaTP, m_zelva, m_dados);
+    Opcoes formulario = opcoes;
+    formulario.semFornecedor = true;
+    prepara(parte, numero, formulario);
+    return ExportaRelatorioPDF(parte, arquivo);
 }
 
 void ImpressaoMapaCotacao::arquiva(TListaTP &parte, qint64 numero, int k)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ExportResult.h"
 #include "report/ReportDocument.h"
 
 #include <QDate>
@@ -49,12 +50,18 @@ public:
     // Database errors propagate and end the run.
     int Imprime(qint64 numero, const Opcoes &opcoes);
 
+    // The first page set as a blank price form (no supplier names, prices or totals; the
+    // stock headings as `opcoes` says), written to the PDF file `arquivo`: what a supplier is
+    // sent to fill in. Neither printed nor stored.
+    ExportResult ExportaFormulario(qint64 numero, const Opcoes &opcoes, const QString &arquivo);
+
     // "MAPA DE COTAÇÃO" + number + "(parteK)": the stored document's name.
     static QString NomeDocumento(qint64 numero, int parte);
     // The archived file of part `parte` (1-4) in `pasta`.
     QString Arquivo(qint64 numero, int parte) const;
 
 private:
+    void prepara(class TListaTP &parte, qint64 numero, const Opcoes &opcoes) const;
     void arquiva(class TListaTP &parte, qint64 numero, int k);
 
     Transaction &m_zelva;

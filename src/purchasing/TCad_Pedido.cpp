@@ -14,6 +14,9 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "documento/LigaAcoesDocumento.h"
+#include "purchasing/TListagemAutorizaMediaItem.h"
+#include "purchasing/TRelEspelhoAutoriza.h"
+#include "purchasing/TRelOrcamento.h"
 #include "purchasing/TRelSolicitaCompra.h"
 #include "purchasing/TRel_RequerimentoCompraServico.h"
 
@@ -122,6 +125,8 @@ void TCad_Pedido::LeConfiguracao()
     SolicitadoParaPedido = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjSolicitadoParaPedido.contains(cnpj);
     Depto1NasLinhas = !perfil.isEmpty() && perfil == InstalacaoOpcoes.perfilDepto1.toUpper();
     TravaCotacaoSemAtivo = ColunaQtdeCotada;
+    DataSegundaAssinatura = SolicitadoParaPedido;
+    PortalLoginPorEmail = ColunaQtdeCotada;
     FerramentasBionexoOcultas = Depto1NasLinhas;
 }
 

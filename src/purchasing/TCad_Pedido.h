@@ -18,6 +18,9 @@
 class TDados;
 class ContextoSistema;
 class Transaction;
+class TListagemAutorizaMediaItem;
+class TRelEspelhoAutoriza;
+class TRelOrcamento;
 class TRelSolicitaCompra;
 class TRel_RequerimentoCompraServico;
 
@@ -74,6 +77,10 @@ public:
     Opcoes InstalacaoOpcoes;
     bool ControlesRequisicao = false, ColunaQtdeCotada = false, SolicitadoParaPedido = false,
          Depto1NasLinhas = false, FerramentasBionexoOcultas = false;
+    // The installation that copies the requested quantity to the order also dates the printed
+    // authorisation by its second signature; those with the quote lock invite suppliers to the
+    // web quotation page with their e-mail as login and the quotation number in Base64.
+    bool DataSegundaAssinatura = false, PortalLoginPorEmail = false;
     void LeConfiguracao();
 
     // ---- screen state the window shows
@@ -171,6 +178,10 @@ public:
     // Installation option: a quote without "Ativo" cannot be changed in the grid.
     bool TravaCotacaoSemAtivo = false;
     void AbreCotacoes();
+    // The statement of the quote list with its filters and order of the moment, for reading a
+    // line's quotes without moving the cursor: parameters TIPO ("P"), PRODUTO and, while
+    // "Somente dessa cotação" is ticked, PEDIDO.
+    QString SelectCotacoesDaLinha();
     void MudaAba(bool servicos);
     void MudaSomenteDessaCotacao(bool somente);
     void MudaExibirGenerico(bool exibe);
@@ -221,6 +232,14 @@ public:
     TRelSolicitaCompra &SolicitacaoDeCompra();
     std::unique_ptr<TRel_RequerimentoCompraServico> RequerimentoRCRS(bool comContrato);
 
+    // ---- printouts of the price-request menu (TCad_PedidoImpressos.cpp)
+    // "Espelho do Autoriza": the mirror with the notes of the lines from the selected one on.
+    std::unique_ptr<TRelEspelhoAutoriza> EspelhoDoAutoriza();
+    // "Imprimir Média do Consumo": the three whole months before `hoje`, kept for the next run.
+    TListagemAutorizaMediaItem &MediaDoConsumo(const QDate &hoje = QDate::currentDate());
+    // "Orçamento": the price request form over the line list, kept for the next run.
+    TRelOrcamento &Orcamento();
+
 signals:
     void destinoMudou();
     void totalMudou();
@@ -263,6 +282,8 @@ private:
     bool m_reabreSuspenso = false;
     Decimal m_venda, m_vendaGenerico;
     std::unique_ptr<TRelSolicitaCompra> m_solicitacao;
+    std::unique_ptr<TListagemAutorizaMediaItem> m_media;
+    std::unique_ptr<TRelOrcamento> m_orcamento;
 
     QString m_ordem = QStringLiteral("CADASTRO.NOME");
     QString m_ultimoTitulo;

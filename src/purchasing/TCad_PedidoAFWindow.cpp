@@ -240,6 +240,7 @@ void TCad_PedidoWindow::ligaGeracao(QBoxLayout *painel)
     gerar->setEnabled(m_logica->PodeGerarPedidos);
     connect(gerar, &QPushButton::clicked, this, [this] { protege([this] { m_geracao->GerarPedidos(); }); });
     lg->addWidget(gerar);
+    ligaImpressao(lg, painel);
     painel->addWidget(grupo);
 
     QWidget *linhas = m_linhas->grade();

@@ -240,6 +240,11 @@ QString TCad_Pedido::SelectCotacoes(const QString &select)
     return sql + QStringLiteral("\nORDER BY ") + ordem + QStringLiteral(", Vinculo.NUMERO");
 }
 
+QString TCad_Pedido::SelectCotacoesDaLinha()
+{
+    return SelectCotacoes(kSelectCotacoes);
+}
+
 void TCad_Pedido::AbreCotacoes()
 {
     Vinculo.close();

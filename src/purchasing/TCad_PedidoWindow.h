@@ -38,6 +38,9 @@ public:
     static inline std::function<void(QWidget *pagina)> fechaDocumentos;
     // The generic equivalents of a product ("Lista de Genericos"), set by the program.
     static inline std::function<void(QWidget *dono, qint64 produto)> mostraGenericos;
+    // The supplier register's import of a supplier's answered price sheet for a quotation, set
+    // by the program where the register offers it.
+    static inline std::function<void(QWidget *dono, qint64 cotacao)> importaCotacaoExcel;
 
 protected:
     bool event(QEvent *e) override;
@@ -60,10 +63,13 @@ private:
     QWidget *montaBusca(QTabWidget *abas);
     QWidget *montaAFs(QTabWidget *abas);
     void ligaGeracao(QBoxLayout *painel);
+    // The map, the authorisations' print and the price requests (TCad_PedidoImpressaoWindow.cpp).
+    void ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel);
 
     TCad_Pedido *m_logica = nullptr;
     BuscaCotacoes *m_busca = nullptr;
     GeracaoAF *m_geracao = nullptr;
+    class SolicitacaoPrecos *m_precos = nullptr;
     FieldBinder *m_binder = nullptr;
     BarraCadastro *m_barra = nullptr;
     GradeDocumentoWindow *m_linhas = nullptr;

@@ -84,14 +84,16 @@ TRelEspelhoAutoriza::TRelEspelhoAutoriza(Transaction &tr, TDados *dados)
     afterPrint = [this](Report &) { ImpressoCotacao::Fecha(Pedido, PedidoItem); };
 }
 
-void TRelEspelhoAutoriza::PreencheObservacoes(Dataset &linhas)
+void TRelEspelhoAutoriza::PreencheObservacoes(Dataset &linhas, bool daLinhaAtual)
 {
     QRMemo1.clear();
     if (!linhas.active() || linhas.isEmpty())
         return;
     const Dataset::Bookmark onde = linhas.bookmark();
     linhas.disableControls();
-    for (linhas.first(); !linhas.eof(); linhas.next()) {
+    if (!daLinhaAtual)
+        linhas.first();
+    for (; !linhas.eof(); linhas.next()) {
         const QString obs = linhas.fieldByName(QStringLiteral("OBS")).asString();
         if (!obs.trimmed().isEmpty())
             QRMemo1 << obs;

@@ -37,8 +37,9 @@ public:
     QStringList QRMemo1;
 
     // Empties the notes box and adds the non-empty note (OBS) of every line of `linhas`, from
-    // its first line on; the lines' cursor is put back where it stood.
-    void PreencheObservacoes(Dataset &linhas);
+    // its first line on (from its current line with `daLinhaAtual`); the lines' cursor is put
+    // back where it stood.
+    void PreencheObservacoes(Dataset &linhas, bool daLinhaAtual = false);
 
     // The reference total of the last run.
     Decimal TotalReferencia() const { return m_total; }

@@ -246,7 +246,8 @@ ExportResult render(const ReportDocument &document, const QString &fileName)
     return closeWorkbook(book, fileName);
 }
 
-ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle)
+ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle,
+                        bool fitColumns)
 {
     ExportResult failure;
     lxw_workbook *book = newWorkbook(fileName, failure);
@@ -266,6 +267,18 @@ ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
             }
         }
+    if (fitColumns) {
+        std::vector<int> widths;
+        for (const QVariantList &row : rows)
+            for (int c = 0; c < row.size(); ++c) {
+                if (int(widths.size()) <= c)
+                    widths.resize(size_t(c) + 1, 0);
+                widths[size_t(c)] = std::max(widths[size_t(c)], int(row[c].toString().size()));
+            }
+        for (int c = 0; c < int(widths.size()); ++c)
+            if (widths[size_t(c)] > 0)
+                worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)] + 2.0, nullptr);
+    }
     return closeWorkbook(book, fileName);
 }
 

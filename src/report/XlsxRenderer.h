@@ -20,7 +20,9 @@ ExportResult render(const ReportDocument &document, const QString &fileName);
 
 // A plain sheet written cell by cell: one list of values per row, from column A; numbers
 // (integers, floating point, Decimal) go in as numbers, any other value as its text, and an
-// empty value leaves its cell empty (an empty list, an empty row).
-ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle = {});
+// empty value leaves its cell empty (an empty list, an empty row). With `fitColumns` each column
+// is as wide as its longest text.
+ExportResult renderRows(const QList<QVariantList> &rows, const QString &fileName, const QString &sheetTitle = {},
+                        bool fitColumns = false);
 
 } // namespace XlsxRenderer
