@@ -36,7 +36,7 @@ struct Consumo : LivroMovimentos {
     int linhaNaoCobrada = 0;
     std::unique_ptr<TTabFiltroZelva> tab;
     std::unique_ptr<TCad_Consumo> c;
-    SaidaRelatorioGravada saida;
+    SaidaRelatorioGravada gravada;
     ScriptedPrompter prompter;
 
     Consumo()
@@ -103,7 +103,7 @@ struct Consumo : LivroMovimentos {
         ambiente.dados->w_NumFarmacia = 1;
         tab = std::make_unique<TTabFiltroZelva>(*ambiente.sgbd);
         c = std::make_unique<TCad_Consumo>(*ambiente.dados, tab.get());
-        c->Filtro().setSaida(&saida);
+        c->Filtro().setSaida(&gravada);
         c->FormActivate();
         c->Filtro().w_Data1 = QDate(2026, 3, 1);
         c->Filtro().w_Data2 = QDate(2026, 3, 31);
@@ -407,22 +407,22 @@ TEST(TCad_Consumo, RelatorioComDiferenca)
     t.calcula();
     t.zelva(n("INSERT INTO RESUMO (CODIGO, QUANT_CONSUMO) VALUES (:P, 3)"), {{n("P"), t.excluido}});
     t.c->ImprimirClick();
-    ASSERT_EQ(t.saida.chamadas, QStringList{n("tela")});
+    ASSERT_EQ(t.gravada.chamadas, QStringList{n("tela")});
     const MemoryRowSource &m = t.c->Relatorio().linhas();
     EXPECT_EQ(m.rowCount(), 0);  // emptied after printing
-    EXPECT_TRUE(t.saida.textos.contains(n("Relatório de Consumo/Faturado")));
-    EXPECT_TRUE(t.saida.textos.contains(n("01/03/2026")));
-    EXPECT_TRUE(t.saida.textos.contains(n("31/03/2026")));
-    EXPECT_EQ(t.saida.de("x_Custo1"), QStringList{QString::number(t.cc)});
+    EXPECT_TRUE(t.gravada.textos.contains(n("Relatório de Consumo/Faturado")));
+    EXPECT_TRUE(t.gravada.textos.contains(n("01/03/2026")));
+    EXPECT_TRUE(t.gravada.textos.contains(n("31/03/2026")));
+    EXPECT_EQ(t.gravada.de("x_Custo1"), QStringList{QString::number(t.cc)});
 
     // amoxicilina 8 charged - 6 consumed = 2; dipirona 0 - 5 = -5 in red; buscopan, billed only
     // in value, has no quantity to print, and the excluded product never prints
-    const QStringList codigos = t.saida.de("CODIGO");
+    const QStringList codigos = t.gravada.de("CODIGO");
     EXPECT_EQ(codigos, (QStringList{QString::number(t.amoxicilina), QString::number(t.dipirona)}));
-    const QStringList dif = t.saida.de("DIFERENCA");
+    const QStringList dif = t.gravada.de("DIFERENCA");
     EXPECT_EQ(dif, (QStringList{n("2"), n("-5")}));
     int vermelhas = 0;
-    for (const ReportPage &p : t.saida.doc.pages)
+    for (const ReportPage &p : t.gravada.doc.pages)
         for (const ReportItem &i : p.items)
             if (i.element == u"DIFERENCA") {
                 const bool falta = i.text.startsWith(u'-');
@@ -430,15 +430,15 @@ TEST(TCad_Consumo, RelatorioComDiferenca)
                 vermelhas += falta;
             }
     EXPECT_EQ(vermelhas, 1);
-    EXPECT_EQ(t.saida.de("w_TotalConsumo"), QStringList{n("15,00")});
-    EXPECT_EQ(t.saida.de("w_TotalFaturado"), QStringList{n("20,00")});
-    EXPECT_EQ(t.saida.de("w_TotalLucro"), QStringList{n("5,00")});
+    EXPECT_EQ(t.gravada.de("w_TotalConsumo"), QStringList{n("15,00")});
+    EXPECT_EQ(t.gravada.de("w_TotalFaturado"), QStringList{n("20,00")});
+    EXPECT_EQ(t.gravada.de("w_TotalLucro"), QStringList{n("5,00")});
 
     EXPECT_EQ(TRelatorioResultado::Diferenca(dec("7,5"), dec("6,5")), Decimal(2));  // 8 - 6
 
     // an empty table still prints the frame
     t.zelva(n("DELETE FROM RESUMO"));
     t.c->ImprimirClick();
-    EXPECT_TRUE(t.saida.textos.contains(n("Relatório de Consumo/Faturado")));
-    EXPECT_TRUE(t.saida.de("CODIGO").isEmpty());
+    EXPECT_TRUE(t.gravada.textos.contains(n("Relatório de Consumo/Faturado")));
+    EXPECT_TRUE(t.gravada.de("CODIGO").isEmpty());
 }

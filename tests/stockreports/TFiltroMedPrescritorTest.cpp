@@ -101,8 +101,8 @@ TEST(TFiltroMedPrescritor, QuantidadesPorPosologia)
                                        n("AMOXICILINA 500 MG | 8/8 hs | 6"),
                                        n("DIPIRONA 1 G | 12/12 hs | 6"), n("DIPIRONA 1 G | 2/2 hs | 12"),
                                        n("DIPIRONA 1 G | 3/3 hs | 8"), n("DIPIRONA 1 G | 4/4 hs | 6"),
-                                       n("DIPIRONA 1 G | 6/6 hs | 5"), n("DIPIRONA 1 G | 8/8 HS | 9"),
-                                       n("DIPIRONA 1 G | 8/8 hs | 9"), n("DIPIRONA 1 G | 8/8hs | 7")}));
+                                       n("DIPIRONA 1 G | 6/6 hs | 5"), n("DIPIRONA 1 G | 8/8 hs | 9"),
+                                       n("DIPIRONA 1 G | 8/8 HS | 9"), n("DIPIRONA 1 G | 8/8hs | 7")}));
     EXPECT_TRUE(p.saida.textos.contains(n("Medicações Prescritas")));
     EXPECT_EQ(p.saida.de("w_DataInicial"), QStringList{n("01/03/2026")});
     EXPECT_EQ(p.saida.de("w_DataFinal"), QStringList{n("31/03/2026")});

@@ -88,6 +88,8 @@ TEST(TelasFaturamentoConsumo, MedicamentoPorPrescritorAbreDoMenu)
     auto *dialogo = qobject_cast<FiltroRelatorioDialog *>(tela.get());
     ASSERT_TRUE(dialogo);
     EXPECT_EQ(dialogo->windowTitle(), n("Profissional x Medicamento Prescrito"));
+    // what its activation does when it comes to the front
+    dialogo->executa([dialogo] { dialogo->logica().FormActivate(); });
     auto *grupo = dialogo->findChild<QGroupBox *>(n("w_Profissional"));
     ASSERT_TRUE(grupo);
     EXPECT_EQ(grupo->title(), n(" Profissional "));
