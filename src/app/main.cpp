@@ -81,6 +81,7 @@
 #include "stockreports/TFiltroAuditaSaidaDialog.h"
 #include "stockreports/TFiltroDataAvaliacaoDialog.h"
 #include "stockreports/TelasMovimentoEstoque.h"
+#include "stockreports/TelasFaturamentoConsumo.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TelasRouparia.h"
 #include "patientcare/TelasAntibioticos.h"
@@ -203,6 +204,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroAuditaSaida();
     RegistraTelaFiltroDataAvaliacao();
     RegistraTelasMovimentoEstoque();
+    RegistraTelasFaturamentoConsumo();
     RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
     RegistraTelasListagensCatalogo();

@@ -285,6 +285,14 @@ FaixaFiltro &FiltroRelatorio::adicionaFaixa(FaixaFiltro::Tipo tipo)
         f->Legenda = QStringLiteral("Convênio ");
         f->nomes = {"w_Convenio", "w_Convenio1", "w_Convenio2", "edConvenio1", "edConvenio2", "cbTodosConvenio"};
         break;
+    case T::Medicos:
+        f = std::make_unique<FaixaFiltro>(tipo, tab ? tab->Medico1() : nullptr, tab ? tab->Medico2() : nullptr,
+                                          QStringLiteral("A_MEDICOS"), QStringLiteral("A_NOME"),
+                                          [tab] { return tab && tab->AbreTabelaMedicos(); }, true);
+        f->Legenda = QStringLiteral(" Profissional ");
+        f->nomes = {"w_Profissional", "w_Medico1", "w_Medico2", "edMedico1", "edMedico2", "cbTodosMedicos",
+                    QStringLiteral("De"), QStringLiteral("Até")};
+        break;
     }
     m_faixas.push_back(std::move(f));
     return *m_faixas.back();

@@ -54,7 +54,7 @@ public:
 // text never reaches an SQL statement. Owned by its FiltroRelatorio.
 class FaixaFiltro {
 public:
-    enum class Tipo { Custos, Classe, Grupo, SubGrupo, Depto, Natureza, Contas, CliFor, Convenio };
+    enum class Tipo { Custos, Classe, Grupo, SubGrupo, Depto, Natureza, Contas, CliFor, Convenio, Medicos };
 
     // Object names of the picker's controls, which dialogs may rename to their own.
     struct Nomes {

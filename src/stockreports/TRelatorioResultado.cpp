@@ -1,0 +1,160 @@
+#include "stockreports/TRelatorioResultado.h"
+
+#include "data/Query.h"
+#include "report/PrintContext.h"
+#include "stockreports/ResultadoConsumo.h"
+
+namespace {
+
+QString n(const char *t)
+{
+    return QString::fromUtf8(t);
+}
+
+enum Coluna {
+    CODIGO, A_NOME, QUANT_CONSUMO, DEVOLUCAO, CONSUMO, ULTCOMPRA, TOTALCONSUMO, QUANT_FATURA, QUANT_FATURA1,
+    TOTALFATURA, DIFERENCA, UNITARIOFATURADO, VALORFATURADO, LUCRO
+};
+
+QVariant d(const Decimal &v)
+{
+    return QVariant::fromValue(v);
+}
+
+} // namespace
+
+TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
+    : m_tr(tr),
+      m_linhas({n("CODIGO"), n("A_NOME"), n("QUANT_CONSUMO"), n("DEVOLUCAO"), n("CONSUMO"), n("ULTCOMPRA"),
+                n("TOTALCONSUMO"), n("QUANT_FATURA"), n("QUANT_FATURA1"), n("TOTALFATURA"), n("DIFERENCA"),
+                n("UNITARIOFATURADO"), n("VALORFATURADO"), n("LUCRO")}),
+      m_mobilia(*this, dados)
+{
+    page.paper = PaperSize::A4;
+    page.orientation = PageOrientation::Landscape;
+    const double largura = page.contentRect().width();
+
+    ReportBand &titulo = m_mobilia.Titulo(n("Relatório de Consumo/Faturado"));
+    m_mobilia.LinhaIntervalo(titulo, titulo.height, n("Centro de Custo:"), n("x_Custo1"), n("x_Custo2"), 0, 28);
+    titulo.height += 6;
+
+    // columns: x and width, in mm
+    struct Col {
+        const char *campo;
+        const char *titulo;
+        double x, w;
+        const char *formato;
+    };
+    const Col cols[] = {
+        {"CODIGO", "Codigo", 0, 12, nullptr},
+        {"A_NOME", "Descrição", 13, 62, nullptr},
+        {"QUANT_CONSUMO", "Quant. Saidas", 76, 16, "#,##0"},
+        {"DEVOLUCAO", "Quant. Dev.", 93, 14, "#,##0"},
+        {"CONSUMO", "Liquido (S-D)", 108, 16, "#,##0"},
+        {"ULTCOMPRA", "Unitario", 125, 16, "#,##0.00"},
+        {"TOTALCONSUMO", "Total", 142, 20, "#,##0.00"},
+        {"QUANT_FATURA", "Cobrado", 163, 14, "#,##0"},
+        {"QUANT_FATURA1", "Não", 178, 12, "#,##0"},
+        {"TOTALFATURA", "Total", 191, 14, "#,##0"},
+        {"DIFERENCA", "Dif.", 206, 12, "#,##0"},
+        {"UNITARIOFATURADO", "Unitário", 219, 16, "#,##0.00"},
+        {"VALORFATURADO", "Total", 236, 20, "#,##0.00"},
+        {"LUCRO", "Liquido", 257, largura - 257, "#,##0.00"},
+    };
+
+    ReportBand &cab = columnHeader(10);
+    m_mobilia.ColoreComCorRelatorio(cab);
+    cab.label(n("Produto"), {0, 0.5, 75, 4}).bold().alignCenter();
+    cab.label(n("Consumo"), {76, 0.5, 86, 4}).bold().alignCenter();
+    cab.label(n("Faturamento"), {163, 0.5, largura - 163, 4}).bold().alignCenter();
+    for (const Col &c : cols) {
+        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), {c.x, 5.2, c.w, 4});
+        e.bold();
+        if (c.formato)
+            e.alignRight();
+    }
+
+    DataBand &dados_ = detail(&m_linhas, 4.5);
+    ReportBand &linha = dados_.band();
+    linha.name = n("Detalhe");
+    for (const Col &c : cols) {
+        ReportElement &e = linha.field(QString::fromLatin1(c.campo), {c.x, 0.3, c.w, 4});
+        if (c.formato)
+            e.format(QString::fromLatin1(c.formato)).alignRight();
+        if (QLatin1String(c.campo) == QLatin1String("DIFERENCA"))
+            m_diferenca = &e;
+    }
+    linha.beforePrint = [this](ReportBand &, bool &) {
+        const Decimal dif = Convert::toDecimal(m_linhas.value(DIFERENCA));
+        m_diferenca->textColor(dif < Decimal() ? QColor(Qt::red) : QColor(Qt::black));
+        TotalConsumo += Convert::toDecimal(m_linhas.value(TOTALCONSUMO));
+        TotalFaturado += Convert::toDecimal(m_linhas.value(VALORFATURADO));
+        TotalLucro += Convert::toDecimal(m_linhas.value(LUCRO));
+    };
+
+    ReportBand &fim = summary(7);
+    fim.line(QLineF(0, 0.5, largura, 0.5));
+    fim.label(n("Total"), {76, 1.5, 40, 4}).bold();
+    const auto total = [&fim](Decimal *valor, double x, double w, const char *nome) {
+        fim.expression([valor](const PrintContext &) { return valor->toBrString(2); }, {x, 1.5, w, 4})
+            .alignRight()
+            .bold()
+            .named(QString::fromLatin1(nome));
+    };
+    total(&TotalConsumo, 142, 20, "w_TotalConsumo");
+    total(&TotalFaturado, 236, 20, "w_TotalFaturado");
+    total(&TotalLucro, 257, largura - 257, "w_TotalLucro");
+
+    m_mobilia.Rodape(n("RelatorioResultado"));
+
+    beforePrint = [this](Report &) {
+        TotalConsumo = TotalFaturado = TotalLucro = Decimal();
+        leLinhas();
+    };
+    afterPrint = [this](Report &) { m_linhas.clear(); };
+}
+
+void TRelatorioResultado::Periodo(const QDate &inicio, const QDate &fim)
+{
+    m_mobilia.TituloPeriodo(n("Relatório de Consumo/Faturado"), inicio, fim);
+}
+
+void TRelatorioResultado::Custos(const QString &custo1, const QString &custo2)
+{
+    if (ReportElement *e = element(n("x_Custo1")))
+        e->text = custo1;
+    if (ReportElement *e = element(n("x_Custo2")))
+        e->text = custo2;
+}
+
+Decimal TRelatorioResultado::Diferenca(const Decimal &faturado, const Decimal &consumo)
+{
+    return ResultadoConsumo::Inteiro(faturado) - ResultadoConsumo::Inteiro(consumo);
+}
+
+void TRelatorioResultado::leLinhas()
+{
+    m_linhas.clear();
+    Query q(m_tr);
+    q.setSql(n("SELECT R.CODIGO, P.A_NOME, R.QUANT_FATURA, R.QUANT_CONSUMO, R.QUANT_FATURA1, R.DEVOLUCAO, "
+               "R.DATAULTCOMPRA, R.ULTCOMPRA, R.VALORFATURADO\n"
+               "FROM RESUMO R\n"
+               "INNER JOIN PRODUTOS P ON (P.NUMERO = R.CODIGO)\n"
+               "INNER JOIN CLASSES C ON (C.CLASSE = P.TIPO)\n"
+               "WHERE ((R.QUANT_CONSUMO<>0) OR (R.DEVOLUCAO<>0) OR (R.QUANT_FATURA<>0)) "
+               "AND (COALESCE(C.AGRUPAMENTO, '') <> '99999999')\n"
+               "ORDER BY P.A_NOME\n"
+               "ASC"));
+    for (q.open(); !q.eof(); q.next()) {
+        const auto v = [&q](const char *campo) { return q.fieldByName(QString::fromLatin1(campo)).asDecimal(); };
+        const Decimal faturado = v("QUANT_FATURA"), naoCobrado = v("QUANT_FATURA1"), saidas = v("QUANT_CONSUMO"),
+                      devolucao = v("DEVOLUCAO"), ultCompra = v("ULTCOMPRA"), valor = v("VALORFATURADO");
+        const ResultadoConsumo r = ResultadoConsumo::De(faturado, saidas, devolucao, ultCompra, valor);
+        m_linhas.addRow({q.fieldByName(n("CODIGO")).value(), q.fieldByName(n("A_NOME")).asString().trimmed(),
+                         d(saidas), d(devolucao), d(r.consumo), d(ultCompra), d(r.totalConsumo), d(faturado),
+                         d(naoCobrado),
+                         d(ResultadoConsumo::Inteiro(faturado) + ResultadoConsumo::Inteiro(naoCobrado)),
+                         d(Diferenca(faturado, r.consumo)), d(r.unitario), d(valor), d(r.lucro)});
+    }
+    q.close();
+}
