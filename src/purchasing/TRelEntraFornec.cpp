@@ -153,7 +153,7 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
     rodape.field(QStringLiteral("CLIFOR"), r(0, 1.5, 16)).bold().named(QStringLiteral("QRDBText9"));
     rodape.field(QStringLiteral("NOME"), r(17, 1.5, 120)).bold().named(QStringLiteral("QRDBText10"));
     rodape.label(QStringLiteral("Sub-Total:"), r(120, 1.5, 30)).bold().named(QStringLiteral("QRLabel17"));
-    rodape.expression([this](const PrintContext &) { return reais(Convert::toDecimal(m_linhas.value(SUBTOTAL))); },
+    rodape.expression([](const PrintContext &c) { return reais(Convert::toDecimal(c.value(QStringLiteral("SUBTOTAL")))); },
                       r(150, 1.5, largura - 150))
         .alignRight()
         .bold()

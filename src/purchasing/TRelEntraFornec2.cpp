@@ -101,7 +101,6 @@ TRelEntraFornec2::TRelEntraFornec2(Transaction &tr, TDados *dados)
         m_estoque = TRelEntraFornec::RotuloEstoque(m_tr, Estoque);
         leLinhas();
     };
-    afterPrint = [this](Report &) { m_linhas.clear(); };
 }
 
 void TRelEntraFornec2::leLinhas()

@@ -42,7 +42,8 @@ public:
     QString QRLabel14 = QStringLiteral("Tipo Entradas:");
 
     Decimal Total;
-    // NOME, SUM, CODPRODUTO, A_NOME, UNITARIO (null without a line), CUSTO, TOTAL, SUBTOTAL.
+    // The rows of the last run, kept until the next: NOME, SUM, CODPRODUTO, A_NOME, UNITARIO (null
+    // without a line), CUSTO, TOTAL, SUBTOTAL.
     const MemoryRowSource &linhas() const { return m_linhas; }
 
 private:

@@ -465,8 +465,8 @@ TEST_F(TFiltroFornecTest, DetailedSupplierListValuesUnpricedLinesAtTheLastPurcha
                           QStringLiteral("%1 AMOXICILINA 3 R$ 10,00 R$ 30,00").arg(amoxicilina),
                           QStringLiteral("%1 DIPIRONA 0 R$ 5,00 R$ 0,00").arg(dipirona),
                           QStringLiteral("%1 BISTURI 1 R$ 10,00 R$ 10,00").arg(bisturi),
-                          QStringLiteral("%1 CATETER 4 R$ 0,00 0,00*").arg(cateter),
                           QStringLiteral("%1 AMOXICILINA 5 R$ 2,00 10,00*").arg(amoxicilina),
+                          QStringLiteral("%1 CATETER 4 R$ 0,00 0,00*").arg(cateter),
                       }));
     EXPECT_EQ(saidas.de("w_TotalDia"), (QStringList{n("R$ 130,00"), n("R$ 20,00")}));
     EXPECT_EQ(saidas.de("w_Total"), QStringList{n("R$ 150,00")});
