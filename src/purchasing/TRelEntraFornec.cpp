@@ -1,5 +1,7 @@
 #include "purchasing/TRelEntraFornec.h"
 
+#include "purchasing/CabecalhoEntradas.h"
+
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
@@ -20,7 +22,7 @@ QRectF r(double x, double y, double w, double h = 4)
 
 QString reais(const Decimal &d)
 {
-    return QStringLiteral("R$ ") + d.toBrString(2);
+    return CabecalhoEntradas::Reais(QVariant::fromValue(d));
 }
 
 QString dataCurta(const QVariant &v)
@@ -75,13 +77,8 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
     const double largura = page.contentRect().width();
 
     ReportBand &topo = pageHeader();
-    const double y = m_mobilia.BlocoEmpresa(topo, title);
+    const double y = CabecalhoEntradas::Monta(m_mobilia, topo, title) - 5;
     topo.height = y + 10;
-    topo.label(QStringLiteral("Data:"), r(0, y, 10)).bold();
-    topo.label(QStringLiteral("de"), r(11, y, 5));
-    topo.expression([this](const PrintContext &) { return w_DataInicial; }, r(16, y, 20)).named(QStringLiteral("w_DataInicial"));
-    topo.label(QStringLiteral("até"), r(37, y, 7));
-    topo.expression([this](const PrintContext &) { return w_DataFinal; }, r(44, y, 20)).named(QStringLiteral("w_DataFinal"));
     topo.expression([this](const PrintContext &) { return m_estoque; }, r(0, y + 5, 90)).named(QStringLiteral("QREstoque"));
     topo.expression([this](const PrintContext &) { return QRLabel23; }, r(90, y + 5, largura - 90))
         .alignRight()
@@ -182,6 +179,7 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
     m_mobilia.Rodape(QStringLiteral("RelEntraFornec"), MobiliaRelatorio::CorRodape::Prata);
 
     beforePrint = [this, cab = &cab, titulosItens = &titulosItens](Report &) {
+        CabecalhoEntradas::Periodo(*this, w_DataInicial, w_DataFinal);
         cab->visible = !SomenteTotal;
         titulosItens->enabled = !SomenteTotal;
         m_estoque = RotuloEstoque(m_tr, Estoque);

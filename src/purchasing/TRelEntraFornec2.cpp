@@ -2,6 +2,8 @@
 
 #include "purchasing/TRelEntraFornec.h"
 
+#include "purchasing/CabecalhoEntradas.h"
+
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
@@ -48,13 +50,8 @@ TRelEntraFornec2::TRelEntraFornec2(Transaction &tr, TDados *dados)
     const double largura = page.contentRect().width();
 
     ReportBand &topo = pageHeader();
-    const double y = m_mobilia.BlocoEmpresa(topo, title);
+    const double y = CabecalhoEntradas::Monta(m_mobilia, topo, title) - 5;
     topo.height = y + 10;
-    topo.label(QStringLiteral("Data:"), r(0, y, 10)).bold();
-    topo.label(QStringLiteral("de"), r(11, y, 5));
-    topo.expression([this](const PrintContext &) { return w_DataInicial; }, r(16, y, 20)).named(QStringLiteral("w_DataInicial"));
-    topo.label(QStringLiteral("até"), r(37, y, 7));
-    topo.expression([this](const PrintContext &) { return w_DataFinal; }, r(44, y, 20)).named(QStringLiteral("w_DataFinal"));
     topo.expression([this](const PrintContext &) { return m_estoque; }, r(0, y + 5, 90)).named(QStringLiteral("QREstoque"));
     topo.expression([this](const PrintContext &) { return QRLabel14; }, r(90, y + 5, largura - 90))
         .alignRight()
@@ -98,6 +95,7 @@ TRelEntraFornec2::TRelEntraFornec2(Transaction &tr, TDados *dados)
     m_mobilia.Rodape(QStringLiteral("RelEntraFornec2"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
+        CabecalhoEntradas::Periodo(*this, w_DataInicial, w_DataFinal);
         m_estoque = TRelEntraFornec::RotuloEstoque(m_tr, Estoque);
         leLinhas();
     };

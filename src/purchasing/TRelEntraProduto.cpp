@@ -1,5 +1,7 @@
 #include "purchasing/TRelEntraProduto.h"
 
+#include "purchasing/CabecalhoEntradas.h"
+
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
@@ -15,10 +17,7 @@ QRectF r(double x, double y, double w, double h = 4)
     return {x, y, w, h};
 }
 
-QString reais(const QVariant &v)
-{
-    return QStringLiteral("R$ ") + Convert::toDecimal(v).toBrString(2);
-}
+using CabecalhoEntradas::Reais;
 
 } // namespace
 
@@ -49,13 +48,8 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
     const double largura = page.contentRect().width();
 
     ReportBand &topo = pageHeader();
-    const double y = m_mobilia.BlocoEmpresa(topo, title);
+    const double y = CabecalhoEntradas::Monta(m_mobilia, topo, title) - 5;
     topo.height = y + 10;
-    topo.label(QStringLiteral("Data:"), r(0, y, 10)).bold();
-    topo.label(QStringLiteral("de"), r(11, y, 5));
-    topo.expression([this](const PrintContext &) { return w_DataInicial; }, r(16, y, 20)).named(QStringLiteral("w_DataInicial"));
-    topo.label(QStringLiteral("até"), r(37, y, 7));
-    topo.expression([this](const PrintContext &) { return w_DataFinal; }, r(44, y, 20)).named(QStringLiteral("w_DataFinal"));
     topo.expression([this](const PrintContext &) { return w_Produto; }, r(0, y + 5, largura)).named(QStringLiteral("w_Produto"));
 
     ReportBand &cab = titleBand(6);
@@ -85,10 +79,10 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
     linha.field(QStringLiteral("FORNECEDOR_NOME"), r(34, 0.25, 62)).named(QStringLiteral("FORNECEDOR_NOME"));
     linha.field(QStringLiteral("NUMERONF"), r(97, 0.25, 22)).named(QStringLiteral("NUMERONF"));
     linha.field(QStringLiteral("QUANTIDADE"), r(120, 0.25, 18)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("QUANTIDADE"));
-    linha.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("UNITARIO"))); }, r(139, 0.25, 24))
+    linha.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("UNITARIO"))); }, r(139, 0.25, 24))
         .alignRight()
         .named(QStringLiteral("UNITARIO"));
-    linha.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("VALOR"))); }, r(164, 0.25, largura - 164))
+    linha.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("VALOR"))); }, r(164, 0.25, largura - 164))
         .alignRight()
         .named(QStringLiteral("w_Valor"));
 
@@ -97,16 +91,16 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
     rodape.line(QLineF(0, 0.5, largura, 0.5));
     rodape.label(QStringLiteral("Preços Registrados:"), r(0, 1.5, 32)).bold();
     rodape.label(QStringLiteral("Mínimo:"), r(33, 1.5, 13));
-    rodape.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("MINIMO"))); }, r(46, 1.5, 22))
+    rodape.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("MINIMO"))); }, r(46, 1.5, 22))
         .named(QStringLiteral("w_Minimo"));
     rodape.label(QStringLiteral("Médio:"), r(69, 1.5, 11));
-    rodape.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("MEDIO"))); }, r(80, 1.5, 22))
+    rodape.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("MEDIO"))); }, r(80, 1.5, 22))
         .named(QStringLiteral("w_Medio"));
     rodape.label(QStringLiteral("Máximo:"), r(103, 1.5, 13));
-    rodape.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("MAXIMO"))); }, r(116, 1.5, 22))
+    rodape.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("MAXIMO"))); }, r(116, 1.5, 22))
         .named(QStringLiteral("w_Maximo"));
     rodape.label(QStringLiteral("Sub-Total:"), r(140, 1.5, 18)).bold();
-    rodape.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("SUBTOTAL"))); },
+    rodape.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("SUBTOTAL"))); },
                       r(158, 1.5, largura - 158))
         .alignRight()
         .bold()
@@ -116,14 +110,17 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
     fim.name = QStringLiteral("SumarioTotal");
     fim.line(QLineF(0, 0.5, largura, 0.5));
     fim.label(QStringLiteral("Total do Relatório:"), r(120, 1.5, 38)).bold();
-    fim.expression([this](const PrintContext &) { return reais(QVariant::fromValue(Total)); }, r(158, 1.5, largura - 158))
+    fim.expression([this](const PrintContext &) { return Reais(QVariant::fromValue(Total)); }, r(158, 1.5, largura - 158))
         .alignRight()
         .bold()
         .named(QStringLiteral("w_Total"));
 
     m_mobilia.Rodape(QStringLiteral("RelEntraProduto"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
-    beforePrint = [this](Report &) { leLinhas(); };
+    beforePrint = [this](Report &) {
+        CabecalhoEntradas::Periodo(*this, w_DataInicial, w_DataFinal);
+        leLinhas();
+    };
     afterPrint = [this](Report &) { m_linhas.clear(); };
 }
 

@@ -1,5 +1,7 @@
 #include "purchasing/TRelEntraProdutoClasse.h"
 
+#include "purchasing/CabecalhoEntradas.h"
+
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
@@ -15,10 +17,7 @@ QRectF r(double x, double y, double w, double h = 4)
     return {x, y, w, h};
 }
 
-QString reais(const QVariant &v)
-{
-    return QStringLiteral("R$ ") + Convert::toDecimal(v).toBrString(2);
-}
+using CabecalhoEntradas::Reais;
 
 } // namespace
 
@@ -48,13 +47,8 @@ TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
     const double largura = page.contentRect().width();
 
     ReportBand &topo = pageHeader();
-    const double y = m_mobilia.BlocoEmpresa(topo, title);
+    const double y = CabecalhoEntradas::Monta(m_mobilia, topo, title) - 5;
     topo.height = y + 5;
-    topo.label(QStringLiteral("Data:"), r(0, y, 10)).bold();
-    topo.label(QStringLiteral("de"), r(11, y, 5));
-    topo.expression([this](const PrintContext &) { return w_DataInicial; }, r(16, y, 20)).named(QStringLiteral("w_DataInicial"));
-    topo.label(QStringLiteral("até"), r(37, y, 7));
-    topo.expression([this](const PrintContext &) { return w_DataFinal; }, r(44, y, 20)).named(QStringLiteral("w_DataFinal"));
     topo.label(QStringLiteral("ESTOQUE:"), r(140, y, 18)).bold();
     topo.expression([this](const PrintContext &) { return w_stok; }, r(158, y, largura - 158)).named(QStringLiteral("w_stok"));
 
@@ -86,10 +80,10 @@ TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
     linha.field(QStringLiteral("A_NOME"), r(34, 0.5, 62)).named(QStringLiteral("A_NOME"));
     linha.field(QStringLiteral("NUMERONF"), r(97, 0.5, 22)).named(QStringLiteral("NUMERONF"));
     linha.field(QStringLiteral("QUANTIDADE"), r(120, 0.5, 18)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("QUANTIDADE"));
-    linha.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("UNITARIO"))); }, r(139, 0.5, 24))
+    linha.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("UNITARIO"))); }, r(139, 0.5, 24))
         .alignRight()
         .named(QStringLiteral("UNITARIO"));
-    linha.expression([](const PrintContext &c) { return reais(c.value(QStringLiteral("VALOR"))); }, r(164, 0.5, largura - 164))
+    linha.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("VALOR"))); }, r(164, 0.5, largura - 164))
         .alignRight()
         .named(QStringLiteral("w_Valor"));
     linha.beforePrint = [this](ReportBand &, bool &imprime) { imprime = !SomenteTotal; };
@@ -115,7 +109,10 @@ TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
 
     m_mobilia.Rodape(QStringLiteral("RelEntraProdutoClasse"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
-    beforePrint = [this](Report &) { leLinhas(); };
+    beforePrint = [this](Report &) {
+        CabecalhoEntradas::Periodo(*this, w_DataInicial, w_DataFinal);
+        leLinhas();
+    };
     afterPrint = [this](Report &) { m_linhas.clear(); };
 }
 
