@@ -13,13 +13,16 @@
 #include "purchasing/TRelEntraFornec.h"
 #include "report/ReportDocument.h"
 
+#include <QGuiApplication>
 #include <QSet>
 
 #include <vector>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // laying the report out measures text: a GUI application, on no display
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     int entradas = 20000, linhasPorEntrada = 10;
     if (argc > 1) {
         const double f = std::atof(argv[1]);
