@@ -2,6 +2,7 @@
 
 #include "purchasing/TFiltroClifor.h"
 #include "purchasing/TFiltroCliforDialog.h"
+#include "purchasing/TFiltroFornecDialog.h"
 #include "purchasing/TFiltroMotivoCompra.h"
 #include "purchasing/TListaAVF.h"
 
@@ -38,6 +39,7 @@ private:
 
 void RegistraTelasRelatoriosCompras()
 {
+    RegistraTelaFiltroFornec();
     MenuPrincipal::registraTela(QStringLiteral("TFiltroMotivoCompra"),
                                 {[](QWidget *dono) -> QWidget * {
                                      auto *filtro = new TFiltroMotivoCompra;

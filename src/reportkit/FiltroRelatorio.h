@@ -244,6 +244,11 @@ public:
 
     // ---- product " Produto " over the central data module's product dataset
     bool GrupoVisivel = false;
+    // The dialog lays out a code group "Grupo" of its own (a supplier or a product by title,
+    // with its own "Todos"): the window then builds no product group, so the object names
+    // `Grupo`, `w_Codigo`, `w_CodInicial` and `CheckBox4` are the dialog's. Read once, when
+    // the window is made.
+    bool GrupoProprio = false;
     bool CheckBox4 = true;
     QString w_Codigo;
     QVariant w_CodInicial;

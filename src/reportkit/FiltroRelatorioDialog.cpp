@@ -136,6 +136,11 @@ void FiltroRelatorioDialog::setConsultaProduto(ConsultaProduto consulta)
     consultaProduto() = std::move(consulta);
 }
 
+const FiltroRelatorioDialog::ConsultaProduto &FiltroRelatorioDialog::consultaProdutoInstalada()
+{
+    return consultaProduto();
+}
+
 FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *parent)
     : QDialog(parent), m_logica(logica)
 {
@@ -152,7 +157,8 @@ FiltroRelatorioDialog::FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *p
     constroiEstoque();
     for (const auto &f : logica.faixas())
         constroiFaixa(*f);
-    constroiProduto();
+    if (!logica.GrupoProprio)
+        constroiProduto();
     constroiOpcoes();
     constroiCaixas();
     principal->addStretch();
@@ -497,12 +503,14 @@ void FiltroRelatorioDialog::atualiza()
             w->setEnabled(f.habilitada());
     }
 
-    m_produto->setVisible(l.GrupoVisivel);
-    preencheCombo(m_comboProduto, m_itensProduto, l.itensProduto(), l.indiceProduto());
-    m_codigo->setText(l.w_Codigo);
-    m_todosProdutos->setChecked(l.CheckBox4);
-    m_codigo->setEnabled(l.produtoHabilitado());
-    m_comboProduto->setEnabled(l.produtoHabilitado());
+    if (m_produto) {
+        m_produto->setVisible(l.GrupoVisivel);
+        preencheCombo(m_comboProduto, m_itensProduto, l.itensProduto(), l.indiceProduto());
+        m_codigo->setText(l.w_Codigo);
+        m_todosProdutos->setChecked(l.CheckBox4);
+        m_codigo->setEnabled(l.produtoHabilitado());
+        m_comboProduto->setEnabled(l.produtoHabilitado());
+    }
 
     m_opcoes->setVisible(l.w_OutrasVisivel);
     m_zebra->setChecked(l.w_Zebra);

@@ -61,6 +61,9 @@ public:
     // The product lookup: the chosen product's code, or nothing when cancelled.
     using ConsultaProduto = std::function<std::optional<int>(QWidget *dono)>;
     static void setConsultaProduto(ConsultaProduto consulta);
+    // The installed product lookup (empty until the lookups register it), for a dialog whose
+    // code box is its own.
+    static const ConsultaProduto &consultaProdutoInstalada();
 
     FiltroRelatorioDialog(FiltroRelatorio &logica, QWidget *parent);
     ~FiltroRelatorioDialog() override;
