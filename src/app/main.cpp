@@ -71,6 +71,7 @@
 #include "stockreports/TFiltroCentroCustoDialog.h"
 #include "stockreports/TelasListagensEstoque.h"
 #include "stockreports/TelasListagensCatalogo.h"
+#include "stockreports/TelasRelacoesCompras.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
@@ -202,6 +203,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
     RegistraTelasListagensCatalogo();
+    RegistraTelasRelacoesCompras();
     PerfilUsuarioWindow::setAvisoPontoPedido(&MostraAvisoPontoPedido);
     RegistraTelaBuscaLote();
     RegistraExportaContabil();
