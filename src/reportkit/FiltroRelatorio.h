@@ -244,12 +244,11 @@ public:
 
     // ---- product " Produto " over the central data module's product dataset
     bool GrupoVisivel = false;
-    QString GrupoCaption = QStringLiteral(" Produto ");
     bool CheckBox4 = true;
     QString w_Codigo;
     QVariant w_CodInicial;
     bool produtoHabilitado() const { return !CheckBox4; }
-    virtual void CheckBox4Click(bool marcado);
+    void CheckBox4Click(bool marcado);
     // Leaving the code edit: the product dataset is reopened on that product alone.
     void w_CodigoExit(const QString &texto);
     // Picking a product in the combo: its code goes into the edit.

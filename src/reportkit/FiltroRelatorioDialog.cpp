@@ -498,7 +498,6 @@ void FiltroRelatorioDialog::atualiza()
     }
 
     m_produto->setVisible(l.GrupoVisivel);
-    m_produto->setTitle(l.GrupoCaption);
     preencheCombo(m_comboProduto, m_itensProduto, l.itensProduto(), l.indiceProduto());
     m_codigo->setText(l.w_Codigo);
     m_todosProdutos->setChecked(l.CheckBox4);

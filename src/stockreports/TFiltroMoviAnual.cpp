@@ -69,21 +69,21 @@ void TFiltroMoviAnual::AnoDigitado(const QString &texto)
     emit alterado();
 }
 
-void TFiltroMoviAnual::CheckBox4Click(bool marcado)
+void TFiltroMoviAnual::TodosProdutosClick(bool marcado)
 {
     if (CaixaFiltro *padrao = caixa(CaixaPadronizados))
         padrao->marcado = marcado;
     if (!marcado)
         if (CaixaFiltro *saldo = caixa(CaixaSaldo))
             saldo->marcado = false;
-    FiltroRelatorio::CheckBox4Click(marcado);
+    CheckBox4Click(marcado);
 }
 
 void TFiltroMoviAnual::FormShow()
 {
     if (Acesso)
         Acesso(n("Movimentação Anual"), 2, 2, -1, n("T"));
-    GrupoCaption = n("Produtos");
+    GrupoProdutoCaption = n("Produtos");
     // the product list shows every product, whatever an earlier code left in its query
     Dataset &produtos = dados().Produtos();
     QStringList &sql = produtos.selectSql();

@@ -39,8 +39,11 @@ public:
     void AnoDigitado(const QString &texto);
 
     FaixaFiltro &Classes() const { return *faixa(FaixaFiltro::Tipo::Classe); }
-    // " Todos" of the products also sets the two boxes.
-    void CheckBox4Click(bool marcado) override;
+    // " Todos" of the products: the base rule, and ticking it ticks "Padronizados", unticking
+    // it unticks both boxes.
+    void TodosProdutosClick(bool marcado);
+    // The product group's title once the dialog is shown.
+    QString GrupoProdutoCaption = QStringLiteral(" Produto ");
 
     // The access check (VerificaAcesso's arguments); tests replace it.
     std::function<bool(const QString &programa, int horizontal, int vertical, int submenu, const QString &tipo)> Acesso;

@@ -2,7 +2,9 @@
 
 #include "stockreports/TFiltroMoviAnual.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 
 TFiltroMoviAnualDialog::TFiltroMoviAnualDialog(TFiltroMoviAnual &logica, QWidget *parent)
@@ -17,6 +19,12 @@ TFiltroMoviAnualDialog::TFiltroMoviAnualDialog(TFiltroMoviAnual &logica, QWidget
                 executa([this] { m_filtro.AnoDigitado(m_ano->currentText()); });
         });
     }
+    // the products' "Todos" also sets the year group's boxes
+    if (auto *todos = findChild<QCheckBox *>(QStringLiteral("CheckBox4"))) {
+        disconnect(todos, &QCheckBox::clicked, this, nullptr);
+        connect(todos, &QCheckBox::clicked, this,
+                [this](bool marcado) { executa([this, marcado] { m_filtro.TodosProdutosClick(marcado); }); });
+    }
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
     adicionaBotaoSaida(QStringLiteral("BitBtn4"), QStringLiteral("&Impressora"), FiltroRelatorio::TagImpressora);
     atualiza();
@@ -24,6 +32,8 @@ TFiltroMoviAnualDialog::TFiltroMoviAnualDialog(TFiltroMoviAnual &logica, QWidget
 
 void TFiltroMoviAnualDialog::atualizaProprios()
 {
+    if (auto *produto = findChild<QGroupBox *>(QStringLiteral("Grupo")))
+        produto->setTitle(m_filtro.GrupoProdutoCaption);
     if (m_ano && m_ano->currentText() != m_filtro.Ano)
         m_ano->setEditText(m_filtro.Ano);
 }

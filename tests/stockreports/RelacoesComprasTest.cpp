@@ -537,7 +537,7 @@ TEST_F(MovimentoAnual, MonthsPrintOnlyAboveZeroAndTheTotalAddsEveryRow)
 
     // one product, every product whatever its standardisation: months all at or below 0
     TFiltroMoviAnual &f = Anual();
-    f.CheckBox4Click(false);
+    f.TodosProdutosClick(false);
     EXPECT_FALSE(f.caixa(TFiltroMoviAnual::CaixaPadronizados)->marcado);
     f.w_Codigo = QString::number(p2);
     f.BotaoSaidaClick(FiltroRelatorio::TagImpressora);
@@ -545,7 +545,7 @@ TEST_F(MovimentoAnual, MonthsPrintOnlyAboveZeroAndTheTotalAddsEveryRow)
     EXPECT_EQ(mesesDe(QString::number(p2)), "C 0 0 0 0 0 0 0 0 0 0 0 0 -5,00");
     EXPECT_TRUE(mesesDe(QString::number(p1)).isEmpty());
     // ticking "Todos" again ticks "Padronizados"
-    f.CheckBox4Click(true);
+    f.TodosProdutosClick(true);
     EXPECT_TRUE(f.caixa(TFiltroMoviAnual::CaixaPadronizados)->marcado);
 }
 
@@ -573,7 +573,7 @@ TEST_F(MovimentoAnual, YearListRunsToNextYearAndAYearOutOfItIsRefused)
     EXPECT_TRUE(saida.textos.contains(QStringLiteral("Movimento ") + QString::number(atual)));
 
     // a product code that is no whole number never reaches the statement
-    f.CheckBox4Click(false);
+    f.TodosProdutosClick(false);
     f.w_Codigo = QStringLiteral("1 or 1=1");
     a.prompter.shown.clear();
     f.BotaoSaidaClick(FiltroRelatorio::TagTela);
