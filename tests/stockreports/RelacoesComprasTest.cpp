@@ -78,25 +78,30 @@ protected:
         for (const char *sql :
              {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, SALDONEGATIVO) VALUES (1, 'ALMOXARIFADO', 'S', 'S')",
               "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, SALDONEGATIVO) VALUES (2, 'FARMACIA', 'S', 'S')",
-              "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'ALMOXARIFADO CENTRAL')",
-              "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (8, 'FARMACIA CENTRAL')",
-              "INSERT INTO CLASSES (CLASSE, NOME, CODCONTABIL) VALUES (1, 'MEDICAMENTOS', '11301001')",
-              "INSERT INTO CLASSES (CLASSE, NOME) VALUES (2, 'MATERIAIS')",
-              "INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (10, 'ANALGESICOS')",
-              "INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (11, 'CURATIVOS')",
               "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')"})
             ASSERT_DB(z.executeImmediate(QString::fromLatin1(sql)));
+        // the registers' keys come from their generators
+        custoA = um("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'ALMOXARIFADO CENTRAL') RETURNING CCUSTO");
+        custoB = um("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'FARMACIA CENTRAL') RETURNING CCUSTO");
+        classe1 = um("INSERT INTO CLASSES (CLASSE, NOME, CODCONTABIL) VALUES (0, 'MEDICAMENTOS', '11301001') RETURNING CLASSE");
+        classe2 = um("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, 'MATERIAIS') RETURNING CLASSE");
+        grupo1 = um("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'ANALGESICOS') RETURNING A_GRUPO");
+        grupo2 = um("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'CURATIVOS') RETURNING A_GRUPO");
         ASSERT_DB(a.dbs.fatura().executeImmediate("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (1, 'HOSPITAL')"));
         fornecedorA = um("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, CONTABILX1, ATIVO, CODIGO, A_CODIGO1) VALUES "
                          "(0, 'DISTRIBUIDORA SUL', '11222333000144', '21101001', 'S', 1, 1) RETURNING FORNECEDOR");
         fornecedorB = um("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES "
                          "(0, 'CIRURGICA NORTE', 'S', 1, 1) RETURNING FORNECEDOR");
-        p1 = um("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, CODPUBLICO, COD_EMBALAGEM) "
-                "VALUES (0, 'DIPIRONA 500 MG', 1, 10, 'S', 'S', '000123', 1) RETURNING NUMERO");
-        p2 = um("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, COD_EMBALAGEM) "
-                "VALUES (0, 'GAZE ESTERIL', 2, 11, 'N', 'N', 1) RETURNING NUMERO");
+        p1 = um(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, CODPUBLICO, "
+                               "COD_EMBALAGEM) VALUES (0, 'DIPIRONA 500 MG', %1, %2, 'S', 'S', '000123', 1) RETURNING NUMERO")
+                    .arg(classe1)
+                    .arg(grupo1));
+        p2 = um(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, COD_EMBALAGEM) "
+                               "VALUES (0, 'GAZE ESTERIL', %1, %2, 'N', 'N', 1) RETURNING NUMERO")
+                    .arg(classe2)
+                    .arg(grupo2));
 
-        e1 = entrada("2026-03-10", "2026-03-07", "2026-03-11 10:30", fornecedorA, 1, 7, "1", "1001", "100", "10", "4");
+        e1 = entrada("2026-03-10", "2026-03-07", "2026-03-11 10:30", fornecedorA, 1, custoA, "1", "1001", "100", "10", "4");
         linha(e1, p1, "5", "10");
         linha(e1, p2, "10", "5");
         um(QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO) "
@@ -104,17 +109,17 @@ protected:
         for (const char *vencimento : {"2026-04-10", "2026-05-10"})
             um(QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '%2', 60) "
                               "RETURNING SEQUENCIA").arg(e1).arg(QString::fromLatin1(vencimento)));
-        e2 = entrada("2026-03-10", "2026-03-01", "2026-03-11 08:00", fornecedorB, 1, 8, "1", "1002", "30", "0", "0");
+        e2 = entrada("2026-03-10", "2026-03-01", "2026-03-11 08:00", fornecedorB, 1, custoB, "1", "1002", "30", "0", "0");
         linha(e2, p2, "6", "5");
-        e3 = entrada("2026-03-12", "2026-03-09", "2026-03-13 09:00", fornecedorA, 1, 7, "1", "  ", "40", "0", "0");
+        e3 = entrada("2026-03-12", "2026-03-09", "2026-03-13 09:00", fornecedorA, 1, custoA, "1", "  ", "40", "0", "0");
         linha(e3, p1, "4", "10");
-        e4 = entrada("2026-03-12", "2026-03-05", "2026-03-13 11:00", fornecedorB, 1, 7, "6", "1004", "0", "5", "0");
+        e4 = entrada("2026-03-12", "2026-03-05", "2026-03-13 11:00", fornecedorB, 1, custoA, "6", "1004", "0", "5", "0");
         linha(e4, p1, "1", "0");
-        e5 = entrada("2026-03-11", nullptr, "2026-03-11 12:00", fornecedorA, 1, 7, "3", "1005", "15", "0", "0");
+        e5 = entrada("2026-03-11", nullptr, "2026-03-11 12:00", fornecedorA, 1, custoA, "3", "1005", "15", "0", "0");
         linha(e5, p2, "3", "5");
-        e6 = entrada("2026-03-11", "2026-03-11", "2026-03-11 12:00", fornecedorA, 2, 8, "1", "1006", "10", "0", "0");
+        e6 = entrada("2026-03-11", "2026-03-11", "2026-03-11 12:00", fornecedorA, 2, custoB, "1", "1006", "10", "0", "0");
         linha(e6, p1, "1", "10");
-        e7 = entrada("2026-04-02", "2026-03-30", "2026-04-03 12:00", fornecedorA, 1, 7, "1", "1007", "20", "0", "0");
+        e7 = entrada("2026-04-02", "2026-03-30", "2026-04-03 12:00", fornecedorA, 1, custoA, "1", "1007", "20", "0", "0");
         linha(e7, p2, "4", "5");
 
         ASSERT_DB(a.cria(QStringLiteral("1")));
@@ -162,7 +167,7 @@ protected:
         q.setParam("TOTAL", QString::fromLatin1(total));
         q.setParam("FRETE", QString::fromLatin1(frete));
         q.setParam("DESC", QString::fromLatin1(desconto));
-        q.setParam("PEDIDO", QString::fromLatin1(numeroNF) == u"1007" ? QVariant(501) : QVariant(700));
+        q.setParam("PEDIDO", 700);
         q.setParam("EMPENHO", QStringLiteral("EMP-26"));
         const int n = q.singleValue().toInt();
         tr.commit();
@@ -226,6 +231,7 @@ protected:
 
     AmbienteDados a;
     int fornecedorA = 0, fornecedorB = 0, p1 = 0, p2 = 0;
+    int custoA = 0, custoB = 0, classe1 = 0, classe2 = 0, grupo1 = 0, grupo2 = 0;
     int e1 = 0, e2 = 0, e3 = 0, e4 = 0, e5 = 0, e6 = 0, e7 = 0;
     bool gerente = false;
     QStringList acessos;
@@ -261,16 +267,17 @@ TEST_F(RelacoesCompras, EntryListFilterPerOption)
         {"transfers only", [](TFiltroDataCompras &f) { f.ComboBox1 = 3; }, [this] { return numeros({e5}); }},
         {"donations only", [](TFiltroDataCompras &f) { f.ComboBox1 = 6; }, [this] { return numeros({e4}); }},
         {"one cost centre",
-         [](TFiltroDataCompras &f) {
+         [this](TFiltroDataCompras &f) {
              f.Custos().Todos = false;
-             f.Custos().SaiCodigo1(QStringLiteral("8"));
-             f.Custos().SaiCodigo2(QStringLiteral("8"));
+             f.Custos().SaiCodigo1(QString::number(custoB));
+             f.Custos().SaiCodigo2(QString::number(custoB));
          },
          [this] { return numeros({e2}); }},
         {"class of the entry's first line",
-         [](TFiltroDataCompras &f) {
+         [this](TFiltroDataCompras &f) {
              f.Classes().TodosClick(false);
-             f.Classes().SaiCodigo2(QStringLiteral("1"));
+             f.Classes().SaiCodigo1(QString::number(classe1));
+             f.Classes().SaiCodigo2(QString::number(classe1));
          },
          [this] { return numeros({e1, e3, e4}); }},
     };
@@ -290,7 +297,7 @@ TEST_F(RelacoesCompras, EntryListFilterPerOption)
     // every range code reached the statement as a bound whole number
     const LinhaFiltro &filtro = Compras().Relatorio().Filtro;
     EXPECT_TRUE(filtro.texto().contains(QStringLiteral("between :CLASSE1 and :CLASSE2"))) << filtro.texto().toStdString();
-    EXPECT_EQ(filtro.valores().value(QStringLiteral("CLASSE2")).toInt(), 1);
+    EXPECT_EQ(filtro.valores().value(QStringLiteral("CLASSE2")).toInt(), classe1);
 }
 
 TEST_F(RelacoesCompras, TypedClassCodeThatIsNoNumberIsRefusedBeforeAnythingRuns)
@@ -450,8 +457,8 @@ TEST_F(RelacoesCompras, InvoiceListOfAnEmptyPeriodAveragesZeroAndRunningStockAlo
     EXPECT_TRUE(saida.textos.contains(QStringLiteral("1")));
     // a group range narrows the rows to the products of that group
     f.Grupos().TodosClick(false);
-    f.Grupos().SaiCodigo1(QStringLiteral("11"));
-    f.Grupos().SaiCodigo2(QStringLiteral("11"));
+    f.Grupos().SaiCodigo1(QString::number(grupo2));
+    f.Grupos().SaiCodigo2(QString::number(grupo2));
     f.BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_FALSE(bandas(saida.doc, QStringLiteral("GH")).join(u'\n').contains(QStringLiteral("ANALGESICOS")));
 }
@@ -469,11 +476,15 @@ protected:
         lancaDevolucao("2025-02-03", p1, "4");
         lancaSaida("2025-03-15", p1, "3");
         lancaDevolucao("2025-05-05", p2, "5");
-        for (const char *sql : {"INSERT INTO PC1 (NUMERO, CLIFOR, DATA, DATAENTR) VALUES (500, %1, '2026-02-01', '2026-02-20')",
-                                "INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (1, 500, %2, 30)",
-                                "INSERT INTO PC1 (NUMERO, CLIFOR, DATA) VALUES (501, %1, '2026-03-01')",
-                                "INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (2, 501, %2, 12)"})
-            ASSERT_DB(a.dbs.zelva().executeImmediate(QString::fromLatin1(sql).arg(fornecedorA).arg(p1)));
+        aberta = um(QStringLiteral("INSERT INTO PC1 (NUMERO, CLIFOR, DATA, DATAENTR) VALUES (0, %1, '2026-02-01', "
+                                   "'2026-02-20') RETURNING NUMERO").arg(fornecedorA));
+        um(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, %1, %2, 30) RETURNING "
+                          "SEQUENCIA").arg(aberta).arg(p1));
+        const int recebida = um(QStringLiteral("INSERT INTO PC1 (NUMERO, CLIFOR, DATA) VALUES (0, %1, '2026-03-01') "
+                                               "RETURNING NUMERO").arg(fornecedorA));
+        um(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, %1, %2, 12) RETURNING "
+                          "SEQUENCIA").arg(recebida).arg(p1));
+        um(QStringLiteral("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2 RETURNING NUMERO").arg(recebida).arg(e7));
     }
     void lancaSaida(const char *data, int produto, const char *quantidade)
     {
@@ -502,6 +513,7 @@ protected:
         TFiltroMoviAnual &f = Anual();
         f.w_IntervaloChange(int(f.w_IntervaloItens.indexOf(ano)));
     }
+    int aberta = 0;
     // The month line printed under a product line.
     QString mesesDe(const QString &produto) const
     {
@@ -527,7 +539,7 @@ TEST_F(MovimentoAnual, MonthsPrintOnlyAboveZeroAndTheTotalAddsEveryRow)
     // the open authorisation prints under the product, the received one does not
     const QStringList pedidos = bandas(saida.doc, QStringLiteral("SD"));
     ASSERT_EQ(pedidos.size(), 1) << pedidos.join(u'\n').toStdString();
-    EXPECT_TRUE(pedidos[0].startsWith(QStringLiteral("* 500"))) << pedidos[0].toStdString();
+    EXPECT_TRUE(pedidos[0].startsWith(QStringLiteral("* ") + QString::number(aberta) + u' ')) << pedidos[0].toStdString();
     EXPECT_TRUE(pedidos[0].endsWith(QStringLiteral("01/02/2026 20/02/2026 30,00"))) << pedidos[0].toStdString();
     // the cost figures are read for the product, the average cost column stays empty
     TRelMovAnual &rel = Anual().Relatorio();
