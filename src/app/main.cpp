@@ -73,6 +73,7 @@
 #include "stockreports/TFiltroCentroCustoDialog.h"
 #include "stockreports/TelasListagensEstoque.h"
 #include "stockreports/TelasListagensCatalogo.h"
+#include "stockreports/TelasRelacoesCompras.h"
 #include "stockreports/TBuscaLoteWindow.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
 #include "stockreports/TelasGraficosProduto.h"
@@ -208,6 +209,7 @@ int main(int argc, char **argv)
     RegistraTelaFiltroCentroCusto();
     RegistraTelasListagensEstoque();
     RegistraTelasListagensCatalogo();
+    RegistraTelasRelacoesCompras();
     PerfilUsuarioWindow::setAvisoPontoPedido(&MostraAvisoPontoPedido);
     RegistraTelaBuscaLote();
     RegistraExportaContabil();

@@ -12,41 +12,6 @@ namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
 
-// The items of the exit the detail stands on: the run's items are ordered by exit, so each
-// exit's items are one stretch of rows.
-class ItensDaSaida : public RowSource {
-public:
-    ItensDaSaida(const MemoryRowSource &itens, const MemoryRowSource &saidas,
-                 const QHash<qint64, std::pair<int, int>> &faixas)
-        : m_itens(itens), m_saidas(saidas), m_faixas(faixas)
-    {
-    }
-    void first() override
-    {
-        const auto f = m_faixas.value(m_saidas.value(n("CODSAIDA")).toLongLong(), {0, 0});
-        m_atual = f.first;
-        m_fim = f.second;
-    }
-    void next() override
-    {
-        if (!eof())
-            ++m_atual;
-    }
-    bool eof() const override { return m_atual >= m_fim; }
-    int fieldCount() const override { return m_itens.fieldCount(); }
-    int indexOf(const QString &nome) const override { return m_itens.indexOf(nome); }
-    QString fieldName(int i) const override { return m_itens.fieldName(i); }
-    QVariant value(int i) const override { return eof() ? QVariant() : m_itens.at(m_atual, i); }
-    FieldType fieldType(int i) const override { return m_itens.fieldType(i); }
-    QString displayFormat(int i) const override { return m_itens.displayFormat(i); }
-
-private:
-    const MemoryRowSource &m_itens;
-    const MemoryRowSource &m_saidas;
-    const QHash<qint64, std::pair<int, int>> &m_faixas;
-    int m_atual = 0, m_fim = 0;
-};
-
 // Attendances whose patients one query reads; the numbers are whole numbers written in
 // decimal, so no text reaches the statement.
 constexpr int PacientesPorConsulta = 500;
@@ -86,7 +51,7 @@ TRelacaoSaidas::TRelacaoSaidas(Transaction &TransZelva, Transaction &TransFatura
         n(" and (saida2.codigomm is not null)"),
         n("ORDER BY Saida2.CODSAIDA, Saida2.SEQUENCIA")};
 
-    m_fonteItens = std::make_unique<ItensDaSaida>(m_itens, m_saidas, m_faixas);
+    m_fonteItens = std::make_unique<LinhasDoMestre>(m_itens, n("CODSAIDA"), m_saidas, n("CODSAIDA"));
 
     font.pointSize = 7;
     title = w_Titulo;
@@ -250,15 +215,13 @@ std::vector<QVariantList> TRelacaoSaidas::leSaidas()
 QHash<qint64, Decimal> TRelacaoSaidas::leItens()
 {
     m_itens.clear();
-    m_faixas.clear();
     QStringList sql = Saida2.selectSql();
     if (sql.size() > 5)
         sql[5] = Saida1.selectSql().value(3);
     Query q(Saida2.transaction());
     q.setSql(sql.join(u'\n'));
     QHash<qint64, Decimal> totais;
-    int linha = 0;
-    for (q.open(); !q.eof(); q.next(), ++linha) {
+    for (q.open(); !q.eof(); q.next()) {
         const qint64 saida = q.fieldByName(n("CODSAIDA")).value().toLongLong();
         const qint64 produto = q.fieldByName(n("CODIGOMM")).value().toLongLong();
         const Decimal quantidade = q.fieldByName(n("QUANTIDADE")).asDecimal();
@@ -273,12 +236,8 @@ QHash<qint64, Decimal> TRelacaoSaidas::leItens()
                         Descricao(q.fieldByName(n("A_NOME")).asString(), q.fieldByName(n("CODPUBLICO")).asString()),
                         QVariant::fromValue(quantidade), cmu ? QVariant::fromValue(*cmu) : QVariant(), total,
                         q.fieldByName(n("INDICE")).value()});
-        auto f = m_faixas.find(saida);
-        if (f == m_faixas.end())
-            m_faixas.insert(saida, {linha, linha + 1});
-        else
-            f->second = linha + 1;
     }
+    m_fonteItens->indexa();
     return totais;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/Decimal.h"
+#include "report/LinhasDoMestre.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
@@ -86,8 +87,7 @@ private:
     QHash<qint64, std::optional<Decimal>> m_custos;
     std::unique_ptr<Query> m_cmu;
     // Each exit's stretch of rows in m_itens (ordered by exit), for the items band.
-    QHash<qint64, std::pair<int, int>> m_faixas;
-    std::unique_ptr<RowSource> m_fonteItens;
+    std::unique_ptr<LinhasDoMestre> m_fonteItens;
     int m_estoqueCusto = 0;
     QString m_periodoCusto1, m_periodoCusto2;
     MobiliaRelatorio m_mobilia;

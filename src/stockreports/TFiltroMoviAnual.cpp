@@ -1,0 +1,165 @@
+#include "stockreports/TFiltroMoviAnual.h"
+
+#include "stockreports/TRelMovAnual.h"
+
+#include "base/Prompter.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
+#include "data/Dataset.h"
+
+namespace {
+
+QString n(const char *t) { return QString::fromUtf8(t); }
+
+} // namespace
+
+TFiltroMoviAnual::TFiltroMoviAnual(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject *parent)
+    : FiltroRelatorio(dados, tabFiltroZelva, nullptr, parent)
+{
+    configura();
+}
+
+TFiltroMoviAnual::TFiltroMoviAnual(QObject *parent) : FiltroRelatorio(parent)
+{
+    configura();
+}
+
+TFiltroMoviAnual::~TFiltroMoviAnual() = default;
+
+QStringList TFiltroMoviAnual::Anos(const QDate &hoje)
+{
+    QStringList anos;
+    for (int ano = 2010; ano <= hoje.year() + 1; ++ano)
+        anos << QString::number(ano);
+    return anos;
+}
+
+void TFiltroMoviAnual::configura()
+{
+    Caption = n("Relatório...");
+    Acesso = [](const QString &programa, int h, int v, int s, const QString &tipo) {
+        return VerificaAcesso(programa, h, v, s, tipo);
+    };
+    w_IntervaloItens = Anos(Hoje());
+    w_Intervalo = -1;
+    w_DatasEditVisiveis = false;
+    GrupoVisivel = true;
+    FaixaFiltro &classes = adicionaFaixa(FaixaFiltro::Tipo::Classe);
+    classes.Legenda = n(" Classe de Produtos ");
+    adicionaCaixa(n("w_Datas"), CaixaPadronizados, n("Padronizados"), true);
+    adicionaCaixa(n("w_Datas"), CaixaSaldo, n("Saldo Maior que Zero"), false);
+    // the product code the shared product dataset stands on
+    Dataset &produtos = dados().Produtos();
+    if (produtos.active() && !produtos.isEmpty())
+        w_Codigo = produtos.fieldByName(n("NUMERO")).asString();
+}
+
+void TFiltroMoviAnual::w_IntervaloChange(int indice)
+{
+    w_Intervalo = indice;
+    Ano = indice >= 0 && indice < w_IntervaloItens.size() ? w_IntervaloItens[indice] : QString();
+    emit alterado();
+}
+
+void TFiltroMoviAnual::AnoDigitado(const QString &texto)
+{
+    Ano = texto.trimmed();
+    w_Intervalo = int(w_IntervaloItens.indexOf(Ano));
+    emit alterado();
+}
+
+void TFiltroMoviAnual::TodosProdutosClick(bool marcado)
+{
+    if (CaixaFiltro *padrao = caixa(CaixaPadronizados))
+        padrao->marcado = marcado;
+    if (!marcado)
+        if (CaixaFiltro *saldo = caixa(CaixaSaldo))
+            saldo->marcado = false;
+    CheckBox4Click(marcado);
+}
+
+void TFiltroMoviAnual::FormShow()
+{
+    if (Acesso)
+        Acesso(n("Movimentação Anual"), 2, 2, -1, n("T"));
+    GrupoProdutoCaption = n("Produtos");
+    // the product list shows every product, whatever an earlier code left in its query
+    Dataset &produtos = dados().Produtos();
+    QStringList &sql = produtos.selectSql();
+    if (sql.size() > 1 && !sql[1].trimmed().isEmpty()) {
+        produtos.close();
+        sql[1].clear();
+    }
+    if (!produtos.active())
+        produtos.open();
+    AtualizaProdutos();
+    if (!itensProduto().empty())
+        w_CodInicial = itensProduto().front().chave;
+    emit alterado();
+}
+
+TRelMovAnual &TFiltroMoviAnual::Relatorio()
+{
+    if (!m_relatorio)
+        m_relatorio = std::make_unique<TRelMovAnual>(dados().sgbd().TransZelva(), &dados());
+    return *m_relatorio;
+}
+
+Report *TFiltroMoviAnual::PreparaRelatorio(int, OpcoesSaida &)
+{
+    if (Ano.isEmpty() || !w_IntervaloItens.contains(Ano)) {
+        Prompter::current().information(MensagemAno);
+        emit focoPedido(n("w_Intervalo"));
+        return nullptr;
+    }
+    if (!ValidaProduto())
+        return nullptr;
+    // only a whole number reaches the statement as the product's code
+    int produto = 0;
+    if (!CheckBox4) {
+        bool ok = false;
+        produto = w_Codigo.trimmed().toInt(&ok);
+        if (!ok) {
+            emit focoPedido(n("w_Codigo"));
+            Prompter::current().warning(n("'%1' não é um código de produto válido").arg(w_Codigo.trimmed()));
+            return nullptr;
+        }
+    }
+    const bool porClasse = !Classes().Todos;
+    const int classe1 = porClasse ? InteiroFaixa(Classes(), true) : 0;
+    const int classe2 = porClasse ? InteiroFaixa(Classes(), false) : 0;
+
+    TRelMovAnual &rel = Relatorio();
+    rel.Stok = dados().w_NumFarmacia;
+    QStringList sql{n("SELECT c.nome as classe, p.a_nome as nomeproduto, p.numero, m.nome as embalagem, prodstok.saldo"),
+                    n("FROM produtos p"),
+                    n("INNER JOIN classes c ON (c.classe=p.tipo)"),
+                    n("INNER JOIN medidas m ON (m.unidade=p.cod_embalagem)"),
+                    n("INNER JOIN prodstok ON (prodstok.produto=p.numero)"),
+                    n("where P.ATIVO<>'N' and prodstok.Stok=:STOK")};
+    QVariantMap valores{{n("STOK"), rel.Stok}};
+    if (!CheckBox4) {
+        sql << n("and p.numero =:NUMERO");
+        valores.insert(n("NUMERO"), produto);
+    }
+    const CaixaFiltro *padrao = caixa(CaixaPadronizados);
+    if (padrao && padrao->marcado)
+        sql << n("and p.padrao = 'S'");
+    const CaixaFiltro *saldo = caixa(CaixaSaldo);
+    if (saldo && saldo->marcado)
+        sql << n("and p.saldo > 0 ");
+    if (porClasse) {
+        sql << n("and c.classe between :CLASSE1 and :CLASSE2");
+        valores.insert(n("CLASSE1"), classe1);
+        valores.insert(n("CLASSE2"), classe2);
+    }
+    sql << n("group by 1,2,3,4,5") << n("order by 1,2");
+    rel.Prod = sql;
+    rel.ParametrosProd = valores;
+    rel.data1 = n("01/01/") + Ano;
+    rel.data2 = n("31/12/") + Ano;
+    rel.w_Ano = n("Movimento ") + Ano;
+    rel.title = n("Movimentação Anual de Produtos");
+    return &rel;
+}
