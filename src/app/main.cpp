@@ -1,4 +1,5 @@
 #include "app/BancoImagensNasTelas.h"
+#include "app/RotinasBionexo.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -162,6 +163,7 @@ int main(int argc, char **argv)
     RegistraTelasIntegracoes();
     TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
     InstalaBancoImagens();
+    InstalaRotinasBionexo();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
