@@ -57,11 +57,19 @@ bool RespostaBionexo::LeTexto(const QByteArray &conteudo)
     Artigos.clear();
     Erro.clear();
     QXmlStreamReader x(conteudo);
+    // The document ends with its root element: the reader would otherwise wait for more data
+    // after it and call the file incomplete.
+    int nivel = 0;
     while (!x.atEnd()) {
-        if (!x.readNextStartElement())
+        const QXmlStreamReader::TokenType t = x.readNext();
+        if (t == QXmlStreamReader::EndElement && --nivel == 0)
+            break;
+        if (t != QXmlStreamReader::StartElement)
             continue;
-        if (!mesmo(x.name(), u"Item"))
+        if (!mesmo(x.name(), u"Item")) {
+            ++nivel;
             continue;
+        }
         Artigo a;
         a.linha = x.lineNumber();
         Colunas proprias;
@@ -96,6 +104,8 @@ bool RespostaBionexo::LeTexto(const QByteArray &conteudo)
         a.codProduto = proprias.valor(QStringLiteral("Cod_Produto"));
         a.quantidade = proprias.valor(QStringLiteral("Quantidade"));
         Artigos.append(a);
+        if (nivel == 0)
+            break;
     }
     if (x.hasError()) {
         Artigos.clear();

@@ -55,7 +55,7 @@ void SincronizaMatriz::SincronizaProdutosMatriz()
     {
         Query q(m_dados.sgbd().TransZelva());
         q.setSql(QStringLiteral("select numero, codpublico, a_nome from produtos\n"
-                                "where ((ltrim(rtrim(codpublico))<>'') and (ltrim(rtrim(codpublico))<>'.')) "));
+                                "where ((trim(codpublico)<>'') and (trim(codpublico)<>'.')) "));
         q.open();
         for (; !q.eof(); q.next())
             produtos.append({q.field(0).asLargeInt(), q.field(1).asString(), q.field(2).asString()});

@@ -10,6 +10,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <ostream>
+
+// Texts as text in the failures of these tests.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 class AmbienteBionexo : public AmbienteCotacoes {
 protected:
     static inline const QString CnpjA = QStringLiteral("11222333000181");

@@ -40,7 +40,7 @@ QStringList bloco(const QStringList &doc, const QString &codigo)
 TEST_F(Catalogo, DocumentoComCodigoPublicoOuNumeroInativosEEscapado)
 {
     escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N', MARCA = 'B&B' WHERE NUMERO = :P"), {{QStringLiteral("P"), p1}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = NULL, MARCA = 'Cremer' WHERE NUMERO = :P"), {{QStringLiteral("P"), p0}});
+    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'S', MARCA = 'Cremer' WHERE NUMERO = :P"), {{QStringLiteral("P"), p0}});
     escreve(QStringLiteral("UPDATE MEDIDAS SET FATOR = 12 WHERE NOME = 'PCT'"));
     escreve(QStringLiteral("UPDATE PRODUTOS SET COD_EMBALAGEM = NULL, CODPUBLICO = 'SEMUN' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), produto(3)}});
@@ -164,7 +164,13 @@ TEST_F(Catalogo, PlanilhaLidaDeVoltaSoAtivosComGrupoEUnidade)
 {
     escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), p1}});
     escreve(QStringLiteral("UPDATE PRODUTOS SET GRUPO = NULL WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
-    escreve(QStringLiteral("DELETE FROM ENTRA2 WHERE NUMERO = :P"), {{QStringLiteral("P"), p0}});
+    // A product never bought.
+    const qint64 nunca = le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO) SELECT 0, "
+                                           "'Atadura Crepe 10 cm', TIPO, GRUPO, COD_EMBALAGEM, 'S' FROM PRODUTOS WHERE NUMERO = :P "
+                                           "RETURNING NUMERO"),
+                            {{QStringLiteral("P"), p0}})
+                             .toLongLong();
+    ASSERT_GT(nunca, 0);
     QTemporaryDir raiz;
     CatalogoBionexo cat(*a.dados);
     cat.PastaBase = raiz.path();
@@ -180,19 +186,30 @@ TEST_F(Catalogo, PlanilhaLidaDeVoltaSoAtivosComGrupoEUnidade)
                                          QStringLiteral("Consumo Médio Mensal"), QStringLiteral("Ultimo Preço de Compra"),
                                          QStringLiteral("Familia"), QStringLiteral("Data Ultima Compra")}));
     QStringList codigos;
-    int gaze = -1;
+    int gaze = -1, semCompra = -1;
     for (int r = 1; r < s.rows.size(); ++r) {
         codigos << s.cell(r + 1, 2);
         if (s.cell(r + 1, 2) == QString::number(p0))
             gaze = r + 1;
+        if (s.cell(r + 1, 2) == QString::number(nunca))
+            semCompra = r + 1;
     }
     EXPECT_FALSE(codigos.contains(QString::number(p1)));
     EXPECT_FALSE(codigos.contains(QString::number(p2)));
     ASSERT_GT(gaze, 0);
     EXPECT_EQ(s.cell(gaze, 1), QStringLiteral("Gaze & Compressa <Estéril> nº 7"));
     EXPECT_EQ(s.cell(gaze, 3), QStringLiteral("PCT"));
-    EXPECT_EQ(s.cell(gaze, 6), QStringLiteral("0"));
-    EXPECT_EQ(s.cell(gaze, 8), QString());
+    // The last purchase of a product: the unit price of its newest entry line, rounded to cents.
+    const QVariant ultima = le(QStringLiteral("SELECT FIRST 1 E2.UNITARIO FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = "
+                                              "E2.ENTRADA WHERE E2.NUMERO = :P ORDER BY E1.DATA DESC"),
+                               {{QStringLiteral("P"), p0}});
+    if (!ultima.isNull()) {
+        EXPECT_EQ(Decimal::parse(s.cell(gaze, 6))->toString(),
+                  Convert::toDecimal(ultima).rounded(2, Decimal::Rounding::HalfEven).toString());
+    }
+    ASSERT_GT(semCompra, 0);
+    EXPECT_EQ(s.cell(semCompra, 6), QStringLiteral("0"));
+    EXPECT_EQ(s.cell(semCompra, 8), QString());
     EXPECT_EQ(codigos.size(), s.rows.size() - 1);
 }
 

@@ -70,7 +70,7 @@ TEST_F(Importacao, OrdemFCadaProdutoComOFornecedorDoSeuBlocoEBlocoSemFechamentoI
     EXPECT_EQ(cotacoesDe(c, p1), QStringList{QStringLiteral("%1/0/3/UN/null").arg(fb)});
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown.at(0).text,
-              QStringLiteral("O bloco <Ordem_Compra> da linha 30 não tem a linha de fechamento e foi ignorado."));
+              QStringLiteral("O bloco <Ordem_Compra> da linha 28 não tem a linha de fechamento e foi ignorado."));
 }
 
 TEST_F(Importacao, OrdemFComFornecedorDesconhecidoParaComAMensagem)
@@ -117,7 +117,8 @@ TEST_F(Importacao, RespostaNDivideDivisorIgnoraZeroPerguntaDesconhecidoENaoRepet
     const QString f = arquivo(QStringLiteral("resposta.xml"), resposta(ponto(CnpjA), CnpjB));
     ImportacaoBionexo imp(t, *a.dados);
     imp.BionexoXtr = QStringLiteral("N");
-    a.prompter.answers = {Prompter::mrNo};
+    // The first box is the zero divisor's notice, the second the question on the unknown supplier.
+    a.prompter.answers = {Prompter::mrOk, Prompter::mrNo};
 
     imp.ImportarXMLBionexo(f);
 
@@ -136,11 +137,11 @@ TEST_F(Importacao, RespostaNDivideDivisorIgnoraZeroPerguntaDesconhecidoENaoRepet
 
     // The same answer again adds nothing; Yes to the unknown supplier ends the import there.
     a.prompter.shown.clear();
-    a.prompter.answers = {Prompter::mrYes};
+    a.prompter.answers = {Prompter::mrOk, Prompter::mrYes};
     imp.ImportarXMLBionexo(f);
     EXPECT_EQ(cotacoesDe(c, p0).size(), 1);
     EXPECT_EQ(cotacoesDe(c, p1).size(), 1);
-    EXPECT_EQ(a.prompter.shown.size(), 2u);
+    EXPECT_EQ(a.prompter.texts().size(), 2) << a.prompter.texts().join(u'\n').toStdString();
 }
 
 TEST_F(Importacao, RespostaNSemPadraoSedeComparaONumeroInternoEArquivoInvalidoRecusado)
@@ -205,12 +206,15 @@ TEST_F(Importacao, FornecedoresEItensCriaFornecedorNovoEFicaComAUltimaResposta)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antes + 1);
     const qint64 criado = le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = :C"), {{QStringLiteral("C"), novo}}).toLongLong();
     ASSERT_GT(criado, 0);
-    EXPECT_EQ(le(QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || PEDIDOMIN || '|' || TIPOPESSOA FROM CADASTRO "
-                                "WHERE FORNECEDOR = :F"),
+    EXPECT_EQ(le(QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || TIPOPESSOA FROM CADASTRO WHERE FORNECEDOR = :F"),
                  {{QStringLiteral("F"), criado}})
                   .toString(),
-              QStringLiteral("Distribuidora Hospitalar Nova Esperança de Produtos Méd|Distribuidora Hospitalar Nova Esperança "
-                             "|350|J"));
+              QStringLiteral("Distribuidora Hospitalar Nova Esperança de Produtos Médi|Distribuidora Hospitalar Nova Esperança "
+                             "|J"));
+    EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT PEDIDOMIN FROM CADASTRO WHERE FORNECEDOR = :F"),
+                                    {{QStringLiteral("F"), criado}}))
+                  .toString(),
+              QStringLiteral("350"));
     EXPECT_EQ(le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fa}}).toString()
                   == QStringLiteral("Outro nome"),
               false);

@@ -162,19 +162,18 @@ TEST_F(Requisicao, SemProdParaOuPastaInexistenteNadaEGravado)
     a.prompter.shown.clear();
     escreve(QStringLiteral("UPDATE PEDIDO SET PRAZO = '2026-03-20' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
     TCad_Pedido &t = mostra(c);
-    // The list layout writes under "xml", which this folder lacks; a read-only folder refuses too.
+    // The list layout writes under "xml", which this folder lacks.
     t.PastaBioNexoGeral = pasta.path() + u'/';
     RequisicaoBionexo lista(t, *a.dados);
     lista.BionexoXtr = QStringLiteral("N");
     EXPECT_THROW(lista.EnviarXML(), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown.at(0).text.startsWith(QStringLiteral("A pasta "))) << a.prompter.shown.at(0).text.toStdString();
-    ASSERT_TRUE(QFile::setPermissions(pasta.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    t.PastaBioNexoUsuario = pasta.path() + u'/';
+    // A folder that exists but takes no files (even for the administrator).
+    t.PastaBioNexoUsuario = QStringLiteral("/proc/");
     RequisicaoBionexo wa(t, *a.dados);
     wa.BionexoXtr.clear();
     EXPECT_THROW(wa.EnviarXML(), SilentAbort);
-    QFile::setPermissions(pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(a.prompter.shown.size(), 2u);
     EXPECT_TRUE(a.prompter.shown.at(1).text.startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
     EXPECT_TRUE(QDir(pasta.path()).isEmpty());
