@@ -1,5 +1,6 @@
 #include "app/BancoImagensNasTelas.h"
 #include "app/ImportacaoCotacaoNoCadastro.h"
+#include "app/RotinasBionexo.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -167,6 +168,7 @@ int main(int argc, char **argv)
     TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
     InstalaBancoImagens();
     InstalaImportacaoCotacao();
+    InstalaRotinasBionexo();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);

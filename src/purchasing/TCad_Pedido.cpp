@@ -109,7 +109,7 @@ void TCad_Pedido::LeConfiguracao()
     EndCotacao = empresa("enderecocotacaoweb");
     PastaBioNexoGeral = empresa("CaminhoXMLSintese");
     CampoExtraBioNexo = empresa("CampoExtraBioNexo");
-    PastaBioNexoUsuario = LeParametroUsuario(QStringLiteral("CaminhoXMLBioNexo"), QStringLiteral("NADA")).trimmed();
+    PastaBioNexoUsuario = LeParametroUsuario(QStringLiteral("CaminhoXMLBioNexo"), QStringLiteral("main")).trimmed();
     leQuantidadesPorUsuario();
     DeptoVisivel = ini(false, "autoriza", "depto").toUpper() == u"SIM";
     ConsultaPorCCusto = ini(false, "main", "tipof1estoque").toUpper() == u"CCUSTO";

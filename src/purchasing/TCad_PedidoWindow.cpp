@@ -4,6 +4,7 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "documento/GradeDocumentoWindow.h"
+#include "purchasing/ImportacaoBionexo.h"
 #include "purchasing/TCad_Pedido.h"
 #include "ui/AcessoTela.h"
 #include "ui/BarraCadastro.h"
@@ -133,7 +134,7 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
     abas->addTab(montaCotacao(abas), QStringLiteral("Cotação"));
     abas->addTab(montaBusca(abas), QStringLiteral("Busca Cotações"));
     abas->addTab(montaAFs(abas), QStringLiteral("A.F. Geradas"));
-    abas->addTab(new QWidget(abas), QStringLiteral("Arquivo Bionexo"));
+    abas->addTab(montaArquivoBionexo(abas), QStringLiteral("Arquivo Bionexo"));
     abas->setTabVisible(3, !m_logica->FerramentasBionexoOcultas);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(2, 2, 2, 2);
@@ -152,6 +153,7 @@ TCad_PedidoWindow::TCad_PedidoWindow(QWidget *parent) : QWidget(parent)
     connect(m_logica, &TCad_Pedido::totalMudou, this, [this] { mostraEstado(); });
     connect(&m_logica->PedidoItem, &Dataset::currentRowChanged, this, [this] { mostraEstado(); });
     ligaFerramentas();
+    ligaBionexo();
     m_binder->verify();
     mostraEstado();
 }

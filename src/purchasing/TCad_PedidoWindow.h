@@ -4,12 +4,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class ArquivoBionexoWindow;
 class BarraCadastro;
 class BuscaCotacoes;
 class GeracaoAF;
+class ImportacaoBionexo;
 class FieldBinder;
 class GradeDocumentoWindow;
 class QBoxLayout;
@@ -17,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -65,11 +69,18 @@ private:
     void ligaGeracao(QBoxLayout *painel);
     // The map, the authorisations' print and the price requests (TCad_PedidoImpressaoWindow.cpp).
     void ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel);
+    // The marketplace entries of the price-request menu and the answer-file tab
+    // (TCad_PedidoBionexoWindow.cpp).
+    QWidget *montaArquivoBionexo(QTabWidget *abas);
+    QMenu *menuSolicitacaoPrecos();
+    void ligaBionexo();
 
     TCad_Pedido *m_logica = nullptr;
     BuscaCotacoes *m_busca = nullptr;
     GeracaoAF *m_geracao = nullptr;
     class SolicitacaoPrecos *m_precos = nullptr;
+    ArquivoBionexoWindow *m_arquivoBionexo = nullptr;
+    std::unique_ptr<ImportacaoBionexo> m_importacao;
     FieldBinder *m_binder = nullptr;
     BarraCadastro *m_barra = nullptr;
     GradeDocumentoWindow *m_linhas = nullptr;

@@ -356,10 +356,15 @@ public:
     // "Excluir Sem Movimento": from the classification list's current row to its end.
     void BitBtn13Click();
 
-    // Marketplace and headquarters routines of the purchasing subsystem.
-    std::function<void()> ExportaXMLProdutosBioNexo;
-    std::function<void()> ExportaExcelProdutosBioNexo;
-    std::function<void()> SincronizaProdutosMatriz;
+    // Marketplace and headquarters routines of the purchasing subsystem; every register
+    // starts with the ones the program sets below.
+    std::function<void()> ExportaXMLProdutosBioNexo = RotinasCompras.ExportaXMLProdutosBioNexo;
+    std::function<void()> ExportaExcelProdutosBioNexo = RotinasCompras.ExportaExcelProdutosBioNexo;
+    std::function<void()> SincronizaProdutosMatriz = RotinasCompras.SincronizaProdutosMatriz;
+    struct Rotinas {
+        std::function<void()> ExportaXMLProdutosBioNexo, ExportaExcelProdutosBioNexo, SincronizaProdutosMatriz;
+    };
+    static inline Rotinas RotinasCompras;
 
 signals:
     // The window puts the focus on the control of this field ("A_NOME", "TIPO", "COD_EMBALAGEM").

@@ -32,7 +32,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -395,4 +397,40 @@ TEST(TCad_PedidoWindow, GeraPedidosEAchaNasAbasAFGeradasEBusca)
     w->findChild<QPushButton *>(QStringLiteral("BotaoAtualizar"))->click();
     ASSERT_FALSE(p.prompter.shown.empty());
     EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("'12a' não é um valor inteiro válido"));
+}
+
+TEST(TCad_PedidoWindow, MenuDeSolicitacaoDePrecosEAbaArquivoBionexo)
+{
+    Programa p(1);
+    ASSERT_TRUE(p.pronto);
+    TCad_PedidoWindow *w = p.abreAutoriza();
+    ASSERT_NE(w, nullptr);
+    auto *botao = w->findChild<QPushButton *>(QStringLiteral("BotaoSolicitacaoPrecos"));
+    ASSERT_NE(botao, nullptr);
+    ASSERT_NE(botao->menu(), nullptr);
+    QStringList entradas;
+    for (QAction *a : botao->menu()->actions())
+        entradas << a->text();
+    for (const char *e : {"Enviar XML", "Importar XML Fornecedor", "Importar XML bionexo", "Importar XML Sintese",
+                          "Importar Fornecedor Bionexo"})
+        EXPECT_TRUE(entradas.contains(QString::fromUtf8(e))) << e;
+
+    // Choosing the tab asks for an answer file and shows its articles with their answers.
+    const QString arquivo = QDir(p.dbs.folder()).filePath(QStringLiteral("resposta.xml"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Itens><Item><Id_Artigo>7</Id_Artigo><Cod_Produto>4711</Cod_Produto><Quantidade>3</Quantidade>"
+            "<Resposta><CNPJ>11222333000181</CNPJ><PRECO_UNITARIO>2.5</PRECO_UNITARIO></Resposta>"
+            "<Resposta><CNPJ>44555666000107</CNPJ><PRECO_UNITARIO>2.4</PRECO_UNITARIO></Resposta></Item></Itens>");
+    f.close();
+    p.prompter.files = {arquivo};
+    auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(abas, nullptr);
+    abas->setCurrentIndex(3);
+    auto *grade = w->findChild<QTreeWidget *>(QStringLiteral("GradeArquivoBionexo"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->topLevelItemCount(), 1);
+    EXPECT_EQ(grade->topLevelItem(0)->text(1), QStringLiteral("4711"));
+    EXPECT_EQ(grade->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(p.erros, QStringList());
 }
