@@ -348,6 +348,14 @@ TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
         ASSERT_FALSE(l.lote.isEmpty());
         antes.push_back(saldo(l.produto));
     }
+    // The demo account may already hold lines of its own: only this exit's three count.
+    const auto linhasNaConta = [&] {
+        return p.le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                                .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
+                                                .arg(atendimento))
+            .toInt();
+    };
+    const int jaNaConta = linhasNaConta();
 
     Balcao b(p);
     ASSERT_NE(b.w, nullptr);
@@ -395,11 +403,7 @@ TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
 
     // Closing the printed exit again reprints it and bills nothing more.
     b.imprime();
-    EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
-                                               .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
-                                               .arg(atendimento))
-                  .toInt(),
-              3);
+    EXPECT_EQ(linhasNaConta() - jaNaConta, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contas, SaidaUsuarioConta,

@@ -407,9 +407,11 @@ TEST(TCad_PedidoWindow, MenuDeSolicitacaoDePrecosEAbaArquivoBionexo)
     ASSERT_NE(w, nullptr);
     auto *botao = w->findChild<QPushButton *>(QStringLiteral("BotaoSolicitacaoPrecos"));
     ASSERT_NE(botao, nullptr);
-    ASSERT_NE(botao->menu(), nullptr);
+    // The button pops up the price requests' menu, which holds the marketplace entries too.
+    auto *menu = botao->findChild<QMenu *>(QStringLiteral("MenuSolicitacaoPrecos"));
+    ASSERT_NE(menu, nullptr);
     QStringList entradas;
-    for (QAction *a : botao->menu()->actions())
+    for (QAction *a : menu->actions())
         entradas << a->text();
     for (const char *e : {"Enviar XML", "Importar XML Fornecedor", "Importar XML bionexo", "Importar XML Sintese",
                           "Importar Fornecedor Bionexo"})
