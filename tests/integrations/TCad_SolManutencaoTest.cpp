@@ -7,6 +7,8 @@
 #include "integrations/TFicha_SolManutencao.h"
 #include "report/Report.h"
 
+#include <vector>
+
 namespace {
 
 using TCad_SolManutencaoTest = AmbienteSolManutencao;
@@ -253,7 +255,11 @@ TEST_F(TCad_SolManutencaoTest, CentralDeAjudaAchaTextoComApostrofoEAbreASolicita
         QList<qint64> achadas;
         for (const TCad_SolManutencao::Resposta &r : sol->BuscaAjuda(c.texto))
             achadas << r.indice;
-        EXPECT_EQ(achadas, c.achadas) << c.texto.toStdString();
+        // Compared as standard vectors: two empty QLists compare through a memcmp of null
+        // pointers, which the undefined-behaviour checker stops on.
+        EXPECT_EQ(std::vector<qint64>(achadas.begin(), achadas.end()),
+                  std::vector<qint64>(c.achadas.begin(), c.achadas.end()))
+            << c.texto.toStdString();
     }
     EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM AGENDA")).toInt(), 2);
     EXPECT_TRUE(sol->BuscaAjuda(QStringLiteral("d'água")).front().conclusao.startsWith(QStringLiteral("Troca do sensor")));
