@@ -49,6 +49,9 @@ TEST_F(Janela, DigitarBuscaPeloTimerEEnterConfirma)
         EXPECT_EQ(janela.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
         janela.w_Busca->setText("dipirona sódica 500 mg/ml solução o");
         espera(TConsulta::IntervaloTimer * (TConsulta::TicksAteBuscar + 4));
+        // On a busy machine the timer's ticks come late: give the search time to land.
+        for (int i = 0; i < 100 && c.BuscaAlterada; ++i)
+            espera(TConsulta::IntervaloTimer);
         primeiro = janela.DBGrid1->model()->index(0, 0).data().toString();
         tecla(janela.w_Busca, Qt::Key_Return, "\r");
     });

@@ -497,9 +497,20 @@ TEST_F(MenuComBanco, ExternalRequestsGetANewWindowEachAndLeaveTheSharedStockConn
     EXPECT_EQ(a.prompter.texts(), QStringList());
 }
 
+// The request screens, registered for one test: the tests of a suite share their process, and
+// the walk of the whole menu expects no screen registered.
+struct TelasPedidoRegistradas {
+    TelasPedidoRegistradas() { RegistraTelasPedido(); }
+    ~TelasPedidoRegistradas()
+    {
+        for (const char *classe : {"TCad_PV", "TCad_Devolve", "TCad_Transferencia", "TCad_SolDev"})
+            MenuPrincipal::removeTela(QString::fromLatin1(classe));
+    }
+};
+
 TEST_F(MenuComBanco, BothRequestItemsOpenTheRequestScreenOnTheirOwnStockDatabase)
 {
-    RegistraTelasPedido();
+    const TelasPedidoRegistradas telas;
     TestDatabases outra(Content::Demo);
     a.ctx.VetorConfig << "bdpedido";
     a.ctx.VetorConfigVal << outra.path("zelva");
@@ -521,7 +532,6 @@ TEST_F(MenuComBanco, BothRequestItemsOpenTheRequestScreenOnTheirOwnStockDatabase
     EXPECT_EQ(externa->logica()->numeroTag(), 1);
     EXPECT_EQ(&externa->logica()->transPedido(), &a.dados->TransZelvaExterno());
     EXPECT_EQ(a.prompter.texts(), QStringList());
-    MenuPrincipal::removeTela("TCad_PV");
     delete externa;
     delete local;
     a.dados->ZelvaExterno().disconnect();
