@@ -11,6 +11,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "imagens/ImageStore.h"
+#include "purchasing/TCad_PC.h"
 #include "purchasing/TRelPC.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@ using Kind = Prompter::Kind;
 struct Ordem {
     qint64 numero = 0;
     QString fornecedor;
+    Decimal total;
+    Decimal acrescimo;
     Decimal liquido;
     qint64 assinatura[3] = {0, 0, 0};
     bool semEntrega = true;
@@ -37,7 +40,7 @@ std::vector<Ordem> ordens(Transaction &tr, qint64 cotacao)
     Query q(tr);
     q.setSql(QStringLiteral(
         "SELECT PC1.NUMERO, CADASTRO.NOME, PC1.LIQUIDO, PC1.ASSINATURA1, PC1.ASSINATURA2, PC1.ASSINATURA3,\n"
-        " PC1.DATAENTR, PC1.PAG, PC1.EMPENHO, PC1.DATAASS2\n"
+        " PC1.DATAENTR, PC1.PAG, PC1.EMPENHO, PC1.DATAASS2, PC1.TOTAL, PC1.ACRESCIMO\n"
         "FROM PC1 LEFT JOIN CADASTRO ON CADASTRO.FORNECEDOR = PC1.CLIFOR\n"
         "WHERE PC1.COTACAO = :C ORDER BY PC1.NUMERO"));
     q.setParam(QStringLiteral("C"), cotacao);
@@ -53,6 +56,8 @@ std::vector<Ordem> ordens(Transaction &tr, qint64 cotacao)
         o.pag = q.field(7).isNull() ? QString() : q.field(7).asString();
         o.empenho = !q.field(8).isNull() && !q.field(8).asString().trimmed().isEmpty();
         o.segundaAssinatura = q.field(9).isNull() ? QDate() : q.field(9).asDate();
+        o.total = q.field(10).asDecimal();
+        o.acrescimo = q.field(11).asDecimal();
         r.push_back(o);
     }
     return r;
@@ -88,7 +93,25 @@ int ImpressaoAutorizacoes::Imprime(qint64 cotacao, bool direto)
     Transaction *imagens = m_dados.sgbd().TransImagens();
 
     int impressas = 0;
-    for (const Ordem &o : ordens(tr, cotacao)) {
+    for (Ordem o : ordens(tr, cotacao)) {
+        // An authorisation generated from the quotation carries a total of 0 until the
+        // purchase-order screen totals it: its lines give the value the signatures are checked
+        // against and the printout shows, as that screen's own print would.
+        if (o.total == Decimal() && o.assinatura[2] == 0) {
+            const Decimal bruto = TotalBrutoPC(tr, o.numero, o.acrescimo);
+            if (bruto > Decimal()) {
+                m_dados.ExecutaSQL(QStringLiteral("UPDATE PC1 SET TOTAL = :TOTAL WHERE NUMERO = :NUMERO"),
+                                   {{QStringLiteral("TOTAL"), QVariant::fromValue(bruto)},
+                                    {QStringLiteral("NUMERO"), o.numero}},
+                                   &m_dados.sgbd().Zelva());
+                Query l(tr);
+                l.setSql(QStringLiteral("SELECT LIQUIDO FROM PC1 WHERE NUMERO = :N"));
+                l.setParam(QStringLiteral("N"), o.numero);
+                l.open();
+                if (!l.eof())
+                    o.liquido = l.field(0).asDecimal();
+            }
+        }
         if (exigeAssinatura) {
             const QString falta = RecusaAssinaturaPedido(o.liquido, o.assinatura[0] != 0, o.assinatura[1] != 0,
                                                          o.assinatura[2] != 0);

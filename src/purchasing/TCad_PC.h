@@ -41,6 +41,10 @@ class Transaction;
 //   pc.PC2.append();
 //   pc.PC2.fieldByName("NUMERO").setValue(12);
 //   pc.PC2.post();
+// The gross total of order `pedido` as its lines give it: each line's quantity times unit price,
+// with the surcharge when there is one.
+Decimal TotalBrutoPC(Transaction &tr, qint64 pedido, const Decimal &acrescimo);
+
 class TCad_PC : public QObject {
     Q_OBJECT
 public:

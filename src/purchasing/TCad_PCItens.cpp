@@ -311,18 +311,22 @@ void TCad_PC::ImportaCotacao()
     }
 }
 
-Decimal TCad_PC::TotalBruto()
+Decimal TotalBrutoPC(Transaction &tr, qint64 pedido, const Decimal &acrescimo)
 {
     Decimal total;
-    Query q(trZelva());
+    Query q(tr);
     q.setSql(QStringLiteral("SELECT QUANTIDADE, UNITARIO FROM PC2 WHERE PEDIDOPC = :N"));
-    q.setParam(QStringLiteral("N"), PedidoMostrado());
+    q.setParam(QStringLiteral("N"), pedido);
     for (q.open(); !q.eof(); q.next())
         total = total + arredonda4(q.field(0).asDecimal() * q.field(1).asDecimal());
-    const Decimal acrescimo = PC1.fieldByName(QStringLiteral("ACRESCIMO")).asDecimal();
     if (acrescimo > Decimal())
         total = total + acrescimo;
     return total;
+}
+
+Decimal TCad_PC::TotalBruto()
+{
+    return TotalBrutoPC(trZelva(), PedidoMostrado(), PC1.fieldByName(QStringLiteral("ACRESCIMO")).asDecimal());
 }
 
 void TCad_PC::RecalculaTotalBruto()

@@ -130,6 +130,46 @@ TEST_F(ImpressaoAutorizacoesTest, SignaturesNeededFollowTheNetValueAndARefusalSt
     EXPECT_EQ(diretos, std::vector<bool>{true});
 }
 
+// An authorisation just generated from the quotation has a total of 0 until the purchase-order
+// screen totals it: the signatures are checked, and the printout made, at the value of its
+// lines, which the order keeps.
+TEST_F(ImpressaoAutorizacoesTest, AGeneratedOrderIsCheckedAndPrintedAtTheValueOfItsLines)
+{
+    a.parametroEmpresa(QStringLiteral("EXIGIRASSINATURA"), QStringLiteral("S"));
+    const auto total = [this](qint64 n) {
+        return le(QStringLiteral("SELECT CAST(TOTAL AS DOUBLE PRECISION) FROM PC1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}})
+            .toDouble();
+    };
+    {
+        ScriptedPrompter p;
+        const qint64 c = ++cotacao;
+        const qint64 n = ordem(c, QStringLiteral("0"), 1, 2);
+        criaLinha(n, produto(), QStringLiteral("3"), QStringLiteral("2000"));
+        EXPECT_THROW(imprime(c), SilentAbort);
+        EXPECT_EQ(p.texts(),
+                  QStringList{QStringLiteral("impossível imprimir nota maior que R$ 5.000,00.\rnecessário 3 assinaturas")});
+        EXPECT_EQ(total(n), 6000.0);
+    }
+    {
+        ScriptedPrompter p;
+        const qint64 c = ++cotacao;
+        const qint64 n = ordem(c, QStringLiteral("0"), 1, 2);
+        criaLinha(n, produto(), QStringLiteral("2"), QStringLiteral("50.125"));
+        const qint64 semLinhas = ordem(c, QStringLiteral("0"), 1, 2);
+        docs.clear();
+        EXPECT_EQ(imprime(c), 2);
+        EXPECT_TRUE(p.shown.empty()) << p.texts().join(u'|').toStdString();
+        EXPECT_EQ(total(n), 100.25);
+        EXPECT_EQ(total(semLinhas), 0.0);
+        ASSERT_EQ(docs.size(), 2u);
+        bool mostrado = false;
+        for (const ReportPage &pg : docs[0].pages)
+            for (const ReportItem &i : pg.items)
+                mostrado = mostrado || i.text.trimmed() == u"100,25";
+        EXPECT_TRUE(mostrado);
+    }
+}
+
 TEST_F(ImpressaoAutorizacoesTest, DeliveryDateAndPaymentTermsAreRequiredWhereTheCompanySaysSo)
 {
     a.parametroEmpresa(QStringLiteral("NaoPermiteAFsemPrevisaoOBS"), QStringLiteral("S"));
