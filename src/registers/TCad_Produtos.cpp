@@ -244,6 +244,26 @@ bool TCad_Produtos::AbreProduto(qint64 numero)
     return !Produtos.isEmpty();
 }
 
+void TCad_Produtos::BotaoMatrizClick()
+{
+    if (!SincronizaProdutosMatriz)
+        return;
+    // The sync writes names straight to the table, and names it updated stay updated when it
+    // stops half-way; a product being edited keeps the user's pending changes.
+    auto releMostrado = [this] {
+        const qint64 atual = NumeroAtual();
+        if (atual > 0 && !Produtos.isEditing())
+            AbreProduto(atual);
+    };
+    try {
+        SincronizaProdutosMatriz();
+    } catch (...) {
+        releMostrado();
+        throw;
+    }
+    releMostrado();
+}
+
 void TCad_Produtos::abreUltimo()
 {
     abreCondicao(QStringLiteral("WHERE NUMERO=(SELECT GEN_ID(GEN_PRODUTO, 0) FROM RDB$DATABASE )"));

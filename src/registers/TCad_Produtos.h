@@ -126,6 +126,9 @@ public:
     QString TipoConsultaNome() const;
     // Headquarters link: the chosen standard product's code and name.
     void VinculaProdutoSede(const QString &codigo, const QString &nome);
+    // "Sincronizar Cadastro com a Matriz": runs the headquarters sync and reads the product shown
+    // again, so a name the sync took over is not put back by the next save of the old record.
+    void BotaoMatrizClick();
     void Auditoria();
     // Number of the product shown, 0 when none.
     qint64 NumeroAtual() const;

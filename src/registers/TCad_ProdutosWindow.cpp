@@ -207,10 +207,7 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     matriz->setText(QStringLiteral("Matriz"));
     matriz->setToolTip(QStringLiteral("Sincronizar Cadastro com a Matriz"));
     connect(matriz, &QToolButton::clicked, this, [this] {
-        ::protege([this] {
-            if (m_logica->SincronizaProdutosMatriz)
-                m_logica->SincronizaProdutosMatriz();
-        });
+        ::protege([this] { m_logica->BotaoMatrizClick(); });
     });
     bp->addWidget(sede);
     bp->addWidget(porPublico);

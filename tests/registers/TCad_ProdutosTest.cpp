@@ -501,6 +501,35 @@ TEST_F(TCad_ProdutosTest, LinkingToTheHeadquartersCatalogueStoresItsCodeAndOffer
     EXPECT_EQ(t.Produtos.fieldByName("A_NOME").asString(), "COMPRESSA DE GAZE 7,5 X 7,5 CM");
 }
 
+TEST_F(TCad_ProdutosTest, TheHeadquartersSyncLeavesTheShownProductWithTheNameItTookOver)
+{
+    const qint64 n = criaProduto("GAZE ANTIGA");
+    TCad_Produtos &t = abre();
+    ASSERT_TRUE(t.AbreProduto(n));
+    // The sync renames in the table itself, committed at once, and may stop half-way after a
+    // rename (an unreachable headquarters, a bad code).
+    bool falha = false;
+    t.SincronizaProdutosMatriz = [&] {
+        executa("zelva", QStringLiteral("UPDATE PRODUTOS SET A_NOME = '%1' WHERE NUMERO = %2")
+                             .arg(falha ? QStringLiteral("GAZE DA SEDE 2") : QStringLiteral("GAZE DA SEDE"))
+                             .arg(n));
+        if (falha)
+            throw SilentAbort();
+    };
+    t.BotaoMatrizClick();
+    EXPECT_EQ(t.Produtos.fieldByName("A_NOME").asString().trimmed(), "GAZE DA SEDE");
+    // An edit saved right after keeps the headquarters' name.
+    t.Acoes.executa(A::Alterar);
+    t.Produtos.fieldByName("MARCA").setAsString("CREMER");
+    t.Acoes.executa(A::Salvar);
+    EXPECT_EQ(le("zelva", QStringLiteral("SELECT TRIM(A_NOME) || '|' || TRIM(MARCA) FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(),
+              "GAZE DA SEDE|CREMER");
+
+    falha = true;
+    EXPECT_THROW(t.BotaoMatrizClick(), SilentAbort);
+    EXPECT_EQ(t.Produtos.fieldByName("A_NOME").asString().trimmed(), "GAZE DA SEDE 2");
+}
+
 // ---------------------------------------------------------------- searches, margin, audit
 
 TEST_F(TCad_ProdutosTest, SearchByCodeAndByPublicCodeBindTheTypedText)
