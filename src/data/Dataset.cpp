@@ -138,8 +138,6 @@ void Dataset::open()
     setState(State::Browse);
     if (emitting())
         emit reset();
-    else
-        m_pendingNotify = true;
     afterOpen(*this);
     afterScroll(*this);
     notifyDetails();
@@ -200,8 +198,6 @@ void Dataset::refresh()
     m_eof = m_rows.empty();
     if (emitting())
         emit reset();
-    else
-        m_pendingNotify = true;
     afterRefresh(*this);
     notifyDetails();
 }

@@ -18,7 +18,11 @@ void Dataset::setMaster(Dataset *master)
 void Dataset::notifyDetails()
 {
     if (m_disabled > 0) {
-        m_pendingNotify = true;
+        // Only a detail open now has something to read again: one opened later, while the
+        // controls are still off, reads the master as it is then.
+        m_pendingNotify = m_pendingNotify || std::any_of(m_details.begin(), m_details.end(), [](const Dataset *d) {
+            return d->active();
+        });
         return;
     }
     for (Dataset *d : m_details)

@@ -3,6 +3,8 @@
 #include "data/Dataset.h"
 #include "data/Query.h"
 
+#include <functional>
+
 namespace {
 
 class DatasetTest : public ScratchDatabase {
@@ -283,6 +285,79 @@ TEST_F(DatasetTest, MasterDetailFollowsTheMaster)
     EXPECT_EQ(lots.recordCount(), 2);
     master->close();
     EXPECT_FALSE(lots.active());
+}
+
+// While the master's views are held still, a detail reads once per change of the master: one
+// opened after the master reopened is not read again when the views follow, one open while
+// the master moves reads the master's latest row when they do, and the views are told.
+TEST_F(DatasetTest, HeldMasterLetsItsDetailReadOncePerChange)
+{
+    db.executeImmediate("INSERT INTO LOTE VALUES (1, 'A1', 5)");
+    db.executeImmediate("INSERT INTO LOTE VALUES (1, 'A2', 3)");
+    db.executeImmediate("INSERT INTO LOTE VALUES (2, 'S1', 7)");
+    Dataset master(transaction());
+    master.setSelectSql("SELECT * FROM PROD WHERE NUMERO >= :DESDE ORDER BY NUMERO");
+    Dataset lots(transaction());
+    lots.setSelectSql("SELECT * FROM LOTE WHERE PRODUTO = :NUMERO ORDER BY LOTE");
+    lots.setMaster(&master);
+    int reads = 0;
+    lots.afterScroll.add([&reads](Dataset &) { ++reads; });
+    int masterResets = 0;
+    QObject::connect(&master, &Dataset::reset, [&masterResets] { ++masterResets; });
+
+    struct Case {
+        const char *name;
+        bool detailOpenBefore;
+        std::function<void()> change;
+        bool openDetailAfter;
+        int reads;
+        int number;
+        int lots;
+    };
+    const Case cases[] = {
+        {"reopened, detail opened after", false,
+         [&] {
+             master.close();
+             master.setParam("DESDE", 2);
+             master.open();
+         },
+         true, 1, 2, 1},
+        {"moved, detail open", true, [&] { master.next(); }, false, 1, 3, 0},
+        {"refreshed, detail open", true, [&] { master.refresh(); }, false, 1, 3, 0},
+        {"reopened twice, detail opened between", false,
+         [&] {
+             master.close();
+             master.setParam("DESDE", 1);
+             master.open();
+             lots.open();
+             master.next();
+         },
+         false, 2, 2, 1},
+    };
+    master.setParam("DESDE", 1);
+    master.open();
+    master.next();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.detailOpenBefore)
+            lots.open();
+        else
+            lots.close();
+        reads = 0;
+        masterResets = 0;
+        master.disableControls();
+        c.change();
+        if (c.openDetailAfter)
+            lots.open();
+        master.enableControls();
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_GE(masterResets, 1);
+        EXPECT_EQ(master.fieldByName("NUMERO").asInteger(), c.number);
+        EXPECT_EQ(lots.recordCount(), c.lots);
+        if (c.lots > 0) {
+            EXPECT_EQ(lots.fieldByName("PRODUTO").asInteger(), c.number);
+        }
+    }
 }
 
 TEST_F(DatasetTest, CalculatedAndLookupFields)

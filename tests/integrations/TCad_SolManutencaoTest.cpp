@@ -7,6 +7,7 @@
 #include "integrations/TFicha_SolManutencao.h"
 #include "report/Report.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +120,39 @@ TEST_F(TCad_SolManutencaoTest, FiltroDoUsuarioEscondeOsOutrosENavegacaoAvisaNasP
     sol->Ativa();
     sol->Navega(1);
     EXPECT_EQ(sol->SolicitacaoMostrada(), k1);
+}
+
+// Each step reads the request's equipment lines once, and they are the lines of the request
+// it shows (an end warning shows the same request again with its lines).
+TEST_F(TCad_SolManutencaoTest, CadaPassoLeAsLinhasDaSolicitacaoMostradaUmaVez)
+{
+    const qint64 k1 = criaSolicitacao(2);
+    const qint64 k2 = criaSolicitacao(2);
+    for (const auto &[agenda, patrim] : {std::pair{k1, 1}, std::pair{k1, 2}, std::pair{k2, 3}})
+        executa(QStringLiteral("INSERT INTO AGENDAPATRIM (INDICE, AGENDA, PATRIM, DESCRICAO, USER1) "
+                               "VALUES (0, :A, :P, 'NAO LIGA', 2)"),
+                {{QStringLiteral("A"), agenda}, {QStringLiteral("P"), patrim}});
+    a.parametroEmpresa(QStringLiteral("VisualizaManutUsuario"), QStringLiteral("S"));
+    abre();
+    int leituras = 0;
+    sol->AgendaPatrim.afterScroll.add([&leituras](Dataset &) { ++leituras; });
+
+    struct Passo {
+        int tag;
+        qint64 mostra;
+        std::vector<qint64> equipamentos;
+    };
+    const Passo passos[] = {{1, k1, {1, 2}}, {3, k2, {3}}, {3, k2, {3}}, {2, k1, {1, 2}}, {2, k1, {1, 2}}, {4, k2, {3}}};
+    for (const Passo &p : passos) {
+        leituras = 0;
+        sol->Navega(p.tag);
+        EXPECT_EQ(sol->SolicitacaoMostrada(), p.mostra) << "tag " << p.tag;
+        EXPECT_EQ(leituras, 1) << "tag " << p.tag;
+        std::vector<qint64> equipamentos;
+        for (sol->AgendaPatrim.first(); !sol->AgendaPatrim.eof(); sol->AgendaPatrim.next())
+            equipamentos.push_back(linha("PATRIM").asLargeInt());
+        EXPECT_EQ(equipamentos, p.equipamentos) << "tag " << p.tag;
+    }
 }
 
 TEST_F(TCad_SolManutencaoTest, DataForaDaJanelaAvisaEFicaComoDigitada)
