@@ -18,10 +18,12 @@
 #include "labels/TelasEtiqueta.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/ConsultasFaturaWindow.h"
+#include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "lookups/TGenericoWindow.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "patientcare/TOcupLeitoWindow.h"
+#include "patientcare/TSinteseTransfWindow.h"
 #include "patientcare/TelasAntibioticos.h"
 #include "patientcare/TelasPrescricao.h"
 #include "patientcare/TelasRouparia.h"
@@ -70,6 +72,7 @@
 #include "stockreports/TelasRelacoesCompras.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/EscolhaAtendimento.h"
+#include "ui/LookupProvider.h"
 #include "ui/TFormPadraoWindow.h"
 #include "ui/TMostraMapaWindow.h"
 
@@ -160,4 +163,21 @@ void InstalaNaJanelaPrincipal(TPrincipalWindow &principal)
     TMostraMensagemCartaWindow::instala(principal);
     principal.setAcaoBotao(QStringLiteral("sbResumoProduto"), [&principal] { TResumoProdutoDialog::mostra(&principal); });
     principal.setAcaoBotao(QStringLiteral("Opcao05x"), [&principal] { TOcupLeitoWindow::mostra(&principal); });
+}
+
+void DescartaTelasAntesDaPrincipal()
+{
+    TSinteseTransfWindow::descarta();
+    TOcupLeitoWindow::descarta();
+    DefineEscolhaAtendimento({});
+}
+
+void DescartaTelasDepoisDaPrincipal()
+{
+    DescartaRelatoriosEstoque();
+    DescartaGraficosProduto();
+    DescartaFichaPrescricao();
+    TConsultaWindow::descarta();
+    JanelaConsultaWindow::descartaTodas();
+    LookupProvider::setCurrent(nullptr);
 }

@@ -11,3 +11,9 @@ void RegistraTodasAsTelas();
 // The main window's own links to the screens: the toolbar buttons that open a screen of their
 // own, the password change and the letters read after login.
 void InstalaNaJanelaPrincipal(TPrincipalWindow &principal);
+
+// The windows and reports the registrations keep for the whole run, freed as the program ends:
+// the first before the main window goes, the second after it and before the data modules and
+// connections. The lookup provider is unset with them.
+void DescartaTelasAntesDaPrincipal();
+void DescartaTelasDepoisDaPrincipal();

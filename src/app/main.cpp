@@ -10,7 +10,6 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
-#include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "receiving/TCad_Entrada.h"
@@ -28,12 +27,6 @@
 #include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
-#include "stockreports/TelasGraficosProduto.h"
-#include "stockreports/TelasRelatoriosEstoque.h"
-#include "patientcare/TelasPrescricao.h"
-#include "patientcare/TOcupLeitoWindow.h"
-#include "patientcare/TSinteseTransfWindow.h"
-#include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
 
@@ -173,16 +166,9 @@ int main(int argc, char **argv)
         ControleDeErroException(std::current_exception());
     }
 
-    TSinteseTransfWindow::descarta();
-    TOcupLeitoWindow::descarta();
-    DefineEscolhaAtendimento({});
+    DescartaTelasAntesDaPrincipal();
     principal.reset();
-    DescartaRelatoriosEstoque();
-    DescartaGraficosProduto();
-    DescartaFichaPrescricao();
-    TConsultaWindow::descarta();
-    JanelaConsultaWindow::descartaTodas();
-    LookupProvider::setCurrent(nullptr);
+    DescartaTelasDepoisDaPrincipal();
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();
     ctx.tabFiltroZelva = nullptr;

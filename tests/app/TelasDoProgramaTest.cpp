@@ -10,18 +10,11 @@
 #include "core/TTabFiltro.h"
 #include "core/TTabFiltroFin.h"
 #include "core/TTabFiltroZelva.h"
-#include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
-#include "patientcare/TOcupLeitoWindow.h"
-#include "patientcare/TSinteseTransfWindow.h"
-#include "patientcare/TelasPrescricao.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
-#include "stockreports/TelasGraficosProduto.h"
-#include "stockreports/TelasRelatoriosEstoque.h"
-#include "ui/EscolhaAtendimento.h"
 #include "ui/LookupProvider.h"
 
 #include <QDialog>
@@ -148,33 +141,15 @@ struct ProgramaCompleto : AmbientePrincipal {
         prompter.shown.clear();
     }
 
-    // As main() ends: the shared windows before the main window, the reports and lookups
-    // before the connections.
+    // As main() ends; the filter tables go with the members, the data module and connections
+    // after them with the base.
     ~ProgramaCompleto()
     {
         fechaModais.stop();
         DefineTradutorDeErros(nullptr);
-        TSinteseTransfWindow::descarta();
-        TOcupLeitoWindow::descarta();
-        DefineEscolhaAtendimento({});
+        DescartaTelasAntesDaPrincipal();
         janela.reset();
-        DescartaRelatoriosEstoque();
-        DescartaGraficosProduto();
-        DescartaFichaPrescricao();
-        TConsultaWindow::descarta();
-        JanelaConsultaWindow::descartaTodas();
-        LookupProvider::setCurrent(nullptr);
-        ctx.tabFiltroFin = nullptr;
-        tabFiltroFin.reset();
-        ctx.tabFiltroZelva = nullptr;
-        tabFiltroZelva.reset();
-        ctx.tabFiltro = nullptr;
-        tabFiltro.reset();
-        ctx.dados = nullptr;
-        dados.reset();
-        ctx.sgbd = nullptr;
-        sgbd.reset();
-        ContextoSistema::definirAtual(nullptr);
+        DescartaTelasDepoisDaPrincipal();
     }
 
     // The classes of the "not available" windows open now.
