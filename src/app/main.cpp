@@ -1,6 +1,4 @@
-#include "app/BancoImagensNasTelas.h"
-#include "app/ImportacaoCotacaoNoCadastro.h"
-#include "app/RotinasBionexo.h"
+#include "app/RegistroTelas.h"
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
 #include "core/LeitorDigital.h"
@@ -12,89 +10,25 @@
 #include "core/TTabFiltroZelva.h"
 #include "core/TextosPadrao.h"
 #include "core/TraduzErroBanco.h"
-#include "integrations/TCad_SolManutencaoWindow.h"
-#include "integrations/TelasIntegracoes.h"
-#include "labels/TImpEtiquetaWindow.h"
-#include "labels/TelasEtiqueta.h"
-#include "lookups/ConsultasEstoqueWindow.h"
-#include "lookups/ConsultasFaturaWindow.h"
-#include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
-#include "registers/TelasCadastrosSimples.h"
-#include "registers/TelasAvaliacoes.h"
-#include "registers/TelasProdutos.h"
-#include "registers/TelasCliFor.h"
-#include "registers/TResumoProdutoDialog.h"
-#include "registers/TCad_PacoteWindow.h"
-#include "registers/TelasPacote.h"
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaWindow.h"
-#include "receiving/TelasEntrada.h"
-#include "shell/TelasAcesso.h"
 #include "issuing/TCad_Saida.h"
-#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaWindow.h"
-#include "issuing/TelasSaida.h"
-#include "inventory/TCad_AjusteWindow.h"
 #include "inventory/TCad_CtrlProducao.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "base/SilentAbort.h"
-#include "inventory/TelasInventario.h"
-#include "requests/TelasPedido.h"
-#include "purchasing/TelasCompras.h"
-#include "purchasing/TelasRelatoriosCompras.h"
-#include "purchasing/TCad_PCWindow.h"
-#include "purchasing/TCad_PedidoWindow.h"
-#include "requests/TCad_DevolveWindow.h"
-#include "documento/TLeitorMagneticoWindow.h"
-#include "documento/TMostraPrescricaoWindow.h"
-#include "requests/TCad_SolDevWindow.h"
-#include "requests/TCad_PVWindow.h"
-#include "requests/TMostraPedidoWindow.h"
-#include "requests/TRelPVWindow.h"
-#include "lookups/TGenericoWindow.h"
 #include "ui/LookupProvider.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/RecursoVersao.h"
-#include "shell/TAlteraSenhaWindow.h"
-#include "shell/TMostraMensagemCartaWindow.h"
-#include "shell/TMudarDadosWindow.h"
-#include "shell/TelasEmpresa.h"
 #include "shell/ConfiguracaoRegional.h"
 #include "shell/TPrincipalWindow.h"
 #include "shell/TSenhaPapelWindow.h"
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
-#include "shell/TelasUsuarios.h"
-#include "stockreports/TFiltroDataDialog.h"
-#include "stockreports/TExportaContabilWindow.h"
-#include "stockreports/TFiltroDataBalancoCCCDialog.h"
-#include "stockreports/TFiltroLivroDialog.h"
-#include "stockreports/TFiltroCentroCustoDialog.h"
-#include "stockreports/TelasListagensEstoque.h"
-#include "stockreports/TelasListagensCatalogo.h"
-#include "stockreports/TelasRelacoesCompras.h"
-#include "stockreports/TBuscaLoteWindow.h"
-#include "stockreports/TFiltroDataBalancoCCDialog.h"
-#include "stockreports/TelasGraficosProduto.h"
-#include "stockreports/TelasRelatoriosEstoque.h"
-#include "stockreports/TFiltroIntervDataDialog.h"
-#include "stockreports/TFiltroAuditaSaidaDialog.h"
-#include "stockreports/TFiltroDataAvaliacaoDialog.h"
-#include "stockreports/TelasMovimentoEstoque.h"
-#include "stockreports/TelasFaturamentoConsumo.h"
-#include "patientcare/TelasPrescricao.h"
-#include "patientcare/TelasRouparia.h"
-#include "patientcare/TelasAntibioticos.h"
-#include "patientcare/TOcupLeitoWindow.h"
-#include "patientcare/TSinteseTransfWindow.h"
-#include "patientcare/TFiltroInterDepDialog.h"
-#include "ui/EscolhaAtendimento.h"
 #include "ui/AparenciaPrograma.h"
 #include "ui/QtPrompter.h"
-#include "ui/TFormPadraoWindow.h"
-#include "ui/TMostraMapaWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -147,84 +81,10 @@ int main(int argc, char **argv)
     // answering No would keep a refused login (or a barred user) in the program.
     ctx.Encerrar = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
     ContextoSistema::definirAtual(&ctx);
-    RegistraTelasCadastrosSimples();
-    RegistraTelasInventario();
-    RegistraTelasProdutos();
-    RegistraTelasAvaliacoes();
-    RegistraTelasCliFor();
-    RegistraTelasEntrada();
-    RegistraTelasEtiqueta();
-    TCad_EntradaWindow::AbreEtiquetas = &TImpEtiquetaWindow::abrePelaEntrada;
-    RegistraTelasPacote();
-    TCad_PacoteWindow::AbreEtiqueta = &TImpEtiquetaWindow::abrePeloPacote;
-    RegistraTelasEmpresa();
-    RegistraTelasAcesso();
-    RegistraTelasUsuarios();
-    RegistraTelasSaida();
-    RegistraTelasPedido();
-    RegistraTelasCompras();
-    RegistraTelasRelatoriosCompras();
-    RegistraTelasIntegracoes();
-    TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
-    InstalaBancoImagens();
-    InstalaImportacaoCotacao();
-    InstalaRotinasBionexo();
     // Code boxes bound to lookups open the generic lookup dialog.
     TConsultaWindow::Provedor consultas;
     LookupProvider::setCurrent(&consultas);
-    RegistraConsultasEstoque();
-    RegistraConsultasFatura();
-    TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
-    TCad_PVWindow::escolheKit = &TConsultaWindow::escolheKit;
-    TCad_AjusteWindow::escolheKit = &TConsultaWindow::escolheKit;
-    TCad_DevolveWindow::escolheKit = &TConsultaWindow::escolheKit;
-    // The return note reads the barcode reader through the capture dialog the exit shares.
-    TCad_DevolveWindow::mostraCaptura = [&ctx](QWidget *, const QString &prompt) {
-        TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Mostra(prompt);
-    };
-    TCad_DevolveWindow::fechaCaptura = [&ctx] { TLeitorMagneticoWindow::Compartilhado(*ctx.dados).Fecha(); };
-    TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
-    TCad_SolManutencaoWindow::escolheKit = &TConsultaWindow::escolheKit;
-    TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
-    TCad_PedidoWindow::mostraGenericos = [](QWidget *dono, qint64 produto) {
-        TGenericoWindow::mostra(dono, produto, QStringLiteral("ZELVA"));
-    };
-    // The exit screen shows and prints ward requests through the request screens' viewer and report.
-    TCad_SaidaWindow::mostraPedido = &TMostraPedidoWindow::mostra;
-    // The prescription viewer every dispensing screen shares.
-    TMostraPrescricaoWindow::Instala();
-    TCad_SaidaWindow::imprimePedido = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
-    TMostraPedidoWindow::imprime = [](QWidget *dono, qint64 numero) { TRelPVWindow::imprime(dono, numero, true, false); };
-    TCad_EntradaWindow::imprimePedidoCompra = [](QWidget *dono, qint64 numero) { TCad_PCWindow::imprimePedido(dono, numero); };
-    // The product ledger and stock card the product screens print, one of each for the run.
-    RegistraRelatoriosEstoque();
-    RegistraTelaFiltroData();
-    // The cost-centre balance and consumption filters, and the accounting export they open.
-    RegistraTelaFiltroDataBalancoCC();
-    RegistraTelaFiltroDataBalancoCCC();
-    RegistraTelaFiltroLivro();
-    RegistraTelaFiltroIntervData();
-    RegistraTelaFiltroAuditaSaida();
-    RegistraTelaFiltroDataAvaliacao();
-    RegistraTelasMovimentoEstoque();
-    RegistraTelasFaturamentoConsumo();
-    RegistraTelaFiltroCentroCusto();
-    RegistraTelasListagensEstoque();
-    RegistraTelasListagensCatalogo();
-    RegistraTelasRelacoesCompras();
-    PerfilUsuarioWindow::setAvisoPontoPedido(&MostraAvisoPontoPedido);
-    RegistraTelaBuscaLote();
-    RegistraExportaContabil();
-    // The product's consumption chart, last purchases and balance chart, one of each.
-    RegistraGraficosProduto();
-    // The prescription sheet the prescription tabs and lists print, one for the run.
-    RegistraFichaPrescricao();
-    RegistraTelasRouparia();
-    RegistraTelasAntibioticos();
-    // The internment selection and its inpatient reports, one dialog for the run.
-    RegistraTelaFiltroInterDep();
-    // The bed-occupancy board, one for the run: the stock screens' patient picker.
-    DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
+    RegistraTodasAsTelas();
     DefineAbridorEnderecos([](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
     // The workstation's fingerprint reader, when it has one, for the whole run.
     std::unique_ptr<LeitorDigital> leitor = LeitorDigital::doSistema();
@@ -251,11 +111,7 @@ int main(int argc, char **argv)
         logica.MostraLogin = [&ctx, &principal] { return TSenhaWindow::MostraLogin(ctx, *principal); };
         const QString argumento2 = QCoreApplication::arguments().value(2);
         logica.IniciaPerfil = [&principal, argumento2] { PerfilUsuarioWindow::inicia(*principal, argumento2); };
-        TAlteraSenhaWindow::instala(*principal);
-        TMostraMensagemCartaWindow::instala(*principal);
-        principal->setAcaoBotao(QStringLiteral("sbResumoProduto"), [&principal] { TResumoProdutoDialog::mostra(principal.get()); });
-        principal->setAcaoBotao(QStringLiteral("Opcao05x"), [&principal] { TOcupLeitoWindow::mostra(principal.get()); });
-        TMudarDadosWindow::registra();
+        InstalaNaJanelaPrincipal(*principal);
         TSenhaPapelWindow::instalaAssinatura();
         // A transfer exit closed with "Saída Direta" is taken in at once by the entry screen's
         // own transfer import, which writes it to the stock the exit's cost centre feeds.
@@ -310,16 +166,9 @@ int main(int argc, char **argv)
         ControleDeErroException(std::current_exception());
     }
 
-    TSinteseTransfWindow::descarta();
-    TOcupLeitoWindow::descarta();
-    DefineEscolhaAtendimento({});
+    DescartaTelasAntesDaPrincipal();
     principal.reset();
-    DescartaRelatoriosEstoque();
-    DescartaGraficosProduto();
-    DescartaFichaPrescricao();
-    TConsultaWindow::descarta();
-    JanelaConsultaWindow::descartaTodas();
-    LookupProvider::setCurrent(nullptr);
+    DescartaTelasDepoisDaPrincipal();
     ctx.tabFiltroFin = nullptr;
     tabFiltroFin.reset();
     ctx.tabFiltroZelva = nullptr;

@@ -4,6 +4,7 @@
 
 #include "patientcare/TelasRouparia.h"
 #include "JanelaPrincipalTeste.h"
+#include "ErrosGravados.h"
 #include "CadastroTeste.h"
 #include "support/ConsultaFixa.h"
 
@@ -72,17 +73,7 @@ struct Programa : AmbientePrincipal {
         pronto = espera([&] { return ctx.UsuarioEmUso == codigo && !ctx.PrimeiraAtivacao; });
         espera([] { return false; }, 100);
         prompter.shown.clear();
-        DefineTradutorDeErros([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const SilentAbort &) {
-            } catch (const DataError &d) {
-                erros << d.message();
-            } catch (const std::exception &x) {
-                erros << QString::fromUtf8(x.what());
-            }
-            return true;
-        });
+        gravaErrosEm(erros);
     }
     ~Programa()
     {
