@@ -3,6 +3,7 @@
 // back with pdftotext).
 
 #include "core/TDadosAmbiente.h"
+#include "report/ReportInkHelpers.h"
 #include "report/ReportTestHelpers.h"
 #include "support/SaidaGravada.h"
 
@@ -591,6 +592,30 @@ TEST_F(MovimentoAnual, YearListRunsToNextYearAndAYearOutOfItIsRefused)
     f.BotaoSaidaClick(FiltroRelatorio::TagTela);
     EXPECT_EQ(saida.documentos.size(), 1u);
     EXPECT_EQ(a.prompter.shown.size(), 1u);
+}
+
+// Each column title, group label and total label is drawn clear of its neighbours in the three
+// reports: a title wider than its column spills over the next one's.
+TEST_F(MovimentoAnual, HeadingsAndLabelsOfTheThreeReportsDoNotRunIntoEachOther)
+{
+    const auto confere = [this](const char *relatorio) {
+        SCOPED_TRACE(relatorio);
+        ASSERT_FALSE(saida.doc.pages.empty());
+        for (BandType tipo : {BandType::ColumnHeader, BandType::GroupHeader, BandType::GroupFooter, BandType::Summary,
+                              BandType::SubDetailHeader})
+            EXPECT_EQ(inkOverlaps(saida.doc, tipo), QStringList{}) << bandCode(tipo).toStdString();
+        // the titles are there to be measured
+        EXPECT_GE(saida.doc.pages.front().texts(BandType::ColumnHeader).size(), 5);
+    };
+    NF().BotaoSaidaClick(FiltroRelatorio::TagTela);
+    confere("invoice list");
+    EXPECT_TRUE(saida.textos.contains(QStringLiteral("Entrada")));
+    EXPECT_TRUE(saida.textos.contains(QStringLiteral("Fornecedor")));
+    Compras().BotaoSaidaClick(FiltroRelatorio::TagTela);
+    confere("entry list");
+    escolheAno(QStringLiteral("2025"));
+    Anual().BotaoSaidaClick(FiltroRelatorio::TagTela);
+    confere("annual movement");
 }
 
 TEST(RelacaoEntrada, DescriptionAndAccountingMask)
