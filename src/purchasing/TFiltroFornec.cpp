@@ -130,6 +130,10 @@ void TFiltroFornec::FormShow()
     mostraPelaClasse();
     leCodigos();
     w_CodInicial = m_itensCodigo.empty() ? QVariant() : m_itensCodigo.front().chave;
+    // the box shows the code of the name in the picker: a supplier code left from another title
+    // would name a different product than the one the picker shows
+    if (w_CodInicial.isValid())
+        w_Codigo = w_CodInicial.toString();
 
     if (Acesso) {
         struct Registro {
@@ -222,8 +226,8 @@ void TFiltroFornec::w_CodInicialClick(int indice)
 
 void TFiltroFornec::CodigoConsultado(qlonglong codigo)
 {
-    w_Codigo = QString::number(codigo);
-    emit alterado();
+    // the picker names the code chosen at once, as when the code is typed and the box left
+    w_CodigoExit(QString::number(codigo));
 }
 
 QString TFiltroFornec::nomeCodigo() const

@@ -15,6 +15,10 @@ enum Coluna {
     QUANTIDADE, W_UNITARIO, W_TOTALITEM, SUBTOTAL
 };
 
+// Product names are the longest text of an item line: the figures keep to the right so the
+// name has room to print whole.
+constexpr double ColQtde = 132, ColUnitario = 147, ColTotal = 168;
+
 QRectF r(double x, double y, double w, double h = 4)
 {
     return {x, y, w, h};
@@ -128,18 +132,18 @@ TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
     titulosItens.name = QStringLiteral("ChildBand2");
     ReportBand &ti = titulosItens.header();
     ti.label(QStringLiteral("Produto"), r(20, 0.5, 20)).italic();
-    ti.label(QStringLiteral("Qtde"), r(110, 0.5, 20)).italic().alignRight();
-    ti.label(QStringLiteral("Unitário"), r(131, 0.5, 25)).italic().alignRight();
-    ti.label(QStringLiteral("Total"), r(157, 0.5, largura - 157)).italic().alignRight();
+    ti.label(QStringLiteral("Qtde"), r(ColQtde, 0.5, 14)).italic().alignRight();
+    ti.label(QStringLiteral("Unitário"), r(ColUnitario, 0.5, 20)).italic().alignRight();
+    ti.label(QStringLiteral("Total"), r(ColTotal, 0.5, largura - ColTotal)).italic().alignRight();
 
     ReportBand &item = dados_.band();
     item.name = QStringLiteral("QRSubDetail1");
     item.height = 4.5;
     item.field(QStringLiteral("PRODUTO"), r(20, 0.25, 16)).named(QStringLiteral("PRODUTO"));
-    item.field(QStringLiteral("A_NOME"), r(37, 0.25, 72)).named(QStringLiteral("ITEM"));
-    item.field(QStringLiteral("QUANTIDADE"), r(110, 0.25, 20)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("QUANTIDADE"));
-    item.field(QStringLiteral("W_UNITARIO"), r(131, 0.25, 25)).alignRight().named(QStringLiteral("w_Unitario"));
-    item.field(QStringLiteral("W_TOTALITEM"), r(157, 0.25, largura - 157)).alignRight().named(QStringLiteral("w_TotalItem"));
+    item.field(QStringLiteral("A_NOME"), r(37, 0.25, ColQtde - 38)).named(QStringLiteral("ITEM"));
+    item.field(QStringLiteral("QUANTIDADE"), r(ColQtde, 0.25, 14)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("QUANTIDADE"));
+    item.field(QStringLiteral("W_UNITARIO"), r(ColUnitario, 0.25, 20)).alignRight().named(QStringLiteral("w_Unitario"));
+    item.field(QStringLiteral("W_TOTALITEM"), r(ColTotal, 0.25, largura - ColTotal)).alignRight().named(QStringLiteral("w_TotalItem"));
     item.beforePrint = [this](ReportBand &, bool &imprime) {
         imprime = !SomenteTotal && m_linhas.value(TEMITEM).toBool();
     };

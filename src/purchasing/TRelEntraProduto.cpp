@@ -57,8 +57,8 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
     m_mobilia.ColoreComCorRelatorio(cab);
     cab.label(QStringLiteral("Número"), r(0, 1, 16)).bold();
     cab.label(QStringLiteral("Data"), r(17, 1, 16)).bold();
-    cab.label(QStringLiteral("Fornecedor"), r(34, 1, 62)).bold();
-    cab.label(QStringLiteral("Documento"), r(97, 1, 22)).bold();
+    cab.label(QStringLiteral("Fornecedor"), r(34, 1, 68)).bold();
+    cab.label(QStringLiteral("Documento"), r(103, 1, 17)).bold();
     cab.label(QStringLiteral("Quant."), r(120, 1, 18)).bold().alignRight();
     cab.label(QStringLiteral("Unitário"), r(139, 1, 24)).bold().alignRight();
     cab.label(QStringLiteral("Valor"), r(164, 1, largura - 164)).bold().alignRight();
@@ -76,8 +76,9 @@ TRelEntraProduto::TRelEntraProduto(Transaction &tr, TDados *dados)
     linha.expression([](const PrintContext &c) { return Convert::toDate(c.value(QStringLiteral("DATA"))).toString(QStringLiteral("dd/MM/yy")); },
                      r(17, 0.25, 16))
         .named(QStringLiteral("DATA"));
-    linha.field(QStringLiteral("FORNECEDOR_NOME"), r(34, 0.25, 62)).named(QStringLiteral("FORNECEDOR_NOME"));
-    linha.field(QStringLiteral("NUMERONF"), r(97, 0.25, 22)).named(QStringLiteral("NUMERONF"));
+    // supplier names are long and invoice numbers short: the name takes the room
+    linha.field(QStringLiteral("FORNECEDOR_NOME"), r(34, 0.25, 68)).named(QStringLiteral("FORNECEDOR_NOME"));
+    linha.field(QStringLiteral("NUMERONF"), r(103, 0.25, 17)).named(QStringLiteral("NUMERONF"));
     linha.field(QStringLiteral("QUANTIDADE"), r(120, 0.25, 18)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("QUANTIDADE"));
     linha.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("UNITARIO"))); }, r(139, 0.25, 24))
         .alignRight()

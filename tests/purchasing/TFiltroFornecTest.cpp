@@ -377,7 +377,14 @@ TEST_F(TFiltroFornecTest, CodesThatAreNoWholeNumbersAreRefusedAndNothingIsOutput
 
 TEST_F(TFiltroFornecTest, EachTitleShowsItsOwnControlsWhateverCameBefore)
 {
+    // a supplier picked under the supplier title is no product code: the box follows the picker
+    mostra(TFiltroFornec::TituloFornecedor);
+    f->w_CodInicialClick(1);
+    ASSERT_EQ(f->w_Codigo, QString::number(beta));
+
     mostra(TFiltroFornec::TituloProduto);
+    ASSERT_NE(f->itensCodigo().front().chave.toLongLong(), beta);
+    EXPECT_EQ(f->w_Codigo, f->itensCodigo().front().chave.toString());
     EXPECT_EQ(f->GrupoCaption, n("Produtos"));
     EXPECT_FALSE(f->TipoEntradaVisivel);
     EXPECT_FALSE(f->DestinacaoVisivel);
@@ -388,6 +395,10 @@ TEST_F(TFiltroFornecTest, EachTitleShowsItsOwnControlsWhateverCameBefore)
     // the product list holds every product, picked on its first row
     ASSERT_EQ(f->itensCodigo().size(), 4u);
     EXPECT_EQ(f->w_CodInicial, f->itensCodigo().front().chave);
+    // a product chosen in the lookup is the one the picker shows, before the box is left
+    f->CodigoConsultado(bisturi);
+    EXPECT_EQ(f->w_Codigo, QString::number(bisturi));
+    EXPECT_EQ(f->w_CodInicial.toLongLong(), bisturi);
     f->CheckBox7Click(true);
     EXPECT_TRUE(f->caixa(TFiltroFornec::CaixaSomenteTotal)->visivel);
     EXPECT_TRUE(f->faixa(FaixaFiltro::Tipo::Classe)->visivel);
