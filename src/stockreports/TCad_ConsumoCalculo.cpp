@@ -147,25 +147,32 @@ void TCad_Consumo::CalculoConsumoClick()
                     "QUANT_CONSUMO = :QUANT_CONSUMO, DEVOLUCAO = :DEVOLUCAO, DATAULTCOMPRA = :DATAULTCOMPRA, "
                     "ULTCOMPRA = :ULTCOMPRA, VALORFATURADO = :VALORFATURADO WHERE CODIGO = :CODIGO"));
 
-    // The products are read whole first: the writes commit as they go.
-    std::vector<int> produtos;
+    // The products are read whole first: the writes commit as they go. Each one's last purchase
+    // price on the period's last day comes with it, from the procedure `TDados::CalcUltCompra`
+    // runs, in the one statement instead of one per product.
+    struct Produto {
+        int numero;
+        Decimal ultCompra;
+    };
+    std::vector<Produto> produtos;
     {
         Query p(zelva);
-        p.setSql(n("SELECT P.NUMERO, P.A_NOME, P.TIPO FROM PRODUTOS P\n"
+        p.setSql(n("SELECT P.NUMERO, (SELECT U.ULTIMACOMPRA FROM CALC_ULTPRECO(P.NUMERO, :DATA) U) FROM PRODUTOS P\n"
                    "INNER JOIN CLASSES C ON  (C.CLASSE=P.TIPO)\n"
                    "WHERE ")
                  + kForaDoAgrupamento);
+        p.setParam(n("DATA"), fim.toString(n("dd/MM/yyyy")));
         for (p.open(); !p.eof(); p.next())
-            produtos.push_back(p.field(0).asInteger());
+            produtos.push_back({p.field(0).asInteger(), p.field(1).isNull() ? Decimal() : p.field(1).asDecimal()});
         p.close();
     }
 
-    for (const int produto : produtos) {
+    for (const auto &[produto, ultCompra] : produtos) {
         ++Posicao;
         if (progresso)
             progresso();
         Figuras f;
-        f.ultCompra = Arredonda2(m_dados.CalcUltCompra(produto, fim));
+        f.ultCompra = Arredonda2(ultCompra);
         f.consumo = ResultadoConsumo::Inteiro(saidas.value(produto).quantidade);
         f.devolucao = ResultadoConsumo::Inteiro(devolucoes.value(produto).quantidade);
         if (contas) {

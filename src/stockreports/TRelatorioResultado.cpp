@@ -38,7 +38,7 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
     m_mobilia.LinhaIntervalo(titulo, titulo.height, n("Centro de Custo:"), n("x_Custo1"), n("x_Custo2"), 0, 28);
     titulo.height += 6;
 
-    // columns: x and width, in mm
+    // columns: x and width, in mm; each wide enough for its bold title
     struct Col {
         const char *campo;
         const char *titulo;
@@ -47,11 +47,11 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
     };
     const Col cols[] = {
         {"CODIGO", "Codigo", 0, 12, nullptr},
-        {"A_NOME", "Descrição", 13, 62, nullptr},
-        {"QUANT_CONSUMO", "Quant. Saidas", 76, 16, "#,##0"},
-        {"DEVOLUCAO", "Quant. Dev.", 93, 14, "#,##0"},
-        {"CONSUMO", "Liquido (S-D)", 108, 16, "#,##0"},
-        {"ULTCOMPRA", "Unitario", 125, 16, "#,##0.00"},
+        {"A_NOME", "Descrição", 13, 54, nullptr},
+        {"QUANT_CONSUMO", "Quant. Saidas", 68, 19, "#,##0"},
+        {"DEVOLUCAO", "Quant. Dev.", 88, 16, "#,##0"},
+        {"CONSUMO", "Liquido (S-D)", 105, 18, "#,##0"},
+        {"ULTCOMPRA", "Unitario", 124, 17, "#,##0.00"},
         {"TOTALCONSUMO", "Total", 142, 20, "#,##0.00"},
         {"QUANT_FATURA", "Cobrado", 163, 14, "#,##0"},
         {"QUANT_FATURA1", "Não", 178, 12, "#,##0"},
@@ -64,8 +64,8 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
 
     ReportBand &cab = columnHeader(10);
     m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(n("Produto"), {0, 0.5, 75, 4}).bold().alignCenter();
-    cab.label(n("Consumo"), {76, 0.5, 86, 4}).bold().alignCenter();
+    cab.label(n("Produto"), {0, 0.5, 67, 4}).bold().alignCenter();
+    cab.label(n("Consumo"), {68, 0.5, 94, 4}).bold().alignCenter();
     cab.label(n("Faturamento"), {163, 0.5, largura - 163, 4}).bold().alignCenter();
     for (const Col &c : cols) {
         ReportElement &e = cab.label(QString::fromUtf8(c.titulo), {c.x, 5.2, c.w, 4});
@@ -94,7 +94,7 @@ TRelatorioResultado::TRelatorioResultado(Transaction &tr, TDados *dados)
 
     ReportBand &fim = summary(7);
     fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(n("Total"), {76, 1.5, 40, 4}).bold();
+    fim.label(n("Total"), {68, 1.5, 40, 4}).bold();
     const auto total = [&fim](Decimal *valor, double x, double w, const char *nome) {
         fim.expression([valor](const PrintContext &) { return valor->toBrString(2); }, {x, 1.5, w, 4})
             .alignRight()

@@ -42,3 +42,22 @@ inline QStringList inkOverlaps(const ReportDocument &doc, BandType type, double 
     out.removeDuplicates();
     return out;
 }
+
+// The texts of the bands of one type that are wider than their box, which the page clips: a
+// column title cut to "uant. Saidas". One "text (ink mm > box mm)" per text.
+inline QStringList inkCut(const ReportDocument &doc, BandType type, double tolerance = 0.2)
+{
+    QStringList out;
+    for (const ReportPage &page : doc.pages)
+        for (const ReportItem &i : page.items) {
+            if (i.band < 0 || i.band >= int(page.bands.size()) || page.bands[size_t(i.band)].type != type)
+                continue;
+            double w = 0;
+            for (const QString &l : i.text.split(u'\n'))
+                w = std::max(w, TextMeasure::width(l, i.font));
+            if (w > i.rect.width() + tolerance)
+                out << QStringLiteral("%1 (%2 > %3)").arg(i.text).arg(w, 0, 'f', 1).arg(i.rect.width(), 0, 'f', 1);
+        }
+    out.removeDuplicates();
+    return out;
+}

@@ -11,6 +11,7 @@
 #include "core/TTabFiltroZelva.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "report/ReportInkHelpers.h"
 #include "reportkit/FiltroRelatorio.h"
 
 #include <memory>
@@ -298,10 +299,15 @@ TEST(TCad_Consumo, ArredondamentosDasSomas)
     t.saida(t.dipirona, {2026, 3, 11}, "0,5");
     t.saida(t.buscopan, {2026, 3, 11}, "1,5");
     t.entrada(t.dipirona, {2026, 2, 1}, "10", "1,235");
+    // bought on the period's last day counts, bought after it does not
+    t.entrada(t.buscopan, {2026, 3, 31}, "5", "3,5");
+    t.entrada(t.amoxicilina, {2026, 4, 1}, "5", "9");
     t.calcula();
     EXPECT_EQ(t.linha(t.dipirona)->consumo, n("6,00"));  // 5,5 -> 6
     EXPECT_EQ(t.linha(t.buscopan)->consumo, n("2,00"));  // 1,5 -> 2
     EXPECT_EQ(t.linha(t.dipirona)->ultCompra, n("1,24"));
+    EXPECT_EQ(t.linha(t.buscopan)->ultCompra, n("3,50"));
+    EXPECT_EQ(t.linha(t.amoxicilina)->ultCompra, n("2,50"));
     EXPECT_EQ(TCad_Consumo::Arredonda2(dec("2,345")), dec("2,34"));
     EXPECT_EQ(TCad_Consumo::Arredonda2(dec("2,355")), dec("2,36"));
 }
@@ -435,6 +441,12 @@ TEST(TCad_Consumo, RelatorioComDiferenca)
     EXPECT_EQ(t.gravada.de("w_TotalLucro"), QStringList{n("5,00")});
 
     EXPECT_EQ(TRelatorioResultado::Diferenca(dec("7,5"), dec("6,5")), Decimal(2));  // 8 - 6
+
+    // every column title whole on the page, none running into its neighbour
+    const QStringList cortados = inkCut(t.gravada.doc, BandType::ColumnHeader);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'\n').toStdString();
+    const QStringList sobrepostos = inkOverlaps(t.gravada.doc, BandType::ColumnHeader);
+    EXPECT_TRUE(sobrepostos.isEmpty()) << sobrepostos.join(u'\n').toStdString();
 
     // an empty table still prints the frame
     t.zelva(n("DELETE FROM RESUMO"));
