@@ -38,11 +38,6 @@ const char *nomeDoBanco(TDados::Banco b)
     return "";
 }
 
-QString dataCurta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 Decimal decimalOuZero(Query &q)
 {
     return q.eof() || q.field(0).isNull() ? Decimal() : q.field(0).asDecimal();
@@ -462,11 +457,16 @@ Decimal TDados::pegasaldo(int produto, int Stok, const QDate &data)
     q.setSql(QStringLiteral("SELECT SALDO FROM SALDO_PRODUTO_STOK_DATA(:PRODUTO, :STOK, :DATA)"));
     q.setParam(QStringLiteral("PRODUTO"), produto);
     q.setParam(QStringLiteral("STOK"), Stok);
-    q.setParam(QStringLiteral("DATA"), dataCurta(data));
+    q.setParam(QStringLiteral("DATA"), DataProcedimento(data));
     q.open();
     const Decimal saldo = decimalOuZero(q);
     q.close();
     return saldo;
+}
+
+QString TDados::DataProcedimento(const QDate &data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 Decimal TDados::CalcUltCompra(int w_Numero, const QDate &w_Data)
@@ -474,7 +474,7 @@ Decimal TDados::CalcUltCompra(int w_Numero, const QDate &w_Data)
     Query q(m_sgbd.TransZelva());
     q.setSql(QStringLiteral("select ULTIMACOMPRA from CALC_ULTPRECO( :PRODUTO, :DATA )"));
     q.setParam(QStringLiteral("PRODUTO"), w_Numero);
-    q.setParam(QStringLiteral("DATA"), dataCurta(w_Data));
+    q.setParam(QStringLiteral("DATA"), DataProcedimento(w_Data));
     q.open();
     const Decimal preco = decimalOuZero(q);
     q.close();

@@ -290,6 +290,9 @@ public:
     Decimal pegasaldo(int produto, int Stok, const QDate &data);
     // Last purchase unit price of the product up to `w_Data`; 0 when never bought.
     Decimal CalcUltCompra(int w_Numero, const QDate &w_Data);
+    // A date as the stock procedures behind pegasaldo and CalcUltCompra take it (a text read
+    // "dd/mm/yyyy"), for a statement that runs one of them itself.
+    static QString DataProcedimento(const QDate &data);
     bool checaTipoTabelaConv(int convenio);
     // Refuses (error box, then SilentAbort unless the user is 1) a change to a checked or
     // discharged patient account, the current `CPS1` row.

@@ -161,9 +161,9 @@ void TCad_Consumo::CalculoConsumoClick()
                    "INNER JOIN CLASSES C ON  (C.CLASSE=P.TIPO)\n"
                    "WHERE ")
                  + kForaDoAgrupamento);
-        p.setParam(n("DATA"), fim.toString(n("dd/MM/yyyy")));
+        p.setParam(n("DATA"), TDados::DataProcedimento(fim));
         for (p.open(); !p.eof(); p.next())
-            produtos.push_back({p.field(0).asInteger(), p.field(1).isNull() ? Decimal() : p.field(1).asDecimal()});
+            produtos.push_back({p.field(0).asInteger(), p.field(1).asDecimal()});
         p.close();
     }
 
