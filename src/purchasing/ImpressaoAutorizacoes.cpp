@@ -100,16 +100,13 @@ int ImpressaoAutorizacoes::Imprime(qint64 cotacao, bool direto)
         if (o.total == Decimal() && o.assinatura[2] == 0) {
             const Decimal bruto = TotalBrutoPC(tr, o.numero, o.acrescimo);
             if (bruto > Decimal()) {
-                m_dados.ExecutaSQL(QStringLiteral("UPDATE PC1 SET TOTAL = :TOTAL WHERE NUMERO = :NUMERO"),
-                                   {{QStringLiteral("TOTAL"), QVariant::fromValue(bruto)},
-                                    {QStringLiteral("NUMERO"), o.numero}},
-                                   &m_dados.sgbd().Zelva());
-                Query l(tr);
-                l.setSql(QStringLiteral("SELECT LIQUIDO FROM PC1 WHERE NUMERO = :N"));
-                l.setParam(QStringLiteral("N"), o.numero);
-                l.open();
-                if (!l.eof())
-                    o.liquido = l.field(0).asDecimal();
+                Query u(tr);
+                u.setSql(QStringLiteral("UPDATE PC1 SET TOTAL = :TOTAL WHERE NUMERO = :NUMERO RETURNING LIQUIDO"));
+                u.setParam(QStringLiteral("TOTAL"), QVariant::fromValue(bruto));
+                u.setParam(QStringLiteral("NUMERO"), o.numero);
+                u.exec();
+                o.liquido = u.field(0).asDecimal();
+                tr.commitRetaining();
             }
         }
         if (exigeAssinatura) {
