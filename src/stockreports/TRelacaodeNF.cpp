@@ -66,36 +66,36 @@ TRelacaodeNF::TRelacaodeNF(Transaction &TransZelva, TDados *dados)
                 e->text = *texto;
     };
 
-    // a title may head more than its own field (larguraTitulo): "Fornecedor" is wider than the
-    // supplier's code and heads the code and the name from the code's left edge, "Recebido em"
-    // heads the date and the hour
+    // A title heads its own field, aligned like it, unless it is given a wider box
+    // (larguraTitulo): then it heads more than its field from the field's left edge —
+    // "Fornecedor" the supplier's code and name, "Recebido em" the date and the hour.
     struct Col {
         const char *titulo, *campo, *formato;
         double x, w;
         bool direita;
-        double larguraTitulo;
-        bool tituloDireita;
+        double larguraTitulo = 0;
     };
-    const Col colunas[] = {{"Entrada", "NUMERO", "", 0, 14, true, 14, true},
-                           {"Fornecedor", "CLIFOR", "", 15, 11, true, 74, false},
-                           {"", "NOME", "", 27, 62, false, 0, false},
-                           {"Nota Fiscal", "NUMERONF", "", 90, 22, false, 22, false},
-                           {"Dt NF", "DATAENTR", "dd/mm/yyyy", 113, 16, false, 16, false},
-                           {"Recebido em", "DATA", "dd/mm/yyyy", 130, 16, false, 25, false},
-                           {"", "HORA", "hh:nn", 147, 8, false, 0, false},
-                           {"Tempo", "w_Tempo", "", 156, 10, true, 10, true},
-                           {"Digitado", "DATASINC", "dd/mm/yyyy", 168, 16, false, 16, false},
-                           {"Valor", "Valor", "#,0.00", 185, 22, true, 22, true},
-                           {"Frete", "w_Frete", "#,##0.00", 208, 20, true, 20, true},
-                           {"Desconto", "Descont", "#,0.00", 229, 20, true, 20, true},
-                           {"Liquído", "w_Liquido", "#,##0.00", 250, largura - 250, true, largura - 250, true}};
+    const Col colunas[] = {{"Entrada", "NUMERO", "", 0, 14, true},
+                           {"Fornecedor", "CLIFOR", "", 15, 11, true, 74},
+                           {"", "NOME", "", 27, 62, false},
+                           {"Nota Fiscal", "NUMERONF", "", 90, 22, false},
+                           {"Dt NF", "DATAENTR", "dd/mm/yyyy", 113, 16, false},
+                           {"Recebido em", "DATA", "dd/mm/yyyy", 130, 16, false, 25},
+                           {"", "HORA", "hh:nn", 147, 8, false},
+                           {"Tempo", "w_Tempo", "", 156, 10, true},
+                           {"Digitado", "DATASINC", "dd/mm/yyyy", 168, 16, false},
+                           {"Valor", "Valor", "#,0.00", 185, 22, true},
+                           {"Frete", "w_Frete", "#,##0.00", 208, 20, true},
+                           {"Desconto", "Descont", "#,0.00", 229, 20, true},
+                           {"Liquído", "w_Liquido", "#,##0.00", 250, largura - 250, true}};
     ReportBand &cab = columnHeader(5);
     m_mobilia.ColoreComCorRelatorio(cab);
     for (const Col &c : colunas) {
         if (!*c.titulo)
             continue;
-        ReportElement &e = cab.label(n(c.titulo), r(c.x, 0.5, c.larguraTitulo)).bold();
-        if (c.tituloDireita)
+        const bool proprio = c.larguraTitulo == 0;
+        ReportElement &e = cab.label(n(c.titulo), r(c.x, 0.5, proprio ? c.w : c.larguraTitulo)).bold();
+        if (proprio && c.direita)
             e.alignRight();
     }
 
