@@ -10,6 +10,15 @@
 #include <utility>
 #include <vector>
 
+// How wide a drawn text is: its widest line, at its font.
+inline double inkWidth(const ReportItem &i)
+{
+    double w = 0;
+    for (const QString &l : i.text.split(u'\n'))
+        w = std::max(w, TextMeasure::width(l, i.font));
+    return w;
+}
+
 // The texts of the bands of one type whose ink runs into a neighbour's on the same row: each
 // text's drawn span is measured at its font and placed by its alignment inside its box, so a
 // right-aligned title wider than its column is caught where it spills. One "A | B" per pair.
@@ -23,9 +32,7 @@ inline QStringList inkOverlaps(const ReportDocument &doc, BandType type, double 
             for (const auto &row : page.textRows(b, tolerance)) {
                 std::vector<std::pair<double, double>> spans;
                 for (const ReportItem *i : row) {
-                    double w = 0;
-                    for (const QString &l : i->text.split(u'\n'))
-                        w = std::max(w, TextMeasure::width(l, i->font));
+                    const double w = inkWidth(*i);
                     double x = i->rect.left();
                     if (i->alignment & Qt::AlignRight)
                         x = i->rect.right() - w;
@@ -52,9 +59,7 @@ inline QStringList inkCut(const ReportDocument &doc, BandType type, double toler
         for (const ReportItem &i : page.items) {
             if (i.band < 0 || i.band >= int(page.bands.size()) || page.bands[size_t(i.band)].type != type)
                 continue;
-            double w = 0;
-            for (const QString &l : i.text.split(u'\n'))
-                w = std::max(w, TextMeasure::width(l, i.font));
+            const double w = inkWidth(i);
             if (w > i.rect.width() + tolerance)
                 out << QStringLiteral("%1 (%2 > %3)").arg(i.text).arg(w, 0, 'f', 1).arg(i.rect.width(), 0, 'f', 1);
         }
