@@ -99,23 +99,14 @@ struct ProgramaCompleto : AmbientePrincipal {
     {
         RegistraTodasAsTelas();
         LookupProvider::setCurrent(&consultas);
-        QString bancos = QStringLiteral("[sgbd]\n");
+        QStringList bancos;
         for (const char *banco : {"fatura", "zelva", "financeiro", "patrim", "imagens", "cep", "contabil", "suporte"})
-            bancos += QStringLiteral("%1=%2\n").arg(QLatin1String(banco), dbs.path(QLatin1String(banco)));
-        escreve(QStringLiteral("config.ini"),
-                bancos + QStringLiteral("[SQLDialect]\nzelva=3\n[main]\ncnpj=15473628000181\nseminternet=SIM\n"));
-        ctx.pastaPrograma = dbs.folder();
-        ctx.Encerrar = [this] { ++encerramentos; };
-        ContextoSistema::definirAtual(&ctx);
-        sgbd = std::make_unique<TSGBD>(dbs.folder());
-        ctx.sgbd = sgbd.get();
-        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("1")},
-                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
-        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, 1);
+            bancos << QLatin1String(banco);
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), 1, bancos,
+                                     QStringLiteral("[SQLDialect]\nzelva=3\n[main]\ncnpj=15473628000181\nseminternet=SIM\n"));
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         InstalaNaJanelaPrincipal(*janela);
-        dados = std::make_unique<TDados>(*sgbd, ctx);
-        ctx.dados = dados.get();
+        criaDados();
         tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
         ctx.tabFiltro = tabFiltro.get();
         tabFiltroZelva = std::make_unique<TTabFiltroZelva>(*sgbd);

@@ -20,13 +20,19 @@ bool espera(Condicao c, int ms = 3000)
 }
 
 // The program's main window over the test's demo databases, as main() makes it: config.ini
-// pointing at them, the system context installed and recording the end of the run, the
-// connection module, and the window on stock `estoque` with a login that lets `usuario` in.
-// The central data module (criaDados) is the caller's next step, as in main().
-inline std::unique_ptr<TPrincipalWindow> criaJanelaPrincipal(AmbientePrincipal &a, const QString &estoque, int usuario)
+// pointing at them (`bancos`, then any further settings in `maisConfig`), the system context
+// installed and recording the end of the run, the connection module, and the window on stock
+// `estoque` with a login that lets `usuario` in. The central data module (criaDados) is the
+// caller's next step, as in main().
+inline std::unique_ptr<TPrincipalWindow>
+criaJanelaPrincipal(AmbientePrincipal &a, const QString &estoque, int usuario,
+                    const QStringList &bancos = {QStringLiteral("fatura"), QStringLiteral("zelva")},
+                    const QString &maisConfig = {})
 {
-    a.escreve(QStringLiteral("config.ini"), QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\n")
-                                                .arg(a.dbs.path(QStringLiteral("fatura")), a.dbs.path(QStringLiteral("zelva"))));
+    QString config = QStringLiteral("[sgbd]\n");
+    for (const QString &banco : bancos)
+        config += QStringLiteral("%1=%2\n").arg(banco, a.dbs.path(banco));
+    a.escreve(QStringLiteral("config.ini"), config + maisConfig);
     a.ctx.pastaPrograma = a.dbs.folder();
     a.ctx.Encerrar = [&a] { ++a.encerramentos; };
     ContextoSistema::definirAtual(&a.ctx);

@@ -36,19 +36,10 @@ namespace {
 struct Programa : AmbientePrincipal {
     Programa()
     {
-        // As criaJanelaPrincipal, with the finance and images databases the screen works on.
-        escreve(QStringLiteral("config.ini"),
-                QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nfinanceiro=%3\nimagens=%4\n")
-                    .arg(dbs.path(QStringLiteral("fatura")), dbs.path(QStringLiteral("zelva")),
-                         dbs.path(QStringLiteral("financeiro")), dbs.path(QStringLiteral("imagens"))));
-        ctx.pastaPrograma = dbs.folder();
-        ctx.Encerrar = [this] { ++encerramentos; };
-        ContextoSistema::definirAtual(&ctx);
-        sgbd = std::make_unique<TSGBD>(dbs.folder());
-        ctx.sgbd = sgbd.get();
-        janela = std::make_unique<TPrincipalWindow>(ctx, QStringList{QStringLiteral("1")},
-                                                    RecursoVersao::doPrograma(QStringLiteral("2.3.4")));
-        janela->logica().MostraLogin = loginComo(janela->logica(), ctx, 1);
+        // With the finance and images databases the screen works on.
+        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), 1,
+                                     {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro"),
+                                      QStringLiteral("imagens")});
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
         criaDados();
         janela->show();
