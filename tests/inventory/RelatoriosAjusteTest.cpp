@@ -31,7 +31,7 @@ protected:
             return {};
         const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         EXPECT_TRUE(PdfRenderer::render(r->prepare(), pdf).ok);
-        const QByteArray capturas = qgetenv("ZELVARO_CAPTURAS");
+        const QByteArray capturas = qgetenv("ZELVARO_CAPTURA");
         if (!capturas.isEmpty())
             QFile::copy(pdf, QString::fromLocal8Bit(capturas) + QStringLiteral("/%1_%2.pdf").arg(r->title.left(12)).arg(++m_pdfs));
         return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -47,7 +47,7 @@ protected:
     }
     void captura(const char *nome)
     {
-        const QByteArray pasta = qgetenv("ZELVARO_CAPTURAS");
+        const QByteArray pasta = qgetenv("ZELVARO_CAPTURA");
         if (!pasta.isEmpty())
             janela->grab().save(QString::fromLocal8Bit(pasta) + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
     }

@@ -42,7 +42,7 @@ protected:
     }
     void captura(QWidget &w, const char *nome)
     {
-        const QByteArray pasta = qgetenv("ZELVARO_CAPTURAS");
+        const QByteArray pasta = qgetenv("ZELVARO_CAPTURA");
         if (!pasta.isEmpty())
             w.grab().save(QString::fromLocal8Bit(pasta) + u'/' + QLatin1String(nome) + QStringLiteral(".png"));
     }

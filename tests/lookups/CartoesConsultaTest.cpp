@@ -33,10 +33,10 @@ void enter(QWidget *w)
     QApplication::sendEvent(w, &press);
 }
 
-// The grid as drawn; kept as a PNG in ZELVARO_CAPTURAS when that folder is given, to be looked at.
+// The grid as drawn; kept as a PNG in ZELVARO_CAPTURA when that folder is given, to be looked at.
 QImage desenho(QWidget &janela, DBGrid &grade, const QString &nome)
 {
-    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS");
+    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
     if (!pasta.isEmpty())
         janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
     return grade.viewport()->grab().toImage();

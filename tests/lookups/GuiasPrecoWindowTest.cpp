@@ -23,10 +23,10 @@
 
 namespace {
 
-// Kept as a PNG in ZELVARO_CAPTURAS when that folder is given, to be looked at.
+// Kept as a PNG in ZELVARO_CAPTURA when that folder is given, to be looked at.
 void captura(QWidget &janela, const QString &nome)
 {
-    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS");
+    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
     if (!pasta.isEmpty())
         janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
 }

@@ -32,10 +32,10 @@ QStringList bandas(const ReportDocument &doc, const QString &nome)
     return out;
 }
 
-// ZELVARO_CAPTURAS: a folder where the documents are also saved as PDF, to look at.
+// ZELVARO_CAPTURA: a folder where the documents are also saved as PDF, to look at.
 void captura(const ReportDocument &doc, const char *nome)
 {
-    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
         PdfRenderer::render(doc, QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 

@@ -19,10 +19,10 @@
 
 namespace {
 
-// ZELVARO_CAPTURAS: a folder where each window is also saved as a picture, to look at.
+// ZELVARO_CAPTURA: a folder where each window is also saved as a picture, to look at.
 void captura(QWidget &w, const char *nome)
 {
-    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
         w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 

@@ -26,7 +26,7 @@ bool aVista(const QWidget *w) { return w && w->isVisibleTo(w->window()); }
 
 } // namespace
 
-// The window follows the filter on one instance across every title; ZELVARO_CAPTURAS names a
+// The window follows the filter on one instance across every title; ZELVARO_CAPTURA names a
 // folder for a picture of each title (to look at the window under Xvfb).
 TEST(TFiltroDataDialog, CadaTituloMostraSeusControles)
 {
@@ -42,7 +42,7 @@ TEST(TFiltroDataDialog, CadaTituloMostraSeusControles)
     TFiltroDataDialog dialogo(filtro, nullptr);
     EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Relatório..."));
     dialogo.show();
-    const QString capturas = qEnvironmentVariable("ZELVARO_CAPTURAS");
+    const QString capturas = qEnvironmentVariable("ZELVARO_CAPTURA");
 
     const auto w = [&](const char *nome) { return dialogo.findChild<QWidget *>(QString::fromLatin1(nome)); };
     for (const QString &titulo : TFiltroData::Titulos) {

@@ -26,15 +26,15 @@
 namespace {
 
 
-// ZELVARO_CAPTURAS: a folder where the dialog and the reports are also saved, to look at.
+// ZELVARO_CAPTURA: a folder where the dialog and the reports are also saved, to look at.
 void captura(QWidget &w, const char *nome)
 {
-    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
         w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 void captura(const ReportDocument &doc, const char *nome)
 {
-    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
         PdfRenderer::render(doc, QDir(pasta).filePath(QString::fromLatin1(nome)));
 }
 

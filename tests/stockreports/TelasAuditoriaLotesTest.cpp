@@ -24,10 +24,10 @@ QString n(const char *t) { return QString::fromUtf8(t); }
 
 bool aVista(const QWidget *w) { return w && w->isVisibleTo(w->window()); }
 
-// ZELVARO_CAPTURAS names a folder for a picture of the window (to look at it under Xvfb).
+// ZELVARO_CAPTURA names a folder for a picture of the window (to look at it under Xvfb).
 void captura(QWidget &w, const char *nome)
 {
-    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS");
+    const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
     if (!pasta.isEmpty())
         w.grab().save(pasta + u'/' + n(nome) + n(".png"));
 }

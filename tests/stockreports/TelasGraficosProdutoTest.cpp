@@ -25,7 +25,7 @@ namespace {
 QString n(const char *texto) { return QString::fromUtf8(texto); }
 
 // The three windows as the purchasing screens will open them, over the demo databases and the
-// demo product with the most exits that was also bought. With ZELVARO_CAPTURAS set to a folder
+// demo product with the most exits that was also bought. With ZELVARO_CAPTURA set to a folder
 // each window is saved there as a picture, to look at them as a user would.
 class TelasGraficosProdutoTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
             if (!j)
                 return;
             olha(j);
-            const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS");
+            const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA");
             if (!pasta.isEmpty())
                 j->grab().save(QDir(pasta).filePath(n(captura)));
             j->close();

@@ -14,7 +14,7 @@
 // A report filter's output for tests, recorded instead of shown: where each report went
 // ("tela", "impressora", "pdf <file name>", "planilha"), every document, and the texts of the
 // last one, page after page. `falha` makes the printer, PDF and spreadsheet outputs fail. With
-// ZELVARO_CAPTURAS naming a folder each output is also written there as PDF, to look at.
+// ZELVARO_CAPTURA naming a folder each output is also written there as PDF, to look at.
 //
 //   SaidaRelatorioGravada saida;
 //   filtro.setSaida(&saida);
@@ -30,7 +30,7 @@ struct SaidaRelatorioGravada : SaidaRelatorio {
 
     void grava(const QString &o, const ReportDocument &d)
     {
-        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURAS"); !pasta.isEmpty())
+        if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
             PdfRenderer::render(d, QDir(pasta).filePath(QStringLiteral("%1-%2.pdf").arg(d.title).arg(chamadas.size())));
         chamadas << o;
         documentos.push_back(d);
