@@ -25,6 +25,8 @@ packages=(
   zbar-tools
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the check that docs/configuration.md documents every setting the program reads
+  python3
   # walking the screens as a user: a window manager on the virtual display, keys and clicks
   openbox xdotool
   # scanner, fingerprint reader, directory
