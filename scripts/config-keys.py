@@ -257,7 +257,6 @@ def main():
         for f in sorted(files):
             if f.endswith(('.cpp', '.h')):
                 sources.append(Source(os.path.join(folder, f)))
-    by_rel = {s.rel: s for s in sources}
 
     reads = []       # (kind, section, key, where)
     unresolved = []  # (where, what)
@@ -333,7 +332,6 @@ def value(s, expr, pos):
         return ''
     if re.fullmatch(r'\w+', expr.strip()):
         return s.constant(expr.strip(), pos)
-    cond = re.fullmatch(r'(\w+)\.isEmpty\(\)\s*\?.*', expr.strip())
     return None
 
 
