@@ -95,8 +95,14 @@ int TCad_Devolve::ConcluiEstornos(Transaction &zelva, Transaction &fatura, qint6
         r.setParam(QStringLiteral("S"), m.sequencia);
         r.setParam(QStringLiteral("Q"), m.quantidade);
         r.setParam(QStringLiteral("U"), m.usuario);
-        r.exec();
-        feitas += int(r.rowsAffected());
+        try {
+            r.exec();
+            feitas += int(r.rowsAffected());
+        } catch (const DbError &erro) {
+            // Another workstation opening at the same moment recorded it first.
+            if (erro.category() != DbError::Category::UniqueViolation)
+                throw;
+        }
     }
     unidade.confirma();
     return feitas;
@@ -286,7 +292,13 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
             r.setParam(QStringLiteral("N"), nota);
             r.setParam(QStringLiteral("Q"), linha.quantidade - resto);
             r.setParam(QStringLiteral("U"), e.usuario);
-            r.exec();
+            try {
+                r.exec();
+            } catch (const DbError &erro) {
+                // Recorded meanwhile from the mark by another workstation's opening.
+                if (erro.category() != DbError::Category::UniqueViolation)
+                    throw;
+            }
             zelva.commitRetaining();
         }
         if (resto > 0)
