@@ -6,14 +6,17 @@
 
 #include "base/ControleDeErro.h"
 #include "documento/GradeDocumentoWindow.h"
+#include "purchasing/TAnaliseOrcamento.h"
 #include "purchasing/TAnaliseOrcamentoWindow.h"
 #include "purchasing/TCad_PC.h"
 #include "purchasing/TEmpenhoWindow.h"
 #include "ui/AssinaturaEletronica.h"
 #include "ui/TCheckDBGrid.h"
+#include "ui/TelaFilha.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -95,6 +98,12 @@ void TCad_PCWindow::ligaAssinaturas()
         return m_analise->analisa();
     };
     l.mostraNotaEmpenho = [this](qint64 empenho) { TEmpenhoWindow::imprimeNota(this, empenho); };
+    l.Analise().reapresentaPedido = [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            mostraTelaFilha(sub);
+        else
+            showMaximized();
+    };
     connect(&l.PC1, &Dataset::reset, this, [this] { mostraSituacaoEmpenho(); });
     connect(&l.PC1, &Dataset::currentRowChanged, this, [this] { mostraSituacaoEmpenho(); });
     connect(&l.PC4, &Dataset::reset, this, [this] { mostraSituacaoEmpenho(); });

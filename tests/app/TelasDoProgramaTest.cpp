@@ -12,6 +12,7 @@
 #include "core/TTabFiltroZelva.h"
 #include "lookups/TConsultaFinWindow.h"
 #include "lookups/TConsultaWindow.h"
+#include "receiving/TCad_EntradaWindow.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -89,6 +91,21 @@ TEST(TelasDoPrograma, EveryScreenTheMenuNamesIsRegisteredOrKnownToBeMissing)
     EXPECT_TRUE(faltando.empty()) << "menu screens without a factory: " << nomes(faltando);
     EXPECT_TRUE(construidas.empty()) << "registered now, take them off the missing list: " << nomes(construidas);
     EXPECT_GT(nomeadas.size(), 60u);
+}
+
+// Screens call the hooks into other subsystems without a fallback message, so the registration
+// must set every one of them, and says which one it missed.
+TEST(TelasDoPrograma, RegistrationSetsEveryHookTheScreensCallUnguarded)
+{
+    EXPECT_NO_THROW(RegistraTodasAsTelas());
+    const auto guardado = TCad_EntradaWindow::imprimePedidoCompra;
+    TCad_EntradaWindow::imprimePedidoCompra = {};
+    try {
+        ConfereGanchos();
+        ADD_FAILURE() << "an unset hook passed the start-up check";
+    } catch (const std::logic_error &) {
+    }
+    TCad_EntradaWindow::imprimePedidoCompra = guardado;
 }
 
 // The program over the test's copies of every demo database, wired as main() wires it, with
