@@ -151,7 +151,7 @@ TEST(TCad_PedidoWindow, CompradorGravaCotacaoEOutroUsuarioERecusadoNaLinhaDele)
             c.Servicos.post();
         });
         EXPECT_EQ(p.erros, QStringList());
-        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LabelTotal"))->text(), QStringLiteral("35.00"));
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LabelTotal"))->text(), QStringLiteral("35,00"));
     }
 }
 
