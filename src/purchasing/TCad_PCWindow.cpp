@@ -724,6 +724,8 @@ bool TCad_PCWindow::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         protege([this] {
             m_logica->Ativa();
+            if (m_assina[1])
+                mostraModeloAssinatura();
             mostraEstado();
         });
     return QWidget::event(e);

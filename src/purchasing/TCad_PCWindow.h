@@ -62,6 +62,7 @@ private:
     void consultaFornecedor(QLineEdit *destino);
     // Signatures and the commitment link (TCad_PCAssinaturasWindow.cpp).
     QLayout *montaAssinaturas(QWidget *pai);
+    void mostraModeloAssinatura();
     QLayout *montaEmpenho(QWidget *pai);
     void ligaAssinaturas();
     void mostraSituacaoEmpenho();
