@@ -91,6 +91,7 @@ private:
     QDateEdit *m_de = nullptr, *m_ate = nullptr;
     QCheckBox *m_filtraFornecedor = nullptr, *m_filtraCotacao = nullptr;
     QLineEdit *m_fornecedorFiltro = nullptr, *m_cotacoesFiltro = nullptr;
+    QComboBox *m_fornecedorLista = nullptr;
     QComboBox *m_status = nullptr;
     TCheckDBGrid *m_lista = nullptr;
     QPushButton *m_assina[3] = {};

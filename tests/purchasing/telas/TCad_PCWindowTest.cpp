@@ -24,9 +24,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -332,4 +334,35 @@ TEST(TCad_PCWindow, ModeloDeAssinaturaRelidoAoVoltarATela)
         EXPECT_EQ(controladoria->isEnabled(), !duas);
         EXPECT_EQ(lista->isColumnHidden(colunaSegunda()), duas);
     }
+}
+
+// The list's supplier filter: its drop-down names the supplier whose code is typed, and a name
+// picked there writes its code, which the filter then uses.
+TEST(TCad_PCWindow, FiltroDeFornecedorDaListaComSuaListaPorNome)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    w->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    auto *marca = w->findChildren<QCheckBox *>();
+    QCheckBox *fornecedor = nullptr;
+    for (QCheckBox *c : marca)
+        if (c->text() == u"Fornecedor")
+            fornecedor = c;
+    auto *codigo = w->findChild<QLineEdit *>(QStringLiteral("FornecedorFiltro"));
+    auto *lista = w->findChild<QComboBox *>(QStringLiteral("FornecedorLista"));
+    ASSERT_TRUE(fornecedor && codigo && lista);
+    EXPECT_FALSE(lista->isEnabled());
+    fornecedor->setChecked(true);
+    ASSERT_TRUE(lista->isEnabled());
+    ASSERT_GT(lista->count(), 1);
+    const QVariant ultimo = lista->itemData(lista->count() - 1);
+    codigo->setText(ultimo.toString());
+    EXPECT_EQ(lista->currentIndex(), lista->count() - 1);
+    emit lista->activated(0);
+    EXPECT_EQ(codigo->text(), lista->itemData(0).toString());
+    w->findChild<QPushButton *>(QStringLiteral("BtnAtualizar"))->click();
+    EXPECT_EQ(w->logica()->FornecedorFiltro, lista->itemData(0).toLongLong());
+    EXPECT_EQ(p.erros, QStringList());
 }
