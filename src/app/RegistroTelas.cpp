@@ -101,6 +101,7 @@ void ConfereGanchos()
     confere(bool(TCad_Produtos::RotinasCompras.SincronizaProdutosMatriz), "TCad_Produtos::SincronizaProdutosMatriz");
     confere(bool(TCad_EntradaWindow::imprimePedidoCompra), "TCad_EntradaWindow::imprimePedidoCompra");
     confere(bool(TCad_PedidoWindow::importaCotacaoExcel), "TCad_PedidoWindow::importaCotacaoExcel");
+    confere(bool(TCad_PCWindow::abreCadastroFornecedor), "TCad_PCWindow::abreCadastroFornecedor");
     if (!faltam.isEmpty())
         throw std::logic_error("hooks left unset at start-up: " + faltam.join(u' ').toStdString());
 }
@@ -128,6 +129,7 @@ void RegistraTodasAsTelas()
     TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
     InstalaBancoImagens();
     InstalaImportacaoCotacao();
+    InstalaCadastroFornecedorNoPedido();
     InstalaRotinasBionexo();
     // Code boxes bound to lookups open the generic lookup dialog.
     RegistraConsultasEstoque();

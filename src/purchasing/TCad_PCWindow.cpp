@@ -219,6 +219,13 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     auto *condicao = botao(QStringLiteral("Importar última condição de pagamento"), QStringLiteral("BtnUltimaCondicao"),
                            [&l] { l.ImportaUltimaCondicao(); });
     m_soEditando << condicao;
+    auto *novoFornecedor = botao(QStringLiteral("Novo Fornecedor"), QStringLiteral("BtnNovoFornecedor"), [this, fornecedor] {
+        fornecedor->setFocus();
+        abreCadastroFornecedor(this);
+    });
+    novoFornecedor->setToolTip(QStringLiteral("Cadastrar novo Fornecedor"));
+    m_soEditando << novoFornecedor;
+    botoesFornec->addWidget(novoFornecedor);
     botoesFornec->addWidget(site);
     botoesFornec->addWidget(condicao);
     botoesFornec->addStretch();
