@@ -119,8 +119,8 @@ QWidget *TCad_PedidoWindow::montaBusca(QTabWidget *abas)
                                     [this] { return consulta(this, QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO")); });
     // Each code box has its drop-down by name beside it: picking a name writes the code, leaving
     // the box selects the name. The list is read when the filter is first ticked.
-    const auto lista = [this, w, filtros](FiltroCodigo *filtro, const QString &nome,
-                                          QList<TCad_Pedido::Opcao> (TCad_Pedido::*opcoes)() const) {
+    const auto listaPorNome = [this, w, filtros](FiltroCodigo *filtro, const QString &nome,
+                                                 QList<TCad_Pedido::Opcao> (TCad_Pedido::*opcoes)() const) {
         auto *combo = new QComboBox(w);
         combo->setObjectName(nome);
         combo->setEnabled(false);
@@ -146,14 +146,14 @@ QWidget *TCad_PedidoWindow::montaBusca(QTabWidget *abas)
         connect(filtro->codigo, &QLineEdit::editingFinished, this, seleciona);
         filtros->addWidget(combo);
     };
-    lista(ccusto, QStringLiteral("ListaCCustoBusca"), &TCad_Pedido::CentrosDeCusto);
+    listaPorNome(ccusto, QStringLiteral("ListaCCustoBusca"), &TCad_Pedido::CentrosDeCusto);
     auto *produto = new FiltroCodigo(w, filtros, QStringLiteral("Produto"),
                                      [this] { return consulta(this, QStringLiteral("Produtos"), QStringLiteral("NUMERO")); });
-    lista(produto, QStringLiteral("ListaProdutoBusca"), &TCad_Pedido::Produtos);
+    listaPorNome(produto, QStringLiteral("ListaProdutoBusca"), &TCad_Pedido::Produtos);
     auto *fornecedor = new FiltroCodigo(w, filtros, QStringLiteral("Fornecedor"), [this] {
         return consulta(this, QStringLiteral("Fornecedor"), QStringLiteral("FORNECEDOR"));
     });
-    lista(fornecedor, QStringLiteral("ListaFornecedorBusca"), &TCad_Pedido::Fornecedores);
+    listaPorNome(fornecedor, QStringLiteral("ListaFornecedorBusca"), &TCad_Pedido::Fornecedores);
     auto *marcaSituacao = new QCheckBox(QStringLiteral("Situação"), w);
     auto *situacao = new QComboBox(w);
     situacao->setObjectName(QStringLiteral("ListaSituacaoBusca"));

@@ -330,7 +330,7 @@ TEST(TCad_PCWindow, ModeloDeAssinaturaRelidoAoVoltarATela)
         }
         QEvent ativa(QEvent::WindowActivate);
         QApplication::sendEvent(w, &ativa);
-        EXPECT_EQ(controladoria->isVisibleTo(w), !duas);
+        EXPECT_EQ(controladoria->isHidden(), duas);
         EXPECT_EQ(controladoria->isEnabled(), !duas);
         EXPECT_EQ(lista->isColumnHidden(colunaSegunda()), duas);
     }
@@ -345,7 +345,7 @@ TEST(TCad_PCWindow, FiltroDeFornecedorDaListaComSuaListaPorNome)
     TCad_PCWindow *w = p.abrePedidos();
     ASSERT_NE(w, nullptr);
     w->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
-    auto *marca = w->findChildren<QCheckBox *>();
+    const QList<QCheckBox *> marca = w->findChildren<QCheckBox *>();
     QCheckBox *fornecedor = nullptr;
     for (QCheckBox *c : marca)
         if (c->text() == u"Fornecedor")
