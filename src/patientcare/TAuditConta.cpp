@@ -560,6 +560,14 @@ void TAuditConta::BitBtn3Click()
     RelatoriosPrescricao::Imprime(p, nullptr);
 }
 
+void TAuditConta::chama(const std::function<void(TAuditConta &)> &gancho, const QString &indisponivel)
+{
+    if (gancho)
+        gancho(*this);
+    else
+        Prompter::current().information(indisponivel);
+}
+
 void TAuditConta::BitBtn1Click()
 {
     if (Drenagem)
@@ -570,10 +578,10 @@ void TAuditConta::BitBtn1Click()
 
 void TAuditConta::BitBtn2Click()
 {
-    ImprimeConsumo(*this);
+    chama(ImprimeConsumo, QStringLiteral("Relatório não disponível nesta versão."));
 }
 
 void TAuditConta::BitBtn4Click()
 {
-    ImprimeResumo(*this);
+    chama(ImprimeResumo, QStringLiteral("Relatório não disponível nesta versão."));
 }

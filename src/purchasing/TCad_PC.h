@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 class Report;
 class TAnaliseOrcamento;
@@ -145,8 +144,6 @@ public:
     // The quotation numbers of the filter box: whole numbers separated by commas; none when
     // the text holds anything else.
     static std::optional<QList<qint64>> CotacoesDoTexto(const QString &texto);
-    // The suppliers by name (code, name), for the supplier filter's drop-down.
-    QList<std::pair<qint64, QString>> Fornecedores() const;
     void AbreLista(bool aberto);
     void AtualizaLista();
     void AlternaMarca();

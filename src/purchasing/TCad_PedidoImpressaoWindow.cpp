@@ -20,14 +20,11 @@
 #include "report/ReportPreviewWindow.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -99,7 +96,8 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     auto sp = std::make_shared<SolicitacaoPrecos>(*m_logica, dados);
     m_precos = sp.get();
     sp->escolheFornecedores = [this] { return TPacote_SelecionaDialog::escolhe(this, 1); };
-    sp->importaCotacaoNoCadastro = [this](qint64 cotacao) { importaCotacaoExcel(this, cotacao); };
+    if (importaCotacaoExcel)
+        sp->importaCotacaoNoCadastro = [this](qint64 cotacao) { importaCotacaoExcel(this, cotacao); };
     sp->semFornecedorMudou = [semFornecedor, s = sp.get()] { semFornecedor->setChecked(s->SemFornecedorMapa); };
     connect(semFornecedor, &QCheckBox::toggled, this, [s = sp.get()](bool on) { s->SemFornecedorMapa = on; });
 
@@ -162,12 +160,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     });
     menu->addSeparator();
     entrada(QStringLiteral("Orçamento via Tomada de Preço"), [sp] { sp->OrcamentoViaTomadaDePreco(); });
-    entrada(QStringLiteral("Orçamento via Excel"), [this, sp] {
-        const QString arquivo = sp->OrcamentoViaExcel();
-        auto *principal = qobject_cast<QMainWindow *>(window());
-        if (!arquivo.isEmpty() && principal)
-            principal->statusBar()->showMessage(QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(arquivo));
-    });
+    entrada(QStringLiteral("Orçamento via Excel"), [sp] { sp->OrcamentoViaExcel(); });
     entrada(QStringLiteral("Importar Cotação por Excel"), [sp] { sp->ImportarCotacaoExcel(); });
     connect(solicitacao, &QPushButton::clicked, this,
             [solicitacao, menu] { menu->popup(solicitacao->mapToGlobal(QPoint(0, solicitacao->height()))); });

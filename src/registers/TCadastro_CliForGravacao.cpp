@@ -13,7 +13,6 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
-#include <utility>
 #include <vector>
 
 namespace {
@@ -145,12 +144,9 @@ void TCadastro_CliFor::ActGravarExecute()
     emit Fornec.updateRecord();
     if (!ChecaGravacao())
         throw SilentAbort();
-    const bool novo = Fornec.state() == Dataset::State::Insert;
     Fornec.post();
     AbreFornecedor(CodigoAtual());
     emit mudou();
-    if (novo && w_Voltar)
-        std::exchange(w_Voltar, {})();
 }
 
 void TCadastro_CliFor::FornecBeforePost(Dataset &ds)
