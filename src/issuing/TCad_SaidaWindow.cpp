@@ -558,9 +558,6 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
     lote->setObjectName(QStringLiteral("BotaoPreencheLote"));
     lote->setToolTip(QStringLiteral("Prencher Lote/validade"));
     cabecalho->addWidget(linha(m_cabecalho, {selecao, lote}), 0, 2);
-    // A button whose dialog this version lacks is not offered: it would do nothing.
-    selecao->setVisible(bool(l.MostraSelecaoCodigoBarras));
-    lote->setVisible(bool(l.MostraPreencheLote));
     connect(selecao, &QPushButton::clicked, this, [this, itens, gradeAtiva] {
         ::protege([&] {
             const bool paginaItens = itens->currentIndex() == 0;

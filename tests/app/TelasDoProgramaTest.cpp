@@ -5,9 +5,17 @@
 #include "ProgramaCompleto.h"
 #include "support/QtPrinters.h"
 
+#include "purchasing/TCad_PC.h"
+#include "purchasing/TCad_PCWindow.h"
+#include "registers/TCadastro_CliFor.h"
+#include "registers/TCadastro_CliForWindow.h"
+#include "receiving/TCad_EntradaWindow.h"
 #include "shell/MenuPrincipalWindow.h"
+#include "ui/AcoesCadastro.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -16,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -77,6 +86,21 @@ TEST(TelasDoPrograma, EveryScreenTheMenuNamesIsRegisteredOrKnownToBeMissing)
     EXPECT_TRUE(faltando.empty()) << "menu screens without a factory: " << nomes(faltando);
     EXPECT_TRUE(construidas.empty()) << "registered now, take them off the missing list: " << nomes(construidas);
     EXPECT_GT(nomeadas.size(), 60u);
+}
+
+// Screens call the hooks into other subsystems without a fallback message, so the registration
+// must set every one of them, and says which one it missed.
+TEST(TelasDoPrograma, RegistrationSetsEveryHookTheScreensCallUnguarded)
+{
+    EXPECT_NO_THROW(RegistraTodasAsTelas());
+    const auto guardado = TCad_EntradaWindow::imprimePedidoCompra;
+    TCad_EntradaWindow::imprimePedidoCompra = {};
+    try {
+        ConfereGanchos();
+        ADD_FAILURE() << "an unset hook passed the start-up check";
+    } catch (const std::logic_error &) {
+    }
+    TCad_EntradaWindow::imprimePedidoCompra = guardado;
 }
 
 // Every menu item that opens a screen, dialog or report, one after another in one run, as a
@@ -141,6 +165,44 @@ TEST(TelasDoPrograma, EveryToolbarButtonOpensItsScreen)
         ++clicados;
     }
     EXPECT_EQ(clicados, 8);
+}
+
+// The purchase order's new-supplier button brings the clients and suppliers register forward,
+// on its include button, and the register hands the user back to the order once the new
+// supplier is saved.
+TEST(TelasDoPrograma, NewSupplierFromTheOrderGoesToTheRegisterAndBack)
+{
+    ProgramaCompleto p;
+    ASSERT_TRUE(p.pronto);
+    const MenuPrincipal::Item *item = nullptr;
+    for (const MenuPrincipal::Item &i : MenuPrincipal::itens())
+        if (i.tela == u"TCad_PC")
+            item = &i;
+    ASSERT_NE(item, nullptr);
+    p.janela->menu()->executa(*item);
+    QApplication::processEvents();
+    auto *pedido = p.janela->findChild<TCad_PCWindow *>();
+    ASSERT_NE(pedido, nullptr);
+    auto *novo = pedido->findChild<QPushButton *>(QStringLiteral("BtnNovoFornecedor"));
+    ASSERT_NE(novo, nullptr);
+    EXPECT_FALSE(novo->isEnabled()) << "only while an order is being written";
+    pedido->logica()->Acoes->executa(AcoesCadastro::Incluir);
+    QApplication::processEvents();
+    ASSERT_TRUE(novo->isEnabled());
+    novo->click();
+    QApplication::processEvents();
+    EXPECT_EQ(p.erros, QStringList());
+    QMdiSubWindow *frente = p.janela->areaTelas()->activeSubWindow();
+    ASSERT_NE(frente, nullptr);
+    auto *cadastro = qobject_cast<TCadastro_CliForWindow *>(frente->widget());
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_TRUE(frente->isMaximized());
+    ASSERT_TRUE(bool(cadastro->logica().w_Voltar));
+    cadastro->logica().w_Voltar();
+    QApplication::processEvents();
+    ASSERT_NE(p.janela->areaTelas()->activeSubWindow(), nullptr);
+    EXPECT_EQ(p.janela->areaTelas()->activeSubWindow()->widget(), pedido);
+    pedido->logica()->Acoes->executa(AcoesCadastro::Cancelar);
 }
 
 } // namespace

@@ -113,8 +113,10 @@ TEST_F(Geracao, UmPedidoPorSequenciaDoFornecedorEmCadaComando)
         EXPECT_EQ(fechado(), QString::fromLatin1(k.fechado));
         EXPECT_TRUE(p.answers.empty()) << p.texts().join(u'|').toStdString();
         EXPECT_TRUE(p.texts().last().startsWith(QStringLiteral("Geração de A.F. efetuada com Sucesso")));
-        // The line list shows every line again.
+        // The line list shows every line again; "Somente Marcados" stays ticked after the marked
+        // lines' command alone.
         EXPECT_EQ(t.PedidoItem.recordCount(), 4);
+        EXPECT_EQ(t.SomenteMarcados, k.comando == Comando::PopupMarcados);
     }
 }
 

@@ -415,10 +415,6 @@ TEST(TFiltroData, ArquivoContabil)
     amb.abre(TFiltroData::ListagemResumida);
     f.w_Data1 = {2026, 2, 1};
     f.w_Data2 = {2026, 2, 28};
-    // until the accounting export is installed the button says so
-    f.BitBtn1Click();
-    EXPECT_EQ(amb.a.prompter.texts().last(), QStringLiteral("Tela não disponível nesta versão"));
-
     std::vector<TFiltroData::ParametrosExportaContabil> pedidos;
     TFiltroData::AbreExportaContabil = [&pedidos](const TFiltroData::ParametrosExportaContabil &p) { pedidos.push_back(p); };
     f.CaixaClick(QStringLiteral("cbAtivo"), true);
