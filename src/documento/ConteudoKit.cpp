@@ -16,10 +16,12 @@ ConteudoKit::ConteudoKit(Transaction &principal, Dataset &kits, QObject *parent)
         const double kits = m_kits.active() && !m_kits.isEmpty() ? m_kits.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() : 0;
         d.fieldByName(QStringLiteral("TOTAL")).setValue(d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() * kits);
     });
-    m_kits.afterScroll.add(this, [this](Dataset &) {
-        if (active())
-            abre();
-    });
+    // A kit line moved to or just chosen and saved shows its own items.
+    for (Hook<Dataset> *h : {&m_kits.afterScroll, &m_kits.afterPost})
+        h->add(this, [this](Dataset &) {
+            if (active())
+                abre();
+        });
 }
 
 void ConteudoKit::abre()
