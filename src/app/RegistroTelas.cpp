@@ -146,6 +146,7 @@ void RegistraTodasAsTelas()
     TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_SolManutencaoWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
+    TCad_SolDevWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     TCad_PedidoWindow::mostraGenericos = [](QWidget *dono, qint64 produto) {
         TGenericoWindow::mostra(dono, produto, QStringLiteral("ZELVA"));
     };

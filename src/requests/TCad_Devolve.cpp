@@ -109,6 +109,7 @@ void TCad_Devolve::LeConfiguracao()
     SaidaComTratamento = le("SaidaComTratamento");
     AtendimentoVisivel = AtendimentoVisivelNaEstacao(m_ctx);
     TipoEmpresa = TipoEmpresaAtual(m_dados);
+    UnidadeNegocioVisivel = iniMain(true, "mostraselecaounidnegocio") == u"1";
 }
 
 void TCad_Devolve::Ativa()
