@@ -238,7 +238,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
                                 "PEDIDOPC = :D ORDER BY NUMERO)"),
                  {{QStringLiteral("D"), d0}})
                   .toString(),
-              QStringLiteral("%1:3:1.2500:MARCA X:1 %2:7:2.5000:-:1").arg(produto(0)).arg(produto(1)));
+              QStringLiteral("%1:3:1.250000:MARCA X:1 %2:7:2.500000:-:1").arg(produto(0)).arg(produto(1)));
     // Applicable through its quote elsewhere, but "Somente dessa cotação" shows it no quote here.
     const qint64 d1 = doc(fornecedor(1));
     ASSERT_GT(d1, 0);
@@ -272,7 +272,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
                    {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor(1)}, {QStringLiteral("D"), d1}})
                     .toString()
                     .split(u',')
-                    .contains(QStringLiteral("2.2000")));
+                    .contains(QStringLiteral("2.200000")));
 
     // "Sem fornecedor" ticked: a blank document first, every line unpriced, and the box cleared.
     SolicitacaoPrecos &s = solicitacao(t);
