@@ -85,6 +85,24 @@ int executa(Transaction &tr, const QString &sql, const QVariantMap &params)
     return q.rowsAffected();
 }
 
+// Gives back the lines of prescription `prescricao` that exit `codsaida` claimed, on a
+// transaction of its own. False when another workstation holds them right now.
+bool soltaPrescricao(Database &fatura, qint64 prescricao, qint64 codsaida)
+{
+    Transaction tr(fatura);
+    tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                  QStringLiteral("write")});
+    try {
+        executa(tr, QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = NULL WHERE A_NOTAMED = :A AND NUMEROREF = :C"),
+                {{QStringLiteral("A"), prescricao}, {QStringLiteral("C"), codsaida}});
+        tr.commit();
+        return true;
+    } catch (const DbError &) {
+        tr.rollback();
+        return false;
+    }
+}
+
 } // namespace
 
 namespace ReservaPedido {
@@ -154,16 +172,20 @@ bool desfazSaidaVazia(Transaction &tr, qint64 codsaida)
 }
 
 int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDateTime &antesDe,
-                     const QDateTime &saidasAntesDe)
+                     const QDateTime &saidasAntesDe, Database *fatura)
 {
     Transaction tr(zelva);
     tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
                   QStringLiteral("write")});
     const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
-    std::vector<qint64> saidas;
+    struct Abandonada {
+        qint64 codsaida;
+        qint64 prescricao;
+    };
+    std::vector<Abandonada> saidas;
     {
         Query q(tr);
-        q.setSql(QStringLiteral("SELECT S.CODSAIDA FROM SAIDA1 S\n"
+        q.setSql(QStringLiteral("SELECT S.CODSAIDA, S.PRESCRICAO FROM SAIDA1 S\n"
                                 "WHERE ((S.IP = :IP AND S.DATA1 < COALESCE(:SAIDAS, CURRENT_TIMESTAMP)) OR S.DATA1 < :ONTEM)\n"
                                 "AND COALESCE(S.IMPRESSO, '') <> 'S'\n"
                                 "AND NOT EXISTS (SELECT 1 FROM SAIDA2 L WHERE L.CODSAIDA = S.CODSAIDA)\n"
@@ -173,7 +195,7 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
         q.setParam(QStringLiteral("SAIDAS"), saidasAntesDe.isValid() ? QVariant(saidasAntesDe) : QVariant());
         q.setParam(QStringLiteral("ONTEM"), ontem);
         for (q.open(); !q.eof(); q.next())
-            saidas.push_back(q.value(0).toLongLong());
+            saidas.push_back({q.value(0).toLongLong(), q.value(1).isNull() ? 0 : q.value(1).toLongLong()});
     }
     std::vector<qint64> notas;
     {
@@ -191,9 +213,13 @@ int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDat
     int removidas = 0;
     // One header at a time: a header another workstation is changing right now stays for the
     // next sweep instead of failing the others.
-    for (qint64 c : saidas) {
+    for (const Abandonada &s : saidas) {
+        // The prescription's lines go back before the header goes: cut between the two, the
+        // header is still there for the next sweep, and giving back again finds nothing.
+        if (fatura && s.prescricao > 0 && !soltaPrescricao(*fatura, s.prescricao, s.codsaida))
+            continue;
         try {
-            removidas += desfazSaidaVazia(tr, c) ? 1 : 0;
+            removidas += desfazSaidaVazia(tr, s.codsaida) ? 1 : 0;
             tr.commitRetaining();
         } catch (const DbError &) {
             tr.rollbackRetaining();

@@ -34,9 +34,13 @@ bool desfazSaidaVazia(Transaction &tr, qint64 codsaida);
 // `saidasAntesDe` (the opening of its exit screen; invalid: the server's time now), return
 // notes user `usuario` saved before `antesDe` (its program's start: a note has no
 // workstation), and headers of any workstation older than a day. Exits give their requests
-// back. Committed on a transaction of its own; the number of headers removed.
+// back. An exit converted from a prescription may have claimed the prescription's lines in the
+// main database before its workstation went away: with `fatura` given, the lines that exit
+// holds are given back first (NUMEROREF empty again, listed as not dispensed), so that a
+// prescription is never held by an exit that no longer exists. Committed on transactions of
+// their own; the number of headers removed.
 int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDateTime &antesDe,
-                     const QDateTime &saidasAntesDe = {});
+                     const QDateTime &saidasAntesDe = {}, Database *fatura = nullptr);
 
 // When this program started: headers this workstation saved earlier cannot belong to it.
 QDateTime inicioDoPrograma();

@@ -150,7 +150,7 @@ void TCad_Saida::Cria()
     // it held) is closed before this one starts work.
     try {
         ReservaPedido::limpaAbandonadas(Saida1.transaction().database(), m_ctx.IPMaquina, usuario(),
-                                        ReservaPedido::inicioDoPrograma());
+                                        ReservaPedido::inicioDoPrograma(), {}, &transFatura().database());
     } catch (const std::exception &) {
         // Tried again at the next opening; nothing of this screen depends on it.
     }

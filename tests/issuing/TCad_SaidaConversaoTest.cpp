@@ -152,6 +152,47 @@ TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)
     segunda.Saida2.close();
 }
 
+// A workstation that went away between claiming the part's lines and issuing them leaves an
+// empty exit holding the prescription. The next opening of the screen removes the exit and
+// gives the lines back, so the part can still be dispensed; an exit that issued its lines, or
+// a recent one of another workstation still at work, keeps what it holds.
+TEST_F(ConversaoSaida, AnExitLeftBetweenTheClaimAndItsLinesGivesThePrescriptionBack)
+{
+    const int k = kit({{p1, 1}});
+    const auto cabecalho = [this](qint64 n, const QDateTime &quando) {
+        return le(QStringLiteral("zelva"),
+                  QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+                                 "TIPOSAIDA, PRESCRICAO, IP, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, "
+                                 "'10.0.0.99', :D) RETURNING CODSAIDA"),
+                  {{QStringLiteral("D"), quando}, {QStringLiteral("N"), n}})
+            .toLongLong();
+    };
+    const QDateTime anteontem = QDateTime::currentDateTime().addDays(-2);
+    const qint64 largada = prescricao(atendimento(1));
+    const qint64 seqLargada = linha(largada, {.kit = k});
+    const qint64 vazia = cabecalho(largada, anteontem);
+    fatura(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
+           {{QStringLiteral("C"), vazia}, {QStringLiteral("S"), seqLargada}});
+
+    const qint64 emCurso = prescricao(atendimento(1), QStringLiteral("S"), 1);
+    const qint64 seqEmCurso = linha(emCurso, {.kit = k});
+    const qint64 recente = cabecalho(emCurso, QDateTime::currentDateTime().addSecs(-60));
+    fatura(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
+           {{QStringLiteral("C"), recente}, {QStringLiteral("S"), seqEmCurso}});
+
+    TCad_Saida &s = tela();
+    s.Cria(); // as the window opens the screen
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), vazia), 0);
+    EXPECT_TRUE(marca(seqLargada).isNull());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), recente), 1);
+    EXPECT_EQ(marca(seqEmCurso), QVariant(recente));
+
+    const qint64 cod = converte(s, largada);
+    ASSERT_NE(cod, 0);
+    EXPECT_EQ(marca(seqLargada), QVariant(cod));
+    EXPECT_EQ(linhas(cod).size(), 1u);
+}
+
 TEST_F(ConversaoSaida, TheNewExitIsFilledEvenWhenAnotherExitNamesThePart)
 {
     const int k = kit({{p1, 1}});
