@@ -23,4 +23,4 @@ cmake --build "$build" --target test_app zelvaro-db
 
 # ctest builds the demo templates first and runs the program on the offscreen platform; -V
 # shows each walk's tables as it goes.
-(cd "$build" && ctest -R "build_test_templates_demo|test_app\\.Fluxo${filtro:+.*${filtro}}" -V --output-on-failure)
+(cd "$build" && ctest -R "build_test_templates_demo|test_app\\.Fluxo[A-Z]${filtro:+.*${filtro}}" -V --output-on-failure)

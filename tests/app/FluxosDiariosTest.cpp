@@ -13,6 +13,7 @@
 #include "data/Decimal.h"
 #include "data/FieldType.h"
 #include "issuing/TCad_Saida.h"
+#include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaWindow.h"
 #include "receiving/TCad_Entrada.h"
 #include "receiving/TCad_EntradaWindow.h"
@@ -349,7 +350,10 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     emit tratamentos->activated(0);
     // The header is saved from the toolbar before the first line.
     barraSaida->acao(AcoesCadastro::Salvar)->trigger();
-    auto *novoItem = saida->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
+    // The items' grid's own button (the kits' grid has one of the same name).
+    auto *gradeItens = saida->findChild<TCad_SaidaGradeWindow *>();
+    ASSERT_NE(gradeItens, nullptr);
+    auto *novoItem = gradeItens->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
     ASSERT_NE(novoItem, nullptr);
 
     // A line as the item grid saves it; false with the box that refused it.
