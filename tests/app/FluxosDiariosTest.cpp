@@ -16,6 +16,8 @@
 #include "issuing/TCad_SaidaGradeWindow.h"
 #include "issuing/TCad_SaidaWindow.h"
 #include "receiving/TCad_Entrada.h"
+#include "requests/TCad_PV.h"
+#include "requests/TCad_PVWindow.h"
 #include "receiving/TCad_EntradaWindow.h"
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
@@ -441,6 +443,98 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     EXPECT_EQ(conta[0].value(2), QString::number(produto));
     EXPECT_EQ(conta[0].value(3), QStringLiteral("4"));
     EXPECT_EQ(conta[1].value(3), QStringLiteral("3"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ward: the nurse (user 3) requests for the inpatient from the central pharmacy; the
+// pharmacist (user 2) serves the request from the exit screen, lot by lot.
+
+// The user logs out and `usuario` logs in, as the login window lets a user in: the open screens
+// close first.
+void entraComo(ProgramaCompleto &p, int usuario)
+{
+    p.janela->areaTelas()->closeAllSubWindows();
+    espera([] { return false; }, 50);
+    ASSERT_TRUE(loginComo(p.janela->logica(), p.ctx, usuario)());
+    p.prompter.shown.clear();
+}
+
+class FluxoEnfermaria : public ::testing::Test {
+protected:
+    ProgramaCompleto p{QStringLiteral("2"), 3, ConfigDemo};
+    qint64 produto = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(p.pronto);
+        p.janela->resize(1400, 900);
+        produto = p.le(QStringLiteral("zelva"),
+                       QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
+                      .toLongLong();
+        ASSERT_GT(produto, 0);
+    }
+    Linhas saldo(const QString &titulo)
+    {
+        return mostra(p, titulo, QStringLiteral("zelva"),
+                      QStringLiteral("SELECT STOK, SALDO FROM PRODSTOK WHERE PRODUTO = %1 AND STOK IN (1, 2) ORDER BY STOK")
+                          .arg(produto));
+    }
+    Linhas pedido(qint64 numero)
+    {
+        return mostra(p, QStringLiteral("Solicitação %1").arg(numero), QStringLiteral("zelva"),
+                      QStringLiteral("SELECT P.NUMERO, P.ESTOQUE, P.CCUSTO, P.CODIGOINT, P.IMPRESSO, P.NOTASAIDA, L.CODIGO, "
+                                     "L.QUANTIDADE FROM PV1 P JOIN PV2 L ON L.NUMERO = P.NUMERO WHERE P.NUMERO = %1")
+                          .arg(numero));
+    }
+};
+
+TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
+{
+    passo(QStringLiteral("Enfermaria: antes"));
+    const Linhas antes = saldo(QStringLiteral("Saldos antes"));
+    ASSERT_EQ(antes.size(), 2);
+
+    passo(QStringLiteral("Solicitação da enfermeira para o paciente internado (usuário 3)"));
+    auto *tela = abreDoMenu<TCad_PVWindow>(p, "S&olicitação de Produtos");
+    ASSERT_NE(tela, nullptr);
+    TCad_PV &pv = *tela->logica();
+    BarraCadastro *barra = tela->findChild<BarraCadastro *>();
+    ASSERT_NE(barra, nullptr);
+    avisos(p);
+    barra->acao(AcoesCadastro::Incluir)->trigger();
+    ASSERT_EQ(pv.PV1.state(), Dataset::State::Insert) << avisos(p).join(u'|').toStdString();
+    auto *cc = tela->findChild<QLineEdit *>(QStringLiteral("w_CCusto"));
+    ASSERT_NE(cc, nullptr);
+    cc->setFocus();
+    cc->setText(QStringLiteral("8"));
+    emit cc->textEdited(cc->text());
+    emit cc->editingFinished();
+    auto *estoques = tela->findChild<QComboBox *>(QStringLiteral("bd_Estoque"));
+    ASSERT_NE(estoques, nullptr);
+    const int i = estoques->findData(2);
+    ASSERT_GE(i, 0);
+    estoques->setCurrentIndex(i);
+    emit estoques->activated(i);
+    barra->acao(AcoesCadastro::Salvar)->trigger();
+    ASSERT_EQ(pv.PV1.state(), Dataset::State::Browse) << avisos(p).join(u'|').toStdString() << p.erros.join(u'|').toStdString();
+    const qint64 numero = pv.PedidoMostrado();
+    ASSERT_GT(numero, 0);
+    auto *novo = tela->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"));
+    ASSERT_NE(novo, nullptr);
+    novo->click();
+    ASSERT_EQ(pv.PV2.state(), Dataset::State::Insert) << avisos(p).join(u'|').toStdString();
+    pv.PV2.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
+    pv.PV2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(10);
+    protege([&] { pv.PV2.post(); });
+    ASSERT_EQ(pv.PV2.state(), Dataset::State::Browse) << avisos(p).join(u'|').toStdString() << p.erros.join(u'|').toStdString();
+    avisos(p);
+    const QList<ReportDocument> impresso = imprimeComPrevia(p, [&] { barra->acao(AcoesCadastro::Imprimir)->trigger(); });
+    EXPECT_EQ(p.erros, QStringList());
+    EXPECT_EQ(impresso.size(), 1) << avisos(p).join(u'|').toStdString();
+    EXPECT_EQ(pedido(numero),
+              (Linhas{{QString::number(numero), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("0"),
+                       QStringLiteral("S"), QStringLiteral("0"), QString::number(produto), QStringLiteral("10")}}));
+    EXPECT_EQ(saldo(QStringLiteral("Saldos depois da solicitação")), antes) << "a request moves no stock";
 }
 
 } // namespace
