@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Walks the daily flows again through the running program, each screen opened from its menu by
 # the demo user of the step on fresh copies of the demo databases: the pharmacy (purchase with
-# lots, dispensing, refusals, exit note), the ward (request, service, return, transfer) and the
-# purchasing (quotation to received order). The balances of every step are printed as tables.
+# lots, dispensing, refusals, exit note) and the ward (the nurse's request served by the
+# pharmacy). The balances of every step are printed as tables.
 #   scripts/fluxos.sh             # uses build/ (the tests' build)
 #   scripts/fluxos.sh Farmacia    # only the walks whose name holds the word
 # With ZELVARO_CAPTURA naming a folder, the walks' printed documents are kept there as PDF.

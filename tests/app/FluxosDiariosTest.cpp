@@ -446,7 +446,7 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The ward: the nurse (user 3) requests for the inpatient from the central pharmacy; the
+// The ward: the nurse (user 3) requests for her ward from the central pharmacy; the
 // pharmacist (user 2) serves the request from the exit screen, lot by lot.
 
 // The user logs out and `usuario` logs in, as the login window lets a user in: the open screens
@@ -494,7 +494,7 @@ TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
     const Linhas antes = saldo(QStringLiteral("Saldos antes"));
     ASSERT_EQ(antes.size(), 2);
 
-    passo(QStringLiteral("Solicitação da enfermeira para o paciente internado (usuário 3)"));
+    passo(QStringLiteral("Solicitação da enfermeira para a enfermaria (usuário 3)"));
     auto *tela = abreDoMenu<TCad_PVWindow>(p, "S&olicitação de Produtos");
     ASSERT_NE(tela, nullptr);
     TCad_PV &pv = *tela->logica();
@@ -535,6 +535,64 @@ TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
               (Linhas{{QString::number(numero), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("0"),
                        QStringLiteral("S"), QStringLiteral("0"), QString::number(produto), QStringLiteral("10")}}));
     EXPECT_EQ(saldo(QStringLiteral("Saldos depois da solicitação")), antes) << "a request moves no stock";
+
+    // The pharmacist serves it: a new exit takes the request's number, the request is shown for
+    // review and "Continuar Dispensando" brings its items into the exit.
+    passo(QStringLiteral("Atendimento pela farmácia (usuário 2) na tela de saídas"));
+    entraComo(p, 2);
+    auto *saida = abreDoMenu<TCad_SaidaWindow>(p, "S&aidas de Produtos");
+    ASSERT_NE(saida, nullptr);
+    TCad_Saida &s = saida->logica();
+    BarraCadastro *barraSaida = saida->findChild<BarraCadastro *>();
+    ASSERT_NE(barraSaida, nullptr);
+    barraSaida->acao(AcoesCadastro::Incluir)->trigger();
+    ASSERT_EQ(s.Saida1.state(), Dataset::State::Insert);
+    auto *caixa = saida->findChild<QLineEdit *>(QStringLiteral("w_Pedido"));
+    ASSERT_NE(caixa, nullptr);
+    bool revisto = false;
+    {
+        Modais m(p, [&](QWidget *w) {
+            if (w->objectName() != QStringLiteral("TMostraPedido"))
+                return false;
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("&Continuar Dispensando") && b->isVisible()) {
+                    revisto = true;
+                    b->click();
+                    return true;
+                }
+            return false;
+        });
+        caixa->setFocus();
+        caixa->setText(QString::number(numero));
+        emit caixa->editingFinished();
+        espera([] { return false; }, 50);
+    }
+    EXPECT_TRUE(revisto);
+    EXPECT_EQ(p.erros, QStringList());
+    ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse) << avisos(p).join(u'|').toStdString();
+    const qint64 codsaida = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    ASSERT_GT(codsaida, 0);
+    avisos(p);
+    const QList<ReportDocument> nota = imprimeComPrevia(p, [&] { barraSaida->acao(AcoesCadastro::Imprimir)->trigger(); });
+    EXPECT_EQ(p.erros, QStringList());
+    ASSERT_EQ(nota.size(), 1) << avisos(p).join(u'|').toStdString();
+    QTemporaryDir pasta;
+    const QString textoNota = textoDoPdf(nota.first(), pasta.filePath(QStringLiteral("nota-pedido.pdf")));
+    for (const QString &t : {QString::number(codsaida), QStringLiteral("DIPIRONA SÓDICA 500 MG COMPRIMIDO")})
+        EXPECT_TRUE(textoNota.contains(t)) << t.toStdString() << "\n" << textoNota.toStdString();
+    EXPECT_EQ(mostra(p, QStringLiteral("Saída do pedido"), QStringLiteral("zelva"),
+           QStringLiteral("SELECT S.CODSAIDA, S.PEDIDO, S.STOK, S.CODIGOINT, L.CODIGOMM, TRIM(L.LOTE) AS LOTE, L.QUANTIDADE "
+                          "FROM SAIDA1 S LEFT JOIN SAIDA2 L ON L.CODSAIDA = S.CODSAIDA WHERE S.CODSAIDA = %1")
+               .arg(codsaida)),
+              (Linhas{{QString::number(codsaida), QString::number(numero), QStringLiteral("2"), QStringLiteral("0"),
+                       QString::number(produto), QStringLiteral("-"), QStringLiteral("10")}}));
+    EXPECT_EQ(pedido(numero),
+              (Linhas{{QString::number(numero), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("0"),
+                       QStringLiteral("S"), QString::number(codsaida), QString::number(produto), QStringLiteral("10")}}))
+        << "the request is marked served by this exit";
+    Linhas depois = antes;
+    depois[1][1] = QString::number(antes[1][1].toInt() - 10);
+    EXPECT_EQ(saldo(QStringLiteral("Saldos depois do atendimento")), depois) << "served once, from the pharmacy only";
 }
 
 } // namespace
