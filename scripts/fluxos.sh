@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Walks the daily flows again through the running program, each screen opened from its menu by
+# the demo user of the step on fresh copies of the demo databases: the pharmacy (purchase with
+# lots, dispensing, refusals, exit note) and the ward (the nurse's request served by the
+# pharmacy). The balances of every step are printed as tables.
+#   scripts/fluxos.sh             # uses build/ (the tests' build)
+#   scripts/fluxos.sh Farmacia    # only the walks whose name holds the word
+# With ZELVARO_CAPTURA naming a folder, the walks' printed documents are kept there as PDF.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZELVARO_BUILD:-$repo/build}"
+filtro="${1:-}"
+
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
+
+"$repo/scripts/deps.sh"
+
+cmake -S "$repo" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target test_app zelvaro-db
+
+# ctest builds the demo templates first and runs the program on the offscreen platform; -V
+# shows each walk's tables as it goes.
+(cd "$build" && ctest -R "build_test_templates_demo|test_app\\.Fluxo[A-Z]${filtro:+.*${filtro}}" -V --output-on-failure)
