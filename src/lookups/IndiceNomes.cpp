@@ -77,6 +77,25 @@ bool trechoEm(const char *t, const char *p, size_t m)
     return true;
 }
 
+// The indexed columns, each behind `prefixo`.
+QString colunas(const IndiceNomes::Tabela &t, const QString &prefixo)
+{
+    QStringList c{prefixo + t.texto};
+    for (const QString &o : t.outros)
+        c << prefixo + o;
+    return c.join(QStringLiteral(", "));
+}
+
+// The row's text: its columns from field `primeiro` on, joined by a character no name holds
+// (a pattern that spans two of them only adds a candidate the statement drops).
+QString textoDaLinha(Query &q, int primeiro, qsizetype quantos)
+{
+    QString t = q.field(primeiro).asString();
+    for (int i = 1; i < quantos; ++i)
+        t += QChar(1) + q.field(primeiro + i).asString();
+    return t;
+}
+
 } // namespace
 
 const IndiceNomes::Tabela &IndiceNomes::Produtos()
@@ -90,6 +109,28 @@ const IndiceNomes::Tabela &IndiceNomes::MatMed()
 {
     static const Tabela t{QStringLiteral("MATMED"), QStringLiteral("CODIGOMM"), QStringLiteral("A_NOME"),
                           QStringLiteral("A_NOME"), QStringLiteral("MATMED_BUSCA")};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Servicos()
+{
+    static const Tabela t{QStringLiteral("SERVICOS"), QStringLiteral("CODIGOSERV"), QStringLiteral("A_NOME"),
+                          QStringLiteral("A_NOME"), QStringLiteral("SERVICOS_BUSCA"),
+                          {QStringLiteral("APELIDO"), QStringLiteral("LAB")}};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Medicos()
+{
+    static const Tabela t{QStringLiteral("MEDICOS"), QStringLiteral("A_MEDICOS"), QStringLiteral("A_NOME"),
+                          QStringLiteral("A_NOME"), QStringLiteral("MEDICOS_BUSCA")};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Convenios()
+{
+    static const Tabela t{QStringLiteral("CONVENIO"), QStringLiteral("CONVENIO"), QStringLiteral("A_NOME"),
+                          QStringLiteral("A_NOME"), QStringLiteral("CONVENIO_BUSCA")};
     return t;
 }
 
@@ -189,11 +230,12 @@ void IndiceNomes::carrega(Transaction &tr)
     m_lixo = 0;
     Query q(tr);
     q.setSql(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                 .arg(m_tabela.chave, m_tabela.texto, m_tabela.tabela, m_tabela.ordem));
+                 .arg(m_tabela.chave, colunas(m_tabela, QString()), m_tabela.tabela, m_tabela.ordem));
+    const qsizetype quantos = m_tabela.outros.size() + 1;
     for (q.open(); !q.eof(); q.next()) {
         if (q.field(0).isNull())
             continue;
-        const std::string t = dobra(q.field(1).asString());
+        const std::string t = dobra(textoDaLinha(q, 1, quantos));
         m_linhas.push_back({q.field(0).asLargeInt(), quint32(m_textos.size()), quint32(t.size())});
         m_textos += t;
     }
@@ -315,17 +357,19 @@ bool IndiceNomes::atualiza(Transaction &tr)
         de = t + 1;
     }
     faixas << QStringLiteral("R.TRANSACAO >= %1").arg(de);
-    q.setSql(QStringLiteral("SELECT R.%1, T.%2, R.TRANSACAO FROM %3 R LEFT JOIN %4 T ON T.%1 = R.%1 WHERE %5")
-                 .arg(m_tabela.chave, m_tabela.texto, m_tabela.registro, m_tabela.tabela, faixas.join(QStringLiteral(" OR "))));
+    q.setSql(QStringLiteral("SELECT R.%1, R.TRANSACAO, T.%1, %2 FROM %3 R LEFT JOIN %4 T ON T.%1 = R.%1 WHERE %5")
+                 .arg(m_tabela.chave, colunas(m_tabela, QStringLiteral("T.")), m_tabela.registro, m_tabela.tabela,
+                      faixas.join(QStringLiteral(" OR "))));
+    const qsizetype quantos = m_tabela.outros.size() + 1;
     std::vector<Mudanca> mudancas;
     std::set<qint64> vistas;
     for (q.open(); !q.eof(); q.next()) {
-        const qint64 t = q.field(2).asLargeInt();
+        const qint64 t = q.field(1).asLargeInt();
         if (t != propria)
             vistas.insert(t);
-        // A name logged but gone stays listed as a candidate: the lookup's statement drops it.
-        if (!q.field(1).isNull())
-            mudancas.push_back({q.field(0).asLargeInt(), q.field(1).asString(), t == propria});
+        // A row logged but gone stays listed as a candidate: the lookup's statement drops it.
+        if (!q.field(2).isNull())
+            mudancas.push_back({q.field(0).asLargeInt(), textoDaLinha(q, 3, quantos), t == propria});
     }
     q.close();
     if (!mudancas.empty())
@@ -338,6 +382,10 @@ bool IndiceNomes::atualiza(Transaction &tr)
 
 std::optional<std::vector<qint64>> IndiceNomes::candidatas(Transaction &tr, const QString &padrao)
 {
+    // The columns after the first do not begin the row's text, nor the ones before the last end
+    // it: only a pattern free at both ends finds them.
+    if (!m_tabela.outros.isEmpty() && (padrao.size() < 2 || !padrao.startsWith(u'%') || !padrao.endsWith(u'%')))
+        return std::nullopt;
     if (!atualiza(tr))
         return std::nullopt;
     const std::string p = dobra(padrao);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -37,16 +38,23 @@ class Transaction;
 class IndiceNomes {
 public:
     // What is indexed: the table, its integer key, the searched text, the order of the list
-    // and the log table (key, TRANSACAO) its trigger writes.
+    // and the log table (key, TRANSACAO) its trigger writes. A lookup that searches several
+    // columns at once names the others in `outros`: their texts follow the first one's, so
+    // only patterns that begin and end with "%" are answered then.
     struct Tabela {
         QString tabela;
         QString chave;
         QString texto;
         QString ordem;
         QString registro;
+        QStringList outros{};
     };
     static const Tabela &Produtos();
     static const Tabela &MatMed();
+    // The billing side's services (name, alias and mnemonic), professionals and health plans.
+    static const Tabela &Servicos();
+    static const Tabela &Medicos();
+    static const Tabela &Convenios();
 
     static constexpr int TempoOcioso = 10 * 60 * 1000; // ms
 
@@ -55,7 +63,8 @@ public:
     static std::shared_ptr<IndiceNomes> de(Transaction &tr, const Tabela &tabela);
 
     // The keys, in list order, of the rows whose name may match `padrao`, the value the
-    // lookup binds to "UPPER(name) LIKE UPPER(:BUSCA)"; nothing when the index cannot answer.
+    // lookup binds to "UPPER(name) LIKE UPPER(:BUSCA)" (for a table of several columns: to
+    // any of them); nothing when the index cannot answer.
     std::optional<std::vector<qint64>> candidatas(Transaction &tr, const QString &padrao);
 
     // The text as the index keeps it: upper case, accents stripped, one byte per character

@@ -84,6 +84,7 @@ QByteArray TConsultaConvenio::logo(int linha)
 void TConsultaConvenio::listaInicial()
 {
     Query1.selectSql()[1] = QStringLiteral("WHERE A_NOME>='A' ") + (SoAtivo ? ativos : QString());
+    m_linhaBusca = Query1.selectSql()[1];
     m_valorBusca.clear();
     abre();
 }
@@ -121,13 +122,35 @@ void TConsultaConvenio::Timer1Timer()
         return;
     const QString linha = AplicaModeloBusca(QStringLiteral("WHERE Upper(A_NOME) {op} {busca} "), c.operador)
                           + (SoAtivo ? QStringLiteral("AND (( LIBERADO='N') or (LIBERADO IS NULL)) ") : QString());
-    if (linha == Query1.selectSql().value(1) && c.valor == m_valorBusca)
+    if (linha == m_linhaBusca && c.valor == m_valorBusca)
         return;
     ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.selectSql()[1] = linha;
+        m_linhaBusca = linha;
         m_valorBusca = c.valor;
-        abre();
+        if (c.operador != u"LIKE" || !buscaPeloIndice())
+            abre();
     });
+}
+
+// The list has no row cap: its statement takes every key the name index offers at once, in
+// its own order; more than one statement takes leaves it to the SQL alone.
+bool TConsultaConvenio::buscaPeloIndice()
+{
+    const std::optional<std::vector<qint64>> chaves =
+        m_indice.obtem(m_transFatura, IndiceNomes::Convenios())->candidatas(m_transFatura, m_valorBusca);
+    if (!chaves)
+        return false;
+    const bool listou = PaginaPorChaves(*chaves, 1, false, [&](const QString &lista) {
+        Query1.selectSql()[1] = m_linhaBusca + QStringLiteral("AND CONVENIO IN (") + lista + u')';
+        abre();
+        return 1;
+    });
+    if (listou)
+        return true;
+    Query1.close();
+    Query1.selectSql()[1] = m_linhaBusca;
+    return false;
 }
 
 void TConsultaConvenio::w_AtivosClick(bool marcado)

@@ -61,6 +61,8 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         .colunas = {{"A_MEDICOS", "Codigo"}, {"A_NOME", "Nome do Profissional"}, {"A_CREMEB", "Nº Cons. Prof."},
                     {"A_NOMEGRUPO", "Grupo Profissional"}, {"A_CPF", "CPF"}, {"TELEFONE1", "Telefone"},
                     {"TELEFONE3", "Celular"}, {"EMAIL", "Email"}},
+        .indice = &IndiceNomes::Medicos,
+        .chaveIndice = "MEDICOS.A_MEDICOS",
     };
     t.push_back(medicos);
     t.push_back(variante(medicos, ModalParts, [](TipoConsulta &k) {
@@ -323,6 +325,8 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         .linhaBusca = 1,
         .busca = "WHERE Upper(A_NOME) {op} {busca} AND (( LIBERADO='N') or (LIBERADO IS NULL)) ",
         .colunas = {{"A_NOME", "Descrição"}, {"CONVENIO", "Codigo"}},
+        .indice = &IndiceNomes::Convenios,
+        .chaveIndice = "CONVENIO",
     });
 
     t.push_back({
