@@ -583,4 +583,10 @@ TEST_F(TImportaNFeTest, TheMenuItemsWindowShowsTheInvoiceAndImportsIt)
     const auto *pintor = qobject_cast<const GradeZebradaDelegate *>(itens->itemDelegate());
     ASSERT_TRUE(pintor);
     EXPECT_EQ(pintor->CorDBGrid(), paraQColor(a.dados->CorDBGrid));
+    // With ZELVARO_CAPTURA naming a folder, the products tab is saved there as a picture.
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty()) {
+        w->findChild<QTabWidget *>("Paginas")->setCurrentIndex(3);
+        w->resize(1100, 420);
+        w->grab().save(pasta + QStringLiteral("/TImportaNFe_Produtos.png"));
+    }
 }
