@@ -4,8 +4,9 @@
 // measures for each keystroke the timer's search up to the first page of rows read through
 // the logic (the billing-item picker with "Mostrar Valores" on, so each row is priced), against
 // the same statements with the same bound values run raw through the data layer in the same
-// run. Prints the median per keystroke of both for each picker, their ratios and last the
-// largest ratio.
+// run. Prints the median per keystroke of both for each picker, their ratios, the median of
+// the statements without the keys the name index narrowed them to (the whole-table searches
+// the index spares) and the slowest keystroke, and last the largest ratio.
 
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -108,7 +110,10 @@ public:
 struct Medida {
     const char *nome;
     std::vector<double> pelaLogica{}, cru{};
+    // The same statement without the key list the name index gave it: the whole-table search.
+    std::vector<double> semChaves{};
     int vazias = 0; // keystrokes whose search found nothing
+    double maisLenta = 0;
 };
 
 // The first page of a dataset read as the grid shows it (calculated columns included).
@@ -125,9 +130,14 @@ qint64 lePagina(Dataset &ds)
 
 // The list statement the logic ran, with the values it bound, run raw; `porLinha` does the
 // per-row work of a priced list.
-qint64 cru(Query &q, Dataset &ds, const std::function<void(Query &)> &porLinha = {})
+qint64 cru(Query &q, Dataset &ds, const std::function<void(Query &)> &porLinha = {}, bool semChaves = false)
 {
     q.sql() = ds.selectSql();
+    if (semChaves) {
+        static const QRegularExpression chaves(QStringLiteral(" AND [A-Z_.]+ IN \\([0-9,]*\\)$"));
+        for (QString &l : q.sql())
+            l.remove(chaves);
+    }
     for (int i = 0; i < ds.params().count(); ++i)
         q.setParam(ds.params().at(i).name(), ds.params().at(i).value());
     qint64 soma = 0;
@@ -160,10 +170,15 @@ void mede(Medida &m, Logica &logica, Dataset &ds, const QStringList &sequencias,
                 t.restart();
                 cru(direta, ds, porLinha);
                 const double msCru = double(t.nsecsElapsed()) / 1e6;
+                t.restart();
+                cru(direta, ds, porLinha, true);
+                const double msSemChaves = double(t.nsecsElapsed()) / 1e6;
                 if (rodada == 1) { // the first round warms the page cache
                     m.vazias += lido == 0;
                     m.pelaLogica.push_back(msLogica);
                     m.cru.push_back(msCru);
+                    m.semChaves.push_back(msSemChaves);
+                    m.maisLenta = std::max(m.maisLenta, msLogica);
                 }
             }
         }
@@ -285,6 +300,8 @@ int main(int argc, char **argv)
         pior = std::max(pior, r);
         std::printf("%-42s %4zu keystrokes (%d found nothing)  logic %8.3f ms  raw %8.3f ms  ratio %.2f\n", m.nome,
                     m.pelaLogica.size(), m.vazias, l, c, r);
+        std::printf("%-42s whole table without the name index's keys %8.3f ms  slowest keystroke %8.3f ms\n", "",
+                    mediana(m.semChaves), m.maisLenta);
     }
     std::printf("ratio: %.2f\n", pior);
     tr.commit();
