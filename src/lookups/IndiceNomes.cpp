@@ -1,6 +1,7 @@
 #include "lookups/IndiceNomes.h"
 
 #include "data/Database.h"
+#include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -415,6 +416,35 @@ IndiceNomes *UsoIndiceNomes::obtem(Transaction &tr, const IndiceNomes::Tabela &t
         ++m_indice->usuarios;
     }
     return m_indice.get();
+}
+
+bool UsoIndiceNomes::lista(Dataset &ds, const IndiceNomes::Tabela &tabela, const BuscaNoIndice &busca,
+                           const std::function<void()> &abre)
+{
+    Transaction &tr = ds.transaction();
+    const std::optional<std::vector<qint64>> chaves = obtem(tr, tabela)->candidatas(tr, busca.padrao);
+    if (!chaves)
+        return false;
+    QStringList &linhas = ds.selectSql();
+    while (linhas.size() <= busca.linha)
+        linhas << QString();
+    const bool comPagina = busca.pagina > 0;
+    const bool listou =
+        PaginaPorChaves(*chaves, comPagina ? busca.pagina : 1, comPagina && busca.ordemDoIndice, [&](const QString &l) {
+            ds.close();
+            linhas[busca.linha] = busca.condicao + QStringLiteral(" AND ") + busca.colunaChave + QStringLiteral(" IN (") + l + u')';
+            abre();
+            if (!comPagina)
+                return 1;
+            if (ds.canFetchMore())
+                ds.fetchMore(busca.pagina);
+            return ds.rowCount();
+        });
+    if (listou)
+        return true;
+    ds.close();
+    linhas[busca.linha] = busca.condicao;
+    return false;
 }
 
 void UsoIndiceNomes::solta()

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Dataset;
 class Transaction;
 
 // The in-memory name index that serves the lookups' contains searches ("Busca Parcial", a
@@ -125,6 +126,20 @@ private:
 bool PaginaPorChaves(const std::vector<qint64> &chaves, int pagina, bool ordemDoIndice,
                      const std::function<int(const QString &lista)> &abre);
 
+// A contains search to be listed from the name index: the value bound to the lookup's LIKE,
+// the line of its statement that holds the search condition, that line as the search built
+// it, the key column (as the statement names it) the line is narrowed by, the rows the list
+// shows of a search (its "FIRST n"; 0: every row) and whether it lists them in the index's
+// order (only then can the first keys go first).
+struct BuscaNoIndice {
+    QString padrao;
+    int linha = 0;
+    QString condicao;
+    QString colunaChave;
+    int pagina = 0;
+    bool ordemDoIndice = false;
+};
+
 // A lookup's hold on an index: the registry frees an index left unheld for its idle time.
 class UsoIndiceNomes {
 public:
@@ -135,6 +150,17 @@ public:
 
     IndiceNomes *obtem(Transaction &tr, const IndiceNomes::Tabela &tabela);
     void solta();
+
+    // Lists the search from the index of `tabela` in the database of `ds`: the search line
+    // narrowed to the candidate keys (PaginaPorChaves), `abre` reopening `ds` with the lookup's
+    // bound values each time. False when the index cannot answer, the line left as the search
+    // built it: the lookup then runs its statement as it stands.
+    //
+    //   if (!m_indice.lista(Query1, IndiceNomes::Medicos(), {valor, 5, linha, "M.A_MEDICOS", 9, true},
+    //                       [&] { abre(); }))
+    //       abre();
+    bool lista(Dataset &ds, const IndiceNomes::Tabela &tabela, const BuscaNoIndice &busca,
+               const std::function<void()> &abre);
 
 private:
     std::shared_ptr<IndiceNomes> m_indice;

@@ -137,20 +137,8 @@ void TConsultaConvenio::Timer1Timer()
 // its own order; more than one statement takes leaves it to the SQL alone.
 bool TConsultaConvenio::buscaPeloIndice()
 {
-    const std::optional<std::vector<qint64>> chaves =
-        m_indice.obtem(m_transFatura, IndiceNomes::Convenios())->candidatas(m_transFatura, m_valorBusca);
-    if (!chaves)
-        return false;
-    const bool listou = PaginaPorChaves(*chaves, 1, false, [&](const QString &lista) {
-        Query1.selectSql()[1] = m_linhaBusca + QStringLiteral("AND CONVENIO IN (") + lista + u')';
-        abre();
-        return 1;
-    });
-    if (listou)
-        return true;
-    Query1.close();
-    Query1.selectSql()[1] = m_linhaBusca;
-    return false;
+    return m_indice.lista(Query1, IndiceNomes::Convenios(), {m_valorBusca, 1, m_linhaBusca, QStringLiteral("CONVENIO")},
+                          [&] { abre(); });
 }
 
 void TConsultaConvenio::w_AtivosClick(bool marcado)

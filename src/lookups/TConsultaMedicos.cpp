@@ -150,27 +150,13 @@ void TConsultaMedicos::aplicaCondicao()
 }
 
 // The list's own statement on the keys the name index offers lists what it would list over
-// the whole table; a pattern with too many candidates for one statement goes to the SQL alone.
+// the whole table (always in name order, the index's); a pattern with too many candidates for
+// one statement goes to the SQL alone.
 bool TConsultaMedicos::buscaPeloIndice()
 {
-    const std::optional<std::vector<qint64>> chaves =
-        m_indice.obtem(m_transFatura, IndiceNomes::Medicos())->candidatas(m_transFatura, m_condicao.busca);
-    if (!chaves)
-        return false;
-    QStringList &linhas = Query1.selectSql();
-    // The list is always in name order, the index's.
-    const bool listou = PaginaPorChaves(*chaves, LinhasPorBusca, true, [&](const QString &lista) {
-        linhas[5] = m_condicao.linha + QStringLiteral(" AND M.A_MEDICOS IN (") + lista + u')';
-        abre();
-        if (Query1.canFetchMore())
-            Query1.fetchMore(LinhasPorBusca);
-        return Query1.rowCount();
-    });
-    if (listou)
-        return true;
-    Query1.close();
-    linhas[5] = m_condicao.linha;
-    return false;
+    return m_indice.lista(Query1, IndiceNomes::Medicos(),
+                          {m_condicao.busca, 5, m_condicao.linha, QStringLiteral("M.A_MEDICOS"), LinhasPorBusca, true},
+                          [&] { abre(); });
 }
 
 void TConsultaMedicos::FormActivate()

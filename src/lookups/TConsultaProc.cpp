@@ -304,24 +304,10 @@ void TConsultaProc::Timer1Timer()
 // in another; too many for one statement leaves it to the SQL alone.
 bool TConsultaProc::buscaPeloIndice(const QString &linha, const QString &padrao)
 {
-    const std::optional<std::vector<qint64>> chaves =
-        m_indice.obtem(m_tr, IndiceNomes::Servicos())->candidatas(m_tr, padrao);
-    if (!chaves)
-        return false;
-    QStringList &l = Query1.selectSql();
+    const QStringList &l = Query1.selectSql();
     const bool ordemDoIndice = l.value(2) == u"ORDER BY A_NOME" && l.value(3).trimmed() == u"ASC";
-    const bool listou = PaginaPorChaves(*chaves, LinhasPorBusca, ordemDoIndice, [&](const QString &lista) {
-        l[1] = linha + QStringLiteral(" AND CODIGOSERV IN (") + lista + u')';
-        abre();
-        if (Query1.canFetchMore())
-            Query1.fetchMore(LinhasPorBusca);
-        return Query1.rowCount();
-    });
-    if (listou)
-        return true;
-    Query1.close();
-    l[1] = linha;
-    return false;
+    return m_indice.lista(Query1, IndiceNomes::Servicos(),
+                          {padrao, 1, linha, QStringLiteral("CODIGOSERV"), LinhasPorBusca, ordemDoIndice}, [&] { abre(); });
 }
 
 void TConsultaProc::w_BuscaSeta(bool paraCima)
