@@ -1,8 +1,9 @@
-// Types keystroke sequences into the four billing-side pickers over a main database of their
+// Types keystroke sequences into the billing-side pickers over a main database of their
 // own (the project's schema) holding 200,000 rows each in SERVICOS, MATMED (with a dated price
 // in MATMEDP for each item and a plan price for one in ten), SIMPRO and BRASINDICE, and
 // measures for each keystroke the timer's search up to the first page of rows read through
-// the logic (the billing-item picker with "Mostrar Valores" on, so each row is priced), against
+// the logic (the billing-item picker with "Mostrar Valores" on, so each row is priced; the
+// Brasíndice guide both on its own screen and as the generic lookup's kind), against
 // the same statements with the same bound values run raw through the data layer in the same
 // run. Prints the median per keystroke of both for each picker, their ratios, the median of
 // the statements without the keys the name index narrowed them to (the whole-table searches
@@ -16,6 +17,7 @@
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "lookups/TConsulta.h"
 #include "lookups/TConsultaBrasIndice.h"
 #include "lookups/TConsultaMatMed2.h"
 #include "lookups/TConsultaProc.h"
@@ -292,6 +294,25 @@ int main(int argc, char **argv)
     mede(bras, brasindice, brasindice.Query1, {QStringLiteral("1234")},
          [&](const QString &t) { brasindice.w_NomeChange(QStringLiteral("C"), QString(), t); });
     medidas.push_back(bras);
+
+    // The generic lookup's Brasíndice kind (item and presentation joined, 18 rows): its contains
+    // searches, "Busca Parcial" ticked or a leading "%".
+    Medida generica{"Brasindice kind, contains (TConsulta)"};
+    TConsulta consulta(tr, nullptr, &dados);
+    consulta.exibeModal = [&] {
+        consulta.FormActivate();
+        return 2;
+    };
+    consulta.Label3 = QStringLiteral("Brasindice");
+    consulta.Show(QStringLiteral("ShowBras"));
+    consulta.BuscaParcial = true;
+    mede(generica, consulta, *consulta.grade(),
+         {QStringLiteral("DIPIRONA 5"), QStringLiteral("AMPOLA 3"), QStringLiteral("MG FRASCO 1"), QStringLiteral("HEPARINA")},
+         [&](const QString &t) { consulta.w_BuscaChange(t); });
+    consulta.BuscaParcial = false;
+    mede(generica, consulta, *consulta.grade(), {QStringLiteral("%SOLUCAO ORAL 4"), QStringLiteral("%LUVA 25")},
+         [&](const QString &t) { consulta.w_BuscaChange(t); });
+    medidas.push_back(generica);
 
     double pior = 0;
     for (const Medida &m : medidas) {

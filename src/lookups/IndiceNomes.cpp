@@ -17,6 +17,9 @@
 
 namespace {
 
+// Below this many rows written since the last look the index merges them in.
+constexpr size_t MudancasParaRecarregar = 1000;
+
 QMap<QString, std::shared_ptr<IndiceNomes>> &registro()
 {
     static QMap<QString, std::shared_ptr<IndiceNomes>> r;
@@ -78,10 +81,19 @@ bool trechoEm(const char *t, const char *p, size_t m)
     return true;
 }
 
+// A column, or columns joined by "||", each behind `prefixo`.
+QString comPrefixo(const QString &expressao, const QString &prefixo)
+{
+    QStringList partes = expressao.split(QStringLiteral("||"));
+    for (QString &p : partes)
+        p = prefixo + p.trimmed();
+    return partes.join(QStringLiteral(" || "));
+}
+
 // The indexed columns, each behind `prefixo`.
 QString colunas(const IndiceNomes::Tabela &t, const QString &prefixo)
 {
-    QStringList c{prefixo + t.texto};
+    QStringList c{comPrefixo(t.texto, prefixo)};
     for (const QString &o : t.outros)
         c << prefixo + o;
     return c.join(QStringLiteral(", "));
@@ -132,6 +144,15 @@ const IndiceNomes::Tabela &IndiceNomes::Convenios()
 {
     static const Tabela t{QStringLiteral("CONVENIO"), QStringLiteral("CONVENIO"), QStringLiteral("A_NOME"),
                           QStringLiteral("A_NOME"), QStringLiteral("CONVENIO_BUSCA")};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Brasindice()
+{
+    // A NULL item or presentation makes the joined text NULL, as in the statement: such a row
+    // is no candidate, and no LIKE there finds it either.
+    static const Tabela t{QStringLiteral("BRASINDICE"), QStringLiteral("ID"), QStringLiteral("ITEM || APRESENTACAO"),
+                          QStringLiteral("ITEM || APRESENTACAO"), QStringLiteral("BRASINDICE_BUSCA")};
     return t;
 }
 
@@ -330,14 +351,18 @@ bool IndiceNomes::atualiza(Transaction &tr)
     const QDateTime criacao = q.field(1).value().toDateTime();
     const qint64 propria = q.field(2).asLargeInt();
     q.close();
-    // Another database restored under the same path starts afresh.
-    if (!m_carregado || criacao != m_criacao) {
+    // Any transaction at or after the oldest active may still commit: the next look reads from it.
+    const auto recomeca = [&] {
         carrega(tr);
         m_criacao = criacao;
         m_desde = maisAntiga;
         m_lidas.clear();
         m_vistasAgora.clear();
         m_repetidas = false;
+    };
+    // Another database restored under the same path starts afresh.
+    if (!m_carregado || criacao != m_criacao) {
+        recomeca();
         return true;
     }
     // The rows of transactions that may have committed since the last look: from the oldest
@@ -373,6 +398,14 @@ bool IndiceNomes::atualiza(Transaction &tr)
             mudancas.push_back({q.field(0).asLargeInt(), textoDaLinha(q, 3, quantos), t == propria});
     }
     q.close();
+    // Many rows written at once (a price guide's new edition) are read again in the list's own
+    // order, which the merge only approximates, leaving out the rows deleted meanwhile; not
+    // while this transaction's own names wait for its commit.
+    const bool proprias = std::any_of(mudancas.begin(), mudancas.end(), [](const Mudanca &m) { return m.acrescenta; });
+    if (!proprias && mudancas.size() > std::max<size_t>(MudancasParaRecarregar, m_linhas.size() / 4)) {
+        recomeca();
+        return true;
+    }
     if (!mudancas.empty())
         aplica(mudancas);
     m_lidas.insert(m_vistasAgora.begin(), m_vistasAgora.end());

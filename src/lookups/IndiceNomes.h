@@ -38,10 +38,11 @@ class Transaction;
 //       ... // the lookup's statement AND P.NUMERO IN (first keys)
 class IndiceNomes {
 public:
-    // What is indexed: the table, its integer key, the searched text, the order of the list
-    // and the log table (key, TRANSACAO) its trigger writes. A lookup that searches several
-    // columns at once names the others in `outros`: their texts follow the first one's, so
-    // only patterns that begin and end with "%" are answered then.
+    // What is indexed: the table, its integer key, the searched text (a column, or columns
+    // joined by "||" as the lookup's statement joins them), the order of the list and the log
+    // table (key, TRANSACAO) its trigger writes. A lookup that searches several columns at
+    // once names the others in `outros`: their texts follow the first one's, so only patterns
+    // that begin and end with "%" are answered then.
     struct Tabela {
         QString tabela;
         QString chave;
@@ -56,6 +57,8 @@ public:
     static const Tabela &Servicos();
     static const Tabela &Medicos();
     static const Tabela &Convenios();
+    // The Brasíndice drug price guide, searched by item and presentation joined.
+    static const Tabela &Brasindice();
 
     static constexpr int TempoOcioso = 10 * 60 * 1000; // ms
 

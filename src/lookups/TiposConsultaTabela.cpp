@@ -231,6 +231,8 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         .colunas = {{"COD_ITEM", "Cód.", 40}, {"ITEM", "Item", 160}, {"COD_APR", "Cód.", 40},
                     {"APRESENTACAO", "Apresentação", 160}, {"COD_LAB", "Cód.", 40}, {"LABORATORIO", "Laboratório", 80},
                     {"PRECO", "Preço", 60}, {"TISS", "TiSS", 60}, {"TUSS", "TUSS", 60}, {"GENERICO", "Genérico", 60}},
+        .indice = &IndiceNomes::Brasindice,
+        .chaveIndice = "ID",
     };
     t.push_back(bras);
     t.push_back(variante(bras, ModalParts, [](TipoConsulta &k) {
