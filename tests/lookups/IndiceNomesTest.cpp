@@ -322,8 +322,8 @@ TEST(IndiceNomesCatalogo, ContainsSearchesListTheRowsAndOrderOfTheStatement)
 
 // The generic lookup's Brasíndice kind searches item and presentation joined: its contains
 // searches list the rows and order of its statement over the whole guide, and a new edition
-// loaded on another workstation, with accented names the index's merge would misplace, is
-// listed as the statement lists it.
+// loaded on another workstation is listed as the statement lists it, the old one no longer
+// held.
 TEST(IndiceNomesCatalogo, BrasindiceContainsSearchesListTheRowsAndOrderOfTheStatement)
 {
     AmbienteConsulta a;
@@ -365,7 +365,7 @@ TEST(IndiceNomesCatalogo, BrasindiceContainsSearchesListTheRowsAndOrderOfTheStat
     const Caso casos[] = {
         {"heparina", true, "%heparina%", true},        // the page cut from many candidates
         {"%SÓDICA 1", false, "%SÓDICA 1%", true},
-        {"sodica", true, "%sodica%", false},          // the statement keeps the accents: none
+        {"sódica 3", true, "%sódica%3%", true},        // lower case and accents, in either case
         {"hep 2", true, "%hep%2%", true},              // the first blank becomes "%"
         {"12FRASCO", true, "%12FRASCO%", true},        // across item and presentation
         {"%SERINGA 10", false, "%SERINGA 10%", true},  // the presentation alone
@@ -385,24 +385,20 @@ TEST(IndiceNomesCatalogo, BrasindiceContainsSearchesListTheRowsAndOrderOfTheStat
         a.busca(QStringLiteral("HEPA"));
         EXPECT_FALSE(pelasChaves());
 
-        // A new edition replaces the guide on another workstation: more sodium than sulphate
-        // rows, the accented ones after the others in the statement's order.
+        // A new edition replaces the guide on another workstation.
         Database outra(QStringLiteral("outra"));
         outra.setPath(a.ambiente.dbs.path(QStringLiteral("fatura")));
         const auto escreve = [&](const QStringList &sql) {
             Transaction trOutra(outra);
-            Query q(trOutra);
-            for (const QString &s : sql) {
-                q.setSql(s);
-                q.exec();
-            }
+            for (const QString &s : sql)
+                outra.executeImmediate(s, trOutra);
             trOutra.commit();
         };
         escreve({QStringLiteral("DELETE FROM BRASINDICE"),
                  QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1500) DO BEGIN "
-                                "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, LABORATORIO) VALUES (IIF(MOD(I, 3) = 0, "
-                                "'HEPARINA SULFATO ', 'HEPARINA SÓDICA ') || LPAD(I, 4, '0'), ' AMPOLA', 'LAB ' || "
-                                "LPAD(MOD(I * 7, 1500), 4, '0')); I = I + 1; END END")});
+                                "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, LABORATORIO) VALUES (IIF(MOD(:I, 3) = 0, "
+                                "'HEPARINA SULFATO ', 'HEPARINA SÓDICA ') || LPAD(:I, 4, '0'), ' AMPOLA', 'LAB ' || "
+                                "LPAD(MOD(:I * 7, 1500), 4, '0')); I = I + 1; END END")});
         for (const char *texto : {"heparina", "sódica 1", "sulfato 0"}) {
             SCOPED_TRACE(texto);
             a.busca(QString::fromUtf8(texto), true);
@@ -413,6 +409,7 @@ TEST(IndiceNomesCatalogo, BrasindiceContainsSearchesListTheRowsAndOrderOfTheStat
             EXPECT_EQ(lista.size(), 18);
             EXPECT_TRUE(pelasChaves());
         }
+        EXPECT_EQ(IndiceNomes::de(tr, IndiceNomes::Brasindice())->linhas(), 1500);
         // One row written afterwards is found on the next search.
         escreve({QStringLiteral("INSERT INTO BRASINDICE (ITEM, APRESENTACAO) VALUES ('DALTEPARINA', ' SERINGA')")});
         outra.disconnect();
