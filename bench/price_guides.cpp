@@ -1,11 +1,13 @@
-// Types keystroke sequences into the four billing-side pickers over a main database of their
+// Types keystroke sequences into the billing-side pickers over a main database of their
 // own (the project's schema) holding 200,000 rows each in SERVICOS, MATMED (with a dated price
 // in MATMEDP for each item and a plan price for one in ten), SIMPRO and BRASINDICE, and
 // measures for each keystroke the timer's search up to the first page of rows read through
-// the logic (the billing-item picker with "Mostrar Valores" on, so each row is priced), against
+// the logic (the billing-item picker with "Mostrar Valores" on, so each row is priced; the
+// Brasíndice guide both on its own screen and as the generic lookup's kind), against
 // the same statements with the same bound values run raw through the data layer in the same
-// run. Prints the median per keystroke of both for each picker, their ratios and last the
-// largest ratio.
+// run. Prints the median per keystroke of both for each picker, their ratios, the median of
+// the statements without the keys the name index narrowed them to (the whole-table searches
+// the index spares) and the slowest keystroke, and last the largest ratio.
 
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
@@ -15,6 +17,7 @@
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "lookups/TConsulta.h"
 #include "lookups/TConsultaBrasIndice.h"
 #include "lookups/TConsultaMatMed2.h"
 #include "lookups/TConsultaProc.h"
@@ -27,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -108,7 +112,10 @@ public:
 struct Medida {
     const char *nome;
     std::vector<double> pelaLogica{}, cru{};
+    // The same statement without the key list the name index gave it: the whole-table search.
+    std::vector<double> semChaves{};
     int vazias = 0; // keystrokes whose search found nothing
+    double maisLenta = 0;
 };
 
 // The first page of a dataset read as the grid shows it (calculated columns included).
@@ -125,9 +132,14 @@ qint64 lePagina(Dataset &ds)
 
 // The list statement the logic ran, with the values it bound, run raw; `porLinha` does the
 // per-row work of a priced list.
-qint64 cru(Query &q, Dataset &ds, const std::function<void(Query &)> &porLinha = {})
+qint64 cru(Query &q, Dataset &ds, const std::function<void(Query &)> &porLinha = {}, bool semChaves = false)
 {
     q.sql() = ds.selectSql();
+    if (semChaves) {
+        static const QRegularExpression chaves(QStringLiteral(" AND [A-Z_.]+ IN \\([0-9,]*\\)$"));
+        for (QString &l : q.sql())
+            l.remove(chaves);
+    }
     for (int i = 0; i < ds.params().count(); ++i)
         q.setParam(ds.params().at(i).name(), ds.params().at(i).value());
     qint64 soma = 0;
@@ -160,10 +172,15 @@ void mede(Medida &m, Logica &logica, Dataset &ds, const QStringList &sequencias,
                 t.restart();
                 cru(direta, ds, porLinha);
                 const double msCru = double(t.nsecsElapsed()) / 1e6;
+                t.restart();
+                cru(direta, ds, porLinha, true);
+                const double msSemChaves = double(t.nsecsElapsed()) / 1e6;
                 if (rodada == 1) { // the first round warms the page cache
                     m.vazias += lido == 0;
                     m.pelaLogica.push_back(msLogica);
                     m.cru.push_back(msCru);
+                    m.semChaves.push_back(msSemChaves);
+                    m.maisLenta = std::max(m.maisLenta, msLogica);
                 }
             }
         }
@@ -278,6 +295,25 @@ int main(int argc, char **argv)
          [&](const QString &t) { brasindice.w_NomeChange(QStringLiteral("C"), QString(), t); });
     medidas.push_back(bras);
 
+    // The generic lookup's Brasíndice kind (item and presentation joined, 18 rows): its contains
+    // searches, "Busca Parcial" ticked or a leading "%".
+    Medida generica{"Brasindice kind, contains (TConsulta)"};
+    TConsulta consulta(tr, nullptr, &dados);
+    consulta.exibeModal = [&] {
+        consulta.FormActivate();
+        return 2;
+    };
+    consulta.Label3 = QStringLiteral("Brasindice");
+    consulta.Show(QStringLiteral("ShowBras"));
+    consulta.BuscaParcial = true;
+    mede(generica, consulta, *consulta.grade(),
+         {QStringLiteral("DIPIRONA 5"), QStringLiteral("AMPOLA 3"), QStringLiteral("MG FRASCO 1"), QStringLiteral("HEPARINA")},
+         [&](const QString &t) { consulta.w_BuscaChange(t); });
+    consulta.BuscaParcial = false;
+    mede(generica, consulta, *consulta.grade(), {QStringLiteral("%SOLUCAO ORAL 4"), QStringLiteral("%LUVA 25")},
+         [&](const QString &t) { consulta.w_BuscaChange(t); });
+    medidas.push_back(generica);
+
     double pior = 0;
     for (const Medida &m : medidas) {
         const double l = mediana(m.pelaLogica), c = mediana(m.cru);
@@ -285,6 +321,8 @@ int main(int argc, char **argv)
         pior = std::max(pior, r);
         std::printf("%-42s %4zu keystrokes (%d found nothing)  logic %8.3f ms  raw %8.3f ms  ratio %.2f\n", m.nome,
                     m.pelaLogica.size(), m.vazias, l, c, r);
+        std::printf("%-42s whole table without the name index's keys %8.3f ms  slowest keystroke %8.3f ms\n", "",
+                    mediana(m.semChaves), m.maisLenta);
     }
     std::printf("ratio: %.2f\n", pior);
     tr.commit();

@@ -26,8 +26,7 @@ QString ArquivoOpuspac::NomeArquivo(const Lote &lote)
 
 QString ArquivoOpuspac::Linha(const Lote &lote, int digitosProduto)
 {
-    const QDate validade = lote.validade.isValid() ? lote.validade : QDate(1899, 12, 30);
-    return QStringList{lote.nome.trimmed(), lote.lote, validade.toString(QStringLiteral("dd/MM/yyyy")),
+    return QStringList{lote.nome.trimmed(), lote.lote, lote.validade.toString(QStringLiteral("dd/MM/yyyy")),
                        QStringLiteral("%1").arg(lote.produto, digitosProduto, 10, QLatin1Char('0')),
                        QStringLiteral("R%1").arg(lote.sequencia)}
         .join(u';');

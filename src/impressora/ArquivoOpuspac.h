@@ -18,7 +18,8 @@ public:
     struct Lote {
         QString nome;
         QString lote;
-        // Null: the zero date 30/12/1899, which the machine has always been given then.
+        // Callers write no file for a batch without one: the machine would print the line's
+        // empty date on every dose.
         QDate validade;
         qint64 produto = 0;
         qint64 entrada = 0;

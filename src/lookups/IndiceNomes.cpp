@@ -1,6 +1,7 @@
 #include "lookups/IndiceNomes.h"
 
 #include "data/Database.h"
+#include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 
@@ -15,6 +16,9 @@
 #include <cstring>
 
 namespace {
+
+// Below this many rows written since the last look the index merges them in.
+constexpr size_t MudancasParaRecarregar = 1000;
 
 QMap<QString, std::shared_ptr<IndiceNomes>> &registro()
 {
@@ -77,6 +81,34 @@ bool trechoEm(const char *t, const char *p, size_t m)
     return true;
 }
 
+// A column, or columns joined by "||", each behind `prefixo`.
+QString comPrefixo(const QString &expressao, const QString &prefixo)
+{
+    QStringList partes = expressao.split(QStringLiteral("||"));
+    for (QString &p : partes)
+        p = prefixo + p.trimmed();
+    return partes.join(QStringLiteral(" || "));
+}
+
+// The indexed columns, each behind `prefixo`.
+QString colunas(const IndiceNomes::Tabela &t, const QString &prefixo)
+{
+    QStringList c{comPrefixo(t.texto, prefixo)};
+    for (const QString &o : t.outros)
+        c << prefixo + o;
+    return c.join(QStringLiteral(", "));
+}
+
+// The row's text: its columns from field `primeiro` on, joined by a character no name holds
+// (a pattern that spans two of them only adds a candidate the statement drops).
+QString textoDaLinha(Query &q, int primeiro, qsizetype quantos)
+{
+    QString t = q.field(primeiro).asString();
+    for (int i = 1; i < quantos; ++i)
+        t += QChar(1) + q.field(primeiro + i).asString();
+    return t;
+}
+
 } // namespace
 
 const IndiceNomes::Tabela &IndiceNomes::Produtos()
@@ -90,6 +122,37 @@ const IndiceNomes::Tabela &IndiceNomes::MatMed()
 {
     static const Tabela t{QStringLiteral("MATMED"), QStringLiteral("CODIGOMM"), QStringLiteral("A_NOME"),
                           QStringLiteral("A_NOME"), QStringLiteral("MATMED_BUSCA")};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Servicos()
+{
+    static const Tabela t{QStringLiteral("SERVICOS"), QStringLiteral("CODIGOSERV"), QStringLiteral("A_NOME"),
+                          QStringLiteral("A_NOME"), QStringLiteral("SERVICOS_BUSCA"),
+                          {QStringLiteral("APELIDO"), QStringLiteral("LAB")}};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Medicos()
+{
+    static const Tabela t{QStringLiteral("MEDICOS"), QStringLiteral("A_MEDICOS"), QStringLiteral("A_NOME"),
+                          QStringLiteral("A_NOME"), QStringLiteral("MEDICOS_BUSCA")};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Convenios()
+{
+    static const Tabela t{QStringLiteral("CONVENIO"), QStringLiteral("CONVENIO"), QStringLiteral("A_NOME"),
+                          QStringLiteral("A_NOME"), QStringLiteral("CONVENIO_BUSCA")};
+    return t;
+}
+
+const IndiceNomes::Tabela &IndiceNomes::Brasindice()
+{
+    // A NULL item or presentation makes the joined text NULL, as in the statement: such a row
+    // is no candidate, and no LIKE there finds it either.
+    static const Tabela t{QStringLiteral("BRASINDICE"), QStringLiteral("ID"), QStringLiteral("ITEM || APRESENTACAO"),
+                          QStringLiteral("ITEM || APRESENTACAO"), QStringLiteral("BRASINDICE_BUSCA")};
     return t;
 }
 
@@ -189,11 +252,12 @@ void IndiceNomes::carrega(Transaction &tr)
     m_lixo = 0;
     Query q(tr);
     q.setSql(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
-                 .arg(m_tabela.chave, m_tabela.texto, m_tabela.tabela, m_tabela.ordem));
+                 .arg(m_tabela.chave, colunas(m_tabela, QString()), m_tabela.tabela, m_tabela.ordem));
+    const qsizetype quantos = m_tabela.outros.size() + 1;
     for (q.open(); !q.eof(); q.next()) {
         if (q.field(0).isNull())
             continue;
-        const std::string t = dobra(q.field(1).asString());
+        const std::string t = dobra(textoDaLinha(q, 1, quantos));
         m_linhas.push_back({q.field(0).asLargeInt(), quint32(m_textos.size()), quint32(t.size())});
         m_textos += t;
     }
@@ -287,14 +351,18 @@ bool IndiceNomes::atualiza(Transaction &tr)
     const QDateTime criacao = q.field(1).value().toDateTime();
     const qint64 propria = q.field(2).asLargeInt();
     q.close();
-    // Another database restored under the same path starts afresh.
-    if (!m_carregado || criacao != m_criacao) {
+    // Any transaction at or after the oldest active may still commit: the next look reads from it.
+    const auto recomeca = [&] {
         carrega(tr);
         m_criacao = criacao;
         m_desde = maisAntiga;
         m_lidas.clear();
         m_vistasAgora.clear();
         m_repetidas = false;
+    };
+    // Another database restored under the same path starts afresh.
+    if (!m_carregado || criacao != m_criacao) {
+        recomeca();
         return true;
     }
     // The rows of transactions that may have committed since the last look: from the oldest
@@ -315,19 +383,29 @@ bool IndiceNomes::atualiza(Transaction &tr)
         de = t + 1;
     }
     faixas << QStringLiteral("R.TRANSACAO >= %1").arg(de);
-    q.setSql(QStringLiteral("SELECT R.%1, T.%2, R.TRANSACAO FROM %3 R LEFT JOIN %4 T ON T.%1 = R.%1 WHERE %5")
-                 .arg(m_tabela.chave, m_tabela.texto, m_tabela.registro, m_tabela.tabela, faixas.join(QStringLiteral(" OR "))));
+    q.setSql(QStringLiteral("SELECT R.%1, R.TRANSACAO, T.%1, %2 FROM %3 R LEFT JOIN %4 T ON T.%1 = R.%1 WHERE %5")
+                 .arg(m_tabela.chave, colunas(m_tabela, QStringLiteral("T.")), m_tabela.registro, m_tabela.tabela,
+                      faixas.join(QStringLiteral(" OR "))));
+    const qsizetype quantos = m_tabela.outros.size() + 1;
     std::vector<Mudanca> mudancas;
     std::set<qint64> vistas;
     for (q.open(); !q.eof(); q.next()) {
-        const qint64 t = q.field(2).asLargeInt();
+        const qint64 t = q.field(1).asLargeInt();
         if (t != propria)
             vistas.insert(t);
-        // A name logged but gone stays listed as a candidate: the lookup's statement drops it.
-        if (!q.field(1).isNull())
-            mudancas.push_back({q.field(0).asLargeInt(), q.field(1).asString(), t == propria});
+        // A row logged but gone stays listed as a candidate: the lookup's statement drops it.
+        if (!q.field(2).isNull())
+            mudancas.push_back({q.field(0).asLargeInt(), textoDaLinha(q, 3, quantos), t == propria});
     }
     q.close();
+    // Many rows written at once (a price guide's new edition) are read again in the list's own
+    // order, which the merge only approximates, leaving out the rows deleted meanwhile; not
+    // while this transaction's own names wait for its commit.
+    const bool proprias = std::any_of(mudancas.begin(), mudancas.end(), [](const Mudanca &m) { return m.acrescenta; });
+    if (!proprias && mudancas.size() > std::max<size_t>(MudancasParaRecarregar, m_linhas.size() / 4)) {
+        recomeca();
+        return true;
+    }
     if (!mudancas.empty())
         aplica(mudancas);
     m_lidas.insert(m_vistasAgora.begin(), m_vistasAgora.end());
@@ -338,6 +416,10 @@ bool IndiceNomes::atualiza(Transaction &tr)
 
 std::optional<std::vector<qint64>> IndiceNomes::candidatas(Transaction &tr, const QString &padrao)
 {
+    // The columns after the first do not begin the row's text, nor the ones before the last end
+    // it: only a pattern free at both ends finds them.
+    if (!m_tabela.outros.isEmpty() && (padrao.size() < 2 || !padrao.startsWith(u'%') || !padrao.endsWith(u'%')))
+        return std::nullopt;
     if (!atualiza(tr))
         return std::nullopt;
     const std::string p = dobra(padrao);
@@ -367,6 +449,35 @@ IndiceNomes *UsoIndiceNomes::obtem(Transaction &tr, const IndiceNomes::Tabela &t
         ++m_indice->usuarios;
     }
     return m_indice.get();
+}
+
+bool UsoIndiceNomes::lista(Dataset &ds, const IndiceNomes::Tabela &tabela, const BuscaNoIndice &busca,
+                           const std::function<void()> &abre)
+{
+    Transaction &tr = ds.transaction();
+    const std::optional<std::vector<qint64>> chaves = obtem(tr, tabela)->candidatas(tr, busca.padrao);
+    if (!chaves)
+        return false;
+    QStringList &linhas = ds.selectSql();
+    while (linhas.size() <= busca.linha)
+        linhas << QString();
+    const bool comPagina = busca.pagina > 0;
+    const bool listou =
+        PaginaPorChaves(*chaves, comPagina ? busca.pagina : 1, comPagina && busca.ordemDoIndice, [&](const QString &l) {
+            ds.close();
+            linhas[busca.linha] = busca.condicao + QStringLiteral(" AND ") + busca.colunaChave + QStringLiteral(" IN (") + l + u')';
+            abre();
+            if (!comPagina)
+                return 1;
+            if (ds.canFetchMore())
+                ds.fetchMore(busca.pagina);
+            return ds.rowCount();
+        });
+    if (listou)
+        return true;
+    ds.close();
+    linhas[busca.linha] = busca.condicao;
+    return false;
 }
 
 void UsoIndiceNomes::solta()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Dataset;
 class Transaction;
 
 // The in-memory name index that serves the lookups' contains searches ("Busca Parcial", a
@@ -36,17 +38,27 @@ class Transaction;
 //       ... // the lookup's statement AND P.NUMERO IN (first keys)
 class IndiceNomes {
 public:
-    // What is indexed: the table, its integer key, the searched text, the order of the list
-    // and the log table (key, TRANSACAO) its trigger writes.
+    // What is indexed: the table, its integer key, the searched text (a column, or columns
+    // joined by "||" as the lookup's statement joins them), the order of the list and the log
+    // table (key, TRANSACAO) its trigger writes. A lookup that searches several columns at
+    // once names the others in `outros`: their texts follow the first one's, so only patterns
+    // that begin and end with "%" are answered then.
     struct Tabela {
         QString tabela;
         QString chave;
         QString texto;
         QString ordem;
         QString registro;
+        QStringList outros{};
     };
     static const Tabela &Produtos();
     static const Tabela &MatMed();
+    // The billing side's services (name, alias and mnemonic), professionals and health plans.
+    static const Tabela &Servicos();
+    static const Tabela &Medicos();
+    static const Tabela &Convenios();
+    // The Brasíndice drug price guide, searched by item and presentation joined.
+    static const Tabela &Brasindice();
 
     static constexpr int TempoOcioso = 10 * 60 * 1000; // ms
 
@@ -55,7 +67,8 @@ public:
     static std::shared_ptr<IndiceNomes> de(Transaction &tr, const Tabela &tabela);
 
     // The keys, in list order, of the rows whose name may match `padrao`, the value the
-    // lookup binds to "UPPER(name) LIKE UPPER(:BUSCA)"; nothing when the index cannot answer.
+    // lookup binds to "UPPER(name) LIKE UPPER(:BUSCA)" (for a table of several columns: to
+    // any of them); nothing when the index cannot answer.
     std::optional<std::vector<qint64>> candidatas(Transaction &tr, const QString &padrao);
 
     // The text as the index keeps it: upper case, accents stripped, one byte per character
@@ -116,6 +129,20 @@ private:
 bool PaginaPorChaves(const std::vector<qint64> &chaves, int pagina, bool ordemDoIndice,
                      const std::function<int(const QString &lista)> &abre);
 
+// A contains search to be listed from the name index: the value bound to the lookup's LIKE,
+// the line of its statement that holds the search condition, that line as the search built
+// it, the key column (as the statement names it) the line is narrowed by, the rows the list
+// shows of a search (its "FIRST n"; 0: every row) and whether it lists them in the index's
+// order (only then can the first keys go first).
+struct BuscaNoIndice {
+    QString padrao;
+    int linha = 0;
+    QString condicao;
+    QString colunaChave;
+    int pagina = 0;
+    bool ordemDoIndice = false;
+};
+
 // A lookup's hold on an index: the registry frees an index left unheld for its idle time.
 class UsoIndiceNomes {
 public:
@@ -126,6 +153,17 @@ public:
 
     IndiceNomes *obtem(Transaction &tr, const IndiceNomes::Tabela &tabela);
     void solta();
+
+    // Lists the search from the index of `tabela` in the database of `ds`: the search line
+    // narrowed to the candidate keys (PaginaPorChaves), `abre` reopening `ds` with the lookup's
+    // bound values each time. False when the index cannot answer, the line left as the search
+    // built it: the lookup then runs its statement as it stands.
+    //
+    //   if (!m_indice.lista(Query1, IndiceNomes::Medicos(), {valor, 5, linha, "M.A_MEDICOS", 9, true},
+    //                       [&] { abre(); }))
+    //       abre();
+    bool lista(Dataset &ds, const IndiceNomes::Tabela &tabela, const BuscaNoIndice &busca,
+               const std::function<void()> &abre);
 
 private:
     std::shared_ptr<IndiceNomes> m_indice;

@@ -327,32 +327,17 @@ bool TConsulta::buscaPeloIndice(const TipoConsulta &tipo, Dataset &ds, const QSt
 {
     if (valor.size() > TamanhoMaximoBusca)
         return false;
-    Transaction &tr = ds.transaction();
-    const std::optional<std::vector<qint64>> chaves = m_indice.obtem(tr, tipo.indice())->candidatas(tr, valor);
-    if (!chaves)
-        return false;
-    QStringList &linhas = ds.selectSql();
+    const QStringList &linhas = ds.selectSql();
     // A list cut to its first rows ("FIRST n") in the kind's own order takes the first keys;
     // any other takes them all.
     static const QRegularExpression first(QStringLiteral("^\\s*SELECT\\s+FIRST\\s+(\\d+)\\s"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = first.match(linhas.value(0));
     const int pagina = m.hasMatch() ? m.captured(1).toInt() : 0;
-    const bool ordemDoIndice = pagina > 0 && tipo.linhaOrdem >= 0
-                               && linhas.value(tipo.linhaOrdem) == tipo.linhas.value(tipo.linhaOrdem)
+    const bool ordemDoIndice = tipo.linhaOrdem >= 0 && linhas.value(tipo.linhaOrdem) == tipo.linhas.value(tipo.linhaOrdem)
                                && linhas.value(tipo.linhaOrdem + 1, QStringLiteral("ASC")).trimmed().compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0;
-    const bool listou = PaginaPorChaves(*chaves, pagina > 0 ? pagina : 1, ordemDoIndice, [&](const QString &lista) {
-        linhas[tipo.linhaBusca] = m_linhaBusca + QStringLiteral(" AND ") + tipo.chaveIndice + QStringLiteral(" IN (") + lista + u')';
-        abre(ds);
-        if (pagina > 0 && ds.canFetchMore())
-            ds.fetchMore(pagina);
-        return pagina > 0 ? ds.rowCount() : 1;
-    });
-    if (listou)
-        return true;
-    ds.close();
-    linhas[tipo.linhaBusca] = m_linhaBusca;
-    return false;
+    return m_indice.lista(ds, tipo.indice(), {valor, tipo.linhaBusca, m_linhaBusca, tipo.chaveIndice, pagina, ordemDoIndice},
+                          [&] { abre(ds); });
 }
 
 void TConsulta::w_BuscaKeyDown(bool paraCima)

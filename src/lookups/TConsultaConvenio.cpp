@@ -84,6 +84,7 @@ QByteArray TConsultaConvenio::logo(int linha)
 void TConsultaConvenio::listaInicial()
 {
     Query1.selectSql()[1] = QStringLiteral("WHERE A_NOME>='A' ") + (SoAtivo ? ativos : QString());
+    m_linhaBusca = Query1.selectSql()[1];
     m_valorBusca.clear();
     abre();
 }
@@ -121,13 +122,23 @@ void TConsultaConvenio::Timer1Timer()
         return;
     const QString linha = AplicaModeloBusca(QStringLiteral("WHERE Upper(A_NOME) {op} {busca} "), c.operador)
                           + (SoAtivo ? QStringLiteral("AND (( LIBERADO='N') or (LIBERADO IS NULL)) ") : QString());
-    if (linha == Query1.selectSql().value(1) && c.valor == m_valorBusca)
+    if (linha == m_linhaBusca && c.valor == m_valorBusca)
         return;
     ExecutaBusca(ContaTicks, BuscaAlterada, &Query1, [&] {
         Query1.selectSql()[1] = linha;
+        m_linhaBusca = linha;
         m_valorBusca = c.valor;
-        abre();
+        if (c.operador != u"LIKE" || !buscaPeloIndice())
+            abre();
     });
+}
+
+// The list has no row cap: its statement takes every key the name index offers at once, in
+// its own order; more than one statement takes leaves it to the SQL alone.
+bool TConsultaConvenio::buscaPeloIndice()
+{
+    return m_indice.lista(Query1, IndiceNomes::Convenios(), {m_valorBusca, 1, m_linhaBusca, QStringLiteral("CONVENIO")},
+                          [&] { abre(); });
 }
 
 void TConsultaConvenio::w_AtivosClick(bool marcado)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/IndiceNomes.h"
 #include "ui/ConsultaIncremental.h"
 
 #include <QByteArray>
@@ -19,7 +20,8 @@ class Transaction;
 // list).
 //
 // The search is the generic lookups' rule (MontaBusca) on the upper-cased name, bound as a
-// parameter; the same line typed again runs no query.
+// parameter; the same line typed again runs no query. Partial searches read only the plans
+// the name index offers (IndiceNomes).
 //
 //   convenios.TeclaInicial = "U";
 //   if (convenios.Show() == 1)
@@ -71,8 +73,12 @@ signals:
 private:
     void listaInicial();
     void abre();
+    bool buscaPeloIndice();
 
     Transaction &m_transFatura;
     QString m_texto;
     QString m_valorBusca;
+    // Line 1 as the search built it, before the name index narrowed it to keys.
+    QString m_linhaBusca;
+    UsoIndiceNomes m_indice;
 };

@@ -428,26 +428,13 @@ bool TConsultaMatMed::buscaPeloIndice(const QString &valor)
 {
     if (valor.size() > TamanhoMaximoBusca)
         return false;
-    const std::optional<std::vector<qint64>> chaves = m_indice.obtem(m_tr, IndiceNomes::Produtos())->candidatas(m_tr, valor);
-    if (!chaves)
-        return false;
-    QStringList &l = Query1.selectSql();
+    const QStringList &l = Query1.selectSql();
     // The index keeps the list's order only for the name in capitals, ascending; in another
     // order every candidate must go to the statement.
     const bool ordemDoIndice = l.value(2) == u"ORDER BY UPPER(P.A_NOME)" && l.value(3) == u"ASC";
-    const bool listou = PaginaPorChaves(*chaves, LinhasPorBusca, ordemDoIndice, [&](const QString &lista) {
-        Query1.close();
-        linha(l, 1, m_linhaBusca + QStringLiteral(" AND P.NUMERO IN (") + lista + u')');
-        abre(Query1, valor);
-        if (Query1.canFetchMore())
-            Query1.fetchMore(LinhasPorBusca);
-        return Query1.rowCount();
-    });
-    if (listou)
-        return true;
-    Query1.close();
-    linha(l, 1, m_linhaBusca);
-    return false;
+    return m_indice.lista(Query1, IndiceNomes::Produtos(),
+                          {valor, 1, m_linhaBusca, QStringLiteral("P.NUMERO"), LinhasPorBusca, ordemDoIndice},
+                          [&] { abre(Query1, valor); });
 }
 
 void TConsultaMatMed::w_BuscaKeyDown(bool paraCima)

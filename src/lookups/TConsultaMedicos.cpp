@@ -16,7 +16,7 @@ const QString linhaAtivos = QStringLiteral("WHERE ((M.ATIVO='S') OR (M.ATIVO IS 
 TConsultaMedicos::TConsultaMedicos(Transaction &TransFatura, Transaction *TransImagens, QObject *parent)
     : ConsultaIncremental(TransFatura, IntervaloTimer, parent), m_transFatura(TransFatura), m_transImagens(TransImagens)
 {
-    Query1.selectSql() = {QStringLiteral("SELECT FIRST 9 "),
+    Query1.selectSql() = {QStringLiteral("SELECT FIRST %1 ").arg(LinhasPorBusca),
                           QStringLiteral("M.A_MEDICOS, M.A_NOME, M.A_CREMEB, M.A_GRUPOM, M.SUS, M.CNES, M.EMAIL, "
                                          "M.TELEFONE1, M.TELEFONE3, G.A_NOMEGRUPO, M.A_CPF, M.ATIVO, M.UFCREMEB, "
                                          "M.AMB, M.EME, M.INTER"),
@@ -140,12 +140,23 @@ void TConsultaMedicos::aplicaCondicao()
     try {
         m_condicao = nova;
         Query1.selectSql()[5] = nova.linha;
-        abre();
+        if (!nova.linha.contains(QLatin1String(" LIKE ")) || !buscaPeloIndice())
+            abre();
     } catch (...) {
         Query1.enableControls();
         throw;
     }
     Query1.enableControls();
+}
+
+// The list's own statement on the keys the name index offers lists what it would list over
+// the whole table (always in name order, the index's); a pattern with too many candidates for
+// one statement goes to the SQL alone.
+bool TConsultaMedicos::buscaPeloIndice()
+{
+    return m_indice.lista(Query1, IndiceNomes::Medicos(),
+                          {m_condicao.busca, 5, m_condicao.linha, QStringLiteral("M.A_MEDICOS"), LinhasPorBusca, true},
+                          [&] { abre(); });
 }
 
 void TConsultaMedicos::FormActivate()

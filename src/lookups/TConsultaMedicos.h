@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "lookups/IndiceNomes.h"
 #include "ui/ConsultaIncremental.h"
 
 #include <QByteArray>
@@ -22,7 +23,8 @@ class Transaction;
 //
 // The search is that of the other lookups with its own rule (partialSearch): a partial search
 // turns the first three blanks into "%%" and a leading "%" sends the text as typed. Values are
-// bound as parameters; a search line equal to the one shown runs no query.
+// bound as parameters; a search line equal to the one shown runs no query. Partial searches
+// read only the professionals the name index offers (IndiceNomes), first page first.
 //
 // The photos come from the images database ("medicos" + code, "FOTO"); without that database
 // every card shows the placeholder.
@@ -34,6 +36,7 @@ class TConsultaMedicos : public ConsultaIncremental {
 public:
     static constexpr int IntervaloTimer = 75;
     static constexpr int AlturaLinha = 48;
+    static constexpr int LinhasPorBusca = 9;
 
     TConsultaMedicos(Transaction &TransFatura, Transaction *TransImagens, QObject *parent = nullptr);
     // The professional whose code the user typed, by the column `campo` names (empty: the code);
@@ -92,6 +95,7 @@ signals:
 private:
     void aplicaCondicao();
     void abre();
+    bool buscaPeloIndice();
 
     Transaction &m_transFatura;
     Transaction *m_transImagens;
@@ -100,4 +104,5 @@ private:
     Condicao m_condicao;
     QHash<qlonglong, QString> m_especialidades;
     QHash<qlonglong, std::optional<QByteArray>> m_fotos;
+    UsoIndiceNomes m_indice;
 };

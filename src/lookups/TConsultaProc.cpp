@@ -252,7 +252,9 @@ void TConsultaProc::Timer1Timer()
                                .arg(parametro("C1"), parametro("C2"), parametro("C3"));
     const QString inicio = QStringLiteral("WHERE UPPER(%1) >= ") + parametro("BUSCA") + u' ';
     QVariantMap valores;
+    bool contemAlguma = false;
     auto usaContem = [&] {
+        contemAlguma = true;
         for (const char *n : {"C1", "C2", "C3"})
             valores.insert(QString::fromLatin1(n), u'%' + s + u'%');
         return contem;
@@ -292,8 +294,20 @@ void TConsultaProc::Timer1Timer()
         Query1.selectSql()[1] = linha;
         Query1.selectSql()[3] = QStringLiteral(" ASC");
         m_valores = valores;
-        abre();
+        if (!contemAlguma || m_mista || !buscaPeloIndice(linha, u'%' + s + u'%'))
+            abre();
     });
+}
+
+// The list's own statement on the keys the name index offers lists what it would list over
+// the whole table: the first keys while the list is in the index's (name) order, all of them
+// in another; too many for one statement leaves it to the SQL alone.
+bool TConsultaProc::buscaPeloIndice(const QString &linha, const QString &padrao)
+{
+    const QStringList &l = Query1.selectSql();
+    const bool ordemDoIndice = l.value(2) == u"ORDER BY A_NOME" && l.value(3).trimmed() == u"ASC";
+    return m_indice.lista(Query1, IndiceNomes::Servicos(),
+                          {padrao, 1, linha, QStringLiteral("CODIGOSERV"), LinhasPorBusca, ordemDoIndice}, [&] { abre(); });
 }
 
 void TConsultaProc::w_BuscaSeta(bool paraCima)

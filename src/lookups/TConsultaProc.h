@@ -2,6 +2,7 @@
 
 #include "data/Decimal.h"
 #include "data/Query.h"
+#include "lookups/IndiceNomes.h"
 #include "ui/ConsultaIncremental.h"
 
 #include <QDate>
@@ -23,7 +24,9 @@ class Transaction;
 // text beginning with "%" searches description, alias and mnemonic at once; other texts start
 // at the column the list is ordered by (or search the three columns for both tables). The
 // service-type box and the open patient account's plan kind narrow every search. Typed text
-// is bound as a parameter, with the same matching.
+// is bound as a parameter, with the same matching. The three-column searches of SERVICOS read
+// only the services the name index offers (IndiceNomes); the plan's own list is searched by
+// its SQL.
 //
 // One instance for the run: the price date, the search mode, the table kind, the type filter
 // and "Mostrar Valores" are kept between showings.
@@ -97,6 +100,7 @@ private:
     void montaBanner();
     QString condicaoTabela(bool ambas) const;
     void abre();
+    bool buscaPeloIndice(const QString &linha, const QString &padrao);
     void QueryCalcFields(Dataset &ds);
 
     Transaction &m_tr;
@@ -114,4 +118,5 @@ private:
     QString m_texto;
     QVariantMap m_valores;
     Query m_valor;
+    UsoIndiceNomes m_indice;
 };

@@ -61,6 +61,8 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         .colunas = {{"A_MEDICOS", "Codigo"}, {"A_NOME", "Nome do Profissional"}, {"A_CREMEB", "Nº Cons. Prof."},
                     {"A_NOMEGRUPO", "Grupo Profissional"}, {"A_CPF", "CPF"}, {"TELEFONE1", "Telefone"},
                     {"TELEFONE3", "Celular"}, {"EMAIL", "Email"}},
+        .indice = &IndiceNomes::Medicos,
+        .chaveIndice = "MEDICOS.A_MEDICOS",
     };
     t.push_back(medicos);
     t.push_back(variante(medicos, ModalParts, [](TipoConsulta &k) {
@@ -229,6 +231,8 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         .colunas = {{"COD_ITEM", "Cód.", 40}, {"ITEM", "Item", 160}, {"COD_APR", "Cód.", 40},
                     {"APRESENTACAO", "Apresentação", 160}, {"COD_LAB", "Cód.", 40}, {"LABORATORIO", "Laboratório", 80},
                     {"PRECO", "Preço", 60}, {"TISS", "TiSS", 60}, {"TUSS", "TUSS", 60}, {"GENERICO", "Genérico", 60}},
+        .indice = &IndiceNomes::Brasindice,
+        .chaveIndice = "ID",
     };
     t.push_back(bras);
     t.push_back(variante(bras, ModalParts, [](TipoConsulta &k) {
@@ -323,6 +327,8 @@ std::vector<TipoConsulta> criaTabelaDeTipos()
         .linhaBusca = 1,
         .busca = "WHERE Upper(A_NOME) {op} {busca} AND (( LIBERADO='N') or (LIBERADO IS NULL)) ",
         .colunas = {{"A_NOME", "Descrição"}, {"CONVENIO", "Codigo"}},
+        .indice = &IndiceNomes::Convenios,
+        .chaveIndice = "CONVENIO",
     });
 
     t.push_back({

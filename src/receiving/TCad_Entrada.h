@@ -478,6 +478,9 @@ public:
     // "Imprimir" through the printed order the window supplies (none: the button rests).
     QString ListaPedidosOrdem;
     void ListaPCTituloClick(const QString &coluna);
+    // The suppliers the list box beside the supplier filter offers (code, name), in name order;
+    // read again each time the page is entered.
+    QList<QPair<qint64, QString>> FornecedoresListaPedidos();
     void ListaPCDblClick();
     std::function<void(qint64 pedido)> imprimePedido;
     void ImprimirPedidoClick();

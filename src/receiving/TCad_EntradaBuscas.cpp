@@ -106,6 +106,17 @@ void TCad_Entrada::BuscaTransferenciaClick()
 
 // ---------------------------------------------------------------- orders lists
 
+QList<QPair<qint64, QString>> TCad_Entrada::FornecedoresListaPedidos()
+{
+    Query q(m_trZelva);
+    q.setSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
+    QList<QPair<qint64, QString>> r;
+    for (q.open(); !q.eof(); q.next())
+        r.append({q.field(0).asLargeInt(), q.field(1).asString().trimmed()});
+    q.close();
+    return r;
+}
+
 void TCad_Entrada::ListaPCTituloClick(const QString &coluna)
 {
     static const QStringList colunas = {

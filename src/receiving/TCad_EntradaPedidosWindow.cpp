@@ -3,14 +3,17 @@
 #include "base/ControleDeErro.h"
 #include "receiving/TCad_Entrada.h"
 #include "ui/DBGrid.h"
+#include "ui/EventosGrade.h"
 #include "ui/LookupProvider.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -153,12 +156,51 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
     consulta->setObjectName(QStringLiteral("BotaoConsultaFornecedor"));
     consulta->setMaximumWidth(28);
     filtro->insertWidget(filtro->indexOf(fornecedor) + 1, consulta);
-    QObject::connect(consulta, &QPushButton::clicked, pagina, [pagina, fornecedor] {
-        protege([pagina, fornecedor] {
-            if (auto v = LookupProvider::current().choose(
-                    pagina, LookupRequest{QStringLiteral("Fornecedor"), {}, {}, {}, QStringLiteral("FORNECEDOR")}))
-                fornecedor->setText(v->toString());
+
+    // The supplier list beside the code box shows the same supplier as the box, whichever of
+    // the two the user changed.
+    auto *listaFornecedores = new QComboBox(pagina);
+    listaFornecedores->setObjectName(QStringLiteral("w_ListaPedidosFornecedores"));
+    listaFornecedores->setMinimumContentsLength(30);
+    listaFornecedores->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    filtro->insertWidget(filtro->indexOf(consulta) + 1, listaFornecedores);
+    const auto listaSegueCaixa = [fornecedor, listaFornecedores] {
+        bool ok = false;
+        const qint64 codigo = fornecedor->text().trimmed().toLongLong(&ok);
+        listaFornecedores->setCurrentIndex(ok ? listaFornecedores->findData(codigo) : -1);
+    };
+    QObject::connect(fornecedor, &QLineEdit::editingFinished, pagina, listaSegueCaixa);
+    QObject::connect(listaFornecedores, &QComboBox::activated, pagina, [fornecedor, listaFornecedores](int i) {
+        fornecedor->setText(listaFornecedores->itemData(i).toString());
+    });
+    QObject::connect(paginas, &QTabWidget::currentChanged, pagina, [&logica, paginas, pagina, listaFornecedores, listaSegueCaixa] {
+        if (paginas->currentWidget() != pagina)
+            return;
+        protege([&] {
+            listaFornecedores->clear();
+            for (const auto &[codigo, nome] : logica.FornecedoresListaPedidos())
+                listaFornecedores->addItem(nome, codigo);
+            listaSegueCaixa();
         });
+    });
+    const auto consultaFornecedor = [pagina, fornecedor, listaSegueCaixa] {
+        protege([&] {
+            if (auto v = LookupProvider::current().choose(
+                    pagina, LookupRequest{QStringLiteral("Fornecedor"), {}, {}, {}, QStringLiteral("FORNECEDOR")})) {
+                fornecedor->setText(v->toString());
+                listaSegueCaixa();
+            }
+        });
+    };
+    QObject::connect(consulta, &QPushButton::clicked, pagina, consultaFornecedor);
+    new Escuta(fornecedor, [consultaFornecedor](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() != Qt::Key_F1 && k->key() != Qt::Key_Space) || k->modifiers() != Qt::NoModifier)
+            return false;
+        consultaFornecedor();
+        return true;
     });
 }
 

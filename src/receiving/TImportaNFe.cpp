@@ -125,11 +125,17 @@ bool TImportaNFe::AbreArquivo(const QString &caminho)
     }
     Arquivo = caminho;
     Nota = lida;
-    for (const LeitorNFe::Registro &item : std::as_const(Nota.itens))
-        EXISTE << (produtoPorCodigoBarras(item.value(QStringLiteral("cEAN"))) ? QStringLiteral("S") : QStringLiteral("N"));
+    marcaExistentes();
     ImportarHabilitado = true;
     emit mudou();
     return true;
+}
+
+void TImportaNFe::marcaExistentes()
+{
+    EXISTE.clear();
+    for (const LeitorNFe::Registro &item : std::as_const(Nota.itens))
+        EXISTE << (produtoPorCodigoBarras(item.value(QStringLiteral("cEAN"))) ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
 // ---------------------------------------------------------------- lookups
@@ -331,12 +337,17 @@ void TImportaNFe::ImportarNfeClick()
         e.NumEstoque = estoque;
         try {
             e.AbreEntrada(e.MaiorNumeroEntrada());
+            // The products registered on the way stay, and the marks show them.
+            marcaExistentes();
+            emit mudou();
         } catch (...) {
         }
         throw;
     }
     e.NumEstoque = estoque;
     EntradaImportada = numero;
+    // The products the import registered now have the items' barcodes.
+    marcaExistentes();
     emit mudou();
     if (!arquiva()) {
         p.information(ErroPasta);

@@ -73,6 +73,8 @@ signals:
 
 private:
     QString valor(const char *campo) const;
+    // EXISTE read again for every item of the file.
+    void marcaExistentes();
     qint64 fornecedor();
     // The product an item names: its number, the brand its line takes, and whether it is to be
     // reactivated (inactive, without EAN and NCM).

@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "receiving/TImportaNFe.h"
+#include "ui/FuncoesTela.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,7 +95,7 @@ TImportaNFeWindow::TImportaNFeWindow(QWidget *parent) : QWidget(parent)
     m_itens->setColumnCount(ColunasItens.size() + 1);
     m_itens->setHorizontalHeaderLabels(QStringList{QStringLiteral("OK")} + ColunasItens);
     m_itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_itens->setAlternatingRowColors(true);
+    PintaGradeZebrada(*m_itens);
     abas->addTab(m_itens, QStringLiteral("Produtos"));
     m_duplicatas = new QTableWidget(this);
     m_duplicatas->setObjectName(QStringLiteral("GridDuplicatas"));

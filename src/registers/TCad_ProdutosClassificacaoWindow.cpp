@@ -67,7 +67,10 @@ TCad_ProdutosClassificacaoWindow::TCad_ProdutosClassificacaoWindow(TCad_Produtos
     m_grade->setObjectName(QStringLiteral("DBGrid5"));
     m_grade->setButtonColumns({QStringLiteral("GRUPO"), QStringLiteral("SUBGRUPO"), QStringLiteral("SUB_CODI")});
     m_grade->setEscolha({QStringLiteral("GRUPO"), QStringLiteral("SUBGRUPO"), QStringLiteral("SUB_CODI")},
-                        [this](const QString &campo) { escolhe(campo); });
+                        [this](const QString &campo, TCad_ProdutosGradeWindow::Abertura abertura, const QString &letra) {
+                            escolhe(campo, abertura, letra);
+                        },
+                        true);
     connect(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         ::protege([this, coluna] { m_logica.DBGrid5TitleClick(m_grade->campoDaColuna(coluna)); });
     });
@@ -142,19 +145,24 @@ void TCad_ProdutosClassificacaoWindow::atualiza()
     m_imprimir->setVisible(m_logica.MostraListaSede);
 }
 
-void TCad_ProdutosClassificacaoWindow::escolhe(const QString &campo)
+void TCad_ProdutosClassificacaoWindow::escolhe(const QString &campo, TCad_ProdutosGradeWindow::Abertura abertura,
+                                               const QString &letra)
 {
     const Dataset &l = m_logica.ListaProdutos;
     if (l.isEmpty())
         return;
     LookupRequest pedido;
     if (campo == u"GRUPO") {
-        pedido = {QStringLiteral("Grupo"), {}, {}, l.fieldByName(campo).value(), {}};
+        pedido = {QStringLiteral("Grupo"), {}, letra, l.fieldByName(campo).value(), {}};
     } else if (campo == u"SUBGRUPO") {
-        pedido = {QStringLiteral("Grupo1"), l.fieldByName(QStringLiteral("GRUPO")).asString(), {}, {}, {}};
+        pedido = {QStringLiteral("Grupo1"), l.fieldByName(QStringLiteral("GRUPO")).asString(), letra, {}, {}};
     } else {
-        const QString primeira = l.fieldByName(QStringLiteral("A_NOME")).asString().trimmed().section(u' ', 0, 0);
-        pedido = {QStringLiteral("SUBSTANCIAS"), {}, primeira, l.fieldByName(campo).value(), QStringLiteral("SUB_CODIX")};
+        // The button starts the substance search at the product's first word, the usual
+        // start of its substance's name.
+        const QString inicio = abertura == TCad_ProdutosGradeWindow::Abertura::Botao
+                                   ? l.fieldByName(QStringLiteral("A_NOME")).asString().trimmed().section(u' ', 0, 0)
+                                   : letra;
+        pedido = {QStringLiteral("SUBSTANCIAS"), {}, inicio, l.fieldByName(campo).value(), QStringLiteral("SUB_CODIX")};
     }
     if (auto codigo = LookupProvider::current().choose(this, pedido))
         m_logica.ClassificacaoEscolhida(campo, *codigo);

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "registers/TCad_ProdutosGradeWindow.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class TCad_Produtos;
-class TCad_ProdutosGradeWindow;
 class TRelListaPordutoPadraoSede;
 
 // "Listagem para Classificação": every product with its group, sub-group and substance,
@@ -25,7 +28,7 @@ public:
     void atualiza();
 
 private:
-    void escolhe(const QString &campo);
+    void escolhe(const QString &campo, TCad_ProdutosGradeWindow::Abertura abertura, const QString &letra);
     void imprime();
 
     TCad_Produtos &m_logica;

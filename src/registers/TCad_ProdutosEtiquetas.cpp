@@ -41,6 +41,13 @@ void TCad_Produtos::BitBtn11Click()
     lote.produto = Entradas.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
     lote.entrada = Entradas.fieldByName(QStringLiteral("ENTRADA")).asLargeInt();
     lote.sequencia = Entradas.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt();
+    // As the entry screen's files: the machine would print a meaningless date on every dose.
+    if (!lote.validade.isValid()) {
+        Prompter::current().warning(QStringLiteral("Itens sem validade não geraram arquivo:\r%1 - %2, lote %3")
+                                        .arg(lote.produto)
+                                        .arg(lote.nome.trimmed(), lote.lote));
+        return;
+    }
     const ContextoSistema *ctx = ContextoSistema::existe() ? &ContextoSistema::atual() : nullptr;
     const QString pasta = ArquivoOpuspac::Pasta(ctx ? ctx->IniConfig() : nullptr, ctx ? ctx->pastaPrograma : QString());
     if (ArquivoOpuspac::Grava(pasta, lote, 6))

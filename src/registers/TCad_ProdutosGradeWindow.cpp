@@ -17,14 +17,22 @@ TCad_ProdutosGradeWindow::TCad_ProdutosGradeWindow(Dataset &ds, const QStringLis
     horizontalHeader()->setStretchLastSection(true);
     connect(this, &DBGrid::buttonClicked, this, [this](const QString &campo) {
         if (m_escolhe)
-            ::protege([this, campo] { m_escolhe(campo); });
+            ::protege([this, campo] { m_escolhe(campo, Abertura::Botao, QString()); });
     });
 }
 
 void TCad_ProdutosGradeWindow::setEscolha(const QStringList &campos, std::function<void(const QString &)> escolhe)
 {
+    setEscolha(
+        campos, [escolhe = std::move(escolhe)](const QString &campo, Abertura, const QString &) { escolhe(campo); },
+        false);
+}
+
+void TCad_ProdutosGradeWindow::setEscolha(const QStringList &campos, Escolha escolhe, bool letras)
+{
     m_camposEscolha = campos;
     m_escolhe = std::move(escolhe);
+    m_letras = letras;
 }
 
 QString TCad_ProdutosGradeWindow::campoAtual() const
@@ -35,10 +43,14 @@ QString TCad_ProdutosGradeWindow::campoAtual() const
 void TCad_ProdutosGradeWindow::keyPressEvent(QKeyEvent *event)
 {
     const int tecla = event->key();
-    if (m_escolhe && m_ds.active() && (tecla == Qt::Key_F1 || tecla == Qt::Key_Space) && !event->modifiers()) {
+    const bool letra = m_letras && event->text().size() == 1 && event->text().at(0).isLetter()
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_escolhe && m_ds.active()
+        && (((tecla == Qt::Key_F1 || tecla == Qt::Key_Space) && !event->modifiers()) || letra)) {
         const QString campo = campoAtual();
         if (m_camposEscolha.isEmpty() || m_camposEscolha.contains(campo)) {
-            ::protege([this, campo] { m_escolhe(campo); });
+            const QString texto = letra ? event->text() : QString();
+            ::protege([this, campo, letra, texto] { m_escolhe(campo, letra ? Abertura::Letra : Abertura::Tecla, texto); });
             return;
         }
     }

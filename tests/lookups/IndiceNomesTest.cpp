@@ -320,4 +320,113 @@ TEST(IndiceNomesCatalogo, ContainsSearchesListTheRowsAndOrderOfTheStatement)
     ASSERT_DB(c.Show(QStringLiteral("ShowMatMed")));
 }
 
+// The generic lookup's Brasíndice kind searches item and presentation joined: its contains
+// searches list the rows and order of its statement over the whole guide, and a new edition
+// loaded on another workstation is listed as the statement lists it, the old one no longer
+// held.
+TEST(IndiceNomesCatalogo, BrasindiceContainsSearchesListTheRowsAndOrderOfTheStatement)
+{
+    AmbienteConsulta a;
+    TConsulta &c = *a.consulta;
+    Transaction &tr = a.ambiente.sgbd->TransFatura();
+    {
+        Query q(tr);
+        q.setSql(QStringLiteral("INSERT INTO BRASINDICE (ITEM, APRESENTACAO, LABORATORIO) VALUES (:ITEM, :APR, :LAB)"));
+        const char *itens[] = {"HEPARINA SÓDICA ", "Heparina sódica ", "HEPARINA SULFATO ", "ENOXAPARINA "};
+        const char *apresentacoes[] = {"FRASCO ", "AMPOLA ", "SERINGA "};
+        for (int i = 0; i < 240; ++i) {
+            q.setParam(QStringLiteral("ITEM"), QString::fromUtf8(itens[i % 4]) + QString::number(i / 4));
+            // Now and then no presentation: the joined text is NULL and no search finds the row.
+            q.setParam(QStringLiteral("APR"), i % 17 == 0 ? QVariant()
+                                                          : QVariant(QString::fromUtf8(apresentacoes[i % 3]) + QString::number(i)));
+            q.setParam(QStringLiteral("LAB"), QStringLiteral("LAB %1").arg((i * 7) % 240, 3, 10, QLatin1Char('0')));
+            q.exec();
+        }
+        tr.commitRetaining();
+    }
+    const auto peloSql = [&](const QString &valor) {
+        QStringList linhas = c.grade()->selectSql();
+        linhas[1].remove(QRegularExpression(QStringLiteral(" AND ID IN \\([^)]*\\)$")));
+        Query q(tr);
+        q.setSql(linhas.join(u'\n'));
+        q.setParam(QStringLiteral("BUSCA"), valor);
+        QStringList n;
+        for (q.open(); !q.eof(); q.next())
+            n << q.fieldByName(QStringLiteral("ITEM")).asString();
+        return n;
+    };
+    const auto pelasChaves = [&] { return c.grade()->selectSql().at(1).contains(QLatin1String(" ID IN (")); };
+    struct Caso {
+        const char *texto;
+        bool parcial;
+        const char *valor;
+        bool linhas;
+    };
+    const Caso casos[] = {
+        {"heparina", true, "%heparina%", true},        // the page cut from many candidates
+        {"%SÓDICA 1", false, "%SÓDICA 1%", true},
+        {"sódica 3", true, "%sódica%3%", true},        // lower case and accents, in either case
+        {"hep 2", true, "%hep%2%", true},              // the first blank becomes "%"
+        {"12FRASCO", true, "%12FRASCO%", true},        // across item and presentation
+        {"%SERINGA 10", false, "%SERINGA 10%", true},  // the presentation alone
+        {"ENOXAPARINA 0", true, "%ENOXAPARINA%0%", true}, // rows without presentation among them
+    };
+    a.usuario = [&] {
+        for (const Caso &k : casos) {
+            SCOPED_TRACE(k.texto);
+            a.busca(QString::fromUtf8(k.texto), k.parcial);
+            const QStringList lista = a.coluna(QStringLiteral("ITEM"));
+            EXPECT_EQ(lista, peloSql(QString::fromUtf8(k.valor)));
+            EXPECT_EQ(!lista.isEmpty(), k.linhas);
+            EXPECT_LE(lista.size(), 18);
+            EXPECT_TRUE(pelasChaves());
+        }
+        // A start-at search is the statement's alone.
+        a.busca(QStringLiteral("HEPA"));
+        EXPECT_FALSE(pelasChaves());
+
+        // A new edition replaces the guide on another workstation.
+        Database outra(QStringLiteral("outra"));
+        outra.setPath(a.ambiente.dbs.path(QStringLiteral("fatura")));
+        const auto escreve = [&](const QStringList &sql) {
+            Transaction trOutra(outra);
+            for (const QString &s : sql)
+                outra.executeImmediate(s, trOutra);
+            trOutra.commit();
+        };
+        escreve({QStringLiteral("DELETE FROM BRASINDICE"),
+                 QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1500) DO BEGIN "
+                                "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, LABORATORIO) VALUES (IIF(MOD(:I, 3) = 0, "
+                                "'HEPARINA SULFATO ', 'HEPARINA SÓDICA ') || LPAD(:I, 4, '0'), ' AMPOLA', 'LAB ' || "
+                                "LPAD(MOD(:I * 7, 1500), 4, '0')); I = I + 1; END END")});
+        for (const char *texto : {"heparina", "sódica 1", "sulfato 0"}) {
+            SCOPED_TRACE(texto);
+            a.busca(QString::fromUtf8(texto), true);
+            QString valor = u'%' + QString::fromUtf8(texto) + u'%';
+            valor.replace(u' ', u'%');
+            const QStringList lista = a.coluna(QStringLiteral("ITEM"));
+            EXPECT_EQ(lista, peloSql(valor));
+            EXPECT_EQ(lista.size(), 18);
+            EXPECT_TRUE(pelasChaves());
+        }
+        EXPECT_EQ(IndiceNomes::de(tr, IndiceNomes::Brasindice())->linhas(), 1500);
+        // One row written afterwards is found on the next search.
+        escreve({QStringLiteral("INSERT INTO BRASINDICE (ITEM, APRESENTACAO) VALUES ('DALTEPARINA', ' SERINGA')")});
+        outra.disconnect();
+        a.busca(QStringLiteral("ALTEPAR"), true);
+        EXPECT_EQ(a.coluna(QStringLiteral("ITEM")), QStringList{QStringLiteral("DALTEPARINA SERINGA")});
+
+        // In another order every candidate goes to the statement.
+        c.DBGrid1TitleClick(QStringLiteral("LABORATORIO"));
+        a.busca(QStringLiteral("sulfato 1"), true);
+        EXPECT_TRUE(pelasChaves());
+        const QStringList porLaboratorio = a.coluna(QStringLiteral("ITEM"));
+        EXPECT_EQ(porLaboratorio, peloSql(QStringLiteral("%sulfato%1%")));
+        EXPECT_EQ(porLaboratorio.size(), 18);
+        return 2;
+    };
+    c.Label3 = QStringLiteral("Brasindice");
+    ASSERT_DB(c.Show(QStringLiteral("ShowBras")));
+}
+
 } // namespace

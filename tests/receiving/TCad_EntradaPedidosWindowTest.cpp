@@ -4,8 +4,10 @@
 #include "PaginasEntradaAmbiente.h"
 
 #include "receiving/TCad_EntradaWindow.h"
+#include "support/ConsultaFixa.h"
 #include "ui/DBGrid.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -117,6 +119,50 @@ TEST_F(PedidosEntradaWindowTest, OrderPagesListWhatWaitsForAnEntry)
 
     pagina(paginas, "Pedidos Pendêntes");
     EXPECT_EQ(w->findChild<DBGrid *>("GridPedidosPendentes")->model()->rowCount(), 1);
+}
+
+TEST_F(PedidosEntradaWindowTest, SupplierBoxAndListShowTheSameSupplier)
+{
+    executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'ATACADO NORTE', 'S', 1, 1)");
+    const qint64 norte = le("SELECT FORNECEDOR FROM CADASTRO WHERE NOME = 'ATACADO NORTE'").toLongLong();
+    ConsultaFixa consultas;
+    pagina(w->findChild<QTabWidget *>("PageControl1"), "Lista Pedidos");
+    auto *caixa = w->findChild<QLineEdit *>("w_ListaPedidosFornecedor");
+    auto *lista = w->findChild<QComboBox *>("w_ListaPedidosFornecedores");
+    ASSERT_TRUE(caixa && lista);
+    ASSERT_EQ(lista->count(), 2) << "read when the page is entered, in name order";
+    EXPECT_EQ(lista->itemText(0), "ATACADO NORTE");
+    EXPECT_EQ(lista->currentIndex(), -1) << "no supplier in the box";
+
+    caixa->setFocus();
+    QTest::keyClicks(caixa, QString::number(fornecedor));
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    EXPECT_EQ(lista->currentText(), "DISTRIBUIDORA SUL");
+
+    emit lista->activated(lista->findText("ATACADO NORTE"));
+    EXPECT_EQ(caixa->text(), QString::number(norte));
+    EXPECT_EQ(w->logica()->ListaPedidosFornecedor, std::optional<qint64>(norte));
+
+    // F1 and the space bar in the box open the supplier lookup; its choice reaches both.
+    const struct {
+        Qt::Key tecla;
+        qint64 escolhido;
+        const char *nome;
+    } teclas[] = {{Qt::Key_F1, fornecedor, "DISTRIBUIDORA SUL"}, {Qt::Key_Space, norte, "ATACADO NORTE"}};
+    for (const auto &t : teclas) {
+        consultas.escolha = t.escolhido;
+        caixa->setFocus();
+        QTest::keyClick(caixa, t.tecla);
+        ASSERT_FALSE(consultas.pedidos.empty());
+        EXPECT_EQ(consultas.pedidos.back().kind, "Fornecedor");
+        EXPECT_EQ(caixa->text(), QString::number(t.escolhido));
+        EXPECT_EQ(lista->currentText(), t.nome);
+    }
+    EXPECT_EQ(consultas.pedidos.size(), 2u);
+
+    caixa->clear();
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    EXPECT_EQ(lista->currentIndex(), -1);
 }
 
 TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)

@@ -9,6 +9,7 @@
 #include "receiving/TImportaNFe.h"
 #include "receiving/TImportaNFeWindow.h"
 #include "receiving/TelasEntrada.h"
+#include "ui/FuncoesTela.h"
 #include "ui/MenuPrincipal.h"
 
 #include <QDir>
@@ -222,9 +223,13 @@ TEST_F(TImportaNFeTest, ImportsTheInvoiceAsAnEntryOfStockOneWithItsLinesTaxesAnd
 {
     const QString caminho = arquivo("nfe400.xml");
     // Run from the pharmacy (stock 2): the entry still goes to stock 1.
-    ASSERT_TRUE(importa(caminho, QStringLiteral("2")));
+    TImportaNFe &i = importador(QStringLiteral("2"));
+    ASSERT_TRUE(i.AbreArquivo(caminho));
+    EXPECT_EQ(i.EXISTE, QStringList({"S", "N", "N", "N"}));
+    i.ImportarNfeClick();
     EXPECT_EQ(mensagens().last(), Sucesso);
-    EXPECT_EQ(nfe->EXISTE, QStringList({"S", "N", "N", "N"}));
+    // The syringe was registered with its barcode; the items without one stay unmarked.
+    EXPECT_EQ(i.EXISTE, QStringList({"S", "N", "N", "S"}));
 
     const qint64 entrada = le("SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'").toLongLong();
     ASSERT_GT(entrada, 0);
@@ -589,4 +594,15 @@ TEST_F(TImportaNFeTest, TheMenuItemsWindowShowsTheInvoiceAndImportsIt)
     importar->click();
     EXPECT_EQ(mensagens().last(), Sucesso);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
+    EXPECT_EQ(itens->item(3, 0)->toolTip(), "Produto cadastrado") << "the syringe the import registered";
+    // The rows in the company's grid colours: odd records striped, as every list of the program.
+    const auto *pintor = qobject_cast<const GradeZebradaDelegate *>(itens->itemDelegate());
+    ASSERT_TRUE(pintor);
+    EXPECT_EQ(pintor->CorDBGrid(), paraQColor(a.dados->CorDBGrid));
+    // With ZELVARO_CAPTURA naming a folder, the products tab is saved there as a picture.
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty()) {
+        w->findChild<QTabWidget *>("Paginas")->setCurrentIndex(3);
+        w->resize(1100, 420);
+        w->grab().save(pasta + QStringLiteral("/TImportaNFe_Produtos.png"));
+    }
 }

@@ -62,6 +62,19 @@ TEST_F(TCad_ProdutosEtiquetasTest, UnitDoseFileOfTheSelectedBatch)
                                .arg(p, 6, 10, QLatin1Char('0'))
                                .arg(comLote)
                                .toLatin1());
+    f.close();
+
+    // A batch without expiry: the machine would print 30/12/1899 on every dose.
+    const qint64 semValidade = entrada(p, 5, "2025-02-03", "1", 4, 10, QString(), QStringLiteral("XYZ9"));
+    executa("zelva", QStringLiteral("UPDATE ENTRA2 SET VALIDADE = NULL WHERE SEQUENCIA = %1").arg(semValidade));
+    const QString outro = QStringLiteral("ENTRADA_%1_%2.TXT")
+                              .arg(le("zelva", QStringLiteral("SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1").arg(semValidade)).toString())
+                              .arg(p);
+    TCad_Produtos &u = naLinha(p, semValidade);
+    a.prompter.shown.clear();
+    u.BitBtn11Click();
+    EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Itens sem validade não geraram arquivo:\r%1 - CAPTOPRIL 25 MG, lote XYZ9").arg(p)});
+    EXPECT_FALSE(QFile::exists(QDir(pasta()).filePath(outro)));
 }
 
 TEST_F(TCad_ProdutosEtiquetasTest, ProductLabelQuantityColumnsAndTraceableCode)

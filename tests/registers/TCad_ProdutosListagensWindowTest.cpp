@@ -86,6 +86,57 @@ TEST_F(TCad_ProdutosListagensWindowTest, ClassifyingInTheGridAndInBulk)
     EXPECT_EQ(t.NumeroAtual(), produto);
 }
 
+TEST_F(TCad_ProdutosListagensWindowTest, ClassificationLookupsOpenByKeyLetterOrButton)
+{
+    const qint64 produto = criaProduto("ampicilina 500 mg");
+    TCad_ProdutosWindow w;
+    w.resize(1200, 720);
+    w.show();
+    QApplication::processEvents();
+    TCad_Produtos &t = w.logica();
+    w.paginas()->setCurrentIndex(4);
+    w.listagens()->abas()->setCurrentIndex(1);
+    QApplication::processEvents();
+    TCad_ProdutosGradeWindow *g = w.listagens()->classificacao()->grade();
+    ASSERT_TRUE(t.ListaProdutos.locate("NUMERO", produto));
+    QApplication::processEvents();
+
+    // Cancelled lookups: only what was asked matters here.
+    struct Caso {
+        const char *campo;
+        Qt::Key tecla; // none: the column's "..." button
+        const char *texto;
+        const char *consulta;
+        const char *inicio;
+    };
+    const Caso casos[] = {
+        {"GRUPO", Qt::Key_A, "a", "Grupo", "a"},
+        {"SUBGRUPO", Qt::Key_P, "P", "Grupo1", "P"},
+        {"SUB_CODI", Qt::Key_X, "x", "SUBSTANCIAS", "x"},
+        {"SUB_CODI", Qt::Key_F1, "", "SUBSTANCIAS", ""},
+        {"SUB_CODI", Qt::Key_unknown, "", "SUBSTANCIAS", "ampicilina"}, // the name's first word
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.texto);
+        const size_t antes = consultas.pedidos.size();
+        g->setCurrentIndex(g->model()->index(t.ListaProdutos.currentRow(), g->coluna(c.campo)));
+        if (c.tecla == Qt::Key_unknown) {
+            emit g->buttonClicked(c.campo);
+        } else {
+            QKeyEvent tecla(QEvent::KeyPress, c.tecla, Qt::NoModifier, QString::fromLatin1(c.texto));
+            QApplication::sendEvent(g, &tecla);
+        }
+        ASSERT_EQ(consultas.pedidos.size(), antes + 1);
+        EXPECT_EQ(consultas.pedidos.back().kind, c.consulta);
+        EXPECT_EQ(consultas.pedidos.back().startText, c.inicio);
+    }
+    // A letter on a column of no lookup opens none.
+    g->setCurrentIndex(g->model()->index(t.ListaProdutos.currentRow(), g->coluna("NUMERO")));
+    QKeyEvent letra(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(g, &letra);
+    EXPECT_EQ(consultas.pedidos.size(), std::size(casos));
+}
+
 TEST_F(TCad_ProdutosListagensWindowTest, KitButtonBatchesAndCostListFollowTheirPages)
 {
     const qint64 produto = criaProduto("OMEPRAZOL 20 MG CÁPSULA TESTE");
