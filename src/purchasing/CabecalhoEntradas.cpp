@@ -1,6 +1,7 @@
 #include "purchasing/CabecalhoEntradas.h"
 
 #include "data/FieldType.h"
+#include "report/PrintContext.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
 
@@ -25,6 +26,19 @@ void Periodo(Report &relatorio, const QString &inicio, const QString &fim)
 QString Reais(const QVariant &valor)
 {
     return QStringLiteral("R$ ") + Convert::toDecimal(valor).toBrString(2);
+}
+
+ValueFunction EmReais(const QString &campo)
+{
+    return [campo](const PrintContext &c) -> QVariant { return Reais(c.value(campo)); };
+}
+
+ValueFunction DataCurta(const QString &campo)
+{
+    return [campo](const PrintContext &c) -> QVariant {
+        const QDate d = Convert::toDate(c.value(campo));
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
+    };
 }
 
 } // namespace CabecalhoEntradas

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportElement.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -18,5 +20,8 @@ double Monta(MobiliaRelatorio &mobilia, ReportBand &topo, const QString &titulo)
 void Periodo(Report &relatorio, const QString &inicio, const QString &fim);
 // "R$ 1.234,56".
 QString Reais(const QVariant &valor);
+// The row's column `campo` in reais; as a date "dd/mm/yy" (empty without one).
+ValueFunction EmReais(const QString &campo);
+ValueFunction DataCurta(const QString &campo);
 
 } // namespace CabecalhoEntradas

@@ -5,6 +5,7 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <vector>
 
@@ -19,20 +20,14 @@ enum Coluna {
 // name has room to print whole.
 constexpr double ColQtde = 132, ColUnitario = 147, ColTotal = 168;
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using CabecalhoEntradas::DataCurta;
+using Milimetros::r;
+
+QString n(const char *s) { return QString::fromUtf8(s); }
 
 QString reais(const Decimal &d)
 {
     return CabecalhoEntradas::Reais(QVariant::fromValue(d));
-}
-
-QString dataCurta(const QVariant &v)
-{
-    const QDate d = Convert::toDate(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
 } // namespace
@@ -55,139 +50,116 @@ const QStringList TRelEntraFornec::DadosSQLPadrao{
     QStringLiteral("ASC"),
 };
 
-QString TRelEntraFornec::RotuloEstoque(Transaction &tr, int estoque)
-{
-    Query q(tr);
-    q.setSql(QStringLiteral("SELECT ESTOQUE, A_NOME\nFROM ESTOQUE \nWHERE (ATIVO <> 'N') and Estoque =:Estoque\n"
-                            "ORDER BY ESTOQUE\nASC"));
-    q.setParam(QStringLiteral("Estoque"), estoque);
-    q.open();
-    const QString nome = q.eof() ? QString() : q.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
-    return QStringLiteral("Estoque: ") + QString::number(estoque) + u' ' + nome;
-}
-
 TRelEntraFornec::TRelEntraFornec(Transaction &tr, TDados *dados)
-    : DadosSQL(DadosSQLPadrao), m_tr(tr),
-      m_linhas({QStringLiteral("CLIFOR"), QStringLiteral("NOME"), QStringLiteral("ENTRADA"), QStringLiteral("DATA"),
-                QStringLiteral("DATAENTR"), QStringLiteral("CCNOME"), QStringLiteral("TIPOENTRADA"),
-                QStringLiteral("NUMERONF"), QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDO"), QStringLiteral("TEMITEM"),
-                QStringLiteral("PRODUTO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE"),
-                QStringLiteral("W_UNITARIO"), QStringLiteral("W_TOTALITEM"), QStringLiteral("SUBTOTAL")}),
-      m_mobilia(*this, dados)
+    : RelacaoEntradas(tr, dados, n("Relação de Compras por Fornecedor"),
+                      {n("CLIFOR"), n("NOME"), n("ENTRADA"), n("DATA"), n("DATAENTR"), n("CCNOME"), n("TIPOENTRADA"),
+                       n("NUMERONF"), n("EMPENHO"), n("LIQUIDO"), n("TEMITEM"), n("PRODUTO"), n("A_NOME"),
+                       n("QUANTIDADE"), n("W_UNITARIO"), n("W_TOTALITEM"), n("SUBTOTAL")}),
+      DadosSQL(DadosSQLPadrao)
 {
-    title = QStringLiteral("Relação de Compras por Fornecedor");
-    page.paper = PaperSize::A4;
-    page.orientation = PageOrientation::Portrait;
     const double largura = page.contentRect().width();
-
     ReportBand &topo = pageHeader();
-    const double y = CabecalhoEntradas::Monta(m_mobilia, topo, title) - 5;
+    const double y = montaCabecalho();
     topo.height = y + 10;
-    topo.expression([this](const PrintContext &) { return m_estoque; }, r(0, y + 5, 90)).named(QStringLiteral("QREstoque"));
-    topo.expression([this](const PrintContext &) { return QRLabel23; }, r(90, y + 5, largura - 90))
-        .alignRight()
-        .named(QStringLiteral("QRLabel23"));
+    linhaEstoque(y + 5, n("QRLabel23"), [this] { return QRLabel23; });
 
-    struct Col {
-        const char *titulo;
-        double x, w;
-        bool direita;
+    // the column header names the entry lines (the group headers); the item lines carry their
+    // own headings under each entry
+    RelatorioTabular t;
+    t.faixaTitulos = {6, n("ChildBand1"), {},
+                      {{.texto = n("Número"), .rect = r(0, 1, 16), .negrito = true},
+                       {.texto = n("Entrada em"), .rect = r(17, 1, 18), .negrito = true},
+                       {.texto = n("Data NF"), .rect = r(36, 1, 16), .negrito = true},
+                       {.texto = n("Centro Centro"), .rect = r(53, 1, 52), .negrito = true},
+                       {.texto = n("TP"), .rect = r(106, 1, 6), .negrito = true},
+                       {.texto = n("Doc/NF"), .rect = r(113, 1, 22), .negrito = true},
+                       {.texto = n("Empenho"), .rect = r(136, 1, 20), .negrito = true},
+                       {.texto = n("Valor"), .rect = r(157, 1, largura - 157), .alinhamento = Qt::AlignRight, .negrito = true}}};
+    t.colunas = {
+        {.campo = n("PRODUTO"), .x = 20, .largura = 16, .nome = n("PRODUTO")},
+        {.campo = n("A_NOME"), .x = 37, .largura = ColQtde - 38, .nome = n("ITEM")},
+        {.campo = n("QUANTIDADE"), .x = ColQtde, .largura = 14, .alinhamento = Qt::AlignRight, .formato = n("#,##0.##"),
+         .nome = n("QUANTIDADE")},
+        {.campo = n("W_UNITARIO"), .x = ColUnitario, .largura = 20, .alinhamento = Qt::AlignRight, .nome = n("w_Unitario")},
+        {.campo = n("W_TOTALITEM"), .x = ColTotal, .largura = largura - ColTotal, .alinhamento = Qt::AlignRight,
+         .nome = n("w_TotalItem")},
     };
-    const Col titulos[] = {{"Número", 0, 16, false},      {"Entrada em", 17, 18, false}, {"Data NF", 36, 16, false},
-                           {"Centro Centro", 53, 52, false}, {"TP", 106, 6, false},      {"Doc/NF", 113, 22, false},
-                           {"Empenho", 136, 20, false},     {"Valor", 157, largura - 157, true}};
-    ReportBand &cab = columnHeader(6);
-    cab.name = QStringLiteral("ChildBand1");
-    m_mobilia.ColoreComCorRelatorio(cab);
-    for (const Col &c : titulos) {
-        ReportElement &e = cab.label(QString::fromUtf8(c.titulo), r(c.x, 1, c.w));
-        e.bold();
-        if (c.direita)
-            e.alignRight();
-    }
-
-    DataBand &dados_ = detail(&m_linhas, 5);
-    ReportGroup &fornecedor = dados_.addGroup(QStringLiteral("CLIFOR"), 6.5);
-    fornecedor.name = QStringLiteral("GrupoFornecedor");
-    fornecedor.header().label(QStringLiteral("Fornecedor"), r(0, 1.5, 22)).bold();
-    fornecedor.header().field(QStringLiteral("CLIFOR"), r(23, 1.5, 16)).bold().named(QStringLiteral("CLIFOR"));
-    fornecedor.header().field(QStringLiteral("NOME"), r(40, 1.5, 140)).bold().named(QStringLiteral("NOME"));
-
-    // the entry line, then (unless "Somente Total") its item headings
-    ReportGroup &entrada = dados_.addGroup(QStringLiteral("ENTRADA"), 5.5);
-    entrada.name = QStringLiteral("Detalhe");
-    ReportBand &e = entrada.header();
-    e.field(QStringLiteral("ENTRADA"), r(0, 0.7, 16)).named(QStringLiteral("NUMERO"));
-    e.expression([](const PrintContext &c) { return dataCurta(c.value(QStringLiteral("DATA"))); }, r(17, 0.7, 18))
-        .named(QStringLiteral("DATA"));
-    e.expression([](const PrintContext &c) { return dataCurta(c.value(QStringLiteral("DATAENTR"))); }, r(36, 0.7, 16))
-        .named(QStringLiteral("DATAENTR"));
-    e.field(QStringLiteral("CCNOME"), r(53, 0.7, 52)).named(QStringLiteral("A_NOME"));
-    e.field(QStringLiteral("TIPOENTRADA"), r(106, 0.7, 6)).named(QStringLiteral("TIPOENTRADA"));
-    e.field(QStringLiteral("NUMERONF"), r(113, 0.7, 22)).named(QStringLiteral("NUMERONF"));
-    e.field(QStringLiteral("EMPENHO"), r(136, 0.7, 20)).named(QStringLiteral("EMPENHO"));
-    e.field(QStringLiteral("LIQUIDO"), r(157, 0.7, largura - 157)).format(QStringLiteral("#,##0.00")).alignRight().named(QStringLiteral("LIQUIDO"));
-
-    ReportGroup &titulosItens = dados_.addGroup(QStringLiteral("ENTRADA"), 5);
-    titulosItens.name = QStringLiteral("ChildBand2");
-    ReportBand &ti = titulosItens.header();
-    ti.label(QStringLiteral("Produto"), r(20, 0.5, 20)).italic();
-    ti.label(QStringLiteral("Qtde"), r(ColQtde, 0.5, 14)).italic().alignRight();
-    ti.label(QStringLiteral("Unitário"), r(ColUnitario, 0.5, 20)).italic().alignRight();
-    ti.label(QStringLiteral("Total"), r(ColTotal, 0.5, largura - ColTotal)).italic().alignRight();
-
-    ReportBand &item = dados_.band();
-    item.name = QStringLiteral("QRSubDetail1");
-    item.height = 4.5;
-    item.field(QStringLiteral("PRODUTO"), r(20, 0.25, 16)).named(QStringLiteral("PRODUTO"));
-    item.field(QStringLiteral("A_NOME"), r(37, 0.25, ColQtde - 38)).named(QStringLiteral("ITEM"));
-    item.field(QStringLiteral("QUANTIDADE"), r(ColQtde, 0.25, 14)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("QUANTIDADE"));
-    item.field(QStringLiteral("W_UNITARIO"), r(ColUnitario, 0.25, 20)).alignRight().named(QStringLiteral("w_Unitario"));
-    item.field(QStringLiteral("W_TOTALITEM"), r(ColTotal, 0.25, largura - ColTotal)).alignRight().named(QStringLiteral("w_TotalItem"));
-    item.beforePrint = [this](ReportBand &, bool &imprime) {
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.nomeLinha = n("QRSubDetail1");
+    t.grupos = {
+        {.campo = n("CLIFOR"),
+         .nome = n("GrupoFornecedor"),
+         .cabecalho = {6.5, {}, {},
+                       {{.texto = n("Fornecedor"), .rect = r(0, 1.5, 22), .negrito = true},
+                        {.campo = n("CLIFOR"), .rect = r(23, 1.5, 16), .negrito = true, .nome = n("CLIFOR")},
+                        {.campo = n("NOME"), .rect = r(40, 1.5, 140), .negrito = true, .nome = n("NOME")}}},
+         .rodape = {6.5, n("SumarioDia")}},
+        // the entry line, then (unless "Somente Total") its item headings
+        {.campo = n("ENTRADA"),
+         .nome = n("Detalhe"),
+         .cabecalho = {5.5, {}, {},
+                       {{.campo = n("ENTRADA"), .rect = r(0, 0.7, 16), .nome = n("NUMERO")},
+                        {.funcao = DataCurta(n("DATA")), .rect = r(17, 0.7, 18), .nome = n("DATA")},
+                        {.funcao = DataCurta(n("DATAENTR")), .rect = r(36, 0.7, 16), .nome = n("DATAENTR")},
+                        {.campo = n("CCNOME"), .rect = r(53, 0.7, 52), .nome = n("A_NOME")},
+                        {.campo = n("TIPOENTRADA"), .rect = r(106, 0.7, 6), .nome = n("TIPOENTRADA")},
+                        {.campo = n("NUMERONF"), .rect = r(113, 0.7, 22), .nome = n("NUMERONF")},
+                        {.campo = n("EMPENHO"), .rect = r(136, 0.7, 20), .nome = n("EMPENHO")},
+                        {.campo = n("LIQUIDO"), .rect = r(157, 0.7, largura - 157), .alinhamento = Qt::AlignRight,
+                         .formato = n("#,##0.00"), .nome = n("LIQUIDO")}}}},
+        {.campo = n("ENTRADA"),
+         .nome = n("ChildBand2"),
+         .cabecalho = {5, {}, {},
+                       {{.texto = n("Produto"), .rect = r(20, 0.5, 20), .italico = true},
+                        {.texto = n("Qtde"), .rect = r(ColQtde, 0.5, 14), .alinhamento = Qt::AlignRight, .italico = true},
+                        {.texto = n("Unitário"), .rect = r(ColUnitario, 0.5, 20), .alinhamento = Qt::AlignRight, .italico = true},
+                        {.texto = n("Total"), .rect = r(ColTotal, 0.5, largura - ColTotal), .alinhamento = Qt::AlignRight,
+                         .italico = true}}}},
+    };
+    t.rodape = n("RelEntraFornec");
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &imprime) {
         imprime = !SomenteTotal && m_linhas.value(TEMITEM).toBool();
     };
 
-    ReportBand &rodape = fornecedor.footer(6.5);
-    rodape.name = QStringLiteral("SumarioDia");
-    rodape.line(QLineF(120, 0.5, largura, 0.5)).named(QStringLiteral("QRShape1"));
-    rodape.field(QStringLiteral("CLIFOR"), r(0, 1.5, 16)).bold().named(QStringLiteral("QRDBText9"));
-    rodape.field(QStringLiteral("NOME"), r(17, 1.5, 120)).bold().named(QStringLiteral("QRDBText10"));
-    rodape.label(QStringLiteral("Sub-Total:"), r(120, 1.5, 30)).bold().named(QStringLiteral("QRLabel17"));
-    rodape.expression([](const PrintContext &c) { return reais(Convert::toDecimal(c.value(QStringLiteral("SUBTOTAL")))); },
+    // the supplier's total names the supplier when the entries print alone
+    ReportBand &rodape = *bandas.grupos[0]->footerBand();
+    rodape.line(QLineF(120, 0.5, largura, 0.5)).named(n("QRShape1"));
+    rodape.field(n("CLIFOR"), r(0, 1.5, 16)).bold().named(n("QRDBText9"));
+    rodape.field(n("NOME"), r(17, 1.5, 120)).bold().named(n("QRDBText10"));
+    rodape.label(n("Sub-Total:"), r(120, 1.5, 30)).bold().named(n("QRLabel17"));
+    rodape.expression([](const PrintContext &c) { return reais(Convert::toDecimal(c.value(n("SUBTOTAL")))); },
                       r(150, 1.5, largura - 150))
         .alignRight()
         .bold()
-        .named(QStringLiteral("w_TotalDia"));
+        .named(n("w_TotalDia"));
     rodape.beforePrint = [this](ReportBand &b, bool &) {
-        for (const char *n : {"QRDBText9", "QRDBText10"})
-            b.element(QLatin1String(n))->visible = SomenteTotal;
-        for (const char *n : {"QRLabel17", "QRShape1"})
-            b.element(QLatin1String(n))->visible = !SomenteTotal;
+        for (const char *e : {"QRDBText9", "QRDBText10"})
+            b.element(QLatin1String(e))->visible = SomenteTotal;
+        for (const char *e : {"QRLabel17", "QRShape1"})
+            b.element(QLatin1String(e))->visible = !SomenteTotal;
     };
 
     ReportBand &fim = summary(13);
-    fim.name = QStringLiteral("SumarioTotal");
+    fim.name = n("SumarioTotal");
     fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(QStringLiteral("* Em caso de emprestimos sem valor o mesmo ira atribuir o custa da ultima compra. Por "
-                             "este motivo o relatório pode não ter valores totais iguais a outros relatórios"),
+    fim.label(n("* Em caso de emprestimos sem valor o mesmo ira atribuir o custa da ultima compra. Por "
+                "este motivo o relatório pode não ter valores totais iguais a outros relatórios"),
               {0, 1.5, 120, 8})
         .fontSize(7)
         .wrap(false);
-    fim.label(QStringLiteral("Total do Relatório:"), r(122, 1.5, 38)).bold();
+    fim.label(n("Total do Relatório:"), r(122, 1.5, 38)).bold();
     fim.expression([this](const PrintContext &) { return reais(Total); }, r(150, 1.5, largura - 150))
         .alignRight()
         .bold()
-        .named(QStringLiteral("w_Total"));
+        .named(n("w_Total"));
 
-    m_mobilia.Rodape(QStringLiteral("RelEntraFornec"), MobiliaRelatorio::CorRodape::Prata);
-
-    beforePrint = [this, cab = &cab, titulosItens = &titulosItens](Report &) {
-        CabecalhoEntradas::Periodo(*this, w_DataInicial, w_DataFinal);
+    beforePrint = [this, base = beforePrint, cab = bandas.titulos, titulosItens = bandas.grupos[2]](Report &rel) {
         cab->visible = !SomenteTotal;
         titulosItens->enabled = !SomenteTotal;
-        m_estoque = RotuloEstoque(m_tr, Estoque);
-        leLinhas();
+        base(rel);
     };
     afterPrint = [this](Report &) {
         m_linhas.clear();
@@ -217,9 +189,8 @@ Decimal TRelEntraFornec::ultimoPreco(const QVariant &produto)
 
 void TRelEntraFornec::leLinhas()
 {
-    m_linhas.clear();
     m_precos.clear();
-    Total = Decimal();
+    m_estoque = RotuloEstoque(m_tr, Estoque);
 
     // the product lines of the same entries: one query under the entries' joins and filter
     struct Item {
@@ -262,22 +233,12 @@ void TRelEntraFornec::leLinhas()
     Field &fLiquido = q.fieldByName(QStringLiteral("LIQUIDO"));
 
     // the supplier's sub-total goes on each of its rows; the footer prints it from the last
-    std::vector<QVariantList> grupo;
+    Grupo grupo(*this, SUBTOTAL);
     QVariant fornecedorAtual;
-    Decimal subTotal;
-    const auto fecha = [&] {
-        for (QVariantList &linha : grupo) {
-            linha[SUBTOTAL] = QVariant::fromValue(subTotal);
-            m_linhas.addRow(linha);
-        }
-        grupo.clear();
-        Total += subTotal;
-        subTotal = Decimal();
-    };
     for (; !q.eof(); q.next()) {
         const QVariant clifor = fClifor.value();
-        if (!grupo.empty() && clifor != fornecedorAtual)
-            fecha();
+        if (!grupo.vazio() && clifor != fornecedorAtual)
+            grupo.fecha();
         fornecedorAtual = clifor;
         const QVariantList entrada{clifor,
                                    fNome.asString().trimmed(),
@@ -298,7 +259,7 @@ void TRelEntraFornec::leLinhas()
                                    QVariant()};
         const auto achados = itens.constFind(fNumero.value().toLongLong());
         if (achados == itens.cend() || achados->empty()) {
-            grupo.push_back(entrada);
+            grupo.adiciona(entrada, {});
             continue;
         }
         for (const Item &i : *achados) {
@@ -312,15 +273,14 @@ void TRelEntraFornec::leLinhas()
                 const Decimal valor = p * i.quantidade;
                 linha[W_UNITARIO] = reais(p);
                 linha[W_TOTALITEM] = valor.toBrString(2) + u'*';
-                subTotal += valor;
+                grupo.adiciona(std::move(linha), valor);
             } else {
                 linha[W_UNITARIO] = reais(i.unitario);
                 linha[W_TOTALITEM] = reais(i.liquido);
-                subTotal += i.liquido;
+                grupo.adiciona(std::move(linha), i.liquido);
             }
-            grupo.push_back(std::move(linha));
         }
     }
-    if (!grupo.empty())
-        fecha();
+    if (!grupo.vazio())
+        grupo.fecha();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
-#include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/MobiliaRelatorio.h"
+#include "purchasing/RelacaoEntradas.h"
 
 #include <QHash>
 #include <QString>
@@ -22,14 +19,15 @@ class Transaction;
 //
 // The filter dialog writes DadosSQL's filter lines (indexes 5 to 10), the stock, the flags and
 // the labels, then lays it out. The entries are read with DadosSQL and their lines with one
-// query under the same joins and filter. Kept for the run.
+// query under the same joins and filter. Kept for the run. Its rows: one per product line, or
+// one per entry without lines.
 //
 //   TRelEntraFornec rel(sgbd.TransZelva(), &dados);
 //   rel.DadosSQL[5] = "WHERE (entra1.stok =1) and Entra1.DATA >= '03/01/2026'";
 //   rel.DadosSQL[6] = "  and Entra1.DATA <= '03/31/2026'";
 //   rel.Estoque = 1;
 //   ReportDocument doc = rel.prepare();
-class TRelEntraFornec : public Report {
+class TRelEntraFornec : public RelacaoEntradas {
 public:
     explicit TRelEntraFornec(Transaction &tr, TDados *dados = nullptr);
 
@@ -42,24 +40,11 @@ public:
     // The running stock (`Estoques`).
     int Estoque = 0;
     bool SomenteTotal = false;
-    QString w_DataInicial, w_DataFinal;
     QString QRLabel23 = QStringLiteral("Todos: Tipos de entrada");
 
-    // The report total of the last run.
-    Decimal Total;
-    // The rows of the last run: one per product line, or one per entry without lines.
-    const MemoryRowSource &linhas() const { return m_linhas; }
-
-    // "Estoque: " with the stock's code and name (an inactive or unknown stock: its code alone).
-    static QString RotuloEstoque(Transaction &tr, int estoque);
-
 private:
-    void leLinhas();
+    void leLinhas() override;
     Decimal ultimoPreco(const QVariant &produto);
 
-    Transaction &m_tr;
-    MemoryRowSource m_linhas;
-    QString m_estoque;
     QHash<qlonglong, Decimal> m_precos;
-    MobiliaRelatorio m_mobilia;
 };

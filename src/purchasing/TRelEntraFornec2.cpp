@@ -1,23 +1,19 @@
 #include "purchasing/TRelEntraFornec2.h"
 
-#include "purchasing/TRelEntraFornec.h"
-
 #include "purchasing/CabecalhoEntradas.h"
 
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
-
-#include <vector>
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
 enum Coluna { NOME, SUM, CODPRODUTO, A_NOME, UNITARIO, CUSTO, TOTAL, SUBTOTAL };
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using Milimetros::r;
+
+QString n(const char *s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -39,72 +35,53 @@ const QStringList TRelEntraFornec2::ItensPadrao{
 };
 
 TRelEntraFornec2::TRelEntraFornec2(Transaction &tr, TDados *dados)
-    : Itens(ItensPadrao), m_tr(tr),
-      m_linhas({QStringLiteral("NOME"), QStringLiteral("SUM"), QStringLiteral("CODPRODUTO"), QStringLiteral("A_NOME"),
-                QStringLiteral("UNITARIO"), QStringLiteral("CUSTO"), QStringLiteral("TOTAL"), QStringLiteral("SUBTOTAL")}),
-      m_mobilia(*this, dados)
+    : RelacaoEntradas(tr, dados, n("Total de Compras por Fornecedor"),
+                      {n("NOME"), n("SUM"), n("CODPRODUTO"), n("A_NOME"), n("UNITARIO"), n("CUSTO"), n("TOTAL"),
+                       n("SUBTOTAL")}),
+      Itens(ItensPadrao)
 {
-    title = QStringLiteral("Total de Compras por Fornecedor");
-    page.paper = PaperSize::A4;
-    page.orientation = PageOrientation::Portrait;
     const double largura = page.contentRect().width();
-
     ReportBand &topo = pageHeader();
-    const double y = CabecalhoEntradas::Monta(m_mobilia, topo, title) - 5;
+    const double y = montaCabecalho();
     topo.height = y + 10;
-    topo.expression([this](const PrintContext &) { return m_estoque; }, r(0, y + 5, 90)).named(QStringLiteral("QREstoque"));
-    topo.expression([this](const PrintContext &) { return QRLabel14; }, r(90, y + 5, largura - 90))
-        .alignRight()
-        .named(QStringLiteral("QRLabel14"));
+    linhaEstoque(y + 5, n("QRLabel14"), [this] { return QRLabel14; });
 
-    ReportBand &cab = titleBand(6);
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Cod Produto"), r(0, 1, 20)).bold();
-    cab.label(QStringLiteral("Produto"), r(21, 1, 80)).bold();
-    cab.label(QStringLiteral("Total de Unidades"), r(102, 1, 28)).bold().alignRight();
-    cab.label(QStringLiteral("Preço Ult.Compra"), r(131, 1, 24)).bold().alignRight();
-    cab.label(QStringLiteral("Cmu"), r(156, 1, 14)).bold().alignRight();
-    cab.label(QStringLiteral("Total"), r(171, 1, largura - 171)).bold().alignRight();
-
-    DataBand &dados_ = detail(&m_linhas, 4.5);
-    ReportGroup &fornecedor = dados_.addGroup(QStringLiteral("NOME"), 6.5);
-    fornecedor.name = QStringLiteral("GrupoFornecedor");
-    fornecedor.header().field(QStringLiteral("NOME"), r(0, 1.5, 180)).bold().named(QStringLiteral("NOME"));
-
-    ReportBand &linha = dados_.band();
-    linha.field(QStringLiteral("CODPRODUTO"), r(0, 0.25, 20)).named(QStringLiteral("CODPRODUTO"));
-    linha.field(QStringLiteral("A_NOME"), r(21, 0.25, 80)).named(QStringLiteral("A_NOME"));
-    linha.field(QStringLiteral("SUM"), r(102, 0.25, 28)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("SUM"));
-    linha.field(QStringLiteral("UNITARIO"), r(131, 0.25, 24)).format(QStringLiteral("0.00")).alignRight().named(QStringLiteral("UNITARIO"));
-    linha.field(QStringLiteral("CUSTO"), r(156, 0.25, 14)).format(QStringLiteral("0.00")).alignRight().named(QStringLiteral("CUSTO"));
-    linha.field(QStringLiteral("TOTAL"), r(171, 0.25, largura - 171)).format(QStringLiteral("0.00")).alignRight().named(QStringLiteral("TOTAL"));
-
-    ReportBand &rodape = fornecedor.footer(6);
-    rodape.line(QLineF(130, 0.5, largura, 0.5));
-    rodape.label(QStringLiteral("Valor Total:"), r(130, 1.2, 30)).bold();
-    rodape.field(QStringLiteral("SUBTOTAL"), r(160, 1.2, largura - 160)).format(QStringLiteral("0.00")).alignRight().bold().named(QStringLiteral("w_SubTotal"));
-
-    ReportBand &fim = summary(7);
-    fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(QStringLiteral("Valor Total:"), r(130, 1.5, 30)).bold();
-    fim.expression([this](const PrintContext &) { return Total.toBrString(2).remove(u'.'); }, r(160, 1.5, largura - 160))
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("w_Total"));
-
-    m_mobilia.Rodape(QStringLiteral("RelEntraFornec2"), MobiliaRelatorio::CorRodape::CorRelatorio);
-
-    beforePrint = [this](Report &) {
-        CabecalhoEntradas::Periodo(*this, w_DataInicial, w_DataFinal);
-        m_estoque = TRelEntraFornec::RotuloEstoque(m_tr, Estoque);
-        leLinhas();
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::Titulo;
+    t.colunas = {
+        {.titulo = n("Cod Produto"), .campo = n("CODPRODUTO"), .x = 0, .largura = 20, .nome = n("CODPRODUTO")},
+        {.titulo = n("Produto"), .campo = n("A_NOME"), .x = 21, .largura = 80, .nome = n("A_NOME")},
+        {.titulo = n("Total de Unidades"), .campo = n("SUM"), .x = 102, .largura = 28, .alinhamento = Qt::AlignRight,
+         .formato = n("#,##0.##"), .nome = n("SUM")},
+        {.titulo = n("Preço Ult.Compra"), .campo = n("UNITARIO"), .x = 131, .largura = 24, .alinhamento = Qt::AlignRight,
+         .formato = n("0.00"), .nome = n("UNITARIO")},
+        {.titulo = n("Cmu"), .campo = n("CUSTO"), .x = 156, .largura = 14, .alinhamento = Qt::AlignRight,
+         .formato = n("0.00"), .nome = n("CUSTO")},
+        {.titulo = n("Total"), .campo = n("TOTAL"), .x = 171, .largura = largura - 171, .alinhamento = Qt::AlignRight,
+         .formato = n("0.00"), .nome = n("TOTAL")},
     };
+    t.fonte = &m_linhas;
+    t.alturaLinha = 4.5;
+    t.yLinha = 0.25;
+    t.grupos = {{.campo = n("NOME"),
+                 .nome = n("GrupoFornecedor"),
+                 .cabecalho = {6.5, {}, {}, {{.campo = n("NOME"), .rect = r(0, 1.5, 180), .negrito = true, .nome = n("NOME")}}},
+                 .rodape = {6, {}, {QLineF(130, 0.5, largura, 0.5)},
+                            {{.texto = n("Valor Total:"), .rect = r(130, 1.2, 30), .negrito = true},
+                             {.campo = n("SUBTOTAL"), .rect = r(160, 1.2, largura - 160), .alinhamento = Qt::AlignRight,
+                              .formato = n("0.00"), .negrito = true, .nome = n("w_SubTotal")}}}}};
+    t.sumario = {7, {}, {QLineF(0, 0.5, largura, 0.5)},
+                 {{.texto = n("Valor Total:"), .rect = r(130, 1.5, 30), .negrito = true},
+                  {.funcao = [this](const PrintContext &) -> QVariant { return Total.toBrString(2).remove(u'.'); },
+                   .rect = r(160, 1.5, largura - 160), .alinhamento = Qt::AlignRight, .negrito = true, .nome = n("w_Total")}}};
+    t.rodape = n("RelEntraFornec2");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    t.monta(*this, &m_mobilia);
 }
 
 void TRelEntraFornec2::leLinhas()
 {
-    m_linhas.clear();
-    Total = Decimal();
+    m_estoque = RotuloEstoque(m_tr, Estoque);
 
     Query cmu(m_tr);
     cmu.setSql(QStringLiteral("select custo2 from PRODUTOCMU(:codproduto, :data1, :data2, :stok )"));
@@ -119,22 +96,12 @@ void TRelEntraFornec2::leLinhas()
     Query q(m_tr);
     q.setSql(Itens.join(u'\n'));
     q.open();
-    std::vector<QVariantList> grupo;
+    Grupo grupo(*this, SUBTOTAL);
     QString fornecedorAtual;
-    Decimal subTotal;
-    const auto fecha = [&] {
-        for (QVariantList &l : grupo) {
-            l[SUBTOTAL] = QVariant::fromValue(subTotal);
-            m_linhas.addRow(l);
-        }
-        grupo.clear();
-        Total += subTotal;
-        subTotal = Decimal();
-    };
     for (; !q.eof(); q.next()) {
         const QString nome = q.field(0).asString().trimmed();
-        if (!grupo.empty() && nome != fornecedorAtual)
-            fecha();
+        if (!grupo.vazio() && nome != fornecedorAtual)
+            grupo.fecha();
         fornecedorAtual = nome;
         const QVariant produto = q.field(2).value();
         const Decimal unidades = q.field(1).asDecimal();
@@ -157,10 +124,10 @@ void TRelEntraFornec2::leLinhas()
                 unitario = QVariant::fromValue(ultimo.field(1).asDecimal());
         }
         const Decimal total = custo * unidades;
-        subTotal += total;
-        grupo.push_back({nome, QVariant::fromValue(unidades), produto, q.field(3).asString().trimmed(), unitario,
-                         QVariant::fromValue(custo), QVariant::fromValue(total), QVariant()});
+        grupo.adiciona({nome, QVariant::fromValue(unidades), produto, q.field(3).asString().trimmed(), unitario,
+                        QVariant::fromValue(custo), QVariant::fromValue(total), QVariant()},
+                       total);
     }
-    if (!grupo.empty())
-        fecha();
+    if (!grupo.vazio())
+        grupo.fecha();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
-#include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/MobiliaRelatorio.h"
+#include "purchasing/RelacaoEntradas.h"
 
 #include <QDate>
 #include <QString>
@@ -19,14 +16,15 @@ class Transaction;
 //
 // The filter dialog writes the query's filter lines (indexes 5 to 9) and the period, stock
 // and type label, then lays it out. The query is ordered by supplier name and product so one
-// supplier's rows always come together. Kept for the run.
+// supplier's rows always come together. Kept for the run. Its rows, kept until the next run:
+// NOME, SUM, CODPRODUTO, A_NOME, UNITARIO (null without a line), CUSTO, TOTAL, SUBTOTAL.
 //
 //   TRelEntraFornec2 rel(sgbd.TransZelva(), &dados);
 //   rel.Itens[5] = "WHERE Entra1.DATA >= '03/01/2026'";
 //   ...
 //   rel.Periodo(inicio, fim); rel.Estoque = 1;
 //   ReportDocument doc = rel.prepare();
-class TRelEntraFornec2 : public Report {
+class TRelEntraFornec2 : public RelacaoEntradas {
 public:
     explicit TRelEntraFornec2(Transaction &tr, TDados *dados = nullptr);
 
@@ -38,19 +36,8 @@ public:
     int Estoque = 0;
     // `CMU`'s DATA1 and DATA2.
     QDate Data1, Data2;
-    QString w_DataInicial, w_DataFinal;
     QString QRLabel14 = QStringLiteral("Tipo Entradas:");
 
-    Decimal Total;
-    // The rows of the last run, kept until the next: NOME, SUM, CODPRODUTO, A_NOME, UNITARIO (null
-    // without a line), CUSTO, TOTAL, SUBTOTAL.
-    const MemoryRowSource &linhas() const { return m_linhas; }
-
 private:
-    void leLinhas();
-
-    Transaction &m_tr;
-    MemoryRowSource m_linhas;
-    QString m_estoque;
-    MobiliaRelatorio m_mobilia;
+    void leLinhas() override;
 };

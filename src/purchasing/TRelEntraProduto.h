@@ -1,9 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
-#include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/MobiliaRelatorio.h"
+#include "purchasing/RelacaoEntradas.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,13 +14,14 @@ class Transaction;
 // quantities add up to 0 has no average: it prints 0.
 //
 // The filter dialog writes the query's filter lines (indexes 3 to 6), the period and the
-// product label, then lays it out. Kept for the run.
+// product label, then lays it out. Kept for the run. Its rows: one per entry line, with its
+// product's MINIMO, MEDIO, MAXIMO and SUBTOTAL.
 //
 //   TRelEntraProduto rel(sgbd.TransZelva(), &dados);
 //   rel.DadosSQL[3] = "WHERE (entra1.stok =1) and ENTRA1.DATA >= '03/01/2026'";
 //   rel.DadosSQL[4] = " AND ENTRA1.DATA <= '03/31/2026'";
 //   ReportDocument doc = rel.prepare();
-class TRelEntraProduto : public Report {
+class TRelEntraProduto : public RelacaoEntradas {
 public:
     explicit TRelEntraProduto(Transaction &tr, TDados *dados = nullptr);
 
@@ -32,16 +30,8 @@ public:
     static constexpr int PrimeiraLinhaFiltro = 3;
     static constexpr int UltimaLinhaFiltro = 6;
 
-    QString w_DataInicial, w_DataFinal, w_Produto;
-
-    Decimal Total;
-    // One row per entry line, with its product's MINIMO, MEDIO, MAXIMO and SUBTOTAL.
-    const MemoryRowSource &linhas() const { return m_linhas; }
+    QString w_Produto;
 
 private:
-    void leLinhas();
-
-    Transaction &m_tr;
-    MemoryRowSource m_linhas;
-    MobiliaRelatorio m_mobilia;
+    void leLinhas() override;
 };

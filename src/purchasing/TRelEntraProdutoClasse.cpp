@@ -5,19 +5,15 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
-
-#include <vector>
+#include "reportkit/RelatorioTabular.h"
 
 namespace {
 
 enum Coluna { CLASSE, NOME, DATA, NUMERO, A_NOME, NUMERONF, QUANTIDADE, UNITARIO, VALOR, SUBTOTAL };
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using Milimetros::r;
 
-using CabecalhoEntradas::Reais;
+QString n(const char *s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -35,127 +31,83 @@ const QStringList TRelEntraProdutoClasse::DadosSQLPadrao{
 };
 
 TRelEntraProdutoClasse::TRelEntraProdutoClasse(Transaction &tr, TDados *dados)
-    : DadosSQL(DadosSQLPadrao), m_tr(tr),
-      m_linhas({QStringLiteral("CLASSE"), QStringLiteral("NOME"), QStringLiteral("DATA"), QStringLiteral("NUMERO"),
-                QStringLiteral("A_NOME"), QStringLiteral("NUMERONF"), QStringLiteral("QUANTIDADE"),
-                QStringLiteral("UNITARIO"), QStringLiteral("VALOR"), QStringLiteral("SUBTOTAL")}),
-      m_mobilia(*this, dados)
+    : RelacaoEntradas(tr, dados, n("Relação de Compras por Classificação"),
+                      {n("CLASSE"), n("NOME"), n("DATA"), n("NUMERO"), n("A_NOME"), n("NUMERONF"), n("QUANTIDADE"),
+                       n("UNITARIO"), n("VALOR"), n("SUBTOTAL")}),
+      DadosSQL(DadosSQLPadrao)
 {
-    title = QStringLiteral("Relação de Compras por Classificação");
-    page.paper = PaperSize::A4;
-    page.orientation = PageOrientation::Portrait;
     const double largura = page.contentRect().width();
-
     ReportBand &topo = pageHeader();
-    const double y = CabecalhoEntradas::Monta(m_mobilia, topo, title) - 5;
+    const double y = montaCabecalho();
     topo.height = y + 5;
-    topo.label(QStringLiteral("ESTOQUE:"), r(140, y, 18)).bold();
-    topo.expression([this](const PrintContext &) { return w_stok; }, r(158, y, largura - 158)).named(QStringLiteral("w_stok"));
+    topo.label(n("ESTOQUE:"), r(140, y, 18)).bold();
+    topo.expression([this](const PrintContext &) { return w_stok; }, r(158, y, largura - 158)).named(n("w_stok"));
 
     // the headings name the columns the lines print: date, product number and name first
-    ReportBand &cab = titleBand(6);
-    cab.name = QStringLiteral("Titulo1");
-    m_mobilia.ColoreComCorRelatorio(cab);
-    cab.label(QStringLiteral("Data"), r(0, 1, 16)).bold();
-    cab.label(QStringLiteral("Número"), r(17, 1, 16)).bold();
-    cab.label(QStringLiteral("Produto"), r(34, 1, 62)).bold();
-    cab.label(QStringLiteral("Documento"), r(97, 1, 22)).bold();
-    cab.label(QStringLiteral("Quant."), r(120, 1, 18)).bold().alignRight();
-    cab.label(QStringLiteral("Unitário"), r(139, 1, 24)).bold().alignRight();
-    cab.label(QStringLiteral("Valor"), r(164, 1, largura - 164)).bold().alignRight();
-
-    DataBand &dados_ = detail(&m_linhas, 5);
-    ReportGroup &classe = dados_.addGroup(QStringLiteral("CLASSE"), 6.5);
-    classe.name = QStringLiteral("GrupoClasse");
-    classe.header().label(QStringLiteral("Classe:"), r(0, 1.5, 14)).bold();
-    classe.header().field(QStringLiteral("CLASSE"), r(15, 1.5, 16)).bold().named(QStringLiteral("CLASSE"));
-    classe.header().field(QStringLiteral("NOME"), r(32, 1.5, 150)).bold().named(QStringLiteral("NOME"));
-
-    ReportBand &linha = dados_.band();
-    linha.name = QStringLiteral("Detalhe");
-    linha.expression([](const PrintContext &c) { return Convert::toDate(c.value(QStringLiteral("DATA"))).toString(QStringLiteral("dd/MM/yy")); },
-                     r(0, 0.5, 16))
-        .named(QStringLiteral("DATA"));
-    linha.field(QStringLiteral("NUMERO"), r(17, 0.5, 16)).named(QStringLiteral("NUMERO"));
-    linha.field(QStringLiteral("A_NOME"), r(34, 0.5, 62)).named(QStringLiteral("A_NOME"));
-    linha.field(QStringLiteral("NUMERONF"), r(97, 0.5, 22)).named(QStringLiteral("NUMERONF"));
-    linha.field(QStringLiteral("QUANTIDADE"), r(120, 0.5, 18)).format(QStringLiteral("#,##0.##")).alignRight().named(QStringLiteral("QUANTIDADE"));
-    linha.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("UNITARIO"))); }, r(139, 0.5, 24))
-        .alignRight()
-        .named(QStringLiteral("UNITARIO"));
-    linha.expression([](const PrintContext &c) { return Reais(c.value(QStringLiteral("VALOR"))); }, r(164, 0.5, largura - 164))
-        .alignRight()
-        .named(QStringLiteral("w_Valor"));
-    linha.beforePrint = [this](ReportBand &, bool &imprime) { imprime = !SomenteTotal; };
-
-    ReportBand &rodape = classe.footer(6.5);
-    rodape.name = QStringLiteral("SumarioDia");
-    rodape.line(QLineF(120, 0.5, largura, 0.5));
-    rodape.label(QStringLiteral("Sub-Total:"), r(130, 1.5, 20)).bold();
-    rodape.expression([](const PrintContext &c) { return Convert::toDecimal(c.value(QStringLiteral("SUBTOTAL"))).toBrString(2); },
-                      r(150, 1.5, largura - 150))
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("w_TotalDia"));
-
-    ReportBand &fim = summary(7);
-    fim.name = QStringLiteral("SumarioTotal");
-    fim.line(QLineF(0, 0.5, largura, 0.5));
-    fim.label(QStringLiteral("Total do Relatório:"), r(120, 1.5, 38)).bold();
-    fim.expression([this](const PrintContext &) { return Total.toBrString(2); }, r(158, 1.5, largura - 158))
-        .alignRight()
-        .bold()
-        .named(QStringLiteral("w_Total"));
-
-    m_mobilia.Rodape(QStringLiteral("RelEntraProdutoClasse"), MobiliaRelatorio::CorRodape::CorRelatorio);
-
-    beforePrint = [this](Report &) {
-        CabecalhoEntradas::Periodo(*this, w_DataInicial, w_DataFinal);
-        leLinhas();
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::Titulo;
+    t.faixaTitulos = {6, n("Titulo1")};
+    t.colunas = {
+        {.titulo = n("Data"), .funcao = CabecalhoEntradas::DataCurta(n("DATA")), .x = 0, .largura = 16, .nome = n("DATA")},
+        {.titulo = n("Número"), .campo = n("NUMERO"), .x = 17, .largura = 16, .nome = n("NUMERO")},
+        {.titulo = n("Produto"), .campo = n("A_NOME"), .x = 34, .largura = 62, .nome = n("A_NOME")},
+        {.titulo = n("Documento"), .campo = n("NUMERONF"), .x = 97, .largura = 22, .nome = n("NUMERONF")},
     };
+    for (ColunaTabular &c : colunasDeValor())
+        t.colunas.push_back(std::move(c));
+    t.fonte = &m_linhas;
+    t.yLinha = 0.5;
+    t.nomeLinha = n("Detalhe");
+    const ValueFunction subTotal = [](const PrintContext &c) -> QVariant {
+        return Convert::toDecimal(c.value(n("SUBTOTAL"))).toBrString(2);
+    };
+    t.grupos = {{.campo = n("CLASSE"),
+                 .nome = n("GrupoClasse"),
+                 .cabecalho = {6.5, {}, {},
+                               {{.texto = n("Classe:"), .rect = r(0, 1.5, 14), .negrito = true},
+                                {.campo = n("CLASSE"), .rect = r(15, 1.5, 16), .negrito = true, .nome = n("CLASSE")},
+                                {.campo = n("NOME"), .rect = r(32, 1.5, 150), .negrito = true, .nome = n("NOME")}}},
+                 .rodape = {6.5, n("SumarioDia"), {QLineF(120, 0.5, largura, 0.5)},
+                            {{.texto = n("Sub-Total:"), .rect = r(130, 1.5, 20), .negrito = true},
+                             {.funcao = subTotal, .rect = r(150, 1.5, largura - 150), .alinhamento = Qt::AlignRight,
+                              .negrito = true, .nome = n("w_TotalDia")}}}}};
+    t.sumario = totalDoRelatorio([this](const PrintContext &) -> QVariant { return Total.toBrString(2); });
+    t.rodape = n("RelEntraProdutoClasse");
+    t.corRodape = MobiliaRelatorio::CorRodape::CorRelatorio;
+    const RelatorioTabular::Bandas bandas = t.monta(*this, &m_mobilia);
+    bandas.dados->band().beforePrint = [this](ReportBand &, bool &imprime) { imprime = !SomenteTotal; };
+
     afterPrint = [this](Report &) { m_linhas.clear(); };
 }
 
 void TRelEntraProdutoClasse::leLinhas()
 {
-    m_linhas.clear();
-    Total = Decimal();
     Query q(m_tr);
     q.setSql(DadosSQL.join(u'\n'));
     q.open();
-    Field &fClasse = q.fieldByName(QStringLiteral("CLASSE"));
-    Field &fNome = q.fieldByName(QStringLiteral("NOME"));
-    Field &fData = q.fieldByName(QStringLiteral("DATA"));
-    Field &fNumero = q.fieldByName(QStringLiteral("NUMERO"));
-    Field &fProduto = q.fieldByName(QStringLiteral("A_NOME"));
-    Field &fNf = q.fieldByName(QStringLiteral("NUMERONF"));
-    Field &fQuant = q.fieldByName(QStringLiteral("QUANTIDADE"));
-    Field &fUnit = q.fieldByName(QStringLiteral("UNITARIO"));
+    Field &fClasse = q.fieldByName(n("CLASSE"));
+    Field &fNome = q.fieldByName(n("NOME"));
+    Field &fData = q.fieldByName(n("DATA"));
+    Field &fNumero = q.fieldByName(n("NUMERO"));
+    Field &fProduto = q.fieldByName(n("A_NOME"));
+    Field &fNf = q.fieldByName(n("NUMERONF"));
+    Field &fQuant = q.fieldByName(n("QUANTIDADE"));
+    Field &fUnit = q.fieldByName(n("UNITARIO"));
 
-    std::vector<QVariantList> grupo;
+    Grupo grupo(*this, SUBTOTAL);
     QVariant classeAtual;
-    Decimal valor;
-    const auto fecha = [&] {
-        for (QVariantList &l : grupo) {
-            l[SUBTOTAL] = QVariant::fromValue(valor);
-            m_linhas.addRow(l);
-        }
-        grupo.clear();
-        Total += valor;
-        valor = Decimal();
-    };
     for (; !q.eof(); q.next()) {
         const QVariant classe = fClasse.value();
-        if (!grupo.empty() && classe != classeAtual)
-            fecha();
+        if (!grupo.vazio() && classe != classeAtual)
+            grupo.fecha();
         classeAtual = classe;
         const Decimal qt = fQuant.asDecimal(), u = fUnit.asDecimal();
         const Decimal v = qt * u;
-        valor += v;
-        grupo.push_back({classe, fNome.asString().trimmed(), fData.value(), fNumero.value(), fProduto.asString().trimmed(),
-                         fNf.asString().trimmed(), QVariant::fromValue(qt), QVariant::fromValue(u), QVariant::fromValue(v),
-                         QVariant()});
+        grupo.adiciona({classe, fNome.asString().trimmed(), fData.value(), fNumero.value(), fProduto.asString().trimmed(),
+                        fNf.asString().trimmed(), QVariant::fromValue(qt), QVariant::fromValue(u), QVariant::fromValue(v),
+                        QVariant()},
+                       v);
     }
-    if (!grupo.empty())
-        fecha();
+    if (!grupo.vazio())
+        grupo.fecha();
 }

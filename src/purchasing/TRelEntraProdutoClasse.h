@@ -1,9 +1,6 @@
 #pragma once
 
-#include "data/Decimal.h"
-#include "report/MemoryRowSource.h"
-#include "report/Report.h"
-#include "reportkit/MobiliaRelatorio.h"
+#include "purchasing/RelacaoEntradas.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +15,9 @@ class Transaction;
 // class are not listed.
 //
 // The filter dialog writes the query's lines 5 to 7 (indexes 4 to 6), the period, the stock
-// and the flag, then lays it out. Kept for the run.
-class TRelEntraProdutoClasse : public Report {
+// and the flag, then lays it out. Kept for the run. Its rows: one per entry line, with its
+// class's SUBTOTAL.
+class TRelEntraProdutoClasse : public RelacaoEntradas {
 public:
     explicit TRelEntraProdutoClasse(Transaction &tr, TDados *dados = nullptr);
 
@@ -28,17 +26,9 @@ public:
     static constexpr int PrimeiraLinhaFiltro = 4;
     static constexpr int UltimaLinhaFiltro = 6;
 
-    QString w_DataInicial, w_DataFinal, w_stok;
+    QString w_stok;
     bool SomenteTotal = false;
 
-    Decimal Total;
-    // One row per entry line, with its class's SUBTOTAL.
-    const MemoryRowSource &linhas() const { return m_linhas; }
-
 private:
-    void leLinhas();
-
-    Transaction &m_tr;
-    MemoryRowSource m_linhas;
-    MobiliaRelatorio m_mobilia;
+    void leLinhas() override;
 };

@@ -1,6 +1,7 @@
 #include "receiving/TRelEntrada.h"
 
 #include "report/PrintContext.h"
+#include "reportkit/Milimetros.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ QString mascara(const QString &valor, const QString &mascara)
     return out + digitos.mid(i);
 }
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using Milimetros::r;
 
 } // namespace
 

@@ -8,13 +8,11 @@
 #include "data/Query.h"
 #include "report/PrintContext.h"
 #include "rtf/TextoRtf.h"
+#include "reportkit/Milimetros.h"
 
 namespace {
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using Milimetros::r;
 
 const QStringList Assinaturas{QStringLiteral("x_Data"), QStringLiteral("x_Barras"), QStringLiteral("x_LinhaData"),
                               QStringLiteral("x_LinhaDiretoria"), QStringLiteral("x_LinhaCompras"),

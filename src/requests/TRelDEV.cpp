@@ -5,15 +5,10 @@
 #include "report/DataBand.h"
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
+#include "reportkit/RelatorioTabular.h"
+#include "requests/ImpressoDevolucao.h"
 
-namespace {
-
-QString dma(const QDate &d, const char *formato = "dd/MM/yyyy")
-{
-    return d.isValid() ? d.toString(QLatin1String(formato)) : QString();
-}
-
-} // namespace
+using ImpressoDevolucao::Data;
 
 AtendimentoImpresso LeAtendimentoImpresso(Transaction &fatura, qint64 atendimento)
 {
@@ -46,70 +41,45 @@ TRelDEV::TRelDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
 {
     title = QStringLiteral("Devolução de Produtos");
     const double largura = page.contentRect().width();
-    ReportBand &topo = pageHeader(0);
-    const double alto = m_mobilia.BlocoEmpresa(topo, QStringLiteral("Devolução de Produtos"));
     const auto texto = [this](auto ler) { return [this, ler](const PrintContext &) -> QVariant { return ler(m_nota); }; };
-    topo.label(QStringLiteral("Nº"), {largura - 95, alto + 1, 8, 5}).bold();
-    topo.expression(texto([](const Nota &n) { return n.numero; }), {largura - 86, alto + 1, 25, 5})
-        .bold()
-        .named(QStringLiteral("w_Numero"));
-    topo.label(QStringLiteral("Estoque:"), {0, alto + 1, 18, 5}).bold();
-    topo.expression(texto([](const Nota &n) { return n.stok + QStringLiteral(" - ") + n.nomeEstoque; }),
-                    {19, alto + 1, 90, 5})
-        .named(QStringLiteral("w_Estoque"));
-    topo.barcode(BarcodeType::Code128A, QString(), {largura - 55, alto, 55, 10}).named(QStringLiteral("w_Barra"));
-    topo.height = alto + 12;
+    ImpressoDevolucao::Cabecalho(m_mobilia, pageHeader(0), title, texto([](const Nota &n) { return n.numero; }),
+                                 texto([](const Nota &n) { return n.stok + QStringLiteral(" - ") + n.nomeEstoque; }));
 
-    ReportBand &dados_ = titleBand(42);
-    dados_.label(QStringLiteral("Dados Principais do Pedido"), {0, 1, 80, 5}).bold();
-    const std::pair<const char *, std::function<QString(const Nota &)>> linhas[] = {
-        {"Centro de Custo....:", [](const Nota &n) { return n.ccusto + QStringLiteral(" - ") + n.nomeCCusto; }},
-        {"Atendimento........:",
-         [](const Nota &n) { return n.atendimento ? QString::number(n.atendimento) + QStringLiteral(" - ") + n.a.paciente : QString(); }},
-        {"Data do Pedido.....:", [](const Nota &n) { return dma(n.data); }},
-        {"Medico Responsável.:", [](const Nota &n) { return n.a.medico; }},
-        {"Data de Admissão...:",
-         [](const Nota &n) { return n.a.admissao.isValid() ? dma(n.a.admissao) + QStringLiteral("  às: ") + n.a.horaAdmissao : QString(); }},
-        {"Convênio:", [](const Nota &n) { return n.a.convenio; }},
-        {"Cod. Principal:", [](const Nota &n) { return n.a.principal; }},
-        {"Motivo da Devolução:", [](const Nota &n) { return n.motivo; }},
+    ImpressoDevolucao::DadosPrincipais(
+        titleBand(42), largura,
+        {{QStringLiteral("Centro de Custo....:"), texto([](const Nota &n) { return n.ccusto + QStringLiteral(" - ") + n.nomeCCusto; })},
+         {QStringLiteral("Atendimento........:"),
+          texto([](const Nota &n) { return n.atendimento ? QString::number(n.atendimento) + QStringLiteral(" - ") + n.a.paciente : QString(); })},
+         {QStringLiteral("Data do Pedido.....:"), texto([](const Nota &n) { return Data(n.data); })},
+         {QStringLiteral("Medico Responsável.:"), texto([](const Nota &n) { return n.a.medico; })},
+         {QStringLiteral("Data de Admissão...:"),
+          texto([](const Nota &n) { return n.a.admissao.isValid() ? Data(n.a.admissao) + QStringLiteral("  às: ") + n.a.horaAdmissao : QString(); })},
+         {QStringLiteral("Convênio:"), texto([](const Nota &n) { return n.a.convenio; })},
+         {QStringLiteral("Cod. Principal:"), texto([](const Nota &n) { return n.a.principal; })},
+         {QStringLiteral("Motivo da Devolução:"), texto([](const Nota &n) { return n.motivo; })}},
+        4.3);
+
+    RelatorioTabular t;
+    t.faixaTitulos = {12, {}, {}, {{.texto = QStringLiteral("Produtos Individuais"), .rect = {0, 0.5, 80, 5}, .negrito = true}}};
+    t.yTitulos = 6.5;
+    t.colunas = {
+        {.titulo = QStringLiteral("Nº"), .campo = QStringLiteral("ORDEM"), .x = 0, .largura = 10},
+        {.titulo = QStringLiteral("Codigo"), .campo = QStringLiteral("NUMERO"), .x = 12, .largura = 20},
+        {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DESCRICAO"), .x = 34, .largura = largura - 72,
+         .larguraTitulo = 110},
+        {.titulo = QStringLiteral("Quant. Solicitada"), .campo = QStringLiteral("QUANTIDADE"), .x = largura - 35,
+         .largura = 35, .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.##")},
     };
-    double y = 7;
-    for (const auto &[rotulo, ler] : linhas) {
-        dados_.label(QString::fromUtf8(rotulo), {0, y, 42, 4});
-        dados_.expression(texto(ler), {43, y, largura - 43, 4});
-        y += 4.3;
-    }
+    t.fonte = &m_linhas;
+    t.monta(*this, &m_mobilia);
 
-    ReportBand &titulos = columnHeader(12);
-    titulos.label(QStringLiteral("Produtos Individuais"), {0, 0.5, 80, 5}).bold();
-    titulos.label(QStringLiteral("Nº"), {0, 6.5, 10, 4}).bold();
-    titulos.label(QStringLiteral("Codigo"), {12, 6.5, 20, 4}).bold();
-    titulos.label(QStringLiteral("Descrição"), {34, 6.5, 110, 4}).bold();
-    titulos.label(QStringLiteral("Quant. Solicitada"), {largura - 35, 6.5, 35, 4}).bold().alignRight();
-    m_mobilia.ColoreComCorRelatorio(titulos);
-
-    ReportBand &l = detail(&m_linhas, 5).band();
-    l.field(QStringLiteral("ORDEM"), {0, 0, 10, 4});
-    l.field(QStringLiteral("NUMERO"), {12, 0, 20, 4});
-    l.field(QStringLiteral("DESCRICAO"), {34, 0, largura - 72, 4});
-    l.field(QStringLiteral("QUANTIDADE"), {largura - 35, 0, 35, 4}).format(QStringLiteral("#,##0.##")).alignRight();
-
-    ReportBand &fim = summary(40);
-    fim.label(QStringLiteral("Observação:"), {0, 2, 25, 4}).bold();
-    fim.expression(texto([](const Nota &n) { return n.observacao; }), {26, 2, largura - 26, 12});
-    fim.line(QLineF(0, 30, 45, 30));
-    fim.label(QStringLiteral("Data     /     /"), {0, 31, 45, 4});
-    fim.line(QLineF(60, 30, 120, 30));
-    fim.label(QStringLiteral("Solicitante da Devolução"), {60, 31, 60, 4});
-    fim.line(QLineF(135, 30, largura, 30));
-    fim.label(QStringLiteral("Zelvaro/Farmácia"), {135, 31, largura - 135, 4});
+    ImpressoDevolucao::Assinaturas(*this, QStringLiteral("Solicitante da Devolução"),
+                                   texto([](const Nota &n) { return n.observacao; }));
     m_mobilia.Rodape(QStringLiteral("RelDev"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         le();
-        if (ReportElement *b = element(QStringLiteral("w_Barra")))
-            b->text = QString::number(m_nota.numero);
+        ImpressoDevolucao::NumeroNoCodigoDeBarras(*this, m_nota.numero);
     };
 }
 
@@ -157,11 +127,11 @@ void TRelDEV::le()
         const QDate validade = l.value(4).toDateTime().date();
         QString descricao = Convert::toString(l.value(1)).trimmed();
         if (m_nota.rastroManual && !lote.isEmpty() && validade.isValid())
-            descricao += QStringLiteral("-") + lote + u' ' + dma(validade, "dd/MM/yy");
+            descricao += QStringLiteral("-") + lote + u' ' + Data(validade, "dd/MM/yy");
         if (!lote.isEmpty())
             descricao += QStringLiteral(", Lt. ") + lote;
         if (validade.isValid())
-            descricao += QStringLiteral(", Val. ") + dma(validade, "dd/MM/yy");
+            descricao += QStringLiteral(", Val. ") + Data(validade, "dd/MM/yy");
         m_linhas.addRow({++ordem, Convert::toInt64(l.value(0)), descricao, Convert::toDouble(l.value(2))});
     }
 }

@@ -6,15 +6,10 @@
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
+#include "reportkit/RelatorioTabular.h"
+#include "requests/ImpressoDevolucao.h"
 
-namespace {
-
-QString dma(const QDate &d, const char *formato = "dd/MM/yyyy")
-{
-    return d.isValid() ? d.toString(QLatin1String(formato)) : QString();
-}
-
-} // namespace
+using ImpressoDevolucao::Data;
 
 TRelSOLDEV::TRelSOLDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
     : m_zelva(zelva), m_fatura(fatura),
@@ -24,74 +19,51 @@ TRelSOLDEV::TRelSOLDEV(Transaction &zelva, Transaction &fatura, TDados *dados)
 {
     title = QStringLiteral("Solicitação de Devolução de Produtos");
     const double largura = page.contentRect().width();
-    ReportBand &topo = titleBand(0);
-    const double alto = m_mobilia.BlocoEmpresa(topo, QStringLiteral("Solicitação de Devolução de Produtos"));
     const auto texto = [this](auto ler) { return [this, ler](const PrintContext &) -> QVariant { return ler(m_pedido); }; };
-    topo.label(QStringLiteral("Nº"), {largura - 95, alto + 1, 8, 5}).bold();
-    topo.expression(texto([](const Pedido &p) { return p.numero; }), {largura - 86, alto + 1, 25, 5})
-        .bold()
-        .named(QStringLiteral("w_Numero"));
-    topo.label(QStringLiteral("Estoque:"), {0, alto + 1, 18, 5}).bold();
-    topo.expression(texto([](const Pedido &p) { return p.estoque + QStringLiteral(" - ") + p.nomeEstoque; }),
-                    {19, alto + 1, 90, 5});
-    topo.barcode(BarcodeType::Code128A, QString(), {largura - 55, alto, 55, 10}).named(QStringLiteral("w_Barra"));
-    topo.height = alto + 12;
+    ReportBand &topo = titleBand(0);
+    ImpressoDevolucao::Cabecalho(m_mobilia, topo, title, texto([](const Pedido &p) { return p.numero; }),
+                                 texto([](const Pedido &p) { return p.estoque + QStringLiteral(" - ") + p.nomeEstoque; }));
 
-    ReportBand &dados_ = topo.child(56);
-    dados_.label(QStringLiteral("Dados Principais do Pedido"), {0, 1, 80, 5}).bold();
-    const std::pair<const char *, std::function<QString(const Pedido &)>> linhas[] = {
-        {"Centro de Custo....:", [](const Pedido &p) { return p.ccusto + QStringLiteral(" - ") + p.nomeCCusto; }},
-        {"Data do Pedido.....:", [](const Pedido &p) { return dma(p.data); }},
-        {"Motivo da Devolução:", [](const Pedido &p) { return p.motivo; }},
-        {"Atendimento........:",
-         [](const Pedido &p) { return p.atendimento ? QString::number(p.atendimento) + QStringLiteral(" - ") + p.a.paciente : QString(); }},
-        {"Data de Admissão...:",
-         [](const Pedido &p) { return p.a.admissao.isValid() ? dma(p.a.admissao) + QStringLiteral("  às: ") + p.a.horaAdmissao : QString(); }},
-        {"Medico Responsável.:", [](const Pedido &p) { return p.a.medico; }},
-        {"Convênio...........:", [](const Pedido &p) { return p.a.convenio; }},
-        {"Cod. Principal.....:", [](const Pedido &p) { return p.a.principal; }},
-        {"Tratamento.........:", [](const Pedido &p) { return p.tratamento; }},
-        {"Ala/Leito..........:", [](const Pedido &p) { return p.leito; }},
+    ImpressoDevolucao::DadosPrincipais(
+        topo.child(56), largura,
+        {{QStringLiteral("Centro de Custo....:"), texto([](const Pedido &p) { return p.ccusto + QStringLiteral(" - ") + p.nomeCCusto; })},
+         {QStringLiteral("Data do Pedido.....:"), texto([](const Pedido &p) { return Data(p.data); })},
+         {QStringLiteral("Motivo da Devolução:"), texto([](const Pedido &p) { return p.motivo; })},
+         {QStringLiteral("Atendimento........:"),
+          texto([](const Pedido &p) { return p.atendimento ? QString::number(p.atendimento) + QStringLiteral(" - ") + p.a.paciente : QString(); })},
+         {QStringLiteral("Data de Admissão...:"),
+          texto([](const Pedido &p) { return p.a.admissao.isValid() ? Data(p.a.admissao) + QStringLiteral("  às: ") + p.a.horaAdmissao : QString(); })},
+         {QStringLiteral("Medico Responsável.:"), texto([](const Pedido &p) { return p.a.medico; })},
+         {QStringLiteral("Convênio...........:"), texto([](const Pedido &p) { return p.a.convenio; })},
+         {QStringLiteral("Cod. Principal.....:"), texto([](const Pedido &p) { return p.a.principal; })},
+         {QStringLiteral("Tratamento.........:"), texto([](const Pedido &p) { return p.tratamento; })},
+         {QStringLiteral("Ala/Leito..........:"), texto([](const Pedido &p) { return p.leito; })}},
+        4.6);
+
+    // products and kits each open with the column titles
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::PrimeiroGrupo;
+    t.yTitulos = 6.5;
+    t.colunas = {
+        {.titulo = QStringLiteral("Nº"), .campo = QStringLiteral("ORDEM"), .x = 0, .largura = 10},
+        {.titulo = QStringLiteral("Código"), .campo = QStringLiteral("CODIGO"), .x = 12, .largura = 20},
+        {.titulo = QStringLiteral("Descrição"), .campo = QStringLiteral("NOME"), .x = 34, .largura = 90},
+        {.titulo = QStringLiteral("Quant."), .campo = QStringLiteral("QUANTIDADE"), .x = 126, .largura = 20,
+         .alinhamento = Qt::AlignRight, .formato = QStringLiteral("#,##0.##")},
+        {.titulo = QStringLiteral("Lote"), .campo = QStringLiteral("LOTE"), .x = 150, .largura = 20},
+        {.titulo = QStringLiteral("Validade"), .campo = QStringLiteral("VALIDADE"), .x = 172, .largura = 20},
     };
-    double y = 7;
-    for (const auto &[rotulo, ler] : linhas) {
-        dados_.label(QString::fromUtf8(rotulo), {0, y, 42, 4});
-        dados_.expression(texto(ler), {43, y, largura - 43, 4});
-        y += 4.6;
-    }
+    t.fonte = &m_linhas;
+    t.grupos = {{.campo = QStringLiteral("GRUPO"),
+                 .cabecalho = {12, {}, {}, {{.campo = QStringLiteral("GRUPO"), .rect = {0, 0.5, 80, 5}, .negrito = true}}}}};
+    t.monta(*this, &m_mobilia);
 
-    DataBand &det = detail(&m_linhas, 5);
-    ReportGroup &g = det.addGroup(QStringLiteral("GRUPO"), 12);
-    g.header().field(QStringLiteral("GRUPO"), {0, 0.5, 80, 5}).bold();
-    g.header().label(QStringLiteral("Nº"), {0, 6.5, 10, 4}).bold();
-    g.header().label(QStringLiteral("Código"), {12, 6.5, 20, 4}).bold();
-    g.header().label(QStringLiteral("Descrição"), {34, 6.5, 90, 4}).bold();
-    g.header().label(QStringLiteral("Quant."), {126, 6.5, 20, 4}).bold().alignRight();
-    g.header().label(QStringLiteral("Lote"), {150, 6.5, 20, 4}).bold();
-    g.header().label(QStringLiteral("Validade"), {172, 6.5, 20, 4}).bold();
-    m_mobilia.ColoreComCorRelatorio(g.header());
-    ReportBand &l = det.band();
-    l.field(QStringLiteral("ORDEM"), {0, 0, 10, 4});
-    l.field(QStringLiteral("CODIGO"), {12, 0, 20, 4});
-    l.field(QStringLiteral("NOME"), {34, 0, 90, 4});
-    l.field(QStringLiteral("QUANTIDADE"), {126, 0, 20, 4}).format(QStringLiteral("#,##0.##")).alignRight();
-    l.field(QStringLiteral("LOTE"), {150, 0, 20, 4});
-    l.field(QStringLiteral("VALIDADE"), {172, 0, 20, 4});
-
-    ReportBand &fim = summary(40);
-    fim.label(QStringLiteral("Observação:"), {0, 2, 25, 4}).bold();
-    fim.line(QLineF(0, 30, 45, 30));
-    fim.label(QStringLiteral("Data     /     /"), {0, 31, 45, 4});
-    fim.line(QLineF(60, 30, 120, 30));
-    fim.label(QStringLiteral("Solicitante"), {60, 31, 60, 4});
-    fim.line(QLineF(135, 30, largura, 30));
-    fim.label(QStringLiteral("Zelvaro/Farmácia"), {135, 31, largura - 135, 4});
+    ImpressoDevolucao::Assinaturas(*this, QStringLiteral("Solicitante"));
     m_mobilia.Rodape(QStringLiteral("RelSolDev1"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
         le();
-        if (ReportElement *b = element(QStringLiteral("w_Barra")))
-            b->text = QString::number(m_pedido.numero);
+        ImpressoDevolucao::NumeroNoCodigoDeBarras(*this, m_pedido.numero);
     };
 }
 
@@ -152,7 +124,7 @@ void TRelSOLDEV::le()
     for (p.open(); !p.eof(); p.next())
         m_linhas.addRow({QStringLiteral("Produtos Individuais"), ++ordem, Convert::toInt64(p.value(0)),
                          Convert::toString(p.value(1)).trimmed(), Convert::toDouble(p.value(2)),
-                         Convert::toString(p.value(3)).trimmed(), dma(p.value(4).toDateTime().date())});
+                         Convert::toString(p.value(3)).trimmed(), Data(p.value(4).toDateTime().date())});
     Query k(m_zelva);
     k.setSql(QStringLiteral("SELECT KIT, NOMEKIT, QUANTIDADE FROM SOLDEV3 WHERE NUMERO = :N ORDER BY SEQUENCIA"));
     k.setParam(QStringLiteral("N"), m_numero);

@@ -120,6 +120,74 @@ DataBand &RelatorioInventario::gruposDeProdutos(double alturaLinha, const QStrin
     return dados;
 }
 
+std::vector<ColunaTabular> RelatorioInventario::colunasBlocos(double xBlocos, double larguraColuna, double larguraNome,
+                                                              const QString &formatoUnitario,
+                                                              const char *const (&unitarios)[5],
+                                                              const char *const (&totais)[5])
+{
+    std::vector<ColunaTabular> c{
+        {.campo = n("STATUSPRODUTOS"), .x = 0, .largura = 4, .nome = n("StatusProdutos")},
+        {.campo = n("CODIGOMM"), .x = 4, .largura = 11},
+        {.campo = n("NOMEPRODUTO"), .x = 15, .largura = larguraNome, .nome = n("w_Variavel2")},
+        {.campo = n("MEDIDA"), .x = 50, .largura = 12},
+    };
+    const char *const quantidades[] = {"SALDOANTERIOR", "ENTRADA", "SAIDA", "DEVOLUCAO", "QUANTSALDO"};
+    for (int b = 0; b < 5; ++b) {
+        const double x = xBlocos + b * 3 * larguraColuna;
+        c.push_back({.campo = n(quantidades[b]), .x = x, .largura = larguraColuna, .alinhamento = Qt::AlignRight,
+                     .formato = n("0.###"), .nome = b == 4 ? n("QuantSaldo") : QString()});
+        c.push_back({.campo = n(unitarios[b]), .x = x + larguraColuna, .largura = larguraColuna,
+                     .alinhamento = Qt::AlignRight, .formato = formatoUnitario});
+        c.push_back({.campo = n(totais[b]), .x = x + 2 * larguraColuna, .largura = larguraColuna,
+                     .alinhamento = Qt::AlignRight, .formato = n("0.00")});
+    }
+    return c;
+}
+
+void RelatorioInventario::montaColunas(std::vector<ColunaTabular> colunas)
+{
+    RelatorioTabular t;
+    t.titulos = RelatorioTabular::Titulos::Nenhum;
+    t.colunas = std::move(colunas);
+    t.fonte = &m_linhas;
+    t.alturaLinha = detail().band().height;
+    t.monta(*this, &m_mobilia);
+}
+
+void RelatorioInventario::totaisBlocos(ReportBand &banda, double xBlocos, double larguraColuna,
+                                       const char *const (&somas)[5], const TotaisBlocos &t)
+{
+    const auto nomeia = [](ReportElement &e, const QString &nome) {
+        if (!nome.isEmpty())
+            e.named(nome);
+    };
+    if (t.regua)
+        nomeia(banda.line(QLineF(xBlocos, 0.5, page.contentRect().width(), 0.5)), t.nomeRegua);
+    nomeia(banda.label(t.rotulo, {t.xRotulo, t.y, 40, 4}).bold(), t.nomeRotulo);
+    if (!t.campo.isEmpty())
+        nomeia(banda.field(t.campo, {t.xRotulo, t.y, t.larguraCampo, 4}).bold(), t.nomeCampo);
+    banda.count({46, t.y, 14, 4}).alignRight().bold();
+    for (int b = 0; b < 5; ++b)
+        nomeia(banda.sum(n(somas[b]), {xBlocos + (b * 3 + 1) * larguraColuna, t.y, 2 * larguraColuna, 4})
+                   .format(t.formato)
+                   .alignRight()
+                   .bold(),
+               t.nomesSomas[size_t(b)]);
+}
+
+void RelatorioInventario::totaisPorCategoria(ReportBand &fim, double xBlocos, const QString &rotuloOutros)
+{
+    fim.line(QLineF(xBlocos, 6, page.contentRect().width(), 6)).named(n("QRShape8"));
+    const std::pair<QString, const char *> categorias[] = {{QStringLiteral("Total de Medicamento:"), "TOTALMEDICAMENTO"},
+                                                           {QStringLiteral("Total de Material:"), "TOTALMATERIAL"},
+                                                           {QStringLiteral("OPME:"), "TOTALORTESEPROTESE"},
+                                                           {rotuloOutros, "OUTROS"}};
+    for (int i = 0; i < 4; ++i) {
+        fim.label(categorias[i].first, {0, 8 + 4.5 * i, 70, 4}).bold();
+        fim.sum(n(categorias[i].second), {70, 8 + 4.5 * i, 30, 4}).format(n("#,##0.00")).alignRight();
+    }
+}
+
 QString RelatorioInventario::DiaSeguinte() const
 {
     const QDate d = QDate::fromString(w_DataFinal.trimmed(), n("dd/MM/yyyy"));

@@ -5,14 +5,17 @@
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
+#include "reportkit/RelatorioTabular.h"
 
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class Query;
 class TDados;
@@ -78,6 +81,40 @@ protected:
     // and "Total", the blocks from `xBlocos` in columns `larguraColuna` wide. `nomes` (five
     // triples: heading, unit-price label, total label), when given, names the labels.
     ReportBand &cabecalhoBlocos(double xBlocos, double larguraColuna, const char *const (*nomes)[3] = nullptr);
+
+    // The detail's columns of the five-block layouts: the negative-balance mark, the code, the
+    // name (`larguraNome` wide, `w_Variavel2`), the unit, then for each block its quantity
+    // ("0.###"; the closing one `QuantSaldo`), unit cost (`formatoUnitario`) and value ("0.00")
+    // from `unitarios` and `totais`. The report names or changes entries, then lays them out
+    // with montaColunas over the detail of gruposDeProdutos.
+    static std::vector<ColunaTabular> colunasBlocos(double xBlocos, double larguraColuna, double larguraNome,
+                                                    const QString &formatoUnitario, const char *const (&unitarios)[5],
+                                                    const char *const (&totais)[5]);
+    // Index in colunasBlocos of block `bloco`'s column (0 quantity, 1 unit cost, 2 value).
+    static constexpr size_t ColunaDoBloco(int bloco, int coluna) { return size_t(4 + bloco * 3 + coluna); }
+    void montaColunas(std::vector<ColunaTabular> colunas);
+
+    // A total line of the five-block layouts: a rule over the blocks at the top (`regua`), the
+    // label, or in its place the names of `campo`, the count of rows at x 46 and, under each
+    // block's unit cost and value, the sum of its column of `somas`. Empty names name nothing.
+    struct TotaisBlocos {
+        QString rotulo{};
+        double xRotulo = 0;
+        double y = 1;
+        bool regua = false;
+        QString formato = QStringLiteral("#,##0.00");
+        QString campo{};
+        double larguraCampo = 0;
+        QString nomeRegua{};
+        QString nomeRotulo{};
+        QString nomeCampo{};
+        std::array<QString, 5> nomesSomas{};
+    };
+    void totaisBlocos(ReportBand &banda, double xBlocos, double larguraColuna, const char *const (&somas)[5],
+                      const TotaisBlocos &t);
+    // Under the grand total: a rule at 6 (`QRShape8`) and the closing value of medicines,
+    // materials, OPME and the rest (`rotuloOutros`).
+    void totaisPorCategoria(ReportBand &fim, double xBlocos, const QString &rotuloOutros);
 
     // The joins of the stored selects of the full valuation and the class summary (lines 1 to 3).
     static const QStringList &JuncoesPadrao();

@@ -6,15 +6,13 @@
 #include "data/Query.h"
 #include "report/PrintContext.h"
 #include "reportkit/RateioFrete.h"
+#include "reportkit/Milimetros.h"
 
 namespace {
 
 enum Coluna { NUMERO, A_NOME, ENTRADA, NOMEFORNECEDOR, NUMERONF, DEPTO, CUSTOS, QUANTIDADE, UNITARIO, TOTAL, NOMECUSTOS, NOMENAT };
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using Milimetros::r;
 
 QString codigoENome(const QVariant &codigo, const QVariant &nome)
 {

@@ -70,7 +70,6 @@ void TRelInventarioProcedure::montaLayout()
     page.orientation = PageOrientation::Landscape;
     font.pointSize = 6.5;
     montaTitulo();
-    const double largura = page.contentRect().width();
 
     const char *const nomes[5][3] = {{Cabecalhos[0], Unitarios[0], Totais[0]}, {Cabecalhos[1], Unitarios[1], Totais[1]},
                                      {Cabecalhos[2], Unitarios[2], Totais[2]}, {Cabecalhos[3], Unitarios[3], Totais[3]},
@@ -80,32 +79,25 @@ void TRelInventarioProcedure::montaLayout()
     DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
     ReportGroup &classe = *dados.groups()[0];
     ReportGroup &grupo = *dados.groups()[1];
-    ReportBand &linha = dados.band();
-    linha.field(n("STATUSPRODUTOS"), {0, 0, 4, 4}).named(n("StatusProdutos"));
-    linha.field(n("CODIGOMM"), {4, 0, 11, 4});
-    linha.field(n("NOMEPRODUTO"), {15, 0, 47, 4}).named(n("w_Variavel2"));
-    linha.field(n("MEDIDA"), {50, 0, 12, 4}).named(n("QRDBText23"));
-    const char *const quantidades[] = {"SALDOANTERIOR", "ENTRADA", "SAIDA", "DEVOLUCAO", "QUANTSALDO"};
-    const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", nullptr};
-    const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", nullptr};
+    const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOFECHAMENTO"};
+    const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "FECHAMENTO"};
+    std::vector<ColunaTabular> colunas = colunasBlocos(XBlocos, LarguraColuna, 47, n("0.0000"), unitarios, totais);
+    colunas[3].nome = n("QRDBText23");
     for (int b = 0; b < 5; ++b) {
-        ReportElement &q = linha.field(n(quantidades[b]), {xColuna(b, 0), 0, LarguraColuna, 4}).format(n("0.###")).alignRight();
-        if (b == 4)
-            q.named(n("QuantSaldo"));
-        if (unitarios[b]) {
-            linha.field(n(unitarios[b]), {xColuna(b, 1), 0, LarguraColuna, 4}).format(n("0.0000")).alignRight().named(n(UnitariosLinha[b]));
-            linha.field(n(totais[b]), {xColuna(b, 2), 0, LarguraColuna, 4}).format(n("0.00")).alignRight().named(n(TotaisLinha[b]));
-        }
+        colunas[ColunaDoBloco(b, 1)].nome = n(UnitariosLinha[b]);
+        colunas[ColunaDoBloco(b, 2)].nome = n(TotaisLinha[b]);
     }
     // no closing row: both closing columns read 0,00
-    linha.expression([](const PrintContext &ctx) -> QVariant {
-            const QVariant c = ctx.value(n("CUSTOFECHAMENTO"));
-            return c.isNull() ? QVariant(QStringLiteral("0,00")) : c;
-        }, {xColuna(4, 1), 0, LarguraColuna, 4}).format(n("0.0000")).alignRight().named(n("w_UnitarioFinal"));
-    linha.expression([](const PrintContext &ctx) -> QVariant {
-            const QVariant c = ctx.value(n("FECHAMENTO"));
-            return c.isNull() ? QVariant(QStringLiteral("0,00")) : c;
-        }, {xColuna(4, 2), 0, LarguraColuna, 4}).format(n("0.00")).alignRight().named(n("w_SaldoFinal"));
+    for (int c : {1, 2}) {
+        ColunaTabular &fechamento = colunas[ColunaDoBloco(4, c)];
+        fechamento.funcao = [campo = fechamento.campo](const PrintContext &ctx) -> QVariant {
+            const QVariant v = ctx.value(campo);
+            return v.isNull() ? QVariant(QStringLiteral("0,00")) : v;
+        };
+        fechamento.campo.clear();
+    }
+    montaColunas(std::move(colunas));
+    ReportBand &linha = dados.band();
     auto antesLinha = linha.beforePrint;
     linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
         if (antesLinha)
@@ -116,42 +108,23 @@ void TRelInventarioProcedure::montaLayout()
 
     // The footers' sums: opening, entries, exits (as the rows print them, reconciled),
     // returns and closing value.
-    const auto totaisRodape = [](ReportBand &r, const char *const nomes[5], double y) {
-        const char *const colunas[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "FECHAMENTO"};
-        for (int b = 0; b < 5; ++b)
-            r.sum(n(colunas[b]), {xColuna(b, 1), y, 2 * LarguraColuna, 4}).format(n("#,##0.00")).alignRight().bold().named(n(nomes[b]));
-    };
-    ReportBand &totalGrupo = grupo.footer(5.8);
-    totalGrupo.label(QStringLiteral("Total Grupo de Produtos:"), {4, 1, 40, 4}).bold().named(n("QRLabel38"));
-    totalGrupo.field(n("SUBGRUPO"), {4, 1, 56, 4}).bold().named(n("w_NomeSubGrupo"));
-    totalGrupo.count({46, 1, 14, 4}).alignRight().bold();
-    const char *const nomesGrupo[] = {"QRExpr1", "QRExpr3", "QRExpr5", "w_TDevGrupo", "w_SaldoGrupo"};
-    totaisRodape(totalGrupo, nomesGrupo, 1);
+    totaisBlocos(grupo.footer(5.8), XBlocos, LarguraColuna, totais,
+                 {.rotulo = QStringLiteral("Total Grupo de Produtos:"), .xRotulo = 4, .campo = n("SUBGRUPO"),
+                  .larguraCampo = 56, .nomeRotulo = n("QRLabel38"), .nomeCampo = n("w_NomeSubGrupo"),
+                  .nomesSomas = {n("QRExpr1"), n("QRExpr3"), n("QRExpr5"), n("w_TDevGrupo"), n("w_SaldoGrupo")}});
 
     ReportBand &totalClasse = classe.footer(6);
     totalClasse.name = n("TotalClasse");
-    totalClasse.line(QLineF(XBlocos, 0.5, largura, 0.5)).named(n("QRShape7"));
-    totalClasse.label(QStringLiteral("Total Tipo de Produtos: "), {0, 1.5, 40, 4}).bold().named(n("QRLabel37"));
-    totalClasse.field(n("GRUPO"), {0, 1.5, 60, 4}).bold().named(n("w_NomeGrupo"));
-    totalClasse.count({46, 1.5, 14, 4}).alignRight().bold();
-    const char *const nomesClasse[] = {"QRExpr6", "QRExpr4", "QRExpr2", "w_TDClasse", "w_SaldoClasse"};
-    totaisRodape(totalClasse, nomesClasse, 1.5);
+    totaisBlocos(totalClasse, XBlocos, LarguraColuna, totais,
+                 {.rotulo = QStringLiteral("Total Tipo de Produtos: "), .y = 1.5, .regua = true, .campo = n("GRUPO"),
+                  .larguraCampo = 60, .nomeRegua = n("QRShape7"), .nomeRotulo = n("QRLabel37"), .nomeCampo = n("w_NomeGrupo"),
+                  .nomesSomas = {n("QRExpr6"), n("QRExpr4"), n("QRExpr2"), n("w_TDClasse"), n("w_SaldoClasse")}});
 
     ReportBand &fim = summary(44);
-    fim.line(QLineF(XBlocos, 0.5, largura, 0.5)).named(n("QRShape6"));
-    fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 40, 4}).bold();
-    fim.count({46, 1.5, 14, 4}).alignRight().bold();
-    const char *const nomesGeral[] = {"w_SaldoAnt", "QRExpr12", "QRExpr13", "w_TDProd2", "w_Saldo2"};
-    totaisRodape(fim, nomesGeral, 1.5);
-    fim.line(QLineF(XBlocos, 6, largura, 6)).named(n("QRShape8"));
-    const char *const categorias[][2] = {{"Total de Medicamento:", "TOTALMEDICAMENTO"},
-                                         {"Total de Material:", "TOTALMATERIAL"},
-                                         {"OPME:", "TOTALORTESEPROTESE"},
-                                         {"Constrastes e Produtos não cobrados do paciente:", "OUTROS"}};
-    for (int i = 0; i < 4; ++i) {
-        fim.label(QString::fromUtf8(categorias[i][0]), {0, 8 + 4.5 * i, 70, 4}).bold();
-        fim.sum(n(categorias[i][1]), {70, 8 + 4.5 * i, 30, 4}).format(n("#,##0.00")).alignRight();
-    }
+    totaisBlocos(fim, XBlocos, LarguraColuna, totais,
+                 {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .nomeRegua = n("QRShape6"),
+                  .nomesSomas = {n("w_SaldoAnt"), n("QRExpr12"), n("QRExpr13"), n("w_TDProd2"), n("w_Saldo2")}});
+    totaisPorCategoria(fim, XBlocos, QStringLiteral("Constrastes e Produtos não cobrados do paciente:"));
     legenda(fim, 26.5, 160, 26);
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
 

@@ -22,7 +22,6 @@ constexpr const char *const Colunas[] = {
 
 constexpr double XBlocos = 62;
 constexpr double LarguraColuna = 14.3;
-double xColuna(int bloco, int coluna) { return XBlocos + (bloco * 3 + coluna) * LarguraColuna; }
 
 QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 
@@ -74,28 +73,16 @@ void TRelInventarioProcedureA::montaLayout()
     page.orientation = PageOrientation::Landscape;
     font.pointSize = 6.5;
     montaTitulo();
-    const double largura = page.contentRect().width();
 
     cabecalhoBlocos(XBlocos, LarguraColuna);
 
     DataBand &dados = gruposDeProdutos(4.2, QStringLiteral("Tipo de Produtos:"), 25, QStringLiteral("Grupo:"), 4, 12);
     ReportGroup &classe = *dados.groups()[0];
     ReportGroup &grupo = *dados.groups()[1];
-    ReportBand &linha = dados.band();
-    linha.field(n("STATUSPRODUTOS"), {0, 0, 4, 4}).named(n("StatusProdutos"));
-    linha.field(n("CODIGOMM"), {4, 0, 11, 4});
-    linha.field(n("NOMEPRODUTO"), {15, 0, 35, 4}).named(n("w_Variavel2"));
-    linha.field(n("MEDIDA"), {50, 0, 12, 4});
-    const char *const quantidades[] = {"SALDOANTERIOR", "ENTRADA", "SAIDA", "DEVOLUCAO", "QUANTSALDO"};
     const char *const unitarios[] = {"CUSTOACALC", "CUSTOECALC", "CUSTOSCALC", "CUSTODCALC", "CUSTOTCALC"};
     const char *const totais[] = {"ANTERIORTOTAL", "ENTRADATOTAL", "SAIDATOTAL", "DEVOLUCAOTOTAL", "SALDOTOTAL"};
-    for (int b = 0; b < 5; ++b) {
-        ReportElement &q = linha.field(n(quantidades[b]), {xColuna(b, 0), 0, LarguraColuna, 4}).format(n("0.###")).alignRight();
-        if (b == 4)
-            q.named(n("QuantSaldo"));
-        linha.field(n(unitarios[b]), {xColuna(b, 1), 0, LarguraColuna, 4}).format(n("0.000")).alignRight();
-        linha.field(n(totais[b]), {xColuna(b, 2), 0, LarguraColuna, 4}).format(n("0.00")).alignRight();
-    }
+    montaColunas(colunasBlocos(XBlocos, LarguraColuna, 35, n("0.000"), unitarios, totais));
+    ReportBand &linha = dados.band();
     auto antesLinha = linha.beforePrint;
     linha.beforePrint = [this, antesLinha](ReportBand &b, bool &imprime) {
         if (antesLinha)
@@ -105,35 +92,14 @@ void TRelInventarioProcedureA::montaLayout()
         b.element(n("StatusProdutos"))->visible = !m_linhas.value(n("STATUSPRODUTOS")).toString().isEmpty();
     };
 
-    const auto somas = [&](ReportBand &r, double y, const QString &formato) {
-        for (int b = 0; b < 5; ++b)
-            r.sum(n(totais[b]), {xColuna(b, 1), y, 2 * LarguraColuna, 4}).format(formato).alignRight().bold();
-    };
-    ReportBand &totalGrupo = grupo.footer(5.8);
-    totalGrupo.label(QStringLiteral("Total Grupo de Produtos:"), {4, 1, 40, 4}).bold();
-    totalGrupo.count({46, 1, 14, 4}).alignRight().bold();
-    somas(totalGrupo, 1, n("#,##0.00"));
-
-    ReportBand &totalClasse = classe.footer(6);
-    totalClasse.line(QLineF(XBlocos, 0.5, largura, 0.5));
-    totalClasse.label(QStringLiteral("Total Tipo de Produtos: "), {0, 1.5, 40, 4}).bold();
-    totalClasse.count({46, 1.5, 14, 4}).alignRight().bold();
-    somas(totalClasse, 1.5, n("#,##0.00"));
-
+    totaisBlocos(grupo.footer(5.8), XBlocos, LarguraColuna, totais,
+                 {.rotulo = QStringLiteral("Total Grupo de Produtos:"), .xRotulo = 4});
+    totaisBlocos(classe.footer(6), XBlocos, LarguraColuna, totais,
+                 {.rotulo = QStringLiteral("Total Tipo de Produtos: "), .y = 1.5, .regua = true});
     ReportBand &fim = summary(44);
-    fim.line(QLineF(XBlocos, 0.5, largura, 0.5));
-    fim.label(QStringLiteral("Total Geral:"), {0, 1.5, 40, 4}).bold();
-    fim.count({46, 1.5, 14, 4}).alignRight().bold();
-    somas(fim, 1.5, n("#,##0.000"));
-    fim.line(QLineF(XBlocos, 6, largura, 6));
-    const char *const categorias[][2] = {{"Total de Medicamento:", "TOTALMEDICAMENTO"},
-                                         {"Total de Material:", "TOTALMATERIAL"},
-                                         {"OPME:", "TOTALORTESEPROTESE"},
-                                         {"Outros:", "OUTROS"}};
-    for (int i = 0; i < 4; ++i) {
-        fim.label(QString::fromUtf8(categorias[i][0]), {0, 8 + 4.5 * i, 70, 4}).bold();
-        fim.sum(n(categorias[i][1]), {70, 8 + 4.5 * i, 30, 4}).format(n("#,##0.00")).alignRight();
-    }
+    totaisBlocos(fim, XBlocos, LarguraColuna, totais,
+                 {.rotulo = QStringLiteral("Total Geral:"), .y = 1.5, .regua = true, .formato = n("#,##0.000")});
+    totaisPorCategoria(fim, XBlocos, QStringLiteral("Outros:"));
     legenda(fim, 26.5, 160, 26);
     m_mobilia.Rodape(QStringLiteral("RelInventarioProcedure"), MobiliaRelatorio::CorRodape::CorRelatorio);
 

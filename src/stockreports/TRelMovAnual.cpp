@@ -3,6 +3,7 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "report/PrintContext.h"
+#include "reportkit/Milimetros.h"
 
 #include <iterator>
 
@@ -10,10 +11,7 @@ namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using Milimetros::r;
 
 const char *const ColunasMes[] = {"JANEIRO", "FEVEREIRO", "MARCO",    "ABRIL",   "MAIO",     "JUNHO",
                                   "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};

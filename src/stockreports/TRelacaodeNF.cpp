@@ -4,15 +4,13 @@
 #include "data/Query.h"
 #include "report/PrintContext.h"
 #include "reportkit/RateioFrete.h"
+#include "reportkit/Milimetros.h"
 
 namespace {
 
 QString n(const char *t) { return QString::fromUtf8(t); }
 
-QRectF r(double x, double y, double w, double h = 4)
-{
-    return {x, y, w, h};
-}
+using Milimetros::r;
 
 Decimal aCentavos(const Decimal &d)
 {
