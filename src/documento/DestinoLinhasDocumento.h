@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include <QDate>
 #include <QString>
 
@@ -16,7 +18,7 @@ struct LinhaLida {
     QString lote;
     QDate validade;
     QString codigoBarra;
-    std::optional<double> quantidade;
+    std::optional<Decimal> quantidade;
 };
 
 // A line already on the document, as the dialogs that complete lines see it.
@@ -25,7 +27,7 @@ struct LinhaDocumento {
     qint64 produto = 0;
     QString lote;
     QString codigoBarra;
-    double quantidade = 0;
+    Decimal quantidade;
     bool operator==(const LinhaDocumento &) const = default;
 };
 
@@ -57,5 +59,5 @@ public:
     // Line `sequencia` keeps `fica` of its units and takes what `lida` gives; a new line of its
     // product takes the rest. Both are posted under the document's rules as one unit of work:
     // a refusal of either leaves the document as it was.
-    virtual void DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida) = 0;
+    virtual void DivideLinha(qint64 sequencia, Decimal fica, const LinhaLida &lida) = 0;
 };

@@ -75,7 +75,7 @@ QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit)
     q.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY INDICE"));
     q.setParam(QStringLiteral("PACOTE"), kit);
     for (q.open(); !q.eof(); q.next())
-        itens.append({q.field(0).asLargeInt(), q.field(1).isNull() ? 1.0 : q.field(1).asFloat()});
+        itens.append({q.field(0).asLargeInt(), q.field(1).isNull() ? Decimal(1) : q.field(1).asDecimal()});
     return itens;
 }
 

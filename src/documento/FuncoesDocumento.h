@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -37,7 +39,7 @@ qint64 ProdutoPorCodPublico(Transaction &estoque, const QString &codigo);
 // when empty).
 struct ItemDeKit {
     qint64 produto = 0;
-    double quantidade = 1;
+    Decimal quantidade = Decimal(1);
 };
 QList<ItemDeKit> ItensDeKit(Transaction &principal, int kit);
 

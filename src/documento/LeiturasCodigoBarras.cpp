@@ -97,7 +97,7 @@ std::optional<LinhaEntrada> LinhaDeEntrada(Transaction &tr, qint64 sequencia)
     l.lote = q.field(1).isNull() ? QString() : q.field(1).asString().trimmed();
     if (!q.field(2).isNull())
         l.validade = q.field(2).asDateTime().date();
-    l.quantidade = q.field(3).asFloat();
+    l.quantidade = q.field(3).asDecimal();
     return l;
 }
 

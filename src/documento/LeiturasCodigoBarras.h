@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include <QDate>
 #include <QString>
 
@@ -29,7 +31,7 @@ struct LinhaEntrada {
     qint64 produto = 0;
     QString lote;
     QDate validade;
-    double quantidade = 0; // QUANTIDADE × FATOR: the units entered
+    Decimal quantidade; // QUANTIDADE × FATOR: the units entered
 };
 std::optional<LinhaEntrada> LinhaDeEntrada(Transaction &tr, qint64 sequencia);
 

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
 #include <stdexcept>
 
 LinhasDoDestino::LinhasDoDestino(Dataset &linhas, QString campoProduto, QString ordemPorProduto)
@@ -20,7 +19,7 @@ LinhaDocumento LinhasDoDestino::atual() const
     return {d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt(), d.fieldByName(m_campoProduto).asLargeInt(),
             d.fieldByName(QStringLiteral("LOTE")).asString().trimmed(),
             d.fieldByName(QStringLiteral("CODIGOBARRA")).asString().trimmed(),
-            d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat()};
+            d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal()};
 }
 
 // Walks the list as the grid shows it and leaves the cursor on its last line.
@@ -75,7 +74,7 @@ void LinhasDoDestino::Preenche(qint64 sequencia, const LinhaLida &lida)
             d.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(lida.validade, QTime(0, 0)));
         d.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(lida.codigoBarra.trimmed().left(14));
         if (lida.quantidade)
-            d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(*lida.quantidade);
+            d.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(*lida.quantidade);
         d.post();
     } catch (...) {
         if (d.isEditing())
@@ -84,7 +83,7 @@ void LinhasDoDestino::Preenche(qint64 sequencia, const LinhaLida &lida)
     }
 }
 
-void LinhasDoDestino::Divide(qint64 sequencia, double fica, const LinhaLida &lida,
+void LinhasDoDestino::Divide(qint64 sequencia, Decimal fica, const LinhaLida &lida,
                              const std::function<void(const LinhaLida &)> &incluiResto)
 {
     posiciona(sequencia);
@@ -96,7 +95,7 @@ void LinhasDoDestino::Divide(qint64 sequencia, double fica, const LinhaLida &lid
         Preenche(sequencia, parte);
         LinhaLida resto;
         resto.produto = antes.produto;
-        resto.quantidade = std::trunc(antes.quantidade) - fica;
+        resto.quantidade = Decimal(antes.quantidade.toInt64()) - fica;
         incluiResto(resto);
         unidade.confirma();
     } catch (...) {

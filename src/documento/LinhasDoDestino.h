@@ -26,7 +26,7 @@ public:
     std::optional<LinhaDocumento> PrimeiraDoProduto(qint64 produto);
     void Preenche(qint64 sequencia, const LinhaLida &lida);
     // `incluiResto` appends the new line through the document's own writer.
-    void Divide(qint64 sequencia, double fica, const LinhaLida &lida,
+    void Divide(qint64 sequencia, Decimal fica, const LinhaLida &lida,
                 const std::function<void(const LinhaLida &)> &incluiResto);
 
 private:

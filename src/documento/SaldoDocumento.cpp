@@ -4,6 +4,8 @@
 #include "data/FieldType.h"
 #include "data/Query.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 bool SaldoDocumento::Cobre(Decimal saldo, Decimal quantidade, int casas)
@@ -35,6 +37,50 @@ std::optional<SaldoDocumento::SaldoMaximo> SaldoDocumento::MaximoDoCentroDeCusto
     if (!maximo.isValid() || maximo.isNull() || !(Convert::toDecimal(maximo) > Decimal()))
         return std::nullopt;
     return SaldoMaximo{Convert::toDecimal(q.value(QStringLiteral("SALDO"))), Convert::toDecimal(maximo)};
+}
+
+std::optional<Decimal> SaldoDocumento::SaldoMaximo::Permitida(Decimal quantidade) const
+{
+    const Decimal livre = espaco();
+    if (livre < Decimal() || quantidade <= Decimal() || quantidade <= livre)
+        return std::nullopt;
+    return livre;
+}
+
+SaldoDocumento::LimiteDoMaximo SaldoDocumento::ChecaSaldoMaximo(Transaction &tr, qint64 ccusto, qint64 produto,
+                                                                Decimal quantidade)
+{
+    LimiteDoMaximo limite;
+    limite.saldos = MaximoDoCentroDeCusto(tr, ccusto, produto);
+    if (limite.saldos)
+        limite.permitida = limite.saldos->Permitida(quantidade);
+    return limite;
+}
+
+Decimal SaldoDocumento::ConsumoDoPaciente(Transaction &tr, qint64 atendimento, qint64 produto, int tratamento,
+                                          const QDate &admissao)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA2(:prontuario, :produto, :tratamento, :data)"));
+    q.setParam(QStringLiteral("prontuario"), atendimento);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("tratamento"), tratamento);
+    q.setParam(QStringLiteral("data"), admissao.isValid() ? QVariant(QDateTime(admissao, QTime(0, 0))) : QVariant());
+    return Convert::toDecimal(q.singleValue());
+}
+
+Decimal SaldoDocumento::ConsumoDoCentroDeCusto(Transaction &tr, qint64 ccusto, qint64 produto, int estoque)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA(:prontuario, :produto, :ccusto, :tratamento, :data, :stok)"));
+    q.setParam(QStringLiteral("prontuario"), 0);
+    q.setParam(QStringLiteral("produto"), produto);
+    q.setParam(QStringLiteral("ccusto"), ccusto);
+    q.setParam(QStringLiteral("tratamento"), 0);
+    // Seven days back: a ward returns what it received lately, not what it consumed long ago.
+    q.setParam(QStringLiteral("data"), QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
+    q.setParam(QStringLiteral("stok"), estoque);
+    return Convert::toDecimal(q.singleValue());
 }
 
 bool SaldoDocumento::QuantidadeDeKitsValida(int quantidade)

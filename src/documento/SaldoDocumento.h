@@ -2,6 +2,7 @@
 
 #include "data/Decimal.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -30,8 +31,29 @@ struct SaldoDocumento {
     struct SaldoMaximo {
         Decimal saldo, maximo;
         Decimal espaco() const { return maximo - saldo; }
+        // The quantity the maximum allows in place of `quantidade` when `quantidade` goes beyond
+        // the room left; nothing when it fits. Nothing asked, or a balance already above its
+        // maximum, is not held back.
+        std::optional<Decimal> Permitida(Decimal quantidade) const;
     };
     static std::optional<SaldoMaximo> MaximoDoCentroDeCusto(Transaction &tr, qint64 ccusto, qint64 produto);
+
+    // The cost centre's maximum-balance rule, for whatever is asked of or issued to it: the
+    // balances read (nothing when there is no limit) and, when `quantidade` goes beyond the
+    // room they leave, the quantity allowed. Each document words and applies the outcome.
+    struct LimiteDoMaximo {
+        std::optional<SaldoMaximo> saldos;
+        std::optional<Decimal> permitida;
+    };
+    static LimiteDoMaximo ChecaSaldoMaximo(Transaction &tr, qint64 ccusto, qint64 produto, Decimal quantidade);
+
+    // What an attendance consumed of a product on a treatment since `admissao` (issued less
+    // returned, CHECASAIDA2): the most its returns may take back.
+    static Decimal ConsumoDoPaciente(Transaction &tr, qint64 atendimento, qint64 produto, int tratamento,
+                                     const QDate &admissao);
+    // What a cost centre consumed of a product from `estoque` in the last seven days (CHECASAIDA):
+    // the most a ward's return may take back.
+    static Decimal ConsumoDoCentroDeCusto(Transaction &tr, qint64 ccusto, qint64 produto, int estoque);
 
     // How many kits the Insert key may add at once: 1 to 255, anything else refused with a message.
     static bool QuantidadeDeKitsValida(int quantidade);

@@ -6,8 +6,6 @@
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/LeiturasCodigoBarras.h"
 
-#include <cmath>
-
 TCodigoBarras1::TCodigoBarras1(DestinoLinhasDocumento &destino, TDados &dados, QObject *parent)
     : QObject(parent), m_destino(destino), m_dados(dados)
 {
@@ -58,11 +56,11 @@ void TCodigoBarras1::Alterar(const QString &texto, int quantidade)
 
     if (!a.codigoBarra.isEmpty() && !a.codigoBarra.startsWith(QStringLiteral("KIT")))
         return;
-    const qint64 naLinha = qint64(std::trunc(a.quantidade));
+    const qint64 naLinha = a.quantidade.toInt64();
     if (naLinha < quantidade)
         recusa(Prompter::Kind::Information, QStringLiteral("Impossivel quantidade > saida"));
     if (naLinha > quantidade)
-        m_destino.DivideLinha(a.sequencia, quantidade, rotulo);
+        m_destino.DivideLinha(a.sequencia, Decimal(quantidade), rotulo);
     else
         // Product and quantity stand as they were checked: only the lot is new.
         m_destino.PreencheLinha(a.sequencia, rotulo, false);
@@ -77,5 +75,5 @@ TCodigoBarras1::Dica TCodigoBarras1::DicaDaLeitura(const QString &texto)
         return {leituras::DicaKit(m_dados.sgbd().TransFatura(), leitura), std::nullopt};
     if (!leitura.startsWith(u'R', Qt::CaseInsensitive))
         return {leituras::DicaProduto(m_destino.TransacaoLinhas(), leitura), std::nullopt};
-    return {{}, int(std::trunc(localiza(leituras::Normaliza(leitura)).quantidade))};
+    return {{}, int(localiza(leituras::Normaliza(leitura)).quantidade.toInt64())};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -44,7 +46,7 @@ private:
     TDados &m_dados;
     struct Alvo {
         qint64 sequencia = 0;
-        double quantidade = 0;
+        Decimal quantidade;
         QString codigoBarra;
         QString lote;
         QDate validade;

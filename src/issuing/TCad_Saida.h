@@ -585,7 +585,7 @@ public:
     std::vector<LinhaDocumento> LinhasPorProduto() override;
     std::optional<LinhaDocumento> PrimeiraLinhaDoProduto(qint64 produto) override;
     void PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha = true) override;
-    void DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida) override;
+    void DivideLinha(qint64 sequencia, Decimal fica, const LinhaLida &lida) override;
     // Set for one post of a line whose product and quantity are unchanged (a label filling its
     // lot): the line's before-post checks are not run again for it.
     bool SuspendeRegrasItem = false;

@@ -120,7 +120,7 @@ void TCad_Saida::IncluiLinhaLida(const LinhaLida &linha)
         if (!linha.codigoBarra.isEmpty())
             Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(linha.codigoBarra.left(14).trimmed());
         if (linha.quantidade)
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(*linha.quantidade);
+            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(*linha.quantidade);
         Saida2.post();
     } catch (...) {
         if (Saida2.isEditing())
@@ -176,7 +176,7 @@ void TCad_Saida::PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool reg
     linhasDaSaida(Saida2).Preenche(sequencia, lida);
 }
 
-void TCad_Saida::DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida)
+void TCad_Saida::DivideLinha(qint64 sequencia, Decimal fica, const LinhaLida &lida)
 {
     linhasDaSaida(Saida2).Divide(sequencia, fica, lida, [this](const LinhaLida &resto) { IncluiLinhaLida(resto); });
 }

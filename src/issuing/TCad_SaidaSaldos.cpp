@@ -149,15 +149,12 @@ void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
 
 Decimal TCad_Saida::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, Decimal quantidade)
 {
-    const auto saldos = SaldoDocumento::MaximoDoCentroDeCusto(Saida2.transaction(), ccusto, produto);
-    if (!saldos)
-        return quantidade;
-    const Decimal espaco = saldos->espaco();
-    if (espaco < Decimal() || quantidade <= Decimal() || quantidade <= espaco)
+    const auto limite = SaldoDocumento::ChecaSaldoMaximo(Saida2.transaction(), ccusto, produto, quantidade);
+    if (!limite.permitida)
         return quantidade;
     Prompter::current().warning(QStringLiteral("Quantidade a ser dispensada está maior que a permitida.\rDispensando: ")
-                                + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(espaco));
-    return ligado(m_ctx, "DispensarQuantidadeSolicita") ? quantidade : espaco;
+                                + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(*limite.permitida));
+    return ligado(m_ctx, "DispensarQuantidadeSolicita") ? quantidade : *limite.permitida;
 }
 
 bool TCad_Saida::TemSaldo(const QString &produto, const QString &estoque, Decimal quantidade)

@@ -7,8 +7,6 @@
 #include "documento/LeiturasCodigoBarras.h"
 #include "issuing/TCad_Saida.h"
 
-#include <cmath>
-
 namespace {
 
 // Readings shorter than this are product numbers; longer ones are barcodes.
@@ -59,15 +57,15 @@ void TCodigoBarras::incluiItem(const QString &leitura, const QString &quantidade
         Query q(tr);
         q.setSql(QStringLiteral("SELECT COALESCE(SUM(QUANTIDADE), 0) FROM SAIDA2 WHERE CODIGOBARRA = :CODIGO"));
         q.setParam(QStringLiteral("CODIGO"), leitura);
-        const qint64 saido = qint64(std::trunc(Convert::toDouble(q.singleValue())));
-        const qint64 resto = qint64(std::trunc(entrada->quantidade)) - saido;
+        const qint64 saido = Convert::toDecimal(q.singleValue()).toInt64();
+        const qint64 resto = entrada->quantidade.toInt64() - saido;
         if (resto > 0) {
             LinhaLida linha;
             linha.produto = entrada->produto;
             linha.lote = entrada->lote;
             linha.validade = entrada->validade;
             linha.codigoBarra = leitura;
-            linha.quantidade = double(leituras::Numero(quantidade));
+            linha.quantidade = Decimal(std::int64_t(leituras::Numero(quantidade)));
             m_saida.IncluiLinhaLida(linha);
         } else {
             incluiProduto(entrada->produto, leitura);

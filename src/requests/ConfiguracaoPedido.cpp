@@ -57,7 +57,7 @@ AtendimentoLido LeAtendimentoPedido(Transaction &trFatura, qint64 atendimento)
     a.principal = q.field(4).asString().trimmed();
     if (!q.field(5).isNull())
         a.alta = q.field(5).asDateTime();
-    a.fatura = q.field(6).isNull() ? 0 : qint64(q.field(6).asFloat());
+    a.fatura = q.field(6).isNull() ? 0 : q.field(6).asDecimal().toInt64();
     a.paciente = q.field(7).asString().trimmed();
     a.convenio = q.field(8).asString().trimmed();
     a.profissional = q.field(9).asString().trimmed();

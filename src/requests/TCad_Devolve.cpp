@@ -269,7 +269,7 @@ void TCad_Devolve::instalaItens()
         poe(d, "DATA2", AgoraAoSegundo());
         poe(d, "IP1", m_ctx.IPMaquina.left(16));
         poe(d, "VERSAO1", m_ctx.VersaoSistema.left(20));
-        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
         numero_antiga = d.fieldByName(QStringLiteral("NUMERO")).asString().trimmed();
     });
     DEV2.addField(QStringLiteral("NUMERO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });

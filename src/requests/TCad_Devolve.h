@@ -2,6 +2,7 @@
 
 #include "base/Recusa.h"
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "documento/DestinoLinhasDocumento.h"
 #include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
@@ -62,7 +63,7 @@ public:
     // The note's date when its edit began ("dd/mm/yyyy"); a line's quantity and product when its
     // edit began (0 and empty for a new line).
     QString DataAntiga;
-    double qtde_antiga = 0;
+    Decimal qtde_antiga;
     QString numero_antiga;
     // The treatment of the return request being imported into the note (0: none open).
     int TratamentoDoPedido = 0;
@@ -116,14 +117,14 @@ public:
     // ---- lines (TCad_DevolveItens.cpp)
     // Appends a line of `produto` and posts it through every line rule; a refusal is thrown
     // with the line cancelled.
-    void IncluiLinha(qint64 produto, double quantidade = 1, const QString &codigoBarra = {}, const QString &lote = {},
+    void IncluiLinha(qint64 produto, Decimal quantidade = Decimal(1), const QString &codigoBarra = {}, const QString &lote = {},
                      const QDate &validade = {});
     void IncluiLinhaLida(const LinhaLida &linha) override;
     Transaction &TransacaoLinhas() const override;
     std::vector<LinhaDocumento> LinhasPorProduto() override;
     std::optional<LinhaDocumento> PrimeiraLinhaDoProduto(qint64 produto) override;
     void PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool regrasDaLinha = true) override;
-    void DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida) override;
+    void DivideLinha(qint64 sequencia, Decimal fica, const LinhaLida &lida) override;
     // The product whose public code is `codigo` (bound, never pasted); 0 for none.
     qint64 ProdutoPorCodPublico(const QString &codigo);
     // Insert in the grid: the kit's products `vezes` times (1 to 255, else refused with a
@@ -252,12 +253,12 @@ private:
     void antesGravarLinha(Dataset &d);
     void checaPacienteProduto(qint64 produto);
     void checaCentroCustoProduto(qint64 produto);
-    void checaQuantidade(double quantidade);
+    void checaQuantidade(Decimal quantidade);
     void checaContaPaciente(Dataset &d);
     // What the attendance received of `produto` since admission, less what came back (for
     // `tratamento`, 0 for any).
-    QVariant saldoPaciente(qint64 produto, int tratamento);
-    double saldoCentroCusto(qint64 produto);
+    Decimal saldoPaciente(qint64 produto, int tratamento);
+    Decimal saldoCentroCusto(qint64 produto);
     bool atendimentoAtivo() const;
     bool tipoAjuste() const;
     std::optional<Recusa> guardaEstoque(const EstadoDev &e, Prompter::Kind kind);

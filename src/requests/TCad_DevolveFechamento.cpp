@@ -18,6 +18,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
+#include "data/Decimal.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -31,7 +32,7 @@ using Kind = Prompter::Kind;
 
 struct LinhaConta {
     qint64 chave = 0;
-    double quantidade = 0;
+    Decimal quantidade;
 };
 
 } // namespace
@@ -186,7 +187,7 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
     struct LinhaNota {
         qint64 sequencia = 0;
         qint64 produto = 0;
-        double quantidade = 0;
+        Decimal quantidade;
     };
     std::vector<LinhaNota> linhas;
     {
@@ -198,7 +199,7 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
         q.setParam(QStringLiteral("N"), nota);
         q.open();
         for (; !q.eof(); q.next())
-            linhas.push_back({Convert::toInt64(q.value(0)), Convert::toInt64(q.value(1)), Convert::toDouble(q.value(2))});
+            linhas.push_back({Convert::toInt64(q.value(0)), Convert::toInt64(q.value(1)), Convert::toDecimal(q.value(2))});
     }
     const bool internado = plano == 3;
     const bool redata = e.redata;
@@ -222,12 +223,13 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
         l.open();
         std::vector<LinhaConta> conta;
         for (; !l.eof(); l.next())
-            conta.push_back({Convert::toInt64(l.value(0)), Convert::toDouble(l.value(1))});
+            conta.push_back({Convert::toInt64(l.value(0)), Convert::toDecimal(l.value(1))});
         l.close();
 
         const QString tabela = internado ? QStringLiteral("INTER32") : QStringLiteral("CPS3");
         const QString chave = internado ? QStringLiteral("INTER3NO") : QStringLiteral("INDICE");
-        double resto = linha.quantidade;
+        // Exact: a sliver left by binary fractions would keep a row the return covers.
+        Decimal resto = linha.quantidade;
         try {
             // One line's changes to the bill stand or fall together: a line half taken off
             // and then taken off again in full would reduce the bill twice.
@@ -242,8 +244,8 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
                 m.setParam(QStringLiteral("U"), e.usuario);
                 m.exec();
             }
-            for (size_t i = 0; i < conta.size() && resto > 0; ++i) {
-                const double q = conta[i].quantidade;
+            for (size_t i = 0; i < conta.size() && resto > Decimal(); ++i) {
+                const Decimal q = conta[i].quantidade;
                 Query w(fatura);
                 if (q <= resto) {
                     w.setSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :K").arg(tabela, chave));
@@ -255,21 +257,21 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
                                         : QStringLiteral("UPDATE INTER32 SET QUANTIDADE = :Q WHERE INTER3NO = :K"));
                     else
                         w.setSql(QStringLiteral("UPDATE CPS3 SET QUANTIDADE = :Q, TOTAL = CAST(:Q2 AS INTEGER) * UNITARIO WHERE INDICE = :K"));
-                    w.setParam(QStringLiteral("Q"), q - resto);
+                    w.setParam(QStringLiteral("Q"), QVariant::fromValue(q - resto));
                     if (!internado)
-                        w.setParam(QStringLiteral("Q2"), q - resto);
+                        w.setParam(QStringLiteral("Q2"), QVariant::fromValue(q - resto));
                     if (redata) {
                         w.setParam(QStringLiteral("D"), dataNota);
                         w.setParam(QStringLiteral("H"), horaNota);
                     }
-                    resto = 0;
+                    resto = Decimal();
                 }
                 w.setParam(QStringLiteral("K"), conta[i].chave);
                 w.exec();
             }
             Query m(fatura);
             m.setSql(QStringLiteral("UPDATE ESTORNODEV SET QUANTIDADE = :Q WHERE SEQUENCIA = :S"));
-            m.setParam(QStringLiteral("Q"), linha.quantidade - resto);
+            m.setParam(QStringLiteral("Q"), QVariant::fromValue(linha.quantidade - resto));
             m.setParam(QStringLiteral("S"), linha.sequencia);
             m.exec();
             unidade.confirma();
@@ -290,7 +292,7 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
                                     "WHERE NOT EXISTS (SELECT 1 FROM DEVESTORNO E WHERE E.SEQUENCIA = :S)"));
             r.setParam(QStringLiteral("S"), linha.sequencia);
             r.setParam(QStringLiteral("N"), nota);
-            r.setParam(QStringLiteral("Q"), linha.quantidade - resto);
+            r.setParam(QStringLiteral("Q"), QVariant::fromValue(linha.quantidade - resto));
             r.setParam(QStringLiteral("U"), e.usuario);
             try {
                 r.exec();
@@ -301,7 +303,7 @@ void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const E
             }
             zelva.commitRetaining();
         }
-        if (resto > 0)
+        if (resto > Decimal())
             Prompter::current().warning(QStringLiteral("Atenção item: ") + QString::number(linha.produto)
                                         + QStringLiteral(" não pode ser do paciente"));
     }

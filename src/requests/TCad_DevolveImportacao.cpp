@@ -107,7 +107,7 @@ void TCad_Devolve::ImportaPedido(qint64 pedido)
 
     struct Item {
         qint64 produto = 0;
-        double quantidade = 0;
+        Decimal quantidade;
         QString lote;
         QDate validade;
     };
@@ -117,7 +117,7 @@ void TCad_Devolve::ImportaPedido(qint64 pedido)
         q.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE, LOTE, VALIDADE FROM SOLDEV2 WHERE NUMERO = :P ORDER BY SEQUENCIA"));
         q.setParam(QStringLiteral("P"), pedido);
         for (q.open(); !q.eof(); q.next())
-            produtos.push_back({Convert::toInt64(q.value(0)), Convert::toDouble(q.value(1)),
+            produtos.push_back({Convert::toInt64(q.value(0)), Convert::toDecimal(q.value(1)),
                                 Convert::toString(q.value(2)).trimmed(), q.value(3).toDateTime().date()});
     }
     std::vector<Item> kits;
@@ -125,9 +125,9 @@ void TCad_Devolve::ImportaPedido(qint64 pedido)
         Query k(transZelva());
         k.setSql(QStringLiteral("SELECT KIT, QUANTIDADE FROM SOLDEV3 WHERE NUMERO = :P ORDER BY SEQUENCIA"));
         k.setParam(QStringLiteral("P"), pedido);
-        std::vector<std::pair<qint64, double>> lidos;
+        std::vector<std::pair<qint64, Decimal>> lidos;
         for (k.open(); !k.eof(); k.next())
-            lidos.emplace_back(Convert::toInt64(k.value(0)), Convert::toDouble(k.value(1)));
+            lidos.emplace_back(Convert::toInt64(k.value(0)), Convert::toDecimal(k.value(1)));
         for (const auto &[kit, vezes] : lidos)
             for (const ItemDeKit &item : ItensDeKit(transFatura(), int(kit)))
                 kits.push_back({item.produto, item.quantidade * vezes, {}, {}});
@@ -140,7 +140,7 @@ void TCad_Devolve::ImportaPedido(qint64 pedido)
                 n.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
                 n.setParam(QStringLiteral("P"), i.produto);
                 const QString nome = Convert::toString(n.singleValue()).trimmed();
-                const int total = int(i.quantidade);
+                const int total = int(i.quantidade.toInt64());
                 for (int u = 1; u <= total; ++u)
                     ExibeLeitor(nome + u' ' + QString::number(u) + u'/' + QString::number(total));
             }

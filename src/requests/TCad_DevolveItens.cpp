@@ -23,9 +23,9 @@ using Kind = Prompter::Kind;
 const QString kSuperiorPaciente =
     QStringLiteral("Não pode aceitar devolução em quantidade superior a dispensada\rpara o Paciente");
 
-double real(const QVariant &v)
+Decimal decimal(const QVariant &v)
 {
-    return v.isValid() && !v.isNull() ? Convert::toDouble(v) : 0.0;
+    return v.isValid() && !v.isNull() ? Convert::toDecimal(v) : Decimal();
 }
 
 } // namespace
@@ -97,39 +97,26 @@ void TCad_Devolve::checaPacienteProduto(qint64 produto)
 {
     if (!atendimentoAtivo() || xchecasaida == u"N" || tipoAjuste())
         return;
-    const Decimal saldo = Convert::toDecimal(saldoPaciente(produto, int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO"))))));
+    const Decimal saldo = saldoPaciente(produto, int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO")))));
     if (saldo == Decimal())
         recusa(Kind::Error, QStringLiteral("Não pode devolver. O Saldo Saida-Devolucao=0"));
     if (saldo < DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
         recusa(Kind::Error, kSuperiorPaciente);
 }
 
-QVariant TCad_Devolve::saldoPaciente(qint64 produto, int tratamento)
+Decimal TCad_Devolve::saldoPaciente(qint64 produto, int tratamento)
 {
     const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA2(:prontuario, :produto, :tratamento, :data)"));
-    q.setParam(QStringLiteral("prontuario"), atendimento);
-    q.setParam(QStringLiteral("produto"), produto);
-    q.setParam(QStringLiteral("tratamento"), tratamento);
-    const QDate admissao = LeAtendimento(atendimento).admissao;
-    q.setParam(QStringLiteral("data"), admissao.isValid() ? QVariant(QDateTime(admissao, QTime(0, 0))) : QVariant());
-    return q.singleValue();
+    return SaldoDocumento::ConsumoDoPaciente(transZelva(), atendimento, produto, tratamento,
+                                             LeAtendimento(atendimento).admissao);
 }
 
-double TCad_Devolve::saldoCentroCusto(qint64 produto)
+Decimal TCad_Devolve::saldoCentroCusto(qint64 produto)
 {
-    Query q(transZelva());
-    q.setSql(QStringLiteral("select * from CHECASAIDA(  :prontuario, :produto, :ccusto, :tratamento, :data, :stok);"));
-    q.setParam(QStringLiteral("prontuario"), 0);
-    q.setParam(QStringLiteral("produto"), produto);
-    q.setParam(QStringLiteral("ccusto"), inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO"))));
-    q.setParam(QStringLiteral("tratamento"), 0);
-    // What the cost centre received in the last seven days, as the return requests count it; the
-    // attendance the screen happened to load last has nothing to do with a ward's return.
-    q.setParam(QStringLiteral("data"), QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
-    q.setParam(QStringLiteral("stok"), Estoque.toInt());
-    return real(q.singleValue());
+    // Counted as the return requests count it; the attendance the screen happened to load last
+    // has nothing to do with a ward's return.
+    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO"))),
+                                                  produto, Estoque.toInt());
 }
 
 void TCad_Devolve::checaCentroCustoProduto(qint64 produto)
@@ -139,11 +126,11 @@ void TCad_Devolve::checaCentroCustoProduto(qint64 produto)
     const qint64 ccusto = inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO")));
     if (ccusto == 0)
         return;
-    const double saldo = saldoCentroCusto(produto);
+    const Decimal saldo = saldoCentroCusto(produto);
     const QString inicio = QStringLiteral("Não pode devolver para o Estoque ") + campoDEV1("STOK") + u'\r';
-    if (saldo == 0)
+    if (saldo.isZero())
         recusa(Kind::Error, inicio + QStringLiteral("O Saldo: (Saida-Devolucao) = 0"));
-    if (DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() > saldo)
+    if (DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() > saldo)
         recusa(Kind::Error, inicio + QStringLiteral("quantidade superior a dispensada para o centro de custo ")
                                 + QString::number(ccusto));
 }
@@ -152,15 +139,15 @@ void TCad_Devolve::validaQuantidade(Field &f)
 {
     if (f.isNull())
         return;
-    const double quantidade = f.asFloat();
-    if (quantidade < 0.0001 || quantidade > 999999)
+    const Decimal quantidade = f.asDecimal();
+    if (quantidade < Decimal::fromRaw(1) || quantidade > Decimal(999999))
         recusa(Kind::Warning, QStringLiteral("A quantidade deve estar entre 0,0001 e 999999"));
     if (m_semChecaQuantidade)
         return;
     checaQuantidade(quantidade);
 }
 
-void TCad_Devolve::checaQuantidade(double quantidade)
+void TCad_Devolve::checaQuantidade(Decimal quantidade)
 {
     const qint64 produto = inteiro(DEV2.fieldByName(QStringLiteral("NUMERO")));
     if (produto == 0 || tipoAjuste())
@@ -169,7 +156,7 @@ void TCad_Devolve::checaQuantidade(double quantidade)
     if (atendimentoAtivo()) {
         if (xchecasaida == u"N")
             return;
-        const double saldo = real(saldoPaciente(produto, TratamentoDoPedido));
+        const Decimal saldo = saldoPaciente(produto, TratamentoDoPedido);
         if ((nova ? saldo : saldo + qtde_antiga) < quantidade)
             recusa(Kind::Error, kSuperiorPaciente);
         return;
@@ -214,24 +201,24 @@ void TCad_Devolve::checaContaPaciente(Dataset &d)
     c1.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC1(:ATENDIMENTO, :PRODUTO)"));
     c1.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
     c1.setParam(QStringLiteral("PRODUTO"), produto);
-    const qint64 consumido = qint64(real(c1.singleValue()));
+    const Decimal consumido = decimal(c1.singleValue());
     Query c2(transZelva());
     c2.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC2(:ATENDIMENTO, :PRODUTO, :SEQUENCIA)"));
     c2.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
     c2.setParam(QStringLiteral("PRODUTO"), produto);
     c2.setParam(QStringLiteral("SEQUENCIA"), inteiro(d.fieldByName(QStringLiteral("SEQUENCIA"))));
-    const qint64 devolvido = qint64(real(c2.singleValue()));
-    if (consumido < 1)
+    const Decimal devolvido = decimal(c2.singleValue());
+    if (consumido < Decimal(1))
         recusa(Kind::Error, QStringLiteral("Impossível realizar a devolução. Nenhuma saída realizada para a conta do "
                                            "paciente"));
-    if (double(consumido - devolvido) - d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() < 0)
+    if (consumido - devolvido < d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
         recusa(Kind::Error, QStringLiteral("Impossível realizar a devolução. Material com saldo negativo para a conta "
                                            "do paciente"));
 }
 
 // ---------------------------------------------------------------- writers of lines
 
-void TCad_Devolve::IncluiLinha(qint64 produto, double quantidade, const QString &codigoBarra, const QString &lote,
+void TCad_Devolve::IncluiLinha(qint64 produto, Decimal quantidade, const QString &codigoBarra, const QString &lote,
                                const QDate &validade)
 {
     DEV2.append();
@@ -239,8 +226,8 @@ void TCad_Devolve::IncluiLinha(qint64 produto, double quantidade, const QString 
         if (!codigoBarra.isEmpty())
             poe(DEV2, "CODIGOBARRA", codigoBarra.trimmed().left(14));
         poe(DEV2, "NUMERO", produto);
-        if (quantidade != DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat())
-            poe(DEV2, "QUANTIDADE", quantidade);
+        if (quantidade != DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
+            DEV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
         if (!lote.trimmed().isEmpty())
             poe(DEV2, "LOTE", lote.trimmed().left(15));
         if (validade.isValid())
@@ -255,7 +242,7 @@ void TCad_Devolve::IncluiLinha(qint64 produto, double quantidade, const QString 
 
 void TCad_Devolve::IncluiLinhaLida(const LinhaLida &linha)
 {
-    IncluiLinha(linha.produto, linha.quantidade.value_or(1), linha.codigoBarra, linha.lote, linha.validade);
+    IncluiLinha(linha.produto, linha.quantidade.value_or(Decimal(1)), linha.codigoBarra, linha.lote, linha.validade);
 }
 
 namespace {
@@ -287,7 +274,7 @@ void TCad_Devolve::PreencheLinha(qint64 sequencia, const LinhaLida &lida, bool r
     linhasDaNota(DEV2).Preenche(sequencia, lida);
 }
 
-void TCad_Devolve::DivideLinha(qint64 sequencia, double fica, const LinhaLida &lida)
+void TCad_Devolve::DivideLinha(qint64 sequencia, Decimal fica, const LinhaLida &lida)
 {
     linhasDaNota(DEV2).Divide(sequencia, fica, lida, [this](const LinhaLida &resto) { IncluiLinhaLida(resto); });
 }

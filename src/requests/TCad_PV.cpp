@@ -108,7 +108,7 @@ qint64 TCad_PV::inteiro(const Field &f)
         return 0;
     bool ok = false;
     const qint64 n = f.asString().trimmed().toLongLong(&ok);
-    return ok ? n : qint64(f.asFloat());
+    return ok ? n : f.asDecimal().toInt64();
 }
 
 int TCad_PV::usuario() const
@@ -370,13 +370,13 @@ void TCad_PV::Excluir()
     VaiParaUltimo();
 }
 
-void TCad_PV::IncluiItemPorParametro(const QString &parametro, double quantidade)
+void TCad_PV::IncluiItemPorParametro(const QString &parametro, Decimal quantidade)
 {
     const QString produto = LeParametroEmpresa(parametro).trimmed();
     if (produto.isEmpty())
         return;
     PV2.append();
     poe(PV2, "CODIGO", produto);
-    poe(PV2, "QUANTIDADE", quantidade);
+    PV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
     PV2.post();
 }

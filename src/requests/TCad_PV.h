@@ -3,7 +3,9 @@
 #include "base/Recusa.h"
 #include "reportkit/RelatoriosPrescricao.h"
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "documento/ConteudoKit.h"
+#include "documento/FuncoesDocumento.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 #include "ui/AcoesCadastro.h"
@@ -85,7 +87,7 @@ public:
 
     // Appends an item with the product named by the company parameter `parametro`; an empty
     // parameter adds nothing.
-    void IncluiItemPorParametro(const QString &parametro, double quantidade);
+    void IncluiItemPorParametro(const QString &parametro, Decimal quantidade);
 
     // The expected number of a new request (the generator's current value plus one).
     qint64 NumeroEsperado();
@@ -161,7 +163,7 @@ public:
     // Fills the three balance columns of the current item line and gives the quantity the
     // line may have; with aviso "S" an excess is refused, with "N" the allowed quantity is
     // returned.
-    double ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString &aviso, double quantidade);
+    Decimal ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString &aviso, Decimal quantidade);
     // The product whose public code is `codigo` (bound, never pasted into the statement); 0 for none.
     qint64 ProdutoPorCodPublico(const QString &codigo);
     // A click on a column title of the item or kit list: orders it by that column, descending and
@@ -174,15 +176,11 @@ public:
     void SaiDaGrade(Dataset &linhas, const QString &chave);
     // Appends an item line with `produto` and `quantidade` and posts it; a refusal is thrown
     // with the line left open for the caller to cancel or correct.
-    void IncluiItem(qint64 produto, double quantidade);
+    void IncluiItem(qint64 produto, Decimal quantidade);
 
     // ---- kit lines, kit expansion and stock top-up (TCad_PVKits.cpp)
-    struct ItemKit {
-        qint64 produto = 0;
-        double quantidade = 0;
-    };
     // The items of kit `kit` on the main database (the other installation's in the external mode).
-    QList<ItemKit> ItensDoKit(int kit);
+    QList<ItemDeKit> ItensDoKit(int kit);
     // A kit count typed with the Insert key: 1 to 255, anything else refused with a message.
     static bool KitQuantidadeValida(int quantidade);
     // Insert in the item grid: the kit's items `vezes` times as item lines; the first refused

@@ -18,7 +18,7 @@ using Acao = AcaoDocumento;
 
 qint64 numero(const Field &f)
 {
-    return f.isNull() ? 0 : qint64(f.asFloat());
+    return f.isNull() ? 0 : f.asDecimal().toInt64();
 }
 
 } // namespace

@@ -13,12 +13,11 @@
 #include "core/Parametros.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/Decimal.h"
 #include "data/Query.h"
 #include "documento/SaldoDocumento.h"
 
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace {
 
@@ -29,9 +28,9 @@ const QString kNaoCobrar = QStringLiteral("Item de Mat/Med. não deve ser cobrad
 const QString kRestricao = QStringLiteral("Item de Mat/Med. com restrição para o Convênio!\r");
 
 // A quantity as the messages show it: no trailing zeros.
-QString numero(double v)
+QString numero(Decimal v)
 {
-    return QString::number(v, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return v.toString();
 }
 
 QString texto(Query &q, const char *campo)
@@ -39,11 +38,14 @@ QString texto(Query &q, const char *campo)
     return q.value(QLatin1String(campo)).toString().trimmed();
 }
 
-// Numeric columns come as exact decimals: read them through the data layer's conversion.
-double real(const QVariant &v)
+// Numeric columns come as exact decimals; NULL reads as nothing.
+Decimal decimal(const QVariant &v)
 {
-    return v.isValid() && !v.isNull() ? Convert::toDouble(v) : 0.0;
+    return v.isValid() && !v.isNull() ? Convert::toDecimal(v) : Decimal();
 }
+
+// The smallest quantity a line may ask for.
+const Decimal kMenorQuantidade = Decimal::fromRaw(Decimal::Factor / 1000); // 0,001
 
 bool vazio(const QVariant &v)
 {
@@ -69,7 +71,7 @@ QString TCad_PV::TravaSaldoMaximo()
 void TCad_PV::instalaRegrasItens()
 {
     for (const char *campo : {"SALDOLIBERADO", "SALDOPRODSTOK", "SALDOMAX"})
-        PV2.addCalculatedField(QLatin1String(campo), FieldType::Float);
+        PV2.addCalculatedField(QLatin1String(campo), FieldType::Numeric);
     PV2.addField(QStringLiteral("CODIGO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     PV2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });
     PV2.beforePost.add(this, [this](Dataset &d) { antesGravarItem(d); });
@@ -79,41 +81,39 @@ void TCad_PV::instalaRegrasItens()
 void TCad_PV::calculaSaldos(Dataset &d)
 {
     for (const char *campo : {"SALDOLIBERADO", "SALDOPRODSTOK", "SALDOMAX"})
-        d.fieldByName(QLatin1String(campo)).setValue(0.0);
+        d.fieldByName(QLatin1String(campo)).setAsDecimal(Decimal());
     if (LiberaSaldoMaxporEst != u"S" || campoPV1("TIPOSOLPROD") != u"4")
         return;
     const qint64 produto = inteiro(d.fieldByName(QStringLiteral("CODIGO")));
-    const double quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
-    if (produto > 0 && quantidade > 0)
+    const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+    if (produto > 0 && quantidade > Decimal())
         ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("N"), quantidade);
 }
 
-double TCad_PV::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString &aviso, double quantidade)
+Decimal TCad_PV::ChecaQuantSaldoMax(qint64 ccusto, qint64 produto, const QString &aviso, Decimal quantidade)
 {
     // The columns are written while the row is computed or the line edited; a browsing grid
     // only wants the answer.
     const bool escreve = PV2.active() && (PV2.isEditing() || PV2.state() == Dataset::State::CalcFields);
-    auto poeColuna = [this, escreve](const char *campo, double v) {
+    auto poeColuna = [this, escreve](const char *campo, Decimal v) {
         if (escreve)
-            PV2.fieldByName(QLatin1String(campo)).setValue(v);
+            PV2.fieldByName(QLatin1String(campo)).setAsDecimal(v);
     };
-    poeColuna("SALDOLIBERADO", 0);
-    poeColuna("SALDOPRODSTOK", 0);
-    poeColuna("SALDOMAX", 0);
-    const auto saldos = SaldoDocumento::MaximoDoCentroDeCusto(transZelvaLocal(), ccusto, produto);
-    if (!saldos)
+    poeColuna("SALDOLIBERADO", Decimal());
+    poeColuna("SALDOPRODSTOK", Decimal());
+    poeColuna("SALDOMAX", Decimal());
+    const auto limite = SaldoDocumento::ChecaSaldoMaximo(transZelvaLocal(), ccusto, produto, quantidade);
+    if (!limite.saldos)
         return quantidade;
-    const double saldo = saldos->saldo.toDouble();
-    const double liberado = saldos->espaco().toDouble();
-    poeColuna("SALDOPRODSTOK", saldo);
-    poeColuna("SALDOMAX", saldos->maximo.toDouble());
-    poeColuna("SALDOLIBERADO", liberado);
-    if (liberado < 0 || quantidade <= 0 || liberado >= quantidade)
+    poeColuna("SALDOPRODSTOK", limite.saldos->saldo);
+    poeColuna("SALDOMAX", limite.saldos->maximo);
+    poeColuna("SALDOLIBERADO", limite.saldos->espaco());
+    if (!limite.permitida)
         return quantidade;
     if (aviso == u"S")
         recusa(Kind::Warning, QStringLiteral("Quantidade Solicitada está maior que a permitida.\rSolicitado: ")
-                                  + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(liberado));
-    return liberado;
+                                  + numero(quantidade) + QStringLiteral(" Permitida: ") + numero(*limite.permitida));
+    return *limite.permitida;
 }
 
 qint64 TCad_PV::ProdutoPorCodPublico(const QString &codigo)
@@ -126,11 +126,11 @@ qint64 TCad_PV::ProdutoPorCodPublico(const QString &codigo)
     return q.singleValue().toLongLong();
 }
 
-void TCad_PV::IncluiItem(qint64 produto, double quantidade)
+void TCad_PV::IncluiItem(qint64 produto, Decimal quantidade)
 {
     PV2.append();
     PV2.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
-    PV2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+    PV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
     PV2.post();
 }
 
@@ -241,7 +241,7 @@ void TCad_PV::validaProduto(Field &f)
                    QStringLiteral("Atenção!\r") + nome
                        + QStringLiteral("\rEsse Item Não Pode ser dispensado para o Setor de Emergência\r"
                                         "Imcompátivel com tipo de Atendimento"));
-        const int tempo = int(real(q.value(QStringLiteral("TEMPO"))));
+        const qint64 tempo = decimal(q.value(QStringLiteral("TEMPO"))).toInt64();
         if (tempo != 0)
             Prompter::current().warning(QStringLiteral("Atenção esse produto só pode ser dispensados a cada ")
                                         + QString::number(tempo) + QStringLiteral(" dias"));
@@ -251,8 +251,8 @@ void TCad_PV::validaProduto(Field &f)
         PV2.fieldByName(QStringLiteral("A_NOME")).setValue(nome);
         PV2.fieldByName(QStringLiteral("NOMEMEDIDA")).setValue(texto(q, "NOME"));
     }
-    const double quantidade = PV2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
-    if (LiberaSaldoMaxporEst == u"S" && tipo == u"4" && quantidade > 0)
+    const Decimal quantidade = PV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+    if (LiberaSaldoMaxporEst == u"S" && tipo == u"4" && quantidade > Decimal())
         ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("S"), quantidade);
 
     if (SaldoNegPedido != u"S" && SaldoNegPedido != u"A")
@@ -262,7 +262,7 @@ void TCad_PV::validaProduto(Field &f)
     s.setSql(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :PRODUTO AND STOK = :ESTOQUE"));
     s.setParam(QStringLiteral("PRODUTO"), produto);
     s.setParam(QStringLiteral("ESTOQUE"), estoque);
-    if (real(s.singleValue()) >= 1)
+    if (decimal(s.singleValue()) >= Decimal(1))
         return;
     const QString item = QStringLiteral("O item ") + QString::number(produto) + QStringLiteral(" - ") + nome;
     if (SaldoNegPedido == u"A") {
@@ -327,8 +327,8 @@ void TCad_PV::validaQuantidade(Field &f)
 {
     if (f.isNull())
         return;
-    const double quantidade = f.asFloat();
-    if (quantidade < 0.001)
+    const Decimal quantidade = f.asDecimal();
+    if (quantidade < kMenorQuantidade)
         recusa(Kind::Information, QStringLiteral("Valores validos > 0"));
     const qint64 produto = inteiro(PV2.fieldByName(QStringLiteral("CODIGO")));
     Query q(transZelvaLocal());
@@ -337,15 +337,17 @@ void TCad_PV::validaQuantidade(Field &f)
     q.setParam(QStringLiteral("PRODUTO"), produto);
     q.setParam(QStringLiteral("ESTOQUE"), campoPV1("ESTOQUE").toInt());
     const QVariant maximo = q.singleValue();
-    if (!vazio(maximo) && std::llround(quantidade) > std::llround(real(maximo))) {
+    // Whole units compared, halves rounded up, as the maximum is kept.
+    const auto inteiras = [](Decimal v) { return v.rounded(0, Decimal::Rounding::HalfAwayFromZero); };
+    if (!vazio(maximo) && inteiras(quantidade) > inteiras(decimal(maximo))) {
         Mensagem(QStringLiteral("Quantidade solicitada do produto maior que a quantidade liberada.\rSaldo Máximo do "
                                 "produto para este estoque = ")
-                     + numero(real(maximo)),
+                     + numero(decimal(maximo)),
                  2);
         if (TravaSaldoMaximo() == u"N")
             throw SilentAbort();
     }
-    if (LiberaSaldoMaxporEst == u"S" && campoPV1("TIPOSOLPROD") == u"4" && produto > 0 && quantidade > 1)
+    if (LiberaSaldoMaxporEst == u"S" && campoPV1("TIPOSOLPROD") == u"4" && produto > 0 && quantidade > Decimal(1))
         ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("S"), quantidade);
 }
 
@@ -387,9 +389,9 @@ void TCad_PV::antesGravarItem(Dataset &d)
     q.setParam(QStringLiteral("PRODUTO"), produto);
     q.setParam(QStringLiteral("CCUSTO"), campoPV1("CCUSTO").toLongLong());
     const QVariant espaco = q.singleValue();
-    if (vazio(espaco) || real(espaco) == 0)
+    if (vazio(espaco) || decimal(espaco).isZero())
         return;
-    if (d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() > real(espaco))
+    if (d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() > decimal(espaco))
         recusa(Kind::Warning, QStringLiteral("A quantidade solicitada + o saldo do estoque é maior que o limite máximo "
                                              "de saldo. Favor checar na tela de cad. produtos."));
 }

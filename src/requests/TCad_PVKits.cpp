@@ -60,15 +60,9 @@ void TCad_PV::FechaConteudoKit()
     ConteudoKit.fecha();
 }
 
-QList<TCad_PV::ItemKit> TCad_PV::ItensDoKit(int kit)
+QList<ItemDeKit> TCad_PV::ItensDoKit(int kit)
 {
-    QList<ItemKit> itens;
-    Query q(transKits());
-    q.setSql(QStringLiteral("SELECT CODIGO, QUANTIDADE FROM PACOTE2 WHERE PACOTE = :PACOTE ORDER BY INDICE"));
-    q.setParam(QStringLiteral("PACOTE"), kit);
-    for (q.open(); !q.eof(); q.next())
-        itens.append({q.field(0).asLargeInt(), q.field(1).isNull() ? 1.0 : q.field(1).asFloat()});
-    return itens;
+    return ItensDeKit(transKits(), kit);
 }
 
 bool TCad_PV::KitQuantidadeValida(int quantidade)
@@ -80,9 +74,9 @@ void TCad_PV::IncluiItensKit(int kit, int vezes)
 {
     if (!KitQuantidadeValida(vezes))
         return;
-    const QList<ItemKit> itens = ItensDoKit(kit);
+    const QList<ItemDeKit> itens = ItensDoKit(kit);
     for (int i = 0; i < vezes; ++i)
-        for (const ItemKit &item : itens)
+        for (const ItemDeKit &item : itens)
             IncluiItem(item.produto, item.quantidade);
 }
 
@@ -112,7 +106,7 @@ void TCad_PV::IncluiReposicao()
 
     struct Linha {
         qint64 produto;
-        double quantidade;
+        Decimal quantidade;
     };
     QList<Linha> linhas;
     Query q(transZelvaLocal());
@@ -122,8 +116,8 @@ void TCad_PV::IncluiReposicao()
                             "ORDER BY PRODUTO"));
     q.setParam(QStringLiteral("STOK"), m_ctx.EstoqueAtual.toInt());
     for (q.open(); !q.eof(); q.next()) {
-        const double max = q.field(3).asFloat();
-        const double saldo = q.field(1).asFloat();
+        const Decimal max = q.field(3).asDecimal();
+        const Decimal saldo = q.field(1).asDecimal();
         if (max > saldo)
             linhas.append({q.field(0).asLargeInt(), max - saldo});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "documento/ConteudoKit.h"
 #include "ui/AcoesCadastro.h"
 
@@ -87,7 +88,7 @@ public:
     // ---- lines (TCad_SolDevItens.cpp)
     // Appends a product line and posts it through every line rule; a refusal is thrown with
     // the line cancelled.
-    void IncluiProduto(qint64 produto, double quantidade = 1, const QString &lote = {}, const QDate &validade = {});
+    void IncluiProduto(qint64 produto, Decimal quantidade = Decimal(1), const QString &lote = {}, const QDate &validade = {});
     void IncluiKit(int kit, int quantidade = 1);
     // Insert in the product list: the kit's products `vezes` times (1 to 255, else refused with a
     // message and nothing added); the first refused line ends it.
@@ -128,11 +129,11 @@ private:
     void validaValidade(Field &f);
     void antesGravarProduto(Dataset &d);
     void validaKit(Field &f);
-    double consumoPaciente(qint64 produto);
-    double consumoCentroCusto(qint64 produto);
+    Decimal consumoPaciente(qint64 produto);
+    Decimal consumoCentroCusto(qint64 produto);
     // The quantity requested of `produto` in this request, the line being edited left out.
-    double jaSolicitado(qint64 produto);
-    void checaQuantidade(double quantidade);
+    Decimal jaSolicitado(qint64 produto);
+    void checaQuantidade(Decimal quantidade);
 
     TDados &m_dados;
     ContextoSistema &m_ctx;

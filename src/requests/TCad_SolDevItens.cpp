@@ -14,6 +14,8 @@
 #include "documento/FuncoesDocumento.h"
 #include "documento/SaldoDocumento.h"
 
+#include <algorithm>
+
 namespace {
 
 using Kind = Prompter::Kind;
@@ -21,9 +23,9 @@ using Kind = Prompter::Kind;
 const QString Excede = QStringLiteral("Não pode solicitar devolução em quantidade superior a dispensada");
 const QString SaldoZero = QStringLiteral("Não é possivel solicitar a devolução. O Saldo \rdas Saidas-Devoluções(Consumo) é no momento = 0");
 
-QString numero(double v)
+QString numero(Decimal v)
 {
-    return QString::number(v, 'g', 15);
+    return v.toString();
 }
 
 } // namespace
@@ -58,30 +60,18 @@ void TCad_SolDev::instalaItens()
     SOLDEV3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
 }
 
-double TCad_SolDev::consumoPaciente(qint64 produto)
+Decimal TCad_SolDev::consumoPaciente(qint64 produto)
 {
     const qint64 atendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")));
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA2(:prontuario, :produto, :tratamento, :data)"));
-    q.setParam(QStringLiteral("prontuario"), atendimento);
-    q.setParam(QStringLiteral("produto"), produto);
-    q.setParam(QStringLiteral("tratamento"), InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO"))));
-    const QDate admissao = LeAtendimento(atendimento).admissao;
-    q.setParam(QStringLiteral("data"), admissao.isValid() ? QVariant(QDateTime(admissao, QTime(0, 0))) : QVariant());
-    return Convert::toDouble(q.singleValue());
+    return SaldoDocumento::ConsumoDoPaciente(transZelva(), atendimento, produto,
+                                             int(InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO")))),
+                                             LeAtendimento(atendimento).admissao);
 }
 
-double TCad_SolDev::consumoCentroCusto(qint64 produto)
+Decimal TCad_SolDev::consumoCentroCusto(qint64 produto)
 {
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT * FROM CHECASAIDA(:prontuario, :produto, :ccusto, :tratamento, :data, :stok)"));
-    q.setParam(QStringLiteral("prontuario"), 0);
-    q.setParam(QStringLiteral("produto"), produto);
-    q.setParam(QStringLiteral("ccusto"), InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CCUSTO"))));
-    q.setParam(QStringLiteral("tratamento"), 0);
-    q.setParam(QStringLiteral("data"), QDateTime(QDate::currentDate().addDays(-7), QTime(0, 0)));
-    q.setParam(QStringLiteral("stok"), Estoque.toInt());
-    return Convert::toDouble(q.singleValue());
+    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CCUSTO"))),
+                                                  produto, Estoque.toInt());
 }
 
 void TCad_SolDev::validaProduto(Field &f)
@@ -112,24 +102,24 @@ void TCad_SolDev::validaProduto(Field &f)
     if (Field *a = SOLDEV2.findField(QStringLiteral("ANTIBIOTICO")))
         a->setValue(q.value(3));
 
-    const double quantidade = SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
+    const Decimal quantidade = SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
     const bool comAtendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) > 0;
     if (xchecasaida == u"S" && comAtendimento) {
-        const double qtde = consumoPaciente(produto);
-        if (qtde == 0)
+        const Decimal qtde = consumoPaciente(produto);
+        if (qtde.isZero())
             recusa(Kind::Warning, SaldoZero);
         if (qtde < quantidade)
             recusa(Kind::Warning, Excede + QStringLiteral("\rProduto ") + nome + QStringLiteral("\rpara o Paciente."));
     } else if (xchecasaidacc == u"S" && InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CCUSTO"))) > 0) {
-        const double qtde = consumoCentroCusto(produto);
-        if (qtde == 0)
+        const Decimal qtde = consumoCentroCusto(produto);
+        if (qtde.isZero())
             recusa(Kind::Warning, QStringLiteral("Não pode devolver. Saida-Devolução(Consumo) = 0"));
         if (quantidade > qtde)
             recusa(Kind::Warning, Excede + QStringLiteral("\rProduto ") + nome + QStringLiteral("\rpara o centro de custo"));
     }
 }
 
-double TCad_SolDev::jaSolicitado(qint64 produto)
+Decimal TCad_SolDev::jaSolicitado(qint64 produto)
 {
     Query q(transZelva());
     q.setSql(QStringLiteral("SELECT COALESCE(SUM(QUANTIDADE), 0) FROM SOLDEV2 WHERE NUMERO = :N AND CODIGO = :P "
@@ -137,24 +127,24 @@ double TCad_SolDev::jaSolicitado(qint64 produto)
     q.setParam(QStringLiteral("N"), inteiro1("NUMERO"));
     q.setParam(QStringLiteral("P"), produto);
     q.setParam(QStringLiteral("S"), InteiroDoCampo(SOLDEV2.fieldByName(QStringLiteral("SEQUENCIA"))));
-    return Convert::toDouble(q.singleValue());
+    return Convert::toDecimal(q.singleValue());
 }
 
-void TCad_SolDev::checaQuantidade(double quantidade)
+void TCad_SolDev::checaQuantidade(Decimal quantidade)
 {
     if (xchecasaida == u"N" || InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) <= 0)
         return;
     const qint64 produto = InteiroDoCampo(SOLDEV2.fieldByName(QStringLiteral("CODIGO")));
     if (produto <= 0)
         return;
-    const double qtde = consumoPaciente(produto);
-    if (qtde == 0)
+    const Decimal qtde = consumoPaciente(produto);
+    if (qtde.isZero())
         recusa(Kind::Warning, SaldoZero);
     // The line being edited is left out of the sum: it is counted once, with its new quantity.
-    const double soma = jaSolicitado(produto);
+    const Decimal soma = jaSolicitado(produto);
     if (soma + quantidade <= qtde)
         return;
-    if (soma != 0)
+    if (!soma.isZero())
         recusa(Kind::Warning, Excede + QStringLiteral("\rpara o Paciente. Também já Existe o item registrado na "
                                                       "Solicitação\rO total das Saidas-Devoluções(Consumo) é de ")
                                   + numero(qtde) + QStringLiteral(" unidades\rExiste ainda ") + numero(soma)
@@ -167,7 +157,7 @@ void TCad_SolDev::validaQuantidade(Field &f)
 {
     if (m_semChecaQuantidade || f.isNull())
         return;
-    checaQuantidade(f.asFloat());
+    checaQuantidade(f.asDecimal());
 }
 
 void TCad_SolDev::validaValidade(Field &f)
@@ -185,8 +175,8 @@ void TCad_SolDev::antesGravarProduto(Dataset &d)
 {
     if (campo1("IMPRESSO") == u"S")
         recusa(Kind::Warning, QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
-    if (d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() == 1)
-        checaQuantidade(1);
+    if (d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() == Decimal(1))
+        checaQuantidade(Decimal(1));
     if (LoteVal == u"S") {
         const qint64 produto = InteiroDoCampo(d.fieldByName(QStringLiteral("CODIGO")));
         Query q(transZelva());
@@ -219,7 +209,7 @@ void TCad_SolDev::validaKit(Field &f)
     const QString nomeKit = Convert::toString(k.value(0)).trimmed();
     if (xchecasaida != u"N" && InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) > 0) {
         // Each item is held against what its whole share of this kit line would return.
-        const double vezes = qMax(1.0, SOLDEV3.fieldByName(QStringLiteral("QUANTIDADE")).asFloat());
+        const Decimal vezes = std::max(Decimal(1), SOLDEV3.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal());
         Query i(transFatura());
         i.setSql(QStringLiteral("SELECT P.CODIGO, P.QUANTIDADE, M.A_NOME, M.A_ATIVO FROM PACOTE2 P\n"
                                 "LEFT JOIN MATMED M ON M.CODIGOMM = P.CODIGO WHERE P.PACOTE = :K ORDER BY P.INDICE"));
@@ -231,10 +221,10 @@ void TCad_SolDev::validaKit(Field &f)
             if (Convert::toString(i.value(3)).trimmed() != u"S")
                 recusa(Kind::Warning,
                        QStringLiteral("Produto encontra-se desativado.\rDúvidas entre em contato com o setor\rdo Estoque"));
-            const double qtde = consumoPaciente(produto);
-            if (qtde == 0)
+            const Decimal qtde = consumoPaciente(produto);
+            if (qtde.isZero())
                 recusa(Kind::Warning, item + QStringLiteral("\rNão pode devolve. O Saldo Saida - Devolucao = 0"));
-            const double quer = qMax(1.0, Convert::toDouble(i.value(1))) * vezes;
+            const Decimal quer = std::max(Decimal(1), Convert::toDecimal(i.value(1))) * vezes;
             if (quer > qtde)
                 recusa(Kind::Warning, item + QStringLiteral("\rNão pode ser devolvido quantidade superior a dispensada "
                                                             "\r- a devolução, para o Paciente. Favor utilizar a aba "
@@ -244,12 +234,12 @@ void TCad_SolDev::validaKit(Field &f)
     poe(SOLDEV3, "NOMEKIT", nomeKit.left(60));
 }
 
-void TCad_SolDev::IncluiProduto(qint64 produto, double quantidade, const QString &lote, const QDate &validade)
+void TCad_SolDev::IncluiProduto(qint64 produto, Decimal quantidade, const QString &lote, const QDate &validade)
 {
     SOLDEV2.append();
     try {
         poe(SOLDEV2, "CODIGO", produto);
-        poe(SOLDEV2, "QUANTIDADE", quantidade);
+        SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
         if (!lote.isEmpty())
             poe(SOLDEV2, "LOTE", lote);
         if (validade.isValid())

@@ -23,7 +23,7 @@ void TGeraPedido1::GerarPedido()
         CongelaDatasets congela({&pv1, &pv2});
         for (const LinhaMarcada &l : linhas) {
             try {
-                m_pedido->IncluiItem(l.produto, Convert::toDouble(l.comprar));
+                m_pedido->IncluiItem(l.produto, Convert::toDecimal(l.comprar));
             } catch (const SilentAbort &) {
                 // Told already; the line goes and the next product is tried.
                 if (pv2.isEditing())

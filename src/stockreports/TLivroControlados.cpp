@@ -109,7 +109,7 @@ QStringList TLivroControlados::LinhasFiltro(const QDate &inicio, const QDate &fi
             n("WHERE (dev2.numero = :NUMERO) AND Dev1.DATA") + periodo.arg(n("Dev1")) + custo("Dev1")};
 }
 
-double TLivroControlados::saldoAnterior(int produto, const QDate &inicio, const QDate &fim)
+Decimal TLivroControlados::saldoAnterior(int produto, const QDate &inicio, const QDate &fim)
 {
     Query q(Produtos.transaction());
     q.setSql(n("SELECT SALDOANTERIOR from INVENTARIO( :DATA1, :DATA2, :ESTOQUE, :CONSULTA )"));
@@ -118,7 +118,7 @@ double TLivroControlados::saldoAnterior(int produto, const QDate &inicio, const 
     q.setParam(n("ESTOQUE"), x_Estoque.trimmed().toInt());
     q.setParam(n("CONSULTA"), n("WHERE NUMERO=") + QString::number(produto));
     q.open();
-    return q.eof() ? 0.0 : Convert::toDouble(q.value(n("SALDOANTERIOR")));
+    return q.eof() ? Decimal() : Convert::toDecimal(q.value(n("SALDOANTERIOR")));
 }
 
 QString TLivroControlados::nomePaciente(int atendimento)
@@ -172,31 +172,33 @@ void TLivroControlados::calcula()
         const bool comMovimento = !movimentos.eof();
         if (!comMovimento && !x_SemMovimento)
             continue;
-        const double anterior = saldoAnterior(produto, inicio, fim);
-        double saldo = anterior, entradas = 0, saidas = 0, perdas = 0;
+        // Exact, so a balance that comes back to nothing prints and sums as nothing.
+        const Decimal anterior = saldoAnterior(produto, inicio, fim);
+        Decimal saldo = anterior, entradas, saidas, perdas;
         const auto linha = [&](const QVariant &data, const QString &nome, const QVariant &documento, int coluna,
-                               double quantidade, const QVariant &observacao) {
+                               Decimal quantidade, const QVariant &observacao) {
             QVariantList l(NColunas);
             l[PRODUTO] = produto;
             l[A_NOME] = Produtos.fieldByName(n("A_NOME")).value().toString().trimmed();
             l[TIPOMC] = Produtos.fieldByName(n("TIPOMC")).value();
-            l[SALDOANT] = anterior;
+            l[SALDOANT] = QVariant::fromValue(anterior);
             l[DATA] = data;
             l[NOME] = nome;
             l[DOCUMENTO] = documento;
             if (coluna >= 0)
-                l[coluna] = quantidade;
-            l[SALDO] = saldo;
+                l[coluna] = QVariant::fromValue(quantidade);
+            l[SALDO] = QVariant::fromValue(saldo);
             l[OBSERVACAO] = observacao;
             verde = !verde;
             l[COR] = verde;
             linhas.push_back(l);
         };
         if (!comMovimento)
-            linha(QVariant(), QString(), QVariant(), -1, 0, QVariant());
+            linha(QVariant(), QString(), QVariant(), -1, Decimal(), QVariant());
         for (; !movimentos.eof(); movimentos.next()) {
             const int fatorLido = movimentos.value(n("FATOR")).toInt();
-            const double quantidade = Convert::toDouble(movimentos.value(n("QUANTIDADE"))) * (fatorLido == 0 ? 1 : fatorLido);
+            const Decimal quantidade =
+                Convert::toDecimal(movimentos.value(n("QUANTIDADE"))) * Decimal(fatorLido == 0 ? 1 : fatorLido);
             const QString tipo = movimentos.value(n("TIPO")).toString().trimmed();
             const QVariant numerox = movimentos.value(n("NUMEROX"));
             xLoteValidade = SufixoLote(movimentos.value(n("LOTE")).toString(),
@@ -252,9 +254,9 @@ void TLivroControlados::calcula()
             linha(movimentos.value(n("DATA")), nome, documento, coluna, quantidade, observacao);
         }
         for (QVariantList &l : linhas) {
-            l[TOTENT] = entradas;
-            l[TOTSAI] = saidas;
-            l[TOTPER] = perdas;
+            l[TOTENT] = QVariant::fromValue(entradas);
+            l[TOTSAI] = QVariant::fromValue(saidas);
+            l[TOTPER] = QVariant::fromValue(perdas);
             m_linhas.addRow(l);
         }
     }

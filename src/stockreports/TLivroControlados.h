@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/Decimal.h"
 #include "report/MemoryRowSource.h"
 #include "report/Report.h"
 #include "reportkit/MobiliaRelatorio.h"
@@ -62,7 +63,7 @@ public:
 private:
     void monta();
     void calcula();
-    double saldoAnterior(int produto, const QDate &inicio, const QDate &fim);
+    Decimal saldoAnterior(int produto, const QDate &inicio, const QDate &fim);
     QString nomePaciente(int atendimento);
 
     Transaction &m_fatura;

@@ -36,11 +36,16 @@ protected:
 
 struct CasoMaximo {
     const char *nome;
-    double maximo, saldoDestino, pedido;
+    const char *maximo, *saldoDestino, *pedido;
     bool mantemPedido;
-    double resultado;
-    bool avisa;
+    const char *resultado;
+    const char *aviso; // "Dispensando: … Permitida: …", or none
 };
+
+static Decimal dec(const char *texto)
+{
+    return *Decimal::parse(QString::fromLatin1(texto));
+}
 
 class SaldoMaximoTest : public LinhasSaidaTest, public ::testing::WithParamInterface<CasoMaximo> {};
 
@@ -52,30 +57,39 @@ TEST_P(SaldoMaximoTest, TransferenciaCabeNoEspacoDoDestino)
     executa(QStringLiteral("UPDATE ESTOQUE SET CCUSTO = 77 WHERE ESTOQUE = 2"));
     executa(QStringLiteral("UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, MAXSALDO) "
                            "VALUES (:P, 2, :M) MATCHING (PRODUTO, STOK)"),
-            {{QStringLiteral("P"), prod}, {QStringLiteral("M"), c.maximo}});
+            {{QStringLiteral("P"), prod}, {QStringLiteral("M"), QVariant::fromValue(dec(c.maximo))}});
     executa(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = :S - (ENTRADA - SAIDA + DEVOLUCAO) "
                            "WHERE PRODUTO = :P AND STOK = 2"),
-            {{QStringLiteral("P"), prod}, {QStringLiteral("S"), c.saldoDestino}});
+            {{QStringLiteral("P"), prod}, {QStringLiteral("S"), QVariant::fromValue(dec(c.saldoDestino))}});
     if (c.mantemPedido)
         parametro(QStringLiteral("DispensarQuantidadeSolicita"), QStringLiteral("S"));
     TCad_Saida &s = abre();
     a.prompter.shown.clear();
-    EXPECT_EQ(s.ChecaQuantSaldoMax(77, prod, Decimal::fromDouble(c.pedido)), Decimal::fromDouble(c.resultado));
-    if (c.avisa) {
+    EXPECT_EQ(s.ChecaQuantSaldoMax(77, prod, dec(c.pedido)), dec(c.resultado));
+    if (c.aviso) {
         ASSERT_EQ(a.prompter.shown.size(), 1u);
         EXPECT_EQ(a.prompter.shown.front().text,
-                  QStringLiteral("Quantidade a ser dispensada está maior que a permitida.\rDispensando: 15 Permitida: 10"));
+                  QStringLiteral("Quantidade a ser dispensada está maior que a permitida.\r") + QString::fromUtf8(c.aviso));
     } else {
         EXPECT_TRUE(a.prompter.shown.empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, SaldoMaximoTest,
-                         ::testing::Values(CasoMaximo{"CabeNoEspaco", 100, 90, 5, false, 5, false},
-                                           CasoMaximo{"CortadoAoEspaco", 100, 90, 15, false, 10, true},
-                                           CasoMaximo{"MantemOPedido", 100, 90, 15, true, 15, true},
-                                           CasoMaximo{"DestinoAcimaDoMaximo", 100, 120, 15, false, 15, false},
-                                           CasoMaximo{"SemMaximo", 0, 90, 15, false, 15, false}),
+                         ::testing::Values(CasoMaximo{"CabeNoEspaco", "100", "90", "5", false, "5", nullptr},
+                                           CasoMaximo{"CortadoAoEspaco", "100", "90", "15", false, "10",
+                                                      "Dispensando: 15 Permitida: 10"},
+                                           CasoMaximo{"MantemOPedido", "100", "90", "15", true, "15",
+                                                      "Dispensando: 15 Permitida: 10"},
+                                           CasoMaximo{"EncheOEspaco", "100", "90", "10", false, "10", nullptr},
+                                           CasoMaximo{"DestinoNoMaximo", "100", "100", "1", false, "0",
+                                                      "Dispensando: 1 Permitida: 0"},
+                                           CasoMaximo{"DestinoAcimaDoMaximo", "100", "120", "15", false, "15", nullptr},
+                                           CasoMaximo{"SemMaximo", "0", "90", "15", false, "15", nullptr},
+                                           CasoMaximo{"NadaPedido", "100", "90", "0", false, "0", nullptr},
+                                           CasoMaximo{"DecimosNoEspaco", "0.3", "0.2", "0.1", false, "0.1", nullptr},
+                                           CasoMaximo{"DecimosCortados", "0.3", "0.2", "0.15", false, "0.1",
+                                                      "Dispensando: 0.15 Permitida: 0.1"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(LinhasSaidaTest, DevolucaoDeEmprestimoNaoPassaDoRecebido)

@@ -132,6 +132,64 @@ TEST_F(TCad_DevolveFechamentoTest, InpatientWalkTakesTheNewestRowsFirst)
     }
 }
 
+// A stock that counts tenths returns tenths, and a bill that keeps them must lose exactly what
+// was returned: 0,3 against rows of 0,1 and 0,2 takes both rows off, leaving no sliver behind,
+// and a part of a row leaves exactly the rest.
+TEST_F(TCad_DevolveFechamentoTest, DecimalReturnsTakeExactlyTheirQuantityOffTheBill)
+{
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '4' WHERE ESTOQUE = 1"));
+    for (const char *tabela : {"INTER32", "CPS3"})
+        escreve(QStringLiteral("fatura"),
+                QStringLiteral("ALTER TABLE %1 ALTER QUANTIDADE TYPE NUMERIC(18,4)").arg(QLatin1String(tabela)));
+    struct Caso {
+        const char *nome;
+        int plano; // 3 inpatient (INTER32), 1 outpatient (CPS3)
+        std::vector<const char *> linhas; // oldest first
+        double devolvida;
+        std::vector<QString> ficam; // oldest first
+    };
+    const Caso casos[] = {
+        {"inpatient 0,1 and 0,2 less 0,3", 3, {"0.1", "0.2"}, 0.3, {}},
+        {"outpatient 0,1 and 0,2 less 0,3", 1, {"0.1", "0.2"}, 0.3, {}},
+        {"inpatient 0,7 and 0,2 less 0,3", 3, {"0.7", "0.2"}, 0.3, {QStringLiteral("0.6")}},
+        {"inpatient 0,1, 0,1 and 0,1 less 0,3", 3, {"0.1", "0.1", "0.1"}, 0.3, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 atend = novoAtendimento(c.plano);
+        const bool internadoNaConta = c.plano == 3;
+        int dias = int(c.linhas.size());
+        for (const char *q : c.linhas) {
+            const QVariant quantidade = QVariant::fromValue(*Decimal::parse(QString::fromLatin1(q)));
+            if (internadoNaConta)
+                escreve(QStringLiteral("fatura"),
+                        QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, "
+                                       "QUANTIDADE, VALOR) VALUES (0, :A, 7, :D, :H, :P, :Q, 10)"),
+                        {{QStringLiteral("A"), atend}, {QStringLiteral("D"), QDate::currentDate().addDays(-dias--)},
+                         {QStringLiteral("H"), QDateTime(QDate(1899, 12, 30), QTime(10, 0))},
+                         {QStringLiteral("P"), produto}, {QStringLiteral("Q"), quantidade}});
+            else
+                escreve(QStringLiteral("fatura"),
+                        QStringLiteral("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL) "
+                                       "VALUES (0, :A, :P, CURRENT_DATE, :Q, 2.5, 0)"),
+                        {{QStringLiteral("A"), atend}, {QStringLiteral("P"), produto}, {QStringLiteral("Q"), quantidade}});
+        }
+        a.prompter.shown.clear();
+        fecha(nota(atend, internadoNaConta ? 7 : 0, {{produto, c.devolvida}}));
+        std::vector<QString> ficam;
+        Transaction tr(a.dbs.fatura());
+        Query q(tr);
+        q.setSql(internadoNaConta
+                     ? QStringLiteral("SELECT QUANTIDADE FROM INTER32 WHERE CODIGOINT = :A ORDER BY A_DATA")
+                     : QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE CODIGOCPS = :A ORDER BY INDICE"));
+        q.setParam(QStringLiteral("A"), atend);
+        for (q.open(); !q.eof(); q.next())
+            ficam.push_back(Convert::toDecimal(q.value(0)).toString());
+        EXPECT_EQ(ficam, c.ficam);
+        EXPECT_EQ(avisos(QStringLiteral("Atenção item: ")), 0);
+    }
+}
+
 TEST_F(TCad_DevolveFechamentoTest, OutpatientRowsAreReducedWithTheirTotal)
 {
     const qint64 atend = novoAtendimento(1);

@@ -251,8 +251,51 @@ TEST_F(TCad_PVItensTest, TransferRequestKeepsWithinTheCostCentresMaximumBalance)
     EXPECT_DOUBLE_EQ(pv.PV2.fieldByName("SALDOLIBERADO").asFloat(), 20);
     EXPECT_DOUBLE_EQ(pv.PV2.fieldByName("SALDOPRODSTOK").asFloat(), 30);
     EXPECT_DOUBLE_EQ(pv.PV2.fieldByName("SALDOMAX").asFloat(), 50);
-    EXPECT_DOUBLE_EQ(pv.ChecaQuantSaldoMax(8, p, "N", 35), 20) << "aviso N gives what is allowed";
-    EXPECT_DOUBLE_EQ(pv.ChecaQuantSaldoMax(9, p, "N", 35), 35) << "a cost centre without stock has no limit";
+    EXPECT_EQ(pv.ChecaQuantSaldoMax(8, p, "N", Decimal(35)), Decimal(20)) << "aviso N gives what is allowed";
+    EXPECT_EQ(pv.ChecaQuantSaldoMax(9, p, "N", Decimal(35)), Decimal(35)) << "a cost centre without stock has no limit";
+}
+
+// The cost centre's maximum balance against what a request asks, in whole units and in tenths:
+// with aviso "N" the quantity allowed comes back, with "S" an excess is refused and told.
+TEST_F(TCad_PVItensTest, CostCentresMaximumBalanceCases)
+{
+    const auto dec = [](const char *texto) { return *Decimal::parse(QString::fromLatin1(texto)); };
+    struct Caso {
+        const char *nome;
+        const char *maximo, *saldo, *pedido;
+        const char *permitida; // what aviso "N" gives back
+        const char *aviso;     // "Solicitado: … Permitida: …" with aviso "S", or none
+    };
+    const Caso casos[] = {
+        {"fits", "100", "90", "5", "5", nullptr},
+        {"fills the room", "100", "90", "10", "10", nullptr},
+        {"cut to the room", "100", "90", "15", "10", "Solicitado: 15 Permitida: 10"},
+        {"stock at its maximum", "100", "100", "1", "0", "Solicitado: 1 Permitida: 0"},
+        {"stock above its maximum", "100", "120", "15", "15", nullptr},
+        {"no maximum", "0", "90", "15", "15", nullptr},
+        {"nothing asked", "100", "90", "0", "0", nullptr},
+        {"tenths that fit exactly", "0.3", "0.2", "0.1", "0.1", nullptr},
+        {"tenths cut", "0.3", "0.2", "0.15", "0.1", "Solicitado: 0.15 Permitida: 0.1"},
+    };
+    escreve("zelva", "UPDATE ESTOQUE SET CCUSTO = 8 WHERE ESTOQUE = 2");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 p = produto(QStringLiteral("LUVA ") + QLatin1String(c.nome));
+        escreve("zelva", "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, MAXSALDO) "
+                         "VALUES (0, :P, 2, 'S', :S, :M)",
+                {{"P", p}, {"S", QVariant::fromValue(dec(c.saldo))}, {"M", QVariant::fromValue(dec(c.maximo))}});
+        TCad_PV &pv = pedido({}, "4");
+        EXPECT_EQ(pv.ChecaQuantSaldoMax(8, p, "N", dec(c.pedido)), dec(c.permitida));
+        EXPECT_TRUE(a.prompter.shown.empty());
+        if (c.aviso) {
+            EXPECT_THROW(pv.ChecaQuantSaldoMax(8, p, "S", dec(c.pedido)), SilentAbort);
+            EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Quantidade Solicitada está maior que a permitida.\r")
+                                                      + QString::fromUtf8(c.aviso)});
+        } else {
+            EXPECT_EQ(pv.ChecaQuantSaldoMax(8, p, "S", dec(c.pedido)), dec(c.pedido));
+            EXPECT_TRUE(a.prompter.shown.empty());
+        }
+    }
 }
 
 TEST_F(TCad_PVItensTest, RoomBeforeSavingCountsAnEditedLineOnce)

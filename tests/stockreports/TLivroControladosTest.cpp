@@ -98,9 +98,9 @@ struct Livro : LivroMovimentos {
             QString coluna = n("-");
             for (const char *c : {"ENTRADAS", "SAIDAS", "PERDAS"})
                 if (!valor(i, c).isNull())
-                    coluna = n(c) + u'=' + QString::number(valor(i, c).toDouble());
+                    coluna = n(c) + u'=' + QString::number(Convert::toDouble(valor(i, c)));
             r.push_back({valor(i, "PRODUTO").toString(), valor(i, "NOME").toString(), valor(i, "DOCUMENTO").toString(),
-                         coluna, QString::number(valor(i, "SALDO").toDouble())});
+                         coluna, QString::number(Convert::toDouble(valor(i, "SALDO")))});
         }
         return r;
     }
@@ -148,10 +148,10 @@ TEST(TLivroControlados, LivroDoMesComSaldoAnteriorMovimentosETotais)
     ASSERT_GE(todas.size(), esperadas.size());
     for (size_t i = 0; i < esperadas.size(); ++i)
         EXPECT_EQ(todas[i], esperadas[i]) << "row " << i;
-    EXPECT_DOUBLE_EQ(l.valor(0, "SALDOANT").toDouble(), 50);
-    EXPECT_DOUBLE_EQ(l.valor(0, "TOTENT").toDouble(), 125);
-    EXPECT_DOUBLE_EQ(l.valor(0, "TOTSAI").toDouble(), 38);
-    EXPECT_DOUBLE_EQ(l.valor(0, "TOTPER").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(0, "SALDOANT")), 50);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(0, "TOTENT")), 125);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(0, "TOTSAI")), 38);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(0, "TOTPER")), 3);
     EXPECT_EQ(l.valor(7, "OBSERVACAO").toString(), n("CIRURGIA ELETIVA"));
     // the attendance read once, the cost-centre exit's attendance 0 once
     EXPECT_EQ(rel.consultasPaciente(), 2);
@@ -176,7 +176,7 @@ TEST(TLivroControlados, LivroDoMesComSaldoAnteriorMovimentosETotais)
     const std::vector<QStringList> estoque1 = l.linhas();
     ASSERT_EQ(estoque1.size(), 9u + 2u);
     EXPECT_EQ(estoque1[8][4], n("114"));
-    EXPECT_DOUBLE_EQ(l.valor(0, "TOTENT").toDouble(), 105);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(0, "TOTENT")), 105);
 }
 
 TEST(TLivroControlados, SemMovimentoTiposEProduto)
@@ -191,7 +191,7 @@ TEST(TLivroControlados, SemMovimentoTiposEProduto)
     ASSERT_NE(d, todas.end());
     EXPECT_EQ(*d, (QStringList{s(l.diazepam), QString(), QString(), n("-"), n("30")}));
     const int i = int(d - todas.begin());
-    EXPECT_DOUBLE_EQ(l.valor(i, "TOTENT").toDouble() + l.valor(i, "TOTSAI").toDouble() + l.valor(i, "TOTPER").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(i, "TOTENT")) + Convert::toDouble(l.valor(i, "TOTSAI")) + Convert::toDouble(l.valor(i, "TOTPER")), 0);
     EXPECT_EQ(std::count_if(todas.begin(), todas.end(), [&](const QStringList &r) { return r[0] == s(l.diazepam); }), 1);
 
     // control lists: the filter line ORs the ticked ones in their order
@@ -334,5 +334,32 @@ TEST(TLivroControlados, UltimoDiaInteiroELinhasIguaisDeUmDocumento)
     EXPECT_EQ(linhas[1], (QStringList{s(l.amoxicilina), n("JOSE DA SILVA, Lt: L1"), s(dupla), n("SAIDAS=3"), n("-5")}));
     EXPECT_EQ(linhas[2], (QStringList{s(l.amoxicilina), n("JOSE DA SILVA, Lt: L1"), s(dupla), n("SAIDAS=3"), n("-8")}));
     EXPECT_EQ(linhas[3][3], n("SAIDAS=1"));
-    EXPECT_DOUBLE_EQ(l.valor(3, "TOTSAI").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(l.valor(3, "TOTSAI")), 9);
+}
+
+// Tenths in and out of a controlled product: each running balance is exactly what was counted,
+// and one that comes back to nothing is nothing, not a binary remainder.
+TEST(TLivroControlados, SaldoCorrenteExatoComQuantidadesDecimais)
+{
+    Livro l;
+    const int clonazepam = l.produto("CLONAZEPAM GOTAS", 1);
+    l.marca(clonazepam, "CONTROLADO = 'S', TIPOMC = 'B1'");
+    l.entrada(clonazepam, {2026, 3, 2}, "0,1", "1");
+    l.entrada(clonazepam, {2026, 3, 3}, "0,2", "1");
+    l.saida(clonazepam, {2026, 3, 4}, "0,3");
+    l.entrada(clonazepam, {2026, 3, 5}, "0,7", "1");
+    l.saida(clonazepam, {2026, 3, 6}, "0,35");
+    l.f->CheckBox4Click(false);
+    l.f->w_Codigo = s(clonazepam);
+    l.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    const MemoryRowSource &m = l.livro().linhas();
+    ASSERT_EQ(m.rowCount(), 5);
+    const auto decimal = [&](int linha, const char *coluna) { return Convert::toDecimal(l.valor(linha, coluna)); };
+    const char *saldos[] = {"0.1", "0.3", "0", "0.7", "0.35"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(decimal(i, "SALDO"), *Decimal::parse(QString::fromLatin1(saldos[i]))) << "row " << i;
+    EXPECT_TRUE(decimal(2, "SALDO").isZero());
+    EXPECT_EQ(decimal(0, "TOTENT"), *Decimal::parse(u"1"));
+    EXPECT_EQ(decimal(0, "TOTSAI"), *Decimal::parse(u"0.65"));
+    EXPECT_EQ(decimal(0, "SALDOANT") + decimal(0, "TOTENT") - decimal(0, "TOTSAI"), decimal(4, "SALDO"));
 }
