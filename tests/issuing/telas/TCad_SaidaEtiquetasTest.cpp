@@ -102,15 +102,17 @@ TEST_F(EtiquetasSaida, KitLabelsLeaveTheUsedPositionsBlankAndNameTheExit)
     EXPECT_EQ(textos(doc).count(QStringLiteral("Paciente:")), 2);
     EXPECT_EQ(textos(doc).count(QStringLiteral("MARIA DAS DORES")), 2);
     EXPECT_EQ(textos(doc).count(QStringLiteral("101")), 2);
-    // The two labels take the third and fourth positions of the sheet (10 mm margin, labels
-    // of 25.4 mm, the exit number 20.5 mm into its label).
-    QList<double> topos;
+    // The two labels take the third and fourth positions of the sheet, counted along its rows
+    // of three: the last of the first row and the first of the second (10 mm margin, labels of
+    // 25.4 mm, the exit number 20.5 mm into its label).
+    QList<QPointF> cantos;
     for (const ReportItem &i : doc.pages.at(0).items)
         if (i.element == u"w_CodigoSaida")
-            topos << i.rect.top();
-    ASSERT_EQ(topos.size(), 2);
-    EXPECT_NEAR(topos.at(0), 10 + 2 * 25.4 + 20.5, 0.01);
-    EXPECT_NEAR(topos.at(1), 10 + 3 * 25.4 + 20.5, 0.01);
+            cantos << i.rect.topLeft();
+    ASSERT_EQ(cantos.size(), 2);
+    EXPECT_NEAR(cantos.at(0).y(), 10 + 20.5, 0.01);
+    EXPECT_NEAR(cantos.at(1).y(), 10 + 25.4 + 20.5, 0.01);
+    EXPECT_NEAR(cantos.at(0).x() - cantos.at(1).x(), 2 * (215.9 - 2 * 4.8) / 3, 0.01);
 
     // Cancelled questions keep 1 and 1; a typed text that is no number is refused.
     a.prompter.inputs = {std::nullopt, std::nullopt};
