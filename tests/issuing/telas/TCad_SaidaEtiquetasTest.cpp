@@ -10,6 +10,9 @@
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace {
 
 class EtiquetasSaida : public AmbienteDispositivosSaida {
@@ -129,6 +132,13 @@ TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
     ASSERT_DB(cod = novaSaida(at));
     linha(cod, novoProduto(QStringLiteral("DIPIRONA 1 G/2 ML AMPOLA"), 92002), QStringLiteral("1"));
     linha(cod, novoProduto(QStringLiteral("SORO GLICOSADO 5% 500 ML"), 92003), QStringLiteral("1"));
+    QImage logo(24, 12, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    logo.save(&buffer, "PNG");
+    sql("fatura", QStringLiteral("UPDATE EMPRESAS SET LOGO = :L"), {{QStringLiteral("L"), png}});
+    ASSERT_DB(a.dados->MudaEmpresa(1));
     TCad_Saida &s = abre();
     s.AbreSaida(cod);
     s.Saida2.last();
@@ -155,6 +165,10 @@ TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
         EXPECT_EQ(textos(doc, QStringLiteral("w_titulosoro")).size(), c.titulo ? 1 : 0);
         EXPECT_EQ(textos(doc, QStringLiteral("QRLabel4")).size(), c.data ? 1 : 0);
         EXPECT_EQ(textos(doc, QStringLiteral("w_Saida")), QStringList{QString::number(cod)});
+        bool comLogo = false;
+        for (const ReportItem &i : doc.pages.at(0).items)
+            comLogo = comLogo || (i.element == u"LOGO" && !i.image.isNull());
+        EXPECT_TRUE(comLogo) << "the company's logo in the label's corner";
     }
 
     // OK on an exit whose grid has no line: the medicine label of the last run stays.
