@@ -42,6 +42,7 @@ TEtiquetaPedidoKit::TEtiquetaPedidoKit(Transaction &zelva, Transaction &fatura, 
     page.paper = PaperSize::Letter;
     page.margins = QMarginsF(4.8, 10, 4.8, 12.7);
     page.columns = 3;
+    page.columnOrder = ColumnOrder::Across;
     printIfEmpty = false;
     if (desenhaEtiqueta)
         desenha();

@@ -4,12 +4,15 @@
 #include "report/PrintContext.h"
 #include "report/ReportElement.h"
 
+#include <QImage>
+
 TEtiquetaPedidoKit1::TEtiquetaPedidoKit1(Transaction &zelva, Transaction &fatura)
     : TEtiquetaPedidoKit(zelva, fatura, false)
 {
     title = QStringLiteral("Etiqueta de Soro/Medicação");
     ReportBand &e = detail(&m_linhas, 84.6).band();
-    e.label(QStringLiteral("RÓTULO DE SORO"), {2, 1, 64, 5}).bold().fontSize(11).alignCenter().named(
+    e.image(QImage(), {2, 0.5, 12, 6.5}).named(QStringLiteral("LOGO"));
+    e.label(QStringLiteral("RÓTULO DE SORO"), {14, 1, 52, 5}).bold().fontSize(11).alignCenter().named(
         QStringLiteral("w_titulosoro"));
     e.label(QStringLiteral("Leito:"), {2, 8, 11, 4}).bold();
     e.expression([this](const PrintContext &) { return paciente("LEITO"); }, {13, 8, 30, 4});
@@ -37,6 +40,9 @@ TEtiquetaPedidoKit1::TEtiquetaPedidoKit1(Transaction &zelva, Transaction &fatura
     e.line(QLineF(15, 76, 66, 76));
     e.label(QStringLiteral("Técnico"), {15, 77, 51, 4}).alignCenter();
     escondeNaPosicaoVazia(e);
+    beforePrint = [this](Report &) {
+        element(QStringLiteral("LOGO"))->image = QImage::fromData(m_mobilia.DadosEmpresa().LOGO);
+    };
 }
 
 void TEtiquetaPedidoKit1::Soro(const QString &produto)

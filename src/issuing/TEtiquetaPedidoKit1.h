@@ -1,6 +1,7 @@
 #pragma once
 
 #include "issuing/TEtiquetaPedidoKit.h"
+#include "reportkit/MobiliaRelatorio.h"
 
 // The infusion-solution or medicine label of an exit: a larger label on the same sheet and data
 // as the kit label, with the patient, the request and the exit, and a fill-in area whose
@@ -15,4 +16,8 @@ public:
     void Soro(const QString &produto);
     // The medicine label.
     void Medicamento();
+
+private:
+    // The company's logo in the label's corner, read again at each print.
+    MobiliaRelatorio m_mobilia{*this};
 };

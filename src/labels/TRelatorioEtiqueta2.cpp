@@ -26,6 +26,7 @@ TRelatorioEtiqueta2::TRelatorioEtiqueta2(Transaction &tr) : Etiqueta(tr), m_font
     page.orientation = PageOrientation::Portrait;
     page.margins = QMarginsF(1.0, 1.0, 5.0, 1.0);
     page.columns = 3;
+    page.columnOrder = ColumnOrder::Across;
     page.columnSpacing = 0;
 
     ReportBand &b = detail(&m_fonte, 21.7).band();

@@ -121,6 +121,11 @@ TAuditContaWindow::TAuditContaWindow(QWidget *parent) : QWidget(parent)
         connect(ds, &Dataset::currentRowChanged, this, atualiza);
         connect(ds, &Dataset::reset, this, atualiza);
     }
+    // Enter leaves every box for the next one; the F1 keys of some boxes are read by the same filter.
+    for (QWidget *w : findChildren<QWidget *>())
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QCheckBox *>(w))
+            w->installEventFilter(this);
     mostraEstado();
 }
 

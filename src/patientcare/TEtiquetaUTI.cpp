@@ -9,6 +9,7 @@ TEtiquetaUTI::TEtiquetaUTI(Transaction &fatura) : m_repete(fatura), m_fonte(m_re
     page.paper = PaperSize::A4;
     page.margins = QMarginsF(8, 10, 8, 10);
     page.columns = 2;
+    page.columnOrder = ColumnOrder::Across;
     page.columnSpacing = 6;
     const double largura = page.columnWidth();
     ReportBand &b = detail(&m_fonte, 66).band();

@@ -11,6 +11,7 @@ TEtiqueta_quimio::TEtiqueta_quimio(TDados *dados) : m_dados(dados)
     page.paper = PaperSize::Letter;
     page.margins = QMarginsF(4.8, 12.7, 4.8, 10);
     page.columns = 3;
+    page.columnOrder = ColumnOrder::Across;
     page.columnSpacing = 3;
     const double largura = page.columnWidth();
     ReportBand &b = detail(nullptr, 70).band();

@@ -68,7 +68,7 @@ TFicha_BoletimInterna::TFicha_BoletimInterna(TDados *dados)
     linha(f, 0, 10, QStringLiteral("Prof. Resp.:"), "NOMEMEDICO", 22, 80);
     linha(f, 0, 15, QStringLiteral("CID:"), "CPS.A_CID", 10, 14);
     campo(f, "DIAGNOSTICO", {26, 15, w - 26, 4});
-    linha(f, 0, 20, QStringLiteral("Diarias Autoriz.:"), "DIARIA", 30, 14);
+    linha(f, 0, 20, QStringLiteral("Diarias Autoriz.:"), "CPS.DIARIA", 30, 14);
     f.label(QStringLiteral("Tipo de Internamento:"), {50, 20, 36, 4}).bold().named(QStringLiteral("Rotulo.TIPO"));
     campo(f, "TIPO", {86, 20, 40, 4});
     f.label(QStringLiteral("Cod.do Proced. Principal"), {0, 25, 42, 4}).bold();

@@ -292,11 +292,18 @@ void TFicha_Prescricao::montaCabecalhoPagina()
     ReportBand &queixa = cab.child(5);
     queixa.name = QStringLiteral("Queixa");
     queixa.label(QStringLiteral("Queixa:"), {0, 0.5, 16, 4}).bold();
-    queixa.expression(texto([](const Cabecalho &c) { return c.queixa; }), {16, 0.5, XGrade - 17, 4}).wrap();
+    const auto notas = [this](QString Cabecalho::*html) {
+        return [this, html](const PrintContext &) -> QVariant { return (*m_cab).*html; };
+    };
+    ReportElement &textoQueixa = queixa.richText(QString(), {16, 0.5, XGrade - 17, 4});
+    textoQueixa.value = notas(&Cabecalho::queixaHtml);
+    textoQueixa.stretch = true;
     ReportBand &exame = queixa.child(5);
     exame.name = QStringLiteral("ExameFisico");
     exame.label(QStringLiteral("Exame Físico:"), {0, 0.5, 23, 4}).bold();
-    exame.expression(texto([](const Cabecalho &c) { return c.exame; }), {23, 0.5, XGrade - 24, 4}).wrap();
+    ReportElement &textoExame = exame.richText(QString(), {23, 0.5, XGrade - 24, 4});
+    textoExame.value = notas(&Cabecalho::exameHtml);
+    textoExame.stretch = true;
     ReportBand &sinais = exame.child(5);
     sinais.name = QStringLiteral("SinaisVitais");
     sinais.label(QStringLiteral("Sinais Vitais:"), {0, 0.5, 23, 4}).bold();
@@ -325,9 +332,9 @@ void TFicha_Prescricao::montaObservacao()
     ReportBand &obs = mestre.band();
     obs.name = QStringLiteral("Observacao");
     obs.label(QStringLiteral("Observação:"), {0, 0.5, 20, 4}).bold().named(QStringLiteral("LabelObservacao"));
-    obs.expression([this](const PrintContext &) -> QVariant { return m_cab->evolucao; }, {20, 0.5, XGrade - 21, 4})
-        .named(QStringLiteral("w_Evolucao"))
-        .wrap();
+    ReportElement &evolucao = obs.richText(QString(), {20, 0.5, XGrade - 21, 4}).named(QStringLiteral("w_Evolucao"));
+    evolucao.value = [this](const PrintContext &) -> QVariant { return m_cab->evolucaoHtml; };
+    evolucao.stretch = true;
     // An empty note takes no room, but the rest and isolation below still print.
     obs.beforePrint = [this](ReportBand &b, bool &) {
         const bool tem = !m_cab->evolucao.trimmed().isEmpty();

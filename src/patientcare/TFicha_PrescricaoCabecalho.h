@@ -26,6 +26,8 @@ struct TFicha_Prescricao::Cabecalho {
     bool nutricao = false;
     QString evolucao, repouso, isolamento;
     QString queixa, exame;
+    // The physician's notes as written (bold, italics, alignment), for the sheet's rich text.
+    QString evolucaoHtml, queixaHtml, exameHtml;
     QString temperatura, pa, fc, fr, spo2, peso, hgt;
     QString medico, crm, ufcrm, tituloPresc;
     QString digitador, impresso;

@@ -76,6 +76,7 @@ void TFicha_Prescricao::leCabecalho()
         c.intercorrencia = texto(NotaMed, "INTERCORRENCIA").trimmed();
         c.nutricao = texto(NotaMed, "NUTRICAO").trimmed() == u"S";
         c.evolucao = TextoRtf::texto(texto(NotaMed, "EVOLUCAO"));
+        c.evolucaoHtml = TextoRtf::html(TextoRtf::documento(texto(NotaMed, "EVOLUCAO")));
         c.repouso = texto(NotaMed, "REPOUSO");
         c.isolamento = texto(NotaMed, "ISOLAMENTO");
         c.medico = texto(NotaMed, "NOMEMEDICO");
@@ -101,6 +102,8 @@ void TFicha_Prescricao::leCabecalho()
             c.cid = texto(cps, "A_CID");
             c.queixa = TextoRtf::texto(texto(cps, "ATENDIMENTO"));
             c.exame = TextoRtf::texto(texto(cps, "EXAME"));
+            c.queixaHtml = TextoRtf::html(TextoRtf::documento(texto(cps, "ATENDIMENTO")));
+            c.exameHtml = TextoRtf::html(TextoRtf::documento(texto(cps, "EXAME")));
             c.temperatura = texto(cps, "TA2");
             c.pa = texto(cps, "PA");
             c.fc = texto(cps, "FC");

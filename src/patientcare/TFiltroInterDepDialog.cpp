@@ -2,6 +2,7 @@
 
 #include "patientcare/TFiltroInterDep.h"
 #include "ui/ListaComTodos.h"
+#include "ui/LookupProvider.h"
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -148,6 +150,25 @@ void TFiltroInterDepDialog::atualizaProprios()
     m_hora->setTime(m_filtro.w_Hora1);
     m_tela->setEnabled(m_filtro.botaoHabilitado(FiltroRelatorio::TagTela));
     m_impressora->setEnabled(m_filtro.botaoHabilitado(FiltroRelatorio::TagImpressora));
+}
+
+bool TFiltroInterDepDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool f1 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1;
+    const bool primeiro = watched->objectName() == u"edConvenio1";
+    FaixaFiltro *convenio = m_filtro.faixa(FaixaFiltro::Tipo::Convenio);
+    if (!f1 || !convenio || (!primeiro && watched->objectName() != u"edConvenio2"))
+        return FiltroRelatorioDialog::eventFilter(watched, event);
+    auto *codigo = static_cast<QLineEdit *>(watched);
+    const LookupRequest pedido{QStringLiteral("ConsultaConvenio"), {}, {}, codigo->text(), {}};
+    if (const std::optional<QVariant> escolhido = LookupProvider::current().choose(this, pedido))
+        executa([convenio, primeiro, texto = QString::number(escolhido->toInt())] {
+            if (primeiro)
+                convenio->SaiCodigo1(texto);
+            else
+                convenio->SaiCodigo2(texto);
+        });
+    return true;
 }
 
 namespace {

@@ -26,6 +26,7 @@ public:
 
 protected:
     void atualizaProprios() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TFiltroInterDep &m_filtro;

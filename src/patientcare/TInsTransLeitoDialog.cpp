@@ -115,6 +115,7 @@ TInsTransLeitoDialog::TInsTransLeitoDialog(TInsTransLeito &logica, QWidget *pare
     v->addLayout(botoes);
     for (QPushButton *b : {Confirmar, NaoConfirmar})
         b->setAutoDefault(false);
+    CarregaFigurasBotoes(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Confirmar, NaoConfirmar);
 
     const auto mostraHora = [this, hora] {
         const Field *h = m_logica.Inter4.active() ? m_logica.Inter4.findField(QStringLiteral("HORA")) : nullptr;

@@ -12,7 +12,8 @@ namespace {
 const QString CamposCenso = QStringLiteral(
     "SELECT OcupLeito2021.*, ALAS.A_NOME AS NOMEALA, CONVENIO.A_NOME AS NOMECONVENIO, MEDICOS.A_NOME AS MEDICO,"
     " CID.DESCR AS DESCRCID, CONVPLANO.DESCRICAO AS NOMEPLANO, CPS1.DAYHOSPITAL, CPS1.TIPOACOMODACAO,"
-    " PACIENTE.A_NOME AS NOMEPACIENTE, PACIENTE.NASC, PACIENTE.SEXO, PACIENTE.POSTO");
+    " PACIENTE.A_NOME AS NOMEPACIENTE, PACIENTE.NASC, PACIENTE.SEXO, PACIENTE.POSTO, PACIENTE.SITUACAO,"
+    " PACIENTE.PARENTESCO, PACIENTE.NIPTITULAR");
 
 // The insurer and stay ranges; the stay is counted up to the reference date.
 const QString FiltroFaixas = QStringLiteral(
@@ -121,7 +122,8 @@ void TListaPacInt::inicia()
     element(QStringLiteral("qw_Permanencia1"))->text = QString::number(selecao.permanencia1);
     element(QStringLiteral("qw_Permanencia2"))->text = QString::number(selecao.permanencia2);
     const bool militar = m_tipoEmpresa == u"4";
-    for (const char *nome : {"qlPosto", "qdPosto"})
+    for (const char *nome : {"qlPosto", "qdPosto", "qlParentesco", "qdParentesco", "qlNipTitular", "qdNipTitular",
+                             "qlSituacao", "qdSituacao"})
         element(QLatin1String(nome))->visible = militar;
     element(QStringLiteral("CheckListEnfermagem"))->visible = m_tipoEmpresa == u"3";
     const QDate hoje = selecao.hoje;
@@ -135,6 +137,14 @@ void TListaPacInt::inicia()
 void TListaPacInt::linha(ReportBand &banda, bool &imprime)
 {
     banda.background = Qt::white;
+    banda.height = m_tipoEmpresa == u"4" ? 14 : 10;
+    const Field &nasc = PacIntDepend.fieldByName(QStringLiteral("NASC"));
+    const QDate nascimento = nasc.isNull() ? QDate() : nasc.asDate();
+    banda.element(QStringLiteral("Aniversario"))->visible =
+        nascimento.isValid() && nascimento.day() == selecao.hoje.day() && nascimento.month() == selecao.hoje.month();
+    const QString infeccao = PacIntDepend.fieldByName(QStringLiteral("CORONAVIRUS")).asString().trimmed();
+    banda.element(QStringLiteral("Pulmao"))->visible = infeccao == u"S";
+    banda.element(QStringLiteral("Virus"))->visible = infeccao == u"C";
     m_linhaImpressa = false;
     const QDate admissao = PacIntDepend.fieldByName(QStringLiteral("DATA")).asDate();
     const QVariant horaAdmissao = PacIntDepend.fieldByName(QStringLiteral("HORA")).value();

@@ -1,5 +1,7 @@
 #include "patientcare/TListaPacInt.h"
 
+#include "patientcare/FigurasCenso.h"
+
 #include "core/FuncoesData.h"
 #include "report/ReportElement.h"
 #include "report/ReportGroup.h"
@@ -123,27 +125,27 @@ void TListaPacInt::monta()
                       + CensoInternacao::DescricaoTipoAcomodacao(texto(c, "TIPOACOMODACAO"));
            },
            {118, 5, 40, 4});
-    row.expression(
-           [this](const PrintContext &c) {
-               QStringList marcas;
-               if (texto(c, "HOSPITALDIA") == u"1")
-                   marcas << QStringLiteral("HOSPITAL DIA");
-               const QDate nasc = c.value(QStringLiteral("NASC")).toDate();
-               if (nasc.isValid() && nasc.day() == selecao.hoje.day() && nasc.month() == selecao.hoje.month())
-                   marcas << QStringLiteral("Aniversariante");
-               const QString covid = texto(c, "CORONAVIRUS");
-               if (covid == u"S")
-                   marcas << QStringLiteral("Suspeito");
-               else if (covid == u"C")
-                   marcas << QStringLiteral("Covid");
-               return marcas.join(QStringLiteral(" - "));
-           },
-           {158, 5, 32, 4})
+    row.expression([](const PrintContext &c) { return texto(c, "HOSPITALDIA") == u"1" ? QStringLiteral("HOSPITAL DIA") : QString(); },
+                   {158, 5, 22, 4})
         .bold()
         .textColor(Qt::darkRed)
         .named(QStringLiteral("Marcas"));
+    row.drawing(FigurasCenso::Bolo, {181, 5, 4, 4}).named(QStringLiteral("Aniversario"));
+    row.drawing(FigurasCenso::Pulmao, {186, 5, 4, 4}).named(QStringLiteral("Pulmao"));
+    row.drawing(FigurasCenso::Virus, {186, 5, 4, 4}).named(QStringLiteral("Virus"));
     row.label(QStringLiteral("Posto:"), {0, 5, 10, 4}).named(QStringLiteral("qlPosto"));
     row.field(QStringLiteral("POSTO"), {0, 7.5, 15, 2.5}).named(QStringLiteral("qdPosto"));
+    // The plan holder's line of the military hospitals' patients, under the row's two lines.
+    const struct {
+        const char *rotulo, *campo, *nome;
+        double x, largura;
+    } titular[] = {{"Parentesco:", "PARENTESCO", "Parentesco", 16, 30},
+                   {"Nip Titular:", "NIPTITULAR", "NipTitular", 66, 30},
+                   {"Situação:", "SITUACAO", "Situacao", 116, 30}};
+    for (const auto &t : titular) {
+        row.label(QString::fromUtf8(t.rotulo), {t.x, 9.5, 18, 4}).named(QStringLiteral("ql") + QLatin1String(t.nome));
+        row.field(QLatin1String(t.campo), {t.x + 18, 9.5, t.largura, 4}).named(QStringLiteral("qd") + QLatin1String(t.nome));
+    }
 
     // A row that does not print takes its transfers, treatments and diagnosis with it.
     const auto soComLinha = [this](ReportBand &, bool &imprime) { imprime = imprime && m_linhaImpressa; };

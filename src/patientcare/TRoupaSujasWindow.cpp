@@ -179,6 +179,9 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
     });
     connect(m_filtraLavanderia, &QCheckBox::toggled, m_lavanderias, &QWidget::setEnabled);
     auto *filtrar = new QPushButton(QStringLiteral("Filtrar"), filtro);
+    filtrar->setObjectName(QStringLiteral("Filtrar"));
+    if (ExisteFigura(QStringLiteral("Print1.bmp")))
+        CarregaFigura(filtrar, QStringLiteral("Pesquisa.bmp"), QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView);
     connect(filtrar, &QPushButton::clicked, this, [this] { protege([&] { aplicaFiltro(); }); });
     fl->addWidget(new QLabel(QStringLiteral("De..."), filtro));
     fl->addWidget(m_de);

@@ -179,12 +179,13 @@ void TSinteseTransfWindow::montaBotoes()
 {
     TSinteseTransf *l = m_logica.get();
     const auto acao = [l](void (TSinteseTransf::*f)()) { return [l, f] { (l->*f)(); }; };
-    m_comAtendimento << m_linhas->botao(QStringLiteral("Incluir Leito"), QStringLiteral("IncluirLeito"),
-                                        acao(&TSinteseTransf::IncluirLeitoClick))
-                     << m_linhas->botao(QStringLiteral("Excluir Movimento"), QStringLiteral("Excluir"),
-                                        acao(&TSinteseTransf::ApagarRegistro1Click))
-                     << m_linhas->botao(QStringLiteral("Reorganizar Transf."), QStringLiteral("SpeedButton1"),
-                                        acao(&TSinteseTransf::SpeedButton1Click));
+    QPushButton *incluir = m_linhas->botao(QStringLiteral("Incluir Leito"), QStringLiteral("IncluirLeito"),
+                                           acao(&TSinteseTransf::IncluirLeitoClick));
+    QPushButton *excluir = m_linhas->botao(QStringLiteral("Excluir Movimento"), QStringLiteral("Excluir"),
+                                           acao(&TSinteseTransf::ApagarRegistro1Click));
+    QPushButton *reorganizar = m_linhas->botao(QStringLiteral("Reorganizar Transf."), QStringLiteral("SpeedButton1"),
+                                               acao(&TSinteseTransf::SpeedButton1Click));
+    m_comAtendimento << incluir << excluir << reorganizar;
     QPushButton *sintese = m_linhas->botao(QStringLiteral("Imprimir Sintese"), QStringLiteral("BitBtn6"), [this, l] {
         l->DiretoSintese = m_diretoSintese->isChecked();
         l->ImprimirSinteseClick();
@@ -217,8 +218,16 @@ void TSinteseTransfWindow::montaBotoes()
                     [l] { protege([l] { l->CapaInternamentoClick(); }); });
     QPushButton *fichas = m_linhas->botao(QStringLiteral("Fichas"), QStringLiteral("SpeedButton2"), [] {});
     fichas->setMenu(menu);
-    m_linhas->botao(QStringLiteral("Lista de Internados"), QStringLiteral("SpeedButton3"),
-                    [this] { MostraListaInternados(this); });
+    QPushButton *internados = m_linhas->botao(QStringLiteral("Lista de Internados"), QStringLiteral("SpeedButton3"),
+                                              [this] { MostraListaInternados(this); });
+
+    CarregaFigura(fichas, QStringLiteral("Print1.bmp"), QStringLiteral("document-print"), QStyle::SP_FileIcon);
+    for (QPushButton *b : {sintese, dependencia, internados})
+        b->setIcon(fichas->icon());
+    CarregaFigura(ocupacao, QStringLiteral("Pesquisa.bmp"), QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView);
+    CarregaFigura(incluir, QStringLiteral("Incluir.bmp"), QStringLiteral("list-add"), QStyle::SP_FileDialogNewFolder);
+    CarregaFigura(excluir, QStringLiteral("Excluir.bmp"), QStringLiteral("edit-delete"), QStyle::SP_TrashIcon);
+    CarregaFigura(reorganizar, QStringLiteral("Gravar.bmp"), QStringLiteral("document-save"), QStyle::SP_DialogSaveButton);
 
     auto *grade = new QMenu(this);
     grade->addAction(QStringLiteral("&Apagar Registro"), this, [l] { protege([l] { l->ApagarRegistro1Click(); }); });

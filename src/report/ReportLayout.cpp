@@ -174,6 +174,7 @@ void ReportLayout::startPage()
         placeBand(*columns, m_root, Flow::Furniture);
     m_column = 0;
     m_columnTop = m_y;
+    m_rowTop = m_rowBottom = m_y;
 }
 
 void ReportLayout::finishPage(bool last)
@@ -213,11 +214,17 @@ bool ReportLayout::placeBand(ReportBand &band, PrintContext &ctx, Flow flow, Dat
     }
     Measured measured = measure(band, ctx);
     double height = measured.height;
+    const bool across = flow == Flow::Body && m_report.page.columns > 1 && m_report.page.columnOrder == ColumnOrder::Across;
+    const bool cell = across && m_childDepth == 0;
+    if (cell && m_column > 0)
+        m_y = m_rowTop;
     if (flow == Flow::Body) {
         double need = height + (band.keepTogether ? chainHeight(band.childBand()) + follow : 0);
         const bool forced = forceNewPage || band.forceNewPage;
         if (LayoutRules::breaksBefore(m_y, need, m_limit, m_pageHasBody, forced)) {
-            if (!forced && m_column + 1 < m_report.page.columns) {
+            if (across) {
+                newPage();
+            } else if (!forced && m_column + 1 < m_report.page.columns) {
                 ++m_column;
                 m_y = m_columnTop;
                 m_pageHasBody = false;
@@ -229,6 +236,8 @@ bool ReportLayout::placeBand(ReportBand &band, PrintContext &ctx, Flow flow, Dat
             height = std::max(0.0, m_limit - m_y);
         ctx.m_page = pageNumber();
     }
+    if (cell && m_column == 0)
+        m_rowTop = m_rowBottom = m_y;
     if (feeds)
         accumulate(*feeds, ctx);
     if (flow == Flow::Body && m_report.page.columns > 1) {
@@ -245,8 +254,18 @@ bool ReportLayout::placeBand(ReportBand &band, PrintContext &ctx, Flow flow, Dat
     resetAggregates(band);
     if (band.afterPrint)
         band.afterPrint(band);
-    if (ReportBand *child = band.childBand())
+    if (ReportBand *child = band.childBand()) {
+        ++m_childDepth;
         placeBand(*child, ctx, flow);
+        --m_childDepth;
+    }
+    if (cell) {
+        m_rowBottom = std::max(m_rowBottom, m_y);
+        if (++m_column >= m_report.page.columns) {
+            m_column = 0;
+            m_y = m_rowBottom;
+        }
+    }
     return true;
 }
 

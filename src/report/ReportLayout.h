@@ -103,6 +103,11 @@ private:
     // horizontal room of the band being placed.
     int m_column = 0;
     double m_columnTop = 0;
+    // Filling across: the top of the row of cells and the bottom of its tallest cell so far;
+    // the depth of child bands under the band that took the cell.
+    double m_rowTop = 0;
+    double m_rowBottom = 0;
+    int m_childDepth = 0;
     double m_bandLeft = 0;
     double m_bandWidth = 0;
     bool m_pageHasBody = false;

@@ -34,7 +34,9 @@ ReportPreviewWindow::ReportPreviewWindow(ReportDocument document, QWidget *paren
 {
     setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("Visualização")
                                               : QStringLiteral("Visualização - %1").arg(m_document.title));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
+    // A minimised modal preview would leave the program blocked behind an invisible window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto *bar = new QHBoxLayout;
     m_first = button(QStringLiteral("|◀"), QStringLiteral("Primeira página"));

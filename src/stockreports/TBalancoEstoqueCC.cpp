@@ -151,12 +151,18 @@ void TBalancoEstoqueCC::montaLayout()
     ReportBand &g1 = m_grupo1->header();
     g1.label(QStringLiteral("Centro de Custo:"), {0, 1, 25, 4}).bold().named(n("QRLabel1"));
     g1.field(n("CCUSTO"), {25, 1, 12, 4}).bold().named(n("QRDBText8"));
-    g1.field(n("A_NOME"), {37, 1, 150, 4}).bold().named(n("QRDBText11"));
+    g1.field(n("A_NOME"), {37, 1, 122, 4}).bold().named(n("QRDBText11"));
+    g1.label(QStringLiteral("Direto - "), {160, 1, 14, 4}).bold().named(n("QRLabel38"));
+    g1.field(n("PADRAO"), {174, 1, 12, 4}).bold().named(n("QRDBText14"));
     g1.beforePrint = [this](ReportBand &b, bool &) {
         b.element(n("QRLabel1"))->text = QRLabel1;
-        // grouped by product, the header names the product
-        b.element(n("QRDBText8"))->field = ExpressaoGrupo1 == u"PRODUTO" ? n("CODIGOMM") : n("CCUSTO");
-        b.element(n("QRDBText11"))->field = ExpressaoGrupo1 == u"PRODUTO" ? n("PRODUTO") : n("A_NOME");
+        // grouped by product, the header names the product by its public code and shows
+        // whether it is a standard item
+        const bool porProduto = ExpressaoGrupo1 == u"PRODUTO";
+        b.element(n("QRDBText8"))->field = porProduto ? n("CODPUBLICO") : n("CCUSTO");
+        b.element(n("QRDBText11"))->field = porProduto ? n("PRODUTO") : n("A_NOME");
+        b.element(n("QRLabel38"))->visible = porProduto;
+        b.element(n("QRDBText14"))->visible = porProduto;
     };
     m_grupo2 = &detail().addGroup(n("NOME"), 5);
     m_grupo2->header().label(QStringLiteral("Classe:"), {4, 0.5, 14, 4}).bold();

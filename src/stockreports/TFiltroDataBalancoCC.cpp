@@ -185,6 +185,7 @@ void TFiltroDataBalancoCC::FormShow()
         c->caption = precoVenda ? QStringLiteral("Preço Venda") : QStringLiteral("Total por Saída");
     GrupoUnidadeEstoqueVisivel = Acesso && Acesso(QStringLiteral("Imprimir todos os Inventários"), QStringLiteral("P"));
     mostra(n("cbCustoGeral"), !w_TodosEstoques);
+    leSubGrupos();
     emit alterado();
 }
 
@@ -234,6 +235,35 @@ void TFiltroDataBalancoCC::CaixaClick(const QString &nome, bool marcado)
 void TFiltroDataBalancoCC::CheckBox6Click(bool marcado)
 {
     CheckBox6 = marcado;
+    if (marcado && !m_itensSubGrupo.empty())
+        ed2subgrupo1 = m_itensSubGrupo.front().chave.toString();
+    emit alterado();
+}
+
+void TFiltroDataBalancoCC::leSubGrupos()
+{
+    m_itensSubGrupo.clear();
+    Dataset &grupos = dados().Grupo1();
+    if (!grupos.active())
+        grupos.open();
+    if (grupos.isEmpty())
+        return;
+    Dataset subgrupos(grupos.transaction());
+    subgrupos.setReadOnly(true);
+    subgrupos.setSelectSql(
+        n("select distinct grupo2.a_nome as DescGrupo2, grupo1.a_nome as DescGrupo1, Grupo2.codigoant  from GRUPO2\n"
+          "inner join grupo1 on (grupo1.a_grupo = :a_grupo and grupo1.a_grupo = grupo2.a_vinculo)\n"
+          "ORDER BY grupo2.A_NOME, grupo1.a_nome\n"
+          "ASC"));
+    subgrupos.setParam(n("a_grupo"), grupos.fieldByName(n("A_GRUPO")).value());
+    m_itensSubGrupo = LeItens(subgrupos, n("CODIGOANT"), n("DESCGRUPO2"));
+}
+
+void TFiltroDataBalancoCC::w_Sub2Grupo1Click(int indice)
+{
+    if (indice < 0 || size_t(indice) >= m_itensSubGrupo.size())
+        return;
+    ed2subgrupo1 = m_itensSubGrupo[size_t(indice)].chave.toString();
     emit alterado();
 }
 

@@ -49,6 +49,10 @@ public:
     bool CheckBox6 = true;
     QString ed2subgrupo1;
     void CheckBox6Click(bool marcado);
+    // The pick list `w_Sub2Grupo1`: the distinct sub-groups of the group current in the central
+    // group dataset (key CODIGOANT), read again at every show; picking one writes its code.
+    const std::vector<ItemLookup> &itensSubGrupo() const { return m_itensSubGrupo; }
+    void w_Sub2Grupo1Click(int indice);
 
     bool marcada(const QString &caixa) const;
     void FormShow();
@@ -68,6 +72,7 @@ public:
     Report *PreparaRelatorio(int Tag, OpcoesSaida &opcoes) override;
 
 private:
+    void leSubGrupos();
     QString parametro(const QString &nome) const;
     bool ValidaCodigos();
     void mostra(const QString &caixa, bool visivel);
@@ -77,4 +82,6 @@ private:
     QString condicaoProduto() const;
     void condicoesGrupo(QStringList &condicoes) const;
     void parametros(TBalancoEstoqueCC &rel);
+
+    std::vector<ItemLookup> m_itensSubGrupo;
 };

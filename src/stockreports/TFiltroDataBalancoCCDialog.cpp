@@ -38,24 +38,19 @@ TFiltroDataBalancoCCDialog::TFiltroDataBalancoCCDialog(TFiltroDataBalancoCC &log
     connect(m_tipoSaida, &QComboBox::activated, this, [this](int i) { m_filtro.ComboBox1 = i; });
     connect(m_tipoConsumo, &QComboBox::activated, this, [this](int i) { m_filtro.cbTipoCosumo = i; });
 
-    auto *sub = new QGroupBox(QStringLiteral(" Sub-Grupo de Produtos "), this);
-    sub->setObjectName(QStringLiteral("w_Grupinho"));
-    auto *s = new QHBoxLayout(sub);
-    m_subgrupo = new QLineEdit(sub);
-    m_subgrupo->setObjectName(QStringLiteral("ed2subgrupo1"));
-    m_subgrupo->setMaximumWidth(70);
-    m_todosSubgrupos = new QCheckBox(QStringLiteral("Todos"), sub);
-    m_todosSubgrupos->setObjectName(QStringLiteral("CheckBox6"));
-    s->addWidget(new QLabel(QStringLiteral("Codigo"), sub));
-    s->addWidget(m_subgrupo);
-    s->addWidget(m_todosSubgrupos);
-    s->addStretch();
-    if (auto *grupo = findChild<QGroupBox *>(QStringLiteral("w_SubGrupo")))
-        areaFiltro()->insertWidget(areaFiltro()->indexOf(grupo) + 1, sub);
-    else
-        areaFiltro()->addWidget(sub);
-    connect(m_subgrupo, &QLineEdit::textEdited, this, [this](const QString &t) { m_filtro.ed2subgrupo1 = t; });
-    connect(m_todosSubgrupos, &QCheckBox::clicked, this,
+    m_subgrupo = &adicionaEscolhaCodigo(QStringLiteral(" Sub-Grupo de Produtos "), QStringLiteral("ed2subgrupo1"),
+                                        QStringLiteral("w_Sub2Grupo1"), QStringLiteral("CheckBox6"),
+                                        QStringLiteral("Todos"));
+    m_subgrupo->grupo->setObjectName(QStringLiteral("w_Grupinho"));
+    // under the group range it narrows
+    if (auto *grupo = findChild<QGroupBox *>(QStringLiteral("w_SubGrupo"))) {
+        areaFiltro()->removeWidget(m_subgrupo->grupo);
+        areaFiltro()->insertWidget(areaFiltro()->indexOf(grupo) + 1, m_subgrupo->grupo);
+    }
+    connect(m_subgrupo->codigo, &QLineEdit::textEdited, this, [this](const QString &t) { m_filtro.ed2subgrupo1 = t; });
+    connect(m_subgrupo->lista, &QComboBox::activated, this,
+            [this](int i) { executa([this, i] { m_filtro.w_Sub2Grupo1Click(i); }); });
+    connect(m_subgrupo->todos, &QCheckBox::clicked, this,
             [this](bool marcado) { executa([this, marcado] { m_filtro.CheckBox6Click(marcado); }); });
 
     adicionaBotaoSaida(QStringLiteral("BitBtn3"), QStringLiteral("&Tela"), FiltroRelatorio::TagTela);
@@ -70,16 +65,13 @@ TFiltroDataBalancoCCDialog::TFiltroDataBalancoCCDialog(TFiltroDataBalancoCC &log
 
 void TFiltroDataBalancoCCDialog::atualizaProprios()
 {
-    if (!m_tipoSaida)
+    if (!m_subgrupo)
         return;
     MostraItens(m_tipoSaida, m_filtro.ComboBox1Itens, m_filtro.ComboBox1);
     MostraItens(m_tipoConsumo, TFiltroDataBalancoCC::ItensTipoConsumo, m_filtro.cbTipoCosumo);
     m_tipoConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
     m_rotuloConsumo->setVisible(m_filtro.cbTipoCosumoVisivel);
-    if (m_subgrupo->text() != m_filtro.ed2subgrupo1)
-        m_subgrupo->setText(m_filtro.ed2subgrupo1);
-    m_subgrupo->setEnabled(!m_filtro.CheckBox6);
-    m_todosSubgrupos->setChecked(m_filtro.CheckBox6);
+    mostraEscolha(*m_subgrupo, m_filtro.itensSubGrupo(), m_filtro.ed2subgrupo1, m_filtro.CheckBox6);
 }
 
 void MostraItens(QComboBox *combo, const QStringList &itens, int indice)

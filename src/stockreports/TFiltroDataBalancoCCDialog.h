@@ -7,7 +7,7 @@ class QLineEdit;
 class TFiltroDataBalancoCC;
 
 // The window of the cost-centre balance filter: the common groups plus the exit type, the
-// simple layout's figure, the sub-group code, and the buttons "&Tela", "&PDF", "&Impressora",
+// simple layout's figure, the sub-group picker, and the buttons "&Tela", "&PDF", "&Impressora",
 // "&Arquivo" (the accounting export) and "Excel".
 class TFiltroDataBalancoCCDialog : public FiltroRelatorioDialog {
     Q_OBJECT
@@ -24,8 +24,7 @@ private:
     QComboBox *m_tipoSaida = nullptr;
     QComboBox *m_tipoConsumo = nullptr;
     QWidget *m_rotuloConsumo = nullptr;
-    QLineEdit *m_subgrupo = nullptr;
-    QCheckBox *m_todosSubgrupos = nullptr;
+    EscolhaCodigo *m_subgrupo = nullptr;
 };
 
 // Shows `itens` in the combo (refilled only when they changed) with `indice` chosen.

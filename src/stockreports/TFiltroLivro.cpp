@@ -45,6 +45,7 @@ TFiltroLivro::TFiltroLivro(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObje
     GrupoVisivel = true;
     GrupoUnidadeEstoqueVisivel = true;
     w_TodosEstoques = true;
+    w_TodosEstoquesCaption = QStringLiteral("Todos");
     w_OutrasVisivel = true;
     w_ZebraVisivel = false;
     w_ResumoVisivel = false;

@@ -15,6 +15,8 @@
 TFiltroLivroDialog::TFiltroLivroDialog(TFiltroLivro &logica, QWidget *parent)
     : FiltroRelatorioDialog(logica, parent), m_filtro(logica)
 {
+    if (auto *estoque = findChild<QGroupBox *>(QStringLiteral("GrupoUnidadeEstoque")))
+        estoque->setTitle(QStringLiteral("Unidade de Estoque"));
     m_tipos = new QGroupBox(QStringLiteral(" Tipo de Produtos "), this);
     m_tipos->setObjectName(QStringLiteral("GrupoTipos"));
     auto *g = new QGridLayout(m_tipos);

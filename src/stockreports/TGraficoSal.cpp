@@ -1,6 +1,8 @@
 #include "stockreports/TGraficoSal.h"
 
 #include "base/Prompter.h"
+#include "core/ContextoSistema.h"
+#include "core/TDados.h"
 #include "data/Transaction.h"
 
 namespace {
@@ -18,7 +20,9 @@ void preparaConsulta(Dataset &ds, const char *nome, const QString &sql)
 } // namespace
 
 TGraficoSal::TGraficoSal(Transaction &TransZelva, TDados *dados)
-    : CCMU(TransZelva), Entradas(TransZelva), Saidas(TransZelva), Devolucao(TransZelva), m_mobilia(*this, dados)
+    : CCMU(TransZelva), Entradas(TransZelva), Saidas(TransZelva), Devolucao(TransZelva),
+      m_dados(dados ? dados : (ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr)),
+      m_mobilia(*this, m_dados)
 {
     preparaConsulta(CCMU, "CCMU", QStringLiteral("select * from INTEGRAESDQUANT( :STOK, :PRODUTO, :DATAINICIAL, :DATAFINAL );"));
     preparaConsulta(Entradas, "Entradas", SqlTipo);
@@ -36,15 +40,24 @@ TGraficoSal::TGraficoSal(Transaction &TransZelva, TDados *dados)
     cab.label(QStringLiteral("Produto:"), {0, 1, 18, 5}).bold().fontSize(10).named(QStringLiteral("QRLabel1"));
     cab.label(QString(), {18, 1, 172, 5}).bold().fontSize(10).named(QStringLiteral("w_NomeProduto"));
 
-    // One page for the company the report is printed for.
+    // One page per row of the central company dataset.
     m_pagina.addColumn(QStringLiteral("PAGINA"));
-    m_pagina.addRow({1});
     ReportBand &area = detail(&m_pagina, AlturaGrafico).band();
     m_grafico = &area.drawing({}, {0, 2, 190, AlturaGrafico - 4}).named(QStringLiteral("Grafico"));
 
     m_mobilia.Rodape(QStringLiteral("GraficoSal"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
+        int paginas = 1;
+        if (m_dados) {
+            Dataset &empresas = m_dados->Empresas();
+            if (!empresas.active())
+                empresas.open();
+            paginas = empresas.recordCount();
+        }
+        m_pagina.clear();
+        for (int i = 0; i < paginas; ++i)
+            m_pagina.addRow({i + 1});
         for (Dataset *ds : {&CCMU, &Entradas, &Saidas, &Devolucao}) {
             ds->close();
             ds->open();

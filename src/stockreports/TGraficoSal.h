@@ -12,9 +12,10 @@
 class TDados;
 class Transaction;
 
-// "Gráfico de Saldos": one page with the balance of one product in a stock over a period
+// "Gráfico de Saldos": the balance of one product in a stock over a period
 // (`CCMU`: DATA, RESUPRIMENTO, SALDO) and its entries, exits and returns per day (`Entradas`,
-// `Saidas`, `Devolucao`: DATA, QUANTIDADE), drawn as a chart in the page's detail area.
+// `Saidas`, `Devolucao`: DATA, QUANTIDADE), drawn as a chart in the page's detail area, one
+// page per row of the central company dataset.
 //
 // One instance serves the run. The caller sets the caption w_NomeProduto and, in each of
 // the four queries, STOK, PRODUTO, DATAINICIAL and DATAFINAL as text and TIPO ("E" in
@@ -52,6 +53,7 @@ private:
     void leSeries();
 
     MemoryRowSource m_pagina;
+    TDados *m_dados;
     MobiliaRelatorio m_mobilia;
     QList<Serie> m_series;
     ReportElement *m_grafico = nullptr;

@@ -201,14 +201,16 @@ void CarregaFigurasBotoes(QAbstractButton *Primeiro, QAbstractButton *Anterior, 
         {Gravar, "gravar.bmp", "document-save", QStyle::SP_DialogSaveButton},
         {Cancelar, "cancelar.bmp", "dialog-cancel", QStyle::SP_DialogCancelButton},
     };
-    for (const Figura &f : figuras) {
-        if (!f.botao)
-            continue;
-        const QImage imagem(CaminhoFigura(QString::fromLatin1(f.arquivo)));
-        // A missing or unreadable picture must not stop the screen from opening.
-        f.botao->setIcon(imagem.isNull() ? figuraDoTema(QString::fromLatin1(f.tema), f.reserva)
-                                         : iconeDaFigura(imagem));
-    }
+    for (const Figura &f : figuras)
+        if (f.botao)
+            CarregaFigura(f.botao, QString::fromLatin1(f.arquivo), QString::fromLatin1(f.tema), f.reserva);
+}
+
+void CarregaFigura(QAbstractButton *Botao, const QString &Arquivo, const QString &Tema, QStyle::StandardPixmap Reserva)
+{
+    const QImage imagem(CaminhoFigura(Arquivo));
+    // A missing or unreadable picture must not stop the screen from opening.
+    Botao->setIcon(imagem.isNull() ? figuraDoTema(Tema, Reserva) : iconeDaFigura(imagem));
 }
 
 // ---------------------------------------------------------------- colour chooser

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -73,6 +74,10 @@ void PintaAoFocar(QWidget &caixa, const QColor &cor);
 void CarregaFigurasBotoes(QAbstractButton *Primeiro, QAbstractButton *Anterior, QAbstractButton *Proximo,
                           QAbstractButton *Ultimo, QAbstractButton *Incluir, QAbstractButton *Alterar,
                           QAbstractButton *Excluir, QAbstractButton *Gravar, QAbstractButton *Cancelar);
+
+// One button's picture from the "figuras" folder, read as CarregaFigurasBotoes reads its
+// nine; a missing or unreadable file gives the icon theme's `Tema` (or `Reserva`).
+void CarregaFigura(QAbstractButton *Botao, const QString &Arquivo, const QString &Tema, QStyle::StandardPixmap Reserva);
 
 // True when "figuras/" + `Arquivo` exists in the program's folder.
 bool ExisteFigura(const QString &Arquivo);

@@ -35,7 +35,8 @@ protected:
               {{QStringLiteral("P"), ana}});
         cpsAna = a.atendimento(ana);
         a.sql(QStringLiteral("UPDATE CPS1 SET A_DATAFAT = '2026-03-10', A_HORA = CAST('1899-12-30 14:35:00' AS TIMESTAMP), "
-                             "A_CID = 'J189', TIPOATEND1 = '8', A_TIPO = '3', MATRICULA = 'M-77' WHERE CODIGOCPS = :C"),
+                             "A_CID = 'J189', TIPOATEND1 = '8', A_TIPO = '3', MATRICULA = 'M-77', DIARIA = 23 "
+                             "WHERE CODIGOCPS = :C"),
               {{QStringLiteral("C"), cpsAna}});
         // A patient without birth date, parents or address, with a requesting doctor's council number.
         beto = a.paciente(QStringLiteral("BETO LIMA"), QDate());
@@ -164,6 +165,8 @@ TEST_F(FichasInternacao, BoletimDeInternacao)
     EXPECT_FALSE(t.join(u'|').contains(QStringLiteral("Pront. Amb:")));
     EXPECT_TRUE(t.contains(QStringLiteral("Pront. Inter:77")));
     EXPECT_TRUE(t.contains(QStringLiteral("Obsetetrico")));
+    // The daily rates the insurer authorised, kept on the account.
+    EXPECT_TRUE(t.contains(QStringLiteral("23")));
     for (const QString &l : TFicha_BoletimInterna::TextoAutorizacao())
         EXPECT_TRUE(t.join(u'\n').contains(l.trimmed())) << l.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("DR. PAULO ROCHA")));
@@ -176,7 +179,8 @@ TEST_F(FichasInternacao, BoletimDeInternacao)
     EXPECT_TRUE(t.contains(QStringLiteral("BETO LIMA")));
     EXPECT_TRUE(t.contains(QStringLiteral("DR. EXTERNO")));
     EXPECT_TRUE(t.contains(QStringLiteral("CRM: 9999/PE")));
-    for (const char *antigo : {"ANA MARIA SOUZA", "JOAO SOUZA", "Pront. Inter:77", "Obsetetrico", "PNEUMONIA NÃO ESPECIFICADA"})
+    for (const char *antigo :
+         {"ANA MARIA SOUZA", "JOAO SOUZA", "Pront. Inter:77", "Obsetetrico", "PNEUMONIA NÃO ESPECIFICADA", "23"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(antigo))) << antigo;
 
     // The caller's professional, and the installation that prints no consent text.

@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -285,4 +287,44 @@ TEST_F(ListasInternados, EachReportWritesAPdf)
         ASSERT_TRUE(PdfRenderer::render(filtro->ultimoRelatorio()->prepare(), pdf).ok) << opcao;
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
     }
+}
+
+TEST_F(ListasInternados, RowsMarkBirthdaysAndInfectionsWithPicturesAndTheHoldersLineOfType4)
+{
+    h.a.sql(QStringLiteral("UPDATE CPS1 SET CORONAVIRUS = 'S' WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), ana}});
+    h.a.sql(QStringLiteral("UPDATE PACIENTE SET POSTO = 'CB', PARENTESCO = 'FILHA', NIPTITULAR = '12345678', "
+                           "SITUACAO = 'ATIVA' WHERE A_NOME = 'ANA VENCIDA'"));
+    const auto figuras = [this] {
+        std::map<QString, QStringList> porPaciente;
+        for (const ReportPage &p : saida.doc.pages)
+            for (size_t b = 0; b < p.bands.size(); ++b) {
+                QString nome;
+                QStringList marcas;
+                for (const ReportItem *i : p.itemsOf(int(b))) {
+                    if (i->kind == ReportItem::Kind::Text && i->text.contains(u' ') && i->text == i->text.toUpper()
+                        && nome.isEmpty())
+                        nome = i->text;
+                    if (i->kind == ReportItem::Kind::Image && i->drawing)
+                        marcas << i->element;
+                }
+                if (!nome.isEmpty() && !marcas.isEmpty())
+                    porPaciente[nome] = marcas;
+            }
+        return porPaciente;
+    };
+
+    QStringList t = lanca();
+    const std::map<QString, QStringList> esperado{{QStringLiteral("ANA VENCIDA"), {QStringLiteral("Pulmao")}},
+                                                  {QStringLiteral("CARLA CRIANÇA"), {QStringLiteral("Aniversario")}},
+                                                  {QStringLiteral("EVA SEM NASCIMENTO"), {QStringLiteral("Virus")}}};
+    EXPECT_EQ(figuras(), esperado);
+    for (const char *so4 : {"Parentesco:", "Nip Titular:", "Situação:", "12345678"})
+        EXPECT_FALSE(t.contains(QString::fromUtf8(so4))) << so4;
+
+    h.a.sql(QStringLiteral("UPDATE OR INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, TIPOEMPRESA) "
+                           "VALUES (1, 'HOSPITAL DA GUARNICAO', '4') MATCHING (CODIGO)"));
+    h.a.ambiente.dados->Empresas().close();
+    t = lanca();
+    for (const char *so4 : {"Parentesco:", "FILHA", "Nip Titular:", "12345678", "Situação:", "ATIVA", "Posto:", "CB"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(so4))) << so4;
 }

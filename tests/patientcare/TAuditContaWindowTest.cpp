@@ -7,7 +7,9 @@
 #include "patientcare/TAuditContaWindow.h"
 #include "ui/DBGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -55,6 +57,40 @@ TEST(TAuditContaWindow, AttendanceQuerySortAndExpenseSheet)
     EXPECT_EQ(w.abas()->currentIndex(), 1);
     EXPECT_TRUE(w.RichEdit1()->toPlainText().startsWith(QStringLiteral("                            Ficha de Gastos do Paciente")));
     EXPECT_TRUE(w.RichEdit1()->toPlainText().contains(QStringLiteral("SERINGA 10ML")));
+}
+
+TEST(TAuditContaWindow, EnterMovesOnFromEveryBoxAndTheTreatmentsShowTitles)
+{
+    AmbienteAuditoria a;
+    TAuditContaWindow w;
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.CheckBox2->setChecked(false);
+    w.CheckBox3->setChecked(false);
+    for (QWidget *caixa : std::initializer_list<QWidget *>{w.Edit1, w.w_Inicio, w.w_Hora1, w.w_Fim, w.w_Hora2, w.w_CC1,
+                                                            w.w_NotaSaida, w.CheckBox2, w.w_Prod, w.w_TodasContas,
+                                                            w.CheckBox1, w.w_folhagasto}) {
+        caixa->setEnabled(true);
+        caixa->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), caixa) << caixa->metaObject()->className();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(caixa, &enter);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), caixa) << caixa->metaObject()->className();
+    }
+
+    DBGrid *tratamentos = nullptr;
+    for (DBGrid *g : w.findChildren<DBGrid *>())
+        if (g->dataset() == &a.ambiente.dados->Inter2())
+            tratamentos = g;
+    ASSERT_NE(tratamentos, nullptr);
+    QStringList titulos;
+    for (int c = 0; c < tratamentos->model()->columnCount(); ++c)
+        titulos << tratamentos->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Código", "Tratamento", "Via", "Data", "Hora", "Data Fim", "Envio", "Valor",
+                                    "Valor 2", "Total"}));
 }
 
 } // namespace

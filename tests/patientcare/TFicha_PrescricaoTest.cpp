@@ -24,11 +24,14 @@ protected:
         EXPECT_DB(doc = ficha.prepare());
         return doc;
     }
+    // The texts of the sheet, the rich-text notes among them.
     static QStringList textos(const ReportDocument &doc)
     {
         QStringList t;
         for (const ReportPage &p : doc.pages)
-            t += p.texts();
+            for (const ReportItem &i : p.items)
+                if (i.kind == ReportItem::Kind::Text || (i.kind == ReportItem::Kind::Image && i.drawing))
+                    t << i.text;
         return t;
     }
     const TFicha_Prescricao::Linha &linha(TFicha_Prescricao::Grupo g, int i) const
@@ -125,6 +128,32 @@ TEST_F(FichaPrescricaoTest, SectionsPrintInOrderWithOneRowCounterTheirTextsAndSu
         if (i.text == u"2 - Oximetria, 6/6h")
             vermelho = i.color == QColor(Qt::red) && i.font.strikeOut;
     EXPECT_TRUE(vermelho);
+}
+
+TEST_F(FichaPrescricaoTest, ThePhysiciansNotesPrintWithTheirOwnFormatting)
+{
+    using namespace TextoRtf;
+    const Documento nota{Paragrafo{{Trecho{QStringLiteral("Piora"), true}, Trecho{QStringLiteral(" da dispneia")}}},
+                         Paragrafo{{Trecho{QStringLiteral("Reavaliar"), false, true}}, Alinhamento::Centro}};
+    a.ambiente.ctx.VetorConfig << QStringLiteral("SinaisVitaisPrescricao");
+    a.ambiente.ctx.VetorConfigVal << QStringLiteral("S");
+    a.fatura(QStringLiteral("UPDATE CONVENIO SET FROMCONVENIO = 10"));
+    a.fatura(QStringLiteral("UPDATE CPS1 SET CODIGOPLA = 2, ATENDIMENTO = :Q WHERE CODIGOCPS = :C"),
+             {{QStringLiteral("Q"), deDocumento(nota)}, {QStringLiteral("C"), a.cps1}});
+    const int n = a.prescricao(a.cps1, a.medico, Dia10, {{QStringLiteral("EVOLUCAO"), deDocumento(nota)}});
+
+    const ReportDocument doc = imprime(n);
+    int notas = 0;
+    for (const ReportPage &p : doc.pages)
+        for (const ReportItem &i : p.items) {
+            if (i.text == u"Piora da dispneia\nReavaliar") {
+                ++notas;
+                // Drawn as rich text, not as one plain run of the element's font.
+                EXPECT_EQ(i.kind, ReportItem::Kind::Image) << i.element.toStdString();
+                EXPECT_TRUE(bool(i.drawing)) << i.element.toStdString();
+            }
+        }
+    EXPECT_EQ(notas, 2) << "the complaint and the physician's note";
 }
 
 TEST_F(FichaPrescricaoTest, TheHourGridShowsTheMarksAndListsEachNurseOnce)

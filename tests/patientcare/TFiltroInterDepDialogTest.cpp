@@ -4,10 +4,14 @@
 
 #include "patientcare/TFiltroInterDep.h"
 #include "patientcare/TFiltroInterDepDialog.h"
+#include "support/ConsultaFixa.h"
 #include "ui/MenuPrincipal.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -48,4 +52,30 @@ TEST(TFiltroInterDepDialog, ControlsFollowTheOptionsAndTelaPreviews)
     RegistraTelaFiltroInterDep();
     EXPECT_TRUE(MenuPrincipal::fabrica(QStringLiteral("TFiltroInterDep")));
     MenuPrincipal::removeTela(QStringLiteral("TFiltroInterDep"));
+}
+
+TEST(TFiltroInterDepDialog, F1InAnInsurerCodeChoosesItFromTheInsurerLookup)
+{
+    AmbienteInternados h;
+    h.cria();
+    TFiltroInterDep filtro(*h.a.ambiente.dados, h.tab.get());
+    TFiltroInterDepDialog janela(filtro, nullptr);
+    janela.show();
+    janela.findChild<QCheckBox *>(QStringLiteral("cbTodosConvenio"))->click();
+    ConsultaFixa consulta;
+    consulta.escolha = 1; // the insurer of the test databases
+    for (const char *nome : {"edConvenio1", "edConvenio2"}) {
+        auto *codigo = janela.findChild<QLineEdit *>(QString::fromLatin1(nome));
+        ASSERT_NE(codigo, nullptr) << nome;
+        codigo->setText(QStringLiteral("999"));
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(codigo, &f1);
+        EXPECT_EQ(codigo->text(), QStringLiteral("1")) << nome;
+        ASSERT_FALSE(consulta.pedidos.empty());
+        EXPECT_EQ(consulta.pedidos.back().kind, QStringLiteral("ConsultaConvenio"));
+        EXPECT_EQ(consulta.pedidos.back().preset.toString(), QStringLiteral("999"));
+    }
+    const FaixaFiltro &convenio = *filtro.faixa(FaixaFiltro::Tipo::Convenio);
+    EXPECT_EQ(convenio.chave1.toInt(), 1);
+    EXPECT_EQ(convenio.chave2.toInt(), 1);
 }

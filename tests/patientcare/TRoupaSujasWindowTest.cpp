@@ -3,6 +3,8 @@
 
 #include "core/TDadosAmbiente.h"
 
+#include "FigurasDeTeste.h"
+
 #include "patientcare/TRoupaSujas.h"
 #include "patientcare/TRoupaSujasWindow.h"
 #include "support/ConsultaFixa.h"
@@ -113,6 +115,24 @@ TEST(TRoupaSujasWindow, F1AndSpaceOpenTheCostCentrePickerOnlyWhileEditing)
     ASSERT_EQ(consulta.pedidos.size(), 2u);
     EXPECT_EQ(consulta.pedidos.back().preset.toInt(), outro);
     w.logica().Acoes().executa(AcoesCadastro::Cancelar);
+}
+
+TEST(TRoupaSujasWindow, TheFilterButtonTakesThePesquisaPictureWhenPrint1IsThere)
+{
+    AmbienteDados a(TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")});
+    a.cria();
+    a.ctx.UsuarioEmUso = QStringLiteral("1");
+    a.dados->Acesso().open();
+    FigurasDeTeste f;
+    a.ctx.pastaPrograma = f.caminho();
+    f.figura("Pesquisa.bmp", Qt::green);
+    {
+        TRoupaSujasWindow w;
+        EXPECT_FALSE(FigurasDeTeste::cor(w.findChild<QPushButton *>(QStringLiteral("Filtrar"))).isValid());
+    }
+    f.figura("Print1.bmp", Qt::red);
+    TRoupaSujasWindow w;
+    EXPECT_EQ(FigurasDeTeste::cor(w.findChild<QPushButton *>(QStringLiteral("Filtrar"))), QColor(Qt::green));
 }
 
 } // namespace

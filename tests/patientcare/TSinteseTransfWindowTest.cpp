@@ -4,6 +4,7 @@
 // ZELVARO_CAPTURA naming a folder, the dialog and the screen are saved there as pictures.
 
 #include "AmbienteTransferencia.h"
+#include "FigurasDeTeste.h"
 
 #include "patientcare/TInsTransLeitoDialog.h"
 #include "patientcare/TOcupLeito.h"
@@ -102,4 +103,25 @@ TEST_F(SinteseTransfWindow, TheBoardMovesAPatientThroughTheScreenAndItsDialog)
     tela.w_Paciente->clear();
     emit tela.w_Paciente->textEdited(QString());
     EXPECT_FALSE(tela.findChild<QPushButton *>(QStringLiteral("IncluirLeito"))->isEnabled());
+}
+
+TEST_F(SinteseTransfWindow, ButtonsTakeTheirPicturesFromTheFigurasFolder)
+{
+    t.abre();
+    FigurasDeTeste f;
+    t.a.ambiente.ctx.pastaPrograma = f.caminho();
+    f.figura("Print1.bmp", Qt::red);
+    f.figura("Pesquisa.bmp", Qt::green);
+    f.figura("Incluir.bmp", Qt::blue);
+    f.figura("Excluir.bmp", Qt::yellow);
+    f.figura("Gravar.bmp", Qt::cyan);
+    TSinteseTransfWindow tela;
+    const struct {
+        const char *botao;
+        QColor cor;
+    } botoes[] = {{"SpeedButton2", Qt::red}, {"BitBtn6", Qt::red},        {"BitBtn1", Qt::red},
+                  {"SpeedButton3", Qt::red}, {"BitBtn4", Qt::green},      {"IncluirLeito", Qt::blue},
+                  {"Excluir", Qt::yellow},   {"SpeedButton1", Qt::cyan}};
+    for (const auto &b : botoes)
+        EXPECT_EQ(FigurasDeTeste::cor(tela.findChild<QAbstractButton *>(QString::fromLatin1(b.botao))), b.cor) << b.botao;
 }

@@ -31,8 +31,11 @@ TEST_F(TelasPrescricaoTest, TheHookPreviewsTheSharedSheetWithoutExamRequestsAndR
     QStringList visto;
     QTimer::singleShot(0, [&] {
         if (auto *p = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            // The texts, the physician's rich-text note among them.
             for (const ReportPage &pg : p->document().pages)
-                visto += pg.texts();
+                for (const ReportItem &i : pg.items)
+                    if (i.kind == ReportItem::Kind::Text || (i.kind == ReportItem::Kind::Image && i.drawing))
+                        visto << i.text;
             p->close();
         }
     });
@@ -96,8 +99,11 @@ TEST(FichaPrescricaoDemoTest, TheDemoPrescriptionPreviewsAndWritesItsPdf)
         if (auto *p = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
             QApplication::processEvents();
             imagem = p->grab().toImage();
+            // The texts, the physician's rich-text note among them.
             for (const ReportPage &pg : p->document().pages)
-                visto += pg.texts();
+                for (const ReportItem &i : pg.items)
+                    if (i.kind == ReportItem::Kind::Text || (i.kind == ReportItem::Kind::Image && i.drawing))
+                        visto << i.text;
             p->close();
         }
     });

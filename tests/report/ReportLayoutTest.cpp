@@ -582,3 +582,38 @@ TEST(ReportLayout, BodyBandsFillColumnsSideBySideUnderFullWidthFurniture)
     EXPECT_EQ(p.texts(BandType::Detail)[2], QStringLiteral("PRODUTO 003"));
     EXPECT_NEAR(rows[2]->rect.left(), 10 + largura + 1, 1e-9);
 }
+
+TEST(ReportLayout, LabelSheetsFillEachRowOfColumnsBeforeTheNext)
+{
+    MemoryRowSource t;
+    fillNumbered(t, 10);
+    Report r;
+    smallPage(r); // 80 mm of content across, 46 mm down between the page header and footer
+    r.page.columns = 3;
+    r.page.columnSpacing = 1;
+    r.page.columnOrder = ColumnOrder::Across;
+    r.pageHeader(8).label("Etiquetas", {0, 0, 60, 5});
+    ReportBand &etiqueta = r.detail(&t, 12).band();
+    etiqueta.field("A_NOME", {0, 0, 20, 4});
+    etiqueta.child(3).label("Lote", {0, 0, 10, 3});
+    ReportDocument doc = r.prepare();
+
+    // A label is 15 mm with its child band: three rows of three to a page.
+    ASSERT_EQ(doc.pageCount(), 2);
+    const double largura = (80 - 2) / 3.0;
+    const auto rows = doc.pages[0].bandsOf(BandType::Detail);
+    ASSERT_EQ(rows.size(), 9u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rows[i]->rect.left(), 10 + int(i % 3) * (largura + 1), 1e-9);
+        EXPECT_NEAR(rows[i]->rect.top(), 18 + int(i / 3) * 15, 1e-9);
+    }
+    EXPECT_EQ(doc.pages[0].texts(BandType::Detail)[1], QStringLiteral("PRODUTO 002"));
+    // The child band stays under its own label.
+    const auto filhos = doc.pages[0].bandsOf(BandType::Child);
+    ASSERT_EQ(filhos.size(), 9u);
+    EXPECT_NEAR(filhos[4]->rect.left(), rows[4]->rect.left(), 1e-9);
+    EXPECT_NEAR(filhos[4]->rect.top(), rows[4]->rect.bottom(), 1e-9);
+    ASSERT_EQ(doc.pages[1].bandsOf(BandType::Detail).size(), 1u);
+    EXPECT_NEAR(doc.pages[1].bandsOf(BandType::Detail)[0]->rect.left(), 10, 1e-9);
+}

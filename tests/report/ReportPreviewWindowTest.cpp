@@ -32,6 +32,10 @@ TEST(ReportPreviewWindow, PagesThroughTheDocumentAtPageWidth)
     w.show();
     EXPECT_EQ(w.pageText(), "Página 1 de 3");
     EXPECT_EQ(w.zoom(), ReportPreviewWindow::Zoom::PageWidth);
+    // It can be maximised and closed, never minimised.
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     w.nextPage();
     w.nextPage();
     w.nextPage();

@@ -135,3 +135,15 @@ TEST(TBuscaLote, TextoDigitadoRecusadoSemConsulta)
     r.busca->BuscarLoteClick();
     EXPECT_EQ(r.busca->Memo2.size(), 4);
 }
+
+TEST(TBuscaLote, ErroDoBancoParaABuscaEFechaOTexto)
+{
+    Rastro r;
+    r.busca->w_Produto = QString::number(r.morfina);
+    // Longer than any lot the database keeps: the database refuses the search's parameter.
+    r.busca->w_Lote = QString(40, u'L');
+    EXPECT_ANY_THROW(r.busca->BuscarLoteClick());
+    ASSERT_FALSE(r.busca->Memo2.isEmpty());
+    EXPECT_EQ(r.busca->Memo2.last(), TBuscaLote::LinhaFinal);
+    EXPECT_EQ(r.busca->Memo2.count(TBuscaLote::LinhaFinal), 1);
+}

@@ -86,3 +86,40 @@ TEST(TFiltroDataBalancoCCDialog, ControlesDasJanelas)
     EXPECT_TRUE(outra.findChild<QCheckBox *>(QStringLiteral("ExibeClasse"))->isChecked());
     captura(outra, "TFiltroDataBalancoCCC.png");
 }
+
+// The sub-group pick list offers the sub-groups of the group current in the central group
+// dataset, by name; choosing one writes its code, and "Todos" puts the first one's code back.
+TEST(TFiltroDataBalancoCCDialog, SubGruposDoGrupoCorrente)
+{
+    ConsumoCC l;
+    TFiltroDataBalancoCC filtro(*l.ambiente.dados, l.tabela.get());
+    filtro.Parametro = [](const QString &) { return QString(); };
+    filtro.Acesso = [](const QString &, const QString &) { return true; };
+    filtro.TipoEmpresa = [] { return QStringLiteral("1"); };
+    Dataset &grupos = l.ambiente.dados->Grupo1();
+    grupos.open();
+    ASSERT_TRUE(grupos.locate(QStringLiteral("A_GRUPO"), l.analgesicos));
+    TFiltroDataBalancoCCDialog janela(filtro, nullptr);
+    janela.executa([&] { filtro.FormShow(); filtro.FormActivate(); });
+    janela.show();
+    auto *lista = janela.findChild<QComboBox *>(QStringLiteral("w_Sub2Grupo1"));
+    auto *codigo = janela.findChild<QLineEdit *>(QStringLiteral("ed2subgrupo1"));
+    ASSERT_TRUE(lista && codigo);
+    QStringList nomes;
+    for (int i = 0; i < lista->count(); ++i)
+        nomes << lista->itemText(i);
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("GOTAS"), QStringLiteral("XAROPES")}))
+        << "PENICILINAS belongs to another group";
+    EXPECT_FALSE(lista->isEnabled()) << "\"Todos\" is ticked";
+
+    janela.findChild<QCheckBox *>(QStringLiteral("CheckBox6"))->click();
+    ASSERT_TRUE(lista->isEnabled());
+    lista->setCurrentIndex(1);
+    emit lista->activated(1);
+    EXPECT_EQ(filtro.ed2subgrupo1, QStringLiteral("2"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("2"));
+
+    janela.findChild<QCheckBox *>(QStringLiteral("CheckBox6"))->click();
+    EXPECT_EQ(codigo->text(), QStringLiteral("1"));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("GOTAS"));
+}

@@ -177,9 +177,17 @@ TEST(TFiltroDataBalancoCC, LinhasDeCadaModo)
     EXPECT_TRUE(d.saida.textos.contains(QStringLiteral("Unidade Negócio:")));
     d.marca("cbUN", false);
 
-    // per product: one line per product and cost centre, grouped by product
+    // per product: one line per product and cost centre, grouped by product; the group line
+    // names the product by its public code and shows its standard flag
+    EXPECT_FALSE(d.saida.textos.contains(QStringLiteral("Direto - ")));
+    d.zelva(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'AMX500', PADRAO = 'S' WHERE NUMERO = :P"),
+            {{QStringLiteral("P"), d.amoxicilina}});
     d.marca("cbRMA", true);
     d.f->BotaoSaidaClick(FiltroRelatorio::TagTela);
+    EXPECT_TRUE(d.saida.de("QRDBText8").contains(QStringLiteral("AMX500")));
+    EXPECT_TRUE(d.saida.de("QRDBText11").contains(QStringLiteral("AMOXICILINA 500 MG")));
+    EXPECT_EQ(d.saida.de("QRDBText14").count(QStringLiteral("S")), 1) << "only amoxicillin is standard";
+    EXPECT_EQ(d.saida.de("QRLabel38").size(), d.saida.de("QRDBText11").size()) << "\"Direto - \" on every product";
     EXPECT_EQ(d.rel->Produtos.selectSql()[8],
               QStringLiteral("order by produtos.a_nome, ccusto.a_nome, classes.nome, grupo1.a_nome, grupo2.a_nome"));
     EXPECT_EQ(d.linhas().size(), 5u);

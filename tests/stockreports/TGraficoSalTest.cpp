@@ -131,4 +131,20 @@ TEST_F(TGraficoSalTest, TheHookPreviewsTheSharedReport)
     DescartaGraficosProduto();
 }
 
+TEST_F(TGraficoSalTest, OnePagePerRowOfTheCompanyDataset)
+{
+    ASSERT_TRUE(rel.Abre(1, QString::number(p), n("AMOXICILINA 500 MG"), {2026, 1, 1}, {2026, 3, 31}));
+    ReportDocument doc;
+    ASSERT_DB(doc = rel.prepare());
+    EXPECT_EQ(doc.pageCount(), 1);
+
+    // A company dataset that holds every company: the chart once for each.
+    l.fatura(n("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (2, 'FILIAL NORTE')"));
+    Dataset &empresas = l.ambiente.dados->Empresas();
+    empresas.close();
+    empresas.selectSql()[0] = n("SELECT * from EMPRESAS");
+    ASSERT_DB(doc = rel.prepare());
+    EXPECT_EQ(doc.pageCount(), 2);
+}
+
 } // namespace

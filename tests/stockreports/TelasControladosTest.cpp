@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +46,10 @@ TEST(TelasControlados, DialogoDoLivroSegueOFiltro)
     caixa("CheckBox7")->click();
     EXPECT_TRUE(aVista(custo));
     EXPECT_GT(custo->count(), 0);
+    auto *estoque = dialogo.findChild<QGroupBox *>(QStringLiteral("GrupoUnidadeEstoque"));
+    ASSERT_NE(estoque, nullptr);
+    EXPECT_EQ(estoque->title(), QStringLiteral("Unidade de Estoque"));
+    EXPECT_EQ(caixa("w_TodosEstoques")->text(), QStringLiteral("Todos"));
     EXPECT_TRUE(dialogo.findChild<QPushButton *>(QStringLiteral("BitBtn3")));
     EXPECT_TRUE(dialogo.findChild<QPushButton *>(QStringLiteral("BitBtn4")));
 }

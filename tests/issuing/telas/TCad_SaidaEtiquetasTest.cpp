@@ -10,6 +10,9 @@
 #include "report/PdfRenderer.h"
 #include "report/ReportDocument.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace {
 
 class EtiquetasSaida : public AmbienteDispositivosSaida {
@@ -102,15 +105,17 @@ TEST_F(EtiquetasSaida, KitLabelsLeaveTheUsedPositionsBlankAndNameTheExit)
     EXPECT_EQ(textos(doc).count(QStringLiteral("Paciente:")), 2);
     EXPECT_EQ(textos(doc).count(QStringLiteral("MARIA DAS DORES")), 2);
     EXPECT_EQ(textos(doc).count(QStringLiteral("101")), 2);
-    // The two labels take the third and fourth positions of the sheet (10 mm margin, labels
-    // of 25.4 mm, the exit number 20.5 mm into its label).
-    QList<double> topos;
+    // The two labels take the third and fourth positions of the sheet, counted along its rows
+    // of three: the last of the first row and the first of the second (10 mm margin, labels of
+    // 25.4 mm, the exit number 20.5 mm into its label).
+    QList<QPointF> cantos;
     for (const ReportItem &i : doc.pages.at(0).items)
         if (i.element == u"w_CodigoSaida")
-            topos << i.rect.top();
-    ASSERT_EQ(topos.size(), 2);
-    EXPECT_NEAR(topos.at(0), 10 + 2 * 25.4 + 20.5, 0.01);
-    EXPECT_NEAR(topos.at(1), 10 + 3 * 25.4 + 20.5, 0.01);
+            cantos << i.rect.topLeft();
+    ASSERT_EQ(cantos.size(), 2);
+    EXPECT_NEAR(cantos.at(0).y(), 10 + 20.5, 0.01);
+    EXPECT_NEAR(cantos.at(1).y(), 10 + 25.4 + 20.5, 0.01);
+    EXPECT_NEAR(cantos.at(0).x() - cantos.at(1).x(), 2 * (215.9 - 2 * 4.8) / 3, 0.01);
 
     // Cancelled questions keep 1 and 1; a typed text that is no number is refused.
     a.prompter.inputs = {std::nullopt, std::nullopt};
@@ -127,6 +132,13 @@ TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
     ASSERT_DB(cod = novaSaida(at));
     linha(cod, novoProduto(QStringLiteral("DIPIRONA 1 G/2 ML AMPOLA"), 92002), QStringLiteral("1"));
     linha(cod, novoProduto(QStringLiteral("SORO GLICOSADO 5% 500 ML"), 92003), QStringLiteral("1"));
+    QImage logo(24, 12, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    logo.save(&buffer, "PNG");
+    sql("fatura", QStringLiteral("UPDATE EMPRESAS SET LOGO = :L"), {{QStringLiteral("L"), png}});
+    ASSERT_DB(a.dados->MudaEmpresa(1));
     TCad_Saida &s = abre();
     s.AbreSaida(cod);
     s.Saida2.last();
@@ -153,6 +165,10 @@ TEST_F(EtiquetasSaida, SolutionLabelNamesTheLineUnderTheCursorAndTheChoiceStays)
         EXPECT_EQ(textos(doc, QStringLiteral("w_titulosoro")).size(), c.titulo ? 1 : 0);
         EXPECT_EQ(textos(doc, QStringLiteral("QRLabel4")).size(), c.data ? 1 : 0);
         EXPECT_EQ(textos(doc, QStringLiteral("w_Saida")), QStringList{QString::number(cod)});
+        bool comLogo = false;
+        for (const ReportItem &i : doc.pages.at(0).items)
+            comLogo = comLogo || (i.element == u"LOGO" && !i.image.isNull());
+        EXPECT_TRUE(comLogo) << "the company's logo in the label's corner";
     }
 
     // OK on an exit whose grid has no line: the medicine label of the last run stays.
