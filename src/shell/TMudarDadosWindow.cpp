@@ -61,6 +61,17 @@ void figura(QAbstractButton *botao, const QString &arquivo)
         botao->setIcon(QIcon(CaminhoFigura(arquivo)));
 }
 
+// The "Anexo(s)" page of a tab's inner pages; the image bank takes it over when shown.
+QWidget *paginaAnexos(QTabWidget *paginas)
+{
+    auto *pagina = new QWidget(paginas);
+    pagina->setObjectName(QStringLiteral("Anexos"));
+    new QVBoxLayout(pagina);
+    pagina->layout()->setContentsMargins(0, 0, 0, 0);
+    paginas->addTab(pagina, QStringLiteral("Anexo(s)"));
+    return pagina;
+}
+
 QLineEdit *somenteLeitura(QWidget *dono)
 {
     auto *e = new QLineEdit(dono);
@@ -124,6 +135,7 @@ TMudarDadosWindow::TMudarDadosWindow(ContextoSistema &ctx, QWidget *parent)
 
     connect(m_abas, &QTabWidget::currentChanged, this, [this](int i) {
         protege([this, i] { m_logica->MudaAba(TMudarDados::Aba(i)); });
+        protege([this] { atualizaAnexos(); });
     });
     connect(m_de, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica->De = d; });
     connect(m_ate, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica->Ate = d; });
@@ -221,12 +233,19 @@ QWidget *TMudarDadosWindow::abaRedigir()
     form->addRow(QStringLiteral("Assunto"), assunto);
     layout->addLayout(form);
     auto *paginas = new QTabWidget(aba);
+    paginas->setObjectName(QStringLiteral("PaginasMensagem"));
     paginas->addTab(corpo, QStringLiteral("Mensagens"));
+    m_anexos = paginaAnexos(paginas);
     layout->addWidget(paginas, 1);
+    connect(paginas, &QTabWidget::currentChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
 
     connect(&m_logica->Mensagens, &Dataset::currentRowChanged, this, &TMudarDadosWindow::mostraPara);
     connect(&m_logica->Mensagens, &Dataset::reset, this, &TMudarDadosWindow::mostraPara);
     connect(&m_logica->Mensagens, &Dataset::stateChanged, this, &TMudarDadosWindow::mostraPara);
+    const auto anexos = [this] { protege([this] { atualizaAnexos(); }); };
+    connect(&m_logica->Mensagens, &Dataset::currentRowChanged, this, anexos);
+    connect(&m_logica->Mensagens, &Dataset::reset, this, anexos);
+    connect(&m_logica->Mensagens, &Dataset::stateChanged, this, anexos);
     connect(&m_logica->Usuarios, &Dataset::reset, this, [this] {
         const QSignalBlocker b(m_para);
         m_para->clear();
@@ -285,8 +304,13 @@ QWidget *TMudarDadosWindow::abaGrupo()
     m_textoGrupo = new QPlainTextEdit(aba);
     m_textoGrupo->setObjectName(QStringLiteral("TextoGrupo"));
     form2->addRow(QStringLiteral("Assunto"), m_assuntoGrupo);
-    form2->addRow(QStringLiteral("Mensagem"), m_textoGrupo);
-    layout->addLayout(form2, 1);
+    layout->addLayout(form2);
+    auto *paginas = new QTabWidget(aba);
+    paginas->setObjectName(QStringLiteral("PaginasGrupo"));
+    paginas->addTab(m_textoGrupo, QStringLiteral("Mensagem"));
+    m_anexosGrupo = paginaAnexos(paginas);
+    layout->addWidget(paginas, 1);
+    connect(paginas, &QTabWidget::currentChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
     auto *limpar = novoBotao(QStringLiteral("Limpar"), QStringLiteral("Limpar"), aba, [this] { m_logica->LimparClick(); });
@@ -429,6 +453,21 @@ void TMudarDadosWindow::atualiza()
     if (m_textoGrupo->toPlainText() != m_logica->TextoGrupo)
         m_textoGrupo->setPlainText(m_logica->TextoGrupo);
     mostraPara();
+}
+
+void TMudarDadosWindow::atualizaAnexos()
+{
+    if (!mostraAnexos)
+        return;
+    const QString chave = m_logica->ChaveAnexos();
+    for (QWidget *pagina : {m_anexos, m_anexosGrupo}) {
+        // Only a page in sight follows the message, and only when the key changed: reopening
+        // would drop a document the user is still describing.
+        if (!pagina || !pagina->isVisible() || pagina->property("chave").toString() == chave)
+            continue;
+        pagina->setProperty("chave", chave);
+        mostraAnexos(pagina, chave);
+    }
 }
 
 void TMudarDadosWindow::mostraRelatorio(Report &relatorio, bool direto)
