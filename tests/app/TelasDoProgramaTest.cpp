@@ -15,10 +15,14 @@
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
+#include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
+#include "ui/NavegadorWindow.h"
+#include "ui/TAjudaOnlineWindow.h"
 
 #include <QDialog>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolButton>
 
@@ -228,3 +232,30 @@ TEST(TelasDoPrograma, EveryToolbarButtonOpensItsScreen)
 }
 
 } // namespace
+
+// The manual of the menu and the help buttons of the screens open inside the program, in one
+// "Ajuda On-line" child window.
+TEST(TelasDoPrograma, HelpOpensInTheOneHelpWindowOfTheMainArea)
+{
+    ProgramaCompleto p;
+    ASSERT_TRUE(p.pronto);
+    const MenuPrincipal::Item *item = MenuPrincipal::itemPorCaption(QStringLiteral("&Ajuda sobre Zelvaro"));
+    ASSERT_NE(item, nullptr);
+    p.janela->menu()->executa(*item);
+    auto ajudas = [&p] {
+        QList<TAjudaOnlineWindow *> r;
+        for (QMdiSubWindow *s : p.janela->areaTelas()->subWindowList())
+            if (auto *a = qobject_cast<TAjudaOnlineWindow *>(s->widget()))
+                r << a;
+        return r;
+    };
+    ASSERT_EQ(ajudas().size(), 1);
+    TAjudaOnlineWindow *ajuda = ajudas().first();
+    EXPECT_EQ(ajuda->WebBrowser1()->endereco().path(), "/manual/manual_estoque.asp");
+    EXPECT_EQ(p.janela->areaTelas()->activeSubWindow()->widget(), ajuda);
+
+    AjudaOnline(QStringLiteral("19"));
+    ASSERT_EQ(ajudas().size(), 1);
+    EXPECT_EQ(ajuda->WebBrowser1()->endereco().toString(), p.ctx.EnderecoAjuda + QStringLiteral("19"));
+    EXPECT_TRUE(p.prompter.shown.empty()) << p.prompter.texts().join(u'\n').toStdString();
+}
