@@ -61,17 +61,6 @@ void figura(QAbstractButton *botao, const QString &arquivo)
         botao->setIcon(QIcon(CaminhoFigura(arquivo)));
 }
 
-// The "Anexo(s)" page of a tab's inner pages; the image bank takes it over when shown.
-QWidget *paginaAnexos(QTabWidget *paginas)
-{
-    auto *pagina = new QWidget(paginas);
-    pagina->setObjectName(QStringLiteral("Anexos"));
-    new QVBoxLayout(pagina);
-    pagina->layout()->setContentsMargins(0, 0, 0, 0);
-    paginas->addTab(pagina, QStringLiteral("Anexo(s)"));
-    return pagina;
-}
-
 QLineEdit *somenteLeitura(QWidget *dono)
 {
     auto *e = new QLineEdit(dono);
@@ -232,12 +221,7 @@ QWidget *TMudarDadosWindow::abaRedigir()
     form->addRow(QStringLiteral("Para"), m_para);
     form->addRow(QStringLiteral("Assunto"), assunto);
     layout->addLayout(form);
-    auto *paginas = new QTabWidget(aba);
-    paginas->setObjectName(QStringLiteral("PaginasMensagem"));
-    paginas->addTab(corpo, QStringLiteral("Mensagens"));
-    m_anexos = paginaAnexos(paginas);
-    layout->addWidget(paginas, 1);
-    connect(paginas, &QTabWidget::currentChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
+    m_anexos = paginasDaMensagem(*layout, QStringLiteral("PaginasMensagem"), corpo, QStringLiteral("Mensagens"));
 
     connect(&m_logica->Mensagens, &Dataset::currentRowChanged, this, &TMudarDadosWindow::mostraPara);
     connect(&m_logica->Mensagens, &Dataset::reset, this, &TMudarDadosWindow::mostraPara);
@@ -305,12 +289,7 @@ QWidget *TMudarDadosWindow::abaGrupo()
     m_textoGrupo->setObjectName(QStringLiteral("TextoGrupo"));
     form2->addRow(QStringLiteral("Assunto"), m_assuntoGrupo);
     layout->addLayout(form2);
-    auto *paginas = new QTabWidget(aba);
-    paginas->setObjectName(QStringLiteral("PaginasGrupo"));
-    paginas->addTab(m_textoGrupo, QStringLiteral("Mensagem"));
-    m_anexosGrupo = paginaAnexos(paginas);
-    layout->addWidget(paginas, 1);
-    connect(paginas, &QTabWidget::currentChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
+    m_anexosGrupo = paginasDaMensagem(*layout, QStringLiteral("PaginasGrupo"), m_textoGrupo, QStringLiteral("Mensagem"));
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
     auto *limpar = novoBotao(QStringLiteral("Limpar"), QStringLiteral("Limpar"), aba, [this] { m_logica->LimparClick(); });
@@ -453,6 +432,22 @@ void TMudarDadosWindow::atualiza()
     if (m_textoGrupo->toPlainText() != m_logica->TextoGrupo)
         m_textoGrupo->setPlainText(m_logica->TextoGrupo);
     mostraPara();
+}
+
+QWidget *TMudarDadosWindow::paginasDaMensagem(QVBoxLayout &layout, const QString &nome, QWidget *texto,
+                                              const QString &legenda)
+{
+    auto *paginas = new QTabWidget(texto->parentWidget());
+    paginas->setObjectName(nome);
+    paginas->addTab(texto, legenda);
+    // The image bank takes the page over when it is first shown.
+    auto *anexos = new QWidget(paginas);
+    anexos->setObjectName(QStringLiteral("Anexos"));
+    (new QVBoxLayout(anexos))->setContentsMargins(0, 0, 0, 0);
+    paginas->addTab(anexos, QStringLiteral("Anexo(s)"));
+    layout.addWidget(paginas, 1);
+    connect(paginas, &QTabWidget::currentChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
+    return anexos;
 }
 
 void TMudarDadosWindow::atualizaAnexos()

@@ -19,6 +19,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 // The mail window "Correio Eletrônico Interno/Troca de Senha" over TMudarDados: the top panel
 // (the user's name, birth date and e-mail, the period "De" "Até", the print button and its
@@ -69,6 +70,8 @@ private:
     void mostraPara();
     void escolhePara(int indice);
     void mostraRelatorio(Report &relatorio, bool direto);
+    // The inner pages of a compose tab: `texto` under `legenda` and "Anexo(s)", which it returns.
+    QWidget *paginasDaMensagem(QVBoxLayout &layout, const QString &nome, QWidget *texto, const QString &legenda);
     // Keys the attachments page shown (if any) on the current sent message.
     void atualizaAnexos();
 

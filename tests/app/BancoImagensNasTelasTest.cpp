@@ -23,12 +23,25 @@
 #include "shell/TEmpresaWindow.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+namespace {
+
+// The session's config.ini names the images database beside the main and stock ones.
+void comImagens(Sessao &s)
+{
+    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
+                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
+                                s.dbs.path(QStringLiteral("imagens")));
+}
+
+} // namespace
 
 TEST(BancoImagensNasTelas, EmpresaGuardaFiguraEPdfNaAbaImagens)
 {
@@ -90,9 +103,7 @@ TEST(BancoImagensNasTelas, CadastroDeUsuariosMostraOsDocumentosDoUsuario)
 {
     InstalaBancoImagens();
     Sessao s;
-    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
-                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
-                                s.dbs.path(QStringLiteral("imagens")));
+    comImagens(s);
     s.abre(2);
     gravaDocumento(s.dbs.imagens(), QStringLiteral("USUARIO2"), QStringLiteral("ASSINATURA"), QString(),
                    figuraBytes(60, 20));
@@ -144,9 +155,7 @@ TEST(BancoImagensNasTelas, CotacaoMostraOsDocumentosDaCotacaoNaPaginaDocumentos)
 {
     InstalaBancoImagens();
     Sessao s;
-    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
-                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
-                                s.dbs.path(QStringLiteral("imagens")));
+    comImagens(s);
     s.abre(1);
     TCad_PedidoWindow w;
     w.show();
@@ -176,9 +185,7 @@ TEST(BancoImagensNasTelas, CorreioGuardaOsAnexosDeCadaMensagemEODestinatarioOsVe
 {
     InstalaBancoImagens();
     Sessao s;
-    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
-                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
-                                s.dbs.path(QStringLiteral("imagens")));
+    comImagens(s);
     s.abre(2);
     QTemporaryDir pasta;
     const QString jpg = pasta.filePath(QStringLiteral("escala.jpg"));
@@ -234,6 +241,8 @@ TEST(BancoImagensNasTelas, CorreioGuardaOsAnexosDeCadaMensagemEODestinatarioOsVe
     ASSERT_NE(anexos, nullptr);
     EXPECT_EQ(nomesListados(anexos->logica().Imag), QStringList{"ESCALA"});
     EXPECT_EQ(anexos->figuraAtual().size(), QSize(64, 48));
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+        quadro.grab().save(QDir(pasta).filePath(QStringLiteral("anexos-quadro.png")));
     EXPECT_TRUE(s.prompter.shown.empty()) << s.prompter.texts().join(u'\n').toStdString();
     TMudarDadosWindow::mostraAnexos = nullptr;
     TMostraMensagemCartaWindow::mostraAnexos = nullptr;

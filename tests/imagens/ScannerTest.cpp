@@ -334,6 +334,8 @@ TEST(Scanner, BotaoDoQuadroPassaPeloDialogoDoScanner)
             for (QComboBox *c : {d->Resolucao(), d->Modo(), d->Fonte(), d->Pagina()})
                 for (int i = 0; i < c->count(); ++i)
                     vistos << c->itemText(i);
+            if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty() && digitaliza)
+                d->grab().save(QDir(pasta).filePath(QStringLiteral("scanner.png")));
             d->Modo()->setCurrentIndex(d->Modo()->findData(QStringLiteral("Gray")));
             d->Pagina()->setCurrentIndex(d->Pagina()->findData(QStringLiteral("A5")));
             if (digitaliza)

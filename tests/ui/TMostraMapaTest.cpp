@@ -8,9 +8,11 @@
 #include "support/HttpStub.h"
 #include "ui/NavegadorWindow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -179,6 +181,10 @@ TEST(TMostraMapa, TheRegisterPageGetsOneFrameThatShowsTheRecordsMapInside)
         carregou.wait(200);
     ASSERT_TRUE(mostrou());
     EXPECT_EQ(frame->WebBrowser1()->pagina()->title(), "Mapa de teste");
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty()) {
+        QTest::qWait(300);
+        pagina.grab().save(QDir(pasta).filePath(QStringLiteral("mapa-no-quadro.png")));
+    }
     ASSERT_FALSE(servico.pedidos().empty());
     EXPECT_EQ(servico.pedidos().front().alvo, "/maps?q=BRASIL;SALVADOR%20-%20BA;RUA%20CHILE;CENTRO;40020.000");
     frame->BtComoChegar()->click();
