@@ -15,6 +15,7 @@
 #include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
+#include "support/HttpStub.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
 #include "ui/NavegadorWindow.h"
@@ -109,6 +110,10 @@ struct ProgramaCompleto : AmbientePrincipal {
         janela = criaJanelaPrincipal(*this, QStringLiteral("1"), 1, bancos,
                                      QStringLiteral("[SQLDialect]\nzelva=3\n[main]\ncnpj=15473628000181\nseminternet=SIM\n"));
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
+        // The help pages (the menu's manual, the screens' help buttons) from a stand-in of the
+        // maker's help server.
+        servidorAjuda.responde(200, "<html><head><title>Ajuda</title></head><body>ajuda</body></html>", "text/html");
+        ctx.EnderecoAjuda = servidorAjuda.url() + QStringLiteral("/index.asp?INDICE=");
         InstalaNaJanelaPrincipal(*janela);
         criaDados();
         tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
@@ -157,6 +162,7 @@ struct ProgramaCompleto : AmbientePrincipal {
         return classes;
     }
 
+    HttpStub servidorAjuda;
     TConsultaWindow::Provedor consultas;
     std::unique_ptr<TPrincipalWindow> janela;
     std::unique_ptr<TTabFiltro> tabFiltro;
@@ -252,6 +258,7 @@ TEST(TelasDoPrograma, HelpOpensInTheOneHelpWindowOfTheMainArea)
     ASSERT_EQ(ajudas().size(), 1);
     TAjudaOnlineWindow *ajuda = ajudas().first();
     EXPECT_EQ(ajuda->WebBrowser1()->endereco().path(), "/manual/manual_estoque.asp");
+    EXPECT_EQ(ajuda->WebBrowser1()->endereco().port(), p.servidorAjuda.porta());
     EXPECT_EQ(p.janela->areaTelas()->activeSubWindow()->widget(), ajuda);
 
     AjudaOnline(QStringLiteral("19"));

@@ -8,11 +8,13 @@
 #include "ui/TFormPadraoWindow.h"
 #include "ui/NavegadorWindow.h"
 #include "ui/TMostraMapaWindow.h"
+#include "support/HttpStub.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 namespace {
@@ -316,6 +318,10 @@ TEST_F(TFormPadraoTest, MapPageOpensTheRecordsMapInTheFramesBrowser)
         "CEP = '44001000', NUMERO = '7' WHERE CODIGO = 1500");
     amb.a.dados->MudaEmpresa(1);
     amb.a.ctx.UsuarioEmUso = QStringLiteral("1");
+    // The map service of config.ini, a stand-in on loopback.
+    HttpStub servico;
+    servico.responde(200, "<html><head><title>Mapa</title></head><body>mapa</body></html>", "text/html");
+    amb.a.ctx.IniConfig()->writeString(QStringLiteral("mapas"), QStringLiteral("servidor"), servico.url());
     QStringList abertos;
     DefineAbridorEnderecos([&abertos](const QString &e) { abertos << e; });
     TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
@@ -339,7 +345,13 @@ TEST_F(TFormPadraoTest, MapPageOpensTheRecordsMapInTheFramesBrowser)
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->logica().Numero, "7");
         EXPECT_EQ(frame->WebBrowser1()->endereco().toString(),
-                  ServidorMapas() + QStringLiteral("/maps?q=BRASIL;FEIRA DE SANTANA - BA;RUA DIREITA;CENTRO;44001.000"));
+                  servico.url() + QStringLiteral("/maps?q=BRASIL;FEIRA DE SANTANA - BA;RUA DIREITA;CENTRO;44001.000"));
+        QSignalSpy carregou(frame->WebBrowser1(), &NavegadorWindow::carregou);
+        ASSERT_TRUE(carregou.wait(30000));
+        EXPECT_TRUE(carregou.first().at(0).toBool());
+        ASSERT_FALSE(servico.pedidos().empty());
+        EXPECT_EQ(servico.pedidos().front().alvo,
+                  "/maps?q=BRASIL;FEIRA%20DE%20SANTANA%20-%20BA;RUA%20DIREITA;CENTRO;44001.000");
         // The route starts at the company's address.
         frame->BtComoChegar()->click();
         const QString rota = frame->WebBrowser1()->endereco().toString();

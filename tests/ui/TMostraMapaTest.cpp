@@ -4,19 +4,25 @@
 #include "ui/TMostraMapa.h"
 #include "ui/TMostraMapaWindow.h"
 
+#include "core/ContextoSistema.h"
+#include "core/IniFile.h"
 #include "core/ServicosExternos.h"
 #include "support/HttpStub.h"
 #include "ui/NavegadorWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -142,13 +148,21 @@ TEST(TMostraMapa, ButtonsOpenTheAddressesInTheFramesBrowserOrTheDesktops)
     EXPECT_EQ(abertos.lista.size(), 2) << "nothing more in the desktop's browser";
 }
 
-// The register hands over the whole address; the map is shown inside the frame, from a map
-// service on loopback.
+// The register hands over the whole address; the map is shown inside the frame, from the map
+// service of config.ini [mapas] servidor, a stand-in on loopback.
 TEST(TMostraMapa, TheRegisterPageGetsOneFrameThatShowsTheRecordsMapInside)
 {
     Abertos abertos;
     HttpStub servico;
     servico.responde(200, "<html><head><title>Mapa de teste</title></head><body>mapa</body></html>", "text/html");
+    QTemporaryDir pastaConfig;
+    ASSERT_TRUE(pastaConfig.isValid());
+    ContextoSistema ctx;
+    ctx.setIniConfig(std::make_unique<IniFile>(pastaConfig.filePath(QStringLiteral("config.ini"))));
+    ctx.IniConfig()->writeString(QStringLiteral("mapas"), QStringLiteral("servidor"), servico.url());
+    ContextoSistema::definirAtual(&ctx);
+    const std::unique_ptr<ContextoSistema, void (*)(ContextoSistema *)> semContexto(
+        &ctx, [](ContextoSistema *) { ContextoSistema::definirAtual(nullptr); });
     QWidget pagina;
     new QVBoxLayout(&pagina);
     pagina.resize(800, 600);
@@ -158,6 +172,7 @@ TEST(TMostraMapa, TheRegisterPageGetsOneFrameThatShowsTheRecordsMapInside)
     TMostraMapaWindow::MostraNaPagina(&pagina, endereco);
     auto *frame = pagina.findChild<TMostraMapaWindow *>();
     ASSERT_TRUE(frame);
+    QSignalSpy carregou(frame->WebBrowser1(), &NavegadorWindow::carregou);
     EXPECT_EQ(frame->logica().Endereco, "RUA CHILE");
     EXPECT_EQ(frame->logica().Numero, "12");
     EXPECT_EQ(frame->logica().bairro, "CENTRO");
@@ -165,13 +180,10 @@ TEST(TMostraMapa, TheRegisterPageGetsOneFrameThatShowsTheRecordsMapInside)
     EXPECT_EQ(frame->logica().Uf, "BA");
     EXPECT_EQ(frame->logica().CEP, "40020000");
     EXPECT_EQ(frame->WebBrowser1()->endereco().toString(),
-              ServidorMapas() + QStringLiteral("/maps?q=BRASIL;SALVADOR - BA;RUA CHILE;CENTRO;40020.000"));
-
-    frame->logica().servidor = servico.url();
-    QSignalSpy carregou(frame->WebBrowser1(), &NavegadorWindow::carregou);
+              servico.url() + QStringLiteral("/maps?q=BRASIL;SALVADOR - BA;RUA CHILE;CENTRO;40020.000"));
     TMostraMapaWindow::MostraNaPagina(&pagina, endereco);
     EXPECT_EQ(pagina.findChildren<TMostraMapaWindow *>().size(), 1);
-    // The first map, asked of the real service, may end (unreached) meanwhile.
+
     const auto mostrou = [&carregou] {
         return std::any_of(carregou.cbegin(), carregou.cend(), [](const QList<QVariant> &a) { return a.at(0).toBool(); });
     };
@@ -181,6 +193,7 @@ TEST(TMostraMapa, TheRegisterPageGetsOneFrameThatShowsTheRecordsMapInside)
         carregou.wait(200);
     ASSERT_TRUE(mostrou());
     EXPECT_EQ(frame->WebBrowser1()->pagina()->title(), "Mapa de teste");
+    EXPECT_FALSE(frame->WebBrowser1()->findChild<QWidget *>(QStringLiteral("Aviso"))->isVisible());
     if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty()) {
         QTest::qWait(300);
         pagina.grab().save(QDir(pasta).filePath(QStringLiteral("mapa-no-quadro.png")));
@@ -190,4 +203,39 @@ TEST(TMostraMapa, TheRegisterPageGetsOneFrameThatShowsTheRecordsMapInside)
     frame->BtComoChegar()->click();
     EXPECT_TRUE(frame->WebBrowser1()->endereco().toString().contains(QStringLiteral("&daddr=40020.000,SALVADOR+BA,RUA+CHILE,BRASIL")));
     EXPECT_TRUE(abertos.lista.isEmpty()) << "nothing opens outside the program";
+}
+
+// A page the browser cannot reach (the service down, no network) leaves the frame saying so
+// under the view, with the address it tried; the next page that loads takes the line away.
+TEST(TMostraMapa, AnUnreachablePageIsToldUnderTheView)
+{
+    // A port that was just free and is closed again.
+    quint16 fechada = 0;
+    {
+        HttpStub servidor;
+        fechada = servidor.porta();
+    }
+    HttpStub servico;
+    servico.responde(200, "<html><head><title>Mapa</title></head><body>mapa</body></html>", "text/html");
+    TMostraMapaWindow frame;
+    frame.resize(600, 400);
+    frame.show();
+    QLabel *aviso = frame.WebBrowser1()->findChild<QLabel *>(QStringLiteral("Aviso"));
+    ASSERT_NE(aviso, nullptr);
+    const auto espera = [&frame](const QString &servidor) {
+        QSignalSpy carregou(frame.WebBrowser1(), &NavegadorWindow::carregou);
+        frame.logica().servidor = servidor;
+        frame.BtMostraMap()->click();
+        QElapsedTimer relogio;
+        relogio.start();
+        while (carregou.isEmpty() && relogio.elapsed() < 30000)
+            carregou.wait(200);
+        return carregou.isEmpty() ? std::optional<bool>() : std::optional<bool>(carregou.last().at(0).toBool());
+    };
+    EXPECT_EQ(espera(QStringLiteral("http://127.0.0.1:%1").arg(fechada)), std::optional<bool>(false));
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_TRUE(aviso->text().startsWith(QStringLiteral("Não foi possível abrir a página http://127.0.0.1:%1/maps").arg(fechada)))
+        << aviso->text().toStdString();
+    EXPECT_EQ(espera(servico.url()), std::optional<bool>(true));
+    EXPECT_FALSE(aviso->isVisible());
 }
