@@ -25,8 +25,12 @@ packages=(
   zbar-tools
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the check that docs/configuration.md documents every setting the program reads
+  python3
   # walking the screens as a user: a window manager on the virtual display, keys and clicks
   openbox xdotool
+  # the user's guide pictures in 256 colours (scripts/capturas-guia.sh)
+  pngquant
   # scanner, fingerprint reader, directory
   libsane-dev libfprint-2-dev libglib2.0-dev libldap-dev libssl-dev
   # webcam of the image bank

@@ -539,6 +539,8 @@ CREATE TABLE PEDIDO (
     CONSTRAINT PK_PEDIDO PRIMARY KEY (NUMERO)
 );
 
+/* Unit prices of purchasing (PEDIDOITEM.VALOR, PC2.UNITARIO, ENTRA2.PRECOCOMPRA) keep six
+   decimals, as an electronic invoice gives its unit values. */
 CREATE TABLE PEDIDOITEM (
     NUMERO              INTEGER NOT NULL,
     PEDIDO              INTEGER,
@@ -549,7 +551,7 @@ CREATE TABLE PEDIDOITEM (
     TRANSITO            INTEGER,
     FORNECEDOR          INTEGER,
     MARCA               VARCHAR(30),
-    VALOR               NUMERIC(18,4),
+    VALOR               NUMERIC(18,6),
     DEPTO               INTEGER,
     MARCADO             CHAR(1),
     ENTREGA             TIMESTAMP,
@@ -620,7 +622,7 @@ CREATE TABLE PC2 (
     QUANTIDADE          NUMERIC(18,4) NOT NULL,
     FATOR               INTEGER,
     UNIDADE             SMALLINT,
-    UNITARIO            NUMERIC(18,4),
+    UNITARIO            NUMERIC(18,6),
     IPI                 NUMERIC(18,4),
     ICMS                NUMERIC(18,4),
     DESCONTO            NUMERIC(18,4),
@@ -739,7 +741,7 @@ CREATE TABLE ENTRA2 (
     CONFERIDO           NUMERIC(18,4),
     FATOR               INTEGER DEFAULT 1 NOT NULL,
     UNIDADE             SMALLINT,
-    PRECOCOMPRA         NUMERIC(18,4),
+    PRECOCOMPRA         NUMERIC(18,6),
     UNITARIO            NUMERIC(18,4) DEFAULT 0 NOT NULL,
     DESCONTO            NUMERIC(18,4) DEFAULT 0,
     IPI                 NUMERIC(18,4) DEFAULT 0,

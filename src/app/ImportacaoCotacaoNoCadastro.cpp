@@ -1,14 +1,20 @@
 #include "app/ImportacaoCotacaoNoCadastro.h"
 
 #include "base/Prompter.h"
+#include "purchasing/TCad_PCWindow.h"
 #include "purchasing/TCad_PedidoWindow.h"
 #include "registers/TCadastro_CliFor.h"
 #include "registers/TCadastro_CliForWindow.h"
 #include "shell/TPrincipalWindow.h"
+#include "ui/AcoesCadastro.h"
+#include "ui/BarraCadastro.h"
 #include "ui/LookupProvider.h"
 #include "ui/MenuPrincipal.h"
+#include "ui/TelaFilha.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolButton>
 
 namespace {
 
@@ -49,5 +55,26 @@ void InstalaImportacaoCotacao()
             return;
         }
         w->logica().ImportaCotacao(int(numero));
+    };
+}
+
+void InstalaCadastroFornecedorNoPedido()
+{
+    TCad_PCWindow::abreCadastroFornecedor = [](QWidget *dono) {
+        TCadastro_CliForWindow *w = cadastro(dono);
+        if (!w)
+            return;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            mostraTelaFilha(sub);
+        w->logica().w_Voltar = [pedido = QPointer<QWidget>(dono)] {
+            if (!pedido)
+                return;
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(pedido->parentWidget()))
+                mostraTelaFilha(sub);
+            pedido->activateWindow();
+        };
+        if (auto *barra = w->findChild<BarraCadastro *>())
+            if (QToolButton *incluir = barra->botao(AcoesCadastro::Incluir))
+                incluir->setFocus();
     };
 }

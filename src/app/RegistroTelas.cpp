@@ -21,6 +21,7 @@
 #include "lookups/JanelaConsultaWindow.h"
 #include "lookups/TConsultaWindow.h"
 #include "lookups/TGenericoWindow.h"
+#include "patientcare/TAuditConta.h"
 #include "patientcare/TFiltroInterDepDialog.h"
 #include "patientcare/TOcupLeitoWindow.h"
 #include "patientcare/TSinteseTransfWindow.h"
@@ -34,6 +35,7 @@
 #include "receiving/TCad_EntradaWindow.h"
 #include "receiving/TelasEntrada.h"
 #include "registers/TCad_PacoteWindow.h"
+#include "registers/TCad_Produtos.h"
 #include "registers/TResumoProdutoDialog.h"
 #include "registers/TelasAvaliacoes.h"
 #include "registers/TelasCadastrosSimples.h"
@@ -59,6 +61,7 @@
 #include "stockreports/TExportaContabilWindow.h"
 #include "stockreports/TFiltroAuditaSaidaDialog.h"
 #include "stockreports/TFiltroCentroCustoDialog.h"
+#include "stockreports/TFiltroData.h"
 #include "stockreports/TFiltroDataAvaliacaoDialog.h"
 #include "stockreports/TFiltroDataBalancoCCCDialog.h"
 #include "stockreports/TFiltroDataBalancoCCDialog.h"
@@ -78,6 +81,33 @@
 #include "ui/TAjudaOnlineWindow.h"
 #include "ui/TFormPadraoWindow.h"
 #include "ui/TMostraMapaWindow.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+// The hooks by which a screen reaches another subsystem's work. The screens call them without
+// asking whether they are set, so a registration that forgets one stops the program here,
+// before any user can press its button.
+void ConfereGanchos()
+{
+    QStringList faltam;
+    const auto confere = [&faltam](bool definido, const char *nome) {
+        if (!definido)
+            faltam << QLatin1String(nome);
+    };
+    confere(bool(TFiltroData::AbreExportaContabil), "TFiltroData::AbreExportaContabil");
+    confere(bool(TAuditConta::ImprimeConsumo), "TAuditConta::ImprimeConsumo");
+    confere(bool(TAuditConta::ImprimeResumo), "TAuditConta::ImprimeResumo");
+    confere(bool(TCad_Produtos::RotinasCompras.ExportaXMLProdutosBioNexo), "TCad_Produtos::ExportaXMLProdutosBioNexo");
+    confere(bool(TCad_Produtos::RotinasCompras.ExportaExcelProdutosBioNexo), "TCad_Produtos::ExportaExcelProdutosBioNexo");
+    confere(bool(TCad_Produtos::RotinasCompras.SincronizaProdutosMatriz), "TCad_Produtos::SincronizaProdutosMatriz");
+    confere(bool(TCad_EntradaWindow::imprimePedidoCompra), "TCad_EntradaWindow::imprimePedidoCompra");
+    confere(bool(TCad_PedidoWindow::importaCotacaoExcel), "TCad_PedidoWindow::importaCotacaoExcel");
+    confere(bool(TCad_PCWindow::abreCadastroFornecedor), "TCad_PCWindow::abreCadastroFornecedor");
+    if (!faltam.isEmpty())
+        throw std::logic_error("hooks left unset at start-up: " + faltam.join(u' ').toStdString());
+}
 
 void RegistraTodasAsTelas()
 {
@@ -102,6 +132,7 @@ void RegistraTodasAsTelas()
     TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
     InstalaBancoImagens();
     InstalaImportacaoCotacao();
+    InstalaCadastroFornecedorNoPedido();
     InstalaRotinasBionexo();
     // Code boxes bound to lookups open the generic lookup dialog.
     RegistraConsultasEstoque();
@@ -118,6 +149,7 @@ void RegistraTodasAsTelas()
     TCad_SolDevWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_SolManutencaoWindow::escolheKit = &TConsultaWindow::escolheKit;
     TCad_PVWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
+    TCad_SolDevWindow::mostraGenericos = [](QWidget *dono, qint64 produto) { TGenericoWindow::mostra(dono, produto); };
     TCad_PedidoWindow::mostraGenericos = [](QWidget *dono, qint64 produto) {
         TGenericoWindow::mostra(dono, produto, QStringLiteral("ZELVA"));
     };
@@ -158,6 +190,7 @@ void RegistraTodasAsTelas()
     // The bed-occupancy board, one for the run: the stock screens' patient picker.
     DefineEscolhaAtendimento(&TOcupLeitoWindow::escolheAtendimento);
     TMudarDadosWindow::registra();
+    ConfereGanchos();
 }
 
 void InstalaNaJanelaPrincipal(TPrincipalWindow &principal)

@@ -65,7 +65,7 @@ struct Extenso {
 
 QString ValorPorExtenso(const QString &moedaSingular, const QString &moedaPlural, Decimal valor)
 {
-    const qint64 emCentavos = valor.rounded(2, Decimal::Rounding::HalfAwayFromZero).raw() / 100;
+    const qint64 emCentavos = valor.rounded(2, Decimal::Rounding::HalfAwayFromZero).toScaled(2);
     if (emCentavos < 0 || emCentavos >= Q_INT64_C(100000000000))
         throw DataError(QStringLiteral("Valor fora da faixa do extenso: %1").arg(valor.toBrString()));
 

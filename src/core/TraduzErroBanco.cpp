@@ -9,6 +9,8 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 
@@ -30,6 +32,7 @@ constexpr std::int64_t BancoReiniciado = 335544528;
 constexpr std::int64_t ErroDsql = 335544569;
 constexpr std::int64_t BancoIlegivel = 335544653;
 constexpr std::int64_t Duplicidade = 335544665;
+constexpr std::int64_t IndiceUnico = 335544349;
 constexpr std::int64_t Rede = 335544721;
 constexpr std::int64_t Desconectado = 335544726;
 constexpr std::int64_t AindaDesconectado = 335544727;
@@ -42,7 +45,7 @@ constexpr std::int64_t AlteracaoPendente = 335566466;
 constexpr std::array CodigosDaTabela{
     Codigo::TextoGrande, Codigo::Dependentes, Codigo::ValorIncorreto, Codigo::ArquivoBanco, Codigo::Travamento,
     Codigo::NaoPreenchido, Codigo::ObjetosDependentes, Codigo::BancoIndisponivel, Codigo::UsuarioBanco,
-    Codigo::ExcecaoBanco, Codigo::BancoReiniciado, Codigo::ErroDsql, Codigo::BancoIlegivel, Codigo::Duplicidade,
+    Codigo::ExcecaoBanco, Codigo::BancoReiniciado, Codigo::ErroDsql, Codigo::BancoIlegivel, Codigo::Duplicidade, Codigo::IndiceUnico,
     Codigo::Rede, Codigo::Desconectado, Codigo::AindaDesconectado, Codigo::LimiteUsuarios, Codigo::ConexaoEncerrada,
     Codigo::AlteracaoPendente,
 };
@@ -73,6 +76,7 @@ QString textoFixo(std::int64_t codigo)
         return QStringLiteral("O sistema não consegiu ler o Banco de Dados. Possivelmente ele está corrompido\r")
                + EntreEmContato;
     case Codigo::Duplicidade:
+    case Codigo::IndiceUnico:
         return QStringLiteral(
             "Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro");
     case Codigo::LimiteUsuarios:
@@ -194,7 +198,7 @@ void traduz(TSGBD &sgbd, const DbError &E)
         encerraFinal(sgbd);
         return;
     case Codigo::ExcecaoBanco:
-        texto = mensagem;
+        texto = TextoDaExcecao(E);
         break;
     case Codigo::BancoReiniciado:
         prompter().warning(AvisoReiniciado);
@@ -311,6 +315,28 @@ void InstalaTraducaoErroBanco()
         }
         return false;
     });
+}
+
+QString TextoDaExcecao(const DbError &E)
+{
+    static const QRegularExpression numero(QStringLiteral(R"(^exception \d+$)"));
+    static const QRegularExpression nome(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9_$]*$)"));
+    static const QRegularExpression posicao(QStringLiteral(R"(^At (trigger|procedure|function|block|line)\b)"));
+    const QStringList linhas = E.message().split(QRegularExpression(QStringLiteral("\r?\n")));
+    QStringList texto;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QString l = linhas.at(i).trimmed();
+        if (l.isEmpty() || posicao.match(l).hasMatch())
+            continue;
+        if (numero.match(l).hasMatch()) {
+            // The exception's name follows its number.
+            if (i + 1 < linhas.size() && nome.match(linhas.at(i + 1).trimmed()).hasMatch())
+                ++i;
+            continue;
+        }
+        texto << l;
+    }
+    return texto.isEmpty() ? E.message() : texto.join(u'\r');
 }
 
 QString PegaLinha(const QString &Texto, int Numero)

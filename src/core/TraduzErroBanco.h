@@ -38,6 +38,10 @@ std::int64_t CodigoEfetivo(const DbError &E);
 // std::nullopt when the transaction is not found or the lookup fails.
 std::optional<QString> EnderecoDaTransacao(TSGBD &sgbd, const QString &transacao);
 
+// What a trigger's or procedure's exception says, without the engine's wrapping: the lines of
+// the exception's number and name and of the position where it was raised are left out.
+QString TextoDaExcecao(const DbError &E);
+
 // Line `Numero` (from 1) of a text whose lines end in CR LF, without its separators; beyond
 // the last line gives the last line; an empty text gives an empty result.
 QString PegaLinha(const QString &Texto, int Numero);

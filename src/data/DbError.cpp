@@ -47,7 +47,9 @@ DbError::Category DbError::category() const
     if (code() == 335544569 && hasCode(335544321))
         return Category::Truncation;
     switch (code()) {
-    case 335544665: return Category::UniqueViolation;
+    case 335544665:
+    case 335544349: // a unique index that is not a constraint
+        return Category::UniqueViolation;
     case 335544466: return Category::ForeignKey;
     case 335544347: return Category::NotNull;
     case 335544517: return Category::UserException;

@@ -16,7 +16,7 @@ public:
     enum class Category {
         Other,
         Connection,      // database unreachable, network lost, shutdown
-        UniqueViolation, // 335544665
+        UniqueViolation, // 335544665; 335544349 for a unique index
         ForeignKey,      // 335544466
         NotNull,         // 335544347
         LockConflict,    // 335544345, 335544336 / 335544451 / 335544878 on Firebird 3; also a row

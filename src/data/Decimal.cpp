@@ -1,5 +1,6 @@
 #include "data/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -7,9 +8,9 @@ namespace {
 
 using i128 = __int128;
 
-std::int64_t pow10(int n)
+i128 pow10(int n)
 {
-    std::int64_t r = 1;
+    i128 r = 1;
     while (n-- > 0)
         r *= 10;
     return r;
@@ -35,31 +36,60 @@ i128 divRound(i128 num, i128 den, Decimal::Rounding mode)
     return q;
 }
 
+int clampScale(int decimals)
+{
+    return std::clamp(decimals, Decimal::Scale, Decimal::MaxScale);
+}
+
+bool fits(i128 v)
+{
+    return v >= i128(INT64_MIN) && v <= i128(INT64_MAX);
+}
+
 } // namespace
 
-Decimal Decimal::fromScaled(std::int64_t value, int scale, Rounding mode)
+// raw * 10^-scale. A value too large for 64 bits at its scale gives up decimals, down to Scale,
+// rather than wrap: an amount that large has no use for the sixth decimal of a unit price.
+static Decimal make(i128 raw, int scale)
 {
-    if (scale == Scale)
-        return fromRaw(value);
-    if (scale < Scale)
-        return fromRaw(value * pow10(Scale - scale));
-    return fromRaw(std::int64_t(divRound(value, pow10(scale - Scale), mode)));
-}
-
-Decimal Decimal::fromDouble(double value, Rounding mode)
-{
-    double scaled = value * double(Factor);
-    double r;
-    switch (mode) {
-    case Rounding::TowardZero: r = std::trunc(scaled); break;
-    case Rounding::HalfAwayFromZero: r = std::round(scaled); break;
-    default: r = std::nearbyint(scaled); break; // default FP environment rounds half to even
+    while (!fits(raw) && scale > Decimal::Scale) {
+        raw = divRound(raw, 10, Decimal::Rounding::HalfEven);
+        --scale;
     }
-    return fromRaw(std::int64_t(r));
+    if (scale == Decimal::Scale)
+        return Decimal::fromRaw(std::int64_t(raw));
+    return Decimal::fromScaled(std::int64_t(raw), scale, scale);
 }
 
-std::optional<Decimal> Decimal::parse(QStringView text)
+Decimal Decimal::fromScaled(std::int64_t value, int scale, int decimals)
 {
+    const int keep = clampScale(decimals);
+    const int held = std::clamp(scale, Scale, keep);
+    i128 raw = value;
+    if (scale < held)
+        raw *= pow10(held - scale);
+    else if (scale > held)
+        raw = divRound(raw, pow10(scale - held), Rounding::HalfEven);
+    Decimal d;
+    if (fits(raw)) {
+        d.m_raw = std::int64_t(raw);
+        d.m_scale = held;
+        return d;
+    }
+    return make(raw, held);
+}
+
+Decimal Decimal::fromDouble(double value, int decimals)
+{
+    const int keep = clampScale(decimals);
+    // The default floating-point environment rounds half to even.
+    return fromScaled(std::int64_t(std::nearbyint(value * double(pow10(keep)))), keep, keep);
+}
+
+std::optional<Decimal> Decimal::parse(QStringView text, int decimals)
+{
+    const int keep = clampScale(decimals);
+    const i128 factor = pow10(keep);
     QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -99,53 +129,79 @@ std::optional<Decimal> Decimal::parse(QStringView text)
         int d = c.unicode() - u'0';
         if (!seenSep) {
             whole = whole * 10 + d;
-            if (whole > i128(INT64_MAX / Factor))
+            if (whole > i128(INT64_MAX) / factor)
                 return std::nullopt;
-        } else if (fracDigits < Scale) {
+        } else if (fracDigits < keep) {
             frac = frac * 10 + d;
             ++fracDigits;
-        } else if (fracDigits == Scale) {
+        } else if (fracDigits == keep) {
             roundUp = d >= 5;
             ++fracDigits;
         }
     }
     if (!anyDigit)
         return std::nullopt;
-    for (int i = std::min(fracDigits, Scale); i < Scale; ++i)
+    for (int i = std::min(fracDigits, keep); i < keep; ++i)
         frac *= 10;
-    i128 raw = whole * Factor + frac + (roundUp ? 1 : 0);
-    return fromRaw(std::int64_t(negative ? -raw : raw));
+    i128 raw = whole * factor + frac + (roundUp ? 1 : 0);
+    if (raw > i128(INT64_MAX))
+        return std::nullopt;
+    // Sixth decimals are kept only where the text has them, so "1,5" stays a four-decimal value.
+    const int held = std::max(Scale, std::min(fracDigits, keep));
+    raw /= pow10(keep - held);
+    return fromScaled(std::int64_t(negative ? -raw : raw), held, held);
 }
 
 std::int64_t Decimal::toScaled(int scale) const
 {
-    if (scale == Scale)
+    if (scale == m_scale)
         return m_raw;
-    if (scale > Scale)
-        return m_raw * pow10(scale - Scale);
-    return std::int64_t(divRound(m_raw, pow10(Scale - scale), Rounding::HalfEven));
+    if (scale > m_scale)
+        return std::int64_t(i128(m_raw) * pow10(scale - m_scale));
+    return std::int64_t(divRound(m_raw, pow10(m_scale - scale), Rounding::HalfEven));
+}
+
+double Decimal::toDouble() const
+{
+    return double(m_raw) / double(pow10(m_scale));
+}
+
+std::int64_t Decimal::toInt64() const
+{
+    return std::int64_t(m_raw / pow10(m_scale));
+}
+
+Decimal Decimal::abs() const
+{
+    return m_raw < 0 ? -*this : *this;
 }
 
 Decimal Decimal::rounded(int decimals, Rounding mode) const
 {
-    if (decimals >= Scale)
+    if (decimals >= m_scale)
         return *this;
-    std::int64_t unit = pow10(Scale - decimals);
-    return fromRaw(std::int64_t(divRound(m_raw, unit, mode) * unit));
+    const int held = std::max(decimals, int(Scale));
+    const i128 unit = pow10(m_scale - decimals);
+    const i128 r = divRound(m_raw, unit, mode) * unit;
+    return fromScaled(std::int64_t(r / pow10(m_scale - held)), held, held);
 }
 
 QString Decimal::toString(int decimals) const
 {
-    std::int64_t raw = decimals >= 0 ? rounded(decimals, Rounding::HalfEven).m_raw : m_raw;
+    const Decimal v = decimals >= 0 ? rounded(decimals, Rounding::HalfEven) : *this;
+    const std::int64_t raw = v.m_raw;
+    const std::uint64_t factor = std::uint64_t(pow10(v.m_scale));
     bool negative = raw < 0;
     std::uint64_t a = negative ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
-    QString result = QString::number(a / Factor);
-    QString frac = QString::number(a % Factor).rightJustified(Scale, u'0');
+    QString result = QString::number(a / factor);
+    QString frac = QString::number(a % factor).rightJustified(v.m_scale, u'0');
     if (decimals < 0) {
         while (frac.endsWith(u'0'))
             frac.chop(1);
-    } else {
+    } else if (decimals <= frac.size()) {
         frac = frac.left(decimals);
+    } else {
+        frac = frac.leftJustified(decimals, u'0');
     }
     if (!frac.isEmpty())
         result += u'.' + frac;
@@ -171,21 +227,48 @@ QString Decimal::toBrString(int decimals) const
     return result;
 }
 
+Decimal operator+(Decimal a, Decimal b)
+{
+    const int s = std::max(a.m_scale, b.m_scale);
+    return make(i128(a.m_raw) * pow10(s - a.m_scale) + i128(b.m_raw) * pow10(s - b.m_scale), s);
+}
+
+Decimal operator-(Decimal a, Decimal b)
+{
+    return a + -b;
+}
+
+Decimal operator-(Decimal a)
+{
+    return make(-i128(a.m_raw), a.m_scale);
+}
+
 Decimal operator*(Decimal a, Decimal b)
 {
-    return Decimal::fromRaw(
-        std::int64_t(divRound(i128(a.m_raw) * b.m_raw, Decimal::Factor, Decimal::Rounding::HalfEven)));
+    const int s = std::max(a.m_scale, b.m_scale);
+    const i128 product = i128(a.m_raw) * b.m_raw; // at a.m_scale + b.m_scale decimals
+    return make(divRound(product, pow10(a.m_scale + b.m_scale - s), Decimal::Rounding::HalfEven), s);
 }
 
 Decimal operator/(Decimal a, Decimal b)
 {
     if (b.m_raw == 0)
         throw std::domain_error("Divisão por zero");
-    i128 num = i128(a.m_raw) * Decimal::Factor;
+    const int s = std::max(a.m_scale, b.m_scale);
+    // a.raw * 10^-sa / (b.raw * 10^-sb) at s decimals = a.raw * 10^(s + sb - sa) / b.raw.
+    i128 num = i128(a.m_raw) * pow10(s + b.m_scale - a.m_scale);
     i128 den = b.m_raw;
     if (den < 0) {
         num = -num;
         den = -den;
     }
-    return Decimal::fromRaw(std::int64_t(divRound(num, den, Decimal::Rounding::HalfEven)));
+    return make(divRound(num, den, Decimal::Rounding::HalfEven), s);
+}
+
+std::strong_ordering operator<=>(Decimal a, Decimal b)
+{
+    const int s = std::max(a.m_scale, b.m_scale);
+    const i128 x = i128(a.m_raw) * pow10(s - a.m_scale);
+    const i128 y = i128(b.m_raw) * pow10(s - b.m_scale);
+    return x <=> y;
 }

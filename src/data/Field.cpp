@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+
 Field::Field(FieldOwner *owner, const QString &name, FieldType type, int size, Kind kind)
     : m_owner(owner), m_name(name), m_type(type), m_size(size), m_kind(kind)
 {
@@ -87,7 +89,11 @@ void Field::setValue(const QVariant &v)
             return;
         }
     }
-    QVariant converted = Convert::toType(v, m_type);
+    // A numeric column holds its value with its own decimals (four, or six for unit prices):
+    // a value set into it reads back as the database will keep it.
+    QVariant converted = m_type == FieldType::Numeric && m_scale > 0 && !m_origin.isEmpty()
+        ? Convert::toType(v, m_type, std::clamp(m_scale, Decimal::Scale, Decimal::MaxScale))
+        : Convert::toType(v, m_type);
     m_owner->setFieldValue(*this, converted);
 }
 
@@ -167,18 +173,22 @@ const NumberFormat &numberFormat(const QString &format)
 // "1.234,56" or "1234,56": the value rounded half even to `decimals`.
 QString formatNumber(Decimal d, int decimals, bool thousands)
 {
-    std::int64_t raw = d.rounded(decimals, Decimal::Rounding::HalfEven).raw();
+    const Decimal r = d.rounded(decimals, Decimal::Rounding::HalfEven);
+    const std::int64_t raw = r.raw();
+    std::uint64_t factor = 1;
+    for (int i = 0; i < r.scale(); ++i)
+        factor *= 10;
     bool negative = raw < 0;
     std::uint64_t a = negative ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
-    std::uint64_t whole = a / std::uint64_t(Decimal::Factor);
-    std::uint64_t frac = a % std::uint64_t(Decimal::Factor);
+    std::uint64_t whole = a / factor;
+    std::uint64_t frac = a % factor;
     decimals = std::min(decimals, 30);
     char16_t buf[64];
     int pos = 64;
     if (decimals > 0) {
-        for (int i = decimals; i < Decimal::Scale; ++i)
+        for (int i = decimals; i < r.scale(); ++i)
             frac /= 10;
-        for (int i = Decimal::Scale; i < decimals; ++i)
+        for (int i = r.scale(); i < decimals; ++i)
             frac *= 10;
         for (int i = 0; i < decimals; ++i) {
             buf[--pos] = char16_t(u'0' + frac % 10);

@@ -80,6 +80,8 @@ public:
     qlonglong asLargeInt() const { return Convert::toInt64(value()); }
     double asFloat() const { return Convert::toDouble(value()); }
     Decimal asDecimal() const { return Convert::toDecimal(value()); }
+    // A DOUBLE PRECISION column read with more than four decimals (a unit price: at most six).
+    Decimal asDecimal(int decimals) const { return Convert::toDecimal(value(), decimals); }
     Decimal asCurrency() const { return asDecimal(); }
     QDate asDate() const { return Convert::toDate(value()); }
     QTime asTime() const { return Convert::toTime(value()); }

@@ -120,6 +120,11 @@ double toDouble(const QVariant &v)
 
 Decimal toDecimal(const QVariant &v)
 {
+    return toDecimal(v, Decimal::Scale);
+}
+
+Decimal toDecimal(const QVariant &v, int decimals)
+{
     if (!v.isValid())
         return {};
     if (v.metaType() == QMetaType::fromType<Decimal>())
@@ -128,10 +133,10 @@ Decimal toDecimal(const QVariant &v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short: return Decimal(std::int64_t(v.toLongLong()));
-    case QMetaType::Double: return Decimal::fromDouble(v.toDouble());
+    case QMetaType::Double: return Decimal::fromDouble(v.toDouble(), decimals);
     case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0);
     case QMetaType::QString: {
-        auto d = Decimal::parse(v.toString());
+        auto d = Decimal::parse(v.toString(), decimals);
         if (!d)
             badValue(v, "numérico");
         return *d;
@@ -250,6 +255,16 @@ QByteArray toBytes(const QVariant &v)
     if (v.typeId() == QMetaType::QByteArray)
         return v.toByteArray();
     return toString(v).toUtf8();
+}
+
+QVariant toType(const QVariant &v, FieldType type, int decimals)
+{
+    if (type != FieldType::Numeric || !v.isValid())
+        return toType(v, type);
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        return {};
+    const Decimal d = toDecimal(v, decimals);
+    return QVariant::fromValue(d.scale() > decimals ? d.rounded(decimals, Decimal::Rounding::HalfEven) : d);
 }
 
 QVariant toType(const QVariant &v, FieldType type)

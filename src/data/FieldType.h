@@ -29,6 +29,9 @@ int toInt(const QVariant &v);
 qlonglong toInt64(const QVariant &v);
 double toDouble(const QVariant &v);
 Decimal toDecimal(const QVariant &v);
+// A text or a double read with up to `decimals` decimals (at most Decimal::MaxScale), for a
+// column that keeps more than four; a Decimal comes back as it is.
+Decimal toDecimal(const QVariant &v, int decimals);
 bool toBool(const QVariant &v);
 QDate toDate(const QVariant &v);
 QTime toTime(const QVariant &v);
@@ -39,6 +42,8 @@ QByteArray toBytes(const QVariant &v);
 QDateTime parseDateTime(QStringView text);
 // The value converted to the field's type (NULL stays NULL).
 QVariant toType(const QVariant &v, FieldType type);
+// The same for a numeric column of `decimals` decimals: a value with more is rounded to them.
+QVariant toType(const QVariant &v, FieldType type, int decimals);
 
 } // namespace Convert
 

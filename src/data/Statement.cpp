@@ -70,6 +70,13 @@ QTime decodeTime(ISC_TIME t)
     return QTime::fromMSecsSinceStartOfDay(int(t / 10));
 }
 
+// A table column keeps the decimals it declares (unit prices have six); an expression's
+// result, such as a product of columns, is an amount and keeps four, as it always has.
+Decimal decodeNumeric(const Column &c, std::int64_t v)
+{
+    return Decimal::fromScaled(v, -c.scale, c.relation.isEmpty() ? Decimal::Scale : -c.scale);
+}
+
 } // namespace
 
 QVariant decodeValue(const Column &c, const unsigned char *data)
@@ -92,15 +99,15 @@ QVariant decodeValue(const Column &c, const unsigned char *data)
     }
     case SQL_SHORT: {
         auto v = load<std::int16_t>(data);
-        return c.scale < 0 ? QVariant::fromValue(Decimal::fromScaled(v, -c.scale)) : QVariant(int(v));
+        return c.scale < 0 ? QVariant::fromValue(decodeNumeric(c, v)) : QVariant(int(v));
     }
     case SQL_LONG: {
         auto v = load<std::int32_t>(data);
-        return c.scale < 0 ? QVariant::fromValue(Decimal::fromScaled(v, -c.scale)) : QVariant(int(v));
+        return c.scale < 0 ? QVariant::fromValue(decodeNumeric(c, v)) : QVariant(int(v));
     }
     case SQL_INT64: {
         auto v = load<std::int64_t>(data);
-        return c.scale < 0 ? QVariant::fromValue(Decimal::fromScaled(v, -c.scale)) : QVariant(qlonglong(v));
+        return c.scale < 0 ? QVariant::fromValue(decodeNumeric(c, v)) : QVariant(qlonglong(v));
     }
     case SQL_FLOAT: return double(load<float>(data));
     case SQL_DOUBLE:
@@ -319,7 +326,7 @@ void Statement::setInput(unsigned index, const QVariant &value, Transaction &tr)
     case SQL_INT64: {
         std::int64_t scaled;
         if (c.scale < 0) {
-            scaled = Convert::toDecimal(value).toScaled(-c.scale);
+            scaled = Convert::toDecimal(value, -c.scale).toScaled(-c.scale);
         } else if (value.typeId() == QMetaType::Double) {
             scaled = std::int64_t(std::llround(value.toDouble()));
         } else if (value.metaType() == QMetaType::fromType<Decimal>()) {

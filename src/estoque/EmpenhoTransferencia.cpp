@@ -1,6 +1,9 @@
 #include "estoque/EmpenhoTransferencia.h"
 
+#include "data/Database.h"
+#include "data/DbError.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 
 QString EmpenhoTransferencia(qint64 codsaida, bool externa)
 {
@@ -13,4 +16,24 @@ bool SaidaTransferida(Transaction &tr, qint64 codsaida)
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = :EMPENHO"));
     q.setParam(QStringLiteral("EMPENHO"), EmpenhoTransferencia(codsaida));
     return q.singleValue().toInt() > 0;
+}
+
+qint64 EntradaDoVinculo(Database &zelva, const QString &empenho)
+{
+    Transaction tr(zelva);
+    tr.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                  QStringLiteral("read")});
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM ENTRA1 WHERE TRIM(EMPENHO) = :EMPENHO ORDER BY NUMERO"));
+    q.setParam(QStringLiteral("EMPENHO"), empenho.trimmed());
+    const QVariant v = q.singleValue();
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+bool VinculoRepetido(const DbError &e)
+{
+    return (e.category() == DbError::Category::UniqueViolation
+            && e.message().contains(QLatin1String("UX_ENTRA1_VINCULO_TRANSFERENCIA")))
+           || (e.category() == DbError::Category::UserException
+               && e.message().contains(QLatin1String("E_TRANSFERENCIA_REGISTRADA")));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Database;
+class DbError;
 class Transaction;
 
 // The transfer link of an entry made from exit `codsaida`, kept in ENTRA1.EMPENHO: "TR"
@@ -12,3 +14,11 @@ QString EmpenhoTransferencia(qint64 codsaida, bool externa = false);
 // Whether an entry already carries the transfer link of exit `codsaida` (trailing blanks of a
 // stored link do not count), read on `tr` of the stock database.
 bool SaidaTransferida(Transaction &tr, qint64 codsaida);
+
+// The entry that already took in the transfer of link `empenho`, as committed now (read on a
+// transaction of its own); 0 when none.
+qint64 EntradaDoVinculo(Database &zelva, const QString &empenho);
+
+// Whether `e` is the database refusing a second entry with a transfer link that another entry
+// already carries (the link's trigger or its unique index).
+bool VinculoRepetido(const DbError &e);

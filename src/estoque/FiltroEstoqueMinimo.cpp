@@ -11,6 +11,13 @@
 
 namespace {
 
+const QString kGravaMarca = QStringLiteral("update PRODSTOK\n"
+                                           "set\n"
+                                           "  QUANTOCOMPRAR = :QUANTOCOMPRAR,\n"
+                                           "  MARCAPED = :MARCAPED\n"
+                                           "where\n"
+                                           "  INDICE = :OLD_INDICE");
+
 using Kind = Prompter::Kind;
 
 const QString kCondicaoPontoPedido = QStringLiteral(
@@ -50,8 +57,24 @@ FiltroEstoqueMinimo::FiltroEstoqueMinimo(TDados &dados, Destino destino, QObject
       PontoPedido(dados.sgbd().TransZelva(), this), Consumo(dados.sgbd().TransZelva(), this),
       TodasClasses(dados.sgbd().TransZelva(), this), m_dados(dados), m_destino(destino)
 {
-    for (Dataset *d : {&Classes, &Grupos, &PontoPedido, &Consumo, &TodasClasses})
+    for (Dataset *d : {&Classes, &Grupos})
         d->setReadOnly(true);
+    // "Comprar" and the mark are edited in the lists themselves; a row posted writes those two
+    // columns of its stock row and nothing else, committed at once.
+    for (Dataset *d : {&PontoPedido, &Consumo, &TodasClasses}) {
+        d->setModifySql(kGravaMarca);
+        d->setCommitAfterPost(true);
+        d->afterOpen.add(this, [](Dataset &lista) {
+            for (Field *f : lista.fields())
+                f->setReadOnly(f->fieldName().compare(u"QUANTOCOMPRAR", Qt::CaseInsensitive) != 0
+                               && f->fieldName().compare(u"MARCAPED", Qt::CaseInsensitive) != 0);
+        });
+    }
+    for (Dataset *d : {&PontoPedido, &TodasClasses})
+        d->afterPost.add(this, [this](Dataset &lista) {
+            // The row may have left the list's condition: read again, after the post has ended.
+            QMetaObject::invokeMethod(this, [this, &lista] { reabre(lista); }, Qt::QueuedConnection);
+        });
     Classes.setSelectSql(QStringLiteral("select CLASSE, NOME\n"
                                         "from CLASSES where ativo = 'S' or ativo is null\n"
                                         "order by CLASSE"));
@@ -246,12 +269,7 @@ void FiltroEstoqueMinimo::emLote(const std::function<void()> &comando)
 {
     Transaction &tr = PontoPedido.transaction();
     Query q(tr);
-    q.setSql(QStringLiteral("update PRODSTOK\n"
-                            "set\n"
-                            "  QUANTOCOMPRAR = :QUANTOCOMPRAR,\n"
-                            "  MARCAPED = :MARCAPED\n"
-                            "where\n"
-                            "  INDICE = :OLD_INDICE"));
+    q.setSql(kGravaMarca);
     m_gravacao = &q;
     try {
         comando();

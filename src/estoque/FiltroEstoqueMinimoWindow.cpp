@@ -1,9 +1,9 @@
 #include "estoque/FiltroEstoqueMinimoWindow.h"
 
 #include "base/ControleDeErro.h"
-#include "base/Prompter.h"
 #include "estoque/FiltroEstoqueMinimo.h"
 #include "ui/DBGrid.h"
+#include "ui/TCheckDBGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
 
@@ -149,8 +149,13 @@ FiltroEstoqueMinimoWindow::FiltroEstoqueMinimoWindow(FiltroEstoqueMinimo *logica
             accept();
     });
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
-    for (DBGrid *g : {pp, cons, todas})
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, g](const QModelIndex &i) { alteraCelula(g, i); });
+    // "Comprar" is typed and the mark ticked in the lists; each row is saved as it is left.
+    for (DBGrid *g : {pp, cons, todas}) {
+        auto *marcas = static_cast<TCheckDBGrid *>(g);
+        marcas->setReadOnly(false);
+        marcas->setAllowAppend(false);
+        marcas->Columns(QStringLiteral("MARCAPED")).setCheck(true);
+    }
 }
 
 FiltroEstoqueMinimoWindow::~FiltroEstoqueMinimoWindow() = default;
@@ -174,31 +179,13 @@ void FiltroEstoqueMinimoWindow::exibeSobre(QWidget *dono)
 
 DBGrid *FiltroEstoqueMinimoWindow::lista(QWidget *pai, const char *nome, Dataset &ds, const QStringList &colunas)
 {
-    auto *g = new DBGrid(pai);
+    auto *g = new TCheckDBGrid(pai);
     g->setObjectName(QLatin1String(nome));
     g->setReadOnly(true);
     g->setDataset(&ds);
     g->setColumns(colunas);
     PintaGradeZebrada(*g);
     return g;
-}
-
-// A double click on "Comprar" asks the quantity; on the mark column it turns the mark over.
-void FiltroEstoqueMinimoWindow::alteraCelula(DBGrid *grade, const QModelIndex &indice)
-{
-    Dataset *ds = grade->dataset();
-    const Field *f = grade->datasetModel()->fieldAt(indice.column());
-    if (!ds || !f || !ds->active() || ds->isEmpty())
-        return;
-    ::protege([this, ds, f] {
-        if (f->fieldName() == u"MARCAPED") {
-            m_logica->PoeMarca(*ds, f->asString().trimmed() != u"S");
-        } else if (f->fieldName() == u"QUANTOCOMPRAR") {
-            QString valor = f->displayText();
-            if (Prompter::current().input(QStringLiteral("Comprar"), QStringLiteral("Quantidade"), valor))
-                m_logica->PoeComprar(*ds, valor);
-        }
-    });
 }
 
 void FiltroEstoqueMinimoWindow::showEvent(QShowEvent *e)

@@ -33,7 +33,6 @@ protected:
 
 private:
     DBGrid *lista(QWidget *pai, const char *nome, class Dataset &ds, const QStringList &colunas);
-    void alteraCelula(DBGrid *grade, const QModelIndex &indice);
     void leCaixas();
 
     FiltroEstoqueMinimo *m_logica = nullptr;

@@ -4,7 +4,9 @@
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
 #include "estoque/TSelecionaLoteValidade.h"
+#include "data/Dataset.h"
 #include "ui/DBGrid.h"
+#include "ui/LinhaDaGrade.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
@@ -62,5 +64,25 @@ bool TSelecionaLoteValidadeDialog::escolhe(QWidget *parent, int produto, const Q
         lote = l;
     if (v.isValid())
         validade = v;
+    return true;
+}
+
+bool TSelecionaLoteValidadeDialog::escolheParaLinha(QWidget *parent, Dataset &linhas, const QString &campoProduto)
+{
+    if (!linhas.active() || linhas.isEmpty())
+        return false;
+    const Field &f = linhas.fieldByName(campoProduto);
+    const qint64 produto = f.isNull() ? 0 : f.asLargeInt();
+    if (produto <= 0)
+        return false;
+    QString lote;
+    QDate validade;
+    if (!escolhe(parent, int(produto), linhas.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), lote, validade))
+        return false;
+    editaLinhaAtual(linhas);
+    if (!lote.trimmed().isEmpty())
+        linhas.fieldByName(QStringLiteral("LOTE")).setValue(lote);
+    if (validade.isValid())
+        linhas.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(validade, QTime(0, 0)));
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+class Dataset;
 class QLabel;
 class DBGrid;
 class TSelecionaLoteValidade;
@@ -26,6 +27,10 @@ public:
     // non-empty batch and a valid expiry are written into `lote` and `validade`, anything
     // else leaves them as they were.
     static bool escolhe(QWidget *parent, int produto, const QString &nome, QString &lote, QDate &validade);
+    // The chooser for the current row of a document's lines: the product of `campoProduto`,
+    // titled with the row's A_NOME; the lot and expiry taken go into the row's LOTE and
+    // VALIDADE (the row edited when browsing). Nothing for a row without a product.
+    static bool escolheParaLinha(QWidget *parent, Dataset &linhas, const QString &campoProduto);
 
 private:
     TSelecionaLoteValidade *m_logica;

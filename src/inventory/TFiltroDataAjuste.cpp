@@ -5,6 +5,7 @@
 #include "base/Prompter.h"
 #include "base/Recusa.h"
 #include "core/ContextoSistema.h"
+#include "core/IniFile.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Dataset.h"
@@ -35,16 +36,24 @@ bool TFiltroDataAjuste::cbComValor() const
 
 bool TFiltroDataAjuste::devolucaoSaidas()
 {
-    if (CnpjsDevolucaoSaidas.isEmpty())
+    const auto digitos = [](const QString &texto) {
+        QString r;
+        for (QChar c : texto)
+            if (c.isDigit())
+                r += c;
+        return r;
+    };
+    QStringList cnpjs;
+    if (const IniFile *ini = ContextoSistema::existe() ? ContextoSistema::atual().IniConfig() : nullptr)
+        for (const QString &c : ini->readString(QStringLiteral("main"), QStringLiteral("cnpjdevolucaosaidas")).split(u','))
+            if (const QString d = digitos(c); !d.isEmpty())
+                cnpjs << d;
+    if (cnpjs.isEmpty())
         return false;
     Dataset &empresa = dados().Empresas();
     if (!empresa.active())
         empresa.open();
-    QString cnpj;
-    for (QChar c : empresa.fieldByName(QStringLiteral("CNPJ")).asString())
-        if (c.isDigit())
-            cnpj += c;
-    return CnpjsDevolucaoSaidas.contains(cnpj);
+    return cnpjs.contains(digitos(empresa.fieldByName(QStringLiteral("CNPJ")).asString()));
 }
 
 Report *TFiltroDataAjuste::PreparaRelatorio(int, OpcoesSaida &)

@@ -16,10 +16,6 @@ public:
     explicit TFiltroDataAjuste(QObject *parent = nullptr);
     ~TFiltroDataAjuste() override;
 
-    // Company tax numbers (digits) of the installations whose listing also totals returns and
-    // exits apart.
-    QStringList CnpjsDevolucaoSaidas;
-
     bool cbComValor() const;
 
     Report *PreparaRelatorio(int Tag, OpcoesSaida &opcoes) override;
@@ -27,6 +23,9 @@ public:
     TListaAjusteEstoque *relatorio() const { return m_relatorio.get(); }
 
 private:
+    // Whether this installation's listing also totals returns and exits apart: its company tax
+    // number is among config.ini [main] cnpjdevolucaosaidas (tax numbers separated by commas,
+    // punctuation ignored).
     bool devolucaoSaidas();
 
     std::unique_ptr<TListaAjusteEstoque> m_relatorio;

@@ -4,6 +4,8 @@
 #include "core/Mensagem.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "core/VerificaAcesso.h"
+#include "data/Dataset.h"
 #include "data/DbError.h"
 #include "data/Query.h"
 
@@ -68,6 +70,14 @@ QList<TFormCalculo1::Opcao> TFormCalculo1::Classes() const
 QList<TFormCalculo1::Opcao> TFormCalculo1::Grupos() const
 {
     return opcoes(QStringLiteral("SELECT A_GRUPO, A_NOME FROM GRUPO1 ORDER BY A_GRUPO"));
+}
+
+void TFormCalculo1::FormShow()
+{
+    Dataset &programas = m_dados.Programa();
+    if (!programas.active())
+        programas.open();
+    programas.locate(QStringLiteral("PROGRAMA"), NomeProgramaArmazenado(Programa));
 }
 
 void TFormCalculo1::FormActivate()

@@ -44,6 +44,10 @@ public:
     };
     QList<Opcao> Classes() const;
     QList<Opcao> Grupos() const;
+    // Showing: the shared program list stands on this program, where the rights of the
+    // program are read.
+    static inline const QString Programa = QStringLiteral("Recalculo de Ponto de Pedido");
+    void FormShow();
     // Activation: the ranges go to the first and last class and group.
     void FormActivate();
     // "Todos" ticked: the group range goes back to the first and last group.

@@ -191,6 +191,7 @@ void TFormCalculo1Dialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     protege([this] {
+        m_logica->FormShow();
         m_logica->FormActivate();
         mostraFaixas();
     });

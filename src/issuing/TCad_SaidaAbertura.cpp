@@ -9,6 +9,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "estoque/ReservaPedido.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -144,6 +145,15 @@ void TCad_Saida::Cria()
                            || comUnidade == QLatin1String("S");
     SaidaComPedidoAutorizado.clear();
     LeParametroEmpresa(m_ctx, QStringLiteral("SaidaComPedidoAutorizado"), SaidaComPedidoAutorizado);
+
+    // What a workstation that went away left half made (an exit saved without lines, a request
+    // it held) is closed before this one starts work.
+    try {
+        ReservaPedido::limpaAbandonadas(Saida1.transaction().database(), m_ctx.IPMaquina, usuario(),
+                                        ReservaPedido::inicioDoPrograma());
+    } catch (const std::exception &) {
+        // Tried again at the next opening; nothing of this screen depends on it.
+    }
 
     QString pendente;
     LeParametroEmpresa(m_ctx, QStringLiteral("TransfPendenteConcluir"), pendente);

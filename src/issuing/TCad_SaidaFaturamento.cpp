@@ -1,8 +1,9 @@
 // Posting an exit to the patient's bill in the main database: INTER32 for an inpatient account,
 // CPS3 for every other attendance. Each bill line is inserted alone and committed in the main
-// database before the stock database, and carries the exit line's SEQUENCIA in SAIDA: a closing
-// stopped halfway (a refusal, a failed statement, a killed program) leaves only whole lines
-// behind, and the next closing skips every exit line that already has its bill line.
+// database before the stock database, and carries the exit line's SEQUENCIA in SAIDA, marked
+// also in FATURASAIDA in the same transaction: a closing stopped halfway (a refusal, a failed
+// statement, a killed program) leaves only whole lines behind, and the next closing skips
+// every exit line that was billed, even when a return has since taken its bill line away.
 
 #include "issuing/TCad_Saida.h"
 
@@ -267,7 +268,10 @@ std::vector<LinhaSaida> linhasDaSaida(Transaction &tr, qint64 codsaida)
 bool jaNaConta(Transaction &tr, const QString &tabela, const QString &atendimento, qint64 conta, qint64 sequencia)
 {
     Query q(tr);
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :A AND SAIDA = :S").arg(tabela, atendimento));
+    // Its bill line, or the mark written with it: a return may have deleted the bill line since.
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM %1 WHERE %2 = :A AND SAIDA = :S)\n"
+                            "OR EXISTS (SELECT 1 FROM FATURASAIDA WHERE SEQUENCIA = :S)")
+                 .arg(tabela, atendimento));
     q.setParam(QStringLiteral("A"), conta);
     q.setParam(QStringLiteral("S"), sequencia);
     return Convert::toInt(q.singleValue()) > 0;
@@ -379,6 +383,15 @@ void TCad_Saida::gravaLinhaConta(LinhaConta l)
     for (const auto &[coluna, valor] : l.colunas)
         ins.setParam(coluna, valor);
     ins.exec();
+    for (const auto &[coluna, valor] : l.colunas) {
+        if (coluna != u"SAIDA" || valor.isNull())
+            continue;
+        Query marca(transFatura());
+        marca.setSql(QStringLiteral("INSERT INTO FATURASAIDA (SEQUENCIA, TABELA) VALUES (:S, :T)"));
+        marca.setParam(QStringLiteral("S"), valor);
+        marca.setParam(QStringLiteral("T"), l.tabela);
+        marca.exec();
+    }
     commitAmbos();
 }
 

@@ -16,6 +16,7 @@
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "documento/UnidadeDeTrabalho.h"
+#include "estoque/ReservaPedido.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void TCad_Saida::w_PedidoExit()
 
     if (const qint64 servida = SaidaDoPedido(pedido))
         recusa(Prompter::Kind::Error, QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(servida));
+    // Told before the review, and without waiting, when another workstation is taking it now.
+    ReservaPedido::confereLivre(Saida1.transaction().database(), pedido);
 
     Transaction &zelva = Saida1.transaction();
     Query pv1(zelva);
@@ -142,34 +145,44 @@ void TCad_Saida::w_PedidoExit()
     if (atendimento != 0)
         Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
     Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento.isNull() ? QVariant(0) : tratamento);
-    Saida1.post();
-    const qint64 codsaida = SaidaMostrada();
-
-    // The request is claimed by this exit before anything is issued, so that two workstations
-    // typing the same number never both serve it.
-    {
-        Query marca(zelva);
-        marca.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = :CODSAIDA WHERE NUMERO = :PEDIDO\n"
-                                    "AND (COALESCE(NOTASAIDA, 0) <= 0 OR NOTASAIDA = :CODSAIDA)"));
-        marca.setParam(QStringLiteral("CODSAIDA"), codsaida);
-        marca.setParam(QStringLiteral("PEDIDO"), pedido);
-        marca.exec();
-        if (marca.rowsAffected() == 0) {
-            Query apaga(zelva);
-            apaga.setSql(QStringLiteral("DELETE FROM SAIDA1 WHERE CODSAIDA = :CODSAIDA"));
-            apaga.setParam(QStringLiteral("CODSAIDA"), codsaida);
-            apaga.exec();
-            zelva.commitRetaining();
-            const qint64 servida = SaidaDoPedido(pedido);
+    // The header and the claim of the request are one unit: a workstation that loses the race
+    // for the request keeps no exit naming it, and one that wins is never without the claim.
+    qint64 codsaida = 0;
+    try {
+        UnidadeDeTrabalho unidade(zelva);
+        Saida1.post();
+        codsaida = SaidaMostrada();
+        ReservaPedido::reserva(zelva, pedido, codsaida);
+        unidade.confirma();
+    } catch (...) {
+        if (codsaida != 0)
             VaiParaUltima();
-            recusa(Prompter::Kind::Error,
-                   QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(servida));
-        }
-        // Committed with the first lines: until then the claim's lock keeps other workstations out.
+        throw;
     }
 
-    PreencheItensPedido(pedido, codsaida);
-    CopiaKitsPedido(pedido);
+    // An exit that ends with nothing issued gives its request back and leaves no header.
+    const auto semItens = [&] {
+        bool desfeita = false;
+        {
+            UnidadeDeTrabalho unidade(zelva);
+            desfeita = ReservaPedido::desfazSaidaVazia(zelva, codsaida);
+            unidade.confirma();
+        }
+        if (desfeita)
+            VaiParaUltima();
+        return desfeita;
+    };
+    try {
+        PreencheItensPedido(pedido, codsaida);
+        CopiaKitsPedido(pedido);
+    } catch (...) {
+        try {
+            semItens();
+        } catch (const std::exception &) {
+            // The sweep at the screen's next opening gives the request back.
+        }
+        throw;
+    }
 
     try {
         UnidadeDeTrabalho unidade(zelva);
@@ -177,14 +190,24 @@ void TCad_Saida::w_PedidoExit()
         CarimbaItensPedido(codsaida);
         unidade.confirma();
     } catch (const SilentAbort &) {
+        semItens();
         throw;
     } catch (...) {
         // Nothing of the check is kept when it fails: the lines stay as they were filled, and the
         // user is told why they were not checked.
-        AbreSaida(codsaida);
-        Saida2.close();
-        Saida2.open();
+        if (!semItens()) {
+            AbreSaida(codsaida);
+            Saida2.close();
+            Saida2.open();
+        }
         ControleDeErroException(std::current_exception());
+        return;
+    }
+    if (semItens()) {
+        Prompter::current().warning(QStringLiteral("Nenhum item do pedido nº ") + QString::number(pedido)
+                                    + QStringLiteral(" pôde ser dispensado.\rA saída não foi gravada e o pedido voltou à lista."));
+        if (FocaPedido)
+            FocaPedido();
         return;
     }
     AbreSaida(codsaida);

@@ -4,13 +4,18 @@
 #include "issuing/TCad_SaidaWindow.h"
 
 #include "base/ControleDeErro.h"
+#include "core/ContextoSistema.h"
 #include "core/FuncoesData.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
 #include "data/Dataset.h"
+#include "data/Query.h"
 #include "documento/CabecalhoDocumentoWindow.h"
 #include "issuing/TCad_Saida.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +76,12 @@ void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
     m_mostraPedido->setToolTip(QStringLiteral("Mostrar Pedido"));
     m_mostraPedido->setMaximumWidth(28);
     m_ficha->grade()->addWidget(m_mostraPedido, 0, 4, Qt::AlignBottom);
+    // The header's pop-up shows the request in the viewer without its buttons: a look only.
+    auto *mostarPedido = new QAction(QStringLiteral("Mostar Pedido"), m_ficha);
+    mostarPedido->setObjectName(QStringLiteral("MostarPedido1"));
+    m_ficha->addAction(mostarPedido);
+    m_ficha->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(mostarPedido, &QAction::triggered, this, [this] { ::protege([this] { mostraPedidoDaSaida(false); }); });
 
     l.VisualizaPedido = [this](qint64 numero, bool autoriza, bool somenteLeitura) {
         return mostraPedido ? mostraPedido(this, numero, autoriza, somenteLeitura, true) : true;
@@ -92,13 +103,14 @@ void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
     };
 
     Dataset &cab = l.Saida1;
-    const auto mostra = [this, &cab] {
+    const auto mostra = [this, &cab, mostarPedido] {
         const bool novo = cab.state() == Dataset::State::Insert;
         m_pedido->setReadOnly(!novo);
         const QVariant v = cab.active() && !cab.isEmpty() ? cab.fieldByName(QStringLiteral("PEDIDO")).value() : QVariant();
         if (!m_pedido->hasFocus() || !novo)
             m_pedido->setText(v.isNull() || v.toLongLong() == 0 ? QString() : v.toString());
         m_mostraPedido->setEnabled(!v.isNull() && v.toLongLong() != 0);
+        mostarPedido->setEnabled(m_mostraPedido->isEnabled());
     };
     connect(&cab, &Dataset::stateChanged, this, mostra);
     connect(&cab, &Dataset::currentRowChanged, this, mostra);
@@ -110,18 +122,18 @@ void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
         const QString texto = m_pedido->text();
         ::protege([this, texto] { m_logica->DigitaPedido(texto); });
     });
-    connect(m_mostraPedido, &QPushButton::clicked, this, [this] { ::protege([this] { mostraPedidoDaSaida(); }); });
+    connect(m_mostraPedido, &QPushButton::clicked, this, [this] { ::protege([this] { mostraPedidoDaSaida(true); }); });
     mostra();
 
     paginas->addTab(montaListaPedidos(paginas, ficha), QStringLiteral("Lista Pedidos"));
     paginas->addTab(montaPendentes(paginas, ficha), QStringLiteral("Itens Pendentes"));
 }
 
-void TCad_SaidaWindow::mostraPedidoDaSaida()
+void TCad_SaidaWindow::mostraPedidoDaSaida(bool botoes)
 {
     const Field &f = m_logica->Saida1.fieldByName(QStringLiteral("PEDIDO"));
     if (!f.isNull() && f.asLargeInt() != 0 && mostraPedido)
-        mostraPedido(this, f.asLargeInt(), false, true, false);
+        mostraPedido(this, f.asLargeInt(), false, true, botoes);
 }
 
 QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
@@ -266,11 +278,26 @@ QWidget *TCad_SaidaWindow::montaPendentes(QTabWidget *paginas, QWidget *)
     auto *ccusto = new QLineEdit(aba);
     ccusto->setObjectName(QStringLiteral("Edit2"));
     ccusto->setMaximumWidth(70);
+    auto *nomesCCusto = new QComboBox(aba);
+    nomesCCusto->setObjectName(QStringLiteral("dbccusto_pendentes"));
+    nomesCCusto->setMinimumWidth(220);
+    {
+        Query q(ContextoSistema::atual().dados->sgbd().TransZelva());
+        q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE COALESCE(ATIVO, 'S') <> 'N' ORDER BY A_NOME"));
+        for (q.open(); !q.eof(); q.next())
+            nomesCCusto->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
+    }
+    nomesCCusto->setCurrentIndex(-1);
+    connect(nomesCCusto, &QComboBox::activated, ccusto,
+            [ccusto, nomesCCusto](int i) { ccusto->setText(nomesCCusto->itemData(i).toString()); });
     auto *porItem = new QCheckBox(QStringLiteral("Item"), aba);
     porItem->setObjectName(QStringLiteral("CheckBox8"));
     auto *item = new QLineEdit(aba);
     item->setObjectName(QStringLiteral("Edit3"));
     item->setMaximumWidth(90);
+    // F1 in the item box: the product lookup.
+    m_itemPendente = item;
+    item->installEventFilter(this);
     auto *dispensados = new QCheckBox(QStringLiteral("Dispensados"), aba);
     dispensados->setObjectName(QStringLiteral("CheckBox9"));
     auto *atualizar = new QPushButton(QStringLiteral("Atualizar"), aba);
@@ -288,7 +315,7 @@ QWidget *TCad_SaidaWindow::montaPendentes(QTabWidget *paginas, QWidget *)
     auto *topo = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(QStringLiteral("De"), aba), de,
                                                         new QLabel(QStringLiteral("Até"), aba), ate, porCCusto, ccusto,
-                                                        porItem, item, dispensados, atualizar})
+                                                        nomesCCusto, porItem, item, dispensados, atualizar})
         topo->addWidget(w);
     topo->addStretch(1);
     auto *la = new QVBoxLayout(aba);

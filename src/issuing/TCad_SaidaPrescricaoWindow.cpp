@@ -9,6 +9,7 @@
 #include "data/Dataset.h"
 #include "issuing/TCad_Saida.h"
 #include "reportkit/RelatoriosPrescricao.h"
+#include "documento/ItensPrescricaoDelegate.h"
 #include "ui/DBGrid.h"
 #include "ui/FuncoesTela.h"
 #include "ui/ListaComTodos.h"
@@ -144,6 +145,7 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
     itens->setReadOnly(true);
     itens->setDataset(&l.ListaPrescricaoItem);
     itens->setColumns(colunasItens);
+    itens->setItemDelegate(new ItensPrescricaoDelegate(l.ListaPrescricaoItem, itens));
 
     auto *caixaLista = new QGroupBox(QStringLiteral("Lista de Prescrições"), aba);
     (new QVBoxLayout(caixaLista))->addWidget(lista);

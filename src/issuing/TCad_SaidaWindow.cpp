@@ -262,6 +262,17 @@ bool TCad_SaidaWindow::event(QEvent *e)
 
 bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == m_itemPendente) {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_F1)
+            return QWidget::eventFilter(o, e);
+        ::protege([this] {
+            const QString atual = m_itemPendente->text().trimmed();
+            if (const auto escolhido = LookupProvider::current().choose(
+                    this, LookupRequest{QStringLiteral("Produtos"), {}, {}, atual.isEmpty() ? QVariant() : QVariant(atual), {}}))
+                m_itemPendente->setText(escolhido->toString());
+        });
+        return true;
+    }
     if (o == m_tratamentos) {
         // Leaving the treatment list by the keyboard goes on to the lines of the patient's exit.
         if (e->type() != QEvent::KeyPress)
@@ -558,9 +569,6 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
     lote->setObjectName(QStringLiteral("BotaoPreencheLote"));
     lote->setToolTip(QStringLiteral("Prencher Lote/validade"));
     cabecalho->addWidget(linha(m_cabecalho, {selecao, lote}), 0, 2);
-    // A button whose dialog this version lacks is not offered: it would do nothing.
-    selecao->setVisible(bool(l.MostraSelecaoCodigoBarras));
-    lote->setVisible(bool(l.MostraPreencheLote));
     connect(selecao, &QPushButton::clicked, this, [this, itens, gradeAtiva] {
         ::protege([&] {
             const bool paginaItens = itens->currentIndex() == 0;

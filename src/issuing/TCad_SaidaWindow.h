@@ -84,8 +84,10 @@ private:
     void instalaPedidos(QTabWidget *paginas, QWidget *ficha);
     QWidget *montaListaPedidos(QTabWidget *paginas, QWidget *ficha);
     QWidget *montaPendentes(QTabWidget *paginas, QWidget *ficha);
-    void mostraPedidoDaSaida();
+    // The exit's request in the viewer, with or without the viewer's buttons.
+    void mostraPedidoDaSaida(bool botoes);
     QLineEdit *m_pedido = nullptr;
+    QLineEdit *m_itemPendente = nullptr;
     QPushButton *m_mostraPedido = nullptr;
 
     // ==== the prescriptions tab (TCad_SaidaPrescricaoWindow.cpp)

@@ -140,6 +140,16 @@ void RegistraConsultasEstoque()
                                                           : TConsultaMatMedWindow::escolhe(p, r);
                     },
                     &TConsultaMatMedWindow::descreve});
+    // The request screen's external mode: the other installation's catalogue.
+    TConsultaWindow::Provedor::registraRota(
+        QStringLiteral("ProdutosExterno"),
+        Rota{[](QWidget *p, const LookupRequest &r) {
+                 return produtosPorCentroDeCusto() ? TConsultaMatMedCCWindow::escolhe(p, r)
+                                                   : TConsultaMatMedWindow::escolheExterno(p, r);
+             },
+             [](const LookupRequest &, const QVariant &chave) {
+                 return TConsultaMatMed::Descreve(ContextoSistema::atual().dados->TransZelvaExterno(), chave);
+             }});
     for (const QString &k : {QStringLiteral("ProdutosCC"), QStringLiteral("PRODUTOSCC")})
         TConsultaWindow::Provedor::registraRota(k,
                                                 Rota{&TConsultaMatMedCCWindow::escolhe, &TConsultaMatMedWindow::descreve});

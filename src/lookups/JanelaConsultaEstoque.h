@@ -60,11 +60,18 @@ protected:
     template <class Cria>
     static Janela &instanciaSobre(Transaction &(TSGBD::*transacao)() const, QWidget *dono, Cria cria)
     {
-        QPointer<Janela> &janela = unica();
         ContextoSistema &ctx = ContextoSistema::atual();
         if (!ctx.sgbd)
             throw DataError(QStringLiteral("Conexões não configuradas"));
-        Transaction &trans = (ctx.sgbd->*transacao)();
+        return instanciaSobre((ctx.sgbd->*transacao)(), dono, cria);
+    }
+
+    // The same over the transaction `trans` itself (another installation's database).
+    template <class Cria>
+    static Janela &instanciaSobre(Transaction &trans, QWidget *dono, Cria cria)
+    {
+        QPointer<Janela> &janela = unica();
+        ContextoSistema &ctx = ContextoSistema::atual();
         if (janela && &janela->consulta().Query1.transaction() != &trans) {
             delete janela.data();
             janela = nullptr;

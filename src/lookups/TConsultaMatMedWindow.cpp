@@ -2,6 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
+#include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "lookups/ConsultasEstoqueWindow.h"
 #include "lookups/TConsultaMatMed.h"
@@ -229,9 +230,30 @@ TConsultaMatMedWindow &TConsultaMatMedWindow::instancia(QWidget *dono)
     });
 }
 
+TConsultaMatMedWindow &TConsultaMatMedWindow::instanciaExterna(QWidget *dono)
+{
+    ContextoSistema &ctx = ContextoSistema::atual();
+    if (!ctx.dados)
+        throw DataError(QStringLiteral("Conexões não configuradas"));
+    return instanciaSobre(ctx.dados->TransZelvaExterno(), dono, [](ContextoSistema &c, QWidget *pai) {
+        auto consulta = std::make_unique<TConsultaMatMed>(c.dados->TransZelvaExterno(), c.dados, c);
+        return new TConsultaMatMedWindow(std::move(consulta), pai);
+    });
+}
+
 std::optional<QVariant> TConsultaMatMedWindow::escolhe(QWidget *parent, const LookupRequest &pedido)
 {
-    TConsultaMatMedWindow &j = instancia(parent);
+    return escolheEm(instancia(parent), parent, pedido);
+}
+
+std::optional<QVariant> TConsultaMatMedWindow::escolheExterno(QWidget *parent, const LookupRequest &pedido)
+{
+    return escolheEm(instanciaExterna(parent), parent, pedido);
+}
+
+std::optional<QVariant> TConsultaMatMedWindow::escolheEm(TConsultaMatMedWindow &j, QWidget *parent,
+                                                          const LookupRequest &pedido)
+{
     TConsultaMatMed &c = j.consulta();
     c.TeclaInicial = pedido.startText;
     c.LabelTopo = pedido.filter.isEmpty() ? ConsultasEstoque::legendaTela(parent) : pedido.filter;

@@ -35,7 +35,15 @@ public:
     // The product chosen with the lot picked in the lots grid (shown where the running stock
     // traces lots by hand), as a map: NUMERO, and LOTE and VALIDADE when a lot was picked.
     static std::optional<QVariant> escolheComLote(QWidget *parent, const LookupRequest &pedido);
+    // The same dialog over the other installation's stock database (the request screen's
+    // external mode); the next ordinary look-up is over this installation's again.
+    static TConsultaMatMedWindow &instanciaExterna(QWidget *dono);
+    static std::optional<QVariant> escolheExterno(QWidget *parent, const LookupRequest &pedido);
 
+private:
+    static std::optional<QVariant> escolheEm(TConsultaMatMedWindow &j, QWidget *parent, const LookupRequest &pedido);
+
+public:
     QLineEdit *w_Busca = nullptr;
     QCheckBox *CB_Ativo = nullptr;
     QCheckBox *w_BuscaParcial = nullptr;

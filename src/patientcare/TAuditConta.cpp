@@ -560,14 +560,6 @@ void TAuditConta::BitBtn3Click()
     RelatoriosPrescricao::Imprime(p, nullptr);
 }
 
-void TAuditConta::chama(const std::function<void(TAuditConta &)> &gancho, const QString &indisponivel)
-{
-    if (gancho)
-        gancho(*this);
-    else
-        Prompter::current().information(indisponivel);
-}
-
 void TAuditConta::BitBtn1Click()
 {
     if (Drenagem)
@@ -578,10 +570,10 @@ void TAuditConta::BitBtn1Click()
 
 void TAuditConta::BitBtn2Click()
 {
-    chama(ImprimeConsumo, QStringLiteral("Relatório não disponível nesta versão."));
+    ImprimeConsumo(*this);
 }
 
 void TAuditConta::BitBtn4Click()
 {
-    chama(ImprimeResumo, QStringLiteral("Relatório não disponível nesta versão."));
+    ImprimeResumo(*this);
 }

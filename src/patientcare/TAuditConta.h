@@ -126,8 +126,8 @@ public:
     QString HtmlEvolucao() const;
     // "&Imprimir Prescrição": the current prescription on the prescription sheet (previewed).
     void BitBtn3Click();
-    // "Drenar Itens" (DrenagemConta), "&Imprimir Consumo" and "Imprimir Resumo" (their hooks, or
-    // a message that they are not in this version).
+    // "Drenar Itens" (DrenagemConta), "&Imprimir Consumo" and "Imprimir Resumo" (the hooks the
+    // program sets at start-up).
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn4Click();
@@ -177,7 +177,6 @@ private:
     QString nomeUsuario(const QVariant &codigo);
     QString rastreabilidade(const QString &codigoBarra, const QString &lote, const QString &validade);
     void saidaImpressoraTexto();
-    void chama(const std::function<void(TAuditConta &)> &gancho, const QString &indisponivel);
     void iniciaCentrosCusto();
 
     Transaction &m_zelva;

@@ -124,7 +124,10 @@ void GeracaoAF::FechaAFItensMarcados()
         return;
     const QString ordem = m_cot.Ordem();
     executa([&] { percorre(leLinhasDaGrade(), Comando::Popup); });
+    // Every line is shown again for the buyer to check, while the box stays ticked: the next
+    // reopening of the list keeps to the marked lines.
     m_cot.OrdenaLinhas(ordem);
+    m_cot.SomenteMarcados = true;
     Prompter::current().information(QStringLiteral("Geração de A.F. efetuada com Sucesso para o Item!"));
 }
 

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 #include <vector>
 
 namespace {
@@ -96,17 +98,13 @@ int ImpressaoAutorizacoes::Imprime(qint64 cotacao, bool direto)
     for (Ordem o : ordens(tr, cotacao)) {
         // An authorisation generated from the quotation carries a total of 0 until the
         // purchase-order screen totals it: its lines give the value the signatures are checked
-        // against and the printout shows, as that screen's own print would.
+        // against and the printout shows. The order itself is totalled by that screen alone.
+        std::optional<Decimal> brutoDasLinhas;
         if (o.total == Decimal() && o.assinatura[2] == 0) {
             const Decimal bruto = TotalBrutoPC(tr, o.numero, o.acrescimo);
             if (bruto > Decimal()) {
-                Query u(tr);
-                u.setSql(QStringLiteral("UPDATE PC1 SET TOTAL = :TOTAL WHERE NUMERO = :NUMERO RETURNING LIQUIDO"));
-                u.setParam(QStringLiteral("TOTAL"), QVariant::fromValue(bruto));
-                u.setParam(QStringLiteral("NUMERO"), o.numero);
-                u.exec();
-                o.liquido = u.field(0).asDecimal();
-                tr.commitRetaining();
+                brutoDasLinhas = bruto;
+                o.liquido = o.liquido + bruto;
             }
         }
         if (exigeAssinatura) {
@@ -125,6 +123,8 @@ int ImpressaoAutorizacoes::Imprime(qint64 cotacao, bool direto)
         TRelPC rel(m_dados);
         rel.FechaConsultas();
         rel.Pedido(o.numero);
+        if (brutoDasLinhas)
+            rel.TotaisNoLugarDosGravados(*brutoDasLinhas, o.liquido);
         // An order under commitment carries the buyer's and the direction's pictures where the
         // installation signs such orders on paper by default.
         const bool porEmpenho = o.empenho && assinaturaPC == u"1";

@@ -486,16 +486,13 @@ QString SolicitacaoPrecos::OrcamentoViaExcel()
     if (p.message(Kind::Confirmation, QStringLiteral("Deseja Enviar Email?"), Prompter::Ok | Prompter::Cancel)
         == Prompter::mrOk)
         EnviaPlanilhaEmail(arquivo);
-    p.message(Kind::Information,
-              QStringLiteral("Processo concluido com sucesso!\rPlanilha gravada em ") + QDir::toNativeSeparators(arquivo),
-              Prompter::Ok, QStringLiteral("Fim do Processo"));
+    p.message(Kind::Information, QStringLiteral("Processo concluido com sucesso!"), Prompter::Ok,
+              QStringLiteral("Fim do Processo"));
     return arquivo;
 }
 
 void SolicitacaoPrecos::EnviaPlanilhaEmail(const QString &arquivo)
 {
-    if (!noPrazo())
-        return;
     marcaSemFornecedor();
     const Remetente r = remetente();
     const std::optional<Fornecedor> f = fornecedor(fornecedorDaCotacaoSelecionada());
@@ -513,11 +510,6 @@ void SolicitacaoPrecos::ImportarCotacaoExcel()
     const qint64 numero = m_cot.CotacaoMostrada();
     if (numero == 0)
         return;
-    if (!importaCotacaoNoCadastro) {
-        Prompter::current().information(
-            QStringLiteral("A importação da planilha de cotação pelo cadastro de fornecedores não está disponível nesta versão."));
-        return;
-    }
     try {
         importaCotacaoNoCadastro(numero);
     } catch (const DbError &) {

@@ -53,7 +53,7 @@ public:
     void EnviarCotacaoEmail(bool semEstoques);
     // The number of documents written.
     int OrcamentoViaTomadaDePreco();
-    // Writes the sheet, offers to mail it and says where it went; the file, empty when none.
+    // Writes the sheet and offers to mail it; the file (the screen names it), empty when none.
     QString OrcamentoViaExcel();
     // The request sheet of the quotation shown: "excel/pedido<n>.xlsx" in the program's folder,
     // replacing an older one. The file, empty (the user told why) when it could not be written.

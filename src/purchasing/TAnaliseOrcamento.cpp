@@ -166,17 +166,23 @@ int TAnaliseOrcamento::DepartamentoPedido()
 bool TAnaliseOrcamento::GeraEmpenhoPedido()
 {
     Transaction &tr = financeiro();
-    if (!m_empenho) {
-        m_empenho = std::make_unique<TEmpenho>(m_dados);
-        m_empenho->Cria();
-    }
-    TEmpenho &e = *m_empenho;
+    TEmpenho &e = telaEmpenho();
+    // A generation that ends without its note does not leave the screen behind.
+    struct Libera {
+        TAnaliseOrcamento *a;
+        ~Libera()
+        {
+            if (a)
+                a->liberaTelaEmpenho();
+        }
+    } libera{this};
     {
         Query q(tr);
         q.setSql(QStringLiteral("SELECT EMPENHO_ID FROM EMPENHO WHERE PC1_ID = :N ORDER BY EMPENHO_ID"));
         q.setParam(QStringLiteral("N"), wPedidoCompra);
         q.open();
         if (!q.eof()) {
+            libera.a = nullptr;
             ImprimeNotaEmpenho(q.field(0).asLargeInt());
             return true;
         }
@@ -229,17 +235,45 @@ bool TAnaliseOrcamento::GeraEmpenhoPedido()
             for (Dataset *d : {&e.Empenho2, &e.Empenho})
                 if (d->isEditing())
                     d->cancel();
-            m_empenho.reset();
             throw;
         }
     }
+    libera.a = nullptr;
     ImprimeNotaEmpenho(e.EmpenhoMostrado());
     return true;
 }
 
 void TAnaliseOrcamento::ImprimeNotaEmpenho(qint64 empenhoId)
 {
+    if (m_empenho)
+        m_empenho->MostraEmpenho(empenhoId);
     if (mostraNota)
         mostraNota(empenhoId);
-    m_empenho.reset();
+    liberaTelaEmpenho();
+    if (wPedidoCompra > 0 && reapresentaPedido)
+        reapresentaPedido();
+}
+
+TEmpenho &TAnaliseOrcamento::telaEmpenho()
+{
+    if (m_empenho)
+        return *m_empenho;
+    if (abreTelaEmpenho) {
+        m_empenho = &abreTelaEmpenho();
+    } else {
+        m_empenhoProprio = std::make_unique<TEmpenho>(m_dados);
+        m_empenhoProprio->Cria();
+        m_empenho = m_empenhoProprio.get();
+    }
+    return *m_empenho;
+}
+
+void TAnaliseOrcamento::liberaTelaEmpenho()
+{
+    // The screen keeps nothing from one generation to the next.
+    const bool daTela = m_empenho && !m_empenhoProprio;
+    m_empenho = nullptr;
+    m_empenhoProprio.reset();
+    if (daTela && fechaTelaEmpenho)
+        fechaTelaEmpenho();
 }

@@ -67,6 +67,12 @@ public:
 
     // Previews the commitment note; the window sets it.
     std::function<void(qint64 empenho)> mostraNota;
+    // The commitment screen the generation writes through, shown while it works, and its
+    // closing after the note; without them the generation keeps the screen's rules to itself.
+    std::function<TEmpenho &()> abreTelaEmpenho;
+    std::function<void()> fechaTelaEmpenho;
+    // Brings the purchase order screen back to the front, maximised, after the note.
+    std::function<void()> reapresentaPedido;
 
     void FormActivate();
     void LeOrcamentoDoAno();
@@ -84,6 +90,10 @@ private:
     Transaction &financeiro() const;
     QList<Linha> leLinhas(bool soDoPedido);
 
+    TEmpenho &telaEmpenho();
+    void liberaTelaEmpenho();
+
     TDados &m_dados;
-    std::unique_ptr<TEmpenho> m_empenho;
+    TEmpenho *m_empenho = nullptr;
+    std::unique_ptr<TEmpenho> m_empenhoProprio;
 };

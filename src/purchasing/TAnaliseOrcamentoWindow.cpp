@@ -2,6 +2,7 @@
 
 #include "base/ControleDeErro.h"
 #include "purchasing/TAnaliseOrcamento.h"
+#include "purchasing/TEmpenhoWindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,6 +91,13 @@ TAnaliseOrcamentoWindow::TAnaliseOrcamentoWindow(TAnaliseOrcamento &logica, QWid
 
     auto *l = new QVBoxLayout(this);
     l->addWidget(m_abas);
+
+    // The commitment is written through its own screen, shown over this dialog while it is made.
+    m_logica.abreTelaEmpenho = [this]() -> TEmpenho & {
+        m_telaEmpenho = TEmpenhoWindow::abre(this);
+        return *m_telaEmpenho->logica();
+    };
+    m_logica.fechaTelaEmpenho = [this] { delete m_telaEmpenho.data(); };
 
     connect(negar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirmar, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -8,11 +9,13 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class TAnaliseOrcamento;
+class TEmpenhoWindow;
 
 // The budget analysis dialog ("Análise de Orçamento"): the order's captions, its accounts'
 // figures, the history and "Negar Empenho" / "Confirmar Empenho"; the second tab lists the
 // year's budget. Rules live in TAnaliseOrcamento, which the purchase order screen owns; the
-// screen creates this dialog once and shows it modally for each order.
+// screen creates this dialog once and shows it modally for each order. Confirming opens the
+// commitment screen over it until the commitment's note has been shown.
 class TAnaliseOrcamentoWindow : public QDialog {
     Q_OBJECT
 public:
@@ -30,4 +33,5 @@ private:
     QTableWidget *m_analise = nullptr, *m_orcamento = nullptr;
     QPlainTextEdit *m_historico = nullptr;
     QPushButton *m_confirmar = nullptr;
+    QPointer<TEmpenhoWindow> m_telaEmpenho;
 };

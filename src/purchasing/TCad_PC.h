@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Report;
 class TAnaliseOrcamento;
@@ -144,6 +145,8 @@ public:
     // The quotation numbers of the filter box: whole numbers separated by commas; none when
     // the text holds anything else.
     static std::optional<QList<qint64>> CotacoesDoTexto(const QString &texto);
+    // The suppliers by name (code, name), for the supplier filter's drop-down.
+    QList<std::pair<qint64, QString>> Fornecedores() const;
     void AbreLista(bool aberto);
     void AtualizaLista();
     void AlternaMarca();

@@ -6,14 +6,17 @@
 
 #include "base/ControleDeErro.h"
 #include "documento/GradeDocumentoWindow.h"
+#include "purchasing/TAnaliseOrcamento.h"
 #include "purchasing/TAnaliseOrcamentoWindow.h"
 #include "purchasing/TCad_PC.h"
 #include "purchasing/TEmpenhoWindow.h"
 #include "ui/AssinaturaEletronica.h"
 #include "ui/TCheckDBGrid.h"
+#include "ui/TelaFilha.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -37,14 +40,21 @@ QLayout *TCad_PCWindow::montaAssinaturas(QWidget *pai)
     connect(retirar, &QPushButton::clicked, this, [this] { protege([this] { m_logica->RetirarAssinatura(); }); });
     botoes->addWidget(retirar);
     botoes->addStretch();
-    // The two-signature model: the superintendent takes the controllership's place.
-    m_assina[1]->setEnabled(!l.DuasAssinaturas);
-    m_assina[1]->setVisible(!l.DuasAssinaturas);
-    if (l.DuasAssinaturas && m_lista->model())
+    mostraModeloAssinatura();
+    return botoes;
+}
+
+// The two-signature model: the superintendent takes the controllership's place. The company
+// may change it while the screen stays open, so each activation shows it anew.
+void TCad_PCWindow::mostraModeloAssinatura()
+{
+    const bool duas = m_logica->DuasAssinaturas;
+    m_assina[1]->setEnabled(!duas);
+    m_assina[1]->setVisible(!duas);
+    if (m_lista->model())
         for (int c = 0; c < m_lista->model()->columnCount(); ++c)
             if (m_lista->model()->headerData(c, Qt::Horizontal).toString() == u"2ª ")
-                m_lista->setColumnHidden(c, true);
-    return botoes;
+                m_lista->setColumnHidden(c, duas);
 }
 
 QLayout *TCad_PCWindow::montaEmpenho(QWidget *pai)
@@ -95,6 +105,12 @@ void TCad_PCWindow::ligaAssinaturas()
         return m_analise->analisa();
     };
     l.mostraNotaEmpenho = [this](qint64 empenho) { TEmpenhoWindow::imprimeNota(this, empenho); };
+    l.Analise().reapresentaPedido = [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            mostraTelaFilha(sub);
+        else
+            showMaximized();
+    };
     connect(&l.PC1, &Dataset::reset, this, [this] { mostraSituacaoEmpenho(); });
     connect(&l.PC1, &Dataset::currentRowChanged, this, [this] { mostraSituacaoEmpenho(); });
     connect(&l.PC4, &Dataset::reset, this, [this] { mostraSituacaoEmpenho(); });

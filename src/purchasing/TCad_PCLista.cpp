@@ -213,3 +213,13 @@ void TCad_PC::ImprimeDaLista()
     if (PedidoMostrado() != 0 && imprimir)
         imprimir();
 }
+
+QList<std::pair<qint64, QString>> TCad_PC::Fornecedores() const
+{
+    QList<std::pair<qint64, QString>> r;
+    Query q(trZelva());
+    q.setSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.field(0).asLargeInt(), q.field(1).asString().trimmed()});
+    return r;
+}

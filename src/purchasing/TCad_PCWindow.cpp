@@ -219,6 +219,13 @@ QWidget *TCad_PCWindow::montaPedido(QWidget *pai)
     auto *condicao = botao(QStringLiteral("Importar última condição de pagamento"), QStringLiteral("BtnUltimaCondicao"),
                            [&l] { l.ImportaUltimaCondicao(); });
     m_soEditando << condicao;
+    auto *novoFornecedor = botao(QStringLiteral("Novo Fornecedor"), QStringLiteral("BtnNovoFornecedor"), [this, fornecedor] {
+        fornecedor->setFocus();
+        abreCadastroFornecedor(this);
+    });
+    novoFornecedor->setToolTip(QStringLiteral("Cadastrar novo Fornecedor"));
+    m_soEditando << novoFornecedor;
+    botoesFornec->addWidget(novoFornecedor);
     botoesFornec->addWidget(site);
     botoesFornec->addWidget(condicao);
     botoesFornec->addStretch();
@@ -534,7 +541,32 @@ QWidget *TCad_PCWindow::montaLista(QWidget *pai)
     m_cotacoesFiltro->setObjectName(QStringLiteral("CotacoesFiltro"));
     m_cotacoesFiltro->setToolTip(QStringLiteral("Se mais de uma cotação separe por vírgula."));
     m_cotacoesFiltro->setEnabled(false);
-    connect(m_filtraFornecedor, &QCheckBox::toggled, m_fornecedorFiltro, &QWidget::setEnabled);
+    m_fornecedorLista = new QComboBox(w);
+    m_fornecedorLista->setObjectName(QStringLiteral("FornecedorLista"));
+    m_fornecedorLista->setEnabled(false);
+    m_fornecedorLista->setMinimumContentsLength(24);
+    m_fornecedorLista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The drop-down names the supplier whose code the box holds; picking a name writes its code.
+    const auto mostraFornecedor = [this] {
+        bool ok = false;
+        const qint64 codigo = m_fornecedorFiltro->text().trimmed().toLongLong(&ok);
+        if (ok)
+            m_fornecedorLista->setCurrentIndex(m_fornecedorLista->findData(codigo));
+    };
+    connect(m_filtraFornecedor, &QCheckBox::toggled, this, [this, mostraFornecedor](bool ligado) {
+        m_fornecedorFiltro->setEnabled(ligado);
+        m_fornecedorLista->setEnabled(ligado);
+        if (ligado && m_fornecedorLista->count() == 0)
+            protege([&] {
+                for (const auto &[codigo, nome] : m_logica->Fornecedores())
+                    m_fornecedorLista->addItem(nome, codigo);
+                mostraFornecedor();
+            });
+    });
+    connect(m_fornecedorFiltro, &QLineEdit::editingFinished, this, mostraFornecedor);
+    connect(m_fornecedorFiltro, &QLineEdit::textChanged, this, mostraFornecedor);
+    connect(m_fornecedorLista, &QComboBox::activated, this,
+            [this](int i) { m_fornecedorFiltro->setText(m_fornecedorLista->itemData(i).toString()); });
     connect(m_filtraCotacao, &QCheckBox::toggled, m_cotacoesFiltro, &QWidget::setEnabled);
     for (QLineEdit *e : {m_fornecedorFiltro, m_cotacoesFiltro})
         new Escuta(e, [this](QEvent *ev) {
@@ -550,6 +582,7 @@ QWidget *TCad_PCWindow::montaLista(QWidget *pai)
     auto *segunda = new QHBoxLayout;
     segunda->addWidget(m_filtraFornecedor);
     segunda->addWidget(m_fornecedorFiltro);
+    segunda->addWidget(m_fornecedorLista);
     segunda->addWidget(m_filtraCotacao);
     segunda->addWidget(m_cotacoesFiltro);
     segunda->addWidget(new QLabel(QStringLiteral("Confirmado por (Status)"), w));
@@ -724,6 +757,8 @@ bool TCad_PCWindow::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         protege([this] {
             m_logica->Ativa();
+            if (m_assina[1])
+                mostraModeloAssinatura();
             mostraEstado();
         });
     return QWidget::event(e);

@@ -38,6 +38,9 @@ public:
     // on the documents of the given types and let go when another page is chosen.
     static inline std::function<void(QWidget *pagina, const QStringList &tipos)> mostraDocumentos;
     static inline std::function<void(QWidget *pagina)> fechaDocumentos;
+    // Set by the program at start-up: the clients and suppliers register, brought up to include
+    // a supplier, which takes the user back to `dono` once the new supplier is saved.
+    static inline std::function<void(QWidget *dono)> abreCadastroFornecedor;
 
     // The purchase order printout of order `numero` in the preview, as the screens that show
     // an order's number print it (the entry screen's order list).
@@ -62,6 +65,7 @@ private:
     void consultaFornecedor(QLineEdit *destino);
     // Signatures and the commitment link (TCad_PCAssinaturasWindow.cpp).
     QLayout *montaAssinaturas(QWidget *pai);
+    void mostraModeloAssinatura();
     QLayout *montaEmpenho(QWidget *pai);
     void ligaAssinaturas();
     void mostraSituacaoEmpenho();
@@ -90,6 +94,7 @@ private:
     QDateEdit *m_de = nullptr, *m_ate = nullptr;
     QCheckBox *m_filtraFornecedor = nullptr, *m_filtraCotacao = nullptr;
     QLineEdit *m_fornecedorFiltro = nullptr, *m_cotacoesFiltro = nullptr;
+    QComboBox *m_fornecedorLista = nullptr;
     QComboBox *m_status = nullptr;
     TCheckDBGrid *m_lista = nullptr;
     QPushButton *m_assina[3] = {};

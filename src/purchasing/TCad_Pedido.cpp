@@ -326,6 +326,16 @@ QList<TCad_Pedido::Opcao> TCad_Pedido::CentrosDeCusto() const
     return opcoes(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO ORDER BY A_NOME"));
 }
 
+QList<TCad_Pedido::Opcao> TCad_Pedido::Produtos() const
+{
+    return opcoes(QStringLiteral("SELECT NUMERO, A_NOME FROM PRODUTOS ORDER BY A_NOME"));
+}
+
+QList<TCad_Pedido::Opcao> TCad_Pedido::Fornecedores() const
+{
+    return opcoes(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO ORDER BY NOME"));
+}
+
 QList<TCad_Pedido::Opcao> TCad_Pedido::Usuarios() const
 {
     QList<Opcao> r;

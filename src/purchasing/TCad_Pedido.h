@@ -123,6 +123,9 @@ public:
     QList<Opcao> Motivos() const;
     QList<Opcao> EstoquesAtivos() const;
     QList<Opcao> CentrosDeCusto() const;
+    // The products and the suppliers by name, for the search's drop-downs.
+    QList<Opcao> Produtos() const;
+    QList<Opcao> Fornecedores() const;
     // The users of the main database, for the "Requisitante:" drop-down.
     QList<Opcao> Usuarios() const;
     // Picking an entry of a drop-down writes its code, while the header is being written.

@@ -117,26 +117,43 @@ QWidget *TCad_PedidoWindow::montaBusca(QTabWidget *abas)
     filtros->addWidget(fim);
     auto *ccusto = new FiltroCodigo(w, filtros, QStringLiteral("Centro Custo"),
                                     [this] { return consulta(this, QStringLiteral("CCUSTO"), QStringLiteral("CCUSTO")); });
-    auto *listaCCusto = new QComboBox(w);
-    listaCCusto->setObjectName(QStringLiteral("ListaCCustoBusca"));
-    listaCCusto->setEnabled(false);
-    for (const TCad_Pedido::Opcao &o : m_logica->CentrosDeCusto())
-        listaCCusto->addItem(o.nome, o.codigo);
-    connect(ccusto->marca, &QCheckBox::toggled, listaCCusto, &QWidget::setEnabled);
-    connect(listaCCusto, &QComboBox::activated, this,
-            [ccusto, listaCCusto](int i) { ccusto->codigo->setText(listaCCusto->itemData(i).toString()); });
-    connect(ccusto->codigo, &QLineEdit::editingFinished, this, [ccusto, listaCCusto] {
-        bool ok = false;
-        const int c = ccusto->codigo->text().trimmed().toInt(&ok);
-        if (ok)
-            listaCCusto->setCurrentIndex(listaCCusto->findData(c));
-    });
-    filtros->addWidget(listaCCusto);
+    // Each code box has its drop-down by name beside it: picking a name writes the code, leaving
+    // the box selects the name. The list is read when the filter is first ticked.
+    const auto listaPorNome = [this, w, filtros](FiltroCodigo *filtro, const QString &nome,
+                                                 QList<TCad_Pedido::Opcao> (TCad_Pedido::*opcoes)() const) {
+        auto *combo = new QComboBox(w);
+        combo->setObjectName(nome);
+        combo->setEnabled(false);
+        combo->setMinimumContentsLength(16);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        const auto seleciona = [filtro, combo] {
+            bool ok = false;
+            const int c = filtro->codigo->text().trimmed().toInt(&ok);
+            if (ok)
+                combo->setCurrentIndex(combo->findData(c));
+        };
+        connect(filtro->marca, &QCheckBox::toggled, this, [this, combo, opcoes, seleciona](bool ligado) {
+            combo->setEnabled(ligado);
+            if (ligado && combo->count() == 0)
+                protege([&] {
+                    for (const TCad_Pedido::Opcao &o : (m_logica->*opcoes)())
+                        combo->addItem(o.nome, o.codigo);
+                    seleciona();
+                });
+        });
+        connect(combo, &QComboBox::activated, this,
+                [filtro, combo](int i) { filtro->codigo->setText(combo->itemData(i).toString()); });
+        connect(filtro->codigo, &QLineEdit::editingFinished, this, seleciona);
+        filtros->addWidget(combo);
+    };
+    listaPorNome(ccusto, QStringLiteral("ListaCCustoBusca"), &TCad_Pedido::CentrosDeCusto);
     auto *produto = new FiltroCodigo(w, filtros, QStringLiteral("Produto"),
                                      [this] { return consulta(this, QStringLiteral("Produtos"), QStringLiteral("NUMERO")); });
+    listaPorNome(produto, QStringLiteral("ListaProdutoBusca"), &TCad_Pedido::Produtos);
     auto *fornecedor = new FiltroCodigo(w, filtros, QStringLiteral("Fornecedor"), [this] {
         return consulta(this, QStringLiteral("Fornecedor"), QStringLiteral("FORNECEDOR"));
     });
+    listaPorNome(fornecedor, QStringLiteral("ListaFornecedorBusca"), &TCad_Pedido::Fornecedores);
     auto *marcaSituacao = new QCheckBox(QStringLiteral("Situação"), w);
     auto *situacao = new QComboBox(w);
     situacao->setObjectName(QStringLiteral("ListaSituacaoBusca"));

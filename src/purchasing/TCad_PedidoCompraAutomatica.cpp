@@ -66,7 +66,7 @@ void TCad_Pedido::CompraAutomatica()
     QHash<qint64, QList<Escolhida>> fornecedores;
     for (; !q.eof(); q.next()) {
         const qint64 produto = q.field(0).asLargeInt();
-        cotacoes[produto].append({q.field(4).asString(), q.field(2).asDecimal()});
+        cotacoes[produto].append({q.field(4).asString(), q.field(2).asDecimal(Decimal::MaxScale)});
         fornecedores[produto].append({q.field(1).value(), q.field(3).asString().trimmed()});
     }
     q.close();

@@ -317,7 +317,7 @@ void TCad_Pedido::EscolheFornecedor()
     if (!PodeGerarPedidos)
         recusa(Kind::Warning, QStringLiteral("Atenção! Você não tem acesso a Rotina\rGerar Pedidos de Compras"));
     const QVariant fornecedor = Vinculo.fieldByName(QStringLiteral("FORNECEDOR")).value();
-    const Decimal preco = Vinculo.fieldByName(QStringLiteral("PRECO")).asDecimal();
+    const Decimal preco = Vinculo.fieldByName(QStringLiteral("PRECO")).asDecimal(Decimal::MaxScale);
     if (AbaServicos) {
         if (!Servicos.active() || Servicos.isEmpty())
             return;

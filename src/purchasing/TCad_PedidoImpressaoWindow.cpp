@@ -20,11 +20,14 @@
 #include "report/ReportPreviewWindow.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -96,8 +99,7 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     auto sp = std::make_shared<SolicitacaoPrecos>(*m_logica, dados);
     m_precos = sp.get();
     sp->escolheFornecedores = [this] { return TPacote_SelecionaDialog::escolhe(this, 1); };
-    if (importaCotacaoExcel)
-        sp->importaCotacaoNoCadastro = [this](qint64 cotacao) { importaCotacaoExcel(this, cotacao); };
+    sp->importaCotacaoNoCadastro = [this](qint64 cotacao) { importaCotacaoExcel(this, cotacao); };
     sp->semFornecedorMudou = [semFornecedor, s = sp.get()] { semFornecedor->setChecked(s->SemFornecedorMapa); };
     connect(semFornecedor, &QCheckBox::toggled, this, [s = sp.get()](bool on) { s->SemFornecedorMapa = on; });
 
@@ -160,7 +162,12 @@ void TCad_PedidoWindow::ligaImpressao(QBoxLayout *grupo, QBoxLayout *painel)
     });
     menu->addSeparator();
     entrada(QStringLiteral("Orçamento via Tomada de Preço"), [sp] { sp->OrcamentoViaTomadaDePreco(); });
-    entrada(QStringLiteral("Orçamento via Excel"), [sp] { sp->OrcamentoViaExcel(); });
+    entrada(QStringLiteral("Orçamento via Excel"), [this, sp] {
+        const QString arquivo = sp->OrcamentoViaExcel();
+        auto *principal = qobject_cast<QMainWindow *>(window());
+        if (!arquivo.isEmpty() && principal)
+            principal->statusBar()->showMessage(QStringLiteral("Planilha gravada em ") + QDir::toNativeSeparators(arquivo));
+    });
     entrada(QStringLiteral("Importar Cotação por Excel"), [sp] { sp->ImportarCotacaoExcel(); });
     connect(solicitacao, &QPushButton::clicked, this,
             [solicitacao, menu] { menu->popup(solicitacao->mapToGlobal(QPoint(0, solicitacao->height()))); });

@@ -442,12 +442,12 @@ void TCad_PedidoWindow::mostraEstado()
         m_prioridade->setCurrentIndex(i);
     }
     protege([&] {
-        m_total->setText(l.TotalCotacao().toString(2));
-        m_minimo->setText(l.PedidoMinimo().toString(2));
+        m_total->setText(l.TotalCotacao().toBrString(2));
+        m_minimo->setText(l.PedidoMinimo().toBrString(2));
         const Decimal tf = l.PedidoItem.active() && !l.PedidoItem.isEmpty()
                                ? l.PedidoItem.fieldByName(QStringLiteral("TOTALFORNEC")).asDecimal()
                                : Decimal();
-        m_totalFornec->setText(tf.toString(2));
+        m_totalFornec->setText(tf.toBrString(2));
     });
 }
 

@@ -23,7 +23,8 @@ class TListaEmpenho;
 
 // The commitment screen ("Empenho"): the header with its lines, the list of commitments with
 // its filters, status actions and signatures, and the documents page. Rules live in TEmpenho.
-// No menu item opens it: callers use abre().
+// No menu item opens it: the commitment generation of the budget analysis opens it through
+// abre() while it writes a commitment.
 class TEmpenhoWindow : public QWidget {
     Q_OBJECT
 public:

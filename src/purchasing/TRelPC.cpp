@@ -12,6 +12,8 @@
 #include "report/PrintContext.h"
 #include "rtf/TextoRtf.h"
 
+#include <utility>
+
 namespace {
 
 const QString SqlPedido = QStringLiteral(
@@ -96,6 +98,15 @@ void TRelPC::Pedido(qint64 numero)
     FechaConsultas();
     for (Dataset *d : {&QPC1, &QPC2, &QPC3, &QServicos})
         d->setParam(QStringLiteral("NUMERO"), numero);
+}
+
+void TRelPC::TotaisNoLugarDosGravados(const Decimal &bruto, const Decimal &liquido)
+{
+    for (const auto &[nome, valor] : {std::pair{"PC1_TOTAL", bruto}, std::pair{"PC1_LIQUIDO", liquido}}) {
+        ReportElement *e = element(QLatin1String(nome));
+        e->kind = ElementKind::Expression;
+        e->value = [v = QVariant::fromValue(valor)](const PrintContext &) { return v; };
+    }
 }
 
 void TRelPC::texto(const QString &nome, const QString &valor)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Decimal.h"
+
 #include "data/Dataset.h"
 #include "purchasing/TRelPCDados.h"
 #include "report/DatasetRowSource.h"
@@ -48,6 +50,9 @@ public:
     void FechaConsultas();
     // Restricts the order query to `numero`.
     void Pedido(qint64 numero);
+    // Prints these gross and net values in place of the order's stored ones (an order whose
+    // total has not been worked out yet), leaving the order as it is.
+    void TotaisNoLugarDosGravados(const Decimal &bruto, const Decimal &liquido);
 
     // What the last preparation decided (tests and callers read it).
     const TRelPCDados::Titulos &Titulos() const { return m_titulos; }

@@ -213,13 +213,13 @@ LeitorNFe::Nota LeitorNFe::leArquivo(const QString &caminho)
     return le(f.readAll());
 }
 
-std::optional<Decimal> LeitorNFe::numero(const QString &texto)
+std::optional<Decimal> LeitorNFe::numero(const QString &texto, int decimals)
 {
     static const QRegularExpression forma(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
     const QString t = texto.trimmed();
     if (!forma.match(t).hasMatch())
         return std::nullopt;
-    return Decimal::parse(t);
+    return Decimal::parse(t, decimals);
 }
 
 QDate LeitorNFe::data(const QString &texto)

@@ -37,8 +37,9 @@ public:
     static Nota leArquivo(const QString &caminho);
 
     // A value of the file as a number: digits with an optional sign and decimal point;
-    // nullopt for anything else. An empty text is nullopt too.
-    static std::optional<Decimal> numero(const QString &texto);
+    // nullopt for anything else. An empty text is nullopt too. Unit values (vUnCom, up to ten
+    // decimals) are read with `decimals` = Decimal::MaxScale.
+    static std::optional<Decimal> numero(const QString &texto, int decimals = Decimal::Scale);
     // yyyy-mm-dd, or the date part of a date-time that starts with it.
     static QDate data(const QString &texto);
 };

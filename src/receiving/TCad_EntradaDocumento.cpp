@@ -5,7 +5,10 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
+#include "data/DbError.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
+#include "estoque/EmpenhoTransferencia.h"
 
 #include <QDateTime>
 
@@ -369,7 +372,19 @@ void TCad_Entrada::ActGravarExecute()
     if (inserindo)
         Entra1.fieldByName(QStringLiteral("HORA"))
             .setValue(QDateTime(QDate(1899, 12, 30), QTime::currentTime().addMSecs(-QTime::currentTime().msec())));
-    Entra1.post();
+    try {
+        Entra1.post();
+    } catch (const DbError &e) {
+        // Two workstations taking in the same transfer: the one that lost is told which entry
+        // took it, in the words of the check made before the save.
+        if (VinculoRepetido(e)) {
+            const QString empenho = texto(Entra1.fieldByName(QStringLiteral("EMPENHO")));
+            if (const qint64 outra = EntradaDoVinculo(m_trZelva.database(), empenho))
+                recusa(Prompter::Kind::Warning,
+                       QStringLiteral("Transferência já registrada na Entrada nº:") + QString::number(outra));
+        }
+        throw;
+    }
     // The insert returned the number the database gave the header: it is shown by that key,
     // never searched for by date and time.
     const qint64 numero = NumeroAtual();

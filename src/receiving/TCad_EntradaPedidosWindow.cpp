@@ -120,11 +120,7 @@ void TCad_EntradaPedidosWindow::criaListas(TCad_Entrada &logica, QTabWidget *pag
     gradeTransf->addAction(cancelar);
     QObject::connect(cancelar, &QAction::triggered, pagina, [&logica] { protege([&] { logica.CancelarTransferenciaClick(); }); });
     QObject::connect(imprimir, &QPushButton::clicked, pagina, [&logica] { protege([&] { logica.ImprimirPedidoClick(); }); });
-    // Until the printed order is in this version the button rests, and says why.
-    const auto acompanha = [&logica, imprimir, cancelar] {
-        imprimir->setEnabled(bool(logica.imprimePedido));
-        imprimir->setToolTip(logica.imprimePedido ? QString()
-                                                  : QStringLiteral("A impressão do pedido não está disponível nesta versão."));
+    const auto acompanha = [&logica, cancelar] {
         cancelar->setEnabled(logica.Mostra.cancelaTransferencia);
     };
     acompanha();

@@ -213,7 +213,14 @@ void TCad_Entrada::importaItens(Transferencia &t)
     const QString tipo = ConversaoTransferencia::TipoEntrada(t.saida.value(QStringLiteral("TIPOSAIDA")).toString());
     if (!tipo.isEmpty())
         poe("TIPOENTRADA", tipo);
-    ActGravarExecute();
+    try {
+        ActGravarExecute();
+    } catch (const SilentAbort &) {
+        // Taken in by another workstation meanwhile: nothing of this entry is kept.
+        if (Entra1.isEditing())
+            Entra1.cancel();
+        throw;
+    }
     const qint64 entrada = NumeroAtual();
 
     if (!Entra2.active())

@@ -127,8 +127,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
         const QString chave = tipo == u"CCUSTO" ? QStringLiteral("CCUSTO") : QStringLiteral("FORNECEDOR");
         return LookupProvider::current().choose(this, LookupRequest{tipo, {}, {}, {}, chave});
     };
-    if (imprimePedidoCompra)
-        m_logica->imprimePedido = [this](qint64 pedido) { imprimePedidoCompra(this, pedido); };
+    m_logica->imprimePedido = [this](qint64 pedido) { imprimePedidoCompra(this, pedido); };
     m_binder = new FieldBinder(m_logica->Entra1, this);
 
     auto *cabecalho = new QGroupBox(this);

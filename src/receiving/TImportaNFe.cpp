@@ -415,15 +415,17 @@ void TImportaNFe::linha(TCad_Entrada &e, qint64 entrada, const ProdutoDoItem &pr
     const QString nItem = item.value(QStringLiteral("nItem"));
     auto texto = [&item](const char *campo) { return item.value(QString::fromLatin1(campo)); };
     auto cheio = [&texto](const char *campo) { return !texto(campo).trimmed().isEmpty(); };
-    auto numero = [&](const char *campo) -> QVariant {
-        const auto d = LeitorNFe::numero(texto(campo));
+    auto numero = [&](const char *campo, int casas = Decimal::Scale) -> QVariant {
+        const auto d = LeitorNFe::numero(texto(campo), casas);
         if (!d)
             recusa(Prompter::Kind::Error, QStringLiteral("Item %1 da Nota Fiscal: valor inválido em %2 (\"%3\").")
                                               .arg(nItem, QString::fromLatin1(campo), texto(campo)));
         return QVariant::fromValue(*d);
     };
     const QVariant quantidade = numero("qCom");
-    const QVariant unitario = numero("vUnCom");
+    // The package price keeps the invoice's unit value to six decimals, so the line total
+    // agrees with the invoice's vProd; UNITARIO keeps four decimals, as on every entry line.
+    const QVariant unitario = numero("vUnCom", Decimal::MaxScale);
 
     Dataset &l = e.Entra2;
     auto poe = [&l](const char *campo, const QVariant &v) { l.fieldByName(QString::fromLatin1(campo)).setValue(v); };

@@ -171,14 +171,9 @@ void TCad_ProdutosClassificacaoWindow::imprime()
             ReportPreviewWindow::preview(m_sede->prepara(), this);
         });
     });
-    // The marketplace exports belong to purchasing; until it sets them the user is told so.
+    // The marketplace exports belong to purchasing, which the program plugs in at start-up.
     for (auto [texto, rotina] : {std::pair{"Xml Produtos BioNexo", &m_logica.ExportaXMLProdutosBioNexo},
                                  std::pair{"Produtos BioNexo EXCEL", &m_logica.ExportaExcelProdutosBioNexo}})
-        menu->addAction(QString::fromLatin1(texto), this, [rotina] {
-            if (*rotina)
-                ::protege(*rotina);
-            else
-                Prompter::current().information(QStringLiteral("Tela não disponível nesta versão"));
-        });
+        menu->addAction(QString::fromLatin1(texto), this, [rotina] { ::protege(*rotina); });
     menu->popup(QCursor::pos());
 }

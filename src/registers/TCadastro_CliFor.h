@@ -330,6 +330,10 @@ public:
     // The quotation screen of purchasing: the supplier's answered sheet for quotation `numero`.
     int ImportaCotacao(int numero, const QString &arquivo = {});
 
+    // Set by a screen that opened the register to have a supplier registered: once the next
+    // new supplier is saved it is called, once, to take the user back to that screen.
+    std::function<void()> w_Voltar;
+
 signals:
     // Show on the sub-page "Documentos" the documents of owner `chave`.
     void mostraDocumentosTitulo(const QString &chave);

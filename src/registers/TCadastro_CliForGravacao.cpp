@@ -13,6 +13,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,9 +145,12 @@ void TCadastro_CliFor::ActGravarExecute()
     emit Fornec.updateRecord();
     if (!ChecaGravacao())
         throw SilentAbort();
+    const bool novo = Fornec.state() == Dataset::State::Insert;
     Fornec.post();
     AbreFornecedor(CodigoAtual());
     emit mudou();
+    if (novo && w_Voltar)
+        std::exchange(w_Voltar, {})();
 }
 
 void TCadastro_CliFor::FornecBeforePost(Dataset &ds)

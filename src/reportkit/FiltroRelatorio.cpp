@@ -188,6 +188,7 @@ void FiltroRelatorio::DatasIniciais()
     const QDate hoje = Hoje();
     w_Data1 = QDate(hoje.year(), hoje.month(), 1);
     w_Data2 = hoje.addDays(30);
+    w_Intervalo = -1;
 }
 
 void FiltroRelatorio::w_IntervaloChange(int indice)

@@ -222,12 +222,14 @@ public:
     // The two date pickers alone (a preset without dates hides them).
     bool w_DatasEditVisiveis = true;
     QStringList w_IntervaloItens = ItensIntervalo;
-    int w_Intervalo = 0;
+    // The preset the dates follow; -1 (the box blank) while they follow none, as the initial
+    // dates do: a box reading "Hoje" over other dates would misstate the period printed.
+    int w_Intervalo = -1;
     QDate w_Data1;
     QDate w_Data2;
     // The workstation's date; tests fix it.
     std::function<QDate()> Hoje;
-    // The first day of the current month and today plus 30 days.
+    // The first day of the current month and today plus 30 days, under no preset.
     void DatasIniciais();
     // Picking a preset: both dates from DataInicialIntervalo/DataFinalIntervalo.
     virtual void w_IntervaloChange(int indice);

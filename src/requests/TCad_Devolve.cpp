@@ -11,7 +11,9 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
 #include "documento/LigaAcoesDocumento.h"
+#include "estoque/ReservaPedido.h"
 
 namespace {
 
@@ -107,6 +109,7 @@ void TCad_Devolve::LeConfiguracao()
     SaidaComTratamento = le("SaidaComTratamento");
     AtendimentoVisivel = AtendimentoVisivelNaEstacao(m_ctx);
     TipoEmpresa = TipoEmpresaAtual(m_dados);
+    UnidadeNegocioVisivel = iniMain(true, "mostraselecaounidnegocio") == u"1";
 }
 
 void TCad_Devolve::Ativa()
@@ -289,6 +292,16 @@ void TCad_Devolve::Cria()
     Acoes->auditoria = [this] { Auditoria(); };
     Acoes->imprimir = [this] { Fechar(); };
     Ativa();
+    // A closing or a new note that a workstation left halfway is finished or closed first.
+    try {
+        ConcluiEstornos();
+        // Exits of this workstation only up to the program's start: its exit screen may be
+        // filling a new one now.
+        ReservaPedido::limpaAbandonadas(transZelva().database(), m_ctx.IPMaquina, usuario(),
+                                        ReservaPedido::inicioDoPrograma(), ReservaPedido::inicioDoPrograma());
+    } catch (const std::exception &) {
+        // Tried again at the next opening and at the note's closing.
+    }
     VaiParaUltimo();
 }
 

@@ -189,6 +189,26 @@ public:
     void EstornaConta(qint64 nota, qint64 atendimento, int tratamento, int plano);
     bool TemLinhaEstornada(qint64 nota);
     bool LinhaEstornada(qint64 sequencia);
+    // Completes DEVESTORNO from the main database's marks of note `nota` (0: every note with a
+    // mark of the last 30 days): the lines a closing took off the bill before it stopped.
+    // Committed; the number of lines completed.
+    int ConcluiEstornos(qint64 nota = 0);
+    static int ConcluiEstornos(Transaction &zelva, Transaction &fatura, qint64 nota = 0);
+    // A closing's reversal of the bill as the screen runs it, for a note read elsewhere.
+    struct EstornoDaNota {
+        qint64 nota = 0;
+        qint64 atendimento = 0;
+        int tratamento = 0;
+        int plano = 0;      // CPS1.CODIGOPLA: 3 = inpatient account (INTER32), else CPS3
+        bool redata = false; // contadatadevolve: a reduced inpatient row takes the note's date
+        QVariant data, hora;
+        int usuario = 0;
+        std::function<void(qint64 sequencia)> entreBancos;
+    };
+    static void EstornaConta(Transaction &zelva, Transaction &fatura, const EstornoDaNota &e);
+    // Run between a line's commit in the main database and its record in the stock database
+    // (empty in the program: a place to stop a closing there).
+    std::function<void(qint64 sequencia)> EntreBancos;
     static inline const QString NotaJaEstornada =
         QStringLiteral("Devolução já estornada da conta do paciente.\rImpossível excluir");
     static inline const QString LinhaJaEstornada =

@@ -2,10 +2,12 @@
 // bill in the main database (INTER32 for an inpatient account, CPS3 for every other
 // attendance), then the note marked closed.
 //
-// Each return line's bill changes are committed in the main database as one unit, and only
-// then is the line recorded in DEVESTORNO on the stock database; a closing skips every line
-// recorded there. Closing again after an unlock, or after a closing that stopped halfway,
-// reverses only the lines not reversed yet, so the bill is never reduced twice.
+// Each return line's bill changes are committed in the main database as one unit together with
+// the line's mark there (ESTORNODEV), and only then is the line recorded in DEVESTORNO on the
+// stock database; a closing skips every line marked in either. A closing cut between the two
+// commits (a killed program, a lost server) leaves the mark in the main database, and the next
+// closing or opening of the screen completes DEVESTORNO from it, so the bill is never reduced
+// twice and always equals what was issued less what was returned.
 
 #include "requests/TCad_Devolve.h"
 
@@ -15,6 +17,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "data/DbError.h"
 #include "data/FieldType.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -35,18 +38,74 @@ struct LinhaConta {
 
 bool TCad_Devolve::TemLinhaEstornada(qint64 nota)
 {
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE CODDEV = :N"));
-    q.setParam(QStringLiteral("N"), nota);
-    return q.singleValue().toInt() > 0;
+    for (Transaction *tr : {&transZelva(), &transFatura()}) {
+        Query q(*tr);
+        q.setSql(tr == &transZelva() ? QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE CODDEV = :N")
+                                     : QStringLiteral("SELECT COUNT(*) FROM ESTORNODEV WHERE CODDEV = :N"));
+        q.setParam(QStringLiteral("N"), nota);
+        if (q.singleValue().toInt() > 0)
+            return true;
+    }
+    return false;
 }
 
 bool TCad_Devolve::LinhaEstornada(qint64 sequencia)
 {
-    Query q(transZelva());
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE SEQUENCIA = :S"));
-    q.setParam(QStringLiteral("S"), sequencia);
-    return q.singleValue().toInt() > 0;
+    for (Transaction *tr : {&transZelva(), &transFatura()}) {
+        Query q(*tr);
+        q.setSql(tr == &transZelva() ? QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE SEQUENCIA = :S")
+                                     : QStringLiteral("SELECT COUNT(*) FROM ESTORNODEV WHERE SEQUENCIA = :S"));
+        q.setParam(QStringLiteral("S"), sequencia);
+        if (q.singleValue().toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+int TCad_Devolve::ConcluiEstornos(qint64 nota)
+{
+    return ConcluiEstornos(transZelva(), transFatura(), nota);
+}
+
+int TCad_Devolve::ConcluiEstornos(Transaction &zelva, Transaction &fatura, qint64 nota)
+{
+    struct Marca {
+        qint64 sequencia, nota;
+        QVariant quantidade, usuario;
+    };
+    std::vector<Marca> marcas;
+    {
+        Query q(fatura);
+        q.setSql(nota > 0 ? QStringLiteral("SELECT SEQUENCIA, CODDEV, QUANTIDADE, USUARIO FROM ESTORNODEV WHERE CODDEV = :N")
+                          : QStringLiteral("SELECT SEQUENCIA, CODDEV, QUANTIDADE, USUARIO FROM ESTORNODEV "
+                                           "WHERE DATA >= DATEADD(-30 DAY TO CURRENT_TIMESTAMP)"));
+        if (nota > 0)
+            q.setParam(QStringLiteral("N"), nota);
+        for (q.open(); !q.eof(); q.next())
+            marcas.push_back({Convert::toInt64(q.value(0)), Convert::toInt64(q.value(1)), q.value(2), q.value(3)});
+    }
+    int feitas = 0;
+    UnidadeDeTrabalho unidade(zelva);
+    for (const Marca &m : marcas) {
+        Query r(zelva);
+        // Only a line still in the note: one deleted meanwhile has nothing to record.
+        r.setSql(QStringLiteral("INSERT INTO DEVESTORNO (SEQUENCIA, CODDEV, QUANTIDADE, USUARIO)\n"
+                                "SELECT D.SEQUENCIA, D.CODDEV, CAST(:Q AS NUMERIC(18,4)), CAST(:U AS INTEGER) FROM DEV2 D WHERE D.SEQUENCIA = :S\n"
+                                "AND NOT EXISTS (SELECT 1 FROM DEVESTORNO E WHERE E.SEQUENCIA = D.SEQUENCIA)"));
+        r.setParam(QStringLiteral("S"), m.sequencia);
+        r.setParam(QStringLiteral("Q"), m.quantidade);
+        r.setParam(QStringLiteral("U"), m.usuario);
+        try {
+            r.exec();
+            feitas += int(r.rowsAffected());
+        } catch (const DbError &erro) {
+            // Another workstation opening at the same moment recorded it first.
+            if (erro.category() != DbError::Category::UniqueViolation)
+                throw;
+        }
+    }
+    unidade.confirma();
+    return feitas;
 }
 
 void TCad_Devolve::Fechar()
@@ -103,6 +162,27 @@ void TCad_Devolve::Fechar()
 
 void TCad_Devolve::EstornaConta(qint64 nota, qint64 atendimento, int tratamento, int plano)
 {
+    EstornoDaNota e;
+    e.nota = nota;
+    e.atendimento = atendimento;
+    e.tratamento = tratamento;
+    e.plano = plano;
+    e.redata = plano == 3 && contadatadevolve == u"S";
+    e.data = DEV1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
+    e.hora = DEV1.fieldByName(QStringLiteral("HORA")).value();
+    e.usuario = usuario();
+    e.entreBancos = EntreBancos;
+    EstornaConta(transZelva(), transFatura(), e);
+}
+
+void TCad_Devolve::EstornaConta(Transaction &zelva, Transaction &fatura, const EstornoDaNota &e)
+{
+    const qint64 nota = e.nota;
+    const qint64 atendimento = e.atendimento;
+    const int tratamento = e.tratamento;
+    const int plano = e.plano;
+
+    ConcluiEstornos(zelva, fatura, nota);
     struct LinhaNota {
         qint64 sequencia = 0;
         qint64 produto = 0;
@@ -110,7 +190,7 @@ void TCad_Devolve::EstornaConta(qint64 nota, qint64 atendimento, int tratamento,
     };
     std::vector<LinhaNota> linhas;
     {
-        Query q(transZelva());
+        Query q(zelva);
         q.setSql(QStringLiteral("SELECT D.SEQUENCIA, D.NUMERO, D.QUANTIDADE FROM DEV2 D\n"
                                 "WHERE D.CODDEV = :N AND NOT EXISTS "
                                 "(SELECT 1 FROM DEVESTORNO E WHERE E.SEQUENCIA = D.SEQUENCIA)\n"
@@ -121,12 +201,12 @@ void TCad_Devolve::EstornaConta(qint64 nota, qint64 atendimento, int tratamento,
             linhas.push_back({Convert::toInt64(q.value(0)), Convert::toInt64(q.value(1)), Convert::toDouble(q.value(2))});
     }
     const bool internado = plano == 3;
-    const bool redata = internado && contadatadevolve == u"S";
-    const QVariant dataNota = DEV1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
-    const QVariant horaNota = DEV1.fieldByName(QStringLiteral("HORA")).value();
+    const bool redata = e.redata;
+    const QVariant dataNota = e.data;
+    const QVariant horaNota = e.hora;
     for (const LinhaNota &linha : linhas) {
         // Newest bill rows first, on either bill: a return undoes the latest issue.
-        Query l(transFatura());
+        Query l(fatura);
         if (internado) {
             l.setSql(QStringLiteral("SELECT INTER3NO, QUANTIDADE FROM INTER32\n"
                                     "WHERE CODIGOINT = :A AND TRATAMENTO = :T AND CODIGOMM = :P\n"
@@ -148,13 +228,23 @@ void TCad_Devolve::EstornaConta(qint64 nota, qint64 atendimento, int tratamento,
         const QString tabela = internado ? QStringLiteral("INTER32") : QStringLiteral("CPS3");
         const QString chave = internado ? QStringLiteral("INTER3NO") : QStringLiteral("INDICE");
         double resto = linha.quantidade;
-        {
+        try {
             // One line's changes to the bill stand or fall together: a line half taken off
             // and then taken off again in full would reduce the bill twice.
-            UnidadeDeTrabalho unidade(transFatura());
+            UnidadeDeTrabalho unidade(fatura);
+            {
+                // The mark first: a second closing racing this one stops here, on its key.
+                Query m(fatura);
+                m.setSql(QStringLiteral("INSERT INTO ESTORNODEV (SEQUENCIA, CODDEV, QUANTIDADE, USUARIO) "
+                                        "VALUES (:S, :N, 0, :U)"));
+                m.setParam(QStringLiteral("S"), linha.sequencia);
+                m.setParam(QStringLiteral("N"), nota);
+                m.setParam(QStringLiteral("U"), e.usuario);
+                m.exec();
+            }
             for (size_t i = 0; i < conta.size() && resto > 0; ++i) {
                 const double q = conta[i].quantidade;
-                Query w(transFatura());
+                Query w(fatura);
                 if (q <= resto) {
                     w.setSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :K").arg(tabela, chave));
                     resto -= q;
@@ -177,22 +267,43 @@ void TCad_Devolve::EstornaConta(qint64 nota, qint64 atendimento, int tratamento,
                 w.setParam(QStringLiteral("K"), conta[i].chave);
                 w.exec();
             }
+            Query m(fatura);
+            m.setSql(QStringLiteral("UPDATE ESTORNODEV SET QUANTIDADE = :Q WHERE SEQUENCIA = :S"));
+            m.setParam(QStringLiteral("Q"), linha.quantidade - resto);
+            m.setParam(QStringLiteral("S"), linha.sequencia);
+            m.exec();
             unidade.confirma();
+        } catch (const DbError &erro) {
+            // Another workstation closing the same note took this line off first; its own
+            // record of it follows, or the next opening completes it from the mark.
+            if (erro.category() == DbError::Category::UniqueViolation)
+                continue;
+            throw;
         }
+        if (e.entreBancos)
+            e.entreBancos(linha.sequencia);
         {
-            Query r(transZelva());
-            r.setSql(QStringLiteral("INSERT INTO DEVESTORNO (SEQUENCIA, CODDEV, QUANTIDADE, USUARIO) "
-                                    "VALUES (:S, :N, :Q, :U)"));
+            Query r(zelva);
+            r.setSql(QStringLiteral("INSERT INTO DEVESTORNO (SEQUENCIA, CODDEV, QUANTIDADE, USUARIO)\n"
+                                    "SELECT CAST(:S AS INTEGER), CAST(:N AS INTEGER), CAST(:Q AS NUMERIC(18,4)), CAST(:U AS INTEGER)\n"
+                                    "FROM RDB$DATABASE\n"
+                                    "WHERE NOT EXISTS (SELECT 1 FROM DEVESTORNO E WHERE E.SEQUENCIA = :S)"));
             r.setParam(QStringLiteral("S"), linha.sequencia);
             r.setParam(QStringLiteral("N"), nota);
             r.setParam(QStringLiteral("Q"), linha.quantidade - resto);
-            r.setParam(QStringLiteral("U"), usuario());
-            r.exec();
-            transZelva().commitRetaining();
+            r.setParam(QStringLiteral("U"), e.usuario);
+            try {
+                r.exec();
+            } catch (const DbError &erro) {
+                // Recorded meanwhile from the mark by another workstation's opening.
+                if (erro.category() != DbError::Category::UniqueViolation)
+                    throw;
+            }
+            zelva.commitRetaining();
         }
         if (resto > 0)
             Prompter::current().warning(QStringLiteral("Atenção item: ") + QString::number(linha.produto)
                                         + QStringLiteral(" não pode ser do paciente"));
     }
-    transZelva().commitRetaining();
+    zelva.commitRetaining();
 }

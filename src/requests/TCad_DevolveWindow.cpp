@@ -23,6 +23,7 @@
 #include "ui/AssinaturaEletronica.h"
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/DatasetModel.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
@@ -72,12 +73,7 @@ TCad_DevolveWindow::~TCad_DevolveWindow()
 void TCad_DevolveWindow::monta()
 {
     TCad_Devolve &l = *m_logica;
-    l.MapaOcupacao = [] {
-        QString valor;
-        if (!Prompter::current().input(QStringLiteral("Mapa de Ocupação"), QStringLiteral("Atendimento"), valor))
-            return qint64(0);
-        return valor.trimmed().toLongLong();
-    };
+    l.MapaOcupacao = [this] { return EscolheAtendimento(this); };
     l.AssinaturaPapel = [this](int autor) { return AssinaturaEletronica::pede(this, autor); };
     m_timerCodigoBarra = new QTimer(this);
     m_timerCodigoBarra->setInterval(1000);
@@ -247,7 +243,11 @@ QWidget *TCad_DevolveWindow::montaCabecalho(QWidget *pai)
          {.rotulo = QStringLiteral("Tipo"), .campo = QStringLiteral("TIPODEV"), .largura = 22, .linha = 2,
           .tipo = T::Lista, .vincula = false, .nome = QStringLiteral("w_Tipo")},
          {.rotulo = QStringLiteral("Motivo da Devolução"), .campo = QStringLiteral("MOTIVO"), .largura = 30, .linha = 2,
-          .coluna = 1, .tipo = T::Lista, .vincula = false, .colunas = 3, .nome = QStringLiteral("bd_Motivo")}},
+          .coluna = 1, .tipo = T::Lista, .vincula = false, .colunas = 3, .nome = QStringLiteral("bd_Motivo")},
+         {.rotulo = QStringLiteral("Unid. Negócio"), .campo = QStringLiteral("UNDNEGOCIO"), .largura = 6, .linha = 3,
+          .vincula = false, .nome = QStringLiteral("w_UniNegocio")},
+         {.rotulo = QString(), .campo = QStringLiteral("UNIDADES"), .largura = 30, .linha = 3, .coluna = 1,
+          .tipo = T::Lista, .vincula = false, .colunas = 3, .nome = QStringLiteral("bd_UniNegocio")}},
         Qt::Key_F1, painel);
     m_ficha->vinculo().setAutoEdit(false);
     m_ccusto = m_ficha->caixa(QStringLiteral("CCUSTO"));
@@ -276,6 +276,29 @@ QWidget *TCad_DevolveWindow::montaCabecalho(QWidget *pai)
         for (m.open(); !m.eof(); m.next())
             m_motivo->addItem(m.field(1).asString().trimmed(), m.field(0).asInteger());
     }
+    // The business unit written when the note is closed, shown only to the workstations set
+    // to choose it.
+    m_unidade = m_ficha->caixa(QStringLiteral("UNDNEGOCIO"));
+    m_unidades = m_ficha->controle<QComboBox>(QStringLiteral("UNIDADES"));
+    m_ficha->mostraCampo(QStringLiteral("UNDNEGOCIO"), l.UnidadeNegocioVisivel);
+    m_ficha->mostraCampo(QStringLiteral("UNIDADES"), l.UnidadeNegocioVisivel);
+    if (l.UnidadeNegocioVisivel) {
+        Query u(ContextoSistema::atual().dados->sgbd().TransFatura());
+        u.setSql(QStringLiteral("SELECT CODIGO, NOME FROM UNIDADENEGOCIO ORDER BY NOME"));
+        m_unidades->addItem(QString(), 0);
+        for (u.open(); !u.eof(); u.next())
+            m_unidades->addItem(u.field(1).asString().trimmed(), u.field(0).asInteger());
+    }
+    connect(m_unidades, &QComboBox::activated, this, [this](int i) {
+        m_logica->UnidadeNegocio = m_unidades->itemData(i).toInt();
+        mostraDados();
+    });
+    connect(m_unidade, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        bool ok = false;
+        const int codigo = texto.trimmed().toInt(&ok);
+        m_logica->UnidadeNegocio = ok ? codigo : 0;
+        m_unidades->setCurrentIndex(std::max(0, m_unidades->findData(m_logica->UnidadeNegocio)));
+    });
 
     m_atendimento = new QGroupBox(QStringLiteral(" ATENDIMENTO "), painel);
     m_atendimento->setObjectName(QStringLiteral("GroupBoxAtendimento"));
@@ -420,38 +443,12 @@ void TCad_DevolveWindow::escolheCCusto()
 
 bool TCad_DevolveWindow::escolheProduto(const QString &inicio)
 {
-    Dataset &dev2 = m_logica->DEV2;
-    if (!dev2.active())
-        return false;
-    const QVariant atual = dev2.isEmpty() ? QVariant() : dev2.fieldByName(QStringLiteral("NUMERO")).value();
-    const auto escolhido =
-        LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
-    if (!escolhido)
-        return false;
-    editaLinhaAtual(dev2);
-    dev2.fieldByName(QStringLiteral("NUMERO")).setValue(*escolhido);
-    return true;
+    return escolheNaLinha(this, m_logica->DEV2, QStringLiteral("NUMERO"), QStringLiteral("Produtos"), inicio);
 }
 
 void TCad_DevolveWindow::escolheLote()
 {
-    Dataset &dev2 = m_logica->DEV2;
-    if (!dev2.active() || dev2.isEmpty())
-        return;
-    const qint64 produto = dev2.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-    if (produto <= 0)
-        return;
-    QString lote;
-    QDate validade;
-    if (!TSelecionaLoteValidadeDialog::escolhe(this, int(produto),
-                                               dev2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), lote,
-                                               validade))
-        return;
-    editaLinhaAtual(dev2);
-    if (!lote.trimmed().isEmpty())
-        dev2.fieldByName(QStringLiteral("LOTE")).setValue(lote);
-    if (validade.isValid())
-        dev2.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(validade, QTime(0, 0)));
+    TSelecionaLoteValidadeDialog::escolheParaLinha(this, m_logica->DEV2, QStringLiteral("NUMERO"));
 }
 
 void TCad_DevolveWindow::incluiKit()
@@ -664,6 +661,14 @@ void TCad_DevolveWindow::mostraDados()
     m_tipo->setCurrentIndex(TCad_Devolve::IndiceTipo(valor("TIPODEV").toString()));
     m_nomesCCusto->setCurrentIndex(m_nomesCCusto->findData(valor("CCUSTO").toInt()));
     m_motivo->setCurrentIndex(std::max(0, m_motivo->findData(valor("MOTIVO").toInt())));
+    if (l.UnidadeNegocioVisivel) {
+        // A closed note shows the unit it was closed under; the choice then stays for the next.
+        if (aberto && !cab.isEditing() && valor("UNDNEGOCIO").toInt() > 0)
+            l.UnidadeNegocio = valor("UNDNEGOCIO").toInt();
+        m_unidades->setCurrentIndex(std::max(0, m_unidades->findData(l.UnidadeNegocio)));
+        if (!m_unidade->hasFocus())
+            m_unidade->setText(l.UnidadeNegocio > 0 ? QString::number(l.UnidadeNegocio) : QString());
+    }
     m_tratamentos->clear();
     for (const TCad_Devolve::Tratamento &t : l.Tratamentos)
         m_tratamentos->addItem(t.nome + QStringLiteral(" - ") + t.data.toString(QStringLiteral("dd/MM/yyyy")), t.codigo);

@@ -75,6 +75,8 @@ private:
     QComboBox *m_tratamentos = nullptr;
     QComboBox *m_tipo = nullptr;
     QComboBox *m_motivo = nullptr;
+    QLineEdit *m_unidade = nullptr;
+    QComboBox *m_unidades = nullptr;
     QLabel *m_dadosAtendimento = nullptr;
     QPushButton *m_buscaPaciente = nullptr;
     QPushButton *m_buscaMapa = nullptr;

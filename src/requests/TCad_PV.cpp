@@ -25,7 +25,7 @@ using Kind = Prompter::Kind;
 
 TCad_PV::TCad_PV(TDados &dados, int tag, QObject *parent)
     : QObject(parent), PV1(dados.sgbd().TransZelva(), this), PV2(dados.sgbd().TransZelva(), this),
-      PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), this),
+      PV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), PV3, this),
       Lista(dados.sgbd().TransZelva(), this), NotaMed(dados.sgbd().TransFatura(), this), m_dados(dados),
       m_ctx(dados.contexto()), m_tag(tag)
 {

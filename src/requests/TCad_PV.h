@@ -3,6 +3,7 @@
 #include "base/Recusa.h"
 #include "reportkit/RelatoriosPrescricao.h"
 #include "data/Dataset.h"
+#include "documento/ConteudoKit.h"
 #include "documento/GuardasDocumento.h"
 #include "documento/NavegacaoDocumento.h"
 #include "ui/AcoesCadastro.h"
@@ -188,7 +189,7 @@ public:
     // line ends it and stays open.
     void IncluiItensKit(int kit, int vezes);
     // The contents of the current kit line (main database), open while the kits tab shows.
-    Dataset ConteudoKit;
+    ::ConteudoKit ConteudoKit;
     void AbreConteudoKit();
     void FechaConteudoKit();
     // "Incluir itens para reposição do estoque" (transfer requests only).

@@ -7,6 +7,9 @@
 
 #include "base/ControleDeErro.h"
 #include "core/ContextoSistema.h"
+#include "core/TDados.h"
+#include "core/TSGBD.h"
+#include "documento/ConteudoKitWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "requests/TCad_PV.h"
 #include "requests/TGeraPedido1Window.h"
@@ -14,7 +17,6 @@
 #include "ui/DatasetModel.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LinhaDaGrade.h"
-#include "ui/LookupProvider.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -86,23 +88,11 @@ void TCad_PVWindow::instalaLinhas()
         ::protege([this] { escolheKitDaLinha({}); });
     });
     // The contents of the kit shown, only while the kits tab is.
-    auto *conteudo = new QGroupBox(kits);
-    auto *lc = new QVBoxLayout(conteudo);
-    auto *grade = new DBGrid(conteudo);
-    grade->setObjectName(QStringLiteral("DBGridConteudoKit"));
-    grade->setReadOnly(true);
-    grade->setDataset(&l.ConteudoKit);
-    grade->setColumns({QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE"),
-                       QStringLiteral("TOTAL"), QStringLiteral("DISPENSAR")});
-    const std::pair<const char *, const char *> titulos[] = {{"CODIGO", "Cod."},
-                                                            {"A_NOME", "Descrição do Produto"},
-                                                            {"QUANTIDADE", "Quant."},
-                                                            {"TOTAL", "Total"},
-                                                            {"DISPENSAR", "Dispensar?"}};
-    for (const auto &[campo, titulo] : titulos)
-        l.ConteudoKit.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
-    lc->addWidget(grade);
-    lc->addWidget(new QLabel(QStringLiteral("CTRL+DEL para deletar um linha do KIT"), conteudo));
+    QGroupBox *conteudo = PainelConteudoKit(
+        kits, l.ConteudoKit,
+        {QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE"), QStringLiteral("TOTAL"),
+         QStringLiteral("DISPENSAR")},
+        QStringLiteral("CTRL+DEL para deletar um linha do KIT"));
     if (auto *v = qobject_cast<QVBoxLayout *>(kits->layout()))
         v->addWidget(conteudo);
     connect(m_itens, &QTabWidget::currentChanged, this, [this, kits](int) {
@@ -136,31 +126,15 @@ void TCad_PVWindow::mostraColunasSaldo()
 
 bool TCad_PVWindow::escolheProduto(const QString &inicio)
 {
-    Dataset &pv2 = m_logica->PV2;
-    if (!pv2.active())
-        return false;
-    const QVariant atual = pv2.isEmpty() ? QVariant() : pv2.fieldByName(QStringLiteral("CODIGO")).value();
-    const auto escolhido =
-        LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
-    if (!escolhido)
-        return false;
-    editaLinhaAtual(pv2);
-    pv2.fieldByName(QStringLiteral("CODIGO")).setValue(*escolhido);
-    return true;
+    // A request kept on the other installation names products of that installation's catalogue.
+    const bool externo = &m_logica->transPedido() != &ContextoSistema::atual().dados->sgbd().TransZelva();
+    return escolheNaLinha(this, m_logica->PV2, QStringLiteral("CODIGO"),
+                          externo ? QStringLiteral("ProdutosExterno") : QStringLiteral("Produtos"), inicio);
 }
 
 void TCad_PVWindow::escolheKitDaLinha(const QString &inicio)
 {
-    Dataset &pv3 = m_logica->PV3;
-    if (!pv3.active())
-        return;
-    const QVariant atual = pv3.isEmpty() ? QVariant() : pv3.fieldByName(QStringLiteral("KIT")).value();
-    const auto escolhido =
-        LookupProvider::current().choose(this, LookupRequest{QStringLiteral("ConsultaKits"), {}, inicio, atual, {}});
-    if (!escolhido)
-        return;
-    editaLinhaAtual(pv3);
-    pv3.fieldByName(QStringLiteral("KIT")).setValue(*escolhido);
+    escolheNaLinha(this, m_logica->PV3, QStringLiteral("KIT"), QStringLiteral("ConsultaKits"), inicio);
 }
 
 void TCad_PVWindow::incluiKit()

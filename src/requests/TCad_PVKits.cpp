@@ -27,23 +27,7 @@ Transaction &TCad_PV::transKits() const
 
 void TCad_PV::instalaRegrasKits()
 {
-    ConteudoKit.setObjectName(QStringLiteral("ConteudoKit"));
-    ConteudoKit.setReadOnly(true);
     ConteudoKit.setTransaction(transKits());
-    ConteudoKit.setSelectSql(QStringLiteral("SELECT PACOTE2.CODIGO, MATMED.A_NOME, PACOTE2.QUANTIDADE, PACOTE2.DISPENSAR\n"
-                                            "FROM PACOTE2 LEFT JOIN MATMED ON MATMED.CODIGOMM = PACOTE2.CODIGO\n"
-                                            "WHERE Pacote2.PACOTE = :KIT\n"
-                                            "ORDER BY MATMED.A_NOME"));
-    ConteudoKit.addCalculatedField(QStringLiteral("TOTAL"), FieldType::Float);
-    ConteudoKit.onCalcFields.add(this, [this](Dataset &d) {
-        const double kits = PV3.active() && !PV3.isEmpty() ? PV3.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() : 0;
-        d.fieldByName(QStringLiteral("TOTAL")).setValue(d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() * kits);
-    });
-    // The contents follow the kit line shown.
-    PV3.afterScroll.add(this, [this](Dataset &) {
-        if (ConteudoKit.active())
-            AbreConteudoKit();
-    });
     PV3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
 }
 
@@ -68,15 +52,12 @@ void TCad_PV::validaKit(Field &f)
 
 void TCad_PV::AbreConteudoKit()
 {
-    ConteudoKit.close();
-    const qint64 kit = PV3.active() && !PV3.isEmpty() ? inteiro(PV3.fieldByName(QStringLiteral("KIT"))) : 0;
-    ConteudoKit.setParam(QStringLiteral("KIT"), kit);
-    ConteudoKit.open();
+    ConteudoKit.abre();
 }
 
 void TCad_PV::FechaConteudoKit()
 {
-    ConteudoKit.close();
+    ConteudoKit.fecha();
 }
 
 QList<TCad_PV::ItemKit> TCad_PV::ItensDoKit(int kit)

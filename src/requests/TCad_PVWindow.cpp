@@ -268,12 +268,8 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     lf->addWidget(dados);
 
     // The lists of active cost centres and stocks are this installation's.
+    carregaCentrosCusto();
     {
-        Query q(ContextoSistema::atual().dados->sgbd().TransZelva());
-        q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE COALESCE(ATIVO, 'S') <> 'N' ORDER BY A_NOME"));
-        q.open();
-        for (; !q.eof(); q.next())
-            m_nomesCCusto->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
         Query e(ContextoSistema::atual().dados->sgbd().TransZelva());
         e.setSql(QStringLiteral("SELECT ESTOQUE, A_NOME FROM ESTOQUE WHERE ATIVO = 'S' ORDER BY A_NOME"));
         e.open();
@@ -404,8 +400,20 @@ void TCad_PVWindow::escolhe(const QString &tipo, const QString &campo)
     mostraDados();
 }
 
+void TCad_PVWindow::carregaCentrosCusto()
+{
+    m_nomesCCusto->clear();
+    Query q(ContextoSistema::atual().dados->sgbd().TransZelva());
+    q.setSql(QStringLiteral("SELECT CCUSTO, A_NOME FROM CCUSTO WHERE COALESCE(ATIVO, 'S') <> 'N' ORDER BY A_NOME"));
+    for (q.open(); !q.eof(); q.next())
+        m_nomesCCusto->addItem(q.field(1).asString().trimmed(), q.field(0).asInteger());
+}
+
 bool TCad_PVWindow::event(QEvent *e)
 {
+    // Cost centres opened or renamed elsewhere while the screen stayed open show on coming back.
+    if (m_logica && m_nomesCCusto && e->type() == QEvent::WindowActivate)
+        ::protege([this] { carregaCentrosCusto(); });
     if (m_logica && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) {
         mostraEstado();
         mostraDados();

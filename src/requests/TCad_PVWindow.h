@@ -50,6 +50,8 @@ private:
     QWidget *montaLista(QWidget *pai);
     void mostraEstado();
     void mostraDados();
+    // The active cost centres by name, read again each time the screen is activated.
+    void carregaCentrosCusto();
     void escolhe(const QString &tipo, const QString &campo);
     // Item and kit lines beyond the shared grid keys (TCad_PVItensWindow.cpp).
     void instalaLinhas();

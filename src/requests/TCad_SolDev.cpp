@@ -27,7 +27,8 @@ using Kind = Prompter::Kind;
 
 TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
     : QObject(parent), SOLDEV1(dados.sgbd().TransZelva(), this), SOLDEV2(dados.sgbd().TransZelva(), this),
-      SOLDEV3(dados.sgbd().TransZelva(), this), m_dados(dados), m_ctx(dados.contexto())
+      SOLDEV3(dados.sgbd().TransZelva(), this), ConteudoKit(dados.sgbd().TransFatura(), SOLDEV3, this), m_dados(dados),
+      m_ctx(dados.contexto())
 {
     Estoque = m_ctx.EstoqueAtual.trimmed();
     LeConfiguracao();
@@ -39,7 +40,8 @@ TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
 
     SOLDEV2.setObjectName(QStringLiteral("SOLDEV2"));
     SOLDEV2.setSelectSql(QStringLiteral(
-        "SELECT SOLDEV2.*, PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+        "SELECT SOLDEV2.*, PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, PRODUTOS.SALDO,\n"
+        "MEDIDAS.NOME AS NOMEMEDIDA\n"
         "FROM SOLDEV2\n"
         "LEFT JOIN PRODUTOS ON PRODUTOS.NUMERO = SOLDEV2.CODIGO\n"
         "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
@@ -47,7 +49,7 @@ TCad_SolDev::TCad_SolDev(TDados &dados, QObject *parent)
         "ORDER BY SOLDEV2.SEQUENCIA"));
     SOLDEV2.setTable(QStringLiteral("SOLDEV2"), QStringLiteral("SEQUENCIA"));
     SOLDEV2.setRefreshSql(QStringLiteral(
-        "SELECT PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, MEDIDAS.NOME AS NOMEMEDIDA\n"
+        "SELECT PRODUTOS.A_NOME, PRODUTOS.CONTROLADO, PRODUTOS.ANTIBIOTICO, PRODUTOS.SALDO, MEDIDAS.NOME AS NOMEMEDIDA\n"
         "FROM SOLDEV2\n"
         "LEFT JOIN PRODUTOS ON PRODUTOS.NUMERO = SOLDEV2.CODIGO\n"
         "LEFT JOIN MEDIDAS ON PRODUTOS.COD_EMBALAGEM = MEDIDAS.UNIDADE\n"
@@ -346,6 +348,7 @@ void TCad_SolDev::Cria()
     Acoes->setDireitos(direitos);
     LigaAcoesDocumento(*Acoes, *this);
     Acoes->imprimir = [this] { Imprimir(); };
+    Acoes->auditoria = [this] { Auditoria(); };
     Ativa();
     VaiParaUltimo();
 }
@@ -435,4 +438,35 @@ void TCad_SolDev::IrParaCodigo()
         return;
     if (const std::optional<qint64> n = NumeroDigitado(texto))
         IrPara(*n);
+}
+
+// ---------------------------------------------------------------- audit
+
+QString TCad_SolDev::TextoAuditoria()
+{
+    if (!SOLDEV1.active() || SOLDEV1.isEmpty())
+        return {};
+    auto nome = [this](qint64 codigo) {
+        Query q(transFatura());
+        q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
+        q.setParam(QStringLiteral("C"), codigo);
+        return Convert::toString(q.singleValue()).trimmed();
+    };
+    auto momento = [this](const char *campo) {
+        const Field &f = SOLDEV1.fieldByName(QLatin1String(campo));
+        return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    };
+    const qint64 criador = inteiro1("CODIGO");
+    if (criador == 0)
+        return QStringLiteral("Responsável pela inclusão:\rData da Inclusão:") + momento("DATA1");
+    return QStringLiteral("Responsável pela inclusão:") + nome(criador) + QStringLiteral("\rData da Inclusão.:")
+           + momento("DATA1") + QStringLiteral("\rResponsável pela Ult. Alteração:") + nome(inteiro1("A_CODIGO1"))
+           + QStringLiteral("\rData da Alteração:") + momento("DATA2");
+}
+
+void TCad_SolDev::Auditoria()
+{
+    if (SOLDEV1.state() != Dataset::State::Browse || SOLDEV1.isEmpty())
+        return;
+    Prompter::current().information(TextoAuditoria());
 }

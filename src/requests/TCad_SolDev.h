@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "documento/ConteudoKit.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QDate>
@@ -36,6 +37,8 @@ public:
     Dataset SOLDEV1;
     Dataset SOLDEV2;
     Dataset SOLDEV3;
+    // The items of the kit line shown (main database), open while the kit list shows.
+    ::ConteudoKit ConteudoKit;
 
     QString Estoque;
 
@@ -63,6 +66,9 @@ public:
     // "Ir Para": a number not found warns and shows the last request.
     void IrPara(qint64 numero);
     void IrParaCodigo();
+    // F12: who created the request and who changed it last, and when.
+    QString TextoAuditoria();
+    void Auditoria();
 
     // ---- the attendance (main database)
     struct Atendimento {
@@ -90,6 +96,10 @@ public:
     // or unknown code.
     bool PoeCodPublico(const QString &codigo);
     void SaiDaGrade();
+    // A column title clicked: the list ordered by that column, ascending and descending in
+    // turn; the ORDER BY line used.
+    QString OrdenaItens(const QString &campo);
+    QString OrdenaKits(const QString &campo);
 
     // ---- printing: locks the products, then prints (direct) or previews the request sheet.
     std::function<void(qint64 pedido, bool direto)> ImprimePedido;
@@ -128,4 +138,6 @@ private:
     ContextoSistema &m_ctx;
     bool m_gravandoNovo = false;
     bool m_semChecaQuantidade = false;
+    bool m_itensDescendente = false;
+    bool m_kitsDescendente = false;
 };

@@ -335,3 +335,31 @@ void TCad_SolDev::Imprimir()
     if (ImprimePedido)
         ImprimePedido(numero, ImprimeDireto);
 }
+
+// ---------------------------------------------------------------- ordering
+
+QString TCad_SolDev::OrdenaItens(const QString &campo)
+{
+    // The column names come from the grid, but only known columns reach the statement.
+    const QString c = campo.toUpper();
+    QString ordem;
+    if (c == u"A_NOME" || c == u"SALDO")
+        ordem = QStringLiteral("ORDER BY PRODUTOS.") + c;
+    else if (c == u"NOMEMEDIDA")
+        ordem = QStringLiteral("ORDER BY MEDIDAS.NOME");
+    else if (c != u"CONTROLADO" && c != u"ANTIBIOTICO" && SOLDEV2.findField(c))
+        ordem = QStringLiteral("ORDER BY SOLDEV2.") + c;
+    else
+        ordem = QStringLiteral("ORDER BY SOLDEV2.SEQUENCIA");
+    return AlternaOrdem(SOLDEV2, ordem, m_itensDescendente);
+}
+
+QString TCad_SolDev::OrdenaKits(const QString &campo)
+{
+    const QString c = campo.toUpper();
+    const QString ordem = SOLDEV3.findField(c) ? QStringLiteral("ORDER BY ") + c : QStringLiteral("ORDER BY SEQUENCIA");
+    const QString linha = AlternaOrdem(SOLDEV3, ordem, m_kitsDescendente);
+    if (ConteudoKit.active())
+        ConteudoKit.abre();
+    return linha;
+}

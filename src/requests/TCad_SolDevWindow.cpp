@@ -6,7 +6,9 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
+#include "estoque/TSelecionaLoteValidadeDialog.h"
 #include "documento/CabecalhoDocumentoWindow.h"
+#include "documento/ConteudoKitWindow.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "report/ReportPreviewWindow.h"
 #include "report/ReportPrinter.h"
@@ -15,6 +17,7 @@
 #include "ui/BarraCadastro.h"
 #include "ui/DBGrid.h"
 #include "ui/DatasetModel.h"
+#include "ui/EscolhaAtendimento.h"
 #include "ui/FieldBinder.h"
 #include "ui/FuncoesTela.h"
 #include "ui/LinhaDaGrade.h"
@@ -23,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,14 +75,34 @@ void TCad_SolDevWindow::monta()
          {.rotulo = QStringLiteral("Centro de Custo"), .campo = QStringLiteral("CCUSTO"), .largura = 8, .linha = 2,
           .consulta = QStringLiteral("CCUSTO"), .chaveConsulta = QStringLiteral("CCUSTO"),
           .mostrado = QStringLiteral("A_NOME"), .nome = QStringLiteral("w_CCusto")},
-         {.rotulo = QStringLiteral("Motivo da Devolução"), .campo = QStringLiteral("MOTIVO"), .largura = 6, .linha = 3,
-          .nome = QStringLiteral("w_Motivo")}},
+         {.rotulo = QStringLiteral("Motivo da Devolução"), .campo = QStringLiteral("MOTIVO"), .largura = 30, .linha = 3,
+          .tipo = T::Lista, .vincula = false, .colunas = 2, .nome = QStringLiteral("bd_Motivo")}},
         Qt::Key_F1, this);
     m_ficha->vinculo().setAutoEdit(false);
     m_ficha->mostraCampo(QStringLiteral("CODIGOINT"), l.AtendimentoVisivel);
     m_ficha->mostraCampo(QStringLiteral("TRATAMENTO"), l.AtendimentoVisivel);
     m_ficha->mostraCampo(QStringLiteral("TRATAMENTOS"), l.AtendimentoVisivel);
     m_tratamentos = m_ficha->controle<QComboBox>(QStringLiteral("TRATAMENTOS"));
+    m_motivos = m_ficha->controle<QComboBox>(QStringLiteral("MOTIVO"));
+    {
+        Query m(ContextoSistema::atual().dados->sgbd().TransZelva());
+        m.setSql(QStringLiteral("SELECT INDICE, NOME FROM MOTIVODEVOLUCAO ORDER BY NOME"));
+        m_motivos->addItem(QString(), QVariant());
+        for (m.open(); !m.eof(); m.next())
+            m_motivos->addItem(m.field(1).asString().trimmed(), m.field(0).asInteger());
+    }
+    m_buscaPaciente = new QPushButton(QStringLiteral("Busca Paciente"), m_ficha);
+    m_buscaPaciente->setObjectName(QStringLiteral("BotaoBuscaPaciente"));
+    m_buscaMapa = new QPushButton(QStringLiteral("Busca pelo Mapa de Ocupação"), m_ficha);
+    m_buscaMapa->setObjectName(QStringLiteral("BotaoBuscaMapa"));
+    // Each goes right beside the box: the last placed comes first.
+    m_ficha->poeAoLado(QStringLiteral("CODIGOINT"), m_buscaMapa);
+    m_ficha->poeAoLado(QStringLiteral("CODIGOINT"), m_buscaPaciente);
+    m_buscaPaciente->setVisible(l.AtendimentoVisivel);
+    m_buscaMapa->setVisible(l.AtendimentoVisivel);
+    connect(m_buscaPaciente, &QPushButton::clicked, this, [this] { ::protege([this] { escolheAtendimento(); }); });
+    connect(m_buscaMapa, &QPushButton::clicked, this, [this] { ::protege([this] { buscaPeloMapa(); }); });
+    m_codigoInt = m_ficha->caixa(QStringLiteral("CODIGOINT"));
     m_paciente = new QLabel(this);
     m_paciente->setObjectName(QStringLiteral("l_Paciente"));
     m_paciente->setTextFormat(Qt::PlainText);
@@ -88,39 +113,96 @@ void TCad_SolDevWindow::monta()
         });
         mostraDados();
     });
+    connect(m_motivos, &QComboBox::activated, this, [this](int i) {
+        ::protege([this, i] {
+            if (m_logica->SOLDEV1.isEditing())
+                m_logica->SOLDEV1.fieldByName(QStringLiteral("MOTIVO")).setValue(m_motivos->itemData(i));
+        });
+        mostraDados();
+    });
 
     static const ColunaGrade kProdutos[] = {
-        {"CODIGO", "Codigo", 9, false, false},        {"A_NOME", "Descrição do Produto", 44, false, true},
+        {"CODIGO", "Codigo", 9, false, false},        {"A_NOME", "Descrição do Produto", 40, false, true},
         {"NOMEMEDIDA", "Unidade", 10, false, true},   {"QUANTIDADE", "Quantidade", 10, false, false},
         {"LOTE", "Lote", 14, false, false},           {"VALIDADE", "Validade", 10, false, false},
+        {"CONTROLADO", "Controlado", 9, false, true}, {"ANTIBIOTICO", "Antibiótico", 9, false, true},
+        {"SALDO", "Saldo", 10, false, true},
     };
     static const ColunaGrade kKits[] = {
         {"KIT", "Kit", 9, false, false},
         {"NOMEKIT", "Descrição", 44, false, true},
         {"QUANTIDADE", "Quantidade", 10, false, false},
     };
-    auto *abas = new QTabWidget(this);
-    abas->setObjectName(QStringLiteral("PageControlItens"));
-    m_produtos = new GradeDocumentoWindow(l.SOLDEV2, kProdutos, abas);
+    m_abas = new QTabWidget(this);
+    m_abas->setObjectName(QStringLiteral("PageControlItens"));
+    m_produtos = new GradeDocumentoWindow(l.SOLDEV2, kProdutos, m_abas);
     m_produtos->grade()->setObjectName(QStringLiteral("DBGridProdutos"));
+    m_produtos->grade()->setButtonColumns({QStringLiteral("CODIGO"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE")});
     m_produtos->botao(QStringLiteral("Incluir Item"), QStringLiteral("BotaoNovoItem"),
                       [this] { m_produtos->novaLinha(QStringLiteral("CODIGO")); });
     m_produtos->botao(QStringLiteral("Gravar Item"), QStringLiteral("BotaoGravarItem"), [this] { m_produtos->salvaLinha(); });
     m_produtos->botao(QStringLiteral("Excluir Item"), QStringLiteral("BotaoExcluirItem"),
                       [this] { m_produtos->apagaLinha(QStringLiteral("Excluir o item?")); });
-    PintaGradeZebrada(*m_produtos->grade());
-    m_produtos->grade()->installEventFilter(this);
-    abas->addTab(m_produtos, QStringLiteral("Produtos"));
-    m_kits = new GradeDocumentoWindow(l.SOLDEV3, kKits, abas);
+    m_produtos->botao(QStringLiteral("Lista de Genericos/Similar"), QStringLiteral("BotaoGenericos"), [this] {
+        Dataset &linhas = m_logica->SOLDEV2;
+        if (!mostraGenericos || !linhas.active() || linhas.isEmpty())
+            return;
+        mostraGenericos(this, linhas.fieldByName(QStringLiteral("CODIGO")).asLargeInt());
+    });
+    connect(m_produtos->grade(), &DBGrid::buttonClicked, this, [this](const QString &campo) {
+        ::protege([this, campo] {
+            if (campo == u"CODIGO")
+                escolheProduto({});
+            else
+                escolheLote();
+        });
+    });
+    m_abas->addTab(m_produtos, QStringLiteral("Produtos"));
+    m_kits = new GradeDocumentoWindow(l.SOLDEV3, kKits, m_abas);
     m_kits->grade()->setObjectName(QStringLiteral("DBGridKits"));
+    m_kits->grade()->setButtonColumns({QStringLiteral("KIT")});
     m_kits->botao(QStringLiteral("Incluir Kit"), QStringLiteral("BotaoNovoKit"), [this] { m_kits->novaLinha(QStringLiteral("KIT")); });
     m_kits->botao(QStringLiteral("Gravar Kit"), QStringLiteral("BotaoGravarKit"), [this] { m_kits->salvaLinha(); });
     m_kits->botao(QStringLiteral("Excluir Kit"), QStringLiteral("BotaoExcluirKit"),
                   [this] { m_kits->apagaLinha(QStringLiteral("Excluir o kit?")); });
-    PintaGradeZebrada(*m_kits->grade());
-    abas->addTab(m_kits, QStringLiteral("Kits"));
-    // Entering a list saves the header first: lines belong to a stored request.
-    connect(abas, &QTabWidget::currentChanged, this, [this] { ::protege([this] { m_logica->Gravar(); }); });
+    connect(m_kits->grade(), &DBGrid::buttonClicked, this,
+            [this](const QString &) { ::protege([this] { escolheKitDaLinha({}); }); });
+    if (auto *v = qobject_cast<QVBoxLayout *>(m_kits->layout()))
+        v->addWidget(PainelConteudoKit(m_kits, l.ConteudoKit,
+                                       {QStringLiteral("CODIGO"), QStringLiteral("A_NOME"), QStringLiteral("QUANTIDADE")}));
+    m_abas->addTab(m_kits, QStringLiteral("Kits"));
+    for (GradeDocumentoWindow *g : {m_produtos, m_kits}) {
+        PintaGradeZebrada(*g->grade());
+        PintaTituloGrade(*g->grade());
+        g->grade()->installEventFilter(this);
+        const bool produtos = g == m_produtos;
+        connect(g->grade()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, g, produtos](int coluna) {
+            const Field *f = g->grade()->datasetModel() ? g->grade()->datasetModel()->fieldAt(coluna) : nullptr;
+            if (!f || !g->dataset().active() || g->dataset().isEditing())
+                return;
+            const QString campo = f->fieldName();
+            ::protege([this, produtos, campo] {
+                if (produtos)
+                    m_logica->OrdenaItens(campo);
+                else
+                    m_logica->OrdenaKits(campo);
+            });
+        });
+    }
+    // Entering a list saves the header first: lines belong to a stored request. The kit's
+    // contents are read only while its list shows.
+    connect(m_abas, &QTabWidget::currentChanged, this, [this] {
+        ::protege([this] {
+            m_logica->Gravar();
+            if (m_abas->currentWidget() == m_kits)
+                m_logica->ConteudoKit.abre();
+            else
+                m_logica->ConteudoKit.fecha();
+        });
+    });
+
+    if (m_codigoInt)
+        m_codigoInt->installEventFilter(this);
 
     m_barra = new BarraCadastro(*l.Acoes, this);
     m_estado = new QLabel(this);
@@ -128,15 +210,23 @@ void TCad_SolDevWindow::monta()
     auto *irPara = new QPushButton(QStringLiteral("Ir Para - F6"), this);
     irPara->setObjectName(QStringLiteral("BotaoIrPara"));
     connect(irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->IrParaCodigo(); }); });
-    auto *topo = new QHBoxLayout;
+    auto *auditoria = new QPushButton(QStringLiteral("Auditória - F12"), this);
+    auditoria->setObjectName(QStringLiteral("BotaoAuditoria"));
+    connect(auditoria, &QPushButton::clicked, this,
+            [this] { ::protege([this] { m_logica->Acoes->executa(AcoesCadastro::Auditoria); }); });
+    auto *painelTopo = new QWidget(this);
+    painelTopo->setObjectName(QStringLiteral("PanelTopo"));
+    PintaPainelTitulo(*painelTopo);
+    auto *topo = new QHBoxLayout(painelTopo);
     topo->addWidget(m_estado);
     topo->addStretch(1);
     topo->addWidget(irPara);
+    topo->addWidget(auditoria);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(topo);
+    layout->addWidget(painelTopo);
     layout->addWidget(m_ficha);
     layout->addWidget(m_paciente);
-    layout->addWidget(abas, 1);
+    layout->addWidget(m_abas, 1);
     layout->addWidget(m_barra);
     m_barra->instalaAtalhos(this);
 
@@ -146,15 +236,31 @@ void TCad_SolDevWindow::monta()
         mostraDados();
     };
     Dataset &cab = l.SOLDEV1;
-    connect(&cab, &Dataset::stateChanged, this, [this] { mostraDados(); });
+    connect(&cab, &Dataset::stateChanged, this, [this] {
+        mostraEstado();
+        mostraDados();
+    });
     connect(&cab, &Dataset::currentRowChanged, this, [this] { mostraDados(); });
     connect(&cab, &Dataset::rowChanged, this, [this] { mostraDados(); });
     connect(&cab, &Dataset::reset, this, [this] { mostraDados(); });
+    mostraEstado();
     mostraDados();
+}
+
+void TCad_SolDevWindow::mostraEstado()
+{
+    const bool editando = m_logica->SOLDEV1.isEditing();
+    m_buscaPaciente->setEnabled(editando);
+    m_buscaMapa->setEnabled(editando);
+    m_motivos->setEnabled(editando);
+    m_tratamentos->setEnabled(editando);
 }
 
 void TCad_SolDevWindow::mostraDados()
 {
+    if (m_mostrando)
+        return;
+    m_mostrando = true;
     TCad_SolDev &l = *m_logica;
     m_estado->setText(l.SOLDEV1.state() == Dataset::State::Insert ? QStringLiteral("Incluindo...")
                       : l.SOLDEV1.state() == Dataset::State::Edit ? QStringLiteral("Editando...")
@@ -166,6 +272,12 @@ void TCad_SolDevWindow::mostraDados()
     m_tratamentos->clear();
     for (const TCad_SolDev::Tratamento &t : l.Tratamentos)
         m_tratamentos->addItem(t.nome, t.codigo);
+    const bool aberto = l.SOLDEV1.active() && !l.SOLDEV1.isEmpty();
+    m_tratamentos->setCurrentIndex(
+        aberto ? m_tratamentos->findData(l.SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger()) : -1);
+    const Field *motivo = aberto ? &l.SOLDEV1.fieldByName(QStringLiteral("MOTIVO")) : nullptr;
+    m_motivos->setCurrentIndex(motivo && !motivo->isNull() ? m_motivos->findData(motivo->asInteger()) : 0);
+    m_mostrando = false;
 }
 
 bool TCad_SolDevWindow::event(QEvent *e)
@@ -181,6 +293,12 @@ bool TCad_SolDevWindow::event(QEvent *e)
 
 bool TCad_SolDevWindow::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress && o == m_kits->grade() && teclaKits(static_cast<QKeyEvent *>(e)))
+        return true;
+    if (e->type() == QEvent::KeyPress && o == m_codigoInt && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1) {
+        ::protege([this] { escolheAtendimento(); });
+        return true;
+    }
     if (o == m_produtos->grade()) {
         if (e->type() == QEvent::KeyPress && teclaProdutos(static_cast<QKeyEvent *>(e)))
             return true;
@@ -225,15 +343,7 @@ bool TCad_SolDevWindow::teclaProdutos(QKeyEvent *e)
 
 void TCad_SolDevWindow::escolheProduto(const QString &inicio)
 {
-    Dataset &linhas = m_logica->SOLDEV2;
-    if (!linhas.active())
-        return;
-    const QVariant atual = linhas.isEmpty() ? QVariant() : linhas.fieldByName(QStringLiteral("CODIGO")).value();
-    const auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
-    if (!escolhido)
-        return;
-    editaLinhaAtual(linhas);
-    linhas.fieldByName(QStringLiteral("CODIGO")).setValue(*escolhido);
+    escolheNaLinha(this, m_logica->SOLDEV2, QStringLiteral("CODIGO"), QStringLiteral("Produtos"), inicio);
 }
 
 void TCad_SolDevWindow::imprime(qint64 pedido, bool direto)
@@ -248,4 +358,52 @@ void TCad_SolDevWindow::imprime(qint64 pedido, bool direto)
     }
     if (const ExportResult r = ReportPrinter::print(doc); !r)
         Prompter::current().error(r.message);
+}
+
+bool TCad_SolDevWindow::teclaKits(QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k != Qt::Key_F1 && k != Qt::Key_Space)
+        return false;
+    const QModelIndex atual = m_kits->grade()->currentIndex();
+    const Field *f = m_kits->grade()->datasetModel() ? m_kits->grade()->datasetModel()->fieldAt(atual.column()) : nullptr;
+    if (k == Qt::Key_Space && (!f || f->fieldName() != u"KIT"))
+        return false;
+    ::protege([this] { escolheKitDaLinha({}); });
+    return true;
+}
+
+void TCad_SolDevWindow::escolheKitDaLinha(const QString &inicio)
+{
+    escolheNaLinha(this, m_logica->SOLDEV3, QStringLiteral("KIT"), QStringLiteral("ConsultaKits"), inicio);
+}
+
+void TCad_SolDevWindow::escolheLote()
+{
+    TSelecionaLoteValidadeDialog::escolheParaLinha(this, m_logica->SOLDEV2, QStringLiteral("CODIGO"));
+}
+
+void TCad_SolDevWindow::escolheAtendimento()
+{
+    Dataset &cab = m_logica->SOLDEV1;
+    if (!cab.isEditing())
+        return;
+    const QVariant atual = cab.fieldByName(QStringLiteral("CODIGOINT")).value();
+    const auto escolhido = LookupProvider::current().choose(
+        this, LookupRequest{QStringLiteral("Atendimento"), {}, {}, atual.toLongLong() != 0 ? atual : QVariant(), {}});
+    if (escolhido && escolhido->toLongLong() != 0)
+        cab.fieldByName(QStringLiteral("CODIGOINT")).setValue(*escolhido);
+    m_ficha->vinculo().refresh();
+    mostraDados();
+}
+
+void TCad_SolDevWindow::buscaPeloMapa()
+{
+    Dataset &cab = m_logica->SOLDEV1;
+    const qint64 atendimento = EscolheAtendimento(this);
+    if (atendimento == 0 || !cab.isEditing())
+        return;
+    cab.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+    m_ficha->vinculo().refresh();
+    mostraDados();
 }

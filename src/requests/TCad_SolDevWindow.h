@@ -10,8 +10,11 @@ class BarraCadastro;
 class CabecalhoDocumentoWindow;
 class GradeDocumentoWindow;
 class QComboBox;
+class QPushButton;
+class QTabWidget;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class TCad_SolDev;
 
 // "Solicitação de Devolução de Produtos": one return request (its cost centre, the patient's
@@ -24,8 +27,10 @@ public:
     ~TCad_SolDevWindow() override;
     TCad_SolDev *logica() const { return m_logica; }
 
-    // Set by the program: the kit lookup with its count box (kit, count).
+    // Set by the program: the kit lookup with its count box (kit, count), and the window of a
+    // product's generic equivalents.
     static inline std::function<std::optional<std::pair<qint64, int>>(QWidget *dono)> escolheKit;
+    static inline std::function<void(QWidget *dono, qint64 produto)> mostraGenericos;
 
 protected:
     bool event(QEvent *e) override;
@@ -34,8 +39,14 @@ protected:
 private:
     void monta();
     void mostraDados();
+    void mostraEstado();
     bool teclaProdutos(QKeyEvent *e);
+    bool teclaKits(QKeyEvent *e);
     void escolheProduto(const QString &inicio);
+    void escolheLote();
+    void escolheKitDaLinha(const QString &inicio);
+    void escolheAtendimento();
+    void buscaPeloMapa();
     void imprime(qint64 pedido, bool direto);
 
     TCad_SolDev *m_logica = nullptr;
@@ -44,6 +55,12 @@ private:
     GradeDocumentoWindow *m_produtos = nullptr;
     GradeDocumentoWindow *m_kits = nullptr;
     QComboBox *m_tratamentos = nullptr;
+    QComboBox *m_motivos = nullptr;
+    QLineEdit *m_codigoInt = nullptr;
+    QPushButton *m_buscaPaciente = nullptr;
+    QPushButton *m_buscaMapa = nullptr;
+    QTabWidget *m_abas = nullptr;
+    bool m_mostrando = false;
     QLabel *m_paciente = nullptr;
     QLabel *m_estado = nullptr;
 };

@@ -103,7 +103,9 @@ const std::vector<ParametroCatalogo> &TEmpresa::catalogoZelvaro()
     {u"Centro de custo da saída pelo aprazamento", u"CentroCustroSaidaApraz", u"", u"Lançamentos"},
     {u"Permitir saída para paciente de emergência com alta", u"SaidaAltaEmergencia", u"S", u"Lançamentos"},
     {u"Permitir saída para paciente eletivo com alta", u"SaidaAltaEletivo", u"S", u"Lançamentos"},
-    {u"Permitir saída para paciente internado com alta", u"SaidaAltaInternado", u"S", u"Lançamentos"},
+    {u"Permitir dispensar a prescrição de paciente internado com alta", u"SaidaAltaInternado", u"S", u"Lançamentos"},
+    // The exit screen reads this name for discharged inpatients; the row above is the prescription's.
+    {u"Permitir saída para paciente do internamento com alta", u"SaidaAltaInternamento", u"S", u"Lançamentos"},
     {u"Travar a entrada acima do saldo máximo", u"TravaSaldoMaximo", u"N", u"Lançamentos"},
     {u"Unidade de Saúde Integrada com Horus do Ministério da Saúde", u"HORUS", u"N", u"Lançamentos"},
     {u"Lote e validade obrigatórios para controlados", u"Lote/ValidadeObrigControlado", u"N", u"Lançamentos"},
@@ -142,6 +144,9 @@ const std::vector<ParametroCatalogo> &TEmpresa::catalogoZelvaro()
     {u"Consulta se saída foi impressa e dispensada (0-Destiva / 1-Ativa)", u"saidaimpressa", u"0", u"Lançamentos"},
     {u"Devolução pela data da conta", u"contadatadevolve", u"N", u"Lançamentos"},
     {u"Entrada com nota de dívida", u"entranotadivida", u"S", u"Lançamentos"},
+    // The entry screen reads this name; the row above stays for the systems that share the table.
+    // "N" keeps refusing a second entry of one invoice, as before the row existed.
+    {u"Permitir mais de uma entrada com a mesma nota fiscal do fornecedor (nota dividida)", u"entranotadividida", u"N", u"Lançamentos"},
     {u"Permitir alterar o pedido", u"alterarpedido", u"S", u"Lançamentos"},
     {u"Dias limite para alterar saida (0,1,2,3)", u"diaslimitesaida", u"0", u"Lançamentos"},
     {u"Dias limite para alterar devolução (0,1,2,3)", u"diaslimitedevolucao", u"3", u"Lançamentos"},

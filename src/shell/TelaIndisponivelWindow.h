@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-// Stands in, as a child window of the main window, for a screen that this version of the
-// program does not have yet: it shows the screen's title and says it is not available. The
-// main window keeps one per title, as it keeps the real screens.
+// Stands in, as a child window of the main window, for a screen name the menu or a toolbar
+// button carries but nothing registered: a slip in the program's wiring (the program's own
+// walk over every item checks none is left), which the user then sees as one window per
+// title rather than as a button that does nothing. The main window keeps one per title.
 //
 //   auto *tela = new TelaIndisponivelWindow(QStringLiteral("Saídas de Produtos"));
 //   principal.mostraTela(tela);

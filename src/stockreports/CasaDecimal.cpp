@@ -53,23 +53,25 @@ CasaDecimal CasaDecimal::doEstoque(const QVariant &valor)
 
 Decimal CasaDecimal::arredonda(Decimal valor) const
 {
-    return arredondaEscala(valor.raw(), Decimal::Scale, m_casas);
+    return arredondaEscala(valor.raw(), valor.scale(), m_casas);
 }
 
 Decimal CasaDecimal::multiplica(Decimal a, Decimal b) const
 {
-    return arredondaEscala(Largo(a.raw()) * b.raw(), 2 * Decimal::Scale, m_casas);
+    return arredondaEscala(Largo(a.raw()) * b.raw(), a.scale() + b.scale(), m_casas);
 }
 
 Decimal CasaDecimal::media(Decimal q1, Decimal v1, Decimal q2, Decimal v2) const
 {
-    const Largo den = Largo(q1.raw()) + q2.raw();
+    // Everything at the widest scale s: num is then at 2s decimals and den at s, so the
+    // quotient at `casas` decimals is num × 10^casas / (den × 10^s).
+    const int s = std::max({q1.scale(), q2.scale(), v1.scale(), v2.scale()});
+    auto em = [s](Decimal d) { return Largo(d.raw()) * potencia10(s - d.scale()); };
+    const Largo den = em(q1) + em(q2);
     if (den == 0)
         return {};
-    const Largo num = Largo(q1.raw()) * v1.raw() + Largo(q2.raw()) * v2.raw();
-    // num is at eight decimals and den at four: the quotient at `casas` decimals is
-    // num × 10^casas / (den × 10^4).
-    const Largo inteiro = divideParaPar(num * potencia10(m_casas), den * potencia10(Decimal::Scale));
+    const Largo num = em(q1) * em(v1) + em(q2) * em(v2);
+    const Largo inteiro = divideParaPar(num * potencia10(m_casas), den * potencia10(s));
     return Decimal::fromRaw(std::int64_t(inteiro * potencia10(Decimal::Scale - m_casas)));
 }
 

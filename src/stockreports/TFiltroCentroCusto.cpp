@@ -20,7 +20,7 @@ TFiltroCentroCusto::~TFiltroCentroCusto() = default;
 void TFiltroCentroCusto::configura()
 {
     Caption = QStringLiteral("Relatório de Entradas por Centro de Custos");
-    w_Intervalo = int(ItensIntervalo.indexOf(QStringLiteral("Hoje")));
+    w_IntervaloChange(int(ItensIntervalo.indexOf(QStringLiteral("Hoje"))));
     FaixaFiltro &deptos = adicionaFaixa(FaixaFiltro::Tipo::Depto);
     deptos.Legenda = QStringLiteral(" Centro de Custo");
     deptos.nomes = {QStringLiteral("GroupBox2"), QStringLiteral("w_Custo1"), QStringLiteral("w_Custo2"),

@@ -451,22 +451,15 @@ Report *TFiltroData::PreparaRelatorio(int Tag, OpcoesSaida &opcoes)
             return nullptr;
         }
         const auto it = ramos().constFind(titulo);
-        if (it != ramos().constEnd())
-            return (*it)(*this, Tag, opcoes);
-        Prompter::current().information(
-            QStringLiteral("O relatório \"%1\" não está disponível nesta versão.").arg(titulo));
-        return nullptr;
+        if (it == ramos().constEnd())
+            throw std::logic_error("TFiltroData: no report registered for the title " + titulo.toStdString());
+        return (*it)(*this, Tag, opcoes);
     }
     return nullptr;
 }
 
 void TFiltroData::ramoControleMedicacoes(int Tag)
 {
-    if (!RelRazao) {
-        Prompter::current().information(
-            QStringLiteral("O relatório \"%1\" não está disponível nesta versão.").arg(ControleMedicacoes));
-        return;
-    }
     TRelRazao &razao = RelRazao();
     // this listing is always of the running stock
     const int estoque = dados().w_NumFarmacia;
@@ -496,10 +489,6 @@ std::optional<TFiltroData::ParametrosExportaContabil> TFiltroData::ExportaContab
 
 void TFiltroData::BitBtn1Click()
 {
-    if (!AbreExportaContabil) {
-        Prompter::current().information(QStringLiteral("Tela não disponível nesta versão"));
-        return;
-    }
     if (const std::optional<ParametrosExportaContabil> p = ExportaContabil())
         AbreExportaContabil(*p);
 }

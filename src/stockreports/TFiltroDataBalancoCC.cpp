@@ -337,10 +337,6 @@ std::optional<TFiltroData::ParametrosExportaContabil> TFiltroDataBalancoCC::Expo
 
 void TFiltroDataBalancoCC::BitBtn1Click()
 {
-    if (!TFiltroData::AbreExportaContabil) {
-        Prompter::current().information(QStringLiteral("Tela não disponível nesta versão"));
-        return;
-    }
     if (const auto p = ExportaContabil())
         TFiltroData::AbreExportaContabil(*p);
 }

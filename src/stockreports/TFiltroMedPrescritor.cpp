@@ -22,7 +22,7 @@ TFiltroMedPrescritor::~TFiltroMedPrescritor() = default;
 void TFiltroMedPrescritor::configura()
 {
     Caption = QStringLiteral("Profissional x Medicamento Prescrito");
-    w_Intervalo = int(ItensIntervalo.indexOf(QStringLiteral("Hoje")));
+    w_IntervaloChange(int(ItensIntervalo.indexOf(QStringLiteral("Hoje"))));
     adicionaFaixa(FaixaFiltro::Tipo::Medicos);
 }
 

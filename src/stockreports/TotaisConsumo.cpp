@@ -8,7 +8,7 @@ TotaisConsumo TotaisConsumo::Calcula(const QList<Mes> &meses, int ano, const QDa
     for (const Mes &m : meses) {
         if (m.mes < 1 || m.mes > 12)
             continue;
-        const qint64 q = m.qtde.rounded(0, Decimal::Rounding::HalfEven).raw() / Decimal::Factor;
+        const qint64 q = m.qtde.rounded(0, Decimal::Rounding::HalfEven).toInt64();
         t.w_Total += q;
         (m.mes <= 6 ? t.w_Total1S : t.w_Total2S) += q;
         t.w_Trimestre[(m.mes - 1) / 3] += q;

@@ -142,6 +142,21 @@ void PintaTituloGrade(QTableView &grid)
         QStringLiteral("QHeaderView::section { background-color: %1; }").arg(paraQColor(titulo).name()));
 }
 
+void PintaPainelTitulo(QWidget &painel)
+{
+    Cor titulo = TDados::corPadraoTitulo();
+    if (ContextoSistema::existe()) {
+        if (const TDados *dados = ContextoSistema::atual().dados)
+            titulo = dados->CorTitulo;
+    }
+    const QColor fundo = paraQColor(titulo);
+    QPalette p = painel.palette();
+    p.setColor(QPalette::Window, fundo);
+    p.setColor(QPalette::WindowText, fundo.lightness() < 128 ? Qt::white : Qt::black);
+    painel.setPalette(p);
+    painel.setAutoFillBackground(true);
+}
+
 void PintaGradeZebrada(QAbstractItemView &grid, const QColor &CorDBGrid, const QColor &CorSelecao)
 {
     QAbstractItemDelegate *anterior = grid.itemDelegate();

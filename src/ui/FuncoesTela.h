@@ -57,6 +57,9 @@ void PintaGradeZebrada(QAbstractItemView &grid, const QColor &CorDBGrid, const Q
 // Paints the grid's title row in the company's grid-title colour (CorDBGridTit; the default
 // title colour when the program has none loaded).
 void PintaTituloGrade(QTableView &grid);
+// Fills the panel with the company's title colour (CorTitulo; the default when the program has
+// none loaded), its text in white or black, whichever reads on it.
+void PintaPainelTitulo(QWidget &painel);
 // The box takes `cor` as its background while it has the focus.
 void PintaAoFocar(QWidget &caixa, const QColor &cor);
 

@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "data/Dataset.h"
 #include "ui/DBGrid.h"
+#include "ui/LookupProvider.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -18,6 +19,19 @@ void editaLinhaAtual(Dataset &ds)
         ds.append();
     else
         ds.edit();
+}
+
+bool escolheNaLinha(QWidget *dono, Dataset &ds, const QString &campo, const QString &tipo, const QString &inicio)
+{
+    if (!ds.active())
+        return false;
+    const QVariant atual = ds.isEmpty() ? QVariant() : ds.fieldByName(campo).value();
+    const auto escolhido = LookupProvider::current().choose(dono, LookupRequest{tipo, {}, inicio, atual, {}});
+    if (!escolhido)
+        return false;
+    editaLinhaAtual(ds);
+    ds.fieldByName(campo).setValue(*escolhido);
+    return true;
 }
 
 void apagaLinhaPerguntando(Dataset &ds, const QString &pergunta, ApagaQuando regra)

@@ -25,6 +25,11 @@ void apagaLinhaPerguntando(Dataset &ds, const QString &pergunta, ApagaQuando reg
 // one when there is none; a row already being typed stays as it is.
 void editaLinhaAtual(Dataset &ds);
 
+// The lookup of kind `tipo`, preset with the current row's `campo` and started with `inicio`;
+// the chosen key goes into `campo` of the current row (see editaLinhaAtual). False when the
+// rows are closed or nothing was chosen.
+bool escolheNaLinha(QWidget *dono, Dataset &ds, const QString &campo, const QString &tipo, const QString &inicio = {});
+
 // Saves the row a detail grid is typing. A cell editor still open gives its text up with the
 // focus first (its own commit would come only after the save); the focus stays in the grid.
 void salvaLinhaDaGrade(DBGrid *grade);

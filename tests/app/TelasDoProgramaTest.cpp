@@ -2,29 +2,23 @@
 // names a screen finds it registered, and opening each one, in the main window over the demo
 // databases, fails nowhere and never falls back to the "not available" window.
 
-#include "app/RegistroTelas.h"
-#include "shell/JanelaPrincipalTeste.h"
-#include "shell/ErrosGravados.h"
+#include "ProgramaCompleto.h"
 #include "support/QtPrinters.h"
 
-#include "core/TTabFiltro.h"
-#include "core/TTabFiltroFin.h"
-#include "core/TTabFiltroZelva.h"
-#include "lookups/TConsultaFinWindow.h"
-#include "lookups/TConsultaWindow.h"
+#include "purchasing/TCad_PC.h"
+#include "purchasing/TCad_PCWindow.h"
+#include "registers/TCadastro_CliFor.h"
+#include "registers/TCadastro_CliForWindow.h"
+#include "receiving/TCad_EntradaWindow.h"
 #include "shell/MenuPrincipalWindow.h"
-#include "shell/PerfilUsuarioWindow.h"
-#include "shell/TelaIndisponivelWindow.h"
-#include "support/HttpStub.h"
+#include "ui/AcoesCadastro.h"
 #include "ui/FuncoesTela.h"
-#include "ui/LookupProvider.h"
 #include "ui/NavegadorWindow.h"
 #include "ui/TAjudaOnlineWindow.h"
 
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -33,6 +27,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -96,82 +91,20 @@ TEST(TelasDoPrograma, EveryScreenTheMenuNamesIsRegisteredOrKnownToBeMissing)
     EXPECT_GT(nomeadas.size(), 60u);
 }
 
-// The program over the test's copies of every demo database, wired as main() wires it, with
-// the administrator logged in. Errors that reach the program's error path are recorded, and
-// every modal window that opens is closed at once, so that the walk goes on.
-struct ProgramaCompleto : AmbientePrincipal {
-    ProgramaCompleto()
-    {
-        RegistraTodasAsTelas();
-        LookupProvider::setCurrent(&consultas);
-        QStringList bancos;
-        for (const char *banco : {"fatura", "zelva", "financeiro", "patrim", "imagens", "cep", "contabil", "suporte"})
-            bancos << QLatin1String(banco);
-        janela = criaJanelaPrincipal(*this, QStringLiteral("1"), 1, bancos,
-                                     QStringLiteral("[SQLDialect]\nzelva=3\n[main]\ncnpj=15473628000181\nseminternet=SIM\n"));
-        janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
-        // The help pages (the menu's manual, the screens' help buttons) from a stand-in of the
-        // maker's help server.
-        servidorAjuda.responde(200, "<html><head><title>Ajuda</title></head><body>ajuda</body></html>", "text/html");
-        ctx.EnderecoAjuda = servidorAjuda.url() + QStringLiteral("/index.asp?INDICE=");
-        InstalaNaJanelaPrincipal(*janela);
-        criaDados();
-        tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
-        ctx.tabFiltro = tabFiltro.get();
-        tabFiltroZelva = std::make_unique<TTabFiltroZelva>(*sgbd);
-        ctx.tabFiltroZelva = tabFiltroZelva.get();
-        tabFiltroFin = std::make_unique<TTabFiltroFin>(*sgbd);
-        ctx.tabFiltroFin = tabFiltroFin.get();
-        TConsultaFinWindow::instancia(janela.get());
-        QObject::connect(&fechaModais, &QTimer::timeout, [] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m)
-                return;
-            if (auto *d = qobject_cast<QDialog *>(m))
-                d->reject();
-            else
-                m->close();
-        });
-        fechaModais.start(20);
-        janela->show();
-        janela->activateWindow();
-        pronto = espera([&] { return ctx.UsuarioEmUso == u"1" && !ctx.PrimeiraAtivacao; });
-        espera([] { return false; }, 100);
-        gravaErrosEm(erros);
-        prompter.shown.clear();
+// Screens call the hooks into other subsystems without a fallback message, so the registration
+// must set every one of them, and says which one it missed.
+TEST(TelasDoPrograma, RegistrationSetsEveryHookTheScreensCallUnguarded)
+{
+    EXPECT_NO_THROW(RegistraTodasAsTelas());
+    const auto guardado = TCad_EntradaWindow::imprimePedidoCompra;
+    TCad_EntradaWindow::imprimePedidoCompra = {};
+    try {
+        ConfereGanchos();
+        ADD_FAILURE() << "an unset hook passed the start-up check";
+    } catch (const std::logic_error &) {
     }
-
-    // As main() ends; the filter tables go with the members, the data module and connections
-    // after them with the base.
-    ~ProgramaCompleto()
-    {
-        fechaModais.stop();
-        DefineTradutorDeErros(nullptr);
-        DescartaTelasAntesDaPrincipal();
-        janela.reset();
-        DescartaTelasDepoisDaPrincipal();
-    }
-
-    // The classes of the "not available" windows open now.
-    std::set<QString> indisponiveis() const
-    {
-        std::set<QString> classes;
-        for (TelaIndisponivelWindow *t : janela->findChildren<TelaIndisponivelWindow *>())
-            classes.insert(t->property("classeTela").toString().isEmpty() ? t->titulo()
-                                                                          : t->property("classeTela").toString());
-        return classes;
-    }
-
-    HttpStub servidorAjuda;
-    TConsultaWindow::Provedor consultas;
-    std::unique_ptr<TPrincipalWindow> janela;
-    std::unique_ptr<TTabFiltro> tabFiltro;
-    std::unique_ptr<TTabFiltroZelva> tabFiltroZelva;
-    std::unique_ptr<TTabFiltroFin> tabFiltroFin;
-    QTimer fechaModais;
-    bool pronto = false;
-    QStringList erros;
-};
+    TCad_EntradaWindow::imprimePedidoCompra = guardado;
+}
 
 // Every menu item that opens a screen, dialog or report, one after another in one run, as a
 // user who clicks through the whole menu would.
@@ -235,6 +168,44 @@ TEST(TelasDoPrograma, EveryToolbarButtonOpensItsScreen)
         ++clicados;
     }
     EXPECT_EQ(clicados, 8);
+}
+
+// The purchase order's new-supplier button brings the clients and suppliers register forward,
+// on its include button, and the register hands the user back to the order once the new
+// supplier is saved.
+TEST(TelasDoPrograma, NewSupplierFromTheOrderGoesToTheRegisterAndBack)
+{
+    ProgramaCompleto p;
+    ASSERT_TRUE(p.pronto);
+    const MenuPrincipal::Item *item = nullptr;
+    for (const MenuPrincipal::Item &i : MenuPrincipal::itens())
+        if (i.tela == u"TCad_PC")
+            item = &i;
+    ASSERT_NE(item, nullptr);
+    p.janela->menu()->executa(*item);
+    QApplication::processEvents();
+    auto *pedido = p.janela->findChild<TCad_PCWindow *>();
+    ASSERT_NE(pedido, nullptr);
+    auto *novo = pedido->findChild<QPushButton *>(QStringLiteral("BtnNovoFornecedor"));
+    ASSERT_NE(novo, nullptr);
+    EXPECT_FALSE(novo->isEnabled()) << "only while an order is being written";
+    pedido->logica()->Acoes->executa(AcoesCadastro::Incluir);
+    QApplication::processEvents();
+    ASSERT_TRUE(novo->isEnabled());
+    novo->click();
+    QApplication::processEvents();
+    EXPECT_EQ(p.erros, QStringList());
+    QMdiSubWindow *frente = p.janela->areaTelas()->activeSubWindow();
+    ASSERT_NE(frente, nullptr);
+    auto *cadastro = qobject_cast<TCadastro_CliForWindow *>(frente->widget());
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_TRUE(frente->isMaximized());
+    ASSERT_TRUE(bool(cadastro->logica().w_Voltar));
+    cadastro->logica().w_Voltar();
+    QApplication::processEvents();
+    ASSERT_NE(p.janela->areaTelas()->activeSubWindow(), nullptr);
+    EXPECT_EQ(p.janela->areaTelas()->activeSubWindow()->widget(), pedido);
+    pedido->logica()->Acoes->executa(AcoesCadastro::Cancelar);
 }
 
 } // namespace

@@ -113,6 +113,9 @@ protected:
                      "CREATE EXCEPTION EX_BLOQUEIO 'Produto bloqueado para movimentação'",
                      "CREATE TRIGGER PAI_BU FOR PAI BEFORE UPDATE AS BEGIN IF (NEW.NOME = 'X') THEN "
                      "EXCEPTION EX_BLOQUEIO; END",
+                     "CREATE TRIGGER PAI_BI FOR PAI BEFORE INSERT AS BEGIN IF (NEW.NOME = 'Z') THEN "
+                     "EXCEPTION EX_BLOQUEIO 'Transferência já registrada na Entrada nº:' || NEW.ID; END",
+                     "CREATE UNIQUE INDEX UX_PAI_NOME ON PAI COMPUTED BY (UPPER(NOME))",
                      "INSERT INTO PAI VALUES (1, 'a')",
                      "INSERT INTO FILHO VALUES (1, 1)",
                  })
@@ -236,8 +239,15 @@ TEST_F(TraduzErroBancoSemBanco, EachCodeShowsItsTextOrActs)
                    "O sistema não pode ser iniciado\r"
                    + Contato)},
             true, true},
-        {"517", 335544517, "exception 1\r\nEX_X\r\nTexto da exceção", {},
-            {aviso("exception 1\r\nEX_X\r\nTexto da exceção")}, false, false},
+        {"517", 335544517, "exception 1\r\nEX_X\r\nTexto da exceção", {}, {aviso("Texto da exceção")}, false, false},
+        {"517 in a procedure", 335544517,
+            "exception 7\r\nE_PEDIDO_DISPENSADO\r\nPedido 12 já dispensado pela saída 40.\r\n"
+            "At procedure 'DISPENSASAIDA' line: 22, col: 9\r\nAt trigger 'X' line: 1, col: 1",
+            {}, {aviso("Pedido 12 já dispensado pela saída 40.")}, false, false},
+        {"349", 335544349, "attempt to store duplicate value (visible to active transactions) in unique index \"UX\"",
+            {},
+            {aviso("Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro")},
+            false, false},
         {"528", 335544528, "database shutdown", {},
             {aviso(
                 "Banco de dados foi reiniciado. Por Favor Fechar o sistema e tentar executar novamente.\r" + Contato)},
@@ -320,9 +330,11 @@ TEST_F(TraduzErroBancoComBanco, RealConstraintAndStatementErrors)
         {"SELECT * FROM NAOEXISTE", 335544569, objeto.arg("Table unknown", "NAOEXISTE")},
         {"SELECT NAOEXISTE FROM PAI", 335544569, objeto.arg("Column unknown", "NAOEXISTE")},
         {"EXECUTE PROCEDURE NAOEXISTE", 335544569, objeto.arg("Procedure unknown", "NAOEXISTE")},
-        {"UPDATE PAI SET NOME = 'X' WHERE ID = 1", 335544517,
-            "exception 1\r\nEX_BLOQUEIO\r\nProduto bloqueado para movimentação\r\nAt trigger 'PAI_BU' line: 1, col: ",
-            true},
+        // A trigger's exception shows its own text only, never the engine's code, name or position.
+        {"UPDATE PAI SET NOME = 'X' WHERE ID = 1", 335544517, "Produto bloqueado para movimentação"},
+        {"INSERT INTO PAI VALUES (7, 'Z')", 335544517, "Transferência já registrada na Entrada nº:7"},
+        {"INSERT INTO PAI VALUES (4, 'A')", 335544349,
+            "Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro"},
         {"DROP TABLE PAI", 335544351, "Não pode executar Comando SQL. Há objetos dependentes"},
         // A delete blocked by dependent rows gets the dependents text; a missing parent stays
         // an uncontrolled error.

@@ -384,6 +384,41 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     EXPECT_EQ(ds->fieldByName("DOBRO").asDecimal(), Decimal(8));
 }
 
+// A field holds what its column keeps: six decimals in a NUMERIC(18,6) column, four in a
+// NUMERIC(18,4) one, so a value reads the same before and after it is posted and reread.
+TEST_F(DatasetTest, NumericFieldsHoldTheirColumnsDecimals)
+{
+    ddl("CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, UNITARIO NUMERIC(18,6), VALOR NUMERIC(18,4))");
+    db.executeImmediate("INSERT INTO ITEM VALUES (1, 0, 0)");
+    Dataset ds(transaction());
+    ds.setTable("ITEM", "ID");
+    ds.setSelectSql("SELECT * FROM ITEM");
+    ds.open();
+    const Decimal preco = *Decimal::parse(u"1.234567", Decimal::MaxScale);
+    const struct {
+        const char *caso, *campo;
+        QVariant valor;
+        const char *esperado;
+    } casos[] = {
+        {"typed price", "UNITARIO", QStringLiteral("1,2345675"), "1.234568"},
+        {"price copied", "UNITARIO", QVariant::fromValue(preco), "1.234567"},
+        {"double", "UNITARIO", 0.000001, "0.000001"},
+        {"price into an amount column", "VALOR", QVariant::fromValue(preco), "1.2346"},
+        {"typed into an amount column", "VALOR", QStringLiteral("1,23456"), "1.2346"},
+    };
+    for (const auto &c : casos) {
+        ds.edit();
+        ds.fieldByName(c.campo).setValue(c.valor);
+        EXPECT_EQ(ds.fieldByName(c.campo).asDecimal().toString(), QString::fromLatin1(c.esperado)) << c.caso;
+        ds.post();
+        ds.refresh();
+        EXPECT_EQ(ds.fieldByName(c.campo).asDecimal().toString(), QString::fromLatin1(c.esperado)) << c.caso << " reread";
+    }
+    EXPECT_EQ(ds.fieldByName("UNITARIO").displayText(), QStringLiteral("0,000001"));
+    ds.fieldByName("UNITARIO").setDisplayFormat(QStringLiteral("#,##0.0000"));
+    EXPECT_EQ(ds.fieldByName("UNITARIO").displayText(), QStringLiteral("0,0000")) << "a display format still rounds";
+}
+
 TEST_F(DatasetTest, CommitAfterPostAndHardCommitKeepRows)
 {
     auto ds = products();

@@ -69,4 +69,68 @@ TEST(Decimal, Formats)
     EXPECT_EQ(d("0.12345").toScaled(2), 12);
 }
 
+// Unit prices keep six decimals; everything else keeps four, and mixing the two keeps six.
+TEST(Decimal, SixDecimalValues)
+{
+    auto d6 = [](const char *s) { return *Decimal::parse(QString::fromLatin1(s), Decimal::MaxScale); };
+    auto d = [](const char *s) { return *Decimal::parse(QString::fromLatin1(s)); };
+    const struct {
+        const char *caso;
+        Decimal valor;
+        const char *texto;
+        int escala;
+    } casos[] = {
+        {"parsed with six", d6("1,234567"), "1.234567", 6},
+        {"seventh decimal rounds half up", d6("0,1234565"), "0.123457", 6},
+        {"ten decimals of an invoice", d6("0.1234567891"), "0.123457", 6},
+        {"negative", d6("-0,0000005"), "-0.000001", 6},
+        {"five decimals stay five", d6("2,12345"), "2.12345", 5},
+        {"few decimals stay four", d6("1,5"), "1.5", 4},
+        {"default parse keeps four", d("1,234567"), "1.2346", 4},
+        {"NUMERIC(18,6)", Decimal::fromScaled(1234567, 6, 6), "1.234567", 6},
+        {"NUMERIC(18,8) kept at six", Decimal::fromScaled(123456785, 8, 6), "1.234568", 6},
+        {"NUMERIC(18,6) read as an amount", Decimal::fromScaled(1234567, 6), "1.2346", 4},
+        {"NUMERIC(9,2)", Decimal::fromScaled(-150, 2, 6), "-1.5", 4},
+        {"double", Decimal::fromDouble(1.234567, 6), "1.234567", 6},
+        {"price times quantity", d6("1.234567") * d("3"), "3.703701", 6},
+        {"price plus amount", d6("1.234567") + d("1.5"), "2.734567", 6},
+        {"amount minus price", d("1.5") - d6("1.234567"), "0.265433", 6},
+        {"price over factor, half even", d6("1.234567") / d("2"), "0.617284", 6},
+        {"a four-decimal quotient stays four", d6("10") / d("3"), "3.3333", 4},
+        {"price rounded to four", d6("1.234567").rounded(4, Decimal::Rounding::HalfEven), "1.2346", 4},
+        {"price rounded to two", d6("1.234567").rounded(2, Decimal::Rounding::HalfEven), "1.23", 4},
+        {"price rounded to five", d6("1.234565").rounded(5, Decimal::Rounding::HalfEven), "1.23456", 5},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(c.valor.toString(), QString::fromLatin1(c.texto)) << c.caso;
+        EXPECT_EQ(c.valor.scale(), c.escala) << c.caso;
+    }
+}
+
+TEST(Decimal, SixDecimalsCompareFormatAndScaleByValue)
+{
+    auto d6 = [](const char *s) { return *Decimal::parse(QString::fromLatin1(s), Decimal::MaxScale); };
+    auto d = [](const char *s) { return *Decimal::parse(QString::fromLatin1(s)); };
+    EXPECT_EQ(d6("1.500000"), d("1.5"));
+    EXPECT_LT(d6("1.234567"), d("1.2346"));
+    EXPECT_GT(d6("-1.234567"), d("-1.2346"));
+    EXPECT_EQ(d6("1.234567").toScaled(4), 12346);
+    EXPECT_EQ(d6("1.234567").toScaled(6), 1234567);
+    EXPECT_EQ(d("1.5").toScaled(6), 1500000);
+    EXPECT_EQ(d6("1234.567891").toBrString(6), QStringLiteral("1.234,567891"));
+    EXPECT_EQ(d6("1234.567891").toBrString(4), QStringLiteral("1.234,5679"));
+    EXPECT_EQ(d6("1.5").toString(6), QStringLiteral("1.500000"));
+    EXPECT_EQ(d6("1.234567").toInt64(), 1);
+    EXPECT_DOUBLE_EQ(d6("1.234567").toDouble(), 1.234567);
+    EXPECT_EQ(d6("-1.234567").abs(), d6("1.234567"));
+    // Six decimals leave 12 whole digits: a longer text does not parse, an amount that large
+    // mixed with a price gives up the extra decimals instead of wrapping.
+    EXPECT_TRUE(Decimal::parse(u"9223372036854.775807", Decimal::MaxScale).has_value());
+    EXPECT_FALSE(Decimal::parse(u"9223372036855", Decimal::MaxScale).has_value());
+    EXPECT_TRUE(Decimal::parse(u"9223372036855").has_value());
+    const Decimal grande = *Decimal::parse(u"900000000000000");
+    EXPECT_EQ((grande + d6("0.000001")).toString(), QStringLiteral("900000000000000"));
+    EXPECT_EQ((grande * d6("1.000001")).toString(), QStringLiteral("900000900000000"));
+}
+
 } // namespace

@@ -104,6 +104,46 @@ TEST_F(QueryTest, NumericExtremesAndOverflow)
     }
 }
 
+// A NUMERIC(18,6) column keeps six decimals both ways; a NUMERIC(18,4) column and an
+// expression over the six-decimal one keep four, as they always have.
+TEST_F(QueryTest, SixDecimalColumnsKeepTheirScale)
+{
+    ddl("CREATE TABLE PRECO (ID INTEGER NOT NULL PRIMARY KEY, P6 NUMERIC(18,6), P4 NUMERIC(18,4))");
+    const struct {
+        const char *caso;
+        QVariant valor;
+        const char *p6, *p4;
+    } casos[] = {
+        {"text with seven decimals", QStringLiteral("1,2345675"), "1.234568", "1.2346"},
+        {"ten decimals with a point", QStringLiteral("0.1234567891"), "0.123457", "0.1235"},
+        {"six-decimal value", QVariant::fromValue(*Decimal::parse(u"2.000001", Decimal::MaxScale)), "2.000001", "2"},
+        {"half at the fifth decimal to even", QVariant::fromValue(*Decimal::parse(u"0.123450", Decimal::MaxScale)),
+         "0.12345", "0.1234"},
+        {"double", 3.141593, "3.141593", "3.1416"},
+        {"negative", QStringLiteral("-7,000005"), "-7.000005", "-7"},
+        {"largest of six decimals", QStringLiteral("9223372036854,775807"), "9223372036854.775807", "9223372036854.7758"},
+    };
+    int id = 0;
+    for (const auto &c : casos) {
+        Query ins(transaction());
+        ins.setSql("INSERT INTO PRECO (ID, P6, P4) VALUES (:ID, :P, :P)");
+        ins.setParam("ID", ++id);
+        ins.setParam("P", c.valor);
+        ins.exec();
+        Query q(transaction());
+        q.setSql("SELECT P6, P4, P6 * 1 AS EXPRESSAO FROM PRECO WHERE ID = :ID");
+        q.setParam("ID", id);
+        q.open();
+        EXPECT_EQ(q.field(0).asDecimal().toString(), QString::fromLatin1(c.p6)) << c.caso;
+        EXPECT_EQ(q.field(1).asDecimal().toString(), QString::fromLatin1(c.p4)) << c.caso;
+        EXPECT_EQ(q.field(2).asDecimal(), q.field(0).asDecimal().rounded(4, Decimal::Rounding::HalfEven)) << c.caso;
+    }
+    Query big(transaction());
+    big.setSql("INSERT INTO PRECO (ID, P6) VALUES (99, :P)");
+    big.setParam("P", QStringLiteral("9223372036855"));
+    EXPECT_THROW(big.exec(), DataError) << "13 whole digits do not fit six decimals";
+}
+
 TEST_F(QueryTest, DateTextIsDayFirstAndRepeatedNamesBindOnce)
 {
     Query ins(transaction());

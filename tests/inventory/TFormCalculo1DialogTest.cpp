@@ -6,6 +6,9 @@
 #include "inventory/TFormCalculo1.h"
 #include "inventory/TFormCalculo1Dialog.h"
 
+#include "core/TDados.h"
+#include "data/Dataset.h"
+#include "data/Field.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -20,10 +23,19 @@ using TFormCalculo1DialogTest = AmbienteInventario;
 
 TEST_F(TFormCalculo1DialogTest, RangesTodosAndCalcular)
 {
+    executa(QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, SUBMENU) VALUES "
+                           "('Recalculo de Ponto de Pedido', 'F', 9, 9, -1)"),
+            {}, QStringLiteral("fatura"));
+    Dataset &programas = a.dados->Programa();
+    programas.close();
+    programas.open();
+    programas.first();
     TFormCalculo1Dialog dialogo;
     dialogo.show();
     QApplication::processEvents();
     EXPECT_EQ(dialogo.windowTitle(), "Recalculo do Ponto de Pedido");
+    // Shown, it stands the shared program list on its own program.
+    EXPECT_EQ(programas.fieldByName(QStringLiteral("PROGRAMA")).asString().trimmed(), TFormCalculo1::Programa);
     auto *classe2 = dialogo.findChild<QComboBox *>(QStringLiteral("ListaClasse2"));
     auto *grupo1 = dialogo.findChild<QComboBox *>(QStringLiteral("ListaGrupo1"));
     auto *todos = dialogo.findChild<QCheckBox *>(QStringLiteral("Todos"));

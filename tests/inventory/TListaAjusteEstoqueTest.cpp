@@ -3,6 +3,8 @@
 // the product choice.
 
 #include "inventory/AmbienteInventario.h"
+
+#include "core/IniFile.h"
 #include "inventory/TFiltroDataAjuste.h"
 #include "inventory/TListaAjusteEstoque.h"
 
@@ -83,7 +85,8 @@ protected:
 TEST_F(TListaAjusteEstoqueTest, ValoresUsuariosLotesESomasDaInstalacao)
 {
     filtro->CaixaClick(QStringLiteral("cbComValor"), true);
-    filtro->CnpjsDevolucaoSaidas = {QStringLiteral("15473628000181")};
+    a.ctx.IniConfig()->writeString(QStringLiteral("main"), QStringLiteral("cnpjdevolucaosaidas"),
+                                   QStringLiteral("15473628000181"));
     filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
     ASSERT_EQ(relatorios.documentos.size(), 1u);
     TListaAjusteEstoque &rel = *filtro->relatorio();
@@ -110,6 +113,32 @@ TEST_F(TListaAjusteEstoqueTest, ValoresUsuariosLotesESomasDaInstalacao)
     // The lot lines under their item, newest first.
     EXPECT_LT(t.indexOf(QStringLiteral("GAZE")), t.indexOf(QStringLiteral("LOTE-NOVO")));
     EXPECT_LT(t.indexOf(QStringLiteral("LOTE-NOVO")), t.indexOf(QStringLiteral("LOTE-VELHO")));
+}
+
+// The installations that total returns and exits apart are named in config.ini by their tax
+// numbers, written with or without punctuation; the others print the total alone.
+TEST_F(TListaAjusteEstoqueTest, DevolucaoESaidasSoNasInstalacoesDaConfiguracao)
+{
+    filtro->CaixaClick(QStringLiteral("cbComValor"), true);
+    const struct {
+        const char *cnpjs;
+        bool separa;
+    } casos[] = {
+        {"", false},
+        {"11222333000144", false},
+        {"11.222.333/0001-44, 15.473.628/0001-81", true},
+        {"15473628000181", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cnpjs);
+        a.ctx.IniConfig()->writeString(QStringLiteral("main"), QStringLiteral("cnpjdevolucaosaidas"),
+                                       QString::fromLatin1(c.cnpjs));
+        filtro->BotaoSaidaClick(FiltroRelatorio::TagTela);
+        const QString t = texto(relatorios.documentos.back());
+        EXPECT_TRUE(t.contains(QStringLiteral("Total")));
+        EXPECT_EQ(t.contains(QStringLiteral("Devolução:")), c.separa);
+        EXPECT_EQ(t.contains(QStringLiteral("Saidas:")), c.separa);
+    }
 }
 
 TEST_F(TListaAjusteEstoqueTest, SemValoresEProdutoEscolhido)

@@ -7,6 +7,8 @@
 #include "base/Recusa.h"
 #include "core/IniFile.h"
 #include "data/Query.h"
+#include "data/Transaction.h"
+#include "estoque/ReservaPedido.h"
 
 #include <QDir>
 #include <QFile>
@@ -404,6 +406,171 @@ TEST_F(Pendentes, TheListRefusesACostCentreFilterWithoutACode)
     s.FiltroPendente.porCCusto = true;
     EXPECT_THROW(s.BitBtn6Click(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Necessário escolher centro de custos!")});
+}
+
+
+// Two workstations serving the same request. The other workstation is a second connection whose
+// transaction is held open (or committed) at a chosen moment, so the race always runs the same.
+class PedidoConcorrente : public PedidoSaida {
+protected:
+    // The other workstation's exit for `numero`, with its claim of the request; not committed.
+    qint64 outraReserva(Transaction &outra, qint64 numero)
+    {
+        Query h(outra);
+        h.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
+                                "IP, DATA1) VALUES (0, :P, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '1', '1', '10.9.9.9', "
+                                "CURRENT_TIMESTAMP) RETURNING CODSAIDA"));
+        h.setParam(QStringLiteral("P"), numero);
+        const qint64 codsaida = h.singleValue().toLongLong();
+        Query c(outra);
+        c.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = :C WHERE NUMERO = :P AND COALESCE(NOTASAIDA, 0) <= 0"));
+        c.setParam(QStringLiteral("C"), codsaida);
+        c.setParam(QStringLiteral("P"), numero);
+        c.exec();
+        EXPECT_EQ(c.rowsAffected(), 1);
+        return codsaida;
+    }
+
+    qint64 notaSaida(qint64 numero)
+    {
+        return le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
+                  {{QStringLiteral("N"), numero}})
+            .toLongLong();
+    }
+
+    int cabecalhos() { return le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt(); }
+};
+
+TEST_F(PedidoConcorrente, ARequestBeingClaimedElsewhereIsRefusedAtOnceAndNothingIsMade)
+{
+    const qint64 numero = pedido({{{p1, 4}}});
+    Transaction outra(a.dbs.zelva());
+    const qint64 dela = outraReserva(outra, numero);
+
+    TCad_Saida &s = abreTela();
+    const int antes = cabecalhos();
+    EXPECT_FALSE(serve(s, QString::number(numero)));
+    ASSERT_EQ(p.texts().size(), 1);
+    EXPECT_TRUE(p.texts().constFirst().startsWith(QStringLiteral("Pedido nº ") + QString::number(numero)
+                                                  + QStringLiteral(" está sendo dispensado neste momento em outra estação")))
+        << p.texts().constFirst().toStdString();
+    EXPECT_TRUE(vistos.empty()) << "not reviewed while another workstation takes it";
+    EXPECT_EQ(cabecalhos(), antes) << "no header of this workstation";
+
+    // Once the other exit is committed, the request names it.
+    outra.commit();
+    p.shown.clear();
+    if (s.Saida1.isEditing())
+        s.Saida1.cancel();
+    EXPECT_FALSE(serve(s, QString::number(numero)));
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(dela)});
+    EXPECT_EQ(saidasDoPedido(numero), 1);
+    EXPECT_EQ(notaSaida(numero), dela);
+}
+
+TEST_F(PedidoConcorrente, AClaimLostWhileTheRequestWasReviewedLeavesNoExitNamingTheRequest)
+{
+    const qint64 numero = pedido({{{p1, 4}, {p2, 1}}});
+    TCad_Saida &s = abreTela();
+    qint64 dela = 0;
+    // The other workstation takes the request while this user looks at it in the viewer.
+    s.VisualizaPedido = [&](qint64, bool, bool) {
+        Transaction outra(a.dbs.zelva());
+        dela = outraReserva(outra, numero);
+        Query l(outra);
+        l.setSql(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK, USER1) "
+                                "VALUES (0, :C, :P, 4, '1', 1)"));
+        l.setParam(QStringLiteral("C"), dela);
+        l.setParam(QStringLiteral("P"), p1);
+        l.exec();
+        outra.commit();
+        return true;
+    };
+    const double saldoAntes = saldo(p1);
+    EXPECT_FALSE(serve(s, QString::number(numero)));
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já Dispensado conf. Nota de Saida nº ") + QString::number(dela)});
+    EXPECT_EQ(saidasDoPedido(numero), 1) << "only the winner's exit names the request";
+    EXPECT_EQ(notaSaida(numero), dela);
+    EXPECT_DOUBLE_EQ(saldo(p1), saldoAntes - 4) << "issued once";
+    EXPECT_FALSE(s.Saida1.isEditing());
+    EXPECT_NE(s.SaidaMostrada(), 0);
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"),
+                 {{QStringLiteral("C"), s.SaidaMostrada()}})
+                  .toInt(),
+              1)
+        << "the screen shows an exit that exists";
+}
+
+TEST_F(PedidoConcorrente, AnExitThatIssuesNothingGivesTheRequestBackAndLeavesNoHeader)
+{
+    // Nothing asked for: the database fills no line and records nothing pending.
+    const qint64 numero = pedido({{{p1, 0}}});
+    TCad_Saida &s = abreTela();
+    const int antes = cabecalhos();
+    serve(s, QString::number(numero));
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Nenhum item do pedido nº ") + QString::number(numero)
+                                     + QStringLiteral(" pôde ser dispensado.\rA saída não foi gravada e o pedido voltou à lista.")});
+    EXPECT_EQ(cabecalhos(), antes);
+    EXPECT_EQ(saidasDoPedido(numero), 0);
+    EXPECT_EQ(notaSaida(numero), 0) << "back on the list";
+}
+
+TEST_F(PedidoConcorrente, TheSweepClosesOnlyWhatAWorkstationThatWentAwayLeftEmpty)
+{
+    const QDateTime inicio = ReservaPedido::inicioDoPrograma();
+    const QString ip = QStringLiteral("10.1.1.7");
+    struct Caso {
+        const char *nome;
+        QString ip;
+        QDateTime criada;
+        bool comLinha;
+        QString impresso;
+        bool removida;
+    };
+    const Caso casos[] = {
+        {"this workstation, before its screen opened", ip, inicio.addSecs(-60), false, {}, true},
+        {"this workstation, with a line", ip, inicio.addSecs(-60), true, {}, false},
+        {"this workstation, closed", ip, inicio.addSecs(-60), false, QStringLiteral("S"), false},
+        {"this workstation, after its screen opened", ip, inicio.addSecs(1), false, {}, false},
+        {"another workstation, recent", QStringLiteral("10.9.9.9"), inicio.addSecs(-60), false, {}, false},
+        {"another workstation, two days old", QStringLiteral("10.9.9.9"), inicio.addDays(-2), false, {}, true},
+    };
+    std::vector<std::pair<qint64, qint64>> feitas; // exit, request
+    for (const Caso &c : casos) {
+        const qint64 numero = pedido({{{p1, 1}}});
+        Transaction tr(a.dbs.zelva());
+        Query h(tr);
+        h.setSql(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA, "
+                                "IP, DATA1, IMPRESSO) VALUES (0, :P, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '1', '1', :IP, "
+                                ":CRIADA, :IMP) RETURNING CODSAIDA"));
+        h.setParam(QStringLiteral("P"), numero);
+        h.setParam(QStringLiteral("IP"), c.ip);
+        h.setParam(QStringLiteral("CRIADA"), c.criada);
+        h.setParam(QStringLiteral("IMP"), c.impresso.isEmpty() ? QVariant() : QVariant(c.impresso));
+        const qint64 cod = h.singleValue().toLongLong();
+        Query r(tr);
+        r.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = :C WHERE NUMERO = :P"));
+        r.setParam(QStringLiteral("C"), cod);
+        r.setParam(QStringLiteral("P"), numero);
+        r.exec();
+        if (c.comLinha) {
+            Query l(tr);
+            l.setSql(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK, USER1) "
+                                    "VALUES (0, :C, :P, 1, '1', 1)"));
+            l.setParam(QStringLiteral("C"), cod);
+            l.setParam(QStringLiteral("P"), p1);
+            l.exec();
+        }
+        tr.commit();
+        feitas.emplace_back(cod, numero);
+    }
+    ReservaPedido::limpaAbandonadas(a.dbs.zelva(), ip, 2, inicio, inicio);
+    for (size_t i = 0; i < feitas.size(); ++i) {
+        const Caso &c = casos[i];
+        const auto [cod, numero] = feitas[i];
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), cod), c.removida ? 0 : 1) << c.nome;
+        EXPECT_EQ(notaSaida(numero), c.removida ? 0 : cod) << c.nome;
+    }
 }
 
 } // namespace

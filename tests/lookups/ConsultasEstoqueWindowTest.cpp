@@ -154,3 +154,55 @@ TEST_F(ConsultasEstoqueJanela, KitValueColumnHoldsAWholePrice)
 }
 
 } // namespace
+
+// The request screen's external mode looks products up in the other installation's catalogue;
+// the next ordinary look-up is over this installation's again.
+TEST_F(ConsultasEstoqueJanela, TheExternalProductLookupSearchesTheOtherInstallation)
+{
+    TestDatabases outra(TestDatabases::Content::Empty);
+    {
+        Transaction tr(outra.zelva());
+        for (const char *sql : {"INSERT INTO ESTOQUE (ESTOQUE, A_NOME, CASADECIMAL, RASTROMANUAL, ATIVO) "
+                                "VALUES (1, 'MATRIZ', '2', 'N', 'S')",
+                                "INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (1, 'UN', 1)",
+                                "INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, COD_EMBALAGEM, ATIVO) "
+                                "VALUES (7, 'PARACETAMOL DA MATRIZ', 1, 1, 'S')"}) {
+            Query q(tr);
+            q.setSql(QLatin1String(sql));
+            q.exec();
+        }
+        tr.commit();
+    }
+    Database &externo = a.ambiente.dados->ZelvaExterno();
+    externo.setUser(a.ambiente.dbs.zelva().user());
+    externo.setPassword(a.ambiente.dbs.zelva().password());
+    externo.setPath(outra.path(QStringLiteral("zelva")));
+    externo.setDialect(3);
+    struct Desliga {
+        Database &db;
+        ~Desliga() { db.disconnect(); }
+    } desliga{externo};
+
+    QList<int> linhas;
+    auto procura = [&linhas](TConsultaMatMedWindow &j) {
+        j.w_Busca->setText(QStringLiteral("PARA"));
+        for (int i = 0; i <= TConsultaMatMed::TicksAteBuscar; ++i)
+            j.consulta().Timer1Timer();
+        linhas << j.DBGrid1->model()->rowCount();
+        j.BitBtn1->click();
+    };
+    quandoAberta([&] { procura(TConsultaMatMedWindow::instanciaExterna(nullptr)); });
+    const auto daMatriz = provedor.choose(nullptr, LookupRequest{"ProdutosExterno", {}, {}, {}, {}});
+    ASSERT_TRUE(daMatriz.has_value());
+    EXPECT_EQ(daMatriz->toLongLong(), 7);
+    const auto descrito = provedor.describe(LookupRequest{"ProdutosExterno", {}, {}, {}, {}}, 7);
+    ASSERT_TRUE(descrito.has_value());
+    EXPECT_EQ(descrito->value(QStringLiteral("A_NOME")).toString(), QStringLiteral("PARACETAMOL DA MATRIZ"));
+
+    quandoAberta([&] { procura(TConsultaMatMedWindow::instancia(nullptr)); });
+    const auto daqui = provedor.choose(nullptr, LookupRequest{"Produtos", {}, {}, {}, {}});
+    ASSERT_TRUE(daqui.has_value());
+    EXPECT_EQ(daqui->toLongLong(), 2);
+    EXPECT_EQ(&TConsultaMatMedWindow::instancia(nullptr).consulta().Query1.transaction(), &a.ambiente.sgbd->TransZelva());
+    EXPECT_EQ(linhas, (QList<int>{1, 1}));
+}

@@ -113,8 +113,10 @@ TEST_F(Geracao, UmPedidoPorSequenciaDoFornecedorEmCadaComando)
         EXPECT_EQ(fechado(), QString::fromLatin1(k.fechado));
         EXPECT_TRUE(p.answers.empty()) << p.texts().join(u'|').toStdString();
         EXPECT_TRUE(p.texts().last().startsWith(QStringLiteral("Geração de A.F. efetuada com Sucesso")));
-        // The line list shows every line again.
+        // The line list shows every line again; "Somente Marcados" stays ticked after the marked
+        // lines' command alone.
         EXPECT_EQ(t.PedidoItem.recordCount(), 4);
+        EXPECT_EQ(t.SomenteMarcados, k.comando == Comando::PopupMarcados);
     }
 }
 
@@ -147,7 +149,7 @@ TEST_F(Geracao, ValoresDasLinhasRateioEParcela)
                                 "|| FATOR || '/' || MARCA FROM PC2 WHERE PEDIDOPC = :N AND NUMERO = :P"),
                  {{QStringLiteral("N"), pc}, {QStringLiteral("P"), produto(0)}})
                   .toString(),
-              QStringLiteral("2.0000/1.5000/%1/ACME")
+              QStringLiteral("2.0000/1.500000/%1/ACME")
                   .arg(le(QStringLiteral("SELECT FATOR FROM MEDIDAS WHERE UNIDADE = :M"), {{QStringLiteral("M"), medida}})
                            .toInt()));
     // Both lines fall on department 1 and the same account: one split row of 2 x 1.5 + 1 x 4.
@@ -164,6 +166,43 @@ TEST_F(Geracao, ValoresDasLinhasRateioEParcela)
                            .toLongLong();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), {{QStringLiteral("N"), pc1}}), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{QStringLiteral("N"), pc1}}), 0);
+}
+
+// The button rounds the quotation's unit price to four decimals; the pop-up commands copy it
+// as the line keeps it, to six.
+TEST_F(Geracao, PrecoUnitarioDeSeisCasas)
+{
+    const struct {
+        const char *nome;
+        Comando comando;
+        std::deque<int> respostas;
+        const char *unitario;
+    } casos[] = {
+        {"botao", Comando::Botao, {Prompter::mrYes}, "1.2346"},
+        {"popup marcados", Comando::PopupMarcados, {Prompter::mrYes, Prompter::mrYes}, "1.234567"},
+        {"popup item", Comando::PopupItem, {Prompter::mrYes}, "1.234567"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.nome);
+        monta();
+        poeNaLinha(l[0], QStringLiteral("VALOR = :V"), {{QStringLiteral("V"), QStringLiteral("1.234567")}});
+        ScriptedPrompter p;
+        p.answers = k.respostas;
+        TCad_Pedido &t = mostra(c);
+        GeracaoAF &g = gerador(t);
+        t.xGerarAFItensMarcados = QStringLiteral("N");
+        switch (k.comando) {
+        case Comando::Botao: g.GerarPedidos(); break;
+        case Comando::PopupMarcados: g.FechaAFItensMarcados(); break;
+        case Comando::PopupItem: vaiParaLinha(t, l[0]); g.FecharAFItem(); break;
+        default: break;
+        }
+        const QVariant unitario = le(QStringLiteral("SELECT PC2.UNITARIO FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC "
+                                                    "WHERE PC1.COTACAO = :C AND PC2.NUMERO = :P"),
+                                     {{QStringLiteral("C"), c}, {QStringLiteral("P"), produto(0)}});
+        EXPECT_EQ(Convert::toDecimal(unitario).toString(), QString::fromLatin1(k.unitario));
+        EXPECT_TRUE(p.answers.empty()) << p.texts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(Geracao, LinhaSemFornecedorDeixaCotacaoAberta)

@@ -132,7 +132,7 @@ TEST_F(ImpressaoAutorizacoesTest, SignaturesNeededFollowTheNetValueAndARefusalSt
 
 // An authorisation just generated from the quotation has a total of 0 until the purchase-order
 // screen totals it: the signatures are checked, and the printout made, at the value of its
-// lines, which the order keeps.
+// lines; the order's stored total is left for that screen to work out.
 TEST_F(ImpressaoAutorizacoesTest, AGeneratedOrderIsCheckedAndPrintedAtTheValueOfItsLines)
 {
     a.parametroEmpresa(QStringLiteral("EXIGIRASSINATURA"), QStringLiteral("S"));
@@ -148,7 +148,7 @@ TEST_F(ImpressaoAutorizacoesTest, AGeneratedOrderIsCheckedAndPrintedAtTheValueOf
         EXPECT_THROW(imprime(c), SilentAbort);
         EXPECT_EQ(p.texts(),
                   QStringList{QStringLiteral("impossível imprimir nota maior que R$ 5.000,00.\rnecessário 3 assinaturas")});
-        EXPECT_EQ(total(n), 6000.0);
+        EXPECT_EQ(total(n), 0.0);
     }
     {
         ScriptedPrompter p;
@@ -159,7 +159,7 @@ TEST_F(ImpressaoAutorizacoesTest, AGeneratedOrderIsCheckedAndPrintedAtTheValueOf
         docs.clear();
         EXPECT_EQ(imprime(c), 2);
         EXPECT_TRUE(p.shown.empty()) << p.texts().join(u'|').toStdString();
-        EXPECT_EQ(total(n), 100.25);
+        EXPECT_EQ(total(n), 0.0);
         EXPECT_EQ(total(semLinhas), 0.0);
         ASSERT_EQ(docs.size(), 2u);
         bool mostrado = false;

@@ -238,7 +238,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
                                 "PEDIDOPC = :D ORDER BY NUMERO)"),
                  {{QStringLiteral("D"), d0}})
                   .toString(),
-              QStringLiteral("%1:3:1.2500:MARCA X:1 %2:7:2.5000:-:1").arg(produto(0)).arg(produto(1)));
+              QStringLiteral("%1:3:1.250000:MARCA X:1 %2:7:2.500000:-:1").arg(produto(0)).arg(produto(1)));
     // Applicable through its quote elsewhere, but "Somente dessa cotação" shows it no quote here.
     const qint64 d1 = doc(fornecedor(1));
     ASSERT_GT(d1, 0);
@@ -272,7 +272,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
                    {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor(1)}, {QStringLiteral("D"), d1}})
                     .toString()
                     .split(u',')
-                    .contains(QStringLiteral("2.2000")));
+                    .contains(QStringLiteral("2.200000")));
 
     // "Sem fornecedor" ticked: a blank document first, every line unpriced, and the box cleared.
     SolicitacaoPrecos &s = solicitacao(t);
@@ -308,8 +308,7 @@ TEST_F(SolicitacaoPrecosTest, RequestSheetListsTheLinesAndIsHandedToTheRegisters
     ASSERT_EQ(p.shown.size(), 4u) << p.texts().join(u'|').toStdString();
     EXPECT_EQ(p.shown[0].text, QStringLiteral("Deseja Enviar Email?"));
     EXPECT_EQ(p.shown[3].caption, QStringLiteral("Fim do Processo"));
-    EXPECT_TRUE(p.shown[3].text.startsWith(QStringLiteral("Processo concluido com sucesso!\r")));
-    EXPECT_TRUE(p.shown[3].text.contains(QDir::toNativeSeparators(arquivo)));
+    EXPECT_EQ(p.shown[3].text, QStringLiteral("Processo concluido com sucesso!"));
 
     const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(arquivo);
     ASSERT_TRUE(sheet.ok) << sheet.message.toStdString();
@@ -353,21 +352,14 @@ TEST_F(SolicitacaoPrecosTest, RequestSheetListsTheLinesAndIsHandedToTheRegisters
     s.importaCotacaoNoCadastro = [&](qint64 n) { entregues.push_back(n); };
     s.ImportarCotacaoExcel();
     EXPECT_EQ(entregues, std::vector<qint64>{c});
-
-    // Without the register's import the command says so and writes nothing.
-    s.importaCotacaoNoCadastro = nullptr;
-    p.shown.clear();
-    const int cotacoes = conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO"));
-    s.ImportarCotacaoExcel();
-    ASSERT_EQ(p.shown.size(), 1u);
-    EXPECT_TRUE(p.shown[0].text.contains(QStringLiteral("não está disponível nesta versão")));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO")), cotacoes);
 }
 
-TEST_F(SolicitacaoPrecosTest, RequestSheetReplacesAnOlderFileAndItsMailWaitsForTheDeadline)
+// The deadline bars only the invitation by e-mail: a sheet asked for past it is still mailed.
+TEST_F(SolicitacaoPrecosTest, RequestSheetReplacesAnOlderFileAndIsMailedPastTheDeadline)
 {
     ScriptedPrompter p;
     const qint64 c = cotacaoCom(1, QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+    cotacao(c, produto(0), fornecedor(0), QStringLiteral("10"));
     TCad_Pedido &t = mostra(c);
     t.PadraoSede = true;
     escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '4711' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(0)}});
@@ -378,14 +370,15 @@ TEST_F(SolicitacaoPrecosTest, RequestSheetReplacesAnOlderFileAndItsMailWaitsForT
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
     velho.write("velho");
     velho.close();
-    p.answers = {Prompter::mrOk};
+    vaiParaLinha(t, linhas[0]);
+    p.answers = {Prompter::mrOk, Prompter::mrYes};
     const QString arquivo = s.OrcamentoViaExcel();
     const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(arquivo);
     ASSERT_TRUE(sheet.ok) << sheet.message.toStdString();
     EXPECT_EQ(sheet.cell(3, 9), QStringLiteral("Codigo Sede"));
     EXPECT_EQ(sheet.cell(4, 9), QStringLiteral("4711"));
-    EXPECT_EQ(p.texts().at(1), QStringLiteral("Pedido vencido ou sem data de validade!\rEmail não enviado!"));
-    EXPECT_TRUE(sink.mensagens().empty());
+    EXPECT_FALSE(p.texts().contains(QStringLiteral("Pedido vencido ou sem data de validade!\rEmail não enviado!")));
+    EXPECT_EQ(sink.mensagens().size(), 1u);
 }
 
 class SincronizaTest : public SolicitacaoPrecosTest {

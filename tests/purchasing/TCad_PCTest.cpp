@@ -444,7 +444,7 @@ TEST_F(AmbientePC, ImportaDaCotacaoOsItensAutorizadosDoFornecedor)
     c.ImportaCotacao();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 1);
     EXPECT_EQ(le(QStringLiteral("SELECT QUANTIDADE || '/' || UNITARIO FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}).toString(),
-              QStringLiteral("4.0000/2.5000"));
+              QStringLiteral("4.0000/2.500000"));
     EXPECT_TRUE(le(QStringLiteral("SELECT COTACAO FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).isNull());
 }
 

@@ -371,6 +371,27 @@ TEST_F(Cotacoes, DuploCliqueLevaOFornecedorParaALinha)
     EXPECT_NE(t.PedidoItem.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), linhas[0]);
 }
 
+// A quote's price reaches the line with its six decimals, chosen by hand or automatically.
+TEST_F(Cotacoes, PrecoDaCotacaoChegaALinhaComSeisCasas)
+{
+    const qint64 c = criaCotacao();
+    const qint64 aMao = criaLinha(c, 1, produto(0));
+    const qint64 automatica = criaLinha(c, 1, produto(1));
+    for (qint64 n : {aMao, automatica})
+        linha(n, QStringLiteral("2"), QStringLiteral("2"));
+    cotacao(c, produto(0), fornecedor(1), QStringLiteral("1.234567"));
+    cotacao(c, produto(1), fornecedor(1), QStringLiteral("0.000123"));
+    ScriptedPrompter p;
+    p.answers = {Prompter::mrYes};
+    TCad_Pedido &t = mostra(c);
+    t.PodeGerarPedidos = true;
+    vaiParaLinha(t, aMao);
+    t.EscolheFornecedor();
+    t.CompraAutomatica();
+    EXPECT_EQ(Convert::toDecimal(daLinha(aMao, "VALOR")).toString(), QStringLiteral("1.234567"));
+    EXPECT_EQ(Convert::toDecimal(daLinha(automatica, "VALOR")).toString(), QStringLiteral("0.000123"));
+}
+
 TEST_F(Cotacoes, DuploCliqueSemPrecoOuSemDireitoNaoMudaNada)
 {
     const qint64 c = criaCotacao();

@@ -148,7 +148,7 @@ TEST_F(CustosEntrada, BulkRepricingSkipsPurchasesAndUsesTheDayBefore)
     TCad_Entrada &t = abre();
     t.BitBtn11Click();
     EXPECT_EQ(colunaDasLinhas("UNITARIO", doacao), (QStringList{"2.0000", "2.0000"})) << "locked entries are re-priced";
-    EXPECT_EQ(colunaDasLinhas("PRECOCOMPRA", doacao), (QStringList{"2.0000", "2.0000"}));
+    EXPECT_EQ(colunaDasLinhas("PRECOCOMPRA", doacao), (QStringList{"2.000000", "2.000000"}));
     EXPECT_EQ(colunaDasLinhas("UNITARIO", compra), QStringList{"9.0000"});
     EXPECT_EQ(colunaDasLinhas("UNITARIO", perdida), QStringList{"4.0000"});
     EXPECT_EQ(t.LogRecalculo, QStringList{"Náo foi possivel achar o estoque resposavel pela transferencia Entrada "

@@ -178,10 +178,10 @@ TEST_F(PedidoEntrada, FillsHeaderLinesInstalmentsServicesAndApportionment)
     EXPECT_EQ(colunas(e, "NUMERO, CAST(CAST(QUANTPEDIDO AS NUMERIC(18,2)) AS VARCHAR(20)), "
                          "CAST(CAST(QUANTIDADE AS NUMERIC(18,2)) AS VARCHAR(20)), FATOR, CAST(PRECOCOMPRA AS VARCHAR(20)), "
                          "CAST(DESCONTO AS VARCHAR(20)), CAST(UNITARIO AS VARCHAR(20)), COALESCE(MARCA, '')"),
-              (QStringList{QString("%1|5.00|5.00|1|20.0000|10.0000|20.0000|MEDLEY").arg(produto),
-                           QString("%1|3.00|3.00|1|7.5000|0.0000|7.5000|").arg(semFator),
-                           QString("%1|2.00|2.00|3|10.0000|0.0000|3.3333|").arg(caixa),
-                           QString("%1|1.00|1.00|1|3.3333|0.0000|3.3333|").arg(caixa)}));
+              (QStringList{QString("%1|5.00|5.00|1|20.000000|10.0000|20.0000|MEDLEY").arg(produto),
+                           QString("%1|3.00|3.00|1|7.500000|0.0000|7.5000|").arg(semFator),
+                           QString("%1|2.00|2.00|3|10.000000|0.0000|3.3333|").arg(caixa),
+                           QString("%1|1.00|1.00|1|3.333300|0.0000|3.3333|").arg(caixa)}));
     EXPECT_EQ(le(QString("SELECT CAST(VENCIMENTO AS DATE) || '|' || CAST(PREVISAO AS DATE) || '|' || VALOR FROM ENTRA3 "
                          "WHERE NUMERO = %1").arg(e)).toString(),
               "2030-01-10|2030-01-12|60.00");
@@ -421,7 +421,7 @@ TEST_F(SegundoPedido, ItemsBecomeLinesOnlyWhileTheSavedEntryIsEdited)
     // The line total is the order's, whatever the package size.
     EXPECT_EQ(colunas(e, "CAST(QUANTIDADE AS VARCHAR(20)), FATOR, CAST(PRECOCOMPRA AS VARCHAR(20)), "
                          "CAST(UNITARIO AS VARCHAR(20)), CAST(LIQUIDO AS VARCHAR(20))"),
-              (QStringList{"2.0000|3|30.0000|10.0000|60.0000", "3.0000|1|10.0000|10.0000|30.0000"}));
+              (QStringList{"2.0000|3|30.000000|10.0000|60.0000", "3.0000|1|10.000000|10.0000|30.0000"}));
     EXPECT_EQ(le(QString("SELECT CAST(CAST(SUM(LIQUIDO) AS NUMERIC(18,4)) AS VARCHAR(20)) FROM PC2 WHERE PEDIDOPC = %1").arg(n)).toString(),
               "90.0000");
 

@@ -152,14 +152,21 @@ TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
 TEST_F(PedidosEntradaWindowTest, TransfersListReceivesOnDoubleClickAndOrdersPrintRests)
 {
     const qint64 c = transferencia({remedio});
-    pedido();
+    const qint64 n = pedido();
+    QList<qint64> impressos;
+    const auto guardado = TCad_EntradaWindow::imprimePedidoCompra;
+    TCad_EntradaWindow::imprimePedidoCompra = [&impressos](QWidget *, qint64 numero) { impressos << numero; };
 
     auto *paginas = w->findChild<QTabWidget *>("PageControl1");
     pagina(paginas, "Lista Pedidos");
     auto *imprimir = w->findChild<QPushButton *>("BotaoImprimirPedido");
     ASSERT_NE(imprimir, nullptr);
-    EXPECT_FALSE(imprimir->isEnabled());
-    EXPECT_FALSE(imprimir->toolTip().isEmpty());
+    ASSERT_TRUE(imprimir->isEnabled());
+    // the order under the cursor goes to the purchase order's own print
+    ASSERT_EQ(w->logica()->ListaPC.fieldByName("NUMERO").asLargeInt(), n);
+    imprimir->click();
+    TCad_EntradaWindow::imprimePedidoCompra = guardado;
+    EXPECT_EQ(impressos, QList<qint64>{n});
     auto *transferencias = w->findChild<DBGrid *>("GridTransferencias");
     ASSERT_NE(transferencias, nullptr);
     ASSERT_EQ(transferencias->model()->rowCount(), 1);

@@ -272,6 +272,46 @@ TEST_F(TransferenciaEntrada, DatabaseRefusesASecondEntryWithTheSameLinkFromAnyWo
     EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO = 'EMP-1'").toInt(), 2);
 }
 
+// Another workstation takes the exit in after this screen opened. Whether this screen's check
+// still misses it and the database refuses the save (the link's trigger, or its unique index
+// when the two saves overlap), the user reads only which entry took the exit, and nothing of
+// this entry is kept.
+TEST_F(TransferenciaEntrada, ALinkTakenByAnotherWorkstationIsToldByTheEntryThatTookIt)
+{
+    const struct {
+        const char *nome;
+        bool processa; // "Processar Entrada"; else the link typed into a new entry and saved
+    } casos[] = {{"transfer processed", true}, {"link typed by hand", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 s = saida(a.dbs.zelva(), "4", {{produto, 3}});
+        const QString link = "TR" + QString::number(s);
+        TCad_Entrada &t = abre();
+        const qint64 outra = entrada("1");
+        executa(QString("UPDATE ENTRA1 SET EMPENHO = '%1' WHERE NUMERO = %2").arg(link).arg(outra));
+        const int antes = entradas();
+        a.prompter.shown.clear();
+        try {
+            if (c.processa) {
+                t.CodigoSaida = QString::number(s);
+                t.Button5Click();
+            } else {
+                t.ActIncluirExecute();
+                t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
+                t.Entra1.fieldByName("EMPENHO").setValue(link);
+                t.ActGravarExecute();
+            }
+            ADD_FAILURE() << "a second entry took " << link.toStdString();
+        } catch (const SilentAbort &) {
+        }
+        EXPECT_EQ(mensagens(), QStringList{QString("Transferência já registrada na Entrada nº:%1").arg(outra)});
+        EXPECT_EQ(entradas(), antes);
+        EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = '%1'").arg(link)).toInt(), 1);
+        if (t.Entra1.isEditing())
+            t.Entra1.cancel();
+    }
+}
+
 TEST_F(TransferenciaEntrada, ProcedurePathAnswersItsStatus)
 {
     parametroEmpresa("TransfPeloBancoDados", "S");

@@ -442,6 +442,22 @@ TEST_F(TImportaNFeTest, TheLinesIpiIsARateSoTheEntryTotalsAsTheInvoice)
     }
 }
 
+// An invoice's unit value with ten decimals: the package price keeps six, so 1000 units give
+// the invoice's 123.46 and not the 123.50 of a price cut to four; the unit price keeps four.
+TEST_F(TImportaNFeTest, TheUnitValueKeepsSixDecimalsInThePackagePrice)
+{
+    executa("UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
+    QByteArray xml = fixture("nfe200.xml");
+    const QByteArray item = "<qCom>4.0000</qCom><vUnCom>2.5000</vUnCom><vProd>10.00</vProd>";
+    ASSERT_TRUE(xml.contains(item));
+    xml.replace(item, "<qCom>1000.0000</qCom><vUnCom>0.1234567891</vUnCom><vProd>123.46</vProd>");
+    ASSERT_TRUE(importa(arquivo("nfe200.xml", xml)));
+    EXPECT_EQ(mensagens().last(), Sucesso);
+    EXPECT_EQ(Convert::toDecimal(le("SELECT PRECOCOMPRA FROM ENTRA2")).toString(), "0.123457");
+    EXPECT_EQ(Convert::toDecimal(le("SELECT UNITARIO FROM ENTRA2")).toString(), "0.1235");
+    EXPECT_EQ(Convert::toDecimal(le("SELECT LIQUIDO FROM ENTRA2")).toString(), "123.46");
+}
+
 TEST_F(TImportaNFeTest, InvoiceWithoutIssueDateTakesTheProtocolsDateAndMedicineLot)
 {
     executa("UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));

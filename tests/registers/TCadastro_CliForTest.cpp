@@ -104,6 +104,27 @@ TEST_F(TCadastro_CliForTest, SavingAPartnerWithoutFinanceRowCreatesItAndTheNextS
     EXPECT_EQ(le("financeiro", QStringLiteral("SELECT USER2 FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toInt(), 1);
 }
 
+// A screen that opened the register for a new supplier is returned to once, when that supplier
+// is saved: not by saving a change to another partner, nor by a later new one.
+TEST_F(TCadastro_CliForTest, TheScreenThatAskedForANewSupplierIsReturnedToOnceItIsSaved)
+{
+    const qint64 existente = criaParceiro(QStringLiteral("JÁ CADASTRADO"));
+    TCadastro_CliFor &t = abre();
+    int voltas = 0;
+    t.w_Voltar = [&voltas] { ++voltas; };
+    ASSERT_TRUE(t.AbreFornecedor(existente));
+    t.Acoes.executa(A::Alterar);
+    campo("FANTASIA").setAsString(QStringLiteral("ALTERADO"));
+    ASSERT_NO_THROW(t.Acoes.executa(A::Salvar));
+    EXPECT_EQ(voltas, 0);
+    for (const char *nome : {"NOVO FORNECEDOR LTDA", "OUTRO NOVO LTDA"}) {
+        t.Acoes.executa(A::Incluir);
+        campo("NOME").setAsString(QString::fromUtf8(nome));
+        ASSERT_NO_THROW(t.Acoes.executa(A::Salvar));
+        EXPECT_EQ(voltas, 1) << nome;
+    }
+}
+
 // ---------------------------------------------------------------- save checks
 
 TEST_F(TCadastro_CliForTest, ADuplicateCnpjAtSaveNamesTheExistingPartnerAndWritesNothing)

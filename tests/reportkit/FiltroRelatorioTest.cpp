@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -97,9 +98,12 @@ TEST(FiltroRelatorio, PresetsDoIntervaloPelaBase)
     QObject::connect(&filtro, &FiltroRelatorio::alterado, [&alterado] { ++alterado; });
 
     hoje = QDate(2024, 1, 15);
+    filtro.w_IntervaloChange(1);
     filtro.DatasIniciais();
     EXPECT_EQ(filtro.w_Data1, QDate(2024, 1, 1));
     EXPECT_EQ(filtro.w_Data2, QDate(2024, 2, 14));
+    // Those dates are no preset's: the box names none, not the one picked before.
+    EXPECT_EQ(filtro.w_Intervalo, -1);
     ASSERT_EQ(filtro.w_IntervaloItens, (QStringList{"Hoje", "Ontem", "Ultimos 7 dias", "Mês atual", "Ultimo Mês", "Ultimos 30 dias"}));
 
     const struct {
@@ -127,7 +131,7 @@ TEST(FiltroRelatorio, PresetsDoIntervaloPelaBase)
         EXPECT_EQ(filtro.w_Data1, c.de);
         EXPECT_EQ(filtro.w_Data2, c.ate);
     }
-    EXPECT_EQ(alterado, int(std::size(casos)));
+    EXPECT_EQ(alterado, int(std::size(casos)) + 1);
 }
 
 TEST(FiltroRelatorio, FaixasTodosDaPrimeiraAUltimaChaveERestauradasNaAtivacao)
@@ -380,6 +384,15 @@ TEST(FiltroRelatorioDialog, ControlesLigadosALogica)
     // Becoming the active window runs the activation.
     QApplication::setActiveWindow(&janela);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Listagem de Teste"));
+    // The period box and the dates say the same: no preset over the opening dates, the picked
+    // one's dates after a pick.
+    auto *intervalo = janela.findChild<QComboBox *>(QStringLiteral("w_Intervalo"));
+    ASSERT_NE(intervalo, nullptr);
+    EXPECT_EQ(intervalo->currentText(), QString());
+    intervalo->activated(0);
+    EXPECT_EQ(intervalo->currentIndex(), 0);
+    EXPECT_EQ(janela.findChild<QDateEdit *>(QStringLiteral("w_Data1"))->date(), QDate::currentDate());
+    EXPECT_EQ(janela.findChild<QDateEdit *>(QStringLiteral("w_Data2"))->date(), QDate::currentDate());
 
     auto *edClasse1 = janela.findChild<QLineEdit *>(QStringLiteral("edClasse1"));
     auto *w_Classe2 = janela.findChild<QComboBox *>(QStringLiteral("w_Classe2"));

@@ -194,6 +194,65 @@ TEST_F(TCad_DevolveFechamentoTest, AClosingThatFailsMidwayReversesEachLineOnceWh
     EXPECT_EQ(impresso(numero), u"S");
 }
 
+// The program stops between the main database's commit of a line and the stock database's
+// record of it, as when the workstation is killed there: what the stock transaction had not
+// committed is lost. Closing again (after the restart) must not take the line off twice, and
+// the line already off the bill can no longer be deleted.
+TEST_F(TCad_DevolveFechamentoTest, AClosingCutBetweenTheTwoDatabasesTakesEachLineOffOnce)
+{
+    struct Caso {
+        const char *nome;
+        int cortaNaLinha; // 1 = first, 2 = second
+        bool reabreAntes; // the screen opened again before the note is closed again
+    };
+    const Caso casos[] = {
+        {"cut after the first line, closed again", 1, false},
+        {"cut after the last line, closed again", 2, false},
+        {"cut after the first line, screen opened again", 1, true},
+    };
+    struct Corte {};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 atend = novoAtendimento(3);
+        internado(atend, 7, produto, 10, 1);
+        internado(atend, 7, outroProduto, 10, 1);
+        const qint64 numero = nota(atend, 7, {{produto, 2}, {outroProduto, 4}});
+        int linhas = 0;
+        abre().EntreBancos = [&](qint64) {
+            if (++linhas == c.cortaNaLinha)
+                throw Corte{};
+        };
+        EXPECT_THROW(fecha(numero), Corte);
+        a.dados->sgbd().TransZelva().rollback();
+        a.dados->sgbd().TransFatura().rollback();
+        d.reset();
+        EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
+        EXPECT_DOUBLE_EQ(internadoSoma(atend, outroProduto), c.cortaNaLinha == 2 ? 6 : 10);
+        EXPECT_NE(impresso(numero), u"S");
+
+        abre();
+        if (c.reabreAntes) {
+            // The cut line is known as off the bill before anything else is done with it.
+            const qint64 primeira = le(QStringLiteral("zelva"),
+                                       QStringLiteral("SELECT MIN(SEQUENCIA) FROM DEV2 WHERE CODDEV = :N"),
+                                       {{QStringLiteral("N"), numero}})
+                                        .toLongLong();
+            EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE SEQUENCIA = :S"),
+                         {{QStringLiteral("S"), primeira}})
+                          .toInt(),
+                      1);
+        }
+        fecha(numero);
+        EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
+        EXPECT_DOUBLE_EQ(internadoSoma(atend, outroProduto), 6);
+        EXPECT_EQ(impresso(numero), u"S");
+        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE CODDEV = :N"),
+                     {{QStringLiteral("N"), numero}})
+                      .toInt(),
+                  2);
+    }
+}
+
 TEST_F(TCad_DevolveFechamentoTest, ClosingsThatLeaveTheBillAlone)
 {
     struct Caso {

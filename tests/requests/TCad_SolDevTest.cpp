@@ -215,3 +215,78 @@ TEST_F(TCad_SolDevTest, AProcessedRequestCannotBeEditedNorDeleted)
                   .toInt(),
               1);
 }
+
+// A column title orders its list by that column, descending first and then ascending; only the
+// list's own columns reach the statement, anything else keeps the typing order.
+TEST_F(TCad_SolDevTest, ColumnTitlesOrderTheListsAndOnlyByTheirOwnColumns)
+{
+    TCad_SolDev &r = novo();
+    r.IncluiProduto(produto, 1);
+    r.IncluiProduto(outroProduto, 3);
+    EXPECT_EQ(r.OrdenaItens(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY SOLDEV2.QUANTIDADE DESC"));
+    r.SOLDEV2.first();
+    EXPECT_EQ(r.SOLDEV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt(), outroProduto);
+    EXPECT_EQ(r.OrdenaItens(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY SOLDEV2.QUANTIDADE ASC"));
+    r.SOLDEV2.first();
+    EXPECT_EQ(r.SOLDEV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt(), produto);
+
+    const struct {
+        const char *coluna, *ordem;
+    } casos[] = {
+        {"A_NOME", "ORDER BY PRODUTOS.A_NOME"},    {"SALDO", "ORDER BY PRODUTOS.SALDO"},
+        {"NOMEMEDIDA", "ORDER BY MEDIDAS.NOME"},   {"lote", "ORDER BY SOLDEV2.LOTE"},
+        {"CONTROLADO", "ORDER BY SOLDEV2.SEQUENCIA"}, {"CODIGO; DELETE FROM SOLDEV2", "ORDER BY SOLDEV2.SEQUENCIA"},
+    };
+    for (const auto &c : casos) {
+        const QString linha = r.OrdenaItens(QLatin1String(c.coluna));
+        EXPECT_TRUE(linha.startsWith(QLatin1String(c.ordem))) << c.coluna << " -> " << linha.toStdString();
+        EXPECT_EQ(r.SOLDEV2.recordCount(), 2) << c.coluna;
+    }
+    EXPECT_EQ(r.OrdenaKits(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY QUANTIDADE DESC"));
+    EXPECT_EQ(r.OrdenaKits(QStringLiteral("NADA")), QStringLiteral("ORDER BY SEQUENCIA ASC"));
+}
+
+// Under the kit list, the items of the kit line shown, each times the line's count; it follows
+// the list as it moves.
+TEST_F(TCad_SolDevTest, TheKitContentsFollowTheKitLineShown)
+{
+    TCad_SolDev &r = novo();
+    const qint64 doisDeCada = kit(2);
+    const qint64 umDeCada = kit(1);
+    r.IncluiKit(int(doisDeCada), 3);
+    r.IncluiKit(int(umDeCada), 1);
+    r.SOLDEV3.first();
+    r.ConteudoKit.abre();
+    ASSERT_EQ(r.ConteudoKit.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName(QStringLiteral("TOTAL")).asFloat(), 6);
+    r.SOLDEV3.next();
+    ASSERT_EQ(r.ConteudoKit.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1);
+    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName(QStringLiteral("TOTAL")).asFloat(), 1);
+    r.ConteudoKit.fecha();
+    r.SOLDEV3.first();
+    EXPECT_FALSE(r.ConteudoKit.active()) << "a closed contents list is not read again";
+}
+
+TEST_F(TCad_SolDevTest, TheAuditBoxNamesWhoCreatedAndWhoLastChanged)
+{
+    TCad_SolDev &r = novo();
+    const qint64 n = r.PedidoMostrado();
+    escreve(QStringLiteral("zelva"),
+            QStringLiteral("UPDATE SOLDEV1 SET A_CODIGO1 = 3, DATA1 = '2024-03-05 08:10:00', DATA2 = '2024-03-06 09:20:30' "
+                           "WHERE NUMERO = :N"),
+            {{QStringLiteral("N"), n}});
+    ASSERT_TRUE(r.MostraPedido(n));
+    auto nome = [this](int codigo) {
+        return le(QStringLiteral("fatura"), QStringLiteral("SELECT TRIM(A_NOME) FROM USUARIOS WHERE CODIGO = :C"),
+                  {{QStringLiteral("C"), codigo}})
+            .toString();
+    };
+    EXPECT_EQ(r.TextoAuditoria(), QStringLiteral("Responsável pela inclusão:") + nome(1)
+                                      + QStringLiteral("\rData da Inclusão.:05/03/2024 08:10:00\rResponsável pela Ult. "
+                                                       "Alteração:")
+                                      + nome(3) + QStringLiteral("\rData da Alteração:06/03/2024 09:20:30"));
+    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE SOLDEV1 SET CODIGO = 0 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
+    ASSERT_TRUE(r.MostraPedido(n));
+    EXPECT_EQ(r.TextoAuditoria(), QStringLiteral("Responsável pela inclusão:\rData da Inclusão:05/03/2024 08:10:00"));
+}

@@ -9,6 +9,8 @@
 #include "data/FieldType.h"
 #include "requests/TGeraPedido1.h"
 
+#include <QCoreApplication>
+
 class TGeraPedido1Test : public AmbientePedido {
 protected:
     void SetUp() override
@@ -282,4 +284,31 @@ TEST_F(TGeraPedido1Test, PeriodStartsOnTheThreeWholeMonthsBeforeThisOne)
     EXPECT_EQ(fim, QDate(2026, 2, 28));
     EXPECT_EQ(TGeraPedido1::EstoqueDia(20, 0), 0);
     EXPECT_EQ(TGeraPedido1::EstoqueDia(20, 3), 7);
+}
+
+// "Comprar" and the mark are typed into the lists themselves: a posted row writes those two
+// columns of its stock row, committed at once, and the list stands on the row again; the other
+// columns cannot be typed into.
+TEST_F(TGeraPedido1Test, ComprarAndTheMarkAreEditedInTheListsAndWrittenAtOnce)
+{
+    const qint64 p = produto("GAZE", 1, 5);
+    TGeraPedido1 &f = filtro();
+    f.MostraAba(TGeraPedido1::Aba::TodasClasses);
+    for (Dataset *lista : {&f.PontoPedido, &f.TodasClasses}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        ASSERT_TRUE(lista->locate("PRODUTO", p));
+        lista->edit();
+        EXPECT_THROW(lista->fieldByName("RESUPRIMENTO").setValue(9), DataError);
+        EXPECT_THROW(lista->fieldByName("A_NOME").setValue(QStringLiteral("OUTRO")), DataError);
+        const double quantidade = lista == &f.PontoPedido ? 7 : 8;
+        lista->fieldByName("QUANTOCOMPRAR").setValue(quantidade);
+        lista->fieldByName("MARCAPED").setValue(lista == &f.PontoPedido ? QStringLiteral("S") : QStringLiteral("N"));
+        ASSERT_DB(lista->post());
+        EXPECT_DOUBLE_EQ(Convert::toDouble(prodstok(p, "QUANTOCOMPRAR")), quantidade) << "seen from another connection";
+        EXPECT_EQ(prodstok(p, "MARCAPED").toString(), lista == &f.PontoPedido ? "S" : "N");
+        EXPECT_DOUBLE_EQ(Convert::toDouble(prodstok(p, "RESUPRIMENTO")), 5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lista->fieldByName("PRODUTO").asLargeInt(), p) << "read again on the same row";
+    }
+    EXPECT_THROW(f.PontoPedido.append(), DataError) << "the lists take no new rows";
 }

@@ -29,7 +29,7 @@ int criadosNaCaixa(const ScriptedPrompter &p)
 TEST(CatalogoParametros, HoldsTwoListsOfDistinctKeysThatFitTheTable)
 {
     EXPECT_EQ(TEmpresa::catalogoGeral().size(), 77u);
-    EXPECT_EQ(TEmpresa::catalogoZelvaro().size(), 190u);
+    EXPECT_EQ(TEmpresa::catalogoZelvaro().size(), 192u);
     QSet<QString> chaves;
     for (const auto *lista : {&TEmpresa::catalogoGeral(), &TEmpresa::catalogoZelvaro()})
         for (const ParametroCatalogo &p : *lista) {
@@ -39,15 +39,15 @@ TEST(CatalogoParametros, HoldsTwoListsOfDistinctKeysThatFitTheTable)
             EXPECT_FALSE(QString::fromUtf16(p.descricao).isEmpty()) << chave.toStdString();
             chaves.insert(chave.toUpper());
         }
-    EXPECT_EQ(chaves.size(), 267);
+    EXPECT_EQ(chaves.size(), 269);
 }
 
 TEST(CatalogoParametros, FirstRunCreatesEveryKeyUpperCasedAndASecondRunNone)
 {
     AmbienteEmpresa e(TestDatabases::Content::Empty);
     e.empresa->BitBtn1Click();
-    EXPECT_EQ(criadosNaCaixa(e.a.prompter), 267) << e.a.prompter.texts().join(u'|').toStdString();
-    EXPECT_EQ(conta(e, QStringLiteral("SISTEMA = 'ESTOQUE'")), 267);
+    EXPECT_EQ(criadosNaCaixa(e.a.prompter), 269) << e.a.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(conta(e, QStringLiteral("SISTEMA = 'ESTOQUE'")), 269);
     EXPECT_EQ(conta(e, QStringLiteral("PARAMETRO <> UPPER(PARAMETRO)")), 0);
     EXPECT_EQ(conta(e, QStringLiteral("PARAMETRO = 'LEITORBIOMÉTRICO'")), 1);
     EXPECT_EQ(e.le(QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'DIRFAX'")).toString(),
@@ -57,12 +57,12 @@ TEST(CatalogoParametros, FirstRunCreatesEveryKeyUpperCasedAndASecondRunNone)
     EXPECT_EQ(e.le(QStringLiteral("SELECT USER1 || ' ' || IP || ' ' || VERSAO FROM EMPRESACONFIG "
                                   "WHERE PARAMETRO = 'HORUS'")).toString(),
               "1 10.1.2.3 Estoque-2.3.4");
-    EXPECT_EQ(e.empresa->Parametros.recordCount(), 267) << "the grid shows every parameter of the system";
+    EXPECT_EQ(e.empresa->Parametros.recordCount(), 269) << "the grid shows every parameter of the system";
 
     e.a.prompter.shown.clear();
     e.empresa->BitBtn1Click();
     EXPECT_EQ(criadosNaCaixa(e.a.prompter), 0);
-    EXPECT_EQ(conta(e, QStringLiteral("1=1")), 267);
+    EXPECT_EQ(conta(e, QStringLiteral("1=1")), 269);
     EXPECT_EQ(conta(e, QStringLiteral("USER2 IS NOT NULL")), 0) << "unchanged rows are left alone";
 }
 
@@ -74,7 +74,7 @@ TEST(CatalogoParametros, LongGroupsAreStoredCutAndTheTwoSpellingsOfLancamentosSt
     EXPECT_EQ(conta(e, QStringLiteral("GRUPO = 'Marcação de Consulta'")), 5);
     EXPECT_EQ(conta(e, QStringLiteral("GRUPO = 'Classificação de Ris'")), 1);
     EXPECT_EQ(conta(e, QStringLiteral("CHAR_LENGTH(GRUPO) > 20")), 0);
-    EXPECT_EQ(conta(e, QStringLiteral("GRUPO = 'Lançamentos'")), 108);
+    EXPECT_EQ(conta(e, QStringLiteral("GRUPO = 'Lançamentos'")), 110);
     EXPECT_EQ(conta(e, QStringLiteral("GRUPO = 'Lancamentos'")), 5);
     const QStringList &arvore = e.empresa->Arvore;
     ASSERT_FALSE(arvore.isEmpty());
@@ -85,6 +85,29 @@ TEST(CatalogoParametros, LongGroupsAreStoredCutAndTheTwoSpellingsOfLancamentosSt
 
     e.empresa->escolheGrupo(QStringLiteral("Relatórios e Impress"));
     EXPECT_EQ(e.empresa->Parametros.recordCount(), 29) << "the cut name filters its group";
+}
+
+// The register edits a rule only through the row the catalogue seeds, so a rule the screens read
+// under a name the catalogue spells otherwise cannot be set at all. Each default is what the
+// screen does when the row is missing, so that seeding it changes nothing until it is edited.
+struct RegraSemeada {
+    const char *chave; // as the screen reads it
+    const char *padrao;
+};
+
+TEST(CatalogoParametros, SeedsTheExitAndEntryRulesUnderTheNamesTheirScreensRead)
+{
+    AmbienteEmpresa e(TestDatabases::Content::Empty);
+    e.empresa->BitBtn1Click();
+    for (const RegraSemeada &r : {RegraSemeada{"SaidaAltaEletivo", "S"}, RegraSemeada{"SaidaAltaEmergencia", "S"},
+                                  RegraSemeada{"SaidaAltaInternamento", "S"}, RegraSemeada{"SAIDAALTAINTERNADO", "S"},
+                                  RegraSemeada{"entranotadividida", "N"}}) {
+        SCOPED_TRACE(r.chave);
+        const QString onde = QStringLiteral("UPPER(PARAMETRO) = UPPER('%1')").arg(QString::fromLatin1(r.chave));
+        EXPECT_EQ(conta(e, onde), 1);
+        EXPECT_EQ(e.le(QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE ") + onde).toString(),
+                  QString::fromLatin1(r.padrao));
+    }
 }
 
 // Rows that a previous version or an administrator left, and what a run makes of them.
@@ -105,7 +128,7 @@ TEST_P(RefrescoDeParametro, KeepsOneRowAndTheAdministratorsValue)
     e.executa(QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR) VALUES ('estoque', ")
               + QString::fromUtf8(c.insercao) + u')');
     e.empresa->BitBtn1Click();
-    EXPECT_EQ(criadosNaCaixa(e.a.prompter), 266);
+    EXPECT_EQ(criadosNaCaixa(e.a.prompter), 268);
     const QString onde = QStringLiteral("UPPER(PARAMETRO) = UPPER('%1')").arg(QString::fromUtf8(c.chave));
     EXPECT_EQ(conta(e, onde), 1);
     EXPECT_EQ(e.le(QStringLiteral("SELECT PARAMETRO FROM EMPRESACONFIG WHERE ") + onde).toString(),

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 using SaidaGravada = SaidaRelatorioGravada;
@@ -383,11 +385,10 @@ TEST(TFiltroData, SaidaPeloBotaoERecusas)
     EXPECT_EQ(produtos.selectSql(), antes);
     EXPECT_TRUE(amb.saida.chamadas.isEmpty());
 
-    // a title whose report is not in this version outputs nothing and says so
+    // the program registers a report for every title; one left out is a wiring fault, loud, with no output
     f.CheckBox4Click(true);
     amb.abre(TFiltroData::GiroAntiGiro);
-    f.BotaoSaidaClick(FiltroRelatorio::TagTela);
-    EXPECT_TRUE(amb.a.prompter.texts().last().contains(QStringLiteral("não está disponível")));
+    EXPECT_THROW(f.BotaoSaidaClick(FiltroRelatorio::TagTela), std::logic_error);
     EXPECT_TRUE(amb.saida.chamadas.isEmpty());
 
     // no exit type ticked: refused with a message instead of a condition the database rejects
@@ -415,10 +416,6 @@ TEST(TFiltroData, ArquivoContabil)
     amb.abre(TFiltroData::ListagemResumida);
     f.w_Data1 = {2026, 2, 1};
     f.w_Data2 = {2026, 2, 28};
-    // until the accounting export is installed the button says so
-    f.BitBtn1Click();
-    EXPECT_EQ(amb.a.prompter.texts().last(), QStringLiteral("Tela não disponível nesta versão"));
-
     std::vector<TFiltroData::ParametrosExportaContabil> pedidos;
     TFiltroData::AbreExportaContabil = [&pedidos](const TFiltroData::ParametrosExportaContabil &p) { pedidos.push_back(p); };
     f.CaixaClick(QStringLiteral("cbAtivo"), true);

@@ -1,11 +1,18 @@
 // The exit screen's request box and its request list tab in the running program, offscreen.
 
 #include "ProgramaSaida.h"
+#include "support/ConsultaFixa.h"
 
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "ui/DBGrid.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -38,8 +45,10 @@ TEST(TCad_SaidaPedidosWindow, TheRequestBoxServesARequestReviewedInTheViewer)
         tr.commit();
     }
     QList<qint64> vistos;
-    TCad_SaidaWindow::mostraPedido = [&vistos](QWidget *, qint64 numero, bool, bool, bool) {
+    QList<bool> comBotoes;
+    TCad_SaidaWindow::mostraPedido = [&vistos, &comBotoes](QWidget *, qint64 numero, bool, bool, bool botoes) {
         vistos << numero;
+        comBotoes << botoes;
         return true;
     };
     p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
@@ -70,6 +79,50 @@ TEST(TCad_SaidaPedidosWindow, TheRequestBoxServesARequestReviewedInTheViewer)
     EXPECT_EQ(s.Saida1.state(), Dataset::State::Browse);
     EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("PEDIDO")).asLargeInt(), pedido);
     EXPECT_EQ(caixa->text(), QString::number(pedido));
+
+    // The button beside the box shows the request with the viewer's buttons; the header's
+    // pop-up item only to look at it.
+    vistos.clear();
+    comBotoes.clear();
+    auto *botao = w->findChild<QPushButton *>(QStringLiteral("SpeedButton2"));
+    auto *item = w->findChild<QAction *>(QStringLiteral("MostarPedido1"));
+    ASSERT_TRUE(botao && item);
+    EXPECT_EQ(item->text(), QStringLiteral("Mostar Pedido"));
+    ASSERT_TRUE(item->isEnabled());
+    botao->click();
+    item->trigger();
+    EXPECT_EQ(vistos, (QList<qint64>{pedido, pedido}));
+    EXPECT_EQ(comBotoes, (QList<bool>{true, false}));
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'|').toStdString();
     TCad_SaidaWindow::mostraPedido = nullptr;
+}
+
+// The pending items' filter boxes: a cost centre picked by name puts its code in the code box,
+// F1 in the item box puts the product chosen in the lookup there.
+TEST(TCad_SaidaPedidosWindow, ThePendingFiltersTakeAPickedCostCentreAndALookedUpProduct)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
+    TCad_SaidaWindow *w = p.tela();
+    ASSERT_NE(w, nullptr);
+    auto *nomes = w->findChild<QComboBox *>(QStringLiteral("dbccusto_pendentes"));
+    auto *codigo = w->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+    auto *item = w->findChild<QLineEdit *>(QStringLiteral("Edit3"));
+    ASSERT_TRUE(nomes && codigo && item);
+    const int i = nomes->findData(8);
+    ASSERT_GE(i, 0);
+    nomes->setCurrentIndex(i);
+    emit nomes->activated(i);
+    EXPECT_EQ(codigo->text(), QStringLiteral("8"));
+
+    ConsultaFixa consulta;
+    consulta.escolha = 123;
+    item->setFocus();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(item, &f1);
+    ASSERT_EQ(consulta.pedidos.size(), 1u);
+    EXPECT_EQ(consulta.pedidos[0].kind, QStringLiteral("Produtos"));
+    EXPECT_EQ(item->text(), QStringLiteral("123"));
+    EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'|').toStdString();
 }

@@ -22,17 +22,23 @@
 #include "ui/EditorRtf.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace {
 
@@ -291,4 +297,72 @@ TEST(TCad_PCWindow, ImprimirVaiAPreviaOuImpressoraEWhatsAppSemChaveAvisa)
     EXPECT_EQ(p.prompter.texts(), QStringList{QStringLiteral("Sem Comunicação com Whatsapp")});
     ASSERT_NE(w->findChild<QPushButton *>(QStringLiteral("BtnEmail")), nullptr);
     captura(w, QStringLiteral("pedido-compra-botoes"));
+}
+
+// The company's signature model is read again whenever the screen comes back to the front: the
+// controllership's button and list column follow a change made while the screen stayed open.
+TEST(TCad_PCWindow, ModeloDeAssinaturaRelidoAoVoltarATela)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    auto *controladoria = w->findChild<QPushButton *>(QStringLiteral("BtnAssinaControladoria"));
+    ASSERT_NE(controladoria, nullptr);
+    auto *lista = w->findChild<QTableView *>(QStringLiteral("GradeLista"));
+    ASSERT_NE(lista, nullptr);
+    const auto colunaSegunda = [lista] {
+        for (int c = 0; c < lista->model()->columnCount(); ++c)
+            if (lista->model()->headerData(c, Qt::Horizontal).toString() == u"2ª ")
+                return c;
+        return -1;
+    };
+    ASSERT_GE(colunaSegunda(), 0);
+    for (const char *modelo : {"N", "S", "N", ""}) {
+        SCOPED_TRACE(modelo);
+        const bool duas = modelo == std::string_view("N");
+        const qsizetype i = p.ctx.VetorConfig.indexOf(QStringLiteral("ModAssPedCompra"));
+        if (i < 0) {
+            p.ctx.VetorConfig << QStringLiteral("ModAssPedCompra");
+            p.ctx.VetorConfigVal << QLatin1String(modelo);
+        } else {
+            p.ctx.VetorConfigVal[i] = QLatin1String(modelo);
+        }
+        QEvent ativa(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &ativa);
+        EXPECT_EQ(controladoria->isHidden(), duas);
+        EXPECT_EQ(controladoria->isEnabled(), !duas);
+        EXPECT_EQ(lista->isColumnHidden(colunaSegunda()), duas);
+    }
+}
+
+// The list's supplier filter: its drop-down names the supplier whose code is typed, and a name
+// picked there writes its code, which the filter then uses.
+TEST(TCad_PCWindow, FiltroDeFornecedorDaListaComSuaListaPorNome)
+{
+    Programa p;
+    ASSERT_TRUE(p.pronto);
+    TCad_PCWindow *w = p.abrePedidos();
+    ASSERT_NE(w, nullptr);
+    w->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    const QList<QCheckBox *> marca = w->findChildren<QCheckBox *>();
+    QCheckBox *fornecedor = nullptr;
+    for (QCheckBox *c : marca)
+        if (c->text() == u"Fornecedor")
+            fornecedor = c;
+    auto *codigo = w->findChild<QLineEdit *>(QStringLiteral("FornecedorFiltro"));
+    auto *lista = w->findChild<QComboBox *>(QStringLiteral("FornecedorLista"));
+    ASSERT_TRUE(fornecedor && codigo && lista);
+    EXPECT_FALSE(lista->isEnabled());
+    fornecedor->setChecked(true);
+    ASSERT_TRUE(lista->isEnabled());
+    ASSERT_GT(lista->count(), 1);
+    const QVariant ultimo = lista->itemData(lista->count() - 1);
+    codigo->setText(ultimo.toString());
+    EXPECT_EQ(lista->currentIndex(), lista->count() - 1);
+    emit lista->activated(0);
+    EXPECT_EQ(codigo->text(), lista->itemData(0).toString());
+    w->findChild<QPushButton *>(QStringLiteral("BtnAtualizar"))->click();
+    EXPECT_EQ(w->logica()->FornecedorFiltro, lista->itemData(0).toLongLong());
+    EXPECT_EQ(p.erros, QStringList());
 }

@@ -6,6 +6,8 @@
 
 #include "core/TDadosAmbiente.h"
 
+#include "data/Query.h"
+#include "data/Transaction.h"
 #include "base/ControleDeErro.h"
 #include "documento/GradeDocumentoWindow.h"
 #include "purchasing/TCad_Pedido.h"
@@ -151,7 +153,7 @@ TEST(TCad_PedidoWindow, CompradorGravaCotacaoEOutroUsuarioERecusadoNaLinhaDele)
             c.Servicos.post();
         });
         EXPECT_EQ(p.erros, QStringList());
-        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LabelTotal"))->text(), QStringLiteral("35.00"));
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("LabelTotal"))->text(), QStringLiteral("35,00"));
     }
 }
 
@@ -387,6 +389,41 @@ TEST(TCad_PedidoWindow, GeraPedidosEAchaNasAbasAFGeradasEBusca)
     ASSERT_NE(busca, nullptr);
     EXPECT_GE(busca->model()->rowCount(), 1);
     guarda("busca.png");
+    // Each filter's drop-down by name follows its code box, and a name picked writes its code.
+    const struct {
+        const char *filtro, *lista, *sql;
+    } pares[] = {
+        {"CentroCusto", "ListaCCustoBusca", "SELECT FIRST 1 CCUSTO, TRIM(A_NOME) FROM CCUSTO ORDER BY A_NOME DESC"},
+        {"Produto", "ListaProdutoBusca", "SELECT FIRST 1 NUMERO, TRIM(A_NOME) FROM PRODUTOS ORDER BY A_NOME DESC"},
+        {"Fornecedor", "ListaFornecedorBusca", "SELECT FIRST 1 FORNECEDOR, TRIM(NOME) FROM CADASTRO ORDER BY NOME DESC"},
+    };
+    for (const auto &par : pares) {
+        SCOPED_TRACE(par.filtro);
+        const QString titulo = QString::fromLatin1(par.filtro) == u"CentroCusto" ? QStringLiteral("Centro Custo")
+                                                                               : QString::fromLatin1(par.filtro);
+        auto *check = w->findChild<QCheckBox *>(QStringLiteral("Check") + titulo);
+        auto *codigo = w->findChild<QLineEdit *>(QStringLiteral("Codigo") + titulo);
+        auto *lista = w->findChild<QComboBox *>(QLatin1String(par.lista));
+        ASSERT_TRUE(check && codigo && lista);
+        EXPECT_FALSE(lista->isEnabled());
+        check->setChecked(true);
+        ASSERT_TRUE(lista->isEnabled());
+        ASSERT_GT(lista->count(), 0);
+        Transaction tr(z);
+        Query q(tr);
+        q.setSql(QLatin1String(par.sql));
+        q.open();
+        const int chave = q.field(0).asInteger();
+        const QString nome = q.field(1).asString();
+        tr.commit();
+        codigo->setText(QString::number(chave));
+        emit codigo->editingFinished();
+        EXPECT_EQ(lista->currentData().toInt(), chave);
+        EXPECT_EQ(lista->currentText(), nome);
+        emit lista->activated(0);
+        EXPECT_EQ(codigo->text(), lista->itemData(0).toString());
+        check->setChecked(false);
+    }
     // A letter in the product filter box is refused when the box is left.
     auto *marca = w->findChild<QCheckBox *>(QStringLiteral("CheckProduto"));
     auto *produto = w->findChild<QLineEdit *>(QStringLiteral("CodigoProduto"));

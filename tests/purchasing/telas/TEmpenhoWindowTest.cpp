@@ -147,7 +147,14 @@ TEST(TEmpenhoWindow, PedidoAssinadoNaListaEEmpenhadoPelaAnalise)
     TCad_PC &c = *w->logica();
     c.wOrcamentoAnual = true;
     QList<qint64> notas;
-    c.mostraNotaEmpenho = [&](qint64 id) { notas << id; };
+    // The note is shown while the commitment screen is open on the commitment just written.
+    QList<qint64> telasNaNota;
+    c.mostraNotaEmpenho = [&](qint64 id) {
+        notas << id;
+        for (TEmpenhoWindow *t : w->findChildren<TEmpenhoWindow *>())
+            if (t->isVisible())
+                telasNaNota << t->logica()->EmpenhoMostrado();
+    };
 
     auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     ASSERT_NE(abas, nullptr);
@@ -182,6 +189,10 @@ TEST(TEmpenhoWindow, PedidoAssinadoNaListaEEmpenhadoPelaAnalise)
                                .toLongLong();
     EXPECT_GT(empenho, 0);
     EXPECT_EQ(notas, QList<qint64>{empenho});
+    EXPECT_EQ(telasNaNota, QList<qint64>{empenho});
+    QApplication::processEvents();
+    EXPECT_TRUE(w->findChildren<TEmpenhoWindow *>().isEmpty()) << "the commitment screen outlives its note";
+    EXPECT_TRUE(w->isMaximized());
     AssinaturaEletronica::instala(nullptr);
     w->close();
 }

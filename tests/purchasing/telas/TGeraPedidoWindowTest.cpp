@@ -12,6 +12,8 @@
 #include "purchasing/TMMPrecoDialog.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/DBGrid.h"
+#include "ui/DatasetModel.h"
+#include "ui/TCheckDBGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +68,55 @@ TEST(TGeraPedidoWindow, ShowsTheFilterOverTheQuotationAndClosesAfterGenerating)
     gerar->click();
     EXPECT_FALSE(janela.isVisible());
     EXPECT_FALSE(janela.logica().Classes.active());
+}
+
+// The three lists take "Comprar" and the tick in place: the tick is a check box that writes the
+// stock row at once; no list takes new rows.
+TEST(TGeraPedidoWindow, TheTickIsACheckBoxWrittenAtOnce)
+{
+    Ambiente amb;
+    TCad_Pedido cotacao(*amb.a.dados);
+    cotacao.Cria();
+    TGeraPedidoWindow janela(cotacao);
+    janela.show();
+    QApplication::processEvents();
+    FiltroEstoqueMinimo &f = janela.logica();
+    ASSERT_TRUE(f.Classes.active() && !f.Classes.isEmpty());
+    const int classe = f.Classes.fieldByName(QStringLiteral("CLASSE")).asInteger();
+    qint64 produto = 0;
+    {
+        Transaction tr(amb.a.dbs.zelva());
+        Query q(tr);
+        q.setSql(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM, TIPO) "
+                                "VALUES (0, 'GAZE DA GRADE', 'S', (SELECT MIN(UNIDADE) FROM MEDIDAS), :T) RETURNING NUMERO"));
+        q.setParam(QStringLiteral("T"), classe);
+        produto = q.singleValue().toLongLong();
+        Query e(tr);
+        e.setSql(QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, RESUPRIMENTO, MARCAPED) "
+                                "VALUES (0, :P, 1, 'S', 1, 5, 'N')"));
+        e.setParam(QStringLiteral("P"), produto);
+        e.exec();
+        tr.commit();
+    }
+    f.MudaClasse();
+    for (const char *nome : {"DBGridPontoPedido", "DBGridConsumo", "DBGridTodas"}) {
+        auto *g = janela.findChild<TCheckDBGrid *>(QLatin1String(nome));
+        ASSERT_TRUE(g) << nome;
+        EXPECT_FALSE(g->readOnly()) << nome;
+        EXPECT_FALSE(g->AllowAppend()) << nome;
+        EXPECT_TRUE(g->Columns(QStringLiteral("MARCAPED")).Check()) << nome;
+    }
+    auto *pp = janela.findChild<TCheckDBGrid *>(QStringLiteral("DBGridPontoPedido"));
+    ASSERT_TRUE(f.PontoPedido.locate(QStringLiteral("PRODUTO"), produto));
+    pp->setCurrentIndex(pp->model()->index(f.PontoPedido.currentRow(), pp->datasetModel()->columnOf(QStringLiteral("MARCAPED"))));
+    pp->toggleCurrent();
+    QApplication::processEvents();
+    Transaction tr(amb.a.dbs.zelva());
+    Query q(tr);
+    q.setSql(QStringLiteral("SELECT MARCAPED FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"));
+    q.setParam(QStringLiteral("P"), produto);
+    EXPECT_EQ(q.singleValue().toString(), QStringLiteral("S"));
+    EXPECT_EQ(f.PontoPedido.fieldByName(QStringLiteral("PRODUTO")).asLargeInt(), produto) << "the list stays on the row";
 }
 
 TEST(TMMPrecoDialog, ShowsTheItemAndItsType)

@@ -12,6 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,4 +141,47 @@ TEST_F(TCad_DevolveWindowTest, LotFillingOpensBesideTheScreenAndFillsTheNotesLin
                   .toString(),
               QStringLiteral("LT-TELA/R%1/2").arg(seq));
     EXPECT_TRUE(dialogo->caixa()->text().isEmpty());
+}
+
+// The business unit a closing writes is chosen on the screen, by the workstations set to choose
+// it; the others do not see the choice.
+TEST_F(TCad_DevolveWindowTest, TheBusinessUnitChosenOnTheScreenIsWrittenWhenTheNoteIsClosed)
+{
+    {
+        TCad_DevolveWindow semEscolha;
+        EXPECT_FALSE(semEscolha.findChild<QComboBox *>(QStringLiteral("bd_UniNegocio"))->isVisibleTo(&semEscolha));
+    }
+    const QString caminho = QDir(a.dbs.folder()).filePath(QStringLiteral("user.ini"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[main]\nmostraselecaounidnegocio=1\n");
+    }
+    a.ctx.setIniUsuario(std::make_unique<IniFile>(caminho));
+    escreve(QStringLiteral("fatura"), QStringLiteral("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO) VALUES (5, 'UTI ADULTO', 'S')"));
+    const qint64 numero = criaNota(NovaNota{}, {2});
+
+    TCad_DevolveWindow w;
+    w.resize(1200, 760);
+    w.show();
+    espera();
+    TCad_Devolve &l = *w.logica();
+    l.ImprimeNota = [](qint64, bool) {};
+    ASSERT_TRUE(l.MostraNota(numero));
+    espera();
+    auto *unidades = w.findChild<QComboBox *>(QStringLiteral("bd_UniNegocio"));
+    auto *codigo = w.findChild<QLineEdit *>(QStringLiteral("w_UniNegocio"));
+    ASSERT_TRUE(unidades && codigo);
+    EXPECT_TRUE(unidades->isVisibleTo(&w));
+    const int i = unidades->findText(QStringLiteral("UTI ADULTO"));
+    ASSERT_GT(i, 0);
+    unidades->setCurrentIndex(i);
+    emit unidades->activated(i);
+    EXPECT_EQ(codigo->text(), QStringLiteral("5")) << "the choice shows its code";
+    w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Imprimir)->trigger();
+    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT UNDNEGOCIO FROM DEV1 WHERE NUMERO = :N"),
+                 {{QStringLiteral("N"), numero}})
+                  .toInt(),
+              5)
+        << a.prompter.texts().join(u'|').toStdString();
 }

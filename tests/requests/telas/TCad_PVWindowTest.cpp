@@ -2,6 +2,7 @@
 // focus enters the item grid, a line typed into the grid, and the list tab.
 
 #include "../AmbientePedido.h"
+#include "support/ConsultaFixa.h"
 
 #include "requests/TCad_PVWindow.h"
 #include "ui/BarraCadastro.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -162,4 +164,60 @@ TEST_F(TCad_PVWindowTest, BuscaPeloMapaTakesTheAttendanceOfTheInstalledPicker)
     EXPECT_EQ(escolhas, 1);
     EXPECT_EQ(dono, &w);
     EXPECT_EQ(w.logica()->PV1.fieldByName("CODIGOINT").asInteger(), 1);
+}
+
+// A cost centre opened on another workstation while the screen stays open is offered once the
+// screen is activated again.
+TEST_F(TCad_PVWindowTest, ActivationReadsTheCostCentresAgainByName)
+{
+    TCad_PVWindow w;
+    w.show();
+    espera();
+    auto *nomes = w.findChild<QComboBox *>("bd_CCusto");
+    ASSERT_NE(nomes, nullptr);
+    EXPECT_EQ(nomes->findText("AAA ALA NOVA"), -1);
+    escreve("zelva", "INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'AAA ALA NOVA', 'S')");
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &ativa);
+    EXPECT_GE(nomes->findText("AAA ALA NOVA"), 0);
+}
+
+// The screen of the other installation's requests looks products up in that installation's
+// catalogue.
+class TCad_PVWindowExternoTest : public AmbientePedido {
+protected:
+    void SetUp() override
+    {
+        a.sgbd_extra = QStringLiteral("usuarioext=%1\nsenhaext=%2").arg(a.dbs.zelva().user(), a.dbs.zelva().password());
+        AmbientePedido::SetUp();
+        parametroEmpresa(QStringLiteral("bdpedido"), outra.path("zelva"));
+        parametroEmpresa(QStringLiteral("MatMedExterno"), outra.path("fatura"));
+    }
+    void TearDown() override
+    {
+        AmbientePedido::TearDown();
+        a.dados->ZelvaExterno().disconnect();
+        a.dados->FaturaExterno().disconnect();
+    }
+
+    TestDatabases outra{TestDatabases::Content::Demo};
+};
+
+TEST_F(TCad_PVWindowExternoTest, TheProductLookupIsTheOtherInstallations)
+{
+    ConsultaFixa consulta;
+    for (const int tag : {0, 1}) {
+        TCad_PVWindow w;
+        w.setProperty("Tag", tag);
+        w.prepara();
+        w.show();
+        espera();
+        ASSERT_NE(w.logica(), nullptr) << a.prompter.texts().join(u'|').toStdString();
+        auto *itens = w.findChild<DBGrid *>("DBGridItens");
+        ASSERT_NE(itens, nullptr);
+        emit itens->buttonClicked(QStringLiteral("CODIGO"));
+    }
+    ASSERT_EQ(consulta.pedidos.size(), 2u);
+    EXPECT_EQ(consulta.pedidos[0].kind, QStringLiteral("Produtos"));
+    EXPECT_EQ(consulta.pedidos[1].kind, QStringLiteral("ProdutosExterno"));
 }

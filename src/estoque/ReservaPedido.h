@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+class Transaction;
+
+// A ward request is served by one exit. The exit claims the request (PV1.NOTASAIDA = its code)
+// in the same unit of work that saves the exit's header, with one statement that succeeds only
+// while nobody holds the request; an exit that ends without lines gives it back together with
+// its header, so a request is never held by an exit that issued nothing.
+namespace ReservaPedido {
+
+// Asks, without waiting, whether the request could be claimed now. Refuses (a Recusa already
+// told) when another exit serves it ("Pedido já Dispensado conf. Nota de Saida nº ...") or when
+// another workstation is claiming it at this moment (who, when the server can say). Runs on a
+// short transaction of its own on `zelva`, so a workstation holding the request never makes
+// this one wait. The claim itself (reserva) still decides.
+void confereLivre(Database &zelva, qint64 pedido);
+
+// Claims request `pedido` for exit `codsaida` on `tr` (not committed: the caller's unit commits
+// the header and the claim together). Refuses like confereLivre when the request is served or
+// being served by another exit.
+void reserva(Transaction &tr, qint64 pedido, qint64 codsaida);
+
+// Deletes exit `codsaida` when it has no product or kit line and gives its request back (the
+// request's pending items made by that exit go with it). Not committed. False when the exit
+// has lines or is gone.
+bool desfazSaidaVazia(Transaction &tr, qint64 codsaida);
+
+// Exits and return notes left without any line by a workstation that went away (killed, or
+// closed in the middle of a new document): exits that workstation `ip` saved before
+// `saidasAntesDe` (the opening of its exit screen; invalid: the server's time now), return
+// notes user `usuario` saved before `antesDe` (its program's start: a note has no
+// workstation), and headers of any workstation older than a day. Exits give their requests
+// back. Committed on a transaction of its own; the number of headers removed.
+int limpaAbandonadas(Database &zelva, const QString &ip, int usuario, const QDateTime &antesDe,
+                     const QDateTime &saidasAntesDe = {});
+
+// When this program started: headers this workstation saved earlier cannot belong to it.
+QDateTime inicioDoPrograma();
+
+} // namespace ReservaPedido
