@@ -10,12 +10,15 @@
 #include "ui/TMostraMapaWindow.h"
 #include "support/HttpStub.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -346,9 +349,14 @@ TEST_F(TFormPadraoTest, MapPageOpensTheRecordsMapInTheFramesBrowser)
         EXPECT_EQ(frame->logica().Numero, "7");
         EXPECT_EQ(frame->WebBrowser1()->endereco().toString(),
                   servico.url() + QStringLiteral("/maps?q=BRASIL;FEIRA DE SANTANA - BA;RUA DIREITA;CENTRO;44001.000"));
-        QSignalSpy carregou(frame->WebBrowser1(), &NavegadorWindow::carregou);
-        ASSERT_TRUE(carregou.wait(30000));
-        EXPECT_TRUE(carregou.first().at(0).toBool());
+        std::optional<bool> carregou;
+        QObject::connect(frame->WebBrowser1(), &NavegadorWindow::carregou, frame,
+                         [&carregou](bool ok) { carregou = ok; });
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!carregou && relogio.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(carregou, std::optional<bool>(true));
         ASSERT_FALSE(servico.pedidos().empty());
         EXPECT_EQ(servico.pedidos().front().alvo,
                   "/maps?q=BRASIL;FEIRA%20DE%20SANTANA%20-%20BA;RUA%20DIREITA;CENTRO;44001.000");
