@@ -35,6 +35,8 @@ packages=(
   libsane-dev libfprint-2-dev libglib2.0-dev libldap-dev libssl-dev
   # webcam of the image bank
   qt6-multimedia-dev
+  # the embedded web browser of the map frame and the on-line help window
+  qt6-webengine-dev
 )
 
 missing=()

@@ -12,10 +12,28 @@
 #include "registers/TCadastro_CliForWindow.h"
 #include "shell/TCad_UsuarioWindow.h"
 #include "shell/TEmpresaWindow.h"
+#include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "ui/TFormPadraoWindow.h"
+
+namespace {
+
+void mostraAnexos(QWidget *pagina, const QString &chave)
+{
+    TBancoImagens *f = TBancoImagens::naPagina(pagina);
+    f->setEnabled(!chave.isEmpty());
+    if (chave.isEmpty())
+        f->fecha();
+    else
+        f->abre({chave});
+}
+
+} // namespace
 
 void InstalaBancoImagens()
 {
+    TMudarDadosWindow::mostraAnexos = &mostraAnexos;
+    TMostraMensagemCartaWindow::mostraAnexos = &mostraAnexos;
     TEmpresaWindow::criaFrameImagens = [](QWidget *dono) {
         auto *f = new TBancoImagens(dono);
         f->setColunas({QStringLiteral("DATA"), QStringLiteral("NOME"), QStringLiteral("VENCIMENTO"),

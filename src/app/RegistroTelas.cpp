@@ -48,6 +48,7 @@
 #include "requests/TMostraPedidoWindow.h"
 #include "requests/TRelPVWindow.h"
 #include "requests/TelasPedido.h"
+#include "shell/MenuPrincipalWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TAlteraSenhaWindow.h"
 #include "shell/TMostraMensagemCartaWindow.h"
@@ -75,7 +76,9 @@
 #include "stockreports/TelasRelacoesCompras.h"
 #include "stockreports/TelasRelatoriosEstoque.h"
 #include "ui/EscolhaAtendimento.h"
+#include "ui/FuncoesTela.h"
 #include "ui/LookupProvider.h"
+#include "ui/TAjudaOnlineWindow.h"
 #include "ui/TFormPadraoWindow.h"
 #include "ui/TMostraMapaWindow.h"
 
@@ -196,10 +199,18 @@ void InstalaNaJanelaPrincipal(TPrincipalWindow &principal)
     TMostraMensagemCartaWindow::instala(principal);
     principal.setAcaoBotao(QStringLiteral("sbResumoProduto"), [&principal] { TResumoProdutoDialog::mostra(&principal); });
     principal.setAcaoBotao(QStringLiteral("Opcao05x"), [&principal] { TOcupLeitoWindow::mostra(&principal); });
+    // The manual of the menu and the help buttons of the screens share the one help window.
+    auto ajuda = [&principal](const QUrl &endereco) {
+        TAjudaOnlineWindow::Mostra(*principal.areaTelas(), endereco);
+        return true;
+    };
+    setAbridorAjudaOnline(ajuda);
+    principal.menu()->AbreEndereco = ajuda;
 }
 
 void DescartaTelasAntesDaPrincipal()
 {
+    setAbridorAjudaOnline({});
     TSinteseTransfWindow::descarta();
     TOcupLeitoWindow::descarta();
     DefineEscolhaAtendimento({});

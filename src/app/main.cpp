@@ -28,6 +28,7 @@
 #include "shell/TSenhaWindow.h"
 #include "shell/TSplashFormWindow.h"
 #include "ui/AparenciaPrograma.h"
+#include "ui/NavegadorWindow.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    NavegadorWindow::preparaAplicacao();
     Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Zelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(ZELVARO_VERSION));

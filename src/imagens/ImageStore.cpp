@@ -4,6 +4,7 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/FuncoesTexto.h"
+#include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
@@ -134,6 +135,17 @@ Transaction &ImageStore::transacaoDoPrograma()
 int ImageStore::usuario()
 {
     return ContextoSistema::existe() ? ContextoSistema::atual().UsuarioEmUso.toInt() : 0;
+}
+
+QString ImageStore::codigoPacienteAtual()
+{
+    if (!ContextoSistema::existe() || !ContextoSistema::atual().dados)
+        return {};
+    Dataset &conta = ContextoSistema::atual().dados->CPS1();
+    if (!conta.active() || conta.isEmpty())
+        return {};
+    const Field *paciente = conta.findField(QStringLiteral("CODIGOPAC"));
+    return paciente ? paciente->asString().trimmed() : QString();
 }
 
 void ImageStore::atualizaDireitos()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "imagens/Scanner.h"
 #include "ui/AcoesCadastro.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-class Scanner;
 class Transaction;
 
 // The documents of the images database (table IMAGENS): every row is one document owned by
@@ -56,6 +56,9 @@ public:
     static Transaction &transacaoDoPrograma();
     // The logged user's code.
     static int usuario();
+    // The patient (CODIGOPAC) of the account the patient-care screens stand on (the central
+    // data module's CPS1); empty when none is open.
+    static QString codigoPacienteAtual();
     // Only user 1 deletes; read again at each abre(), so a frame kept across logins follows.
     void atualizaDireitos();
 
@@ -90,8 +93,18 @@ public:
     int ImportaPasta(const QString &pasta = {});
     // Scans one page into the current row, which must have a name, and posts it (EXTENSAO is
     // kept). The device is user.ini [SCANNER] Device when it answers, the only one, or the one
-    // `escolhe` picks among several (nothing picked cancels). False when nothing was scanned.
-    bool ScannerClick(Scanner &scanner, const std::function<std::optional<QString>(const QStringList &)> &escolhe);
+    // `escolhe` picks among several (nothing picked cancels). `ajusta` is the scanner's dialog:
+    // it gets what the device offers, standing on the workstation's last settings, and gives
+    // the settings of this scan (nothing: the scan is cancelled, silently); the settings given
+    // are kept for the next scan. Without `ajusta` the last settings are used as they are.
+    // False when nothing was scanned.
+    using AjustaScanner = std::function<std::optional<AjustesScanner>(const QString &dispositivo, const OpcoesScanner &)>;
+    bool ScannerClick(Scanner &scanner, const std::function<std::optional<QString>(const QStringList &)> &escolhe,
+                      const AjustaScanner &ajusta = {});
+    // The last settings of the workstation (user.ini [SCANNER]) that `opcoes` offers, over the
+    // device's own.
+    static AjustesScanner ajustesGuardados(const OpcoesScanner &opcoes);
+    static void guardaAjustes(const AjustesScanner &ajustes);
     // True while ImportaPasta() walks its folder: the frame decodes nothing then.
     bool importando() const { return m_importando; }
     // Ticks (S) or clears (N) the selection mark of the row NUMERO and posts it.

@@ -103,8 +103,41 @@ int ImageStore::ImportaPasta(const QString &escolhida)
     return importados;
 }
 
+AjustesScanner ImageStore::ajustesGuardados(const OpcoesScanner &opcoes)
+{
+    AjustesScanner a = opcoes.atuais;
+    const QString sec = QStringLiteral("SCANNER");
+    const int resolucao = leUserIni(sec, QStringLiteral("Resolucao")).toInt();
+    if (opcoes.resolucoes.contains(resolucao))
+        a.resolucao = resolucao;
+    if (const QString modo = leUserIni(sec, QStringLiteral("Modo")); opcoes.modos.contains(modo))
+        a.modo = modo;
+    if (const QString fonte = leUserIni(sec, QStringLiteral("Fonte")); opcoes.fontes.contains(fonte))
+        a.fonte = fonte;
+    const QString pagina = leUserIni(sec, QStringLiteral("Pagina"));
+    for (const PaginaScanner &p : PaginasScanner(opcoes.areaMaxima))
+        if (p.nome == pagina)
+            a.pagina = pagina;
+    return a;
+}
+
+void ImageStore::guardaAjustes(const AjustesScanner &a)
+{
+    IniFile ini(QDir(PastaDoPrograma()).filePath(QStringLiteral("user.ini")));
+    const QString sec = QStringLiteral("SCANNER");
+    try {
+        ini.writeString(sec, QStringLiteral("Resolucao"), a.resolucao > 0 ? QString::number(a.resolucao) : QString());
+        ini.writeString(sec, QStringLiteral("Modo"), a.modo);
+        ini.writeString(sec, QStringLiteral("Fonte"), a.fonte);
+        ini.writeString(sec, QStringLiteral("Pagina"), a.pagina);
+    } catch (const std::exception &) {
+        // A folder the user may not write only costs him choosing again next time.
+    }
+}
+
 bool ImageStore::ScannerClick(Scanner &scanner,
-                              const std::function<std::optional<QString>(const QStringList &)> &escolhe)
+                              const std::function<std::optional<QString>(const QStringList &)> &escolhe,
+                              const AjustaScanner &ajusta)
 {
     Prompter &p = Prompter::current();
     if (!Imag.active() || Imag.fieldByName(QStringLiteral("NOME")).asString().isEmpty()) {
@@ -133,7 +166,18 @@ bool ImageStore::ScannerClick(Scanner &scanner,
             dispositivo = *escolhido;
         }
     }
-    return ColaFigura(scanner.digitaliza(dispositivo));
+    const OpcoesScanner opcoes = scanner.opcoes(dispositivo);
+    AjustesScanner ajustes = ajustesGuardados(opcoes);
+    if (ajusta) {
+        OpcoesScanner oferta = opcoes;
+        oferta.atuais = ajustes;
+        const std::optional<AjustesScanner> escolhidos = ajusta(dispositivo, oferta);
+        if (!escolhidos)
+            return false;
+        ajustes = *escolhidos;
+        guardaAjustes(ajustes);
+    }
+    return ColaFigura(scanner.digitaliza(dispositivo, ajustes));
 }
 
 int ImageStore::gravaFotografia(Transaction &TransImagens, const QString &tipo, const QImage &quadro, int qualidade)

@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "core/ContextoSistema.h"
 #include "core/TSGBD.h"
+#include "imagens/AjustesScannerDialog.h"
 #include "imagens/FiguraDocumento.h"
 #include "imagens/ImageStore.h"
 #include "imagens/Scanner.h"
@@ -197,6 +198,8 @@ void TBancoIMGeral::criaTela()
                 const QString d = QInputDialog::getItem(this, QStringLiteral("Scanner"), QStringLiteral("Dispositivos:"),
                                                         lista, 0, false, &ok);
                 return ok ? std::optional<QString>(d) : std::nullopt;
+            }, [this](const QString &dispositivo, const OpcoesScanner &opcoes) {
+                return AjustesScannerDialog::pergunta(this, dispositivo, opcoes);
             });
         });
     });

@@ -4,6 +4,7 @@
 #include "core/ContextoSistema.h"
 #include "core/TDados.h"
 #include "core/TSGBD.h"
+#include "imagens/AjustesScannerDialog.h"
 #include "imagens/ImageStore.h"
 #include "imagens/Scanner.h"
 #include "imagens/TFotografar.h"
@@ -258,30 +259,38 @@ QWidget *TBancoImagens::criaBarraInferior()
 
 void TBancoImagens::criaMenuDocumentos()
 {
-    m_grade->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grade, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("QUANDEL"))->setEnabled(false);
-        menu.addSeparator();
-        auto item = [&](const QString &legenda, bool identidade, bool importa) {
-            QAction *a = menu.addAction(ImageStore::semAtalho(legenda));
-            a->setCheckable(identidade);
-            a->setChecked(identidade);
-            a->setEnabled(!identidade || codigoPacienteAtual);
-            connect(a, &QAction::triggered, this,
-                    [this, legenda, identidade, importa] { protege([&] { menuDocumento(legenda, identidade, importa); }); });
-        };
-        for (const char *c : {"IDENTIDADE + CONVENIO (FRENTE)", "IDENTIDADE + CONVENIO (VERSO)", "IDENTIDADE FRENTE",
-                              "IDENTIDADE VERSO"})
-            item(QString::fromUtf8(c), true, false);
-        for (const char *c : {"CONTA MEDICA", "SOLICITACAO MEDICA", "AUTORIZACAO", "GUIA DO CONVENIO", "NOTA FISCAL",
-                              "FOLHA DE SALA", "LAUDOS", "CONTROLE DE FISIOTERAPIA", "GUIA TISS",
-                              "COMPROVANTE PAGAMENTO", "ELEGIBILIDADE"})
-            item(QString::fromUtf8(c), false, true);
-        item(QStringLiteral("&FOTO"), true, false);
-        item(QStringLiteral("RELATORIO"), false, true);
-        menu.exec(m_grade->viewport()->mapToGlobal(p));
+    m_menuDocumentos = new QMenu(this);
+    m_menuDocumentos->setObjectName(QStringLiteral("MenuDocumentos"));
+    m_menuDocumentos->addAction(QStringLiteral("QUANDEL"))->setEnabled(false);
+    m_menuDocumentos->addSeparator();
+    QList<QAction *> doPaciente;
+    auto item = [&](const QString &legenda, bool identidade, bool importa) {
+        QAction *a = m_menuDocumentos->addAction(ImageStore::semAtalho(legenda));
+        a->setCheckable(identidade);
+        a->setChecked(identidade);
+        if (identidade)
+            doPaciente << a;
+        connect(a, &QAction::triggered, this,
+                [this, legenda, identidade, importa] { protege([&] { menuDocumento(legenda, identidade, importa); }); });
+    };
+    for (const char *c : {"IDENTIDADE + CONVENIO (FRENTE)", "IDENTIDADE + CONVENIO (VERSO)", "IDENTIDADE FRENTE",
+                          "IDENTIDADE VERSO"})
+        item(QString::fromUtf8(c), true, false);
+    for (const char *c : {"CONTA MEDICA", "SOLICITACAO MEDICA", "AUTORIZACAO", "GUIA DO CONVENIO", "NOTA FISCAL",
+                          "FOLHA DE SALA", "LAUDOS", "CONTROLE DE FISIOTERAPIA", "GUIA TISS",
+                          "COMPROVANTE PAGAMENTO", "ELEGIBILIDADE"})
+        item(QString::fromUtf8(c), false, true);
+    item(QStringLiteral("&FOTO"), true, false);
+    item(QStringLiteral("RELATORIO"), false, true);
+    // The account the patient-care screens stand on may change while the frame lives.
+    connect(m_menuDocumentos, &QMenu::aboutToShow, this, [doPaciente] {
+        const bool temPaciente = !ImageStore::codigoPacienteAtual().isEmpty();
+        for (QAction *a : doPaciente)
+            a->setEnabled(temPaciente);
     });
+    m_grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grade, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_menuDocumentos->exec(m_grade->viewport()->mapToGlobal(p)); });
 }
 
 void TBancoImagens::criaMenuFigura()
@@ -320,12 +329,19 @@ void TBancoImagens::criaMenuFigura()
 void TBancoImagens::menuDocumento(const QString &legenda, bool identidade, bool importa)
 {
     Dataset &imag = m_logica->Imag;
+    QString paciente;
+    if (identidade) {
+        // Without an account the row would be filed under no patient at all.
+        paciente = ImageStore::codigoPacienteAtual();
+        if (paciente.isEmpty())
+            return;
+    }
     if (!imag.active())
         imag.open();
     if (m_logica->navegando())
         imag.append();
     if (identidade)
-        imag.fieldByName(QStringLiteral("TIPO")).setAsString(QStringLiteral("paciente") + codigoPacienteAtual());
+        imag.fieldByName(QStringLiteral("TIPO")).setAsString(QStringLiteral("paciente") + paciente);
     imag.fieldByName(QStringLiteral("NOME")).setAsString(ImageStore::semAtalho(legenda));
     if (importa)
         ArquivoClick();
@@ -456,7 +472,10 @@ void TBancoImagens::ScannerClick()
         QCoreApplication::processEvents();
     });
     std::unique_ptr<Scanner> scanner = Scanner::cria();
-    semMostrar([&] { m_logica->ScannerClick(*scanner, escolhe); });
+    auto ajusta = [this](const QString &dispositivo, const OpcoesScanner &opcoes) {
+        return AjustesScannerDialog::pergunta(this, dispositivo, opcoes);
+    };
+    semMostrar([&] { m_logica->ScannerClick(*scanner, escolhe, ajusta); });
     mostraAtual();
 }
 

@@ -51,10 +51,6 @@ public:
     // The grid's columns (DATA, NOME, CODIGO by default; CODIGO is the "Selecionar" box).
     void setColunas(const QStringList &campos);
 
-    // The patient of the current account, for the identity and photograph items of the grid's
-    // menu; those items stay disabled without it.
-    static inline std::function<QString()> codigoPacienteAtual;
-
     // ---- handlers hosts and tests may call
     void FrameEnter();
     void IncluirClick();
@@ -88,6 +84,9 @@ public:
     // The picture menu as it stands for the current state (shown on the picture and the
     // column of small buttons).
     QMenu *menuFigura() const { return m_menuFigura; }
+    // The grid's menu of document kinds; its identity and photograph items file the row under
+    // the patient of the current account and are enabled only while there is one.
+    QMenu *menuDocumentos() const { return m_menuDocumentos; }
 
     // ---- what the frame shows
     QImage figuraAtual() const { return m_figura; }
@@ -141,6 +140,7 @@ private:
     QWidget *m_observacoesPagina = nullptr;
     QToolButton *m_impressora = nullptr;
     QMenu *m_menuFigura = nullptr;
+    QMenu *m_menuDocumentos = nullptr;
     QCheckBox *m_paisagem = nullptr;
     QCheckBox *m_redimensiona = nullptr;
     QCheckBox *m_cabecalho = nullptr;

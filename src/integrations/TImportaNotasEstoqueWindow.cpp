@@ -176,7 +176,7 @@ TImportaNotasEstoqueWindow::TImportaNotasEstoqueWindow(TImportaNotasEstoque *log
     connect(exporta, &QPushButton::clicked, this, [this] { protege([this] { m_logica->ExportarLancamentosClick(); }); });
     connect(tudo, &QPushButton::clicked, this, [this] { protege([this] { m_logica->ExportarTudoClick(); }); });
     connect(imagem, &QPushButton::clicked, this, [this] { protege([this] { m_logica->ImportarImagemClick(); }); });
-    connect(ajuda, &QPushButton::clicked, this, [] { protege([] { MostraAjudaOnline(QStringLiteral("409")); }); });
+    connect(ajuda, &QPushButton::clicked, this, [] { protege([] { AjudaOnline(QStringLiteral("409")); }); });
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) { protege([this, i] { mudouPagina(i); }); });
 
     m_logica->mudou = [this] { atualiza(); };

@@ -30,6 +30,7 @@
 #include <QTextBrowser>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -206,7 +207,13 @@ QWidget *TAuditContaWindow::montaTopo()
         });
     });
     connect(sb2, &QToolButton::clicked, this, [this] { protege([this] { escolheAtendimento(); }); });
-    connect(ajuda, &QToolButton::clicked, this, [] { protege([] { ChamaManual(QStringLiteral("236")); }); });
+    connect(ajuda, &QToolButton::clicked, this, [] {
+        // This screen's page is the reports manual's, on the help server.
+        protege([] {
+            const QUrl ajuda(ContextoSistema::existe() ? ContextoSistema::atual().EnderecoAjuda : QString());
+            AjudaOnlineEm(ajuda.isEmpty() ? QUrl() : ajuda.resolved(QUrl(QStringLiteral("/manual/relatorio.asp?INDICE=236"))));
+        });
+    });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
         leControles();
         protege([this] { m_logica->BitBtn2Click(); });

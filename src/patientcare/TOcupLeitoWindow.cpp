@@ -194,7 +194,7 @@ QWidget *TOcupLeitoWindow::montaTopo()
     ajuda->setText(QStringLiteral("?"));
     ajuda->setToolTip(QStringLiteral("Ajuda do Sistema"));
     h->addWidget(ajuda);
-    connect(ajuda, &QToolButton::clicked, this, [] { protege([] { ChamaManual(QStringLiteral("445")); }); });
+    connect(ajuda, &QToolButton::clicked, this, [] { protege([] { AjudaOnline(QStringLiteral("445")); }); });
 
     connect(m_busca, &QLineEdit::textEdited, this, [this](const QString &texto) {
         // Typed in upper case, as the names are stored.

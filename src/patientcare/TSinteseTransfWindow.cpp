@@ -171,7 +171,7 @@ QWidget *TSinteseTransfWindow::montaTopo()
         protege([&] { m_logica->MapaEscolhido(atendimento); });
     });
     connect(auditoria, &QToolButton::clicked, this, [this] { protege([this] { m_logica->BotaoAuditoriaClick(); }); });
-    connect(ajuda, &QToolButton::clicked, this, [] { protege([] { ChamaManual(QStringLiteral("64")); }); });
+    connect(ajuda, &QToolButton::clicked, this, [] { protege([] { AjudaOnline(QStringLiteral("64")); }); });
     return topo;
 }
 

@@ -239,7 +239,7 @@ QWidget *TCad_PacoteWindow::montaDados(QWidget *pagina)
                            [this] { m_logica->MudarCodigoClick(); });
     botao(QStringLiteral("Inserir convênio em todos os pacotes"), "BotaoInserirConvenio",
           [this] { m_logica->InserirConvenioClick(); });
-    botao(QStringLiteral("Ajuda do Sistema"), "BotaoAjuda", [] { MostraAjudaOnline(QStringLiteral("19")); });
+    botao(QStringLiteral("Ajuda do Sistema"), "BotaoAjuda", [] { AjudaOnline(QStringLiteral("19")); });
     botao(QStringLiteral("Auditória - F12"), "BotaoAuditoria", [this] { m_logica->Auditoria(); });
     v->addWidget(topo);
 

@@ -161,7 +161,7 @@ void TCad_DevolveWindow::monta()
     connect(m_irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->IrParaCodigo(); }); });
     connect(m_buscaPedido, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->BuscaPeloPedido(); }); });
     connect(m_auditoria, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->Auditoria(); }); });
-    connect(ajuda, &QPushButton::clicked, this, [] { ::protege([] { MostraAjudaOnline(QStringLiteral("294")); }); });
+    connect(ajuda, &QPushButton::clicked, this, [] { ::protege([] { AjudaOnline(QStringLiteral("294")); }); });
 
     m_barra = new BarraCadastro(*l.Acoes, ficha);
     if (QToolButton *imprimir = m_barra->botao(AcoesCadastro::Imprimir)) {

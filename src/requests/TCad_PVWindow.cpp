@@ -235,7 +235,7 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     lf->addWidget(linha(ficha, {rotulo("Codigo", ficha), numero, m_irPara, m_auditoria, ajuda}));
     connect(m_irPara, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->IrParaCodigo(); }); });
     connect(m_auditoria, &QPushButton::clicked, this, [this] { ::protege([this] { m_logica->Auditoria(); }); });
-    connect(ajuda, &QPushButton::clicked, this, [] { ::protege([] { MostraAjudaOnline(QStringLiteral("237")); }); });
+    connect(ajuda, &QPushButton::clicked, this, [] { ::protege([] { AjudaOnline(QStringLiteral("237")); }); });
 
     // Request data.
     auto *dados = new QGroupBox(QStringLiteral(" DADOS DO PEDIDO"), ficha);

@@ -599,8 +599,8 @@ void MenuPrincipalWindow::barraAtalho(const Item &item)
         usuario->post();
 }
 
-// The manual lives beside the help pages, on the maker's help server. This platform has no
-// embedded browser, so it opens in the desktop's; no child window is shown for it.
+// The manual lives beside the help pages, on the maker's help server, and opens in the on-line
+// help window (AbreEndereco, which src/app points there).
 void MenuPrincipalWindow::ajuda()
 {
     if (!ContextoSistema::existe())

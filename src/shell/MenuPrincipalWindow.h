@@ -86,7 +86,7 @@ public:
     QMdiSubWindow *janelaFilha(const QWidget *tela) const;
 
     // How "&Ajuda sobre Zelvaro" opens the manual page; true when it was opened. The desktop's
-    // browser unless replaced.
+    // browser unless replaced: the program replaces it by its on-line help window.
     std::function<bool(const QUrl &)> AbreEndereco;
     // How an item registers its program; VerificaAcesso on the running program's tables when
     // the central data module exists, unless replaced.

@@ -175,8 +175,6 @@ public:
     // The outside postal-code service (without the "/ws/..." path).
     QString EnderecoServicoCEP = QStringLiteral("https://viacep.com.br");
     void MapaClick();
-    // The on-line help page of this screen.
-    void AjudaClick();
     void EnviarEmailClick();
     void PesquisarCEPClick();
     void CarregaFoto(const QString &arquivo);

@@ -110,11 +110,6 @@ void TCad_Usuario::MapaClick()
     AbreMapaEndereco(campo("ENDERECO"), campo("CIDADE"), campo("UF"));
 }
 
-void TCad_Usuario::AjudaClick()
-{
-    AbreEnderecoNoSistema(m_ctx.EnderecoAjuda + QStringLiteral("47"));
-}
-
 void TCad_Usuario::EnviarEmailClick()
 {
     const QString email = Usuario.active() ? Usuario.fieldByName(QStringLiteral("EMAIL")).asString().trimmed() : QString();

@@ -86,7 +86,7 @@ TCad_UsuarioWindow::TCad_UsuarioWindow(ContextoSistema &ctx, QWidget *parent)
                               [this] { m_logica->GerarCadastroProfissionalClick(); }));
     topo->addWidget(novoBotao(QStringLiteral("Cadastrar Digital"), this, [this] { m_logica->CadastrarDigitalClick(); }));
     topo->addStretch();
-    topo->addWidget(novoBotao(QStringLiteral("Ajuda"), this, [this] { m_logica->AjudaClick(); }));
+    topo->addWidget(novoBotao(QStringLiteral("Ajuda"), this, [] { AjudaOnline(QStringLiteral("47")); }));
 
     m_abas = new QTabWidget(this);
     m_abas->setTabPosition(QTabWidget::West);

@@ -309,7 +309,7 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
             [this, audita] { protege([&] { audita(m_logica->Acesso_Operador); }); });
     connect(auditoria2, &QPushButton::clicked, this,
             [this, audita] { protege([&] { audita(m_logica->UserRotina); }); });
-    connect(ajuda, &QPushButton::clicked, this, [] { protege([] { ChamaManual(QStringLiteral("195")); }); });
+    connect(ajuda, &QPushButton::clicked, this, [] { protege([] { AjudaOnline(QStringLiteral("195")); }); });
     connect(relatorio, &QPushButton::clicked, this, [this] { protege([this] { relatorioUsuario(); }); });
     connect(porTela, &QPushButton::clicked, this, [this] { protege([this] { relatorioPorTela(); }); });
 

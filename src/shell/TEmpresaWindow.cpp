@@ -140,7 +140,7 @@ TEmpresaWindow::TEmpresaWindow(QWidget *parent) : QWidget(parent)
     ajuda->installEventFilter(this);
     ajuda->setObjectName(QStringLiteral("Ajuda"));
     topo->addWidget(ajuda);
-    connect(ajuda, &QToolButton::clicked, this, [this] { protege([&] { ChamaManual(QStringLiteral("1")); }); });
+    connect(ajuda, &QToolButton::clicked, this, [] { protege([] { AjudaOnline(QStringLiteral("1")); }); });
 
     m_abas = new AbasEmpresa({bgr(0x008000), bgr(0x000000), bgr(0x0080FF), bgr(0x800080)}, 2, this);
     auto *cadastro = new QWidget(m_abas);

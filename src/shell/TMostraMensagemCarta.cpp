@@ -4,6 +4,7 @@
 #include "core/TDados.h"
 #include "core/TSGBD.h"
 #include "data/DbError.h"
+#include "shell/TextoCarta.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ QString TMostraMensagemCarta::Assunto() const
     if (!Recebidas.active() || Recebidas.isEmpty())
         return {};
     return Recebidas.fieldByName(QStringLiteral("ASSUNTO")).asString();
+}
+
+QString TMostraMensagemCarta::ChaveAnexos() const
+{
+    return ChaveAnexosCarta(Recebidas);
 }
 
 QString TMostraMensagemCarta::Corpo() const

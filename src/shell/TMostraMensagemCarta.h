@@ -45,6 +45,9 @@ public:
     // The subject shown above the grid.
     QString Assunto() const;
     QString Corpo() const;
+    // The image-bank key of the current message's attachments ("MSM" and its INDICE); empty
+    // without a current message.
+    QString ChaveAnexos() const;
 
     // Activation: the filter of the check box, the list and the body read again.
     void FormActivate();

@@ -74,6 +74,10 @@ TMostraMensagemCartaWindow::TMostraMensagemCartaWindow(ContextoSistema &ctx, QWi
     m_corpo->setReadOnly(true);
     pl->addWidget(m_corpo);
     m_paginas->addTab(pagina, QStringLiteral("Mensagem"));
+    m_anexos = new QWidget(m_paginas);
+    m_anexos->setObjectName(QStringLiteral("Anexos"));
+    (new QVBoxLayout(m_anexos))->setContentsMargins(0, 0, 0, 0);
+    m_paginas->addTab(m_anexos, QStringLiteral("Anexo(s)"));
     layout->addWidget(m_paginas, 1);
 
     auto *fechar = new QPushButton(QStringLiteral("Fechar Quadro de Mensagens"), this);
@@ -86,6 +90,9 @@ TMostraMensagemCartaWindow::TMostraMensagemCartaWindow(ContextoSistema &ctx, QWi
     connect(m_logica, &TMostraMensagemCarta::mudou, this, &TMostraMensagemCartaWindow::aplicaEstado);
     connect(&m_logica->Recebidas, &Dataset::currentRowChanged, this, &TMostraMensagemCartaWindow::aplicaEstado);
     connect(&m_logica->Mensagem, &Dataset::reset, this, &TMostraMensagemCartaWindow::aplicaEstado);
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
+    connect(&m_logica->Recebidas, &Dataset::currentRowChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
+    connect(&m_logica->Recebidas, &Dataset::reset, this, [this] { protege([this] { atualizaAnexos(); }); });
     resize(760, 560);
 }
 
@@ -99,6 +106,18 @@ void TMostraMensagemCartaWindow::aplicaEstado()
         const QSignalBlocker bloqueio(m_somenteNaoLidas);
         m_somenteNaoLidas->setChecked(m_logica->SomenteNaoLidas());
     }
+}
+
+void TMostraMensagemCartaWindow::atualizaAnexos()
+{
+    if (!mostraAnexos || m_paginas->currentWidget() != m_anexos)
+        return;
+    // Reopened only for another message, so a document being described is not dropped.
+    const QString chave = m_logica->ChaveAnexos();
+    if (m_anexos->property("chave").toString() == chave)
+        return;
+    m_anexos->setProperty("chave", chave);
+    mostraAnexos(m_anexos, chave);
 }
 
 void TMostraMensagemCartaWindow::showEvent(QShowEvent *event)

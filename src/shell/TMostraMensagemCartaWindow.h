@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class ContextoSistema;
 class QCheckBox;
 class QLabel;
@@ -42,12 +44,19 @@ public:
     // Wires both into the main window.
     static void instala(TPrincipalWindow &principal);
 
+    // Shows on the page "Anexo(s)" the image bank of the attachments keyed `chave`; an empty
+    // key leaves the page closed and disabled. Set by src/app.
+    static inline std::function<void(QWidget *pagina, const QString &chave)> mostraAnexos;
+    QTabWidget *paginas() const { return m_paginas; }
+    QWidget *Anexos() const { return m_anexos; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void aplicaEstado();
+    void atualizaAnexos();
 
     TMostraMensagemCarta *m_logica;
     QLabel *m_assunto = nullptr;
@@ -55,4 +64,5 @@ private:
     QCheckBox *m_somenteNaoLidas = nullptr;
     QTabWidget *m_paginas = nullptr;
     QPlainTextEdit *m_corpo = nullptr;
+    QWidget *m_anexos = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "shell/TImprimeEmail.h"
 #include "shell/TLista_enviados.h"
 #include "shell/TLista_recebidos.h"
+#include "shell/TextoCarta.h"
 
 #include <QDir>
 
@@ -145,6 +146,11 @@ Dataset &TMudarDados::Vendedor()
 QString TMudarDados::campoUsuario(const char *campo)
 {
     return Vendedor().fieldByName(QLatin1String(campo)).asString();
+}
+
+QString TMudarDados::ChaveAnexos() const
+{
+    return ChaveAnexosCarta(Mensagens);
 }
 
 QString TMudarDados::NomeUsuario()

@@ -78,6 +78,10 @@ public:
     bool ImprimirVisivel() const { return m_aba == Aba::Entrada || m_aba == Aba::Enviados; }
     Aba aba() const { return m_aba; }
 
+    // The image-bank key of the current sent message's attachments ("MSM" and its INDICE);
+    // empty while no saved message is current. Both tabs' "Anexo(s)" pages use it.
+    QString ChaveAnexos() const;
+
     // --- group tab
     QString AssuntoGrupo;
     QString TextoGrupo;

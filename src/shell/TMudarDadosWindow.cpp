@@ -124,6 +124,7 @@ TMudarDadosWindow::TMudarDadosWindow(ContextoSistema &ctx, QWidget *parent)
 
     connect(m_abas, &QTabWidget::currentChanged, this, [this](int i) {
         protege([this, i] { m_logica->MudaAba(TMudarDados::Aba(i)); });
+        protege([this] { atualizaAnexos(); });
     });
     connect(m_de, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica->De = d; });
     connect(m_ate, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_logica->Ate = d; });
@@ -220,13 +221,15 @@ QWidget *TMudarDadosWindow::abaRedigir()
     form->addRow(QStringLiteral("Para"), m_para);
     form->addRow(QStringLiteral("Assunto"), assunto);
     layout->addLayout(form);
-    auto *paginas = new QTabWidget(aba);
-    paginas->addTab(corpo, QStringLiteral("Mensagens"));
-    layout->addWidget(paginas, 1);
+    m_anexos = paginasDaMensagem(*layout, QStringLiteral("PaginasMensagem"), corpo, QStringLiteral("Mensagens"));
 
     connect(&m_logica->Mensagens, &Dataset::currentRowChanged, this, &TMudarDadosWindow::mostraPara);
     connect(&m_logica->Mensagens, &Dataset::reset, this, &TMudarDadosWindow::mostraPara);
     connect(&m_logica->Mensagens, &Dataset::stateChanged, this, &TMudarDadosWindow::mostraPara);
+    const auto anexos = [this] { protege([this] { atualizaAnexos(); }); };
+    connect(&m_logica->Mensagens, &Dataset::currentRowChanged, this, anexos);
+    connect(&m_logica->Mensagens, &Dataset::reset, this, anexos);
+    connect(&m_logica->Mensagens, &Dataset::stateChanged, this, anexos);
     connect(&m_logica->Usuarios, &Dataset::reset, this, [this] {
         const QSignalBlocker b(m_para);
         m_para->clear();
@@ -285,8 +288,8 @@ QWidget *TMudarDadosWindow::abaGrupo()
     m_textoGrupo = new QPlainTextEdit(aba);
     m_textoGrupo->setObjectName(QStringLiteral("TextoGrupo"));
     form2->addRow(QStringLiteral("Assunto"), m_assuntoGrupo);
-    form2->addRow(QStringLiteral("Mensagem"), m_textoGrupo);
-    layout->addLayout(form2, 1);
+    layout->addLayout(form2);
+    m_anexosGrupo = paginasDaMensagem(*layout, QStringLiteral("PaginasGrupo"), m_textoGrupo, QStringLiteral("Mensagem"));
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
     auto *limpar = novoBotao(QStringLiteral("Limpar"), QStringLiteral("Limpar"), aba, [this] { m_logica->LimparClick(); });
@@ -429,6 +432,37 @@ void TMudarDadosWindow::atualiza()
     if (m_textoGrupo->toPlainText() != m_logica->TextoGrupo)
         m_textoGrupo->setPlainText(m_logica->TextoGrupo);
     mostraPara();
+}
+
+QWidget *TMudarDadosWindow::paginasDaMensagem(QVBoxLayout &layout, const QString &nome, QWidget *texto,
+                                              const QString &legenda)
+{
+    auto *paginas = new QTabWidget(texto->parentWidget());
+    paginas->setObjectName(nome);
+    paginas->addTab(texto, legenda);
+    // The image bank takes the page over when it is first shown.
+    auto *anexos = new QWidget(paginas);
+    anexos->setObjectName(QStringLiteral("Anexos"));
+    (new QVBoxLayout(anexos))->setContentsMargins(0, 0, 0, 0);
+    paginas->addTab(anexos, QStringLiteral("Anexo(s)"));
+    layout.addWidget(paginas, 1);
+    connect(paginas, &QTabWidget::currentChanged, this, [this] { protege([this] { atualizaAnexos(); }); });
+    return anexos;
+}
+
+void TMudarDadosWindow::atualizaAnexos()
+{
+    if (!mostraAnexos)
+        return;
+    const QString chave = m_logica->ChaveAnexos();
+    for (QWidget *pagina : {m_anexos, m_anexosGrupo}) {
+        // Only a page in sight follows the message, and only when the key changed: reopening
+        // would drop a document the user is still describing.
+        if (!pagina || !pagina->isVisible() || pagina->property("chave").toString() == chave)
+            continue;
+        pagina->setProperty("chave", chave);
+        mostraAnexos(pagina, chave);
+    }
 }
 
 void TMudarDadosWindow::mostraRelatorio(Report &relatorio, bool direto)

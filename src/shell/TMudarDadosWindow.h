@@ -19,6 +19,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 // The mail window "Correio Eletrônico Interno/Troca de Senha" over TMudarDados: the top panel
 // (the user's name, birth date and e-mail, the period "De" "Até", the print button and its
@@ -43,6 +44,13 @@ public:
     // The menu opens this window for "Correio Eletrônico Interno/Troca de Senha".
     static void registra();
 
+    // Shows on an "Anexo(s)" page the image bank of the attachments keyed `chave`; an empty
+    // key leaves the page closed and disabled. Set by src/app.
+    static inline std::function<void(QWidget *pagina, const QString &chave)> mostraAnexos;
+    // The "Anexo(s)" pages of the one-recipient and the group tabs.
+    QWidget *Anexos() const { return m_anexos; }
+    QWidget *AnexosGrupo() const { return m_anexosGrupo; }
+
 public slots:
     // Esc or the window's close button: what was typed on the personal data tab and not
     // confirmed is dropped.
@@ -62,6 +70,10 @@ private:
     void mostraPara();
     void escolhePara(int indice);
     void mostraRelatorio(Report &relatorio, bool direto);
+    // The inner pages of a compose tab: `texto` under `legenda` and "Anexo(s)", which it returns.
+    QWidget *paginasDaMensagem(QVBoxLayout &layout, const QString &nome, QWidget *texto, const QString &legenda);
+    // Keys the attachments page shown (if any) on the current sent message.
+    void atualizaAnexos();
 
     TMudarDados *m_logica;
     QTabWidget *m_abas = nullptr;
@@ -79,5 +91,7 @@ private:
     QLineEdit *m_assuntoGrupo = nullptr;
     QPlainTextEdit *m_textoGrupo = nullptr;
     QComboBox *m_pele = nullptr;
+    QWidget *m_anexos = nullptr;
+    QWidget *m_anexosGrupo = nullptr;
     std::array<QPushButton *, AcoesCadastro::NumeroDeAcoes> m_acoes{};
 };

@@ -258,6 +258,37 @@ void MostraAjudaOnline(const QString &)
 {
 }
 
+namespace {
+
+AbridorAjudaOnline &abridorAjudaOnline()
+{
+    static AbridorAjudaOnline abridor;
+    return abridor;
+}
+
+} // namespace
+
+void setAbridorAjudaOnline(AbridorAjudaOnline abridor)
+{
+    abridorAjudaOnline() = std::move(abridor);
+}
+
+void AjudaOnlineEm(const QUrl &endereco)
+{
+    if (!endereco.isValid() || endereco.isRelative() || !abridorAjudaOnline() || !abridorAjudaOnline()(endereco))
+        AvisaAjudaIndisponivel();
+}
+
+void AjudaOnline(const QString &topico)
+{
+    const QString base = ContextoSistema::existe() ? ContextoSistema::atual().EnderecoAjuda : QString();
+    if (base.isEmpty()) {
+        AvisaAjudaIndisponivel();
+        return;
+    }
+    AjudaOnlineEm(QUrl(base + QString::fromLatin1(QUrl::toPercentEncoding(topico)), QUrl::TolerantMode));
+}
+
 // ---------------------------------------------------------------- birthdays
 
 void LembreteAniversariantes(QDate hoje)

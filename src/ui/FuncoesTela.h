@@ -112,6 +112,16 @@ void setAbridorDeEndereco(AbridorDeEndereco abridor);
 // The help hook of several screens' help buttons: it shows nothing.
 void MostraAjudaOnline(const QString &Assunto);
 
+// The help buttons that open the on-line help window (TAjudaOnline): the help base address
+// (ContextoSistema::EnderecoAjuda) followed by `topico`, or `endereco` itself, shown in that
+// window. Without a help address or a window, warns that the help cannot be found.
+void AjudaOnline(const QString &topico);
+void AjudaOnlineEm(const QUrl &endereco);
+// How the help window is shown; true when it was. src/app points it at the main window's one
+// help window; an empty function leaves the help unavailable.
+using AbridorAjudaOnline = std::function<bool(const QUrl &endereco)>;
+void setAbridorAjudaOnline(AbridorAjudaOnline abridor);
+
 // ---------------------------------------------------------------- birthdays
 
 // After login: an information box with the active users whose birthday is `hoje`, each with

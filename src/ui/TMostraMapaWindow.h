@@ -5,12 +5,13 @@
 #include <QStringList>
 #include <QWidget>
 
-class QLabel;
+class NavegadorWindow;
 class QPushButton;
 
-// The map frame: the page address it last opened (the map itself opens in the desktop's
-// browser) and, below it, "Mostrar Mapa" and "Como Chegar?". Embedded in the page "Mapa" of the
-// generic register through TFormPadraoWindow::mostraMapa, which MostraNaPagina serves.
+// The map frame: the embedded browser `WebBrowser1` filling it and, below, "Mostrar Mapa" and
+// "Como Chegar?", which open the record's map and the route from the company in it. Embedded
+// in the page "Mapa" of the generic register through TFormPadraoWindow::mostraMapa, which
+// MostraNaPagina serves.
 class TMostraMapaWindow : public QWidget {
     Q_OBJECT
 public:
@@ -19,17 +20,15 @@ public:
     TMostraMapa &logica() { return m_logica; }
     QPushButton *BtMostraMap() const { return m_mostra; }
     QPushButton *BtComoChegar() const { return m_comoChegar; }
-    QLabel *Endereco() const { return m_endereco; }
+    NavegadorWindow *WebBrowser1() const { return m_navegador; }
 
     // The hook of the register's map page: the page's frame (created on first use) takes the
     // record's and the company's addresses and shows the map.
     static void MostraNaPagina(QWidget *pagina, const QStringList &endereco);
 
 private:
-    void mostra(const QString &endereco);
-
     TMostraMapa m_logica;
-    QLabel *m_endereco;
+    NavegadorWindow *m_navegador;
     QPushButton *m_mostra;
     QPushButton *m_comoChegar;
 };

@@ -2,7 +2,8 @@
 // "Imagens" lists the company's documents, takes a picture and a PDF, and shows them again
 // after the tab was left (which closes the images connection); the users register's
 // "Documentos" shows the documents of the user on screen; the prescription list's "Imagens"
-// shows the pictures of the current prescription's prescriber.
+// shows the pictures of the current prescription's prescriber; the internal mail keeps the
+// attachments of each message, which its recipient finds on the message board.
 
 #include "app/BancoImagensNasTelas.h"
 #include "imagens/ImagensTeste.h"
@@ -11,6 +12,8 @@
 #include "shell/EmpresaTeste.h"
 #include "shell/SessaoUsuario.h"
 #include "shell/TCad_UsuarioWindow.h"
+#include "shell/TMostraMensagemCartaWindow.h"
+#include "shell/TMudarDadosWindow.h"
 #include "purchasing/TCad_Pedido.h"
 #include "purchasing/TCad_PedidoWindow.h"
 
@@ -20,12 +23,25 @@
 #include "shell/TEmpresaWindow.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+namespace {
+
+// The session's config.ini names the images database beside the main and stock ones.
+void comImagens(Sessao &s)
+{
+    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
+                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
+                                s.dbs.path(QStringLiteral("imagens")));
+}
+
+} // namespace
 
 TEST(BancoImagensNasTelas, EmpresaGuardaFiguraEPdfNaAbaImagens)
 {
@@ -87,9 +103,7 @@ TEST(BancoImagensNasTelas, CadastroDeUsuariosMostraOsDocumentosDoUsuario)
 {
     InstalaBancoImagens();
     Sessao s;
-    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
-                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
-                                s.dbs.path(QStringLiteral("imagens")));
+    comImagens(s);
     s.abre(2);
     gravaDocumento(s.dbs.imagens(), QStringLiteral("USUARIO2"), QStringLiteral("ASSINATURA"), QString(),
                    figuraBytes(60, 20));
@@ -141,9 +155,7 @@ TEST(BancoImagensNasTelas, CotacaoMostraOsDocumentosDaCotacaoNaPaginaDocumentos)
 {
     InstalaBancoImagens();
     Sessao s;
-    s.configCompleto = QStringLiteral("[sgbd]\nfatura=%1\nzelva=%2\nimagens=%3\n")
-                           .arg(s.dbs.path(QStringLiteral("fatura")), s.dbs.path(QStringLiteral("zelva")),
-                                s.dbs.path(QStringLiteral("imagens")));
+    comImagens(s);
     s.abre(1);
     TCad_PedidoWindow w;
     w.show();
@@ -167,4 +179,71 @@ TEST(BancoImagensNasTelas, CotacaoMostraOsDocumentosDaCotacaoNaPaginaDocumentos)
     EXPECT_FALSE(frame->logica().Imag.active());
     TCad_PedidoWindow::mostraDocumentos = nullptr;
     TCad_PedidoWindow::fechaDocumentos = nullptr;
+}
+
+TEST(BancoImagensNasTelas, CorreioGuardaOsAnexosDeCadaMensagemEODestinatarioOsVe)
+{
+    InstalaBancoImagens();
+    Sessao s;
+    comImagens(s);
+    s.abre(2);
+    QTemporaryDir pasta;
+    const QString jpg = pasta.filePath(QStringLiteral("escala.jpg"));
+    {
+        QFile f(jpg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(figuraBytes(64, 48));
+    }
+    int indice = 0;
+    {
+        TMudarDadosWindow w(s.ctx);
+        w.show();
+        TMudarDados &correio = w.logica();
+        auto *paginas = w.findChild<QTabWidget *>(QStringLiteral("PaginasMensagem"));
+        ASSERT_NE(paginas, nullptr);
+        paginas->setCurrentWidget(w.Anexos());
+        // A message being written has no key yet: nothing can be attached to it.
+        correio.Acoes.executa(AcoesCadastro::Incluir);
+        Dataset &m = correio.Mensagens;
+        m.fieldByName(QStringLiteral("PARA")).setValue(3);
+        m.fieldByName(QStringLiteral("ASSUNTO")).setValue(QStringLiteral("Escala de plantão"));
+        auto *frame = w.Anexos()->findChild<TBancoImagens *>();
+        EXPECT_TRUE(!frame || !frame->isEnabled());
+        correio.Acoes.executa(AcoesCadastro::Salvar);
+        indice = m.fieldByName(QStringLiteral("INDICE")).asInteger();
+        ASSERT_GT(indice, 0);
+
+        frame = w.Anexos()->findChild<TBancoImagens *>();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->isEnabled());
+        frame->IncluirClick();
+        frame->logica().Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("escala"));
+        frame->ArquivoClick(jpg);
+        ASSERT_TRUE(frame->logica().navegando());
+        EXPECT_EQ(frame->logica().Imag.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("MSM%1").arg(indice));
+
+        // The group tab's page follows the same message.
+        w.abas()->setCurrentIndex(1);
+        auto *grupo = w.findChild<QTabWidget *>(QStringLiteral("PaginasGrupo"));
+        ASSERT_NE(grupo, nullptr);
+        grupo->setCurrentWidget(w.AnexosGrupo());
+        auto *frameGrupo = w.AnexosGrupo()->findChild<TBancoImagens *>();
+        ASSERT_NE(frameGrupo, nullptr);
+        EXPECT_EQ(nomesListados(frameGrupo->logica().Imag), QStringList{"ESCALA"});
+    }
+
+    s.entra(3);
+    TMostraMensagemCartaWindow quadro(s.ctx);
+    quadro.show();
+    ASSERT_TRUE(quadro.logica().Recebidas.locate(QStringLiteral("INDICE"), indice));
+    quadro.paginas()->setCurrentWidget(quadro.Anexos());
+    auto *anexos = quadro.Anexos()->findChild<TBancoImagens *>();
+    ASSERT_NE(anexos, nullptr);
+    EXPECT_EQ(nomesListados(anexos->logica().Imag), QStringList{"ESCALA"});
+    EXPECT_EQ(anexos->figuraAtual().size(), QSize(64, 48));
+    if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
+        quadro.grab().save(QDir(pasta).filePath(QStringLiteral("anexos-quadro.png")));
+    EXPECT_TRUE(s.prompter.shown.empty()) << s.prompter.texts().join(u'\n').toStdString();
+    TMudarDadosWindow::mostraAnexos = nullptr;
+    TMostraMensagemCartaWindow::mostraAnexos = nullptr;
 }

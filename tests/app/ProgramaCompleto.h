@@ -11,6 +11,7 @@
 #include "lookups/TConsultaWindow.h"
 #include "shell/PerfilUsuarioWindow.h"
 #include "shell/TelaIndisponivelWindow.h"
+#include "support/HttpStub.h"
 #include "ui/LookupProvider.h"
 
 #include <QDialog>
@@ -37,6 +38,10 @@ struct ProgramaCompleto : AmbientePrincipal {
                                      QStringLiteral("[SQLDialect]\nzelva=3\n[main]\ncnpj=15473628000181\nseminternet=SIM\n")
                                          + maisConfig);
         janela->logica().IniciaPerfil = [this] { PerfilUsuarioWindow::inicia(*janela, QString()); };
+        // The help pages (the menu's manual, the screens' help buttons) from a stand-in of the
+        // maker's help server.
+        servidorAjuda.responde(200, "<html><head><title>Ajuda</title></head><body>ajuda</body></html>", "text/html");
+        ctx.EnderecoAjuda = servidorAjuda.url() + QStringLiteral("/index.asp?INDICE=");
         InstalaNaJanelaPrincipal(*janela);
         criaDados();
         tabFiltro = std::make_unique<TTabFiltro>(*sgbd);
@@ -85,6 +90,7 @@ struct ProgramaCompleto : AmbientePrincipal {
         return classes;
     }
 
+    HttpStub servidorAjuda;
     TConsultaWindow::Provedor consultas;
     std::unique_ptr<TPrincipalWindow> janela;
     std::unique_ptr<TTabFiltro> tabFiltro;

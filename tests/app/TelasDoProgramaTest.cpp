@@ -12,6 +12,9 @@
 #include "receiving/TCad_EntradaWindow.h"
 #include "shell/MenuPrincipalWindow.h"
 #include "ui/AcoesCadastro.h"
+#include "ui/FuncoesTela.h"
+#include "ui/NavegadorWindow.h"
+#include "ui/TAjudaOnlineWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -206,3 +209,31 @@ TEST(TelasDoPrograma, NewSupplierFromTheOrderGoesToTheRegisterAndBack)
 }
 
 } // namespace
+
+// The manual of the menu and the help buttons of the screens open inside the program, in one
+// "Ajuda On-line" child window.
+TEST(TelasDoPrograma, HelpOpensInTheOneHelpWindowOfTheMainArea)
+{
+    ProgramaCompleto p;
+    ASSERT_TRUE(p.pronto);
+    const MenuPrincipal::Item *item = MenuPrincipal::itemPorCaption(QStringLiteral("&Ajuda sobre Zelvaro"));
+    ASSERT_NE(item, nullptr);
+    p.janela->menu()->executa(*item);
+    auto ajudas = [&p] {
+        QList<TAjudaOnlineWindow *> r;
+        for (QMdiSubWindow *s : p.janela->areaTelas()->subWindowList())
+            if (auto *a = qobject_cast<TAjudaOnlineWindow *>(s->widget()))
+                r << a;
+        return r;
+    };
+    ASSERT_EQ(ajudas().size(), 1);
+    TAjudaOnlineWindow *ajuda = ajudas().first();
+    EXPECT_EQ(ajuda->WebBrowser1()->endereco().path(), "/manual/manual_estoque.asp");
+    EXPECT_EQ(ajuda->WebBrowser1()->endereco().port(), p.servidorAjuda.porta());
+    EXPECT_EQ(p.janela->areaTelas()->activeSubWindow()->widget(), ajuda);
+
+    AjudaOnline(QStringLiteral("19"));
+    ASSERT_EQ(ajudas().size(), 1);
+    EXPECT_EQ(ajuda->WebBrowser1()->endereco().toString(), p.ctx.EnderecoAjuda + QStringLiteral("19"));
+    EXPECT_TRUE(p.prompter.shown.empty()) << p.prompter.texts().join(u'\n').toStdString();
+}

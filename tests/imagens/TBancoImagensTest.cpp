@@ -263,3 +263,54 @@ TEST(TBancoImagens, ColarMostraAFiguraDaAreaDeTransferenciaEMenuSegueOEstado)
     EXPECT_TRUE(habilitado("ImportarImagens"));
     EXPECT_EQ(f.frame.menuFigura()->defaultAction()->text(), "Importar Imagens");
 }
+
+// The identity and photograph items file the row under the patient of the account the
+// patient-care screens stand on; without one they stay disabled and add nothing.
+TEST(TBancoImagens, ItensDeIdentidadeArquivamNoPacienteDaContaAtual)
+{
+    AmbienteDados a(TestDatabases::Content::Demo,
+                    {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro"),
+                     QStringLiteral("imagens")});
+    a.cria();
+    a.ctx.UsuarioEmUso = QStringLiteral("1");
+    ScriptedPrompter prompter;
+    Transaction tr(a.dbs.imagens());
+    TBancoImagens frame(nullptr, &tr);
+    frame.abre({QStringLiteral("EST1")});
+    QMenu *menu = frame.menuDocumentos();
+    auto item = [menu](const char *texto) {
+        for (QAction *acao : menu->actions())
+            if (acao->text() == QString::fromUtf8(texto))
+                return acao;
+        return static_cast<QAction *>(nullptr);
+    };
+    ASSERT_NE(item("IDENTIDADE FRENTE"), nullptr);
+    ASSERT_NE(item("FOTO"), nullptr);
+
+    Dataset &conta = a.dados->CPS1();
+    conta.close();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item("IDENTIDADE FRENTE")->isEnabled());
+    EXPECT_FALSE(item("FOTO")->isEnabled());
+    EXPECT_TRUE(item("LAUDOS")->isEnabled());
+    item("IDENTIDADE FRENTE")->trigger();
+    EXPECT_TRUE(frame.logica().navegando()) << "no row without a patient";
+
+    conta.open();
+    ASSERT_FALSE(conta.isEmpty()) << "the demo has attendances";
+    const QString paciente = conta.fieldByName(QStringLiteral("CODIGOPAC")).asString();
+    ASSERT_FALSE(paciente.isEmpty());
+    emit menu->aboutToShow();
+    for (const char *texto : {"IDENTIDADE FRENTE", "FOTO"}) {
+        SCOPED_TRACE(texto);
+        QAction *acao = item(texto);
+        ASSERT_TRUE(acao->isEnabled());
+        acao->trigger();
+        Dataset &imag = frame.logica().Imag;
+        EXPECT_EQ(imag.state(), Dataset::State::Insert);
+        EXPECT_EQ(imag.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("paciente") + paciente);
+        EXPECT_EQ(imag.fieldByName(QStringLiteral("NOME")).asString(), QString::fromUtf8(texto));
+        frame.NaoConfirmarClick();
+    }
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join(u'\n').toStdString();
+}

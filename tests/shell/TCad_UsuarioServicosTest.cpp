@@ -326,11 +326,8 @@ TEST(TCad_UsuarioEndereco, MapAndMailThroughTheDesktopOpener)
     c.tela->LocalizaUsuario("2");
     c.tela->EnviarEmailClick();
     c.tela->PesquisarCEPClick();
-    c.ctx.EnderecoAjuda = QStringLiteral("https://ajuda.example/?p=");
-    c.tela->AjudaClick();
     DefineAbridorEnderecos(nullptr);
-    ASSERT_EQ(abertos.size(), 3);
-    EXPECT_EQ(abertos[2], "https://ajuda.example/?p=47");
+    ASSERT_EQ(abertos.size(), 2);
     EXPECT_EQ(abertos[0], "mailto:farmacia@hsaolucas.com.br");
     EXPECT_TRUE(abertos[1].startsWith("https://"));
 }

@@ -7,6 +7,7 @@
 #include "shell/TFiltroTelaLogWindow.h"
 #include "ui/BarraCadastro.h"
 #include "ui/FieldBinder.h"
+#include "ui/FuncoesTela.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,23 @@ void digita(QWidget *w, const QString &texto)
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
     }
+}
+
+// The help button shows this screen's topic in the program's on-line help window.
+TEST(TCad_UsuarioWindow, HelpButtonOpensTheScreensTopicInTheHelpWindow)
+{
+    CadastroUsuario c;
+    c.ctx.EnderecoAjuda = QStringLiteral("http://127.0.0.1:9/index.asp?INDICE=");
+    QList<QUrl> ajuda;
+    setAbridorAjudaOnline([&ajuda](const QUrl &u) {
+        ajuda << u;
+        return true;
+    });
+    TCad_UsuarioWindow w(c.ctx);
+    w.botao(QStringLiteral("Ajuda"))->click();
+    setAbridorAjudaOnline({});
+    EXPECT_EQ(ajuda, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/index.asp?INDICE=47"))});
+    EXPECT_TRUE(c.prompter.shown.empty()) << c.prompter.texts().join(u'|').toStdString();
 }
 
 TEST(TCad_UsuarioWindow, PasswordBoxAndMeterFollowTheRecord)

@@ -38,6 +38,26 @@ bool espera(Condicao c, int ms = 4000)
     return c();
 }
 
+// The help button shows this screen's topic in the program's on-line help window.
+TEST(EmpresaWindow, HelpButtonOpensTheScreensTopicInTheHelpWindow)
+{
+    AmbienteEmpresa e;
+    e.a.ctx.EnderecoAjuda = QStringLiteral("http://127.0.0.1:9/index.asp?INDICE=");
+    QList<QUrl> ajuda;
+    setAbridorAjudaOnline([&ajuda](const QUrl &u) {
+        ajuda << u;
+        return true;
+    });
+    TEmpresaWindow w;
+    auto *botao = w.findChild<QToolButton *>(QStringLiteral("Ajuda"));
+    ASSERT_NE(botao, nullptr);
+    EXPECT_EQ(botao->toolTip(), "Ajuda do Sistema");
+    botao->click();
+    setAbridorAjudaOnline({});
+    EXPECT_EQ(ajuda, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/index.asp?INDICE=1"))});
+    EXPECT_TRUE(e.a.prompter.shown.empty()) << e.a.prompter.texts().join(u'|').toStdString();
+}
+
 TEST(EmpresaWindow, ShowsTheCompanyAndKeepsAnEditAcrossActivations)
 {
     AmbienteEmpresa e;

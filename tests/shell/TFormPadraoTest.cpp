@@ -6,13 +6,19 @@
 #include "core/ServicosExternos.h"
 #include "data/DbError.h"
 #include "ui/TFormPadraoWindow.h"
+#include "ui/NavegadorWindow.h"
 #include "ui/TMostraMapaWindow.h"
+#include "support/HttpStub.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -304,19 +310,27 @@ TEST_F(TFormPadraoTest, ListTitleClickOrdersByTheColumnAndFlipsTheDirection)
 }
 
 // A register whose descendant names its address columns shows the page "Mapa"; showing it
-// opens the map of the record's city and postal code in the browser.
-TEST_F(TFormPadraoTest, MapPageOpensTheRecordsMapInTheBrowser)
+// opens the map of the record's street, district, city and postal code in the frame's browser.
+TEST_F(TFormPadraoTest, MapPageOpensTheRecordsMapInTheFramesBrowser)
 {
     amb.a.dbs.zelva().executeImmediate(
-        "ALTER TABLE CADTESTE ADD CIDADE VARCHAR(30), ADD UF CHAR(2), ADD CEP VARCHAR(8), ADD NUMERO VARCHAR(6)");
+        "ALTER TABLE CADTESTE ADD RUA VARCHAR(40), ADD BAIRRO VARCHAR(30), ADD CIDADE VARCHAR(30), ADD UF CHAR(2), "
+        "ADD CEP VARCHAR(8), ADD NUMERO VARCHAR(6)");
     amb.a.dbs.zelva().executeImmediate(
-        "UPDATE CADTESTE SET CIDADE = 'FEIRA DE SANTANA', UF = 'BA', CEP = '44001000', NUMERO = '7' WHERE CODIGO = 1500");
+        "UPDATE CADTESTE SET RUA = 'RUA DIREITA', BAIRRO = 'CENTRO', CIDADE = 'FEIRA DE SANTANA', UF = 'BA', "
+        "CEP = '44001000', NUMERO = '7' WHERE CODIGO = 1500");
     amb.a.dados->MudaEmpresa(1);
     amb.a.ctx.UsuarioEmUso = QStringLiteral("1");
+    // The map service of config.ini, a stand-in on loopback.
+    HttpStub servico;
+    servico.responde(200, "<html><head><title>Mapa</title></head><body>mapa</body></html>", "text/html");
+    amb.a.ctx.IniConfig()->writeString(QStringLiteral("mapas"), QStringLiteral("servidor"), servico.url());
     QStringList abertos;
     DefineAbridorEnderecos([&abertos](const QString &e) { abertos << e; });
     TFormPadraoWindow::mostraMapa = &TMostraMapaWindow::MostraNaPagina;
     auto *logica = new TCadTeste(amb.a.sgbd->TransZelva());
+    logica->Endereco = QStringLiteral("RUA");
+    logica->Bairro = QStringLiteral("BAIRRO");
     logica->Cidade = QStringLiteral("CIDADE");
     logica->UF = QStringLiteral("UF");
     logica->Cep = QStringLiteral("CEP");
@@ -330,17 +344,29 @@ TEST_F(TFormPadraoTest, MapPageOpensTheRecordsMapInTheBrowser)
         ASSERT_NE(mapa, nullptr);
         ASSERT_TRUE(w.PC_Principal()->isTabVisible(w.PC_Principal()->indexOf(mapa)));
         w.PC_Principal()->setCurrentWidget(mapa);
-        ASSERT_EQ(abertos.size(), 1);
-        EXPECT_EQ(abertos[0], ServidorMapas() + QStringLiteral("/maps?q=BRASIL;FEIRA DE SANTANA - BA;44001.000"));
         auto *frame = mapa->findChild<TMostraMapaWindow *>();
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(frame->Endereco()->text().contains(QStringLiteral("FEIRA DE SANTANA")));
+        EXPECT_EQ(frame->logica().Numero, "7");
+        EXPECT_EQ(frame->WebBrowser1()->endereco().toString(),
+                  servico.url() + QStringLiteral("/maps?q=BRASIL;FEIRA DE SANTANA - BA;RUA DIREITA;CENTRO;44001.000"));
+        std::optional<bool> carregou;
+        QObject::connect(frame->WebBrowser1(), &NavegadorWindow::carregou, frame,
+                         [&carregou](bool ok) { carregou = ok; });
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!carregou && relogio.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(carregou, std::optional<bool>(true));
+        ASSERT_FALSE(servico.pedidos().empty());
+        EXPECT_EQ(servico.pedidos().front().alvo,
+                  "/maps?q=BRASIL;FEIRA%20DE%20SANTANA%20-%20BA;RUA%20DIREITA;CENTRO;44001.000");
         // The route starts at the company's address.
         frame->BtComoChegar()->click();
-        ASSERT_EQ(abertos.size(), 2);
-        EXPECT_TRUE(abertos[1].contains(QStringLiteral("saddr=30140.002,BELO+HORIZONTE+MG,AVENIDA+BRASIL,BRASIL")))
-            << abertos[1].toStdString();
-        EXPECT_TRUE(abertos[1].contains(QStringLiteral("&daddr=44001.000,FEIRA+DE+SANTANA+BA,BRASIL")));
+        const QString rota = frame->WebBrowser1()->endereco().toString();
+        EXPECT_TRUE(rota.contains(QStringLiteral("saddr=30140.002,BELO+HORIZONTE+MG,AVENIDA+BRASIL;CENTRO,BRASIL")))
+            << rota.toStdString();
+        EXPECT_TRUE(rota.contains(QStringLiteral("&daddr=44001.000,FEIRA+DE+SANTANA+BA,RUA+DIREITA,BRASIL")));
+        EXPECT_TRUE(abertos.isEmpty()) << "the map is shown inside the program";
         if (const QString pasta = qEnvironmentVariable("ZELVARO_CAPTURA"); !pasta.isEmpty())
             w.grab().save(QDir(pasta).filePath(QStringLiteral("mapa.png")));
     }
