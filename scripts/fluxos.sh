@@ -12,9 +12,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZELVARO_BUILD:-$repo/build}"
 filtro="${1:-}"
 
-export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
+source "$repo/scripts/ccache.sh"
 
 "$repo/scripts/deps.sh"
 
