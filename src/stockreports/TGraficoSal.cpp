@@ -5,6 +5,8 @@
 #include "core/TDados.h"
 #include "data/Transaction.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString SqlTipo = QStringLiteral(
@@ -48,12 +50,13 @@ TGraficoSal::TGraficoSal(Transaction &TransZelva, TDados *dados)
     m_mobilia.Rodape(QStringLiteral("GraficoSal"), MobiliaRelatorio::CorRodape::CorRelatorio);
 
     beforePrint = [this](Report &) {
+        // An installation without a company row still gets its chart once.
         int paginas = 1;
         if (m_dados) {
             Dataset &empresas = m_dados->Empresas();
             if (!empresas.active())
                 empresas.open();
-            paginas = empresas.recordCount();
+            paginas = std::max(1, empresas.recordCount());
         }
         m_pagina.clear();
         for (int i = 0; i < paginas; ++i)

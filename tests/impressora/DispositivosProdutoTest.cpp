@@ -38,12 +38,13 @@ TEST(ArquivoOpuspacTest, OneLinePerBatchInTheMachineFolder)
     ASSERT_TRUE(ArquivoOpuspac::Grava(pasta, lote, 6)) << "the folder is made with its parents";
     EXPECT_EQ(le(QDir(pasta).filePath(QStringLiteral("ENTRADA_1520_87.TXT"))), golden("opuspac-produto.txt"));
 
-    // The entry screen's width, a batch without expiry, and the file replaced.
+    // The entry screen's width and the file replaced. A batch without expiry never reaches the
+    // writer (its callers name it instead); were one to, its date stays empty, not 30/12/1899.
     lote.validade = QDate();
     lote.sequencia = 98765;
     ASSERT_TRUE(ArquivoOpuspac::Grava(pasta, lote, 13));
     EXPECT_EQ(le(QDir(pasta).filePath(QStringLiteral("ENTRADA_1520_87.TXT"))),
-              Cp1252::linha(u"ÁCIDO ACETILSALICÍLICO 100 MG;ABC1;30/12/1899;0000000000087;R98765"));
+              Cp1252::linha(u"ÁCIDO ACETILSALICÍLICO 100 MG;ABC1;;0000000000087;R98765"));
 
     QFile bloqueio(dir.filePath(QStringLiteral("arquivo")));
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));

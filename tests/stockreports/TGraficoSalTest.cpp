@@ -139,6 +139,7 @@ TEST_F(TGraficoSalTest, OnePagePerRowOfTheCompanyDataset)
     EXPECT_EQ(doc.pageCount(), 1);
 
     // A company dataset that holds every company: the chart once for each.
+    l.fatura(n("UPDATE OR INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (1, 'MATRIZ') MATCHING (CODIGO)"));
     l.fatura(n("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (2, 'FILIAL NORTE')"));
     Dataset &empresas = l.ambiente.dados->Empresas();
     empresas.close();
