@@ -41,7 +41,7 @@ int main(int argc, char **argv)
             rel.Produtos.open();
             rel.Total = 0;
             for (rel.Produtos.first(); !rel.Produtos.eof(); rel.Produtos.next())
-                rel.Total += rel.Produtos.fieldByName(QStringLiteral("VALOR")).asFloat();
+                rel.Total += rel.Produtos.fieldByName("VALOR").asFloat();
             rel.Produtos.first();
             rel.Armazenar = QStringLiteral("SIM");
         };
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
                     q.params().at(k).setValue(p[k]);
                 q.open();
                 for (linhasCru = 0; !q.eof(); q.next(), ++linhasCru)
-                    total += q.fieldByName(QStringLiteral("VALOR")).asFloat();
+                    total += q.fieldByName("VALOR").asFloat();
                 q.close();
             }
             executa(zelva, lote.arg(total, 0, 'g', 17));

@@ -91,8 +91,8 @@ int main(int argc, char **argv)
                     for (int c = 0; c < q.fieldCount(); ++c)
                         q.field(c).value();
                     ++linhasPonto;
-                    if (q.fieldByName(QStringLiteral("PRECOULTCOMPRA")).isNull()) {
-                        cmu.setParam(QStringLiteral("produto"), q.fieldByName(QStringLiteral("PRODUTO")).value());
+                    if (q.fieldByName("PRECOULTCOMPRA").isNull()) {
+                        cmu.setParam(QStringLiteral("produto"), q.fieldByName("PRODUTO").value());
                         cmu.setParam(QStringLiteral("data1"), hoje);
                         cmu.setParam(QStringLiteral("data2"), hoje);
                         cmu.setParam(QStringLiteral("stok"), 1);

@@ -118,8 +118,8 @@ int main(int argc, char **argv)
         Dataset &inter2 = programa.dados().Inter2();
         DrenagemConta::Tratamento t;
         t.atendimento = atendimento;
-        t.numero = inter2.fieldByName(QStringLiteral("TRATAMENTO")).asInteger();
-        t.convenio = inter2.fieldByName(QStringLiteral("CONVENIO")).asInteger();
+        t.numero = inter2.fieldByName("TRATAMENTO").asInteger();
+        t.convenio = inter2.fieldByName("CONVENIO").asInteger();
         DrenagemConta drenagem(tela);
         t.unidade = drenagem.UnidadeTratamento(3, t.numero, QString());
         const DrenagemConta::Itens itens =

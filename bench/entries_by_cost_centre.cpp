@@ -92,8 +92,8 @@ int main(int argc, char **argv)
             for (q.open(); !q.eof(); q.next()) {
                 for (int i = 0; i < q.fieldCount(); ++i)
                     q.field(i).value();
-                deptos.insert(q.fieldByName(QStringLiteral("DEPTO")).value().toLongLong());
-                naturezas.insert(q.fieldByName(QStringLiteral("CUSTOS")).value().toLongLong());
+                deptos.insert(q.fieldByName("DEPTO").value().toLongLong());
+                naturezas.insert(q.fieldByName("CUSTOS").value().toLongLong());
                 ++linhas;
             }
             for (auto [tabela, chaves] : {std::pair{QStringLiteral("SELECT A_NOME FROM DEPARTAMENTO WHERE DEPTO = :C"), &deptos},

@@ -190,7 +190,7 @@ double pedidoPelaTela(TCad_Entrada &tela, qint64 pedido)
     QElapsedTimer t;
     t.start();
     tela.ActIncluirExecute();
-    tela.Entra1.fieldByName(QStringLiteral("PEDIDO")).setValue(pedido);
+    tela.Entra1.fieldByName("PEDIDO").setValue(pedido);
     tela.w_PedidoExit();
     return double(t.nsecsElapsed()) / 1e6;
 }

@@ -57,10 +57,10 @@ double pelaTela(TCad_Entrada &tela, qint64 entrada, const QList<int> &produtos, 
         tela.Entra2.open();
     for (int i = 0; i < linhas; ++i) {
         tela.Entra2.append();
-        tela.Entra2.fieldByName(QStringLiteral("NUMERO")).setValue(produtos.at(i % produtos.size()));
-        tela.Entra2.fieldByName(QStringLiteral("FATOR")).setValue(1 + i % 12);
-        tela.Entra2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1 + i % 3);
-        tela.Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setValue(12.0 + i % 7);
+        tela.Entra2.fieldByName("NUMERO").setValue(produtos.at(i % produtos.size()));
+        tela.Entra2.fieldByName("FATOR").setValue(1 + i % 12);
+        tela.Entra2.fieldByName("QUANTIDADE").setValue(1 + i % 3);
+        tela.Entra2.fieldByName("PRECOCOMPRA").setValue(12.0 + i % 7);
         tela.Entra2.post();
     }
     return double(t.nsecsElapsed()) / 1e6;

@@ -39,7 +39,7 @@ int criaSaida(Transaction &tr, qint64 atendimento, const QList<int> &produtos, i
                             "RETURNING CODSAIDA"));
     q.setParam(QStringLiteral("A"), atendimento);
     q.exec();
-    const int cod = q.fieldByName(QStringLiteral("CODSAIDA")).asInteger();
+    const int cod = q.fieldByName("CODSAIDA").asInteger();
     Query l(tr);
     l.setSql(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CODIGO, MOVSTOK) "
                             "VALUES (0, :C, :P, :Q, 1, '1')"));
@@ -60,7 +60,7 @@ qint64 criaAtendimento(Transaction &tr, int convenio)
                             "VALUES (0, 1, 3, :C, CURRENT_DATE) RETURNING CODIGOCPS"));
     q.setParam(QStringLiteral("C"), convenio);
     q.exec();
-    const qint64 at = q.fieldByName(QStringLiteral("CODIGOCPS")).value().toLongLong();
+    const qint64 at = q.fieldByName("CODIGOCPS").value().toLongLong();
     Query t(tr);
     t.setSql(QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO) VALUES (0, :A, 1)"));
     t.setParam(QStringLiteral("A"), at);
@@ -181,7 +181,7 @@ int executa()
         c.setSql(QStringLiteral("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) VALUES (0, 'BANCADA', 1) "
                                 "RETURNING CONVENIO"));
         c.exec();
-        convenio = c.fieldByName(QStringLiteral("CONVENIO")).asInteger();
+        convenio = c.fieldByName("CONVENIO").asInteger();
         Query m(trFatura);
         m.setSql(QStringLiteral("UPDATE OR INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) "
                                 "VALUES (:P, 'ITEM', '70000001', 'S') MATCHING (CODIGOMM)"));

@@ -136,7 +136,7 @@ int main(int argc, char **argv)
             for (q.open(); !q.eof(); q.next(), ++itensCrus) {
                 for (int c = 0; c < q.fieldCount(); ++c)
                     (void)q.field(c).value();
-                produtos.insert(q.fieldByName(QStringLiteral("CODIGOMM")).value().toLongLong());
+                produtos.insert(q.fieldByName("CODIGOMM").value().toLongLong());
             }
             Query cmu(sgbd.TransZelva());
             cmu.setSql(QStringLiteral("select * from produtocmu (:produto,:data1,:data2, :stok)"));

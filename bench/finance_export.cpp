@@ -51,7 +51,7 @@ double pelaTela(TImportaNotasEstoque &tela, int &linhas, qint64 &soma)
     for (e.first(); !e.eof(); e.next()) {
         for (Field *f : e.fields())
             f->value();
-        soma += e.fieldByName(QStringLiteral("AUTORIZA")).asLargeInt();
+        soma += e.fieldByName("AUTORIZA").asLargeInt();
         ++linhas;
     }
     e.enableControls();
@@ -73,7 +73,7 @@ double bruto(TImportaNotasEstoque &tela, Transaction &tr, int &linhas, qint64 &s
     for (q.open(); !q.eof(); q.next()) {
         for (int i = 0; i < q.fieldCount(); ++i)
             q.field(i).value();
-        const qint64 pedido = q.fieldByName(QStringLiteral("PEDIDO")).asLargeInt();
+        const qint64 pedido = q.fieldByName("PEDIDO").asLargeInt();
         if (pedido != 0) {
             cotacao.setParam(QStringLiteral("PEDIDO"), pedido);
             cotacao.open();

@@ -76,7 +76,7 @@ double bruto(Database &db, int &lidas)
     lidas = 0;
     qint64 pixels = 0;
     for (q.open(); !q.eof(); q.next()) {
-        const QImage img = QImage::fromData(q.fieldByName(QStringLiteral("IMAGEM")).asBytes(), "JPEG");
+        const QImage img = QImage::fromData(q.fieldByName("IMAGEM").asBytes(), "JPEG");
         pixels += qint64(img.width()) * img.height();
         ++lidas;
     }

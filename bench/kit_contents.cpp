@@ -58,8 +58,8 @@ double tela(TCad_Pacote &t, qint64 kit, int &linhas)
     c.start();
     t.MostraPacote(kit);
     Dataset &ds = t.Materiais.ds;
-    const Field &preco = ds.fieldByName(QStringLiteral("VALOR"));
-    const Field &ativo = ds.fieldByName(QStringLiteral("ATIVOESTOQUE"));
+    const Field &preco = ds.fieldByName("VALOR");
+    const Field &ativo = ds.fieldByName("ATIVOESTOQUE");
     linhas = ds.recordCount();
     for (int r = 0; r < linhas; ++r) {
         ds.valueAt(r, preco);

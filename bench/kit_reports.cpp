@@ -157,7 +157,7 @@ double cru(Transaction &fatura, const Base &b, int &linhas)
         const QVariant kit = kits.value(0);
         proc5.setParam(QStringLiteral("PACOTE"), kit);
         for (proc5.open(); !proc5.eof(); proc5.next(), ++linhas) {
-            const QVariant codigo = proc5.fieldByName(QStringLiteral("AMB99")).value();
+            const QVariant codigo = proc5.fieldByName("AMB99").value();
             servico.setParam(QStringLiteral("A_CODAMB"), codigo);
             servico.setParam(QStringLiteral("TABELA"), b.tabela);
             leTodas(servico);

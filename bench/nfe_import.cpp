@@ -219,7 +219,7 @@ int executa(int itens)
     Dataset &empresas = programa.dados().Empresas();
     if (!empresas.active())
         empresas.open();
-    if (Field *f = empresas.findField(QStringLiteral("CNPJ")); f && !empresas.isEmpty())
+    if (Field *f = empresas.findField("CNPJ"); f && !empresas.isEmpty())
         c.cnpjEmpresa = SoDigitos(f->asString());
     if (c.produtos.isEmpty() || c.ccusto == 0 || c.cnpjEmpresa.isEmpty() || c.fornecedor == 0) {
         std::fprintf(stderr, "the demo databases lack products, a supplier, the company's tax number or stock 1\n");

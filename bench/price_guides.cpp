@@ -256,7 +256,7 @@ int main(int argc, char **argv)
     datado.setSql(QStringLiteral("SELECT FIRST 1 CODIGOMM, PRECO FROM MATMEDP\n"
                                  "WHERE CODIGOMM = :CODIGOMM AND DATA <= :DATA\nORDER BY DATA DESC"));
     const auto preco = [&](Query &linha) {
-        const int codigo = linha.fieldByName(QStringLiteral("CODIGOMM")).asInteger();
+        const int codigo = linha.fieldByName("CODIGOMM").asInteger();
         conv.setParam(QStringLiteral("CODIGOMM"), codigo);
         conv.setParam(QStringLiteral("CONVENIO"), 1);
         conv.open();

@@ -76,7 +76,7 @@ double tela(TGeraPedido1 &g, int &linhas)
     g.AbaAtual = TGeraPedido1::Aba::Consumo;
     g.Filtrar();
     linhas = g.Consumo.recordCount();
-    const Field &dias = g.Consumo.fieldByName(QStringLiteral("ESTOQUEDIA"));
+    const Field &dias = g.Consumo.fieldByName("ESTOQUEDIA");
     for (int r = 0; r < linhas; ++r)
         g.Consumo.valueAt(r, dias);
     g.MostraAba(TGeraPedido1::Aba::TodasClasses);

@@ -43,7 +43,7 @@ QList<int> criaSaidas(Transaction &tr, int quantas)
                             "VALUES (0, 4, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '1', '1') RETURNING CODSAIDA"));
     for (int i = 0; i < quantas; ++i) {
         q.exec();
-        codigos << q.fieldByName(QStringLiteral("CODSAIDA")).asInteger();
+        codigos << q.fieldByName("CODSAIDA").asInteger();
     }
     tr.commit();
     return codigos;
@@ -64,10 +64,10 @@ double pelaBase(TDados &dados, const QList<int> &saidas, const QList<int> &produ
             s2.open();
         for (int i = 0; i < LinhasPorSaida && feitas < linhas; ++i, ++feitas) {
             s2.append();
-            s2.fieldByName(QStringLiteral("CODSAIDA")).setAsInteger(saida);
-            s2.fieldByName(QStringLiteral("CODIGOMM")).setAsInteger(produtos.at(feitas % produtos.size()));
-            s2.fieldByName(QStringLiteral("QUANTIDADE")).setAsInteger(1 + feitas % 3);
-            s2.fieldByName(QStringLiteral("CODIGO")).setAsInteger(1);
+            s2.fieldByName("CODSAIDA").setAsInteger(saida);
+            s2.fieldByName("CODIGOMM").setAsInteger(produtos.at(feitas % produtos.size()));
+            s2.fieldByName("QUANTIDADE").setAsInteger(1 + feitas % 3);
+            s2.fieldByName("CODIGO").setAsInteger(1);
             s2.post();
         }
     }

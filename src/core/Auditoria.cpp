@@ -32,7 +32,7 @@ Responsavel responsavel(const QString &codigo)
     q.open();
     if (q.eof())
         return {};
-    return {q.fieldByName(QStringLiteral("A_NOME")).asString(), q.fieldByName(QStringLiteral("NOME")).asString()};
+    return {q.fieldByName("A_NOME").asString(), q.fieldByName("NOME").asString()};
 }
 
 } // namespace

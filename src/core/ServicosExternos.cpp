@@ -229,11 +229,11 @@ std::vector<DigitalGuardada> LeDigitaisGuardadas(Transaction &tr)
     for (q.open(); !q.eof(); q.next()) {
         // USERID is the user the template was enrolled for; CODIGO stands in when it is not a number.
         bool numero = false;
-        int codigo = q.fieldByName(QStringLiteral("USERID")).asString().trimmed().toInt(&numero);
+        int codigo = q.fieldByName("USERID").asString().trimmed().toInt(&numero);
         if (!numero)
-            codigo = q.fieldByName(QStringLiteral("CODIGO")).asInteger();
+            codigo = q.fieldByName("CODIGO").asInteger();
         const QByteArray modelo =
-            QByteArray::fromBase64(q.fieldByName(QStringLiteral("TEXTENCODEFIR")).asString().toLatin1());
+            QByteArray::fromBase64(q.fieldByName("TEXTENCODEFIR").asString().toLatin1());
         if (codigo > 0 && !modelo.isEmpty())
             digitais.push_back({codigo, modelo});
     }

@@ -306,7 +306,7 @@ void TDados::ReabreEntra1(Dataset &ds)
         numero = p->value();
     Dataset &entra1 = Entra1();
     if (!numero.isValid() && entra1.active() && !entra1.isEmpty())
-        numero = entra1.fieldByName(QStringLiteral("NUMERO")).value();
+        numero = entra1.fieldByName("NUMERO").value();
     entra1.close();
     entra1.open();
     if (numero.isValid())
@@ -419,7 +419,7 @@ void TDados::FixaPaciente(const QString &codigopac)
 {
     Dataset &paciente = Paciente();
     if (paciente.active() && !paciente.isEmpty()
-        && paciente.fieldByName(QStringLiteral("CODIGOPAC")).asString() == codigopac)
+        && paciente.fieldByName("CODIGOPAC").asString() == codigopac)
         return;
     paciente.close();
     QStringList &sql = paciente.selectSql();
@@ -504,12 +504,12 @@ bool TDados::checaTipoTabelaConv(int convenio)
 void TDados::BloqueaCPSConferido()
 {
     Dataset &cps = CPS1();
-    if (cps.fieldByName(QStringLiteral("CONFERIDO")).asString() == u"1") {
+    if (cps.fieldByName("CONFERIDO").asString() == u"1") {
         Prompter::current().error(QStringLiteral("CPS já está conferido impossível alteração"));
         if (VendedorCODIGO() != 1)
             throw SilentAbort();
     }
-    if (!cps.fieldByName(QStringLiteral("DATASAIDA")).isNull()) {
+    if (!cps.fieldByName("DATASAIDA").isNull()) {
         Prompter::current().error(QStringLiteral("CPS já está com data de alta impossível alteração"));
         if (VendedorCODIGO() != 1)
             throw SilentAbort();
@@ -536,10 +536,10 @@ void TDados::AssinaProntuario(const QString &prontuario, const QString &cpf, con
     assinaturas.open();
     assinaturas.append();
     try {
-        assinaturas.fieldByName(QStringLiteral("PRONTUARIO")).setAsString(prontuario);
-        assinaturas.fieldByName(QStringLiteral("CPF")).setAsString(cpf);
-        assinaturas.fieldByName(QStringLiteral("PAGINA")).setAsString(pagina);
-        assinaturas.fieldByName(QStringLiteral("RELATORIO")).setAsString(relatorio);
+        assinaturas.fieldByName("PRONTUARIO").setAsString(prontuario);
+        assinaturas.fieldByName("CPF").setAsString(cpf);
+        assinaturas.fieldByName("PAGINA").setAsString(pagina);
+        assinaturas.fieldByName("RELATORIO").setAsString(relatorio);
         assinaturas.post();
     } catch (...) {
         assinaturas.cancel();
@@ -642,7 +642,7 @@ bool TDados::LoginDinamico()
     Dataset &empresas = Empresas();
     if (!empresas.active())
         empresas.open();
-    if (empresas.isEmpty() || empresas.fieldByName(QStringLiteral("LOGINDINAMICO")).asString() != u"S"
+    if (empresas.isEmpty() || empresas.fieldByName("LOGINDINAMICO").asString() != u"S"
         || VendedorCODIGO() == 1)
         return true;
     if (!MostraLogin)
@@ -654,7 +654,7 @@ int TDados::VendedorCODIGO()
 {
     Dataset &vendedor = Vendedor();
     if (vendedor.active() && !vendedor.isEmpty())
-        return vendedor.fieldByName(QStringLiteral("CODIGO")).asInteger();
+        return vendedor.fieldByName("CODIGO").asInteger();
     bool ok = false;
     const int codigo = m_ctx.UsuarioEmUso.trimmed().toInt(&ok);
     return ok ? codigo : 0;

@@ -165,8 +165,8 @@ void TDados::CPR1CalcFields(Dataset &d)
     poe(d, "TOTAL", QVariant::fromValue(total));
     poe(d, "DIFERENCA1", QVariant::fromValue(total - decimal(d, "VALORPARCELA")));
     poe(d, "DIFERENCA2", QVariant::fromValue(total - decimal(d, "VALORPARCELA2")));
-    const QString cgc = d.findField(QStringLiteral("CGC")) ? texto(d, "CGC").trimmed() : QString();
-    const QString cpf = d.findField(QStringLiteral("CPF")) ? texto(d, "CPF").trimmed() : QString();
+    const QString cgc = d.findField("CGC") ? texto(d, "CGC").trimmed() : QString();
+    const QString cpf = d.findField("CPF") ? texto(d, "CPF").trimmed() : QString();
     QString documento;
     if (!cgc.isEmpty())
         documento = QStringLiteral("CNPJ: ") + mascara(cgc, QStringLiteral("99.999.999/9999-99"));
@@ -207,14 +207,14 @@ void TDados::CPR1BeforePost(Dataset &d)
     p_Clifor = texto(d, "CLIFOR");
     p_user1 = texto(d, "USER1");
     p_tipo = texto(d, "TIPO");
-    p_Emissao = d.fieldByName(QStringLiteral("EMISSAO")).asDate().toString(QStringLiteral("MM/dd/yyyy"));
-    if (d.fieldByName(QStringLiteral("INSS")).isNull())
+    p_Emissao = d.fieldByName("EMISSAO").asDate().toString(QStringLiteral("MM/dd/yyyy"));
+    if (d.fieldByName("INSS").isNull())
         poe(d, "INSS", 0);
     m_cpr1.inserindo = d.state() == Dataset::State::Insert;
     if (m_cpr1.inserindo)
         poe(d, "NUMEROCPR", proximaChave(d, "GEN_CPR1"));
-    if (d.fieldByName(QStringLiteral("COMPETENCIA")).isNull())
-        poe(d, "COMPETENCIA", d.fieldByName(QStringLiteral("EMISSAO")).value());
+    if (d.fieldByName("COMPETENCIA").isNull())
+        poe(d, "COMPETENCIA", d.fieldByName("EMISSAO").value());
     QString obriga;
     LeParametroEmpresa(m_ctx, QStringLiteral("ObrigaDocumentoCPR"), obriga);
     if (obriga == u"S" && texto(d, "DOCUMENTO").trimmed().isEmpty()) {
@@ -255,8 +255,8 @@ void TDados::CPR1AfterPost(Dataset &d)
 void TDados::CPR1BeforeEdit(Dataset &d)
 {
     m_cpr1.grupo.clear();
-    GuardaDataVencimento = d.fieldByName(QStringLiteral("VENCIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (!d.fieldByName(QStringLiteral("LANCACONTABIL")).isNull()) {
+    GuardaDataVencimento = d.fieldByName("VENCIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (!d.fieldByName("LANCACONTABIL").isNull()) {
         Prompter::current().warning(
             QStringLiteral("Lancamento já foi importado pela contabilidade não pode ser modificado"));
         QString cnpj;
@@ -271,7 +271,7 @@ void TDados::CPR1BeforeEdit(Dataset &d)
         if (!usuarioSuper())
             throw SilentAbort();
     }
-    const QVariant numero = d.fieldByName(QStringLiteral("NUMEROCPR")).value();
+    const QVariant numero = d.fieldByName("NUMEROCPR").value();
     Query parcelas(d.transaction());
     parcelas.setSql(QStringLiteral("SELECT LANCAMENTO FROM CPR2\n"
                                     "WHERE NUMEROCPR = :NUMEROCPR AND LANCAMENTO IS NOT NULL"));
@@ -297,7 +297,7 @@ void TDados::CPR1BeforeEdit(Dataset &d)
 void TDados::CPR1BeforeDelete(Dataset &d)
 {
     m_cpr1.excluindo = false;
-    const QVariant numero = d.fieldByName(QStringLiteral("NUMEROCPR")).value();
+    const QVariant numero = d.fieldByName("NUMEROCPR").value();
     Query parcelas(d.transaction());
     parcelas.setSql(QStringLiteral("SELECT LANCAMENTO FROM CPR2\n"
                                     "WHERE NUMEROCPR = :NUMEROCPR AND LANCAMENTO IS NOT NULL"));
@@ -328,7 +328,7 @@ void TDados::CPR1BeforeDelete(Dataset &d)
     m_cpr1.excluindo = true;
     m_cpr1.numero = numero;
     m_cpr1.formaPag6 = texto(d, "FORMAPAG").trimmed() == u"6";
-    m_cpr1.lancaZelva = d.fieldByName(QStringLiteral("LANCAZELVA")).value();
+    m_cpr1.lancaZelva = d.fieldByName("LANCAZELVA").value();
     if (texto(d, "TIPO") == u"R") {
         const QVariant apropriado = valorAtual(CPR3(), "NUMEROCPR");
         if (apropriado.isValid())

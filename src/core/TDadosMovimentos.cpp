@@ -42,7 +42,7 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
         ds.beforeEdit.addRule([this](Dataset &d) { LancaBeforeEdit(d, false); });
         ds.beforeDelete.addRule([this](Dataset &d) {
             LancaBeforeEdit(d, true);
-            m_lancaExcluido = d.fieldByName(QStringLiteral("NUMERO")).value();
+            m_lancaExcluido = d.fieldByName("NUMERO").value();
         });
         ds.beforePost.addRule([this](Dataset &d) { LancaBeforePost(d); });
         ds.afterPost.addRule([this](Dataset &d) { LancaAfterPost(d); });
@@ -52,8 +52,8 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
         ds.onNewRecord.addRule([this](Dataset &d) { MovCustoNovaLinha(d); });
         ds.afterEdit.addRule([this](Dataset &d) {
             m_movCusto.valor = decimal(d, "VALOR");
-            m_movCusto.custos = d.fieldByName(QStringLiteral("CUSTOS")).value();
-            m_movCusto.depto = d.fieldByName(QStringLiteral("DEPTO")).value();
+            m_movCusto.custos = d.fieldByName("CUSTOS").value();
+            m_movCusto.depto = d.fieldByName("DEPTO").value();
             m_movCusto.mes = valorAtual(Lanca(), "DATA1").toDate().toString(QStringLiteral("MM/yyyy"));
         });
         ds.beforePost.addRule([this](Dataset &d) { MovCustoBeforePost(d); });
@@ -80,7 +80,7 @@ void TDados::instalaRegrasMovimentos(Componente c, Dataset &ds)
 
 void TDados::LancaBeforeEdit(Dataset &d, bool excluindo)
 {
-    const Field &contabil = d.fieldByName(QStringLiteral("LANCACONTABIL"));
+    const Field &contabil = d.fieldByName("LANCACONTABIL");
     if (!contabil.isNull() && contabil.asInteger() != 0) {
         Prompter::current().error(QStringLiteral("Atenção este Movimento foi Exportado para o Sistema Contabil\r"
                                                  "Favor Exculir no Sistema Contabil para poder alterar no sistema Financeiro"));
@@ -102,10 +102,10 @@ void TDados::LancaBeforePost(Dataset &d)
     Dataset &contas = Contas();
     if (!contas.active())
         contas.open();
-    const QVariant conta = d.fieldByName(QStringLiteral("CONTA")).value();
+    const QVariant conta = d.fieldByName("CONTA").value();
     if (conta.isValid() && contas.locate(QStringLiteral("CONTA"), conta)) {
-        const Field &limite = contas.fieldByName(QStringLiteral("LIMITEDIAS"));
-        const QDate data = d.fieldByName(QStringLiteral("DATA1")).asDate();
+        const Field &limite = contas.fieldByName("LIMITEDIAS");
+        const QDate data = d.fieldByName("DATA1").asDate();
         if (!limite.isNull() && data.isValid() && data < hoje() && data.daysTo(hoje()) > limite.asInteger()) {
             Prompter::current().error(QStringLiteral("Não é permitido lançamento com data retroativa\rinferior a %1 dias")
                                           .arg(limite.asInteger()));
@@ -172,12 +172,12 @@ void TDados::MovCustoBeforePost(Dataset &d)
     Dataset &lanca = Lanca();
     if (!wOrcamento || texto(lanca, "TIPO") != u"S")
         return;
-    const QDate data = lanca.fieldByName(QStringLiteral("DATA1")).asDate();
-    const QVariant custos = d.fieldByName(QStringLiteral("CUSTOS")).value();
-    const QVariant depto = d.fieldByName(QStringLiteral("DEPTO")).value();
+    const QDate data = lanca.fieldByName("DATA1").asDate();
+    const QVariant custos = d.fieldByName("CUSTOS").value();
+    const QVariant depto = d.fieldByName("DEPTO").value();
     const Decimal valor = decimal(d, "VALOR");
     const bool inserindo = d.state() == Dataset::State::Insert;
-    const bool ligadoATitulo = !d.fieldByName(QStringLiteral("CPR")).isNull();
+    const bool ligadoATitulo = !d.fieldByName("CPR").isNull();
     const bool mesmos = !inserindo && custos == m_movCusto.custos && depto == m_movCusto.depto
                         && data.toString(QStringLiteral("MM/yyyy")) == m_movCusto.mes;
     Decimal disponivel = LiberaOrcamento(data.month(), data.year(), custos.toInt(), depto.toInt(),

@@ -61,7 +61,7 @@ void TDados::BuscarTabela()
     QVariant dataAmbulatorio;
     Query &cps2 = CPS2();
     if (cps2.active() && !cps2.eof())
-        dataAmbulatorio = cps2.fieldByName(QStringLiteral("DATA")).value();
+        dataAmbulatorio = cps2.fieldByName("DATA").value();
 
     bool sintetica = false;
     if (grupo1 && sinteticaInt == u"S" && internacao && vigente(valorAtual(Inter3(), "A_DATA")))

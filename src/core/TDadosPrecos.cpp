@@ -85,19 +85,19 @@ TDados::DadosPreco TDados::dadosPreco(int CodigoMM)
     d.convenio = valorAtual(plano, "CONVENIO").toInt();
     d.grupo = valorAtual(plano, "FROMCONVENIO").toInt();
     if (plano.active() && !plano.isEmpty()) {
-        d.simpro = Numero::de(plano.fieldByName(QStringLiteral("SIMPRO")));
-        d.brasindice = Numero::de(plano.fieldByName(QStringLiteral("BRASINDICE")));
-        d.ortProt = Numero::de(plano.fieldByName(QStringLiteral("ORTPROT")));
-        d.indicePf = Numero::de(plano.fieldByName(QStringLiteral("INDICEPF")));
-        d.somentePf = Numero::de(plano.fieldByName(QStringLiteral("SOMENTEPF")));
-        d.pagSomentePf = Numero::de(plano.fieldByName(QStringLiteral("PAG_SOMENTE_PF")));
+        d.simpro = Numero::de(plano.fieldByName("SIMPRO"));
+        d.brasindice = Numero::de(plano.fieldByName("BRASINDICE"));
+        d.ortProt = Numero::de(plano.fieldByName("ORTPROT"));
+        d.indicePf = Numero::de(plano.fieldByName("INDICEPF"));
+        d.somentePf = Numero::de(plano.fieldByName("SOMENTEPF"));
+        d.pagSomentePf = Numero::de(plano.fieldByName("PAG_SOMENTE_PF"));
         d.simproX = texto(plano, "SIMPROX") == u"S";
         d.pagaGenerico = texto(plano, "PAGTGENERICO") == u"S";
         d.versaoSchema = texto(plano, "VERSAO_SCHEMA").trimmed();
     }
     Dataset &produto = MatMed();
     if (!produto.active() || produto.isEmpty()
-        || produto.fieldByName(QStringLiteral("CODIGOMM")).asInteger() != CodigoMM)
+        || produto.fieldByName("CODIGOMM").asInteger() != CodigoMM)
         MudaMatMed(CodigoMM);
     if (!produto.isEmpty()) {
         d.classe = texto(produto, "A_CODAMB").trimmed();
@@ -162,7 +162,7 @@ Decimal TDados::precoConvenio(int CodigoMM, const QDate &Data, bool basico)
         q.setParam(QStringLiteral("DATA"), Data);
         q.open();
         if (!q.eof()) {
-            if (q.fieldByName(QStringLiteral("BLOQUEADO")).asString() == u"S") {
+            if (q.fieldByName("BLOQUEADO").asString() == u"S") {
                 q.close();
                 const QString texto = QStringLiteral("Material bloqueado para cobrança para esse convênio");
                 if (basico)
@@ -172,10 +172,10 @@ Decimal TDados::precoConvenio(int CodigoMM, const QDate &Data, bool basico)
                     Prompter::current().error(texto);
                 throw SilentAbort();
             }
-            const Decimal valor = q.fieldByName(QStringLiteral("VALOR")).asDecimal();
-            const Numero acrescimo = Numero::de(q.fieldByName(QStringLiteral("ACRESCDESCON")));
+            const Decimal valor = q.fieldByName("VALOR").asDecimal();
+            const Numero acrescimo = Numero::de(q.fieldByName("ACRESCDESCON"));
             // A divisor of 0 is as good as none.
-            const Numero fator = Numero::de(q.fieldByName(QStringLiteral("FATOR")));
+            const Numero fator = Numero::de(q.fieldByName("FATOR"));
             q.close();
             Decimal preco;
             if (!acrescimo.nulo)

@@ -283,14 +283,14 @@ void TDados::instalaRegrasEdicao(Componente c, Dataset &ds)
         break;
     case C::Substancia:
         ds.beforePost.addRule([](Dataset &d) {
-            Field &f = d.fieldByName(QStringLiteral("SUB_DESC"));
+            Field &f = d.fieldByName("SUB_DESC");
             if (!f.isNull())
                 f.setAsString(f.asString().toUpper());
         });
         break;
     case C::Custo:
         ds.beforeEdit.addRule(
-            [this](Dataset &d) { CodigoCCusto = d.fieldByName(QStringLiteral("CCUSTO")).asInteger(); });
+            [this](Dataset &d) { CodigoCCusto = d.fieldByName("CCUSTO").asInteger(); });
         ds.beforePost.addRule([this](Dataset &d) { CustoBeforePost(d); });
         break;
     default:
@@ -304,7 +304,7 @@ void TDados::CustoBeforePost(Dataset &d)
 {
     if (d.state() != Dataset::State::Edit)
         return;
-    const Field &codigo = d.fieldByName(QStringLiteral("CCUSTO"));
+    const Field &codigo = d.fieldByName("CCUSTO");
     if (!codigo.isNull() && codigo.asInteger() == CodigoCCusto)
         return;
     struct Busca {

@@ -48,7 +48,7 @@ void TDados::instalaRegrasCampos(Componente c, Dataset &ds)
             }
             const QVariant nome = q.field(1).value();
             q.close();
-            f.dataset()->fieldByName(QStringLiteral("A_NOME")).setValue(nome);
+            f.dataset()->fieldByName("A_NOME").setValue(nome);
         });
         break;
     case C::Custo:
@@ -68,7 +68,7 @@ void TDados::instalaRegrasCampos(Componente c, Dataset &ds)
             }
             const QVariant nome = q.field(1).value();
             q.close();
-            f.dataset()->fieldByName(QStringLiteral("NOME")).setValue(nome);
+            f.dataset()->fieldByName("NOME").setValue(nome);
         });
         corta(ds, "ATIVO", 1);
         break;
@@ -143,7 +143,7 @@ void TDados::Inter32CODIGOMMChange(Field &f)
             break;
         }
     }
-    const QString observacao = q.fieldByName(QStringLiteral("OBSERVACAO")).asString();
+    const QString observacao = q.fieldByName("OBSERVACAO").asString();
     q.close();
     if (decisao.isEmpty())
         return;

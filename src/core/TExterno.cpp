@@ -125,7 +125,7 @@ void TExterno::DataModuleCreate(const QString &pasta)
 
 void TExterno::TabImagensAfterPost(Dataset &ds)
 {
-    const QVariant numero = ds.fieldByName(QStringLiteral("NUMERO")).value();
+    const QVariant numero = ds.fieldByName("NUMERO").value();
     const int posicao = ds.recNo();
     TransImagens().commitRetaining();
     ds.close();

@@ -285,7 +285,7 @@ std::optional<QString> EnderecoDaTransacao(TSGBD &sgbd, const QString &transacao
         q.open();
         if (q.eof())
             return std::nullopt;
-        return q.fieldByName(QStringLiteral("MON$REMOTE_ADDRESS")).asString();
+        return q.fieldByName("MON$REMOTE_ADDRESS").asString();
     } catch (...) {
         return std::nullopt;
     }

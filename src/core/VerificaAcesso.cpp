@@ -52,11 +52,11 @@ void Registra(Dataset &Programa, const QString &nome, int MenuHorizontal, int Me
 {
     try {
         Programa.append();
-        Programa.fieldByName(QStringLiteral("PROGRAMA")).setAsString(nome);
-        Programa.fieldByName(QStringLiteral("MENUHORIZONTAL")).setAsInteger(MenuHorizontal);
-        Programa.fieldByName(QStringLiteral("MENUVERTICAL")).setAsInteger(MenuVertical);
-        Programa.fieldByName(QStringLiteral("SUBMENU")).setAsInteger(SubMenu);
-        Programa.fieldByName(QStringLiteral("RELATORIO")).setAsString(Tipo.left(1));
+        Programa.fieldByName("PROGRAMA").setAsString(nome);
+        Programa.fieldByName("MENUHORIZONTAL").setAsInteger(MenuHorizontal);
+        Programa.fieldByName("MENUVERTICAL").setAsInteger(MenuVertical);
+        Programa.fieldByName("SUBMENU").setAsInteger(SubMenu);
+        Programa.fieldByName("RELATORIO").setAsString(Tipo.left(1));
         Programa.post();
     } catch (const std::exception &) {
         // A name another workstation registered meanwhile, or a lost connection: the check
@@ -107,7 +107,7 @@ bool VerificaAcesso(const TabelasAcesso &tabelas, const QString &Programa, int M
     AbreTodosProgramas(programa);
     programa.locate(QStringLiteral("PROGRAMA"), nome);
     if (programa.isEmpty()
-        || programa.fieldByName(QStringLiteral("PROGRAMA")).asString().trimmed().compare(nome, Qt::CaseInsensitive)
+        || programa.fieldByName("PROGRAMA").asString().trimmed().compare(nome, Qt::CaseInsensitive)
                != 0)
         Registra(programa, nome, MenuHorizontal, MenuVertical, SubMenu, Tipo);
 
@@ -158,7 +158,7 @@ QString MapeiaMenu(Dataset &Programa, const std::vector<ItemMapeavel> &Menu)
     AbreTodosProgramas(Programa);
     Programa.first();
     while (!Programa.eof()) {
-        if (Programa.fieldByName(QStringLiteral("RELATORIO")).asString() != u"P") {
+        if (Programa.fieldByName("RELATORIO").asString() != u"P") {
             Programa.remove();
             Programa.close();
             Programa.open();
@@ -173,12 +173,12 @@ QString MapeiaMenu(Dataset &Programa, const std::vector<ItemMapeavel> &Menu)
             continue;
         try {
             Programa.append();
-            Programa.fieldByName(QStringLiteral("MENUHORIZONTAL")).setAsInteger(item.MenuHorizontal);
-            Programa.fieldByName(QStringLiteral("MENUVERTICAL")).setAsInteger(item.MenuVertical);
-            Programa.fieldByName(QStringLiteral("SUBMENU")).setAsInteger(item.SubMenu);
+            Programa.fieldByName("MENUHORIZONTAL").setAsInteger(item.MenuHorizontal);
+            Programa.fieldByName("MENUVERTICAL").setAsInteger(item.MenuVertical);
+            Programa.fieldByName("SUBMENU").setAsInteger(item.SubMenu);
             if (item.SubMenu < 0)
-                Programa.fieldByName(QStringLiteral("RELATORIO")).setAsString(QStringLiteral("F"));
-            Programa.fieldByName(QStringLiteral("PROGRAMA"))
+                Programa.fieldByName("RELATORIO").setAsString(QStringLiteral("F"));
+            Programa.fieldByName("PROGRAMA")
                 .setAsString(TiraTodosEComercial(item.Caption).left(TamanhoNomePrograma));
             Programa.post();
         } catch (const std::exception &) {

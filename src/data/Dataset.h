@@ -121,9 +121,11 @@ public:
     int fieldCount() const { return int(m_fieldList.size()); }
     Field &field(int i) const { return *m_fieldList.at(size_t(i)); }
     const std::vector<Field *> &fields() const { return m_fieldList; }
-    Field *findField(const QString &name) const;
+    // Names are compared without case; a literal is looked up as it stands, fieldByName("A_NOME"),
+    // without building a QString for it.
+    Field *findField(QAnyStringView name) const;
     // Throws DataError when there is no such field.
-    Field &fieldByName(const QString &name) const;
+    Field &fieldByName(QAnyStringView name) const;
 
     // --- life cycle
     void open();

@@ -43,24 +43,24 @@ Field &Dataset::addLookupField(const QString &name, FieldType type, int size, Da
     return f;
 }
 
-Field *Dataset::findField(const QString &name) const
+Field *Dataset::findField(QAnyStringView name) const
 {
     for (Field *f : m_fieldList)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(f->fieldName(), name, Qt::CaseInsensitive) == 0)
             return f;
     if (!active()) {
         for (const auto &f : m_allFields)
-            if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            if (QAnyStringView::compare(f->fieldName(), name, Qt::CaseInsensitive) == 0)
                 return f.get();
     }
     return nullptr;
 }
 
-Field &Dataset::fieldByName(const QString &name) const
+Field &Dataset::fieldByName(QAnyStringView name) const
 {
     if (Field *f = findField(name))
         return *f;
-    throw DataError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    throw DataError(QStringLiteral("Campo '%1' não encontrado").arg(name.toString()));
 }
 
 void Dataset::buildFields()

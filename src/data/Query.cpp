@@ -226,20 +226,20 @@ qint64 Query::exec()
     return m_rowsAffected;
 }
 
-Field *Query::findField(const QString &name)
+Field *Query::findField(QAnyStringView name)
 {
     ensurePrepared();
     for (Field &f : m_fields)
-        if (f.fieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(f.fieldName(), name, Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
 }
 
-Field &Query::fieldByName(const QString &name)
+Field &Query::fieldByName(QAnyStringView name)
 {
     if (Field *f = findField(name))
         return *f;
-    throw DataError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    throw DataError(QStringLiteral("Campo '%1' não encontrado").arg(name.toString()));
 }
 
 QVariant Query::singleValue()

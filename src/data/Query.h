@@ -63,10 +63,11 @@ public:
 
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int i) { return m_fields.at(size_t(i)); }
-    Field *findField(const QString &name);
+    // Names are compared without case; a literal is looked up as it stands.
+    Field *findField(QAnyStringView name);
     // Throws DataError when the result has no such column.
-    Field &fieldByName(const QString &name);
-    QVariant value(const QString &name) { return fieldByName(name).value(); }
+    Field &fieldByName(QAnyStringView name);
+    QVariant value(QAnyStringView name) { return fieldByName(name).value(); }
     QVariant value(int i) { return field(i).value(); }
 
     // First column of the first row, NULL when there is none.

@@ -32,11 +32,11 @@ AprazamentoPrescricao::AprazamentoPrescricao(Destino destino, Transaction &fatur
     for (const auto &[campo, titulo] : titulos)
         IPD.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
     IPD.onCalcFields.addRule([this](Dataset &d) {
-        const int hora = d.fieldByName(QStringLiteral("DATAHORA")).asDateTime().time().hour();
-        const Feito f = feito(inteiro(d.fieldByName(QStringLiteral("PRESCRICAO")).value()),
-                              inteiro(d.fieldByName(QStringLiteral("PACOTE")).value()), hora);
-        d.fieldByName(QStringLiteral("SAIDA")).setValue(f.documento ? QVariant(f.documento) : QVariant());
-        d.fieldByName(QStringLiteral("IMPRESSO")).setValue(f.documento ? QVariant(f.impresso) : QVariant());
+        const int hora = d.fieldByName("DATAHORA").asDateTime().time().hour();
+        const Feito f = feito(inteiro(d.fieldByName("PRESCRICAO").value()),
+                              inteiro(d.fieldByName("PACOTE").value()), hora);
+        d.fieldByName("SAIDA").setValue(f.documento ? QVariant(f.documento) : QVariant());
+        d.fieldByName("IMPRESSO").setValue(f.documento ? QVariant(f.impresso) : QVariant());
     });
 }
 

@@ -13,8 +13,8 @@ ConteudoKit::ConteudoKit(Transaction &principal, Dataset &kits, QObject *parent)
                                 "ORDER BY MATMED.A_NOME"));
     addCalculatedField(QStringLiteral("TOTAL"), FieldType::Float);
     onCalcFields.add(this, [this](Dataset &d) {
-        const double kits = m_kits.active() && !m_kits.isEmpty() ? m_kits.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() : 0;
-        d.fieldByName(QStringLiteral("TOTAL")).setValue(d.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() * kits);
+        const double kits = m_kits.active() && !m_kits.isEmpty() ? m_kits.fieldByName("QUANTIDADE").asFloat() : 0;
+        d.fieldByName("TOTAL").setValue(d.fieldByName("QUANTIDADE").asFloat() * kits);
     });
     // A kit line moved to or just chosen and saved shows its own items.
     for (Hook<Dataset> *h : {&m_kits.afterScroll, &m_kits.afterPost})
@@ -27,7 +27,7 @@ ConteudoKit::ConteudoKit(Transaction &principal, Dataset &kits, QObject *parent)
 void ConteudoKit::abre()
 {
     close();
-    const qint64 kit = m_kits.active() && !m_kits.isEmpty() ? InteiroDoCampo(m_kits.fieldByName(QStringLiteral("KIT"))) : 0;
+    const qint64 kit = m_kits.active() && !m_kits.isEmpty() ? InteiroDoCampo(m_kits.fieldByName("KIT")) : 0;
     setParam(QStringLiteral("KIT"), kit);
     open();
 }

@@ -16,10 +16,10 @@ LinhasDoDestino::LinhasDoDestino(Dataset &linhas, QString campoProduto, QString 
 LinhaDocumento LinhasDoDestino::atual() const
 {
     const Dataset &d = m_linhas;
-    return {d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt(), d.fieldByName(m_campoProduto).asLargeInt(),
-            d.fieldByName(QStringLiteral("LOTE")).asString().trimmed(),
-            d.fieldByName(QStringLiteral("CODIGOBARRA")).asString().trimmed(),
-            d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal()};
+    return {d.fieldByName("SEQUENCIA").asLargeInt(), d.fieldByName(m_campoProduto).asLargeInt(),
+            d.fieldByName("LOTE").asString().trimmed(),
+            d.fieldByName("CODIGOBARRA").asString().trimmed(),
+            d.fieldByName("QUANTIDADE").asDecimal()};
 }
 
 // Walks the list as the grid shows it and leaves the cursor on its last line.
@@ -69,12 +69,12 @@ void LinhasDoDestino::Preenche(qint64 sequencia, const LinhaLida &lida)
     try {
         d.edit();
         if (!lida.lote.trimmed().isEmpty())
-            d.fieldByName(QStringLiteral("LOTE")).setValue(lida.lote.trimmed());
+            d.fieldByName("LOTE").setValue(lida.lote.trimmed());
         if (lida.validade.isValid())
-            d.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(lida.validade, QTime(0, 0)));
-        d.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(lida.codigoBarra.trimmed().left(14));
+            d.fieldByName("VALIDADE").setValue(QDateTime(lida.validade, QTime(0, 0)));
+        d.fieldByName("CODIGOBARRA").setValue(lida.codigoBarra.trimmed().left(14));
         if (lida.quantidade)
-            d.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(*lida.quantidade);
+            d.fieldByName("QUANTIDADE").setAsDecimal(*lida.quantidade);
         d.post();
     } catch (...) {
         if (d.isEditing())

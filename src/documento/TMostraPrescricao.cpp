@@ -121,7 +121,7 @@ qint64 TMostraPrescricao::Atendimento() const
 {
     if (!Prescricao.active() || Prescricao.isEmpty())
         return 0;
-    const Field &f = Prescricao.fieldByName(QStringLiteral("CODIGOCPS"));
+    const Field &f = Prescricao.fieldByName("CODIGOCPS");
     return f.isNull() ? 0 : f.asLargeInt();
 }
 
@@ -129,7 +129,7 @@ QVariant TMostraPrescricao::TratamentoPrescricao() const
 {
     if (!Prescricao.active() || Prescricao.isEmpty())
         return {};
-    return Prescricao.fieldByName(QStringLiteral("TRATAMENTO")).value();
+    return Prescricao.fieldByName("TRATAMENTO").value();
 }
 
 void TMostraPrescricao::FormActivate()
@@ -148,12 +148,12 @@ void TMostraPrescricao::FormActivate()
         CPS1.setParam(QStringLiteral("CODIGOCPS"), atendimento);
         CPS1.open();
         if (!CPS1.isEmpty()) {
-            plano = CPS1.fieldByName(QStringLiteral("CODIGOPLA")).asString().trimmed();
+            plano = CPS1.fieldByName("CODIGOPLA").asString().trimmed();
             Paciente.close();
-            Paciente.setParam(QStringLiteral("W_CODIGOPAC"), CPS1.fieldByName(QStringLiteral("CODIGOPAC")).value());
+            Paciente.setParam(QStringLiteral("W_CODIGOPAC"), CPS1.fieldByName("CODIGOPAC").value());
             Paciente.open();
             if (!Paciente.isEmpty())
-                NomePaciente = Paciente.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+                NomePaciente = Paciente.fieldByName("A_NOME").asString().trimmed();
         }
     }
 

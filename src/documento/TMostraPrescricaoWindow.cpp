@@ -168,7 +168,7 @@ void TMostraPrescricaoWindow::mostraDados()
         if (l.Inter2.active())
             for (l.Inter2.first(); !l.Inter2.eof(); l.Inter2.next())
                 m_tratamento->addItem(texto(l.Inter2, "NOME") + QStringLiteral("  ") + texto(l.Inter2, "A_DATA"),
-                                      l.Inter2.fieldByName(QStringLiteral("TRATAMENTO")).value());
+                                      l.Inter2.fieldByName("TRATAMENTO").value());
         m_tratamento->setCurrentIndex(l.Tratamento.isNull() ? -1 : m_tratamento->findData(l.Tratamento));
     }
     {
@@ -177,7 +177,7 @@ void TMostraPrescricaoWindow::mostraDados()
         l.CCustos.close();
         l.CCustos.open();
         for (l.CCustos.first(); !l.CCustos.eof(); l.CCustos.next())
-            m_ccusto->addItem(texto(l.CCustos, "A_NOME"), l.CCustos.fieldByName(QStringLiteral("CCUSTO")).value());
+            m_ccusto->addItem(texto(l.CCustos, "A_NOME"), l.CCustos.fieldByName("CCUSTO").value());
         int i = -1;
         for (int k = 0; k < m_ccusto->count() && !l.CCusto.isNull(); ++k)
             if (m_ccusto->itemData(k).toString().trimmed() == l.CCusto.toString().trimmed())

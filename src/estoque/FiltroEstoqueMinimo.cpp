@@ -98,9 +98,9 @@ FiltroEstoqueMinimo::FiltroEstoqueMinimo(TDados &dados, Destino destino, QObject
         "ORDER BY 2"));
     Consumo.addCalculatedField(QStringLiteral("ESTOQUEDIA"), FieldType::Integer);
     Consumo.onCalcFields.add(this, [](Dataset &d) {
-        d.fieldByName(QStringLiteral("ESTOQUEDIA"))
-            .setValue(EstoqueDia(d.fieldByName(QStringLiteral("SALDO")).asFloat(),
-                                 d.fieldByName(QStringLiteral("CONSUMODIA")).asFloat()));
+        d.fieldByName("ESTOQUEDIA")
+            .setValue(EstoqueDia(d.fieldByName("SALDO").asFloat(),
+                                 d.fieldByName("CONSUMODIA").asFloat()));
     });
     Consumo.setObjectName(QStringLiteral("Consumo"));
     QDate inicio, fim;
@@ -130,7 +130,7 @@ int FiltroEstoqueMinimo::classe() const
 {
     if (!Classes.active() || Classes.isEmpty())
         return 0;
-    return Classes.fieldByName(QStringLiteral("CLASSE")).asInteger();
+    return Classes.fieldByName("CLASSE").asInteger();
 }
 
 Dataset &FiltroEstoqueMinimo::listaAtual()
@@ -189,7 +189,7 @@ void FiltroEstoqueMinimo::EscolheGrupo()
 {
     if (!Grupos.active() || Grupos.isEmpty())
         return;
-    m_grupo = Grupos.fieldByName(QStringLiteral("A_GRUPO")).asInteger();
+    m_grupo = Grupos.fieldByName("A_GRUPO").asInteger();
     abrePontoPedido();
 }
 
@@ -227,12 +227,12 @@ void FiltroEstoqueMinimo::Filtrar()
     bool mudou = false;
     emLote([&] {
         for (Consumo.first(); !Consumo.eof(); Consumo.next()) {
-            const Field &q = Consumo.fieldByName(QStringLiteral("QUANTOCOMPRAR"));
-            const double sugestao = arredonda(Consumo.fieldByName(QStringLiteral("COMPRAR")).asFloat());
+            const Field &q = Consumo.fieldByName("QUANTOCOMPRAR");
+            const double sugestao = arredonda(Consumo.fieldByName("COMPRAR").asFloat());
             if (!q.isNull() && q.asFloat() == sugestao)
                 continue;
-            grava(Consumo.fieldByName(QStringLiteral("INDICE")).asLargeInt(), sugestao,
-                  Consumo.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed());
+            grava(Consumo.fieldByName("INDICE").asLargeInt(), sugestao,
+                  Consumo.fieldByName("MARCAPED").asString().trimmed());
             mudou = true;
         }
     });
@@ -286,7 +286,7 @@ void FiltroEstoqueMinimo::reabre(Dataset &lista)
 {
     if (!lista.active())
         return;
-    const QVariant indice = lista.isEmpty() ? QVariant() : lista.fieldByName(QStringLiteral("INDICE")).value();
+    const QVariant indice = lista.isEmpty() ? QVariant() : lista.fieldByName("INDICE").value();
     lista.close();
     lista.open();
     if (indice.isValid())
@@ -301,8 +301,8 @@ void FiltroEstoqueMinimo::PoeComprar(Dataset &lista, const QString &texto)
     if (!valor)
         recusa(Kind::Error, QStringLiteral("'%1' não é um número válido").arg(texto));
     emLote([&] {
-        grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(), *valor,
-              lista.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed());
+        grava(lista.fieldByName("INDICE").asLargeInt(), *valor,
+              lista.fieldByName("MARCAPED").asString().trimmed());
     });
     reabre(lista);
 }
@@ -312,8 +312,8 @@ void FiltroEstoqueMinimo::PoeMarca(Dataset &lista, bool marcado)
     if (!lista.active() || lista.isEmpty())
         return;
     emLote([&] {
-        grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(),
-              lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value(),
+        grava(lista.fieldByName("INDICE").asLargeInt(),
+              lista.fieldByName("QUANTOCOMPRAR").value(),
               marcado ? QStringLiteral("S") : QStringLiteral("N"));
     });
     reabre(lista);
@@ -326,9 +326,9 @@ void FiltroEstoqueMinimo::MarcarTodos()
             return;
         emLote([&] {
             for (Consumo.first(); !Consumo.eof(); Consumo.next()) {
-                const QVariant q = Consumo.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value();
-                const bool marcado = Consumo.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed() == u"S";
-                const qint64 indice = Consumo.fieldByName(QStringLiteral("INDICE")).asLargeInt();
+                const QVariant q = Consumo.fieldByName("QUANTOCOMPRAR").value();
+                const bool marcado = Consumo.fieldByName("MARCAPED").asString().trimmed() == u"S";
+                const qint64 indice = Consumo.fieldByName("INDICE").asLargeInt();
                 if (Convert::toDouble(q) > 0)
                     grava(indice, q, QStringLiteral("S"));
                 else if (marcado)
@@ -361,8 +361,8 @@ void FiltroEstoqueMinimo::marcaTodas(Dataset &lista, const QString &marca)
         return;
     emLote([&] {
         for (lista.first(); !lista.eof(); lista.next())
-            grava(lista.fieldByName(QStringLiteral("INDICE")).asLargeInt(),
-                  lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value(), marca);
+            grava(lista.fieldByName("INDICE").asLargeInt(),
+                  lista.fieldByName("QUANTOCOMPRAR").value(), marca);
     });
     reabre(lista);
 }
@@ -388,9 +388,9 @@ QList<FiltroEstoqueMinimo::LinhaMarcada> FiltroEstoqueMinimo::Marcados()
         return linhas;
     const QString produto = QLatin1String(campoProduto(lista));
     for (lista.first(); !lista.eof(); lista.next())
-        if (lista.fieldByName(QStringLiteral("MARCAPED")).asString().trimmed() == u"S")
+        if (lista.fieldByName("MARCAPED").asString().trimmed() == u"S")
             linhas.append({lista.fieldByName(produto).asLargeInt(),
-                           lista.fieldByName(QStringLiteral("QUANTOCOMPRAR")).value()});
+                           lista.fieldByName("QUANTOCOMPRAR").value()});
     lista.first();
     return linhas;
 }

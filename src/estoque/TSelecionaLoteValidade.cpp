@@ -14,7 +14,7 @@ TSelecionaLoteValidade::TSelecionaLoteValidade(Transaction &trZelva, QObject *pa
     Field &qtde = LoteValidade.addField(QStringLiteral("QTDE"));
     qtde.setDisplayLabel(QStringLiteral("Qtde"));
     qtde.setDisplayFormat(QStringLiteral("#,##0"));
-    LoteValidade.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    LoteValidade.fieldByName("VALIDADE").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 void TSelecionaLoteValidade::abre()
@@ -32,7 +32,7 @@ bool TSelecionaLoteValidade::escolha(QString &lote, QDate &validade) const
 {
     if (!LoteValidade.active() || LoteValidade.isEmpty())
         return false;
-    lote = LoteValidade.fieldByName(QStringLiteral("LOTE")).asString().trimmed();
-    validade = LoteValidade.fieldByName(QStringLiteral("VALIDADE")).asDate();
+    lote = LoteValidade.fieldByName("LOTE").asString().trimmed();
+    validade = LoteValidade.fieldByName("VALIDADE").asDate();
     return true;
 }

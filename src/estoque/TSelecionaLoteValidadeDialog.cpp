@@ -77,12 +77,12 @@ bool TSelecionaLoteValidadeDialog::escolheParaLinha(QWidget *parent, Dataset &li
         return false;
     QString lote;
     QDate validade;
-    if (!escolhe(parent, int(produto), linhas.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), lote, validade))
+    if (!escolhe(parent, int(produto), linhas.fieldByName("A_NOME").asString().trimmed(), lote, validade))
         return false;
     editaLinhaAtual(linhas);
     if (!lote.trimmed().isEmpty())
-        linhas.fieldByName(QStringLiteral("LOTE")).setValue(lote);
+        linhas.fieldByName("LOTE").setValue(lote);
     if (validade.isValid())
-        linhas.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(validade, QTime(0, 0)));
+        linhas.fieldByName("VALIDADE").setValue(QDateTime(validade, QTime(0, 0)));
     return true;
 }

@@ -144,7 +144,7 @@ QString ImageStore::codigoPacienteAtual()
     Dataset &conta = ContextoSistema::atual().dados->CPS1();
     if (!conta.active() || conta.isEmpty())
         return {};
-    const Field *paciente = conta.findField(QStringLiteral("CODIGOPAC"));
+    const Field *paciente = conta.findField("CODIGOPAC");
     return paciente ? paciente->asString().trimmed() : QString();
 }
 
@@ -197,16 +197,16 @@ void ImageStore::validaNome(Field &f)
 void ImageStore::novaLinha()
 {
     const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-    Imag.fieldByName(QStringLiteral("DATA")).setAsDateTime(hoje);
+    Imag.fieldByName("DATA").setAsDateTime(hoje);
     if (!m_geral) {
-        Imag.fieldByName(QStringLiteral("TIPO")).setAsString(primeiraChave());
+        Imag.fieldByName("TIPO").setAsString(primeiraChave());
         return;
     }
-    Imag.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
-    Imag.fieldByName(QStringLiteral("DATA1")).setAsDateTime(hoje);
-    Imag.fieldByName(QStringLiteral("ARQUIVO")).setAsString(m_tipoGeral);
+    Imag.fieldByName("USER1").setAsInteger(usuario());
+    Imag.fieldByName("DATA1").setAsDateTime(hoje);
+    Imag.fieldByName("ARQUIVO").setAsString(m_tipoGeral);
     if (!m_subTipoGeral.isEmpty())
-        Imag.fieldByName(QStringLiteral("TIPO")).setAsString(m_subTipoGeral);
+        Imag.fieldByName("TIPO").setAsString(m_subTipoGeral);
 }
 
 void ImageStore::antesDeGravar()
@@ -225,7 +225,7 @@ void ImageStore::antesDeGravar()
         nome.setAsString(nome.asString().toUpper());
         m_normalizando = false;
     }
-    Field &codigo = Imag.fieldByName(QStringLiteral("CODIGO"));
+    Field &codigo = Imag.fieldByName("CODIGO");
     if (!codigo.isNull() && codigo.asString() != codigo.asString().trimmed())
         codigo.setAsString(codigo.asString().trimmed());
 }
@@ -280,7 +280,7 @@ void ImageStore::CarregaFoto(const QString &fileName)
     const QByteArray dados = leArquivo(fileName);
     if (navegando())
         Imag.edit();
-    Imag.fieldByName(QStringLiteral("IMAGEM")).setValue(dados);
+    Imag.fieldByName("IMAGEM").setValue(dados);
     if (!navegando())
         Imag.post();
 }
@@ -312,12 +312,12 @@ bool ImageStore::ArquivoClick(const QString &escolhido)
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,4}$"));
     const QString nomeArquivo = info.fileName();
     if (digitos.match(nomeArquivo.left(nomeArquivo.size() - 4)).hasMatch())
-        Imag.fieldByName(QStringLiteral("CODIGO")).setAsString(nomeArquivo.left(nomeArquivo.size() - 4));
+        Imag.fieldByName("CODIGO").setAsString(nomeArquivo.left(nomeArquivo.size() - 4));
     if (ehFigura(tipo) && !tipo.isEmpty()) {
         CarregaFoto(fileName);
         return true;
     }
-    Imag.fieldByName(QStringLiteral("IMAGEM")).setValue(dados);
+    Imag.fieldByName("IMAGEM").setValue(dados);
     if (tipo == QLatin1String("PDF"))
         ConfirmarClick();
     return true;
@@ -328,7 +328,7 @@ void ImageStore::marcaSelecao(int numero, bool marcado)
     if (!Imag.locate(Numero, numero))
         return;
     Imag.edit();
-    Imag.fieldByName(QStringLiteral("CODIGO")).setAsString(marcado ? QStringLiteral("S") : QStringLiteral("N"));
+    Imag.fieldByName("CODIGO").setAsString(marcado ? QStringLiteral("S") : QStringLiteral("N"));
     Imag.post();
 }
 
@@ -402,7 +402,7 @@ QString ImageStore::gravaArquivoTrabalho(const QString &nomeArquivo) const
     QDir().mkpath(QFileInfo(caminho).path());
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || f.write(Imag.fieldByName(QStringLiteral("IMAGEM")).asBytes()) < 0)
+        || f.write(Imag.fieldByName("IMAGEM").asBytes()) < 0)
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(caminho), f.errorString())
                                      .toStdString());
@@ -436,7 +436,7 @@ QByteArray ImageStore::figura(Transaction &TransImagens, const QString &tipo, co
     q.setParam(QStringLiteral("TIPO"), tipo);
     q.setParam(QStringLiteral("NOME"), nome);
     q.open();
-    return q.eof() ? QByteArray() : q.fieldByName(QStringLiteral("IMAGEM")).asBytes();
+    return q.eof() ? QByteArray() : q.fieldByName("IMAGEM").asBytes();
 }
 
 int ImageStore::anexa(Transaction &TransImagens, const QString &tipo, const QString &nome, const QString &extensao,
@@ -447,7 +447,7 @@ int ImageStore::anexa(Transaction &TransImagens, const QString &tipo, const QStr
     store.Imag.append();
     store.Imag.fieldByName(Nome).setAsString(nome);
     store.Imag.fieldByName(Extensao).setAsString(extensao);
-    store.Imag.fieldByName(QStringLiteral("IMAGEM")).setValue(dados);
+    store.Imag.fieldByName("IMAGEM").setValue(dados);
     store.Imag.post();
     return store.Imag.postedValue(Numero).toInt();
 }

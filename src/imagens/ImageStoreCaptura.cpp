@@ -78,10 +78,10 @@ int ImageStore::ImportaPasta(const QString &escolhida)
             const QString caminho = dir.filePath(nome);
             ++pagina;
             Imag.append();
-            Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("PAGINA NÚMERO ") + QString::number(pagina));
+            Imag.fieldByName("NOME").setAsString(QStringLiteral("PAGINA NÚMERO ") + QString::number(pagina));
             if (nome.endsWith(QLatin1String(".tif"), Qt::CaseInsensitive))
                 Imag.fieldByName(Extensao).setAsString(QStringLiteral("TIF"));
-            Imag.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
+            Imag.fieldByName("USER1").setAsInteger(usuario());
             CarregaFoto(caminho);
             ++importados;
             // Only a committed row lets the page go: a failed post leaves the file for next time.
@@ -140,7 +140,7 @@ bool ImageStore::ScannerClick(Scanner &scanner,
                               const AjustaScanner &ajusta)
 {
     Prompter &p = Prompter::current();
-    if (!Imag.active() || Imag.fieldByName(QStringLiteral("NOME")).asString().isEmpty()) {
+    if (!Imag.active() || Imag.fieldByName("NOME").asString().isEmpty()) {
         p.error(QStringLiteral("Descreva Primeiro o documento"));
         return false;
     }
@@ -200,7 +200,7 @@ int ImageStore::gravaFotografia(Transaction &TransImagens, const QString &tipo, 
     q.setParam(QStringLiteral("DATA1"), agora);
     q.setParam(QStringLiteral("DATA"), agora);
     q.open();
-    const int numero = q.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    const int numero = q.fieldByName("NUMERO").asInteger();
     q.close();
     TransImagens.commitRetaining();
     return numero;

@@ -115,7 +115,7 @@ QString ImageStore::tipoGeral(const QString &fileName)
 
 bool ImageStore::ArquivoGeral(const QString &escolhido)
 {
-    if (!Imag.active() || Imag.fieldByName(QStringLiteral("NOME")).asString().isEmpty()) {
+    if (!Imag.active() || Imag.fieldByName("NOME").asString().isEmpty()) {
         Prompter::current().error(QStringLiteral("Descreva Primeiro o documento"));
         return false;
     }
@@ -135,8 +135,8 @@ bool ImageStore::ArquivoGeral(const QString &escolhido)
     if (navegando())
         Imag.edit();
     const QString tipo = tipoGeral(fileName);
-    Imag.fieldByName(QStringLiteral("EXTENSAO")).setAsString(tipo);
-    Imag.fieldByName(QStringLiteral("IMAGEM")).setValue(dados);
+    Imag.fieldByName("EXTENSAO").setAsString(tipo);
+    Imag.fieldByName("IMAGEM").setValue(dados);
     if (ehFigura(tipo))
         Imag.post();
     return true;
@@ -149,7 +149,7 @@ void ImageStore::EnviaEmailGeral(const QString &destinatario, const QString &men
     if (!dados)
         throw std::runtime_error("O banco principal não está aberto.");
     const QString arquivo =
-        pastaTrabalho() + u'/' + nomeDeArquivo(Imag.fieldByName(QStringLiteral("NOME")).asString()) + QStringLiteral(".pdf");
+        pastaTrabalho() + u'/' + nomeDeArquivo(Imag.fieldByName("NOME").asString()) + QStringLiteral(".pdf");
     const auto apaga = qScopeGuard([&] { QFile::remove(arquivo); });
     pdf(arquivo);
     const QVariantMap conta = contaDeEmail();
@@ -157,7 +157,7 @@ void ImageStore::EnviaEmailGeral(const QString &destinatario, const QString &men
     Dataset &empresa = dados->Empresas();
     auto daEmpresa = [&](const char *c) { return empresa.active() ? empresa.fieldByName(QString::fromLatin1(c)).asString() : QString(); };
     EnviarPorEMailSSL(daEmpresa("SMTP"), daEmpresa("USERID"), doUsuario("PORTAEMAIL").toInt(),
-                      QStringLiteral("IMAGEM - ") + Imag.fieldByName(QStringLiteral("NOME")).asString() + QStringLiteral(" - ")
+                      QStringLiteral("IMAGEM - ") + Imag.fieldByName("NOME").asString() + QStringLiteral(" - ")
                           + daEmpresa("RAZAOSOCIAL"),
                       {mensagem}, daEmpresa("EMAIL"), destinatario, daEmpresa("SENHASMTP"), arquivo,
                       doUsuario("EMAILAUTENTIC"), doUsuario("EMAILSSL"));

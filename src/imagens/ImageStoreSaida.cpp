@@ -52,7 +52,7 @@ QString ImageStore::nomeDeArquivo(QString nome)
 
 QString ImageStore::nomeArquivoDocumento(const QString &semTipo) const
 {
-    const QString nome = nomeDeArquivo(Imag.fieldByName(QStringLiteral("NOME")).asString());
+    const QString nome = nomeDeArquivo(Imag.fieldByName("NOME").asString());
     const QString tipo = Imag.fieldByName(Extensao).asString().trimmed();
     if (tipo.isEmpty())
         return nome + u'.' + semTipo;
@@ -174,7 +174,7 @@ bool ImageStore::EnviarPorEmail()
         return false;
     }
     const QString anexo = gravaArquivoTrabalho(QStringLiteral("pdf/") + nomeArquivoDocumento(QStringLiteral("jpg")));
-    const QString razao = dados->Empresas().active() ? dados->Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString()
+    const QString razao = dados->Empresas().active() ? dados->Empresas().fieldByName("RAZAOSOCIAL").asString()
                                                      : QString();
     auto campo = [&](const char *nome) { return conta.value(QString::fromLatin1(nome)); };
     Dataset &mail = dados->ServidorEmail();
@@ -193,7 +193,7 @@ bool ImageStore::EnviarPorEmail()
         {"ASSUNTO", razao + QStringLiteral(" - DOCUMENTOS")},
         {"EMAILDESTINO", destino.trimmed()},
         {"ANEXO", QDir::toNativeSeparators(anexo)},
-        {"MENSAGEM", corpoEmail(Imag.fieldByName(QStringLiteral("DESCRICAO")).asString(), razao)},
+        {"MENSAGEM", corpoEmail(Imag.fieldByName("DESCRICAO").asString(), razao)},
     };
     for (const auto &[coluna, valor] : valores)
         mail.fieldByName(QString::fromLatin1(coluna)).setValue(valor);

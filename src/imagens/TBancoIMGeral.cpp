@@ -319,7 +319,7 @@ ReportDocument TBancoIMGeral::preparaImpressao(bool paraEmail)
     r.TamanhoFoto = QSize(698, 915);
     r.AlturaDetalhe = 915;
     r.EsticaFoto = paraEmail;
-    r.setNumero(m_logica->Imag.fieldByName(QStringLiteral("NUMERO")).asInteger());
+    r.setNumero(m_logica->Imag.fieldByName("NUMERO").asInteger());
     if (!paraEmail) {
         r.ImprimeRodape = false;
         r.ImprimeCabecalho = false;
@@ -379,7 +379,7 @@ void TBancoIMGeral::menuDocumento(const QString &legenda)
         imag.open();
     if (m_logica->navegando())
         imag.append();
-    imag.fieldByName(QStringLiteral("NOME")).setAsString(ImageStore::semAtalho(legenda));
+    imag.fieldByName("NOME").setAsString(ImageStore::semAtalho(legenda));
 }
 
 void TBancoIMGeral::atualizaEstado()
@@ -403,12 +403,12 @@ void TBancoIMGeral::ObtemImagem()
     if (!imag.active() || imag.isEmpty()) {
         m_figura = QImage();
     } else {
-        QString tipo = imag.fieldByName(QStringLiteral("EXTENSAO")).asString().trimmed();
+        QString tipo = imag.fieldByName("EXTENSAO").asString().trimmed();
         // This frame has no icon for PDF documents and RTF texts: they show a blank picture.
         if (tipo == QLatin1String("application/pdf") || tipo == QLatin1String("RTF") || FiguraDocumento::ehTif(tipo))
             m_figura = QImage();
         else
-            m_figura = FiguraDocumento::figura(imag.fieldByName(QStringLiteral("IMAGEM")).asBytes(), tipo);
+            m_figura = FiguraDocumento::figura(imag.fieldByName("IMAGEM").asBytes(), tipo);
     }
     m_foto->setPixmap(m_figura.isNull() ? QPixmap()
                                         : QPixmap::fromImage(m_figura.scaled(QSize(600, 600).boundedTo(m_figura.size()),
@@ -433,7 +433,7 @@ bool TBancoIMGeral::eventFilter(QObject *o, QEvent *e)
         protege([&] { BitBtn4Click(); });
     } else if (e->type() == QEvent::MouseButtonDblClick && o == m_grade->viewport()) {
         if (m_logica->Imag.active() && !m_logica->Imag.isEmpty()
-            && !m_logica->Imag.fieldByName(QStringLiteral("DESCRICAO")).asString().isEmpty()) {
+            && !m_logica->Imag.fieldByName("DESCRICAO").asString().isEmpty()) {
             m_direto->setChecked(false);
             m_redimensiona->setChecked(true);
             protege([&] { ImprimirClick(); });

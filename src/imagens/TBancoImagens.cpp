@@ -341,8 +341,8 @@ void TBancoImagens::menuDocumento(const QString &legenda, bool identidade, bool 
     if (m_logica->navegando())
         imag.append();
     if (identidade)
-        imag.fieldByName(QStringLiteral("TIPO")).setAsString(QStringLiteral("paciente") + paciente);
-    imag.fieldByName(QStringLiteral("NOME")).setAsString(ImageStore::semAtalho(legenda));
+        imag.fieldByName("TIPO").setAsString(QStringLiteral("paciente") + paciente);
+    imag.fieldByName("NOME").setAsString(ImageStore::semAtalho(legenda));
     if (importa)
         ArquivoClick();
 }
@@ -386,7 +386,7 @@ void TBancoImagens::FrameEnter()
         imag.open();
     atualizaEstado();
     if (!imag.isEmpty() && imag.state() != Dataset::State::Insert
-        && ImageStore::ehPdf(imag.fieldByName(QStringLiteral("EXTENSAO")).asString()))
+        && ImageStore::ehPdf(imag.fieldByName("EXTENSAO").asString()))
         abrePdf(m_logica->arquivoPdf());
     mostraAtual();
 }
@@ -413,7 +413,7 @@ void TBancoImagens::ExcluirClick()
 void TBancoImagens::ConfirmarClick()
 {
     m_binder->updateRecord();
-    const bool pdf = ImageStore::ehPdf(m_logica->Imag.fieldByName(QStringLiteral("EXTENSAO")).asString());
+    const bool pdf = ImageStore::ehPdf(m_logica->Imag.fieldByName("EXTENSAO").asString());
     semMostrar([&] { m_logica->ConfirmarClick(); });
     if (pdf && m_logica->Imag.active() && !m_logica->Imag.isEmpty())
         abrePdf(m_logica->arquivoPdf(true));
@@ -430,7 +430,7 @@ void TBancoImagens::ArquivoClick(const QString &arquivo)
     m_binder->updateRecord();
     if (!m_logica->ArquivoClick(arquivo))
         return;
-    if (m_logica->navegando() && ImageStore::ehPdf(m_logica->Imag.fieldByName(QStringLiteral("EXTENSAO")).asString()))
+    if (m_logica->navegando() && ImageStore::ehPdf(m_logica->Imag.fieldByName("EXTENSAO").asString()))
         abrePdf(m_logica->arquivoPdf(true));
     mostraAtual();
 }
@@ -504,7 +504,7 @@ void TBancoImagens::mostraFotografia()
     imag.open();
     // The list shows the photograph that the window just stored, as the first "FOTO" row.
     for (imag.first(); !imag.eof(); imag.next())
-        if (imag.fieldByName(QStringLiteral("NOME")).asString() == QLatin1String("FOTO"))
+        if (imag.fieldByName("NOME").asString() == QLatin1String("FOTO"))
             break;
     if (imag.eof() && !imag.isEmpty())
         imag.first();
@@ -600,7 +600,7 @@ bool TBancoImagens::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (o == m_grade->viewport()) {
             if (m_logica->Imag.active() && !m_logica->Imag.isEmpty()
-                && !m_logica->Imag.fieldByName(QStringLiteral("DESCRICAO")).asString().isEmpty()) {
+                && !m_logica->Imag.fieldByName("DESCRICAO").asString().isEmpty()) {
                 m_redimensiona->setChecked(true);
                 protege([&] { ImpressoraClick(); });
             }
@@ -610,7 +610,7 @@ bool TBancoImagens::eventFilter(QObject *o, QEvent *e)
         } else if (o == m_barraConfirmacao) {
             protege([&] {
                 IncluirClick();
-                m_logica->Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("NOTA FISCAL"));
+                m_logica->Imag.fieldByName("NOME").setAsString(QStringLiteral("NOTA FISCAL"));
                 ArquivoClick();
             });
             return true;

@@ -78,8 +78,8 @@ void TBancoImagens::mostraAtual()
                 caminho = m_logica->arquivoPdf();
             else {
                 caminho = ImageStore::pastaTrabalho() + QStringLiteral("/PDF/")
-                    + ImageStore::nomeDeArquivo(imag.fieldByName(QStringLiteral("NOME")).asString())
-                    + imag.fieldByName(QStringLiteral("NUMERO")).asString() + QStringLiteral(".PDF");
+                    + ImageStore::nomeDeArquivo(imag.fieldByName("NOME").asString())
+                    + imag.fieldByName("NUMERO").asString() + QStringLiteral(".PDF");
                 if (!QFileInfo::exists(caminho))
                     caminho.clear();
             }
@@ -113,7 +113,7 @@ void TBancoImagens::ObtemImagem()
 {
     Dataset &imag = m_logica->Imag;
     const QString tipo = imag.fieldByName(Extensao).asString();
-    const QByteArray dados = imag.fieldByName(QStringLiteral("IMAGEM")).asBytes();
+    const QByteArray dados = imag.fieldByName("IMAGEM").asBytes();
     QString tif;
     if (FiguraDocumento::ehTif(tipo) && !dados.isEmpty())
         tif = m_logica->gravaArquivoTrabalho(QStringLiteral("bmp_p_jpg.tif"));
@@ -197,9 +197,9 @@ void TBancoImagens::montaMiniaturas()
     if (!imag.active())
         return;
     const int linhas = imag.recordCount();
-    const Field &numero = imag.fieldByName(QStringLiteral("NUMERO"));
-    const Field &codigo = imag.fieldByName(QStringLiteral("CODIGO"));
-    const Field &imagem = imag.fieldByName(QStringLiteral("IMAGEM"));
+    const Field &numero = imag.fieldByName("NUMERO");
+    const Field &codigo = imag.fieldByName("CODIGO");
+    const Field &imagem = imag.fieldByName("IMAGEM");
     const Field &extensao = imag.fieldByName(Extensao);
     QSize ocupado;
     for (int i = 0; i < linhas; ++i) {
@@ -239,7 +239,7 @@ ReportDocument TBancoImagens::preparaImpressao()
     r.TamanhoFoto = QSize(698, 915);
     r.AlturaDetalhe = 915;
     r.EsticaFoto = m_redimensiona->isChecked();
-    r.setNumero(m_logica->Imag.fieldByName(QStringLiteral("NUMERO")).asInteger());
+    r.setNumero(m_logica->Imag.fieldByName("NUMERO").asInteger());
     r.ImprimeRodape = false;
     r.ImprimeCabecalho = m_cabecalho->isChecked();
     return r.prepara();

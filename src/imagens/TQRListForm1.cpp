@@ -94,7 +94,7 @@ void TQRListForm1::antesDeImprimir()
     if (!Imag.active())
         Imag.open();
     m_figura = QImage();
-    const QByteArray dados = Imag.isEmpty() ? QByteArray() : Imag.fieldByName(QStringLiteral("IMAGEM")).asBytes();
+    const QByteArray dados = Imag.isEmpty() ? QByteArray() : Imag.fieldByName("IMAGEM").asBytes();
     if (!dados.isEmpty()) {
         // Bitmaps stored before the frame showed them are printed too; other documents are
         // not pictures and stop the print.
@@ -102,7 +102,7 @@ void TQRListForm1::antesDeImprimir()
         if (m_figura.isNull())
             throw std::runtime_error("O documento não é uma imagem e não pode ser impresso por este relatório.");
     }
-    const bool temNotas = !Imag.isEmpty() && !Imag.fieldByName(QStringLiteral("DESCRICAO")).asString().isEmpty();
+    const bool temNotas = !Imag.isEmpty() && !Imag.fieldByName("DESCRICAO").asString().isEmpty();
     m_notas->visible = temNotas;
     m_descricao->height = mm(temNotas ? 42 : 16);
     m_titulo->visible = ImprimeCabecalho;

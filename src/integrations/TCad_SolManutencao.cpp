@@ -77,7 +77,7 @@ TCad_SolManutencao::TCad_SolManutencao(TDados &dados, QObject *parent)
     Historico.addField(QStringLiteral("HORAFIM")).setDisplayFormat(QStringLiteral("hh:nn"));
     Historico.addCalculatedField(QStringLiteral("SITUACAO"), FieldType::String, 20);
     Historico.onCalcFields.add(this, [](Dataset &d) {
-        d.fieldByName(QStringLiteral("SITUACAO")).setValue(NomeSituacao(d.fieldByName(QStringLiteral("STATUS")).value()));
+        d.fieldByName("SITUACAO").setValue(NomeSituacao(d.fieldByName("STATUS").value()));
     });
     const QDate hoje = QDate::currentDate();
     HistoricoInicio = hoje.addMonths(-3);
@@ -202,7 +202,7 @@ void TCad_SolManutencao::instalaCabecalho()
             poe(d, "SETOR", setor);
     });
     Agenda.afterEdit.add(this, [this](Dataset &d) {
-        m_indiceEditado = InteiroDoCampo(d.fieldByName(QStringLiteral("INDICE")));
+        m_indiceEditado = InteiroDoCampo(d.fieldByName("INDICE"));
         poe(d, "USER2", usuario());
         poe(d, "DATA2", AgoraAoSegundo());
     });
@@ -311,7 +311,7 @@ qint64 TCad_SolManutencao::SolicitacaoMostrada() const
 {
     if (!Agenda.active() || Agenda.isEmpty() || Agenda.state() == Dataset::State::Insert)
         return 0;
-    return InteiroDoCampo(Agenda.fieldByName(QStringLiteral("INDICE")));
+    return InteiroDoCampo(Agenda.fieldByName("INDICE"));
 }
 
 NavegacaoDocumento TCad_SolManutencao::navegacao()
@@ -464,8 +464,8 @@ QString TCad_SolManutencao::TextoAuditoria() const
         const Field &f = Agenda.fieldByName(QLatin1String(campo));
         return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     };
-    const qint64 criador = InteiroDoCampo(Agenda.fieldByName(QStringLiteral("USER1")));
-    const qint64 ultimo = InteiroDoCampo(Agenda.fieldByName(QStringLiteral("USER2")));
+    const qint64 criador = InteiroDoCampo(Agenda.fieldByName("USER1"));
+    const qint64 ultimo = InteiroDoCampo(Agenda.fieldByName("USER2"));
     if (criador <= 0)
         return QStringLiteral("Responsável pela inclusão:") + u'\r' + QStringLiteral("Data da Inclusão:")
                + dataHora("DATA1");

@@ -93,8 +93,8 @@ void TCad_SolManutencao::instalaLinhas()
         poe(d, "INDICE", 0);
         poe(d, "USER1", usuario());
         poe(d, "DATA1", AgoraAoSegundo());
-        poe(d, "DATA", Agenda.fieldByName(QStringLiteral("DATA")).value());
-        poe(d, "HORA", Agenda.fieldByName(QStringLiteral("HORA")).value());
+        poe(d, "DATA", Agenda.fieldByName("DATA").value());
+        poe(d, "HORA", Agenda.fieldByName("HORA").value());
         poe(d, "AGENDA", SolicitacaoMostrada());
     });
     AgendaPatrim.addField(QStringLiteral("PATRIM")).onValidate.add(this, [this](Field &f) {
@@ -179,7 +179,7 @@ int TCad_SolManutencao::IncluiKit(qint64 kit, int quantidade)
 
 void TCad_SolManutencao::SaiDaGrade()
 {
-    if (AgendaPatrim.isEditing() && !AgendaPatrim.fieldByName(QStringLiteral("PATRIM")).isNull())
+    if (AgendaPatrim.isEditing() && !AgendaPatrim.fieldByName("PATRIM").isNull())
         AgendaPatrim.post();
 }
 
@@ -196,7 +196,7 @@ QStringList TCad_SolManutencao::ChavesImagens() const
 {
     QString patrim;
     if (AgendaPatrim.active() && !AgendaPatrim.isEmpty()) {
-        const Field &f = AgendaPatrim.fieldByName(QStringLiteral("PATRIM"));
+        const Field &f = AgendaPatrim.fieldByName("PATRIM");
         if (!f.isNull())
             patrim = QString::number(f.asLargeInt());
     }

@@ -184,8 +184,8 @@ QWidget *TCad_SolManutencaoWindow::montaTopo(QWidget *pai)
     m_nomeSetor->setObjectName(QStringLiteral("bd_Setor"));
     m_nomeSetor->setMinimumWidth(260);
     for (l.Setores.first(); !l.Setores.eof(); l.Setores.next())
-        m_nomeSetor->addItem(l.Setores.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed(),
-                             l.Setores.fieldByName(QStringLiteral("SETOR")).value());
+        m_nomeSetor->addItem(l.Setores.fieldByName("DESCRICAO").asString().trimmed(),
+                             l.Setores.fieldByName("SETOR").value());
     m_cabecalho->grade()->addWidget(m_nomeSetor, 0, 2, Qt::AlignBottom);
     m_cabecalho->vinculo().bind(m_nomeSetor, QStringLiteral("SETOR"));
 
@@ -378,8 +378,8 @@ QWidget *TCad_SolManutencaoWindow::montaHistorico(QWidget *pai)
     auto mostraTextos = [this] {
         Dataset &h = m_logica->Historico;
         const bool linha = h.active() && !h.isEmpty();
-        m_assuntoHistorico->setPlainText(linha ? h.fieldByName(QStringLiteral("DESCRICAO")).asString() : QString());
-        m_respostaHistorico->setPlainText(linha ? h.fieldByName(QStringLiteral("CONCLUSAO")).asString() : QString());
+        m_assuntoHistorico->setPlainText(linha ? h.fieldByName("DESCRICAO").asString() : QString());
+        m_respostaHistorico->setPlainText(linha ? h.fieldByName("CONCLUSAO").asString() : QString());
     };
     connect(&l.Historico, &Dataset::currentRowChanged, this, mostraTextos);
     connect(&l.Historico, &Dataset::reset, this, mostraTextos);
@@ -397,7 +397,7 @@ QWidget *TCad_SolManutencaoWindow::montaHistorico(QWidget *pai)
             Dataset &h = m_logica->Historico;
             if (!h.active() || h.isEmpty())
                 return;
-            m_logica->AbreSolicitacao(h.fieldByName(QStringLiteral("INDICE")).asLargeInt());
+            m_logica->AbreSolicitacao(h.fieldByName("INDICE").asLargeInt());
         });
     });
     connect(m_historico->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
@@ -415,9 +415,9 @@ void TCad_SolManutencaoWindow::escolheEquipamento(const QString &inicio)
         l.Gravar();
     if (l.SolicitacaoMostrada() == 0)
         return;
-    const qint64 setor = l.Agenda.fieldByName(QStringLiteral("SETOR")).isNull()
+    const qint64 setor = l.Agenda.fieldByName("SETOR").isNull()
                              ? 0
-                             : l.Agenda.fieldByName(QStringLiteral("SETOR")).asLargeInt();
+                             : l.Agenda.fieldByName("SETOR").asLargeInt();
     LookupRequest pedido{QStringLiteral("Patrim"), setor > 0 ? QString::number(setor) : QString(), inicio, {}, {}};
     const std::optional<QVariant> escolha = LookupProvider::current().choose(this, pedido);
     if (!escolha)
@@ -465,7 +465,7 @@ void TCad_SolManutencaoWindow::imprime()
     ::protege([this] {
         const QString assunto = m_cabecalho->controle<QPlainTextEdit>(QStringLiteral("DESCRICAO"))
                                     ? m_cabecalho->controle<QPlainTextEdit>(QStringLiteral("DESCRICAO"))->toPlainText()
-                                    : m_logica->Agenda.fieldByName(QStringLiteral("DESCRICAO")).asString();
+                                    : m_logica->Agenda.fieldByName("DESCRICAO").asString();
         Report *r = m_logica->Imprimir(assunto);
         if (!r)
             return;
@@ -479,7 +479,7 @@ void TCad_SolManutencaoWindow::mostraImagensAtuais()
     QString nome;
     Dataset &linhas = m_logica->AgendaPatrim;
     if (linhas.active() && !linhas.isEmpty())
-        nome = linhas.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+        nome = linhas.fieldByName("NOME").asString().trimmed();
     m_tituloImagens->setText(nome);
     if (mostraImagens && m_logica->SolicitacaoMostrada() > 0)
         mostraImagens(findChild<QWidget *>(QStringLiteral("QuadroImagens")), m_logica->ChavesImagens());
@@ -517,7 +517,7 @@ bool TCad_SolManutencaoWindow::eventFilter(QObject *o, QEvent *e)
     }
     if (e->type() == QEvent::FocusOut && o == m_cabecalho->controle(QStringLiteral("DESCRICAO"))
         && m_logica->Agenda.state() == Dataset::State::Insert
-        && !m_logica->Agenda.fieldByName(QStringLiteral("SETOR")).isNull()) {
+        && !m_logica->Agenda.fieldByName("SETOR").isNull()) {
         QTimer::singleShot(0, this, [this] { m_linhas->grade()->setFocus(); });
     }
     return QWidget::eventFilter(o, e);
@@ -545,8 +545,8 @@ void TCad_SolManutencaoWindow::mostraDados()
     m_mostrando = true;
     Dataset &cab = m_logica->Agenda;
     const bool aberto = cab.active() && !cab.isEmpty();
-    m_resposta->setPlainText(aberto ? cab.fieldByName(QStringLiteral("CONCLUSAO")).asString() : QString());
-    m_situacao->setText(aberto ? TCad_SolManutencao::NomeSituacao(cab.fieldByName(QStringLiteral("STATUS")).value())
+    m_resposta->setPlainText(aberto ? cab.fieldByName("CONCLUSAO").asString() : QString());
+    m_situacao->setText(aberto ? TCad_SolManutencao::NomeSituacao(cab.fieldByName("STATUS").value())
                                : QString());
     m_mostrando = false;
 }

@@ -73,13 +73,13 @@ THorus::THorus(TSGBD &sgbd, ContextoSistema &ctx, QObject *parent)
             m_cns = std::make_unique<Query>(m_sgbd.TransFatura());
             m_cns->setSql(QStringLiteral("select matricula from paciente where codigopac = :CODIGOPAC"));
         }
-        const Field &clifor = d.fieldByName(QStringLiteral("CLIFOR"));
+        const Field &clifor = d.fieldByName("CLIFOR");
         QString cns;
         if (!clifor.isNull()) {
             m_cns->setParam(QStringLiteral("CODIGOPAC"), clifor.asLargeInt());
             cns = m_cns->singleValue().toString().trimmed().left(15);
         }
-        d.fieldByName(QStringLiteral("Cns")).setValue(cns);
+        d.fieldByName("Cns").setValue(cns);
     });
 }
 
@@ -168,7 +168,7 @@ CabecalhoHorus THorus::cabecalho() const
     if (m_ctx.dados) {
         Dataset &empresas = m_ctx.dados->Empresas();
         if (empresas.active())
-            c.coMunicipioIbge = empresas.fieldByName(QStringLiteral("CIDADEIBGE")).asString().trimmed();
+            c.coMunicipioIbge = empresas.fieldByName("CIDADEIBGE").asString().trimmed();
     }
     Transaction tr(m_sgbd.Fatura());
     Query q(tr);

@@ -86,8 +86,8 @@ void TImportaNotasEstoque::criaDatasets()
     m_cotacao = std::make_unique<Query>(m_dados.sgbd().TransZelva());
     m_cotacao->setSql(QStringLiteral("select cotacao from pc1 where numero = :PEDIDO and (cotacao is not null)"));
     Entradas.onCalcFields.add(&Entradas, [this](Dataset &d) {
-        Field &pedido = d.fieldByName(QStringLiteral("PEDIDO"));
-        Field &autoriza = d.fieldByName(QStringLiteral("AUTORIZA"));
+        Field &pedido = d.fieldByName("PEDIDO");
+        Field &autoriza = d.fieldByName("AUTORIZA");
         if (pedido.isNull() || pedido.asLargeInt() == 0) {
             autoriza.setValue(0);
             return;
@@ -124,12 +124,12 @@ void TImportaNotasEstoque::criaDatasets()
     Parcelas.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_ENTRA3"));
     Parcelas.setMaster(&Entradas);
     Parcelas.onNewRecord.add(&Parcelas, [this](Dataset &d) {
-        d.fieldByName(QStringLiteral("NUMERO")).setValue(valorAtual("NUMERO"));
+        d.fieldByName("NUMERO").setValue(valorAtual("NUMERO"));
     });
     Parcelas.afterOpen.add(&Parcelas, [](Dataset &d) {
         for (const char *campo : {"VENCIMENTO", "PREVISAO"})
             d.fieldByName(QLatin1String(campo)).setDisplayFormat(QStringLiteral("dd/mm/yyyy ddd"));
-        d.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+        d.fieldByName("VALOR").setDisplayFormat(QStringLiteral("#,##0.00"));
     });
 
     rateio.setObjectName(QStringLiteral("rateio"));
@@ -142,15 +142,15 @@ void TImportaNotasEstoque::criaDatasets()
     rateio.addCalculatedField(QStringLiteral("NomeCustos"), FieldType::String, 60);
     rateio.addCalculatedField(QStringLiteral("NomeDepto"), FieldType::String, 60);
     rateio.onCalcFields.add(&rateio, [this](Dataset &d) {
-        const Field &custos = d.fieldByName(QStringLiteral("CUSTOS"));
-        const Field &depto = d.fieldByName(QStringLiteral("DEPTO"));
-        d.fieldByName(QStringLiteral("NomeCustos"))
+        const Field &custos = d.fieldByName("CUSTOS");
+        const Field &depto = d.fieldByName("DEPTO");
+        d.fieldByName("NomeCustos")
             .setValue(custos.isNull() ? QString() : m_nomes.Natureza(custos.asLargeInt()).value_or(QString()));
-        d.fieldByName(QStringLiteral("NomeDepto"))
+        d.fieldByName("NomeDepto")
             .setValue(depto.isNull() ? QString() : m_nomes.Departamento(depto.asLargeInt()).value_or(QString()));
     });
     rateio.onNewRecord.add(&rateio, [this](Dataset &d) {
-        d.fieldByName(QStringLiteral("NUMEROCPR")).setValue(valorAtual("NUMERO"));
+        d.fieldByName("NUMEROCPR").setValue(valorAtual("NUMERO"));
     });
     rateio.afterOpen.add(&rateio, [](Dataset &d) {
         const std::pair<const char *, const char *> t[] = {
@@ -158,7 +158,7 @@ void TImportaNotasEstoque::criaDatasets()
             {"VALOR", "Valor"}};
         for (const auto &[campo, titulo] : t)
             d.fieldByName(QLatin1String(campo)).setDisplayLabel(QLatin1String(titulo));
-        d.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+        d.fieldByName("VALOR").setDisplayFormat(QStringLiteral("#,##0.00"));
     });
 
     // Rows of both lists are committed as they are posted or deleted, and the list read again
@@ -189,17 +189,17 @@ void TImportaNotasEstoque::criaDatasets()
     Distribuicao.setMaster(&Entradas);
     Distribuicao.addCalculatedField(QStringLiteral("NOMENATUREZA"), FieldType::String, 60);
     Distribuicao.onCalcFields.add(&Distribuicao, [this](Dataset &d) {
-        const Field &contas = d.fieldByName(QStringLiteral("CONTAS"));
+        const Field &contas = d.fieldByName("CONTAS");
         bool ok = false;
         const qint64 codigo = contas.asString().trimmed().toLongLong(&ok);
-        d.fieldByName(QStringLiteral("NOMENATUREZA"))
+        d.fieldByName("NOMENATUREZA")
             .setValue(ok ? m_nomes.Natureza(codigo).value_or(QString()) : QString());
     });
     Distribuicao.afterOpen.add(&Distribuicao, [](Dataset &d) {
-        d.fieldByName(QStringLiteral("CONTAS")).setDisplayLabel(QStringLiteral("Nat. Oper."));
-        d.fieldByName(QStringLiteral("NOMENATUREZA")).setDisplayLabel(QStringLiteral("Descrição da Natureza"));
-        d.fieldByName(QStringLiteral("TOTAL")).setDisplayLabel(QStringLiteral("Total"));
-        d.fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("#,##0.00"));
+        d.fieldByName("CONTAS").setDisplayLabel(QStringLiteral("Nat. Oper."));
+        d.fieldByName("NOMENATUREZA").setDisplayLabel(QStringLiteral("Descrição da Natureza"));
+        d.fieldByName("TOTAL").setDisplayLabel(QStringLiteral("Total"));
+        d.fieldByName("TOTAL").setDisplayFormat(QStringLiteral("#,##0.00"));
     });
 
     Estoque.setObjectName(QStringLiteral("Estoque"));
@@ -223,9 +223,9 @@ void TImportaNotasEstoque::criaDatasets()
     TImag.setTable(QStringLiteral("IMAGENS"), QStringLiteral("NUMERO"));
     TImag.setGenerator(QStringLiteral("NUMERO"), QStringLiteral("GEN_IMAGENS"));
     TImag.onNewRecord.add(&TImag, [this](Dataset &d) {
-        d.fieldByName(QStringLiteral("USER1")).setValue(m_dados.VendedorCODIGO());
-        d.fieldByName(QStringLiteral("DATA1")).setValue(QDateTime::currentDateTime());
-        d.fieldByName(QStringLiteral("DATA")).setValue(QDate::currentDate());
+        d.fieldByName("USER1").setValue(m_dados.VendedorCODIGO());
+        d.fieldByName("DATA1").setValue(QDateTime::currentDateTime());
+        d.fieldByName("DATA").setValue(QDate::currentDate());
     });
     TImag.afterPost.add(&TImag, [](Dataset &d) { d.transaction().commitRetaining(); });
 }

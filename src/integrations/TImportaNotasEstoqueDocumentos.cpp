@@ -54,7 +54,7 @@ void TImportaNotasEstoque::ImportarImagemClick()
             TImag.append();
             for (const char *campo : {"NOME", "IMAGEM", "DESCRICAO", "ARQUIVO", "LOCAL", "EXTENSAO"})
                 TImag.fieldByName(QLatin1String(campo)).setValue(origem.fieldByName(QLatin1String(campo)).value());
-            TImag.fieldByName(QStringLiteral("TIPO")).setValue(tipoTitulo);
+            TImag.fieldByName("TIPO").setValue(tipoTitulo);
             TImag.post();
         }
         origem.close();
@@ -85,7 +85,7 @@ void TImportaNotasEstoque::ImportarImagemClick()
     cpr1.setParam(QStringLiteral("NUMEROCPR_POSTADO"), titulo);
     cpr1.open();
     cpr1.edit();
-    cpr1.fieldByName(QStringLiteral("NUMEROSTK")).setValue(numero);
+    cpr1.fieldByName("NUMEROSTK").setValue(numero);
     cpr1.post();
     p.information(QStringLiteral("Importação de Imagem Realizada com Sucesso\rC.P.R nº ") + titulo.toString());
 }

@@ -58,8 +58,8 @@ void TImportaNotasEstoque::marcaEntrada(const QVariant &numero, const QVariant &
 int TImportaNotasEstoque::fornecedorDoTitulo()
 {
     if (!temExterno())
-        return Entradas.fieldByName(QStringLiteral("CLIFOR")).asInteger();
-    const QString cnpj = Entradas.fieldByName(QStringLiteral("CGC")).asString().trimmed();
+        return Entradas.fieldByName("CLIFOR").asInteger();
+    const QString cnpj = Entradas.fieldByName("CGC").asString().trimmed();
     if (cnpj.isEmpty())
         recusa(Prompter::Kind::Warning, QStringLiteral("impossível Importar Fornecedor sem CNPJ"));
     Query q(m_dados.sgbd().TransZelva());
@@ -82,7 +82,7 @@ qint64 TImportaNotasEstoque::departamentoImportacao()
 {
     if (!m_deptoImportacao.isEmpty())
         return m_deptoImportacao.toLongLong();
-    return Estoque.active() && !Estoque.isEmpty() ? Estoque.fieldByName(QStringLiteral("CENTROCUSTOFIN")).asLargeInt()
+    return Estoque.active() && !Estoque.isEmpty() ? Estoque.fieldByName("CENTROCUSTOFIN").asLargeInt()
                                                    : 0;
 }
 
@@ -128,13 +128,13 @@ void TImportaNotasEstoque::rateioPorNatureza(int titulo, const Parcela &p, qint6
 {
     Distribuicao.close();
     Distribuicao.open();
-    if (Distribuicao.isEmpty() || Distribuicao.fieldByName(QStringLiteral("CONTAS")).asString().trimmed().isEmpty()) {
+    if (Distribuicao.isEmpty() || Distribuicao.fieldByName("CONTAS").asString().trimmed().isEmpty()) {
         Prompter::current().message(
             Prompter::Kind::Error,
             QStringLiteral("Necessario cadastrar a natureza de operação em um produto!\rFornecedor: ")
-                + Entradas.fieldByName(QStringLiteral("NOME")).asString() + QStringLiteral("\r")
+                + Entradas.fieldByName("NOME").asString() + QStringLiteral("\r")
                 + QStringLiteral("Entrada: ") + numero.toString() + QStringLiteral("\r") + QStringLiteral("Documento: ")
-                + Entradas.fieldByName(QStringLiteral("NUMERONF")).asString() + QStringLiteral("\r")
+                + Entradas.fieldByName("NUMERONF").asString() + QStringLiteral("\r")
                 + QStringLiteral("Valor R$ ") + decimal(Entradas, "TOTAL").toBrString(2),
             Prompter::Ok, QStringLiteral("Natureza Inválida"));
         throw SilentAbort();
@@ -147,7 +147,7 @@ void TImportaNotasEstoque::rateioPorNatureza(int titulo, const Parcela &p, qint6
     Decimal soma;
     for (Distribuicao.first(); !Distribuicao.eof(); Distribuicao.next()) {
         const Decimal total = decimal(Distribuicao, "TOTAL");
-        linhas.push_back({Distribuicao.fieldByName(QStringLiteral("CONTAS")).asString().trimmed().toLongLong(), total});
+        linhas.push_back({Distribuicao.fieldByName("CONTAS").asString().trimmed().toLongLong(), total});
         soma += total;
     }
     const qint64 depto = departamentoImportacao();
@@ -250,7 +250,7 @@ bool TImportaNotasEstoque::importaAtual()
         p.information(QStringLiteral("Não existem registros para exportar!"));
         return false;
     }
-    const QVariant numero = Entradas.fieldByName(QStringLiteral("NUMERO")).value();
+    const QVariant numero = Entradas.fieldByName("NUMERO").value();
     Transaction &financeiro = *m_dados.sgbd().TransFinanceiro();
 
     {
@@ -281,15 +281,15 @@ bool TImportaNotasEstoque::importaAtual()
     setCaption(QStringLiteral("Busquei a nota no financeiro"));
     std::vector<Rateio> linhas;
     for (rateio.first(); !rateio.eof(); rateio.next())
-        linhas.push_back({rateio.fieldByName(QStringLiteral("CUSTOS")).asLargeInt(),
-                          rateio.fieldByName(QStringLiteral("DEPTO")).asLargeInt(), decimal(rateio, "VALOR")});
+        linhas.push_back({rateio.fieldByName("CUSTOS").asLargeInt(),
+                          rateio.fieldByName("DEPTO").asLargeInt(), decimal(rateio, "VALOR")});
     rateio.first();
-    if (!linhas.empty() && !rateio.fieldByName(QStringLiteral("VALOR")).isNull() && linhas.front().valor.isZero())
+    if (!linhas.empty() && !rateio.fieldByName("VALOR").isNull() && linhas.front().valor.isZero())
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção! Nota de entrada sem valor para o Centro de Custos!  "));
     std::vector<Parcela> parcelas;
     for (Parcelas.first(); !Parcelas.eof(); Parcelas.next())
         parcelas.push_back(
-            {Parcelas.fieldByName(QStringLiteral("VENCIMENTO")).asDateTime(), arredonda(decimal(Parcelas, "VALOR"))});
+            {Parcelas.fieldByName("VENCIMENTO").asDateTime(), arredonda(decimal(Parcelas, "VALOR"))});
     Parcelas.first();
 
     Dataset &cpr1 = m_dados.CPR1();
@@ -312,18 +312,18 @@ bool TImportaNotasEstoque::importaAtual()
     bool validado = false;
     try {
         setCaption(QStringLiteral("Adição em CPR1"));
-        const QDate emissao = Entradas.fieldByName(QStringLiteral("DATAENTR")).asDate();
+        const QDate emissao = Entradas.fieldByName("DATAENTR").asDate();
         QDate vencimento = emissao;
         // The first instalment's due date, unless it falls before the invoice was issued.
         if (!parcelas.empty() && parcelas.front().vencimento.isValid()
             && parcelas.front().vencimento.date() >= emissao)
             vencimento = parcelas.front().vencimento.date();
-        const QString nf = Entradas.fieldByName(QStringLiteral("NUMERONF")).asString();
-        const QString nome = Entradas.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+        const QString nf = Entradas.fieldByName("NUMERONF").asString();
+        const QString nome = Entradas.fieldByName("NOME").asString().trimmed();
         const qsizetype branco = nome.indexOf(u' ');
         const QString historico =
             QStringLiteral("NF ") + nf.trimmed() + u'-' + (branco < 0 ? QString() : nome.left(branco + 1));
-        const QDate data = Entradas.fieldByName(QStringLiteral("DATA")).asDate();
+        const QDate data = Entradas.fieldByName("DATA").asDate();
 
         cpr1.append();
         poe(cpr1, "CLIFOR", fornecedor);
@@ -331,7 +331,7 @@ bool TImportaNotasEstoque::importaAtual()
         poe(cpr1, "COMPETENCIA", data.isValid() ? data : emissao);
         poe(cpr1, "VENCIMENTO", vencimento);
         poe(cpr1, "TIPODOC", QStringLiteral("N. Fiscal"));
-        poe(cpr1, "DOCUMENTO", Entradas.fieldByName(QStringLiteral("NUMERONF")).value());
+        poe(cpr1, "DOCUMENTO", Entradas.fieldByName("NUMERONF").value());
         poe(cpr1, "HISTORICO", historico);
         poe(cpr1, "TIPO", QStringLiteral("P"));
         const Decimal valor = arredonda(decimal(Entradas, "TOTAL")) + arredonda(decimal(Entradas, "DESCONTOCOM"))
@@ -364,7 +364,7 @@ bool TImportaNotasEstoque::importaAtual()
             ++k;
             cpr2.append();
             poe(cpr2, "NUMEROCPR", titulo);
-            poe(cpr2, "DOCUMENTO", Entradas.fieldByName(QStringLiteral("NUMERONF")).asString().trimmed());
+            poe(cpr2, "DOCUMENTO", Entradas.fieldByName("NUMERONF").asString().trimmed());
             poe(cpr2, "VENCIMENTO", parcela.vencimento.date());
             poe(cpr2, "PREVISAO", parcela.vencimento.date());
             poe(cpr2, "PARCELA", dec(parcela.valor));
@@ -452,7 +452,7 @@ void TImportaNotasEstoque::ExportarTudoClick()
             std::vector<QVariant> numeros;
             for (int linha = Entradas.recNo(); linha <= Entradas.recordCount(); ++linha) {
                 Entradas.setRecNo(linha);
-                numeros.push_back(Entradas.fieldByName(QStringLiteral("NUMERO")).value());
+                numeros.push_back(Entradas.fieldByName("NUMERO").value());
             }
             for (const QVariant &n : numeros) {
                 if (!Entradas.locate(QStringLiteral("NUMERO"), n))

@@ -314,8 +314,8 @@ void TImportaNotasEstoqueWindow::atualiza()
     if (m_estoque->count() == 0 && m_logica->Estoques.active()) {
         Dataset &e = m_logica->Estoques;
         for (e.first(); !e.eof(); e.next())
-            m_estoque->addItem(e.fieldByName(QStringLiteral("A_NOME")).asString(),
-                               e.fieldByName(QStringLiteral("ESTOQUE")).asInteger());
+            m_estoque->addItem(e.fieldByName("A_NOME").asString(),
+                               e.fieldByName("ESTOQUE").asInteger());
         for (const auto &[codigo, nome] : m_logica->fornecedores())
             m_fornecedores->addItem(nome, codigo);
     }

@@ -94,7 +94,7 @@ void TListaNotasEstoque::QuickRepBeforePrint()
 
 void TListaNotasEstoque::QRBand5BeforePrint()
 {
-    m_soma += m_tela.Entradas.fieldByName(QStringLiteral("TOTAL")).asFloat();
+    m_soma += m_tela.Entradas.fieldByName("TOTAL").asFloat();
     ++m_quantidade;
 }
 

@@ -92,7 +92,7 @@ QByteArray DocumentoHorus(Dataset &dados, int tipo, const CabecalhoHorus &cabeca
     w.valor("coMunicipioIbge", cabecalho.coMunicipioIbge);
     w.valor("noUsuario", cabecalho.noUsuario);
     // Entries carry no kind column of their own: "E", beside the exits' "S" and "DP".
-    const Field *tpXml = dados.findField(QStringLiteral("TPXML"));
+    const Field *tpXml = dados.findField("TPXML");
     w.valor("tpXML", tpXml ? ValorHorus(*tpXml) : QStringLiteral("E"));
     w.valor("stHorus", QStringLiteral("N"));
     w.fecha(2, "identificador");

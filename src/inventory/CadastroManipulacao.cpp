@@ -73,7 +73,7 @@ void CadastroManipulacao::Gravar()
     if (!m_principal.isEditing())
         return;
     const bool inclusao = m_principal.state() == Dataset::State::Insert;
-    const QVariant chave = m_principal.fieldByName(QStringLiteral("INDICE")).value();
+    const QVariant chave = m_principal.fieldByName("INDICE").value();
     // The record and what its insert generates are written together or not at all; a refusal
     // before the write leaves the record in edit with what was typed.
     bool escrito = false;
@@ -118,7 +118,7 @@ void CadastroManipulacao::OrdenaPor(const QString &campo)
     m_descendente = campo == m_ordem ? !m_descendente : false;
     m_ordem = campo;
     const QVariant atual = m_principal.active() && !m_principal.isEmpty()
-                               ? m_principal.fieldByName(QStringLiteral("INDICE")).value()
+                               ? m_principal.fieldByName("INDICE").value()
                                : QVariant();
     AbreLista();
     if (atual.isValid())

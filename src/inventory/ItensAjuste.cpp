@@ -213,18 +213,18 @@ void ItensAjuste::instalaItens()
     for (int r = 1; r <= 3; ++r)
         AjusteItem.addField(QStringLiteral("CONT0%1").arg(r)).onChange.add(this, [this, r](Field &) { contagemMudou(r); });
     AjusteItem.onCalcFields.add(this, [this](Dataset &d) {
-        const Field &q = d.fieldByName(QStringLiteral("QUANTIDADE"));
-        const Field &s = d.fieldByName(QStringLiteral("SALDO"));
+        const Field &q = d.fieldByName("QUANTIDADE");
+        const Field &s = d.fieldByName("SALDO");
         // Processing posts quantity minus balance in every stock, so every stock shows it.
-        d.fieldByName(QStringLiteral("AJUSTENECESSARIO"))
+        d.fieldByName("AJUSTENECESSARIO")
             .setValue(q.isNull() || s.isNull() ? QVariant() : QVariant::fromValue(q.asDecimal() - s.asDecimal()));
         QVariant agora;
-        const qint64 produto = d.fieldByName(QStringLiteral("CODIGO")).isNull()
+        const qint64 produto = d.fieldByName("CODIGO").isNull()
                                    ? 0
-                                   : d.fieldByName(QStringLiteral("CODIGO")).asLargeInt();
+                                   : d.fieldByName("CODIGO").asLargeInt();
         if (RastroManual != u"S" && m_ordem == 0 && produto > 0)
             agora = QVariant::fromValue(m_dados.produtodados(int(produto), Estoque, QStringLiteral("saldo")));
-        d.fieldByName(QStringLiteral("SALDOAGORA")).setValue(agora);
+        d.fieldByName("SALDOAGORA").setValue(agora);
     });
     // Every item written or deleted is committed at once, and the list read again on it: a
     // counter's row is what the database made of his count.
@@ -236,9 +236,9 @@ void ItensAjuste::instalaItens()
     AjusteItem.afterDelete.add(this, [this](Dataset &d) {
         if (m_reabrindo || d.rowCount() == 0)
             return;
-        const qint64 codigo = d.fieldByName(QStringLiteral("CODIGO")).isNull()
+        const qint64 codigo = d.fieldByName("CODIGO").isNull()
                                   ? 0
-                                  : d.fieldByName(QStringLiteral("CODIGO")).asLargeInt();
+                                  : d.fieldByName("CODIGO").asLargeInt();
         reabre(codigo);
     });
 }
@@ -282,8 +282,8 @@ void ItensAjuste::IncluiItem(qint64 produto, Decimal quantidade)
 {
     AjusteItem.append();
     try {
-        AjusteItem.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
-        AjusteItem.fieldByName(QStringLiteral("QUANTIDADE")).setValue(QVariant::fromValue(quantidade));
+        AjusteItem.fieldByName("CODIGO").setValue(produto);
+        AjusteItem.fieldByName("QUANTIDADE").setValue(QVariant::fromValue(quantidade));
         AjusteItem.post();
     } catch (...) {
         if (AjusteItem.isEditing())
@@ -317,8 +317,8 @@ void ItensAjuste::SaiDaGrade()
 {
     if (!AjusteItem.active() || !AjusteItem.isEditing())
         return;
-    if (!AjusteItem.fieldByName(QStringLiteral("CODIGO")).isNull()
-        && (m_ordem > 0 || !AjusteItem.fieldByName(QStringLiteral("QUANTIDADE")).isNull()))
+    if (!AjusteItem.fieldByName("CODIGO").isNull()
+        && (m_ordem > 0 || !AjusteItem.fieldByName("QUANTIDADE").isNull()))
         AjusteItem.post();
 }
 
@@ -326,8 +326,8 @@ Decimal ItensAjuste::AjusteNecessario() const
 {
     if (!AjusteItem.active() || AjusteItem.isEmpty())
         return {};
-    return AjusteItem.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal()
-           - AjusteItem.fieldByName(QStringLiteral("SALDO")).asDecimal();
+    return AjusteItem.fieldByName("QUANTIDADE").asDecimal()
+           - AjusteItem.fieldByName("SALDO").asDecimal();
 }
 
 // ---------------------------------------------------------------- counts
@@ -345,7 +345,7 @@ void ItensAjuste::contagemMudou(int ordem)
         bool &f;
         ~Fim() { f = false; }
     } fim{m_definindoQuantidade};
-    AjusteItem.fieldByName(QStringLiteral("QUANTIDADE")).setValue(QVariant::fromValue(*q));
+    AjusteItem.fieldByName("QUANTIDADE").setValue(QVariant::fromValue(*q));
 }
 
 void ItensAjuste::DefineContagem(int ordem, std::optional<Decimal> valor)
@@ -377,10 +377,10 @@ int ItensAjuste::AjustaPrimeiraContagem()
         Decimal segunda;
     };
     QList<Candidato> candidatos;
-    const Field &seq = AjusteItem.fieldByName(QStringLiteral("SEQUENCIA"));
-    const Field &c1 = AjusteItem.fieldByName(QStringLiteral("CONT01"));
-    const Field &c2 = AjusteItem.fieldByName(QStringLiteral("CONT02"));
-    const Field &c3 = AjusteItem.fieldByName(QStringLiteral("CONT03"));
+    const Field &seq = AjusteItem.fieldByName("SEQUENCIA");
+    const Field &c1 = AjusteItem.fieldByName("CONT01");
+    const Field &c2 = AjusteItem.fieldByName("CONT02");
+    const Field &c3 = AjusteItem.fieldByName("CONT03");
     const int linhas = AjusteItem.recordCount();
     for (int i = 0; i < linhas; ++i) {
         const QVariant v2 = AjusteItem.valueAt(i, c2), v3 = AjusteItem.valueAt(i, c3), v1 = AjusteItem.valueAt(i, c1);
@@ -503,10 +503,10 @@ void ItensAjuste::instalaLotes()
         Query g(trZelva());
         g.setSql(QStringLiteral("SELECT GEN_ID(GEN_AJUSTELOTEVAL, 0) FROM RDB$DATABASE"));
         poe(d, "INDICE", g.singleValue().toLongLong() + 1);
-        poe(d, "AJUSTEITEM", AjusteItem.fieldByName(QStringLiteral("SEQUENCIA")).value());
-        poe(d, "CODIGOMM", AjusteItem.fieldByName(QStringLiteral("CODIGO")).value());
+        poe(d, "AJUSTEITEM", AjusteItem.fieldByName("SEQUENCIA").value());
+        poe(d, "CODIGOMM", AjusteItem.fieldByName("CODIGO").value());
         poe(d, "QUANTIDADE", 0);
-        poe(d, "DATA", m_cabecalho.fieldByName(QStringLiteral("DATA")).value());
+        poe(d, "DATA", m_cabecalho.fieldByName("DATA").value());
         poe(d, "STOK", Estoque);
         poe(d, "USER1", usuario());
         poe(d, "DATAUSER1", agora());
@@ -524,15 +524,15 @@ void ItensAjuste::instalaLotes()
 bool ItensAjuste::PodeEscolherLote() const
 {
     return AjusteLote.active() && !AjusteLote.isEmpty()
-           && !AjusteLote.fieldByName(QStringLiteral("CODIGOMM")).isNull()
-           && AjusteLote.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt() > 0;
+           && !AjusteLote.fieldByName("CODIGOMM").isNull()
+           && AjusteLote.fieldByName("CODIGOMM").asLargeInt() > 0;
 }
 
 QString ItensAjuste::NomeProdutoAtual() const
 {
     if (!AjusteItem.active() || AjusteItem.isEmpty())
         return {};
-    return AjusteItem.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+    return AjusteItem.fieldByName("A_NOME").asString().trimmed();
 }
 
 void ItensAjuste::EscolheLote(const QString &lote, const QDate &validade)

@@ -249,7 +249,7 @@ qint64 ProcessaAjuste::gravaSaida(const QList<Item> &itens)
     const int usuario = m_dados.contexto().UsuarioEmUso.toInt();
     const QString stok = QString::number(m_ajuste.Estoque);
     const QDateTime momento = agora();
-    const QVariant ccusto = m_ajuste.Ajuste.fieldByName(QStringLiteral("CCUSTO")).value();
+    const QVariant ccusto = m_ajuste.Ajuste.fieldByName("CCUSTO").value();
     // The lines go to the header the database made, not to a guessed next key another
     // workstation may take first.
     const qint64 codsaida =
@@ -290,7 +290,7 @@ qint64 ProcessaAjuste::gravaDevolucao(const QList<Item> &itens)
         valor(tr(),
                  QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, DATA1, TIPODEV) "
                                 "VALUES (0, :CC, :D, :H, :S, :U, :U, :D1, '9') RETURNING NUMERO"),
-                 {{QStringLiteral("CC"), m_ajuste.Ajuste.fieldByName(QStringLiteral("CCUSTO")).value()},
+                 {{QStringLiteral("CC"), m_ajuste.Ajuste.fieldByName("CCUSTO").value()},
                   {QStringLiteral("D"), hoje()},
                   {QStringLiteral("H"), soHora(momento)},
                   {QStringLiteral("S"), stok},

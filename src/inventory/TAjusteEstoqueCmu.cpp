@@ -144,16 +144,16 @@ void TAjusteEstoqueCmu::le()
     const QString data = m_data.toString(QStringLiteral("dd/MM/yyyy"));
     for (itens.open(); !itens.eof(); itens.next()) {
         custo.close();
-        custo.setParam(QStringLiteral("P"), itens.fieldByName(QStringLiteral("CODIGO")).value());
+        custo.setParam(QStringLiteral("P"), itens.fieldByName("CODIGO").value());
         custo.setParam(QStringLiteral("D1"), data);
         custo.setParam(QStringLiteral("D2"), data);
         custo.setParam(QStringLiteral("S"), m_estoque);
         custo.open();
-        const bool temCusto = !custo.eof() && !custo.fieldByName(QStringLiteral("CUSTO2")).isNull();
-        const Decimal c = temCusto ? custo.fieldByName(QStringLiteral("CUSTO2")).asDecimal() : Decimal();
+        const bool temCusto = !custo.eof() && !custo.fieldByName("CUSTO2").isNull();
+        const Decimal c = temCusto ? custo.fieldByName("CUSTO2").asDecimal() : Decimal();
         custo.close();
-        const Decimal quantidade = itens.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
-        const Decimal saldo = itens.fieldByName(QStringLiteral("SALDO")).asDecimal();
+        const Decimal quantidade = itens.fieldByName("QUANTIDADE").asDecimal();
+        const Decimal saldo = itens.fieldByName("SALDO").asDecimal();
         const Decimal diferenca = quantidade - saldo;
         const Decimal anterior = saldo * c, contagem = quantidade * c, valorDiferenca = diferenca * c;
         m_valorAnterior += anterior;

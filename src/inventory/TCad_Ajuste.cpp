@@ -142,7 +142,7 @@ void TCad_Ajuste::instalaCabecalho()
     Ajuste.afterEdit.add(this, [this](Dataset &d) {
         poe(d, "USER2", usuario());
         poe(d, "DATA2", agora());
-        m_numeroEditado = inteiro(d.fieldByName(QStringLiteral("NUMERO")));
+        m_numeroEditado = inteiro(d.fieldByName("NUMERO"));
     });
     Ajuste.addField(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
     Ajuste.beforePost.add(this, [this](Dataset &d) {
@@ -179,7 +179,7 @@ void TCad_Ajuste::validaData(Field &f)
     if (!empresa.isEmpty()) {
         Query q(trFatura());
         q.setSql(QStringLiteral("SELECT DATASTOKENTRADA FROM EMPRESAS WHERE CODIGO = :CODIGO"));
-        q.setParam(QStringLiteral("CODIGO"), empresa.fieldByName(QStringLiteral("CODIGO")).value());
+        q.setParam(QStringLiteral("CODIGO"), empresa.fieldByName("CODIGO").value());
         const QVariant minima = q.singleValue();
         if (minima.isValid() && !minima.isNull()) {
             const QDate dm = minima.toDateTime().isValid() ? minima.toDateTime().date() : minima.toDate();
@@ -201,8 +201,8 @@ TCad_Ajuste::EstadoAjuste TCad_Ajuste::Estado() const
     EstadoAjuste e;
     if (!Ajuste.active() || Ajuste.isEmpty())
         return e;
-    e.numero = inteiro(Ajuste.fieldByName(QStringLiteral("NUMERO")));
-    e.stok = int(inteiro(Ajuste.fieldByName(QStringLiteral("STOK"))));
+    e.numero = inteiro(Ajuste.fieldByName("NUMERO"));
+    e.stok = int(inteiro(Ajuste.fieldByName("STOK")));
     // What the database holds decides: processing on another workstation concludes it there.
     if (Ajuste.state() != Dataset::State::Insert && e.numero > 0) {
         Query q(trZelva());
@@ -304,7 +304,7 @@ qint64 TCad_Ajuste::AjusteMostrado() const
 {
     if (!Ajuste.active() || Ajuste.isEmpty() || Ajuste.state() == Dataset::State::Insert)
         return 0;
-    return inteiro(Ajuste.fieldByName(QStringLiteral("NUMERO")));
+    return inteiro(Ajuste.fieldByName("NUMERO"));
 }
 
 void TCad_Ajuste::abre(qint64 numero)

@@ -13,7 +13,7 @@ bool TCad_Ajuste::PodeImprimir()
 {
     Dataset &itens = Itens.AjusteItem;
     if (itens.active() && itens.state() == Dataset::State::Insert
-        && !itens.fieldByName(QStringLiteral("CODIGO")).isNull())
+        && !itens.fieldByName("CODIGO").isNull())
         itens.post();
     const qint64 numero = AjusteMostrado();
     qint64 quantos = 0;
@@ -79,7 +79,7 @@ Report *TCad_Ajuste::ImpressaoFinal()
     if (!m_cmu)
         m_cmu = std::make_shared<TAjusteEstoqueCmu>(trZelva(), &m_dados);
     m_cmu->Prepara(AjusteMostrado(), CondicaoDaGrade(),
-                   Ajuste.fieldByName(QStringLiteral("DATA")).asDateTime().date(), Estoque);
+                   Ajuste.fieldByName("DATA").asDateTime().date(), Estoque);
     return m_cmu.get();
 }
 

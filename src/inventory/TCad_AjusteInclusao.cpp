@@ -134,14 +134,14 @@ int TCad_Ajuste::ImportaFiltro()
     QList<qint64> produtos;
     ProdutosFiltro.first();
     for (; !ProdutosFiltro.eof(); ProdutosFiltro.next())
-        produtos << ProdutosFiltro.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        produtos << ProdutosFiltro.fieldByName("NUMERO").asLargeInt();
     ProdutosFiltro.first();
     // A product the list on screen already shows is passed over; one it does not show but the
     // adjustment has ends the import at the product check, as a typed one would.
     QSet<qint64> mostrados;
     Dataset &itens = Itens.AjusteItem;
     for (int i = 0; i < itens.recordCount(); ++i)
-        mostrados.insert(itens.valueAt(i, itens.fieldByName(QStringLiteral("CODIGO"))).toLongLong());
+        mostrados.insert(itens.valueAt(i, itens.fieldByName("CODIGO")).toLongLong());
     int incluidos = 0;
     for (qint64 p : produtos) {
         if (mostrados.contains(p))

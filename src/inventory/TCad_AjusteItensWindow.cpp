@@ -232,7 +232,7 @@ void TCad_AjusteWindow::escolheProduto(const QString &inicio)
     Dataset &itens = m_logica->Itens.AjusteItem;
     if (!itens.active())
         return;
-    const QVariant atual = itens.isEmpty() ? QVariant() : itens.fieldByName(QStringLiteral("CODIGO")).value();
+    const QVariant atual = itens.isEmpty() ? QVariant() : itens.fieldByName("CODIGO").value();
     const auto escolhido =
         LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}});
     if (!escolhido)
@@ -243,7 +243,7 @@ void TCad_AjusteWindow::escolheProduto(const QString &inicio)
         else
             editaLinhaAtual(itens);
     }
-    itens.fieldByName(QStringLiteral("CODIGO")).setValue(*escolhido);
+    itens.fieldByName("CODIGO").setValue(*escolhido);
 }
 
 void TCad_AjusteWindow::escolheLote()
@@ -253,7 +253,7 @@ void TCad_AjusteWindow::escolheLote()
         return;
     QString lote;
     QDate validade;
-    if (!TSelecionaLoteValidadeDialog::escolhe(this, itens.AjusteLote.fieldByName(QStringLiteral("CODIGOMM")).asInteger(),
+    if (!TSelecionaLoteValidadeDialog::escolhe(this, itens.AjusteLote.fieldByName("CODIGOMM").asInteger(),
                                                itens.NomeProdutoAtual(), lote, validade))
         return;
     itens.EscolheLote(lote, validade);

@@ -98,8 +98,8 @@ QString TCad_Ajuste::TextoAuditoria()
         const Field &f = Ajuste.fieldByName(QLatin1String(campo));
         return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     };
-    const QString criador = nomeUsuario(inteiro(Ajuste.fieldByName(QStringLiteral("USER1"))));
-    const qint64 ultimo = inteiro(Ajuste.fieldByName(QStringLiteral("USER2")));
+    const QString criador = nomeUsuario(inteiro(Ajuste.fieldByName("USER1")));
+    const qint64 ultimo = inteiro(Ajuste.fieldByName("USER2"));
     if (ultimo <= 0)
         return QStringLiteral("Responsável pela inclusão:") + criador + u'\r' + QStringLiteral("Data da Inclusão:")
                + dataHora("DATA1");
@@ -119,7 +119,7 @@ QString TCad_Ajuste::NomeEstoqueAjuste() const
 {
     if (!Ajuste.active() || Ajuste.isEmpty())
         return {};
-    const qint64 stok = inteiro(Ajuste.fieldByName(QStringLiteral("STOK")));
+    const qint64 stok = inteiro(Ajuste.fieldByName("STOK"));
     if (stok <= 0)
         return {};
     Query q(trZelva());
@@ -132,7 +132,7 @@ QString TCad_Ajuste::NomeCCustoAjuste() const
 {
     if (!Ajuste.active() || Ajuste.isEmpty())
         return {};
-    const qint64 cc = inteiro(Ajuste.fieldByName(QStringLiteral("CCUSTO")));
+    const qint64 cc = inteiro(Ajuste.fieldByName("CCUSTO"));
     if (cc <= 0)
         return {};
     Query q(trZelva());

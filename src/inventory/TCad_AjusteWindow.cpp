@@ -177,7 +177,7 @@ QWidget *TCad_AjusteWindow::montaTopo(QWidget *pai)
     connect(m_ccusto, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {
             if (m_logica->Ajuste.isEditing())
-                m_logica->Ajuste.fieldByName(QStringLiteral("CCUSTO")).setValue(m_ccusto->itemData(i));
+                m_logica->Ajuste.fieldByName("CCUSTO").setValue(m_ccusto->itemData(i));
         });
         mostraDados();
     });
@@ -298,7 +298,7 @@ void TCad_AjusteWindow::gravaMotivo()
 {
     if (m_mostrando || !m_logica->Ajuste.isEditing())
         return;
-    ::protege([this] { m_logica->Ajuste.fieldByName(QStringLiteral("MOTIVO")).setAsString(m_motivo->rtf()); });
+    ::protege([this] { m_logica->Ajuste.fieldByName("MOTIVO").setAsString(m_motivo->rtf()); });
 }
 
 QWidget *TCad_AjusteWindow::montaConfiguracao(QWidget *pai)

@@ -84,7 +84,7 @@ void TCad_CtrlProducao::MostraSaida()
 {
     SaidaItens.close();
     const Field *saida = CtrlProducao.active() && !CtrlProducao.isEmpty()
-                             ? CtrlProducao.findField(QStringLiteral("SAIDA"))
+                             ? CtrlProducao.findField("SAIDA")
                              : nullptr;
     SaidaItens.setParam(QStringLiteral("CODSAIDA"), saida && !saida->isNull() ? saida->value() : QVariant(-1));
     SaidaItens.open();
@@ -96,13 +96,13 @@ void TCad_CtrlProducao::LeAvaliacao()
     if (CtrlProducao.active() && !CtrlProducao.isEmpty() && CtrlProducao.state() != Dataset::State::Insert) {
         Query q(CtrlProducao.transaction());
         q.setSql(QStringLiteral("select * from avalproducao(:indice)"));
-        q.setParam(QStringLiteral("indice"), CtrlProducao.fieldByName(QStringLiteral("INDICE")).value());
+        q.setParam(QStringLiteral("indice"), CtrlProducao.fieldByName("INDICE").value());
         q.open();
         if (!q.eof()) {
             nova.lida = true;
-            nova.indice = CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
-            nova.media = q.fieldByName(QStringLiteral("MEDIA")).asDecimal();
-            nova.status = q.fieldByName(QStringLiteral("STATUS")).asString().trimmed();
+            nova.indice = CtrlProducao.fieldByName("INDICE").value().toLongLong();
+            nova.media = q.fieldByName("MEDIA").asDecimal();
+            nova.status = q.fieldByName("STATUS").asString().trimmed();
         }
     }
     m_avaliacao = nova;
@@ -124,7 +124,7 @@ void TCad_CtrlProducao::CtrlProducaoDATAChange(Field &f)
 {
     if (CtrlProducao.state() != Dataset::State::Insert || f.isNull())
         return;
-    CtrlProducao.fieldByName(QStringLiteral("VALIDADE")).setAsDateTime(ValidadePara(f.asDateTime().date()).startOfDay());
+    CtrlProducao.fieldByName("VALIDADE").setAsDateTime(ValidadePara(f.asDateTime().date()).startOfDay());
 }
 
 int TCad_CtrlProducao::ingredientesDaFormula(const QVariant &formula) const
@@ -137,10 +137,10 @@ int TCad_CtrlProducao::ingredientesDaFormula(const QVariant &formula) const
 
 void TCad_CtrlProducao::CtrlProducaoBeforePost(Dataset &ds)
 {
-    const Field &qtde = ds.fieldByName(QStringLiteral("QTDE"));
+    const Field &qtde = ds.fieldByName("QTDE");
     if (qtde.isNull() || qtde.asDecimal() <= Decimal())
         recusa(Prompter::Kind::Error, QStringLiteral("A quantidade do lote deve ser maior que zero"));
-    const Field &formula = ds.fieldByName(QStringLiteral("MANIPULADO"));
+    const Field &formula = ds.fieldByName("MANIPULADO");
     if (ds.state() == Dataset::State::Insert && !formula.isNull() && ingredientesDaFormula(formula.value()) == 0)
         recusa(Prompter::Kind::Error,
                QStringLiteral("O produto manipulado não tem produtos na fórmula: cadastre-os antes de produzir"));
@@ -148,21 +148,21 @@ void TCad_CtrlProducao::CtrlProducaoBeforePost(Dataset &ds)
 
 void TCad_CtrlProducao::DepoisDeIncluir()
 {
-    const QVariant formula = CtrlProducao.fieldByName(QStringLiteral("MANIPULADO")).value();
-    const Decimal lote = CtrlProducao.fieldByName(QStringLiteral("QTDE")).asDecimal();
+    const QVariant formula = CtrlProducao.fieldByName("MANIPULADO").value();
+    const Decimal lote = CtrlProducao.fieldByName("QTDE").asDecimal();
     Query q(CtrlProducao.transaction());
     q.setSql(QStringLiteral("SELECT PRODUTO, QTDE FROM PRODMANIPULADO WHERE MANIPULADO = :M ORDER BY INDICE"));
     q.setParam(QStringLiteral("M"), formula);
     LinhasSaida ingredientes;
     for (q.open(); !q.eof(); q.next())
-        ingredientes.emplace_back(q.value(0).toLongLong(), q.fieldByName(QStringLiteral("QTDE")).asDecimal());
+        ingredientes.emplace_back(q.value(0).toLongLong(), q.fieldByName("QTDE").asDecimal());
     q.close();
     CtrlProducaoItem.close();
     CtrlProducaoItem.open();
     for (const auto &[produto, qtde] : ingredientes) {
         CtrlProducaoItem.append();
-        CtrlProducaoItem.fieldByName(QStringLiteral("PRODUTO")).setValue(produto);
-        CtrlProducaoItem.fieldByName(QStringLiteral("QTDE")).setAsDecimal(qtde * lote);
+        CtrlProducaoItem.fieldByName("PRODUTO").setValue(produto);
+        CtrlProducaoItem.fieldByName("QTDE").setAsDecimal(qtde * lote);
         CtrlProducaoItem.post();
     }
     CtrlProducaoItem.close();
@@ -183,13 +183,13 @@ void TCad_CtrlProducao::Finalizar()
         return;
     if (CtrlProducao.isEditing())
         Gravar();
-    const qint64 lote = CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
+    const qint64 lote = CtrlProducao.fieldByName("INDICE").value().toLongLong();
     if (!m_avaliacao.lida || m_avaliacao.indice != lote || m_avaliacao.status != StatusAprovado()) {
         Prompter::current().warning(QStringLiteral("Impossível imprimir sem a Amostragem está aprovada"));
         return;
     }
     qint64 saida = 0;
-    if (const Field &f = CtrlProducao.fieldByName(QStringLiteral("SAIDA")); !f.isNull())
+    if (const Field &f = CtrlProducao.fieldByName("SAIDA"); !f.isNull())
         saida = f.value().toLongLong();
     if (saida != 0) {
         Query existe(CtrlProducao.transaction());
@@ -211,8 +211,8 @@ void TCad_CtrlProducao::Finalizar()
     if (!CtrlProducaoItem.active())
         CtrlProducaoItem.open();
     for (CtrlProducaoItem.first(); !CtrlProducaoItem.eof(); CtrlProducaoItem.next())
-        linhas.emplace_back(CtrlProducaoItem.fieldByName(QStringLiteral("PRODUTO")).value().toLongLong(),
-                            QuantidadeSaida(CtrlProducaoItem.fieldByName(QStringLiteral("QTDE")).asDecimal()));
+        linhas.emplace_back(CtrlProducaoItem.fieldByName("PRODUTO").value().toLongLong(),
+                            QuantidadeSaida(CtrlProducaoItem.fieldByName("QTDE").asDecimal()));
 
     Transaction &tr = CtrlProducao.transaction();
     try {

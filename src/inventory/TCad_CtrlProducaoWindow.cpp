@@ -57,8 +57,8 @@ TCad_CtrlProducaoWindow::TCad_CtrlProducaoWindow(TCad_CtrlProducao *logica, Vari
     titulos(logica->CtrlProducao, {{"INDICE", "Codigo"}, {"DESCRICAO", "Descricao"}, {"DATA", "Data"},
                                    {"VALIDADE", "Validade"}, {"QTDE", "Qtde"}});
     titulos(logica->SaidaItens, {{"CODIGOMM", "Código"}, {"A_NOME", "Produto"}, {"QUANTIDADE", "Qtde"}, {"SALDO", "Saldo"}});
-    logica->CtrlProducaoItem.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(45);
-    logica->CtrlProducao.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(45);
+    logica->CtrlProducaoItem.fieldByName("A_NOME").setDisplayWidth(45);
+    logica->CtrlProducao.fieldByName("DESCRICAO").setDisplayWidth(45);
     logica->SaidaItens.addField(QStringLiteral("A_NOME")).setDisplayWidth(45);
     montaCabecalho();
     connect(logica, &TCad_CtrlProducao::avaliacaoMudou, this, &TCad_CtrlProducaoWindow::mostraAvaliacao);

@@ -28,7 +28,7 @@ bool TCad_EstoqueManipulado::DispensarDblClick()
 {
     if (!Dispensar.active() || Dispensar.isEmpty())
         return false;
-    const QVariant formula = Dispensar.fieldByName(QStringLiteral("MANIPULADO")).value();
+    const QVariant formula = Dispensar.fieldByName("MANIPULADO").value();
     if (!Prompter::current().confirm(QStringLiteral("Deseja dispensar esse produto?")))
         return false;
     if (CtrlProducao.isEditing())

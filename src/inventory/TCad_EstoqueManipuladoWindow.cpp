@@ -29,8 +29,8 @@ TCad_EstoqueManipuladoWindow::TCad_EstoqueManipuladoWindow(QWidget *parent)
                                         std::pair{"DATA", "Data"}, std::pair{"QTDE", "Qtde"}})
         l.Dispensar.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
 
-    l.Dispensar.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(45);
-    l.Dispensar.fieldByName(QStringLiteral("DATA")).setDisplayWidth(18);
+    l.Dispensar.fieldByName("DESCRICAO").setDisplayWidth(45);
+    l.Dispensar.fieldByName("DATA").setDisplayWidth(18);
     pintaGradesCom(QColor(255, 230, 230));
     paginas()->addTab(paginaProdutos(), QStringLiteral("Estoque"));
     paginas()->addTab(paginaQualidade(false), QStringLiteral("Qualidade"));

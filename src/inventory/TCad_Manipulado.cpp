@@ -69,21 +69,21 @@ void TCad_Manipulado::ProdManipuladoPRODUTOChange(Field &f)
             unidade = q.value(2);
         }
     }
-    ds.fieldByName(QStringLiteral("A_NOME")).setValue(nome);
-    ds.fieldByName(QStringLiteral("COD_EMBALAGEM")).setValue(embalagem);
-    ds.fieldByName(QStringLiteral("EMBALAGEM")).setValue(unidade);
+    ds.fieldByName("A_NOME").setValue(nome);
+    ds.fieldByName("COD_EMBALAGEM").setValue(embalagem);
+    ds.fieldByName("EMBALAGEM").setValue(unidade);
 }
 
 void TCad_Manipulado::EscolheProduto(const QVariant &produto)
 {
     if (!ProdManipulado.isEditing() || !produto.isValid())
         return;
-    ProdManipulado.fieldByName(QStringLiteral("PRODUTO")).setValue(produto);
+    ProdManipulado.fieldByName("PRODUTO").setValue(produto);
 }
 
 void TCad_Manipulado::ProdManipuladoBeforePost(Dataset &ds)
 {
-    const Field &produto = ds.fieldByName(QStringLiteral("PRODUTO"));
+    const Field &produto = ds.fieldByName("PRODUTO");
     if (!produto.isNull()) {
         Query q(ds.transaction());
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO = :P"));
@@ -91,7 +91,7 @@ void TCad_Manipulado::ProdManipuladoBeforePost(Dataset &ds)
         if (q.singleValue().toInt() == 0)
             recusa(Prompter::Kind::Error, QStringLiteral("Produto não cadastrado: ") + produto.asString());
     }
-    const Field &qtde = ds.fieldByName(QStringLiteral("QTDE"));
+    const Field &qtde = ds.fieldByName("QTDE");
     if (!qtde.isNull() && qtde.asInteger() <= 0)
         recusa(Prompter::Kind::Error, QStringLiteral("A quantidade do produto deve ser maior que zero"));
 }

@@ -77,7 +77,7 @@ TCad_ManipuladoWindow::TCad_ManipuladoWindow(QWidget *parent)
         protege([this] {
             if (!m_logica->ProdManipulado.isEditing())
                 return;
-            const QVariant atual = m_logica->ProdManipulado.fieldByName(QStringLiteral("PRODUTO")).value();
+            const QVariant atual = m_logica->ProdManipulado.fieldByName("PRODUTO").value();
             if (const auto escolhido =
                     LookupProvider::current().choose(this, LookupRequest{QStringLiteral("MatMed"), {}, {}, atual, {}}))
                 m_logica->EscolheProduto(*escolhido);
@@ -100,7 +100,7 @@ TCad_ManipuladoWindow::TCad_ManipuladoWindow(QWidget *parent)
     for (const auto &[campo, titulo] : {std::pair{"DESCRICAO", "Descrição"}, std::pair{"VALOR", "Valor"},
                                         std::pair{"ATIVO", "Ativo"}})
         l.Manipulado.addField(QLatin1String(campo)).setDisplayLabel(QString::fromUtf8(titulo));
-    l.ProdManipulado.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(45);
-    l.Manipulado.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(45);
+    l.ProdManipulado.fieldByName("A_NOME").setDisplayWidth(45);
+    l.Manipulado.fieldByName("DESCRICAO").setDisplayWidth(45);
     l.Abre();
 }

@@ -61,7 +61,7 @@ TCad_Stok::TCad_Stok(TDados &dados, QObject *parent)
     LocalizaProd.setGenerator(QStringLiteral("SEQUENCIA"), QStringLiteral("GEN_LOCALIZAPROD"));
     LocalizaProd.addField(QStringLiteral("STOK")).setDisplayLabel(QStringLiteral("Estoque"));
     LocalizaProd.addField(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição"));
-    LocalizaProd.fieldByName(QStringLiteral("DESCRICAO")).setDisplayWidth(50);
+    LocalizaProd.fieldByName("DESCRICAO").setDisplayWidth(50);
     LocalizaProd.addField(QStringLiteral("RESUMO")).setDisplayLabel(QStringLiteral("Resumo"));
     LocalizaProd.onNewRecord.add(this, [this](Dataset &ds) { LocalizaProdNewRecord(ds); });
 
@@ -107,11 +107,11 @@ void TCad_Stok::instalaRegrasDosCampos()
                 f.setAsString(texto.left(1));
         });
     }
-    Estoque.fieldByName(QStringLiteral("RASTREABILIDADE")).onChange.add(this, [this](Field &) {
-        Estoque.fieldByName(QStringLiteral("TRAVACODBARRA")).setAsString(QStringLiteral("S"));
+    Estoque.fieldByName("RASTREABILIDADE").onChange.add(this, [this](Field &) {
+        Estoque.fieldByName("TRAVACODBARRA").setAsString(QStringLiteral("S"));
     });
     Estoque.addField(QStringLiteral("SALDONEGATIVO")).onChange.add(this, [this](Field &) {
-        Estoque.fieldByName(QStringLiteral("DATASALDONEGATIVO")).setAsDateTime(QDateTime::currentDateTime());
+        Estoque.fieldByName("DATASALDONEGATIVO").setAsDateTime(QDateTime::currentDateTime());
     });
     Estoque.addField(QStringLiteral("DATASALDONEGATIVO"));
     Estoque.addField(QStringLiteral("TRAVACODBARRA"));
@@ -140,7 +140,7 @@ QString TCad_Stok::CaptionOPME() const
     Dataset &empresa = m_dados.Empresas();
     if (!empresa.active())
         empresa.open();
-    const Field *tipo = empresa.isEmpty() ? nullptr : empresa.findField(QStringLiteral("TIPOEMPRESA"));
+    const Field *tipo = empresa.isEmpty() ? nullptr : empresa.findField("TIPOEMPRESA");
     if (tipo && tipo->asString().trimmed() == u"4")
         return QStringLiteral("Preço Custo");
     QString cps = QStringLiteral("N");
@@ -150,22 +150,22 @@ QString TCad_Stok::CaptionOPME() const
 
 void TCad_Stok::EstoqueNewRecord(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("USER1")).setAsInteger(usuario());
+    ds.fieldByName("USER1").setAsInteger(usuario());
     const qint64 codigo = ProximoValorGenerator(QStringLiteral("GEN_ESTOQUE"), &Estoque.database());
-    ds.fieldByName(QStringLiteral("ESTOQUE")).setAsInteger(codigo);
-    ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
-    ds.fieldByName(QStringLiteral("PACIENTE")).setAsString(QStringLiteral("S"));
-    ds.fieldByName(QStringLiteral("SALDONEGATIVO")).setAsString(QStringLiteral("N"));
-    ds.fieldByName(QStringLiteral("RASTREABILIDADE")).setAsString(QStringLiteral("N"));
-    ds.fieldByName(QStringLiteral("RASTROMANUAL")).setAsString(QStringLiteral("N"));
-    ds.fieldByName(QStringLiteral("EXTERNO")).setAsString(QStringLiteral("N"));
-    ds.fieldByName(QStringLiteral("ALERTADIFERENCA")).setAsString(QStringLiteral("N"));
-    ds.fieldByName(QStringLiteral("COMPRA")).setAsString(codigo == 1 ? QStringLiteral("S") : QStringLiteral("N"));
+    ds.fieldByName("ESTOQUE").setAsInteger(codigo);
+    ds.fieldByName("ATIVO").setAsString(QStringLiteral("S"));
+    ds.fieldByName("PACIENTE").setAsString(QStringLiteral("S"));
+    ds.fieldByName("SALDONEGATIVO").setAsString(QStringLiteral("N"));
+    ds.fieldByName("RASTREABILIDADE").setAsString(QStringLiteral("N"));
+    ds.fieldByName("RASTROMANUAL").setAsString(QStringLiteral("N"));
+    ds.fieldByName("EXTERNO").setAsString(QStringLiteral("N"));
+    ds.fieldByName("ALERTADIFERENCA").setAsString(QStringLiteral("N"));
+    ds.fieldByName("COMPRA").setAsString(codigo == 1 ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
 void TCad_Stok::EstoqueBeforePost(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("COR")).setAsString(QString::number(CorSelecionada));
+    ds.fieldByName("COR").setAsString(QString::number(CorSelecionada));
 }
 
 void TCad_Stok::EstoqueAfterPost(Dataset &)
@@ -181,7 +181,7 @@ void TCad_Stok::EstoqueAfterScroll(Dataset &ds)
     qint64 cor = CorPadrao;
     if (ds.active() && !ds.isEmpty()) {
         bool ok = false;
-        const qint64 lida = ds.fieldByName(QStringLiteral("COR")).asString().trimmed().toLongLong(&ok);
+        const qint64 lida = ds.fieldByName("COR").asString().trimmed().toLongLong(&ok);
         if (ok)
             cor = lida;
     }
@@ -196,13 +196,13 @@ void TCad_Stok::recarregaLocalizacao()
     LocalizaProd.close();
     const bool temEstoque = Estoque.active() && !Estoque.isEmpty() && Estoque.state() != Dataset::State::Insert;
     LocalizaProd.setParam(QStringLiteral("STOK"),
-                          temEstoque ? Estoque.fieldByName(QStringLiteral("ESTOQUE")).value() : QVariant(-1));
+                          temEstoque ? Estoque.fieldByName("ESTOQUE").value() : QVariant(-1));
     LocalizaProd.open();
 }
 
 void TCad_Stok::LocalizaProdNewRecord(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("STOK")).setValue(Estoque.fieldByName(QStringLiteral("ESTOQUE")).value());
+    ds.fieldByName("STOK").setValue(Estoque.fieldByName("ESTOQUE").value());
 }
 
 void TCad_Stok::IrPara()
@@ -239,9 +239,9 @@ void TCad_Stok::AtivaTodosProdutos()
 {
     if (!Estoque.active() || Estoque.isEmpty())
         return;
-    const QVariant estoque = Estoque.fieldByName(QStringLiteral("ESTOQUE")).value();
+    const QVariant estoque = Estoque.fieldByName("ESTOQUE").value();
     if (!Prompter::current().confirm(QStringLiteral("Deseja Ativar todos os itens para o estoque\r")
-                                     + Estoque.fieldByName(QStringLiteral("A_NOME")).asString()))
+                                     + Estoque.fieldByName("A_NOME").asString()))
         return;
     Transaction &tr = Estoque.transaction();
     Query produtos(tr);

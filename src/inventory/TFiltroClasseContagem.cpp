@@ -95,7 +95,7 @@ Report *TFiltroClasseContagem::PreparaRelatorio(int, OpcoesSaida &)
     if (!estoque.active())
         estoque.open();
     if (estoque.locate(QStringLiteral("ESTOQUE"), e.estoque))
-        e.nomeEstoque = estoque.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+        e.nomeEstoque = estoque.fieldByName("A_NOME").asString().trimmed();
     e.subGrupo = caixa(QStringLiteral("CheckBox1"))->marcado;
     e.saldo = caixa(QStringLiteral("CheckBox2"))->marcado;
     e.lote = caixa(QStringLiteral("w_lote"))->marcado;

@@ -53,7 +53,7 @@ bool TFiltroDataAjuste::devolucaoSaidas()
     Dataset &empresa = dados().Empresas();
     if (!empresa.active())
         empresa.open();
-    return cnpjs.contains(digitos(empresa.fieldByName(QStringLiteral("CNPJ")).asString()));
+    return cnpjs.contains(digitos(empresa.fieldByName("CNPJ").asString()));
 }
 
 Report *TFiltroDataAjuste::PreparaRelatorio(int, OpcoesSaida &)

@@ -44,8 +44,8 @@ int TFormAjusteEscolha::inclui(bool negativos)
 {
     if (!Classes.active() || Classes.isEmpty() || !Grupos.active() || Grupos.isEmpty())
         return 0;
-    return m_ajuste.InclusaoAutomatica(Classes.fieldByName(QStringLiteral("CLASSE")).asInteger(),
-                                       Grupos.fieldByName(QStringLiteral("A_GRUPO")).asInteger(), negativos);
+    return m_ajuste.InclusaoAutomatica(Classes.fieldByName("CLASSE").asInteger(),
+                                       Grupos.fieldByName("A_GRUPO").asInteger(), negativos);
 }
 
 int TFormAjusteEscolha::Selecionar()

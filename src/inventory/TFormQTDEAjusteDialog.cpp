@@ -41,8 +41,8 @@ void TFormQTDEAjusteDialog::mostra()
 {
     m_titulo->setText(m_itens.NomeProdutoAtual());
     const Dataset &ds = m_itens.AjusteItem;
-    const bool vazio = !ds.active() || ds.isEmpty() || ds.fieldByName(QStringLiteral("CONT01")).isNull();
-    m_contagem->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("CONT01")).displayText());
+    const bool vazio = !ds.active() || ds.isEmpty() || ds.fieldByName("CONT01").isNull();
+    m_contagem->setText(vazio ? QString() : ds.fieldByName("CONT01").displayText());
     show();
     raise();
     m_contagem->setFocus();

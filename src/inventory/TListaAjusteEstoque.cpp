@@ -30,22 +30,22 @@ TListaAjusteEstoque::TListaAjusteEstoque(Transaction &trZelva, Transaction &trFa
     Itens.addCalculatedField(QStringLiteral("VALORUNITARIO"), FieldType::Numeric);
     Itens.addCalculatedField(QStringLiteral("VALOR"), FieldType::Numeric);
     Itens.onCalcFields.add([this](Dataset &d) {
-        d.fieldByName(QStringLiteral("DESCUSUARIOS"))
-            .setValue(DescUsuarios(nomeUsuario(d.fieldByName(QStringLiteral("USER1")).value()),
-                                   nomeUsuario(d.fieldByName(QStringLiteral("USER2")).value())));
+        d.fieldByName("DESCUSUARIOS")
+            .setValue(DescUsuarios(nomeUsuario(d.fieldByName("USER1").value()),
+                                   nomeUsuario(d.fieldByName("USER2").value())));
         if (!m_opcoes.comValor)
             return;
-        const QString data = d.fieldByName(QStringLiteral("DATA")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString data = d.fieldByName("DATA").asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
         Query cmu(m_trZelva);
         cmu.setSql(QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(:PRODUTO, :DATA1, :DATA2, :STOK)"));
-        cmu.setParam(QStringLiteral("PRODUTO"), d.fieldByName(QStringLiteral("CODIGO")).value());
+        cmu.setParam(QStringLiteral("PRODUTO"), d.fieldByName("CODIGO").value());
         cmu.setParam(QStringLiteral("DATA1"), data);
         cmu.setParam(QStringLiteral("DATA2"), data);
-        cmu.setParam(QStringLiteral("STOK"), d.fieldByName(QStringLiteral("STOK")).value());
+        cmu.setParam(QStringLiteral("STOK"), d.fieldByName("STOK").value());
         const Decimal unitario = dec(cmu.singleValue());
-        d.fieldByName(QStringLiteral("VALORUNITARIO")).setValue(QVariant::fromValue(unitario));
-        d.fieldByName(QStringLiteral("VALOR"))
-            .setValue(QVariant::fromValue(dec(d.fieldByName(QStringLiteral("AJUSTE")).value()) * unitario));
+        d.fieldByName("VALORUNITARIO").setValue(QVariant::fromValue(unitario));
+        d.fieldByName("VALOR")
+            .setValue(QVariant::fromValue(dec(d.fieldByName("AJUSTE").value()) * unitario));
     });
     Lotes.setObjectName(QStringLiteral("Lotes"));
     Lotes.setReadOnly(true);
@@ -197,9 +197,9 @@ void TListaAjusteEstoque::somaTotais()
     if (!m_opcoes.comValor)
         return;
     for (Itens.first(); !Itens.eof(); Itens.next()) {
-        const Decimal valor = dec(Itens.fieldByName(QStringLiteral("VALOR")).value());
+        const Decimal valor = dec(Itens.fieldByName("VALOR").value());
         x_Total += valor;
-        if (dec(Itens.fieldByName(QStringLiteral("AJUSTE")).value()) < Decimal())
+        if (dec(Itens.fieldByName("AJUSTE").value()) < Decimal())
             x_Saidas += valor;
         else
             x_Devolucao += valor;

@@ -20,7 +20,7 @@ TListaProdutosContagem1::TListaProdutosContagem1(Transaction &trZelva, TDados *d
     Query1.addCalculatedField(QStringLiteral("LOTES"), FieldType::String, 400);
     Query1.onCalcFields.add([this](Dataset &d) {
         if (m_escolha.lote)
-            d.fieldByName(QStringLiteral("LOTES")).setValue(LotesAbertos(d.fieldByName(QStringLiteral("NUMERO")).value().toInt()));
+            d.fieldByName("LOTES").setValue(LotesAbertos(d.fieldByName("NUMERO").value().toInt()));
     });
     printIfEmpty = false;
     ReportBand &titulo = m_mobilia.Titulo(QStringLiteral("Listagem de Produtos para Contagem"),

@@ -59,12 +59,12 @@ TLotValidade::TLotValidade(TDados &dados, QObject *parent)
         f.setRequired(c.obrigatorio);
         f.setReadOnly(c.somenteLeitura);
     }
-    AjusteLote.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    AjusteLote.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    AjusteLote.fieldByName(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { CODIGOMMValidate(f); });
+    AjusteLote.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    AjusteLote.fieldByName("VALIDADE").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    AjusteLote.fieldByName("CODIGOMM").onValidate.add(this, [this](Field &f) { CODIGOMMValidate(f); });
     AjusteLote.onNewRecord.add(this, [](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("DATA")).setAsDate(QDate::currentDate());
-        escreve(ds.fieldByName(QStringLiteral("STOK")), ContextoSistema::atual().EstoqueAtual);
+        ds.fieldByName("DATA").setAsDate(QDate::currentDate());
+        escreve(ds.fieldByName("STOK"), ContextoSistema::atual().EstoqueAtual);
     });
     AjusteLote.afterPost.add(this, [this](Dataset &ds) { AjusteLoteAfterPost(ds); });
 
@@ -77,7 +77,7 @@ TLotValidade::TLotValidade(TDados &dados, QObject *parent)
 void TLotValidade::Ativa()
 {
     const QVariant atual = AjusteLote.active() && !AjusteLote.isEmpty()
-                               ? AjusteLote.fieldByName(QStringLiteral("INDICE")).value()
+                               ? AjusteLote.fieldByName("INDICE").value()
                                : QVariant();
     aplicaFiltro(m_condicao, m_valores);
     if (atual.isValid())
@@ -139,13 +139,13 @@ void TLotValidade::CODIGOMMValidate(Field &f)
         recusa(Prompter::Kind::Information, QStringLiteral("Produto: ") + codigo + QStringLiteral(" - ") + nome
                                                 + QStringLiteral(" encontra-se desativado.\rDúvidas, entre em contato "
                                                                  "com o setor\rdo Estoque"));
-    escreve(AjusteLote.fieldByName(QStringLiteral("A_NOME")), nome);
+    escreve(AjusteLote.fieldByName("A_NOME"), nome);
 }
 
 void TLotValidade::AjusteLoteAfterPost(Dataset &ds)
 {
     // The list is read again (other rows may have come in) and stays on the row just written.
-    const QVariant indice = ds.fieldByName(QStringLiteral("INDICE")).value();
+    const QVariant indice = ds.fieldByName("INDICE").value();
     aplicaFiltro(m_condicao, m_valores);
     AjusteLote.locate(QStringLiteral("INDICE"), indice);
 }
@@ -156,7 +156,7 @@ void TLotValidade::EscolheProduto(const QVariant &codigo)
         return;
     if (!AjusteLote.isEditing())
         AjusteLote.edit();
-    AjusteLote.fieldByName(QStringLiteral("CODIGOMM")).setValue(codigo);
+    AjusteLote.fieldByName("CODIGOMM").setValue(codigo);
 }
 
 void TLotValidade::EscolheLote(const QString &lote, const QDate &validade)
@@ -166,14 +166,14 @@ void TLotValidade::EscolheLote(const QString &lote, const QDate &validade)
     if (!AjusteLote.isEditing())
         AjusteLote.edit();
     if (!lote.isEmpty())
-        AjusteLote.fieldByName(QStringLiteral("LOTE")).setAsString(lote);
+        AjusteLote.fieldByName("LOTE").setAsString(lote);
     if (validade.isValid())
-        AjusteLote.fieldByName(QStringLiteral("VALIDADE")).setAsDateTime(validade.startOfDay());
+        AjusteLote.fieldByName("VALIDADE").setAsDateTime(validade.startOfDay());
 }
 
 QString TLotValidade::NomeProduto() const
 {
-    return AjusteLote.active() ? AjusteLote.fieldByName(QStringLiteral("A_NOME")).asString() : QString();
+    return AjusteLote.active() ? AjusteLote.fieldByName("A_NOME").asString() : QString();
 }
 
 void TLotValidade::Auditoria()

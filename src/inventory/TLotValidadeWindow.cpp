@@ -168,7 +168,7 @@ bool TLotValidadeWindow::eventFilter(QObject *watched, QEvent *event)
 
 void TLotValidadeWindow::consultaProduto(const QString &inicio)
 {
-    const QVariant atual = m_logica->AjusteLote.active() ? m_logica->AjusteLote.fieldByName(QStringLiteral("CODIGOMM")).value()
+    const QVariant atual = m_logica->AjusteLote.active() ? m_logica->AjusteLote.fieldByName("CODIGOMM").value()
                                                           : QVariant();
     if (auto escolhido =
             LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, {}}))
@@ -178,11 +178,11 @@ void TLotValidadeWindow::consultaProduto(const QString &inicio)
 void TLotValidadeWindow::escolheLote()
 {
     Dataset &ds = m_logica->AjusteLote;
-    if (!ds.active() || ds.fieldByName(QStringLiteral("CODIGOMM")).isNull())
+    if (!ds.active() || ds.fieldByName("CODIGOMM").isNull())
         return;
     QString lote;
     QDate validade;
-    if (TSelecionaLoteValidadeDialog::escolhe(this, ds.fieldByName(QStringLiteral("CODIGOMM")).asInteger(),
+    if (TSelecionaLoteValidadeDialog::escolhe(this, ds.fieldByName("CODIGOMM").asInteger(),
                                               m_logica->NomeProduto(), lote, validade))
         m_logica->EscolheLote(lote, validade);
 }

@@ -31,12 +31,12 @@ TRelInventarioAuditoria::TRelInventarioAuditoria(Transaction &trZelva, TDados *d
         const auto v = [&d](const char *c) { return dec(d.fieldByName(QLatin1String(c)).value()); };
         const Decimal quant = v("SALDOANTERIOR") + v("ENTRADA") + v("DEVOLUCAO") - v("SAIDA");
         const Decimal custo = v("CUSTOT");
-        d.fieldByName(QStringLiteral("QUANTSALDO")).setValue(QVariant::fromValue(quant));
-        d.fieldByName(QStringLiteral("CUSTOTCALC")).setValue(QVariant::fromValue(custo));
-        d.fieldByName(QStringLiteral("SALDOTOTAL")).setValue(QVariant::fromValue(quant * custo));
-        d.fieldByName(QStringLiteral("STATUSPRODUTOS"))
-            .setValue(StatusProdutos(d.fieldByName(QStringLiteral("NEGATIVOANT")).asString(),
-                                     d.fieldByName(QStringLiteral("NEGATIVO")).asString()));
+        d.fieldByName("QUANTSALDO").setValue(QVariant::fromValue(quant));
+        d.fieldByName("CUSTOTCALC").setValue(QVariant::fromValue(custo));
+        d.fieldByName("SALDOTOTAL").setValue(QVariant::fromValue(quant * custo));
+        d.fieldByName("STATUSPRODUTOS")
+            .setValue(StatusProdutos(d.fieldByName("NEGATIVOANT").asString(),
+                                     d.fieldByName("NEGATIVO").asString()));
     });
 
     ReportBand &titulo = m_mobilia.Titulo(kTitulo);
@@ -150,8 +150,8 @@ void TRelInventarioAuditoria::somaTotais()
     if (!Query1.active())
         Query1.open();
     for (Query1.first(); !Query1.eof(); Query1.next()) {
-        x_Total += dec(Query1.fieldByName(QStringLiteral("SALDOTOTAL")).value());
-        if (!Query1.fieldByName(QStringLiteral("STATUSPRODUTOS")).asString().isEmpty())
+        x_Total += dec(Query1.fieldByName("SALDOTOTAL").value());
+        if (!Query1.fieldByName("STATUSPRODUTOS").asString().isEmpty())
             x_TemMarca = true;
     }
     Query1.first();

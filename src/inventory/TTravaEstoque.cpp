@@ -61,8 +61,8 @@ void TTravaEstoque::leEstoques()
     if (!estoque.active())
         estoque.open();
     for (estoque.first(); !estoque.eof(); estoque.next())
-        m_estoques.push_back({estoque.fieldByName(QStringLiteral("ESTOQUE")).value().toInt(),
-                              estoque.fieldByName(QStringLiteral("A_NOME")).asString()});
+        m_estoques.push_back({estoque.fieldByName("ESTOQUE").value().toInt(),
+                              estoque.fieldByName("A_NOME").asString()});
     estoque.first();
 }
 
@@ -81,7 +81,7 @@ QList<QDate> TTravaEstoque::Fechamentos() const
     auto &ds = const_cast<Dataset &>(PosicaoEstoque);
     const int linha = ds.recNo();
     for (ds.first(); !ds.eof(); ds.next())
-        datas << ds.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+        datas << ds.fieldByName("DATA").asDateTime().date();
     if (linha > 0 && !ds.isEmpty())
         ds.setRecNo(linha);
     return datas;

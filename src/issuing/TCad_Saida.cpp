@@ -110,7 +110,7 @@ QDate TCad_Saida::DataMinimaSaida() const
         empresa.open();
     if (empresa.isEmpty())
         return {};
-    const Field *f = empresa.findField(QStringLiteral("DATASTOKSAIDA"));
+    const Field *f = empresa.findField("DATASTOKSAIDA");
     return f && !f->isNull() ? f->asDateTime().date() : QDate();
 }
 
@@ -187,7 +187,7 @@ void TCad_Saida::instalaCabecalho()
         poe(d, "DATA2", dataHoraServidor());
         poe(d, "IP1", m_ctx.IPMaquina);
         poe(d, "VERSAO1", m_ctx.VersaoSistema);
-        const Field &data = d.fieldByName(QStringLiteral("DATA"));
+        const Field &data = d.fieldByName("DATA");
         DataGravada = data.isNull() ? QString() : data.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     });
 
@@ -219,14 +219,14 @@ void TCad_Saida::instalaItens()
 
     Saida2.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", Q_INT64_C(9999999999));
-        poe(d, "CODSAIDA", Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+        poe(d, "CODSAIDA", Saida1.fieldByName("CODSAIDA").value());
         poe(d, "QUANTIDADE", 1);
         poe(d, "CUSTO", 0);
         poe(d, "FATOR", 1);
-        poe(d, "DATA", Saida1.fieldByName(QStringLiteral("DATA")).value());
+        poe(d, "DATA", Saida1.fieldByName("DATA").value());
         poe(d, "CODIGO", usuario());
         poe(d, "MOVSTOK", Estoque);
-        poe(d, "CCUSTO", Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+        poe(d, "CCUSTO", Saida1.fieldByName("CCUSTO").value());
         poe(d, "USER1", usuario());
         poe(d, "DATAUSER1", dataHoraServidor());
         poe(d, "IP", m_ctx.IPMaquina);
@@ -236,7 +236,7 @@ void TCad_Saida::instalaItens()
     Saida2.beforePost.add(this, [this](Dataset &d) {
         if (d.state() != Dataset::State::Edit)
             return;
-        poe(d, "CCUSTO", Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+        poe(d, "CCUSTO", Saida1.fieldByName("CCUSTO").value());
         const QDateTime agora = dataHoraServidor();
         if (vazio(d, "USER1"))
             poe(d, "USER1", usuario());
@@ -259,7 +259,7 @@ void TCad_Saida::instalaKits()
     Saida3.addField(QStringLiteral("CODSAIDA")).setRequired(true);
 
     Saida3.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "CODSAIDA", Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+        poe(d, "CODSAIDA", Saida1.fieldByName("CODSAIDA").value());
         poe(d, "QUANTIDADE", 1);
         poe(d, "USER1", usuario());
         poe(d, "DATA1", dataHoraServidor());

@@ -126,8 +126,8 @@ void TCad_Saida::Cria()
         estoque.open();
     // A stock kept with decimal places shows the lines' balance with them.
     if (estoque.locate(QStringLiteral("ESTOQUE"), Estoque)) {
-        const int casas = estoque.fieldByName(QStringLiteral("CASADECIMAL")).asString().trimmed().toInt();
-        Saida2.fieldByName(QStringLiteral("MOSTRASALDO"))
+        const int casas = estoque.fieldByName("CASADECIMAL").asString().trimmed().toInt();
+        Saida2.fieldByName("MOSTRASALDO")
             .setDisplayFormat(casas > 0 ? QStringLiteral("0.") + QString(casas, u'#') : QString());
     }
 
@@ -237,7 +237,7 @@ QString TCad_Saida::CorCabecalho()
     LeParametroEmpresa(m_ctx, QStringLiteral("MudaCorTelaSaida"), muda);
     if (muda != QLatin1String("S") || !Saida1.active())
         return {};
-    return Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() == QLatin1String("4")
+    return Saida1.fieldByName("TIPOSAIDA").asString().trimmed() == QLatin1String("4")
                ? QStringLiteral("FF00FF")
                : QStringLiteral("80000000");
 }

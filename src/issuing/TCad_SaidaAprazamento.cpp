@@ -74,7 +74,7 @@ qint64 TCad_Saida::BitBtn10Click()
         return 0;
     AbrePaciente(foco.atendimento);
     if (Paciente.active() && !Paciente.isEmpty()) {
-        const Field &alta = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
+        const Field &alta = Paciente.fieldByName("DATASAIDA");
         if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
             p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
             Saida1.cancel();
@@ -83,18 +83,18 @@ qint64 TCad_Saida::BitBtn10Click()
         }
     }
 
-    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(AprazamentoPrescricao::CentroCustoDoDocumento(foco, m_ctx));
-    Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(foco.atendimento);
-    Saida1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(foco.prescricao);
-    Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(foco.hora());
+    Saida1.fieldByName("CCUSTO").setValue(AprazamentoPrescricao::CentroCustoDoDocumento(foco, m_ctx));
+    Saida1.fieldByName("CODIGOINT").setValue(foco.atendimento);
+    Saida1.fieldByName("PRESCRICAO").setValue(foco.prescricao);
+    Saida1.fieldByName("PEDIDO").setValue(foco.hora());
     // The prescription's treatment, as a converted prescription takes it.
     const QVariant tratamento = a.TratamentoDaPrescricao(foco.prescricao);
     if (!tratamento.isNull())
-        Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
+        Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
     QTime hora = dataHoraServidor().time();
     if (hora == QTime(0, 0))
         hora = QTime::currentTime();
-    Saida1.fieldByName(QStringLiteral("HORA")).setValue(QDateTime(QDate(1899, 12, 30), QTime(hora.hour(), hora.minute(), hora.second())));
+    Saida1.fieldByName("HORA").setValue(QDateTime(QDate(1899, 12, 30), QTime(hora.hour(), hora.minute(), hora.second())));
     GravarMantendoHora();
     // The exit is the one its insert returned.
     const qint64 codsaida = SaidaMostrada();
@@ -109,8 +109,8 @@ qint64 TCad_Saida::BitBtn10Click()
         // A kit row the kit rules refuse has told why; the dose stays open for another exit.
         try {
             Saida3.append();
-            Saida3.fieldByName(QStringLiteral("KIT")).setValue(d.pacote);
-            Saida3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(d.quantidade);
+            Saida3.fieldByName("KIT").setValue(d.pacote);
+            Saida3.fieldByName("QUANTIDADE").setValue(d.quantidade);
             Saida3.post();
         } catch (const SilentAbort &) {
             if (Saida3.isEditing())
@@ -133,7 +133,7 @@ qint64 TCad_Saida::BitBtn10Click()
     // Solutions go with the exit unless the prescription tab shows another part than the first.
     bool solucoes = true;
     if (NotaMed.active() && !NotaMed.isEmpty()) {
-        const Field &parte = NotaMed.fieldByName(QStringLiteral("PARCELALINHA"));
+        const Field &parte = NotaMed.fieldByName("PARCELALINHA");
         solucoes = parte.isNull() || parte.asInteger() == 1;
     }
     if (solucoes)

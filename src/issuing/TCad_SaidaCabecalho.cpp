@@ -122,8 +122,8 @@ void TCad_Saida::validaAtendimento(Field &f)
             TratamentoHabilitado = false;
             recusa(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
         }
-        const QString tipo = texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA")));
-        const Field &saida = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
+        const QString tipo = texto(Paciente.fieldByName("CODIGOPLA"));
+        const Field &saida = Paciente.fieldByName("DATASAIDA");
         const bool alta = !saida.isNull();
         if (alta) {
             if (tipo == QLatin1String("1")) {
@@ -140,7 +140,7 @@ void TCad_Saida::validaAtendimento(Field &f)
             }
         }
         const int kind = tipo.toInt();
-        const Field &admissao = Paciente.fieldByName(QStringLiteral("A_DATAFAT"));
+        const Field &admissao = Paciente.fieldByName("A_DATAFAT");
         if (kind < 3 && !admissao.isNull() && admissao.asDate() < QDate::currentDate().addDays(-90))
             recusa(Prompter::Kind::Warning,
                     QStringLiteral("Data de Atendimento do paciente de Eletivo/Emergência muito antiga\r"
@@ -149,7 +149,7 @@ void TCad_Saida::validaAtendimento(Field &f)
             Query q(Saida1.transaction());
             q.setSql(QStringLiteral("SELECT P.NUMERO, P.A_NOME FROM SAIDA2 S INNER JOIN PRODUTOS P ON (P.NUMERO = S.CODIGOMM) "
                                     "WHERE S.CODSAIDA = :CODSAIDA AND P.PODEPACIENTE = 'N' ORDER BY S.SEQUENCIA"));
-            q.setParam(QStringLiteral("CODSAIDA"), Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+            q.setParam(QStringLiteral("CODSAIDA"), Saida1.fieldByName("CODSAIDA").value());
             bool algum = false;
             for (q.open(); !q.eof(); q.next()) {
                 algum = true;
@@ -173,7 +173,7 @@ void TCad_Saida::validaAtendimento(Field &f)
                 recusa(Prompter::Kind::Warning,
                         QStringLiteral("Paciente se Encontra de Alta a mais de ") + dias + QStringLiteral(" dias"));
         }
-        if (inteiro(Paciente.fieldByName(QStringLiteral("FATURA")).value()) > 0)
+        if (inteiro(Paciente.fieldByName("FATURA").value()) > 0)
             recusa(Prompter::Kind::Warning, QStringLiteral("Conta Já Enviada"));
 
         TratamentoHabilitado = true;
@@ -184,17 +184,17 @@ void TCad_Saida::validaAtendimento(Field &f)
             Tratamentos.first();
             // Set after this validation accepts the attendance: the field's own value is not
             // stored yet.
-            const QVariant unico = Tratamentos.fieldByName(QStringLiteral("TRATAMENTO")).value();
+            const QVariant unico = Tratamentos.fieldByName("TRATAMENTO").value();
             QMetaObject::invokeMethod(
                 this,
                 [this, unico, atendimento] {
-                    if (Saida1.isEditing() && inteiro(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()) == atendimento)
-                        Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(unico);
+                    if (Saida1.isEditing() && inteiro(Saida1.fieldByName("CODIGOINT").value()) == atendimento)
+                        Saida1.fieldByName("TRATAMENTO").setValue(unico);
                 },
                 Qt::QueuedConnection);
         }
         if (parametro(m_ctx, "ChecaTravaTudoCPS") == QLatin1String("S")
-            && texto(Paciente.fieldByName(QStringLiteral("TRAVATUDO"))) == QLatin1String("S")) {
+            && texto(Paciente.fieldByName("TRAVATUDO")) == QLatin1String("S")) {
             avisa(Prompter::Kind::Warning,
                   QStringLiteral("Atenção CPS está Travada.\rFavor entrar em contato com o Faturamento."));
             if (parametro(m_ctx, "BloquearSaidaContaTravada") == QLatin1String("S")) {
@@ -210,7 +210,7 @@ void TCad_Saida::validaAtendimento(Field &f)
                                                 "AND unidadenegocioemg IS NOT NULL")
                                : QStringLiteral("SELECT unidadenegocio FROM especialidade WHERE codesp = :ESP "
                                                 "AND unidadenegocio IS NOT NULL"));
-            q.setParam(QStringLiteral("ESP"), texto(Paciente.fieldByName(QStringLiteral("ESPECIALIDADE"))));
+            q.setParam(QStringLiteral("ESP"), texto(Paciente.fieldByName("ESPECIALIDADE")));
             const QVariant un = q.singleValue();
             UnidadeNegocio = un.isNull() ? QStringLiteral("0") : un.toString();
         }
@@ -228,8 +228,8 @@ void TCad_Saida::SaiAtendimento()
 {
     if (!Paciente.active() || Paciente.isEmpty())
         return;
-    const qint64 atendimento = inteiro(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value());
-    const int kind = texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))).toInt();
+    const qint64 atendimento = inteiro(Saida1.fieldByName("CODIGOINT").value());
+    const int kind = texto(Paciente.fieldByName("CODIGOPLA")).toInt();
     if (kind == 1)
         avisa(Prompter::Kind::Information, QStringLiteral("CPS nº ") + QString::number(atendimento)
                                                + QStringLiteral(" tipo de Atendimento: Ambulatório"));
@@ -238,7 +238,7 @@ void TCad_Saida::SaiAtendimento()
     if (Config.CCustoPelaAla == QLatin1String("S") && kind == 3)
         custoPelaAla(atendimento);
     if (!Config.CCustoEmergenciaSaida.isEmpty() && kind == 2)
-        Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(Config.CCustoEmergenciaSaida);
+        Saida1.fieldByName("CCUSTO").setValue(Config.CCustoEmergenciaSaida);
 }
 
 void TCad_Saida::custoPelaAla(qint64 atendimento)
@@ -251,7 +251,7 @@ void TCad_Saida::custoPelaAla(qint64 atendimento)
     if (cc.isNull())
         UnidadeNegocio = QStringLiteral("0");
     else
-        Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(cc);
+        Saida1.fieldByName("CCUSTO").setValue(cc);
 }
 
 void TCad_Saida::BuscaPeloMapa()
@@ -261,9 +261,9 @@ void TCad_Saida::BuscaPeloMapa()
     const qint64 atendimento = MapaOcupacao();
     if (atendimento <= 0 || !Saida1.isEditing())
         return;
-    Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+    Saida1.fieldByName("CODIGOINT").setValue(atendimento);
     if (parametro(m_ctx, "CCustoPelaAla") == QLatin1String("S") && Paciente.active() && !Paciente.isEmpty()
-        && texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))) == QLatin1String("3"))
+        && texto(Paciente.fieldByName("CODIGOPLA")) == QLatin1String("3"))
         custoPelaAla(atendimento);
 }
 
@@ -281,7 +281,7 @@ void TCad_Saida::validaCCusto(Field &f)
     if (q.value(1).toString().trimmed() == QLatin1String("N"))
         recusa(Prompter::Kind::Warning, QStringLiteral("Centro de custo desativado"));
     // A transfer's destination is checked whichever of type and cost centre comes last.
-    verificaTransferencia(Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).value(), f.value());
+    verificaTransferencia(Saida1.fieldByName("TIPOSAIDA").value(), f.value());
 }
 
 void TCad_Saida::verificaTransferencia(const QVariant &tipo, const QVariant &ccusto)
@@ -306,7 +306,7 @@ void TCad_Saida::verificaTransferencia(const QVariant &tipo, const QVariant &ccu
                 if (Saida1.isEditing()) {
                     const bool antes = m_preenchendo;
                     m_preenchendo = true;
-                    Saida1.fieldByName(QStringLiteral("CCUSTO")).clear();
+                    Saida1.fieldByName("CCUSTO").clear();
                     m_preenchendo = antes;
                 }
             },
@@ -321,7 +321,7 @@ void TCad_Saida::custoPeloTratamento()
 {
     if (!Saida1.isEditing() || Config.CCUSTOPORESTOQUE != QLatin1String("S"))
         return;
-    const qint64 tratamento = inteiro(Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
+    const qint64 tratamento = inteiro(Saida1.fieldByName("TRATAMENTO").value());
     if (tratamento <= 0)
         return;
     Query q(transFatura());
@@ -329,7 +329,7 @@ void TCad_Saida::custoPeloTratamento()
     q.setParam(QStringLiteral("T"), tratamento);
     const QVariant cc = q.singleValue();
     if (!cc.isNull() && !cc.toString().trimmed().isEmpty())
-        Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(cc);
+        Saida1.fieldByName("CCUSTO").setValue(cc);
 }
 
 void TCad_Saida::SaiCCusto()
@@ -367,13 +367,13 @@ void TCad_Saida::SaiTratamentoCodigo()
 {
     if (!Saida1.isEditing())
         return;
-    const qint64 tratamento = inteiro(Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
+    const qint64 tratamento = inteiro(Saida1.fieldByName("TRATAMENTO").value());
     if (tratamento <= 0)
         return;
     if (!Tratamentos.active() || !Tratamentos.locate(QStringLiteral("TRATAMENTO"), tratamento)) {
         avisa(Prompter::Kind::Warning, QStringLiteral("Tratamento já está finalizado\rImpossível lançar para esse "
                                                       "tratamento.\rSaída nº")
-                                           + Saida1.fieldByName(QStringLiteral("CODSAIDA")).asString()
+                                           + Saida1.fieldByName("CODSAIDA").asString()
                                            + QStringLiteral(" será cancelada."));
         cancelaCabecalho();
         return;
@@ -388,7 +388,7 @@ void TCad_Saida::validaTratamento(Field &f)
         return;
     Query q(transFatura());
     q.setSql(QStringLiteral("SELECT FATURANO, TRAVADIA FROM INTER2 WHERE CODIGOINT = :ATENDIMENTO AND TRATAMENTO = :T"));
-    q.setParam(QStringLiteral("ATENDIMENTO"), inteiro(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()));
+    q.setParam(QStringLiteral("ATENDIMENTO"), inteiro(Saida1.fieldByName("CODIGOINT").value()));
     q.setParam(QStringLiteral("T"), inteiro(t));
     q.open();
     if (q.eof())
@@ -398,12 +398,12 @@ void TCad_Saida::validaTratamento(Field &f)
         recusa(Prompter::Kind::Error,
                 QStringLiteral("Atenção não é possivel utilizar esse tratamento\rtratamento já utilizado"));
     const QDate auditado = diaAuditado(q.value(1));
-    const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).asDate();
+    const QDate data = Saida1.fieldByName("DATA").asDate();
     if (auditado.isValid() && data.isValid() && auditado >= data)
         recusa(Prompter::Kind::Error, QStringLiteral("Atenção não é possivel utilizar esse tratamento\rcom a data "
                                                       "especificada da saida. Tratamento Auditado para essa data"));
     if (Config.UNEspecialidadeTratamento == QLatin1String("S") && Paciente.active() && !Paciente.isEmpty()
-        && texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))) == QLatin1String("3")) {
+        && texto(Paciente.fieldByName("CODIGOPLA")) == QLatin1String("3")) {
         Query u(transFatura());
         u.setSql(QStringLiteral("SELECT unidadenegocio FROM tratamento WHERE tratamento = :T AND unidadenegocio IS NOT NULL"));
         u.setParam(QStringLiteral("T"), inteiro(t));
@@ -412,7 +412,7 @@ void TCad_Saida::validaTratamento(Field &f)
             Query e(transFatura());
             e.setSql(QStringLiteral("SELECT unidadenegocioint FROM especialidade WHERE codesp = :ESP "
                                     "AND unidadenegocioint IS NOT NULL"));
-            e.setParam(QStringLiteral("ESP"), texto(Paciente.fieldByName(QStringLiteral("ESPECIALIDADE"))));
+            e.setParam(QStringLiteral("ESP"), texto(Paciente.fieldByName("ESPECIALIDADE")));
             un = e.singleValue();
         }
         if (!un.isNull())
@@ -430,11 +430,11 @@ void TCad_Saida::validaData(Field &f)
         const QDate antiga = QDate::fromString(DataGravada, QStringLiteral("dd/MM/yyyy"));
         Dataset &estoque = m_dados.Estoque();
         const bool recusaNegativo = estoque.active() && estoque.locate(QStringLiteral("ESTOQUE"), Estoque)
-                                    && texto(estoque.fieldByName(QStringLiteral("SALDONEGATIVO"))) == QLatin1String("N");
+                                    && texto(estoque.fieldByName("SALDONEGATIVO")) == QLatin1String("N");
         if (recusaNegativo && data < antiga) {
             Query q(Saida1.transaction());
             q.setSql(QStringLiteral("SELECT CODIGOMM FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA ORDER BY SEQUENCIA"));
-            q.setParam(QStringLiteral("CODSAIDA"), Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+            q.setParam(QStringLiteral("CODSAIDA"), Saida1.fieldByName("CODSAIDA").value());
             bool falhou = false;
             for (q.open(); !q.eof(); q.next())
                 if (!m_dados.CalcSaldoIntegro(q.value(0).toInt(), DataGravada, data, QStringLiteral("2")))
@@ -466,7 +466,7 @@ void TCad_Saida::validaTipo(Field &f)
     if (!aceito || tipo.size() > 1)
         recusa(Prompter::Kind::Error, QStringLiteral("Tipo não Permitido para esse campo\rSomente possivel preencher "
                                                       "(0-9) ou (A-B-C-D-E-Q-R-S-T-U)"));
-    verificaTransferencia(f.value(), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+    verificaTransferencia(f.value(), Saida1.fieldByName("CCUSTO").value());
 }
 
 QVariant TCad_Saida::ColocaUnNegocio(const QVariant &atual, const QVariant &ccustoLinha, const QVariant &unMatMed)
@@ -478,7 +478,7 @@ QVariant TCad_Saida::ColocaUnNegocio(const QVariant &atual, const QVariant &ccus
         if (inteiro(UnidadeNegocio) <= 0) {
             // The attendance's rules are what find a unit; a refusal there leaves none.
             try {
-                validaAtendimento(Saida1.fieldByName(QStringLiteral("CODIGOINT")));
+                validaAtendimento(Saida1.fieldByName("CODIGOINT"));
             } catch (const SilentAbort &) {
             }
         }
@@ -507,7 +507,7 @@ QString TCad_Saida::NomeCCusto()
 {
     if (!Saida1.active() || Saida1.isEmpty())
         return {};
-    const qint64 cc = inteiro(Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+    const qint64 cc = inteiro(Saida1.fieldByName("CCUSTO").value());
     if (cc <= 0)
         return {};
     Query q(Saida1.transaction());
@@ -518,25 +518,25 @@ QString TCad_Saida::NomeCCusto()
 
 bool TCad_Saida::PainelParceiro() const
 {
-    return TipoComParceiro(Saida1.active() ? Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed()
+    return TipoComParceiro(Saida1.active() ? Saida1.fieldByName("TIPOSAIDA").asString().trimmed()
                                            : QString());
 }
 
 void TCad_Saida::verificaGravacao(Dataset &d)
 {
     if (ListaUnidadeVisivel && inteiro(UnidadeNegocio) > 0)
-        d.fieldByName(QStringLiteral("UNDNEGOCIO")).setValue(inteiro(UnidadeNegocio));
+        d.fieldByName("UNDNEGOCIO").setValue(inteiro(UnidadeNegocio));
 
-    const QString atendimento = texto(d.fieldByName(QStringLiteral("CODIGOINT")));
+    const QString atendimento = texto(d.fieldByName("CODIGOINT"));
     const bool comAtendimento = !atendimento.isEmpty() && atendimento != QLatin1String("0");
     if (parametro(m_ctx, "SaidaComTratamento") == QLatin1String("S")
         || iniMain(false, "saidacomtratamento") == QLatin1String("1")) {
         if (comAtendimento && (!Paciente.active() || Paciente.isEmpty()
-                               || inteiro(Paciente.fieldByName(QStringLiteral("CODIGOCPS")).value()) != inteiro(atendimento)))
+                               || inteiro(Paciente.fieldByName("CODIGOCPS").value()) != inteiro(atendimento)))
             AbrePaciente(inteiro(atendimento));
         if (comAtendimento && !Paciente.isEmpty()
-            && texto(Paciente.fieldByName(QStringLiteral("CODIGOPLA"))) == QLatin1String("3")
-            && inteiro(d.fieldByName(QStringLiteral("TRATAMENTO")).value()) == 0)
+            && texto(Paciente.fieldByName("CODIGOPLA")) == QLatin1String("3")
+            && inteiro(d.fieldByName("TRATAMENTO").value()) == 0)
             recusa(Prompter::Kind::Warning,
                     QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado.\rde acordo com o "
                                    "parametro da empresa [SaidaComTratamento] ou com o config.ini\rparametro [main] "
@@ -560,14 +560,14 @@ void TCad_Saida::verificaGravacao(Dataset &d)
     if (iniMain(true, "saidacompedido") == QLatin1String("S")
         || SaidaComPedidoAutorizado == QLatin1String("S")
         || parametro(m_ctx, "SaidaComPedidoAutorizado") == QLatin1String("S")) {
-        if (texto(d.fieldByName(QStringLiteral("TIPOSAIDA"))) == QLatin1String("1")
-            && inteiro(d.fieldByName(QStringLiteral("PEDIDO")).value()) <= 0)
+        if (texto(d.fieldByName("TIPOSAIDA")) == QLatin1String("1")
+            && inteiro(d.fieldByName("PEDIDO").value()) <= 0)
             recusa(Prompter::Kind::Warning,
                     QStringLiteral("Impossível dá Saída sem Pedido, Será Necessário Cancelar a Operação"));
     }
-    const QDate data = d.fieldByName(QStringLiteral("DATA")).asDate();
+    const QDate data = d.fieldByName("DATA").asDate();
     if (data.isValid() && data > QDate::currentDate())
         recusa(Prompter::Kind::Warning, QStringLiteral("Impossível dá Saída com data maior que o dia atual"));
     // A transfer to its own stock may have been typed type first and cost centre after.
-    verificaTransferencia(d.fieldByName(QStringLiteral("TIPOSAIDA")).value(), d.fieldByName(QStringLiteral("CCUSTO")).value());
+    verificaTransferencia(d.fieldByName("TIPOSAIDA").value(), d.fieldByName("CCUSTO").value());
 }

@@ -68,9 +68,9 @@ void TCad_Saida::LancaPacoteCodigoBarra()
     for (const Unidade &u : unidades) {
         try {
             Saida2.append();
-            Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(u.codigoBarra);
-            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(u.produto);
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
+            Saida2.fieldByName("CODIGOBARRA").setValue(u.codigoBarra);
+            Saida2.fieldByName("CODIGOMM").setValue(u.produto);
+            Saida2.fieldByName("QUANTIDADE").setValue(1);
             Saida2.post();
         } catch (...) {
             if (Saida2.isEditing())
@@ -112,15 +112,15 @@ void TCad_Saida::IncluiLinhaLida(const LinhaLida &linha)
 {
     try {
         Saida2.append();
-        Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(linha.produto);
+        Saida2.fieldByName("CODIGOMM").setValue(linha.produto);
         if (!linha.lote.isEmpty())
-            Saida2.fieldByName(QStringLiteral("LOTE")).setValue(linha.lote);
+            Saida2.fieldByName("LOTE").setValue(linha.lote);
         if (linha.validade.isValid())
-            Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(linha.validade);
+            Saida2.fieldByName("VALIDADE").setValue(linha.validade);
         if (!linha.codigoBarra.isEmpty())
-            Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(linha.codigoBarra.left(14).trimmed());
+            Saida2.fieldByName("CODIGOBARRA").setValue(linha.codigoBarra.left(14).trimmed());
         if (linha.quantidade)
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(*linha.quantidade);
+            Saida2.fieldByName("QUANTIDADE").setAsDecimal(*linha.quantidade);
         Saida2.post();
     } catch (...) {
         if (Saida2.isEditing())
@@ -133,8 +133,8 @@ void TCad_Saida::IncluiKitLido(qint64 kit, const QString &codigoBarra)
 {
     try {
         Saida3.append();
-        Saida3.fieldByName(QStringLiteral("KIT")).setValue(kit);
-        Saida3.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(codigoBarra.left(14).trimmed());
+        Saida3.fieldByName("KIT").setValue(kit);
+        Saida3.fieldByName("CODIGOBARRA").setValue(codigoBarra.left(14).trimmed());
         Saida3.post();
     } catch (...) {
         if (Saida3.isEditing())

@@ -71,9 +71,9 @@ void TCad_Saida::gravaPendente(qint64 produto, qint64 pedido, const Decimal &qua
     pend.setParam(QStringLiteral("PEDIDO"), pedido);
     pend.setParam(QStringLiteral("USUARIO"), usuario());
     pend.setParam(QStringLiteral("QTD"), QVariant::fromValue(quantidade));
-    pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
+    pend.setParam(QStringLiteral("TRATAMENTO"), Saida1.fieldByName("TRATAMENTO").value());
     pend.setParam(QStringLiteral("STOK"), Estoque.toInt());
-    pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+    pend.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName("CCUSTO").value());
     pend.setParam(QStringLiteral("AGORA"), dataHoraServidor());
     pend.setParam(QStringLiteral("IP"), m_ctx.IPMaquina);
     pend.setParam(QStringLiteral("VERSAO"), m_ctx.VersaoSistema);
@@ -89,14 +89,14 @@ void TCad_Saida::DBGridPDblClick()
         p.information(QStringLiteral("Estoque não pode dispensar itens para pacientes"));
         return;
     }
-    const qint64 numero = inteiro(NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).value());
-    const int parte = NotaMed.fieldByName(QStringLiteral("PARCELA")).asInteger();
-    const qint64 atendimento = inteiro(NotaMed.fieldByName(QStringLiteral("CODIGOCPS")).value());
-    const QVariant marca = NotaMed.fieldByName(QStringLiteral("NUMEROREF")).value();
-    const QString impresso = NotaMed.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed();
+    const qint64 numero = inteiro(NotaMed.fieldByName("A_NOTAMED").value());
+    const int parte = NotaMed.fieldByName("PARCELA").asInteger();
+    const qint64 atendimento = inteiro(NotaMed.fieldByName("CODIGOCPS").value());
+    const QVariant marca = NotaMed.fieldByName("NUMEROREF").value();
+    const QString impresso = NotaMed.fieldByName("IMPRESSO").asString().trimmed();
     Transaction &fatura = transFatura();
 
-    if (!NotaMed.fieldByName(QStringLiteral("MOTIVOALTA")).asString().isEmpty()) {
+    if (!NotaMed.fieldByName("MOTIVOALTA").asString().isEmpty()) {
         if (p.confirm(QStringLiteral("Deseja eliminar da tela esta prescrição.\rPaciente se encontra em alta\r"
                                      "Não é correto dispensar para pacientes\rque não estão na unidade"),
                       Prompter::Kind::Warning)) {
@@ -142,7 +142,7 @@ void TCad_Saida::DBGridPDblClick()
         return;
     AbrePaciente(atendimento);
     if (!PrescricaoSemChecarAlta && Paciente.active() && !Paciente.isEmpty()) {
-        const Field &alta = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
+        const Field &alta = Paciente.fieldByName("DATASAIDA");
         if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
             p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
             Saida1.cancel();
@@ -160,14 +160,14 @@ void TCad_Saida::DBGridPDblClick()
         return;
     }
 
-    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(visualizador.CCusto);
-    Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+    Saida1.fieldByName("CCUSTO").setValue(visualizador.CCusto);
+    Saida1.fieldByName("CODIGOINT").setValue(atendimento);
     // Without a treatment chosen in the viewer the prescription's own applies, when it has one.
     const QVariant tratamento = inteiro(visualizador.Tratamento) != 0 ? visualizador.Tratamento : visualizador.TratamentoPrescricao();
     if (inteiro(tratamento) != 0)
-        Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
-    Saida1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(numero);
-    Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(parte);
+        Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
+    Saida1.fieldByName("PRESCRICAO").setValue(numero);
+    Saida1.fieldByName("PEDIDO").setValue(parte);
     // The header keeps the server's time of day its new record took.
     GravarMantendoHora();
     // The exit is the one its insert returned, never one found again by prescription and part.
@@ -219,8 +219,8 @@ void TCad_Saida::DBGridPDblClick()
     Dataset &kits = visualizador.NotaMed2;
     std::vector<qint64> sequencias;
     for (kits.first(); !kits.eof(); kits.next())
-        if (kits.fieldByName(QStringLiteral("SUSPENSO")).asString().trimmed() != u"S")
-            sequencias.push_back(inteiro(kits.fieldByName(QStringLiteral("SEQUENCIA")).value()));
+        if (kits.fieldByName("SUSPENSO").asString().trimmed() != u"S")
+            sequencias.push_back(inteiro(kits.fieldByName("SEQUENCIA").value()));
     for (qint64 s : sequencias) {
         if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
             continue;
@@ -261,10 +261,10 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
 {
     Dataset &kit = visualizador.NotaMed2;
     Dataset &itens = visualizador.Pacote2;
-    const qint64 sequencia = inteiro(kit.fieldByName(QStringLiteral("SEQUENCIA")).value());
-    const QString posologia = kit.fieldByName(QStringLiteral("POSOLOGIA")).asString();
-    const QString seNecessario = kit.fieldByName(QStringLiteral("SENECESSARIO")).asString().trimmed();
-    const int quantidadeKit = std::max(1, kit.fieldByName(QStringLiteral("QUANTIDADE")).asInteger());
+    const qint64 sequencia = inteiro(kit.fieldByName("SEQUENCIA").value());
+    const QString posologia = kit.fieldByName("POSOLOGIA").asString();
+    const QString seNecessario = kit.fieldByName("SENECESSARIO").asString().trimmed();
+    const int quantidadeKit = std::max(1, kit.fieldByName("QUANTIDADE").asInteger());
     const bool dispensaSeNec = ParametroPedido("DispensaSeNec") == u"S";
     const bool dispensaSeACM = ParametroPedido("DispensaSeACM") == u"S";
     const bool codigoBarra = ParametroPedido("codigodebarra") == u"1";
@@ -279,10 +279,10 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
     std::vector<Item> lista;
     bool multidose = false;
     for (itens.first(); !itens.eof(); itens.next()) {
-        const qint64 produto = inteiro(itens.fieldByName(QStringLiteral("CODIGOMM")).value());
-        const Field &q = itens.fieldByName(QStringLiteral("QUANTIDADE"));
+        const qint64 produto = inteiro(itens.fieldByName("CODIGOMM").value());
+        const Field &q = itens.fieldByName("QUANTIDADE");
         lista.push_back({produto, q.isNull() ? 1 : q.asInteger(),
-                         itens.fieldByName(QStringLiteral("UNITARIO")).asString().trimmed() == u"S"});
+                         itens.fieldByName("UNITARIO").asString().trimmed() == u"S"});
         Query m(zelva);
         m.setSql(QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE MULTIDOSE = 'S' AND NUMERO = :P"));
         m.setParam(QStringLiteral("P"), produto);
@@ -303,7 +303,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
         obs.setParam(QStringLiteral("C"), codsaida);
         obs.exec();
         if (gradePendentes)
-            gravaPendente(produto, inteiro(Saida1.fieldByName(QStringLiteral("PRESCRICAO")).value()), Decimal(1));
+            gravaPendente(produto, inteiro(Saida1.fieldByName("PRESCRICAO").value()), Decimal(1));
         zelva.commitRetaining();
     };
 
@@ -361,16 +361,16 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
         for (int n = 0; n < linhas; ++n) {
             Saida2.append();
             try {
-                Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral(" "));
-                Saida2.fieldByName(QStringLiteral("DATA")).setValue(Saida1.fieldByName(QStringLiteral("DATA")).value());
-                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
+                Saida2.fieldByName("LOTE").setValue(QStringLiteral(" "));
+                Saida2.fieldByName("DATA").setValue(Saida1.fieldByName("DATA").value());
+                Saida2.fieldByName("CODIGOMM").setValue(item.produto);
             } catch (const SilentAbort &) {
                 if (Saida2.isEditing())
                     Saida2.cancel();
                 break;
             }
             try {
-                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(porUnidade ? 1 : q);
+                Saida2.fieldByName("QUANTIDADE").setValue(porUnidade ? 1 : q);
                 Saida2.post();
                 ci = true;
             } catch (const SilentAbort &) {
@@ -396,7 +396,7 @@ void TCad_Saida::dispensaKitPrescricao(TMostraPrescricao &visualizador, qint64 c
 void TCad_Saida::IncluiSolucoesPrescricao()
 {
     const QList<SolucaoPrescrita> linhas =
-        SolucoesDaPrescricao(transFatura(), Saida1.fieldByName(QStringLiteral("PRESCRICAO")).value(), false);
+        SolucoesDaPrescricao(transFatura(), Saida1.fieldByName("PRESCRICAO").value(), false);
     for (const SolucaoPrescrita &l : linhas) {
         try {
             IncluiSolucao(l.parametro, l.quantidade);
@@ -409,8 +409,8 @@ void TCad_Saida::IncluiSolucoesPrescricao()
 
 void TCad_Saida::AlinhaItensPrescricao()
 {
-    const QVariant data = Saida1.fieldByName(QStringLiteral("DATA")).value();
-    const QVariant ccusto = Saida1.fieldByName(QStringLiteral("CCUSTO")).value();
+    const QVariant data = Saida1.fieldByName("DATA").value();
+    const QVariant ccusto = Saida1.fieldByName("CCUSTO").value();
     const QString dataTexto = data.isNull() ? QString() : data.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     const bool recusaNegativo = EstoqueRecusaNegativo();
     Saida2.close();
@@ -423,14 +423,14 @@ void TCad_Saida::AlinhaItensPrescricao()
     try {
         Saida2.first();
         while (!Saida2.eof()) {
-            const Decimal saldo = Saida2.fieldByName(QStringLiteral("MOSTRASALDO")).asDecimal();
+            const Decimal saldo = Saida2.fieldByName("MOSTRASALDO").asDecimal();
             if (!(saldo < Decimal())) {
-                const Field &d = Saida2.fieldByName(QStringLiteral("DATA"));
+                const Field &d = Saida2.fieldByName("DATA");
                 const QString dl = d.isNull() ? QString() : d.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-                if (Saida2.fieldByName(QStringLiteral("CCUSTO")).asString() != Convert::toString(ccusto) || dl != dataTexto) {
+                if (Saida2.fieldByName("CCUSTO").asString() != Convert::toString(ccusto) || dl != dataTexto) {
                     Saida2.edit();
-                    Saida2.fieldByName(QStringLiteral("DATA")).setValue(data);
-                    Saida2.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+                    Saida2.fieldByName("DATA").setValue(data);
+                    Saida2.fieldByName("CCUSTO").setValue(ccusto);
                     SuspendeRegrasItem = true;
                     struct Volta {
                         bool &b;
@@ -439,7 +439,7 @@ void TCad_Saida::AlinhaItensPrescricao()
                     Saida2.post();
                 }
             } else if (recusaNegativo) {
-                const qint64 produto = inteiro(Saida2.fieldByName(QStringLiteral("CODIGOMM")).value());
+                const qint64 produto = inteiro(Saida2.fieldByName("CODIGOMM").value());
                 Query n(Saida1.transaction());
                 n.setSql(QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"));
                 n.setParam(QStringLiteral("P"), produto);
@@ -464,11 +464,11 @@ void TCad_Saida::AlinhaItensPrescricao()
 TCad_Saida::LotesSuspensos TCad_Saida::suspendeLotes()
 {
     const bool controlado = LoteObrigControlado, consig = LoteObrigConsig;
-    const bool lote = Saida2.fieldByName(QStringLiteral("LOTE")).required();
+    const bool lote = Saida2.fieldByName("LOTE").required();
     LoteObrigControlado = false;
     LoteObrigConsig = false;
-    Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(false);
-    Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(false);
+    Saida2.fieldByName("LOTE").setRequired(false);
+    Saida2.fieldByName("VALIDADE").setRequired(false);
     // Returned as a temporary, so that no copy gives the settings back early.
     return LotesSuspensos{this, controlado, consig, lote};
 }
@@ -477,6 +477,6 @@ void TCad_Saida::LotesSuspensos::volta()
 {
     s->LoteObrigControlado = controlado;
     s->LoteObrigConsig = consig;
-    s->Saida2.fieldByName(QStringLiteral("LOTE")).setRequired(lote);
-    s->Saida2.fieldByName(QStringLiteral("VALIDADE")).setRequired(lote);
+    s->Saida2.fieldByName("LOTE").setRequired(lote);
+    s->Saida2.fieldByName("VALIDADE").setRequired(lote);
 }

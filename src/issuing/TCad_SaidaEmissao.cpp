@@ -9,15 +9,15 @@ qint64 TCad_Saida::EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector
     if (Saida1.isEditing() || Saida2.isEditing() || Saida3.isEditing())
         recusa(Prompter::Kind::Warning, QStringLiteral("Grave ou cancele a saída em edição antes de continuar."));
     const bool mostrava = Saida1.active() && !Saida1.isEmpty();
-    const qint64 anterior = mostrava ? Saida1.fieldByName(QStringLiteral("CODSAIDA")).value().toLongLong() : 0;
+    const qint64 anterior = mostrava ? Saida1.fieldByName("CODSAIDA").value().toLongLong() : 0;
     try {
         if (codsaida == 0) {
             if (!Saida1.active())
                 Saida1.open();
             Saida1.append();
-            Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+            Saida1.fieldByName("CCUSTO").setValue(ccusto);
             Saida1.post();
-            codsaida = Saida1.fieldByName(QStringLiteral("CODSAIDA")).value().toLongLong();
+            codsaida = Saida1.fieldByName("CODSAIDA").value().toLongLong();
             if (cabecalhoGravado)
                 cabecalhoGravado(codsaida);
         } else {
@@ -25,8 +25,8 @@ qint64 TCad_Saida::EmiteLinhas(qint64 codsaida, qint64 ccusto, const std::vector
         }
         for (const auto &[produto, quantidade] : linhas) {
             Saida2.append();
-            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+            Saida2.fieldByName("CODIGOMM").setValue(produto);
+            Saida2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
             Saida2.post();
         }
     } catch (...) {

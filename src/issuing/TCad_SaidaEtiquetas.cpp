@@ -30,8 +30,8 @@ void abreEtiquetas(TEtiquetaPedidoKit &etiqueta, Dataset &saida1)
     if (Prompter::current().input(QStringLiteral("Informe a Quantidade de Etiquetas"), QStringLiteral("Quantidade"),
                                   resposta))
         quantidade = resposta;
-    etiqueta.Abre(Convert::toInt64(saida1.fieldByName(QStringLiteral("CODSAIDA")).value()), posicao, quantidade,
-                  Convert::toInt64(saida1.fieldByName(QStringLiteral("CODIGOINT")).value()));
+    etiqueta.Abre(Convert::toInt64(saida1.fieldByName("CODSAIDA").value()), posicao, quantidade,
+                  Convert::toInt64(saida1.fieldByName("CODIGOINT").value()));
 }
 
 } // namespace
@@ -54,14 +54,14 @@ QString TCad_Saida::leitoNaData(qint64 atendimento, const QDate &ate)
 QStringList TCad_Saida::EtiquetaPacienteZPL()
 {
     const qint64 atendimento = Saida1.active() && !Saida1.isEmpty()
-                                   ? Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value())
+                                   ? Convert::toInt64(Saida1.fieldByName("CODIGOINT").value())
                                    : 0;
     if (atendimento == 0) {
         Prompter::current().information(QStringLiteral("Somente saidas com pacientes definidos"));
         return {};
     }
-    const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
-    const QTime hora = Saida1.fieldByName(QStringLiteral("HORA")).value().toDateTime().time();
+    const QDate data = Saida1.fieldByName("DATA").value().toDateTime().date();
+    const QTime hora = Saida1.fieldByName("HORA").value().toDateTime().time();
     QString nome;
     {
         Query q(transFatura());
@@ -113,7 +113,7 @@ ReportDocument TCad_Saida::w_EtiquetaSoroClick()
         == Prompter::mrOk) {
         // The line under the grid's cursor, not the exit's first.
         const bool temLinha = Saida2.active() && !Saida2.isEmpty();
-        m_etiquetaSoro->Soro(temLinha ? Saida2.fieldByName(QStringLiteral("A_NOME")).asString() : QString());
+        m_etiquetaSoro->Soro(temLinha ? Saida2.fieldByName("A_NOME").asString() : QString());
     } else {
         m_etiquetaSoro->Medicamento();
     }
@@ -124,6 +124,6 @@ ReportDocument TCad_Saida::BitBtn11Click()
 {
     if (!m_cupom)
         m_cupom = std::make_unique<TCupom>(m_dados.sgbd().TransZelva(), transFatura(), &m_dados);
-    m_cupom->Abre(Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value()));
+    m_cupom->Abre(Convert::toInt64(Saida1.fieldByName("CODSAIDA").value()));
     return m_cupom->prepare();
 }

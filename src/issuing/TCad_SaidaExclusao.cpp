@@ -47,8 +47,8 @@ void TCad_Saida::ExcluiSaida()
     const qint64 codsaida = e.codsaida;
     // PEDIDO names a ward request only on an exit not made from a prescription; and the
     // request is given back only while it is still marked as served by this exit.
-    const Field &prescricao = Saida1.fieldByName(QStringLiteral("PRESCRICAO"));
-    const Field &pedido = Saida1.fieldByName(QStringLiteral("PEDIDO"));
+    const Field &prescricao = Saida1.fieldByName("PRESCRICAO");
+    const Field &pedido = Saida1.fieldByName("PEDIDO");
     const bool liberaPedido = (prescricao.isNull() || prescricao.asInteger() == 0) && !pedido.isNull()
                               && pedido.asLargeInt() != 0;
     {

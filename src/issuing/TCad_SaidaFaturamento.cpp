@@ -84,11 +84,11 @@ void TCad_Saida::commitAmbos()
 TCad_Saida::ContaPaciente TCad_Saida::abreConta()
 {
     ContaPaciente c;
-    c.codsaida = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
-    c.atendimento = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value());
-    c.tratamento = Convert::toInt(Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
-    c.data = Saida1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
-    c.hora = Saida1.fieldByName(QStringLiteral("HORA")).value().toDateTime();
+    c.codsaida = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
+    c.atendimento = Convert::toInt64(Saida1.fieldByName("CODIGOINT").value());
+    c.tratamento = Convert::toInt(Saida1.fieldByName("TRATAMENTO").value());
+    c.data = Saida1.fieldByName("DATA").value().toDateTime().date();
+    c.hora = Saida1.fieldByName("HORA").value().toDateTime();
     c.tipoEmpresa = TipoEmpresa();
     {
         Query q(transFatura());
@@ -467,7 +467,7 @@ void TCad_Saida::lancaAmbulatorial(ContaPaciente &c)
 Decimal TCad_Saida::PegaPrecoMatMed(const QString &codigo)
 {
     const int produto = codigo.trimmed().toInt();
-    const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
+    const QDate data = Saida1.fieldByName("DATA").value().toDateTime().date();
     m_dados.MudaMatMed(produto);
     Decimal preco = m_dados.PrecoMatMedConvenioBasico(produto, false, data);
     const QString tipo = TipoEmpresa();
@@ -478,8 +478,8 @@ Decimal TCad_Saida::PegaPrecoMatMed(const QString &codigo)
         return {};
     }
     Dataset &conv = m_dados.Convenio();
-    const int convenio = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName(QStringLiteral("CONVENIO")).value()) : 0;
-    const int from = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName(QStringLiteral("FROMCONVENIO")).value()) : 0;
+    const int convenio = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName("CONVENIO").value()) : 0;
+    const int from = conv.active() && !conv.isEmpty() ? Convert::toInt(conv.fieldByName("FROMCONVENIO").value()) : 0;
     if (from == 3) {
         Query q(transFatura());
         q.setSql(QStringLiteral("SELECT FIRST 1 GENERICO, GENER_ETICO, ACRESCDESCON FROM MATMEDCONV "

@@ -52,7 +52,7 @@ bool TCad_Saida::TravarViaCodBarras()
         if (Convert::toString(q.singleValue()).trimmed() != u"S")
             return true;
     }
-    const qint64 cod = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+    const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
     Query q(zelva);
     q.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND TRIM(COALESCE(CODIGOBARRA, '')) = '') "
                             "+ (SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C AND TRIM(COALESCE(CODIGOBARRA, '')) = '') "
@@ -73,8 +73,8 @@ bool TCad_Saida::TravarViaCodBarras()
 
 void TCad_Saida::checaLinhasFechamento()
 {
-    const qint64 cod = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
-    const bool paciente = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()) > 0;
+    const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
+    const bool paciente = Convert::toInt64(Saida1.fieldByName("CODIGOINT").value()) > 0;
     Query q(m_dados.sgbd().TransZelva());
     q.setSql(QStringLiteral(
         "SELECT S2.CODIGOMM, P.A_NOME, S2.LOTE, S2.VALIDADE, S2.CODIGOBARRA, P.CONTROLADO, P.ANTIBIOTICO, "
@@ -175,7 +175,7 @@ void TCad_Saida::checaLinhasFechamento()
 
 void TCad_Saida::marcaImpressa()
 {
-    const qint64 cod = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
+    const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
     Transaction &zelva = m_dados.sgbd().TransZelva();
     Query q(zelva);
     q.setSql(QStringLiteral("UPDATE SAIDA1 SET IMPRESSO = 'S', UNDNEGOCIO = COALESCE(:U, UNDNEGOCIO) "
@@ -194,8 +194,8 @@ void TCad_Saida::fechaTratamentoCirurgico()
         return;
     if (Config.LancaCPSigualSAIDA == u"S")
         LancaCompletaCirurgico();
-    const QVariantMap chaves{{QStringLiteral("A"), Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()},
-                             {QStringLiteral("T"), Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value()},
+    const QVariantMap chaves{{QStringLiteral("A"), Saida1.fieldByName("CODIGOINT").value()},
+                             {QStringLiteral("T"), Saida1.fieldByName("TRATAMENTO").value()},
                              {QStringLiteral("D"), QDate::currentDate()},
                              {QStringLiteral("H"), QDateTime(QDate(1899, 12, 30),
                                                              QTime(QTime::currentTime().hour(), QTime::currentTime().minute()))}};
@@ -211,11 +211,11 @@ void TCad_Saida::ActImprimirExecute()
     BotaoImprimir botao(*this);
     if (!Saida1.active() || Saida1.isEmpty())
         return;
-    const qint64 cod = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODSAIDA")).value());
-    const qint64 atendimento = Convert::toInt64(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value());
-    const int tratamento = Convert::toInt(Saida1.fieldByName(QStringLiteral("TRATAMENTO")).value());
-    const QString tipo = Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed();
-    const bool impresso = Saida1.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() == u"S";
+    const qint64 cod = Convert::toInt64(Saida1.fieldByName("CODSAIDA").value());
+    const qint64 atendimento = Convert::toInt64(Saida1.fieldByName("CODIGOINT").value());
+    const int tratamento = Convert::toInt(Saida1.fieldByName("TRATAMENTO").value());
+    const QString tipo = Saida1.fieldByName("TIPOSAIDA").asString().trimmed();
+    const bool impresso = Saida1.fieldByName("IMPRESSO").asString().trimmed() == u"S";
 
     if (tratamento > 0 && !impresso) {
         Query q(transFatura());
@@ -306,7 +306,7 @@ void TCad_Saida::ActImprimirExecute()
     if (tipo == u"4") {
         Query q(m_dados.sgbd().TransZelva());
         q.setSql(QStringLiteral("SELECT FIRST 1 ESTOQUE, A_NOME, SAIDADIRETA FROM ESTOQUE WHERE CCUSTO = :CC"));
-        q.setParam(QStringLiteral("CC"), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+        q.setParam(QStringLiteral("CC"), Saida1.fieldByName("CCUSTO").value());
         q.open();
         if (!q.eof()) {
             const QString destino = campo(q, "ESTOQUE");

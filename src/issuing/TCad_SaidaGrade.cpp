@@ -29,9 +29,9 @@ void TCad_Saida::IncluiItensKit(const std::vector<ItemKit> &itens, int vezes)
         for (const ItemKit &item : itens) {
             Saida2.append();
             if (!item.dispensar)
-                Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral("Não Dispensar"));
-            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(item.quantidade);
+                Saida2.fieldByName("LOTE").setValue(QStringLiteral("Não Dispensar"));
+            Saida2.fieldByName("CODIGOMM").setValue(item.produto);
+            Saida2.fieldByName("QUANTIDADE").setAsDecimal(item.quantidade);
             Saida2.post();
         }
     }
@@ -83,7 +83,7 @@ Decimal TCad_Saida::CustoTotal()
                             "ORDER BY E1.DATA DESC"));
     Query linhas(Saida2.transaction());
     linhas.setSql(QStringLiteral("SELECT CODIGOMM, QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :CODSAIDA"));
-    linhas.setParam(QStringLiteral("CODSAIDA"), Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt());
+    linhas.setParam(QStringLiteral("CODSAIDA"), Saida1.fieldByName("CODSAIDA").asLargeInt());
     for (linhas.open(); !linhas.eof(); linhas.next()) {
         q.close();
         q.setParam(QStringLiteral("PRODUTO"), linhas.value(0).toLongLong());
@@ -102,10 +102,10 @@ void TCad_Saida::CodigodeBarra()
     if (m_dados.CodigoMM > 0) {
         const int produto = m_dados.CodigoMM;
         Saida2.append();
-        Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(QString::number(qint64(m_dados.CodigoBarra)));
+        Saida2.fieldByName("CODIGOBARRA").setValue(QString::number(qint64(m_dados.CodigoBarra)));
         m_dados.CodigoMM = 0;
         try {
-            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
+            Saida2.fieldByName("CODIGOMM").setValue(produto);
             Saida2.post();
         } catch (...) {
             if (Saida2.isEditing())
@@ -161,14 +161,14 @@ void TCad_Saida::instalaCamposItens()
 void TCad_Saida::calculaItem(Dataset &d)
 {
     auto poe = [&d](const char *campo, const QVariant &v) { d.fieldByName(QLatin1String(campo)).setValue(v); };
-    const Field &produto = d.fieldByName(QStringLiteral("CODIGOMM"));
+    const Field &produto = d.fieldByName("CODIGOMM");
     if (produto.isNull())
         return;
-    const Field &custo = d.fieldByName(QStringLiteral("CUSTO"));
-    const Field &qtde = d.fieldByName(QStringLiteral("QUANTIDADE"));
+    const Field &custo = d.fieldByName("CUSTO");
+    const Field &qtde = d.fieldByName("QUANTIDADE");
     if (!custo.isNull() && !qtde.isNull())
         poe("VALORTOTAL", QVariant::fromValue(custo.asDecimal() * qtde.asDecimal()));
-    const Field &paciente = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+    const Field &paciente = Saida1.fieldByName("CODIGOINT");
     if (PVFaturaVisivel && Saida1.active() && !paciente.isNull() && paciente.asLargeInt() > 0) {
         // A product blocked for the insurer has no price to show; the message belongs to the
         // line's validation, not to every drawing of the line.
@@ -186,12 +186,12 @@ void TCad_Saida::calculaItem(Dataset &d)
                             "LEFT JOIN MEDIDAS M ON (M.UNIDADE = P.COD_EMBALAGEM)\n"
                             "LEFT JOIN PRODSTOK PS ON ((PS.PRODUTO = P.NUMERO) AND (PS.STOK = :STOK))\n"
                             "WHERE P.NUMERO = :NUMERO"));
-    q.setParam(QStringLiteral("STOK"), d.fieldByName(QStringLiteral("MOVSTOK")).asString().trimmed().toInt());
+    q.setParam(QStringLiteral("STOK"), d.fieldByName("MOVSTOK").asString().trimmed().toInt());
     q.setParam(QStringLiteral("NUMERO"), produto.asLargeInt());
     q.open();
     if (q.eof())
         return;
-    const bool fracionado = d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S";
+    const bool fracionado = d.fieldByName("FRAC").asString().trimmed() == u"S";
     const bool temEstoque = !q.value(QStringLiteral("SALDO")).isNull();
     const bool semSaldo = fracionado || !temEstoque;
     const Decimal s = semSaldo ? Decimal() : Convert::toDecimal(q.value(QStringLiteral("SALDO")));
@@ -210,15 +210,15 @@ void TCad_Saida::calculaItem(Dataset &d)
     if (exibeConta.trimmed() != u"S")
         return;
     QString conta = QStringLiteral("N");
-    const Field &atendimento = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
-    if (Saida1.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() == u"S" && !atendimento.isNull()
+    const Field &atendimento = Saida1.fieldByName("CODIGOINT");
+    if (Saida1.fieldByName("IMPRESSO").asString().trimmed() == u"S" && !atendimento.isNull()
         && atendimento.asLargeInt() > 0) {
         Transaction &fatura = m_dados.sgbd().TransFatura();
         Query tipo(fatura);
         tipo.setSql(QStringLiteral("SELECT CODIGOPLA FROM CPS1 WHERE CODIGOCPS = :CODIGOCPS"));
         tipo.setParam(QStringLiteral("CODIGOCPS"), atendimento.asLargeInt());
         const int plano = tipo.singleValue().toInt();
-        const Field &tratamento = Saida1.fieldByName(QStringLiteral("TRATAMENTO"));
+        const Field &tratamento = Saida1.fieldByName("TRATAMENTO");
         const bool comTratamento = !tratamento.isNull() && tratamento.asLargeInt() > 0;
         Query c(fatura);
         if (plano == 3 && comTratamento)
@@ -227,7 +227,7 @@ void TCad_Saida::calculaItem(Dataset &d)
             c.setSql(QStringLiteral("SELECT COBRAR FROM cps3 WHERE CODIGOCPS = :ATENDIMENTO and saida = :SAIDA"));
         if (plano != 3 || comTratamento) {
             c.setParam(QStringLiteral("ATENDIMENTO"), atendimento.asLargeInt());
-            c.setParam(QStringLiteral("SAIDA"), d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+            c.setParam(QStringLiteral("SAIDA"), d.fieldByName("SEQUENCIA").asLargeInt());
             c.open();
             if (!c.eof())
                 conta = QStringLiteral("S");
@@ -289,7 +289,7 @@ bool TCad_Saida::ProdutoDoCodPublico(const QString &codigo)
         return false;
     if (!Saida2.isEditing())
         Saida2.edit();
-    Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(numero);
+    Saida2.fieldByName("CODIGOMM").setValue(numero);
     return true;
 }
 
@@ -297,15 +297,15 @@ void TCad_Saida::SaiDaGrade()
 {
     if (!Saida2.isEditing())
         return;
-    const Field &produto = Saida2.fieldByName(QStringLiteral("CODIGOMM"));
-    const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
+    const Field &produto = Saida2.fieldByName("CODIGOMM");
+    const Field &quantidade = Saida2.fieldByName("QUANTIDADE");
     if (!produto.isNull() && produto.asLargeInt() != 0 && !quantidade.isNull() && !quantidade.asDecimal().isZero())
         Saida2.post();
 }
 
 QString TCad_Saida::MensagemPreencherLote()
 {
-    const Field &quantidade = Saida2.fieldByName(QStringLiteral("QUANTIDADE"));
+    const Field &quantidade = Saida2.fieldByName("QUANTIDADE");
     if (Saida2.active() && !Saida2.isEmpty() && !quantidade.isNull() && !quantidade.asDecimal().isZero())
         return {};
     auto preenchido = [this](const char *c) {

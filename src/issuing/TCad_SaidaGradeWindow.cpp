@@ -399,7 +399,7 @@ void TCad_SaidaGradeWindow::consultaMedico(const QString &inicio)
 {
     const Dataset &l = m_logica.Saida2;
     const bool vazia = l.isEmpty() && !l.isEditing();
-    const QVariant atual = vazia ? QVariant() : l.fieldByName(QStringLiteral("PRESCRITOR")).value();
+    const QVariant atual = vazia ? QVariant() : l.fieldByName("PRESCRITOR").value();
     if (auto escolhido = LookupProvider::current().choose(this, LookupRequest{QStringLiteral("Medicos"), {}, inicio, atual, {}}))
         poeNaLinha(QStringLiteral("PRESCRITOR"), *escolhido);
 }
@@ -412,7 +412,7 @@ void TCad_SaidaGradeWindow::escolheLote()
         return;
     if (!m_lotes)
         m_lotes = new TSelecionaLoteValidadeDialog(this);
-    m_lotes->prepara(int(l.fieldByName(kProduto).asLargeInt()), l.fieldByName(QStringLiteral("NOME")).asString());
+    m_lotes->prepara(int(l.fieldByName(kProduto).asLargeInt()), l.fieldByName("NOME").asString());
     if (m_lotes->exec() != QDialog::Accepted)
         return;
     QString lote;

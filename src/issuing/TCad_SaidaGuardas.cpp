@@ -273,12 +273,12 @@ void TCad_Saida::instalaGuardas()
     });
     Saida2.beforeDelete.add(this, [this, &g](Dataset &d) {
         EstadoSaida e = Estado();
-        e.loteLinha = d.fieldByName(QStringLiteral("LOTE")).asString();
+        e.loteLinha = d.fieldByName("LOTE").asString();
         g.exige(Parte::Linha, Acao::Excluir, e);
         AlterandoItem = true;
         PosicaoItem = d.recNo();
     });
 
     g.instala(Parte::Detalhe, Saida3, this, [this] { return Estado(); });
-    Saida3.beforeDelete.add(this, [this](Dataset &d) { SequenciaKitExcluido = d.fieldByName(QStringLiteral("SEQUENCIA")).value(); });
+    Saida3.beforeDelete.add(this, [this](Dataset &d) { SequenciaKitExcluido = d.fieldByName("SEQUENCIA").value(); });
 }

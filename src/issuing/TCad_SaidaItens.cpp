@@ -60,7 +60,7 @@ void recusaLoteInexistente(Dataset &d, const QString &estoque)
                             "OR EXISTS (SELECT 1 FROM DEV2 WHERE NUMERO = :P AND MOVSTOK = :S AND TRIM(LOTE) = :L) "
                             "OR EXISTS (SELECT 1 FROM AJUSTELOTEVAL WHERE CODIGOMM = :P AND STOK = :E "
                             "AND TRIM(LOTE) = :L)"));
-    q.setParam(QStringLiteral("P"), d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt());
+    q.setParam(QStringLiteral("P"), d.fieldByName("CODIGOMM").asLargeInt());
     q.setParam(QStringLiteral("S"), estoque);
     q.setParam(QStringLiteral("E"), estoque.toInt());
     q.setParam(QStringLiteral("L"), lote);
@@ -102,7 +102,7 @@ void TCad_Saida::instalaRegrasItens()
         ProdutoAtual = {};
     });
     Saida2.afterEdit.add(this, [this](Dataset &d) {
-        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+        qtde_antiga = d.fieldByName("QUANTIDADE").asDecimal();
     });
     Saida2.beforePost.add(this, [this](Dataset &d) { antesGravarItem(d); });
     Saida2.afterPost.add(this, [this](Dataset &d) { depoisGravarItem(d); });
@@ -145,7 +145,7 @@ void TCad_Saida::validaProduto(Field &f)
         // nothing more is checked for the typed text.
         d.cancel();
         d.append();
-        d.fieldByName(QStringLiteral("CODIGOMM")).setValue(achado);
+        d.fieldByName("CODIGOMM").setValue(achado);
         CodigoMMReal = achado;
         return;
     }
@@ -160,9 +160,9 @@ void TCad_Saida::validaProduto(Field &f)
                                                 + QStringLiteral("Dúvidas, entre em contato com o administrador do Estoque"));
 
     Dataset &c = Saida1;
-    const QString tipoSaida = c.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed();
+    const QString tipoSaida = c.fieldByName("TIPOSAIDA").asString().trimmed();
     const qint64 atendimento =
-        c.fieldByName(QStringLiteral("CODIGOINT")).isNull() ? 0 : c.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt();
+        c.fieldByName("CODIGOINT").isNull() ? 0 : c.fieldByName("CODIGOINT").asLargeInt();
     const bool dispensa = texto(d, "LOTE") != naoDispensar;
 
     if (dispensa) {
@@ -203,9 +203,9 @@ void TCad_Saida::validaProduto(Field &f)
         ProdutoAtual.antibiotico = coluna("ANTIBIOTICO") == u"S";
         ProdutoAtual.consignado = coluna("CONSIGNADO") == u"S";
         ProdutoAtual.qtdeLiberada = decimal(q.value(QStringLiteral("QTDELIBERADA")));
-        d.fieldByName(QStringLiteral("FRAC")).setValue(coluna("FRACIONADO"));
+        d.fieldByName("FRAC").setValue(coluna("FRACIONADO"));
         // The grid shows the name of a line being typed before it is read back.
-        if (Field *n = d.findField(QStringLiteral("A_NOME")))
+        if (Field *n = d.findField("A_NOME"))
             n->setValue(nome);
     }
 
@@ -215,19 +215,19 @@ void TCad_Saida::validaProduto(Field &f)
     const Decimal margem = [&] {
         Query m(d.transaction());
         m.setSql(QStringLiteral("SELECT MARGEM FROM CCUSTO WHERE CCUSTO = :CCUSTO"));
-        m.setParam(QStringLiteral("CCUSTO"), c.fieldByName(QStringLiteral("CCUSTO")).asLargeInt());
+        m.setParam(QStringLiteral("CCUSTO"), c.fieldByName("CCUSTO").asLargeInt());
         return Convert::toDecimal(m.singleValue());
     }();
     auto leCusto = [&] {
         if (leuCusto)
             return custo2;
-        const QDate data = c.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+        const QDate data = c.fieldByName("DATA").asDateTime().date();
         Query p(d.transaction());
         p.setSql(QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(:PRODUTO, :DATA1, :DATA2, :STOK)"));
         p.setParam(QStringLiteral("PRODUTO"), numero);
         p.setParam(QStringLiteral("DATA1"), data.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
         p.setParam(QStringLiteral("DATA2"), data.toString(QStringLiteral("dd/MM/yyyy")));
-        p.setParam(QStringLiteral("STOK"), c.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt());
+        p.setParam(QStringLiteral("STOK"), c.fieldByName("STOK").asString().trimmed().toInt());
         custo2 = Convert::toDecimal(p.singleValue());
         leuCusto = true;
         return custo2;
@@ -248,7 +248,7 @@ void TCad_Saida::validaProduto(Field &f)
 
     // The margin is applied before dividing, so a margin with four decimals keeps them all.
     if (dispensa && tipoSaida == u"A" && margem > Decimal())
-        d.fieldByName(QStringLiteral("VALORSAIDA")).setAsDecimal(leCusto() * (Decimal(100) + margem) / Decimal(100));
+        d.fieldByName("VALORSAIDA").setAsDecimal(leCusto() * (Decimal(100) + margem) / Decimal(100));
 
     if (atendimento > 0)
         validaConvenio(numero, atendimento);
@@ -257,13 +257,13 @@ void TCad_Saida::validaProduto(Field &f)
     // exit that serves a request never requires them. With both obligations off the stock's own
     // rule (manual lot choice) stands.
     if (tipoSaida != u"4" && tipoSaida != u"9" && (LoteObrigControlado || LoteObrigConsig)) {
-        const bool semPedido = c.fieldByName(QStringLiteral("PEDIDO")).isNull()
-                               || c.fieldByName(QStringLiteral("PEDIDO")).asLargeInt() == 0;
+        const bool semPedido = c.fieldByName("PEDIDO").isNull()
+                               || c.fieldByName("PEDIDO").asLargeInt() == 0;
         const bool controlado = LoteObrigControlado && (ProdutoAtual.controlado || ProdutoAtual.antibiotico);
         const bool consignado = LoteObrigConsig && ProdutoAtual.consignado;
         LoteObrigatorio = semPedido && (controlado || consignado);
-        d.fieldByName(QStringLiteral("LOTE")).setRequired(LoteObrigatorio);
-        d.fieldByName(QStringLiteral("VALIDADE")).setRequired(LoteObrigatorio);
+        d.fieldByName("LOTE").setRequired(LoteObrigatorio);
+        d.fieldByName("VALIDADE").setRequired(LoteObrigatorio);
     }
 
     if (ligado(m_ctx, "ChecaConfConvSaida") && atendimento > 0 && !restricaoConvenio(numero, atendimento))
@@ -295,8 +295,8 @@ TCad_Saida::ConvenioAtendimento TCad_Saida::convenioDoAtendimento(qint64 atendim
     if (!lista.active())
         lista.open();
     if (lista.locate(QStringLiteral("CONVENIO"), c.convenio)) {
-        c.fromConvenio = lista.fieldByName(QStringLiteral("FROMCONVENIO")).asString().trimmed();
-        c.mmAviso = lista.fieldByName(QStringLiteral("MMAVISO")).asString().trimmed();
+        c.fromConvenio = lista.fieldByName("FROMCONVENIO").asString().trimmed();
+        c.mmAviso = lista.fieldByName("MMAVISO").asString().trimmed();
     }
     return c;
 }
@@ -337,7 +337,7 @@ bool TCad_Saida::restricaoConvenio(qint64 produto, qint64 atendimento)
     const ConvenioAtendimento c = convenioDoAtendimento(atendimento);
     const bool internamento = c.plano != 1 && c.plano != 2;
     qint64 convenio = c.convenio;
-    const Field &tratamento = Saida1.fieldByName(QStringLiteral("TRATAMENTO"));
+    const Field &tratamento = Saida1.fieldByName("TRATAMENTO");
     if (internamento && !tratamento.isNull() && tratamento.asLargeInt() > 0) {
         Query t(m_dados.sgbd().TransFatura());
         t.setSql(QStringLiteral("SELECT CONVENIO FROM INTER2 WHERE TRATAMENTO = :TRATAMENTO"));
@@ -407,7 +407,7 @@ void TCad_Saida::DigitaProduto(const QString &texto)
     bool numero = false;
     const qint64 n = t.toLongLong(&numero);
     if (numero && n > 0 && n <= 2147483647) {
-        d.fieldByName(QStringLiteral("CODIGOMM")).setValue(n);
+        d.fieldByName("CODIGOMM").setValue(n);
         return;
     }
     const qint64 achado = ProdutoPorCodigoBarra(t);
@@ -416,14 +416,14 @@ void TCad_Saida::DigitaProduto(const QString &texto)
                                                   : QStringLiteral("Cadastro do Produto inconsistente ou não possui saldo."));
     d.cancel();
     d.append();
-    d.fieldByName(QStringLiteral("CODIGOMM")).setValue(achado);
+    d.fieldByName("CODIGOMM").setValue(achado);
     CodigoMMReal = achado;
 }
 
 void TCad_Saida::validaQuantidade(Field &f)
 {
     Dataset &d = Saida2;
-    if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() != u"1" || texto(d, "LOTE") == naoDispensar)
+    if (Saida1.fieldByName("TIPOSAIDA").asString().trimmed() != u"1" || texto(d, "LOTE") == naoDispensar)
         return;
     const Decimal maximo = ProdutoAtual.qtdeLiberada;
     if (maximo > Decimal() && f.asDecimal() > maximo)
@@ -435,12 +435,12 @@ void TCad_Saida::validaValidade(Field &f)
 {
     if (f.isNull() || f.asDateTime().date() >= QDate::currentDate())
         return;
-    const Field &cod = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+    const Field &cod = Saida1.fieldByName("CODIGOINT");
     const bool atendimento = !cod.isNull() && cod.asString().trimmed() != u"0" && !cod.asString().trimmed().isEmpty();
     if (atendimento)
         recusa(Prompter::Kind::Confirmation,
                QStringLiteral("Produto com validade vencida! Não é possivel prosseguir com a saída do item para Paciente"));
-    if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() != u"0")
+    if (Saida1.fieldByName("TIPOSAIDA").asString().trimmed() != u"0")
         recusa(Prompter::Kind::Confirmation, QStringLiteral("Produto com validade vencida! Não é possivel prosseguir"));
 }
 
@@ -460,12 +460,12 @@ void TCad_Saida::validaRastreabilidade(Field &f)
         q.open();
     if (!ok || q.eof())
         recusa(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não encontrado"));
-    if (q.value(QStringLiteral("NUMERO")).toLongLong() != Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt())
+    if (q.value(QStringLiteral("NUMERO")).toLongLong() != Saida2.fieldByName("CODIGOMM").asLargeInt())
         recusa(Prompter::Kind::Information, QStringLiteral("Codigo de Rastreabilidade não pertence ao produto"));
     const QVariant lote = q.value(QStringLiteral("LOTE"));
     const QVariant validade = q.value(QStringLiteral("VALIDADE"));
-    Saida2.fieldByName(QStringLiteral("LOTE")).setValue(lote);
-    Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(validade);
+    Saida2.fieldByName("LOTE").setValue(lote);
+    Saida2.fieldByName("VALIDADE").setValue(validade);
 }
 
 void TCad_Saida::validaPrescritor(Field &f)
@@ -488,11 +488,11 @@ void TCad_Saida::antesGravarItem(Dataset &d)
 {
     if (SuspendeRegrasItem)
         return;
-    Field &produto = d.fieldByName(QStringLiteral("CODIGOMM"));
+    Field &produto = d.fieldByName("CODIGOMM");
     if (!produto.isNull()) {
         const double n = produto.asFloat();
         if (n != std::trunc(n))
-            d.fieldByName(QStringLiteral("CODIGOMM")).setValue(qint64(std::trunc(n)));
+            d.fieldByName("CODIGOMM").setValue(qint64(std::trunc(n)));
     }
     if (CodigoMMReal > 0) {
         produto.setValue(CodigoMMReal);
@@ -503,22 +503,22 @@ void TCad_Saida::antesGravarItem(Dataset &d)
     recusaLoteInexistente(d, Estoque);
 
     m_itemNovo = d.state() == Dataset::State::Insert;
-    const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+    const Decimal quantidade = d.fieldByName("QUANTIDADE").asDecimal();
     const bool fracionado = texto(d, "FRAC").trimmed() == u"S";
     try {
         if (!fracionado && (m_itemNovo || quantidade != qtde_antiga) && ChecaSaldoItem()) {
             d.cancel();
             throw SilentAbort();
         }
-        const Field &dataCab = Saida1.fieldByName(QStringLiteral("DATA"));
-        if (d.fieldByName(QStringLiteral("DATA")).value() != dataCab.value())
-            d.fieldByName(QStringLiteral("DATA")).setValue(dataCab.value());
-        const Field &ccusto = Saida1.fieldByName(QStringLiteral("CCUSTO"));
-        if (d.fieldByName(QStringLiteral("CCUSTO")).value() != ccusto.value())
-            d.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto.value());
+        const Field &dataCab = Saida1.fieldByName("DATA");
+        if (d.fieldByName("DATA").value() != dataCab.value())
+            d.fieldByName("DATA").setValue(dataCab.value());
+        const Field &ccusto = Saida1.fieldByName("CCUSTO");
+        if (d.fieldByName("CCUSTO").value() != ccusto.value())
+            d.fieldByName("CCUSTO").setValue(ccusto.value());
 
-        const QString tipo = Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed();
-        const qint64 codsaida = Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+        const QString tipo = Saida1.fieldByName("TIPOSAIDA").asString().trimmed();
+        const qint64 codsaida = Saida1.fieldByName("CODSAIDA").asLargeInt();
         if (!fracionado && ligado(m_ctx, "checaSaidaRealizadaTransf") && ligado(m_ctx, "TransfPeloBancoDados")) {
             Query q(d.transaction());
             q.setSql(QStringLiteral("select entra1.numero, entra1.tipoentrada, entra1.empenho from entra1\n"
@@ -529,24 +529,24 @@ void TCad_Saida::antesGravarItem(Dataset &d)
                 recusa(Prompter::Kind::Error, QStringLiteral("Transferência já realizada na Entrada nº; ")
                                                   + q.value(0).toString() + u'\r' + QStringLiteral("Não é permitido modificar."));
         }
-        const Field &atendimento = Saida1.fieldByName(QStringLiteral("CODIGOINT"));
+        const Field &atendimento = Saida1.fieldByName("CODIGOINT");
         if (!fracionado && !atendimento.isNull() && atendimento.asLargeInt() > 0) {
             const ConvenioAtendimento c = convenioDoAtendimento(atendimento.asLargeInt());
             const Decimal aviso = Decimal::parse(c.mmAviso).value_or(Decimal());
             if (!c.mmAviso.isEmpty() && c.fromConvenio != u"10" && aviso > Decimal()) {
-                const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+                const QDate data = Saida1.fieldByName("DATA").asDateTime().date();
                 if (m_dados.PrecoMatMedConvenioBasico(int(produto.asLargeInt()), false, data) >= aviso)
                     Prompter::current().warning(
                         QStringLiteral("Valor do Produto muito elevado\rFavor solicitar autorização ao Convênio!"));
             }
         }
         if (ligado(m_ctx, "LiberaSaldoMaxporEst") && tipo == u"4" && quantidade > Decimal()) {
-            const Decimal q = ChecaQuantSaldoMax(Saida1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt(),
+            const Decimal q = ChecaQuantSaldoMax(Saida1.fieldByName("CCUSTO").asLargeInt(),
                                                 produto.asLargeInt(), quantidade);
             if (q != quantidade)
-                d.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(q);
+                d.fieldByName("QUANTIDADE").setAsDecimal(q);
         }
-        const Field &clifor = Saida1.fieldByName(QStringLiteral("CLIFOR"));
+        const Field &clifor = Saida1.fieldByName("CLIFOR");
         if (!clifor.isNull() && clifor.asLargeInt() > 0 && (tipo == u"3" || tipo == u"D") && CalculaSaldoEmprestimo) {
             const QVariantMap valores{{QStringLiteral("CLIFOR"), clifor.asLargeInt()},
                                       {QStringLiteral("PRODUTO"), produto.asLargeInt()}};
@@ -564,9 +564,9 @@ void TCad_Saida::antesGravarItem(Dataset &d)
                                     "and saida2.sequencia<>:SEQUENCIA"));
             s.setParam(QStringLiteral("CLIFOR"), clifor.asLargeInt());
             s.setParam(QStringLiteral("PRODUTO"), produto.asLargeInt());
-            s.setParam(QStringLiteral("SEQUENCIA"), d.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+            s.setParam(QStringLiteral("SEQUENCIA"), d.fieldByName("SEQUENCIA").asLargeInt());
             const Decimal emitido = decimal(s.singleValue());
-            if (recebido - d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() - emitido < Decimal())
+            if (recebido - d.fieldByName("QUANTIDADE").asDecimal() - emitido < Decimal())
                 recusa(Prompter::Kind::Error, QStringLiteral("Não permitido saida para esse fornecedor por falta de "
                                                              "saldo nas entradas por emprestimo"));
         }
@@ -582,7 +582,7 @@ void TCad_Saida::antesGravarItem(Dataset &d)
 void TCad_Saida::depoisGravarItem(Dataset &d)
 {
     CodigoMMReal = 0;
-    const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+    const qint64 produto = d.fieldByName("CODIGOMM").asLargeInt();
     if (TravaEntraSaida)
         travaEntradas(produto);
     recusaSaldoNegativo(d, m_itemNovo);

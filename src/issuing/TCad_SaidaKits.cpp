@@ -32,9 +32,9 @@ void TCad_Saida::instalaKitsExpansao()
     Saida3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
     Saida3.addCalculatedField(QStringLiteral("NOMEKIT"), FieldType::String, 60);
     Saida3.onCalcFields.add(this, [this](Dataset &d) {
-        const Field &kit = d.fieldByName(QStringLiteral("KIT"));
+        const Field &kit = d.fieldByName("KIT");
         if (!kit.isNull() && kit.asLargeInt() != 0)
-            d.fieldByName(QStringLiteral("NOMEKIT")).setValue(NomeKit(kit.asLargeInt()).trimmed());
+            d.fieldByName("NOMEKIT").setValue(NomeKit(kit.asLargeInt()).trimmed());
     });
     Saida3.beforePost.add(this, [this](Dataset &d) { m_kitNovo = d.state() == Dataset::State::Insert; });
     Saida3.afterPost.add(this, [this](Dataset &) { ExpandeKit(m_kitNovo); });
@@ -74,13 +74,13 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
 {
     if (m_expandindo || !Saida3.active() || Saida3.isEmpty())
         return;
-    const QVariant sequencia = Saida3.fieldByName(QStringLiteral("SEQUENCIA")).value();
-    const qint64 kit = Saida3.fieldByName(QStringLiteral("KIT")).asLargeInt();
-    const int vezes = Saida3.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
+    const QVariant sequencia = Saida3.fieldByName("SEQUENCIA").value();
+    const qint64 kit = Saida3.fieldByName("KIT").asLargeInt();
+    const int vezes = Saida3.fieldByName("QUANTIDADE").asInteger();
     const bool condensado = Config.consensakitsaida.trimmed() == u"S";
     const qint64 codsaida = SaidaMostrada();
     // The compounding issue records the kit alone.
-    if (Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() == u"8")
+    if (Saida1.fieldByName("TIPOSAIDA").asString().trimmed() == u"8")
         return;
 
     std::vector<ItemDoKit> itens;
@@ -133,13 +133,13 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
     auto lanca = [&](const ItemDoKit &item, Decimal quantidade) {
         try {
             Saida2.append();
-            Saida2.fieldByName(QStringLiteral("COD_KIT")).setValue(kit);
-            Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(etiqueta);
-            Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(item.produto);
-            Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+            Saida2.fieldByName("COD_KIT").setValue(kit);
+            Saida2.fieldByName("CODIGOBARRA").setValue(etiqueta);
+            Saida2.fieldByName("CODIGOMM").setValue(item.produto);
+            Saida2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
             if (!item.lote.isEmpty()) {
-                Saida2.fieldByName(QStringLiteral("LOTE")).setValue(item.lote);
-                Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(item.validade);
+                Saida2.fieldByName("LOTE").setValue(item.lote);
+                Saida2.fieldByName("VALIDADE").setValue(item.validade);
             }
             Saida2.post();
         } catch (const SilentAbort &) {
@@ -168,7 +168,7 @@ void TCad_Saida::ExpandeKit(bool kitNovo)
     KitNaoDispensados = naoDispensados;
     if (!naoDispensados.isEmpty()) {
         Saida1.edit();
-        Field &obs = Saida1.fieldByName(QStringLiteral("OBSERVACAO"));
+        Field &obs = Saida1.fieldByName("OBSERVACAO");
         obs.setValue((obs.isNull() ? QString() : obs.asString()) + QStringLiteral(" Produto(s) do Kit ->")
                      + NomeKit(kit) + QStringLiteral(" Codigo(s):") + naoDispensados
                      + QStringLiteral(" não dispensado(s) por falta de saldo") + u'\r');
@@ -193,7 +193,7 @@ void TCad_Saida::LimpaKit(const QVariant &sequencia)
     for (bool achou = true; achou;) {
         achou = false;
         for (Saida2.first(); !Saida2.eof(); Saida2.next()) {
-            const Field &f = Saida2.fieldByName(QStringLiteral("CODIGOBARRA"));
+            const Field &f = Saida2.fieldByName("CODIGOBARRA");
             if (!f.isNull() && f.asString().trimmed() == etiqueta) {
                 Saida2.remove();
                 achou = true;
@@ -239,8 +239,8 @@ void TCad_Saida::Reposicao()
         if (ja.singleValue().toInt() > 0)
             continue;
         Saida2.append();
-        Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(f.produto);
-        Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(f.quantidade);
+        Saida2.fieldByName("CODIGOMM").setValue(f.produto);
+        Saida2.fieldByName("QUANTIDADE").setAsDecimal(f.quantidade);
         Saida2.post();
     }
 }

@@ -91,5 +91,5 @@ void TCad_Saida::MostraDaLista()
 {
     if (!Lista.active() || Lista.isEmpty())
         return;
-    MostraSaida(Lista.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt());
+    MostraSaida(Lista.fieldByName("CODSAIDA").asLargeInt());
 }

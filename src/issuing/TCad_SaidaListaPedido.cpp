@@ -42,13 +42,13 @@ void TCad_Saida::instalaListaPedido()
     ListaPedido.addCalculatedField(QStringLiteral("PACIENTE"), FieldType::String, 60);
     ListaPedido.addCalculatedField(QStringLiteral("MOTIVOALTA"), FieldType::String, 20);
     ListaPedido.onCalcFields.add(this, [this](Dataset &d) {
-        const qint64 autor = inteiro(d.fieldByName(QStringLiteral("A_CODIGO1")).value());
-        const qint64 usuario = autor != 0 ? autor : inteiro(d.fieldByName(QStringLiteral("CODIGO")).value());
+        const qint64 autor = inteiro(d.fieldByName("A_CODIGO1").value());
+        const qint64 usuario = autor != 0 ? autor : inteiro(d.fieldByName("CODIGO").value());
         Query u(m_dados.sgbd().TransFatura());
         u.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
         u.setParam(QStringLiteral("C"), usuario);
-        d.fieldByName(QStringLiteral("USUARIO")).setValue(Convert::toString(u.singleValue()).trimmed());
-        const qint64 atendimento = inteiro(d.fieldByName(QStringLiteral("CODIGOINT")).value());
+        d.fieldByName("USUARIO").setValue(Convert::toString(u.singleValue()).trimmed());
+        const qint64 atendimento = inteiro(d.fieldByName("CODIGOINT").value());
         if (atendimento == 0)
             return;
         Query p(m_dados.sgbd().TransFatura());
@@ -58,8 +58,8 @@ void TCad_Saida::instalaListaPedido()
         p.open();
         if (p.eof())
             return;
-        d.fieldByName(QStringLiteral("PACIENTE")).setValue(Convert::toString(p.value(0)));
-        d.fieldByName(QStringLiteral("MOTIVOALTA")).setValue(MotivoAlta(Convert::toString(p.value(1))));
+        d.fieldByName("PACIENTE").setValue(Convert::toString(p.value(0)));
+        d.fieldByName("MOTIVOALTA").setValue(MotivoAlta(Convert::toString(p.value(1))));
     });
 
     ItensPedido.setObjectName(QStringLiteral("ItensPedido"));
@@ -168,8 +168,8 @@ void TCad_Saida::DBGrid3DblClick()
 {
     if (!ListaPedido.active() || ListaPedido.isEmpty())
         return;
-    const qint64 numero = inteiro(ListaPedido.fieldByName(QStringLiteral("NUMERO")).value());
-    if (!ListaPedido.fieldByName(QStringLiteral("MOTIVOALTA")).asString().isEmpty()) {
+    const qint64 numero = inteiro(ListaPedido.fieldByName("NUMERO").value());
+    if (!ListaPedido.fieldByName("MOTIVOALTA").asString().isEmpty()) {
         if (Prompter::current().confirm(QStringLiteral("Deseja eliminar da tela esta solicitação"), Prompter::Kind::Warning)) {
             Query q(m_dados.sgbd().TransZelva());
             q.setSql(QStringLiteral("UPDATE PV1 SET NOTASAIDA = -1 WHERE NUMERO = :N AND COALESCE(NOTASAIDA, 0) = 0"));
@@ -180,12 +180,12 @@ void TCad_Saida::DBGrid3DblClick()
         }
         return;
     }
-    if (ListaPedido.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() != u"S") {
+    if (ListaPedido.fieldByName("IMPRESSO").asString().trimmed() != u"S") {
         Prompter::current().information(QStringLiteral("Pedido não está finalizado"));
         return;
     }
     if (ParametroPedido("SaidaComPedidoAutorizado") == u"S"
-        && inteiro(ListaPedido.fieldByName(QStringLiteral("ASS_GERENTE")).value()) <= 0)
+        && inteiro(ListaPedido.fieldByName("ASS_GERENTE").value()) <= 0)
         recusa(Prompter::Kind::Warning,
                QStringLiteral("Solicitação ainda não autorizada, solicite ao responsável que autorize digitalmente."));
     if (MostraPaginaSaida)
@@ -195,6 +195,6 @@ void TCad_Saida::DBGrid3DblClick()
     if (!Saida1.active())
         Saida1.open();
     Saida1.append();
-    Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(numero);
+    Saida1.fieldByName("PEDIDO").setValue(numero);
     w_PedidoExit();
 }

@@ -85,15 +85,15 @@ void TCad_Saida::instalaNavegacao()
         if (c.formato)
             f.setDisplayFormat(QLatin1String(c.formato));
     }
-    Lista.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(42);
+    Lista.fieldByName("A_NOME").setDisplayWidth(42);
     // Wide enough for the patient's whole name and the receiver's title; the printed mark is a
     // picture.
-    Lista.fieldByName(QStringLiteral("NOME")).setDisplayWidth(40);
-    Lista.fieldByName(QStringLiteral("ASSINATURA1")).setDisplayWidth(20);
-    Lista.fieldByName(QStringLiteral("IMPRESSO")).setDisplayWidth(3);
+    Lista.fieldByName("NOME").setDisplayWidth(40);
+    Lista.fieldByName("ASSINATURA1").setDisplayWidth(20);
+    Lista.fieldByName("IMPRESSO").setDisplayWidth(3);
     Lista.onCalcFields.add(this, [this](Dataset &d) {
-        const Field &atendimento = d.fieldByName(QStringLiteral("CODIGOINT"));
-        d.fieldByName(QStringLiteral("NOME"))
+        const Field &atendimento = d.fieldByName("CODIGOINT");
+        d.fieldByName("NOME")
             .setValue(atendimento.isNull() ? QString() : NomePaciente(atendimento.asLargeInt()));
     });
 }
@@ -102,7 +102,7 @@ qint64 TCad_Saida::SaidaMostrada()
 {
     if (!Saida1.active() || Saida1.isEmpty())
         return 0;
-    const Field &f = Saida1.fieldByName(QStringLiteral("CODSAIDA"));
+    const Field &f = Saida1.fieldByName("CODSAIDA");
     return f.isNull() ? 0 : f.asLargeInt();
 }
 
@@ -259,7 +259,7 @@ void TCad_Saida::InstalaAcoes()
 bool TCad_Saida::ChecaLoteValidade()
 {
     if (!Saida1.active() || Saida1.isEmpty() || texto(Saida1, "TIPOSAIDA") == u"9"
-        || Saida1.fieldByName(QStringLiteral("CODIGO")).asInteger() != usuario()
+        || Saida1.fieldByName("CODIGO").asInteger() != usuario()
         || ValidadeObrig.trimmed() != u"S" || !Saida2.active())
         return true;
     Query q(Saida2.transaction());
@@ -271,7 +271,7 @@ bool TCad_Saida::ChecaLoteValidade()
                             "AND (COALESCE(TRIM(S2.LOTE), '') = '' OR S2.VALIDADE IS NULL)\n"
                             "ORDER BY S2.SEQUENCIA"));
     q.setParam(QStringLiteral("CODSAIDA"), SaidaMostrada());
-    q.setParam(QStringLiteral("SEQ"), Saida2.isEmpty() ? 0 : Saida2.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+    q.setParam(QStringLiteral("SEQ"), Saida2.isEmpty() ? 0 : Saida2.fieldByName("SEQUENCIA").asLargeInt());
     q.open();
     if (q.eof())
         return true;
@@ -314,7 +314,7 @@ bool TCad_Saida::ChecaControladoConsignado()
                                   "ORDER BY S2.SEQUENCIA"));
         q.setParam(QStringLiteral("CODSAIDA"), SaidaMostrada());
         q.setParam(QStringLiteral("SEQ"),
-                   Saida2.isEmpty() ? 0 : Saida2.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt());
+                   Saida2.isEmpty() ? 0 : Saida2.fieldByName("SEQUENCIA").asLargeInt());
         q.open();
         if (q.eof())
             continue;
@@ -332,7 +332,7 @@ bool TCad_Saida::ChecaControladoConsignado()
 
 void TCad_Saida::Incluir()
 {
-    if (Saida1.active() && !Saida1.isEmpty() && Saida1.fieldByName(QStringLiteral("CODIGO")).asInteger() == usuario()) {
+    if (Saida1.active() && !Saida1.isEmpty() && Saida1.fieldByName("CODIGO").asInteger() == usuario()) {
         if (!ChecaLoteValidade())
             return;
         if (!ChecaControladoConsignado())
@@ -348,7 +348,7 @@ void TCad_Saida::Incluir()
 void TCad_Saida::Alterar()
 {
     if (Saida1.active() && !Saida1.isEmpty() && texto(Saida1, "TIPOSAIDA") != u"9"
-        && Saida1.fieldByName(QStringLiteral("CODIGO")).asInteger() == usuario() && !ChecaLoteValidade())
+        && Saida1.fieldByName("CODIGO").asInteger() == usuario() && !ChecaLoteValidade())
         return;
     if (!Saida1.active())
         Saida1.open();
@@ -394,15 +394,15 @@ void TCad_Saida::Gravar()
         Suspensao s({&Saida2});
         Saida2.close();
         Saida2.open();
-        const QVariant ccusto = Saida1.fieldByName(QStringLiteral("CCUSTO")).value();
-        const QVariant data = Saida1.fieldByName(QStringLiteral("DATA")).value();
+        const QVariant ccusto = Saida1.fieldByName("CCUSTO").value();
+        const QVariant data = Saida1.fieldByName("DATA").value();
         for (Saida2.first(); !Saida2.eof(); Saida2.next()) {
-            if (Saida2.fieldByName(QStringLiteral("CCUSTO")).value() == ccusto
-                && Saida2.fieldByName(QStringLiteral("DATA")).value() == data)
+            if (Saida2.fieldByName("CCUSTO").value() == ccusto
+                && Saida2.fieldByName("DATA").value() == data)
                 continue;
             Saida2.edit();
-            Saida2.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
-            Saida2.fieldByName(QStringLiteral("DATA")).setValue(data);
+            Saida2.fieldByName("CCUSTO").setValue(ccusto);
+            Saida2.fieldByName("DATA").setValue(data);
             Saida2.post();
         }
         if (EntradaPacientePendente != 0) {
@@ -414,8 +414,8 @@ void TCad_Saida::Gravar()
             q.open();
             for (; !q.eof(); q.next()) {
                 Saida2.append();
-                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(q.field(0).asLargeInt());
-                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(QVariant::fromValue(q.field(1).asDecimal()));
+                Saida2.fieldByName("CODIGOMM").setValue(q.field(0).asLargeInt());
+                Saida2.fieldByName("QUANTIDADE").setValue(QVariant::fromValue(q.field(1).asDecimal()));
                 Saida2.post();
             }
         }
@@ -465,9 +465,9 @@ QString nomeUsuario(Transaction &tr, qint64 codigo)
 QString TCad_Saida::TextoAuditoriaCabecalho()
 {
     Transaction &fatura = m_dados.sgbd().TransFatura();
-    const qint64 criador = Saida1.fieldByName(QStringLiteral("CODIGO")).asLargeInt();
-    const qint64 alterou = Saida1.fieldByName(QStringLiteral("A_CODIGO1")).asLargeInt();
-    const qint64 assinou = Saida1.fieldByName(QStringLiteral("ASSINATURA1")).asLargeInt();
+    const qint64 criador = Saida1.fieldByName("CODIGO").asLargeInt();
+    const qint64 alterou = Saida1.fieldByName("A_CODIGO1").asLargeInt();
+    const qint64 assinou = Saida1.fieldByName("ASSINATURA1").asLargeInt();
     const QString nCriador = nomeUsuario(fatura, criador);
     const QString nAlterou = alterou != 0 ? nomeUsuario(fatura, alterou) : QString();
     const QString nAssinou = assinou != 0 ? nomeUsuario(fatura, assinou) : QString();
@@ -571,7 +571,7 @@ void TCad_Saida::Assina()
         Prompter::current().warning(QStringLiteral("Atenção antes de assinar é necessário imprimir"));
         return;
     }
-    if (Saida1.fieldByName(QStringLiteral("ASSINATURA1")).asLargeInt() != 0) {
+    if (Saida1.fieldByName("ASSINATURA1").asLargeInt() != 0) {
         Prompter::current().error(QStringLiteral("Saida já foi assinada digitalmente. impossível modificar,\r"
                                                  "Tecle F12 e Veja quem assinou digitalmente"));
         return;
@@ -579,7 +579,7 @@ void TCad_Saida::Assina()
     int autor = 0;
     if (!vazioOuNulo(Saida1, "PEDIDO")) {
         autor = int(numeroDaConsulta(QStringLiteral("SELECT CODIGO FROM PV1 WHERE NUMERO = :NUMERO"),
-                                     {{QStringLiteral("NUMERO"), Saida1.fieldByName(QStringLiteral("PEDIDO")).asLargeInt()}}));
+                                     {{QStringLiteral("NUMERO"), Saida1.fieldByName("PEDIDO").asLargeInt()}}));
     }
     if (!AssinaturaPapel)
         return;
@@ -587,9 +587,9 @@ void TCad_Saida::Assina()
     if (!quem)
         return;
     Saida1.edit();
-    Saida1.fieldByName(QStringLiteral("ASSINATURA1")).setValue(*quem);
+    Saida1.fieldByName("ASSINATURA1").setValue(*quem);
     const QDateTime agora = QDateTime::currentDateTime();
-    Saida1.fieldByName(QStringLiteral("DATA3"))
+    Saida1.fieldByName("DATA3")
         .setValue(QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));
     Saida1.post();
 }
@@ -604,7 +604,7 @@ void TCad_Saida::Destrava()
         != Prompter::mrYes)
         return;
     Saida1.edit();
-    Saida1.fieldByName(QStringLiteral("IMPRESSO")).setValue(QStringLiteral("N"));
+    Saida1.fieldByName("IMPRESSO").setValue(QStringLiteral("N"));
     Saida1.post();
 }
 
@@ -716,11 +716,11 @@ void TCad_Saida::TransfGeral()
         for (const LinhaTransferencia &l : DivideTransferencia(p.saldo, lotes)) {
             try {
                 Saida2.append();
-                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(p.numero);
-                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(l.quantidade);
+                Saida2.fieldByName("CODIGOMM").setValue(p.numero);
+                Saida2.fieldByName("QUANTIDADE").setValue(l.quantidade);
                 if (!l.lote.isEmpty()) {
-                    Saida2.fieldByName(QStringLiteral("LOTE")).setValue(l.lote);
-                    Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(l.validade);
+                    Saida2.fieldByName("LOTE").setValue(l.lote);
+                    Saida2.fieldByName("VALIDADE").setValue(l.validade);
                 }
                 Saida2.post();
             } catch (const SilentAbort &) {

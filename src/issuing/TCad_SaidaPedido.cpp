@@ -51,7 +51,7 @@ void TCad_Saida::DigitaPedido(const QString &texto)
     // The request number is typed text: only a whole number reaches the database.
     if (!ok || n < 0)
         recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um número válido").arg(t));
-    Saida1.fieldByName(QStringLiteral("PEDIDO")).setValue(n);
+    Saida1.fieldByName("PEDIDO").setValue(n);
     w_PedidoExit();
 }
 
@@ -73,7 +73,7 @@ void TCad_Saida::w_PedidoExit()
 {
     if (Saida1.state() != Dataset::State::Insert)
         return;
-    const qint64 pedido = inteiro(Saida1.fieldByName(QStringLiteral("PEDIDO")).value());
+    const qint64 pedido = inteiro(Saida1.fieldByName("PEDIDO").value());
     if (pedido == 0)
         return;
     Prompter &p = Prompter::current();
@@ -114,7 +114,7 @@ void TCad_Saida::w_PedidoExit()
             TratamentoHabilitado = false;
             recusa(Prompter::Kind::Warning, QStringLiteral("Prontuário não Encontrado"));
         }
-        const Field &alta = Paciente.fieldByName(QStringLiteral("DATASAIDA"));
+        const Field &alta = Paciente.fieldByName("DATASAIDA");
         if (!alta.isNull() && alta.asDateTime().date() != QDate::currentDate()) {
             p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
             Saida1.cancel();
@@ -140,11 +140,11 @@ void TCad_Saida::w_PedidoExit()
         e.setParam(QStringLiteral("E"), estoquePedido);
         tipo = Convert::toInt(e.singleValue()) > 0 ? QStringLiteral("4") : QStringLiteral("1");
     }
-    Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).setValue(tipo);
-    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+    Saida1.fieldByName("TIPOSAIDA").setValue(tipo);
+    Saida1.fieldByName("CCUSTO").setValue(ccusto);
     if (atendimento != 0)
-        Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
-    Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento.isNull() ? QVariant(0) : tratamento);
+        Saida1.fieldByName("CODIGOINT").setValue(atendimento);
+    Saida1.fieldByName("TRATAMENTO").setValue(tratamento.isNull() ? QVariant(0) : tratamento);
     // The header and the claim of the request are one unit: a workstation that loses the race
     // for the request keeps no exit naming it, and one that wins is never without the claim.
     qint64 codsaida = 0;
@@ -249,7 +249,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
         for (const Item &i : lista) {
             try {
                 Saida2.append();
-                Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(i.produto);
+                Saida2.fieldByName("CODIGOMM").setValue(i.produto);
                 Decimal quantidade = i.autorizada;
                 if (i.autorizada > wSaldo) {
                     QString resposta = wSaldo.toString();
@@ -264,7 +264,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
                     else
                         quantidade = wSaldo;
                 }
-                Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+                Saida2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
                 Saida2.post();
             } catch (const SilentAbort &) {
                 if (Saida2.isEditing())
@@ -301,7 +301,7 @@ void TCad_Saida::PreencheItensPedido(qint64 pedido, qint64 codsaida)
             Query poe(zelva);
             poe.setSql(QStringLiteral("UPDATE SAIDAPENDENTE SET STOK = :STOK, CCUSTO = :CCUSTO WHERE INDICE = :INDICE"));
             poe.setParam(QStringLiteral("STOK"), Estoque.toInt());
-            poe.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName(QStringLiteral("CCUSTO")).value());
+            poe.setParam(QStringLiteral("CCUSTO"), Saida1.fieldByName("CCUSTO").value());
             poe.setParam(QStringLiteral("INDICE"), indice);
             poe.exec();
         }
@@ -321,8 +321,8 @@ void TCad_Saida::CopiaKitsPedido(qint64 pedido)
     for (const auto &[kit, quantidade] : lista) {
         try {
             Saida3.append();
-            Saida3.fieldByName(QStringLiteral("KIT")).setValue(kit);
-            Saida3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            Saida3.fieldByName("KIT").setValue(kit);
+            Saida3.fieldByName("QUANTIDADE").setValue(quantidade);
             Saida3.post();
         } catch (const SilentAbort &) {
             if (Saida3.isEditing())
@@ -335,7 +335,7 @@ void TCad_Saida::ConfereItensPedido(qint64 pedido)
 {
     Transaction &zelva = Saida1.transaction();
     const qint64 codsaida = SaidaMostrada();
-    const bool comPaciente = inteiro(Saida1.fieldByName(QStringLiteral("CODIGOINT")).value()) != 0;
+    const bool comPaciente = inteiro(Saida1.fieldByName("CODIGOINT").value()) != 0;
     const bool recusaNegativo = EstoqueRecusaNegativo();
     const bool preenche = ParametroPedido("PreencherSaidaComSaldoDispo") == u"S";
     const bool gradePendentes = ParametroPedido("GradeItensPendentes") == u"S";

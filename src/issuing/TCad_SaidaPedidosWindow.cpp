@@ -106,7 +106,7 @@ void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
     const auto mostra = [this, &cab, mostarPedido] {
         const bool novo = cab.state() == Dataset::State::Insert;
         m_pedido->setReadOnly(!novo);
-        const QVariant v = cab.active() && !cab.isEmpty() ? cab.fieldByName(QStringLiteral("PEDIDO")).value() : QVariant();
+        const QVariant v = cab.active() && !cab.isEmpty() ? cab.fieldByName("PEDIDO").value() : QVariant();
         if (!m_pedido->hasFocus() || !novo)
             m_pedido->setText(v.isNull() || v.toLongLong() == 0 ? QString() : v.toString());
         m_mostraPedido->setEnabled(!v.isNull() && v.toLongLong() != 0);
@@ -131,7 +131,7 @@ void TCad_SaidaWindow::instalaPedidos(QTabWidget *paginas, QWidget *ficha)
 
 void TCad_SaidaWindow::mostraPedidoDaSaida(bool botoes)
 {
-    const Field &f = m_logica->Saida1.fieldByName(QStringLiteral("PEDIDO"));
+    const Field &f = m_logica->Saida1.fieldByName("PEDIDO");
     if (!f.isNull() && f.asLargeInt() != 0 && mostraPedido)
         mostraPedido(this, f.asLargeInt(), false, true, botoes);
 }
@@ -260,7 +260,7 @@ QWidget *TCad_SaidaWindow::montaListaPedidos(QTabWidget *paginas, QWidget *)
     connect(imprimir, &QPushButton::clicked, this, [this, &l] {
         if (!l.ListaPedido.active() || l.ListaPedido.isEmpty() || !imprimePedido)
             return;
-        const qint64 numero = l.ListaPedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        const qint64 numero = l.ListaPedido.fieldByName("NUMERO").asLargeInt();
         ::protege([this, numero] { imprimePedido(this, numero); });
     });
     return aba;

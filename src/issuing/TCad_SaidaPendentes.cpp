@@ -74,17 +74,17 @@ void TCad_Saida::DBGrid5DblClick()
         Saida1.open();
     if (!Saida2.active())
         Saida2.open();
-    if (Pendentes.fieldByName(QStringLiteral("DISPENSADO")).asString().trimmed() == u"S")
+    if (Pendentes.fieldByName("DISPENSADO").asString().trimmed() == u"S")
         recusa(Prompter::Kind::Error, QStringLiteral("Pedido já dispensado!"));
-    const qint64 indice = inteiro(Pendentes.fieldByName(QStringLiteral("INDICE")).value());
-    const qint64 produto = inteiro(Pendentes.fieldByName(QStringLiteral("ITEM")).value());
-    const QVariant quantidade = Pendentes.fieldByName(QStringLiteral("QTDPEDIDO")).value();
-    const qint64 atendimento = inteiro(Pendentes.fieldByName(QStringLiteral("CODIGOINT")).value());
-    const QVariant tratamento = Pendentes.fieldByName(QStringLiteral("TRATAMENTOPEDIDO")).value();
+    const qint64 indice = inteiro(Pendentes.fieldByName("INDICE").value());
+    const qint64 produto = inteiro(Pendentes.fieldByName("ITEM").value());
+    const QVariant quantidade = Pendentes.fieldByName("QTDPEDIDO").value();
+    const qint64 atendimento = inteiro(Pendentes.fieldByName("CODIGOINT").value());
+    const QVariant tratamento = Pendentes.fieldByName("TRATAMENTOPEDIDO").value();
     // Rows the database left pending carry no cost centre of their own: the request's serves.
-    QVariant ccusto = Pendentes.fieldByName(QStringLiteral("CCUSTOPENDENTE")).value();
+    QVariant ccusto = Pendentes.fieldByName("CCUSTOPENDENTE").value();
     if (inteiro(ccusto) == 0)
-        ccusto = Pendentes.fieldByName(QStringLiteral("CCUSTO")).value();
+        ccusto = Pendentes.fieldByName("CCUSTO").value();
 
     if (MostraPaginaSaida)
         MostraPaginaSaida();
@@ -92,19 +92,19 @@ void TCad_Saida::DBGrid5DblClick()
         Saida1.cancel();
     Saida1.append();
     if (atendimento != 0) {
-        Saida1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+        Saida1.fieldByName("CODIGOINT").setValue(atendimento);
         if (inteiro(tratamento) != 0)
-            Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
+            Saida1.fieldByName("TRATAMENTO").setValue(tratamento);
     }
     // The line moves the running stock, so the exit is the running stock's too, whatever stock
     // the request named.
-    Saida1.fieldByName(QStringLiteral("STOK")).setValue(Estoque);
-    Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+    Saida1.fieldByName("STOK").setValue(Estoque);
+    Saida1.fieldByName("CCUSTO").setValue(ccusto);
     Gravar();
 
     Saida2.append();
-    Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
-    Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+    Saida2.fieldByName("CODIGOMM").setValue(produto);
+    Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
     Saida2.post();
 
     ActImprimirExecute();

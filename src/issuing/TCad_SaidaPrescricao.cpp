@@ -60,8 +60,8 @@ void TCad_Saida::instalaPrescricao()
                       {"NUMEROREF", "Saida/Pedido"}, {"NOMECONVENIO", "Convênio"}, {"FARMACIA_OK", "Liberado"},
                       {"FARMACIAUSER_OK", "Liberado Por"}});
     NotaMed.onCalcFields.add(this, [](Dataset &d) {
-        const Field &motivo = d.fieldByName(QStringLiteral("MOTIVO"));
-        d.fieldByName(QStringLiteral("MOTIVOALTA")).setValue(motivo.isNull() ? QString() : MotivoAlta(motivo.asString()));
+        const Field &motivo = d.fieldByName("MOTIVO");
+        d.fieldByName("MOTIVOALTA").setValue(motivo.isNull() ? QString() : MotivoAlta(motivo.asString()));
     });
 
     ListaPrescricaoItem.setObjectName(QStringLiteral("ListaPrescricaoItem"));
@@ -71,15 +71,15 @@ void TCad_Saida::instalaPrescricao()
     titulos(ListaPrescricaoItem, {{"ESTADO", " "}, {"DESCRICAO", "Item"}, {"SENECESSARIO", "S/N"},
                                   {"OBS", "Observação Médica"}, {"OBS1", "Observação de Enfermagem"}});
     ListaPrescricaoItem.onCalcFields.add(this, [this](Dataset &d) {
-        if (d.fieldByName(QStringLiteral("TIPO")).asString().trimmed() != u"Medicacao")
+        if (d.fieldByName("TIPO").asString().trimmed() != u"Medicacao")
             return;
         if (!m_consultasEstado)
             m_consultasEstado = std::make_shared<ConsultasEstado>(transFatura(), transZelva());
         Query &kit = m_consultasEstado->kit;
-        kit.setParam(QStringLiteral("S"), d.fieldByName(QStringLiteral("INDICE")).value());
+        kit.setParam(QStringLiteral("S"), d.fieldByName("INDICE").value());
         const qint64 k = inteiro(kit.singleValue());
-        const qint64 paciente = NotaMed.active() && !NotaMed.isEmpty() ? inteiro(NotaMed.fieldByName(QStringLiteral("CODIGOPAC")).value()) : 0;
-        d.fieldByName(QStringLiteral("ESTADO")).setValue(EstadoItemPrescricao(k, paciente));
+        const qint64 paciente = NotaMed.active() && !NotaMed.isEmpty() ? inteiro(NotaMed.fieldByName("CODIGOPAC").value()) : 0;
+        d.fieldByName("ESTADO").setValue(EstadoItemPrescricao(k, paciente));
     });
     ListaPrescricaoItem.setMaster(&NotaMed);
 
@@ -224,11 +224,11 @@ std::vector<qint64> TCad_Saida::TimerPrescricaoImpTimer()
     NotaMed.disableControls();
     const int linha = NotaMed.recNo();
     for (NotaMed.first(); !NotaMed.eof(); NotaMed.next()) {
-        const Field &parte = NotaMed.fieldByName(QStringLiteral("PARCELALINHA"));
-        lista.push_back({inteiro(NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).value()),
+        const Field &parte = NotaMed.fieldByName("PARCELALINHA");
+        lista.push_back({inteiro(NotaMed.fieldByName("A_NOTAMED").value()),
                          parte.isNull() ? std::nullopt : std::optional<int>(parte.asInteger()),
-                         NotaMed.fieldByName(QStringLiteral("IMPRESSO")).asString(),
-                         NotaMed.fieldByName(QStringLiteral("NUMEROREF")).value()});
+                         NotaMed.fieldByName("IMPRESSO").asString(),
+                         NotaMed.fieldByName("NUMEROREF").value()});
     }
     if (linha > 0)
         NotaMed.setRecNo(linha);
@@ -296,7 +296,7 @@ void TCad_Saida::w_ImprimeClick(bool direto)
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(inteiro(NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).value()));
+    p.prescricao = QString::number(inteiro(NotaMed.fieldByName("A_NOTAMED").value()));
     p.imprime = direto;
     p.ficha = RelatoriosPrescricao::Ficha::Prescricao;
     imprimeDaLista(TimerPrescricao, HabilitaListaPrescricao, [&] {
@@ -310,7 +310,7 @@ void TCad_Saida::BitBtn2Click()
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(inteiro(NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).value()));
+    p.prescricao = QString::number(inteiro(NotaMed.fieldByName("A_NOTAMED").value()));
     p.ficha = RelatoriosPrescricao::Ficha::Itens;
     imprimeDaLista(TimerPrescricao, HabilitaListaPrescricao, [&] {
         if (ImprimeFicha)
@@ -343,7 +343,7 @@ QStringList TCad_Saida::TitulosHorarios(int primeiraHora, const QString &interva
 int TCad_Saida::PrimeiraHoraPrescricao()
 {
     if (NotaMed.active() && !NotaMed.isEmpty()) {
-        const QVariant v = NotaMed.fieldByName(QStringLiteral("HORAINICIO")).value();
+        const QVariant v = NotaMed.fieldByName("HORAINICIO").value();
         if (!v.isNull()) {
             // The clinical system keeps the hour as a time of day; a plain number is read too.
             if (v.metaType().id() == QMetaType::QDateTime)
@@ -383,7 +383,7 @@ QString TCad_Saida::EstadoItemPrescricao(qint64 kit, qint64 paciente)
         Alergias.setParam(QStringLiteral("CODIGOPAC"), paciente);
         Alergias.open();
         for (Alergias.first(); !Alergias.eof(); Alergias.next())
-            c.alergias.insert(Alergias.fieldByName(QStringLiteral("PRINCIPIO")).asString().trimmed());
+            c.alergias.insert(Alergias.fieldByName("PRINCIPIO").asString().trimmed());
         c.paciente = paciente;
     }
     std::vector<qint64> produtos;

@@ -241,8 +241,8 @@ void TCad_SaidaWindow::instalaPrescricao(QTabWidget *paginas, QWidget *ficha)
             if (alas->vazia()) {
                 l.AbreAlas();
                 for (l.Ala1.first(); !l.Ala1.eof(); l.Ala1.next())
-                    alas->acrescenta(l.Ala1.fieldByName(QStringLiteral("A_ALA")).asInteger(),
-                                     l.Ala1.fieldByName(QStringLiteral("A_NOME")).asString().trimmed());
+                    alas->acrescenta(l.Ala1.fieldByName("A_ALA").asInteger(),
+                                     l.Ala1.fieldByName("A_NOME").asString().trimmed());
             }
             filtro();
             l.w_ProcessaClick();

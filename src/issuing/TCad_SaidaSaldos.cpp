@@ -69,12 +69,12 @@ bool TCad_Saida::ChecaSaldoItem()
         if (!c.isEmpty())
             casas = c.toInt();
     }
-    if (d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S")
+    if (d.fieldByName("FRAC").asString().trimmed() == u"S")
         return false;
 
-    const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
-    const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
-    const QString stok = Saida1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+    const Decimal quantidade = d.fieldByName("QUANTIDADE").asDecimal();
+    const qint64 produto = d.fieldByName("CODIGOMM").asLargeInt();
+    const QString stok = Saida1.fieldByName("STOK").asString().trimmed();
     // The balance read already counts a stored line's own quantity: a saved line checked again
     // gives back its quantity, an edited one the quantity it had when its edit began.
     const Decimal devolvida = d.state() == Dataset::State::Browse ? quantidade
@@ -88,7 +88,7 @@ bool TCad_Saida::ChecaSaldoItem()
     }();
 
     if (EstoqueRecusaNegativo() && ligado(m_ctx, "checaSaldoNoDiaSaida")) {
-        const QDate data = Saida1.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+        const QDate data = Saida1.fieldByName("DATA").asDateTime().date();
         const QString texto = data.toString(QStringLiteral("dd/MM/yyyy"));
         Query p(d.transaction());
         p.setSql(QStringLiteral("Select SALDO2 from produtocmu(:produto,:data1,:data2,:stok)"));
@@ -117,7 +117,7 @@ bool TCad_Saida::ChecaSaldoItem()
         Prompter::current().warning(negativoSaida.arg(QStringLiteral("6614")) + nome);
         if (ligado(m_ctx, "PreencherSaidaComSaldoDispo") && saldo > Decimal()
             && Prompter::current().confirm(QStringLiteral("Deseja preencher a saída com o saldo disponível no momento?"))) {
-            d.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(saldo);
+            d.fieldByName("QUANTIDADE").setAsDecimal(saldo);
             return false;
         }
         return true;
@@ -138,10 +138,10 @@ bool TCad_Saida::ChecaSaldoItem()
 // keeps the quantity it had), so no other workstation ever sees the balance it would have left.
 void TCad_Saida::recusaSaldoNegativo(Dataset &d, bool eraNovo)
 {
-    if (!EstoqueRecusaNegativo() || d.fieldByName(QStringLiteral("FRAC")).asString().trimmed() == u"S")
+    if (!EstoqueRecusaNegativo() || d.fieldByName("FRAC").asString().trimmed() == u"S")
         return;
-    const qint64 produto = d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
-    if (SaldoProduto(produto, d.fieldByName(QStringLiteral("MOVSTOK")).asString()) >= Decimal())
+    const qint64 produto = d.fieldByName("CODIGOMM").asLargeInt();
+    if (SaldoProduto(produto, d.fieldByName("MOVSTOK").asString()) >= Decimal())
         return;
     recusa(Prompter::Kind::Warning, eraNovo ? QStringLiteral("Não é permitido saldo negativo, inclusão do item cancelada.")
                                             : QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
@@ -186,10 +186,10 @@ void TCad_Saida::IncluiSolucao(const QString &parametro, int quantidade)
         return;
     }
     Saida2.append();
-    Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral(" "));
-    Saida2.fieldByName(QStringLiteral("DATA")).setValue(Saida1.fieldByName(QStringLiteral("DATA")).value());
+    Saida2.fieldByName("LOTE").setValue(QStringLiteral(" "));
+    Saida2.fieldByName("DATA").setValue(Saida1.fieldByName("DATA").value());
     DigitaProduto(valor);
-    Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+    Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
     Saida2.post();
 }
 

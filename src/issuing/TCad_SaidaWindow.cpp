@@ -196,7 +196,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
         ::protege([this, i] {
             if (!m_logica->Saida1.isEditing())
                 return;
-            m_logica->Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).setValue(m_tipo->itemData(i).toString().left(1));
+            m_logica->Saida1.fieldByName("TIPOSAIDA").setValue(m_tipo->itemData(i).toString().left(1));
         });
         mostraDados();
     });
@@ -206,7 +206,7 @@ TCad_SaidaWindow::TCad_SaidaWindow(QWidget *parent) : QWidget(parent)
     connect(m_tratamentos, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {
             if (m_logica->Saida1.isEditing())
-                m_logica->Saida1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(m_tratamentos->itemData(i));
+                m_logica->Saida1.fieldByName("TRATAMENTO").setValue(m_tratamentos->itemData(i));
             m_logica->SaiTratamento();
         });
     });
@@ -283,7 +283,7 @@ bool TCad_SaidaWindow::eventFilter(QObject *o, QEvent *e)
             return QWidget::eventFilter(o, e);
         ::protege([this] { m_logica->SaiTratamento(); });
         QWidget *grade = findChild<QWidget *>(QStringLiteral("DBGrid1"));
-        if (!grade || m_logica->Saida1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() == 0)
+        if (!grade || m_logica->Saida1.fieldByName("CODIGOINT").asLargeInt() == 0)
             return QWidget::eventFilter(o, e);
         grade->setFocus(Qt::TabFocusReason);
         return true;
@@ -355,7 +355,7 @@ void TCad_SaidaWindow::mostraDados()
     TCad_Saida &l = *m_logica;
     Dataset &cab = l.Saida1;
     const bool aberto = cab.active() && !cab.isEmpty();
-    const QString tipo = aberto ? cab.fieldByName(QStringLiteral("TIPOSAIDA")).asString().trimmed() : QString();
+    const QString tipo = aberto ? cab.fieldByName("TIPOSAIDA").asString().trimmed() : QString();
     const int i = tipo.isEmpty() ? -1 : m_tipo->findData(tipo);
     m_tipo->setCurrentIndex(i);
     m_tipo->setEnabled(cab.isEditing());
@@ -367,7 +367,7 @@ void TCad_SaidaWindow::mostraDados()
     m_paciente->setToolTip(l.DicaGrupoPaciente);
     m_ficha->mostraCampo(QStringLiteral("UNDNEGOCIO"), l.RotuloUnidadeVisivel);
     if (aberto && !cab.isEditing()) {
-        const qint64 un = cab.fieldByName(QStringLiteral("UNDNEGOCIO")).asLargeInt();
+        const qint64 un = cab.fieldByName("UNDNEGOCIO").asLargeInt();
         if (un > 0)
             l.UnidadeNegocio = QString::number(un);
     }
@@ -375,11 +375,11 @@ void TCad_SaidaWindow::mostraDados()
         m_unidade->setText(l.UnidadeNegocio);
 
     // Patient and open treatments of the attendance shown.
-    const qint64 atendimento = aberto ? cab.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() : 0;
+    const qint64 atendimento = aberto ? cab.fieldByName("CODIGOINT").asLargeInt() : 0;
     ::protege([&] {
         if (atendimento != 0) {
             if (!l.Paciente.active() || l.Paciente.isEmpty()
-                || l.Paciente.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt() != atendimento) {
+                || l.Paciente.fieldByName("CODIGOCPS").asLargeInt() != atendimento) {
                 l.AbrePaciente(atendimento);
                 l.AbreTratamentos(atendimento);
             }
@@ -390,19 +390,19 @@ void TCad_SaidaWindow::mostraDados()
     });
     ::protege([&] { m_nomeCCusto->setText(l.NomeCCusto()); });
     const bool comPaciente = l.Paciente.active() && !l.Paciente.isEmpty();
-    m_nomePaciente->setText(comPaciente ? l.Paciente.fieldByName(QStringLiteral("A_NOME")).asString().trimmed() : QString());
+    m_nomePaciente->setText(comPaciente ? l.Paciente.fieldByName("A_NOME").asString().trimmed() : QString());
     for (QWidget *w : {static_cast<QWidget *>(m_tratamento), static_cast<QWidget *>(m_tratamentos)})
         w->setEnabled(atendimento == 0 || l.TratamentoHabilitado);
     m_tratamentos->clear();
     if (l.Tratamentos.active()) {
         for (int r = 0; r < l.Tratamentos.recordCount(); ++r) {
-            const QVariant t = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName(QStringLiteral("TRATAMENTO")));
-            const QString nome = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName(QStringLiteral("NOME"))).toString();
-            const QDate d = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName(QStringLiteral("A_DATA"))).toDate();
+            const QVariant t = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName("TRATAMENTO"));
+            const QString nome = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName("NOME")).toString();
+            const QDate d = l.Tratamentos.valueAt(r, l.Tratamentos.fieldByName("A_DATA")).toDate();
             m_tratamentos->addItem(nome.trimmed() + QStringLiteral("  ") + d.toString(QStringLiteral("dd/MM/yyyy")), t);
         }
         if (aberto)
-            m_tratamentos->setCurrentIndex(m_tratamentos->findData(cab.fieldByName(QStringLiteral("TRATAMENTO")).value()));
+            m_tratamentos->setCurrentIndex(m_tratamentos->findData(cab.fieldByName("TRATAMENTO").value()));
     }
 
     const QString cor = l.CorCabecalho();
@@ -495,7 +495,7 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
             || !(ds.isEditing() || ds.isEmpty() || ds.recNo() >= ds.recordCount()))
             return false;
         // A new line still without product stays as it is, waiting for the next reading.
-        const Field &produto = ds.fieldByName(QStringLiteral("CODIGOMM"));
+        const Field &produto = ds.fieldByName("CODIGOMM");
         if (ds.state() == Dataset::State::Insert && (produto.isNull() || produto.asLargeInt() == 0))
             return true;
         ::protege([&ds] {
@@ -545,7 +545,7 @@ void TCad_SaidaWindow::instalaCodigoBarras(QTabWidget *itens, QGridLayout *cabec
     l.ConfirmaCodigosBarras = [this, dados, grade] {
         if (!m_confirmacao)
             m_confirmacao = new TLeitorCodigoBarras2Window(*m_logica, *dados, grade, this);
-        m_confirmacao->Confirma(m_logica->Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt());
+        m_confirmacao->Confirma(m_logica->Saida1.fieldByName("CODSAIDA").asLargeInt());
     };
     static struct CapturaJanela : TCad_Saida::CapturaCodigoBarras {
         TLeitorMagneticoWindow *janela = nullptr;

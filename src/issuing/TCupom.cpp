@@ -37,7 +37,7 @@ TCupom::TCupom(Transaction &zelva, Transaction &fatura, TDados *dados)
     cab.expression([this](const PrintContext &) -> QVariant {
         Dataset *empresa = m_dados ? &m_dados->Empresas() : nullptr;
         return empresa && empresa->active() && !empresa->isEmpty()
-                   ? empresa->fieldByName(QStringLiteral("APELIDO")).asString().trimmed()
+                   ? empresa->fieldByName("APELIDO").asString().trimmed()
                    : QString();
     },
                    {0, 0, 70, 4}).bold();
@@ -47,14 +47,14 @@ TCupom::TCupom(Transaction &zelva, Transaction &fatura, TDados *dados)
     cab.label(QStringLiteral("Data....:"), {0, 10, 15, 4});
     cab.expression([this](const PrintContext &) -> QVariant {
         return Saida.active() && !Saida.isEmpty()
-                   ? Saida.fieldByName(QStringLiteral("DATA")).value().toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
+                   ? Saida.fieldByName("DATA").value().toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
                    : QString();
     },
                    {15, 10, 22, 4});
     cab.label(QStringLiteral("Hora:"), {0, 15, 10, 4});
     cab.expression([this](const PrintContext &) -> QVariant {
         return Saida.active() && !Saida.isEmpty()
-                   ? Saida.fieldByName(QStringLiteral("HORA")).value().toDateTime().time().toString(QStringLiteral("hh:mm"))
+                   ? Saida.fieldByName("HORA").value().toDateTime().time().toString(QStringLiteral("hh:mm"))
                    : QString();
     },
                    {10, 15, 20, 4});
@@ -87,27 +87,27 @@ TCupom::TCupom(Transaction &zelva, Transaction &fatura, TDados *dados)
         Saida.open();
         // A ticket of an exit that is not there is not printed at all.
         printIfEmpty = !Saida.isEmpty();
-        const qint64 codsaida = Saida.isEmpty() ? 0 : Convert::toInt64(Saida.fieldByName(QStringLiteral("CODSAIDA")).value());
+        const qint64 codsaida = Saida.isEmpty() ? 0 : Convert::toInt64(Saida.fieldByName("CODSAIDA").value());
         Itens.close();
         Itens.setParam(QStringLiteral("CODSAIDA"), codsaida);
         Itens.open();
         if (ReportElement *b = r.element(QStringLiteral("QRBarcodeF")))
             b->text = NumeroComZeros(codsaida, 6);
-        const qint64 atendimento = Saida.isEmpty() ? 0 : Convert::toInt64(Saida.fieldByName(QStringLiteral("CODIGOINT")).value());
+        const qint64 atendimento = Saida.isEmpty() ? 0 : Convert::toInt64(Saida.fieldByName("CODIGOINT").value());
         m_paciente.clear();
         if (atendimento != 0) {
             Paciente.close();
             Paciente.setParam(QStringLiteral("CODIGOCPS"), atendimento);
             Paciente.open();
             if (!Paciente.isEmpty())
-                m_paciente = Paciente.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+                m_paciente = Paciente.fieldByName("A_NOME").asString().trimmed();
             Paciente.close();
         }
         m_ccusto.clear();
         if (!Saida.isEmpty()) {
             Query q(Saida.transaction());
             q.setSql(QStringLiteral("SELECT A_NOME FROM CCUSTO WHERE CCUSTO = :C"));
-            q.setParam(QStringLiteral("C"), Saida.fieldByName(QStringLiteral("CCUSTO")).value());
+            q.setParam(QStringLiteral("C"), Saida.fieldByName("CCUSTO").value());
             m_ccusto = Convert::toString(q.singleValue()).trimmed();
         }
     };

@@ -84,7 +84,7 @@ void TEtiquetaPedidoKit::escondeNaPosicaoVazia(ReportBand &etiqueta)
         m_visiveis.clear();
     };
     etiqueta.beforePrint = [this, &etiqueta, restaura](ReportBand &, bool &) {
-        if (!PV1.fieldByName(QStringLiteral("DATA")).isNull()) {
+        if (!PV1.fieldByName("DATA").isNull()) {
             restaura();
             return;
         }

@@ -138,7 +138,7 @@ void TRelSaida::leCabecalho()
         Dataset &empresa = m_dados->Empresas();
         if (!empresa.active())
             empresa.open();
-        m_codPublico = !empresa.isEmpty() && empresa.fieldByName(QStringLiteral("TIPOEMPRESA")).asString().trimmed() == u'4';
+        m_codPublico = !empresa.isEmpty() && empresa.fieldByName("TIPOEMPRESA").asString().trimmed() == u'4';
     }
     {
         Query q(m_zelva);
@@ -278,7 +278,7 @@ void TRelSaida::lePendentes()
         return;
     QSet<qint64> servidos;
     for (Saida2.first(); !Saida2.eof(); Saida2.next())
-        servidos.insert(Convert::toInt64(Saida2.fieldByName(QStringLiteral("CODIGOMM")).value()));
+        servidos.insert(Convert::toInt64(Saida2.fieldByName("CODIGOMM").value()));
     Saida2.first();
     QString lista;
     if (m_dados)
@@ -343,15 +343,15 @@ void TRelSaida::preparaLinha()
     const Dataset &l = linhasEmUso();
     const auto txt = [&l](const char *c) { return l.fieldByName(QLatin1String(c)).asString().trimmed(); };
     ++m_numero;
-    const qint64 produto = Convert::toInt64(l.fieldByName(QStringLiteral("CODIGOMM")).value());
+    const qint64 produto = Convert::toInt64(l.fieldByName("CODIGOMM").value());
     m_pedidoLinha = quantidadePedida(produto);
-    const double quantidade = Convert::toDouble(l.fieldByName(QStringLiteral("QUANTIDADE")).value());
+    const double quantidade = Convert::toDouble(l.fieldByName("QUANTIDADE").value());
     m_saidaLinha = numero(quantidade);
 
     const QString nome = txt("A_NOME");
     m_descricao = m_codPublico ? txt("CODPUBLICO") + u' ' + nome : nome;
     const QString lote = txt("LOTE");
-    const QString validade = dataCurta(l.fieldByName(QStringLiteral("VALIDADE")).value());
+    const QString validade = dataCurta(l.fieldByName("VALIDADE").value());
     if (!lote.isEmpty())
         m_descricao += QStringLiteral(", Lt.") + lote;
     if (!validade.isEmpty())
@@ -373,12 +373,12 @@ void TRelSaida::preparaLinha()
         return;
     double valorado = 0, custo = 0;
     if (m_condensado) {
-        valorado = Convert::toDouble(l.fieldByName(QStringLiteral("QTDVALOR")).value());
-        const double valor = Convert::toDouble(l.fieldByName(QStringLiteral("VALOR")).value());
+        valorado = Convert::toDouble(l.fieldByName("QTDVALOR").value());
+        const double valor = Convert::toDouble(l.fieldByName("VALOR").value());
         custo = valorado > 0 ? valor / valorado : 0;
     } else {
         valorado = quantidade;
-        custo = Convert::toDouble(l.fieldByName(QStringLiteral("CUSTO")).value());
+        custo = Convert::toDouble(l.fieldByName("CUSTO").value());
     }
     if (custo <= 0 || valorado <= 0)
         return;

@@ -69,7 +69,7 @@ bool TImpEtiqueta::cnpjEntre(const QString &chaveConfig) const
     Dataset &empresas = m_dados->Empresas();
     if (!empresas.active())
         empresas.open();
-    Field *cnpj = empresas.findField(QStringLiteral("CNPJ"));
+    Field *cnpj = empresas.findField("CNPJ");
     const QString atual = cnpj ? SoDigitos(cnpj->asString()) : QString();
     if (atual.isEmpty())
         return false;
@@ -315,10 +315,10 @@ void TImpEtiqueta::leFarmaceuticoEUsuario(QString &farmaceutico, bool &mostraFar
         if (ContextoSistema::existe())
             estoques.locate(QStringLiteral("ESTOQUE"), ContextoSistema::atual().EstoqueAtual);
     }
-    if (Field *barras = estoques.findField(QStringLiteral("BARRAS")); barras && !estoques.eof())
+    if (Field *barras = estoques.findField("BARRAS"); barras && !estoques.eof())
         mostraFarmaceutico = barras->asString() != u"N";
     Dataset &vendedor = m_dados->Vendedor();
-    if (Field *nome = vendedor.active() ? vendedor.findField(QStringLiteral("A_NOME")) : nullptr)
+    if (Field *nome = vendedor.active() ? vendedor.findField("A_NOME") : nullptr)
         usuario = nome->asString();
 }
 
@@ -460,13 +460,13 @@ void TImpEtiqueta::BitBtn5Click()
     try {
         for (int k = 0; k < lista.total; ++k) {
             Etiqueta.append();
-            Etiqueta.fieldByName(QStringLiteral("INDICE")).setAsInteger(k + 1);
-            Etiqueta.fieldByName(QStringLiteral("CODIGO")).setAsString(lista.codigo[k]);
-            Etiqueta.fieldByName(QStringLiteral("PRODUTO"))
+            Etiqueta.fieldByName("INDICE").setAsInteger(k + 1);
+            Etiqueta.fieldByName("CODIGO").setAsString(lista.codigo[k]);
+            Etiqueta.fieldByName("PRODUTO")
                 .setAsString((lista.codigo[k] + QStringLiteral(" - ") + lista.nome[k].left(30)).left(40));
-            Etiqueta.fieldByName(QStringLiteral("LOTE")).setAsString((QStringLiteral("Lote: ") + lista.lote[k]).left(40));
+            Etiqueta.fieldByName("LOTE").setAsString((QStringLiteral("Lote: ") + lista.lote[k]).left(40));
             // Kit labels carry no expiry: the date is left empty rather than stopping the print.
-            Etiqueta.fieldByName(QStringLiteral("VALIDADE")).setAsDate(Convert::toDate(lista.validade[k]));
+            Etiqueta.fieldByName("VALIDADE").setAsDate(Convert::toDate(lista.validade[k]));
             Etiqueta.post();
             if (++guardadas == 3) {
                 imprimeFolha();

@@ -383,7 +383,7 @@ void TConsulta::BitBtn1Click()
         return;
     Query2.checkBrowseMode();
     if (m_dados && Query2.active() && !Query2.isEmpty())
-        m_dados->FixaPaciente(Query2.fieldByName(QStringLiteral("CODIGOPAC")).asString());
+        m_dados->FixaPaciente(Query2.fieldByName("CODIGOPAC").asString());
 }
 
 void TConsulta::btnIncluirClick()
@@ -403,7 +403,7 @@ bool TConsulta::kitComProdutoInativo(int linha)
     const TipoConsulta *t = tipoDoRotulo();
     if (!t || !t->kit || !Query1.active() || linha < 0 || linha >= Query1.rowCount())
         return false;
-    Field *pacote = Query1.findField(QStringLiteral("PACOTE"));
+    Field *pacote = Query1.findField("PACOTE");
     if (!pacote)
         return false;
     const QVariant v = Query1.valueAt(linha, *pacote);
@@ -433,7 +433,7 @@ QVariant TConsulta::le(const QString &propriedade)
     QVariant v;
     if (!ds.isEmpty()) {
         if (r->campo.isEmpty()) {
-            v = TiposConsulta::codigoConselho(ds.fieldByName(QStringLiteral("TIPOCONSELHO")).asString());
+            v = TiposConsulta::codigoConselho(ds.fieldByName("TIPOCONSELHO").asString());
         } else {
             Field &f = ds.fieldByName(r->campo);
             if (!f.isNull()) {

@@ -56,7 +56,7 @@ double TConsultaAPac::CodigoCPSno() const
 {
     if (!Consulta.active() || Consulta.isEmpty())
         return 0;
-    const Field &f = Consulta.fieldByName(QStringLiteral("CODIGOCPS"));
+    const Field &f = Consulta.fieldByName("CODIGOCPS");
     return f.isNull() ? 0 : f.asFloat();
 }
 
@@ -100,7 +100,7 @@ void TConsultaAPac::w_BuscaKeyDown(bool paraCima)
 {
     if (!MoveNaLista(Query1, paraCima))
         return;
-    const QString nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString();
+    const QString nome = Query1.fieldByName("A_NOME").asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);
 }

@@ -25,8 +25,8 @@ void TConsultaBrasIndice::FormCreate()
     };
     for (const auto &c : colunas)
         Query1.addField(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
-    Query1.fieldByName(QStringLiteral("PRECO")).setDisplayFormat(QStringLiteral("#,##0.00"));
-    Query1.fieldByName(QStringLiteral("PRECO_FRACAO")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    Query1.fieldByName("PRECO").setDisplayFormat(QStringLiteral("#,##0.00"));
+    Query1.fieldByName("PRECO_FRACAO").setDisplayFormat(QStringLiteral("#,##0.00"));
 }
 
 void TConsultaBrasIndice::abre()

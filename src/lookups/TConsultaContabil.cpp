@@ -174,7 +174,7 @@ TConsultaContabil::TConsultaContabil(Transaction *TransContabil, Transaction &Tr
     Historic.selectSql() = tipo(QStringLiteral("Historico"))->linhas;
     Historic.addCalculatedField(QStringLiteral("TRADUCAO"), FieldType::String, 200);
     Historic.onCalcFields.addRule([](Dataset &d) {
-        d.fieldByName(QStringLiteral("TRADUCAO")).setValue(d.fieldByName(QStringLiteral("NOME")).asString().left(200));
+        d.fieldByName("TRADUCAO").setValue(d.fieldByName("NOME").asString().left(200));
     });
 }
 
@@ -373,7 +373,7 @@ QString TConsultaContabil::textoMemo()
     Dataset &ds = *grade();
     if (!ds.active() || ds.isEmpty())
         return {};
-    Field *f = ds.findField(QStringLiteral("FUNCAO"));
+    Field *f = ds.findField("FUNCAO");
     return f ? f->asString() : QString();
 }
 

@@ -66,7 +66,7 @@ QVariant TConsultaConvenio::CodigoConv()
 {
     QVariant v;
     if (Query1.active() && Query1.rowCount() > 0) {
-        const Field &f = Query1.fieldByName(QStringLiteral("CONVENIO"));
+        const Field &f = Query1.fieldByName("CONVENIO");
         if (!f.isNull())
             v = f.asLargeInt();
     }
@@ -78,7 +78,7 @@ QByteArray TConsultaConvenio::logo(int linha)
 {
     if (!Query1.active() || linha < 0 || linha >= Query1.rowCount())
         return {};
-    return Query1.valueAt(linha, Query1.fieldByName(QStringLiteral("LOGOMARCA"))).toByteArray();
+    return Query1.valueAt(linha, Query1.fieldByName("LOGOMARCA")).toByteArray();
 }
 
 void TConsultaConvenio::listaInicial()
@@ -165,7 +165,7 @@ void TConsultaConvenio::linhaAlterada(bool gradeComFoco)
 {
     if (BuscaParcial || !gradeComFoco || !Query1.active() || Query1.rowCount() == 0)
         return;
-    emit textoBuscaDefinido(Query1.fieldByName(QStringLiteral("A_NOME")).asString());
+    emit textoBuscaDefinido(Query1.fieldByName("A_NOME").asString());
 }
 
 void TConsultaConvenio::SpeedButton2Click()

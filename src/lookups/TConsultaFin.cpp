@@ -473,7 +473,7 @@ bool TConsultaFin::linhaEmNegrito(int linha)
     Dataset &ds = *grade();
     if (!ds.active() || linha < 0 || linha >= ds.rowCount())
         return false;
-    Field *f = ds.findField(QStringLiteral("LISTAR"));
+    Field *f = ds.findField("LISTAR");
     return f && ds.valueAt(linha, *f).toString() == QLatin1String("S");
 }
 
@@ -490,7 +490,7 @@ void TConsultaFin::escreve(const QString &propriedade, const QVariant &valor)
     const ResultadoFin *r = resultadoFin(propriedade);
     if (!r)
         throw DataError(QStringLiteral("Propriedade desconhecida: %1").arg(propriedade));
-    if (propriedade == QLatin1String("CID10") && Query1.active() && Query1.findField(QStringLiteral("CID10")))
+    if (propriedade == QLatin1String("CID10") && Query1.active() && Query1.findField("CID10"))
         Query1.locate(QStringLiteral("CID10"), valor);
 }
 

@@ -49,9 +49,9 @@ TConsultaFor::TConsultaFor(Transaction &TransZelva, QObject *parent)
     Field &cnpjcpf = Query1.addCalculatedField(QStringLiteral("CNPJCPF"), FieldType::String, 35);
     cnpjcpf.setDisplayLabel(QStringLiteral("CNPJ/CPF"));
     Query1.onCalcFields.add(this, [](Dataset &d) {
-        d.fieldByName(QStringLiteral("CNPJCPF"))
-            .setValue(FormataCNPJCPF(d.fieldByName(QStringLiteral("CGC")).asString(),
-                                     d.fieldByName(QStringLiteral("CPF")).asString()));
+        d.fieldByName("CNPJCPF")
+            .setValue(FormataCNPJCPF(d.fieldByName("CGC").asString(),
+                                     d.fieldByName("CPF").asString()));
     });
 }
 
@@ -64,7 +64,7 @@ std::optional<qlonglong> TConsultaFor::CodigoForNo()
 {
     if (!Query1.active() || Query1.isEmpty())
         return std::nullopt;
-    const Field &f = Query1.fieldByName(QStringLiteral("FORNECEDOR"));
+    const Field &f = Query1.fieldByName("FORNECEDOR");
     const std::optional<qlonglong> codigo = f.isNull() ? std::nullopt : std::optional<qlonglong>(f.asLargeInt());
     Query1.close();
     return codigo;
@@ -141,7 +141,7 @@ void TConsultaFor::w_BuscaKeyDown(bool paraCima)
 {
     if (!MoveNaLista(Query1, paraCima))
         return;
-    const QString nome = Query1.fieldByName(QStringLiteral("NOME")).asString();
+    const QString nome = Query1.fieldByName("NOME").asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);
 }

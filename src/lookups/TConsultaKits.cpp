@@ -52,7 +52,7 @@ void TConsultaKits::abre()
     for (const auto &[campo, titulo] : m_colunas)
         if (Field *f = Query1.findField(campo))
             f->setDisplayLabel(titulo);
-    if (Field *v = Query1.findField(QStringLiteral("VALOR")))
+    if (Field *v = Query1.findField("VALOR"))
         v->setDisplayFormat(QStringLiteral("0.000"));
 }
 
@@ -105,7 +105,7 @@ std::optional<qlonglong> TConsultaKits::Pacote() const
 {
     if (!Query1.active() || Query1.isEmpty())
         return std::nullopt;
-    const Field &f = Query1.fieldByName(QStringLiteral("PACOTE"));
+    const Field &f = Query1.fieldByName("PACOTE");
     return f.isNull() ? std::nullopt : std::optional<qlonglong>(f.asLargeInt());
 }
 
@@ -174,7 +174,7 @@ void TConsultaKits::w_BuscaKeyDown(bool paraCima)
     const QString semFinal = SemBrancosNoFim(m_texto);
     if (semFinal.startsWith(u'%'))
         return;
-    const QString nome = Query1.fieldByName(QStringLiteral("NOME")).asString();
+    const QString nome = Query1.fieldByName("NOME").asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);
 }

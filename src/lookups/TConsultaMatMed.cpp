@@ -148,7 +148,7 @@ QString TConsultaMatMed::tipoEmpresa() const
     Dataset &e = m_dados->Empresas();
     if (!e.active() || e.isEmpty())
         return {};
-    Field *f = e.findField(QStringLiteral("TIPOEMPRESA"));
+    Field *f = e.findField("TIPOEMPRESA");
     return f ? f->asString() : QString();
 }
 
@@ -497,7 +497,7 @@ QString TConsultaMatMed::bula() const
 {
     if (!Query3.active() || Query3.isEmpty())
         return {};
-    return Query3.fieldByName(QStringLiteral("BULA")).asString();
+    return Query3.fieldByName("BULA").asString();
 }
 
 void TConsultaMatMed::Query1AfterScroll()
@@ -506,7 +506,7 @@ void TConsultaMatMed::Query1AfterScroll()
         return;
     LoteValidade.close();
     if (Query1.active() && !Query1.isEmpty()) {
-        LoteValidade.setParam(QStringLiteral("numero"), Query1.fieldByName(QStringLiteral("NUMERO")).value());
+        LoteValidade.setParam(QStringLiteral("numero"), Query1.fieldByName("NUMERO").value());
         LoteValidade.setParam(QStringLiteral("stok"), m_estoque);
         LoteValidade.open();
         const char *titulos[][2] = {{"LOTE", "Lote"}, {"VALIDADE", "Validade"}, {"QTDE", "Qtde"}};
@@ -528,7 +528,7 @@ std::optional<qlonglong> TConsultaMatMed::CodigoMM()
     Dataset &ds = m_aba == NomeCadastrado ? Query1 : Query2;
     if (!ds.active() || ds.isEmpty())
         return std::nullopt;
-    Field &f = ds.fieldByName(QStringLiteral("NUMERO"));
+    Field &f = ds.fieldByName("NUMERO");
     if (f.isNull())
         return std::nullopt;
     return f.asLargeInt();
@@ -538,14 +538,14 @@ QString TConsultaMatMed::LoteValidadeLOTE()
 {
     if (!LoteValidade.active() || LoteValidade.isEmpty())
         return {};
-    return LoteValidade.fieldByName(QStringLiteral("LOTE")).asString();
+    return LoteValidade.fieldByName("LOTE").asString();
 }
 
 QVariant TConsultaMatMed::LoteValidadeVALIDADE()
 {
     if (!LoteValidade.active() || LoteValidade.isEmpty())
         return {};
-    return LoteValidade.fieldByName(QStringLiteral("VALIDADE")).value();
+    return LoteValidade.fieldByName("VALIDADE").value();
 }
 
 std::optional<TConsultaMatMed::Razao> TConsultaMatMed::parametrosRazao()
@@ -553,8 +553,8 @@ std::optional<TConsultaMatMed::Razao> TConsultaMatMed::parametrosRazao()
     if (!Query1.active() || Query1.isEmpty())
         return std::nullopt;
     Razao r;
-    r.produto = Query1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-    r.nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+    r.produto = Query1.fieldByName("NUMERO").asLargeInt();
+    r.nome = Query1.fieldByName("A_NOME").asString().trimmed();
     r.filtro = QStringLiteral("where numero = 0") + QString::number(r.produto);
     r.data1 = w_Data1.toString(QStringLiteral("dd/MM/yyyy"));
     r.data2 = w_Data2.toString(QStringLiteral("dd/MM/yyyy"));

@@ -60,7 +60,7 @@ int TConsultaMatMed2::CodigoMM() const
 {
     if (!Query1.active() || Query1.isEmpty())
         return 0;
-    return Query1.fieldByName(QStringLiteral("CODIGOMM")).asInteger();
+    return Query1.fieldByName("CODIGOMM").asInteger();
 }
 
 void TConsultaMatMed2::FormActivate()
@@ -116,7 +116,7 @@ void TConsultaMatMed2::w_BuscaSeta(bool paraCima)
     if (!MoveNaLista(Query1, paraCima))
         return;
     if (!m_texto.startsWith(u'%'))
-        emit textoBuscaDefinido(Query1.fieldByName(QStringLiteral("A_NOME")).asString());
+        emit textoBuscaDefinido(Query1.fieldByName("A_NOME").asString());
 }
 
 void TConsultaMatMed2::w_BuscaDblClick()
@@ -153,9 +153,9 @@ void TConsultaMatMed2::QueryCalcFields(Dataset &ds)
 {
     if (!MostrarValores)
         return;
-    ds.fieldByName(QStringLiteral("PRECO"))
-        .setAsDecimal(CalcMatMed(ds.fieldByName(QStringLiteral("CODIGOMM")).asInteger(), QDateTime::currentDateTime(),
-                                 ds.fieldByName(QStringLiteral("A_CODAMB")).asString()));
+    ds.fieldByName("PRECO")
+        .setAsDecimal(CalcMatMed(ds.fieldByName("CODIGOMM").asInteger(), QDateTime::currentDateTime(),
+                                 ds.fieldByName("A_CODAMB").asString()));
 }
 
 Decimal TConsultaMatMed2::CalcMatMed(int codigo, const QDateTime &momento)

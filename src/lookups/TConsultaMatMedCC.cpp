@@ -33,8 +33,8 @@ void TConsultaMatMedCC::preencheGrade()
     m_grid.clear();
     m_grid << m_titulos;
     for (Query1.first(); !Query1.eof(); Query1.next()) {
-        const qlonglong produto = Query1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-        QStringList linha{Query1.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), QString::number(produto)};
+        const qlonglong produto = Query1.fieldByName("NUMERO").asLargeInt();
+        QStringList linha{Query1.fieldByName("A_NOME").asString().trimmed(), QString::number(produto)};
         for (qlonglong cc : m_ccustos) {
             Saldos.setParam(QStringLiteral("PRODUTO"), produto);
             Saldos.setParam(QStringLiteral("CCUSTO"), cc);
@@ -103,7 +103,7 @@ void TConsultaMatMedCC::w_BuscaKeyDown(bool paraCima)
 {
     if (!MoveNaLista(Query1, paraCima))
         return;
-    const QString nome = Query1.fieldByName(QStringLiteral("A_NOME")).asString();
+    const QString nome = Query1.fieldByName("A_NOME").asString();
     emit textoBuscaDefinido(nome);
     w_BuscaChange(nome);
 }

@@ -30,9 +30,9 @@ TConsultaMedicos::TConsultaMedicos(Transaction &TransFatura, Transaction *TransI
     Query1.addCalculatedField(QStringLiteral("PRONTUARIO"), FieldType::String, 1);
     Query1.addCalculatedField(QStringLiteral("ESPECIALIDADES"), FieldType::String, 200);
     Query1.onCalcFields.addRule([this](Dataset &d) {
-        const Field &codigo = d.fieldByName(QStringLiteral("A_MEDICOS"));
+        const Field &codigo = d.fieldByName("A_MEDICOS");
         if (!codigo.isNull())
-            d.fieldByName(QStringLiteral("ESPECIALIDADES")).setValue(especialidades(codigo.asLargeInt()));
+            d.fieldByName("ESPECIALIDADES").setValue(especialidades(codigo.asLargeInt()));
     });
     const std::pair<QString, QString> titulos[] = {
         {"A_MEDICOS", "Codigo"},     {"A_NOME", "Nome do Profissional"}, {"A_CREMEB", "Cons. Regional"},
@@ -128,7 +128,7 @@ QVariant TConsultaMedicos::A_MEDICOS() const
 {
     if (!Query1.active() || Query1.rowCount() == 0)
         return {};
-    return Query1.fieldByName(QStringLiteral("A_MEDICOS")).asString();
+    return Query1.fieldByName("A_MEDICOS").asString();
 }
 
 void TConsultaMedicos::aplicaCondicao()
@@ -211,7 +211,7 @@ void TConsultaMedicos::linhaAlterada(bool gradeComFoco)
 {
     if (BuscaParcial || !gradeComFoco || !Query1.active() || Query1.rowCount() == 0)
         return;
-    emit textoBuscaDefinido(Query1.fieldByName(QStringLiteral("A_NOME")).asString());
+    emit textoBuscaDefinido(Query1.fieldByName("A_NOME").asString());
 }
 
 void TConsultaMedicos::SpeedButton2Click()
@@ -251,7 +251,7 @@ std::optional<QByteArray> TConsultaMedicos::foto(int linha)
 {
     if (!Query1.active() || linha < 0 || linha >= Query1.rowCount())
         return std::nullopt;
-    const QVariant v = Query1.valueAt(linha, Query1.fieldByName(QStringLiteral("A_MEDICOS")));
+    const QVariant v = Query1.valueAt(linha, Query1.fieldByName("A_MEDICOS"));
     if (v.isNull() || !m_transImagens)
         return std::nullopt;
     const qlonglong codigo = v.toLongLong();

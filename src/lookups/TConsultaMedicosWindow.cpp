@@ -73,7 +73,7 @@ TConsultaMedicosWindow::TConsultaMedicosWindow(TConsultaMedicos &consulta, QWidg
                          QStringLiteral("TELEFONE1"), QStringLiteral("A_NOMEGRUPO"), QStringLiteral("AMB"),
                          QStringLiteral("EME"), QStringLiteral("INTER")});
     DBGrid1->setDataset(&consulta.Query1);
-    if (Field *grupo = consulta.Query1.findField(QStringLiteral("A_NOMEGRUPO")))
+    if (Field *grupo = consulta.Query1.findField("A_NOMEGRUPO"))
         grupo->setDisplayLabel(QStringLiteral("Grupo"));
     configuraCartoes();
     DBGrid1->installEventFilter(this);
@@ -141,7 +141,7 @@ void TConsultaMedicosWindow::configuraCartoes()
                              + texto(c.Query1, linha, "UFCREMEB") + QStringLiteral("  CPF:")
                              + texto(c.Query1, linha, "A_CPF"));
         y += 16;
-        const QVariant codigo = c.Query1.valueAt(linha, c.Query1.fieldByName(QStringLiteral("A_MEDICOS")));
+        const QVariant codigo = c.Query1.valueAt(linha, c.Query1.fieldByName("A_MEDICOS"));
         p.drawText(x, y, QStringLiteral("Especialidades: ") + (codigo.isNull() ? QString()
                                                                                 : c.especialidades(codigo.toLongLong())));
     });

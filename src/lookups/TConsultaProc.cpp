@@ -315,7 +315,7 @@ void TConsultaProc::w_BuscaSeta(bool paraCima)
     if (!MoveNaLista(Query1, paraCima))
         return;
     if (!m_texto.startsWith(u'%'))
-        emit textoBuscaDefinido(Query1.fieldByName(QStringLiteral("A_NOME")).asString());
+        emit textoBuscaDefinido(Query1.fieldByName("A_NOME").asString());
 }
 
 void TConsultaProc::TipoBuscaClick(ModoBusca modo)
@@ -378,14 +378,14 @@ QString TConsultaProc::CodigoAMB() const
 {
     if (!Query1.active() || Query1.isEmpty())
         return {};
-    return Query1.fieldByName(QStringLiteral("A_CODAMB")).asString();
+    return Query1.fieldByName("A_CODAMB").asString();
 }
 
 int TConsultaProc::CodigoServ() const
 {
     if (!Query1.active() || Query1.isEmpty())
         return 0;
-    return Query1.fieldByName(QStringLiteral("CODIGOSERV")).asInteger();
+    return Query1.fieldByName("CODIGOSERV").asInteger();
 }
 
 Decimal TConsultaProc::TotalGeral(int codigoServ, const QString &codigoAmb)
@@ -407,7 +407,7 @@ void TConsultaProc::QueryCalcFields(Dataset &ds)
 {
     if (!MostrarValores)
         return;
-    ds.fieldByName(QStringLiteral("TotalGeral"))
-        .setAsDecimal(TotalGeral(ds.fieldByName(QStringLiteral("CODIGOSERV")).asInteger(),
-                                 ds.fieldByName(QStringLiteral("A_CODAMB")).asString()));
+    ds.fieldByName("TotalGeral")
+        .setAsDecimal(TotalGeral(ds.fieldByName("CODIGOSERV").asInteger(),
+                                 ds.fieldByName("A_CODAMB").asString()));
 }

@@ -41,7 +41,7 @@ protected:
         Dataset &ds = m_c.Query1;
         if (!ds.active() || index.row() >= ds.rowCount())
             return;
-        if (ds.valueAt(index.row(), ds.fieldByName(QStringLiteral("ATIVO"))).toString() == u"N")
+        if (ds.valueAt(index.row(), ds.fieldByName("ATIVO")).toString() == u"N")
             option->palette.setColor(QPalette::Text, Qt::red);
         const QString campo = campoDaColuna(index.model(), index.column());
         if (campo == u"A_CODAMB") {

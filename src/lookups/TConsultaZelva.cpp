@@ -94,7 +94,7 @@ QVariant TConsultaZelva::valorParametro(const QString &nome) const
         if (m_dados) {
             Dataset &g = m_dados->Grupo1();
             if (g.active() && !g.isEmpty())
-                if (Field *f = g.findField(QStringLiteral("A_GRUPO")))
+                if (Field *f = g.findField("A_GRUPO"))
                     return f->value();
         }
     }

@@ -104,8 +104,8 @@ void TGenericoWindow::mostraLinha()
 {
     Dataset &l = m_generico->ListaGenerico;
     const bool linha = l.active() && !l.isEmpty();
-    TituloBula->setText(QStringLiteral("Produto ") + (linha ? l.fieldByName(QStringLiteral("A_NOME")).asString() : QString()));
-    OBSERVACAO->setPlainText(linha ? l.fieldByName(QStringLiteral("OBSERVACAO")).asString() : QString());
+    TituloBula->setText(QStringLiteral("Produto ") + (linha ? l.fieldByName("A_NOME").asString() : QString()));
+    OBSERVACAO->setPlainText(linha ? l.fieldByName("OBSERVACAO").asString() : QString());
 }
 
 void TGenericoWindow::showEvent(QShowEvent *event)
@@ -119,16 +119,16 @@ void TGenericoWindow::showEvent(QShowEvent *event)
     A_NOME->setText(valor("A_NOME"));
     SUB_DESC->setText(valor("SUB_DESC"));
     MARCA->setText(valor("MARCA"));
-    const QPixmap p = tem ? imagem(m.fieldByName(QStringLiteral("FOTO")).value()) : QPixmap();
+    const QPixmap p = tem ? imagem(m.fieldByName("FOTO").value()) : QPixmap();
     Imagem->setPixmap(p);
     Foto->setPixmap(p);
-    if (Field *f = m_generico->ListaGenerico.findField(QStringLiteral("PRECOULTCOMPRA"))) {
+    if (Field *f = m_generico->ListaGenerico.findField("PRECOULTCOMPRA")) {
         f->setDisplayLabel(QStringLiteral("Ult. Compra"));
         f->setDisplayFormat(QStringLiteral("#,##0.00"));
     }
-    if (Field *f = m_generico->ListaGenerico.findField(QStringLiteral("NUMERO")))
+    if (Field *f = m_generico->ListaGenerico.findField("NUMERO"))
         f->setDisplayLabel(QStringLiteral("Codigo"));
-    if (Field *f = m_generico->ListaGenerico.findField(QStringLiteral("A_NOME")))
+    if (Field *f = m_generico->ListaGenerico.findField("A_NOME"))
         f->setDisplayLabel(QStringLiteral("Descrição"));
     DBGrid1->setColumnHidden(2, !m_generico->ultCompraVisivel());
     mostraLinha();

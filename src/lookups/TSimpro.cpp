@@ -38,7 +38,7 @@ void TSimpro::FormCreate()
         f.setDisplayLabel(QString::fromUtf8(c.titulo));
         f.setReadOnly(qstrcmp(c.campo, "PAGINA") != 0);
     }
-    Query1.fieldByName(QStringLiteral("PC_FR_FAB")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    Query1.fieldByName("PC_FR_FAB").setDisplayFormat(QStringLiteral("#,##0.00"));
     Field &codigo = Query1.addCalculatedField(QStringLiteral("codigoSimpro"), FieldType::String, 10);
     codigo.setDisplayLabel(QStringLiteral("Cod. Simpro"));
     Query1.onCalcFields.add(this, [this](Dataset &ds) { SimproCalcFields(ds); });
@@ -53,8 +53,8 @@ QString TSimpro::codigoSimpro(const QString &cdSimpro)
 
 void TSimpro::SimproCalcFields(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("codigoSimpro"))
-        .setValue(codigoSimpro(ds.fieldByName(QStringLiteral("CD_SIMPRO")).asString()));
+    ds.fieldByName("codigoSimpro")
+        .setValue(codigoSimpro(ds.fieldByName("CD_SIMPRO").asString()));
 }
 
 void TSimpro::abreCom(const QString &condicao, const QVariantMap &valores)

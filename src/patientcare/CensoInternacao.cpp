@@ -90,6 +90,6 @@ QString CensoInternacao::TipoEmpresa(TDados *dados)
     Dataset &empresas = dados->Empresas();
     if (!empresas.active())
         empresas.open();
-    const Field *tipo = empresas.isEmpty() ? nullptr : empresas.findField(QStringLiteral("TIPOEMPRESA"));
+    const Field *tipo = empresas.isEmpty() ? nullptr : empresas.findField("TIPOEMPRESA");
     return tipo ? tipo->asString().trimmed() : QString();
 }

@@ -55,29 +55,29 @@ DrenagemConta::Itens DrenagemConta::SomaItens(Dataset &saidas, Dataset &devoluco
     Itens r;
     QHash<qint64, qsizetype> posicao;
     const auto item = [&](Dataset &ds, bool saida) -> Item & {
-        const qint64 produto = ds.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+        const qint64 produto = ds.fieldByName("CODIGOMM").asLargeInt();
         const auto it = posicao.constFind(produto);
         if (it != posicao.constEnd())
             return r.itens[*it];
         Item novo;
         novo.produto = produto;
-        novo.nome = ds.fieldByName(QStringLiteral("A_NOME")).asString();
-        novo.sequencia = saida ? ds.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt() : 0;
-        novo.ccusto = ds.fieldByName(QStringLiteral("CCUSTO")).asInteger();
+        novo.nome = ds.fieldByName("A_NOME").asString();
+        novo.sequencia = saida ? ds.fieldByName("SEQUENCIA").asLargeInt() : 0;
+        novo.ccusto = ds.fieldByName("CCUSTO").asInteger();
         posicao.insert(produto, r.itens.size());
         r.itens.append(novo);
         return r.itens.last();
     };
     if (saidas.active())
         for (saidas.first(); !saidas.eof(); saidas.next()) {
-            item(saidas, true).saida += saidas.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
-            r.saidaAnterior = r.saidaAnterior || data(saidas.fieldByName(QStringLiteral("DATA"))) < inicioTratamento;
+            item(saidas, true).saida += saidas.fieldByName("QUANTIDADE").asDecimal();
+            r.saidaAnterior = r.saidaAnterior || data(saidas.fieldByName("DATA")) < inicioTratamento;
         }
     if (devolucoes.active())
         for (devolucoes.first(); !devolucoes.eof(); devolucoes.next()) {
-            item(devolucoes, false).devolucao += devolucoes.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+            item(devolucoes, false).devolucao += devolucoes.fieldByName("QUANTIDADE").asDecimal();
             r.devolucaoAnterior =
-                r.devolucaoAnterior || data(devolucoes.fieldByName(QStringLiteral("DATA"))) < inicioTratamento;
+                r.devolucaoAnterior || data(devolucoes.fieldByName("DATA")) < inicioTratamento;
         }
     return r;
 }
@@ -113,9 +113,9 @@ void DrenagemConta::Executa()
     bool numero = false;
     const qint64 atendimento = t.Edit1.trimmed().toLongLong(&numero);
     if (!numero || atendimento <= 0 || !t.Paciente.active() || t.Paciente.isEmpty()
-        || t.Paciente.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt() != atendimento)
+        || t.Paciente.fieldByName("CODIGOCPS").asLargeInt() != atendimento)
         recusa(Prompter::Kind::Warning, QStringLiteral("Carregue o atendimento antes de drenar os itens."));
-    const int plano = t.Paciente.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
+    const int plano = t.Paciente.fieldByName("CODIGOPLA").asInteger();
     if (plano != 3 && plano != 7)
         recusa(Prompter::Kind::Warning, QStringLiteral("Somente atendimentos de internamento têm itens drenados para a "
                                                        "conta médica."));
@@ -123,7 +123,7 @@ void DrenagemConta::Executa()
         recusa(Prompter::Kind::Warning, QStringLiteral("Usuário sem permissão para drenar itens para a conta médica."));
     Dataset &inter2 = m_dados->Inter2();
     if (!inter2.active() || inter2.isEmpty()
-        || inter2.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() != atendimento)
+        || inter2.fieldByName("CODIGOINT").asLargeInt() != atendimento)
         recusa(Prompter::Kind::Warning, QStringLiteral("Escolha o tratamento do atendimento que receberá os itens."));
 
     const auto campo = [&inter2](const char *nome) -> const Field & { return inter2.fieldByName(QString::fromLatin1(nome)); };
@@ -179,7 +179,7 @@ void DrenagemConta::Executa()
 
     // The bill lines carry the loaded attendance: the shared row may have moved since it loaded.
     t.PosicionaAtendimento(atendimento);
-    trat.unidade = UnidadeTratamento(plano, trat.numero, t.Paciente.fieldByName(QStringLiteral("ESPECIALIDADE")).asString());
+    trat.unidade = UnidadeTratamento(plano, trat.numero, t.Paciente.fieldByName("ESPECIALIDADE").asString());
     const QList<Linha> linhas = Prepara(trat, itens.itens, dataLinhas, hora);
     Grava(linhas);
 
@@ -335,7 +335,7 @@ void DrenagemConta::Grava(const QList<Linha> &linhas)
         poe("CODIGOMM", l.item.produto);
         poe("SAIDA", l.item.sequencia);
         poe("A_DATA", l.data);
-        inter32.fieldByName(QStringLiteral("VALOR")).setAsDecimal(l.valor);
+        inter32.fieldByName("VALOR").setAsDecimal(l.valor);
         if (l.unidade.isValid())
             poe("UNIDADENEGOCIO", l.unidade);
         poe("A_HORA", l.hora);

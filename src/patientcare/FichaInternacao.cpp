@@ -69,22 +69,22 @@ void FichaInternacao::le()
         return;
     m_achou = true;
     copia(cps, QStringLiteral("CPS."), m_v);
-    const Field &dataDaConta = cps.fieldByName(QStringLiteral("A_DATAFAT"));
+    const Field &dataDaConta = cps.fieldByName("A_DATAFAT");
     const QDate admissao = dataDaConta.isNull() ? QDate() : dataDaConta.asDate();
-    m_dados->FixaPaciente(cps.fieldByName(QStringLiteral("CODIGOPAC")).asString());
+    m_dados->FixaPaciente(cps.fieldByName("CODIGOPAC").asString());
     Dataset &pac = m_dados->Paciente();
     // A patient row fixed earlier on the same code may be stale: read it again.
     pac.close();
     pac.open();
     copia(pac, QStringLiteral("PAC."), m_v);
     QDate nascimento;
-    if (pac.active() && !pac.isEmpty() && !pac.fieldByName(QStringLiteral("NASC")).isNull())
-        nascimento = pac.fieldByName(QStringLiteral("NASC")).asDate();
+    if (pac.active() && !pac.isEmpty() && !pac.fieldByName("NASC").isNull())
+        nascimento = pac.fieldByName("NASC").asDate();
     poe("IDADE", QString::number(CalculaIdade(nascimento, admissao)));
     Dataset &conv = m_dados->Convenio();
     if (!conv.active())
         conv.open();
-    if (conv.locate(QStringLiteral("CONVENIO"), cps.fieldByName(QStringLiteral("CONVENIO")).value()))
+    if (conv.locate(QStringLiteral("CONVENIO"), cps.fieldByName("CONVENIO").value()))
         copia(conv, QStringLiteral("CONV."), m_v);
     // Slots of the account's own tables.
     Query q(m_dados->CPS1().transaction());
@@ -92,7 +92,7 @@ void FichaInternacao::le()
                             "LEFT JOIN MEDICOS M ON M.A_MEDICOS = :MED "
                             "LEFT JOIN SERVICOS S ON S.CODIGOSERV = (SELECT FIRST 1 CODIGOSERV FROM SERVICOS "
                             "WHERE A_CODAMB = :PRINCIPAL)"));
-    q.setParam(QStringLiteral("MED"), cps.fieldByName(QStringLiteral("MEDRESP")).value());
+    q.setParam(QStringLiteral("MED"), cps.fieldByName("MEDRESP").value());
     q.setParam(QStringLiteral("PRINCIPAL"), v("CPS.PRINCIPAL"));
     q.exec();
     if (!q.eof()) {

@@ -15,7 +15,7 @@ QString LeitoPrescricao(Transaction &fatura, int codigocps, const QDateTime &dat
     q.setParam(QStringLiteral("CODIGOINT"), codigocps);
     q.setParam(QStringLiteral("DATA"), dia);
     q.open();
-    if (!q.eof() && q.fieldByName(QStringLiteral("DATA")).asDate() == dia) {
+    if (!q.eof() && q.fieldByName("DATA").asDate() == dia) {
         // The latest placement of that day up to the prescription's minute.
         q.close();
         q.sql()[4] = QStringLiteral("AND I.DATA = :DIA AND I.HORA <= :HORA");
@@ -30,5 +30,5 @@ QString LeitoPrescricao(Transaction &fatura, int codigocps, const QDateTime &dat
     // placement applies yet: under observation, not a bare separator.
     if (q.eof())
         return QStringLiteral("Leito de Observação");
-    return q.fieldByName(QStringLiteral("ALA")).asString() + u',' + q.fieldByName(QStringLiteral("LEITO")).asString();
+    return q.fieldByName("ALA").asString() + u',' + q.fieldByName("LEITO").asString();
 }

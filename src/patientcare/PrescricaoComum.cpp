@@ -48,13 +48,13 @@ TextosPrescricao::LinhaMedicacao LeMedicacao(Query &q, int numero)
     m.A_KITS = texto(q, "A_KITS").trimmed();
     m.MEDICAMENT = texto(q, "MEDICAMENT");
     m.POSOLOGIA = texto(q, "POSOLOGIA");
-    const Field &quantidade = q.fieldByName(QStringLiteral("QUANTIDADE"));
+    const Field &quantidade = q.fieldByName("QUANTIDADE");
     m.QUANTIDADE = quantidade.isNull() ? QVariant() : QVariant(quantidade.asInteger());
     m.VIA = texto(q, "VIA");
     m.DILUENTE = texto(q, "DILUENTE");
     m.SENECESSARIO = texto(q, "SENECESSARIO");
     m.SUSPENSO = texto(q, "SUSPENSO");
-    if (Field *f = q.findField(QStringLiteral("SUSPENSO_DATA")))
+    if (Field *f = q.findField("SUSPENSO_DATA"))
         m.SUSPENSO_DATA = f->asDateTime();
     m.OBS = texto(q, "OBS");
     m.COMPACIENTE = texto(q, "COMPACIENTE");
@@ -78,12 +78,12 @@ QString Justificativa(Transaction &fatura, Query &linha, int numero, const QStri
 {
     Query usuario(fatura);
     usuario.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :CODIGO"));
-    usuario.setParam(QStringLiteral("CODIGO"), linha.fieldByName(QStringLiteral("SUSPENSO_USER")).asInteger());
+    usuario.setParam(QStringLiteral("CODIGO"), linha.fieldByName("SUSPENSO_USER").asInteger());
     usuario.open();
     if (usuario.eof())
         return {};
-    const QDateTime quando = linha.fieldByName(QStringLiteral("SUSPENSO_DATA")).asDateTime();
-    return QStringLiteral("Número %1, %2 por: ").arg(numero).arg(verbo) + usuario.fieldByName(QStringLiteral("A_NOME")).asString()
+    const QDateTime quando = linha.fieldByName("SUSPENSO_DATA").asDateTime();
+    return QStringLiteral("Número %1, %2 por: ").arg(numero).arg(verbo) + usuario.fieldByName("A_NOME").asString()
            + u' ' + (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString())
            + QStringLiteral(" : ") + TextoRtf::texto(texto(linha, "SUSPENSO_JUSTIF")) + u'\n';
 }
@@ -110,12 +110,12 @@ Plano LePlano(Transaction &fatura, int convenio)
     q.open();
     if (q.eof())
         return p;
-    p.nome = q.fieldByName(QStringLiteral("A_NOME")).asString();
-    p.fromConvenio = q.fieldByName(QStringLiteral("FROMCONVENIO")).asString().trimmed();
+    p.nome = q.fieldByName("A_NOME").asString();
+    p.fromConvenio = q.fieldByName("FROMCONVENIO").asString().trimmed();
     // Billing keeps the insurer's own company name in that column at many installations; only
     // a company code moves the header.
     bool codigo = false;
-    const int empresa = q.fieldByName(QStringLiteral("EMPRESA")).asString().trimmed().toInt(&codigo);
+    const int empresa = q.fieldByName("EMPRESA").asString().trimmed().toInt(&codigo);
     p.empresa = codigo && empresa > 0 ? empresa : 0;
     return p;
 }
@@ -145,7 +145,7 @@ void TrocaEmpresa::inicia()
         return;
     Dataset &e = m_dados->Empresas();
     if (e.active() && !e.isEmpty())
-        m_anterior = e.fieldByName(QStringLiteral("CODIGO")).asInteger();
+        m_anterior = e.fieldByName("CODIGO").asInteger();
 }
 
 void TrocaEmpresa::muda(int empresa)

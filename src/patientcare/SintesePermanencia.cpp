@@ -133,12 +133,12 @@ SintesePermanencia::Resultado SintesePermanencia::Calcula(Transaction &fatura, c
     for (internamentos.open(); !internamentos.eof(); internamentos.next()) {
         Internamento i;
         i.ordem = int(r.internamentos.size()) + 1;
-        i.atendimento = internamentos.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
-        i.paciente = internamentos.fieldByName(QStringLiteral("CODIGOPAC")).asLargeInt();
-        i.admissao = internamentos.fieldByName(QStringLiteral("A_DATAFAT")).asDate();
-        i.saida = internamentos.fieldByName(QStringLiteral("DATASAIDA")).asDate();
-        i.hora = internamentos.fieldByName(QStringLiteral("A_HORA")).value();
-        i.horaSaida = internamentos.fieldByName(QStringLiteral("HORASAIDA")).value();
+        i.atendimento = internamentos.fieldByName("CODIGOCPS").asLargeInt();
+        i.paciente = internamentos.fieldByName("CODIGOPAC").asLargeInt();
+        i.admissao = internamentos.fieldByName("A_DATAFAT").asDate();
+        i.saida = internamentos.fieldByName("DATASAIDA").asDate();
+        i.hora = internamentos.fieldByName("A_HORA").value();
+        i.horaSaida = internamentos.fieldByName("HORASAIDA").value();
         i.convenio = texto(internamentos, "A_NOME");
         i.profissional = texto(internamentos, "A_NOME1");
         i.usuario = texto(internamentos, "A_NOME2");
@@ -147,11 +147,11 @@ SintesePermanencia::Resultado SintesePermanencia::Calcula(Transaction &fatura, c
         i.cid = texto(internamentos, "A_CID");
         i.autoriza = texto(internamentos, "AUTORIZA");
         i.tipoAtendimento = texto(internamentos, "TIPOATEND1").trimmed();
-        i.plano = internamentos.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
-        i.motivo = Motivo(internamentos.fieldByName(QStringLiteral("MOTIVO")).value());
-        i.idade = CalculaIdade(internamentos.fieldByName(QStringLiteral("NASC")).asDate(), i.admissao);
+        i.plano = internamentos.fieldByName("CODIGOPLA").asInteger();
+        i.motivo = Motivo(internamentos.fieldByName("MOTIVO").value());
+        i.idade = CalculaIdade(internamentos.fieldByName("NASC").asDate(), i.admissao);
 
-        alaLeito.setParam(QStringLiteral("A_LEITO"), internamentos.fieldByName(QStringLiteral("A_LEITO")).value());
+        alaLeito.setParam(QStringLiteral("A_LEITO"), internamentos.fieldByName("A_LEITO").value());
         alaLeito.open();
         if (!alaLeito.eof())
             i.alaLeito = alaLeito.value(0).toString();
@@ -160,10 +160,10 @@ SintesePermanencia::Resultado SintesePermanencia::Calcula(Transaction &fatura, c
         movimentos.setParam(QStringLiteral("CODIGOCPS"), i.atendimento);
         for (movimentos.open(); !movimentos.eof(); movimentos.next()) {
             Movimento m;
-            m.data = movimentos.fieldByName(QStringLiteral("DATA")).asDate();
-            m.dataFim = movimentos.fieldByName(QStringLiteral("DATAFIM")).asDate();
-            m.hora = movimentos.fieldByName(QStringLiteral("HORA")).value();
-            m.horaFim = movimentos.fieldByName(QStringLiteral("HORAFIM")).value();
+            m.data = movimentos.fieldByName("DATA").asDate();
+            m.dataFim = movimentos.fieldByName("DATAFIM").asDate();
+            m.hora = movimentos.fieldByName("HORA").value();
+            m.horaFim = movimentos.fieldByName("HORAFIM").value();
             m.ala = texto(movimentos, "A_NOME");
             m.leito = texto(movimentos, "A_NOME1");
             m.uti = texto(movimentos, "A_TIPO").trimmed() == u"1";

@@ -117,9 +117,9 @@ TAuditConta::TAuditConta(Transaction &zelva, Transaction &fatura, TDados *dados,
                                 {"A_NOME", "Descrição do Produto"}, {"QUANTIDADE", "Quant."}, {"LOTE", "Lote"},
                                 {"VALIDADE", "Validade"}, {"CODIGOBARRA", "Rastreabilidade"}, {"STOK", "Estoque"}});
     for (Dataset *ds : {&ConsultaSaida, &ConsultaDevolucao}) {
-        ds->fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
-        ds->fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
-        ds->fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        ds->fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yy"));
+        ds->fieldByName("HORA").setDisplayFormat(QStringLiteral("hh:nn"));
+        ds->fieldByName("VALIDADE").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     }
     // The drain page lists the shared module's treatments of the attendance.
     if (m_dados)
@@ -131,9 +131,9 @@ TAuditConta::TAuditConta(Transaction &zelva, Transaction &fatura, TDados *dados,
     titulos(RelacaoDevolucoes, {{"NUMERO", "CodDev"}, {"IMPRESSO", "Impresso"}});
     titulos(NotaMed, {{"A_NOTAMED", "Nº Presc."}, {"DATAHORA", "Data e Hora"}, {"A_NOME", "Médico"},
                       {"IMPRESSO", "Foi Impresso?"}});
-    NotaMed.fieldByName(QStringLiteral("DATAHORA")).setDisplayFormat(QStringLiteral("dd/mm/yy hh:nn"));
+    NotaMed.fieldByName("DATAHORA").setDisplayFormat(QStringLiteral("dd/mm/yy hh:nn"));
     titulos(Evolucao, {{"EVOLUCAO", "nº"}, {"DATAHORA", "Data e Hora"}, {"CONTEUDO", "Conteudo"}, {"IMPRESSO", "Impresso?"}});
-    Evolucao.fieldByName(QStringLiteral("DATAHORA")).setDisplayFormat(QStringLiteral("dd/mm/yy hh:nn"));
+    Evolucao.fieldByName("DATAHORA").setDisplayFormat(QStringLiteral("dd/mm/yy hh:nn"));
 
     for (Grade g : {Grade::Saida, Grade::Devolucao})
         m_ordem[int(g)] = {};
@@ -152,8 +152,8 @@ void TAuditConta::iniciaCentrosCusto()
 {
     TTabFiltroZelva *tab = ContextoSistema::existe() ? ContextoSistema::atual().tabFiltroZelva : nullptr;
     if (tab && tab->AbreTabelaCustos()) {
-        w_Custo1 = tab->Custos1()->fieldByName(QStringLiteral("CCUSTO")).asInteger();
-        w_Custo2 = tab->Custos2()->fieldByName(QStringLiteral("CCUSTO")).asInteger();
+        w_Custo1 = tab->Custos1()->fieldByName("CCUSTO").asInteger();
+        w_Custo2 = tab->Custos2()->fieldByName("CCUSTO").asInteger();
         return;
     }
     Query q(m_zelva);
@@ -199,12 +199,12 @@ bool TAuditConta::Edit1Exit()
     Paciente.setParam(QStringLiteral("CODIGOCPS"), numero);
     Paciente.open();
     Paciente1.close();
-    Paciente1.setParam(QStringLiteral("CODIGOPAC"), Paciente.fieldByName(QStringLiteral("CODIGOPAC")).value());
+    Paciente1.setParam(QStringLiteral("CODIGOPAC"), Paciente.fieldByName("CODIGOPAC").value());
     Paciente1.open();
-    const Field &admissao = Paciente.fieldByName(QStringLiteral("A_DATAFAT"));
+    const Field &admissao = Paciente.fieldByName("A_DATAFAT");
     if (!admissao.isNull())
         w_Inicio = admissao.asDate();
-    int plano = Paciente.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
+    int plano = Paciente.fieldByName("CODIGOPLA").asInteger();
     if (m_dados)
         plano = PosicionaAtendimento(numero);
     if (m_aba != Aba::Itens) {
@@ -224,7 +224,7 @@ int TAuditConta::PosicionaAtendimento(qint64 numero)
     // A number, never typed text: callers pass a checked whole number.
     cps.selectSql()[LinhaWhereCPS1] = QStringLiteral("WHERE CODIGOCPS=0") + QString::number(numero);
     cps.open();
-    return cps.fieldByName(QStringLiteral("CODIGOPLA")).asInteger();
+    return cps.fieldByName("CODIGOPLA").asInteger();
 }
 
 void TAuditConta::w_ProdExit()
@@ -435,12 +435,12 @@ QString TAuditConta::Responsabilidade(Grade grade)
         return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     };
     QString t;
-    const QString criou = nomeUsuario(ds.fieldByName(QStringLiteral("CODIGO")).value());
+    const QString criou = nomeUsuario(ds.fieldByName("CODIGO").value());
     if (!criou.isEmpty())
         t += (saida ? QStringLiteral("Responsável pela inclusão da Nota de Saida: ")
                     : QStringLiteral("Responsável pela inclusão da Nota de Devolucão: "))
             + criou + QStringLiteral("\nData da Inclusão nota de Saida:") + data("DATA1");
-    const QVariant ultimo = ds.fieldByName(QStringLiteral("A_CODIGO1")).value();
+    const QVariant ultimo = ds.fieldByName("A_CODIGO1").value();
     const QString alterou = nomeUsuario(ultimo);
     if (!alterou.isEmpty())
         t += u'\n'
@@ -448,18 +448,18 @@ QString TAuditConta::Responsabilidade(Grade grade)
                      : QStringLiteral("Responsável pela Ult. Alteração Nota de Devolucão:"))
             + alterou + QStringLiteral("\nData da Ultima Alteração da Nota de Saida:") + data("DATA2");
     t += u'\n' + QString(40, u'-') + u'x' + QString(40, u'-');
-    const QString pedido = nomeUsuario(ds.fieldByName(QStringLiteral("PVCODIGO")).value());
+    const QString pedido = nomeUsuario(ds.fieldByName("PVCODIGO").value());
     if (!pedido.isEmpty())
         t += QStringLiteral("\nResponsável pela inclusão do Pedido: ") + pedido
             + QStringLiteral("\nData da Inclusão Pedido:") + data("PVDATA1");
-    const QString pedidoAlterou = nomeUsuario(ds.fieldByName(QStringLiteral("PVA_CODIGO1")).value());
+    const QString pedidoAlterou = nomeUsuario(ds.fieldByName("PVA_CODIGO1").value());
     if (!pedidoAlterou.isEmpty())
         t += QStringLiteral("\nResponsável pela Ult. Alteração do Pedido:") + pedidoAlterou
             + QStringLiteral("\nData da Ultima Alteração do Pedido:") + data("PVDATA2");
-    const QString codigo = ds.fieldByName(QStringLiteral("CODIGOBARRA")).asString();
+    const QString codigo = ds.fieldByName("CODIGOBARRA").asString();
     if (!codigo.trimmed().isEmpty()) {
-        const Field &val = ds.fieldByName(QStringLiteral("VALIDADE"));
-        t += rastreabilidade(codigo, ds.fieldByName(QStringLiteral("LOTE")).asString(),
+        const Field &val = ds.fieldByName("VALIDADE");
+        t += rastreabilidade(codigo, ds.fieldByName("LOTE").asString(),
                              val.isNull() ? QString() : val.asDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
     return t;
@@ -542,14 +542,14 @@ QString TAuditConta::TextoEvolucao() const
 {
     if (!Evolucao.active() || Evolucao.isEmpty())
         return {};
-    return TextoRtf::texto(Evolucao.fieldByName(QStringLiteral("CONTEUDO")).asString());
+    return TextoRtf::texto(Evolucao.fieldByName("CONTEUDO").asString());
 }
 
 QString TAuditConta::HtmlEvolucao() const
 {
     if (!Evolucao.active() || Evolucao.isEmpty())
         return {};
-    return TextoRtf::html(TextoRtf::documento(Evolucao.fieldByName(QStringLiteral("CONTEUDO")).asString()));
+    return TextoRtf::html(TextoRtf::documento(Evolucao.fieldByName("CONTEUDO").asString()));
 }
 
 void TAuditConta::BitBtn3Click()
@@ -557,7 +557,7 @@ void TAuditConta::BitBtn3Click()
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asString();
+    p.prescricao = NotaMed.fieldByName("A_NOTAMED").asString();
     NotaMed.disableControls();
     struct Religa {
         Dataset &ds;

@@ -11,7 +11,7 @@ void TAuditContaDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     if (!m || !m->dataset())
         return;
     Dataset &d = *m->dataset();
-    const Field *f = d.findField(QStringLiteral("AGRUPAMENTO"));
+    const Field *f = d.findField("AGRUPAMENTO");
     if (!f || !TAuditConta::AgrupamentoDestacado(d.valueAt(index.row(), *f).toString()))
         return;
     const bool selecionada = option->state & QStyle::State_Selected;

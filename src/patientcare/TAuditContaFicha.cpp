@@ -34,10 +34,10 @@ QList<FichaGastos::Produto> TAuditConta::ProdutosDaFicha()
             return produtos[*it];
         FichaGastos::Produto p;
         p.numero = ds.fieldByName(campoNumero).asString();
-        p.nome = ds.fieldByName(QStringLiteral("A_NOME")).asString();
-        p.classe = ds.fieldByName(QStringLiteral("TIPO")).asInteger();
-        p.lote = ds.fieldByName(QStringLiteral("LOTE")).asString().trimmed();
-        const Field &validade = ds.fieldByName(QStringLiteral("VALIDADE"));
+        p.nome = ds.fieldByName("A_NOME").asString();
+        p.classe = ds.fieldByName("TIPO").asInteger();
+        p.lote = ds.fieldByName("LOTE").asString().trimmed();
+        const Field &validade = ds.fieldByName("VALIDADE");
         p.validade = validade.isNull() ? QDate() : validade.asDate();
         // Only the all-accounts layout prints the prices and the bill.
         if (w_TodasContas) {
@@ -64,11 +64,11 @@ QList<FichaGastos::Produto> TAuditConta::ProdutosDaFicha()
     };
     if (ConsultaSaida.active())
         for (ConsultaSaida.first(); !ConsultaSaida.eof(); ConsultaSaida.next())
-            novo(ConsultaSaida, QStringLiteral("NUMERO")).saida += ConsultaSaida.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+            novo(ConsultaSaida, QStringLiteral("NUMERO")).saida += ConsultaSaida.fieldByName("QUANTIDADE").asDecimal();
     if (ConsultaDevolucao.active())
         for (ConsultaDevolucao.first(); !ConsultaDevolucao.eof(); ConsultaDevolucao.next())
             novo(ConsultaDevolucao, QStringLiteral("NUMERO2")).devolucao +=
-                ConsultaDevolucao.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+                ConsultaDevolucao.fieldByName("QUANTIDADE").asDecimal();
     return produtos;
 }
 
@@ -81,15 +81,15 @@ void TAuditConta::MontaFichaGastos()
     c.fim = w_Fim;
     if (!c.todasContas && Paciente.active() && !Paciente.isEmpty()) {
         c.atendimento = Edit1.trimmed();
-        c.paciente = Paciente1.active() && !Paciente1.isEmpty() ? Paciente1.fieldByName(QStringLiteral("A_NOME")).asString() : QString();
-        c.medico = Paciente.fieldByName(QStringLiteral("NOMEMEDICO")).asString();
-        c.admissao = Paciente.fieldByName(QStringLiteral("A_DATAFAT")).isNull()
+        c.paciente = Paciente1.active() && !Paciente1.isEmpty() ? Paciente1.fieldByName("A_NOME").asString() : QString();
+        c.medico = Paciente.fieldByName("NOMEMEDICO").asString();
+        c.admissao = Paciente.fieldByName("A_DATAFAT").isNull()
             ? QDate()
-            : Paciente.fieldByName(QStringLiteral("A_DATAFAT")).asDate();
-        const Field &hora = Paciente.fieldByName(QStringLiteral("A_HORA"));
+            : Paciente.fieldByName("A_DATAFAT").asDate();
+        const Field &hora = Paciente.fieldByName("A_HORA");
         c.horaAdmissao = hora.isNull() ? QString() : hora.asDateTime().time().toString(QStringLiteral("HH:mm"));
-        c.convenio = Paciente.fieldByName(QStringLiteral("NOMECONVENIO")).asString();
-        c.cid = Paciente.fieldByName(QStringLiteral("A_CID")).asString();
+        c.convenio = Paciente.fieldByName("NOMECONVENIO").asString();
+        c.cid = Paciente.fieldByName("A_CID").asString();
     } else if (!c.todasContas) {
         c.atendimento = Edit1.trimmed();
     }
@@ -104,7 +104,7 @@ QByteArray TAuditConta::BytesImpressoraTexto(const QDateTime &agora) const
     b += Cp1252::linhas(RichEdit1);
     const QString usuario = NomeUsuario ? NomeUsuario()
                                         : (m_dados && m_dados->Vendedor().active() && !m_dados->Vendedor().isEmpty()
-                                               ? m_dados->Vendedor().fieldByName(QStringLiteral("A_NOME")).asString()
+                                               ? m_dados->Vendedor().fieldByName("A_NOME").asString()
                                                : QString());
     b += Cp1252::linha(QStringLiteral("Emissao:") + agora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ")
                        + agora.time().toString(QStringLiteral("HH:mm")) + QString(35, u' ') + CompletaDireita(usuario, 15));

@@ -74,8 +74,8 @@ void TControleAntibioticos::ImprimeClick()
     if (!Solicitacoes.active() || Solicitacoes.isEmpty())
         return;
     TFicha_Antibiotico2 &ficha = Ficha();
-    ficha.INDICE = Solicitacoes.fieldByName(QStringLiteral("INDICE")).asLargeInt();
-    ficha.varcps = Solicitacoes.fieldByName(QStringLiteral("CPS")).asString();
+    ficha.INDICE = Solicitacoes.fieldByName("INDICE").asLargeInt();
+    ficha.varcps = Solicitacoes.fieldByName("CPS").asString();
     const ReportDocument documento = ficha.prepare();
     if (Saida)
         Saida(documento, DiretoImpressora);

@@ -113,11 +113,11 @@ void TEtiquetaLeito::preenche()
     const int empresa = v("CONV.EMPRESA").trimmed().toInt(&numero);
     Dataset &e = m_dados->Empresas();
     if (numero && empresa > 0) {
-        m_empresaAnterior = e.active() && !e.isEmpty() ? e.fieldByName(QStringLiteral("CODIGO")).asInteger() : 0;
+        m_empresaAnterior = e.active() && !e.isEmpty() ? e.fieldByName("CODIGO").asInteger() : 0;
         m_dados->MudaEmpresa(empresa);
     }
     if (e.active() && !e.isEmpty()) {
-        poe("EMP.APELIDO", e.fieldByName(QStringLiteral("APELIDO")).asString());
-        element(QStringLiteral("LOGO"))->image = QImage::fromData(e.fieldByName(QStringLiteral("LOGO")).asBytes());
+        poe("EMP.APELIDO", e.fieldByName("APELIDO").asString());
+        element(QStringLiteral("LOGO"))->image = QImage::fromData(e.fieldByName("LOGO").asBytes());
     }
 }

@@ -58,6 +58,6 @@ TEtiqueta_quimio::TEtiqueta_quimio(TDados *dados) : m_dados(dados)
             return;
         Dataset &e = m_dados->Empresas();
         if (e.active() && !e.isEmpty())
-            Empresa = e.fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+            Empresa = e.fieldByName("RAZAOSOCIAL").asString();
     };
 }

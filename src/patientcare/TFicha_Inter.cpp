@@ -114,7 +114,7 @@ void TFicha_Inter::preenche()
     if (m_dados) {
         Dataset &e = m_dados->Empresas();
         if (e.active() && !e.isEmpty())
-            tipoEmpresa = e.fieldByName(QStringLiteral("TIPOEMPRESA")).asString().trimmed();
+            tipoEmpresa = e.fieldByName("TIPOEMPRESA").asString().trimmed();
     }
     visivel(QStringLiteral("Rotulo.SEGURADO"), tipoEmpresa != u"4");
     const bool temHistorico = !v("CPS.ATENDIMENTO").trimmed().isEmpty();

@@ -64,14 +64,14 @@ void TFicha_Prescricao::leCabecalho()
     bool horaInicioGravada = false;
     int horaInicio = 0;
     if (c.existe) {
-        c.codigocps = NotaMed.fieldByName(QStringLiteral("CODIGOCPS")).asInteger();
+        c.codigocps = NotaMed.fieldByName("CODIGOCPS").asInteger();
         c.codigopac = texto(NotaMed, "CODIGOPAC");
         c.nome = texto(NotaMed, "A_NOME");
-        c.nascimento = NotaMed.fieldByName(QStringLiteral("NASC")).asDate();
+        c.nascimento = NotaMed.fieldByName("NASC").asDate();
         c.apelido = texto(NotaMed, "APELIDO");
         c.mae = texto(NotaMed, "MAE");
-        c.dataHora = NotaMed.fieldByName(QStringLiteral("DATAHORA")).asDateTime();
-        c.validade = NotaMed.fieldByName(QStringLiteral("DATAHORAVALIDADE")).asDateTime();
+        c.dataHora = NotaMed.fieldByName("DATAHORA").asDateTime();
+        c.validade = NotaMed.fieldByName("DATAHORAVALIDADE").asDateTime();
         c.paraCasa = texto(NotaMed, "PARACASA").trimmed();
         c.intercorrencia = texto(NotaMed, "INTERCORRENCIA").trimmed();
         c.nutricao = texto(NotaMed, "NUTRICAO").trimmed() == u"S";
@@ -85,9 +85,9 @@ void TFicha_Prescricao::leCabecalho()
         c.tituloPresc = texto(NotaMed, "TITULOPRESC").trimmed();
         conselho = texto(NotaMed, "TIPOCONSELHO");
         codigoPlano = texto(NotaMed, "CONVENIO");
-        if (!NotaMed.fieldByName(QStringLiteral("HORAINICIO")).isNull()) {
+        if (!NotaMed.fieldByName("HORAINICIO").isNull()) {
             horaInicioGravada = true;
-            horaInicio = NotaMed.fieldByName(QStringLiteral("HORAINICIO")).asDateTime().time().hour();
+            horaInicio = NotaMed.fieldByName("HORAINICIO").asDateTime().time().hour();
         }
 
         // The attendance is always the prescription's own, whatever row the calling screen left
@@ -112,7 +112,7 @@ void TFicha_Prescricao::leCabecalho()
             c.peso = texto(cps, "PESO");
             c.hgt = texto(cps, "HGT");
             m_classificacao = ClassificacaoRisco(texto(cps, "GRAVIDADE"));
-            c.admissao = cps.fieldByName(QStringLiteral("A_DATAFAT")).asDate();
+            c.admissao = cps.fieldByName("A_DATAFAT").asDate();
         }
         m_idade = CalculaIdade(c.nascimento, c.admissao);
 
@@ -132,8 +132,8 @@ void TFicha_Prescricao::leCabecalho()
         c.mostraValidade = c.paraCasa != u"S" && c.codigopla.compare(u"2") > 0;
         c.cabecalhosSecao = c.tituloPresc != u"N";
 
-        c.digitador = PrescricaoComum::NomeDigitador(m_fatura, NotaMed.fieldByName(QStringLiteral("USER1")).asInteger(),
-                                                     NotaMed.fieldByName(QStringLiteral("USER2")).asInteger());
+        c.digitador = PrescricaoComum::NomeDigitador(m_fatura, NotaMed.fieldByName("USER1").asInteger(),
+                                                     NotaMed.fieldByName("USER2").asInteger());
     }
     m_titulo = TituloPrescricao(conselho, c.intercorrencia, c.paraCasa);
     c.impresso = m_mobilia.NomeUsuario();

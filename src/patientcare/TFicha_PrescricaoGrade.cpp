@@ -38,8 +38,8 @@ void TFicha_Prescricao::entraNaLista(const QString &codigo)
         q.open();
         QString nome, matricula;
         if (!q.eof()) {
-            nome = q.fieldByName(QStringLiteral("A_NOME")).asString();
-            matricula = q.fieldByName(QStringLiteral("MATRICULA")).asString();
+            nome = q.fieldByName("A_NOME").asString();
+            matricula = q.fieldByName("MATRICULA").asString();
         }
         m_listaEnfermagem += QStringLiteral(", ") + codigo + QStringLiteral(" - ") + nome + QStringLiteral(" COREN:")
                              + matricula + u'\n';

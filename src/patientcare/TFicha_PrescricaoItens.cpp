@@ -211,17 +211,17 @@ void TFicha_PrescricaoItens::preparaDados()
     m_d.existe = !NotaMed.eof();
     QString conselho;
     if (m_d.existe) {
-        m_d.codigocps = NotaMed.fieldByName(QStringLiteral("CODIGOCPS")).asInteger();
+        m_d.codigocps = NotaMed.fieldByName("CODIGOCPS").asInteger();
         m_d.nome = texto(NotaMed, "A_NOME");
-        m_d.nascimento = NotaMed.fieldByName(QStringLiteral("NASC")).asDate();
-        m_d.admissao = NotaMed.fieldByName(QStringLiteral("A_DATAFAT")).asDate();
-        m_d.dataHora = NotaMed.fieldByName(QStringLiteral("DATAHORA")).asDateTime();
-        m_d.validade = NotaMed.fieldByName(QStringLiteral("DATAHORAVALIDADE")).asDateTime();
+        m_d.nascimento = NotaMed.fieldByName("NASC").asDate();
+        m_d.admissao = NotaMed.fieldByName("A_DATAFAT").asDate();
+        m_d.dataHora = NotaMed.fieldByName("DATAHORA").asDateTime();
+        m_d.validade = NotaMed.fieldByName("DATAHORAVALIDADE").asDateTime();
         m_d.idade = CalculaIdade(m_d.nascimento, m_d.admissao);
         m_d.titulosSecao = texto(NotaMed, "TITULOPRESC").trimmed() != u"N";
         conselho = texto(NotaMed, "TIPOCONSELHO").trimmed();
-        m_d.digitador = PrescricaoComum::NomeDigitador(m_fatura, NotaMed.fieldByName(QStringLiteral("USER1")).asInteger(),
-                                                       NotaMed.fieldByName(QStringLiteral("USER2")).asInteger());
+        m_d.digitador = PrescricaoComum::NomeDigitador(m_fatura, NotaMed.fieldByName("USER1").asInteger(),
+                                                       NotaMed.fieldByName("USER2").asInteger());
         m_empresa.muda(PrescricaoComum::LePlano(m_fatura, texto(NotaMed, "CONVENIO").toInt()).empresa);
         m_leito = LeitoPrescricao(m_fatura, m_d.codigocps, m_d.dataHora);
         leSecoes();
@@ -279,7 +279,7 @@ void TFicha_PrescricaoItens::leSecoes()
         Item i;
         i.codigo = texto(Itens, "CODIGO");
         i.texto = texto(Itens, "NOME").trimmed() + QStringLiteral(", ") + texto(Itens, "POSOLOGIA").trimmed();
-        i.quantidade = ResumoItens(Itens.fieldByName(QStringLiteral("QUANTIDADETOTAL")).asInteger(), texto(Itens, "POSOLOGIA"));
+        i.quantidade = ResumoItens(Itens.fieldByName("QUANTIDADETOTAL").asInteger(), texto(Itens, "POSOLOGIA"));
         if (texto(Itens, "DISPENSAR") == u"N") {
             i.texto += QStringLiteral("(NÃO DISPENSAR)");
             i.quantidade = 0;

@@ -40,7 +40,7 @@ void TFicha_Prescricao::leMedicacoes()
 
         const QString antibiotico =
             texto(NotaMed2, "ANTIBIOTICO") == u"S"
-                ? diasAntibiotico(kit.toInt(), NotaMed2.fieldByName(QStringLiteral("SEQUENCIA")).asInteger())
+                ? diasAntibiotico(kit.toInt(), NotaMed2.fieldByName("SEQUENCIA").asInteger())
                 : QString();
         l.texto = TextoMedicacao(m, OpcoesMedicacao, antibiotico);
         l.obs1 = texto(NotaMed2, "OBS1");
@@ -72,7 +72,7 @@ void TFicha_Prescricao::iconesKit(const QString &kit, Linha &linha, const QSet<Q
                                       "WHERE ProdutoSub.PRODUTO = :PRODUTO"));
     // The last match in the kit's order decides which of the two icons shows.
     for (componentes.open(); !componentes.eof(); componentes.next()) {
-        const int produto = componentes.fieldByName(QStringLiteral("CODIGO")).asInteger();
+        const int produto = componentes.fieldByName("CODIGO").asInteger();
         alta.close();
         alta.setParam(QStringLiteral("NUMERO"), produto);
         alta.open();
@@ -106,6 +106,6 @@ QString TFicha_Prescricao::diasAntibiotico(int kit, int sequencia)
     q.setParam(QStringLiteral("DIA"), QDateTime(dia, QTime(0, 0)));
     QList<QDate> dias;
     for (q.open(); !q.eof(); q.next())
-        dias << q.fieldByName(QStringLiteral("DATA")).asDate();
+        dias << q.fieldByName("DATA").asDate();
     return ContagemAntibiotico(dia, dias);
 }

@@ -83,8 +83,8 @@ void TFicha_Prescricao::leSecaoSimples(Grupo grupo, Query &q)
         }
         if (grupo != OutrosItens) {
             l.suspenso = texto(q, "SUSPENSO") == u"S";
-            if (l.suspenso && q.findField(QStringLiteral("SUSPENSO_DATA")))
-                t += SufixoSuspensao(q.fieldByName(QStringLiteral("SUSPENSO_DATA")).asDateTime());
+            if (l.suspenso && q.findField("SUSPENSO_DATA"))
+                t += SufixoSuspensao(q.fieldByName("SUSPENSO_DATA").asDateTime());
         }
         if (grupo == Fisioterapia) {
             Tam = int(t.trimmed().size());

@@ -40,9 +40,9 @@ TInsTransLeito::TInsTransLeito(Transaction &fatura, TDados *dados, QObject *pare
         f.setRequired(true);
         f.setDisplayLabel(QString::fromUtf8(rotulo));
     }
-    Inter4.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Inter4.fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:mm"));
-    Inter4.fieldByName(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { validaData(f); });
+    Inter4.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Inter4.fieldByName("HORA").setDisplayFormat(QStringLiteral("hh:mm"));
+    Inter4.fieldByName("DATA").onValidate.add(this, [this](Field &f) { validaData(f); });
     Inter4.addField(QStringLiteral("A_MEDICOS")).onValidate.add(this, [this](Field &f) { validaMedico(f); });
     Inter4.beforeInsert.add(this, [this](Dataset &) { guardaInclusao(); });
     Inter4.onNewRecord.add(this, [this](Dataset &d) { novaLinha(d); });
@@ -80,26 +80,26 @@ QString TInsTransLeito::MensagemOcupado(qint64 atendimento, const QString &nome)
 
 qint64 TInsTransLeito::atendimento() const
 {
-    return m_dados->CPS1().fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
+    return m_dados->CPS1().fieldByName("CODIGOCPS").asLargeInt();
 }
 
 void TInsTransLeito::guardaInclusao()
 {
     m_dados->BloqueaCPSConferido();
-    if (!m_dados->CPS1().fieldByName(QStringLiteral("DATASAIDA")).isNull())
+    if (!m_dados->CPS1().fieldByName("DATASAIDA").isNull())
         recusa(Prompter::Kind::Error, QStringLiteral("Paciente se encontra de Alta impossível Incluir"));
 }
 
 void TInsTransLeito::novaLinha(Dataset &d)
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    d.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento());
-    d.fieldByName(QStringLiteral("DATA")).setValue(agora.date());
-    d.fieldByName(QStringLiteral("HORA")).setValue(QDateTime(QDate(1899, 12, 30), QTime(agora.time().hour(), agora.time().minute())));
-    d.fieldByName(QStringLiteral("CODIGO")).setValue(m_dados->VendedorCODIGO());
-    d.fieldByName(QStringLiteral("JUSTIFICATIVA")).setValue(QStringLiteral("NORMAL"));
-    d.fieldByName(QStringLiteral("DATAUSER1")).setValue(agora);
-    d.fieldByName(QStringLiteral("DATAUSER2")).setValue(agora);
+    d.fieldByName("CODIGOINT").setValue(atendimento());
+    d.fieldByName("DATA").setValue(agora.date());
+    d.fieldByName("HORA").setValue(QDateTime(QDate(1899, 12, 30), QTime(agora.time().hour(), agora.time().minute())));
+    d.fieldByName("CODIGO").setValue(m_dados->VendedorCODIGO());
+    d.fieldByName("JUSTIFICATIVA").setValue(QStringLiteral("NORMAL"));
+    d.fieldByName("DATAUSER1").setValue(agora);
+    d.fieldByName("DATAUSER2").setValue(agora);
     NomeMedico.clear();
 }
 
@@ -121,10 +121,10 @@ void TInsTransLeito::validaMedico(Field &f)
     q.open();
     if (q.eof())
         recusa(Prompter::Kind::Error, QStringLiteral("Profissional não Cadastrado"));
-    if (q.fieldByName(QStringLiteral("ATIVO")).asString() == u"N")
+    if (q.fieldByName("ATIVO").asString() == u"N")
         recusa(Prompter::Kind::Error,
                QStringLiteral("Profissional encontra-se Inativo,\rnão é possivel utilizar para transferência"));
-    NomeMedico = q.fieldByName(QStringLiteral("A_NOME")).asString();
+    NomeMedico = q.fieldByName("A_NOME").asString();
 }
 
 void TInsTransLeito::FormActivate()
@@ -152,7 +152,7 @@ void TInsTransLeito::EscolheAla(qint64 ala)
     if (!Alas.active())
         Alas.open();
     Alas.locate(QStringLiteral("A_ALA"), ala);
-    Inter4.fieldByName(QStringLiteral("A_ALA")).setValue(ala);
+    Inter4.fieldByName("A_ALA").setValue(ala);
     Leitos.close();
     Leitos.setParam(QStringLiteral("A_ALA"), ala);
     Leitos.open();
@@ -178,8 +178,8 @@ void TInsTransLeito::ocupacao(qint64 leito)
     q.setParam(QStringLiteral("LEITO"), leito);
     q.open();
     if (!q.eof())
-        recusa(Prompter::Kind::Information, MensagemOcupado(q.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt(),
-                                                              q.fieldByName(QStringLiteral("A_NOME")).asString()));
+        recusa(Prompter::Kind::Information, MensagemOcupado(q.fieldByName("CODIGOCPS").asLargeInt(),
+                                                              q.fieldByName("A_NOME").asString()));
 }
 
 void TInsTransLeito::trocaLeito(qint64 cps, qint64 leito)
@@ -209,8 +209,8 @@ void TInsTransLeito::trocaLeito(qint64 cps, qint64 leito)
     dono.open();
     if (dono.eof())
         recusa(Prompter::Kind::Warning, QStringLiteral("Leito não Cadastrado"));
-    recusa(Prompter::Kind::Information, MensagemOcupado(dono.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt(),
-                                                          dono.fieldByName(QStringLiteral("A_NOME")).asString()));
+    recusa(Prompter::Kind::Information, MensagemOcupado(dono.fieldByName("CODIGOINT").asLargeInt(),
+                                                          dono.fieldByName("A_NOME").asString()));
 }
 
 bool TInsTransLeito::ConfirmarClick()
@@ -223,22 +223,22 @@ bool TInsTransLeito::ConfirmarClick()
         qint64 leito = 0;
         if (Leitos.active() && !Leitos.isEmpty()) {
             VoltaAoLeitoSelecionado();
-            leito = Leitos.fieldByName(QStringLiteral("LEITO")).asLargeInt();
+            leito = Leitos.fieldByName("LEITO").asLargeInt();
         }
-        Field &campoLeito = Inter4.fieldByName(QStringLiteral("LEITO"));
+        Field &campoLeito = Inter4.fieldByName("LEITO");
         if (leito > 0)
             campoLeito.setValue(leito);
         else
             campoLeito.clear();
-        if (Inter4.fieldByName(QStringLiteral("A_ALA")).isNull() || campoLeito.isNull())
+        if (Inter4.fieldByName("A_ALA").isNull() || campoLeito.isNull())
             recusa(Prompter::Kind::Warning, QStringLiteral("Campo '%1' deve possuir um valor")
-                                                .arg(Inter4.fieldByName(QStringLiteral("A_ALA")).isNull()
+                                                .arg(Inter4.fieldByName("A_ALA").isNull()
                                                          ? QStringLiteral("Ala")
                                                          : QStringLiteral("Leito")));
         ocupacao(leito);
         // The bed is claimed before the movement is written, so a refusal or a failure finds
         // the movement still being typed.
-        trocaLeito(Inter4.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt(), leito);
+        trocaLeito(Inter4.fieldByName("CODIGOINT").asLargeInt(), leito);
         Inter4.post();
         unidade.confirma();
     } catch (const SilentAbort &) {

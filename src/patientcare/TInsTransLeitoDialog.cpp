@@ -118,7 +118,7 @@ TInsTransLeitoDialog::TInsTransLeitoDialog(TInsTransLeito &logica, QWidget *pare
     CarregaFigurasBotoes(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Confirmar, NaoConfirmar);
 
     const auto mostraHora = [this, hora] {
-        const Field *h = m_logica.Inter4.active() ? m_logica.Inter4.findField(QStringLiteral("HORA")) : nullptr;
+        const Field *h = m_logica.Inter4.active() ? m_logica.Inter4.findField("HORA") : nullptr;
         const QSignalBlocker bloqueio(hora);
         hora->setTime(h && !h->isNull() ? h->asDateTime().time() : QTime());
     };
@@ -130,7 +130,7 @@ TInsTransLeitoDialog::TInsTransLeitoDialog(TInsTransLeito &logica, QWidget *pare
     connect(hora, &QTimeEdit::timeChanged, this, [this](const QTime &t) {
         protege([&] {
             if (m_logica.Inter4.isEditing())
-                m_logica.Inter4.fieldByName(QStringLiteral("HORA"))
+                m_logica.Inter4.fieldByName("HORA")
                     .setValue(QDateTime(QDate(1899, 12, 30), QTime(t.hour(), t.minute())));
         });
     });
@@ -138,7 +138,7 @@ TInsTransLeitoDialog::TInsTransLeitoDialog(TInsTransLeito &logica, QWidget *pare
         protege([&] {
             const QVariant codigo = w_NomeMedico->itemData(i);
             if (m_logica.Inter4.isEditing())
-                m_logica.Inter4.fieldByName(QStringLiteral("A_MEDICOS")).setValue(codigo);
+                m_logica.Inter4.fieldByName("A_MEDICOS").setValue(codigo);
             w_MedResp->setText(codigo.toString());
         });
     });
@@ -149,7 +149,7 @@ TInsTransLeitoDialog::TInsTransLeitoDialog(TInsTransLeito &logica, QWidget *pare
             m->moveDatasetTo(index.row());
         protege([this] {
             if (!m_logica.Leitos.isEmpty())
-                m_logica.EscolheLeito(m_logica.Leitos.fieldByName(QStringLiteral("LEITO")).asLargeInt());
+                m_logica.EscolheLeito(m_logica.Leitos.fieldByName("LEITO").asLargeInt());
         });
     });
     connect(Confirmar, &QPushButton::clicked, this, [this] {
@@ -177,8 +177,8 @@ void TInsTransLeitoDialog::preencheListas()
         Dataset &alas = m_logica.Alas;
         if (alas.active())
             for (alas.first(); !alas.eof(); alas.next())
-                c->addItem(alas.fieldByName(QStringLiteral("A_NOME")).asString(),
-                           alas.fieldByName(QStringLiteral("A_ALA")).value());
+                c->addItem(alas.fieldByName("A_NOME").asString(),
+                           alas.fieldByName("A_ALA").value());
         c->setCurrentIndex(-1);
     }
     const QSignalBlocker bloqueio(w_NomeMedico);
@@ -186,9 +186,9 @@ void TInsTransLeitoDialog::preencheListas()
     Dataset &medicos = m_logica.Medicos;
     if (medicos.active())
         for (medicos.first(); !medicos.eof(); medicos.next())
-            w_NomeMedico->addItem(medicos.fieldByName(QStringLiteral("A_NOME")).asString() + QStringLiteral(" - ")
-                                      + medicos.fieldByName(QStringLiteral("A_CREMEB")).asString(),
-                                  medicos.fieldByName(QStringLiteral("A_MEDICOS")).value());
+            w_NomeMedico->addItem(medicos.fieldByName("A_NOME").asString() + QStringLiteral(" - ")
+                                      + medicos.fieldByName("A_CREMEB").asString(),
+                                  medicos.fieldByName("A_MEDICOS").value());
     w_NomeMedico->setCurrentIndex(-1);
 }
 

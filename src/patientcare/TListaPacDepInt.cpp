@@ -120,8 +120,8 @@ void TListaPacDepInt::confereLeito()
 {
     if (Usuario.trimmed() != u"1")
         return;
-    const int leito = ListaPac.fieldByName(QStringLiteral("CODLEITO")).asInteger();
-    const int atendimento = ListaPac.fieldByName(QStringLiteral("CODIGOCPS")).asInteger();
+    const int leito = ListaPac.fieldByName("CODLEITO").asInteger();
+    const int atendimento = ListaPac.fieldByName("CODIGOCPS").asInteger();
     Query q(m_fatura);
     q.setSql(QStringLiteral("SELECT CODIGOINT FROM LEITOS WHERE LEITO = :LEITO"));
     q.setParam(QStringLiteral("LEITO"), leito);

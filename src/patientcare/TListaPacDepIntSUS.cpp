@@ -80,14 +80,14 @@ TListaPacDepIntSUS::TListaPacDepIntSUS(Transaction &fatura, TDados *dados)
     linha.beforePrint = [this](ReportBand &b, bool &imprime) {
         b.height = CensoInternacao::Pixels(17);
         b.background = Qt::white;
-        const QDate admissao = PacIntDepend.fieldByName(QStringLiteral("DATA")).asDate();
-        const QTime hora = PacIntDepend.fieldByName(QStringLiteral("HORA")).value().toDateTime().time();
+        const QDate admissao = PacIntDepend.fieldByName("DATA").asDate();
+        const QTime hora = PacIntDepend.fieldByName("HORA").value().toDateTime().time();
         if (CensoInternacao::AdmitidoAposReferencia(admissao, hora, selecao.referencia, selecao.hora)) {
             imprime = false;
             return;
         }
         ++x_Total;
-        switch (CensoInternacao::TipoAtendimento(PacIntDepend.fieldByName(QStringLiteral("TIPOATEND1")).asString())) {
+        switch (CensoInternacao::TipoAtendimento(PacIntDepend.fieldByName("TIPOATEND1").asString())) {
         case CensoInternacao::Tipo::Cirurgico: ++x_Cirurgico; break;
         case CensoInternacao::Tipo::Obstetrico: ++x_Obstetrico; break;
         default: ++x_Clinico; break;

@@ -138,23 +138,23 @@ void TListaPacInt::linha(ReportBand &banda, bool &imprime)
 {
     banda.background = Qt::white;
     banda.height = m_tipoEmpresa == u"4" ? 14 : 10;
-    const Field &nasc = PacIntDepend.fieldByName(QStringLiteral("NASC"));
+    const Field &nasc = PacIntDepend.fieldByName("NASC");
     const QDate nascimento = nasc.isNull() ? QDate() : nasc.asDate();
     banda.element(QStringLiteral("Aniversario"))->visible =
         nascimento.isValid() && nascimento.day() == selecao.hoje.day() && nascimento.month() == selecao.hoje.month();
-    const QString infeccao = PacIntDepend.fieldByName(QStringLiteral("CORONAVIRUS")).asString().trimmed();
+    const QString infeccao = PacIntDepend.fieldByName("CORONAVIRUS").asString().trimmed();
     banda.element(QStringLiteral("Pulmao"))->visible = infeccao == u"S";
     banda.element(QStringLiteral("Virus"))->visible = infeccao == u"C";
     m_linhaImpressa = false;
-    const QDate admissao = PacIntDepend.fieldByName(QStringLiteral("DATA")).asDate();
-    const QVariant horaAdmissao = PacIntDepend.fieldByName(QStringLiteral("HORA")).value();
+    const QDate admissao = PacIntDepend.fieldByName("DATA").asDate();
+    const QVariant horaAdmissao = PacIntDepend.fieldByName("HORA").value();
     if (CensoInternacao::AdmitidoAposReferencia(admissao, horaAdmissao.toDateTime().time(), selecao.referencia,
                                                 selecao.hora)) {
         imprime = false;
         return;
     }
     ++x_Total;
-    switch (CensoInternacao::TipoAtendimento(PacIntDepend.fieldByName(QStringLiteral("TIPOATEND1")).asString())) {
+    switch (CensoInternacao::TipoAtendimento(PacIntDepend.fieldByName("TIPOATEND1").asString())) {
     case CensoInternacao::Tipo::Clinico: ++x_Clinico; break;
     case CensoInternacao::Tipo::Cirurgico: ++x_Cirurgico; break;
     case CensoInternacao::Tipo::Obstetrico: ++x_Obstetrico; break;
@@ -163,7 +163,7 @@ void TListaPacInt::linha(ReportBand &banda, bool &imprime)
     }
     // The physician on the roster at the reference date answers for the patient; without a
     // roster entry, the internment's own physician.
-    const int atendimento = PacIntDepend.fieldByName(QStringLiteral("CODIGOCPS")).asInteger();
+    const int atendimento = PacIntDepend.fieldByName("CODIGOCPS").asInteger();
     Query escala(m_fatura);
     escala.setSql(QStringLiteral(
         "select first 1 medicos.a_medicos, medicos.a_nome from escalamedica"
@@ -177,15 +177,15 @@ void TListaPacInt::linha(ReportBand &banda, bool &imprime)
         m_codMedResp = escala.value(0).toString();
         m_medResp = escala.value(1).toString();
     } else {
-        m_codMedResp = PacIntDepend.fieldByName(QStringLiteral("CODMEDICO")).asString();
-        m_medResp = PacIntDepend.fieldByName(QStringLiteral("MEDICO")).asString();
+        m_codMedResp = PacIntDepend.fieldByName("CODMEDICO").asString();
+        m_medResp = PacIntDepend.fieldByName("MEDICO").asString();
     }
     escala.close();
     if (SoVencidas == u"S") {
-        const int autorizados = PacIntDepend.fieldByName(QStringLiteral("DIARIA")).asInteger()
-                                + PacIntDepend.fieldByName(QStringLiteral("PRORROGA")).asInteger();
+        const int autorizados = PacIntDepend.fieldByName("DIARIA").asInteger()
+                                + PacIntDepend.fieldByName("PRORROGA").asInteger();
         const int dias = int(admissao.daysTo(selecao.referencia));
-        const bool dayHospital = PacIntDepend.fieldByName(QStringLiteral("DAYHOSPITAL")).asString().trimmed() == u"1";
+        const bool dayHospital = PacIntDepend.fieldByName("DAYHOSPITAL").asString().trimmed() == u"1";
         if (!(autorizados < dias && !dayHospital)) {
             imprime = false;
             return;
@@ -202,9 +202,9 @@ QString TListaPacInt::TextoResumo()
     long long total = 0;
     if (ResumoQtdeLeito.active())
         for (ResumoQtdeLeito.first(); !ResumoQtdeLeito.eof(); ResumoQtdeLeito.next()) {
-            const int qtde = ResumoQtdeLeito.fieldByName(QStringLiteral("QTDE")).asInteger();
+            const int qtde = ResumoQtdeLeito.fieldByName("QTDE").asInteger();
             total += qtde;
-            linhas << ResumoQtdeLeito.fieldByName(QStringLiteral("A_NOME")).asString().leftJustified(60, u' ', true)
+            linhas << ResumoQtdeLeito.fieldByName("A_NOME").asString().leftJustified(60, u' ', true)
                           + Field::formatValue(qtde, FieldType::Float, QStringLiteral("#,##0.00")).rightJustified(10);
         }
     linhas << QString(70, u'=');

@@ -194,7 +194,7 @@ void TListaPacInt::monta()
         .named(QStringLiteral("qrDiagnostico"))
         .value = [this](const PrintContext &) {
         const QString rtf = PacIntDepend.active() && !PacIntDepend.eof()
-                                ? PacIntDepend.fieldByName(QStringLiteral("DIAGNOSTICO")).asString()
+                                ? PacIntDepend.fieldByName("DIAGNOSTICO").asString()
                                 : QString();
         return TextoRtf::html(TextoRtf::documento(rtf));
     };

@@ -134,8 +134,8 @@ TListaPacIntQtde::TListaPacIntQtde(Transaction &fatura, TDados *dados)
     ala.header().label(QStringLiteral("Convênio"), {10, 6, 60, 4}).bold();
     ala.header().label(QStringLiteral("Qtde"), {75, 6, 15, 4}).bold().alignRight();
     censo.band().beforePrint = [this](ReportBand &, bool &) {
-        Total += PacIntDepend.fieldByName(QStringLiteral("QTDE")).asInteger();
-        m_alaAtual = PacIntDepend.fieldByName(QStringLiteral("A_ALA")).asInteger();
+        Total += PacIntDepend.fieldByName("QTDE").asInteger();
+        m_alaAtual = PacIntDepend.fieldByName("A_ALA").asInteger();
     };
     censo.band().field(QStringLiteral("NOMECONVENIO"), {10, 0.3, 60, 4});
     censo.band().field(QStringLiteral("QTDE"), {75, 0.3, 15, 4}).alignRight();
@@ -231,7 +231,7 @@ int TListaPacIntQtde::leitosAtivos(int ala1, int ala2)
     LeitosAtivos.setParam(QStringLiteral("ALA1"), ala1);
     LeitosAtivos.setParam(QStringLiteral("ALA2"), ala2);
     LeitosAtivos.open();
-    const int n = LeitosAtivos.fieldByName(QStringLiteral("LEITOSATIVOS")).asInteger();
+    const int n = LeitosAtivos.fieldByName("LEITOSATIVOS").asInteger();
     LeitosAtivos.close();
     return n;
 }
@@ -243,7 +243,7 @@ int TListaPacIntQtde::contaLeitos(int ala, const char *estado1, const char *esta
     Leitos.setParam(QStringLiteral("ESTADO1"), QLatin1String(estado1));
     Leitos.setParam(QStringLiteral("ESTADO2"), QLatin1String(estado2));
     Leitos.open();
-    const int n = Leitos.fieldByName(QStringLiteral("CONTAGEM")).asInteger();
+    const int n = Leitos.fieldByName("CONTAGEM").asInteger();
     Leitos.close();
     return n;
 }
@@ -273,17 +273,17 @@ void TListaPacIntQtde::rodapeAla(ReportBand &banda)
     int covid = 0, sintomaticos = 0, criancas = 0;
     QVariant anterior;
     for (ConsultaPaciente.open(); !ConsultaPaciente.eof(); ConsultaPaciente.next()) {
-        const QVariant paciente = ConsultaPaciente.fieldByName(QStringLiteral("CODIGOPAC")).value();
+        const QVariant paciente = ConsultaPaciente.fieldByName("CODIGOPAC").value();
         if (paciente == anterior)
             continue;
         anterior = paciente;
-        const QString marca = ConsultaPaciente.fieldByName(QStringLiteral("CORONAVIRUS")).asString().trimmed();
+        const QString marca = ConsultaPaciente.fieldByName("CORONAVIRUS").asString().trimmed();
         if (marca == u"C")
             ++covid;
         else if (marca == u"S")
             ++sintomaticos;
         // An empty birth date counts as age 0, not as the age of the calendar's first day.
-        if (CalculaIdade(ConsultaPaciente.fieldByName(QStringLiteral("NASC")).asDate(), selecao.hoje) < 14)
+        if (CalculaIdade(ConsultaPaciente.fieldByName("NASC").asDate(), selecao.hoje) < 14)
             ++criancas;
     }
     ConsultaPaciente.close();
@@ -312,17 +312,17 @@ void TListaPacIntQtde::sumario()
     bindConvenios(PacientesInt, m_convenio1, m_convenio2);
     QVariant anterior;
     for (PacientesInt.open(); !PacientesInt.eof(); PacientesInt.next()) {
-        const QVariant paciente = PacientesInt.fieldByName(QStringLiteral("CODIGOPAC")).value();
+        const QVariant paciente = PacientesInt.fieldByName("CODIGOPAC").value();
         if (paciente == anterior)
             continue;
         anterior = paciente;
-        if (PacientesInt.fieldByName(QStringLiteral("HOSPITALDIA")).asString().trimmed() == u"1")
+        if (PacientesInt.fieldByName("HOSPITALDIA").asString().trimmed() == u"1")
             ++leitosDay;
-        if (PacientesInt.fieldByName(QStringLiteral("SEXO")).asString().trimmed() == u"F")
+        if (PacientesInt.fieldByName("SEXO").asString().trimmed() == u"F")
             ++feminino;
         else
             ++outroSexo;
-        ++faixas[size_t(FaixaEtaria(CalculaIdade(PacientesInt.fieldByName(QStringLiteral("NASC")).asDate(), selecao.hoje)))];
+        ++faixas[size_t(FaixaEtaria(CalculaIdade(PacientesInt.fieldByName("NASC").asDate(), selecao.hoje)))];
     }
     PacientesInt.close();
     for (int i = 0; i < 11; ++i)
@@ -344,10 +344,10 @@ void TListaPacIntQtde::sumario()
     ListaConvenios.selectSql()[LinhaProcedimento] = linhaProcedimento();
     bindConvenios(ListaConvenios, m_convenio1, m_convenio2);
     for (ListaConvenios.open(); !ListaConvenios.eof(); ListaConvenios.next()) {
-        const int qtde = ListaConvenios.fieldByName(QStringLiteral("QTDE")).asInteger();
+        const int qtde = ListaConvenios.fieldByName("QTDE").asInteger();
         // A census without occupied wards gives no share rather than a division by zero.
         const double parte = totalOcupados > 0 ? double(qtde) / totalOcupados * 100 : 0;
-        linhasConvenios << ListaConvenios.fieldByName(QStringLiteral("A_NOME")).asString().leftJustified(35, u' ', true)
+        linhasConvenios << ListaConvenios.fieldByName("A_NOME").asString().leftJustified(35, u' ', true)
                                + QStringLiteral("   ") + numero(qtde, "#,##0") + QStringLiteral("   ")
                                + numero(parte, "#,##0") + u'%';
     }

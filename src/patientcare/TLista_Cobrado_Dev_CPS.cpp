@@ -206,12 +206,12 @@ void TLista_Cobrado_Dev_CPS::Calcula()
     int nTipo = 0, nClasse = 0, nGrupo = 0;
     for (IBQuery1.first(); !IBQuery1.eof(); IBQuery1.next()) {
         Linha l;
-        l.produto = IBQuery1.fieldByName(QStringLiteral("PRODUTO")).asLargeInt();
-        l.nome = IBQuery1.fieldByName(QStringLiteral("NOMEPRODUTO")).asString();
-        l.tipo = IBQuery1.fieldByName(QStringLiteral("TIPO")).asString().trimmed();
-        l.classe = IBQuery1.fieldByName(QStringLiteral("NOME")).asString();
-        l.grupo = IBQuery1.fieldByName(QStringLiteral("A_NOME")).asString();
-        l.qtd = IBQuery1.fieldByName(QStringLiteral("QTD")).asInteger();
+        l.produto = IBQuery1.fieldByName("PRODUTO").asLargeInt();
+        l.nome = IBQuery1.fieldByName("NOMEPRODUTO").asString();
+        l.tipo = IBQuery1.fieldByName("TIPO").asString().trimmed();
+        l.classe = IBQuery1.fieldByName("NOME").asString();
+        l.grupo = IBQuery1.fieldByName("A_NOME").asString();
+        l.qtd = IBQuery1.fieldByName("QTD").asInteger();
 
         custo.setParam(QStringLiteral("produto"), l.produto);
         const Decimal unitario = Convert::toDecimal(primeiro(custo));
@@ -224,9 +224,9 @@ void TLista_Cobrado_Dev_CPS::Calcula()
         } else {
             lista.setParam(QStringLiteral("produto"), l.produto);
             lista.open();
-            preco = lista.eof() || lista.fieldByName(QStringLiteral("PRECO")).isNull()
+            preco = lista.eof() || lista.fieldByName("PRECO").isNull()
                 ? Decimal()
-                : lista.fieldByName(QStringLiteral("PRECO")).asDecimal();
+                : lista.fieldByName("PRECO").asDecimal();
             lista.close();
         }
         l.unitario = arredonda(unitario);
@@ -284,8 +284,8 @@ void TLista_Cobrado_Dev_CPS::Prepara(TAuditConta &tela)
 {
     if (!tela.Paciente.active() || tela.Paciente.isEmpty())
         recusa(Prompter::Kind::Warning, QStringLiteral("Carregue o atendimento antes de imprimir o consumo."));
-    const qint64 atendimento = tela.Paciente.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
-    const QString paciente = tela.Paciente.fieldByName(QStringLiteral("CODIGOPAC")).asString();
+    const qint64 atendimento = tela.Paciente.fieldByName("CODIGOCPS").asLargeInt();
+    const QString paciente = tela.Paciente.fieldByName("CODIGOPAC").asString();
     Nome.clear();
     Mae.clear();
     Nasc = {};
@@ -293,13 +293,13 @@ void TLista_Cobrado_Dev_CPS::Prepara(TAuditConta &tela)
         m_dados->FixaPaciente(paciente);
         Dataset &p = m_dados->Paciente();
         if (p.active() && !p.isEmpty()) {
-            Nome = p.fieldByName(QStringLiteral("A_NOME")).asString();
-            Mae = p.fieldByName(QStringLiteral("MAE")).asString();
-            Nasc = p.fieldByName(QStringLiteral("NASC")).isNull() ? QDate() : p.fieldByName(QStringLiteral("NASC")).asDate();
+            Nome = p.fieldByName("A_NOME").asString();
+            Mae = p.fieldByName("MAE").asString();
+            Nasc = p.fieldByName("NASC").isNull() ? QDate() : p.fieldByName("NASC").asDate();
         }
     }
     // The attendance's own insurer, whatever attendance the shared row stands on now.
-    Convenio = tela.Paciente.fieldByName(QStringLiteral("CONVENIO")).asInteger();
+    Convenio = tela.Paciente.fieldByName("CONVENIO").asInteger();
 
     IBQuery1.close();
     IBQuery1.setParam(QStringLiteral("cps"), atendimento);

@@ -250,7 +250,7 @@ void TOcupLeito::titulos()
             f->setDisplayLabel(QString::fromUtf8(titulo));
         }
     }
-    PacientesEmergencia.fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    PacientesEmergencia.fieldByName("HORA").setDisplayFormat(QStringLiteral("hh:nn"));
     for (const char *campo : {"A_DATAFAT", "DATA"})
         for (Dataset *d : {&LeitoPac, &preinternados, &PacientesEmergencia, &PacientesAmbulatorio})
             if (Field *f = d->findField(QString::fromLatin1(campo)))
@@ -330,7 +330,7 @@ void TOcupLeito::abreAlas()
 
 void TOcupLeito::abreLeitos()
 {
-    const QVariant ala = Alas.active() && !Alas.isEmpty() ? Alas.fieldByName(QStringLiteral("A_ALA")).value() : QVariant();
+    const QVariant ala = Alas.active() && !Alas.isEmpty() ? Alas.fieldByName("A_ALA").value() : QVariant();
     for (Dataset *d : {&Leitos, &LeitosOcupLeito4}) {
         if (d == &LeitosOcupLeito4 && xleitoemergencia != u"S") {
             d->close();
@@ -348,7 +348,7 @@ void TOcupLeito::abreTaxas()
         return;
     reabre(TaxaOcupacao);
     Tx_Ocupacao_Ala.close();
-    const QVariant ala = Alas.active() && !Alas.isEmpty() ? Alas.fieldByName(QStringLiteral("A_ALA")).value() : QVariant(0);
+    const QVariant ala = Alas.active() && !Alas.isEmpty() ? Alas.fieldByName("A_ALA").value() : QVariant(0);
     Tx_Ocupacao_Ala.setParam(QStringLiteral("A_ALA"), ala);
     Tx_Ocupacao_Ala.open();
 }
@@ -475,7 +475,7 @@ void TOcupLeito::DuploClique(Grade grade)
     case Grade::Ambulatorio: d = &PacientesAmbulatorio; break;
     }
     const qint64 atendimento =
-        d->active() && !d->isEmpty() ? d->fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt() : 0;
+        d->active() && !d->isEmpty() ? d->fieldByName("CODIGOCPS").asLargeInt() : 0;
     if (VemdeOnde == u"SinteseTransf") {
         if (atendimento <= 0)
             return;

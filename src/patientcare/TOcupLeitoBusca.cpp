@@ -35,7 +35,7 @@ void TOcupLeito::w_BuscaChange(const QString &texto)
             return;
         const int n = int(w_Busca.size());
         for (d.first(); !d.eof(); d.next())
-            if (d.fieldByName(QStringLiteral("NOMEPACIENTE")).asString().left(n) == w_Busca)
+            if (d.fieldByName("NOMEPACIENTE").asString().left(n) == w_Busca)
                 return;
         d.first();
         return;
@@ -97,7 +97,7 @@ void TOcupLeito::DBGridPacientesRowChanged()
 {
     if (w_BuscaParcial || !LeitoPac.active() || LeitoPac.isEmpty())
         return;
-    const QString nome = LeitoPac.fieldByName(QStringLiteral("NOMEPACIENTE")).asString();
+    const QString nome = LeitoPac.fieldByName("NOMEPACIENTE").asString();
     // Reopening the list on this very name lands on it again: nothing more to search.
     if (nome == w_Busca)
         return;

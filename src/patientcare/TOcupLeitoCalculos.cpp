@@ -142,7 +142,7 @@ void TOcupLeito::indicadoresDoDia(Dataset &d, qint64 atendimento, bool comEvoluc
 
 void TOcupLeito::sinaisClinicos(Dataset &d, qint64 atendimento, bool semAvaliacaoZero)
 {
-    const Field &nasc = d.fieldByName(QStringLiteral("NASC"));
+    const Field &nasc = d.fieldByName("NASC");
     if (!nasc.isNull())
         poe(d, "IDADE", CalculaIdade(nasc.asDate(), QDate::currentDate()));
     const Avaliacao a = LeAvaliacao(atendimento);
@@ -167,7 +167,7 @@ void TOcupLeito::pacienteDoLeito(Dataset &d, qint64 paciente, bool comNascimento
 
 void TOcupLeito::calculaPaciente(Dataset &d)
 {
-    const qint64 atendimento = d.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
+    const qint64 atendimento = d.fieldByName("CODIGOCPS").asLargeInt();
     if (atendimento <= 0)
         return;
     try {
@@ -176,8 +176,8 @@ void TOcupLeito::calculaPaciente(Dataset &d)
         } else {
             Query &s = consulta(m_qProcedimento, QStringLiteral("SELECT FIRST 1 A_NOME FROM SERVICOS\n"
                                                                 "WHERE GRUPOSUS = :GRUPOSUS AND A_CODAMB = :PRINCIPAL"));
-            s.setParam(QStringLiteral("GRUPOSUS"), d.fieldByName(QStringLiteral("GRUPOSUS")).asString());
-            s.setParam(QStringLiteral("PRINCIPAL"), d.fieldByName(QStringLiteral("PRINCIPAL")).asString());
+            s.setParam(QStringLiteral("GRUPOSUS"), d.fieldByName("GRUPOSUS").asString());
+            s.setParam(QStringLiteral("PRINCIPAL"), d.fieldByName("PRINCIPAL").asString());
             poe(d, "PROCEDIMENTO", s.singleValue());
         }
         sinaisClinicos(d, atendimento, true);
@@ -188,11 +188,11 @@ void TOcupLeito::calculaPaciente(Dataset &d)
 
 void TOcupLeito::calculaLeito(Dataset &d)
 {
-    const qint64 atendimento = d.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
+    const qint64 atendimento = d.fieldByName("CODIGOCPS").asLargeInt();
     if (atendimento <= 0)
         return;
     try {
-        const qint64 paciente = d.fieldByName(QStringLiteral("CODIGOPAC")).asLargeInt();
+        const qint64 paciente = d.fieldByName("CODIGOPAC").asLargeInt();
         if (paciente > 0)
             pacienteDoLeito(d, paciente, true);
         // The clinical indicators only while the ward page shows them.
@@ -207,8 +207,8 @@ void TOcupLeito::calculaLeito(Dataset &d)
 
 void TOcupLeito::calculaLeito4(Dataset &d)
 {
-    const qint64 atendimento = d.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
-    const qint64 paciente = d.fieldByName(QStringLiteral("CODIGOPAC")).asLargeInt();
+    const qint64 atendimento = d.fieldByName("CODIGOCPS").asLargeInt();
+    const qint64 paciente = d.fieldByName("CODIGOPAC").asLargeInt();
     if (atendimento <= 0 || paciente <= 0)
         return;
     try {

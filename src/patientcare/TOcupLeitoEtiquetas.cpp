@@ -37,7 +37,7 @@ bool TOcupLeito::pacienteAtual(EtiquetaPaciente &e, bool paginaLeitos)
 {
     if (paginaLeitos) {
         Dataset &l = listaLeitos();
-        if (!l.active() || l.eof() || l.fieldByName(QStringLiteral("CODIGOCPS")).isNull())
+        if (!l.active() || l.eof() || l.fieldByName("CODIGOCPS").isNull())
             return false;
         e.nome = texto(l, "NOMEPAC");
         e.atendimento = texto(l, "CODIGOCPS");

@@ -228,7 +228,7 @@ QWidget *TOcupLeitoWindow::montaInternados()
     m_pacientes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pacientes->installEventFilter(this);
     const auto temperatura = [this] {
-        const Field *t = m_logica->LeitoPac.findField(QStringLiteral("TEMPERATURA"));
+        const Field *t = m_logica->LeitoPac.findField("TEMPERATURA");
         m_temperatura->setText(t && m_logica->LeitoPac.active() && !m_logica->LeitoPac.isEmpty()
                                    ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(t->asFloat(), 'f', 1)
                                    : QString());

@@ -84,8 +84,8 @@ void TPrescricaoMedica::DBGrid1DblClick()
 {
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
-    const QString numero = NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asString();
-    const QString paciente = NotaMed.fieldByName(QStringLiteral("NOMEPACIENTE")).asString();
+    const QString numero = NotaMed.fieldByName("A_NOTAMED").asString();
+    const QString paciente = NotaMed.fieldByName("NOMEPACIENTE").asString();
     if (Prompter::current().message(Prompter::Kind::Confirmation,
                                     QStringLiteral("Deseja realmente fazer a validação dessa prescrição: ") + numero
                                         + QStringLiteral(", Paciente ") + paciente + QStringLiteral(" ?"),
@@ -107,7 +107,7 @@ QString TPrescricaoMedica::ChaveImagens() const
 {
     if (!NotaMed.active() || NotaMed.isEmpty())
         return {};
-    return QStringLiteral("medicos") + NotaMed.fieldByName(QStringLiteral("A_MEDICOS")).asString();
+    return QStringLiteral("medicos") + NotaMed.fieldByName("A_MEDICOS").asString();
 }
 
 QByteArray TPrescricaoMedica::assinaturaDoPrescritor()
@@ -133,7 +133,7 @@ void TPrescricaoMedica::w_ImprimeClick()
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao pedido;
-    pedido.prescricao = NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asString();
+    pedido.prescricao = NotaMed.fieldByName("A_NOTAMED").asString();
     pedido.imprime = DiretoImpressora;
     pedido.assinatura = assinaturaDoPrescritor();
     RelatoriosPrescricao::Imprime(pedido, nullptr);

@@ -64,9 +64,9 @@ TRoupaSujas::TRoupaSujas(Transaction &tr, QObject *parent) : QObject(parent), Li
     Lista.addField(QStringLiteral("HORARIO")).setDisplayLabel(QStringLiteral("Horário"));
     Lista.addCalculatedField(QStringLiteral("total"), FieldType::Float);
     Lista.onCalcFields.add(this, [](Dataset &ds) {
-        const double q = ds.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
-        const double u = ds.fieldByName(QStringLiteral("UNITARIO")).asFloat();
-        Field &t = ds.fieldByName(QStringLiteral("total"));
+        const double q = ds.fieldByName("QUANTIDADE").asFloat();
+        const double u = ds.fieldByName("UNITARIO").asFloat();
+        Field &t = ds.fieldByName("total");
         if (q > 0 && u > 0)
             t.setValue(q * u);
         else
@@ -100,7 +100,7 @@ TRoupaSujas::TRoupaSujas(Transaction &tr, QObject *parent) : QObject(parent), Li
     Lista.afterEdit.add(this, [this](Dataset &ds) { aoEditar(ds); });
     Lista.beforePost.add(this, [this](Dataset &ds) { antesDeGravar(ds); });
     Lista.afterPost.add(this, [this](Dataset &ds) {
-        const QVariant chave = ds.fieldByName(QStringLiteral("INDICE")).value();
+        const QVariant chave = ds.fieldByName("INDICE").value();
         carrega();
         Lista.locate(QStringLiteral("INDICE"), {chave});
     });
@@ -148,29 +148,29 @@ void TRoupaSujas::carrega()
 void TRoupaSujas::DigitaCCusto(const QString &texto)
 {
     const QVariant v = codigo(texto);
-    Lista.fieldByName(QStringLiteral("CCUSTO")).setValue(v);
+    Lista.fieldByName("CCUSTO").setValue(v);
 }
 
 void TRoupaSujas::DigitaLavanderia(const QString &texto)
 {
     const QVariant v = codigo(texto);
-    Lista.fieldByName(QStringLiteral("LAVANDERIA")).setValue(v);
+    Lista.fieldByName("LAVANDERIA").setValue(v);
 }
 
 void TRoupaSujas::EscolheHorario(const QString &hhmm)
 {
     if (!Lista.isEditing())
         return;
-    const Field &data = Lista.fieldByName(QStringLiteral("DATA"));
+    const Field &data = Lista.fieldByName("DATA");
     const QDate dia = data.isNull() ? DataEntrada : data.value().toDateTime().date();
-    Lista.fieldByName(QStringLiteral("HORARIO")).setValue(QDateTime(dia, hora(hhmm)));
+    Lista.fieldByName("HORARIO").setValue(QDateTime(dia, hora(hhmm)));
 }
 
 QString TRoupaSujas::HorarioAtual() const
 {
     if (!Lista.active() || (Lista.isEmpty() && !Lista.isEditing()))
         return {};
-    const Field &horario = Lista.fieldByName(QStringLiteral("HORARIO"));
+    const Field &horario = Lista.fieldByName("HORARIO");
     return horario.isNull() ? QString() : horario.value().toDateTime().time().toString(QStringLiteral("hh:mm"));
 }
 
@@ -185,7 +185,7 @@ void TRoupaSujas::aoMudarCCusto(Field &f)
         if (!q.eof())
             nome = q.value(0).toString().trimmed();
     }
-    Lista.fieldByName(QStringLiteral("A_NOME")).setValue(nome.isEmpty() ? QVariant() : QVariant(nome));
+    Lista.fieldByName("A_NOME").setValue(nome.isEmpty() ? QVariant() : QVariant(nome));
 }
 
 void TRoupaSujas::aoValidarLavanderia(Field &f)
@@ -199,8 +199,8 @@ void TRoupaSujas::aoValidarLavanderia(Field &f)
     // A laundry that does not exist, or has no price, would make every save cost nothing.
     if (q.eof() || !q.value(1).isValid())
         recusa(Prompter::Kind::Error, QStringLiteral("Lavanderia sem preço por Kg cadastrado: ") + f.asString());
-    Lista.fieldByName(QStringLiteral("LAVANDERIA1")).setValue(q.value(0).toString().trimmed());
-    Lista.fieldByName(QStringLiteral("UNITARIO")).setValue(Convert::toDouble(q.value(1)));
+    Lista.fieldByName("LAVANDERIA1").setValue(q.value(0).toString().trimmed());
+    Lista.fieldByName("UNITARIO").setValue(Convert::toDouble(q.value(1)));
     Lavanderia.close();
     Lavanderia.setParam(QStringLiteral("lavanderia"), f.value());
     Lavanderia.open();
@@ -210,7 +210,7 @@ void TRoupaSujas::releLavanderia()
 {
     if (!Lista.active())
         return;
-    const Field &f = Lista.fieldByName(QStringLiteral("LAVANDERIA"));
+    const Field &f = Lista.fieldByName("LAVANDERIA");
     if (f.isNull() && Lavanderia.active())
         return;
     Lavanderia.close();
@@ -221,28 +221,28 @@ void TRoupaSujas::releLavanderia()
 void TRoupaSujas::novoRegistro(Dataset &ds)
 {
     const ContextoSistema &ctx = ContextoSistema::atual();
-    ds.fieldByName(QStringLiteral("DATA")).setValue(QDateTime(DataEntrada, QTime(0, 0)));
-    ds.fieldByName(QStringLiteral("USER1")).setValue(ctx.UsuarioEmUso.toInt());
-    ds.fieldByName(QStringLiteral("DATASINC1")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    ds.fieldByName(QStringLiteral("IP1")).setValue(ctx.IPMaquina);
-    ds.fieldByName(QStringLiteral("VERSAO1")).setValue(ctx.VersaoSistema);
+    ds.fieldByName("DATA").setValue(QDateTime(DataEntrada, QTime(0, 0)));
+    ds.fieldByName("USER1").setValue(ctx.UsuarioEmUso.toInt());
+    ds.fieldByName("DATASINC1").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ds.fieldByName("IP1").setValue(ctx.IPMaquina);
+    ds.fieldByName("VERSAO1").setValue(ctx.VersaoSistema);
     if (!HoraLancamento.isEmpty())
-        ds.fieldByName(QStringLiteral("HORARIO")).setValue(QDateTime(DataEntrada, hora(HoraLancamento)));
+        ds.fieldByName("HORARIO").setValue(QDateTime(DataEntrada, hora(HoraLancamento)));
     Lavanderia.close();
 }
 
 void TRoupaSujas::aoEditar(Dataset &ds)
 {
     const ContextoSistema &ctx = ContextoSistema::atual();
-    ds.fieldByName(QStringLiteral("USER2")).setValue(ctx.UsuarioEmUso.toInt());
-    ds.fieldByName(QStringLiteral("DATASINC2")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    ds.fieldByName(QStringLiteral("IP2")).setValue(ctx.IPMaquina);
-    ds.fieldByName(QStringLiteral("VERSAO2")).setValue(ctx.VersaoSistema);
+    ds.fieldByName("USER2").setValue(ctx.UsuarioEmUso.toInt());
+    ds.fieldByName("DATASINC2").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ds.fieldByName("IP2").setValue(ctx.IPMaquina);
+    ds.fieldByName("VERSAO2").setValue(ctx.VersaoSistema);
 }
 
 void TRoupaSujas::antesDeGravar(Dataset &ds)
 {
-    const Field &lav = ds.fieldByName(QStringLiteral("LAVANDERIA"));
+    const Field &lav = ds.fieldByName("LAVANDERIA");
     QVariant valor = 0.0;
     if (!lav.isNull()) {
         Query q(ds.transaction());
@@ -253,18 +253,18 @@ void TRoupaSujas::antesDeGravar(Dataset &ds)
             recusa(Prompter::Kind::Error, QStringLiteral("Lavanderia sem preço por Kg cadastrado: ") + lav.asString());
         valor = Convert::toDouble(q.value(0));
     }
-    ds.fieldByName(QStringLiteral("UNITARIO")).setValue(valor);
+    ds.fieldByName("UNITARIO").setValue(valor);
 
     // The stamp belongs to the row's own day: an old row edited today keeps its date.
-    const Field &data = ds.fieldByName(QStringLiteral("DATA"));
+    const Field &data = ds.fieldByName("DATA");
     const QDate dia = data.isNull() || ds.state() == Dataset::State::Insert ? DataEntrada
                                                                             : data.value().toDateTime().date();
-    const Field &horario = ds.fieldByName(QStringLiteral("HORARIO"));
+    const Field &horario = ds.fieldByName("HORARIO");
     const QTime t = !HoraLancamento.isEmpty() ? hora(HoraLancamento)
                     : horario.isNull()        ? QTime(0, 0)
                                               : QTime(horario.value().toDateTime().time().hour(),
                                                       horario.value().toDateTime().time().minute());
-    ds.fieldByName(QStringLiteral("HORARIO")).setValue(QDateTime(dia, t));
+    ds.fieldByName("HORARIO").setValue(QDateTime(dia, t));
 }
 
 void TRoupaSujas::antesDeExcluir(Dataset &)
@@ -289,8 +289,8 @@ QString TRoupaSujas::TextoAuditoria() const
         const Field &f = Lista.fieldByName(QString::fromLatin1(campo));
         return f.isNull() ? QString() : f.value().toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     };
-    const Field &u2 = Lista.fieldByName(QStringLiteral("USER2"));
-    return QStringLiteral("Responsável pela inclusão:") + nome(Lista.fieldByName(QStringLiteral("USER1")).value())
+    const Field &u2 = Lista.fieldByName("USER2");
+    return QStringLiteral("Responsável pela inclusão:") + nome(Lista.fieldByName("USER1").value())
            + QStringLiteral(".\rData da Inclusão:") + data("DATASINC1")
            + QStringLiteral(".\rResponsável pela Ultima Alteração:") + (u2.isNull() ? QString() : nome(u2.value()))
            + QStringLiteral(".\rData da Alteração:") + data("DATASINC2");

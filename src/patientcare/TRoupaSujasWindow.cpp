@@ -92,8 +92,8 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
         if (!c.active())
             c.open();
         for (c.first(); !c.eof(); c.next())
-            nomeCusto->addItem(c.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(),
-                               c.fieldByName(QStringLiteral("CCUSTO")).value());
+            nomeCusto->addItem(c.fieldByName("A_NOME").asString().trimmed(),
+                               c.fieldByName("CCUSTO").value());
     };
     protege(enche);
     connect(m_ccusto, &QLineEdit::editingFinished, this, [this] {
@@ -174,8 +174,8 @@ TRoupaSujasWindow::TRoupaSujasWindow(QWidget *parent)
         if (!l.active())
             l.open();
         for (l.first(); !l.eof(); l.next())
-            m_lavanderias->addItem(l.fieldByName(QStringLiteral("LAVANDERIA")).asString().trimmed(),
-                                   l.fieldByName(QStringLiteral("INDICE")).value());
+            m_lavanderias->addItem(l.fieldByName("LAVANDERIA").asString().trimmed(),
+                                   l.fieldByName("INDICE").value());
     });
     connect(m_filtraLavanderia, &QCheckBox::toggled, m_lavanderias, &QWidget::setEnabled);
     auto *filtrar = new QPushButton(QStringLiteral("Filtrar"), filtro);
@@ -243,10 +243,10 @@ void TRoupaSujasWindow::mostraCodigos()
     if (!ds.active())
         return;
     const bool vazio = ds.isEmpty() && !ds.isEditing();
-    m_ccusto->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("CCUSTO")).asString());
-    m_nomeCusto->setCurrentIndex(vazio ? -1 : m_nomeCusto->findData(ds.fieldByName(QStringLiteral("CCUSTO")).value()));
-    m_lavanderia->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("LAVANDERIA")).asString());
-    m_nomeLavanderia->setText(vazio ? QString() : ds.fieldByName(QStringLiteral("LAVANDERIA1")).asString());
+    m_ccusto->setText(vazio ? QString() : ds.fieldByName("CCUSTO").asString());
+    m_nomeCusto->setCurrentIndex(vazio ? -1 : m_nomeCusto->findData(ds.fieldByName("CCUSTO").value()));
+    m_lavanderia->setText(vazio ? QString() : ds.fieldByName("LAVANDERIA").asString());
+    m_nomeLavanderia->setText(vazio ? QString() : ds.fieldByName("LAVANDERIA1").asString());
     // The group shows the row's own time; it takes a choice only while the row is edited.
     const QString horario = m_logica->HorarioAtual();
     m_horarios->setExclusive(false);
@@ -256,7 +256,7 @@ void TRoupaSujasWindow::mostraCodigos()
     }
     m_horarios->setExclusive(true);
     const Dataset &l = m_logica->Lavanderia;
-    m_custoKg->setText(l.active() && !l.isEmpty() ? l.fieldByName(QStringLiteral("VALOR")).asString() : QString());
+    m_custoKg->setText(l.active() && !l.isEmpty() ? l.fieldByName("VALOR").asString() : QString());
 }
 
 void TRoupaSujasWindow::escolheCentroCusto()
@@ -264,7 +264,7 @@ void TRoupaSujasWindow::escolheCentroCusto()
     Dataset &ds = m_logica->Lista;
     if (!ds.isEditing())
         return;
-    const QVariant atual = ds.fieldByName(QStringLiteral("CCUSTO")).value();
+    const QVariant atual = ds.fieldByName("CCUSTO").value();
     const QVariant inicial = atual.toInt() != 0 ? atual : QVariant();
     if (const auto escolhido = LookupProvider::current().choose(
             this, LookupRequest{QStringLiteral("CCUSTO"), {}, {}, inicial, QStringLiteral("CCUSTO")}))

@@ -56,8 +56,8 @@ void Tprescricaoquimio::DBGrid1DblClick()
         return;
     AbreEnderecoNoSistema(QStringLiteral("http://") + ip
                           + QStringLiteral("/calvori/fichas/presc_oncologia.asp?PROTOCOLO=")
-                          + TABELA.fieldByName(QStringLiteral("PROTOCOLO")).asString() + QStringLiteral("&CODIGOCPS=")
-                          + TABELA.fieldByName(QStringLiteral("CODIGOCPS")).asString() + QStringLiteral("&LOG=N"));
+                          + TABELA.fieldByName("PROTOCOLO").asString() + QStringLiteral("&CODIGOCPS=")
+                          + TABELA.fieldByName("CODIGOCPS").asString() + QStringLiteral("&LOG=N"));
 }
 
 std::optional<double> Tprescricaoquimio::fatorDiluicao(int pacote)
@@ -70,11 +70,11 @@ std::optional<double> Tprescricaoquimio::fatorDiluicao(int pacote)
         return std::nullopt;
     Query produto(m_zelva);
     produto.setSql(QStringLiteral("SELECT FATORDILUICAO FROM PRODUTOS WHERE NUMERO = :NUMERO"));
-    produto.setParam(QStringLiteral("NUMERO"), componente.fieldByName(QStringLiteral("CODIGO")).asInteger());
+    produto.setParam(QStringLiteral("NUMERO"), componente.fieldByName("CODIGO").asInteger());
     produto.open();
     if (produto.eof())
         return std::nullopt;
-    const Field &f = produto.fieldByName(QStringLiteral("FATORDILUICAO"));
+    const Field &f = produto.fieldByName("FATORDILUICAO");
     return f.isNull() ? 0.0 : f.value().toDouble();
 }
 
@@ -88,28 +88,28 @@ bool Tprescricaoquimio::ImprimirEtiquetaClick()
                                  "N2.POSOLOGIA, N2.TEMPO_INFUSAO, N2.PACOTE, N2.VIA, PA.MAE\n")
                   + Juncoes
                   + QStringLiteral("WHERE N.PROTOCOLO = :PROTOCOLO AND P.INDICE = :PQT\nORDER BY N2.PROTOCOLO DESC, N2.INDICE"));
-    rotulo.setParam(QStringLiteral("PROTOCOLO"), TABELA.fieldByName(QStringLiteral("PROTOCOLO")).asInteger());
-    rotulo.setParam(QStringLiteral("PQT"), TABELA.fieldByName(QStringLiteral("INDICE")).asInteger());
+    rotulo.setParam(QStringLiteral("PROTOCOLO"), TABELA.fieldByName("PROTOCOLO").asInteger());
+    rotulo.setParam(QStringLiteral("PQT"), TABELA.fieldByName("INDICE").asInteger());
     Etiqueta.Medicamentos.clear();
     Decimal total;
     for (rotulo.open(); !rotulo.eof(); rotulo.next()) {
         const VolumesQuimio::Linha l =
-            VolumesQuimio::Calcula(rotulo.fieldByName(QStringLiteral("NOME")).asString(),
-                                   rotulo.fieldByName(QStringLiteral("POSOLOGIA")).asString(),
-                                   fatorDiluicao(rotulo.fieldByName(QStringLiteral("PACOTE")).asInteger()));
+            VolumesQuimio::Calcula(rotulo.fieldByName("NOME").asString(),
+                                   rotulo.fieldByName("POSOLOGIA").asString(),
+                                   fatorDiluicao(rotulo.fieldByName("PACOTE").asInteger()));
         Etiqueta.Medicamentos << l.texto;
         total += l.soma;
         // The label is the last row's: its patient and its administration.
-        Etiqueta.Paciente = rotulo.fieldByName(QStringLiteral("NOMEPACIENTE")).asString();
-        Etiqueta.Mae = rotulo.fieldByName(QStringLiteral("MAE")).asString();
-        const QDate nasc = rotulo.fieldByName(QStringLiteral("NASC")).asDate();
+        Etiqueta.Paciente = rotulo.fieldByName("NOMEPACIENTE").asString();
+        Etiqueta.Mae = rotulo.fieldByName("MAE").asString();
+        const QDate nasc = rotulo.fieldByName("NASC").asDate();
         Etiqueta.Nascimento = nasc.isValid() ? nasc.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        Etiqueta.Registro = rotulo.fieldByName(QStringLiteral("CODIGOCPS")).asString();
-        Etiqueta.Prontuario = rotulo.fieldByName(QStringLiteral("CODIGOPAC")).asString();
-        Etiqueta.Via = rotulo.fieldByName(QStringLiteral("VIA")).asString();
-        const QDateTime tratamento = rotulo.fieldByName(QStringLiteral("DATAUSER1")).asDateTime();
+        Etiqueta.Registro = rotulo.fieldByName("CODIGOCPS").asString();
+        Etiqueta.Prontuario = rotulo.fieldByName("CODIGOPAC").asString();
+        Etiqueta.Via = rotulo.fieldByName("VIA").asString();
+        const QDateTime tratamento = rotulo.fieldByName("DATAUSER1").asDateTime();
         Etiqueta.Tratamento = tratamento.isValid() ? tratamento.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
-        Etiqueta.TempoInfusao = rotulo.fieldByName(QStringLiteral("TEMPO_INFUSAO")).asString();
+        Etiqueta.TempoInfusao = rotulo.fieldByName("TEMPO_INFUSAO").asString();
     }
     Etiqueta.VT = QStringLiteral("VT: ") + VolumesQuimio::Texto(total) + QStringLiteral(" mL");
     responsavel(QStringLiteral("Responsável geral manipulação (Código do Usuário)"), QStringLiteral("Farm Resp.:"),
@@ -137,8 +137,8 @@ void Tprescricaoquimio::responsavel(const QString &pergunta, const QString &rotu
     q.open();
     if (q.eof())
         return;
-    linha = rotulo + q.fieldByName(QStringLiteral("A_NOME")).asString() + QStringLiteral(" - ")
-            + q.fieldByName(QStringLiteral("TIPOCONSELHO")).asString() + u':'
-            + q.fieldByName(QStringLiteral("A_CREMEB")).asString() + u':'
-            + q.fieldByName(QStringLiteral("UFCREMEB")).asString();
+    linha = rotulo + q.fieldByName("A_NOME").asString() + QStringLiteral(" - ")
+            + q.fieldByName("TIPOCONSELHO").asString() + u':'
+            + q.fieldByName("A_CREMEB").asString() + u':'
+            + q.fieldByName("UFCREMEB").asString();
 }

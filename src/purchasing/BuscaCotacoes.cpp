@@ -48,10 +48,10 @@ BuscaCotacoes::BuscaCotacoes(TDados &dados, QObject *parent)
     Busca.addCalculatedField(QStringLiteral("USUARIO"), FieldType::String, 60);
     Busca.addCalculatedField(QStringLiteral("NOMESITUACAO"), FieldType::String, 20);
     Busca.onCalcFields.add(this, [this](Dataset &d) {
-        const Field &codigo = d.fieldByName(QStringLiteral("CODIGO"));
-        d.fieldByName(QStringLiteral("USUARIO")).setAsString(codigo.isNull() ? QString() : usuario(codigo.asLargeInt()));
-        d.fieldByName(QStringLiteral("NOMESITUACAO"))
-            .setAsString(TRel_Autoriza::NomeSituacao(d.fieldByName(QStringLiteral("SITUACAO")).value()));
+        const Field &codigo = d.fieldByName("CODIGO");
+        d.fieldByName("USUARIO").setAsString(codigo.isNull() ? QString() : usuario(codigo.asLargeInt()));
+        d.fieldByName("NOMESITUACAO")
+            .setAsString(TRel_Autoriza::NomeSituacao(d.fieldByName("SITUACAO").value()));
     });
     Busca.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Busca.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
@@ -61,8 +61,8 @@ BuscaCotacoes::BuscaCotacoes(TDados &dados, QObject *parent)
     };
     titulos(Busca, {{"NUMERO", "Número"}, {"DATA", "Data"}, {"VALIDADE", "Validade"}, {"PRIORIDADE", "Prior."},
                     {"NOMECCUSTO", "C. Custo"}, {"NOMEESTOQUE", "Estoque"}});
-    Busca.fieldByName(QStringLiteral("USUARIO")).setDisplayLabel(QStringLiteral("Usuário"));
-    Busca.fieldByName(QStringLiteral("NOMESITUACAO")).setDisplayLabel(QStringLiteral("Situação"));
+    Busca.fieldByName("USUARIO").setDisplayLabel(QStringLiteral("Usuário"));
+    Busca.fieldByName("NOMESITUACAO").setDisplayLabel(QStringLiteral("Situação"));
 
     Itens.setObjectName(QStringLiteral("Itens"));
     Itens.setReadOnly(true);
@@ -206,7 +206,7 @@ qint64 BuscaCotacoes::CotacaoSelecionada() const
 {
     if (!Busca.active() || Busca.isEmpty())
         return 0;
-    return Busca.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    return Busca.fieldByName("NUMERO").asLargeInt();
 }
 
 void BuscaCotacoes::AbreAFs(qint64 cotacao)
@@ -222,5 +222,5 @@ qint64 BuscaCotacoes::CotacaoDaAF() const
 {
     if (!AFs.active() || AFs.isEmpty())
         return 0;
-    return AFs.fieldByName(QStringLiteral("COTACAO")).asLargeInt();
+    return AFs.fieldByName("COTACAO").asLargeInt();
 }

@@ -77,19 +77,19 @@ QStringList CatalogoBionexo::Documento() const
     q.setSql(kProdutos);
     q.open();
     for (; !q.eof(); q.next()) {
-        const QString publico = q.fieldByName(QStringLiteral("CODPUBLICO")).asString().trimmed();
-        const QString codigo = publico.isEmpty() || publico == u"." ? q.fieldByName(QStringLiteral("NUMERO")).asString()
-                                                                    : q.fieldByName(QStringLiteral("CODPUBLICO")).asString();
+        const QString publico = q.fieldByName("CODPUBLICO").asString().trimmed();
+        const QString codigo = publico.isEmpty() || publico == u"." ? q.fieldByName("NUMERO").asString()
+                                                                    : q.fieldByName("CODPUBLICO").asString();
         auto item = [&](const char *tag, const QString &v) {
             l << QStringLiteral("        <%1>%2</%1>").arg(QLatin1String(tag), e(v));
         };
         l << QStringLiteral("    <Produto>");
-        item("Ativo", q.fieldByName(QStringLiteral("ATIVO")).asString());
-        item("Nome", TiraCaracteresEspeciais(q.fieldByName(QStringLiteral("A_NOME")).asString().trimmed()));
+        item("Ativo", q.fieldByName("ATIVO").asString());
+        item("Nome", TiraCaracteresEspeciais(q.fieldByName("A_NOME").asString().trimmed()));
         item("Codigo", codigo);
-        item("Marca_Preferida", q.fieldByName(QStringLiteral("MARCA")).asString());
-        item("Embalagem", q.fieldByName(QStringLiteral("EMBALAGEM")).asString());
-        item("QTD_Embalagem", q.fieldByName(QStringLiteral("QTD_EMBALAGEM")).asString());
+        item("Marca_Preferida", q.fieldByName("MARCA").asString());
+        item("Embalagem", q.fieldByName("EMBALAGEM").asString());
+        item("QTD_Embalagem", q.fieldByName("QTD_EMBALAGEM").asString());
         l << QStringLiteral("        <Id_Unidade_Medida>1</Id_Unidade_Medida>")
           << QStringLiteral("        <Id_Categoria>100</Id_Categoria>") << QStringLiteral("        <Alternativa>S</Alternativa>")
           << QStringLiteral("        <Marca_Padrao>") << QStringLiteral("            <Ativo/>")
@@ -192,15 +192,15 @@ QList<QVariantList> CatalogoBionexo::Planilha() const
     q.setSql(kPlanilha);
     q.open();
     for (; !q.eof(); q.next()) {
-        const QString nome = q.fieldByName(QStringLiteral("NOME")).asString();
+        const QString nome = q.fieldByName("NOME").asString();
         if (nome.isEmpty())
             continue;
-        const QVariant data = q.fieldByName(QStringLiteral("DATAULTIMACOMPRA")).value();
-        linhas.append({nome, q.fieldByName(QStringLiteral("NUMERO")).asString(),
-                       q.fieldByName(QStringLiteral("EMBALAGEM")).asString(), q.fieldByName(QStringLiteral("MARCA")).asString(),
-                       QVariant::fromValue(q.fieldByName(QStringLiteral("CONSUMO")).asDecimal().rounded(0, Decimal::Rounding::HalfEven)),
-                       QVariant::fromValue(q.fieldByName(QStringLiteral("ULTIMACOMPRA")).asDecimal().rounded(2, Decimal::Rounding::HalfEven)),
-                       q.fieldByName(QStringLiteral("NOMECLASSE")).asString(),
+        const QVariant data = q.fieldByName("DATAULTIMACOMPRA").value();
+        linhas.append({nome, q.fieldByName("NUMERO").asString(),
+                       q.fieldByName("EMBALAGEM").asString(), q.fieldByName("MARCA").asString(),
+                       QVariant::fromValue(q.fieldByName("CONSUMO").asDecimal().rounded(0, Decimal::Rounding::HalfEven)),
+                       QVariant::fromValue(q.fieldByName("ULTIMACOMPRA").asDecimal().rounded(2, Decimal::Rounding::HalfEven)),
+                       q.fieldByName("NOMECLASSE").asString(),
                        data.isNull() ? QString() : Convert::toDate(data).toString(QStringLiteral("dd/MM/yyyy"))});
     }
     return linhas;

@@ -40,14 +40,14 @@ void ConsistenciaCotacao::Verifica()
         return;
 
     QList<qint64> produtos;
-    const Field &codigo = linhas.fieldByName(QStringLiteral("CODIGOMM"));
+    const Field &codigo = linhas.fieldByName("CODIGOMM");
     const int n = linhas.recordCount();
     for (int i = linhas.currentRow(); i >= 0 && i < n; ++i)
         produtos << linhas.valueAt(i, codigo).toLongLong();
     for (qint64 p : produtos)
         verificaProduto(p);
 
-    const QVariant atual = linhas.isEmpty() ? QVariant() : linhas.fieldByName(QStringLiteral("NUMERO")).value();
+    const QVariant atual = linhas.isEmpty() ? QVariant() : linhas.fieldByName("NUMERO").value();
     m_cot.OrdenaLinhas(m_cot.Ordem(), m_cot.SomenteMarcados);
     if (atual.isValid())
         linhas.locate(QStringLiteral("NUMERO"), atual);

@@ -364,7 +364,7 @@ void GeracaoAF::fechaCotacao()
     if (!p.active() || p.isEmpty())
         return;
     p.edit();
-    p.fieldByName(QStringLiteral("FECHADO")).setValue(QStringLiteral("S"));
+    p.fieldByName("FECHADO").setValue(QStringLiteral("S"));
     p.post();
 }
 
@@ -414,19 +414,19 @@ QVariant GeracaoAF::fator(const QVariant &medida)
 QString GeracaoAF::naturezaBotao() const
 {
     const Dataset &p = m_cot.Pedido;
-    if (!p.active() || p.isEmpty() || p.fieldByName(QStringLiteral("ESTOQUE")).isNull())
+    if (!p.active() || p.isEmpty() || p.fieldByName("ESTOQUE").isNull())
         return {};
-    return p.fieldByName(QStringLiteral("ESTOQUE")).asString().left(10).trimmed();
+    return p.fieldByName("ESTOQUE").asString().left(10).trimmed();
 }
 
 QString GeracaoAF::naturezaPopup() const
 {
     const Dataset &p = m_cot.Pedido;
-    if (!p.active() || p.isEmpty() || p.fieldByName(QStringLiteral("ESTOQUE")).isNull())
+    if (!p.active() || p.isEmpty() || p.fieldByName("ESTOQUE").isNull())
         return {};
     Query q(m_tr);
     q.setSql(QStringLiteral("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = :E AND ATIVO = 'S'"));
-    q.setParam(QStringLiteral("E"), p.fieldByName(QStringLiteral("ESTOQUE")).asLargeInt());
+    q.setParam(QStringLiteral("E"), p.fieldByName("ESTOQUE").asLargeInt());
     q.open();
     return q.eof() ? QString() : q.field(0).asString().trimmed().left(10);
 }

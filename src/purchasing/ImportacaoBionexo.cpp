@@ -153,14 +153,14 @@ void ImportacaoBionexo::gravaCotacao(const Cotacao &c)
     Dataset &v = m_cot.Vinculo;
     v.append();
     try {
-        v.fieldByName(QStringLiteral("FORNECEDOR")).setValue(c.fornecedor);
+        v.fieldByName("FORNECEDOR").setValue(c.fornecedor);
         if (c.referencia)
-            v.fieldByName(QStringLiteral("REFERENCIA")).setValue(coluna(*c.referencia, 15));
+            v.fieldByName("REFERENCIA").setValue(coluna(*c.referencia, 15));
         if (c.apr)
-            v.fieldByName(QStringLiteral("APR")).setValue(coluna(*c.apr, 12));
+            v.fieldByName("APR").setValue(coluna(*c.apr, 12));
         if (c.qtde)
-            v.fieldByName(QStringLiteral("QTDE")).setValue(QVariant::fromValue(*c.qtde));
-        v.fieldByName(QStringLiteral("PRECO")).setValue(QVariant::fromValue(c.preco));
+            v.fieldByName("QTDE").setValue(QVariant::fromValue(*c.qtde));
+        v.fieldByName("PRECO").setValue(QVariant::fromValue(c.preco));
         v.post();
     } catch (...) {
         if (v.isEditing())
@@ -595,11 +595,11 @@ void ImportacaoBionexo::arquivoOrdem(const QStringList &l)
             }
             if (!editando)
                 continue;
-            itens.fieldByName(QStringLiteral("FORNECEDOR")).setValue(atual.toLongLong());
+            itens.fieldByName("FORNECEDOR").setValue(atual.toLongLong());
             if (t.contains(u"<Qt_Produto>"))
-                itens.fieldByName(QStringLiteral("QTDEAUTORIZ")).setValue(QVariant::fromValue(numero(Valor(t))));
+                itens.fieldByName("QTDEAUTORIZ").setValue(QVariant::fromValue(numero(Valor(t))));
             if (t.contains(u"<Vl_Preco_Produto>"))
-                itens.fieldByName(QStringLiteral("VALOR")).setValue(QVariant::fromValue(numero(Valor(t))));
+                itens.fieldByName("VALOR").setValue(QVariant::fromValue(numero(Valor(t))));
             if (t.contains(u"</Produto_Ordem_Compra>")) {
                 itens.post();
                 editando = false;
@@ -657,7 +657,7 @@ int ImportacaoBionexo::ImportarFornecedorBionexo(const QString &arquivo)
                 continue;
             c.append();
             poe("CGC", cnpj, 15);
-            c.fieldByName(QStringLiteral("GRUPOFORNEC")).setValue(27);
+            c.fieldByName("GRUPOFORNEC").setValue(27);
             if (const auto razao = vizinha(i, -1, "<Razao_Social>")) {
                 poe("NOME", razao->toUpper(), 56);
                 poe("FANTASIA", razao->left(40).toUpper(), 40);

@@ -119,12 +119,12 @@ void MapaCotacao::leCabecalho()
     q.open();
     if (q.eof())
         return;
-    MotivoCompra = q.fieldByName(QStringLiteral("NOMEMOTIVO")).asString().trimmed();
+    MotivoCompra = q.fieldByName("NOMEMOTIVO").asString().trimmed();
     if (!servicos())
-        CentroCusto = q.fieldByName(QStringLiteral("NOMECCUSTO")).asString().trimmed();
+        CentroCusto = q.fieldByName("NOMECCUSTO").asString().trimmed();
     if (temDataEMotivo()) {
-        Data = q.fieldByName(QStringLiteral("DATA")).asDate();
-        Motivo = q.fieldByName(QStringLiteral("MOTIVO")).asString();
+        Data = q.fieldByName("DATA").asDate();
+        Motivo = q.fieldByName("MOTIVO").asString();
     }
 }
 
@@ -142,8 +142,8 @@ void MapaCotacao::leFornecedores()
     q.open();
     for (int k = 0; k < Colunas && !q.eof(); ++k, q.next()) {
         Slot &s = Slots[size_t(k)];
-        s.fornecedor = q.fieldByName(QStringLiteral("FORNECEDOR")).value();
-        s.titulo = q.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+        s.fornecedor = q.fieldByName("FORNECEDOR").value();
+        s.titulo = q.fieldByName("NOME").asString().trimmed();
         // An unnamed supplier (none in the register) is still a column of the map.
         if (s.titulo.isEmpty())
             s.titulo = s.fornecedor.toString();
@@ -160,21 +160,21 @@ void MapaCotacao::leItens(bool nomeCompleto)
     for (; !q.eof(); q.next()) {
         Item it;
         it.numero = int(Itens.size()) + 1;
-        it.codigo = q.fieldByName(QStringLiteral("CODIGOMM")).value();
-        it.fornecedor = q.fieldByName(QStringLiteral("FORNECEDOR")).value();
+        it.codigo = q.fieldByName("CODIGOMM").value();
+        it.fornecedor = q.fieldByName("FORNECEDOR").value();
         if (servicos()) {
-            it.descricao = q.fieldByName(QStringLiteral("DESCRICAO")).asString();
-            it.base = q.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+            it.descricao = q.fieldByName("DESCRICAO").asString();
+            it.base = q.fieldByName("QUANTIDADE").asDecimal();
         } else {
-            it.qtde = q.fieldByName(QStringLiteral("QTDE")).value();
-            it.qtdeAutoriz = q.fieldByName(QStringLiteral("QTDEAUTORIZ")).value();
-            it.base = q.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal();
-            it.ultCompra = q.fieldByName(QStringLiteral("PRECOULTCOMPRA")).value();
-            const QString curto = q.fieldByName(QStringLiteral("NOMEPRODUTO")).asString().trimmed();
-            const QString completo = q.fieldByName(QStringLiteral("NOMECOMPLETO")).asString().trimmed();
-            if (!q.fieldByName(QStringLiteral("UNIDADE")).isNull())
+            it.qtde = q.fieldByName("QTDE").value();
+            it.qtdeAutoriz = q.fieldByName("QTDEAUTORIZ").value();
+            it.base = q.fieldByName("QTDEAUTORIZ").asDecimal();
+            it.ultCompra = q.fieldByName("PRECOULTCOMPRA").value();
+            const QString curto = q.fieldByName("NOMEPRODUTO").asString().trimmed();
+            const QString completo = q.fieldByName("NOMECOMPLETO").asString().trimmed();
+            if (!q.fieldByName("UNIDADE").isNull())
                 it.descricao = (nomeCompleto ? completo : curto) + QStringLiteral(", ")
-                               + q.fieldByName(QStringLiteral("NOMEUNIDADE")).asString().trimmed();
+                               + q.fieldByName("NOMEUNIDADE").asString().trimmed();
             else
                 it.descricao = padraoCompleto ? completo : curto;
         }
@@ -210,8 +210,8 @@ void MapaCotacao::leCotacoes()
     QHash<qint64, std::vector<Cotacao>> porProduto;
     qint64 produtoAnterior = -1, fornecedorAnterior = -1;
     for (; !q.eof(); q.next()) {
-        const qint64 produto = q.fieldByName(QStringLiteral("PRODUTO")).value().toLongLong();
-        const QVariant fornecedor = q.fieldByName(QStringLiteral("FORNECEDOR")).value();
+        const qint64 produto = q.fieldByName("PRODUTO").value().toLongLong();
+        const QVariant fornecedor = q.fieldByName("FORNECEDOR").value();
         if (produto == produtoAnterior && fornecedor.toLongLong() == fornecedorAnterior)
             continue;
         produtoAnterior = produto;
@@ -219,7 +219,7 @@ void MapaCotacao::leCotacoes()
         const int k = slotDe(fornecedor);
         if (k < 0)
             continue;
-        const Field &preco = q.fieldByName(QStringLiteral("PRECO"));
+        const Field &preco = q.fieldByName("PRECO");
         porProduto[produto].push_back({k, preco.asDecimal(), preco.value()});
     }
 
@@ -255,8 +255,8 @@ void MapaCotacao::leConsumo(const QDate &hoje)
         q.setParam(QStringLiteral("TIPO2"), 9999);
         q.open();
         for (; !q.eof(); q.next())
-            consumo[q.fieldByName(QStringLiteral("CODIGOMM")).value().toLongLong()] +=
-                q.fieldByName(QStringLiteral("QTDECONS")).asDecimal();
+            consumo[q.fieldByName("CODIGOMM").value().toLongLong()] +=
+                q.fieldByName("QTDECONS").asDecimal();
     } catch (const DbError &) {
         if (m_conjunto != Conjunto::ListaTP)
             throw;

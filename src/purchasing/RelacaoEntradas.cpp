@@ -31,7 +31,7 @@ QString RelacaoEntradas::RotuloEstoque(Transaction &tr, int estoque)
                             "ORDER BY ESTOQUE\nASC"));
     q.setParam(QStringLiteral("Estoque"), estoque);
     q.open();
-    const QString nome = q.eof() ? QString() : q.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+    const QString nome = q.eof() ? QString() : q.fieldByName("A_NOME").asString().trimmed();
     return QStringLiteral("Estoque: ") + QString::number(estoque) + u' ' + nome;
 }
 

@@ -99,7 +99,7 @@ QString RequisicaoBionexo::cnpjEmpresa() const
 
 QStringList RequisicaoBionexo::Linhas() const
 {
-    if (m_cot.Pedido.fieldByName(QStringLiteral("PRAZO")).isNull())
+    if (m_cot.Pedido.fieldByName("PRAZO").isNull())
         recusa(Kind::Error, QStringLiteral("Favor preencher o Campo \"Prod. para\", que se refere ao\r"
                                            "prazo (programação de entrega) dos produtos pelo fornecedor"));
     return ListaDeRequisicoes() ? linhasRequisicoes() : linhasPedido();
@@ -119,10 +119,10 @@ QStringList RequisicaoBionexo::linhasRequisicoes() const
     if (solicitante.trimmed().isEmpty())
         solicitante = m_dados.contexto().UsuarioEmUso;
     l << elemento("Cd_Requisicao", campo(p, "NUMERO"))
-      << elemento("Dt_Requisicao", data(p.fieldByName(QStringLiteral("DATA")).value()))
+      << elemento("Dt_Requisicao", data(p.fieldByName("DATA").value()))
       << elemento("Cd_Usuario_Solicitante", solicitante)
       << elemento("Ds_Observacao", campo(p, "OBSERVACAOINTERNET")) << QStringLiteral("<Produtos_Requisicao>");
-    const QString prazo = data(p.fieldByName(QStringLiteral("PRAZO")).value());
+    const QString prazo = data(p.fieldByName("PRAZO").value());
     Dataset &itens = m_cot.PedidoItem;
     const int n = itens.active() ? itens.recordCount() : 0;
     for (int i = 0; i < n; ++i) {
@@ -156,7 +156,7 @@ QStringList RequisicaoBionexo::linhasPedido() const
     l << (titulo.isEmpty() ? QStringLiteral("<Titulo_Pdc>Cotação de Material e Medicamentos</Titulo_Pdc>")
                            : elemento("Titulo_Pdc", titulo));
     l << QStringLiteral("<Id_Forma_Pagamento>11</Id_Forma_Pagamento>");
-    const QVariant validade = p.fieldByName(QStringLiteral("VALIDADE")).value();
+    const QVariant validade = p.fieldByName("VALIDADE").value();
     l << elemento("Data_Vencimento", validade.isNull() ? Agora.date().addDays(1).toString(QStringLiteral("dd/MM/yyyy"))
                                                        : data(validade));
     l << QStringLiteral("<Hora_Vencimento>10:00</Hora_Vencimento>") << QStringLiteral("<Moeda>Reais</Moeda>");
@@ -170,7 +170,7 @@ QStringList RequisicaoBionexo::linhasPedido() const
               m_cot.EstoqueVisivel ? campo(p, "ESTOQUE") : QString::number(m_dados.w_NumFarmacia));
     }
     l << QStringLiteral("</Cabecalho>") << QStringLiteral("<Itens_Requisicao>");
-    const QString prazo = data(p.fieldByName(QStringLiteral("PRAZO")).value());
+    const QString prazo = data(p.fieldByName("PRAZO").value());
     Dataset &itens = m_cot.PedidoItem;
     const int n = itens.active() ? itens.recordCount() : 0;
     for (int i = 0; i < n; ++i) {
@@ -211,7 +211,7 @@ QString RequisicaoBionexo::NomeArquivo() const
         QString pasta = m_cot.PastaBioNexoGeral.trimmed();
         if (!pasta.endsWith(u'/'))
             pasta += u'/';
-        const QDate dia = p.fieldByName(QStringLiteral("DATA")).asDate();
+        const QDate dia = p.fieldByName("DATA").asDate();
         return pasta + QStringLiteral("xml/REQ_") + cnpjEmpresa() + u'_' + numero + dia.toString(QStringLiteral("ddMMyyyy"))
             + QStringLiteral(".xml");
     }

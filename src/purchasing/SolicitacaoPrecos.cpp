@@ -143,7 +143,7 @@ qint64 SolicitacaoPrecos::fornecedorDaCotacaoSelecionada() const
     const Dataset &v = m_cot.Vinculo;
     if (!v.active() || v.isEmpty())
         return 0;
-    return v.fieldByName(QStringLiteral("FORNECEDOR")).asLargeInt();
+    return v.fieldByName("FORNECEDOR").asLargeInt();
 }
 
 QString SolicitacaoPrecos::razaoSocial() const
@@ -151,15 +151,15 @@ QString SolicitacaoPrecos::razaoSocial() const
     Dataset &emp = m_dados.Empresas();
     if (!emp.active())
         emp.open();
-    return emp.isEmpty() ? QString() : texto(emp.fieldByName(QStringLiteral("RAZAOSOCIAL"))).trimmed();
+    return emp.isEmpty() ? QString() : texto(emp.fieldByName("RAZAOSOCIAL")).trimmed();
 }
 
 QDateTime SolicitacaoPrecos::validade() const
 {
     const Dataset &p = m_cot.Pedido;
-    if (!p.active() || p.isEmpty() || p.fieldByName(QStringLiteral("VALIDADE")).isNull())
+    if (!p.active() || p.isEmpty() || p.fieldByName("VALIDADE").isNull())
         return {};
-    return p.fieldByName(QStringLiteral("VALIDADE")).asDateTime();
+    return p.fieldByName("VALIDADE").asDateTime();
 }
 
 bool SolicitacaoPrecos::noPrazo() const
@@ -320,9 +320,9 @@ int SolicitacaoPrecos::OrcamentoViaTomadaDePreco()
             if (m_cot.SomenteDessaCotacao)
                 q.setParam(QStringLiteral("PEDIDO"), numero);
             for (q.open(); !q.eof(); q.next())
-                if (q.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() != u"N")
-                    l.cotacoes.push_back({q.fieldByName(QStringLiteral("FORNECEDOR")).asLargeInt(),
-                                          q.fieldByName(QStringLiteral("PRECO")).value()});
+                if (q.fieldByName("ATIVO").asString().trimmed() != u"N")
+                    l.cotacoes.push_back({q.fieldByName("FORNECEDOR").asLargeInt(),
+                                          q.fieldByName("PRECO").value()});
             q.close();
             linhas.push_back(std::move(l));
         }
@@ -556,8 +556,8 @@ int SolicitacaoPrecos::SincronizarProcessos(Transaction &externo)
         " APR, CODMEDIDA) VALUES (0, :P, 'P', :PEDIDO, :F, :R, :PRECO, :DATA, :ATIVO, :QTDE, :DESCONTO, :APR, :M)\n"
         "RETURNING NUMERO"));
     const QVariant pedido = m_cot.SomenteDessaCotacao ? QVariant(numero) : QVariant();
-    const Field &codigo = d.fieldByName(QStringLiteral("CODIGOMM"));
-    const Field &publico = d.fieldByName(QStringLiteral("CODPUBLICO"));
+    const Field &codigo = d.fieldByName("CODIGOMM");
+    const Field &publico = d.fieldByName("CODPUBLICO");
 
     int copiadas = 0;
     for (int i = 0, n = d.recordCount(); i < n; ++i) {

@@ -212,22 +212,22 @@ bool TAnaliseOrcamento::GeraEmpenhoPedido()
         try {
             e.Incluir();
             Dataset &cab = e.Empenho;
-            cab.fieldByName(QStringLiteral("ORCAMENTO_ANO")).setValue(pc.field(1).asDateTime().date().year());
-            cab.fieldByName(QStringLiteral("FORNECEDOR")).setValue(pc.field(0).value());
-            cab.fieldByName(QStringLiteral("DEPTO_ID")).setValue(DepartamentoPedido());
-            cab.fieldByName(QStringLiteral("TP_EMPENHO")).setValue(1);
-            cab.fieldByName(QStringLiteral("DATA")).setValue(agora);
-            cab.fieldByName(QStringLiteral("VALIDADE")).setValue(agora.addDays(30));
-            cab.fieldByName(QStringLiteral("VALOR")).setValue(pc.field(2).value());
-            cab.fieldByName(QStringLiteral("DATA_ENTREGA")).setValue(pc.field(3).value());
-            cab.fieldByName(QStringLiteral("OBS")).setValue(obs);
-            cab.fieldByName(QStringLiteral("PC1_ID")).setValue(wPedidoCompra);
-            cab.fieldByName(QStringLiteral("STATUS")).setValue(1);
+            cab.fieldByName("ORCAMENTO_ANO").setValue(pc.field(1).asDateTime().date().year());
+            cab.fieldByName("FORNECEDOR").setValue(pc.field(0).value());
+            cab.fieldByName("DEPTO_ID").setValue(DepartamentoPedido());
+            cab.fieldByName("TP_EMPENHO").setValue(1);
+            cab.fieldByName("DATA").setValue(agora);
+            cab.fieldByName("VALIDADE").setValue(agora.addDays(30));
+            cab.fieldByName("VALOR").setValue(pc.field(2).value());
+            cab.fieldByName("DATA_ENTREGA").setValue(pc.field(3).value());
+            cab.fieldByName("OBS").setValue(obs);
+            cab.fieldByName("PC1_ID").setValue(wPedidoCompra);
+            cab.fieldByName("STATUS").setValue(1);
             e.Gravar();
             for (const Linha &l : Analise) {
                 e.Empenho2.append();
-                e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).setValue(l.custos);
-                e.Empenho2.fieldByName(QStringLiteral("VALOR")).setAsDecimal(l.valor);
+                e.Empenho2.fieldByName("CUSTOS_ID").setValue(l.custos);
+                e.Empenho2.fieldByName("VALOR").setAsDecimal(l.valor);
                 e.Empenho2.post();
             }
             unidade.confirma();

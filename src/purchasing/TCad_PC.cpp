@@ -154,19 +154,19 @@ qint64 TCad_PC::PedidoMostrado() const
 {
     if (!PC1.active() || PC1.isEmpty() || PC1.state() == Dataset::State::Insert)
         return 0;
-    return PC1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    return PC1.fieldByName("NUMERO").asLargeInt();
 }
 
 QStringList TCad_PC::TiposDocumentos() const
 {
-    const qint64 cotacao = PC1.active() && !PC1.isEmpty() ? PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() : 0;
+    const qint64 cotacao = PC1.active() && !PC1.isEmpty() ? PC1.fieldByName("COTACAO").asLargeInt() : 0;
     return {QStringLiteral("PC1") + QString::number(PedidoMostrado()),
             QStringLiteral("CONTACAO") + QString::number(cotacao)};
 }
 
 bool TCad_PC::FornecedorEditavel() const
 {
-    return !PC1.active() || PC1.isEmpty() || PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() == 0;
+    return !PC1.active() || PC1.isEmpty() || PC1.fieldByName("COTACAO").asLargeInt() == 0;
 }
 
 void TCad_PC::abre(const QString &condicao, const QVariantMap &params)
@@ -216,8 +216,8 @@ void TCad_PC::prazoDeEntrega()
 {
     if (PC1.state() != Dataset::State::Insert)
         return;
-    const Field &data = PC1.fieldByName(QStringLiteral("DATA"));
-    const Field &fornecedor = PC1.fieldByName(QStringLiteral("CLIFOR"));
+    const Field &data = PC1.fieldByName("DATA");
+    const Field &fornecedor = PC1.fieldByName("CLIFOR");
     if (data.isNull() || fornecedor.isNull())
         return;
     if (const auto prazo = prazoEntrega(fornecedor.asLargeInt()))
@@ -240,9 +240,9 @@ void TCad_PC::travaAssinado()
 {
     if (!PC1.active() || PC1.isEmpty())
         return;
-    if (PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() != 0
-        && PC1.fieldByName(QStringLiteral("TIPO")).asString().trimmed() == u"P-Pedido"
-        && !PC1.fieldByName(QStringLiteral("ASSINATURA3")).isNull())
+    if (PC1.fieldByName("COTACAO").asLargeInt() != 0
+        && PC1.fieldByName("TIPO").asString().trimmed() == u"P-Pedido"
+        && !PC1.fieldByName("ASSINATURA3").isNull())
         recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel alterar/excluir"));
 }
 
@@ -277,7 +277,7 @@ void TCad_PC::instalaCabecalho()
         poe(d, "OBSERVACAO", QStringLiteral(" "));
         Dataset &emp = m_dados.Empresas();
         if (emp.active() && !emp.isEmpty())
-            if (const Field *f = emp.findField(QStringLiteral("LOCALENTRAGA")); f && !f->isNull())
+            if (const Field *f = emp.findField("LOCALENTRAGA"); f && !f->isNull())
                 poe(d, "LOCALENTREGA", f->asString());
     });
     PC1.beforeEdit.add(this, [this](Dataset &) { travaAssinado(); });
@@ -350,8 +350,8 @@ void TCad_PC::Gravar()
     if (!PC1.isEditing())
         return;
     if (PC1.state() == Dataset::State::Insert && NaoGravaSemCotacao
-        && PC1.fieldByName(QStringLiteral("COTACAO")).asLargeInt() == 0
-        && PC1.fieldByName(QStringLiteral("TIPO")).asString().trimmed().startsWith(u'P'))
+        && PC1.fieldByName("COTACAO").asLargeInt() == 0
+        && PC1.fieldByName("TIPO").asString().trimmed().startsWith(u'P'))
         recusa(Kind::Error, QStringLiteral("Você não esta autorizado a Gerar A.F. sem\rque haja a respectiva Cotação."));
     poe(PC1, "HORA", HoraDoDia(QTime::currentTime()));
     PC1.post();
@@ -396,14 +396,14 @@ void TCad_PC::UltimoFornecedor()
     Dataset &fornec = m_dados.Fornec();
     if (!fornec.active() || fornec.isEmpty())
         return;
-    poe(PC1, "CLIFOR", fornec.fieldByName(QStringLiteral("FORNECEDOR")).value());
+    poe(PC1, "CLIFOR", fornec.fieldByName("FORNECEDOR").value());
 }
 
 void TCad_PC::SiteFornecedor()
 {
     if (!PC1.active() || PC1.isEmpty())
         return;
-    const QString site = PC1.fieldByName(QStringLiteral("HTML")).asString().trimmed();
+    const QString site = PC1.fieldByName("HTML").asString().trimmed();
     if (!site.isEmpty())
         AbreEnderecoNoSistema(site);
 }
@@ -414,8 +414,8 @@ void TCad_PC::ImportaUltimaCondicao()
         return;
     Query q(trZelva());
     q.setSql(QStringLiteral("SELECT PAG FROM PC1 WHERE CLIFOR = :F AND (PAG IS NOT NULL) AND NUMERO < :N"));
-    q.setParam(QStringLiteral("F"), PC1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt());
-    q.setParam(QStringLiteral("N"), PC1.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    q.setParam(QStringLiteral("F"), PC1.fieldByName("CLIFOR").asLargeInt());
+    q.setParam(QStringLiteral("N"), PC1.fieldByName("NUMERO").asLargeInt());
     q.open();
     if (q.eof()) {
         Prompter::current().information(QStringLiteral("Condições anteriores inexistente"));

@@ -93,14 +93,14 @@ void TCad_PC::Assina(Papel papel)
     };
 
     const bool temLista = Lista.active() && !Lista.isEmpty();
-    const qint64 atual = temLista ? Lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt() : 0;
-    const bool atualMarcado = temLista && Lista.fieldByName(QStringLiteral("CHECADO")).asString().trimmed() == u"S";
+    const qint64 atual = temLista ? Lista.fieldByName("NUMERO").asLargeInt() : 0;
+    const bool atualMarcado = temLista && Lista.fieldByName("CHECADO").asString().trimmed() == u"S";
     const QString eu = QString::number(usuario());
     QList<qint64> marcados;
     if (Lista.active()) {
-        const Field &checado = Lista.fieldByName(QStringLiteral("CHECADO"));
-        const Field &dono = Lista.fieldByName(QStringLiteral("CODIGOANTIGO"));
-        const Field &numero = Lista.fieldByName(QStringLiteral("NUMERO"));
+        const Field &checado = Lista.fieldByName("CHECADO");
+        const Field &dono = Lista.fieldByName("CODIGOANTIGO");
+        const Field &numero = Lista.fieldByName("NUMERO");
         for (int i = 0; i < Lista.recordCount(); ++i)
             if (Lista.valueAt(i, checado).toString().trimmed() == u"S" && Lista.valueAt(i, dono).toString().trimmed() == eu)
                 marcados << Lista.valueAt(i, numero).toLongLong();
@@ -114,7 +114,7 @@ void TCad_PC::Assina(Papel papel)
     if (papel == Papel::Comprador) {
         if (PerfilDeEmpenho && PedidoMostrado() != 0) {
             const qint64 n = PedidoMostrado();
-            const Decimal liquido = PC1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal();
+            const Decimal liquido = PC1.fieldByName("LIQUIDO").asDecimal();
             auto somaDe = [&](const char *sql) {
                 Query q(trZelva());
                 q.setSql(QLatin1String(sql));
@@ -229,7 +229,7 @@ void TCad_PC::RetirarAssinatura()
 {
     if (usuario() != 1 || !Lista.active() || Lista.isEmpty())
         return;
-    const qint64 n = Lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    const qint64 n = Lista.fieldByName("NUMERO").asLargeInt();
     {
         UnidadeDeTrabalho unidade(trZelva());
         Query q(trZelva());
@@ -250,11 +250,11 @@ void TCad_PC::RetirarAssinatura()
 
 void TCad_PC::VerificaCotaOrcamento(Dataset &share, Decimal valorAnterior)
 {
-    const QDate vencimento = share.fieldByName(QStringLiteral("VENCIMENTO")).asDateTime().date();
-    const int custos = int(share.fieldByName(QStringLiteral("CUSTOS")).asLargeInt());
-    const int depto = int(share.fieldByName(QStringLiteral("DEPTO")).asLargeInt());
+    const QDate vencimento = share.fieldByName("VENCIMENTO").asDateTime().date();
+    const int custos = int(share.fieldByName("CUSTOS").asLargeInt());
+    const int depto = int(share.fieldByName("DEPTO").asLargeInt());
     const Decimal disponivel = m_dados.LiberaOrcamento(vencimento.month(), vencimento.year(), custos, depto, Decimal());
-    const Decimal valor = share.fieldByName(QStringLiteral("VALOR")).asDecimal();
+    const Decimal valor = share.fieldByName("VALOR").asDecimal();
     // What the share held before is already counted as scheduled: only the difference must fit.
     const Decimal limite = share.state() == Dataset::State::Insert ? disponivel : disponivel + valorAnterior;
     if (valor > limite)
@@ -290,7 +290,7 @@ void TCad_PC::validaEmpenho(Field &f)
     if (q.eof())
         recusa(Kind::Warning, QStringLiteral("Nota de EMPENHO nº ") + numero + QStringLiteral(", não encontrada!"));
     const Decimal soma = q.field(1).isNull() ? Decimal() : q.field(1).asDecimal();
-    const Decimal total = PC1.fieldByName(QStringLiteral("TOTAL")).asDecimal();
+    const Decimal total = PC1.fieldByName("TOTAL").asDecimal();
     if (soma != total.rounded(3, Decimal::Rounding::HalfEven))
         recusa(Kind::Warning, QStringLiteral("O valor do EMPENHO (") + soma.toBrString(2)
                                   + QStringLiteral(") não confere com o valor do pedido (") + total.toBrString(2)
@@ -357,8 +357,8 @@ bool TCad_PC::PreEmpenho(bool daLista)
         return false;
     }
     QStringList contas, valores;
-    const Field &custos = PC4.fieldByName(QStringLiteral("CUSTOS"));
-    const Field &valor = PC4.fieldByName(QStringLiteral("VALOR"));
+    const Field &custos = PC4.fieldByName("CUSTOS");
+    const Field &valor = PC4.fieldByName("VALOR");
     for (int i = 0; i < PC4.recordCount(); ++i) {
         contas << PC4.valueAt(i, custos).toString().trimmed();
         valores << Convert::toDecimal(PC4.valueAt(i, valor)).toString(4).replace(u'.', u',');
@@ -370,18 +370,18 @@ bool TCad_PC::PreEmpenho(bool daLista)
             QStringLiteral("Por favor defina a natureza da comprar para que possamos gerar o Pré-Empenho!"));
         return false;
     }
-    const QDateTime data = PC1.fieldByName(QStringLiteral("DATA")).asDateTime();
+    const QDateTime data = PC1.fieldByName("DATA").asDateTime();
     TAnaliseOrcamento &a = Analise();
     a.CaptionExercicio = QStringLiteral("Exercício: ") + QString::number(data.date().year());
-    a.CaptionFornecedor = QStringLiteral("Fornecedor: ") + PC1.fieldByName(QStringLiteral("CLIFOR")).asString().trimmed()
-                          + QStringLiteral(" - ") + PC1.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+    a.CaptionFornecedor = QStringLiteral("Fornecedor: ") + PC1.fieldByName("CLIFOR").asString().trimmed()
+                          + QStringLiteral(" - ") + PC1.fieldByName("NOME").asString().trimmed();
     a.CaptionPedido = QStringLiteral("Pedido de Compra Nº: ") + QString::number(numero);
-    a.CaptionValor = QStringLiteral("Valor: ") + PC1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal().toBrString(2);
+    a.CaptionValor = QStringLiteral("Valor: ") + PC1.fieldByName("LIQUIDO").asDecimal().toBrString(2);
     a.wListaConta = contas;
     a.wListaValor = valores;
     a.wAno = data.date().year();
     a.wData = data;
-    a.wDataEntrega = PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime();
+    a.wDataEntrega = PC1.fieldByName("DATAENTR").asDateTime();
     a.wPedidoCompra = numero;
     const bool confirmado = mostraAnalise && mostraAnalise(a);
     a.wListaConta.clear();
@@ -399,21 +399,21 @@ void TCad_PC::Reapresentar()
         return;
     if (!PC1.isEditing())
         PC1.edit();
-    PC1.fieldByName(QStringLiteral("CPR")).clear();
-    PC1.fieldByName(QStringLiteral("EMPENHO")).clear();
+    PC1.fieldByName("CPR").clear();
+    PC1.fieldByName("EMPENHO").clear();
     Gravar();
     Prompter::current().warning(QStringLiteral("Pedido Reapresentado para Financeiro"));
 }
 
 bool TCad_PC::Empenhado() const
 {
-    return PC1.active() && !PC1.isEmpty() && !PC1.fieldByName(QStringLiteral("EMPENHO")).asString().trimmed().isEmpty();
+    return PC1.active() && !PC1.isEmpty() && !PC1.fieldByName("EMPENHO").asString().trimmed().isEmpty();
 }
 
 bool TCad_PC::DevolvidoPeloFinanceiro() const
 {
     if (!PC1.active() || PC1.isEmpty())
         return false;
-    const Field &cpr = PC1.fieldByName(QStringLiteral("CPR"));
+    const Field &cpr = PC1.fieldByName("CPR");
     return !cpr.isNull() && cpr.asLargeInt() == 0;
 }

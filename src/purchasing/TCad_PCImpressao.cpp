@@ -55,10 +55,10 @@ void TCad_PC::ExigeAssinaturas()
     LeParametroEmpresa(m_ctx, QStringLiteral("EXIGIRASSINATURA"), exige);
     if (exige.trimmed() != u"S")
         return;
-    const QString falta = RecusaAssinaturaPedido(PC1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal(),
-                                                 assinada(PC1.fieldByName(QStringLiteral("ASSINATURA1"))),
-                                                 assinada(PC1.fieldByName(QStringLiteral("ASSINATURA2"))),
-                                                 assinada(PC1.fieldByName(QStringLiteral("ASSINATURA3"))));
+    const QString falta = RecusaAssinaturaPedido(PC1.fieldByName("LIQUIDO").asDecimal(),
+                                                 assinada(PC1.fieldByName("ASSINATURA1")),
+                                                 assinada(PC1.fieldByName("ASSINATURA2")),
+                                                 assinada(PC1.fieldByName("ASSINATURA3")));
     if (!falta.isEmpty())
         recusa(Kind::Error, falta);
 }
@@ -69,12 +69,12 @@ void TCad_PC::ImprimePedido()
     if (numero == 0)
         return;
     ExigeAssinaturas();
-    if (!assinada(PC1.fieldByName(QStringLiteral("ASSINATURA3"))))
+    if (!assinada(PC1.fieldByName("ASSINATURA3")))
         RecalculaTotalBruto();
     if (xNaoPermiteAFsemPrevisaoOBS.trimmed() == u"S") {
-        if (PC1.fieldByName(QStringLiteral("DATAENTR")).isNull())
+        if (PC1.fieldByName("DATAENTR").isNull())
             recusa(Kind::Error, QStringLiteral("Data de Previsão Esta Vazia. Atenção!! Necessário preenchimento."));
-        const QString pag = PC1.fieldByName(QStringLiteral("PAG")).asString();
+        const QString pag = PC1.fieldByName("PAG").asString();
         if (pag.isEmpty() || pag == QString(40, u' '))
             recusa(Kind::Warning, QStringLiteral("Forma de pagamento obrigatória\rAtenção!! Necessário preenchimento."));
     }
@@ -85,19 +85,19 @@ void TCad_PC::ImprimePedido()
     rel->FechaConsultas();
     rel->Separador1 = rel->Separador2 = QStringLiteral("/");
     Transaction *imagens = m_dados.sgbd().TransImagens();
-    rel->imgEmitente = figuraAssinatura(imagens, PC1.fieldByName(QStringLiteral("ASSINATURA1")));
+    rel->imgEmitente = figuraAssinatura(imagens, PC1.fieldByName("ASSINATURA1"));
     QString controladoria;
     LeParametroEmpresa(m_ctx, QStringLiteral("CONTROLADORIA"), controladoria);
     if (!controladoria.trimmed().isEmpty())
-        rel->imgControladoria = figuraAssinatura(imagens, PC1.fieldByName(QStringLiteral("ASSINATURA2")));
-    const Field &a3 = PC1.fieldByName(QStringLiteral("ASSINATURA3"));
+        rel->imgControladoria = figuraAssinatura(imagens, PC1.fieldByName("ASSINATURA2"));
+    const Field &a3 = PC1.fieldByName("ASSINATURA3");
     rel->imgPresidente = figuraAssinatura(imagens, a3);
     if (assinada(a3)) {
-        rel->Separador1 = PC1.fieldByName(QStringLiteral("DATAASS3")).asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+        rel->Separador1 = PC1.fieldByName("DATAASS3").asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
         rel->Separador2.clear();
     }
     rel->Pedido(numero);
-    rel->w_Titulo = PC1.fieldByName(QStringLiteral("TIPO")).asString().trimmed() == u"P-Pedido"
+    rel->w_Titulo = PC1.fieldByName("TIPO").asString().trimmed() == u"P-Pedido"
                         ? QStringLiteral("Pedido de Compras")
                         : QStringLiteral("Tomada de Preços");
 
@@ -165,8 +165,8 @@ void TCad_PC::EnviaEmailFornecedor()
     if (numero == 0)
         return;
     ExigeAssinaturas();
-    if (!assinada(PC1.fieldByName(QStringLiteral("ASSINATURA1"))) || !assinada(PC1.fieldByName(QStringLiteral("ASSINATURA2")))
-        || !assinada(PC1.fieldByName(QStringLiteral("ASSINATURA3")))) {
+    if (!assinada(PC1.fieldByName("ASSINATURA1")) || !assinada(PC1.fieldByName("ASSINATURA2"))
+        || !assinada(PC1.fieldByName("ASSINATURA3"))) {
         const int r = Prompter::current().message(Kind::Confirmation,
                                                   QStringLiteral("Atenção! Nem todas os responsáveis pelo Pedido\r"
                                                                  "assinaram eletronicamente. Deseja enviar email\r"
@@ -187,7 +187,7 @@ void TCad_PC::EnviaEmailFornecedor()
     {
         Query f(trZelva());
         f.setSql(QStringLiteral("SELECT EMAIL FROM CADASTRO WHERE FORNECEDOR = :F"));
-        f.setParam(QStringLiteral("F"), PC1.fieldByName(QStringLiteral("CLIFOR")).value());
+        f.setParam(QStringLiteral("F"), PC1.fieldByName("CLIFOR").value());
         destinatario = f.singleValue().toString().trimmed();
     }
     if (!Prompter::current().input(QStringLiteral("email do destinatário"), QStringLiteral("email..."), destinatario))
@@ -245,7 +245,7 @@ void TCad_PC::EnviaWhatsApp()
         return;
     Query f(trZelva());
     f.setSql(QStringLiteral("SELECT NOME, NUM0800 FROM CADASTRO WHERE FORNECEDOR = :F"));
-    f.setParam(QStringLiteral("F"), PC1.fieldByName(QStringLiteral("CLIFOR")).value());
+    f.setParam(QStringLiteral("F"), PC1.fieldByName("CLIFOR").value());
     f.open();
     const QString contato = f.eof() ? QString() : f.field(1).asString().trimmed();
     if (contato.isEmpty())
@@ -254,9 +254,9 @@ void TCad_PC::EnviaWhatsApp()
     Dataset &emp = m_dados.Empresas();
     if (!emp.active())
         emp.open();
-    const QString apelido = emp.isEmpty() ? QString() : emp.fieldByName(QStringLiteral("APELIDO")).asString().trimmed();
-    const QString texto = TextoWhatsApp(apelido, numero, PC1.fieldByName(QStringLiteral("DATA")).asDateTime().date(),
-                                        PC1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal());
+    const QString apelido = emp.isEmpty() ? QString() : emp.fieldByName("APELIDO").asString().trimmed();
+    const QString texto = TextoWhatsApp(apelido, numero, PC1.fieldByName("DATA").asDateTime().date(),
+                                        PC1.fieldByName("LIQUIDO").asDecimal());
     SendToWhatsapp(RemetenteWhatsapp(), QStringLiteral("55") + contato, QStringLiteral("rodazururare"),
                    QStringLiteral("text"), texto, QStringLiteral("S"));
 }

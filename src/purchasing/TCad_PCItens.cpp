@@ -44,7 +44,7 @@ void TCad_PC::depoisDeLinha(Dataset &d)
 
 void TCad_PC::recusaItemSeAssinado()
 {
-    if (PC1.active() && !PC1.isEmpty() && !PC1.fieldByName(QStringLiteral("ASSINATURA3")).isNull())
+    if (PC1.active() && !PC1.isEmpty() && !PC1.fieldByName("ASSINATURA3").isNull())
         recusa(Kind::Warning, QStringLiteral("A.F. já assinatura. Impossivel incluir Item"));
 }
 
@@ -65,7 +65,7 @@ void TCad_PC::instalaItens()
     // Line keys come from the insert triggers.
     PC2.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", 0);
-        poe(d, "PEDIDOPC", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "PEDIDOPC", PC1.fieldByName("NUMERO").value());
         poe(d, "QUANTIDADE", 1);
         poe(d, "FATOR", 1);
         poe(d, "DESCONTO", 0);
@@ -97,8 +97,8 @@ void TCad_PC::instalaItens()
             recusa(Kind::Warning, QStringLiteral("Valores validos > 0"));
     });
     auto valorDaLinha = [this] {
-        return arredonda4(PC2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal()
-                          * PC2.fieldByName(QStringLiteral("UNITARIO")).asDecimal());
+        return arredonda4(PC2.fieldByName("QUANTIDADE").asDecimal()
+                          * PC2.fieldByName("UNITARIO").asDecimal());
     };
     PC2.addField(QStringLiteral("DESCONTO")).onValidate.add(this, [valorDaLinha](Field &f) {
         if (!f.isNull() && f.asDecimal() > valorDaLinha())
@@ -106,7 +106,7 @@ void TCad_PC::instalaItens()
     });
     // A quantity or price lowered after the discount was typed would leave a negative line.
     PC2.beforePost.add(this, [valorDaLinha](Dataset &d) {
-        if (d.fieldByName(QStringLiteral("DESCONTO")).asDecimal() > valorDaLinha())
+        if (d.fieldByName("DESCONTO").asDecimal() > valorDaLinha())
             recusa(Kind::Error, QStringLiteral("Desconto não pode ser maior que valor do Produto"));
     });
     PC2.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
@@ -133,7 +133,7 @@ void TCad_PC::instalaServicos()
     PC_SERVICOS.beforeDelete.add(this, [this](Dataset &) { travaAssinado(); });
     PC_SERVICOS.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", 0);
-        poe(d, "PEDIDOPC", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "PEDIDOPC", PC1.fieldByName("NUMERO").value());
         poe(d, "QUANTIDADE", 1);
         poe(d, "DESCONTO", 0);
     });
@@ -154,7 +154,7 @@ void TCad_PC::instalaParcelas()
     PC3.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
     PC3.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMERO", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "NUMERO", PC1.fieldByName("NUMERO").value());
     });
     PC3.afterPost.add(this, [this](Dataset &d) { depoisDeLinha(d); });
     PC3.afterDelete.add(this, [this](Dataset &d) { depoisDeLinha(d); });
@@ -179,10 +179,10 @@ void TCad_PC::instalaRateio()
     PC4.onCalcFields.add(this, [this](Dataset &d) {
         if (!m_dados.sgbd().TransFinanceiro())
             return;
-        const Field &depto = d.fieldByName(QStringLiteral("DEPTO"));
+        const Field &depto = d.fieldByName("DEPTO");
         if (!depto.isNull())
             poe(d, "NOMEDEPTO", NomeDepto(depto.asLargeInt()));
-        const Field &custos = d.fieldByName(QStringLiteral("CUSTOS"));
+        const Field &custos = d.fieldByName("CUSTOS");
         if (!custos.isNull()) {
             const auto [nome, contas] = NomeEContaCustos(custos.asLargeInt());
             poe(d, "NOMECUSTOS", nome);
@@ -191,17 +191,17 @@ void TCad_PC::instalaRateio()
     });
     PC4.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMEROCPR", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "NUMEROCPR", PC1.fieldByName("NUMERO").value());
         poe(d, "USER1", usuario());
         poe(d, "DATAUSER1", AgoraAoSegundo());
-        poe(d, "VENCIMENTO", PC1.fieldByName(QStringLiteral("DATA")).value());
-        poe(d, "VALOR", PC1.fieldByName(QStringLiteral("LIQUIDO")).value());
+        poe(d, "VENCIMENTO", PC1.fieldByName("DATA").value());
+        poe(d, "VALOR", PC1.fieldByName("LIQUIDO").value());
         m_valorAnteriorRateio = Decimal();
     });
     PC4.afterEdit.add(this, [this](Dataset &d) {
         poe(d, "USER2", usuario());
         poe(d, "DATAUSER2", AgoraAoSegundo());
-        m_valorAnteriorRateio = d.fieldByName(QStringLiteral("VALOR")).asDecimal();
+        m_valorAnteriorRateio = d.fieldByName("VALOR").asDecimal();
     });
     PC4.beforePost.add(this, [this](Dataset &d) {
         if (wOrcamento && verificaOrcamento)
@@ -235,7 +235,7 @@ void TCad_PC::PreparaConsultaRateio()
 {
     if (PC4.isEditing() || !PC4.active())
         return;
-    if (!PC4.isEmpty() && !PC4.fieldByName(QStringLiteral("VALOR")).isNull())
+    if (!PC4.isEmpty() && !PC4.fieldByName("VALOR").isNull())
         PC4.edit();
     else
         PC4.append();
@@ -264,15 +264,15 @@ void TCad_PC::ConverteDescontoPercentual()
         return;
     if (PC2.isEditing())
         PC2.post();
-    const QVariant linha = PC2.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    const QVariant linha = PC2.fieldByName("SEQUENCIA").value();
     if (!PC2.locate(QStringLiteral("SEQUENCIA"), linha))
         return;
     PC2.edit();
-    const Decimal percentual = PC2.fieldByName(QStringLiteral("DESCONTO")).asDecimal();
-    const Decimal valor = percentual * PC2.fieldByName(QStringLiteral("FATOR")).asDecimal()
-                          * PC2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal()
-                          * PC2.fieldByName(QStringLiteral("UNITARIO")).asDecimal() / Decimal(100);
-    PC2.fieldByName(QStringLiteral("DESCONTO")).setAsDecimal(arredonda4(valor));
+    const Decimal percentual = PC2.fieldByName("DESCONTO").asDecimal();
+    const Decimal valor = percentual * PC2.fieldByName("FATOR").asDecimal()
+                          * PC2.fieldByName("QUANTIDADE").asDecimal()
+                          * PC2.fieldByName("UNITARIO").asDecimal() / Decimal(100);
+    PC2.fieldByName("DESCONTO").setAsDecimal(arredonda4(valor));
     PC2.post();
 }
 
@@ -297,7 +297,7 @@ void TCad_PC::ImportaCotacao()
                             "JOIN PEDIDO P ON P.NUMERO = I.PEDIDO "
                             "WHERE I.PEDIDO = :C AND I.FORNECEDOR = :F ORDER BY I.NUMERO"));
     q.setParam(QStringLiteral("C"), cotacao);
-    q.setParam(QStringLiteral("F"), PC1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt());
+    q.setParam(QStringLiteral("F"), PC1.fieldByName("CLIFOR").asLargeInt());
     for (q.open(); !q.eof(); q.next())
         if (q.field(1).asDecimal() > Decimal())
             itens.push_back({q.field(0).value(), q.field(1).value(), q.field(2).value()});
@@ -326,7 +326,7 @@ Decimal TotalBrutoPC(Transaction &tr, qint64 pedido, const Decimal &acrescimo)
 
 Decimal TCad_PC::TotalBruto()
 {
-    return TotalBrutoPC(trZelva(), PedidoMostrado(), PC1.fieldByName(QStringLiteral("ACRESCIMO")).asDecimal());
+    return TotalBrutoPC(trZelva(), PedidoMostrado(), PC1.fieldByName("ACRESCIMO").asDecimal());
 }
 
 void TCad_PC::RecalculaTotalBruto()
@@ -335,7 +335,7 @@ void TCad_PC::RecalculaTotalBruto()
         return;
     if (!PC1.isEditing())
         PC1.edit();
-    PC1.fieldByName(QStringLiteral("TOTAL")).setAsDecimal(TotalBruto());
+    PC1.fieldByName("TOTAL").setAsDecimal(TotalBruto());
     PC1.post();
 }
 
@@ -349,27 +349,27 @@ Decimal TCad_PC::LiquidoMostrado() const
     if (!PC1.active() || PC1.isEmpty())
         return {};
     if (!PC1.isEditing())
-        return PC1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal();
-    return PC1.fieldByName(QStringLiteral("TOTAL")).asDecimal() - PC1.fieldByName(QStringLiteral("DESCONTO")).asDecimal()
-           + PC1.fieldByName(QStringLiteral("IMPOSTO")).asDecimal();
+        return PC1.fieldByName("LIQUIDO").asDecimal();
+    return PC1.fieldByName("TOTAL").asDecimal() - PC1.fieldByName("DESCONTO").asDecimal()
+           + PC1.fieldByName("IMPOSTO").asDecimal();
 }
 
 void TCad_PC::AplicaFrete()
 {
     if (!PC1.active() || PC1.isEmpty())
         return;
-    const bool fob = PC1.fieldByName(QStringLiteral("TIPOFRETE")).asString().trimmed() == u"FOB";
-    const Decimal frete = PC1.fieldByName(QStringLiteral("VALORFRETE")).asDecimal();
+    const bool fob = PC1.fieldByName("TIPOFRETE").asString().trimmed() == u"FOB";
+    const Decimal frete = PC1.fieldByName("VALORFRETE").asDecimal();
     std::optional<Decimal> acrescimo;
     if (!fob)
         acrescimo = Decimal();
     else if (frete > Decimal())
         acrescimo = frete;
-    if (!acrescimo || PC1.fieldByName(QStringLiteral("ACRESCIMO")).asDecimal() == *acrescimo)
+    if (!acrescimo || PC1.fieldByName("ACRESCIMO").asDecimal() == *acrescimo)
         return;
     if (!PC1.isEditing())
         PC1.edit();
-    PC1.fieldByName(QStringLiteral("ACRESCIMO")).setAsDecimal(*acrescimo);
+    PC1.fieldByName("ACRESCIMO").setAsDecimal(*acrescimo);
 }
 
 void TCad_PC::OrdenaItens(const QString &campo)
@@ -396,13 +396,13 @@ void TCad_PC::OrdenaItens(const QString &campo)
 
 void TCad_PC::SaiDoVencimento()
 {
-    if (PC3.state() != State::Insert || !PC3.fieldByName(QStringLiteral("PREVISAO")).isNull())
+    if (PC3.state() != State::Insert || !PC3.fieldByName("PREVISAO").isNull())
         return;
-    const Field &vencimento = PC3.fieldByName(QStringLiteral("VENCIMENTO"));
+    const Field &vencimento = PC3.fieldByName("VENCIMENTO");
     if (vencimento.isNull())
         return;
     poe(PC3, "PREVISAO", vencimento.value());
-    poe(PC3, "VALOR", PC1.fieldByName(QStringLiteral("DIFERENCA")).value());
+    poe(PC3, "VALOR", PC1.fieldByName("DIFERENCA").value());
 }
 
 void TCad_PC::ImportaParcelas()

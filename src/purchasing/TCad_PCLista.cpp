@@ -41,7 +41,7 @@ void TCad_PC::instalaLista()
     Lista.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Lista.addField(QStringLiteral("DATAENTR")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Lista.beforePost.add(this, [this](Dataset &d) {
-        Field &dono = d.fieldByName(QStringLiteral("CODIGOANTIGO"));
+        Field &dono = d.fieldByName("CODIGOANTIGO");
         dono.setValue(dono.asString().trimmed().isEmpty() ? QVariant(QString::number(usuario())) : QVariant());
     });
     Lista.afterPost.add(this, [](Dataset &d) {
@@ -114,7 +114,7 @@ void TCad_PC::AtualizaLista()
     Lista.open();
 
     Decimal total;
-    const Field &liquido = Lista.fieldByName(QStringLiteral("LIQUIDO"));
+    const Field &liquido = Lista.fieldByName("LIQUIDO");
     const int n = Lista.recordCount();
     for (int i = 0; i < n; ++i)
         total = total + Convert::toDecimal(Lista.valueAt(i, liquido));
@@ -129,7 +129,7 @@ void TCad_PC::AlternaMarca()
     if (!Lista.active() || Lista.isEmpty())
         return;
     Lista.edit();
-    Field &checado = Lista.fieldByName(QStringLiteral("CHECADO"));
+    Field &checado = Lista.fieldByName("CHECADO");
     checado.setValue(checado.asString().trimmed() == u"S" ? QStringLiteral("N") : QStringLiteral("S"));
     Lista.post();
 }
@@ -140,7 +140,7 @@ namespace {
 QList<qint64> numerosListados(Dataset &lista, const std::function<bool(int)> &filtro)
 {
     QList<qint64> r;
-    const Field &numero = lista.fieldByName(QStringLiteral("NUMERO"));
+    const Field &numero = lista.fieldByName("NUMERO");
     const int n = lista.recordCount();
     for (int i = 0; i < n; ++i)
         if (filtro(i))
@@ -154,7 +154,7 @@ void TCad_PC::MarcaTodos()
 {
     if (!Lista.active())
         return;
-    const Field &checado = Lista.fieldByName(QStringLiteral("CHECADO"));
+    const Field &checado = Lista.fieldByName("CHECADO");
     const QList<qint64> numeros = numerosListados(Lista, [&](int i) {
         return Lista.valueAt(i, checado).toString().trimmed() != u"S";
     });
@@ -178,8 +178,8 @@ void TCad_PC::DesmarcaTodos(bool soDoUsuario)
 {
     if (!Lista.active())
         return;
-    const Field &checado = Lista.fieldByName(QStringLiteral("CHECADO"));
-    const Field &dono = Lista.fieldByName(QStringLiteral("CODIGOANTIGO"));
+    const Field &checado = Lista.fieldByName("CHECADO");
+    const Field &dono = Lista.fieldByName("CODIGOANTIGO");
     const QString eu = QString::number(usuario());
     const QList<qint64> numeros = numerosListados(Lista, [&](int i) {
         return Lista.valueAt(i, checado).toString().trimmed() == u"S"
@@ -204,7 +204,7 @@ void TCad_PC::AbreDaLista()
 {
     if (!Lista.active() || Lista.isEmpty())
         return;
-    MostraPedido(Lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    MostraPedido(Lista.fieldByName("NUMERO").asLargeInt());
 }
 
 void TCad_PC::ImprimeDaLista()

@@ -127,7 +127,7 @@ TCad_PCWindow::TCad_PCWindow(QWidget *parent) : QWidget(parent)
     // The notes go into the record with everything else typed, just before it is posted.
     connect(&m_logica->PC1, &Dataset::updateRecord, this, [this] {
         if (m_logica->PC1.isEditing() && m_observacao->document()->isModified())
-            m_logica->PC1.fieldByName(QStringLiteral("OBSERVACAO")).setAsString(m_observacao->rtf());
+            m_logica->PC1.fieldByName("OBSERVACAO").setAsString(m_observacao->rtf());
     });
     connect(m_logica, &TCad_PC::totaisMudaram, this, [this] { mostraEstado(); });
     connect(m_logica, &TCad_PC::registroMudou, this, [this] { mostraEstado(); });
@@ -667,9 +667,9 @@ void TCad_PCWindow::mostraEstado()
     const bool temRegistro = l.PC1.active() && !l.PC1.isEmpty();
     protege([&] {
         m_liquido->setText(l.LiquidoMostrado().toBrString(2));
-        m_valorTitulo->setText(temRegistro ? l.PC1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal().toBrString(2)
+        m_valorTitulo->setText(temRegistro ? l.PC1.fieldByName("LIQUIDO").asDecimal().toBrString(2)
                                            : QString());
-        m_totalParcelas->setText(temRegistro ? l.PC1.fieldByName(QStringLiteral("PARCELA")).asDecimal().toBrString(2)
+        m_totalParcelas->setText(temRegistro ? l.PC1.fieldByName("PARCELA").asDecimal().toBrString(2)
                                              : QString());
     });
     m_totalLista->setText(QStringLiteral("Total: ") + l.TotalLista.toBrString(2));
@@ -681,7 +681,7 @@ void TCad_PCWindow::mostraObservacao()
     if (l.PC1.isEditing() && l.PC1.state() != Dataset::State::Insert)
         return;
     const bool temRegistro = l.PC1.active() && !l.PC1.isEmpty();
-    m_observacao->setRtf(temRegistro ? l.PC1.fieldByName(QStringLiteral("OBSERVACAO")).asString() : QString());
+    m_observacao->setRtf(temRegistro ? l.PC1.fieldByName("OBSERVACAO").asString() : QString());
     mostraFormatoDoTexto();
 }
 
@@ -717,7 +717,7 @@ void TCad_PCWindow::consultaProduto(const QString &inicio)
             return;
         if (!d.isEditing())
             d.isEmpty() ? d.append() : d.edit();
-        d.fieldByName(QStringLiteral("NUMERO")).setValue(valorDe(*escolhido));
+        d.fieldByName("NUMERO").setValue(valorDe(*escolhido));
     });
 }
 

@@ -117,7 +117,7 @@ void TCad_Pedido::LeConfiguracao()
     QString cnpj;
     Dataset &emp = m_dados.Empresas();
     if (emp.active() && !emp.isEmpty())
-        if (const Field *f = emp.findField(QStringLiteral("CNPJ")); f && !f->isNull())
+        if (const Field *f = emp.findField("CNPJ"); f && !f->isNull())
             cnpj = SoDigitos(f->asString());
     const QString perfil = m_dados.wPerfilEmpresa.toUpper();
     ControlesRequisicao = !cnpj.isEmpty() && InstalacaoOpcoes.cnpjRequisicao.contains(cnpj);
@@ -159,7 +159,7 @@ qint64 TCad_Pedido::CotacaoMostrada() const
 {
     if (!Pedido.active() || Pedido.isEmpty() || Pedido.state() == Dataset::State::Insert)
         return 0;
-    return Pedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    return Pedido.fieldByName("NUMERO").asLargeInt();
 }
 
 QString TCad_Pedido::TipoDocumentos() const
@@ -232,7 +232,7 @@ void TCad_Pedido::instalaCabecalho()
     });
 
     Pedido.addField(QStringLiteral("VALIDADE")).onValidate.add(this, [this](Field &f) {
-        const Field &data = Pedido.fieldByName(QStringLiteral("DATA"));
+        const Field &data = Pedido.fieldByName("DATA");
         if (!f.isNull() && !data.isNull() && f.asDateTime().date() < data.asDateTime().date())
             recusa(Kind::Error, QStringLiteral("Erro!\rData não pode ser menor que a da data da Cotação"));
     });
@@ -253,7 +253,7 @@ void TCad_Pedido::instalaCabecalho()
     });
 
     Pedido.beforePost.add(this, [](Dataset &d) {
-        if (d.fieldByName(QStringLiteral("FECHADO")).asString().trimmed() == u"S")
+        if (d.fieldByName("FECHADO").asString().trimmed() == u"S")
             poe(d, "SITUACAO", 8);
     });
     // A new quotation is read again by the key the insert returned: the generator may already
@@ -265,7 +265,7 @@ void TCad_Pedido::instalaCabecalho()
     Pedido.afterDelete.add(this, [](Dataset &d) { d.transaction().commitRetaining(); });
     Pedido.afterScroll.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Browse)
-            LinhaInternetVisivel = !d.isEmpty() && d.fieldByName(QStringLiteral("INTERNET")).asString().trimmed() == u"S";
+            LinhaInternetVisivel = !d.isEmpty() && d.fieldByName("INTERNET").asString().trimmed() == u"S";
     });
 }
 
@@ -273,8 +273,8 @@ void TCad_Pedido::AplicaMotivo()
 {
     if (!Pedido.active() || Pedido.isEmpty())
         return;
-    const qint64 motivo = Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asLargeInt();
-    if (Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).isNull())
+    const qint64 motivo = Pedido.fieldByName("MOTIVOCOMPRA").asLargeInt();
+    if (Pedido.fieldByName("MOTIVOCOMPRA").isNull())
         return;
     Query q(trZelva());
     q.setSql(QStringLiteral("SELECT RESSUPRIMENTO FROM MOTIVOCOMPRA WHERE INDICE = :I"));

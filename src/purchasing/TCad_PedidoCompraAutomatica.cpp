@@ -88,7 +88,7 @@ void TCad_Pedido::CompraAutomatica()
     };
     try {
         for (linhas.first(); !linhas.eof(); linhas.next()) {
-            const Field &atual = linhas.fieldByName(QStringLiteral("FORNECEDOR"));
+            const Field &atual = linhas.fieldByName("FORNECEDOR");
             if (!atual.isNull() && atual.asLargeInt() != 0)
                 continue;
             const qint64 produto = linhas.fieldByName(QLatin1String(chave)).asLargeInt();
@@ -100,14 +100,14 @@ void TCad_Pedido::CompraAutomatica()
             linhas.edit();
             poe(linhas, "FORNECEDOR", e.fornecedor);
             if (servicos) {
-                linhas.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(lista[i].preco);
+                linhas.fieldByName("UNITARIO").setAsDecimal(lista[i].preco);
             } else {
-                linhas.fieldByName(QStringLiteral("VALOR")).setAsDecimal(lista[i].preco);
+                linhas.fieldByName("VALOR").setAsDecimal(lista[i].preco);
                 poe(linhas, "MARCA", e.referencia);
-                const Field &autorizada = linhas.fieldByName(QStringLiteral("QTDEAUTORIZ"));
+                const Field &autorizada = linhas.fieldByName("QTDEAUTORIZ");
                 if (autorizada.asDecimal().rounded(0, Decimal::Rounding::HalfEven).isZero())
-                    linhas.fieldByName(QStringLiteral("QTDEAUTORIZ"))
-                        .setAsDecimal(linhas.fieldByName(QStringLiteral("QTDE")).asDecimal().rounded(0, Decimal::Rounding::HalfEven));
+                    linhas.fieldByName("QTDEAUTORIZ")
+                        .setAsDecimal(linhas.fieldByName("QTDE").asDecimal().rounded(0, Decimal::Rounding::HalfEven));
             }
             linhas.post();
         }

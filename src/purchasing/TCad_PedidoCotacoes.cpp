@@ -90,7 +90,7 @@ void TCad_Pedido::instalaCotacoes()
     Vinculo.addField(QStringLiteral("PRODUTO")).setRequired(true);
     Vinculo.addCalculatedField(QStringLiteral("VENDA"), FieldType::Numeric).setDisplayLabel(QStringLiteral("Preço de Venda"));
     Vinculo.addCalculatedField(QStringLiteral("MARGEM"), FieldType::Numeric).setDisplayLabel(QStringLiteral("Margem"));
-    Vinculo.fieldByName(QStringLiteral("MARGEM")).setDisplayFormat(QStringLiteral("0.00 %"));
+    Vinculo.fieldByName("MARGEM").setDisplayFormat(QStringLiteral("0.00 %"));
     Vinculo.addCalculatedField(QStringLiteral("VENDAGENERICO"), FieldType::Numeric)
         .setDisplayLabel(QStringLiteral("Preço Genérico"));
     Field &unitario = Vinculo.addCalculatedField(QStringLiteral("ValorUniCalc"), FieldType::Numeric);
@@ -103,7 +103,7 @@ void TCad_Pedido::instalaCotacoes()
     Vinculo.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "NUMERO", 0);
         if (AbaServicos) {
-            poe(d, "PRODUTO", Servicos.active() && !Servicos.isEmpty() ? Servicos.fieldByName(QStringLiteral("SEQUENCIA")).value() : QVariant());
+            poe(d, "PRODUTO", Servicos.active() && !Servicos.isEmpty() ? Servicos.fieldByName("SEQUENCIA").value() : QVariant());
             poe(d, "TIPO", QStringLiteral("S"));
         } else {
             poe(d, "PRODUTO", ProdutoSelecionado() ? QVariant(ProdutoSelecionado()) : QVariant());
@@ -119,7 +119,7 @@ void TCad_Pedido::instalaCotacoes()
         QString nome;
         if (f.isNull() || !cadastrado(trZelva(), f.asLargeInt(), &nome))
             recusa(Kind::Warning, QStringLiteral("Fornecedor não Cadastrado!"));
-        Field &mostrado = Vinculo.fieldByName(QStringLiteral("NOME"));
+        Field &mostrado = Vinculo.fieldByName("NOME");
         mostrado.setReadOnly(false);
         mostrado.setValue(nome);
         mostrado.setReadOnly(true);
@@ -189,7 +189,7 @@ void TCad_Pedido::validaFornecedorLinha(Field &f)
 
 void TCad_Pedido::calculaCotacao(Dataset &d)
 {
-    const Field &preco = d.fieldByName(QStringLiteral("PRECO"));
+    const Field &preco = d.fieldByName("PRECO");
     poe(d, "VENDA", QVariant::fromValue(m_venda));
     const Decimal p = preco.asDecimal();
     if (!m_venda.isZero() && !p.isZero())
@@ -197,7 +197,7 @@ void TCad_Pedido::calculaCotacao(Dataset &d)
     if (ExibirGenerico)
         poe(d, "VENDAGENERICO", QVariant::fromValue(m_vendaGenerico));
     // A unit without a factor (0 or empty) shows the price itself.
-    const qint64 fator = d.fieldByName(QStringLiteral("FATOR")).asLargeInt();
+    const qint64 fator = d.fieldByName("FATOR").asLargeInt();
     if (!preco.isNull())
         poe(d, "ValorUniCalc", QVariant::fromValue(fator > 0 ? p / Decimal(std::int64_t(fator)) : p));
 }
@@ -206,21 +206,21 @@ qint64 TCad_Pedido::ProdutoSelecionado() const
 {
     if (!PedidoItem.active() || PedidoItem.isEmpty())
         return 0;
-    return PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+    return PedidoItem.fieldByName("CODIGOMM").asLargeInt();
 }
 
 QString TCad_Pedido::NomeProdutoSelecionado() const
 {
     if (!PedidoItem.active() || PedidoItem.isEmpty())
         return {};
-    return PedidoItem.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
+    return PedidoItem.fieldByName("A_NOME").asString().trimmed();
 }
 
 QDate TCad_Pedido::DataCotacao() const
 {
     if (!Pedido.active() || Pedido.isEmpty())
         return QDate::currentDate();
-    const QDate d = Pedido.fieldByName(QStringLiteral("DATA")).asDate();
+    const QDate d = Pedido.fieldByName("DATA").asDate();
     return d.isValid() ? d : QDate::currentDate();
 }
 
@@ -251,7 +251,7 @@ void TCad_Pedido::AbreCotacoes()
     QVariant chave;
     if (AbaServicos) {
         if (Servicos.active() && !Servicos.isEmpty())
-            chave = Servicos.fieldByName(QStringLiteral("SEQUENCIA")).value();
+            chave = Servicos.fieldByName("SEQUENCIA").value();
     } else if (ProdutoSelecionado()) {
         chave = ProdutoSelecionado();
     }
@@ -305,41 +305,41 @@ bool TCad_Pedido::CotacaoSomenteLeitura() const
 {
     if (!TravaCotacaoSemAtivo || !Vinculo.active() || Vinculo.isEmpty())
         return false;
-    return Vinculo.fieldByName(QStringLiteral("ATIVO")).asString().trimmed().isEmpty();
+    return Vinculo.fieldByName("ATIVO").asString().trimmed().isEmpty();
 }
 
 void TCad_Pedido::EscolheFornecedor()
 {
     if (!Vinculo.active() || Vinculo.isEmpty())
         return;
-    if (Vinculo.fieldByName(QStringLiteral("PRECO")).asDecimal().isZero())
+    if (Vinculo.fieldByName("PRECO").asDecimal().isZero())
         recusa(Kind::Warning, QStringLiteral("Atenção! Favor definir PREÇO do item\rpara o fornecedore selecionado"));
     if (!PodeGerarPedidos)
         recusa(Kind::Warning, QStringLiteral("Atenção! Você não tem acesso a Rotina\rGerar Pedidos de Compras"));
-    const QVariant fornecedor = Vinculo.fieldByName(QStringLiteral("FORNECEDOR")).value();
-    const Decimal preco = Vinculo.fieldByName(QStringLiteral("PRECO")).asDecimal(Decimal::MaxScale);
+    const QVariant fornecedor = Vinculo.fieldByName("FORNECEDOR").value();
+    const Decimal preco = Vinculo.fieldByName("PRECO").asDecimal(Decimal::MaxScale);
     if (AbaServicos) {
         if (!Servicos.active() || Servicos.isEmpty())
             return;
         if (!Servicos.isEditing())
             Servicos.edit();
         poe(Servicos, "FORNECEDOR", fornecedor);
-        Servicos.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(preco);
+        Servicos.fieldByName("UNITARIO").setAsDecimal(preco);
         Servicos.post();
         Servicos.next();
         return;
     }
     if (!PedidoItem.active() || PedidoItem.isEmpty())
         return;
-    const QString referencia = Vinculo.fieldByName(QStringLiteral("REFERENCIA")).asString().trimmed();
-    const qint64 medida = Vinculo.fieldByName(QStringLiteral("CODMEDIDA")).asLargeInt();
+    const QString referencia = Vinculo.fieldByName("REFERENCIA").asString().trimmed();
+    const qint64 medida = Vinculo.fieldByName("CODMEDIDA").asLargeInt();
     if (!PedidoItem.isEditing())
         PedidoItem.edit();
     poe(PedidoItem, "FORNECEDOR", fornecedor);
     poe(PedidoItem, "MARCA", referencia);
-    PedidoItem.fieldByName(QStringLiteral("VALOR")).setAsDecimal(preco);
-    if (PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal().rounded(0, Decimal::Rounding::HalfEven).isZero())
-        poe(PedidoItem, "QTDEAUTORIZ", PedidoItem.fieldByName(QStringLiteral("QTDE")).value());
+    PedidoItem.fieldByName("VALOR").setAsDecimal(preco);
+    if (PedidoItem.fieldByName("QTDEAUTORIZ").asDecimal().rounded(0, Decimal::Rounding::HalfEven).isZero())
+        poe(PedidoItem, "QTDEAUTORIZ", PedidoItem.fieldByName("QTDE").value());
     if (medida > 0)
         poe(PedidoItem, "CODMEDIDA", medida);
     PedidoItem.post();
@@ -352,8 +352,8 @@ void TCad_Pedido::LimparCampoAutorizado()
         return;
     PedidoItem.first();
     while (!PedidoItem.eof()) {
-        const Field &f = PedidoItem.fieldByName(QStringLiteral("FORNECEDOR"));
-        if ((f.isNull() || f.asLargeInt() == 0) && !PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).isNull()) {
+        const Field &f = PedidoItem.fieldByName("FORNECEDOR");
+        if ((f.isNull() || f.asLargeInt() == 0) && !PedidoItem.fieldByName("QTDEAUTORIZ").isNull()) {
             PedidoItem.edit();
             poe(PedidoItem, "QTDEAUTORIZ", QVariant());
             PedidoItem.post();

@@ -62,12 +62,12 @@ void TCad_Pedido::percorreLinhas(const std::function<void(Dataset &)> &muda)
 
 void TCad_Pedido::DefineQtdePedidoIgualSolicitado()
 {
-    percorreLinhas([](Dataset &d) { poe(d, "QTDE", d.fieldByName(QStringLiteral("SOLICITADO")).value()); });
+    percorreLinhas([](Dataset &d) { poe(d, "QTDE", d.fieldByName("SOLICITADO").value()); });
 }
 
 void TCad_Pedido::CopiaQtdePedidoParaAutorizado()
 {
-    percorreLinhas([](Dataset &d) { poe(d, "QTDEAUTORIZ", d.fieldByName(QStringLiteral("QTDE")).value()); });
+    percorreLinhas([](Dataset &d) { poe(d, "QTDEAUTORIZ", d.fieldByName("QTDE").value()); });
 }
 
 void TCad_Pedido::DividirQtdeProduto()
@@ -81,16 +81,16 @@ void TCad_Pedido::DividirQtdeProduto()
     if (texto.isEmpty())
         return;
     const Decimal parte = Convert::toDecimal(Convert::toType(texto, FieldType::Float));
-    const Decimal quantidade = PedidoItem.fieldByName(QStringLiteral("QTDE")).asDecimal();
+    const Decimal quantidade = PedidoItem.fieldByName("QTDE").asDecimal();
     if (parte == quantidade)
         return;
     const qint64 produto = ProdutoSelecionado();
     PedidoItem.edit();
-    PedidoItem.fieldByName(QStringLiteral("QTDE")).setAsDecimal(quantidade - parte);
+    PedidoItem.fieldByName("QTDE").setAsDecimal(quantidade - parte);
     PedidoItem.post();
     PedidoItem.append();
     poe(PedidoItem, "CODIGOMM", produto);
-    PedidoItem.fieldByName(QStringLiteral("QTDE")).setAsDecimal(parte);
+    PedidoItem.fieldByName("QTDE").setAsDecimal(parte);
     PedidoItem.post();
 }
 
@@ -100,9 +100,9 @@ void TCad_Pedido::AbaterEmTransito()
         return;
     if (!PedidoItem.isEditing())
         PedidoItem.edit();
-    const Decimal autorizada = PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal();
-    const Decimal transito = PedidoItem.fieldByName(QStringLiteral("TRANSITO")).asDecimal();
-    PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).setAsDecimal(autorizada - transito);
+    const Decimal autorizada = PedidoItem.fieldByName("QTDEAUTORIZ").asDecimal();
+    const Decimal transito = PedidoItem.fieldByName("TRANSITO").asDecimal();
+    PedidoItem.fieldByName("QTDEAUTORIZ").setAsDecimal(autorizada - transito);
 }
 
 void TCad_Pedido::VerSaldos()
@@ -134,7 +134,7 @@ void TCad_Pedido::RecalcularTotalAutorizacao()
     const Decimal total = somaDasLinhas(trZelva(), numero, true);
     if (!Pedido.isEditing())
         Pedido.edit();
-    Pedido.fieldByName(QStringLiteral("TOTAL")).setAsDecimal(total);
+    Pedido.fieldByName("TOTAL").setAsDecimal(total);
     Pedido.post();
 }
 
@@ -177,14 +177,14 @@ void TCad_Pedido::Auditoria()
         q.open();
         return q.eof() ? QString() : q.field(0).asString().trimmed();
     };
-    const Field &user1 = PedidoItem.fieldByName(QStringLiteral("USER1"));
-    const Field &user2 = PedidoItem.fieldByName(QStringLiteral("USER2"));
+    const Field &user1 = PedidoItem.fieldByName("USER1");
+    const Field &user2 = PedidoItem.fieldByName("USER2");
     QString texto = QStringLiteral("Responsável pela inclusão:") + nome(user1) + u'.' + u'\r'
-                    + QStringLiteral("Data da Inclusão:") + dataHora(PedidoItem.fieldByName(QStringLiteral("DATA1")).value())
+                    + QStringLiteral("Data da Inclusão:") + dataHora(PedidoItem.fieldByName("DATA1").value())
                     + u'.';
     if (!user2.isNull() && user2.asLargeInt() != 0)
         texto += u'\r' + QStringLiteral("Responsável pela Ultima Alteração:") + nome(user2) + u'.' + u'\r'
-                 + QStringLiteral("Data da Alteração:") + dataHora(PedidoItem.fieldByName(QStringLiteral("DATA2")).value());
+                 + QStringLiteral("Data da Alteração:") + dataHora(PedidoItem.fieldByName("DATA2").value());
     Mensagem(texto, 1);
 }
 

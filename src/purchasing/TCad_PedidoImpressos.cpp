@@ -18,7 +18,7 @@ TListagemAutorizaMediaItem &TCad_Pedido::MediaDoConsumo(const QDate &hoje)
 {
     if (!m_media)
         m_media = std::make_unique<TListagemAutorizaMediaItem>(trZelva(), &m_dados);
-    const Field *estoque = Pedido.active() && !Pedido.isEmpty() ? Pedido.findField(QStringLiteral("ESTOQUE")) : nullptr;
+    const Field *estoque = Pedido.active() && !Pedido.isEmpty() ? Pedido.findField("ESTOQUE") : nullptr;
     m_media->Prepara(CotacaoMostrada(), estoque && !estoque->isNull() ? int(estoque->asLargeInt()) : 0, hoje);
     return *m_media;
 }

@@ -87,9 +87,9 @@ void TCad_Pedido::instalaItens()
     Field &total = PedidoItem.addCalculatedField(QStringLiteral("Total"), FieldType::Numeric);
     total.setDisplayFormat(QStringLiteral("#,##0.00"));
     PedidoItem.onCalcFields.add(this, [](Dataset &d) {
-        const Decimal t = d.fieldByName(QStringLiteral("VALOR")).asDecimal()
-                          * d.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal();
-        d.fieldByName(QStringLiteral("Total")).setAsDecimal(t.rounded(2, Decimal::Rounding::HalfEven));
+        const Decimal t = d.fieldByName("VALOR").asDecimal()
+                          * d.fieldByName("QTDEAUTORIZ").asDecimal();
+        d.fieldByName("Total").setAsDecimal(t.rounded(2, Decimal::Rounding::HalfEven));
     });
 
     PedidoItem.onNewRecord.add(this, [this](Dataset &d) {
@@ -103,12 +103,12 @@ void TCad_Pedido::instalaItens()
         poe(d, "DATA1", agora());
         if (!DeptoVisivel)
             return;
-        const int cc = int(Pedido.fieldByName(QStringLiteral("CCUSTO")).asLargeInt());
+        const int cc = int(Pedido.fieldByName("CCUSTO").asLargeInt());
         if (cc >= 1) {
             poe(d, "DEPTO", cc);
             return;
         }
-        const int doEstoque = ccustoDoEstoque(int(Pedido.fieldByName(QStringLiteral("ESTOQUE")).asLargeInt()));
+        const int doEstoque = ccustoDoEstoque(int(Pedido.fieldByName("ESTOQUE").asLargeInt()));
         if (doEstoque >= 1)
             poe(d, "DEPTO", doEstoque);
     });
@@ -122,7 +122,7 @@ void TCad_Pedido::instalaItens()
     PedidoItem.addField(QStringLiteral("QTDE")).onValidate.add(this, [this](Field &) {
         if (ModQuantQtdePedido || PedidoItem.state() != Dataset::State::Edit)
             return;
-        if (PedidoItem.fieldByName(QStringLiteral("USER1")).asLargeInt() != usuario())
+        if (PedidoItem.fieldByName("USER1").asLargeInt() != usuario())
             recusa(Kind::Error, QStringLiteral("Não é permitida a mudança da quantidade por usuário\rdiferente de quem "
                                                "solicitou o produto\rimpossível Alterar"));
     });
@@ -162,8 +162,8 @@ void TCad_Pedido::instalaItens()
 int TCad_Pedido::EstoqueDoSaldo() const
 {
     if (Pedido.active() && !Pedido.isEmpty() && CCustoVisivel
-        && Pedido.fieldByName(QStringLiteral("CCUSTO")).asLargeInt() >= 1) {
-        const int e = int(Pedido.fieldByName(QStringLiteral("ESTOQUE")).asLargeInt());
+        && Pedido.fieldByName("CCUSTO").asLargeInt() >= 1) {
+        const int e = int(Pedido.fieldByName("ESTOQUE").asLargeInt());
         if (e >= 1)
             return e;
     }
@@ -237,11 +237,11 @@ TCad_Pedido::EstadoCotacao TCad_Pedido::Estado()
     e.podeExcluirCotacao = Acoes && Acoes->direitos().PodeExcluir && !Pedido.isEditing();
     if (!Pedido.active() || Pedido.isEmpty())
         return e;
-    e.numero = Pedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-    e.fechado = Pedido.fieldByName(QStringLiteral("FECHADO")).asString().trimmed() == u"S";
-    e.dono = int(Pedido.fieldByName(QStringLiteral("CODIGO")).asLargeInt());
+    e.numero = Pedido.fieldByName("NUMERO").asLargeInt();
+    e.fechado = Pedido.fieldByName("FECHADO").asString().trimmed() == u"S";
+    e.dono = int(Pedido.fieldByName("CODIGO").asLargeInt());
     if (PedidoItem.active() && !PedidoItem.isEmpty())
-        e.criadorLinha = int(PedidoItem.fieldByName(QStringLiteral("USER1")).asLargeInt());
+        e.criadorLinha = int(PedidoItem.fieldByName("USER1").asLargeInt());
     Query q(trZelva());
     q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO, ASSINATURA3 FROM PC1 WHERE COTACAO = :C ORDER BY NUMERO"));
     q.setParam(QStringLiteral("C"), e.numero);
@@ -329,15 +329,15 @@ Decimal TCad_Pedido::PedidoMinimo() const
 {
     if (!PedidoItem.active() || PedidoItem.isEmpty())
         return Decimal();
-    return PedidoItem.fieldByName(QStringLiteral("PEDIDOMIN")).asDecimal();
+    return PedidoItem.fieldByName("PEDIDOMIN").asDecimal();
 }
 
 bool TCad_Pedido::AbaixoDoMinimo(int linha)
 {
     if (!PedidoItem.active() || linha < 0 || linha >= PedidoItem.rowCount())
         return false;
-    const QVariant total = PedidoItem.valueAt(linha, PedidoItem.fieldByName(QStringLiteral("TOTALFORNEC")));
-    const QVariant minimo = PedidoItem.valueAt(linha, PedidoItem.fieldByName(QStringLiteral("PEDIDOMIN")));
+    const QVariant total = PedidoItem.valueAt(linha, PedidoItem.fieldByName("TOTALFORNEC"));
+    const QVariant minimo = PedidoItem.valueAt(linha, PedidoItem.fieldByName("PEDIDOMIN"));
     if (total.isNull() || !total.isValid() || minimo.isNull() || !minimo.isValid())
         return false;
     return Convert::toDecimal(minimo) > Convert::toDecimal(total);
@@ -345,9 +345,9 @@ bool TCad_Pedido::AbaixoDoMinimo(int linha)
 
 void TCad_Pedido::MarcaLinha()
 {
-    if (!PedidoItem.active() || PedidoItem.isEmpty() || PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).isNull())
+    if (!PedidoItem.active() || PedidoItem.isEmpty() || PedidoItem.fieldByName("CODIGOMM").isNull())
         return;
-    if (!PedidoItem.fieldByName(QStringLiteral("MARCADO")).asString().trimmed().isEmpty())
+    if (!PedidoItem.fieldByName("MARCADO").asString().trimmed().isEmpty())
         return;
     if (!Prompter::current().confirm(QStringLiteral("Deseja colocar o item como marcado?")))
         return;

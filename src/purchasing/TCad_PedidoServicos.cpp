@@ -112,7 +112,7 @@ void TCad_Pedido::instalaCompras()
         if (PC1.state() != Dataset::State::Insert || f.isNull())
             return;
         const auto prazo = umNumero(QStringLiteral("SELECT PRAZOENTREGA FROM CADASTRO WHERE FORNECEDOR = :F"),
-                                    {{"F", PC1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt()}});
+                                    {{"F", PC1.fieldByName("CLIFOR").asLargeInt()}});
         if (prazo)
             poe(PC1, "DATAENTR", QDateTime(f.asDateTime().date().addDays(*prazo), QTime(0, 0)));
     });
@@ -149,7 +149,7 @@ void TCad_Pedido::instalaCompras()
         poe(d, "DATAUSER1", agora());
     });
     PC_SERVICOS.onNewRecord.add(this, [this](Dataset &d) {
-        poe(d, "PEDIDOPC", PC1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "PEDIDOPC", PC1.fieldByName("NUMERO").value());
         poe(d, "QUANTIDADE", 1);
         poe(d, "DESCONTO", 0);
     });

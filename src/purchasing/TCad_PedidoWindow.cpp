@@ -426,7 +426,7 @@ void TCad_PedidoWindow::mostraEstado()
         m_marcados->setChecked(l.SomenteMarcados);
     }
     {
-        const int situacao = temRegistro ? l.Pedido.fieldByName(QStringLiteral("SITUACAO")).asInteger() : 0;
+        const int situacao = temRegistro ? l.Pedido.fieldByName("SITUACAO").asInteger() : 0;
         m_situacao->setExclusive(false);
         for (QAbstractButton *b : m_situacao->buttons())
             b->setChecked(m_situacao->id(b) == situacao);
@@ -434,7 +434,7 @@ void TCad_PedidoWindow::mostraEstado()
     }
     {
         const QSignalBlocker b(m_prioridade);
-        const QString p = temRegistro ? l.Pedido.fieldByName(QStringLiteral("PRIORIDADE")).asString().trimmed() : QString();
+        const QString p = temRegistro ? l.Pedido.fieldByName("PRIORIDADE").asString().trimmed() : QString();
         int i = -1;
         for (int k = 0; k < m_prioridade->count(); ++k)
             if (!p.isEmpty() && m_prioridade->itemText(k).startsWith(p))
@@ -445,7 +445,7 @@ void TCad_PedidoWindow::mostraEstado()
         m_total->setText(l.TotalCotacao().toBrString(2));
         m_minimo->setText(l.PedidoMinimo().toBrString(2));
         const Decimal tf = l.PedidoItem.active() && !l.PedidoItem.isEmpty()
-                               ? l.PedidoItem.fieldByName(QStringLiteral("TOTALFORNEC")).asDecimal()
+                               ? l.PedidoItem.fieldByName("TOTALFORNEC").asDecimal()
                                : Decimal();
         m_totalFornec->setText(tf.toBrString(2));
     });
@@ -462,7 +462,7 @@ void TCad_PedidoWindow::consultaProduto(const QString &inicio, bool doBotao)
         l.append();
     const auto escolhido = LookupProvider::current().choose(
         this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, l.isEmpty() && !l.isEditing() ? QVariant() :
-                                                                   l.fieldByName(QStringLiteral("CODIGOMM")).value(), {}});
+                                                                   l.fieldByName("CODIGOMM").value(), {}});
     if (!escolhido)
         return;
     const QVariant produto = escolhido->typeId() == QMetaType::QVariantMap
@@ -470,7 +470,7 @@ void TCad_PedidoWindow::consultaProduto(const QString &inicio, bool doBotao)
                                  : *escolhido;
     if (!l.isEditing())
         l.isEmpty() ? l.append() : l.edit();
-    l.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
+    l.fieldByName("CODIGOMM").setValue(produto);
 }
 
 void TCad_PedidoWindow::consultaFornecedor()
@@ -486,7 +486,7 @@ void TCad_PedidoWindow::consultaFornecedor()
                                     : *escolhido;
     if (!s.isEditing())
         s.isEmpty() ? s.append() : s.edit();
-    s.fieldByName(QStringLiteral("FORNECEDOR")).setValue(fornecedor);
+    s.fieldByName("FORNECEDOR").setValue(fornecedor);
 }
 
 void TCad_PedidoWindow::aplicaQuantidadesPorUsuario()

@@ -154,7 +154,7 @@ qint64 TEmpenho::EmpenhoMostrado() const
 {
     if (!Empenho.active() || Empenho.isEmpty() || Empenho.state() == Dataset::State::Insert)
         return 0;
-    return Empenho.fieldByName(QStringLiteral("EMPENHO_ID")).asLargeInt();
+    return Empenho.fieldByName("EMPENHO_ID").asLargeInt();
 }
 
 bool TEmpenho::MostraEmpenho(qint64 id)
@@ -209,7 +209,7 @@ void TEmpenho::guardaStatus()
 {
     if (Statusatual != u"N")
         return;
-    const QString status = Empenho.fieldByName(QStringLiteral("STATUSEMPENHO")).asString().trimmed();
+    const QString status = Empenho.fieldByName("STATUSEMPENHO").asString().trimmed();
     if (status == u"2")
         recusa(Kind::Information, QStringLiteral("Empenho não pode ser alterado porque o status=\"Em verificação\""));
     if (status == u"4")
@@ -272,7 +272,7 @@ void TEmpenho::instalaCabecalho()
     Empenho.beforeDelete.add(this, [this](Dataset &d) {
         if (assinado())
             recusa(Kind::Warning, QStringLiteral("Empenho já assinado impossível exclusão!"));
-        const QString status = d.fieldByName(QStringLiteral("STATUSEMPENHO")).asString().trimmed();
+        const QString status = d.fieldByName("STATUSEMPENHO").asString().trimmed();
         if (!status.isEmpty() && status != u"0")
             recusa(Kind::Information, QStringLiteral("Empenho não pode ser excluido. Somente status=\"Aberto\""));
     });
@@ -320,16 +320,16 @@ void TEmpenho::calculaCabecalho(Dataset &d)
     Transaction &zelva = m_dados.sgbd().TransZelva();
     poe(d, "NOMEFORNECEDOR",
         umTexto(zelva, QStringLiteral("SELECT COALESCE(NULLIF(TRIM(FANTASIA), ''), NOME, '') FROM CADASTRO WHERE FORNECEDOR = :C"),
-                d.fieldByName(QStringLiteral("FORNECEDOR")).value()));
+                d.fieldByName("FORNECEDOR").value()));
     const QString cotacao = umTexto(zelva, QStringLiteral("SELECT COTACAO FROM PC1 WHERE NUMERO = :C"),
-                                    d.fieldByName(QStringLiteral("PC1_ID")).value());
+                                    d.fieldByName("PC1_ID").value());
     poe(d, "COTACAO", cotacao.isEmpty() ? QVariant() : QVariant(cotacao.toLongLong()));
     const std::pair<const char *, const char *> assinantes[] = {
         {"NOMECONTADOR", "ASS_CONTADOR"}, {"NOMETESOUREIRO", "ASS_TESOUREIRO"}, {"NOMEPRESIDENTE", "ASS_PRESIDENTE"}};
     for (const auto &[nome, campo] : assinantes)
         poe(d, nome, umTexto(m_dados.sgbd().TransFatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"),
                              d.fieldByName(QLatin1String(campo)).value()));
-    poe(d, "NOMESTATUS", NomeStatus(d.fieldByName(QStringLiteral("STATUSEMPENHO")).asString()));
+    poe(d, "NOMESTATUS", NomeStatus(d.fieldByName("STATUSEMPENHO").asString()));
 }
 
 void TEmpenho::instalaLinhas()
@@ -364,7 +364,7 @@ void TEmpenho::instalaLinhas()
     Empenho2.beforeDelete.add(this, [recusaAssinado](Dataset &) { recusaAssinado("Empenho já assinado impossível exclusão!"); });
     Empenho2.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "EMPENHO_ID", EmpenhoMostrado());
-        const Field &valor = Empenho.fieldByName(QStringLiteral("VALOR"));
+        const Field &valor = Empenho.fieldByName("VALOR");
         if (!valor.isNull())
             poe(d, "VALOR", valor.value());
         carimba(d, false);
@@ -372,10 +372,10 @@ void TEmpenho::instalaLinhas()
     Empenho2.beforePost.add(this, [this](Dataset &d) {
         if (d.state() == Dataset::State::Edit)
             carimba(d, true);
-        VerificaSaldoOrcamento(d.fieldByName(QStringLiteral("CUSTOS_ID")).asLargeInt(),
-                               int(Empenho.fieldByName(QStringLiteral("ORCAMENTO_ANO")).asLargeInt()),
-                               d.fieldByName(QStringLiteral("EMPENHO2_ID")).asLargeInt(),
-                               d.fieldByName(QStringLiteral("VALOR")).asDecimal());
+        VerificaSaldoOrcamento(d.fieldByName("CUSTOS_ID").asLargeInt(),
+                               int(Empenho.fieldByName("ORCAMENTO_ANO").asLargeInt()),
+                               d.fieldByName("EMPENHO2_ID").asLargeInt(),
+                               d.fieldByName("VALOR").asDecimal());
     });
     Empenho2.addField(QStringLiteral("VALOR")).onValidate.add(this, [](Field &f) {
         if (!f.isNull() && f.asDecimal() < Decimal())
@@ -498,7 +498,7 @@ QString TEmpenho::TextoAuditoria()
                        QStringLiteral("Data da Inclusão:") + texto("DATA1"),
                        QStringLiteral("Ip ou Máquina da Inclusão: ") + texto("IP"),
                        QStringLiteral("Versão do Aplicativo na Inclusão: ") + texto("VERSAO")};
-    if (!Empenho.fieldByName(QStringLiteral("USER2")).isNull())
+    if (!Empenho.fieldByName("USER2").isNull())
         linhas << QStringLiteral("Responsável pela Ult. Alteração:") + nome("USER2").value_or(QString())
                << QStringLiteral("Data da Alteração:") + texto("DATA2")
                << QStringLiteral("Ip ou Máquina da Alteração: ") + texto("IP1")

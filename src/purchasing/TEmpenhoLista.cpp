@@ -72,7 +72,7 @@ void TEmpenho::AlternaSelecao()
 {
     if (EmpenhoMostrado() == 0)
         return;
-    const bool marcado = Empenho.fieldByName(QStringLiteral("CHECADO")).asString().trimmed() == u"S";
+    const bool marcado = Empenho.fieldByName("CHECADO").asString().trimmed() == u"S";
     const qint64 id = EmpenhoMostrado();
     // Ticking a signed commitment for the next role's signature changes nothing it says.
     gravaAlteracao([&] { poe(Empenho, "CHECADO", marcado ? QStringLiteral("N") : QStringLiteral("S")); }, true);
@@ -102,8 +102,8 @@ void TEmpenho::Assina(Papel papel)
 
     QList<qint64> marcados;
     for (int i = 0; i < Empenho.rowCount(); ++i)
-        if (Empenho.valueAt(i, Empenho.fieldByName(QStringLiteral("CHECADO"))).toString().trimmed() == u"S")
-            marcados << Empenho.valueAt(i, Empenho.fieldByName(QStringLiteral("EMPENHO_ID"))).toLongLong();
+        if (Empenho.valueAt(i, Empenho.fieldByName("CHECADO")).toString().trimmed() == u"S")
+            marcados << Empenho.valueAt(i, Empenho.fieldByName("EMPENHO_ID")).toLongLong();
     for (const qint64 id : marcados) {
         if (!Empenho.locate(QStringLiteral("EMPENHO_ID"), id))
             continue;

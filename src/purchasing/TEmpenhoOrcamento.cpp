@@ -79,7 +79,7 @@ bool TEmpenho::VerificaSaldoOrcamento(qint64 Custos, int Ano, qint64 Linha, Deci
                                         + linha("Executado: ", s.executado) + linha("Saldo: ", saldo));
         return true;
     }
-    Empenho2.fieldByName(QStringLiteral("SLD_ANTERIOR")).setAsDecimal(saldo);
-    Empenho2.fieldByName(QStringLiteral("SLD_ATUAL")).setAsDecimal(saldo - Valor);
+    Empenho2.fieldByName("SLD_ANTERIOR").setAsDecimal(saldo);
+    Empenho2.fieldByName("SLD_ATUAL").setAsDecimal(saldo - Valor);
     return true;
 }

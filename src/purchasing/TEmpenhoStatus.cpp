@@ -46,7 +46,7 @@ void TEmpenho::ColocarEmAnalise()
 {
     if (EmpenhoMostrado() == 0)
         return;
-    const QString status = Empenho.fieldByName(QStringLiteral("STATUSEMPENHO")).asString().trimmed();
+    const QString status = Empenho.fieldByName("STATUSEMPENHO").asString().trimmed();
     if (status != u"0" && status != u"3")
         recusa(Prompter::Kind::Warning,
                QStringLiteral("Empenho não pode ser alterado. Somente para empenho Aberto ou devolvido"));

@@ -177,14 +177,14 @@ QWidget *TEmpenhoWindow::montaEmpenho(QWidget *pai)
     m_linhas->botao(QStringLiteral("Natureza..."), QStringLiteral("ConsultaNatureza"), [this] {
         TEmpenho &e = *m_logica;
         e.EntraNasLinhas();
-        const QVariant atual = e.Empenho2.isEmpty() ? QVariant() : e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).value();
+        const QVariant atual = e.Empenho2.isEmpty() ? QVariant() : e.Empenho2.fieldByName("CUSTOS_ID").value();
         const auto escolhido = LookupProvider::current().choose(
             this, LookupRequest{QStringLiteral("CUSTOS"), {}, {}, atual.toLongLong() > 0 ? atual : QVariant(), QStringLiteral("CUSTOS")});
         if (!escolhido)
             return;
         if (!e.Empenho2.isEditing())
             e.Empenho2.isEmpty() ? e.Empenho2.append() : e.Empenho2.edit();
-        e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).setValue(valorEscolhido(*escolhido, QStringLiteral("CUSTOS")));
+        e.Empenho2.fieldByName("CUSTOS_ID").setValue(valorEscolhido(*escolhido, QStringLiteral("CUSTOS")));
     });
     v->addWidget(m_linhas, 1);
     return pagina;

@@ -92,8 +92,8 @@ void TEstMotivoCompra::somaTotais()
     x_Total = Decimal();
     if (!Motivos.active())
         Motivos.open();
-    const Field &quantidade = Motivos.fieldByName(QStringLiteral("QUANTIDADE"));
-    const Field &total = Motivos.fieldByName(QStringLiteral("TOTAL"));
+    const Field &quantidade = Motivos.fieldByName("QUANTIDADE");
+    const Field &total = Motivos.fieldByName("TOTAL");
     for (Motivos.first(); !Motivos.eof(); Motivos.next()) {
         x_Quant += quantidade.value().toLongLong();
         x_Total += Convert::toDecimal(total.value());

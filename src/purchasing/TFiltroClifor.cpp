@@ -30,8 +30,8 @@ void TFiltroClifor::leGrupos()
         grupos.open();
     for (grupos.first(); !grupos.eof(); grupos.next())
         CheckListBox2.push_back(
-            {NumeroComZeros(grupos.fieldByName(QStringLiteral("INDICE")).asInteger(), 4) + u'-'
-                 + grupos.fieldByName(QStringLiteral("DESCRICAO")).asString(),
+            {NumeroComZeros(grupos.fieldByName("INDICE").asInteger(), 4) + u'-'
+                 + grupos.fieldByName("DESCRICAO").asString(),
              true});
     grupos.first();
 }

@@ -57,10 +57,10 @@ bool TGeraPedido::inclui(qint64 produto, const QVariant &comprar)
         quantidade = quantidade.rounded(0, Decimal::Rounding::HalfEven);
     try {
         itens.append();
-        itens.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
+        itens.fieldByName("CODIGOMM").setValue(produto);
         if (AbaAtual == Aba::PontoPedido)
-            itens.fieldByName(QStringLiteral("SOLICITADO")).setAsDecimal(quantidade);
-        itens.fieldByName(QStringLiteral("QTDE")).setAsDecimal(quantidade);
+            itens.fieldByName("SOLICITADO").setAsDecimal(quantidade);
+        itens.fieldByName("QTDE").setAsDecimal(quantidade);
         itens.post();
         return true;
     } catch (const SilentAbort &) {
@@ -76,9 +76,9 @@ void TGeraPedido::GerarPedido()
     Dataset &pedido = m_cotacao->Pedido;
     if (!pedido.active() || pedido.isEmpty())
         return;
-    if (pedido.fieldByName(QStringLiteral("FECHADO")).asString().trimmed() == u"S")
+    if (pedido.fieldByName("FECHADO").asString().trimmed() == u"S")
         recusa(Prompter::Kind::Warning, QStringLiteral("Não Permitido Modificar Cotação Fechada"));
-    const qint64 cotacao = pedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    const qint64 cotacao = pedido.fieldByName("NUMERO").asLargeInt();
     const QList<LinhaMarcada> linhas = Marcados();
     Dataset &itens = m_cotacao->PedidoItem;
     {

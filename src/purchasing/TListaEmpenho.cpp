@@ -21,9 +21,9 @@ TListaEmpenho::TListaEmpenho(TDados &dados)
     Lista.onCalcFields.add(&Lista, [this](Dataset &d) {
         Query q(m_dados.sgbd().TransZelva());
         q.setSql(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"));
-        q.setParam(QStringLiteral("F"), d.fieldByName(QStringLiteral("FORNECEDOR")).asLargeInt());
+        q.setParam(QStringLiteral("F"), d.fieldByName("FORNECEDOR").asLargeInt());
         q.open();
-        d.fieldByName(QStringLiteral("NOMEFORNECEDOR"))
+        d.fieldByName("NOMEFORNECEDOR")
             .setValue(q.eof() ? QStringLiteral("Não Encontrado") : q.field(0).asString().trimmed());
     });
 

@@ -103,9 +103,9 @@ void TListagemAutorizaMediaItem::Prepara(qint64 pedido, int estoque, const QDate
 void TListagemAutorizaMediaItem::calcula(Dataset &d)
 {
     m_preco.close();
-    m_preco.setParam(QStringLiteral("codigomm"), d.fieldByName(QStringLiteral("CODIGOMM")).value());
+    m_preco.setParam(QStringLiteral("codigomm"), d.fieldByName("CODIGOMM").value());
     m_preco.open();
-    d.fieldByName(QStringLiteral("PRECO")).setValue(m_preco.eof() ? QVariant() : m_preco.fieldByName(QStringLiteral("PRECO")).value());
+    d.fieldByName("PRECO").setValue(m_preco.eof() ? QVariant() : m_preco.fieldByName("PRECO").value());
     m_preco.close();
 }
 
@@ -143,7 +143,7 @@ void TListagemAutorizaMediaItem::montaLinhas()
         }
     }
     linha.beforePrint = [this](ReportBand &, bool &) {
-        m_acumulado += Produtos.fieldByName(QStringLiteral("COMPRAR")).asDecimal().rounded(2, Decimal::Rounding::HalfEven);
+        m_acumulado += Produtos.fieldByName("COMPRAR").asDecimal().rounded(2, Decimal::Rounding::HalfEven);
     };
     m_mobilia.Zebrado(linha);
 }

@@ -101,7 +101,7 @@ QString TMMPreco::DescricaoMedicamento()
     const QString codigo = item("MED_CODI");
     if (codigo.isEmpty() || !Medicamentos.active() || !Medicamentos.locate(QStringLiteral("MED_CODI"), codigo))
         return {};
-    return Medicamentos.fieldByName(QStringLiteral("MED_DESC")).asString().trimmed();
+    return Medicamentos.fieldByName("MED_DESC").asString().trimmed();
 }
 
 QString TMMPreco::DescricaoApresentacao()
@@ -109,7 +109,7 @@ QString TMMPreco::DescricaoApresentacao()
     const QString codigo = item("APR_CODI");
     if (codigo.isEmpty() || !Apresentacoes.active() || !Apresentacoes.locate(QStringLiteral("PRE_APRE"), codigo))
         return {};
-    return Apresentacoes.fieldByName(QStringLiteral("APR_DESC")).asString().trimmed();
+    return Apresentacoes.fieldByName("APR_DESC").asString().trimmed();
 }
 
 QString TMMPreco::NomeLaboratorio()
@@ -118,5 +118,5 @@ QString TMMPreco::NomeLaboratorio()
     const int codigo = item("LABOBRAS").toInt(&ok);
     if (!ok || !Laboratorios.active() || !Laboratorios.locate(QStringLiteral("LAB_CODI"), codigo))
         return {};
-    return Laboratorios.fieldByName(QStringLiteral("LAB_DESC")).asString().trimmed();
+    return Laboratorios.fieldByName("LAB_DESC").asString().trimmed();
 }

@@ -62,15 +62,15 @@ void TPacote_Seleciona::Ativa()
     m_convenio = QVariant();
     Dataset &conta = m_dados.CPS1();
     if (conta.active() && !conta.isEmpty()) {
-        if (const Field *f = conta.findField(QStringLiteral("CODIGOPLA")); f && !f->isNull())
+        if (const Field *f = conta.findField("CODIGOPLA"); f && !f->isNull())
             m_plano = int(f->asLargeInt());
-        if (const Field *f = conta.findField(QStringLiteral("CONVENIO")); f && !f->isNull())
+        if (const Field *f = conta.findField("CONVENIO"); f && !f->isNull())
             m_convenio = f->asLargeInt();
     }
     QString cnpj;
     Dataset &emp = m_dados.Empresas();
     if (emp.active() && !emp.isEmpty())
-        if (const Field *f = emp.findField(QStringLiteral("CNPJ")); f && !f->isNull())
+        if (const Field *f = emp.findField("CNPJ"); f && !f->isNull())
             cnpj = SoDigitos(f->asString());
     m_restricao = m_plano == 2 && !cnpj.isEmpty() && cnpjKitsDoConvenio.contains(cnpj);
     SelecionarTodosVisivel = !m_restricao;

@@ -221,16 +221,16 @@ void TRelEntraFornec::leLinhas()
     Query q(m_tr);
     q.setSql(DadosSQL.join(u'\n'));
     q.open();
-    Field &fNome = q.fieldByName(QStringLiteral("NOME"));
-    Field &fClifor = q.fieldByName(QStringLiteral("CLIFOR"));
-    Field &fNumero = q.fieldByName(QStringLiteral("NUMERO"));
-    Field &fData = q.fieldByName(QStringLiteral("DATA"));
-    Field &fDataEntr = q.fieldByName(QStringLiteral("DATAENTR"));
-    Field &fCusto = q.fieldByName(QStringLiteral("A_NOME"));
-    Field &fTipo = q.fieldByName(QStringLiteral("TIPOENTRADA"));
-    Field &fNf = q.fieldByName(QStringLiteral("NUMERONF"));
-    Field &fEmpenho = q.fieldByName(QStringLiteral("EMPENHO"));
-    Field &fLiquido = q.fieldByName(QStringLiteral("LIQUIDO"));
+    Field &fNome = q.fieldByName("NOME");
+    Field &fClifor = q.fieldByName("CLIFOR");
+    Field &fNumero = q.fieldByName("NUMERO");
+    Field &fData = q.fieldByName("DATA");
+    Field &fDataEntr = q.fieldByName("DATAENTR");
+    Field &fCusto = q.fieldByName("A_NOME");
+    Field &fTipo = q.fieldByName("TIPOENTRADA");
+    Field &fNf = q.fieldByName("NUMERONF");
+    Field &fEmpenho = q.fieldByName("EMPENHO");
+    Field &fLiquido = q.fieldByName("LIQUIDO");
 
     // the supplier's sub-total goes on each of its rows; the footer prints it from the last
     Grupo grupo(*this, SUBTOTAL);

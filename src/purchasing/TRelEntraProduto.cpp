@@ -90,14 +90,14 @@ void TRelEntraProduto::leLinhas()
     Query q(m_tr);
     q.setSql(DadosSQL.join(u'\n'));
     q.open();
-    Field &fEntrada = q.fieldByName(QStringLiteral("ENTRADA"));
-    Field &fNumero = q.fieldByName(QStringLiteral("NUMERO"));
-    Field &fNome = q.fieldByName(QStringLiteral("A_NOME"));
-    Field &fData = q.fieldByName(QStringLiteral("DATA"));
-    Field &fFornecedor = q.fieldByName(QStringLiteral("FORNECEDOR_NOME"));
-    Field &fNf = q.fieldByName(QStringLiteral("NUMERONF"));
-    Field &fQuant = q.fieldByName(QStringLiteral("QUANTIDADE"));
-    Field &fUnit = q.fieldByName(QStringLiteral("UNITARIO"));
+    Field &fEntrada = q.fieldByName("ENTRADA");
+    Field &fNumero = q.fieldByName("NUMERO");
+    Field &fNome = q.fieldByName("A_NOME");
+    Field &fData = q.fieldByName("DATA");
+    Field &fFornecedor = q.fieldByName("FORNECEDOR_NOME");
+    Field &fNf = q.fieldByName("NUMERONF");
+    Field &fQuant = q.fieldByName("QUANTIDADE");
+    Field &fUnit = q.fieldByName("UNITARIO");
 
     // products of the same name are one group, as the report groups by the name
     Grupo grupo(*this, SUBTOTAL);

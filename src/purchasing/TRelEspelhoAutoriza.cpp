@@ -94,7 +94,7 @@ void TRelEspelhoAutoriza::PreencheObservacoes(Dataset &linhas, bool daLinhaAtual
     if (!daLinhaAtual)
         linhas.first();
     for (; !linhas.eof(); linhas.next()) {
-        const QString obs = linhas.fieldByName(QStringLiteral("OBS")).asString();
+        const QString obs = linhas.fieldByName("OBS").asString();
         if (!obs.trimmed().isEmpty())
             QRMemo1 << obs;
     }
@@ -115,26 +115,26 @@ QString TRelEspelhoAutoriza::Observacao() const
 // balance over every stock of the register.
 void TRelEspelhoAutoriza::calcula(Dataset &d)
 {
-    const QVariant produto = d.fieldByName(QStringLiteral("CODIGOMM")).value();
+    const QVariant produto = d.fieldByName("CODIGOMM").value();
     m_compra.close();
     m_compra.setParam(QStringLiteral("PRODUTO"), produto);
     m_compra.open();
     if (m_compra.eof()) {
-        d.fieldByName(QStringLiteral("PrecoUltCompra")).setAsDecimal(Decimal());
-        d.fieldByName(QStringLiteral("DataCompra")).setValue(QVariant());
-        d.fieldByName(QStringLiteral("Ultfornecedor")).setAsString(SemCompra);
+        d.fieldByName("PrecoUltCompra").setAsDecimal(Decimal());
+        d.fieldByName("DataCompra").setValue(QVariant());
+        d.fieldByName("Ultfornecedor").setAsString(SemCompra);
     } else {
-        d.fieldByName(QStringLiteral("PrecoUltCompra")).setAsDecimal(m_compra.fieldByName(QStringLiteral("UNITARIO")).asDecimal());
-        d.fieldByName(QStringLiteral("DataCompra")).setAsDate(m_compra.fieldByName(QStringLiteral("DATA")).asDate());
-        d.fieldByName(QStringLiteral("Ultfornecedor")).setAsString(m_compra.fieldByName(QStringLiteral("CLIFOR")).asString().left(100));
+        d.fieldByName("PrecoUltCompra").setAsDecimal(m_compra.fieldByName("UNITARIO").asDecimal());
+        d.fieldByName("DataCompra").setAsDate(m_compra.fieldByName("DATA").asDate());
+        d.fieldByName("Ultfornecedor").setAsString(m_compra.fieldByName("CLIFOR").asString().left(100));
     }
     m_compra.close();
 
     m_consumo.close();
     m_consumo.setParam(QStringLiteral("PRODUTO"), produto);
     m_consumo.open();
-    d.fieldByName(QStringLiteral("Media")).setAsDecimal(m_consumo.eof() ? Decimal()
-                                                                        : m_consumo.fieldByName(QStringLiteral("QTDE")).asDecimal());
+    d.fieldByName("Media").setAsDecimal(m_consumo.eof() ? Decimal()
+                                                                        : m_consumo.fieldByName("QTDE").asDecimal());
     m_consumo.close();
 
     Decimal saldo;
@@ -145,13 +145,13 @@ void TRelEspelhoAutoriza::calcula(Dataset &d)
         const Dataset::Bookmark onde = estoques.bookmark();
         estoques.disableControls();
         for (estoques.first(); !estoques.eof(); estoques.next())
-            saldo += m_dados->produtodados(produto.toInt(), estoques.fieldByName(QStringLiteral("ESTOQUE")).asInteger(),
+            saldo += m_dados->produtodados(produto.toInt(), estoques.fieldByName("ESTOQUE").asInteger(),
                                            QStringLiteral("SALDO"));
         if (estoques.bookmarkValid(onde))
             estoques.gotoBookmark(onde);
         estoques.enableControls();
     }
-    d.fieldByName(QStringLiteral("SaldoGeral")).setAsDecimal(saldo);
+    d.fieldByName("SaldoGeral").setAsDecimal(saldo);
 }
 
 void TRelEspelhoAutoriza::montaCabecalho()
@@ -194,8 +194,8 @@ void TRelEspelhoAutoriza::montaLinhas()
             v.alignRight();
     }
     linha.beforePrint = [this](ReportBand &, bool &) {
-        m_total += (PedidoItem.fieldByName(QStringLiteral("PrecoUltCompra")).asDecimal()
-                    * PedidoItem.fieldByName(QStringLiteral("QTDE")).asDecimal())
+        m_total += (PedidoItem.fieldByName("PrecoUltCompra").asDecimal()
+                    * PedidoItem.fieldByName("QTDE").asDecimal())
                        .rounded(2, Decimal::Rounding::HalfEven);
     };
     m_mobilia.Zebrado(linha, MobiliaRelatorio::CorZebrado::Fixa, {}, MobiliaRelatorio::PrimeiraLinha::Colorida);

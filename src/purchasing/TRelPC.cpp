@@ -79,10 +79,10 @@ TRelPC::TRelPC(TDados &dados)
     }
     QPC2.addCalculatedField(QStringLiteral("DESCRICAO"), FieldType::String, 300);
     QPC2.onCalcFields.add([](Dataset &d) {
-        d.fieldByName(QStringLiteral("DESCRICAO"))
-            .setAsString(TRelPCDados::TextoProduto(d.fieldByName(QStringLiteral("A_NOME")).asString(),
-                                                   d.fieldByName(QStringLiteral("LOTE")).asString(),
-                                                   d.fieldByName(QStringLiteral("VALIDADE")).asDateTime().date()));
+        d.fieldByName("DESCRICAO")
+            .setAsString(TRelPCDados::TextoProduto(d.fieldByName("A_NOME").asString(),
+                                                   d.fieldByName("LOTE").asString(),
+                                                   d.fieldByName("VALIDADE").asDateTime().date()));
     });
     monta();
 }
@@ -166,7 +166,7 @@ void TRelPC::montaCabecalho()
     c.field(QStringLiteral("COTACAO"), {175, 12, 15, 4}).from(m_fontePC1).fontSize(7);
     ReportElement &barras = c.barcode(BarcodeType::Code128A, QString(), {145, 17, 45, 12});
     barras.named(QStringLiteral("Barras"));
-    barras.value = [this](const PrintContext &) { return QVariant(QPC1.fieldByName(QStringLiteral("NUMERO")).asString()); };
+    barras.value = [this](const PrintContext &) { return QVariant(QPC1.fieldByName("NUMERO").asString()); };
     c.line({0, 32, 190, 32});
 
     ReportBand &t = titleBand(9);
@@ -244,7 +244,7 @@ void TRelPC::montaPrincipal()
     entrega.field(QStringLiteral("STATUS"), {145, 5, 45, 4}).fontSize(f).alignRight();
     entrega.beforePrint = [this](ReportBand &, bool &imprime) {
         imprime = !m_localEntregaEmpresa.isEmpty();
-        const QString doPedido = QPC1.fieldByName(QStringLiteral("LOCALENTREGA")).asString().trimmed();
+        const QString doPedido = QPC1.fieldByName("LOCALENTREGA").asString().trimmed();
         texto(QStringLiteral("lblLocalEntrega"), doPedido.isEmpty() ? m_localEntregaEmpresa : doPedido);
     };
 
@@ -259,7 +259,7 @@ void TRelPC::montaPrincipal()
     transporte.label(QStringLiteral("Tipo de Frete:"), {95, 9, 22, 4}).fontSize(f);
     transporte.field(QStringLiteral("TIPOFRETE"), {117, 9, 20, 4}).fontSize(f);
     transporte.beforePrint = [this](ReportBand &, bool &imprime) {
-        imprime = !QPC1.fieldByName(QStringLiteral("TRANSPORTE")).asString().trimmed().isEmpty();
+        imprime = !QPC1.fieldByName("TRANSPORTE").asString().trimmed().isEmpty();
     };
 }
 
@@ -347,7 +347,7 @@ void TRelPC::montaResumo()
     ReportElement &obs = r.richText(QString(), {0, 26.5, 190, 4});
     obs.named(QStringLiteral("OBSERVACAO")).fontSize(f);
     obs.value = [this](const PrintContext &) {
-        const QString v = QPC1.fieldByName(QStringLiteral("OBSERVACAO")).asString();
+        const QString v = QPC1.fieldByName("OBSERVACAO").asString();
         return QVariant(v.trimmed().isEmpty() ? QString() : TextoRtf::html(TextoRtf::documento(v)));
     };
     r.beforePrint = [this](ReportBand &b, bool &) {
@@ -355,7 +355,7 @@ void TRelPC::montaResumo()
         b.element(QStringLiteral("lblPag"))->visible = semParcelas;
         b.element(QStringLiteral("PAG"))->visible = semParcelas;
         b.element(QStringLiteral("lblObservacao"))->visible =
-            !TextoRtf::texto(QPC1.fieldByName(QStringLiteral("OBSERVACAO")).asString()).trimmed().isEmpty();
+            !TextoRtf::texto(QPC1.fieldByName("OBSERVACAO").asString()).trimmed().isEmpty();
     };
 
     ReportBand &empresa = r.child(20);
@@ -501,7 +501,7 @@ void TRelPC::montaParcelasECotados()
     p.field(QStringLiteral("VENCIMENTO"), {25, 0.3, 30, 4}).format(QStringLiteral("dd/mm/yyyy")).fontSize(f);
     p.expression(
          [this](const PrintContext &c) {
-             const QDate data = QPC1.fieldByName(QStringLiteral("DATA")).asDateTime().date();
+             const QDate data = QPC1.fieldByName("DATA").asDateTime().date();
              const QDate venc = c.value(QStringLiteral("VENCIMENTO")).toDateTime().date();
              return data.isValid() && venc.isValid() ? QVariant(data.daysTo(venc)) : QVariant();
          },
@@ -559,7 +559,7 @@ void TRelPC::antesDeImprimir()
     for (Dataset *q : {&QPC1, &QPC2, &QPC3, &QServicos})
         if (!q->active())
             q->open();
-    const QString tipo = QPC1.fieldByName(QStringLiteral("TIPO")).asString();
+    const QString tipo = QPC1.fieldByName("TIPO").asString();
     m_numProdutos = 0;
     for (QPC2.first(); !QPC2.eof(); QPC2.next())
         ++m_numProdutos;
@@ -568,7 +568,7 @@ void TRelPC::antesDeImprimir()
         ++servicos;
     Ordem = m_numProdutos + servicos;
     QCotados.close();
-    QCotados.setParam(QStringLiteral("COTACAO"), QPC1.fieldByName(QStringLiteral("COTACAO")).value());
+    QCotados.setParam(QStringLiteral("COTACAO"), QPC1.fieldByName("COTACAO").value());
     m_cotados->enabled = m_tipo4;
 
     m_titulos = TRelPCDados::TitulosDoDocumento(tipo, m_numProdutos > 0, parametro("LabelTituloPC"), w_Titulo);
@@ -588,12 +588,12 @@ void TRelPC::antesDeImprimir()
     if (ReportElement *logo = element(QStringLiteral("imgLogo")))
         logo->image = QImage::fromData(m_timbre.logo);
 
-    const bool temNumero = !QPC1.fieldByName(QStringLiteral("NUMEND")).asString().trimmed().isEmpty();
+    const bool temNumero = !QPC1.fieldByName("NUMEND").asString().trimmed().isEmpty();
     element(QStringLiteral("lblNumEnd"))->visible = temNumero;
     element(QStringLiteral("NUMEND"))->visible = temNumero;
 
     QString banco;
-    const QString codigoBanco = QPC1.fieldByName(QStringLiteral("BANCO")).asString().trimmed();
+    const QString codigoBanco = QPC1.fieldByName("BANCO").asString().trimmed();
     if (!codigoBanco.isEmpty()) {
         if (Transaction *fin = d.sgbd().TransFinanceiro()) {
             Query q(*fin);

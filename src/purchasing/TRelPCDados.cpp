@@ -93,7 +93,7 @@ Timbre LeTimbre(TDados &dados)
     t.email = emailParametro.isEmpty() ? email : emailParametro;
     t.telefone = campo("TELEFONE");
     if (!emp.isEmpty())
-        t.logo = emp.fieldByName(QStringLiteral("LOGO")).value().toByteArray();
+        t.logo = emp.fieldByName("LOGO").value().toByteArray();
     return t;
 }
 

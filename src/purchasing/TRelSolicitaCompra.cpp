@@ -53,9 +53,9 @@ TRelSolicitaCompra::TRelSolicitaCompra(Transaction &tr, TDados *dados)
     Field &total = PedidoItem.addCalculatedField(QStringLiteral("TOTAL"), FieldType::Numeric);
     total.setDisplayFormat(Moeda);
     PedidoItem.onCalcFields.add([](Dataset &d) {
-        const Decimal t = d.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal()
-                          * d.fieldByName(QStringLiteral("VALOR")).asDecimal();
-        d.fieldByName(QStringLiteral("TOTAL")).setAsDecimal(t.rounded(2, Decimal::Rounding::HalfEven));
+        const Decimal t = d.fieldByName("QTDEAUTORIZ").asDecimal()
+                          * d.fieldByName("VALOR").asDecimal();
+        d.fieldByName("TOTAL").setAsDecimal(t.rounded(2, Decimal::Rounding::HalfEven));
     });
 
     // The newest purchase of the product at a price, by invoice date.
@@ -182,15 +182,15 @@ void TRelSolicitaCompra::montaLinhas()
 // purchase price, marked "*"; either adds to the class and group totals.
 void TRelSolicitaCompra::calculaLinha()
 {
-    m_totalLinha = PedidoItem.fieldByName(QStringLiteral("TOTAL")).asDecimal();
+    m_totalLinha = PedidoItem.fieldByName("TOTAL").asDecimal();
     m_referencia = m_totalLinha.isZero();
     if (m_referencia) {
         m_preco.close();
-        m_preco.setParam(QStringLiteral("CODIGOMM"), PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).value());
+        m_preco.setParam(QStringLiteral("CODIGOMM"), PedidoItem.fieldByName("CODIGOMM").value());
         m_preco.open();
-        const Decimal preco = m_preco.eof() ? Decimal() : m_preco.fieldByName(QStringLiteral("PRECO")).asDecimal();
+        const Decimal preco = m_preco.eof() ? Decimal() : m_preco.fieldByName("PRECO").asDecimal();
         m_preco.close();
-        m_totalLinha = (PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal() * preco)
+        m_totalLinha = (PedidoItem.fieldByName("QTDEAUTORIZ").asDecimal() * preco)
                            .rounded(2, Decimal::Rounding::HalfEven);
     }
     m_totalClasse += m_totalLinha;

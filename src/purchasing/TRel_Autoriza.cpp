@@ -33,7 +33,7 @@ TRel_Autoriza::TRel_Autoriza(Transaction &tr, TDados *dados) : Pedido(tr), m_fon
     Pedido.setReadOnly(true);
     Pedido.addCalculatedField(QStringLiteral("NOMESITUACAO"), FieldType::String, 40);
     Pedido.onCalcFields.add([](Dataset &d) {
-        d.fieldByName(QStringLiteral("NOMESITUACAO")).setAsString(NomeSituacao(d.fieldByName(QStringLiteral("SITUACAO")).value()));
+        d.fieldByName("NOMESITUACAO").setAsString(NomeSituacao(d.fieldByName("SITUACAO").value()));
     });
     Filtra({});
     Periodo(QDate::currentDate(), QDate::currentDate());

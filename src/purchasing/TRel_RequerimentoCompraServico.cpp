@@ -79,23 +79,23 @@ qint64 TRel_RequerimentoCompraServico::conta(const QString &sql)
 void TRel_RequerimentoCompraServico::calcula(Dataset &d)
 {
     QString funcionario, funcao;
-    const Field &codigo = d.fieldByName(QStringLiteral("CODIGO"));
+    const Field &codigo = d.fieldByName("CODIGO");
     if (!codigo.isNull()) {
         m_usuario.close();
         m_usuario.setParam(QStringLiteral("CODIGO"), codigo.value());
         m_usuario.open();
         if (!m_usuario.eof()) {
-            funcionario = m_usuario.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
-            funcao = m_usuario.fieldByName(QStringLiteral("FUNCAO")).asString().trimmed() + QStringLiteral(" - ")
-                     + m_usuario.fieldByName(QStringLiteral("MATRICULA")).asString();
+            funcionario = m_usuario.fieldByName("A_NOME").asString().trimmed();
+            funcao = m_usuario.fieldByName("FUNCAO").asString().trimmed() + QStringLiteral(" - ")
+                     + m_usuario.fieldByName("MATRICULA").asString();
         }
         m_usuario.close();
     }
-    d.fieldByName(QStringLiteral("Funcionario")).setAsString(funcionario.left(100));
-    d.fieldByName(QStringLiteral("FuncaoMatricula")).setAsString(funcao.left(100));
+    d.fieldByName("Funcionario").setAsString(funcionario.left(100));
+    d.fieldByName("FuncaoMatricula").setAsString(funcao.left(100));
 
     QString ccusto;
-    const Field &cc = d.fieldByName(QStringLiteral("CCUSTO"));
+    const Field &cc = d.fieldByName("CCUSTO");
     if (!cc.isNull()) {
         Query q(m_zelva);
         q.setSql(QStringLiteral("select a_nome from ccusto where ccusto = :CCUSTO"));
@@ -104,18 +104,18 @@ void TRel_RequerimentoCompraServico::calcula(Dataset &d)
         if (!q.eof())
             ccusto = q.field(0).asString().trimmed();
     }
-    d.fieldByName(QStringLiteral("CCustosNome")).setAsString(ccusto.left(100));
+    d.fieldByName("CCustosNome").setAsString(ccusto.left(100));
 
-    d.fieldByName(QStringLiteral("FormaColeta"))
+    d.fieldByName("FormaColeta")
         .setAsInteger(conta(QStringLiteral("select count(distinct vinculo.fornecedor) from pedidoitem\n"
                                            "inner join vinculo on (pedidoitem.codigomm = vinculo.produto)\n"
                                            "where pedidoitem.pedido = :NUMERO")));
     const QString produtos = QStringLiteral("select count(produtos.numero) from produtos\n"
                                             "inner join pedidoitem on (pedidoitem.codigomm = produtos.numero)\n"
                                             "where pedidoitem.pedido = :NUMERO and ");
-    d.fieldByName(QStringLiteral("MatPermanente"))
+    d.fieldByName("MatPermanente")
         .setAsInteger(conta(produtos + QStringLiteral("produtos.imobilizado = 'S'")) > 0 ? 1 : 0);
-    d.fieldByName(QStringLiteral("MatConsumo"))
+    d.fieldByName("MatConsumo")
         .setAsInteger(conta(produtos + QStringLiteral("coalesce(produtos.imobilizado, 'N') = 'N'")) > 0 ? 1 : 0);
 }
 

@@ -13,8 +13,8 @@ QStringList ChavesDocumentosEntrada(Transaction &trZelva, const QVariant &entrad
         q.setSql(QStringLiteral("select cotacao from pc1 where numero = :numero"));
         q.setParam(QStringLiteral("numero"), n);
         q.open();
-        if (!q.eof() && !q.fieldByName(QStringLiteral("COTACAO")).isNull())
-            cotacao = q.fieldByName(QStringLiteral("COTACAO")).asString();
+        if (!q.eof() && !q.fieldByName("COTACAO").isNull())
+            cotacao = q.fieldByName("COTACAO").asString();
     }
     return {QStringLiteral("EST1") + (entrada.isNull() ? QString() : entrada.toString()),
             QStringLiteral("PC1") + numeroPedido, QStringLiteral("CONTACAO") + cotacao};

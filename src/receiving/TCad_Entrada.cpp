@@ -114,8 +114,8 @@ void TCad_Entrada::montaEntra1()
         f.setDisplayLabel(QString::fromUtf8(r.rotulo));
         f.setRequired(r.obrigatorio);
     }
-    Entra1.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy ddd"));
-    Entra1.fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    Entra1.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy ddd"));
+    Entra1.fieldByName("HORA").setDisplayFormat(QStringLiteral("hh:nn"));
     for (const char *valor : {"TOTAL", "IMPOSTO", "DESCONTO", "LIQUIDO", "PARCELA", "DIFERENCA", "VALORFRETE"})
         Entra1.addField(QString::fromLatin1(valor)).setDisplayFormat(QStringLiteral("#,##0.00"));
 
@@ -124,16 +124,16 @@ void TCad_Entrada::montaEntra1()
     Entra1.beforePost.add(this, [this](Dataset &ds) { Entra1BeforePost(ds); });
     Entra1.afterPost.add(this, [this](Dataset &ds) { Entra1AfterPost(ds); });
     Entra1.afterDelete.add(this, [this](Dataset &ds) { Entra1AfterPost(ds); });
-    Entra1.fieldByName(QStringLiteral("CLIFOR")).onValidate.add(this, [this](Field &f) { Entra1CLIFORValidate(f); });
-    Entra1.fieldByName(QStringLiteral("NUMERONF"))
+    Entra1.fieldByName("CLIFOR").onValidate.add(this, [this](Field &f) { Entra1CLIFORValidate(f); });
+    Entra1.fieldByName("NUMERONF")
         .onValidate.add(this, [this](Field &f) { Entra1NUMERONFValidate(f); });
-    Entra1.fieldByName(QStringLiteral("DATA")).onValidate.add(this, [this](Field &f) { Entra1DATAValidate(f); });
-    Entra1.fieldByName(QStringLiteral("CCUSTO")).onValidate.add(this, [this](Field &f) { Entra1CCUSTOValidate(f); });
-    Entra1.fieldByName(QStringLiteral("TIPOENTRADA"))
+    Entra1.fieldByName("DATA").onValidate.add(this, [this](Field &f) { Entra1DATAValidate(f); });
+    Entra1.fieldByName("CCUSTO").onValidate.add(this, [this](Field &f) { Entra1CCUSTOValidate(f); });
+    Entra1.fieldByName("TIPOENTRADA")
         .onValidate.add(this, [this](Field &f) { Entra1TIPOENTRADAValidate(f); });
-    Entra1.fieldByName(QStringLiteral("DATAENTR"))
+    Entra1.fieldByName("DATAENTR")
         .onValidate.add(this, [this](Field &f) { Entra1DATAENTRValidate(f); });
-    Entra1.fieldByName(QStringLiteral("TIPOFRETE"))
+    Entra1.fieldByName("TIPOFRETE")
         .onChange.add(this, [this](Field &f) { Entra1TIPOFRETEValidate(f); });
 }
 
@@ -154,7 +154,7 @@ void TCad_Entrada::montaEntra2()
     };
     for (const auto &[campo, rotulo] : rotulos)
         Entra2.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
-    Entra2.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entra2.fieldByName("VALIDADE").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Guardas().instala(ParteDocumento::Linha, Entra2, this, [this] { return Estado(); });
     montaLinhas();
 }
@@ -198,7 +198,7 @@ QDate TCad_Entrada::dataMinimaEmpresa() const
     Dataset &empresas = ContextoSistema::atual().dados->Empresas();
     if (!empresas.active())
         empresas.open();
-    Field *f = empresas.findField(QStringLiteral("DATASTOKENTRADA"));
+    Field *f = empresas.findField("DATASTOKENTRADA");
     return f && !empresas.isEmpty() ? f->asDate() : QDate();
 }
 
@@ -222,7 +222,7 @@ void TCad_Entrada::FormCreate()
         // a unit price with its cents and up to two places more (a tablet may cost 0,0855).
         for (const char *c : {"PRECOCOMPRA", "UNITARIO"})
             Entra2.fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("#,##0.00##"));
-        Entra2.fieldByName(QStringLiteral("LIQUIDO")).setDisplayFormat(QStringLiteral("#,##0.00"));
+        Entra2.fieldByName("LIQUIDO").setDisplayFormat(QStringLiteral("#,##0.00"));
     }
 
     LogSanitaria = parametro(QStringLiteral("LOGSANITARIA"));
@@ -268,9 +268,9 @@ void TCad_Entrada::FormCreate()
         Dataset &empresas = ContextoSistema::atual().dados->Empresas();
         if (!empresas.active())
             empresas.open();
-        Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
+        Field *tipo = empresas.findField("TIPOEMPRESA");
         Mostra.codPublico = tipo && tipo->asString().trimmed() == u"4";
-        Field *cgc = empresas.findField(QStringLiteral("CNPJ"));
+        Field *cgc = empresas.findField("CNPJ");
         const QString digitos = cgc ? SoDigitos(cgc->asString()) : QString();
         FormaPagamentoObrigatoria = !digitos.isEmpty() && CnpjsFormaPagamentoObrigatoria.contains(digitos);
     }

@@ -55,7 +55,7 @@ void TCad_Entrada::w_Pedido1Exit(const QString &texto)
         Query q(m_trZelva);
         q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO FROM ENTRA1 WHERE PEDIDO1 = :P AND CLIFOR = :F"));
         q.setParam(QStringLiteral("P"), pedido);
-        q.setParam(QStringLiteral("F"), Entra1.fieldByName(QStringLiteral("CLIFOR")).value());
+        q.setParam(QStringLiteral("F"), Entra1.fieldByName("CLIFOR").value());
         const QVariant anterior = q.singleValue();
         if (anterior.isValid() && !anterior.isNull())
             recusa(Prompter::Kind::Warning, QStringLiteral("Pedido já registrado para esse fornecedor."));
@@ -63,7 +63,7 @@ void TCad_Entrada::w_Pedido1Exit(const QString &texto)
     if (!existe)
         return;
     // The lines go under the saved header, so the header keeps the order it came with.
-    Entra1.fieldByName(QStringLiteral("PEDIDO1")).setValue(pedido);
+    Entra1.fieldByName("PEDIDO1").setValue(pedido);
     ActGravarExecute();
     copiaLinhasPedido(pedido, QDate());
     emit focaCampo(QStringLiteral("NUMERONF"));
@@ -140,20 +140,20 @@ void TCad_Entrada::novaEntradaDoPedido(const QVariant &pedido)
     if (!Acoes.habilitada(AcoesCadastro::Incluir))
         recusa(Prompter::Kind::Warning, QStringLiteral("Botão incluir não estã ativo"));
     ActIncluirExecute();
-    Entra1.fieldByName(QStringLiteral("PEDIDO")).setValue(pedido);
+    Entra1.fieldByName("PEDIDO").setValue(pedido);
     emit focaCampo(QStringLiteral("CLIFOR"));
 }
 
 void TCad_Entrada::ListaPCDblClick()
 {
     if (ListaPC.active() && !ListaPC.isEmpty())
-        novaEntradaDoPedido(ListaPC.fieldByName(QStringLiteral("NUMERO")).value());
+        novaEntradaDoPedido(ListaPC.fieldByName("NUMERO").value());
 }
 
 void TCad_Entrada::ImprimirPedidoClick()
 {
     if (imprimePedido && ListaPC.active() && !ListaPC.isEmpty())
-        imprimePedido(ListaPC.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+        imprimePedido(ListaPC.fieldByName("NUMERO").asLargeInt());
 }
 
 void TCad_Entrada::PedidosPendentesTituloClick(const QString &coluna)
@@ -174,7 +174,7 @@ void TCad_Entrada::PedidosPendentesTituloClick(const QString &coluna)
 void TCad_Entrada::PedidosPendentesDblClick()
 {
     if (PedidosPendentes.active() && !PedidosPendentes.isEmpty())
-        novaEntradaDoPedido(PedidosPendentes.fieldByName(QStringLiteral("NUMERO")).value());
+        novaEntradaDoPedido(PedidosPendentes.fieldByName("NUMERO").value());
 }
 
 // ---------------------------------------------------------------- transfers not taken in
@@ -194,8 +194,8 @@ void TCad_Entrada::montaTransferencias()
     };
     for (const auto &[campo, rotulo] : rotulos)
         TransferenciasPendentes.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
-    TransferenciasPendentes.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    TransferenciasPendentes.fieldByName(QStringLiteral("HORA")).setDisplayFormat(QStringLiteral("hh:nn"));
+    TransferenciasPendentes.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    TransferenciasPendentes.fieldByName("HORA").setDisplayFormat(QStringLiteral("hh:nn"));
 }
 
 void TCad_Entrada::TransferenciasPendentesBeforeOpen()
@@ -212,7 +212,7 @@ void TCad_Entrada::TransferenciasPendentesDblClick()
 {
     if (!TransferenciasPendentes.active() || TransferenciasPendentes.isEmpty())
         return;
-    const QString codigo = TransferenciasPendentes.fieldByName(QStringLiteral("CODSAIDA")).asString();
+    const QString codigo = TransferenciasPendentes.fieldByName("CODSAIDA").asString();
     emit mostraPagina(QStringLiteral("Dados Gerais"));
     ProcessarEntrada(codigo);
 }
@@ -221,8 +221,8 @@ void TCad_Entrada::CancelarTransferenciaClick()
 {
     if (!Mostra.cancelaTransferencia || !TransferenciasPendentes.active() || TransferenciasPendentes.isEmpty())
         return;
-    const qint64 codsaida = TransferenciasPendentes.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
-    const QString origem = TransferenciasPendentes.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+    const qint64 codsaida = TransferenciasPendentes.fieldByName("CODSAIDA").asLargeInt();
+    const QString origem = TransferenciasPendentes.fieldByName("STOK").asString().trimmed();
     if (Prompter::current().message(Prompter::Kind::Confirmation,
                                     QStringLiteral("Deseja cancelar transferência ") + QString::number(codsaida)
                                         + QStringLiteral("\r") + QStringLiteral("do estoque ") + origem
@@ -264,6 +264,6 @@ void TCad_Entrada::EntradasDblClick()
 {
     if (!Entradas.active() || Entradas.isEmpty())
         return;
-    AbreEntrada(Entradas.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    AbreEntrada(Entradas.fieldByName("NUMERO").asLargeInt());
     emit mostraPagina(QStringLiteral("Dados Gerais"));
 }

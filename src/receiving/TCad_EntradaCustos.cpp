@@ -29,7 +29,7 @@ std::optional<qint64> saidaDoEmpenho(const QString &empenho)
 
 void TCad_Entrada::CalcCMUClick()
 {
-    const QString empenho = Entra1.fieldByName(QStringLiteral("EMPENHO")).asString().trimmed();
+    const QString empenho = Entra1.fieldByName("EMPENHO").asString().trimmed();
     if (empenho.isEmpty())
         return;
     // Only an exit of this database can name the sending stock; any other link value leaves
@@ -43,11 +43,11 @@ void TCad_Entrada::CalcCMUClick()
     const QVariant stok = s.singleValue();
     if (stok.isNull())
         return;
-    const QString data = Entra1.fieldByName(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString data = Entra1.fieldByName("DATA").asDate().toString(QStringLiteral("dd/MM/yyyy"));
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
         Query c(m_trZelva);
         c.setSql(QStringLiteral("SELECT CUSTO1, CUSTOE, CUSTOS, CUSTOD, CUSTO2 FROM ProdutoCMU(:P, :D1, :D2, :S)"));
-        c.setParam(QStringLiteral("P"), Entra2.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+        c.setParam(QStringLiteral("P"), Entra2.fieldByName("NUMERO").asLargeInt());
         c.setParam(QStringLiteral("D1"), data);
         c.setParam(QStringLiteral("D2"), data);
         c.setParam(QStringLiteral("S"), stok.toString().trimmed().toInt());
@@ -56,7 +56,7 @@ void TCad_Entrada::CalcCMUClick()
             continue;
         const Decimal custo = dec(c.value(0)).rounded(4, Par);
         Entra2.edit();
-        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(custo);
+        Entra2.fieldByName("UNITARIO").setAsDecimal(custo);
         Entra2.post();
     }
 }
@@ -108,7 +108,7 @@ void TCad_Entrada::BitBtn11Click()
             const QString vespera = e.data.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
             for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
                 try {
-                    const qint64 produto = Entra2.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+                    const qint64 produto = Entra2.fieldByName("NUMERO").asLargeInt();
                     Query c(m_trZelva);
                     c.setSql(QStringLiteral("Select custo2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
                     c.setParam(QStringLiteral("produto"), produto);
@@ -121,11 +121,11 @@ void TCad_Entrada::BitBtn11Click()
                         continue;
                     }
                     if (custo.rounded(4, Par)
-                        == dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value()).rounded(4, Par))
+                        == dec(Entra2.fieldByName("PRECOCOMPRA").value()).rounded(4, Par))
                         continue;
                     Entra2.edit();
-                    Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setAsDecimal(custo);
-                    Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(custo);
+                    Entra2.fieldByName("PRECOCOMPRA").setAsDecimal(custo);
+                    Entra2.fieldByName("UNITARIO").setAsDecimal(custo);
                     Entra2.post();
                 } catch (...) {
                     if (Entra2.isEditing())
@@ -147,7 +147,7 @@ void TCad_Entrada::DBEdit6DblClick()
     if (!Entra1.active() || Entra1.isEmpty())
         return;
     CalculaTotaisEntrada();
-    const int stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt();
+    const int stok = Entra1.fieldByName("STOK").asString().trimmed().toInt();
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT DISTINCT NUMERO FROM ENTRA2 WHERE ENTRADA = :E"));
     q.setParam(QStringLiteral("E"), NumeroAtual());
@@ -163,21 +163,21 @@ void TCad_Entrada::DBEdit6DblClick()
 
 void TCad_Entrada::MenuItem1Click()
 {
-    const Decimal desconto = dec(Entra1.fieldByName(QStringLiteral("DESCONTO")).value()).rounded(2, Par);
+    const Decimal desconto = dec(Entra1.fieldByName("DESCONTO").value()).rounded(2, Par);
     if (desconto == Decimal())
         return;
-    const Decimal total = dec(Entra1.fieldByName(QStringLiteral("TOTAL")).value()).rounded(2, Par);
+    const Decimal total = dec(Entra1.fieldByName("TOTAL").value()).rounded(2, Par);
     // A discount over nothing cannot become a percentage of the lines.
     if (total == Decimal())
         recusa(Prompter::Kind::Warning, QStringLiteral("Não é possível distribuir o desconto: o total da entrada é zero."));
     const Decimal percentual = (desconto / total * Decimal(100)).rounded(4, Par);
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
         Entra2.edit();
-        Entra2.fieldByName(QStringLiteral("DESCONTO")).setAsDecimal(percentual);
+        Entra2.fieldByName("DESCONTO").setAsDecimal(percentual);
         Entra2.post();
     }
     if (!Entra1.isEditing())
         Entra1.edit();
-    Entra1.fieldByName(QStringLiteral("DESCONTO")).setValue(0);
+    Entra1.fieldByName("DESCONTO").setValue(0);
     ActGravarExecute();
 }

@@ -93,7 +93,7 @@ void TCad_Entrada::Entra1AfterInsert(Dataset &ds)
 
 void TCad_Entrada::Entra1AfterEdit(Dataset &ds)
 {
-    DataAntiga = ds.fieldByName(QStringLiteral("DATA")).asDate();
+    DataAntiga = ds.fieldByName("DATA").asDate();
 }
 
 // ---------------------------------------------------------------- field rules
@@ -113,10 +113,10 @@ void TCad_Entrada::Entra1CLIFORValidate(Field &f)
         recusa(Prompter::Kind::Warning, QStringLiteral("Fornecedor Desativado!"));
     const QString frete = q.value(QStringLiteral("TIPOFRETE")).toString().trimmed();
     if (!frete.isEmpty())
-        Entra1.fieldByName(QStringLiteral("TIPOFRETE")).setValue(frete);
-    Entra1.fieldByName(QStringLiteral("FORNECEDOR")).setValue(q.value(QStringLiteral("FORNECEDOR")));
-    Entra1.fieldByName(QStringLiteral("NOME")).setValue(q.value(QStringLiteral("NOME")));
-    Entra1.fieldByName(QStringLiteral("CUSTOS")).setValue(q.value(QStringLiteral("CUSTOS")));
+        Entra1.fieldByName("TIPOFRETE").setValue(frete);
+    Entra1.fieldByName("FORNECEDOR").setValue(q.value(QStringLiteral("FORNECEDOR")));
+    Entra1.fieldByName("NOME").setValue(q.value(QStringLiteral("NOME")));
+    Entra1.fieldByName("CUSTOS").setValue(q.value(QStringLiteral("CUSTOS")));
     if (codigo == 0)
         recusa(Prompter::Kind::Warning, QStringLiteral("Código Fornecedor Inválido!"));
 }
@@ -132,7 +132,7 @@ void TCad_Entrada::Entra1NUMERONFValidate(Field &f)
     const qint64 numero = nf.toLongLong(&ok);
     if (!ok)
         recusa(Prompter::Kind::Error, QStringLiteral("'%1' não é um valor inteiro válido").arg(nf));
-    const qint64 fornecedor = Entra1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt();
+    const qint64 fornecedor = Entra1.fieldByName("CLIFOR").asLargeInt();
     if (numero == 0 || fornecedor == 0)
         return;
     Query q(m_trZelva);
@@ -162,7 +162,7 @@ void TCad_Entrada::Entra1DATAValidate(Field &f)
         TDados &dados = *ContextoSistema::atual().dados;
         Query q(m_trZelva);
         q.setSql(QStringLiteral("SELECT DISTINCT NUMERO FROM ENTRA2 WHERE ENTRADA = :E"));
-        q.setParam(QStringLiteral("E"), Entra1.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+        q.setParam(QStringLiteral("E"), Entra1.fieldByName("NUMERO").asLargeInt());
         bool falhou = false;
         const QString antiga = DataAntiga.toString(QStringLiteral("dd/MM/yyyy"));
         for (q.open(); !q.eof(); q.next())
@@ -209,7 +209,7 @@ void TCad_Entrada::Entra1TIPOENTRADAValidate(Field &f)
     if (tipo == u"3" && parametro(QStringLiteral("ChecaEstoqueCCusto")) == u"S") {
         Query q(m_trZelva);
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE CCUSTO = :C"));
-        q.setParam(QStringLiteral("C"), Entra1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt());
+        q.setParam(QStringLiteral("C"), Entra1.fieldByName("CCUSTO").asLargeInt());
         if (q.singleValue().toInt() == 0)
             recusa(Prompter::Kind::Error, QStringLiteral("Centro de Custo não faz parte de nenhum estoque."));
     }
@@ -220,7 +220,7 @@ void TCad_Entrada::Entra1DATAENTRValidate(Field &f)
     if (m_salvando)
         return;
     const QDate nf = f.asDate();
-    const QDate recebimento = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
+    const QDate recebimento = Entra1.fieldByName("DATA").asDate();
     if (!nf.isValid() || !recebimento.isValid())
         return;
     if (parametro(QStringLiteral("EntradaAte60Dias")) == u"S" && std::abs(nf.daysTo(recebimento)) > 30)
@@ -233,7 +233,7 @@ void TCad_Entrada::Entra1DATAENTRValidate(Field &f)
 void TCad_Entrada::Entra1TIPOFRETEValidate(Field &f)
 {
     if (texto(f) == u"CIF" && Entra1.isEditing())
-        Entra1.fieldByName(QStringLiteral("VALORFRETE")).setValue(0);
+        Entra1.fieldByName("VALORFRETE").setValue(0);
 }
 
 // ---------------------------------------------------------------- small screen rules
@@ -242,7 +242,7 @@ void TCad_Entrada::w_TipoEntradaExit()
 {
     if (!Entra1.isEditing() || parametro(QStringLiteral("BloquearentradaDoacao")) != u"S")
         return;
-    if (texto(Entra1.fieldByName(QStringLiteral("TIPOENTRADA"))) == u"6") {
+    if (texto(Entra1.fieldByName("TIPOENTRADA")) == u"6") {
         Prompter::current().warning(
             QStringLiteral("Atenção: o sistema esta configurado para bloquear movimentação tipo doação."));
         Entra1.cancel();
@@ -254,8 +254,8 @@ void TCad_Entrada::w_DataExit()
 {
     if (Entra1.state() != Dataset::State::Insert)
         return;
-    Field &nf = Entra1.fieldByName(QStringLiteral("DATAENTR"));
-    const Field &data = Entra1.fieldByName(QStringLiteral("DATA"));
+    Field &nf = Entra1.fieldByName("DATAENTR");
+    const Field &data = Entra1.fieldByName("DATA");
     if (nf.isNull() && !data.isNull())
         nf.setValue(data.value());
 }
@@ -264,15 +264,15 @@ void TCad_Entrada::w_DataDblClick()
 {
     if (!Entra1.isEditing())
         return;
-    Entra1.fieldByName(QStringLiteral("DATA")).setValue(QDate::currentDate());
-    Entra1.fieldByName(QStringLiteral("HORA"))
+    Entra1.fieldByName("DATA").setValue(QDate::currentDate());
+    Entra1.fieldByName("HORA")
         .setValue(QDateTime(QDate(1899, 12, 30), QTime::currentTime().addMSecs(-QTime::currentTime().msec())));
 }
 
 void TCad_Entrada::w_DataNFDblClick()
 {
     if (Entra1.isEditing())
-        Entra1.fieldByName(QStringLiteral("DATAENTR")).setValue(QDate::currentDate());
+        Entra1.fieldByName("DATAENTR").setValue(QDate::currentDate());
 }
 
 void TCad_Entrada::w_CliForKeyPress()
@@ -282,7 +282,7 @@ void TCad_Entrada::w_CliForKeyPress()
     if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
         Dataset &cadastro = ContextoSistema::atual().dados->Cadastro();
         if (cadastro.active() && !cadastro.isEmpty()) {
-            Entra1.fieldByName(QStringLiteral("CLIFOR")).setValue(cadastro.fieldByName(QStringLiteral("FORNECEDOR")).value());
+            Entra1.fieldByName("CLIFOR").setValue(cadastro.fieldByName("FORNECEDOR").value());
             return;
         }
     }
@@ -294,15 +294,15 @@ void TCad_Entrada::w_CliForKeyDown()
     if (!Entra1.isEditing() || !escolhe)
         return;
     if (auto v = escolhe(QStringLiteral("Fornecedor")))
-        Entra1.fieldByName(QStringLiteral("CLIFOR")).setValue(*v);
+        Entra1.fieldByName("CLIFOR").setValue(*v);
 }
 
 // ---------------------------------------------------------------- saving
 
 void TCad_Entrada::Entra1BeforePost(Dataset &ds)
 {
-    const QString tipo = texto(ds.fieldByName(QStringLiteral("TIPOENTRADA")));
-    if (xSoComPedido == u"S" && ds.fieldByName(QStringLiteral("PEDIDO")).isNull()
+    const QString tipo = texto(ds.fieldByName("TIPOENTRADA"));
+    if (xSoComPedido == u"S" && ds.fieldByName("PEDIDO").isNull()
         && !QStringLiteral("2346789").contains(tipo.isEmpty() ? QStringLiteral("#") : tipo))
         recusa(Prompter::Kind::Error, QStringLiteral("É obrigatório o preenchimento do Pedido"));
 
@@ -317,18 +317,18 @@ void TCad_Entrada::Entra1BeforePost(Dataset &ds)
     }
     m_salvando = false;
 
-    if (ds.fieldByName(QStringLiteral("CLIFOR")).isNull() && escolhe)
+    if (ds.fieldByName("CLIFOR").isNull() && escolhe)
         if (auto v = escolhe(QStringLiteral("Fornecedor")))
-            ds.fieldByName(QStringLiteral("CLIFOR")).setValue(*v);
-    if (ds.fieldByName(QStringLiteral("CCUSTO")).isNull() && escolhe)
+            ds.fieldByName("CLIFOR").setValue(*v);
+    if (ds.fieldByName("CCUSTO").isNull() && escolhe)
         if (auto v = escolhe(QStringLiteral("CCUSTO")))
-            ds.fieldByName(QStringLiteral("CCUSTO")).setValue(*v);
+            ds.fieldByName("CCUSTO").setValue(*v);
 
-    const QString nf = texto(ds.fieldByName(QStringLiteral("NUMERONF")));
+    const QString nf = texto(ds.fieldByName("NUMERONF"));
     if (ds.state() == Dataset::State::Insert && !nf.isEmpty() && nf != u"0") {
         Query q(m_trZelva);
         q.setSql(QStringLiteral("select numero from entra1 where clifor = :F and numeronf = :NF"));
-        q.setParam(QStringLiteral("F"), ds.fieldByName(QStringLiteral("CLIFOR")).asLargeInt());
+        q.setParam(QStringLiteral("F"), ds.fieldByName("CLIFOR").asLargeInt());
         q.setParam(QStringLiteral("NF"), nf);
         q.open();
         if (!q.eof()) {
@@ -348,12 +348,12 @@ void TCad_Entrada::Entra1BeforePost(Dataset &ds)
         recusa(Prompter::Kind::Error, QStringLiteral("É obrigatório o preenchimento da Nota Fiscal"));
 
     m_salvando = true;
-    if (tipo != u"3" && texto(ds.fieldByName(QStringLiteral("STOK"))) != NumEstoque)
-        ds.fieldByName(QStringLiteral("STOK")).setValue(NumEstoque);
+    if (tipo != u"3" && texto(ds.fieldByName("STOK")) != NumEstoque)
+        ds.fieldByName("STOK").setValue(NumEstoque);
     if (ds.state() == Dataset::State::Insert) {
         Query g(m_trZelva);
         g.setSql(QStringLiteral("SELECT GEN_ID(GEN_ENTRA1, 0) + 1 FROM RDB$DATABASE"));
-        ds.fieldByName(QStringLiteral("NUMERO")).setValue(g.singleValue());
+        ds.fieldByName("NUMERO").setValue(g.singleValue());
     }
 }
 
@@ -365,12 +365,12 @@ void TCad_Entrada::Entra1AfterPost(Dataset &)
 
 void TCad_Entrada::ActGravarExecute()
 {
-    if (FormaPagamentoObrigatoria && texto(Entra1.fieldByName(QStringLiteral("PAG2"))).isEmpty())
+    if (FormaPagamentoObrigatoria && texto(Entra1.fieldByName("PAG2")).isEmpty())
         recusa(Prompter::Kind::Warning, QStringLiteral("impossível gravar sem forma de Pagamento"));
     postaLinhaPendente();
     const bool inserindo = Entra1.state() == Dataset::State::Insert;
     if (inserindo)
-        Entra1.fieldByName(QStringLiteral("HORA"))
+        Entra1.fieldByName("HORA")
             .setValue(QDateTime(QDate(1899, 12, 30), QTime::currentTime().addMSecs(-QTime::currentTime().msec())));
     try {
         Entra1.post();
@@ -378,7 +378,7 @@ void TCad_Entrada::ActGravarExecute()
         // Two workstations taking in the same transfer: the one that lost is told which entry
         // took it, in the words of the check made before the save.
         if (VinculoRepetido(e)) {
-            const QString empenho = texto(Entra1.fieldByName(QStringLiteral("EMPENHO")));
+            const QString empenho = texto(Entra1.fieldByName("EMPENHO"));
             if (const qint64 outra = EntradaDoVinculo(m_trZelva.database(), empenho))
                 recusa(Prompter::Kind::Warning,
                        QStringLiteral("Transferência já registrada na Entrada nº:") + QString::number(outra));

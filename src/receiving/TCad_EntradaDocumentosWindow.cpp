@@ -15,8 +15,8 @@ void TCad_EntradaDocumentosWindow::cria(TCad_Entrada &logica, QTabWidget *pagina
     paginas->insertTab(1, pagina, QStringLiteral("Documentos"));
     auto abre = [&logica, pagina] {
         const QStringList chaves = ChavesDocumentosEntrada(logica.Entra1.transaction(),
-                                                           logica.Entra1.fieldByName(QStringLiteral("NUMERO")).value(),
-                                                           logica.Entra1.fieldByName(QStringLiteral("PEDIDO")).value());
+                                                           logica.Entra1.fieldByName("NUMERO").value(),
+                                                           logica.Entra1.fieldByName("PEDIDO").value());
         mostra(pagina, chaves, QStringLiteral("where tipo = :tipo or tipo = :tipo1 or tipo = :tipo2"));
     };
     auto aberta = std::make_shared<bool>(false);

@@ -71,8 +71,8 @@ void TCad_Entrada::montaEntradas()
     };
     for (const auto &[campo, rotulo] : rotulos)
         Entradas.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
-    Entradas.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    Entradas.fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    Entradas.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entradas.fieldByName("TOTAL").setDisplayFormat(QStringLiteral("#,##0.00"));
 }
 
 void TCad_Entrada::PageControl1Change(const QString &pagina)

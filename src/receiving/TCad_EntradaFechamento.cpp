@@ -38,7 +38,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
         return;
     // The checks read the header as the database has it now (instalment totals included).
     AbreEntrada(numero);
-    const QString tipo = Entra1.fieldByName(QStringLiteral("TIPOENTRADA")).asString().trimmed();
+    const QString tipo = Entra1.fieldByName("TIPOENTRADA").asString().trimmed();
     const bool compra = tipo == u"1";
 
     Decimal soma;
@@ -51,12 +51,12 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
                                 "WHERE E2.ENTRADA = :E ORDER BY E2.SEQUENCIA"));
         q.setParam(QStringLiteral("E"), numero);
         for (q.open(); !q.eof(); q.next()) {
-            if (exigeLoteValidade(q.fieldByName(QStringLiteral("AGRUPAMENTO")).asString())) {
-                const QString nome = q.fieldByName(QStringLiteral("A_NOME")).asString();
-                if (q.fieldByName(QStringLiteral("VALIDADE")).isNull())
+            if (exigeLoteValidade(q.fieldByName("AGRUPAMENTO").asString())) {
+                const QString nome = q.fieldByName("A_NOME").asString();
+                if (q.fieldByName("VALIDADE").isNull())
                     recusa(Prompter::Kind::Information,
                                      QStringLiteral("Produto ") + nome + QStringLiteral(" não possui validade"));
-                if (q.fieldByName(QStringLiteral("LOTE")).asString().trimmed().isEmpty())
+                if (q.fieldByName("LOTE").asString().trimmed().isEmpty())
                     recusa(Prompter::Kind::Information,
                                      QStringLiteral("Produto ") + nome + QStringLiteral(" não possui lote"));
             }
@@ -66,7 +66,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
                 const Field &f = q.fieldByName(QString::fromLatin1(campo));
                 return f.isNull() ? Decimal() : f.asDecimal();
             };
-            soma += TotalLinhaGravada(q.fieldByName(QStringLiteral("LIQUIDO")).value(), valor("UNITARIO"),
+            soma += TotalLinhaGravada(q.fieldByName("LIQUIDO").value(), valor("UNITARIO"),
                                       valor("QUANTIDADE"), valor("FATOR"), valor("DESCONTO"), valor("IPI"));
         }
     }
@@ -77,7 +77,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
         q.setSql(QStringLiteral("SELECT LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = :E"));
         q.setParam(QStringLiteral("E"), numero);
         for (q.open(); !q.eof(); q.next())
-            soma += duasCasas(q.fieldByName(QStringLiteral("LIQUIDO")).asDecimal());
+            soma += duasCasas(q.fieldByName("LIQUIDO").asDecimal());
     }
 
     if (parametro(QStringLiteral("ParcelasEntrada")) == u"S" && compra) {
@@ -97,8 +97,8 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
         q.setSql(QStringLiteral("SELECT FIRST 1 CUSTOS, DEPTO FROM ENTRA4 WHERE NUMEROCPR = :E ORDER BY SEQUENCIA"));
         q.setParam(QStringLiteral("E"), numero);
         q.open();
-        const bool semCustos = q.eof() || q.fieldByName(QStringLiteral("CUSTOS")).asLargeInt() == 0;
-        const bool semDepto = q.eof() || q.fieldByName(QStringLiteral("DEPTO")).asLargeInt() == 0;
+        const bool semCustos = q.eof() || q.fieldByName("CUSTOS").asLargeInt() == 0;
+        const bool semDepto = q.eof() || q.fieldByName("DEPTO").asLargeInt() == 0;
         if (natureza && (semCustos || semDepto)) {
             emit mostraPagina(QStringLiteral("C. Custos/Nat. de Operação"));
             recusa(Prompter::Kind::Error,
@@ -112,7 +112,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
         }
     }
 
-    if (duasCasas(Entra1.fieldByName(QStringLiteral("TOTAL")).asDecimal()) != duasCasas(soma)) {
+    if (duasCasas(Entra1.fieldByName("TOTAL").asDecimal()) != duasCasas(soma)) {
         Transaction tr(m_trZelva.database());
         TransactionGuard guarda(tr);
         Query u(tr);
@@ -124,7 +124,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
         AbreEntrada(numero);
     }
 
-    const Decimal liquido = Entra1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal();
+    const Decimal liquido = Entra1.fieldByName("LIQUIDO").asDecimal();
     if (parametro(QStringLiteral("ChecarValorTotalEntrada")) == u"S") {
         if (valorChecagem.trimmed().isEmpty()) {
             emit mostraPagina(QStringLiteral("ValorChecagem"));
@@ -139,14 +139,14 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
             recusa(Prompter::Kind::Error, QStringLiteral("Valor total da nota diferente do valor de checagem."));
     }
     if (compra && estoque(QStringLiteral("ALERTADIFERENCA")).toString().trimmed() == u"S") {
-        const Decimal parcelas = Entra1.fieldByName(QStringLiteral("PARCELA")).asDecimal();
+        const Decimal parcelas = Entra1.fieldByName("PARCELA").asDecimal();
         if (liquido.rounded(2, Decimal::Rounding::HalfAwayFromZero).toString(2)
             != parcelas.rounded(2, Decimal::Rounding::HalfAwayFromZero).toString(2))
             recusa(Prompter::Kind::Error,
                              QStringLiteral("Valor das Parcelas não bate com o Total Liquido da N.F.\rFavor ajustar, "
                                             "definido no cadastro de Estoque"));
     }
-    if (compra && Entra1.fieldByName(QStringLiteral("DATAENTR")).isNull())
+    if (compra && Entra1.fieldByName("DATAENTR").isNull())
         recusa(Prompter::Kind::Error, QStringLiteral("Favor colocar a data da nota fiscal no campo Data da N.F."));
 
     // A failed print still shows the entry as the database has it, and leaves it unlocked.
@@ -159,7 +159,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
     }
     AbreEntrada(numero);
 
-    if (Entra1.fieldByName(QStringLiteral("TRAVA")).asString().trimmed() == u"S")
+    if (Entra1.fieldByName("TRAVA").asString().trimmed() == u"S")
         return;
     if (parametro(QStringLiteral("TravaEntradaImpressao")) == u"S") {
         gravaTrava(QStringLiteral("S"));
@@ -167,7 +167,7 @@ void TCad_Entrada::ImprimirClick(bool diretoImpressora, const QString &valorChec
             QStringLiteral("Entrada Travada com sucesso! Apenas uma pessoa autorizada, poderá alterar a nota!"));
         return;
     }
-    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
+    const QDate data = Entra1.fieldByName("DATA").asDate();
     if (data.isValid() && std::abs(QDate::currentDate().daysTo(data)) < 60 && !liquido.isZero()
         && Prompter::current().message(Prompter::Kind::Information, QStringLiteral("Deseja travar essa entrada agora?"),
                                        Prompter::Yes | Prompter::No)
@@ -184,7 +184,7 @@ void TCad_Entrada::DestravarClick()
     if (parametroUsuario(QStringLiteral("DesbEntradaImp")) != u"S")
         return;
     if (!Entra1.active() || Entra1.isEmpty()
-        || Entra1.fieldByName(QStringLiteral("TRAVA")).asString().trimmed() != u"S")
+        || Entra1.fieldByName("TRAVA").asString().trimmed() != u"S")
         return;
     const qint64 numero = NumeroAtual();
     if (!Prompter::current().confirm(QStringLiteral("Deseja destravar Entrada\rCódigo: ") + QString::number(numero)))

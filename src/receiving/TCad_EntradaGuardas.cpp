@@ -180,7 +180,7 @@ void TCad_Entrada::ExcluirClick()
                                     Prompter::Ok | Prompter::Cancel)
         != Prompter::mrOk)
         throw SilentAbort();
-    if (Entra1.fieldByName(QStringLiteral("TRAVA")).asString().trimmed() == u"S")
+    if (Entra1.fieldByName("TRAVA").asString().trimmed() == u"S")
         recusa(Prompter::Kind::Warning, QStringLiteral("impossível Excluir Entrada Travada!"));
     if (Entra2.active() && Entra2.isEditing())
         Entra2.cancel();
@@ -189,7 +189,7 @@ void TCad_Entrada::ExcluirClick()
 
     if (!aceitaNegativo() && ContextoSistema::existe() && ContextoSistema::atual().dados) {
         TDados &dados = *ContextoSistema::atual().dados;
-        const QString data = Entra1.fieldByName(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString data = Entra1.fieldByName("DATA").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         Query q(m_trZelva);
         // All the lines go: a product on two lines loses both quantities at once.
         q.setSql(QStringLiteral("SELECT NUMERO, SUM(QUANTIDADE * COALESCE(NULLIF(FATOR, 0), 1)) FROM ENTRA2 "

@@ -52,7 +52,7 @@ void TCad_Entrada::CalcularCustoEntradaClick()
         return;
     }
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
-        if (dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()) != Decimal()
+        if (dec(Entra2.fieldByName("UNITARIO").value()) != Decimal()
             && Prompter::current().message(Prompter::Kind::Information,
                                            QStringLiteral("O produto já tem valor deseja recalcular o custo?"),
                                            Prompter::Yes | Prompter::No)
@@ -62,14 +62,14 @@ void TCad_Entrada::CalcularCustoEntradaClick()
         Query c(m_trZelva);
         // The cost is read as the procedure gives it, four exact places.
         c.setSql(QStringLiteral("SELECT SALDO1, SALDO2, CUSTO1, CUSTO2 FROM PRODUTOCMU(:P, :D1, :D2, 1)"));
-        c.setParam(QStringLiteral("P"), Entra2.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+        c.setParam(QStringLiteral("P"), Entra2.fieldByName("NUMERO").asLargeInt());
         c.setParam(QStringLiteral("D1"), agora);
         c.setParam(QStringLiteral("D2"), agora);
         c.open();
         const Decimal custo = c.eof() ? Decimal() : dec(c.value(2));
         c.close();
         Entra2.edit();
-        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(custo);
+        Entra2.fieldByName("UNITARIO").setAsDecimal(custo);
         Entra2.post();
     }
     Prompter::current().message(Prompter::Kind::Warning, QStringLiteral("Cálculo executado com sucesso"));
@@ -81,7 +81,7 @@ void TCad_Entrada::VerificaIntegridadeClick()
         return;
     // Written by statement so that no line rule (lock, rights, balance) stands in the way;
     // the line triggers still move the balances to the right stock.
-    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+    const QString stok = Entra1.fieldByName("STOK").asString().trimmed();
     Query conta(m_trZelva);
     conta.setSql(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = :E AND MOVSTOK IS DISTINCT FROM :S"));
     conta.setParam(QStringLiteral("E"), NumeroAtual());

@@ -64,9 +64,9 @@ void TCad_Entrada::montaLinhas()
 {
     for (const char *c : {"PRECOCOMPRA", "LIQUIDO", "MARCA", "MOVSTOK", "LOCALIZACAO", "DESCONTO", "IPI"})
         Entra2.addField(QString::fromLatin1(c));
-    Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setDisplayLabel(QStringLiteral("Preço Caixa"));
-    Entra2.fieldByName(QStringLiteral("LIQUIDO")).setDisplayLabel(QStringLiteral("Total"));
-    Entra2.fieldByName(QStringLiteral("MARCA")).setDisplayLabel(QStringLiteral("Marca"));
+    Entra2.fieldByName("PRECOCOMPRA").setDisplayLabel(QStringLiteral("Preço Caixa"));
+    Entra2.fieldByName("LIQUIDO").setDisplayLabel(QStringLiteral("Total"));
+    Entra2.fieldByName("MARCA").setDisplayLabel(QStringLiteral("Marca"));
 
     Entra2.afterInsert.add(this, [this](Dataset &ds) { Entra2AfterInsert(ds); });
     Entra2.beforeEdit.add(this, [this](Dataset &ds) { Entra2BeforeEdit(ds); });
@@ -98,7 +98,7 @@ void TCad_Entrada::montaLinhas()
 
 QString TCad_Entrada::tipoEntrada() const
 {
-    return Entra1.active() && !Entra1.isEmpty() ? Entra1.fieldByName(QStringLiteral("TIPOENTRADA")).asString().trimmed()
+    return Entra1.active() && !Entra1.isEmpty() ? Entra1.fieldByName("TIPOENTRADA").asString().trimmed()
                                                 : QString();
 }
 
@@ -136,7 +136,7 @@ void TCad_Entrada::Entra2AfterInsert(Dataset &ds)
 
 void TCad_Entrada::guardaTransferencia()
 {
-    if (Entra1.fieldByName(QStringLiteral("EMPENHO")).asString().startsWith(QStringLiteral("TR")) && !PaginaEspecialAtiva
+    if (Entra1.fieldByName("EMPENHO").asString().startsWith(QStringLiteral("TR")) && !PaginaEspecialAtiva
         && Entra2.state() != Dataset::State::Insert)
         recusa(Prompter::Kind::Error,
                QStringLiteral("Essa entrada não pode ser alterada manualmente por se tratar de uma transferência"));
@@ -145,7 +145,7 @@ void TCad_Entrada::guardaTransferencia()
 void TCad_Entrada::aplicaTotaisLinha(const Decimal &total)
 {
     Interno i(m_regrasInternas);
-    Entra2.fieldByName(QStringLiteral("LIQUIDO")).setAsDecimal(total);
+    Entra2.fieldByName("LIQUIDO").setAsDecimal(total);
 }
 
 void TCad_Entrada::Entra2NUMEROValidate(Field &f)
@@ -189,24 +189,24 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
     }
     {
         Interno i(m_regrasInternas);
-        if (Field *n = Entra2.findField(QStringLiteral("A_NOME")))
+        if (Field *n = Entra2.findField("A_NOME"))
             n->setValue(nome);
-        if (Field *m = Entra2.findField(QStringLiteral("NOMEMEDIDA")))
+        if (Field *m = Entra2.findField("NOMEMEDIDA"))
             m->setValue(q.value(QStringLiteral("NOMEMEDIDA")));
         const QString publico = q.value(QStringLiteral("CODPUBLICO")).toString();
         if (Mostra.codPublico && !publico.trimmed().isEmpty())
-            if (Field *c = Entra2.findField(QStringLiteral("CODPUBLICO")))
+            if (Field *c = Entra2.findField("CODPUBLICO"))
                 c->setValue(publico);
     }
 
-    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
+    const QDate data = Entra1.fieldByName("DATA").asDate();
     auto precos = [this](const Decimal &preco) {
-        Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setAsDecimal(preco);
-        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(preco);
+        Entra2.fieldByName("PRECOCOMPRA").setAsDecimal(preco);
+        Entra2.fieldByName("UNITARIO").setAsDecimal(preco);
     };
     static const QStringList tiposCusto = {"2", "3", "4", "6", "A", "P", "8"};
     if (parametro(QStringLiteral("PerguntaBPO")) == u"S" && tiposCusto.contains(tipo)
-        && dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()) == Decimal()) {
+        && dec(Entra2.fieldByName("UNITARIO").value()) == Decimal()) {
         Query c(m_trZelva);
         c.setSql(QStringLiteral("Select custo2 from ProdutoCMU(:produto, :data1, :data2,:stok)"));
         c.setParam(QStringLiteral("produto"), numero);
@@ -223,7 +223,7 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
         c.setParam(QStringLiteral("P"), numero);
         c.open();
         if (!c.eof())
-            Entra2.fieldByName(QStringLiteral("UNITARIO")).setValue(c.value(0));
+            Entra2.fieldByName("UNITARIO").setValue(c.value(0));
     }
     if ((tipo == u"2" || tipo == u"4") && parametro(QStringLiteral("EmprestimoCusto")) == u"S") {
         Query c(m_trZelva);
@@ -242,14 +242,14 @@ void TCad_Entrada::Entra2NUMEROValidate(Field &f)
 void TCad_Entrada::Entra2FATORValidate(Field &f)
 {
     guardaTransferencia();
-    const Decimal preco = dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
+    const Decimal preco = dec(Entra2.fieldByName("PRECOCOMPRA").value());
     const Decimal fator = dec(f.value());
     if (preco != Decimal())
-        aplicaTotaisLinha(TotalCaixa(dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value()), preco));
+        aplicaTotaisLinha(TotalCaixa(dec(Entra2.fieldByName("QUANTIDADE").value()), preco));
     // Without a package price there is nothing to divide: the typed unit price stays.
     if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
         Interno i(m_regrasInternas);
-        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal((preco / fator).rounded(4, Par));
+        Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
     }
 }
 
@@ -258,46 +258,46 @@ void TCad_Entrada::Entra2QUANTIDADEValidate(Field &f)
     guardaTransferencia();
     const Decimal quantidade = dec(f.value());
     recusaQuantidadeNegativa(quantidade);
-    const Decimal preco = dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
-    const Decimal fator = dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
+    const Decimal preco = dec(Entra2.fieldByName("PRECOCOMPRA").value());
+    const Decimal fator = dec(Entra2.fieldByName("FATOR").value());
     aplicaTotaisLinha(preco != Decimal() ? TotalCaixa(quantidade, preco)
-                                          : TotalUnitario(fator, dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()),
+                                          : TotalUnitario(fator, dec(Entra2.fieldByName("UNITARIO").value()),
                                                           quantidade));
     if (parametro(QStringLiteral("EntradaValor")) != u"S" && fator != Decimal() && preco != Decimal()) {
         Interno i(m_regrasInternas);
-        Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal((preco / fator).rounded(4, Par));
+        Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
     }
 }
 
 void TCad_Entrada::Entra2PRECOCOMPRAValidate(Field &f)
 {
     const Decimal preco = dec(f.value());
-    const Decimal quantidade = dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value());
-    const Decimal fator = dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
+    const Decimal quantidade = dec(Entra2.fieldByName("QUANTIDADE").value());
+    const Decimal fator = dec(Entra2.fieldByName("FATOR").value());
     if (preco != Decimal()) {
         aplicaTotaisLinha(TotalCaixa(quantidade, preco));
         if (fator != Decimal()) {
             Interno i(m_regrasInternas);
-            Entra2.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal((preco / fator).rounded(4, Par));
+            Entra2.fieldByName("UNITARIO").setAsDecimal((preco / fator).rounded(4, Par));
         }
     } else {
-        aplicaTotaisLinha(TotalUnitario(fator, dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()), quantidade));
+        aplicaTotaisLinha(TotalUnitario(fator, dec(Entra2.fieldByName("UNITARIO").value()), quantidade));
     }
 }
 
 void TCad_Entrada::Entra2UNITARIOValidate(Field &f)
 {
     const Decimal unitario = dec(f.value());
-    const Decimal preco = dec(Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
-    const Decimal quantidade = dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value());
-    const Decimal fator = dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
+    const Decimal preco = dec(Entra2.fieldByName("PRECOCOMPRA").value());
+    const Decimal quantidade = dec(Entra2.fieldByName("QUANTIDADE").value());
+    const Decimal fator = dec(Entra2.fieldByName("FATOR").value());
     if (preco != Decimal()) {
         aplicaTotaisLinha(TotalCaixa(quantidade, preco));
         return;
     }
     {
         Interno i(m_regrasInternas);
-        Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setAsDecimal(fator * unitario);
+        Entra2.fieldByName("PRECOCOMPRA").setAsDecimal(fator * unitario);
     }
     aplicaTotaisLinha(TotalUnitario(fator, unitario, quantidade));
 }
@@ -327,7 +327,7 @@ void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT SEQUENCIA FROM LOCALIZAPROD WHERE SEQUENCIA = :S AND STOK = :E"));
     q.setParam(QStringLiteral("S"), codigo(f.value()));
-    q.setParam(QStringLiteral("E"), Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt());
+    q.setParam(QStringLiteral("E"), Entra1.fieldByName("STOK").asString().trimmed().toInt());
     q.open();
     if (q.eof())
         Prompter::current().message(Prompter::Kind::Warning, QStringLiteral("Localização não cadastro."));
@@ -337,21 +337,21 @@ void TCad_Entrada::Entra2LOCALIZACAOValidate(Field &f)
 
 void TCad_Entrada::Entra2BeforeEdit(Dataset &ds)
 {
-    produtoAntigo = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    produtoAntigo = ds.fieldByName("NUMERO").asLargeInt();
     // Exact units: a fractional package count must weigh what it moved.
-    QuantidadeAntiga = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
-                       * dec(ds.fieldByName(QStringLiteral("FATOR")).value());
+    QuantidadeAntiga = dec(ds.fieldByName("QUANTIDADE").value())
+                       * dec(ds.fieldByName("FATOR").value());
 }
 
 void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
 {
     EstadoRegistro = QStringLiteral("A");
     Interno i(m_regrasInternas);
-    ds.fieldByName(QStringLiteral("USER2")).setValue(usuario().toInt());
-    ds.fieldByName(QStringLiteral("DATA2")).setValue(QDateTime::currentDateTime());
+    ds.fieldByName("USER2").setValue(usuario().toInt());
+    ds.fieldByName("DATA2").setValue(QDateTime::currentDateTime());
     if (ContextoSistema::existe()) {
-        ds.fieldByName(QStringLiteral("IP1")).setValue(ContextoSistema::atual().IPMaquina.left(16));
-        ds.fieldByName(QStringLiteral("VERSAO1")).setValue(ContextoSistema::atual().VersaoSistema.left(20));
+        ds.fieldByName("IP1").setValue(ContextoSistema::atual().IPMaquina.left(16));
+        ds.fieldByName("VERSAO1").setValue(ContextoSistema::atual().VersaoSistema.left(20));
     }
     qtde_antiga = QuantidadeAntiga;
     numero_antiga = produtoAntigo;
@@ -359,14 +359,14 @@ void TCad_Entrada::Entra2AfterEdit(Dataset &ds)
 
 void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
 {
-    const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-    const Decimal unidades = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value())
-                             * dec(ds.fieldByName(QStringLiteral("FATOR")).value());
+    const qint64 produto = ds.fieldByName("NUMERO").asLargeInt();
+    const Decimal unidades = dec(ds.fieldByName("QUANTIDADE").value())
+                             * dec(ds.fieldByName("FATOR").value());
     if (!aceitaNegativo() && ContextoSistema::existe() && ContextoSistema::atual().dados) {
-        const QString data = Entra1.fieldByName(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString data = Entra1.fieldByName("DATA").asDate().toString(QStringLiteral("dd/MM/yyyy"));
         if (!ContextoSistema::atual().dados->DCalcSaldoIntegro(int(produto), data, QDate::currentDate(),
                                                                QStringLiteral("1"), unidades,
-                                                               ds.fieldByName(QStringLiteral("ENTRADA")).asLargeInt()))
+                                                               ds.fieldByName("ENTRADA").asLargeInt()))
             recusa(Prompter::Kind::Warning, QStringLiteral("Não é possivel a Exclusão do Item de Entrada do Estoque\rpois "
                                                            "o mesmo ira deixar o estoque negativo"));
     }
@@ -374,7 +374,7 @@ void TCad_Entrada::Entra2BeforeDelete(Dataset &ds)
     produtoAntigo = produto;
     QuantidadeAntiga = unidades;
     EstadoRegistro = QStringLiteral("D");
-    m_sequenciaExcluida = ds.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    m_sequenciaExcluida = ds.fieldByName("SEQUENCIA").value();
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT CONTROLADO FROM PRODUTOS WHERE NUMERO = :P"));
     q.setParam(QStringLiteral("P"), produto);
@@ -385,11 +385,11 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
 {
     if (aceitaNegativo())
         return false;
-    const qint64 produto = codigo(Entra2.fieldByName(QStringLiteral("NUMERO")).value());
-    const Decimal nova = dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value())
-                         * dec(Entra2.fieldByName(QStringLiteral("FATOR")).value());
-    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
-    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+    const qint64 produto = codigo(Entra2.fieldByName("NUMERO").value());
+    const Decimal nova = dec(Entra2.fieldByName("QUANTIDADE").value())
+                         * dec(Entra2.fieldByName("FATOR").value());
+    const QDate data = Entra1.fieldByName("DATA").asDate();
+    const QString stok = Entra1.fieldByName("STOK").asString().trimmed();
 
     // A changed product takes the old quantity out of the old product and puts the new one
     // into the new product: only the old one can fall.
@@ -437,20 +437,20 @@ bool TCad_Entrada::ChecaSaldoAlteracaoItem()
 
 void TCad_Entrada::Entra2BeforePost(Dataset &ds)
 {
-    if (ds.fieldByName(QStringLiteral("NUMERO")).isNull())
+    if (ds.fieldByName("NUMERO").isNull())
         return;
-    recusaQuantidadeNegativa(dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value()));
+    recusaQuantidadeNegativa(dec(ds.fieldByName("QUANTIDADE").value()));
     if (ds.state() == Dataset::State::Edit && ChecaSaldoAlteracaoItem())
         throw SilentAbort();
     Interno i(m_regrasInternas);
-    const Decimal unitario = dec(ds.fieldByName(QStringLiteral("UNITARIO")).value()).rounded(4, Par);
-    ds.fieldByName(QStringLiteral("UNITARIO")).setAsDecimal(unitario);
-    ds.fieldByName(QStringLiteral("MOVSTOK")).setValue(Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed());
-    const Decimal quantidade = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value());
-    const Decimal preco = dec(ds.fieldByName(QStringLiteral("PRECOCOMPRA")).value());
-    ds.fieldByName(QStringLiteral("LIQUIDO"))
+    const Decimal unitario = dec(ds.fieldByName("UNITARIO").value()).rounded(4, Par);
+    ds.fieldByName("UNITARIO").setAsDecimal(unitario);
+    ds.fieldByName("MOVSTOK").setValue(Entra1.fieldByName("STOK").asString().trimmed());
+    const Decimal quantidade = dec(ds.fieldByName("QUANTIDADE").value());
+    const Decimal preco = dec(ds.fieldByName("PRECOCOMPRA").value());
+    ds.fieldByName("LIQUIDO")
         .setAsDecimal(preco != Decimal() ? TotalCaixa(quantidade, preco)
-                                         : TotalUnitario(dec(ds.fieldByName(QStringLiteral("FATOR")).value()), unitario,
+                                         : TotalUnitario(dec(ds.fieldByName("FATOR").value()), unitario,
                                                          quantidade));
     if (unitario > Decimal())
         return;
@@ -458,8 +458,8 @@ void TCad_Entrada::Entra2BeforePost(Dataset &ds)
     auto produto = [&] {
         Query q(m_trZelva);
         q.setSql(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"));
-        q.setParam(QStringLiteral("P"), ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
-        return ds.fieldByName(QStringLiteral("NUMERO")).asString().trimmed() + QStringLiteral(" ")
+        q.setParam(QStringLiteral("P"), ds.fieldByName("NUMERO").asLargeInt());
+        return ds.fieldByName("NUMERO").asString().trimmed() + QStringLiteral(" ")
                + q.singleValue().toString();
     };
     if (tipo == u"3" && xchecaValorTransEntrada == u"S")
@@ -498,13 +498,13 @@ void TCad_Entrada::gravaLogSanitario(const QVariant &chave, const QString &statu
 void TCad_Entrada::Entra2AfterPost(Dataset &ds)
 {
     const QVariant sequencia = ds.postedValue(QStringLiteral("SEQUENCIA"));
-    const qint64 produto = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-    const Decimal unitario = dec(ds.fieldByName(QStringLiteral("UNITARIO")).value());
-    const Decimal quantidade = dec(ds.fieldByName(QStringLiteral("QUANTIDADE")).value());
-    const Decimal fator = dec(ds.fieldByName(QStringLiteral("FATOR")).value());
-    const QVariant localizacao = ds.fieldByName(QStringLiteral("LOCALIZACAO")).value();
-    const QDate data = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
-    const int stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed().toInt();
+    const qint64 produto = ds.fieldByName("NUMERO").asLargeInt();
+    const Decimal unitario = dec(ds.fieldByName("UNITARIO").value());
+    const Decimal quantidade = dec(ds.fieldByName("QUANTIDADE").value());
+    const Decimal fator = dec(ds.fieldByName("FATOR").value());
+    const QVariant localizacao = ds.fieldByName("LOCALIZACAO").value();
+    const QDate data = Entra1.fieldByName("DATA").asDate();
+    const int stok = Entra1.fieldByName("STOK").asString().trimmed().toInt();
     const QString estado = EstadoRegistro;
 
     if (tipoEntrada() == u"1" && unitario != Decimal()) {
@@ -617,7 +617,7 @@ bool TCad_Entrada::BuscaCodPublico(const QString &codigoPublico)
     const QVariant numero = q.value(0);
     if (!Entra2.isEditing())
         Entra2.isEmpty() ? Entra2.append() : Entra2.edit();
-    Entra2.fieldByName(QStringLiteral("NUMERO")).setValue(numero);
+    Entra2.fieldByName("NUMERO").setValue(numero);
     return true;
 }
 
@@ -626,10 +626,10 @@ void TCad_Entrada::GerarEstoqueClick()
     if (Entra2.isEditing())
         Entra2.post();
     for (Entra2.first(); !Entra2.eof(); Entra2.next()) {
-        if (dec(Entra2.fieldByName(QStringLiteral("CONFERIDO")).value()) > Decimal()
-            && dec(Entra2.fieldByName(QStringLiteral("QUANTIDADE")).value()) == Decimal()) {
+        if (dec(Entra2.fieldByName("CONFERIDO").value()) > Decimal()
+            && dec(Entra2.fieldByName("QUANTIDADE").value()) == Decimal()) {
             Entra2.edit();
-            Entra2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(Entra2.fieldByName(QStringLiteral("CONFERIDO")).value());
+            Entra2.fieldByName("QUANTIDADE").setValue(Entra2.fieldByName("CONFERIDO").value());
             Entra2.post();
         }
     }
@@ -640,8 +640,8 @@ void TCad_Entrada::ArredondaUnitariosClick()
 {
     for (; !Entra2.eof(); Entra2.next()) {
         Entra2.edit();
-        Entra2.fieldByName(QStringLiteral("UNITARIO"))
-            .setAsDecimal(dec(Entra2.fieldByName(QStringLiteral("UNITARIO")).value()).rounded(4, Par));
+        Entra2.fieldByName("UNITARIO")
+            .setAsDecimal(dec(Entra2.fieldByName("UNITARIO").value()).rounded(4, Par));
         Entra2.post();
     }
 }

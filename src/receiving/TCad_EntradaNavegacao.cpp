@@ -55,7 +55,7 @@ qint64 TCad_Entrada::NumeroAtual() const
 {
     if (!Entra1.active() || (Entra1.isEmpty() && !Entra1.isEditing()))
         return 0;
-    return Entra1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    return Entra1.fieldByName("NUMERO").asLargeInt();
 }
 
 NavegacaoDocumento &TCad_Entrada::navegacao()

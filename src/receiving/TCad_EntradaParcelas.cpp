@@ -40,19 +40,19 @@ std::optional<Decimal> TCad_Entrada::ValorNovaParcela()
     q.setParam(QStringLiteral("E"), NumeroAtual());
     if (q.singleValue().toInt() > 0)
         return std::nullopt;
-    return Entra1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal().rounded(4, Decimal::Rounding::HalfEven);
+    return Entra1.fieldByName("LIQUIDO").asDecimal().rounded(4, Decimal::Rounding::HalfEven);
 }
 
 void TCad_Entrada::Entra3VENCIMENTOValidate(const QDate &vencimento)
 {
-    const QDate nf = Entra1.fieldByName(QStringLiteral("DATAENTR")).asDate();
+    const QDate nf = Entra1.fieldByName("DATAENTR").asDate();
     if (vencimento.isValid() && nf.isValid() && vencimento < nf)
         Prompter::current().warning(QStringLiteral("Data de Vencimento < que data de Entrada"));
 }
 
 void TCad_Entrada::Entra3PREVISAOValidate(const QDate &previsao)
 {
-    const QDate nf = Entra1.fieldByName(QStringLiteral("DATAENTR")).asDate();
+    const QDate nf = Entra1.fieldByName("DATAENTR").asDate();
     if (previsao.isValid() && nf.isValid() && previsao < nf)
         Prompter::current().warning(QStringLiteral("Data de Previsão < que data de Entrada"));
 }
@@ -64,14 +64,14 @@ TCad_Entrada::ParcelaNova TCad_Entrada::ParcelaPeloVencimento(const QDate &venci
     q.setSql(QStringLiteral("SELECT DIFERENCA FROM ENTRA1 WHERE NUMERO = :E"));
     q.setParam(QStringLiteral("E"), NumeroAtual());
     q.open();
-    return {vencimento, q.eof() ? Decimal() : q.fieldByName(QStringLiteral("DIFERENCA")).asDecimal()};
+    return {vencimento, q.eof() ? Decimal() : q.fieldByName("DIFERENCA").asDecimal()};
 }
 
 TCad_Entrada::Rateio TCad_Entrada::NovoRateio()
 {
     Rateio r;
     const Decimal liquido =
-        Entra1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal().rounded(2, Decimal::Rounding::HalfEven);
+        Entra1.fieldByName("LIQUIDO").asDecimal().rounded(2, Decimal::Rounding::HalfEven);
     Query soma(m_trZelva);
     soma.setSql(QStringLiteral("SELECT SUM(VALOR) AS VALOR FROM ENTRA4 WHERE NUMEROCPR = :E"));
     soma.setParam(QStringLiteral("E"), NumeroAtual());
@@ -80,7 +80,7 @@ TCad_Entrada::Rateio TCad_Entrada::NovoRateio()
                                                          : Decimal();
     r.valor = jaRateado > Decimal() ? liquido - jaRateado : liquido;
 
-    const qint64 ccusto = Entra1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt();
+    const qint64 ccusto = Entra1.fieldByName("CCUSTO").asLargeInt();
     const QVariant centroFin = estoque(QStringLiteral("CENTROCUSTOFIN"));
     const bool estoqueSemCentroFin = !centroFin.isValid() || centroFin.isNull() || centroFin.toLongLong() == 0;
     if (estoqueSemCentroFin && parametroUsuario(QStringLiteral("NaoAddCCustoNatOper")) != u"S" && ccusto > 0)
@@ -88,7 +88,7 @@ TCad_Entrada::Rateio TCad_Entrada::NovoRateio()
 
     Query f(m_trZelva);
     f.setSql(QStringLiteral("SELECT CUSTOS FROM CADASTRO WHERE FORNECEDOR = :F"));
-    f.setParam(QStringLiteral("F"), Entra1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt());
+    f.setParam(QStringLiteral("F"), Entra1.fieldByName("CLIFOR").asLargeInt());
     const qint64 custos = f.singleValue().toLongLong();
     if (custos > 0)
         r.custos = custos;
@@ -106,7 +106,7 @@ std::optional<QString> TCad_Entrada::nomeFinanceiro(const QString &tabela, const
     q.open();
     if (q.eof())
         return std::nullopt;
-    return q.fieldByName(QStringLiteral("A_NOME")).asString();
+    return q.fieldByName("A_NOME").asString();
 }
 
 QString TCad_Entrada::NomeCustos(qint64 custos)
@@ -141,7 +141,7 @@ void TCad_Entrada::CopiarParaCCustosClick()
                           QStringLiteral("Já existe uma definicção de Centro de custos. Impossível copiar"));
         Query forn(m_trZelva);
         forn.setSql(QStringLiteral("SELECT CUSTOS FROM CADASTRO WHERE FORNECEDOR = :F"));
-        forn.setParam(QStringLiteral("F"), Entra1.fieldByName(QStringLiteral("CLIFOR")).asLargeInt());
+        forn.setParam(QStringLiteral("F"), Entra1.fieldByName("CLIFOR").asLargeInt());
         const QVariant padrao = forn.singleValue();
         QString natureza = padrao.isValid() && !padrao.isNull() ? padrao.toString() : QString();
         if (!p.input(QStringLiteral("Código Nat. Operação"), QStringLiteral("Código"), natureza))
@@ -155,7 +155,7 @@ void TCad_Entrada::CopiarParaCCustosClick()
         parcelas.setSql(QStringLiteral("SELECT VALOR FROM ENTRA3 WHERE NUMERO = :E ORDER BY VENCIMENTO, SEQUENCIA"));
         parcelas.setParam(QStringLiteral("E"), numero);
         for (parcelas.open(); !parcelas.eof(); parcelas.next())
-            novas.append({depto, custos, parcelas.fieldByName(QStringLiteral("VALOR")).asDecimal()});
+            novas.append({depto, custos, parcelas.fieldByName("VALOR").asDecimal()});
     } else {
         const qint64 centroFin = estoque(QStringLiteral("CENTROCUSTOFIN")).toLongLong();
         Query grupos(m_trZelva);
@@ -164,8 +164,8 @@ void TCad_Entrada::CopiarParaCCustosClick()
                                      "GROUP BY P.CONTAS ORDER BY P.CONTAS DESC"));
         grupos.setParam(QStringLiteral("E"), numero);
         for (grupos.open(); !grupos.eof(); grupos.next())
-            novas.append({centroFin, grupos.fieldByName(QStringLiteral("CONTAS")).asString().trimmed().toLongLong(),
-                          grupos.fieldByName(QStringLiteral("TOTAL")).asDecimal()});
+            novas.append({centroFin, grupos.fieldByName("CONTAS").asString().trimmed().toLongLong(),
+                          grupos.fieldByName("TOTAL").asDecimal()});
     }
 
     // All the rows of one copy go in together: a failure leaves the apportionment as it was,
@@ -200,7 +200,7 @@ QString TCad_Entrada::ServicosATIVIDADEFEDERALValidate(const QString &codigo)
         q.setParam(QStringLiteral("C"), procurado);
         q.open();
         if (!q.eof())
-            return q.fieldByName(QStringLiteral("DESCRICAO")).asString();
+            return q.fieldByName("DESCRICAO").asString();
     }
     recusa(Prompter::Kind::Error, QStringLiteral("Atividade não encontrada"));
 }
@@ -218,19 +218,19 @@ QList<QStringList> TCad_Entrada::LinhasEtiqueta()
     q.setParam(QStringLiteral("E"), NumeroAtual());
     int n = 0;
     for (q.open(); !q.eof(); q.next()) {
-        const QString produto = q.fieldByName(QStringLiteral("NUMERO")).asString();
-        const QString sequencia = q.fieldByName(QStringLiteral("SEQUENCIA")).asString();
-        const QString tipo = q.fieldByName(QStringLiteral("CODIGOBARRA")).asString().trimmed();
+        const QString produto = q.fieldByName("NUMERO").asString();
+        const QString sequencia = q.fieldByName("SEQUENCIA").asString();
+        const QString tipo = q.fieldByName("CODIGOBARRA").asString().trimmed();
         const QString codigo = tipo == u"1"                ? u'1' + produto
                                : tipo == u"2" && rastreia ? u'2' + sequencia
                                                            : produto;
-        const QDate validade = q.fieldByName(QStringLiteral("VALIDADE")).asDate();
-        const Decimal fator = q.fieldByName(QStringLiteral("FATOR")).isNull()
+        const QDate validade = q.fieldByName("VALIDADE").asDate();
+        const Decimal fator = q.fieldByName("FATOR").isNull()
                                   ? Decimal(1)
-                                  : q.fieldByName(QStringLiteral("FATOR")).asDecimal();
-        const Decimal quantidade = q.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() * fator;
-        linhas.append({QString::number(++n), codigo, q.fieldByName(QStringLiteral("A_NOME")).asString(),
-                       q.fieldByName(QStringLiteral("LOTE")).asString(),
+                                  : q.fieldByName("FATOR").asDecimal();
+        const Decimal quantidade = q.fieldByName("QUANTIDADE").asDecimal() * fator;
+        linhas.append({QString::number(++n), codigo, q.fieldByName("A_NOME").asString(),
+                       q.fieldByName("LOTE").asString(),
                        validade.isValid() && validade >= QDate(2020, 1, 1) ? validade.toString(QStringLiteral("dd/MM/yy"))
                                                                            : QString(),
                        quantidade.rounded(0, Decimal::Rounding::HalfAwayFromZero).toString(0), tipo, sequencia});
@@ -277,27 +277,27 @@ void TCad_Entrada::montaParcelas()
     Entra3.addField(QStringLiteral("VENCIMENTO")).setDisplayLabel(QStringLiteral("Vencimento"));
     Entra3.addField(QStringLiteral("PREVISAO")).setDisplayLabel(QStringLiteral("Previsão"));
     Entra3.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
-    Entra3.fieldByName(QStringLiteral("VENCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    Entra3.fieldByName(QStringLiteral("PREVISAO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    Entra3.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    Entra3.fieldByName("VENCIMENTO").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entra3.fieldByName("PREVISAO").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Entra3.fieldByName("VALOR").setDisplayFormat(QStringLiteral("#,##0.00"));
     GuardasDetalhes().instala(ParteDocumento::Linha, Entra3, this, [this] { return Estado(); });
     Entra3.afterInsert.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("NUMERO")).setValue(NumeroAtual());
+        ds.fieldByName("NUMERO").setValue(NumeroAtual());
         if (const std::optional<Decimal> v = ValorNovaParcela())
-            ds.fieldByName(QStringLiteral("VALOR")).setAsDecimal(*v);
+            ds.fieldByName("VALOR").setAsDecimal(*v);
     });
-    Entra3.fieldByName(QStringLiteral("VENCIMENTO")).onValidate.add(this, [this](Field &f) {
+    Entra3.fieldByName("VENCIMENTO").onValidate.add(this, [this](Field &f) {
         Entra3VENCIMENTOValidate(f.asDate());
     });
-    Entra3.fieldByName(QStringLiteral("VENCIMENTO")).onChange.add(this, [this](Field &f) {
-        if (Entra3.state() != Dataset::State::Insert || !Entra3.fieldByName(QStringLiteral("PREVISAO")).isNull()
+    Entra3.fieldByName("VENCIMENTO").onChange.add(this, [this](Field &f) {
+        if (Entra3.state() != Dataset::State::Insert || !Entra3.fieldByName("PREVISAO").isNull()
             || !f.asDate().isValid())
             return;
         const ParcelaNova nova = ParcelaPeloVencimento(f.asDate());
-        Entra3.fieldByName(QStringLiteral("PREVISAO")).setAsDate(nova.previsao);
-        Entra3.fieldByName(QStringLiteral("VALOR")).setAsDecimal(nova.valor);
+        Entra3.fieldByName("PREVISAO").setAsDate(nova.previsao);
+        Entra3.fieldByName("VALOR").setAsDecimal(nova.valor);
     });
-    Entra3.fieldByName(QStringLiteral("PREVISAO")).onValidate.add(this, [this](Field &f) {
+    Entra3.fieldByName("PREVISAO").onValidate.add(this, [this](Field &f) {
         Entra3PREVISAOValidate(f.asDate());
     });
     Entra3.afterPost.add(this, [this](Dataset &ds) { releCabecalho(ds); });
@@ -312,22 +312,22 @@ void TCad_Entrada::montaParcelas()
     Entra4.addField(QStringLiteral("CUSTOS")).setDisplayLabel(QStringLiteral("Nat. Operação"));
     Entra4.addField(QStringLiteral("DEPTO")).setDisplayLabel(QStringLiteral("C. Custos"));
     Entra4.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
-    Entra4.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    Entra4.fieldByName("VALOR").setDisplayFormat(QStringLiteral("#,##0.00"));
     GuardasDetalhes().instala(ParteDocumento::Linha, Entra4, this, [this] { return Estado(); });
     Entra4.afterInsert.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("NUMEROCPR")).setValue(NumeroAtual());
+        ds.fieldByName("NUMEROCPR").setValue(NumeroAtual());
         const Rateio r = NovoRateio();
-        ds.fieldByName(QStringLiteral("VALOR")).setAsDecimal(r.valor);
+        ds.fieldByName("VALOR").setAsDecimal(r.valor);
         if (r.depto)
-            ds.fieldByName(QStringLiteral("DEPTO")).setValue(*r.depto);
+            ds.fieldByName("DEPTO").setValue(*r.depto);
         if (r.custos)
-            ds.fieldByName(QStringLiteral("CUSTOS")).setValue(*r.custos);
+            ds.fieldByName("CUSTOS").setValue(*r.custos);
     });
-    Entra4.fieldByName(QStringLiteral("CUSTOS")).onValidate.add(this, [this](Field &f) {
+    Entra4.fieldByName("CUSTOS").onValidate.add(this, [this](Field &f) {
         if (!f.isNull() && !nomeFinanceiro(QStringLiteral("CUSTOS"), QStringLiteral("CUSTOS"), f.asLargeInt()))
             recusa(Prompter::Kind::Error, QStringLiteral("Natureza de Operação não Cadastrada"));
     });
-    Entra4.fieldByName(QStringLiteral("DEPTO")).onValidate.add(this, [this](Field &f) {
+    Entra4.fieldByName("DEPTO").onValidate.add(this, [this](Field &f) {
         if (!f.isNull() && !nomeFinanceiro(QStringLiteral("DEPARTAMENTO"), QStringLiteral("DEPTO"), f.asLargeInt()))
             recusa(Prompter::Kind::Error, QStringLiteral("Departamento não Cadastrada"));
     });
@@ -337,7 +337,7 @@ void TCad_Entrada::montaParcelas()
 
 void TCad_Entrada::releCabecalho(Dataset &detalhe)
 {
-    const QVariant chave = detalhe.isEmpty() ? QVariant() : detalhe.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    const QVariant chave = detalhe.isEmpty() ? QVariant() : detalhe.fieldByName("SEQUENCIA").value();
     const bool estavaAberto = detalhe.active();
     AbreEntrada(NumeroAtual());
     if (!estavaAberto)

@@ -106,11 +106,11 @@ void TCad_Entrada::montaPedidos()
         ListaPCItens.addField(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
     for (const char *c : {"UNITARIO", "DESCONTO", "LIQUIDO"})
         ListaPCItens.fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
-    ListaPC.fieldByName(QStringLiteral("LIQUIDO")).setDisplayFormat(QStringLiteral("#,##0.00"));
-    ListaPC.fieldByName(QStringLiteral("DATAENTR")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    ListaPC.fieldByName("LIQUIDO").setDisplayFormat(QStringLiteral("#,##0.00"));
+    ListaPC.fieldByName("DATAENTR").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     for (Dataset *ds : {&ListaPC, &PedidosPendentes}) {
-        ds->fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-        ds->fieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("#,##0.00"));
+        ds->fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        ds->fieldByName("TOTAL").setDisplayFormat(QStringLiteral("#,##0.00"));
     }
     montaTransferencias();
 }
@@ -152,7 +152,7 @@ void TCad_Entrada::ListaPCAfterOpen()
     ListaPCItens.close();
     if (!ListaPC.active() || ListaPC.isEmpty())
         return;
-    ListaPCItens.setParam(QStringLiteral("NUMERO"), ListaPC.fieldByName(QStringLiteral("NUMERO")).value());
+    ListaPCItens.setParam(QStringLiteral("NUMERO"), ListaPC.fieldByName("NUMERO").value());
     ListaPCItens.open();
 }
 
@@ -162,7 +162,7 @@ void TCad_Entrada::w_PedidoExit()
 {
     if (Entra1.state() != Dataset::State::Insert)
         return;
-    const Field &campo = Entra1.fieldByName(QStringLiteral("PEDIDO"));
+    const Field &campo = Entra1.fieldByName("PEDIDO");
     if (campo.isNull() || campo.asLargeInt() == 0)
         return;
     const qint64 pedido = campo.asLargeInt();
@@ -240,7 +240,7 @@ void TCad_Entrada::w_PedidoExit()
         if (xSoComPedido != u"S")
             recusa(Prompter::Kind::Warning,
                    QStringLiteral("Pedido já registrado para esse fornecedor.\rEntrada nº: ") + anterior.toString());
-        const QString nfAtual = Entra1.fieldByName(QStringLiteral("NUMERONF")).asString().trimmed();
+        const QString nfAtual = Entra1.fieldByName("NUMERONF").asString().trimmed();
         if (nfAtual.isEmpty() || nfAtual == u"0") {
             // Partial deliveries of one order each come with an invoice of their own.
             QString nf;
@@ -264,7 +264,7 @@ void TCad_Entrada::w_PedidoExit()
                     QStringLiteral("Pedido já registrado para esse fornecedor com esse número de nota fiscal.\rEntrada nº: ")
                     + usada.toString());
             }
-            Entra1.fieldByName(QStringLiteral("NUMERONF")).setValue(nf);
+            Entra1.fieldByName("NUMERONF").setValue(nf);
         }
     }
 
@@ -341,7 +341,7 @@ void TCad_Entrada::copiaLinhasPedido(qint64 pedido, const QDate &programacao)
     for (const LinhaPedido &l : linhas) {
         try {
             Entra2.append();
-            Entra2.fieldByName(QStringLiteral("NUMERO")).setValue(l.produto);
+            Entra2.fieldByName("NUMERO").setValue(l.produto);
             RegrasSuspensas suspensas(m_regrasInternas);
             auto poe = [this](const char *c, const QVariant &v) { Entra2.fieldByName(QString::fromLatin1(c)).setValue(v); };
             poe("QUANTPEDIDO", QVariant::fromValue(l.quantidade));
@@ -373,7 +373,7 @@ void TCad_Entrada::copiaDetalhesPedido(qint64 pedido)
     const QVariantMap valores = {
         {QStringLiteral("PEDIDO"), pedido},
         {QStringLiteral("ENTRADA"), NumeroAtual()},
-        {QStringLiteral("RECEBIMENTO"), Entra1.fieldByName(QStringLiteral("DATA")).asDate()},
+        {QStringLiteral("RECEBIMENTO"), Entra1.fieldByName("DATA").asDate()},
         {QStringLiteral("USUARIO"), usuario().toInt()},
     };
     copiaDoPedido(m_trZelva, QStringLiteral("SELECT VENCIMENTO, PREVISAO, VALOR FROM PC3 WHERE NUMERO = :PEDIDO ORDER BY SEQUENCIA"),

@@ -30,10 +30,10 @@ void TCad_Entrada::montaDistribuicao()
                                          std::pair{"NomeDepto", 40}, std::pair{"VALOR", 14}})
         Entra4.fieldByName(QString::fromLatin1(campo)).setDisplayWidth(largura);
     Entra4.onCalcFields.add(this, [this](Dataset &ds) {
-        const std::optional<qint64> custos = codigoFinanceiro(ds.fieldByName(QStringLiteral("CUSTOS")));
-        const std::optional<qint64> depto = codigoFinanceiro(ds.fieldByName(QStringLiteral("DEPTO")));
-        ds.fieldByName(QStringLiteral("NomeCustos")).setValue(custos ? NomeCustos(*custos) : QString());
-        ds.fieldByName(QStringLiteral("NomeDepto")).setValue(depto ? NomeDepto(*depto) : QString());
+        const std::optional<qint64> custos = codigoFinanceiro(ds.fieldByName("CUSTOS"));
+        const std::optional<qint64> depto = codigoFinanceiro(ds.fieldByName("DEPTO"));
+        ds.fieldByName("NomeCustos").setValue(custos ? NomeCustos(*custos) : QString());
+        ds.fieldByName("NomeDepto").setValue(depto ? NomeDepto(*depto) : QString());
     });
 
     Distribuicao.setObjectName(QStringLiteral("Distribuicao"));
@@ -47,17 +47,17 @@ void TCad_Entrada::montaDistribuicao()
     Distribuicao.setMaster(&Entra1);
     Distribuicao.addField(QStringLiteral("CCUSTO")).setDisplayLabel(QStringLiteral("C. Custos"));
     Distribuicao.addField(QStringLiteral("CONTAS")).setDisplayLabel(QStringLiteral("Nat. Oper."));
-    Distribuicao.fieldByName(QStringLiteral("CONTAS")).setDisplayWidth(11);
+    Distribuicao.fieldByName("CONTAS").setDisplayWidth(11);
     Field &total = Distribuicao.addField(QStringLiteral("TOTAL"));
     total.setDisplayLabel(QStringLiteral("Total"));
     total.setDisplayFormat(QStringLiteral("#,##0.00"));
     Distribuicao.addCalculatedField(QStringLiteral("NOMENATUREZA"), FieldType::String, 40)
         .setDisplayLabel(QStringLiteral("Descrição da Natureza"));
-    Distribuicao.fieldByName(QStringLiteral("NOMENATUREZA")).setDisplayWidth(40);
+    Distribuicao.fieldByName("NOMENATUREZA").setDisplayWidth(40);
     total.setDisplayWidth(14);
     Distribuicao.onCalcFields.add(this, [this](Dataset &ds) {
-        const std::optional<qint64> contas = codigoFinanceiro(ds.fieldByName(QStringLiteral("CONTAS")));
-        ds.fieldByName(QStringLiteral("NOMENATUREZA")).setValue(contas ? NomeCustos(*contas) : QString());
+        const std::optional<qint64> contas = codigoFinanceiro(ds.fieldByName("CONTAS"));
+        ds.fieldByName("NOMENATUREZA").setValue(contas ? NomeCustos(*contas) : QString());
     });
 }
 
@@ -69,7 +69,7 @@ void TCad_Entrada::GridCCustosConsulta(const QString &campo, bool botao)
     if (!escolhido)
         return;
     if (!Entra4.isEditing()) {
-        const bool semValor = Entra4.isEmpty() || Entra4.fieldByName(QStringLiteral("VALOR")).isNull();
+        const bool semValor = Entra4.isEmpty() || Entra4.fieldByName("VALOR").isNull();
         if (Entra4.isEmpty() || (botao && campo == u"DEPTO" && semValor))
             Entra4.append();
         else
@@ -82,8 +82,8 @@ void TCad_Entrada::DBEdit2KeyDown()
 {
     if (!consulta || !Entra1.isEditing())
         return;
-    const qint64 atual = Entra1.fieldByName(QStringLiteral("CCUSTO")).asLargeInt();
+    const qint64 atual = Entra1.fieldByName("CCUSTO").asLargeInt();
     const std::optional<QVariant> escolhido = consulta(QStringLiteral("CCUSTO"), atual != 0 ? QVariant(atual) : QVariant());
     if (escolhido)
-        Entra1.fieldByName(QStringLiteral("CCUSTO")).setValue(*escolhido);
+        Entra1.fieldByName("CCUSTO").setValue(*escolhido);
 }

@@ -42,24 +42,24 @@ void TCad_Entrada::montaServicos()
             f.setDisplayFormat(QString::fromLatin1(c.formato));
     }
     Servicos.addField(QStringLiteral("ENTRADA")).setRequired(true);
-    Servicos.fieldByName(QStringLiteral("QUANTIDADE")).setRequired(true);
-    Servicos.fieldByName(QStringLiteral("UNITARIO")).setRequired(true);
-    Servicos.fieldByName(QStringLiteral("LIQUIDO")).setReadOnly(true);
-    Servicos.fieldByName(QStringLiteral("SEQUENCIA")).setReadOnly(true);
+    Servicos.fieldByName("QUANTIDADE").setRequired(true);
+    Servicos.fieldByName("UNITARIO").setRequired(true);
+    Servicos.fieldByName("LIQUIDO").setReadOnly(true);
+    Servicos.fieldByName("SEQUENCIA").setReadOnly(true);
 
     // A service line counts in the entry's total, so a locked entry keeps its services as
     // it keeps its lines, instalments and apportionment.
     GuardasDetalhes().instala(ParteDocumento::Linha, Servicos, this, [this] { return Estado(); });
     Servicos.afterInsert.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("ENTRADA")).setValue(NumeroAtual());
-        ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
-        ds.fieldByName(QStringLiteral("DESCONTO")).setValue(0);
+        ds.fieldByName("ENTRADA").setValue(NumeroAtual());
+        ds.fieldByName("QUANTIDADE").setValue(1);
+        ds.fieldByName("DESCONTO").setValue(0);
     });
-    Servicos.fieldByName(QStringLiteral("ATIVIDADEFEDERAL")).onValidate.add(this, [this](Field &f) {
+    Servicos.fieldByName("ATIVIDADEFEDERAL").onValidate.add(this, [this](Field &f) {
         if (f.asString().trimmed().isEmpty())
             return;
         const QString descricao = ServicosATIVIDADEFEDERALValidate(f.asString());
-        Servicos.fieldByName(QStringLiteral("DESCRICAO")).setValue(descricao);
+        Servicos.fieldByName("DESCRICAO").setValue(descricao);
     });
     Servicos.afterPost.add(this, [this](Dataset &ds) { servicoGravado(ds); });
     Servicos.afterDelete.add(this, [this](Dataset &ds) { servicoGravado(ds); });
@@ -69,7 +69,7 @@ void TCad_Entrada::servicoGravado(Dataset &ds)
 {
     // The header's total counts the service lines: it is brought up to date at once, so the
     // net value, the first instalment and the apportionment start from what was typed.
-    const QVariant chave = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    const QVariant chave = ds.isEmpty() ? QVariant() : ds.fieldByName("SEQUENCIA").value();
     CalculaTotaisEntrada();
     AbreEntrada(NumeroAtual());
     if (!ds.active())
@@ -91,7 +91,7 @@ void TCad_Entrada::GridServicosEditButtonClick()
     const QString codigo = escolhido->toString().trimmed();
     if (!Servicos.isEditing())
         Servicos.isEmpty() ? Servicos.append() : Servicos.edit();
-    Servicos.fieldByName(QStringLiteral("ATIVIDADEFEDERAL")).setValue(codigo.mid(0, 2) + codigo.mid(3, 2));
+    Servicos.fieldByName("ATIVIDADEFEDERAL").setValue(codigo.mid(0, 2) + codigo.mid(3, 2));
 }
 
 void TCad_Entrada::PageControl2Change(const QString &pagina)

@@ -79,7 +79,7 @@ void TCad_Entrada::CalculaTotaisEntrada()
     if (!Entra1.active() || Entra1.isEmpty())
         return;
     const qint64 numero = NumeroAtual();
-    const QString stok = Entra1.fieldByName(QStringLiteral("STOK")).asString().trimmed();
+    const QString stok = Entra1.fieldByName("STOK").asString().trimmed();
 
     // A line of another stock is moved to the header's before anything is summed, so every
     // line counts once and the triggers move its balance with it.

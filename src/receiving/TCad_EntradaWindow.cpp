@@ -241,7 +241,7 @@ TCad_EntradaWindow::TCad_EntradaWindow(QWidget *parent) : QWidget(parent)
     auto *formas = listaDeCodigos(QStringLiteral("PAG2"), FormasPagamento(zelva), QString());
     connect(&m_logica->Entra1, &Dataset::currentRowChanged, this, [this, formas] {
         const Dataset &ds = m_logica->Entra1;
-        const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("PAG2")).asString().trimmed()
+        const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName("PAG2").asString().trimmed()
                                                             : QString();
         formas->setCurrentIndex(std::max(0, formas->findData(codigo)));
     });
@@ -461,7 +461,7 @@ QWidget *TCad_EntradaWindow::criaFechamento()
     h->addWidget(etiqueta);
     m_logica->abreEtiquetas = [this](const QString &, const QList<QStringList> &linhas) {
         if (AbreEtiquetas)
-            AbreEtiquetas(this, m_logica->Entra1.fieldByName(QStringLiteral("STOK")).asString(), linhas);
+            AbreEtiquetas(this, m_logica->Entra1.fieldByName("STOK").asString(), linhas);
     };
     connect(etiqueta, &QPushButton::clicked, this, [this] { protege([this] { m_logica->BitBtn1Click(); }); });
 
@@ -588,12 +588,12 @@ void TCad_EntradaWindow::mostraDados()
                 indice = i;
         c->setCurrentIndex(indice);
     };
-    posiciona(m_tipo, temRegistro ? ds.fieldByName(QStringLiteral("TIPOENTRADA")).asString().trimmed() : QString());
-    posiciona(m_destinacao, temRegistro ? ds.fieldByName(QStringLiteral("TIPO2")).asString().trimmed() : QString());
+    posiciona(m_tipo, temRegistro ? ds.fieldByName("TIPOENTRADA").asString().trimmed() : QString());
+    posiciona(m_destinacao, temRegistro ? ds.fieldByName("TIPO2").asString().trimmed() : QString());
     m_tipo->setEnabled(ds.isEditing());
     m_destinacao->setEnabled(ds.isEditing());
     if (m_motivoCompra) {
-        const Field *f = temRegistro ? &ds.fieldByName(QStringLiteral("MOTIVOCOMPRA")) : nullptr;
+        const Field *f = temRegistro ? &ds.fieldByName("MOTIVOCOMPRA") : nullptr;
         m_motivoCompra->setCurrentIndex(f && !f->isNull() ? std::max(0, m_motivoCompra->findData(f->asInteger())) : 0);
     }
     m_ajustando = false;
@@ -688,7 +688,7 @@ QWidget *TCad_EntradaWindow::criaGradeLinhas()
         gerar->setVisible(m_logica->Mostra.gerarEstoque);
         const Dataset &ds = m_logica->Entra1;
         const bool temRegistro = ds.active() && !ds.isEmpty();
-        calcCM->setVisible(temRegistro && ds.fieldByName(QStringLiteral("TIPOENTRADA")).asString().trimmed() == u"3");
+        calcCM->setVisible(temRegistro && ds.fieldByName("TIPOENTRADA").asString().trimmed() == u"3");
         Dataset &l = m_logica->Entra2;
         status->setText(l.active() ? QStringLiteral("Itens: %1").arg(l.recordCount()) : QString());
     };
@@ -742,14 +742,14 @@ bool TCad_EntradaWindow::teclaGrade(QKeyEvent *event)
             Dataset &l = m_logica->Entra2;
             if (!l.active())
                 return;
-            const QVariant atual = l.isEmpty() && !l.isEditing() ? QVariant() : l.fieldByName(QStringLiteral("NUMERO")).value();
+            const QVariant atual = l.isEmpty() && !l.isEditing() ? QVariant() : l.fieldByName("NUMERO").value();
             auto escolhido = LookupProvider::current().choose(
                 this, LookupRequest{QStringLiteral("Produtos"), {}, inicio, atual, QStringLiteral("NUMERO")});
             if (!escolhido)
                 return;
             if (!l.isEditing())
                 l.isEmpty() ? l.append() : l.edit();
-            l.fieldByName(QStringLiteral("NUMERO")).setValue(*escolhido);
+            l.fieldByName("NUMERO").setValue(*escolhido);
         });
         return true;
     }
@@ -763,30 +763,30 @@ void TCad_EntradaWindow::botaoGrade(const QString &campo)
     if (!l.active())
         return;
     if (campo == u"NUMERO") {
-        const QVariant atual = l.isEmpty() && !l.isEditing() ? QVariant() : l.fieldByName(QStringLiteral("NUMERO")).value();
+        const QVariant atual = l.isEmpty() && !l.isEditing() ? QVariant() : l.fieldByName("NUMERO").value();
         auto escolhido = LookupProvider::current().choose(
             this, LookupRequest{QStringLiteral("Produtos"), {}, {}, atual, QStringLiteral("NUMERO")});
         if (!escolhido)
             return;
         if (!l.isEditing())
             l.isEmpty() ? l.append() : l.edit();
-        l.fieldByName(QStringLiteral("NUMERO")).setValue(*escolhido);
+        l.fieldByName("NUMERO").setValue(*escolhido);
         return;
     }
     if (l.isEmpty() && !l.isEditing())
         return;
-    const int produto = l.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    const int produto = l.fieldByName("NUMERO").asInteger();
     if (produto <= 0)
         return;
     QString lote;
     QDate validade;
-    if (!TSelecionaLoteValidadeDialog::escolhe(this, produto, l.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), lote,
+    if (!TSelecionaLoteValidadeDialog::escolhe(this, produto, l.fieldByName("A_NOME").asString().trimmed(), lote,
                                                validade))
         return;
     if (!l.isEditing())
         l.edit();
     if (!lote.trimmed().isEmpty())
-        l.fieldByName(QStringLiteral("LOTE")).setValue(lote);
+        l.fieldByName("LOTE").setValue(lote);
     if (validade.isValid())
-        l.fieldByName(QStringLiteral("VALIDADE")).setValue(validade);
+        l.fieldByName("VALIDADE").setValue(validade);
 }

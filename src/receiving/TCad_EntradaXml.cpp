@@ -154,7 +154,7 @@ void TCad_Entrada::checaRateioXml()
     if (!obrigaAmbos && !obrigaCentro)
         return;
     // Only purchases are charged to a cost centre; transfers, loans and donations are not.
-    if (texto(Entra1.fieldByName(QStringLiteral("TIPOENTRADA")).value()) != u"1")
+    if (texto(Entra1.fieldByName("TIPOENTRADA").value()) != u"1")
         return;
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT FIRST 1 DEPTO, CUSTOS FROM ENTRA4 WHERE NUMEROCPR = :N ORDER BY SEQUENCIA"));
@@ -193,7 +193,7 @@ void TCad_Entrada::gravaXml(const QString &arquivo, const QString &conteudo)
     try {
         if (!jaEditando)
             Entra1.edit();
-        Entra1.fieldByName(QStringLiteral("PAG")).setValue(QStringLiteral("S"));
+        Entra1.fieldByName("PAG").setValue(QStringLiteral("S"));
         ActGravarExecute();
     } catch (...) {
         if (!jaEditando && Entra1.isEditing())

@@ -295,7 +295,7 @@ void TImportaNFe::ImportarNfeClick()
         Dataset &empresas = ContextoSistema::atual().dados->Empresas();
         if (!empresas.active())
             empresas.open();
-        if (Field *f = empresas.findField(QStringLiteral("CNPJ")); f && !empresas.isEmpty())
+        if (Field *f = empresas.findField("CNPJ"); f && !empresas.isEmpty())
             cnpjEmpresa = SoDigitos(f->asString());
     }
     const QString destinatario = SoDigitos(valor("dest_CNPJ"));
@@ -411,9 +411,9 @@ qint64 TImportaNFe::importaEntrada(TCad_Entrada &e, qint64 clifor)
             recusa(Prompter::Kind::Error, QStringLiteral("Duplicata %1 com vencimento ou valor inválido.")
                                               .arg(dup.value(QStringLiteral("nDup"))));
         e.Entra3.append();
-        e.Entra3.fieldByName(QStringLiteral("VENCIMENTO")).setValue(vencimento);
-        e.Entra3.fieldByName(QStringLiteral("PREVISAO")).setValue(vencimento);
-        e.Entra3.fieldByName(QStringLiteral("VALOR")).setAsDecimal(*v);
+        e.Entra3.fieldByName("VENCIMENTO").setValue(vencimento);
+        e.Entra3.fieldByName("PREVISAO").setValue(vencimento);
+        e.Entra3.fieldByName("VALOR").setAsDecimal(*v);
         e.Entra3.post();
     }
     unidade.confirma();

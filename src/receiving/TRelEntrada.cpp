@@ -219,7 +219,7 @@ void TRelEntrada::montaLinhas()
     depto.header().expression([this](const PrintContext &) { return m_textoDepto; }, r(0, 0.6, 150)).bold()
         .named(QStringLiteral("w_Depto"));
     depto.header().beforePrint = [this](ReportBand &, bool &imprime) {
-        const QVariant d = Entra2.fieldByName(QStringLiteral("DEPTO")).value();
+        const QVariant d = Entra2.fieldByName("DEPTO").value();
         // a line without department is looked up as department 0, as the register keys it
         const qint64 codigo = d.isNull() ? 0 : d.toLongLong();
         const std::optional<QString> nome = m_nomes.Departamento(codigo);
@@ -267,14 +267,14 @@ void TRelEntrada::montaLinhas()
         [this] { return texto(Entra2, "NUMERO"); },
         [this] { return texto(Entra2, "FATOR"); },
         [this] {
-            return Descricao(Entra2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(),
-                             Entra2.fieldByName(QStringLiteral("CODPUBLICO")).asString(), m_codigoPrimeiro);
+            return Descricao(Entra2.fieldByName("A_NOME").asString().trimmed(),
+                             Entra2.fieldByName("CODPUBLICO").asString(), m_codigoPrimeiro);
         },
         [this] { return m_linha.quantidade.toBrString(2); },
-        [this] { return Entra2.fieldByName(QStringLiteral("UNITARIO")).asDecimal().toBrString(3); },
-        [this] { return Entra2.fieldByName(QStringLiteral("DESCONTO")).asDecimal().toBrString(2); },
+        [this] { return Entra2.fieldByName("UNITARIO").asDecimal().toBrString(3); },
+        [this] { return Entra2.fieldByName("DESCONTO").asDecimal().toBrString(2); },
         [this] { return dinheiro(m_linha.subTotal); },
-        [this] { return Entra2.fieldByName(QStringLiteral("IPI")).asDecimal().toBrString(2); },
+        [this] { return Entra2.fieldByName("IPI").asDecimal().toBrString(2); },
     };
     for (size_t i = 0; i < std::size(colunas); ++i) {
         ReportElement &e = b.expression([f = valores[i]](const PrintContext &) { return f(); },
@@ -300,7 +300,7 @@ void TRelEntrada::montaLinhas()
     c.expression([this](const PrintContext &) { return texto(Entra2, "MARCA"); }, r(109, 0, 45))
         .named(QStringLiteral("w_Marca"));
     c.label(QStringLiteral("Localização"), r(156, 0, 20)).named(QStringLiteral("x_Localizacao"));
-    c.expression([this](const PrintContext &) { return resumoLocal(Entra2.fieldByName(QStringLiteral("LOCALIZACAO")).value()); },
+    c.expression([this](const PrintContext &) { return resumoLocal(Entra2.fieldByName("LOCALIZACAO").value()); },
                  r(176, 0, largura - 176))
         .named(QStringLiteral("w_Resumo"));
 }

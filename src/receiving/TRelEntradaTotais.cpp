@@ -35,7 +35,7 @@ void TRelEntrada::montaTotais()
     ReportElement &obs = s.richText(QString(), r(0, 6, 118, 4));
     obs.named(QStringLiteral("OBSERVACAO"));
     obs.value = [this](const PrintContext &) {
-        const QString v = Entra1.fieldByName(QStringLiteral("OBSERVACAO")).asString();
+        const QString v = Entra1.fieldByName("OBSERVACAO").asString();
         return QVariant(v.trimmed().isEmpty() ? QString() : TextoRtf::html(TextoRtf::documento(v)));
     };
     struct Total {
@@ -45,11 +45,11 @@ void TRelEntrada::montaTotais()
     auto col = [this](const char *c) { return [this, c] { return Entra1.fieldByName(QLatin1String(c)).asDecimal(); }; };
     const Total totais[] = {
         {"Valor Bruto...:", "w_ValorBruto",
-         [this] { return Entra1.fieldByName(QStringLiteral("TOTAL")).asDecimal() + x_DescontoItens - x_IPI; }},
+         [this] { return Entra1.fieldByName("TOTAL").asDecimal() + x_DescontoItens - x_IPI; }},
         {"Desc. s/ Itens:", "w_DescontoItens", [this] { return x_DescontoItens; }},
         {"Desc. s/ Total:", "w_DescontoTotal", col("DESCONTO")},
         {"Acresc. Frete :", "w_Frete", col("FRETE")},
-        {"Imposto/Acres.:", "w_Imposto", [this] { return Entra1.fieldByName(QStringLiteral("IMPOSTO")).asDecimal() + x_IPI; }},
+        {"Imposto/Acres.:", "w_Imposto", [this] { return Entra1.fieldByName("IMPOSTO").asDecimal() + x_IPI; }},
         {"Valor Líquido.:", "w_Liquido", col("LIQUIDO")},
     };
     double y = 1.5;
@@ -76,8 +76,8 @@ void TRelEntrada::montaTotais()
         .named(QStringLiteral("w_Vencimento"));
     // days from the entry's date, not the invoice's
     p.expression([this](const PrintContext &) {
-        const QDate entrada = Entra1.fieldByName(QStringLiteral("DATA")).asDate();
-        const QDate vencimento = Entra3.fieldByName(QStringLiteral("VENCIMENTO")).asDate();
+        const QDate entrada = Entra1.fieldByName("DATA").asDate();
+        const QDate vencimento = Entra3.fieldByName("VENCIMENTO").asDate();
         return entrada.isValid() && vencimento.isValid() ? QString::number(entrada.daysTo(vencimento)) : QString();
     }, r(60, 0.3, 35)).named(QStringLiteral("w_Dias"));
     p.expression([this](const PrintContext &) { return valor(Entra3, "VALOR"); }, r(100, 0.3, 40))
@@ -135,8 +135,8 @@ void TRelEntrada::antesDeImprimir()
     estoque.setSql(QStringLiteral("SELECT A_NOME, COMPRA FROM ESTOQUE WHERE ESTOQUE = :ESTOQUE"));
     estoque.setParam(QStringLiteral("ESTOQUE"), NumEstoque.trimmed().toInt());
     estoque.open();
-    const QString nomeEstoque = estoque.eof() ? QString() : estoque.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
-    m_compra = !estoque.eof() && estoque.fieldByName(QStringLiteral("COMPRA")).asString().trimmed() == u"S";
+    const QString nomeEstoque = estoque.eof() ? QString() : estoque.fieldByName("A_NOME").asString().trimmed();
+    m_compra = !estoque.eof() && estoque.fieldByName("COMPRA").asString().trimmed() == u"S";
     m_tituloEstoque = QStringLiteral("Unid. Estoque:") + NumEstoque.trimmed() + QStringLiteral(" - ") + nomeEstoque;
 
     // a stock that does not buy prints the lines only
@@ -153,14 +153,14 @@ void TRelEntrada::antesDeImprimir()
         Dataset &empresas = m_dados->Empresas();
         if (!empresas.active())
             empresas.open();
-        if (Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA")))
+        if (Field *tipo = empresas.findField("TIPOEMPRESA"))
             m_codigoPrimeiro = tipo->asString().trimmed() == u"4";
     }
 
     Entra1.close();
     Entra1.setParam(QStringLiteral("NUMERO"), NumeroEntrada);
     Entra1.open();
-    element(QStringLiteral("w_Titulo"))->text = !Entra1.isEmpty() && !Entra1.fieldByName(QStringLiteral("LIQUIDO")).asDecimal().isZero()
+    element(QStringLiteral("w_Titulo"))->text = !Entra1.isEmpty() && !Entra1.fieldByName("LIQUIDO").asDecimal().isZero()
                                                     ? QStringLiteral("Espelho de Entrada")
                                                     : QStringLiteral("Nota de Conferência de Entrada");
 
@@ -169,7 +169,7 @@ void TRelEntrada::antesDeImprimir()
     if (!banco.isEmpty())
         if (const std::optional<QString> nome = m_nomes.Banco(banco))
             m_banco = banco + u'-' + *nome;
-    m_usuario = Entra1.isEmpty() ? QString() : nomeUsuario(Entra1.fieldByName(QStringLiteral("CODIGO")).value().toLongLong());
+    m_usuario = Entra1.isEmpty() ? QString() : nomeUsuario(Entra1.fieldByName("CODIGO").value().toLongLong());
 
     for (Dataset *ds : {&Entra2, &Servicos}) {
         ds->close();
@@ -212,9 +212,9 @@ void TRelEntrada::complemento()
     };
     const QString lote = texto(Entra2, "LOTE");
     const QString marca = texto(Entra2, "MARCA");
-    const bool validade = !Entra2.fieldByName(QStringLiteral("VALIDADE")).isNull();
+    const bool validade = !Entra2.fieldByName("VALIDADE").isNull();
     if (localizaProduto == u"S") {
-        const QString resumo = resumoLocal(Entra2.fieldByName(QStringLiteral("LOCALIZACAO")).value());
+        const QString resumo = resumoLocal(Entra2.fieldByName("LOCALIZACAO").value());
         c.visible = !resumo.isEmpty() || !lote.isEmpty() || validade || !marca.isEmpty();
         c.element(QStringLiteral("x_Localizacao"))->text = QStringLiteral("Localização");
         mostra({"x_Localizacao", "w_Resumo"}, !resumo.isEmpty());
@@ -227,7 +227,7 @@ void TRelEntrada::complemento()
         mostra({"w_Lote", "w_Resumo", "x_Localizacao", "w_Validade"}, false);
     }
     if (LocalizacaoIMPEntrada == u"S") {
-        c.element(QStringLiteral("x_Localizacao"))->text = localReal(Entra2.fieldByName(QStringLiteral("NUMERO")).value().toLongLong());
+        c.element(QStringLiteral("x_Localizacao"))->text = localReal(Entra2.fieldByName("NUMERO").value().toLongLong());
         c.visible = true;
         mostra({"w_Lote", "w_Resumo", "x_Localizacao", "w_Validade", "x_Validade"}, true);
     }

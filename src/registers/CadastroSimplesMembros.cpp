@@ -268,7 +268,7 @@ std::vector<MembroCadastro> criaMembros()
     su.ajuda = QStringLiteral("como cadastrar substância");
     su.regras = [](CadastroSimples &c) {
         c.Tabela.beforePost.add(&c, [](Dataset &ds) {
-            Field &f = ds.fieldByName(QStringLiteral("SUB_DESC"));
+            Field &f = ds.fieldByName("SUB_DESC");
             if (!f.isNull())
                 f.setAsString(MaiusculasAZ(f.asString()));
         });

@@ -8,14 +8,14 @@ ListaDoPacote::ListaDoPacote(Transaction &tr, Dataset &cabecalho, QObject *paren
     : QObject(parent), ds(tr, this), m_cabecalho(cabecalho)
 {
     ds.onNewRecord.add(this, [this](Dataset &d) {
-        d.fieldByName(QStringLiteral("PACOTE")).setValue(m_cabecalho.fieldByName(QStringLiteral("PACOTE")).value());
+        d.fieldByName("PACOTE").setValue(m_cabecalho.fieldByName("PACOTE").value());
         for (const auto &[campo, valor] : m_padroes)
             d.fieldByName(campo).setValue(valor);
         if (aoIncluir)
             aoIncluir(d);
     });
     // The insert trigger gives the key: a new row goes without one.
-    ds.afterOpen.add(this, [](Dataset &d) { d.fieldByName(QStringLiteral("INDICE")).setRequired(false); });
+    ds.afterOpen.add(this, [](Dataset &d) { d.fieldByName("INDICE").setRequired(false); });
     ds.beforePost.add(this, [this](Dataset &d) { m_descricao = DescreveAlteracoes(d); });
     ds.afterPost.add(this, [this](Dataset &) { DepoisDeGravar(); });
     ds.afterDelete.add(this, [this](Dataset &) { DepoisDeExcluir(); });
@@ -70,7 +70,7 @@ void ListaDoPacote::DepoisDeGravar()
 {
     const ContextoSistema *ctx = ContextoSistema::existe() ? &ContextoSistema::atual() : nullptr;
     GravaLogTabela(ctx ? ctx->SistemaAtual : QString(), tabelaLog, ctx ? ctx->UsuarioEmUso.toInt() : 0,
-                   ds.fieldByName(QStringLiteral("INDICE")).asFloat(), m_descricao);
+                   ds.fieldByName("INDICE").asFloat(), m_descricao);
     m_descricao.clear();
     ds.transaction().commitRetaining();
     ds.refresh();

@@ -173,7 +173,7 @@ void TAvaliaFornecedor::abreRanking()
 
     double total = 0;
     for (Consulta.first(); !Consulta.eof(); Consulta.next())
-        total += Consulta.fieldByName(QStringLiteral("VALOR")).asFloat();
+        total += Consulta.fieldByName("VALOR").asFloat();
     w_Total = Field::formatValue(total, FieldType::Float, QStringLiteral("#,##0.00"));
     Consulta.first();
 }
@@ -192,7 +192,7 @@ bool TAvaliaFornecedor::MesAMes()
     if (!Consulta.active() || Consulta.isEmpty())
         return false;
     Grafico.close();
-    Grafico.setParam(QStringLiteral("W_CLIFOR"), Consulta.fieldByName(QStringLiteral("FORNECEDOR")).asInteger());
+    Grafico.setParam(QStringLiteral("W_CLIFOR"), Consulta.fieldByName("FORNECEDOR").asInteger());
     Grafico.setParam(QStringLiteral("W_ANO"), w_Data2.year());
     Grafico.setParam(QStringLiteral("W_STOK1"), w_Estoque);
     Grafico.setParam(QStringLiteral("W_STOK2"), w_Estoque);
@@ -222,8 +222,8 @@ QList<QPair<QString, double>> TAvaliaFornecedor::Distribuicao()
         return fatias;
     const Dataset::Bookmark marca = Consulta.bookmark();
     for (Consulta.first(); !Consulta.eof(); Consulta.next())
-        fatias.append({Consulta.fieldByName(QStringLiteral("NOME")).asString(),
-                       Consulta.fieldByName(QStringLiteral("VALOR")).asFloat()});
+        fatias.append({Consulta.fieldByName("NOME").asString(),
+                       Consulta.fieldByName("VALOR").asFloat()});
     if (Consulta.bookmarkValid(marca))
         Consulta.gotoBookmark(marca);
     return fatias;
@@ -235,8 +235,8 @@ QList<QPair<QString, double>> TAvaliaFornecedor::Meses()
     if (!Grafico.active())
         return meses;
     for (Grafico.first(); !Grafico.eof(); Grafico.next())
-        meses.append({Grafico.fieldByName(QStringLiteral("MES")).asString(),
-                      Grafico.fieldByName(QStringLiteral("VALOR")).asFloat()});
+        meses.append({Grafico.fieldByName("MES").asString(),
+                      Grafico.fieldByName("VALOR").asFloat()});
     Grafico.first();
     return meses;
 }

@@ -200,8 +200,8 @@ void TAvaliaFornecedorWindow::showEvent(QShowEvent *e)
         QSignalBlocker bloqueio(w_Estoque);
         w_Estoque->clear();
         for (estoques.first(); !estoques.eof(); estoques.next())
-            w_Estoque->addItem(estoques.fieldByName(QStringLiteral("A_NOME")).asString(),
-                               estoques.fieldByName(QStringLiteral("ESTOQUE")).asInteger());
+            w_Estoque->addItem(estoques.fieldByName("A_NOME").asString(),
+                               estoques.fieldByName("ESTOQUE").asInteger());
         w_Estoque->setCurrentIndex(w_Estoque->findData(m_logica->w_Estoque));
         Paginas->setCurrentIndex(0);
     });

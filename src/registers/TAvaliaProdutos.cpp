@@ -137,7 +137,7 @@ void TAvaliaProdutos::abreRanking()
 
     Decimal total;
     for (Consulta.first(); !Consulta.eof(); Consulta.next())
-        total += Consulta.fieldByName(QStringLiteral("VALOR")).asDecimal();
+        total += Consulta.fieldByName("VALOR").asDecimal();
     w_Total = QStringLiteral("R$ ") + Field::formatValue(QVariant::fromValue(total), FieldType::Numeric,
                                                          QStringLiteral("#,##0.00"));
     Consulta.first();
@@ -170,12 +170,12 @@ int TAvaliaProdutos::estoqueCorrente() const
 
 QString TAvaliaProdutos::codigo() const
 {
-    return Consulta.fieldByName(QStringLiteral("NUMERO")).asString();
+    return Consulta.fieldByName("NUMERO").asString();
 }
 
 QString TAvaliaProdutos::nome() const
 {
-    return Consulta.fieldByName(QStringLiteral("NOME")).asString();
+    return Consulta.fieldByName("NOME").asString();
 }
 
 bool TAvaliaProdutos::temProduto()
@@ -243,8 +243,8 @@ QList<QPair<QString, double>> TAvaliaProdutos::Distribuicao()
         return fatias;
     const Dataset::Bookmark marca = Consulta.bookmark();
     for (Consulta.first(); !Consulta.eof(); Consulta.next())
-        fatias.append({Consulta.fieldByName(QStringLiteral("NUMERO")).asString(),
-                       Consulta.fieldByName(QStringLiteral("VALOR")).asDecimal().toDouble()});
+        fatias.append({Consulta.fieldByName("NUMERO").asString(),
+                       Consulta.fieldByName("VALOR").asDecimal().toDouble()});
     if (Consulta.bookmarkValid(marca))
         Consulta.gotoBookmark(marca);
     return fatias;

@@ -47,22 +47,22 @@ bool TCad_CCusto::PodeMudarCodigo()
 
 void TCad_CCusto::CustoAfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("CODKANDRO")).setAsString(QStringLiteral("1"));
-    ds.fieldByName(QStringLiteral("MOVIMENTAESTOQUE")).setAsString(QStringLiteral("S"));
-    ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
+    ds.fieldByName("CODKANDRO").setAsString(QStringLiteral("1"));
+    ds.fieldByName("MOVIMENTAESTOQUE").setAsString(QStringLiteral("S"));
+    ds.fieldByName("ATIVO").setAsString(QStringLiteral("S"));
 }
 
 void TCad_CCusto::CustoBeforeEdit(Dataset &ds)
 {
-    m_codigoEdicao = ds.fieldByName(QStringLiteral("CCUSTO")).value();
+    m_codigoEdicao = ds.fieldByName("CCUSTO").value();
 }
 
 void TCad_CCusto::CustoBeforePost(Dataset &ds)
 {
-    Field &movimenta = ds.fieldByName(QStringLiteral("MOVIMENTAESTOQUE"));
+    Field &movimenta = ds.fieldByName("MOVIMENTAESTOQUE");
     if (!movimenta.isNull())
         movimenta.setAsString(movimenta.asString().toUpper());
-    const QVariant codigo = ds.fieldByName(QStringLiteral("CCUSTO")).value();
+    const QVariant codigo = ds.fieldByName("CCUSTO").value();
     if (codigo.toLongLong() == m_codigoEdicao.toLongLong())
         return;
     // A code that documents already carry would tie them to another cost centre.
@@ -93,7 +93,7 @@ void TCad_CCusto::CustoBeforeDelete(Dataset &ds)
 {
     Query q(ds.transaction());
     q.setSql(QStringLiteral("SELECT FIRST 1 CCUSTO FROM SAIDA1 WHERE CCUSTO = :CCUSTO"));
-    q.setParam(QStringLiteral("CCUSTO"), ds.fieldByName(QStringLiteral("CCUSTO")).value());
+    q.setParam(QStringLiteral("CCUSTO"), ds.fieldByName("CCUSTO").value());
     q.open();
     if (!q.eof()) {
         Prompter::current().error(
@@ -105,7 +105,7 @@ void TCad_CCusto::CustoBeforeDelete(Dataset &ds)
 void TCad_CCusto::CustoCLIFORValidate(Field &f)
 {
     Dataset &ds = *f.dataset();
-    Field *nome = ds.findField(QStringLiteral("NOME"));
+    Field *nome = ds.findField("NOME");
     // An emptied code leaves the cost centre without client/supplier.
     if (f.isNull() || f.asString().trimmed().isEmpty()) {
         if (nome)

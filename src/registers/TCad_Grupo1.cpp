@@ -51,17 +51,17 @@ void TCad_Grupo1::DBGrid2DblClick()
 {
     if (!Lista.active() || Lista.isEmpty())
         return;
-    Navegacao.localiza(Lista.fieldByName(QStringLiteral("A_GRUPO")).asString());
+    Navegacao.localiza(Lista.fieldByName("A_GRUPO").asString());
 }
 
 void TCad_Grupo1::Grupo1BeforeDelete(Dataset &ds)
 {
     Query q(ds.transaction());
     q.setSql(QStringLiteral("select first 1 grupo from produtos where grupo = :GRUPO"));
-    q.setParam(QStringLiteral("GRUPO"), ds.fieldByName(QStringLiteral("A_GRUPO")).value());
+    q.setParam(QStringLiteral("GRUPO"), ds.fieldByName("A_GRUPO").value());
     q.open();
     if (!q.eof())
-        Recusa(QStringLiteral("Impossível excluir o grupo ") + ds.fieldByName(QStringLiteral("A_NOME")).asString()
+        Recusa(QStringLiteral("Impossível excluir o grupo ") + ds.fieldByName("A_NOME").asString()
                + QStringLiteral(" ,esta em uso em pelo menos um produto."));
 }
 
@@ -69,13 +69,13 @@ void TCad_Grupo1::Grupo2BeforeInsert(Dataset &)
 {
     DBGrid1Enter();
     // Sub-groups belong to a saved group.
-    if (!Tabela.active() || Tabela.isEmpty() || Tabela.fieldByName(QStringLiteral("A_GRUPO")).isNull())
+    if (!Tabela.active() || Tabela.isEmpty() || Tabela.fieldByName("A_GRUPO").isNull())
         throw SilentAbort();
 }
 
 void TCad_Grupo1::Grupo2AfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("A_VINCULO")).setValue(Tabela.fieldByName(QStringLiteral("A_GRUPO")).value());
+    ds.fieldByName("A_VINCULO").setValue(Tabela.fieldByName("A_GRUPO").value());
 }
 
 ReportDocument TCad_Grupo1::Imprime()

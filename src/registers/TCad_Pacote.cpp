@@ -226,7 +226,7 @@ qint64 TCad_Pacote::PacoteAtual() const
 {
     if (!Pacotes1.active() || Pacotes1.isEmpty())
         return 0;
-    return Pacotes1.fieldByName(QStringLiteral("PACOTE")).asLargeInt();
+    return Pacotes1.fieldByName("PACOTE").asLargeInt();
 }
 
 void TCad_Pacote::abreCondicao(const QString &condicao, const QVariantMap &valores)
@@ -289,7 +289,7 @@ void TCad_Pacote::Pacotes1AfterPost(Dataset &ds)
 {
     const ContextoSistema *ctx = ContextoSistema::existe() ? &ContextoSistema::atual() : nullptr;
     GravaLogTabela(ctx ? ctx->SistemaAtual : QString(), QStringLiteral("PACOTE1"), usuario().toInt(),
-                   ds.fieldByName(QStringLiteral("PACOTE")).asFloat(), m_descricaoCabecalho);
+                   ds.fieldByName("PACOTE").asFloat(), m_descricaoCabecalho);
     m_descricaoCabecalho.clear();
     ds.transaction().commitRetaining();
 }
@@ -373,7 +373,7 @@ void TCad_Pacote::MarcaVias(bool marcar)
 bool TCad_Pacote::MensagemSondaHabilitada() const
 {
     return Pacotes1.active() && !Pacotes1.isEmpty()
-           && Pacotes1.fieldByName(QStringLiteral("SONDAENTERAL")).asString() == u"S";
+           && Pacotes1.fieldByName("SONDAENTERAL").asString() == u"S";
 }
 
 void TCad_Pacote::Auditoria()

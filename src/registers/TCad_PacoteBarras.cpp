@@ -33,15 +33,15 @@ void TCad_Pacote::montaBarras()
     PacoteBarra.addField(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yy hh:nn"));
     PacoteBarra.onNewRecord.add(this, [this](Dataset &ds) {
         const QDateTime agora = QDateTime::currentDateTime();
-        ds.fieldByName(QStringLiteral("PACOTE")).setValue(PacoteAtual());
-        ds.fieldByName(QStringLiteral("USER1")).setValue(usuarioLogado().toInt());
-        ds.fieldByName(QStringLiteral("DATA1")).setValue(agora);
-        ds.fieldByName(QStringLiteral("STATUS")).setValue(QStringLiteral("Ativado"));
-        ds.fieldByName(QStringLiteral("DATA")).setValue(agora);
+        ds.fieldByName("PACOTE").setValue(PacoteAtual());
+        ds.fieldByName("USER1").setValue(usuarioLogado().toInt());
+        ds.fieldByName("DATA1").setValue(agora);
+        ds.fieldByName("STATUS").setValue(QStringLiteral("Ativado"));
+        ds.fieldByName("DATA").setValue(agora);
     });
     PacoteBarra.afterEdit.add(this, [](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("USER2")).setValue(usuarioLogado().toInt());
-        ds.fieldByName(QStringLiteral("DATA2")).setValue(QDateTime::currentDateTime());
+        ds.fieldByName("USER2").setValue(usuarioLogado().toInt());
+        ds.fieldByName("DATA2").setValue(QDateTime::currentDateTime());
     });
     PacoteBarra.afterPost.add(this, [this](Dataset &) { DepoisDeGravarBarras(true); });
     PacoteBarra.afterDelete.add(this, [this](Dataset &) { DepoisDeGravarBarras(true); });
@@ -55,11 +55,11 @@ void TCad_Pacote::montaBarras()
         QStringLiteral("where pacotebarra = :indice")};
     PacoteBarraItem.setTable(QStringLiteral("PACOTEBARRAITEM"), QStringLiteral("INDICE"));
     PacoteBarraItem.setMaster(&PacoteBarra);
-    PacoteBarraItem.afterOpen.add(this, [](Dataset &ds) { ds.fieldByName(QStringLiteral("INDICE")).setRequired(false); });
+    PacoteBarraItem.afterOpen.add(this, [](Dataset &ds) { ds.fieldByName("INDICE").setRequired(false); });
     PacoteBarraItem.onNewRecord.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("PACOTEBARRA")).setValue(PacoteBarra.fieldByName(QStringLiteral("INDICE")).value());
-        ds.fieldByName(QStringLiteral("USER1")).setValue(usuarioLogado().toInt());
-        ds.fieldByName(QStringLiteral("DATA1")).setValue(QDateTime::currentDateTime());
+        ds.fieldByName("PACOTEBARRA").setValue(PacoteBarra.fieldByName("INDICE").value());
+        ds.fieldByName("USER1").setValue(usuarioLogado().toInt());
+        ds.fieldByName("DATA1").setValue(QDateTime::currentDateTime());
     });
     PacoteBarraItem.addField(QStringLiteral("CODIGOMM")).onValidate.add(this, [this](Field &f) { PacoteBarraItemCODIGOMMValidate(f); });
     PacoteBarraItem.addField(QStringLiteral("CODIGOBARRA")).onValidate.add(this, [this](Field &f) {
@@ -122,15 +122,15 @@ void TCad_Pacote::ImportarMatMedClick()
     };
     std::vector<Material> lista;
     for (materiais.first(); !materiais.eof(); materiais.next())
-        lista.push_back({materiais.fieldByName(QStringLiteral("CODIGO")).value(),
-                         materiais.fieldByName(QStringLiteral("QUANTIDADE")).asInteger()});
+        lista.push_back({materiais.fieldByName("CODIGO").value(),
+                         materiais.fieldByName("QUANTIDADE").asInteger()});
     m_importando = true;
     try {
         for (const Material &m : lista)
             for (int i = 0; i < m.quantidade; ++i) {
                 PacoteBarraItem.append();
                 try {
-                    PacoteBarraItem.fieldByName(QStringLiteral("CODIGOMM")).setValue(m.codigo);
+                    PacoteBarraItem.fieldByName("CODIGOMM").setValue(m.codigo);
                     PacoteBarraItem.post();
                 } catch (...) {
                     // The import stops at the item refused, as it was told.
@@ -156,15 +156,15 @@ void TCad_Pacote::PacoteBarraItemCODIGOMMValidate(Field &f)
     if (q.eof())
         recusa(Prompter::Kind::Error, QStringLiteral("Item de Mat/Med. não Cadastrado!"));
     const QString nome = q.value(1).toString();
-    PacoteBarraItem.fieldByName(QStringLiteral("A_NOME")).setValue(nome);
-    if (!PacoteBarraItem.fieldByName(QStringLiteral("CODIGOBARRA")).asString().trimmed().isEmpty() || !LeCodigoDeBarras)
+    PacoteBarraItem.fieldByName("A_NOME").setValue(nome);
+    if (!PacoteBarraItem.fieldByName("CODIGOBARRA").asString().trimmed().isEmpty() || !LeCodigoDeBarras)
         return;
     // The unit's barcode is read from its label; what the reader gives is the item's barcode.
     const std::optional<QString> lido = LeCodigoDeBarras(nome.trimmed());
     if (!lido || lido->trimmed().isEmpty())
         return;
     try {
-        PacoteBarraItem.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(lido->trimmed());
+        PacoteBarraItem.fieldByName("CODIGOBARRA").setValue(lido->trimmed());
     } catch (const SilentAbort &) {
         // A barcode of another product was told and is not kept; the item stays without one.
     }
@@ -184,7 +184,7 @@ void TCad_Pacote::PacoteBarraItemCODIGOBARRAValidate(Field &f)
         Query q(m_zelva);
         q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM ENTRA2 WHERE SEQUENCIA = :SEQUENCIA AND NUMERO = :PRODUTO"));
         q.setParam(QStringLiteral("SEQUENCIA"), sequencia);
-        q.setParam(QStringLiteral("PRODUTO"), PacoteBarraItem.fieldByName(QStringLiteral("CODIGOMM")).value());
+        q.setParam(QStringLiteral("PRODUTO"), PacoteBarraItem.fieldByName("CODIGOMM").value());
         achou = !q.singleValue().isNull();
     }
     if (!achou)

@@ -126,8 +126,8 @@ void TCad_Pacote::montaMateriais()
             m_fatura, QStringLiteral("SELECT CODIGOMM, A_NOME FROM MATMED WHERE CODIGOMM = :VALOR"), c);
         if (!linha)
             recusa(Prompter::Kind::Error, msg);
-        Materiais.ds.fieldByName(QStringLiteral("CODIGOMM")).setValue(linha->at(0));
-        Materiais.ds.fieldByName(QStringLiteral("A_NOME")).setValue(linha->at(1).toString().left(50));
+        Materiais.ds.fieldByName("CODIGOMM").setValue(linha->at(0));
+        Materiais.ds.fieldByName("A_NOME").setValue(linha->at(1).toString().left(50));
     });
     for (const char *c : {"DISPENSAR", "UNITARIO", "A_ATIVO"})
         Materiais.verifica(QString::fromLatin1(c), verificaSimNao);
@@ -138,7 +138,7 @@ void TCad_Pacote::montaMateriais()
 
 void TCad_Pacote::MateriaisCalcFields(Dataset &ds)
 {
-    const QVariant codigo = ds.fieldByName(QStringLiteral("CODIGO")).value();
+    const QVariant codigo = ds.fieldByName("CODIGO").value();
     if (!m_preco) {
         m_preco = std::make_unique<Query>(m_fatura);
         m_preco->setSql(QStringLiteral("SELECT FIRST 1 PRECO FROM MATMEDP WHERE CODIGOMM = :CODIGO ORDER BY DATA DESC"));
@@ -152,8 +152,8 @@ void TCad_Pacote::MateriaisCalcFields(Dataset &ds)
         m_ativo->setParam(QStringLiteral("CODIGO"), codigo);
         ativo = m_ativo->singleValue();
     }
-    ds.fieldByName(QStringLiteral("VALOR")).setValue(preco.isNull() ? QVariant(0) : preco);
-    ds.fieldByName(QStringLiteral("ATIVOESTOQUE")).setValue(ativo.isNull() ? QVariant(QString()) : QVariant(ativo.toString().trimmed()));
+    ds.fieldByName("VALOR").setValue(preco.isNull() ? QVariant(0) : preco);
+    ds.fieldByName("ATIVOESTOQUE").setValue(ativo.isNull() ? QVariant(QString()) : QVariant(ativo.toString().trimmed()));
 }
 
 // ---------------------------------------------------------------- insurer procedures
@@ -183,7 +183,7 @@ void TCad_Pacote::montaConvenios()
                                          codigo(f, Prompter::Kind::Error, msg));
         if (!linha)
             recusa(Prompter::Kind::Error, msg);
-        Convenios.ds.fieldByName(QStringLiteral("A_NOME_1")).setValue(linha->at(1));
+        Convenios.ds.fieldByName("A_NOME_1").setValue(linha->at(1));
     });
     Convenios.verifica(QStringLiteral("CODIGOAMB"), [this](Field &f) { ConveniosCODIGOAMBValidate(f); });
     Convenios.verifica(QStringLiteral("MATERIAL"), [this](Field &f) {
@@ -194,7 +194,7 @@ void TCad_Pacote::montaConvenios()
                                          codigo(f, Prompter::Kind::Information, msg));
         if (!linha)
             recusa(Prompter::Kind::Information, msg);
-        Convenios.ds.fieldByName(QStringLiteral("NOMEMATERIAL")).setValue(linha->at(0));
+        Convenios.ds.fieldByName("NOMEMATERIAL").setValue(linha->at(0));
     });
     Convenios.verifica(QStringLiteral("UNIDADENEGOCIO"), [this](Field &f) {
         if (vazio(f) || f.asString().trimmed() == u"0")
@@ -228,7 +228,7 @@ void TCad_Pacote::ConveniosCODIGOAMBValidate(Field &f)
         if (codigo == QLatin1String(auxiliar))
             recusa(Prompter::Kind::Error, QStringLiteral("Não é necessário indicar os Auxiliares"));
     Dataset &ds = Convenios.ds;
-    const bool achou = PosicionaConvenio(ds.fieldByName(QStringLiteral("CONVENIO")).value());
+    const bool achou = PosicionaConvenio(ds.fieldByName("CONVENIO").value());
     Dataset &convenio = m_dados.Convenio();
     std::optional<QVariantList> servico;
     if (achou) {
@@ -246,14 +246,14 @@ void TCad_Pacote::ConveniosCODIGOAMBValidate(Field &f)
         }
     }
     if (!servico) {
-        const QString nome = achou ? convenio.fieldByName(QStringLiteral("A_NOME")).asString().trimmed() : QString();
+        const QString nome = achou ? convenio.fieldByName("A_NOME").asString().trimmed() : QString();
         Prompter::current().warning(QStringLiteral("Procedimento/Taxa ") + codigo
                                     + QStringLiteral(" não Cadastrado para o Convênio ") + nome + u'!');
         ds.cancel();
         throw SilentAbort();
     }
-    ds.fieldByName(QStringLiteral("CODIGOSERV")).setValue(servico->at(0));
-    ds.fieldByName(QStringLiteral("A_NOME")).setValue(servico->at(1));
+    ds.fieldByName("CODIGOSERV").setValue(servico->at(0));
+    ds.fieldByName("A_NOME").setValue(servico->at(1));
 }
 
 // ---------------------------------------------------------------- procedures
@@ -282,8 +282,8 @@ void TCad_Pacote::montaProcedimentos()
             Prompter::current().warning(QStringLiteral("Procedimento não cadastrado"));
             return;
         }
-        Procedimentos.ds.fieldByName(QStringLiteral("CODIGOAMB")).setValue(linha->at(0));
-        Procedimentos.ds.fieldByName(QStringLiteral("PROCEDIMENTO")).setValue(linha->at(1));
+        Procedimentos.ds.fieldByName("CODIGOAMB").setValue(linha->at(0));
+        Procedimentos.ds.fieldByName("PROCEDIMENTO").setValue(linha->at(1));
     });
     Procedimentos.seletores = {{QStringLiteral("A_CODAMB"), QStringLiteral("Procedimentos"), true, true}};
 }
@@ -311,13 +311,13 @@ void TCad_Pacote::montaProfissionais()
     Profissionais.verifica(QStringLiteral("A_MEDICOS"), [this](Field &f) {
         if (vazio(f))
             return;
-        Profissionais.ds.fieldByName(QStringLiteral("A_NOME"))
+        Profissionais.ds.fieldByName("A_NOME")
             .setValue(BuscaCampoTabela(QStringLiteral("MEDICOS"), QStringLiteral("A_MEDICOS"), f.value(), QStringLiteral("A_NOME")));
     });
     Profissionais.verifica(QStringLiteral("CODIGOMM"), [this](Field &f) {
         if (vazio(f))
             return;
-        Profissionais.ds.fieldByName(QStringLiteral("A_NOME_1"))
+        Profissionais.ds.fieldByName("A_NOME_1")
             .setValue(BuscaCampoTabela(QStringLiteral("MATMED"), QStringLiteral("CODIGOMM"), f.value(), QStringLiteral("A_NOME")));
     });
     Profissionais.verifica(QStringLiteral("TIPO"), [](Field &f) { reduzALetra(f); });
@@ -365,11 +365,11 @@ void TCad_Pacote::montaExtras()
     Extras.padrao(QStringLiteral("QUANTIDADE"), 1);
     Extras.padrao(QStringLiteral("TIPO"), QStringLiteral("+"));
     Extras.aoIncluir = [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("USER1")).setValue(usuario().toInt());
-        ds.fieldByName(QStringLiteral("DATA1")).setValue(QDateTime::currentDateTime());
+        ds.fieldByName("USER1").setValue(usuario().toInt());
+        ds.fieldByName("DATA1").setValue(QDateTime::currentDateTime());
         if (m_convenioFiltro > 0) {
-            ds.fieldByName(QStringLiteral("CONVENIO")).setValue(m_convenioFiltro);
-            ds.fieldByName(QStringLiteral("NOMECONVENIO")).setValue(m_nomeConvenioFiltro);
+            ds.fieldByName("CONVENIO").setValue(m_convenioFiltro);
+            ds.fieldByName("NOMECONVENIO").setValue(m_nomeConvenioFiltro);
         }
     };
     Extras.verifica(QStringLiteral("CODIGOMM"), [this](Field &f) {
@@ -380,7 +380,7 @@ void TCad_Pacote::montaExtras()
                                          codigo(f, Prompter::Kind::Error, msg));
         if (!linha)
             recusa(Prompter::Kind::Error, msg);
-        Extras.ds.fieldByName(QStringLiteral("A_NOME")).setValue(linha->at(0));
+        Extras.ds.fieldByName("A_NOME").setValue(linha->at(0));
     });
     Extras.verifica(QStringLiteral("TIPO"), [](Field &f) {
         const QString v = f.asString().trimmed();
@@ -395,7 +395,7 @@ void TCad_Pacote::montaExtras()
                                          codigo(f, Prompter::Kind::Error, msg));
         if (!linha)
             recusa(Prompter::Kind::Error, msg);
-        Extras.ds.fieldByName(QStringLiteral("NOMECONVENIO")).setValue(linha->at(0));
+        Extras.ds.fieldByName("NOMECONVENIO").setValue(linha->at(0));
     });
     Extras.seletores = {{QStringLiteral("CODIGOMM"), QStringLiteral("ConsultaMatMed2"), true, false},
                         {QStringLiteral("CONVENIO"), QStringLiteral("ConsultaConvenio"), true, false}};
@@ -450,7 +450,7 @@ void TCad_Pacote::Filtra(int convenio)
         return;
     m_convenioFiltro = convenio;
     m_nomeConvenioFiltro = PosicionaConvenio(convenio)
-                               ? m_dados.Convenio().fieldByName(QStringLiteral("A_NOME")).asString().trimmed()
+                               ? m_dados.Convenio().fieldByName("A_NOME").asString().trimmed()
                                : QString();
     const QVariantMap valor = {{QStringLiteral("CONVENIO_FILTRO"), convenio}};
     Convenios.condicao(QStringLiteral("WHERE P.PACOTE=:PACOTE AND P.CONVENIO = :CONVENIO_FILTRO"), valor);

@@ -91,33 +91,33 @@ void TCad_Pacote::CopiarRegistroClick()
         m_fatura, QStringLiteral("SELECT A_CODAMB, CODIGOAMB, QUANTIDADE FROM PACOTE5 WHERE PACOTE = :PACOTE ORDER BY INDICE"), chave);
 
     Pacotes1.append();
-    Pacotes1.fieldByName(QStringLiteral("NOME")).setValue(cabecalho[0][0]);
-    Pacotes1.fieldByName(QStringLiteral("CODIGOAMB")).setValue(cabecalho[0][1]);
-    Pacotes1.fieldByName(QStringLiteral("CODESP")).setValue(cabecalho[0][2]);
+    Pacotes1.fieldByName("NOME").setValue(cabecalho[0][0]);
+    Pacotes1.fieldByName("CODIGOAMB").setValue(cabecalho[0][1]);
+    Pacotes1.fieldByName("CODESP").setValue(cabecalho[0][2]);
     ActGravarExecute();
 
     for (const QVariantList &l : materiais)
         acrescenta(Materiais.ds, [&l](Dataset &ds) {
-            ds.fieldByName(QStringLiteral("CODIGO")).setValue(l[0]);
-            ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(l[1]);
+            ds.fieldByName("CODIGO").setValue(l[0]);
+            ds.fieldByName("QUANTIDADE").setValue(l[1]);
         });
     for (const QVariantList &l : convenios)
         acrescenta(Convenios.ds, [&l](Dataset &ds) {
-            ds.fieldByName(QStringLiteral("CONVENIO")).setValue(l[0]);
-            ds.fieldByName(QStringLiteral("CODIGOAMB")).setValue(l[1]);
-            ds.fieldByName(QStringLiteral("CODIGOSERV")).setValue(l[2]);
-            ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(l[3]);
+            ds.fieldByName("CONVENIO").setValue(l[0]);
+            ds.fieldByName("CODIGOAMB").setValue(l[1]);
+            ds.fieldByName("CODIGOSERV").setValue(l[2]);
+            ds.fieldByName("QUANTIDADE").setValue(l[3]);
         });
     for (const QVariantList &l : pacote)
         acrescenta(PacoteProc.ds, [&l](Dataset &ds) {
-            ds.fieldByName(QStringLiteral("CODIGOAMB")).setValue(l[0]);
-            ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(l[1]);
+            ds.fieldByName("CODIGOAMB").setValue(l[0]);
+            ds.fieldByName("QUANTIDADE").setValue(l[1]);
         });
     for (const QVariantList &l : procedimentos)
         acrescenta(Procedimentos.ds, [&l](Dataset &ds) {
-            ds.fieldByName(QStringLiteral("A_CODAMB")).setValue(l[0]);
-            ds.fieldByName(QStringLiteral("CODIGOAMB")).setValue(l[1]);
-            ds.fieldByName(QStringLiteral("QUANTIDADE")).setValue(l[2]);
+            ds.fieldByName("A_CODAMB").setValue(l[0]);
+            ds.fieldByName("CODIGOAMB").setValue(l[1]);
+            ds.fieldByName("QUANTIDADE").setValue(l[2]);
         });
     Prompter::current().information(QStringLiteral("Copia Executada com Sucesso"));
 }
@@ -201,8 +201,8 @@ void TCad_Pacote::VerificarClick()
         problema = true;
         if (p.confirm(codigo + QStringLiteral("-Procedimento não Cadastrado em Ref. de Tabelas \rDeseja incluir na referencia de Tabelas ?"))) {
             rel.append();
-            rel.fieldByName(QStringLiteral("PROCEDIMENTO")).setValue(l[1]);
-            rel.fieldByName(QStringLiteral("CBHPM04")).setValue(codigo);
+            rel.fieldByName("PROCEDIMENTO").setValue(l[1]);
+            rel.fieldByName("CBHPM04").setValue(codigo);
             rel.post();
             // Committed at once, not left to whatever commits the shared transaction next.
             rel.transaction().commitRetaining();
@@ -236,13 +236,13 @@ void TCad_Pacote::VerificarClick()
     for (const Linha &l : convenios) {
         PosicionaConvenio(l.convenio);
         const QString conv = l.convenio.toString();
-        const int cbhpm = convenio.fieldByName(QStringLiteral("TABCBHPM")).asInteger();
-        auto achado = servico(cbhpm > 0 ? QVariant(cbhpm) : convenio.fieldByName(QStringLiteral("TABHON")).value(), l.codigo);
+        const int cbhpm = convenio.fieldByName("TABCBHPM").asInteger();
+        auto achado = servico(cbhpm > 0 ? QVariant(cbhpm) : convenio.fieldByName("TABHON").value(), l.codigo);
         const auto zero = [](const QVariant &v) { return v.isNull() || Convert::toDouble(v) == 0; };
         const bool semValor = !achado.isEmpty() && zero(achado[0][1]) && zero(achado[0][2]) && zero(achado[0][3])
                               && l.codigo != u"00010103" && l.codigo != u"00010039";
         if (achado.isEmpty() || semValor)
-            achado = servico(convenio.fieldByName(QStringLiteral("TABTAXA")).value(), l.codigo);
+            achado = servico(convenio.fieldByName("TABTAXA").value(), l.codigo);
         // Asks whether to take the row out of the kit; the answer goes into the report.
         auto pergunta = [&](const QString &motivo, const QString &mantida) {
             problema = true;
@@ -311,8 +311,8 @@ void TCad_Pacote::DuplicarConveniosClick()
         condicao += QStringLiteral(" AND CONVENIO = :CONVENIO");
         valores.insert(QStringLiteral("CONVENIO"), *c);
     }
-    const QVariant quantidade = ds.fieldByName(QStringLiteral("QUANTIDADE")).value();
-    const QString codigo = ds.fieldByName(QStringLiteral("CODIGOAMB")).asString().trimmed();
+    const QVariant quantidade = ds.fieldByName("QUANTIDADE").value();
+    const QString codigo = ds.fieldByName("CODIGOAMB").asString().trimmed();
     for (const QVariantList &c : linhas(m_fatura, QStringLiteral("SELECT CONVENIO FROM CONVENIO ") + condicao + QStringLiteral(" ORDER BY CONVENIO"), valores)) {
         // Looked up in the table: the list on screen may be narrowed to one insurer.
         const auto tem = linhas(m_fatura,
@@ -322,9 +322,9 @@ void TCad_Pacote::DuplicarConveniosClick()
         if (!tem.isEmpty())
             continue;
         acrescenta(ds, [&](Dataset &d) {
-            d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
-            d.fieldByName(QStringLiteral("CONVENIO")).setValue(c[0]);
-            d.fieldByName(QStringLiteral("CODIGOAMB")).setValue(codigo);
+            d.fieldByName("QUANTIDADE").setValue(quantidade);
+            d.fieldByName("CONVENIO").setValue(c[0]);
+            d.fieldByName("CODIGOAMB").setValue(codigo);
         });
     }
 }
@@ -353,13 +353,13 @@ void TCad_Pacote::CopiarParaConvenioClick()
         return;
     for (const QVariantList &l : combinacoes)
         acrescenta(Convenios.ds, [&](Dataset &d) {
-            d.fieldByName(QStringLiteral("QUANTIDADE")).setValue(l[0]);
-            d.fieldByName(QStringLiteral("CONVENIO")).setValue(*convenio);
-            d.fieldByName(QStringLiteral("CODIGOAMB")).setValue(l[1]);
+            d.fieldByName("QUANTIDADE").setValue(l[0]);
+            d.fieldByName("CONVENIO").setValue(*convenio);
+            d.fieldByName("CODIGOAMB").setValue(l[1]);
             if (!l[2].isNull())
-                d.fieldByName(QStringLiteral("COBRAR")).setValue(l[2]);
+                d.fieldByName("COBRAR").setValue(l[2]);
             if (!l[3].isNull())
-                d.fieldByName(QStringLiteral("VALOR")).setValue(l[3]);
+                d.fieldByName("VALOR").setValue(l[3]);
         });
 }
 

@@ -71,7 +71,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
     {
         QStyledItemDelegate::initStyleOption(o, i);
-        const QVariant ativo = m_ds.valueAt(i.row(), m_ds.fieldByName(QStringLiteral("ATIVOESTOQUE")));
+        const QVariant ativo = m_ds.valueAt(i.row(), m_ds.fieldByName("ATIVOESTOQUE"));
         if (ativo.toString() != u"S")
             o->palette.setColor(QPalette::Text, Qt::red);
     }
@@ -586,7 +586,7 @@ QWidget *TCad_PacoteWindow::montaLista(QWidget *pagina)
     });
     connect(g, &QAbstractItemView::doubleClicked, this, [this] {
         ::protege([this] {
-            const qint64 pacote = m_logica->ListaPacotes.fieldByName(QStringLiteral("PACOTE")).asLargeInt();
+            const qint64 pacote = m_logica->ListaPacotes.fieldByName("PACOTE").asLargeInt();
             m_paginas->setCurrentIndex(0);
             m_logica->MostraPacote(pacote);
         });
@@ -714,7 +714,7 @@ void TCad_PacoteWindow::escolhe(ListaDoPacote &l, const QString &campo)
     LookupRequest pedido{s->tipo, {}, {}, f.value(), {}};
     if (s->tipo == u"ConsultaProc") {
         // The procedure picker lists the services of the insurer its shared list stands on.
-        m_logica->PosicionaConvenio(l.ds.fieldByName(QStringLiteral("CONVENIO")).value());
+        m_logica->PosicionaConvenio(l.ds.fieldByName("CONVENIO").value());
         pedido.startText = f.asString().trimmed();
     }
     const std::optional<QVariant> escolhido = LookupProvider::current().choose(this, pedido);
@@ -737,7 +737,7 @@ void TCad_PacoteWindow::etiqueta()
     if (!AbreEtiqueta || m_logica->PacoteAtual() == 0)
         return;
     AbreEtiqueta(this, m_logica->PacoteAtual(),
-                 m_logica->Pacotes1.fieldByName(QStringLiteral("NOME")).asString());
+                 m_logica->Pacotes1.fieldByName("NOME").asString());
 }
 
 void TCad_PacoteWindow::relatorioPacotes(const QString &tipo, bool todosPacotes)
@@ -783,8 +783,8 @@ void TCad_PacoteWindow::atualiza()
     if (esp.active() && m_especialidade->count() == 0) {
         m_especialidade->addItem(QString(), QVariant());
         for (esp.first(); !esp.eof(); esp.next())
-            m_especialidade->addItem(esp.fieldByName(QStringLiteral("NOME")).asString().trimmed(),
-                                     esp.fieldByName(QStringLiteral("CODESP")).asString().trimmed());
+            m_especialidade->addItem(esp.fieldByName("NOME").asString().trimmed(),
+                                     esp.fieldByName("CODESP").asString().trimmed());
         m_binder->bind(m_especialidade, QStringLiteral("CODESP"));
     }
     if (m_convenio->count() == 0) {
@@ -792,8 +792,8 @@ void TCad_PacoteWindow::atualiza()
         if (!conv.active())
             conv.open();
         for (conv.first(); !conv.eof(); conv.next())
-            m_convenio->addItem(conv.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(),
-                                conv.fieldByName(QStringLiteral("CONVENIO")).value());
+            m_convenio->addItem(conv.fieldByName("A_NOME").asString().trimmed(),
+                                conv.fieldByName("CONVENIO").value());
     }
     const bool filtrado = m_logica->ConvenioFiltrado() > 0;
     m_barraFiltro->setVisible(filtrado);

@@ -88,24 +88,24 @@ void TCad_Produtos::montaProdutos()
     Produtos.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Nome"));
     Produtos.addField(QStringLiteral("TIPO")).setDisplayLabel(QStringLiteral("Classificação"));
     Produtos.addField(QStringLiteral("GRUPO")).setRequired(true);
-    Produtos.fieldByName(QStringLiteral("GRUPO")).setDisplayLabel(QStringLiteral("Grupo"));
+    Produtos.fieldByName("GRUPO").setDisplayLabel(QStringLiteral("Grupo"));
     Produtos.addField(QStringLiteral("COD_EMBALAGEM")).setDisplayLabel(QStringLiteral("Embalagem"));
     Produtos.addField(QStringLiteral("ATIVO")).setDisplayLabel(QStringLiteral("Ativo"));
 
     Produtos.afterInsert.add(this, [this](Dataset &ds) { ProdutosAfterInsert(ds); });
     Produtos.beforePost.add(this, [this](Dataset &ds) {
-        m_nomeAntes = ds.state() == Dataset::State::Edit ? ds.fieldByName(QStringLiteral("A_NOME")).oldValue().toString()
+        m_nomeAntes = ds.state() == Dataset::State::Edit ? ds.fieldByName("A_NOME").oldValue().toString()
                                                          : QString();
     });
     Produtos.afterPost.add(this, [this](Dataset &ds) { ProdutosAfterPost(ds); });
     Produtos.afterOpen.add(this, [this](Dataset &ds) { ProdutosAfterScroll(ds); });
     Produtos.afterScroll.add(this, [this](Dataset &ds) { ProdutosAfterScroll(ds); });
-    Produtos.fieldByName(QStringLiteral("ATIVO")).onValidate.add(this, [this](Field &f) { ProdutosATIVOValidate(f); });
+    Produtos.fieldByName("ATIVO").onValidate.add(this, [this](Field &f) { ProdutosATIVOValidate(f); });
     Produtos.addField(QStringLiteral("MAV")).onValidate.add(this, [this](Field &f) { ProdutosMAVValidate(f); });
     Produtos.addField(QStringLiteral("CODPUBLICO"))
         .onChange.add(this, [this](Field &f) { ProdutosCODPUBLICOValidate(f); });
     Produtos.addField(QStringLiteral("ANVISA")).onChange.add(this, [this](Field &) {
-        MarcaAnvisa = Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        MarcaAnvisa = Produtos.fieldByName("NUMERO").asLargeInt();
         if (MarcaAnvisa == 0)
             MarcaAnvisa = -1;
     });
@@ -226,7 +226,7 @@ qint64 TCad_Produtos::NumeroAtual() const
 {
     if (!Produtos.active() || Produtos.isEmpty())
         return 0;
-    return Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    return Produtos.fieldByName("NUMERO").asLargeInt();
 }
 
 void TCad_Produtos::abreCondicao(const QString &condicao, const QVariantMap &valores)
@@ -337,7 +337,7 @@ void TCad_Produtos::calculaPreco()
                                     .replace(u'.', u',');
     }
     if (MostraPrecoFaturamento || !ContextoSistema::existe())
-        margemlucro = Margem(preco, Produtos.fieldByName(QStringLiteral("PRECOULTCOMPRA")).asFloat());
+        margemlucro = Margem(preco, Produtos.fieldByName("PRECOULTCOMPRA").asFloat());
 }
 
 double TCad_Produtos::Margem(std::optional<double> preco, double ultimaCompra)
@@ -378,15 +378,15 @@ void TCad_Produtos::ActIncluirExecute()
 
 void TCad_Produtos::ProdutosAfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("NUMERO")).setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0) + 1);
+    ds.fieldByName("NUMERO").setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTO"), 0) + 1);
     if (iniMain(QStringLiteral("publico")) != u"1")
-        ds.fieldByName(QStringLiteral("CODPUBLICO")).setAsString(QStringLiteral("."));
-    ds.fieldByName(QStringLiteral("CONVERSORUNIDADE")).setValue(1);
-    ds.fieldByName(QStringLiteral("RESUPRIMENTO")).setValue(0);
-    ds.fieldByName(QStringLiteral("CONTROLADO")).setAsString(QStringLiteral("N"));
-    ds.fieldByName(QStringLiteral("PADRAO")).setAsString(QStringLiteral("S"));
-    ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
-    ds.fieldByName(QStringLiteral("PODEPACIENTE")).setAsString(QStringLiteral("S"));
+        ds.fieldByName("CODPUBLICO").setAsString(QStringLiteral("."));
+    ds.fieldByName("CONVERSORUNIDADE").setValue(1);
+    ds.fieldByName("RESUPRIMENTO").setValue(0);
+    ds.fieldByName("CONTROLADO").setAsString(QStringLiteral("N"));
+    ds.fieldByName("PADRAO").setAsString(QStringLiteral("S"));
+    ds.fieldByName("ATIVO").setAsString(QStringLiteral("S"));
+    ds.fieldByName("PODEPACIENTE").setAsString(QStringLiteral("S"));
     for (const char *c : {"SALDOANTERIOR", "SALDOANTERIOR1", "SALDOANTERIOR2", "SALDOANTERIOR3", "ENTRADA", "ENTRADA1",
                           "ENTRADA2", "ENTRADA3", "SAIDA", "SAIDA1", "SAIDA2", "SAIDA3", "DEVOLUCAO", "DEVOLUCAO1",
                           "DEVOLUCAO2", "DEVOLUCAO3", "PSALDOANT", "CMU"})
@@ -425,7 +425,7 @@ void TCad_Produtos::w_NomeExit()
 {
     if (!Produtos.isEditing())
         return;
-    Field &nome = Produtos.fieldByName(QStringLiteral("A_NOME"));
+    Field &nome = Produtos.fieldByName("A_NOME");
     QString texto = nome.asString();
     if (texto.isEmpty())
         return;
@@ -472,7 +472,7 @@ void TCad_Produtos::NomeFaturamentoDblClick()
         return;
     if (!Produtos.isEditing())
         Produtos.edit();
-    Produtos.fieldByName(QStringLiteral("A_NOME")).setAsString(NomeFaturamento);
+    Produtos.fieldByName("A_NOME").setAsString(NomeFaturamento);
     ActGravarExecute();
 }
 
@@ -495,7 +495,7 @@ void TCad_Produtos::ProdutosCODPUBLICOValidate(Field &f)
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT FIRST 1 NUMERO, A_NOME FROM PRODUTOS WHERE CODPUBLICO = :CODPUBLICO AND NUMERO <> :NUMERO"));
     q.setParam(QStringLiteral("CODPUBLICO"), codigo);
-    q.setParam(QStringLiteral("NUMERO"), Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    q.setParam(QStringLiteral("NUMERO"), Produtos.fieldByName("NUMERO").asLargeInt());
     q.open();
     if (q.eof())
         return;
@@ -560,11 +560,11 @@ void TCad_Produtos::VinculaProdutoSede(const QString &codigo, const QString &nom
         return;
     if (!Produtos.isEditing())
         Produtos.edit();
-    Produtos.fieldByName(QStringLiteral("CODPUBLICO")).setAsString(codigo);
-    const QString atual = Produtos.fieldByName(QStringLiteral("A_NOME")).asString();
+    Produtos.fieldByName("CODPUBLICO").setAsString(codigo);
+    const QString atual = Produtos.fieldByName("A_NOME").asString();
     if (Prompter::current().confirm(QStringLiteral("Gostaria de atualizar a descrição do produto?\rDe: %1\rPara: %2")
                                         .arg(atual, nome)))
-        Produtos.fieldByName(QStringLiteral("A_NOME")).setAsString(nome);
+        Produtos.fieldByName("A_NOME").setAsString(nome);
 }
 
 void TCad_Produtos::Auditoria()
@@ -586,11 +586,11 @@ void TCad_Produtos::Auditoria()
     auto data = [](const Field &f) {
         return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     };
-    QString texto = QStringLiteral("Responsável pela inclusão:") + nomeUsuario(Produtos.fieldByName(QStringLiteral("USER1")).value())
-                    + QStringLiteral(".\rData da Inclusão:") + data(Produtos.fieldByName(QStringLiteral("DATA1")));
-    const Field &user2 = Produtos.fieldByName(QStringLiteral("USER2"));
+    QString texto = QStringLiteral("Responsável pela inclusão:") + nomeUsuario(Produtos.fieldByName("USER1").value())
+                    + QStringLiteral(".\rData da Inclusão:") + data(Produtos.fieldByName("DATA1"));
+    const Field &user2 = Produtos.fieldByName("USER2");
     if (!user2.isNull())
         texto += QStringLiteral(".\rResponsável pela Ultima Alteração:") + nomeUsuario(user2.value())
-                 + QStringLiteral(".\rData da Alteração:") + data(Produtos.fieldByName(QStringLiteral("DATA2")));
+                 + QStringLiteral(".\rData da Alteração:") + data(Produtos.fieldByName("DATA2"));
     Prompter::current().information(texto);
 }

@@ -25,7 +25,7 @@ void daLinhaAtualAoFim(Dataset &ds, F passo)
     if (!ds.active() || ds.isEmpty())
         return;
     ds.checkBrowseMode();
-    const QVariant inicio = ds.fieldByName(QStringLiteral("NUMERO")).value();
+    const QVariant inicio = ds.fieldByName("NUMERO").value();
     for (; !ds.eof(); ds.next())
         passo();
     ds.refresh();
@@ -61,7 +61,7 @@ void TCad_Produtos::montaClassificacao()
         f.setDisplayLabel(QString::fromUtf8(c.titulo));
         f.setReadOnly(c.leitura);
     }
-    ListaProdutos.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(40);
+    ListaProdutos.fieldByName("A_NOME").setDisplayWidth(40);
     ListaProdutos.afterPost.add(this, [this](Dataset &ds) {
         // A bulk tool commits each row but reads the list again only once, at its end.
         if (m_emLote)
@@ -69,9 +69,9 @@ void TCad_Produtos::montaClassificacao()
         else
             VinculoAfterPost(ds);
     });
-    ListaProdutos.fieldByName(QStringLiteral("GRUPO")).onValidate.add(this, [this](Field &f) { ListaProdutosGRUPOValidate(f); });
-    ListaProdutos.fieldByName(QStringLiteral("SUBGRUPO")).onValidate.add(this, [this](Field &f) { ListaProdutosSUBGRUPOValidate(f); });
-    ListaProdutos.fieldByName(QStringLiteral("SUB_CODI")).onValidate.add(this, [this](Field &f) { ListaProdutosSUB_CODIValidate(f); });
+    ListaProdutos.fieldByName("GRUPO").onValidate.add(this, [this](Field &f) { ListaProdutosGRUPOValidate(f); });
+    ListaProdutos.fieldByName("SUBGRUPO").onValidate.add(this, [this](Field &f) { ListaProdutosSUBGRUPOValidate(f); });
+    ListaProdutos.fieldByName("SUB_CODI").onValidate.add(this, [this](Field &f) { ListaProdutosSUB_CODIValidate(f); });
 }
 
 void TCad_Produtos::ClassificacaoVisivel(bool visivel)
@@ -120,7 +120,7 @@ void TCad_Produtos::DBGrid5DblClick()
     if (!ListaProdutos.active() || ListaProdutos.isEmpty() || Produtos.isEditing())
         return;
     ListaProdutos.checkBrowseMode();
-    AbreProduto(ListaProdutos.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    AbreProduto(ListaProdutos.fieldByName("NUMERO").asLargeInt());
     emit selecionaPagina(0);
 }
 
@@ -146,7 +146,7 @@ void TCad_Produtos::ListaProdutosSUBGRUPOValidate(Field &f)
         Query q(m_trZelva);
         q.setSql(QStringLiteral("SELECT A_NOME FROM GRUPO2 WHERE A_GRUPO = :A_GRUPO AND A_VINCULO = :GRUPO"));
         q.setParam(QStringLiteral("A_GRUPO"), f.asLargeInt());
-        q.setParam(QStringLiteral("GRUPO"), ListaProdutos.fieldByName(QStringLiteral("GRUPO")).value());
+        q.setParam(QStringLiteral("GRUPO"), ListaProdutos.fieldByName("GRUPO").value());
         q.open();
         if (q.eof())
             recusa(Prompter::Kind::Error, QStringLiteral("Sub-Grupo não Cadastrado"));
@@ -179,7 +179,7 @@ void TCad_Produtos::ClassificacaoEscolhida(const QString &campo, const QVariant 
         Query q(m_trZelva);
         q.setSql(QStringLiteral("SELECT A_GRUPO FROM GRUPO2 WHERE CODIGOANT = :CODIGOANT AND A_VINCULO = :GRUPO"));
         q.setParam(QStringLiteral("CODIGOANT"), codigo);
-        q.setParam(QStringLiteral("GRUPO"), ListaProdutos.fieldByName(QStringLiteral("GRUPO")).value());
+        q.setParam(QStringLiteral("GRUPO"), ListaProdutos.fieldByName("GRUPO").value());
         valor = q.singleValue();
         if (valor.isNull())
             recusa(Prompter::Kind::Error, QStringLiteral("Sub-Grupo não Cadastrado"));
@@ -202,7 +202,7 @@ QUrl TCad_Produtos::EnderecoBusca(bool porNome) const
 {
     if (!ListaProdutos.active() || ListaProdutos.isEmpty())
         return {};
-    const QString palavra = ListaProdutos.fieldByName(QStringLiteral("A_NOME")).asString().trimmed().section(u' ', 0, 0);
+    const QString palavra = ListaProdutos.fieldByName("A_NOME").asString().trimmed().section(u' ', 0, 0);
     if (palavra.isEmpty())
         return {};
     QString site = ContextoSistema::existe() && ContextoSistema::atual().IniConfig()
@@ -231,7 +231,7 @@ void TCad_Produtos::BitBtn10Click()
     m_emLote = true;
     auto fim = qScopeGuard([this] { m_emLote = false; });
     daLinhaAtualAoFim(ListaProdutos, [&] {
-        Field &nome = ListaProdutos.fieldByName(QStringLiteral("A_NOME"));
+        Field &nome = ListaProdutos.fieldByName("A_NOME");
         const QString atual = nome.asString().trimmed();
         const QString novo = TiraAcentos(atual).toUpper().left(tamanho);
         if (novo == atual)
@@ -255,7 +255,7 @@ void TCad_Produtos::RecalculaProduto(qint64 produto)
 void TCad_Produtos::BitBtn4Click()
 {
     daLinhaAtualAoFim(ListaProdutos, [&] {
-        RecalculaProduto(ListaProdutos.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+        RecalculaProduto(ListaProdutos.fieldByName("NUMERO").asLargeInt());
         if (Espera)
             Espera(PausaCalculo);
     });
@@ -268,7 +268,7 @@ void TCad_Produtos::SpeedButton15Click()
     const QString texto = hoje.toString(QStringLiteral("dd/MM/yyyy"));
     const int estoque = EstoqueDaCopia();
     daLinhaAtualAoFim(ListaProdutos, [&] {
-        const qint64 produto = ListaProdutos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        const qint64 produto = ListaProdutos.fieldByName("NUMERO").asLargeInt();
         try {
             Query c(m_trZelva);
             c.setSql(QStringLiteral("SELECT FIRST 1 ENTRA1.DATA, ENTRA2.UNITARIO FROM ENTRA1\n"
@@ -317,7 +317,7 @@ void TCad_Produtos::SpeedButton13Click()
             ativos << q.value(0).toInt();
     }
     daLinhaAtualAoFim(ListaProdutos, [&] {
-        const qint64 produto = ListaProdutos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        const qint64 produto = ListaProdutos.fieldByName("NUMERO").asLargeInt();
         QList<int> existentes;
         {
             Query q(m_trZelva);
@@ -327,7 +327,7 @@ void TCad_Produtos::SpeedButton13Click()
                 existentes << q.value(0).toInt();
         }
         const QList<int> criados =
-            CriaLinhasZeradas(m_trZelva, produto, usuario(), ListaProdutos.fieldByName(QStringLiteral("RESSUPRIMENTO")).value());
+            CriaLinhasZeradas(m_trZelva, produto, usuario(), ListaProdutos.fieldByName("RESSUPRIMENTO").value());
         const QString numero = QStringLiteral("PRODUTO: ") + QString::number(produto);
         for (int estoque : ativos) {
             const QString sufixo = QStringLiteral(", no estoque ") + QString::number(estoque);

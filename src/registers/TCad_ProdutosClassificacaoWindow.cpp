@@ -155,12 +155,12 @@ void TCad_ProdutosClassificacaoWindow::escolhe(const QString &campo, TCad_Produt
     if (campo == u"GRUPO") {
         pedido = {QStringLiteral("Grupo"), {}, letra, l.fieldByName(campo).value(), {}};
     } else if (campo == u"SUBGRUPO") {
-        pedido = {QStringLiteral("Grupo1"), l.fieldByName(QStringLiteral("GRUPO")).asString(), letra, {}, {}};
+        pedido = {QStringLiteral("Grupo1"), l.fieldByName("GRUPO").asString(), letra, {}, {}};
     } else {
         // The button starts the substance search at the product's first word, the usual
         // start of its substance's name.
         const QString inicio = abertura == TCad_ProdutosGradeWindow::Abertura::Botao
-                                   ? l.fieldByName(QStringLiteral("A_NOME")).asString().trimmed().section(u' ', 0, 0)
+                                   ? l.fieldByName("A_NOME").asString().trimmed().section(u' ', 0, 0)
                                    : letra;
         pedido = {QStringLiteral("SUBSTANCIAS"), {}, inicio, l.fieldByName(campo).value(), QStringLiteral("SUB_CODIX")};
     }

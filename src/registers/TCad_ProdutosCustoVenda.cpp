@@ -23,21 +23,21 @@ void TCad_Produtos::montaCustoVenda()
     ListaProd.setReadOnly(true);
     ListaProd.addField(QStringLiteral("NUMERO")).setDisplayLabel(QStringLiteral("Número"));
     ListaProd.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Nome p/ Sistema de Estoque"));
-    ListaProd.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(40);
+    ListaProd.fieldByName("A_NOME").setDisplayWidth(40);
     CamposCustoVenda(ListaProd, *m_trFatura, ContextoSistema::existe() ? ContextoSistema::atual().dados : nullptr);
 }
 
 void TCad_Produtos::CamposCustoVenda(Dataset &ds, Transaction &trFatura, TDados *dados)
 {
     ds.addCalculatedField(QStringLiteral("NomeVenda"), FieldType::String, 60).setDisplayLabel(QStringLiteral("Nome de Cobrança"));
-    ds.fieldByName(QStringLiteral("NomeVenda")).setDisplayWidth(40);
+    ds.fieldByName("NomeVenda").setDisplayWidth(40);
     ds.addCalculatedField(QStringLiteral("PrecoVenda"), FieldType::Numeric).setDisplayLabel(QStringLiteral("Preço de Venda"));
     ds.addCalculatedField(QStringLiteral("ULTCOMPRA"), FieldType::Numeric).setDisplayLabel(QStringLiteral("Ult. Compra"));
     for (const char *c : {"PrecoVenda", "ULTCOMPRA"})
         ds.fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("#,##0.00"));
     ds.onCalcFields.add(&ds, [&trFatura, dados](Dataset &d) {
         // Every reading first: the central data module's queries may move the dataset's state.
-        const qint64 produto = d.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        const qint64 produto = d.fieldByName("NUMERO").asLargeInt();
         const QDate hoje = QDate::currentDate();
         Query q(trFatura);
         q.setSql(QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
@@ -45,10 +45,10 @@ void TCad_Produtos::CamposCustoVenda(Dataset &ds, Transaction &trFatura, TDados 
         const QVariant nome = q.singleValue();
         const Decimal venda = dados ? dados->PrecoMatMedP(int(produto), hoje) : Decimal();
         const Decimal compra = dados ? dados->CalcUltCompra(int(produto), hoje) : Decimal();
-        d.fieldByName(QStringLiteral("NomeVenda")).setValue(nome);
-        d.fieldByName(QStringLiteral("PrecoVenda")).setAsDecimal(venda);
-        d.fieldByName(QStringLiteral("ULTCOMPRA")).setAsDecimal(compra);
-        if (Field *margem = d.findField(QStringLiteral("MARGEM")))
+        d.fieldByName("NomeVenda").setValue(nome);
+        d.fieldByName("PrecoVenda").setAsDecimal(venda);
+        d.fieldByName("ULTCOMPRA").setAsDecimal(compra);
+        if (Field *margem = d.findField("MARGEM"))
             margem->setValue(TListaProduto2::Margem(venda, compra));
     });
 }
@@ -84,7 +84,7 @@ void TCad_Produtos::DBGrid11DblClick()
 {
     if (!ListaProd.active() || ListaProd.isEmpty() || Produtos.isEditing())
         return;
-    AbreProduto(ListaProd.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    AbreProduto(ListaProd.fieldByName("NUMERO").asLargeInt());
     emit selecionaPagina(0);
 }
 
@@ -100,12 +100,12 @@ void TCad_Produtos::PreparaListaProduto2(ListagemCadastro &listagem) const
 
 bool TCad_Produtos::VendaAbaixoDaCompra(Dataset &ds, int linha)
 {
-    return Convert::toDecimal(ds.valueAt(linha, ds.fieldByName(QStringLiteral("PrecoVenda"))))
-           < Convert::toDecimal(ds.valueAt(linha, ds.fieldByName(QStringLiteral("ULTCOMPRA"))));
+    return Convert::toDecimal(ds.valueAt(linha, ds.fieldByName("PrecoVenda")))
+           < Convert::toDecimal(ds.valueAt(linha, ds.fieldByName("ULTCOMPRA")));
 }
 
 bool TCad_Produtos::NomeVendaDiferente(Dataset &ds, int linha)
 {
-    return ds.valueAt(linha, ds.fieldByName(QStringLiteral("NomeVenda"))).toString().trimmed()
-           != ds.valueAt(linha, ds.fieldByName(QStringLiteral("A_NOME"))).toString().trimmed();
+    return ds.valueAt(linha, ds.fieldByName("NomeVenda")).toString().trimmed()
+           != ds.valueAt(linha, ds.fieldByName("A_NOME")).toString().trimmed();
 }

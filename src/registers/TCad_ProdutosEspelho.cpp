@@ -76,8 +76,8 @@ QString TCad_Produtos::NomeDaEmbalagem(const QVariant &unidade)
 void TCad_Produtos::CriaEspelhoAusente()
 {
     const qint64 numero = NumeroAtual();
-    const QString nome = Produtos.fieldByName(QStringLiteral("A_NOME")).asString();
-    const QVariant classe = Produtos.fieldByName(QStringLiteral("TIPO")).value();
+    const QString nome = Produtos.fieldByName("A_NOME").asString();
+    const QVariant classe = Produtos.fieldByName("TIPO").value();
     try {
         Query q(*m_trFatura);
         q.setSql(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_RESUMO, APRESENTA, SIMPRO, MAXDIA, "
@@ -88,7 +88,7 @@ void TCad_Produtos::CriaEspelhoAusente()
         q.setParam(QStringLiteral("A_CODAMB"), CodAmbPorClasse(classe.isNull() ? -1 : classe.toInt(), AgrupamentoDaClasse(classe)));
         q.setParam(QStringLiteral("A_RESUMO"), nome.trimmed().left(30));
         q.setParam(QStringLiteral("APRESENTA"),
-                   NomeDaEmbalagem(Produtos.fieldByName(QStringLiteral("COD_EMBALAGEM")).value()).left(20));
+                   NomeDaEmbalagem(Produtos.fieldByName("COD_EMBALAGEM").value()).left(20));
         q.setParam(QStringLiteral("SIMPRO"), Simpro.trimmed().isEmpty() ? QVariant() : simproDaCaixa(Simpro));
         q.setParam(QStringLiteral("CODIGO"), usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
         q.exec();
@@ -115,22 +115,22 @@ void TCad_Produtos::GravaEspelhoInclusao(qint64 numero)
         MatMed.append();
     }
     const QString nomeFat = NomeFaturamento.trimmed().isEmpty()
-                                ? Produtos.fieldByName(QStringLiteral("A_NOME")).asString().trimmed()
+                                ? Produtos.fieldByName("A_NOME").asString().trimmed()
                                 : NomeFaturamento.trimmed();
-    const QVariant classe = Produtos.fieldByName(QStringLiteral("TIPO")).value();
+    const QVariant classe = Produtos.fieldByName("TIPO").value();
     auto campo = [this](const char *nome) -> Field & { return MatMed.fieldByName(QString::fromLatin1(nome)); };
     campo("CODIGOMM").setValue(numero);
     campo("A_NOME").setAsString(nomeFat.left(50));
     if (!Simpro.trimmed().isEmpty())
         campo("SIMPRO").setValue(simproDaCaixa(Simpro));
     campo("A_RESUMO").setAsString(nomeFat.left(30));
-    campo("APRESENTA").setAsString(NomeDaEmbalagem(Produtos.fieldByName(QStringLiteral("COD_EMBALAGEM")).value()).left(20));
-    campo("ANTIBIOTICO").setAsString(Produtos.fieldByName(QStringLiteral("ANTIBIOTICO")).asString() == u"S" ? QStringLiteral("S")
+    campo("APRESENTA").setAsString(NomeDaEmbalagem(Produtos.fieldByName("COD_EMBALAGEM").value()).left(20));
+    campo("ANTIBIOTICO").setAsString(Produtos.fieldByName("ANTIBIOTICO").asString() == u"S" ? QStringLiteral("S")
                                                                                                            : QStringLiteral("N"));
     campo("A_CODAMB").setAsString(CodAmbInclusao(AgrupamentoDaClasse(classe)));
-    campo("A_ATIVO").setAsString(Produtos.fieldByName(QStringLiteral("ATIVO")).asString() == u"N" ? QStringLiteral("N")
+    campo("A_ATIVO").setAsString(Produtos.fieldByName("ATIVO").asString() == u"N" ? QStringLiteral("N")
                                                                                                  : QStringLiteral("S"));
-    campo("ANVISA").setValue(Produtos.fieldByName(QStringLiteral("ANVISA")).value());
+    campo("ANVISA").setValue(Produtos.fieldByName("ANVISA").value());
     campo("MAXDIA").setValue(999);
     campo("CODIGO").setValue(usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
     MatMed.post();
@@ -138,7 +138,7 @@ void TCad_Produtos::GravaEspelhoInclusao(qint64 numero)
 
 void TCad_Produtos::GravaEspelhoAlteracao()
 {
-    const qint64 numero = Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    const qint64 numero = Produtos.fieldByName("NUMERO").asLargeInt();
     MatMed.close();
     MatMed.setParam(QStringLiteral("CODIGOMM"), numero);
     MatMed.open();
@@ -147,15 +147,15 @@ void TCad_Produtos::GravaEspelhoAlteracao()
     MatMed.edit();
     auto campo = [this](const char *nome) -> Field & { return MatMed.fieldByName(QString::fromLatin1(nome)); };
     const QString nomeFat = NomeFaturamento.trimmed().isEmpty()
-                                ? Produtos.fieldByName(QStringLiteral("A_NOME")).asString().trimmed()
+                                ? Produtos.fieldByName("A_NOME").asString().trimmed()
                                 : NomeFaturamento.trimmed();
     campo("A_NOME").setAsString(nomeFat.left(50));
-    if (AgrupamentoFaturavel(AgrupamentoDaClasse(Produtos.fieldByName(QStringLiteral("TIPO")).value()))
-        && Produtos.fieldByName(QStringLiteral("FRACIONADO")).asString() != u"S")
-        campo("A_ATIVO").setValue(Produtos.fieldByName(QStringLiteral("ATIVO")).value());
-    campo("ANTIBIOTICO").setAsString(Produtos.fieldByName(QStringLiteral("ANTIBIOTICO")).asString() == u"S" ? QStringLiteral("S")
+    if (AgrupamentoFaturavel(AgrupamentoDaClasse(Produtos.fieldByName("TIPO").value()))
+        && Produtos.fieldByName("FRACIONADO").asString() != u"S")
+        campo("A_ATIVO").setValue(Produtos.fieldByName("ATIVO").value());
+    campo("ANTIBIOTICO").setAsString(Produtos.fieldByName("ANTIBIOTICO").asString() == u"S" ? QStringLiteral("S")
                                                                                                            : QStringLiteral("N"));
-    campo("APRESENTA").setAsString(NomeDaEmbalagem(Produtos.fieldByName(QStringLiteral("COD_EMBALAGEM")).value()).left(20));
+    campo("APRESENTA").setAsString(NomeDaEmbalagem(Produtos.fieldByName("COD_EMBALAGEM").value()).left(20));
     campo("MAXDIA").setValue(999);
     if (!Simpro.trimmed().isEmpty())
         campo("SIMPRO").setValue(simproDaCaixa(Simpro));

@@ -59,7 +59,7 @@ void TCad_Produtos::montaProdStok()
         ProdStok.addField(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
     for (const char *c : ColunasSomenteLeitura)
         ProdStok.fieldByName(QString::fromLatin1(c)).setReadOnly(true);
-    ProdStok.fieldByName(QStringLiteral("STOK")).setRequired(true);
+    ProdStok.fieldByName("STOK").setRequired(true);
     ProdStok.addField(QStringLiteral("PSALDOANT")).setRequired(true);
     ProdStok.addCalculatedField(QStringLiteral("XENTRADA"), FieldType::String, 30).setDisplayLabel(QStringLiteral("Entradas"));
     ProdStok.addCalculatedField(QStringLiteral("XSAIDAS"), FieldType::String, 30).setDisplayLabel(QStringLiteral("Saidas"));
@@ -69,7 +69,7 @@ void TCad_Produtos::montaProdStok()
     ProdStok.afterInsert.add(this, [this](Dataset &ds) { ProdStokAfterInsert(ds); });
     ProdStok.beforeEdit.add(this, [this](Dataset &ds) { ProdStokBeforeEdit(ds); });
     ProdStok.onCalcFields.add(this, [this](Dataset &ds) { ProdStokCalcFields(ds); });
-    ProdStok.fieldByName(QStringLiteral("STOK")).onValidate.add(this, [this](Field &f) { ProdStokSTOKValidate(f); });
+    ProdStok.fieldByName("STOK").onValidate.add(this, [this](Field &f) { ProdStokSTOKValidate(f); });
 
     PosicaoEstoque.setObjectName(QStringLiteral("PosicaoEstoque"));
     PosicaoEstoque.setSelectSql(QStringLiteral("SELECT CODIGOMM, STOK, DATA, SALDO FROM POSICAOESTOQUE\n"
@@ -95,10 +95,10 @@ void TCad_Produtos::ExibirMemoria(bool exibir)
 
 void TCad_Produtos::ProdStokAfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("INDICE")).setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODSTOK"), 0) + 1);
-    ds.fieldByName(QStringLiteral("USER1")).setValue(usuario());
-    ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
-    ds.fieldByName(QStringLiteral("PRODUTO")).setValue(NumeroAtual());
+    ds.fieldByName("INDICE").setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODSTOK"), 0) + 1);
+    ds.fieldByName("USER1").setValue(usuario());
+    ds.fieldByName("ATIVO").setAsString(QStringLiteral("S"));
+    ds.fieldByName("PRODUTO").setValue(NumeroAtual());
     for (const char *c : {"RESUPRIMENTO", "SALDOANTERIOR", "ENTRADA", "SAIDA", "DEVOLUCAO", "SALDO"})
         poe(ds, QString::fromLatin1(c), 0);
 }
@@ -120,10 +120,10 @@ void TCad_Produtos::ProdStokSTOKValidate(Field &f)
     q.close();
     q.setSql(QStringLiteral("SELECT STOK FROM PRODSTOK WHERE STOK = :STOK AND PRODUTO = :PRODUTO AND INDICE <> :INDICE"));
     q.setParam(QStringLiteral("STOK"), estoque);
-    q.setParam(QStringLiteral("PRODUTO"), ProdStok.fieldByName(QStringLiteral("PRODUTO")).asLargeInt());
+    q.setParam(QStringLiteral("PRODUTO"), ProdStok.fieldByName("PRODUTO").asLargeInt());
     q.setParam(QStringLiteral("INDICE"), ProdStok.state() == Dataset::State::Insert
                                              ? QVariant(-1)
-                                             : ProdStok.fieldByName(QStringLiteral("INDICE")).oldValue());
+                                             : ProdStok.fieldByName("INDICE").oldValue());
     if (!q.singleValue().isNull()) {
         Prompter::current().error(QStringLiteral("Já Existe definição de Estoque para o Produto"));
         throw SilentAbort();
@@ -177,25 +177,25 @@ QString TCad_Produtos::FormatoDecimais(const QString &casaDecimal)
 void TCad_Produtos::ProdStokCalcFields(Dataset &ds)
 {
     auto valor = [&ds](const char *c) { return ds.fieldByName(QString::fromLatin1(c)).value(); };
-    const bool ativo = ds.fieldByName(QStringLiteral("ATIVO")).asString() != u"N"
-                       && ds.fieldByName(QStringLiteral("STOK")).asInteger() > 0;
+    const bool ativo = ds.fieldByName("ATIVO").asString() != u"N"
+                       && ds.fieldByName("STOK").asInteger() > 0;
     if (!ativo) {
-        ds.fieldByName(QStringLiteral("XENTRADA")).setValue(Convert::toString(valor("SALDOANTERIOR")));
-        ds.fieldByName(QStringLiteral("XSAIDAS")).setValue(Convert::toString(valor("ENTRADA")));
-        ds.fieldByName(QStringLiteral("XDEVOLUCAO")).setValue(Convert::toString(valor("SAIDA")));
-        ds.fieldByName(QStringLiteral("XSALDO")).setValue(Convert::toString(valor("DEVOLUCAO")));
+        ds.fieldByName("XENTRADA").setValue(Convert::toString(valor("SALDOANTERIOR")));
+        ds.fieldByName("XSAIDAS").setValue(Convert::toString(valor("ENTRADA")));
+        ds.fieldByName("XDEVOLUCAO").setValue(Convert::toString(valor("SAIDA")));
+        ds.fieldByName("XSALDO").setValue(Convert::toString(valor("DEVOLUCAO")));
         return;
     }
-    const QString formato = FormatoDecimais(ds.fieldByName(QStringLiteral("CASADECIMAL")).asString());
+    const QString formato = FormatoDecimais(ds.fieldByName("CASADECIMAL").asString());
     auto formata = [&formato](const QVariant &v) {
         return Field::formatValue(QVariant::fromValue(Convert::toDecimal(v)), FieldType::Numeric, formato);
     };
     const Decimal saldo = Convert::toDecimal(valor("SALDOANTERIOR")) + Convert::toDecimal(valor("ENTRADA"))
                           + Convert::toDecimal(valor("DEVOLUCAO")) - Convert::toDecimal(valor("SAIDA"));
-    ds.fieldByName(QStringLiteral("XENTRADA")).setValue(formata(valor("ENTRADA")));
-    ds.fieldByName(QStringLiteral("XSAIDAS")).setValue(formata(valor("SAIDA")));
-    ds.fieldByName(QStringLiteral("XDEVOLUCAO")).setValue(formata(valor("DEVOLUCAO")));
-    ds.fieldByName(QStringLiteral("XSALDO")).setValue(formata(QVariant::fromValue(saldo)));
+    ds.fieldByName("XENTRADA").setValue(formata(valor("ENTRADA")));
+    ds.fieldByName("XSAIDAS").setValue(formata(valor("SAIDA")));
+    ds.fieldByName("XDEVOLUCAO").setValue(formata(valor("DEVOLUCAO")));
+    ds.fieldByName("XSALDO").setValue(formata(QVariant::fromValue(saldo)));
 }
 
 // ---------------------------------------------------------------- recalculation

@@ -32,15 +32,15 @@ QDate data(const Dataset &ds, const char *campo)
 
 void TCad_Produtos::BitBtn11Click()
 {
-    if (!temLinha(Entradas) || Entradas.fieldByName(QStringLiteral("LOTE")).asString().isEmpty())
+    if (!temLinha(Entradas) || Entradas.fieldByName("LOTE").asString().isEmpty())
         return;
     ArquivoOpuspac::Lote lote;
-    lote.nome = Produtos.fieldByName(QStringLiteral("A_NOME")).asString();
-    lote.lote = Entradas.fieldByName(QStringLiteral("LOTE")).asString();
+    lote.nome = Produtos.fieldByName("A_NOME").asString();
+    lote.lote = Entradas.fieldByName("LOTE").asString();
     lote.validade = data(Entradas, "VALIDADE");
-    lote.produto = Entradas.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
-    lote.entrada = Entradas.fieldByName(QStringLiteral("ENTRADA")).asLargeInt();
-    lote.sequencia = Entradas.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt();
+    lote.produto = Entradas.fieldByName("NUMERO").asLargeInt();
+    lote.entrada = Entradas.fieldByName("ENTRADA").asLargeInt();
+    lote.sequencia = Entradas.fieldByName("SEQUENCIA").asLargeInt();
     // As the entry screen's files: the machine would print a meaningless date on every dose.
     if (!lote.validade.isValid()) {
         Prompter::current().warning(QStringLiteral("Itens sem validade não geraram arquivo:\r%1 - %2, lote %3")
@@ -68,10 +68,10 @@ void TCad_Produtos::BitBtn12Click()
 
     const bool comLinha = temLinha(Entradas);
     const EtiquetaProdutoZPL etiqueta = EtiquetaProdutoZPL::Monta(
-        Produtos.fieldByName(QStringLiteral("CODIGOBARRA")).asString(), NumeroAtual(),
-        comLinha ? Entradas.fieldByName(QStringLiteral("SEQUENCIA")).asLargeInt() : 0,
-        Produtos.fieldByName(QStringLiteral("A_NOME")).asString(),
-        comLinha ? Entradas.fieldByName(QStringLiteral("LOTE")).asString() : QString(),
+        Produtos.fieldByName("CODIGOBARRA").asString(), NumeroAtual(),
+        comLinha ? Entradas.fieldByName("SEQUENCIA").asLargeInt() : 0,
+        Produtos.fieldByName("A_NOME").asString(),
+        comLinha ? Entradas.fieldByName("LOTE").asString() : QString(),
         comLinha ? data(Entradas, "VALIDADE") : QDate(), parametro(QStringLiteral("FARMACEUTICO")), usuario());
 
     const QString nomePorta = PortaImpressora::daConfiguracao(QStringLiteral("portprint"));
@@ -103,7 +103,7 @@ void TCad_Produtos::BitBtn13Click()
     QList<qint64> listados;
     const int inicio = ListaProdutos.recNo();
     for (; !ListaProdutos.eof(); ListaProdutos.next())
-        listados << ListaProdutos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        listados << ListaProdutos.fieldByName("NUMERO").asLargeInt();
     ListaProdutos.setRecNo(inicio);
     for (qint64 numero : listados) {
         if (!AbreProduto(numero))

@@ -104,7 +104,7 @@ void TCad_Produtos::ProdutosATIVOValidate(Field &f)
                             "INNER JOIN PACOTE1 P1 ON (P1.PACOTE = P2.PACOTE) "
                             "WHERE P2.CODIGO = :CODIGO AND ((P2.A_ATIVO = 'S') OR (P2.A_ATIVO IS NULL)) "
                             "AND ((P1.ATIVO = 'S') OR (P1.ATIVO IS NULL))"));
-    q.setParam(QStringLiteral("CODIGO"), Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    q.setParam(QStringLiteral("CODIGO"), Produtos.fieldByName("NUMERO").asLargeInt());
     QStringList kits;
     for (q.open(); !q.eof(); q.next())
         kits << q.value(0).toString();
@@ -127,7 +127,7 @@ bool TCad_Produtos::w_AtivoClick(const QString &valor)
         return true;
     Query q(m_trZelva);
     q.setSql(QStringLiteral("SELECT SUM(SALDO) FROM PRODSTOK WHERE PRODUTO = :PRODUTO"));
-    q.setParam(QStringLiteral("PRODUTO"), Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt());
+    q.setParam(QStringLiteral("PRODUTO"), Produtos.fieldByName("NUMERO").asLargeInt());
     const Decimal saldo = Convert::toDecimal(q.singleValue());
     if (!saldo.isZero()) {
         Prompter::current().error(QStringLiteral("Não é possivel desativar produto com Saldo"));
@@ -142,7 +142,7 @@ void TCad_Produtos::BotaoAlteraCodigoClick()
     if (antigo == 0 || Produtos.isEditing())
         return;
     Prompter &p = Prompter::current();
-    QString texto = Produtos.fieldByName(QStringLiteral("CODPUBLICO")).asString();
+    QString texto = Produtos.fieldByName("CODPUBLICO").asString();
     if (!p.input(QStringLiteral("Código Novo"), QStringLiteral("Informe o novo código"), texto))
         return;
     texto = texto.trimmed();

@@ -27,17 +27,17 @@ void TCad_Produtos::ActGravarExecute()
     // The bound controls hand over what was typed before the checks read it.
     emit Produtos.updateRecord();
     Prompter &p = Prompter::current();
-    if (texto(Produtos.fieldByName(QStringLiteral("A_NOME"))).trimmed().isEmpty()) {
+    if (texto(Produtos.fieldByName("A_NOME")).trimmed().isEmpty()) {
         p.error(QStringLiteral("Campo Nome é necessário preenchimento"));
         emit focaCampo(QStringLiteral("A_NOME"));
         throw SilentAbort();
     }
-    if (Produtos.fieldByName(QStringLiteral("TIPO")).isNull()) {
+    if (Produtos.fieldByName("TIPO").isNull()) {
         p.error(QStringLiteral("Campo Classificação é necessário preenchimento"));
         emit focaCampo(QStringLiteral("TIPO"));
         throw SilentAbort();
     }
-    if (Produtos.fieldByName(QStringLiteral("COD_EMBALAGEM")).isNull()) {
+    if (Produtos.fieldByName("COD_EMBALAGEM").isNull()) {
         p.error(QStringLiteral("Campo embalagem é necessário preenchimento"));
         emit focaCampo(QStringLiteral("COD_EMBALAGEM"));
         throw SilentAbort();
@@ -45,16 +45,16 @@ void TCad_Produtos::ActGravarExecute()
 
     const bool inserindo = Produtos.state() == Dataset::State::Insert;
     if (!inserindo && !Nome200) {
-        Field &nome = Produtos.fieldByName(QStringLiteral("A_NOME"));
+        Field &nome = Produtos.fieldByName("A_NOME");
         const QString cortado = nome.asString().trimmed().left(40);
         if (cortado != nome.asString())
             nome.setAsString(cortado);
     }
     // The number is taken on both catalogues before either row is written.
-    qint64 numero = Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    qint64 numero = Produtos.fieldByName("NUMERO").asLargeInt();
     if (inserindo) {
         numero = ReservaNumero();
-        Produtos.fieldByName(QStringLiteral("NUMERO")).setValue(numero);
+        Produtos.fieldByName("NUMERO").setValue(numero);
     }
     if (MarcaAnvisa != 0)
         MarcaAnvisa = numero;
@@ -74,8 +74,8 @@ void TCad_Produtos::ActGravarExecute()
         p.error(QStringLiteral("Erro na atualização do mat/med no Tarnisco - Faturamento"));
     }
 
-    if (Produtos.fieldByName(QStringLiteral("CODPUBLICO")).asString().trimmed().isEmpty())
-        Produtos.fieldByName(QStringLiteral("CODPUBLICO")).setAsString(QStringLiteral("."));
+    if (Produtos.fieldByName("CODPUBLICO").asString().trimmed().isEmpty())
+        Produtos.fieldByName("CODPUBLICO").setAsString(QStringLiteral("."));
 
     m_gravando = true;
     try {
@@ -101,7 +101,7 @@ void TCad_Produtos::ActGravarExecute()
 
 void TCad_Produtos::ProdutosAfterPost(Dataset &ds)
 {
-    const qint64 numero = ds.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    const qint64 numero = ds.fieldByName("NUMERO").asLargeInt();
     auto executaEspelho = [this, numero](const QString &sql, const QString &parametro, const QVariant &valor) {
         Query q(*m_trMatMed);
         q.setSql(sql);
@@ -112,7 +112,7 @@ void TCad_Produtos::ProdutosAfterPost(Dataset &ds)
         if (!m_gravando)
             m_trMatMed->commit();
     };
-    const QString nome = ds.fieldByName(QStringLiteral("A_NOME")).asString();
+    const QString nome = ds.fieldByName("A_NOME").asString();
     if (!m_nomeAntes.isNull() && nome != m_nomeAntes
         && Prompter::current().confirm(QStringLiteral("Gostaria de alterar também o nome para Faturamento?"))) {
         NomeFaturamento = nome.trimmed().left(40);
@@ -121,7 +121,7 @@ void TCad_Produtos::ProdutosAfterPost(Dataset &ds)
     }
     m_nomeAntes = QString();
 
-    if (ds.fieldByName(QStringLiteral("ATIVO")).asString() == u"N"
+    if (ds.fieldByName("ATIVO").asString() == u"N"
         && parametro(QStringLiteral("DesativacaoConjunta")) == u"S") {
         Query q(*m_trMatMed);
         q.setSql(QStringLiteral("SELECT A_ATIVO FROM MATMED WHERE CODIGOMM = :CODIGOMM"));
@@ -132,7 +132,7 @@ void TCad_Produtos::ProdutosAfterPost(Dataset &ds)
     }
     if (MarcaAnvisa != 0 && MarcaAnvisa == numero) {
         executaEspelho(QStringLiteral("UPDATE MATMED SET ANVISA = :ANVISA WHERE CODIGOMM = :CODIGOMM"),
-                       QStringLiteral("ANVISA"), ds.fieldByName(QStringLiteral("ANVISA")).value());
+                       QStringLiteral("ANVISA"), ds.fieldByName("ANVISA").value());
         MarcaAnvisa = 0;
     }
 }

@@ -23,15 +23,15 @@ void TCad_Produtos::montaGuia()
     ProdReacoes.setTable(QStringLiteral("PRODUTOS_REACOESADVERSAS"), QStringLiteral("INDICE"));
     ProdReacoes.setMaster(&Produtos);
     ProdReacoes.addField(QStringLiteral("SISTEMA")).setDisplayLabel(QStringLiteral("Sistema"));
-    ProdReacoes.fieldByName(QStringLiteral("SISTEMA")).setRequired(true);
+    ProdReacoes.fieldByName("SISTEMA").setRequired(true);
     ProdReacoes.addField(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Descrição"));
-    ProdReacoes.fieldByName(QStringLiteral("NOME")).setReadOnly(true);
-    ProdReacoes.fieldByName(QStringLiteral("NOME")).setDisplayWidth(30);
+    ProdReacoes.fieldByName("NOME").setReadOnly(true);
+    ProdReacoes.fieldByName("NOME").setDisplayWidth(30);
     ProdReacoes.addField(QStringLiteral("TEXTO")).setDisplayLabel(QStringLiteral("Texto"));
     ProdReacoes.afterInsert.add(this, [this](Dataset &ds) { ProdReacoesAfterInsert(ds); });
     ProdReacoes.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     ProdReacoes.afterDelete.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
-    ProdReacoes.fieldByName(QStringLiteral("SISTEMA")).onValidate.add(this, [this](Field &f) { ProdReacoesSISTEMAValidate(f); });
+    ProdReacoes.fieldByName("SISTEMA").onValidate.add(this, [this](Field &f) { ProdReacoesSISTEMAValidate(f); });
 
     for (const ListaGuia &l : ListasGuia) {
         Dataset &ds = this->*l.lista;
@@ -46,14 +46,14 @@ void TCad_Produtos::montaGuia()
         ds.setTable(tabela, QStringLiteral("INDICE"));
         ds.setMaster(&Produtos);
         ds.addField(QStringLiteral("CODIGOMM1")).setDisplayLabel(QStringLiteral("Produto"));
-        ds.fieldByName(QStringLiteral("CODIGOMM1")).setRequired(true);
+        ds.fieldByName("CODIGOMM1").setRequired(true);
         ds.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Descrição"));
-        ds.fieldByName(QStringLiteral("A_NOME")).setReadOnly(true);
-        ds.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(30);
+        ds.fieldByName("A_NOME").setReadOnly(true);
+        ds.fieldByName("A_NOME").setDisplayWidth(30);
         ds.afterInsert.add(this, [this, generator](Dataset &d) { OutroProdutoAfterInsert(d, generator); });
         ds.afterPost.add(this, [this](Dataset &d) { VinculoAfterPost(d); });
         ds.afterDelete.add(this, [this](Dataset &d) { VinculoAfterPost(d); });
-        ds.fieldByName(QStringLiteral("CODIGOMM1")).onValidate.add(this, [this](Field &f) { OutroProdutoValidate(f); });
+        ds.fieldByName("CODIGOMM1").onValidate.add(this, [this](Field &f) { OutroProdutoValidate(f); });
     }
 }
 
@@ -68,8 +68,8 @@ void TCad_Produtos::GuiaVisivel(bool visivel)
 
 void TCad_Produtos::ProdReacoesAfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("INDICE")).setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_REACOESADVERSAS"), 0) + 1);
-    ds.fieldByName(QStringLiteral("CODIGOMM")).setValue(NumeroAtual());
+    ds.fieldByName("INDICE").setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_REACOESADVERSAS"), 0) + 1);
+    ds.fieldByName("CODIGOMM").setValue(NumeroAtual());
 }
 
 void TCad_Produtos::ProdReacoesSISTEMAValidate(Field &f)
@@ -87,8 +87,8 @@ void TCad_Produtos::ProdReacoesSISTEMAValidate(Field &f)
 
 void TCad_Produtos::OutroProdutoAfterInsert(Dataset &ds, const QString &generator)
 {
-    ds.fieldByName(QStringLiteral("INDICE")).setValue(ValorGenerator(m_trZelva, generator, 0) + 1);
-    ds.fieldByName(QStringLiteral("CODIGOMM")).setValue(NumeroAtual());
+    ds.fieldByName("INDICE").setValue(ValorGenerator(m_trZelva, generator, 0) + 1);
+    ds.fieldByName("CODIGOMM").setValue(NumeroAtual());
 }
 
 void TCad_Produtos::OutroProdutoValidate(Field &f)
@@ -114,7 +114,7 @@ void TCad_Produtos::OutroProdutoEscolhido(Dataset &lista, const QVariant &produt
     if (!lista.active())
         return;
     emEdicao(lista);
-    lista.fieldByName(QStringLiteral("CODIGOMM1")).setValue(produto);
+    lista.fieldByName("CODIGOMM1").setValue(produto);
 }
 
 QString TCad_Produtos::TipoConsultaOutroProduto() const

@@ -58,7 +58,7 @@ TCad_ProdutosGuiaWindow::TCad_ProdutosGuiaWindow(TCad_Produtos &logica, QWidget 
         g->setObjectName(QString::fromLatin1(nomes[i]));
         g->setButtonColumns({QStringLiteral("CODIGOMM1")});
         g->setEscolha({QStringLiteral("CODIGOMM1")}, [this, &ds](const QString &) {
-            const QVariant atual = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("CODIGOMM1")).value();
+            const QVariant atual = ds.isEmpty() ? QVariant() : ds.fieldByName("CODIGOMM1").value();
             if (auto produto = LookupProvider::current().choose(this, {m_logica.TipoConsultaOutroProduto(), {}, {}, atual, {}}))
                 m_logica.OutroProdutoEscolhido(ds, *produto);
         });
@@ -85,9 +85,9 @@ void TCad_ProdutosGuiaWindow::atualiza()
         m_cabecalho->clear();
         return;
     }
-    m_cabecalho->setText(p.fieldByName(QStringLiteral("A_NOME")).asString() + QStringLiteral("   ")
-                         + p.fieldByName(QStringLiteral("MARCA")).asString() + QStringLiteral("   Código: ")
-                         + p.fieldByName(QStringLiteral("NUMERO")).asString());
+    m_cabecalho->setText(p.fieldByName("A_NOME").asString() + QStringLiteral("   ")
+                         + p.fieldByName("MARCA").asString() + QStringLiteral("   Código: ")
+                         + p.fieldByName("NUMERO").asString());
 }
 
 void TCad_ProdutosGuiaWindow::CheckBox2Click(bool marcado)

@@ -21,7 +21,7 @@ void TCad_Produtos::montaKit()
     Lotes.setReadOnly(true);
     Lotes.addField(QStringLiteral("LOTE")).setDisplayLabel(QStringLiteral("Lote"));
     Lotes.addField(QStringLiteral("VALIDADE")).setDisplayLabel(QStringLiteral("Validade"));
-    Lotes.fieldByName(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Lotes.fieldByName("VALIDADE").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Lotes.addField(QStringLiteral("QTDE")).setDisplayLabel(QStringLiteral("Quantidade"));
 
     PacotesDoProduto.setObjectName(QStringLiteral("PacotesDoProduto"));
@@ -62,7 +62,7 @@ void TCad_Produtos::LotePositivoClick(bool marcado)
 
 bool TCad_Produtos::PodeGerarKit() const
 {
-    return NumeroAtual() != 0 && !Produtos.isEditing() && Produtos.fieldByName(QStringLiteral("KIT")).asLargeInt() == 0;
+    return NumeroAtual() != 0 && !Produtos.isEditing() && Produtos.fieldByName("KIT").asLargeInt() == 0;
 }
 
 QString TCad_Produtos::TextoVia(const QString &codigo)
@@ -82,7 +82,7 @@ void TCad_Produtos::BotaoKitClick()
     if (!PodeGerarKit())
         return;
     const qint64 produto = NumeroAtual();
-    const QString via = TextoVia(Produtos.fieldByName(QStringLiteral("VADM")).asString());
+    const QString via = TextoVia(Produtos.fieldByName("VADM").asString());
     if (via.isEmpty())
         Prompter::current().error(QStringLiteral("Não foi informado o campo Via de Administração.\r"
                                                  "Mesmo assim sera criado o KIT"));
@@ -91,9 +91,9 @@ void TCad_Produtos::BotaoKitClick()
     Query q(tr);
     q.setSql(QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, VIA, POSOLOGIA, GRUPO) "
                             "VALUES (0, :NOME, :VIA, :POSOLOGIA, :GRUPO) RETURNING PACOTE"));
-    q.setParam(QStringLiteral("NOME"), Produtos.fieldByName(QStringLiteral("A_NOME")).asString().trimmed().left(60));
+    q.setParam(QStringLiteral("NOME"), Produtos.fieldByName("A_NOME").asString().trimmed().left(60));
     q.setParam(QStringLiteral("VIA"), via.isEmpty() ? QVariant() : QVariant(via));
-    q.setParam(QStringLiteral("POSOLOGIA"), Produtos.fieldByName(QStringLiteral("POSOLOGIA")).value());
+    q.setParam(QStringLiteral("POSOLOGIA"), Produtos.fieldByName("POSOLOGIA").value());
     q.setParam(QStringLiteral("GRUPO"), QStringLiteral("Medicação"));
     const qint64 kit = q.singleValue().toLongLong();
     q.setSql(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, COBRAR) VALUES (0, :PACOTE, :CODIGO, 1, 'S')"));
@@ -103,7 +103,7 @@ void TCad_Produtos::BotaoKitClick()
     tr.commit();
 
     Produtos.edit();
-    Produtos.fieldByName(QStringLiteral("KIT")).setValue(kit);
+    Produtos.fieldByName("KIT").setValue(kit);
     Produtos.post();
     Prompter::current().information(QStringLiteral("Kit Gerado com Sucesso"));
     emit mudou();

@@ -65,7 +65,7 @@ void TCad_ProdutosListagensWindow::escolhe(const QString &campo)
             m_logica.FornecedorEscolhido(*codigo);
     } else if (campo == u"NOMEMEDIDA") {
         const Dataset &v = m_logica.Vinculo;
-        const QVariant atual = v.isEmpty() ? QVariant() : v.fieldByName(QStringLiteral("CODMEDIDA")).value();
+        const QVariant atual = v.isEmpty() ? QVariant() : v.fieldByName("CODMEDIDA").value();
         if (auto unidade = LookupProvider::current().choose(this, {QStringLiteral("MEDIDAS"), {}, {}, atual, {}}))
             m_logica.MedidaEscolhida(*unidade);
     }

@@ -55,17 +55,17 @@ void TCad_Produtos::montaListas()
                      {"PEDIDO", "Num. Cotação"}});
     for (const char *c : {"NOME", "NOMEMEDIDA", "FATOR", "PEDIDO"})
         Vinculo.addField(QString::fromLatin1(c)).setReadOnly(true);
-    Vinculo.fieldByName(QStringLiteral("NOME")).setDisplayWidth(36);
-    Vinculo.fieldByName(QStringLiteral("DATA")).setDisplayWidth(22);
-    Vinculo.fieldByName(QStringLiteral("FORNECEDOR")).setRequired(true);
-    Vinculo.fieldByName(QStringLiteral("PRECO")).setRequired(true);
-    Vinculo.fieldByName(QStringLiteral("PRECO")).setDisplayFormat(QStringLiteral("#,##0.000"));
-    Vinculo.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Vinculo.fieldByName("NOME").setDisplayWidth(36);
+    Vinculo.fieldByName("DATA").setDisplayWidth(22);
+    Vinculo.fieldByName("FORNECEDOR").setRequired(true);
+    Vinculo.fieldByName("PRECO").setRequired(true);
+    Vinculo.fieldByName("PRECO").setDisplayFormat(QStringLiteral("#,##0.000"));
+    Vinculo.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Vinculo.afterInsert.add(this, [this](Dataset &ds) { VinculoAfterInsert(ds); });
     Vinculo.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     Vinculo.afterDelete.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
-    Vinculo.fieldByName(QStringLiteral("FORNECEDOR")).onValidate.add(this, [this](Field &f) { VinculoFORNECEDORValidate(f); });
-    Field &padrao = Vinculo.fieldByName(QStringLiteral("PADRAO"));
+    Vinculo.fieldByName("FORNECEDOR").onValidate.add(this, [this](Field &f) { VinculoFORNECEDORValidate(f); });
+    Field &padrao = Vinculo.fieldByName("PADRAO");
     padrao.onValidate.add(this, [this](Field &f) { VinculoPADRAOValidate(f); });
     // The grid takes one upper-case letter.
     padrao.onChange.add(this, [](Field &f) {
@@ -82,12 +82,12 @@ void TCad_Produtos::montaListas()
     ProdutoSub.setTable(QStringLiteral("PRODUTOSUB"), QStringLiteral("INDICE"));
     ProdutoSub.setMaster(&Produtos);
     rotula(ProdutoSub, {{"SUB_CODIX", "Codigo"}, {"SUB_DESC", "Nome da Substância"}, {"DOSAGEM", "Dosagem"}});
-    ProdutoSub.fieldByName(QStringLiteral("SUB_DESC")).setReadOnly(true);
-    ProdutoSub.fieldByName(QStringLiteral("SUB_DESC")).setDisplayWidth(40);
+    ProdutoSub.fieldByName("SUB_DESC").setReadOnly(true);
+    ProdutoSub.fieldByName("SUB_DESC").setDisplayWidth(40);
     ProdutoSub.afterInsert.add(this, [this](Dataset &ds) { ProdutoSubAfterInsert(ds); });
     ProdutoSub.afterPost.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
     ProdutoSub.afterDelete.add(this, [this](Dataset &ds) { VinculoAfterPost(ds); });
-    ProdutoSub.fieldByName(QStringLiteral("SUB_CODIX")).onValidate.add(this, [this](Field &f) { ProdutoSubSUB_CODIXValidate(f); });
+    ProdutoSub.fieldByName("SUB_CODIX").onValidate.add(this, [this](Field &f) { ProdutoSubSUB_CODIXValidate(f); });
 
     PedidosPendentes.setObjectName(QStringLiteral("PedidosPendentes"));
     PedidosPendentes.setSelectSql(QStringLiteral(
@@ -106,7 +106,7 @@ void TCad_Produtos::montaListas()
                               {"DATA", "Data A.F"}, {"ENTREGA", "Previsão Entrega"}, {"QUANTIDADE", "Quantidade"}});
     for (const char *c : {"DATACOTACAO", "DATA", "ENTREGA"})
         PedidosPendentes.fieldByName(QString::fromLatin1(c)).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    PedidosPendentes.fieldByName(QStringLiteral("NOME")).setDisplayWidth(36);
+    PedidosPendentes.fieldByName("NOME").setDisplayWidth(36);
 }
 
 // Lists are read only while their page shows; a product reopened closes them with it, so the
@@ -162,9 +162,9 @@ void TCad_Produtos::PedidosPendentesVisivel(bool visivel)
 
 void TCad_Produtos::VinculoAfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("NUMERO")).setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_VINCULO"), 0) + 1);
-    ds.fieldByName(QStringLiteral("PRODUTO")).setValue(NumeroAtual());
-    ds.fieldByName(QStringLiteral("DATA")).setAsDate(QDate::currentDate());
+    ds.fieldByName("NUMERO").setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_VINCULO"), 0) + 1);
+    ds.fieldByName("PRODUTO").setValue(NumeroAtual());
+    ds.fieldByName("DATA").setAsDate(QDate::currentDate());
 }
 
 void TCad_Produtos::VinculoFORNECEDORValidate(Field &f)
@@ -200,8 +200,8 @@ void TCad_Produtos::VinculoAfterPost(Dataset &ds)
 
 void TCad_Produtos::ProdutoSubAfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("INDICE")).setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTOSUB"), 0) + 1);
-    ds.fieldByName(QStringLiteral("PRODUTO")).setValue(NumeroAtual());
+    ds.fieldByName("INDICE").setValue(ValorGenerator(m_trZelva, QStringLiteral("GEN_PRODUTOSUB"), 0) + 1);
+    ds.fieldByName("PRODUTO").setValue(NumeroAtual());
 }
 
 void TCad_Produtos::ProdutoSubSUB_CODIXValidate(Field &f)
@@ -224,7 +224,7 @@ void TCad_Produtos::FornecedorEscolhido(const QVariant &fornecedor)
     if (!Vinculo.active())
         return;
     emEdicao(Vinculo);
-    Vinculo.fieldByName(QStringLiteral("FORNECEDOR")).setValue(fornecedor);
+    Vinculo.fieldByName("FORNECEDOR").setValue(fornecedor);
 }
 
 void TCad_Produtos::MedidaEscolhida(const QVariant &unidade)
@@ -232,7 +232,7 @@ void TCad_Produtos::MedidaEscolhida(const QVariant &unidade)
     if (!Vinculo.active())
         return;
     emEdicao(Vinculo);
-    Vinculo.fieldByName(QStringLiteral("CODMEDIDA")).setValue(unidade);
+    Vinculo.fieldByName("CODMEDIDA").setValue(unidade);
     Vinculo.post();
 }
 
@@ -241,12 +241,12 @@ void TCad_Produtos::SubstanciaEscolhida(const QVariant &substancia)
     if (!ProdutoSub.active())
         return;
     emEdicao(ProdutoSub);
-    ProdutoSub.fieldByName(QStringLiteral("SUB_CODIX")).setValue(substancia);
+    ProdutoSub.fieldByName("SUB_CODIX").setValue(substancia);
 }
 
 QVariant TCad_Produtos::SubstanciaInicial() const
 {
-    if (!ProdutoSub.active() || ProdutoSub.isEmpty() || ProdutoSub.fieldByName(QStringLiteral("PRODUTO")).isNull())
+    if (!ProdutoSub.active() || ProdutoSub.isEmpty() || ProdutoSub.fieldByName("PRODUTO").isNull())
         return {};
-    return ProdutoSub.fieldByName(QStringLiteral("SUB_CODIX")).value();
+    return ProdutoSub.fieldByName("SUB_CODIX").value();
 }

@@ -162,15 +162,15 @@ void TCad_Produtos::montaMovimento()
     Entradas.addCalculatedField(QStringLiteral("UNITARIOCALC"), FieldType::Numeric)
         .setDisplayLabel(QStringLiteral("Unit. Calc."));
     Entradas.onCalcFields.add(this, [](Dataset &ds) {
-        Decimal unitario = ds.fieldByName(QStringLiteral("UNITARIO")).asDecimal();
+        Decimal unitario = ds.fieldByName("UNITARIO").asDecimal();
         const Decimal cem = Decimal::fromRaw(100 * Decimal::Factor);
-        const Decimal desconto = ds.fieldByName(QStringLiteral("DESCONTO")).asDecimal();
-        const Decimal ipi = ds.fieldByName(QStringLiteral("IPI")).asDecimal();
+        const Decimal desconto = ds.fieldByName("DESCONTO").asDecimal();
+        const Decimal ipi = ds.fieldByName("IPI").asDecimal();
         if (desconto > Decimal())
             unitario = unitario * (cem - desconto) / cem;
         if (ipi > Decimal())
             unitario = unitario * (cem + ipi) / cem;
-        ds.fieldByName(QStringLiteral("UNITARIOCALC")).setValue(QVariant::fromValue(unitario));
+        ds.fieldByName("UNITARIOCALC").setValue(QVariant::fromValue(unitario));
     });
 
     Saidas.setObjectName(QStringLiteral("Saidas"));
@@ -190,8 +190,8 @@ void TCad_Produtos::montaMovimento()
                     {"A_NOME", "Descrição"}});
     Saidas.addCalculatedField(QStringLiteral("NOMETIPO"), FieldType::String, 30).setDisplayLabel(QStringLiteral("Tipo"));
     Saidas.onCalcFields.add(this, [](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("NOMETIPO"))
-            .setValue(NomeTipoSaida(ds.fieldByName(QStringLiteral("TIPOSAIDA")).asString()));
+        ds.fieldByName("NOMETIPO")
+            .setValue(NomeTipoSaida(ds.fieldByName("TIPOSAIDA").asString()));
     });
 
     Devolucao.setObjectName(QStringLiteral("Devolucao"));
@@ -214,8 +214,8 @@ void TCad_Produtos::montaMovimento()
     Devolucao.addCalculatedField(QStringLiteral("NOMETIPO"), FieldType::String, 30)
         .setDisplayLabel(QStringLiteral("Nome Tipo"));
     Devolucao.onCalcFields.add(this, [](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("NOMETIPO"))
-            .setValue(NomeTipoDevolucao(ds.fieldByName(QStringLiteral("TIPODEV")).asString()));
+        ds.fieldByName("NOMETIPO")
+            .setValue(NomeTipoDevolucao(ds.fieldByName("TIPODEV").asString()));
     });
     for (Dataset *ds : {&Saidas, &Devolucao})
         ds->beforeDelete.add(this, [this](Dataset &d) { DevolucaoBeforeDelete(d); });
@@ -441,9 +441,9 @@ QList<double> TCad_Produtos::Meses(Aba aba)
     if (!ds.active())
         return meses;
     for (ds.first(); !ds.eof(); ds.next()) {
-        const int mes = ds.fieldByName(QStringLiteral("MES")).asInteger();
+        const int mes = ds.fieldByName("MES").asInteger();
         if (mes >= 1 && mes <= 12)
-            meses[mes - 1] += ds.fieldByName(QStringLiteral("QTDE")).asDecimal().toDouble();
+            meses[mes - 1] += ds.fieldByName("QTDE").asDecimal().toDouble();
     }
     return meses;
 }
@@ -465,7 +465,7 @@ void TCad_Produtos::DevolucaoBeforeDelete(Dataset &ds)
                                     "INNER JOIN SAIDA1 S1 ON (S1.CODSAIDA = S2.CODSAIDA) WHERE S2.SEQUENCIA = :SEQUENCIA")
                    : QStringLiteral("SELECT D1.NUMERO, D1.IMPRESSO FROM DEV2 D2 "
                                     "INNER JOIN DEV1 D1 ON (D1.NUMERO = D2.CODDEV) WHERE D2.SEQUENCIA = :SEQUENCIA"));
-    q.setParam(QStringLiteral("SEQUENCIA"), ds.fieldByName(QStringLiteral("SEQUENCIA")).value());
+    q.setParam(QStringLiteral("SEQUENCIA"), ds.fieldByName("SEQUENCIA").value());
     q.open();
     if (!q.eof() && q.value(1).toString().trimmed() == u"S") {
         const QString documento = q.value(0).toString();

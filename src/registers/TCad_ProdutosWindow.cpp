@@ -272,7 +272,7 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     connect(limpar, &QPushButton::clicked, this, [this] {
         ::protege([this] {
             if (m_logica->Produtos.isEditing())
-                m_logica->Produtos.fieldByName(QStringLiteral("SUB_CODI")).clear();
+                m_logica->Produtos.fieldByName("SUB_CODI").clear();
         });
         mostraListas();
     });
@@ -336,10 +336,10 @@ QWidget *TCad_ProdutosWindow::montaDados(QWidget *pagina)
     al->addWidget(m_ativoNao);
     auto escolheAtivo = [this](const QString &valor) {
         ::protege([this, valor] {
-            if (!m_logica->Produtos.isEditing() || m_logica->Produtos.fieldByName(QStringLiteral("ATIVO")).asString() == valor)
+            if (!m_logica->Produtos.isEditing() || m_logica->Produtos.fieldByName("ATIVO").asString() == valor)
                 return;
             if (m_logica->w_AtivoClick(valor))
-                m_logica->Produtos.fieldByName(QStringLiteral("ATIVO")).setAsString(valor);
+                m_logica->Produtos.fieldByName("ATIVO").setAsString(valor);
         });
         mostraAtivo();
     };
@@ -433,7 +433,7 @@ QWidget *TCad_ProdutosWindow::montaOutras(QWidget *pagina)
     auto *home = new QPushButton(QStringLiteral("Vai p/ a Home-Page"), pagina);
     connect(home, &QPushButton::clicked, this, [this] {
         const QString url = m_logica->Produtos.active() && !m_logica->Produtos.isEmpty()
-                                ? m_logica->Produtos.fieldByName(QStringLiteral("HOMEPAGE")).asString().trimmed()
+                                ? m_logica->Produtos.fieldByName("HOMEPAGE").asString().trimmed()
                                 : QString();
         if (!url.isEmpty())
             QDesktopServices::openUrl(QUrl::fromUserInput(url));
@@ -572,7 +572,7 @@ void TCad_ProdutosWindow::mostraListas()
 {
     const bool tem = m_logica->Produtos.active() && !m_logica->Produtos.isEmpty();
     // The sub-groups listed are those of the product's group.
-    const int grupo = tem ? m_logica->Produtos.fieldByName(QStringLiteral("GRUPO")).asInteger() : -1;
+    const int grupo = tem ? m_logica->Produtos.fieldByName("GRUPO").asInteger() : -1;
     if (grupo != m_grupoListado) {
         m_grupoListado = grupo;
         m_subgrupo->clear();
@@ -590,7 +590,7 @@ void TCad_ProdutosWindow::mostraListas()
 void TCad_ProdutosWindow::mostraAtivo()
 {
     const bool tem = m_logica->Produtos.active() && !m_logica->Produtos.isEmpty();
-    const QString v = tem ? m_logica->Produtos.fieldByName(QStringLiteral("ATIVO")).asString() : QString();
+    const QString v = tem ? m_logica->Produtos.fieldByName("ATIVO").asString() : QString();
     m_ativoSim->setChecked(v != u"N");
     m_ativoNao->setChecked(v == u"N");
     m_ativoSim->setEnabled(m_logica->Produtos.isEditing());
@@ -626,8 +626,8 @@ void TCad_ProdutosWindow::atualiza()
                                                                : QStringLiteral("color: red;"));
     m_margem->setText(QString::number(t.margemlucro, 'f', 2).replace(u'.', u',') + QStringLiteral(" %"));
     const bool tem = t.Produtos.active() && !t.Produtos.isEmpty();
-    m_tituloSaldos->setText(tem ? t.Produtos.fieldByName(QStringLiteral("A_NOME")).asString() + QStringLiteral(" - ")
-                                      + t.Produtos.fieldByName(QStringLiteral("NUMERO")).asString()
+    m_tituloSaldos->setText(tem ? t.Produtos.fieldByName("A_NOME").asString() + QStringLiteral(" - ")
+                                      + t.Produtos.fieldByName("NUMERO").asString()
                                 : QString());
     if (auto *m = m_prodStok->datasetModel()) {
         for (int c = 0; c < m->columnCount(); ++c) {
@@ -647,10 +647,10 @@ void TCad_ProdutosWindow::atualiza()
     m_limpaSubstancia->setVisible(!t.FormularioReduzido);
     m_limpaSubstancia->setEnabled(t.Produtos.isEditing());
     // Issued to patients at all: only then to the emergency ward and by a route.
-    const QString paciente = tem ? t.Produtos.fieldByName(QStringLiteral("PODEPACIENTE")).asString() : QString();
+    const QString paciente = tem ? t.Produtos.fieldByName("PODEPACIENTE").asString() : QString();
     m_emergencia->setEnabled(paciente != u"N");
     // The class of a controlled drug, caption and list together, only for a controlled product.
-    const bool controlado = tem && t.Produtos.fieldByName(QStringLiteral("CONTROLADO")).asString() == u"S";
+    const bool controlado = tem && t.Produtos.fieldByName("CONTROLADO").asString() == u"S";
     if (auto *form = qobject_cast<QFormLayout *>(m_tipoMC->parentWidget()->layout()))
         form->setRowVisible(m_tipoMC, controlado);
     else
@@ -741,9 +741,9 @@ void TCad_ProdutosWindow::buscaCusto()
         Dataset &p = m_logica->Produtos;
         if (!p.isEditing())
             return;
-        const QString atual = p.fieldByName(QStringLiteral("CONTAS")).asString();
+        const QString atual = p.fieldByName("CONTAS").asString();
         if (auto chave = LookupProvider::current().choose(this, {QStringLiteral("CUSTOS"), {}, {}, atual, QStringLiteral("CUSTOS")}))
-            p.fieldByName(QStringLiteral("CONTAS")).setValue(*chave);
+            p.fieldByName("CONTAS").setValue(*chave);
     });
 }
 

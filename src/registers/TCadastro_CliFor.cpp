@@ -127,9 +127,9 @@ void TCadastro_CliFor::montaFornec()
     Fornec.addField(QStringLiteral("FORNECEDOR")).setDisplayLabel(QStringLiteral("Codigo"));
     for (const char *campo : {"NOME", "TIPO", "CODIGO", "A_CODIGO1"})
         Fornec.addField(QString::fromLatin1(campo)).setRequired(true);
-    Fornec.fieldByName(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Nome"));
-    Fornec.fieldByName(QStringLiteral("TIPO")).setDisplayLabel(QStringLiteral("Tipo"));
-    Fornec.fieldByName(QStringLiteral("TIPO")).onChange.add(this, [](Field &f) {
+    Fornec.fieldByName("NOME").setDisplayLabel(QStringLiteral("Nome"));
+    Fornec.fieldByName("TIPO").setDisplayLabel(QStringLiteral("Tipo"));
+    Fornec.fieldByName("TIPO").onChange.add(this, [](Field &f) {
         const QString v = f.asString();
         if (v.size() > 10)
             f.setAsString(v.left(10));
@@ -232,7 +232,7 @@ qint64 TCadastro_CliFor::CodigoAtual() const
 {
     if (!Fornec.active() || Fornec.isEmpty())
         return 0;
-    return Fornec.fieldByName(QStringLiteral("FORNECEDOR")).asLargeInt();
+    return Fornec.fieldByName("FORNECEDOR").asLargeInt();
 }
 
 // ---------------------------------------------------------------- include, edit, cancel
@@ -258,8 +258,8 @@ void TCadastro_CliFor::FornecAfterInsert(Dataset &ds)
         if (!empresa.active())
             empresa.open();
         if (!empresa.isEmpty()) {
-            uf = empresa.fieldByName(QStringLiteral("UF")).value();
-            const QVariant c = empresa.fieldByName(QStringLiteral("CIDADE")).value();
+            uf = empresa.fieldByName("UF").value();
+            const QVariant c = empresa.fieldByName("CIDADE").value();
             cidade = c.isNull() ? QVariant() : QVariant(c.toString().trimmed());
         }
     }
@@ -291,7 +291,7 @@ void TCadastro_CliFor::ActEditarExecute()
     if (!outraPagina)
         emit selecionaPagina(0);
     Fornec.edit();
-    Fornec.fieldByName(QStringLiteral("A_CODIGO1")).setValue(usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
+    Fornec.fieldByName("A_CODIGO1").setValue(usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
     if (!outraPagina)
         emit focaCampo(QStringLiteral("NOME"));
 }
@@ -396,7 +396,7 @@ TCadastro_CliFor::Esquema TCadastro_CliFor::EsquemaAtual() const
 {
     if (!Fornec.active() || (Fornec.isEmpty() && !Fornec.isEditing()))
         return Esquema::Fornecedor;
-    const QString tipo = Fornec.fieldByName(QStringLiteral("TIPO")).asString().trimmed();
+    const QString tipo = Fornec.fieldByName("TIPO").asString().trimmed();
     if (tipo == u"Cliente")
         return Esquema::Cliente;
     if (tipo == u"Ambos")
@@ -406,7 +406,7 @@ TCadastro_CliFor::Esquema TCadastro_CliFor::EsquemaAtual() const
 
 bool TCadastro_CliFor::MostraRelatorio() const
 {
-    return Fornec.active() && Fornec.fieldByName(QStringLiteral("TIPO")).asString().trimmed() == u"Cliente";
+    return Fornec.active() && Fornec.fieldByName("TIPO").asString().trimmed() == u"Cliente";
 }
 
 // ---------------------------------------------------------------- audit

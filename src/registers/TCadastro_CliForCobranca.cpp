@@ -77,10 +77,10 @@ Parcela parcelaAtual(Dataset &lista)
     Parcela p;
     p.numero = texto(lista, "NUMEROCPR");
     p.documento = texto(lista, "DOCUMENTO");
-    p.emissao = lista.fieldByName(QStringLiteral("EMISSAO")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
-    p.valor = Field::formatValue(QVariant::fromValue(lista.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+    p.emissao = lista.fieldByName("EMISSAO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    p.valor = Field::formatValue(QVariant::fromValue(lista.fieldByName("VALOR").asDecimal()),
                                  FieldType::Numeric, QStringLiteral("#,##0.00"));
-    p.vencimento = lista.fieldByName(QStringLiteral("VENCIMENTO")).asDate();
+    p.vencimento = lista.fieldByName("VENCIMENTO").asDate();
     return p;
 }
 

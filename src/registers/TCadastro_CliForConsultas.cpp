@@ -330,7 +330,7 @@ void TCadastro_CliFor::Label11DblClick()
         emit mudou();
         if (!AbreFornecedor(codigo))
             continue;
-        const QString cnpj = Fornec.fieldByName(QStringLiteral("CGC")).asString().trimmed();
+        const QString cnpj = Fornec.fieldByName("CGC").asString().trimmed();
         if (cnpj.isEmpty())
             continue;
         if (espera)
@@ -386,7 +386,7 @@ void TCadastro_CliFor::aplicaCep(quint64 pedido, const QString &cep, const QVari
                                  const HttpCliente::Resposta &r)
 {
     if (pedido != m_pedidoCep || !Fornec.active() || !Fornec.isEditing()
-        || Fornec.fieldByName(QStringLiteral("CEP")).asString().trimmed() != cep)
+        || Fornec.fieldByName("CEP").asString().trimmed() != cep)
         return;
     if (!r.transferiu() || r.status >= 500) {
         // The typed code stays: an address service that is down must not stop a partner

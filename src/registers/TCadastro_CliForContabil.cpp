@@ -140,7 +140,7 @@ void TCadastro_CliFor::criaConta(ContaAlvo alvo, const QString &paiInformado)
         p.error(QStringLiteral("Erro no Calculo do Codigo Contábil"));
         return;
     }
-    const QString nomeParceiro = Fornec.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+    const QString nomeParceiro = Fornec.fieldByName("NOME").asString().trimmed();
     try {
         Query ins(*tr);
         ins.setSql(QStringLiteral("INSERT INTO PLANOCONTAS (CONTAS, NOME, USER1, DATA1, DATAINICIAL, DATAFINAL, TIPO, TIPOCONTA) "
@@ -191,7 +191,7 @@ void TCadastro_CliFor::Fornecedores1Click(int item)
     if (item < 0 || item > AdiantamentoFornecedores)
         return;
     const QString pai = item == AdiantamentoFornecedores
-                            ? Fornec.fieldByName(QStringLiteral("CONTABILX1")).asString().trimmed()
+                            ? Fornec.fieldByName("CONTABILX1").asString().trimmed()
                             : parametro(QString::fromLatin1(ParametrosFornecedor[item])).trimmed();
     criaConta(ContaAlvo::Fornecedor, pai);
 }

@@ -45,14 +45,14 @@ void TCadastro_CliFor::montaListas()
     Contatos.setGenerator(QStringLiteral("NUMERO"), QStringLiteral("GEN_CONTATOS"));
     Contatos.addField(QStringLiteral("CLIFOR")).setRequired(true);
     Contatos.addField(QStringLiteral("NOME")).setRequired(true);
-    Contatos.fieldByName(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Nome"));
+    Contatos.fieldByName("NOME").setDisplayLabel(QStringLiteral("Nome"));
     Contatos.addField(QStringLiteral("NASCIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     for (const auto &[campo, rotulo] : {std::pair{"NASCIMENTO", "Nascimento"}, std::pair{"TELEFONE", "Telefone"},
                                         std::pair{"CELULAR", "Celular"}, std::pair{"EMAIL", "E-mail"},
                                         std::pair{"BAIRRO", "Bairro"}})
         Contatos.addField(QLatin1String(campo)).setDisplayLabel(QLatin1String(rotulo));
     Contatos.afterInsert.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("CLIFOR")).setValue(CodigoAtual());
+        ds.fieldByName("CLIFOR").setValue(CodigoAtual());
     });
     Contatos.afterPost.add(this, [this](Dataset &ds) { ContatosAfterPost(ds); });
     Contatos.afterDelete.add(this, [this](Dataset &ds) { ContatosAfterPost(ds); });
@@ -79,11 +79,11 @@ void TCadastro_CliFor::montaListas()
     ContatoPessoal.setGenerator(QStringLiteral("INDICE"), QStringLiteral("GEN_CONTATO_PESSOAL"));
     for (const char *c : {"CLIFOR", "DESCRICAO", "USER1", "DATAUSER1", "IP1", "VERSAO1"})
         ContatoPessoal.addField(QLatin1String(c)).setRequired(true);
-    ContatoPessoal.fieldByName(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição"));
-    ContatoPessoal.fieldByName(QStringLiteral("DATAUSER1")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
-    ContatoPessoal.fieldByName(QStringLiteral("DATAUSER1")).setDisplayLabel(QStringLiteral("Data"));
+    ContatoPessoal.fieldByName("DESCRICAO").setDisplayLabel(QStringLiteral("Descrição"));
+    ContatoPessoal.fieldByName("DATAUSER1").setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    ContatoPessoal.fieldByName("DATAUSER1").setDisplayLabel(QStringLiteral("Data"));
     ContatoPessoal.afterInsert.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("CLIFOR")).setValue(CodigoAtual());
+        ds.fieldByName("CLIFOR").setValue(CodigoAtual());
         carimbaLista(ds, "USER1", "DATAUSER1", "IP1", "VERSAO1");
     });
     ContatoPessoal.afterEdit.add(this,
@@ -109,26 +109,26 @@ void TCadastro_CliFor::montaListas()
                    {"DATA", "Data"},       {"DESCONTO", "Desconto (%)"}};
     for (const auto &c : colunas)
         Produtos.addField(QLatin1String(c.campo)).setDisplayLabel(QString::fromUtf8(c.rotulo));
-    Produtos.fieldByName(QStringLiteral("A_NOME")).setReadOnly(true);
-    Produtos.fieldByName(QStringLiteral("NOME")).setReadOnly(true);
-    Produtos.fieldByName(QStringLiteral("PRODUTO")).setRequired(true);
-    Produtos.fieldByName(QStringLiteral("PRECO")).setRequired(true);
-    Produtos.fieldByName(QStringLiteral("PRECO")).setDisplayFormat(Moeda);
-    Produtos.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Produtos.fieldByName("A_NOME").setReadOnly(true);
+    Produtos.fieldByName("NOME").setReadOnly(true);
+    Produtos.fieldByName("PRODUTO").setRequired(true);
+    Produtos.fieldByName("PRECO").setRequired(true);
+    Produtos.fieldByName("PRECO").setDisplayFormat(Moeda);
+    Produtos.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Produtos.addCalculatedField(QStringLiteral("LIQUIDO"), FieldType::Float)
         .setDisplayLabel(QStringLiteral("Líquido"));
-    Produtos.fieldByName(QStringLiteral("LIQUIDO")).setDisplayFormat(Moeda);
+    Produtos.fieldByName("LIQUIDO").setDisplayFormat(Moeda);
     Produtos.onCalcFields.add(this, [](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("LIQUIDO"))
-            .setValue(Liquido(ds.fieldByName(QStringLiteral("PRECO")).asFloat(),
-                              ds.fieldByName(QStringLiteral("DESCONTO")).value()));
+        ds.fieldByName("LIQUIDO")
+            .setValue(Liquido(ds.fieldByName("PRECO").asFloat(),
+                              ds.fieldByName("DESCONTO").value()));
     });
     Produtos.afterInsert.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("FORNECEDOR")).setValue(CodigoAtual());
-        ds.fieldByName(QStringLiteral("ATIVO")).setValue(QStringLiteral("S"));
-        ds.fieldByName(QStringLiteral("DATA")).setAsDate(QDate::currentDate());
+        ds.fieldByName("FORNECEDOR").setValue(CodigoAtual());
+        ds.fieldByName("ATIVO").setValue(QStringLiteral("S"));
+        ds.fieldByName("DATA").setAsDate(QDate::currentDate());
     });
-    Produtos.fieldByName(QStringLiteral("PRODUTO")).onValidate.add(this, [this](Field &f) {
+    Produtos.fieldByName("PRODUTO").onValidate.add(this, [this](Field &f) {
         ProdutosPRODUTOValidate(f);
     });
     // The list is read again after each write: the joined names of a new line come with it.
@@ -165,20 +165,20 @@ void TCadastro_CliFor::montaListas()
         f.setDisplayLabel(QString::fromUtf8(c.rotulo));
         f.setRequired(c.obrigatorio);
     }
-    MovCustoCLIFOR.fieldByName(QStringLiteral("A_NOME")).setReadOnly(true);
-    MovCustoCLIFOR.fieldByName(QStringLiteral("A_NOME1")).setReadOnly(true);
-    MovCustoCLIFOR.fieldByName(QStringLiteral("VALOR")).setDisplayFormat(Moeda);
+    MovCustoCLIFOR.fieldByName("A_NOME").setReadOnly(true);
+    MovCustoCLIFOR.fieldByName("A_NOME1").setReadOnly(true);
+    MovCustoCLIFOR.fieldByName("VALOR").setDisplayFormat(Moeda);
     MovCustoCLIFOR.afterInsert.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("NUMERO")).setValue(CodigoAtual());
-        ds.fieldByName(QStringLiteral("VALOR")).setValue(Fornec.fieldByName(QStringLiteral("VALOR")).value());
-        ds.fieldByName(QStringLiteral("DIA")).setValue(Fornec.fieldByName(QStringLiteral("DIAVENCIMENTO")).value());
+        ds.fieldByName("NUMERO").setValue(CodigoAtual());
+        ds.fieldByName("VALOR").setValue(Fornec.fieldByName("VALOR").value());
+        ds.fieldByName("DIA").setValue(Fornec.fieldByName("DIAVENCIMENTO").value());
         carimbaLista(ds, "USER1", "DATA1", "IP", "VERSAO");
     });
     MovCustoCLIFOR.afterEdit.add(this, [this](Dataset &ds) { carimbaLista(ds, "USER2", "DATA2", "IP1", "VERSAO1"); });
-    MovCustoCLIFOR.fieldByName(QStringLiteral("CUSTOS")).onValidate.add(this, [this](Field &f) {
+    MovCustoCLIFOR.fieldByName("CUSTOS").onValidate.add(this, [this](Field &f) {
         MovCustoCUSTOSValidate(f);
     });
-    MovCustoCLIFOR.fieldByName(QStringLiteral("DEPTO")).onValidate.add(this, [this](Field &f) {
+    MovCustoCLIFOR.fieldByName("DEPTO").onValidate.add(this, [this](Field &f) {
         MovCustoDEPTOValidate(f);
     });
     MovCustoCLIFOR.setCommitAfterPost(true);
@@ -257,7 +257,7 @@ void TCadastro_CliFor::FotoContatoClick(const QString &arquivo)
         recusa(Prompter::Kind::Error, QStringLiteral("Não foi possível ler o arquivo ") + nome);
     if (!Contatos.isEditing())
         Contatos.edit();
-    Contatos.fieldByName(QStringLiteral("FOTO")).setValue(f.readAll());
+    Contatos.fieldByName("FOTO").setValue(f.readAll());
 }
 
 double TCadastro_CliFor::Liquido(double preco, const QVariant &desconto)
@@ -334,7 +334,7 @@ void TCadastro_CliFor::TotalizaContratos()
 {
     Decimal total;
     if (MovCustoCLIFOR.active()) {
-        const Field &valor = MovCustoCLIFOR.fieldByName(QStringLiteral("VALOR"));
+        const Field &valor = MovCustoCLIFOR.fieldByName("VALOR");
         const int linhas = MovCustoCLIFOR.recordCount();
         for (int i = 0; i < linhas; ++i)
             total += Convert::toDecimal(MovCustoCLIFOR.valueAt(i, valor)).rounded(2, Decimal::Rounding::HalfAwayFromZero);

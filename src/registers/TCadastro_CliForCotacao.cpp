@@ -70,7 +70,7 @@ bool TCadastro_CliFor::BotaoExportarClick(const QString &arquivo)
         // Every cell is text, as the supplier's copy of the list is read back as text.
         linhas << QVariantList{QString::number(++ordem), texto("PRODUTO"), texto("A_NOME"), texto("REFERENCIA"),
                                texto("NOME"), QStringLiteral("xXx"), QStringLiteral("xXx"),
-                               ComPreco ? precoComVirgula(Produtos.fieldByName(QStringLiteral("PRECO")).asFloat())
+                               ComPreco ? precoComVirgula(Produtos.fieldByName("PRECO").asFloat())
                                         : QString()};
     }
     if (Produtos.bookmarkValid(volta))
@@ -170,17 +170,17 @@ int TCadastro_CliFor::BotaoImportarClick(const QString &arquivo)
                 Produtos.append();
                 if (!okCodigo)
                     throw DataError(QStringLiteral("'%1' não é um código de produto válido").arg(codigo));
-                Produtos.fieldByName(QStringLiteral("PRODUTO")).setValue(produto);
+                Produtos.fieldByName("PRODUTO").setValue(produto);
             }
-            Produtos.fieldByName(QStringLiteral("DATA")).setAsDate(QDate::currentDate());
-            Produtos.fieldByName(QStringLiteral("REFERENCIA"))
+            Produtos.fieldByName("DATA").setAsDate(QDate::currentDate());
+            Produtos.fieldByName("REFERENCIA")
                 .setValue(achou || !marca.isEmpty() ? marca.left(15) : QStringLiteral("Marca"));
-            Produtos.fieldByName(QStringLiteral("APR"))
+            Produtos.fieldByName("APR")
                 .setValue(achou || !apresentacao.isEmpty() ? apresentacao.left(12) : QStringLiteral("Unidade"));
-            Produtos.fieldByName(QStringLiteral("PRECO")).setValue(*preco);
-            Produtos.fieldByName(QStringLiteral("ATIVO")).setValue(QStringLiteral("S"));
+            Produtos.fieldByName("PRECO").setValue(*preco);
+            Produtos.fieldByName("ATIVO").setValue(QStringLiteral("S"));
             if (NumeroCotacao > 0)
-                Produtos.fieldByName(QStringLiteral("PEDIDO")).setValue(NumeroCotacao);
+                Produtos.fieldByName("PEDIDO").setValue(NumeroCotacao);
             Produtos.post();
             ++salvos;
         }

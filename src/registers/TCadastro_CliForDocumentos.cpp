@@ -120,7 +120,7 @@ void TCadastro_CliFor::editaParceiro()
     if (Fornec.isEditing())
         return;
     Fornec.edit();
-    Fornec.fieldByName(QStringLiteral("A_CODIGO1")).setValue(usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
+    Fornec.fieldByName("A_CODIGO1").setValue(usuario().isEmpty() ? QVariant() : QVariant(usuario().toInt()));
 }
 
 QByteArray TCadastro_CliFor::Logo() const
@@ -168,7 +168,7 @@ void TCadastro_CliFor::BotaoDrenaImagemClick()
 {
     if (!CadastroSuporte || !Fornec.active() || (Fornec.isEmpty() && !Fornec.isEditing()))
         return;
-    const QString cnpj = Fornec.fieldByName(QStringLiteral("CGC")).asString().trimmed();
+    const QString cnpj = Fornec.fieldByName("CGC").asString().trimmed();
     if (cnpj.isEmpty())
         return;
     Dataset &suporte = *CadastroSuporte;
@@ -190,8 +190,8 @@ void TCadastro_CliFor::BotaoDrenaImagemClick()
     if (!suporte.isEmpty())
         return;
     suporte.append();
-    suporte.fieldByName(QStringLiteral("CNPJ")).setAsString(cnpj);
-    suporte.fieldByName(QStringLiteral("NOME")).setValue(Fornec.fieldByName(QStringLiteral("NOME")).value());
+    suporte.fieldByName("CNPJ").setAsString(cnpj);
+    suporte.fieldByName("NOME").setValue(Fornec.fieldByName("NOME").value());
     suporte.fieldByName(CampoLogo).setValue(logo);
     suporte.post();
 }

@@ -143,7 +143,7 @@ void TCadastro_CliFor::CarregaTitulos()
 void TCadastro_CliFor::xCPR1DataChange()
 {
     const bool temTitulo = xCPR1.active() && !xCPR1.isEmpty();
-    const QVariant numero = temTitulo ? xCPR1.fieldByName(QStringLiteral("NUMEROCPR")).value() : QVariant(0);
+    const QVariant numero = temTitulo ? xCPR1.fieldByName("NUMEROCPR").value() : QVariant(0);
     xCPR2.close();
     xCPR2.setParam(QStringLiteral("NUMEROCPR"), numero);
     abreNoFinanceiro(xCPR2);
@@ -156,7 +156,7 @@ void TCadastro_CliFor::PageControl2Change(int subPagina)
     m_subPagina = subPagina;
     if (subPagina == SubDocumentos) {
         if (xCPR1.active() && !xCPR1.isEmpty())
-            emit mostraDocumentosTitulo(QStringLiteral("CPR") + xCPR1.fieldByName(QStringLiteral("NUMEROCPR")).asString());
+            emit mostraDocumentosTitulo(QStringLiteral("CPR") + xCPR1.fieldByName("NUMEROCPR").asString());
     } else if (subPagina == SubCheques) {
         Movimen.close();
         Movimen.setParam(QStringLiteral("CLIFOR"), CodigoAtual());
@@ -171,8 +171,8 @@ QList<TCadastro_CliFor::Barra> TCadastro_CliFor::GraficoMovimentacao()
         return barras;
     const int atual = xCPR1.recNo();
     for (xCPR1.first(); !xCPR1.eof(); xCPR1.next())
-        barras.append({xCPR1.fieldByName(QStringLiteral("EMISSAO")).asDate(),
-                       xCPR1.fieldByName(QStringLiteral("VALOR")).asFloat()});
+        barras.append({xCPR1.fieldByName("EMISSAO").asDate(),
+                       xCPR1.fieldByName("VALOR").asFloat()});
     if (atual >= 1 && atual <= xCPR1.recordCount())
         xCPR1.setRecNo(atual);
     std::reverse(barras.begin(), barras.end());
@@ -190,7 +190,7 @@ bool TCadastro_CliFor::MostraReceber() const
 {
     if (!Fornec.active() || (Fornec.isEmpty() && !Fornec.isEditing()))
         return false;
-    const QString tipo = Fornec.fieldByName(QStringLiteral("TIPO")).asString().trimmed();
+    const QString tipo = Fornec.fieldByName("TIPO").asString().trimmed();
     return tipo == u"Cliente" || tipo == u"Ambos";
 }
 
@@ -213,9 +213,9 @@ void TCadastro_CliFor::TotalizaTitulos()
     Decimal todos, aberto;
     if (CPRLista.active()) {
         for (CPRLista.first(); !CPRLista.eof(); CPRLista.next()) {
-            const Decimal parcela = CPRLista.fieldByName(QStringLiteral("PARCELA")).asDecimal();
+            const Decimal parcela = CPRLista.fieldByName("PARCELA").asDecimal();
             todos += parcela;
-            if (CPRLista.fieldByName(QStringLiteral("DATABAIXA")).isNull())
+            if (CPRLista.fieldByName("DATABAIXA").isNull())
                 aberto += parcela;
         }
         CPRLista.first();
@@ -230,8 +230,8 @@ TCadastro_CliFor::CorLinha TCadastro_CliFor::DBGrid7DrawColumnCell(int linha)
     if (linha % 2 == 0 || !CPRLista.active())
         return cor;
     cor.listrada = true;
-    const QVariant tipo = CPRLista.valueAt(linha, CPRLista.fieldByName(QStringLiteral("TIPODOC2")));
-    const QVariant ok = CPRLista.valueAt(linha, CPRLista.fieldByName(QStringLiteral("OK")));
+    const QVariant tipo = CPRLista.valueAt(linha, CPRLista.fieldByName("TIPODOC2"));
+    const QVariant ok = CPRLista.valueAt(linha, CPRLista.fieldByName("OK"));
     cor.vermelha = tipo.toString().trimmed() == u"Perda" || ok.toString().trimmed() == u"N";
     return cor;
 }
@@ -240,19 +240,19 @@ QString TCadastro_CliFor::HistoricoAtual() const
 {
     if (!CPRLista.active() || CPRLista.isEmpty())
         return {};
-    return CPRLista.fieldByName(QStringLiteral("HISTORICO2")).asString().left(500);
+    return CPRLista.fieldByName("HISTORICO2").asString().left(500);
 }
 
 QString TCadastro_CliFor::ValorTituloAtual() const
 {
     if (!CPRLista.active() || CPRLista.isEmpty())
         return {};
-    return moeda(CPRLista.fieldByName(QStringLiteral("VALOR")).asDecimal());
+    return moeda(CPRLista.fieldByName("VALOR").asDecimal());
 }
 
 QString TCadastro_CliFor::CnpjCliente() const
 {
     if (!xCliente.active() || xCliente.isEmpty())
         return {};
-    return xCliente.fieldByName(QStringLiteral("CGC")).asString().trimmed();
+    return xCliente.fieldByName("CGC").asString().trimmed();
 }

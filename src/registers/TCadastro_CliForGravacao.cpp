@@ -79,8 +79,8 @@ bool TCadastro_CliFor::duplicadoCnpj(const QString &cnpj, bool cancelaInsercao)
 
 bool TCadastro_CliFor::PegaPendencia()
 {
-    Field &cliente = Fornec.fieldByName(QStringLiteral("CONTABILX"));
-    Field &fornecedor = Fornec.fieldByName(QStringLiteral("CONTABILX1"));
+    Field &cliente = Fornec.fieldByName("CONTABILX");
+    Field &fornecedor = Fornec.fieldByName("CONTABILX1");
     if (parametro(QStringLiteral("ContabilCliente")) == u"S")
         cliente.setRequired(true);
     if (parametro(QStringLiteral("ContabilFornecedor")) == u"S")
@@ -89,7 +89,7 @@ bool TCadastro_CliFor::PegaPendencia()
     const QString titulo = QStringLiteral("Cód. Contábil Nulo");
     const QString msgCliente = QStringLiteral("Campo Cód. Contábil Cliente não foi preenchido");
     const QString msgFornecedor = QStringLiteral("Campo Cód. Contábil Fornecedor não foi preenchido");
-    const QString tipo = Fornec.fieldByName(QStringLiteral("TIPO")).asString().trimmed();
+    const QString tipo = Fornec.fieldByName("TIPO").asString().trimmed();
     if (tipo.isEmpty()) {
         p.message(Prompter::Kind::Error, QStringLiteral("Campo Tipo deve ser preenchido"), Prompter::Ok,
                   QStringLiteral("Campo nulo"));
@@ -126,7 +126,7 @@ bool TCadastro_CliFor::PegaPendencia()
 
 bool TCadastro_CliFor::ChecaGravacao()
 {
-    const QString cnpj = Fornec.fieldByName(QStringLiteral("CGC")).asString().trimmed();
+    const QString cnpj = Fornec.fieldByName("CGC").asString().trimmed();
     if (!cnpj.isEmpty() && !cnpjValido(cnpj)) {
         Prompter::current().warning(QStringLiteral("C.N.P.J. Inválido"));
         emit focaCampo(QStringLiteral("CGC"));
@@ -160,7 +160,7 @@ void TCadastro_CliFor::FornecBeforePost(Dataset &ds)
         // no other workstation can be handed the same one.
         if (m_chaveReservada == 0)
             m_chaveReservada = AvancaGenerator(m_trZelva, QStringLiteral("GEN_FORNECEDOR"), 1);
-        ds.fieldByName(QStringLiteral("FORNECEDOR")).setValue(m_chaveReservada);
+        ds.fieldByName("FORNECEDOR").setValue(m_chaveReservada);
     }
     copiaFinanceiro(ds);
     if (ds.state() == Dataset::State::Insert) {
@@ -178,7 +178,7 @@ void TCadastro_CliFor::copiaFinanceiro(Dataset &ds)
     if (!m_financeiro)
         return;
     FornecFin.close();
-    FornecFin.setParam(QStringLiteral("FORNECEDOR"), ds.fieldByName(QStringLiteral("FORNECEDOR")).value());
+    FornecFin.setParam(QStringLiteral("FORNECEDOR"), ds.fieldByName("FORNECEDOR").value());
     try {
         FornecFin.open();
         if (FornecFin.isEmpty())

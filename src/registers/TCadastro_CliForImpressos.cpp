@@ -122,7 +122,7 @@ void TCadastro_CliFor::mandaemailClick()
 {
     if (!Fornec.active() || (Fornec.isEmpty() && !Fornec.isEditing()))
         return;
-    const QString email = Fornec.fieldByName(QStringLiteral("EMAIL")).asString().trimmed();
+    const QString email = Fornec.fieldByName("EMAIL").asString().trimmed();
     if (email.isEmpty())
         return;
     AbreEnderecoNoSistema(QStringLiteral("mailto:") + email);

@@ -146,7 +146,7 @@ void TCadastro_CliForWindow::mostraFotoContato()
     if (!m_fotoContato)
         return;
     const Dataset &ds = m_logica->Contatos;
-    const Field *f = ds.active() && !ds.isEmpty() ? ds.findField(QStringLiteral("FOTO")) : nullptr;
+    const Field *f = ds.active() && !ds.isEmpty() ? ds.findField("FOTO") : nullptr;
     const QImage figura = f ? QImage::fromData(f->value().toByteArray()) : QImage();
     if (figura.isNull()) {
         m_fotoContato->clear();

@@ -309,7 +309,7 @@ QWidget *TCadastro_CliForWindow::montaGeral(QWidget *pagina)
     connect(m_grupo, &QComboBox::activated, this, [this] {
         ::protege([this] {
             if (m_logica->Fornec.isEditing())
-                m_logica->Fornec.fieldByName(QStringLiteral("GRUPOFORNEC")).setValue(m_grupo->currentData());
+                m_logica->Fornec.fieldByName("GRUPOFORNEC").setValue(m_grupo->currentData());
         });
     });
     ++linha;
@@ -363,7 +363,7 @@ QWidget *TCadastro_CliForWindow::montaComplementares(QWidget *pagina)
     connect(m_banco, &QComboBox::activated, this, [this] {
         ::protege([this] {
             if (m_logica->Fornec.isEditing())
-                m_logica->Fornec.fieldByName(QStringLiteral("BANCO")).setValue(m_banco->currentData());
+                m_logica->Fornec.fieldByName("BANCO").setValue(m_banco->currentData());
         });
     });
     hb->addWidget(new QLabel(QStringLiteral("Banco"), banco));
@@ -553,7 +553,7 @@ void TCadastro_CliForWindow::buscaNome()
 void TCadastro_CliForWindow::escolheConta(int alvo)
 {
     ::protege([this, alvo] {
-        const QString nome = m_logica->Fornec.active() ? m_logica->Fornec.fieldByName(QStringLiteral("NOME")).asString().trimmed()
+        const QString nome = m_logica->Fornec.active() ? m_logica->Fornec.fieldByName("NOME").asString().trimmed()
                                                        : QString();
         LookupRequest r{QStringLiteral("Resumido"), {}, nome, {}, QStringLiteral("CONTAS")};
         if (auto conta = LookupProvider::current().choose(this, r))
@@ -644,13 +644,13 @@ bool TCadastro_CliForWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_cnpj && event->type() == QEvent::FocusOut) {
         ::protege([this] {
             m_binder->updateRecord();
-            if (!m_logica->w_CNPJExit(m_logica->Fornec.fieldByName(QStringLiteral("CGC")).asString()))
+            if (!m_logica->w_CNPJExit(m_logica->Fornec.fieldByName("CGC").asString()))
                 m_cnpj->setFocus();
         });
     } else if (watched == m_cnpj && event->type() == QEvent::MouseButtonDblClick) {
         ::protege([this] {
             m_binder->updateRecord();
-            m_logica->w_CNPJDblClick(m_logica->Fornec.fieldByName(QStringLiteral("CGC")).asString());
+            m_logica->w_CNPJDblClick(m_logica->Fornec.fieldByName("CGC").asString());
         });
         return true;
     } else if (watched == m_rotuloCnpj && event->type() == QEvent::MouseButtonDblClick) {
@@ -665,7 +665,7 @@ bool TCadastro_CliForWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_cpf && event->type() == QEvent::FocusOut) {
         ::protege([this] {
             m_binder->updateRecord();
-            m_logica->w_CPFExit(m_logica->Fornec.fieldByName(QStringLiteral("CPF")).asString());
+            m_logica->w_CPFExit(m_logica->Fornec.fieldByName("CPF").asString());
         });
     } else if ((watched == m_contaCliente || watched == m_contaFornecedor || watched == m_contaAdiantamento)
                && event->type() == QEvent::KeyPress) {

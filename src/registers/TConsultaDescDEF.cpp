@@ -15,9 +15,9 @@ void TConsultaDescDEF::consulta(const QString &condicao, const QString &texto)
     Query1.open();
     m_resultado.clear();
     for (Query1.first(); !Query1.eof(); Query1.next())
-        m_resultado.push_back({Query1.fieldByName(QStringLiteral("DESCRICAO")).asString().trimmed(),
-                               Query1.fieldByName(QStringLiteral("CODIGO")).asString(),
-                               Query1.fieldByName(QStringLiteral("FABRICANTE")).asString().trimmed()});
+        m_resultado.push_back({Query1.fieldByName("DESCRICAO").asString().trimmed(),
+                               Query1.fieldByName("CODIGO").asString(),
+                               Query1.fieldByName("FABRICANTE").asString().trimmed()});
     Query1.close();
     m_posicao = 0;
     for (size_t i = 0; i < m_resultado.size() && i < Linhas.size(); ++i)

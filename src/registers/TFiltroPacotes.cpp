@@ -49,8 +49,8 @@ void TFiltroPacotes::leConvenios()
     if (!plano.active())
         plano.open();
     for (plano.first(); !plano.eof(); plano.next())
-        m_itensConvenio.push_back({plano.fieldByName(QStringLiteral("CONVENIO")).value(),
-                                   plano.fieldByName(QStringLiteral("A_NOME")).asString()});
+        m_itensConvenio.push_back({plano.fieldByName("CONVENIO").value(),
+                                   plano.fieldByName("A_NOME").asString()});
     plano.first();
 }
 

@@ -252,7 +252,7 @@ void TListaKits::procedimentosTabela(Kit &kit, const Plano &plano)
         if (quantidade < 1)
             continue;
         QString codigo = q.field(1).asString().trimmed();
-        QString nome = q.fieldByName(QStringLiteral("PROCEDIMENTO")).asString();
+        QString nome = q.fieldByName("PROCEDIMENTO").asString();
         if (!m_opcoes.valor) {
             linha(kit, codigo, nome, {}, quantidade, {}, {});
             continue;
@@ -293,39 +293,39 @@ void TListaKits::procedimentosConvenio(Kit &kit)
         q.setParam(QStringLiteral("CONVENIO"), *m_opcoes.convenio);
 
     for (q.open(); !q.eof(); q.next()) {
-        const int quantidade = q.fieldByName(QStringLiteral("QUANTIDADE")).asInteger();
+        const int quantidade = q.fieldByName("QUANTIDADE").asInteger();
         if (quantidade < 1)
             continue;
-        const QString codigo = q.fieldByName(QStringLiteral("CODIGOAMB")).asString().trimmed();
-        const QString nome = q.fieldByName(QStringLiteral("A_NOME")).asString();
-        const QString plano = q.fieldByName(QStringLiteral("CONVNOME")).asString();
+        const QString codigo = q.fieldByName("CODIGOAMB").asString().trimmed();
+        const QString nome = q.fieldByName("A_NOME").asString();
+        const QString plano = q.fieldByName("CONVNOME").asString();
         if (!m_opcoes.valor) {
             linha(kit, codigo, nome, plano, quantidade, {}, {});
             continue;
         }
         valor.close();
         valor.setParam(QStringLiteral("a_codamb"), codigo);
-        valor.setParam(QStringLiteral("convenio"), q.fieldByName(QStringLiteral("CONVENIO")).value());
+        valor.setParam(QStringLiteral("convenio"), q.fieldByName("CONVENIO").value());
         valor.setParam(QStringLiteral("DATA"), Hoje());
         valor.open();
         Decimal honorario, filme;
         if (!valor.eof()) {
-            honorario = valor.fieldByName(QStringLiteral("VALOR")).asDecimal();
-            filme = valor.fieldByName(QStringLiteral("FILME")).asDecimal();
+            honorario = valor.fieldByName("VALOR").asDecimal();
+            filme = valor.fieldByName("FILME").asDecimal();
         }
         valor.close();
         Decimal auxiliares, anestesia;
-        const QString tipo = q.fieldByName(QStringLiteral("A_TIPO")).asString().trimmed().toUpper();
+        const QString tipo = q.fieldByName("A_TIPO").asString().trimmed().toUpper();
         if (tipo.isEmpty() || !TiposSemAuxilio.contains(tipo)) {
-            const Field &fTotal = q.fieldByName(QStringLiteral("TOTAL"));
+            const Field &fTotal = q.fieldByName("TOTAL");
             const Decimal base = (fTotal.isNull() ? Decimal(1) : fTotal.asDecimal()) * (honorario + filme);
-            switch (q.fieldByName(QStringLiteral("A_AUXILIO")).asInteger()) {
+            switch (q.fieldByName("A_AUXILIO").asInteger()) {
             case 1: auxiliares = base * Decimal::fromScaled(30, 2); break;
             case 2: auxiliares = base * Decimal::fromScaled(50, 2); break;
             case 3: auxiliares = base * Decimal::fromScaled(70, 2); break;
             default: break;
             }
-            if (inteiro(q.fieldByName(QStringLiteral("A_PORTE")).value()) > 3)
+            if (inteiro(q.fieldByName("A_PORTE").value()) > 3)
                 anestesia = base * Decimal::fromScaled(10, 2);
         }
         const Decimal unitario = honorario + filme + auxiliares + anestesia;

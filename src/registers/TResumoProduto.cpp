@@ -40,7 +40,7 @@ TResumoProduto::TResumoProduto(Transaction &trZelva, int estoque, QObject *paren
                             Coluna{"SALDOANTERIOR", "Saldo Ant."}, Coluna{"ENTRADA", "Entrada"}, Coluna{"SAIDA", "Saida"},
                             Coluna{"DEVOLUCAO", "Devolução"}, Coluna{"SALDO", "Saldo"}})
         ProdStok.addField(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
-    ProdStok.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(28);
+    ProdStok.fieldByName("A_NOME").setDisplayWidth(28);
 }
 
 TResumoProduto::~TResumoProduto()
@@ -53,7 +53,7 @@ qint64 TResumoProduto::NumeroAtual() const
 {
     if (!Produtos.active() || Produtos.isEmpty())
         return 0;
-    return Produtos.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    return Produtos.fieldByName("NUMERO").asLargeInt();
 }
 
 void TResumoProduto::FormShow()
@@ -128,7 +128,7 @@ void TResumoProduto::ProdutosCalcFields()
         NomeClasse = nome(QStringLiteral("SELECT NOME FROM CLASSES WHERE CLASSE = :CHAVE"), valor("TIPO"));
         NomeEmbalagem = nome(QStringLiteral("SELECT NOME FROM MEDIDAS WHERE UNIDADE = :CHAVE"), valor("COD_EMBALAGEM"));
         NomeGrupo = nome(QStringLiteral("SELECT A_NOME FROM GRUPO1 WHERE A_GRUPO = :CHAVE"), valor("GRUPO"));
-        const QString tipo = Produtos.fieldByName(QStringLiteral("CODIGOBARRA")).asString().trimmed();
+        const QString tipo = Produtos.fieldByName("CODIGOBARRA").asString().trimmed();
         for (const QString &t : TiposCodigoBarra)
             if (!tipo.isEmpty() && t.startsWith(tipo + QStringLiteral(" -")))
                 CodigoBarra = t;

@@ -155,7 +155,7 @@ void TResumoProdutoDialog::atualiza()
     m_cmuGeral->setText(l.CMUGeral.toBrString(2));
     QPixmap foto;
     if (l.NumeroAtual() != 0)
-        foto.loadFromData(l.Produtos.fieldByName(QStringLiteral("FOTO")).asBytes());
+        foto.loadFromData(l.Produtos.fieldByName("FOTO").asBytes());
     m_foto->setPixmap(foto.isNull() ? QPixmap()
                                     : foto.scaled(m_foto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -27,8 +27,8 @@ bool TTipoProduto::MostraDesativar()
 
 void TTipoProduto::ClasseAfterInsert(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("INDICE")).setAsInteger(100);
-    ds.fieldByName(QStringLiteral("ATIVO")).setAsString(QStringLiteral("S"));
+    ds.fieldByName("INDICE").setAsInteger(100);
+    ds.fieldByName("ATIVO").setAsString(QStringLiteral("S"));
 }
 
 ReportDocument TTipoProduto::Imprime()
@@ -41,7 +41,7 @@ void TTipoProduto::DesativaParaEstoque()
     Prompter &p = Prompter::current();
     if (!Tabela.active() || Tabela.isEmpty())
         return;
-    const QString nome = Tabela.fieldByName(QStringLiteral("NOME")).asString();
+    const QString nome = Tabela.fieldByName("NOME").asString();
     if (!p.confirm(QStringLiteral("Atenção. Essa ação serve para desativar os itens na grade de estoques: \r") + nome
                    + QStringLiteral(" Deseja prosseguir?")))
         return;
@@ -59,7 +59,7 @@ void TTipoProduto::DesativaParaEstoque()
         q.setSql(QStringLiteral("update prodstok set ativo = 'N' where stok = :STOK and produto in "
                                 "(select numero from produtos where tipo = :TIPO)"));
         q.setParam(QStringLiteral("STOK"), estoque);
-        q.setParam(QStringLiteral("TIPO"), Tabela.fieldByName(QStringLiteral("CLASSE")).value());
+        q.setParam(QStringLiteral("TIPO"), Tabela.fieldByName("CLASSE").value());
         q.exec();
         Tabela.transaction().commitRetaining();
     }

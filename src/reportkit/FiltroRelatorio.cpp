@@ -367,8 +367,8 @@ void FiltroRelatorio::AtualizaProdutos()
     if (!produtos.active())
         produtos.open();
     const int linha = produtos.recNo();
-    const Field &numero = produtos.fieldByName(QStringLiteral("NUMERO"));
-    const Field &nome = produtos.fieldByName(QStringLiteral("A_NOME"));
+    const Field &numero = produtos.fieldByName("NUMERO");
+    const Field &nome = produtos.fieldByName("A_NOME");
     for (produtos.first(); !produtos.eof(); produtos.next())
         m_itensProduto.push_back({numero.value(), nome.asString()});
     if (linha > 0 && !produtos.isEmpty())
@@ -411,8 +411,8 @@ void FiltroRelatorio::leEstoques()
     Dataset &ds = *m_estoques;
     ds.close();
     ds.open();
-    const Field &estoque = ds.fieldByName(QStringLiteral("ESTOQUE"));
-    const Field &nome = ds.fieldByName(QStringLiteral("A_NOME"));
+    const Field &estoque = ds.fieldByName("ESTOQUE");
+    const Field &nome = ds.fieldByName("A_NOME");
     for (ds.first(); !ds.eof(); ds.next())
         m_itensEstoque.push_back({estoque.value(), nome.asString()});
     ds.first();

@@ -101,7 +101,7 @@ void MobiliaRelatorio::leEmpresa() const
             e.CEP = campo(empresas, "CEP");
             e.UF = campo(empresas, "UF");
             e.Site = campo(empresas, "HTML1");
-            if (const Field *logo = empresas.findField(QStringLiteral("LOGO")))
+            if (const Field *logo = empresas.findField("LOGO"))
                 e.LOGO = logo->asBytes();
             e.CorRelatorio = CorDaEmpresa(campo(empresas, "CORRELATORIO"), Prata());
             e.CorRelatorio1 = CorDaEmpresa(campo(empresas, "CORRELATORIO1"), CorZebra());

@@ -26,7 +26,7 @@ QString TipoEmpresaAtual(TDados &dados)
     Dataset &empresa = dados.Empresas();
     if (!empresa.active() || empresa.isEmpty())
         return {};
-    const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA"));
+    const Field *f = empresa.findField("TIPOEMPRESA");
     return f && !f->isNull() ? f->asString().trimmed() : QString();
 }
 

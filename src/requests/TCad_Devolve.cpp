@@ -168,7 +168,7 @@ qint64 TCad_Devolve::NotaMostrada() const
 {
     if (!DEV1.active() || DEV1.isEmpty() || DEV1.state() == Dataset::State::Insert)
         return 0;
-    const Field &f = DEV1.fieldByName(QStringLiteral("NUMERO"));
+    const Field &f = DEV1.fieldByName("NUMERO");
     return f.isNull() ? 0 : f.asLargeInt();
 }
 
@@ -206,7 +206,7 @@ void TCad_Devolve::instalaCabecalho()
     DEV1.afterEdit.add(this, [this](Dataset &d) {
         poe(d, "A_CODIGO1", usuario());
         poe(d, "DATA2", AgoraAoSegundo());
-        const Field &data = d.fieldByName(QStringLiteral("DATA"));
+        const Field &data = d.fieldByName("DATA");
         DataAntiga = data.isNull() ? QString() : data.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     });
 
@@ -247,7 +247,7 @@ void TCad_Devolve::instalaItens()
     DEV2.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yy"));
     DEV2.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", 0);
-        poe(d, "CODDEV", DEV1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "CODDEV", DEV1.fieldByName("NUMERO").value());
         poe(d, "FATOR", 1);
         poe(d, "MOVSTOK", Estoque);
         poe(d, "USER1", usuario());
@@ -269,8 +269,8 @@ void TCad_Devolve::instalaItens()
         poe(d, "DATA2", AgoraAoSegundo());
         poe(d, "IP1", m_ctx.IPMaquina.left(16));
         poe(d, "VERSAO1", m_ctx.VersaoSistema.left(20));
-        qtde_antiga = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
-        numero_antiga = d.fieldByName(QStringLiteral("NUMERO")).asString().trimmed();
+        qtde_antiga = d.fieldByName("QUANTIDADE").asDecimal();
+        numero_antiga = d.fieldByName("NUMERO").asString().trimmed();
     });
     DEV2.addField(QStringLiteral("NUMERO")).onValidate.add(this, [this](Field &f) { validaProduto(f); });
     DEV2.addField(QStringLiteral("QUANTIDADE")).onValidate.add(this, [this](Field &f) { validaQuantidade(f); });

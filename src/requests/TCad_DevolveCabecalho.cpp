@@ -45,7 +45,7 @@ QDate TCad_Devolve::dataMinima()
         empresa.open();
     if (empresa.isEmpty())
         return {};
-    const Field *f = empresa.findField(QStringLiteral("DATASTOKDEVOLUCAO"));
+    const Field *f = empresa.findField("DATASTOKDEVOLUCAO");
     return f && !f->isNull() ? f->asDateTime().date() : QDate();
 }
 
@@ -142,7 +142,7 @@ void TCad_Devolve::validaTratamento(Field &f)
         return;
     Query q(transFatura());
     q.setSql(QStringLiteral("SELECT FATURANO, TRAVADIA FROM INTER2 WHERE CODIGOINT = :CODIGOINT AND TRATAMENTO = :T"));
-    q.setParam(QStringLiteral("CODIGOINT"), inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT"))));
+    q.setParam(QStringLiteral("CODIGOINT"), inteiro(DEV1.fieldByName("CODIGOINT")));
     q.setParam(QStringLiteral("T"), inteiro(f));
     q.open();
     if (q.eof())
@@ -151,7 +151,7 @@ void TCad_Devolve::validaTratamento(Field &f)
     if (faturano.isNull() || faturano.toString().trimmed().toLongLong() != 0)
         recusa(Kind::Error, QStringLiteral("Atenção não é possivel utilizar esse tratamento\rtratamento já utilizado"));
     const QDate auditado = diaAuditado(q.value(1));
-    const Field &data = DEV1.fieldByName(QStringLiteral("DATA"));
+    const Field &data = DEV1.fieldByName("DATA");
     if (auditado.isValid() && !data.isNull() && auditado >= data.asDateTime().date())
         recusa(Kind::Error, QStringLiteral("Atenção não é possivel utilizar esse tratamento\rcom a data especificada da "
                                            "saida. Tratamento Auditado para essa data"));
@@ -168,7 +168,7 @@ void TCad_Devolve::validaData(Field &f)
         && DEV2.active()) {
         Query q(transZelva());
         q.setSql(QStringLiteral("SELECT DISTINCT NUMERO FROM DEV2 WHERE CODDEV = :CODDEV"));
-        q.setParam(QStringLiteral("CODDEV"), inteiro(DEV1.fieldByName(QStringLiteral("NUMERO"))));
+        q.setParam(QStringLiteral("CODDEV"), inteiro(DEV1.fieldByName("NUMERO")));
         QList<int> produtos;
         for (q.open(); !q.eof(); q.next())
             produtos << q.field(0).asInteger();
@@ -201,15 +201,15 @@ void TCad_Devolve::validaTipo(Field &f)
 
 void TCad_Devolve::antesGravarCabecalho(Dataset &d)
 {
-    const qint64 atendimento = inteiro(d.fieldByName(QStringLiteral("CODIGOINT")));
+    const qint64 atendimento = inteiro(d.fieldByName("CODIGOINT"));
     if (SaidaComTratamento == u"S" || iniMain(false, "saidacomtratamento", QStringLiteral("0")) == u"1") {
         const DadosAtendimento a = atendimento == AtendimentoCarregado ? Atendimento : LeAtendimento(atendimento);
         if (atendimento > 0 && a.encontrado && a.plano == 3
-            && inteiro(d.fieldByName(QStringLiteral("TRATAMENTO"))) == 0)
+            && inteiro(d.fieldByName("TRATAMENTO")) == 0)
             recusa(Kind::Error, QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado."));
     }
     if (iniMain(true, "devolvecompedido", QStringLiteral("N")) == u"S"
-        && inteiro(d.fieldByName(QStringLiteral("PEDIDO"))) <= 0)
+        && inteiro(d.fieldByName("PEDIDO")) <= 0)
         recusa(Kind::Error, QStringLiteral("Impossível Devolver sem Pedido, Será Necessário Cancelar a Operação"));
     m_gravandoNova = d.state() == Dataset::State::Insert;
     if (m_gravandoNova)
@@ -221,7 +221,7 @@ void TCad_Devolve::antesGravarCabecalho(Dataset &d)
 void TCad_Devolve::AtualizaAtendimento()
 {
     const qint64 atendimento =
-        DEV1.active() && !DEV1.isEmpty() ? inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT"))) : 0;
+        DEV1.active() && !DEV1.isEmpty() ? inteiro(DEV1.fieldByName("CODIGOINT")) : 0;
     if (atendimento <= 0) {
         Atendimento = {};
         AtendimentoCarregado = 0;
@@ -229,7 +229,7 @@ void TCad_Devolve::AtualizaAtendimento()
         TratamentoHabilitado = false;
         return;
     }
-    const int tratamento = int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO"))));
+    const int tratamento = int(inteiro(DEV1.fieldByName("TRATAMENTO")));
     if (atendimento != AtendimentoCarregado) {
         Atendimento = LeAtendimento(atendimento);
         AtendimentoCarregado = atendimento;

@@ -133,8 +133,8 @@ void TCad_Devolve::Fechar()
         ImprimeNota(numero, ImprimeDireto);
 
     const bool impresso = campoDEV1("IMPRESSO") == u"S";
-    const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
-    const int tratamento = int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO"))));
+    const qint64 atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
+    const int tratamento = int(inteiro(DEV1.fieldByName("TRATAMENTO")));
     if (!impresso && atendimento > 0) {
         Query emp(transFatura());
         emp.setSql(QStringLiteral("SELECT FIRST 1 IMPORTAFAR FROM EMPRESAS"));
@@ -169,8 +169,8 @@ void TCad_Devolve::EstornaConta(qint64 nota, qint64 atendimento, int tratamento,
     e.tratamento = tratamento;
     e.plano = plano;
     e.redata = plano == 3 && contadatadevolve == u"S";
-    e.data = DEV1.fieldByName(QStringLiteral("DATA")).value().toDateTime().date();
-    e.hora = DEV1.fieldByName(QStringLiteral("HORA")).value();
+    e.data = DEV1.fieldByName("DATA").value().toDateTime().date();
+    e.hora = DEV1.fieldByName("HORA").value();
     e.usuario = usuario();
     e.entreBancos = EntreBancos;
     EstornaConta(transZelva(), transFatura(), e);

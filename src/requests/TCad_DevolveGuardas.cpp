@@ -73,19 +73,19 @@ TCad_Devolve::EstadoDev TCad_Devolve::Estado()
     if (!DEV1.active() || DEV1.isEmpty())
         return e;
     e.vazio = false;
-    e.stok = DEV1.fieldByName(QStringLiteral("STOK")).asString();
+    e.stok = DEV1.fieldByName("STOK").asString();
     while (e.stok.endsWith(u' '))
         e.stok.chop(1);
-    const Field &data = DEV1.fieldByName(QStringLiteral("DATA"));
+    const Field &data = DEV1.fieldByName("DATA");
     e.data = data.isNull() ? QDate() : data.asDateTime().date();
     e.impresso = campoDEV1("IMPRESSO") == u"S";
-    e.assinatura = int(inteiro(DEV1.fieldByName(QStringLiteral("ASSINATURA1"))));
-    e.atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
-    e.tratamento = int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO"))));
+    e.assinatura = int(inteiro(DEV1.fieldByName("ASSINATURA1")));
+    e.atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
+    e.tratamento = int(inteiro(DEV1.fieldByName("TRATAMENTO")));
     if (e.atendimento > 0)
         e.plano = e.atendimento == AtendimentoCarregado ? Atendimento.plano : LeAtendimento(e.atendimento).plano;
     if (DEV2.active() && !DEV2.isEmpty())
-        e.produtoLinha = inteiro(DEV2.fieldByName(QStringLiteral("NUMERO")));
+        e.produtoLinha = inteiro(DEV2.fieldByName("NUMERO"));
     return e;
 }
 
@@ -174,7 +174,7 @@ void TCad_Devolve::instalaGuardas()
     auto estornada = [this](const EstadoDev &) -> std::optional<Recusa> {
         if (!DEV2.active() || DEV2.isEmpty() || DEV2.state() == Dataset::State::Insert)
             return std::nullopt;
-        const qint64 sequencia = inteiro(DEV2.fieldByName(QStringLiteral("SEQUENCIA")));
+        const qint64 sequencia = inteiro(DEV2.fieldByName("SEQUENCIA"));
         if (sequencia <= 0 || !LinhaEstornada(sequencia))
             return std::nullopt;
         return Recusa(Kind::Warning, LinhaJaEstornada);
@@ -255,7 +255,7 @@ void TCad_Devolve::Assinar()
         recusa(Kind::Error, QStringLiteral("Devolução sem produto. impossível assinatura"));
     recusa(guardaAssinada(Estado()));
     int requisitante = 0;
-    if (const qint64 pedido = inteiro(DEV1.fieldByName(QStringLiteral("PEDIDO"))); pedido > 0) {
+    if (const qint64 pedido = inteiro(DEV1.fieldByName("PEDIDO")); pedido > 0) {
         Query q(transZelva());
         q.setSql(QStringLiteral("SELECT CODIGO FROM SOLDEV1 WHERE NUMERO = :NUMERO"));
         q.setParam(QStringLiteral("NUMERO"), pedido);

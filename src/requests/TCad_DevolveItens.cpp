@@ -32,7 +32,7 @@ Decimal decimal(const QVariant &v)
 
 bool TCad_Devolve::atendimentoAtivo() const
 {
-    return DEV1.active() && !DEV1.isEmpty() && inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT"))) != 0;
+    return DEV1.active() && !DEV1.isEmpty() && inteiro(DEV1.fieldByName("CODIGOINT")) != 0;
 }
 
 bool TCad_Devolve::tipoAjuste() const
@@ -65,9 +65,9 @@ void TCad_Devolve::validaProduto(Field &f)
         Query r(transZelva());
         r.setSql(QStringLiteral("SELECT FIRST 1 SEQUENCIA FROM DEV2\n"
                                 "WHERE CODDEV = :CODDEV AND NUMERO = :PRODUTO AND SEQUENCIA <> :SEQUENCIA"));
-        r.setParam(QStringLiteral("CODDEV"), inteiro(DEV1.fieldByName(QStringLiteral("NUMERO"))));
+        r.setParam(QStringLiteral("CODDEV"), inteiro(DEV1.fieldByName("NUMERO")));
         r.setParam(QStringLiteral("PRODUTO"), produto);
-        r.setParam(QStringLiteral("SEQUENCIA"), inteiro(DEV2.fieldByName(QStringLiteral("SEQUENCIA"))));
+        r.setParam(QStringLiteral("SEQUENCIA"), inteiro(DEV2.fieldByName("SEQUENCIA")));
         const QVariant repetida = r.singleValue();
         if (repetida.isValid() && !repetida.isNull()) {
             Prompter::current().warning(QStringLiteral("Produto já foi lançado para esta devolução."));
@@ -87,9 +87,9 @@ void TCad_Devolve::validaProduto(Field &f)
     checaPacienteProduto(produto);
     checaCentroCustoProduto(produto);
     if (DEV2.isEditing()) {
-        DEV2.fieldByName(QStringLiteral("A_NOME")).setValue(nome);
-        DEV2.fieldByName(QStringLiteral("TIPO")).setValue(q.field(3).value());
-        DEV2.fieldByName(QStringLiteral("NOMEMEDIDA")).setValue(q.field(4).asString().trimmed());
+        DEV2.fieldByName("A_NOME").setValue(nome);
+        DEV2.fieldByName("TIPO").setValue(q.field(3).value());
+        DEV2.fieldByName("NOMEMEDIDA").setValue(q.field(4).asString().trimmed());
     }
 }
 
@@ -97,16 +97,16 @@ void TCad_Devolve::checaPacienteProduto(qint64 produto)
 {
     if (!atendimentoAtivo() || xchecasaida == u"N" || tipoAjuste())
         return;
-    const Decimal saldo = saldoPaciente(produto, int(inteiro(DEV1.fieldByName(QStringLiteral("TRATAMENTO")))));
+    const Decimal saldo = saldoPaciente(produto, int(inteiro(DEV1.fieldByName("TRATAMENTO"))));
     if (saldo == Decimal())
         recusa(Kind::Error, QStringLiteral("Não pode devolver. O Saldo Saida-Devolucao=0"));
-    if (saldo < DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
+    if (saldo < DEV2.fieldByName("QUANTIDADE").asDecimal())
         recusa(Kind::Error, kSuperiorPaciente);
 }
 
 Decimal TCad_Devolve::saldoPaciente(qint64 produto, int tratamento)
 {
-    const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
+    const qint64 atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
     return SaldoDocumento::ConsumoDoPaciente(transZelva(), atendimento, produto, tratamento,
                                              LeAtendimento(atendimento).admissao);
 }
@@ -115,7 +115,7 @@ Decimal TCad_Devolve::saldoCentroCusto(qint64 produto)
 {
     // Counted as the return requests count it; the attendance the screen happened to load last
     // has nothing to do with a ward's return.
-    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO"))),
+    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), inteiro(DEV1.fieldByName("CCUSTO")),
                                                   produto, Estoque.toInt());
 }
 
@@ -123,14 +123,14 @@ void TCad_Devolve::checaCentroCustoProduto(qint64 produto)
 {
     if (DEV2.state() != Dataset::State::Insert || atendimentoAtivo() || xchecasaidacc != u"S" || tipoAjuste())
         return;
-    const qint64 ccusto = inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO")));
+    const qint64 ccusto = inteiro(DEV1.fieldByName("CCUSTO"));
     if (ccusto == 0)
         return;
     const Decimal saldo = saldoCentroCusto(produto);
     const QString inicio = QStringLiteral("Não pode devolver para o Estoque ") + campoDEV1("STOK") + u'\r';
     if (saldo.isZero())
         recusa(Kind::Error, inicio + QStringLiteral("O Saldo: (Saida-Devolucao) = 0"));
-    if (DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() > saldo)
+    if (DEV2.fieldByName("QUANTIDADE").asDecimal() > saldo)
         recusa(Kind::Error, inicio + QStringLiteral("quantidade superior a dispensada para o centro de custo ")
                                 + QString::number(ccusto));
 }
@@ -149,7 +149,7 @@ void TCad_Devolve::validaQuantidade(Field &f)
 
 void TCad_Devolve::checaQuantidade(Decimal quantidade)
 {
-    const qint64 produto = inteiro(DEV2.fieldByName(QStringLiteral("NUMERO")));
+    const qint64 produto = inteiro(DEV2.fieldByName("NUMERO"));
     if (produto == 0 || tipoAjuste())
         return;
     const bool nova = DEV2.state() == Dataset::State::Insert;
@@ -161,7 +161,7 @@ void TCad_Devolve::checaQuantidade(Decimal quantidade)
             recusa(Kind::Error, kSuperiorPaciente);
         return;
     }
-    const qint64 ccusto = inteiro(DEV1.fieldByName(QStringLiteral("CCUSTO")));
+    const qint64 ccusto = inteiro(DEV1.fieldByName("CCUSTO"));
     if (ccusto == 0 || xchecasaidacc == u"N")
         return;
     if (quantidade > saldoCentroCusto(produto) + qtde_antiga)
@@ -180,7 +180,7 @@ void TCad_Devolve::validaLote(Field &f)
     Query q(transZelva());
     q.setSql(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO = :PRODUTO\n"
                             "AND (CONTROLADO = 'S' OR ANTIBIOTICO = 'S')"));
-    q.setParam(QStringLiteral("PRODUTO"), inteiro(DEV2.fieldByName(QStringLiteral("NUMERO"))));
+    q.setParam(QStringLiteral("PRODUTO"), inteiro(DEV2.fieldByName("NUMERO")));
     if (q.singleValue().toInt() > 0)
         Prompter::current().warning(QStringLiteral("Lote/Validade obrigatória para produtos Controlados ou Antibióticos."));
 }
@@ -195,8 +195,8 @@ void TCad_Devolve::antesGravarLinha(Dataset &d)
 
 void TCad_Devolve::checaContaPaciente(Dataset &d)
 {
-    const qint64 atendimento = inteiro(DEV1.fieldByName(QStringLiteral("CODIGOINT")));
-    const qint64 produto = inteiro(d.fieldByName(QStringLiteral("NUMERO")));
+    const qint64 atendimento = inteiro(DEV1.fieldByName("CODIGOINT"));
+    const qint64 produto = inteiro(d.fieldByName("NUMERO"));
     Query c1(transZelva());
     c1.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC1(:ATENDIMENTO, :PRODUTO)"));
     c1.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
@@ -206,12 +206,12 @@ void TCad_Devolve::checaContaPaciente(Dataset &d)
     c2.setSql(QStringLiteral("SELECT QTDE FROM CONSUMOPAC2(:ATENDIMENTO, :PRODUTO, :SEQUENCIA)"));
     c2.setParam(QStringLiteral("ATENDIMENTO"), atendimento);
     c2.setParam(QStringLiteral("PRODUTO"), produto);
-    c2.setParam(QStringLiteral("SEQUENCIA"), inteiro(d.fieldByName(QStringLiteral("SEQUENCIA"))));
+    c2.setParam(QStringLiteral("SEQUENCIA"), inteiro(d.fieldByName("SEQUENCIA")));
     const Decimal devolvido = decimal(c2.singleValue());
     if (consumido < Decimal(1))
         recusa(Kind::Error, QStringLiteral("Impossível realizar a devolução. Nenhuma saída realizada para a conta do "
                                            "paciente"));
-    if (consumido - devolvido < d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
+    if (consumido - devolvido < d.fieldByName("QUANTIDADE").asDecimal())
         recusa(Kind::Error, QStringLiteral("Impossível realizar a devolução. Material com saldo negativo para a conta "
                                            "do paciente"));
 }
@@ -226,8 +226,8 @@ void TCad_Devolve::IncluiLinha(qint64 produto, Decimal quantidade, const QString
         if (!codigoBarra.isEmpty())
             poe(DEV2, "CODIGOBARRA", codigoBarra.trimmed().left(14));
         poe(DEV2, "NUMERO", produto);
-        if (quantidade != DEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal())
-            DEV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+        if (quantidade != DEV2.fieldByName("QUANTIDADE").asDecimal())
+            DEV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
         if (!lote.trimmed().isEmpty())
             poe(DEV2, "LOTE", lote.trimmed().left(15));
         if (validade.isValid())
@@ -313,7 +313,7 @@ void TCad_Devolve::SaiDaGrade()
 {
     if (!DEV2.active() || !DEV2.isEditing())
         return;
-    if (!DEV2.fieldByName(QStringLiteral("NUMERO")).isNull() && !DEV2.fieldByName(QStringLiteral("QUANTIDADE")).isNull())
+    if (!DEV2.fieldByName("NUMERO").isNull() && !DEV2.fieldByName("QUANTIDADE").isNull())
         DEV2.post();
 }
 

@@ -140,7 +140,7 @@ qint64 TCad_DevolveListaWindow::selecionado() const
 {
     if (!m_lista->active() || m_lista->isEmpty())
         return 0;
-    return m_lista->fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    return m_lista->fieldByName("NUMERO").asLargeInt();
 }
 
 void TCad_DevolveListaWindow::abre()

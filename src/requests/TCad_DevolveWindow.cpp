@@ -433,10 +433,10 @@ void TCad_DevolveWindow::escolheCCusto()
     Dataset &cab = m_logica->DEV1;
     if (!cab.isEditing())
         return;
-    const QVariant atual = cab.fieldByName(QStringLiteral("CCUSTO")).value();
+    const QVariant atual = cab.fieldByName("CCUSTO").value();
     if (const auto escolhido =
             LookupProvider::current().choose(this, LookupRequest{QStringLiteral("CCUSTO"), {}, {}, atual, {}}))
-        cab.fieldByName(QStringLiteral("CCUSTO")).setValue(*escolhido);
+        cab.fieldByName("CCUSTO").setValue(*escolhido);
     m_ficha->vinculo().refresh();
     mostraDados();
 }
@@ -524,7 +524,7 @@ bool TCad_DevolveWindow::teclaItens(QKeyEvent *e)
                 return;
             if (const qint64 produto = m_logica->ProdutoPorCodPublico(codigo)) {
                 editaLinhaAtual(dev2);
-                dev2.fieldByName(QStringLiteral("NUMERO")).setValue(produto);
+                dev2.fieldByName("NUMERO").setValue(produto);
             }
         });
         return true;

@@ -183,7 +183,7 @@ qint64 TCad_PV::PedidoMostrado() const
 {
     if (!PV1.active() || PV1.isEmpty() || PV1.state() == Dataset::State::Insert)
         return 0;
-    const Field &f = PV1.fieldByName(QStringLiteral("NUMERO"));
+    const Field &f = PV1.fieldByName("NUMERO");
     return f.isNull() ? 0 : f.asLargeInt();
 }
 
@@ -245,7 +245,7 @@ void TCad_PV::instalaCabecalho()
             estoque = padrao.toInt();
         poe(d, "ESTOQUE", estoque);
         poe(d, "TIPOSOLPROD", tipoPadrao(estoque));
-        if (inteiro(d.fieldByName(QStringLiteral("CCUSTO"))) < 1) {
+        if (inteiro(d.fieldByName("CCUSTO")) < 1) {
             QString cc = LeParametroUsuario(QStringLiteral("centroDeCusto"), QStringLiteral("NADA")).trimmed();
             if (cc.isEmpty())
                 cc = iniMain(true, "ccusto");
@@ -282,7 +282,7 @@ void TCad_PV::instalaItens()
         d->onNewRecord.add(this, [this](Dataset &ds) {
             // The trigger gives the key.
             poe(ds, "SEQUENCIA", 0);
-            poe(ds, "NUMERO", PV1.fieldByName(QStringLiteral("NUMERO")).value());
+            poe(ds, "NUMERO", PV1.fieldByName("NUMERO").value());
             poe(ds, "QUANTIDADE", 1);
             poe(ds, "USER1", usuario());
             poe(ds, "DATAUSER1", AgoraAoSegundo());
@@ -377,6 +377,6 @@ void TCad_PV::IncluiItemPorParametro(const QString &parametro, Decimal quantidad
         return;
     PV2.append();
     poe(PV2, "CODIGO", produto);
-    PV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+    PV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
     PV2.post();
 }

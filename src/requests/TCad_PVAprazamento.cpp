@@ -124,15 +124,15 @@ qint64 TCad_PV::BitBtn10Click()
     Incluir();
     const QVariant ccusto = AprazamentoPrescricao::CentroCustoDoDocumento(foco, m_ctx);
     try {
-        PV1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
-        PV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(foco.atendimento);
-        PV1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(foco.prescricao);
+        PV1.fieldByName("CCUSTO").setValue(ccusto);
+        PV1.fieldByName("CODIGOINT").setValue(foco.atendimento);
+        PV1.fieldByName("PRESCRICAO").setValue(foco.prescricao);
         // The dose's hour tells the schedule which request served it.
-        PV1.fieldByName(QStringLiteral("PEDIDO")).setValue(foco.hora());
+        PV1.fieldByName("PEDIDO").setValue(foco.hora());
         const QVariant tratamento = a.TratamentoDaPrescricao(foco.prescricao);
         if (!tratamento.isNull())
-            PV1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(tratamento);
-        PV1.fieldByName(QStringLiteral("HORA")).setValue(QDateTime(QDate(1899, 12, 30), horaapraza));
+            PV1.fieldByName("TRATAMENTO").setValue(tratamento);
+        PV1.fieldByName("HORA").setValue(QDateTime(QDate(1899, 12, 30), horaapraza));
         Gravar();
     } catch (...) {
         if (PV1.isEditing())
@@ -146,8 +146,8 @@ qint64 TCad_PV::BitBtn10Click()
     for (const AprazamentoPrescricao::Dose &d : doses) {
         try {
             PV3.append();
-            PV3.fieldByName(QStringLiteral("KIT")).setValue(d.pacote);
-            PV3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(d.quantidade);
+            PV3.fieldByName("KIT").setValue(d.pacote);
+            PV3.fieldByName("QUANTIDADE").setValue(d.quantidade);
             PV3.post();
         } catch (const SilentAbort &) {
             if (PV3.isEditing())
@@ -173,7 +173,7 @@ qint64 TCad_PV::BitBtn10Click()
 
     bool solucoes = true;
     if (NotaMed.active() && !NotaMed.isEmpty()) {
-        const Field &parte = NotaMed.fieldByName(QStringLiteral("PARCELA"));
+        const Field &parte = NotaMed.fieldByName("PARCELA");
         solucoes = parte.isNull() || parte.asInteger() == 1;
     }
     if (solucoes)

@@ -77,7 +77,7 @@ void TCad_PV::validaAtendimento(Field &f)
                                 "JOIN PRODUTOS P ON P.NUMERO = PV2.CODIGO\n"
                                 "WHERE PV2.NUMERO = :NUMERO AND P.PODEPACIENTE = 'N'\n"
                                 "ORDER BY PV2.SEQUENCIA"));
-        q.setParam(QStringLiteral("NUMERO"), PV1.fieldByName(QStringLiteral("NUMERO")).value());
+        q.setParam(QStringLiteral("NUMERO"), PV1.fieldByName("NUMERO").value());
         q.open();
         bool algum = false;
         for (; !q.eof(); q.next()) {
@@ -120,8 +120,8 @@ void TCad_PV::SaiData()
 {
     if (!PV1.active() || PV1.isEmpty())
         return;
-    const qint64 atendimento = inteiro(PV1.fieldByName(QStringLiteral("CODIGOINT")));
-    const Field &data = PV1.fieldByName(QStringLiteral("DATA"));
+    const qint64 atendimento = inteiro(PV1.fieldByName("CODIGOINT"));
+    const Field &data = PV1.fieldByName("DATA");
     if (atendimento == 0 || data.isNull())
         return;
     const DadosAtendimento a = LeAtendimento(atendimento);
@@ -158,7 +158,7 @@ void TCad_PV::EscolheTipo(int indice)
 bool TCad_PV::ColunasSaldoVisiveis() const
 {
     return LiberaSaldoMaxporEst == u"S" && PV1.active() && !PV1.isEmpty()
-           && PV1.fieldByName(QStringLiteral("TIPOSOLPROD")).asString().trimmed() == u"4";
+           && PV1.fieldByName("TIPOSOLPROD").asString().trimmed() == u"4";
 }
 
 std::optional<Recusa> TCad_PV::recusaTratamento(const EstadoPV &e, bool quebra)
@@ -191,7 +191,7 @@ void TCad_PV::AtualizaAtendimento()
     Tratamentos.clear();
     Atendimento = {};
     const qint64 atendimento =
-        PV1.active() && !PV1.isEmpty() ? inteiro(PV1.fieldByName(QStringLiteral("CODIGOINT"))) : 0;
+        PV1.active() && !PV1.isEmpty() ? inteiro(PV1.fieldByName("CODIGOINT")) : 0;
     TratamentoHabilitado = atendimento > 0;
     if (atendimento <= 0)
         return;
@@ -203,7 +203,7 @@ void TCad_PV::AtualizaAtendimento()
                             "AND (INTER2.A_DATAFIM IS NULL OR INTER2.TRATAMENTO = :TRATAMENTO)\n"
                             "ORDER BY INTER2.A_DATA, INTER2.INTER2NO"));
     q.setParam(QStringLiteral("CODIGOINT"), atendimento);
-    q.setParam(QStringLiteral("TRATAMENTO"), inteiro(PV1.fieldByName(QStringLiteral("TRATAMENTO"))));
+    q.setParam(QStringLiteral("TRATAMENTO"), inteiro(PV1.fieldByName("TRATAMENTO")));
     q.open();
     for (; !q.eof(); q.next())
         Tratamentos.append({q.field(0).asInteger(), q.field(1).asString().trimmed(),

@@ -34,9 +34,9 @@ void TCad_PV::ActImprimirExecute()
             QStringLiteral("Pedido sem nenhum Item de Material/Medicamento ou \rKit de Mat/Med. Impossível Imprimir"));
         return;
     }
-    if (PV1.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() != u"S") {
+    if (PV1.fieldByName("IMPRESSO").asString().trimmed() != u"S") {
         PV1.edit();
-        PV1.fieldByName(QStringLiteral("IMPRESSO")).setValue(QStringLiteral("S"));
+        PV1.fieldByName("IMPRESSO").setValue(QStringLiteral("S"));
         PV1.post();
         MostraPedido(numero);
     }
@@ -52,7 +52,7 @@ void TCad_PV::AutorizarSolicitacao()
         {
             try {
                 const QVariant atual = pv.Lista.active() && !pv.Lista.isEmpty()
-                                           ? pv.Lista.fieldByName(QStringLiteral("NUMERO")).value()
+                                           ? pv.Lista.fieldByName("NUMERO").value()
                                            : QVariant();
                 pv.AbreLista();
                 if (!atual.isNull())
@@ -64,8 +64,8 @@ void TCad_PV::AutorizarSolicitacao()
 
     if (!Lista.active() || Lista.isEmpty())
         return;
-    const qint64 numero = Convert::toInt64(Lista.fieldByName(QStringLiteral("NUMERO")).value());
-    if (Lista.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() != u"S") {
+    const qint64 numero = Convert::toInt64(Lista.fieldByName("NUMERO").value());
+    if (Lista.fieldByName("IMPRESSO").asString().trimmed() != u"S") {
         Prompter::current().information(QStringLiteral("Solicitação ainda concluída ou impressa em tela!"));
         return;
     }
@@ -74,7 +74,7 @@ void TCad_PV::AutorizarSolicitacao()
         Prompter::current().warning(QStringLiteral("Solicitação de produtos sem produtos listados. Impossível Autorizar!"));
         return;
     }
-    if (Convert::toInt64(PV1.fieldByName(QStringLiteral("ASS_GERENTE")).value()) != 0) {
+    if (Convert::toInt64(PV1.fieldByName("ASS_GERENTE").value()) != 0) {
         Prompter::current().information(
             QStringLiteral("Solicitação de Produtos já autorizada digitalmente. Impossível modificar!"));
         return;

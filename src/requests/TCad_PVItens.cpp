@@ -84,8 +84,8 @@ void TCad_PV::calculaSaldos(Dataset &d)
         d.fieldByName(QLatin1String(campo)).setAsDecimal(Decimal());
     if (LiberaSaldoMaxporEst != u"S" || campoPV1("TIPOSOLPROD") != u"4")
         return;
-    const qint64 produto = inteiro(d.fieldByName(QStringLiteral("CODIGO")));
-    const Decimal quantidade = d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+    const qint64 produto = inteiro(d.fieldByName("CODIGO"));
+    const Decimal quantidade = d.fieldByName("QUANTIDADE").asDecimal();
     if (produto > 0 && quantidade > Decimal())
         ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("N"), quantidade);
 }
@@ -129,8 +129,8 @@ qint64 TCad_PV::ProdutoPorCodPublico(const QString &codigo)
 void TCad_PV::IncluiItem(qint64 produto, Decimal quantidade)
 {
     PV2.append();
-    PV2.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
-    PV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+    PV2.fieldByName("CODIGO").setValue(produto);
+    PV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
     PV2.post();
 }
 
@@ -193,7 +193,7 @@ void TCad_PV::SaiDaGrade(Dataset &linhas, const QString &chave)
 {
     if (!linhas.active() || !linhas.isEditing())
         return;
-    if (!linhas.fieldByName(chave).isNull() && !linhas.fieldByName(QStringLiteral("QUANTIDADE")).isNull())
+    if (!linhas.fieldByName(chave).isNull() && !linhas.fieldByName("QUANTIDADE").isNull())
         linhas.post();
 }
 
@@ -248,10 +248,10 @@ void TCad_PV::validaProduto(Field &f)
         restricaoConvenio(produto, atendimento, campoPV1("TRATAMENTO").toInt());
     }
     if (PV2.isEditing()) {
-        PV2.fieldByName(QStringLiteral("A_NOME")).setValue(nome);
-        PV2.fieldByName(QStringLiteral("NOMEMEDIDA")).setValue(texto(q, "NOME"));
+        PV2.fieldByName("A_NOME").setValue(nome);
+        PV2.fieldByName("NOMEMEDIDA").setValue(texto(q, "NOME"));
     }
-    const Decimal quantidade = PV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+    const Decimal quantidade = PV2.fieldByName("QUANTIDADE").asDecimal();
     if (LiberaSaldoMaxporEst == u"S" && tipo == u"4" && quantidade > Decimal())
         ChecaQuantSaldoMax(campoPV1("CCUSTO").toLongLong(), produto, QStringLiteral("S"), quantidade);
 
@@ -272,7 +272,7 @@ void TCad_PV::validaProduto(Field &f)
         return;
     }
     if (PV2.isEditing())
-        PV2.fieldByName(QStringLiteral("A_NOME")).setValue(QVariant());
+        PV2.fieldByName("A_NOME").setValue(QVariant());
     recusa(Kind::Error, item
                             + QStringLiteral("\rnão pode ser solicitado ao estoque, pois deixará\ro saldo negativo.\r"
                                              "O sistema no momento está configurado para não\rpermitir deixar os "
@@ -330,7 +330,7 @@ void TCad_PV::validaQuantidade(Field &f)
     const Decimal quantidade = f.asDecimal();
     if (quantidade < kMenorQuantidade)
         recusa(Kind::Information, QStringLiteral("Valores validos > 0"));
-    const qint64 produto = inteiro(PV2.fieldByName(QStringLiteral("CODIGO")));
+    const qint64 produto = inteiro(PV2.fieldByName("CODIGO"));
     Query q(transZelvaLocal());
     q.setSql(QStringLiteral("select prodstok.qtdsolmax from prodstok\n"
                             "where prodstok.produto = :PRODUTO and prodstok.stok = :ESTOQUE and prodstok.qtdsolmax is not null"));
@@ -353,7 +353,7 @@ void TCad_PV::validaQuantidade(Field &f)
 
 void TCad_PV::antesGravarItem(Dataset &d)
 {
-    const Field &codigo = d.fieldByName(QStringLiteral("CODIGO"));
+    const Field &codigo = d.fieldByName("CODIGO");
     const qint64 produto = codigo.isNull() ? 0 : inteiro(codigo);
     QString cnpj;
     if (!CnpjsTecnicoSemMedicacao.isEmpty()) {
@@ -391,7 +391,7 @@ void TCad_PV::antesGravarItem(Dataset &d)
     const QVariant espaco = q.singleValue();
     if (vazio(espaco) || decimal(espaco).isZero())
         return;
-    if (d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() > decimal(espaco))
+    if (d.fieldByName("QUANTIDADE").asDecimal() > decimal(espaco))
         recusa(Kind::Warning, QStringLiteral("A quantidade solicitada + o saldo do estoque é maior que o limite máximo "
                                              "de saldo. Favor checar na tela de cad. produtos."));
 }

@@ -45,7 +45,7 @@ void TCad_PVWindow::instalaLinhas()
         Dataset &pv2 = m_logica->PV2;
         if (!mostraGenericos || !pv2.active() || pv2.isEmpty())
             return;
-        mostraGenericos(this, pv2.fieldByName(QStringLiteral("CODIGO")).asLargeInt());
+        mostraGenericos(this, pv2.fieldByName("CODIGO").asLargeInt());
     });
     m_reposicao = itens->botao(QStringLiteral("Incluir itens para reposição do estoque"),
                                QStringLiteral("BotaoReposicao"), [this] {
@@ -170,7 +170,7 @@ bool TCad_PVWindow::teclaItens(QKeyEvent *e)
                 return;
             if (const qint64 produto = m_logica->ProdutoPorCodPublico(codigo.trimmed())) {
                 editaLinhaAtual(pv2);
-                pv2.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
+                pv2.fieldByName("CODIGO").setValue(produto);
             }
         });
         return true;

@@ -47,7 +47,7 @@ void TCad_PV::validaKit(Field &f)
         Mensagem(QStringLiteral("Kit Inativo!"), 2);
         throw SilentAbort();
     }
-    PV3.fieldByName(QStringLiteral("NOMEKIT")).setValue(q.value(QStringLiteral("NOME")).toString().left(30));
+    PV3.fieldByName("NOMEKIT").setValue(q.value(QStringLiteral("NOME")).toString().left(30));
 }
 
 void TCad_PV::AbreConteudoKit()

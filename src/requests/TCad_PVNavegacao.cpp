@@ -154,12 +154,12 @@ QString TCad_PV::TextoAuditoria()
         const Field &f = PV1.fieldByName(QLatin1String(campo));
         return f.isNull() ? QString() : f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     };
-    const int criador = int(PV1.fieldByName(QStringLiteral("CODIGO")).asDecimal().toInt64());
+    const int criador = int(PV1.fieldByName("CODIGO").asDecimal().toInt64());
     const QString quem = nomeUsuario(criador);
     if (criador == 0)
         return QStringLiteral("Responsável pela inclusão:") + quem + u'\r' + QStringLiteral("Data da Inclusão:")
                + dataHora("DATA1");
-    const int ultimo = int(PV1.fieldByName(QStringLiteral("A_CODIGO1")).asDecimal().toInt64());
+    const int ultimo = int(PV1.fieldByName("A_CODIGO1").asDecimal().toInt64());
     return QStringLiteral("Responsável pela inclusão:") + quem + u'\r' + QStringLiteral("Data da Inclusão.:")
            + dataHora("DATA1") + u'\r' + QStringLiteral("Responsável pela Ult. Alteração:") + nomeUsuario(ultimo)
            + u'\r' + QStringLiteral("Data da Alteração:") + dataHora("DATA2");
@@ -286,5 +286,5 @@ void TCad_PV::MostraDaLista()
 {
     if (!Lista.active() || Lista.isEmpty())
         return;
-    MostraPedido(Lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), true);
+    MostraPedido(Lista.fieldByName("NUMERO").asLargeInt(), true);
 }

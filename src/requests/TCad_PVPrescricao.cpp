@@ -116,7 +116,7 @@ void TCad_PV::w_ImprimeClick(bool direto)
     if (!NotaMed.active() || NotaMed.isEmpty())
         return;
     RelatoriosPrescricao::PedidoPrescricao p;
-    p.prescricao = QString::number(numero(NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).value()));
+    p.prescricao = QString::number(numero(NotaMed.fieldByName("A_NOTAMED").value()));
     p.imprime = direto;
     p.ficha = RelatoriosPrescricao::Ficha::Prescricao;
     if (ImprimeFicha)
@@ -128,17 +128,17 @@ qint64 TCad_PV::DbAltGrid2DblClick()
     if (!NotaMed.active() || NotaMed.isEmpty())
         return 0;
     Prompter &p = Prompter::current();
-    if (!NotaMed.fieldByName(QStringLiteral("NUMEROREF")).isNull()) {
+    if (!NotaMed.fieldByName("NUMEROREF").isNull()) {
         p.information(QStringLiteral("Já dispensado"));
         return 0;
     }
-    if (NotaMed.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() != u"S") {
+    if (NotaMed.fieldByName("IMPRESSO").asString().trimmed() != u"S") {
         p.information(QStringLiteral("Prescrição não está finalizada"));
         return 0;
     }
-    const qint64 prescricao = numero(NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).value());
-    const int parte = NotaMed.fieldByName(QStringLiteral("PARCELA")).asInteger();
-    const qint64 atendimento = numero(NotaMed.fieldByName(QStringLiteral("CODIGOCPS")).value());
+    const qint64 prescricao = numero(NotaMed.fieldByName("A_NOTAMED").value());
+    const int parte = NotaMed.fieldByName("PARCELA").asInteger();
+    const qint64 atendimento = numero(NotaMed.fieldByName("CODIGOCPS").value());
     const DadosAtendimento at = LeAtendimento(atendimento);
     if (at.alta.isValid() && at.alta.date() != QDate::currentDate()) {
         p.warning(QStringLiteral("Paciente se Encontra de Alta!"));
@@ -155,9 +155,9 @@ qint64 TCad_PV::DbAltGrid2DblClick()
         PV1.cancel();
     if (PV1.state() != Dataset::State::Insert)
         Incluir();
-    PV1.fieldByName(QStringLiteral("PRESCRICAO")).setValue(prescricao);
-    PV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
-    PV1.fieldByName(QStringLiteral("CCUSTO")).setValue(v.CCusto);
+    PV1.fieldByName("PRESCRICAO").setValue(prescricao);
+    PV1.fieldByName("CODIGOINT").setValue(atendimento);
+    PV1.fieldByName("CCUSTO").setValue(v.CCusto);
     Gravar();
     // The request is the one its insert returned.
     const qint64 pedido = PedidoMostrado();
@@ -201,17 +201,17 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
     Dataset &itens = v.Pacote2;
     std::vector<qint64> sequencias;
     for (kits.first(); !kits.eof(); kits.next())
-        sequencias.push_back(numero(kits.fieldByName(QStringLiteral("SEQUENCIA")).value()));
+        sequencias.push_back(numero(kits.fieldByName("SEQUENCIA").value()));
     for (qint64 s : sequencias) {
         if (!kits.locate(QStringLiteral("SEQUENCIA"), s))
             continue;
         const auto texto = [&](const char *c) { return kits.fieldByName(QLatin1String(c)).asString().trimmed(); };
         if (texto("SENECESSARIO") == u"S" || texto("SUSPENSO") == u"S")
             continue;
-        const qint64 kit = numero(kits.fieldByName(QStringLiteral("A_KITS")).value());
+        const qint64 kit = numero(kits.fieldByName("A_KITS").value());
         if (kit != 0) {
             const int d = DosesPorDiaPedido(texto("POSOLOGIA"));
-            const Field &qf = kits.fieldByName(QStringLiteral("QUANTIDADE"));
+            const Field &qf = kits.fieldByName("QUANTIDADE");
             const int f = qf.isNull() ? 1 : qf.asInteger();
             struct Item {
                 qint64 produto;
@@ -219,8 +219,8 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
             };
             std::vector<Item> lista;
             for (itens.first(); !itens.eof(); itens.next())
-                lista.push_back({numero(itens.fieldByName(QStringLiteral("CODIGOMM")).value()),
-                                 itens.fieldByName(QStringLiteral("QUANTIDADE")).asInteger()});
+                lista.push_back({numero(itens.fieldByName("CODIGOMM").value()),
+                                 itens.fieldByName("QUANTIDADE").asInteger()});
             if (texto("PRESCRICAO") != u"S") {
                 qint64 produtoMultidose = 0;
                 for (const Item &i : lista)
@@ -230,8 +230,8 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
                     const int n = produtoMultidose != 0 ? f : d * f;
                     for (int k = 0; k < n; ++k) {
                         PV3.append();
-                        PV3.fieldByName(QStringLiteral("KIT")).setValue(kit);
-                        PV3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
+                        PV3.fieldByName("KIT").setValue(kit);
+                        PV3.fieldByName("QUANTIDADE").setValue(1);
                         PV3.post();
                     }
                 }
@@ -253,7 +253,7 @@ void TCad_PV::itensDaPrescricao(TMostraPrescricao &v, qint64 pedido, qint64 aten
 void TCad_PV::IncluiSolucoesPedido(bool tabelaDoPedido)
 {
     const QList<SolucaoPrescrita> linhas =
-        SolucoesDaPrescricao(transFatura(), PV1.fieldByName(QStringLiteral("PRESCRICAO")).value(), tabelaDoPedido);
+        SolucoesDaPrescricao(transFatura(), PV1.fieldByName("PRESCRICAO").value(), tabelaDoPedido);
     for (const SolucaoPrescrita &l : linhas) {
         try {
             IncluiItemPorParametro(l.parametro, l.quantidade);

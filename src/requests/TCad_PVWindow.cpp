@@ -354,21 +354,21 @@ QWidget *TCad_PVWindow::montaPedido(QWidget *pai)
     connect(m_nomesCCusto, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {
             if (m_logica->PV1.isEditing())
-                m_logica->PV1.fieldByName(QStringLiteral("CCUSTO")).setValue(m_nomesCCusto->itemData(i));
+                m_logica->PV1.fieldByName("CCUSTO").setValue(m_nomesCCusto->itemData(i));
         });
         mostraDados();
     });
     connect(m_estoques, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {
             if (m_logica->PV1.isEditing())
-                m_logica->PV1.fieldByName(QStringLiteral("ESTOQUE")).setValue(m_estoques->itemData(i));
+                m_logica->PV1.fieldByName("ESTOQUE").setValue(m_estoques->itemData(i));
         });
         mostraDados();
     });
     connect(m_tratamentos, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {
             if (m_logica->PV1.isEditing())
-                m_logica->PV1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(m_tratamentos->itemData(i));
+                m_logica->PV1.fieldByName("TRATAMENTO").setValue(m_tratamentos->itemData(i));
         });
         mostraDados();
     });

@@ -186,7 +186,7 @@ void TCad_SolDev::instalaCabecalho()
             estoque = estParam;
         poe(d, "ESTOQUE", estoque.toInt());
         if (bool ok = false; ccusto.toInt(&ok), ok && ccusto.toInt() > 0) {
-            d.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto.toInt());
+            d.fieldByName("CCUSTO").setValue(ccusto.toInt());
         }
         poe(d, "TIPODEVPROD", QStringLiteral("1"));
     });
@@ -288,7 +288,7 @@ void TCad_SolDev::validaData(Field &f)
     if (qAbs(data.daysTo(QDate::currentDate())) > 5)
         Prompter::current().warning(QStringLiteral("Atenção observe da Data digitada.\rData c/ diferença significante "
                                                    "em\rrelação a data atual"));
-    const qint64 atendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")));
+    const qint64 atendimento = InteiroDoCampo(SOLDEV1.fieldByName("CODIGOINT"));
     if (atendimento > 0) {
         const Atendimento a = LeAtendimento(atendimento);
         if (a.admissao.isValid() && a.admissao > data)
@@ -322,8 +322,8 @@ void TCad_SolDev::guardaCabecalho()
 
 void TCad_SolDev::antesGravarCabecalho(Dataset &d)
 {
-    if (SaidaComTratamento == u"S" && InteiroDoCampo(d.fieldByName(QStringLiteral("CODIGOINT"))) > 0
-        && InteiroDoCampo(d.fieldByName(QStringLiteral("TRATAMENTO"))) == 0)
+    if (SaidaComTratamento == u"S" && InteiroDoCampo(d.fieldByName("CODIGOINT")) > 0
+        && InteiroDoCampo(d.fieldByName("TRATAMENTO")) == 0)
         recusa(Kind::Error, QStringLiteral("É obrigatório a escolha de um tratamento para paciente internado."));
     poe(d, "HORA", HoraDoDia(QTime::currentTime()));
     m_gravandoNovo = d.state() == Dataset::State::Insert;

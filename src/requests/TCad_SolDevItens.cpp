@@ -37,7 +37,7 @@ void TCad_SolDev::instalaItens()
     SOLDEV2.addField(QStringLiteral("VALIDADE")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     SOLDEV2.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMERO", SOLDEV1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "NUMERO", SOLDEV1.fieldByName("NUMERO").value());
         m_semChecaQuantidade = true;
         struct Religa {
             bool &flag;
@@ -54,7 +54,7 @@ void TCad_SolDev::instalaItens()
         SOLDEV3.addField(QLatin1String(campo)).setRequired(true);
     SOLDEV3.onNewRecord.add(this, [this](Dataset &d) {
         poe(d, "SEQUENCIA", 0);
-        poe(d, "NUMERO", SOLDEV1.fieldByName(QStringLiteral("NUMERO")).value());
+        poe(d, "NUMERO", SOLDEV1.fieldByName("NUMERO").value());
         poe(d, "QUANTIDADE", 1);
     });
     SOLDEV3.addField(QStringLiteral("KIT")).onValidate.add(this, [this](Field &f) { validaKit(f); });
@@ -62,15 +62,15 @@ void TCad_SolDev::instalaItens()
 
 Decimal TCad_SolDev::consumoPaciente(qint64 produto)
 {
-    const qint64 atendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")));
+    const qint64 atendimento = InteiroDoCampo(SOLDEV1.fieldByName("CODIGOINT"));
     return SaldoDocumento::ConsumoDoPaciente(transZelva(), atendimento, produto,
-                                             int(InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO")))),
+                                             int(InteiroDoCampo(SOLDEV1.fieldByName("TRATAMENTO"))),
                                              LeAtendimento(atendimento).admissao);
 }
 
 Decimal TCad_SolDev::consumoCentroCusto(qint64 produto)
 {
-    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CCUSTO"))),
+    return SaldoDocumento::ConsumoDoCentroDeCusto(transZelva(), InteiroDoCampo(SOLDEV1.fieldByName("CCUSTO")),
                                                   produto, Estoque.toInt());
 }
 
@@ -95,22 +95,22 @@ void TCad_SolDev::validaProduto(Field &f)
     if (Convert::toString(q.value(1)).trimmed() != u"S")
         recusa(Kind::Warning, QStringLiteral("Produto encontra-se desativado.\rDúvidas entre em contato com o setor\rdo Estoque"));
     const QString nome = Convert::toString(q.value(0)).trimmed();
-    if (Field *n = SOLDEV2.findField(QStringLiteral("A_NOME")))
+    if (Field *n = SOLDEV2.findField("A_NOME"))
         n->setValue(nome);
-    if (Field *c = SOLDEV2.findField(QStringLiteral("CONTROLADO")))
+    if (Field *c = SOLDEV2.findField("CONTROLADO"))
         c->setValue(q.value(2));
-    if (Field *a = SOLDEV2.findField(QStringLiteral("ANTIBIOTICO")))
+    if (Field *a = SOLDEV2.findField("ANTIBIOTICO"))
         a->setValue(q.value(3));
 
-    const Decimal quantidade = SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
-    const bool comAtendimento = InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) > 0;
+    const Decimal quantidade = SOLDEV2.fieldByName("QUANTIDADE").asDecimal();
+    const bool comAtendimento = InteiroDoCampo(SOLDEV1.fieldByName("CODIGOINT")) > 0;
     if (xchecasaida == u"S" && comAtendimento) {
         const Decimal qtde = consumoPaciente(produto);
         if (qtde.isZero())
             recusa(Kind::Warning, SaldoZero);
         if (qtde < quantidade)
             recusa(Kind::Warning, Excede + QStringLiteral("\rProduto ") + nome + QStringLiteral("\rpara o Paciente."));
-    } else if (xchecasaidacc == u"S" && InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CCUSTO"))) > 0) {
+    } else if (xchecasaidacc == u"S" && InteiroDoCampo(SOLDEV1.fieldByName("CCUSTO")) > 0) {
         const Decimal qtde = consumoCentroCusto(produto);
         if (qtde.isZero())
             recusa(Kind::Warning, QStringLiteral("Não pode devolver. Saida-Devolução(Consumo) = 0"));
@@ -126,15 +126,15 @@ Decimal TCad_SolDev::jaSolicitado(qint64 produto)
                             "AND SEQUENCIA <> :S"));
     q.setParam(QStringLiteral("N"), inteiro1("NUMERO"));
     q.setParam(QStringLiteral("P"), produto);
-    q.setParam(QStringLiteral("S"), InteiroDoCampo(SOLDEV2.fieldByName(QStringLiteral("SEQUENCIA"))));
+    q.setParam(QStringLiteral("S"), InteiroDoCampo(SOLDEV2.fieldByName("SEQUENCIA")));
     return Convert::toDecimal(q.singleValue());
 }
 
 void TCad_SolDev::checaQuantidade(Decimal quantidade)
 {
-    if (xchecasaida == u"N" || InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) <= 0)
+    if (xchecasaida == u"N" || InteiroDoCampo(SOLDEV1.fieldByName("CODIGOINT")) <= 0)
         return;
-    const qint64 produto = InteiroDoCampo(SOLDEV2.fieldByName(QStringLiteral("CODIGO")));
+    const qint64 produto = InteiroDoCampo(SOLDEV2.fieldByName("CODIGO"));
     if (produto <= 0)
         return;
     const Decimal qtde = consumoPaciente(produto);
@@ -175,18 +175,18 @@ void TCad_SolDev::antesGravarProduto(Dataset &d)
 {
     if (campo1("IMPRESSO") == u"S")
         recusa(Kind::Warning, QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
-    if (d.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal() == Decimal(1))
+    if (d.fieldByName("QUANTIDADE").asDecimal() == Decimal(1))
         checaQuantidade(Decimal(1));
     if (LoteVal == u"S") {
-        const qint64 produto = InteiroDoCampo(d.fieldByName(QStringLiteral("CODIGO")));
+        const qint64 produto = InteiroDoCampo(d.fieldByName("CODIGO"));
         Query q(transZelva());
         q.setSql(QStringLiteral("SELECT A_NOME, CONTROLADO, ANTIBIOTICO FROM PRODUTOS WHERE NUMERO = :P"));
         q.setParam(QStringLiteral("P"), produto);
         q.open();
         const bool exige = !q.eof()
                            && (Convert::toString(q.value(1)).trimmed() == u"S" || Convert::toString(q.value(2)).trimmed() == u"S");
-        if (exige && (d.fieldByName(QStringLiteral("LOTE")).asString().trimmed().isEmpty()
-                      || d.fieldByName(QStringLiteral("VALIDADE")).isNull()))
+        if (exige && (d.fieldByName("LOTE").asString().trimmed().isEmpty()
+                      || d.fieldByName("VALIDADE").isNull()))
             recusa(Kind::Warning, QStringLiteral("Item de antibiotico/controlado sem lote e validade\r")
                                       + QString::number(produto) + QStringLiteral(" - ")
                                       + Convert::toString(q.value(0)).trimmed()
@@ -207,9 +207,9 @@ void TCad_SolDev::validaKit(Field &f)
     if (k.eof())
         recusa(Kind::Warning, QStringLiteral("Kit não Cadastrado!"));
     const QString nomeKit = Convert::toString(k.value(0)).trimmed();
-    if (xchecasaida != u"N" && InteiroDoCampo(SOLDEV1.fieldByName(QStringLiteral("CODIGOINT"))) > 0) {
+    if (xchecasaida != u"N" && InteiroDoCampo(SOLDEV1.fieldByName("CODIGOINT")) > 0) {
         // Each item is held against what its whole share of this kit line would return.
-        const Decimal vezes = std::max(Decimal(1), SOLDEV3.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal());
+        const Decimal vezes = std::max(Decimal(1), SOLDEV3.fieldByName("QUANTIDADE").asDecimal());
         Query i(transFatura());
         i.setSql(QStringLiteral("SELECT P.CODIGO, P.QUANTIDADE, M.A_NOME, M.A_ATIVO FROM PACOTE2 P\n"
                                 "LEFT JOIN MATMED M ON M.CODIGOMM = P.CODIGO WHERE P.PACOTE = :K ORDER BY P.INDICE"));
@@ -239,7 +239,7 @@ void TCad_SolDev::IncluiProduto(qint64 produto, Decimal quantidade, const QStrin
     SOLDEV2.append();
     try {
         poe(SOLDEV2, "CODIGO", produto);
-        SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).setAsDecimal(quantidade);
+        SOLDEV2.fieldByName("QUANTIDADE").setAsDecimal(quantidade);
         if (!lote.isEmpty())
             poe(SOLDEV2, "LOTE", lote);
         if (validade.isValid())
@@ -295,7 +295,7 @@ bool TCad_SolDev::PoeCodPublico(const QString &codigo)
 
 void TCad_SolDev::SaiDaGrade()
 {
-    if (SOLDEV2.active() && SOLDEV2.isEditing() && !SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).isNull())
+    if (SOLDEV2.active() && SOLDEV2.isEditing() && !SOLDEV2.fieldByName("QUANTIDADE").isNull())
         SOLDEV2.post();
 }
 
@@ -305,7 +305,7 @@ void TCad_SolDev::Imprimir()
         return;
     if (SOLDEV1.isEditing())
         Gravar();
-    if (SOLDEV2.state() == Dataset::State::Insert && !SOLDEV2.fieldByName(QStringLiteral("CODIGO")).isNull())
+    if (SOLDEV2.state() == Dataset::State::Insert && !SOLDEV2.fieldByName("CODIGO").isNull())
         SOLDEV2.post();
     const qint64 numero = PedidoMostrado();
     if (numero <= 0)

@@ -109,14 +109,14 @@ void TCad_SolDevWindow::monta()
     connect(m_tratamentos, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {
             if (m_logica->SOLDEV1.isEditing())
-                m_logica->SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO")).setValue(m_tratamentos->itemData(i));
+                m_logica->SOLDEV1.fieldByName("TRATAMENTO").setValue(m_tratamentos->itemData(i));
         });
         mostraDados();
     });
     connect(m_motivos, &QComboBox::activated, this, [this](int i) {
         ::protege([this, i] {
             if (m_logica->SOLDEV1.isEditing())
-                m_logica->SOLDEV1.fieldByName(QStringLiteral("MOTIVO")).setValue(m_motivos->itemData(i));
+                m_logica->SOLDEV1.fieldByName("MOTIVO").setValue(m_motivos->itemData(i));
         });
         mostraDados();
     });
@@ -147,7 +147,7 @@ void TCad_SolDevWindow::monta()
         Dataset &linhas = m_logica->SOLDEV2;
         if (!mostraGenericos || !linhas.active() || linhas.isEmpty())
             return;
-        mostraGenericos(this, linhas.fieldByName(QStringLiteral("CODIGO")).asLargeInt());
+        mostraGenericos(this, linhas.fieldByName("CODIGO").asLargeInt());
     });
     connect(m_produtos->grade(), &DBGrid::buttonClicked, this, [this](const QString &campo) {
         ::protege([this, campo] {
@@ -266,7 +266,7 @@ void TCad_SolDevWindow::mostraDados()
                       : l.SOLDEV1.state() == Dataset::State::Edit ? QStringLiteral("Editando...")
                                                                    : QStringLiteral("Navegando..."));
     const qint64 atendimento =
-        l.SOLDEV1.active() && !l.SOLDEV1.isEmpty() ? l.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt() : 0;
+        l.SOLDEV1.active() && !l.SOLDEV1.isEmpty() ? l.SOLDEV1.fieldByName("CODIGOINT").asLargeInt() : 0;
     m_paciente->setText(atendimento > 0 ? QStringLiteral("Paciente: ") + l.LeAtendimento(atendimento).paciente : QString());
     l.AtualizaTratamentos();
     m_tratamentos->clear();
@@ -274,8 +274,8 @@ void TCad_SolDevWindow::mostraDados()
         m_tratamentos->addItem(t.nome, t.codigo);
     const bool aberto = l.SOLDEV1.active() && !l.SOLDEV1.isEmpty();
     m_tratamentos->setCurrentIndex(
-        aberto ? m_tratamentos->findData(l.SOLDEV1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger()) : -1);
-    const Field *motivo = aberto ? &l.SOLDEV1.fieldByName(QStringLiteral("MOTIVO")) : nullptr;
+        aberto ? m_tratamentos->findData(l.SOLDEV1.fieldByName("TRATAMENTO").asInteger()) : -1);
+    const Field *motivo = aberto ? &l.SOLDEV1.fieldByName("MOTIVO") : nullptr;
     m_motivos->setCurrentIndex(motivo && !motivo->isNull() ? m_motivos->findData(motivo->asInteger()) : 0);
     m_mostrando = false;
 }
@@ -388,11 +388,11 @@ void TCad_SolDevWindow::escolheAtendimento()
     Dataset &cab = m_logica->SOLDEV1;
     if (!cab.isEditing())
         return;
-    const QVariant atual = cab.fieldByName(QStringLiteral("CODIGOINT")).value();
+    const QVariant atual = cab.fieldByName("CODIGOINT").value();
     const auto escolhido = LookupProvider::current().choose(
         this, LookupRequest{QStringLiteral("Atendimento"), {}, {}, atual.toLongLong() != 0 ? atual : QVariant(), {}});
     if (escolhido && escolhido->toLongLong() != 0)
-        cab.fieldByName(QStringLiteral("CODIGOINT")).setValue(*escolhido);
+        cab.fieldByName("CODIGOINT").setValue(*escolhido);
     m_ficha->vinculo().refresh();
     mostraDados();
 }
@@ -403,7 +403,7 @@ void TCad_SolDevWindow::buscaPeloMapa()
     const qint64 atendimento = EscolheAtendimento(this);
     if (atendimento == 0 || !cab.isEditing())
         return;
-    cab.fieldByName(QStringLiteral("CODIGOINT")).setValue(atendimento);
+    cab.fieldByName("CODIGOINT").setValue(atendimento);
     m_ficha->vinculo().refresh();
     mostraDados();
 }

@@ -15,7 +15,7 @@ void TGeraPedido1::GerarPedido()
     Dataset &pv1 = m_pedido->PV1;
     if (!pv1.active() || pv1.isEmpty())
         return;
-    if (pv1.fieldByName(QStringLiteral("IMPRESSO")).asString().trimmed() == u"S")
+    if (pv1.fieldByName("IMPRESSO").asString().trimmed() == u"S")
         recusa(Prompter::Kind::Warning, QStringLiteral("Não Permitido Modificar Pedido Fechado"));
     const QList<LinhaMarcada> linhas = Marcados();
     Dataset &pv2 = m_pedido->PV2;

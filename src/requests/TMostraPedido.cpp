@@ -43,7 +43,7 @@ TMostraPedido::TMostraPedido(TDados &dados, QObject *parent)
     Itens.addCalculatedField(QStringLiteral("MEDIACONSUMO"), FieldType::Float);
     Itens.onCalcFields.add(this, [this](Dataset &d) { calculaItem(d); });
     const auto guarda = [](Dataset &d) {
-        const QVariant seq = d.fieldByName(QStringLiteral("SEQUENCIA")).value();
+        const QVariant seq = d.fieldByName("SEQUENCIA").value();
         d.transaction().commitRetaining();
         d.close();
         d.open();
@@ -64,8 +64,8 @@ TMostraPedido::TMostraPedido(TDados &dados, QObject *parent)
     Kits.onCalcFields.add(this, [this](Dataset &d) {
         Query q(m_dados.sgbd().TransFatura());
         q.setSql(QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = :P"));
-        q.setParam(QStringLiteral("P"), d.fieldByName(QStringLiteral("KIT")).value());
-        d.fieldByName(QStringLiteral("NOMEKIT")).setValue(texto(q.singleValue()).left(40));
+        q.setParam(QStringLiteral("P"), d.fieldByName("KIT").value());
+        d.fieldByName("NOMEKIT").setValue(texto(q.singleValue()).left(40));
     });
 }
 
@@ -85,7 +85,7 @@ void TMostraPedido::FormActivate()
     Cabecalho.setParam(QStringLiteral("NUMERO"), Numero);
     Cabecalho.open();
     DadosAtendimento = Atendimento();
-    const qint64 atendimento = Cabecalho.isEmpty() ? 0 : Convert::toInt64(Cabecalho.fieldByName(QStringLiteral("CODIGOINT")).value());
+    const qint64 atendimento = Cabecalho.isEmpty() ? 0 : Convert::toInt64(Cabecalho.fieldByName("CODIGOINT").value());
     if (atendimento != 0) {
         Query q(m_dados.sgbd().TransFatura());
         q.setSql(QStringLiteral("SELECT CPS1.CODIGOCPS, CPS1.CODIGOPAC, CPS1.A_DATAFAT, CPS1.A_HORA, CPS1.A_CID, MEDICOS.A_NOME,\n"
@@ -107,7 +107,7 @@ void TMostraPedido::FormActivate()
             p.setSql(QStringLiteral("SELECT A_NOME FROM PACIENTE WHERE CODIGOPAC = :P"));
             p.setParam(QStringLiteral("P"), q.value(1));
             a.paciente = texto(p.singleValue());
-            const QVariant tratamento = Cabecalho.fieldByName(QStringLiteral("TRATAMENTO")).value();
+            const QVariant tratamento = Cabecalho.fieldByName("TRATAMENTO").value();
             if (!tratamento.isNull() && Convert::toInt64(tratamento) != 0) {
                 Query t(m_dados.sgbd().TransFatura());
                 t.setSql(QStringLiteral("SELECT T.NOME FROM INTER2 I LEFT JOIN TRATAMENTO T ON T.TRATAMENTO = I.TRATAMENTO\n"
@@ -154,16 +154,16 @@ Decimal TMostraPedido::MediaConsumo(qint64 ccusto, qint64 produto)
 
 void TMostraPedido::calculaItem(Dataset &d)
 {
-    const qint64 produto = Convert::toInt64(d.fieldByName(QStringLiteral("CODIGO")).value());
+    const qint64 produto = Convert::toInt64(d.fieldByName("CODIGO").value());
     Query q(d.transaction());
     q.setSql(QStringLiteral("SELECT COALESCE(SALDO,0) AS SALDO FROM PRODSTOK WHERE (PRODUTO = :P) and (STOK = :S)"));
     q.setParam(QStringLiteral("P"), produto);
     q.setParam(QStringLiteral("S"), Estoque.toInt());
     const QVariant saldo = q.singleValue();
-    d.fieldByName(QStringLiteral("SALDO")).setValue(QVariant::fromValue(saldo.isNull() ? Decimal() : Convert::toDecimal(saldo)));
+    d.fieldByName("SALDO").setValue(QVariant::fromValue(saldo.isNull() ? Decimal() : Convert::toDecimal(saldo)));
     if (!MostraMedias() || Cabecalho.isEmpty())
         return;
-    const qint64 ccusto = Convert::toInt64(Cabecalho.fieldByName(QStringLiteral("CCUSTO")).value());
-    d.fieldByName(QStringLiteral("MEDIA")).setValue(MediaSolicitada(ccusto, produto).toDouble());
-    d.fieldByName(QStringLiteral("MEDIACONSUMO")).setValue(MediaConsumo(ccusto, produto).toDouble());
+    const qint64 ccusto = Convert::toInt64(Cabecalho.fieldByName("CCUSTO").value());
+    d.fieldByName("MEDIA").setValue(MediaSolicitada(ccusto, produto).toDouble());
+    d.fieldByName("MEDIACONSUMO").setValue(MediaConsumo(ccusto, produto).toDouble());
 }

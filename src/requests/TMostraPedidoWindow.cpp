@@ -119,7 +119,7 @@ void TMostraPedidoWindow::mostraCabecalho()
     for (const auto &t : titulos)
         if (Field *f = t.ds->findField(QLatin1String(t.campo)))
             f->setDisplayLabel(QString::fromUtf8(t.titulo));
-    if (Field *f = m_logica->Itens.findField(QStringLiteral("AUTORIZADO")))
+    if (Field *f = m_logica->Itens.findField("AUTORIZADO"))
         f->setDisplayFormat(QStringLiteral("0.000"));
     Dataset &c = m_logica->Cabecalho;
     if (c.isEmpty()) {
@@ -129,8 +129,8 @@ void TMostraPedidoWindow::mostraCabecalho()
     const auto v = [&c](const char *campo) { return c.fieldByName(QLatin1String(campo)).asString().trimmed(); };
     QString t = QStringLiteral("Pedido %1    Setor: %2 - %3    Data: %4    Hora: %5    Tipo: %6")
                     .arg(v("NUMERO"), v("CCUSTO"), v("NOMECCUSTO"),
-                         c.fieldByName(QStringLiteral("DATA")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
-                         c.fieldByName(QStringLiteral("HORA")).asDateTime().time().toString(QStringLiteral("HH:mm")),
+                         c.fieldByName("DATA").asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
+                         c.fieldByName("HORA").asDateTime().time().toString(QStringLiteral("HH:mm")),
                          v("TIPOSOLPROD"));
     if (!m_logica->ModoAutorizacao)
         t += QStringLiteral("    Tratamento: ") + m_logica->DadosAtendimento.tratamento;

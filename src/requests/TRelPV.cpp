@@ -67,7 +67,7 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
         .value = [this](const PrintContext &) -> QVariant { return QString::number(m_numero); };
     numero.label(QStringLiteral("Estoque:"), {115, 1, 18, 5}).bold();
     numero.expression([this](const PrintContext &) -> QVariant {
-        const QString e = PV1.active() && !PV1.isEmpty() ? texto(PV1.fieldByName(QStringLiteral("ESTOQUE")).value()) : QString();
+        const QString e = PV1.active() && !PV1.isEmpty() ? texto(PV1.fieldByName("ESTOQUE").value()) : QString();
         return e.isEmpty() ? QString() : e + QStringLiteral(" - ") + m_cab.nomeEstoque;
     },
                       {134, 1, 60, 5});
@@ -80,16 +80,16 @@ TRelPV::TRelPV(Transaction &zelva, Transaction &fatura, TDados *dados)
     ped.expression([this](const PrintContext &) -> QVariant {
         if (!PV1.active() || PV1.isEmpty())
             return {};
-        return texto(PV1.fieldByName(QStringLiteral("CCUSTO")).value()) + QStringLiteral(" - ")
-               + texto(PV1.fieldByName(QStringLiteral("NOMECCUSTO")).value());
+        return texto(PV1.fieldByName("CCUSTO").value()) + QStringLiteral(" - ")
+               + texto(PV1.fieldByName("NOMECCUSTO").value());
     },
                    {39, 5, 100, 4});
     ped.label(QStringLiteral("Data:"), {140, 5, 12, 4});
     ped.expression([this](const PrintContext &) -> QVariant {
         if (!PV1.active() || PV1.isEmpty())
             return {};
-        return dataBr(PV1.fieldByName(QStringLiteral("DATA")).value()) + u' '
-               + horaBr(PV1.fieldByName(QStringLiteral("HORA")).value());
+        return dataBr(PV1.fieldByName("DATA").value()) + u' '
+               + horaBr(PV1.fieldByName("HORA").value());
     },
                    {153, 5, 42, 4});
     struct Linha {
@@ -209,7 +209,7 @@ void TRelPV::LeOpcoes(TDados &dados)
     if (!empresa.active())
         empresa.open();
     if (!empresa.isEmpty())
-        if (const Field *f = empresa.findField(QStringLiteral("TIPOEMPRESA")); f && !f->isNull())
+        if (const Field *f = empresa.findField("TIPOEMPRESA"); f && !f->isNull())
             Opcoes.tipoEmpresa = f->asString().trimmed();
     Opcoes.semprontuario = QStringLiteral("0");
     if (const IniFile *ini = ctx.IniConfig())
@@ -263,11 +263,11 @@ void TRelPV::carrega()
         d->open();
     }
     m_cab = Cabecalho();
-    m_observacao = PV1.isEmpty() ? QString() : texto(PV1.fieldByName(QStringLiteral("OBSERVACAO")).value());
-    const qint64 estoque = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName(QStringLiteral("ESTOQUE")).value());
-    const qint64 atendimento = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName(QStringLiteral("CODIGOINT")).value());
-    const qint64 tratamento = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName(QStringLiteral("TRATAMENTO")).value());
-    const QDateTime dataPedido = PV1.isEmpty() ? QDateTime() : PV1.fieldByName(QStringLiteral("DATA")).value().toDateTime();
+    m_observacao = PV1.isEmpty() ? QString() : texto(PV1.fieldByName("OBSERVACAO").value());
+    const qint64 estoque = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("ESTOQUE").value());
+    const qint64 atendimento = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("CODIGOINT").value());
+    const qint64 tratamento = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("TRATAMENTO").value());
+    const QDateTime dataPedido = PV1.isEmpty() ? QDateTime() : PV1.fieldByName("DATA").value().toDateTime();
     {
         Query q(m_zelva);
         q.setSql(QStringLiteral("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = :E"));
@@ -275,7 +275,7 @@ void TRelPV::carrega()
         m_cab.nomeEstoque = texto(q.singleValue());
     }
     {
-        const qint64 autor = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName(QStringLiteral("A_CODIGO1")).value());
+        const qint64 autor = PV1.isEmpty() ? 0 : Convert::toInt64(PV1.fieldByName("A_CODIGO1").value());
         Query q(m_fatura);
         q.setSql(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :C"));
         q.setParam(QStringLiteral("C"), autor);
@@ -335,10 +335,10 @@ void TRelPV::carrega()
     int numero = 0;
     bool zebra = false;
     for (PV2.first(); !PV2.eof(); PV2.next()) {
-        const Decimal q = PV2.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
+        const Decimal q = PV2.fieldByName("QUANTIDADE").asDecimal();
         if (q == Decimal())
             continue;
-        const qint64 produto = PV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt();
+        const qint64 produto = PV2.fieldByName("CODIGO").asLargeInt();
         QString saldo;
         if (!Opcoes.naoExibirSaldo) {
             Query s(m_zelva);
@@ -349,22 +349,22 @@ void TRelPV::carrega()
             saldo = (s.eof() ? Decimal() : Convert::toDecimal(s.value(1))).rounded(3, Decimal::Rounding::HalfAwayFromZero).toString();
         }
         m_linhas.addRow({QStringLiteral("Produtos Individuais"), ++numero, produto,
-                         NomeImpresso(Opcoes.tipoEmpresa, texto(PV2.fieldByName(QStringLiteral("codpublico")).value()),
-                                      texto(PV2.fieldByName(QStringLiteral("A_NOME")).value())),
-                         texto(PV2.fieldByName(QStringLiteral("NOME")).value()), saldo, q.toString(), zebra});
+                         NomeImpresso(Opcoes.tipoEmpresa, texto(PV2.fieldByName("codpublico").value()),
+                                      texto(PV2.fieldByName("A_NOME").value())),
+                         texto(PV2.fieldByName("NOME").value()), saldo, q.toString(), zebra});
         zebra = !zebra;
     }
     zebra = false;
     m_textoKits.clear();
     QList<qint64> kits;
     for (PV3.first(); !PV3.eof(); PV3.next()) {
-        const Decimal q = PV3.fieldByName(QStringLiteral("QUANTIDADE")).asDecimal();
-        const qint64 kit = PV3.fieldByName(QStringLiteral("KIT")).asLargeInt();
+        const Decimal q = PV3.fieldByName("QUANTIDADE").asDecimal();
+        const qint64 kit = PV3.fieldByName("KIT").asLargeInt();
         if (!kits.contains(kit))
             kits << kit;
         if (q == Decimal())
             continue;
-        m_linhas.addRow({QStringLiteral("Kits de Produtos"), ++numero, kit, texto(PV3.fieldByName(QStringLiteral("NOMEKIT")).value()),
+        m_linhas.addRow({QStringLiteral("Kits de Produtos"), ++numero, kit, texto(PV3.fieldByName("NOMEKIT").value()),
                          QString(), QString(), q.toString(), zebra});
         zebra = !zebra;
     }

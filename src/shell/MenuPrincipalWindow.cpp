@@ -589,7 +589,7 @@ void MenuPrincipalWindow::barraAtalho(const Item &item)
         usuario->edit();
     const bool visivel = m_principal.barraAtalhoVisivel ? m_principal.barraAtalhoVisivel() : true;
     if (usuario)
-        usuario->fieldByName(QStringLiteral("BARRAPROG"))
+        usuario->fieldByName("BARRAPROG")
             .setAsString(visivel ? QStringLiteral("N") : QStringLiteral("S"));
     if (m_principal.setBarraAtalhoVisivel)
         m_principal.setBarraAtalhoVisivel(!visivel);
@@ -646,7 +646,7 @@ QString MenuPrincipalWindow::classeLoteValidade() const
     estoque.close();
     estoque.open();
     if (estoque.locate(QStringLiteral("ESTOQUE"), d->w_NumFarmacia)
-        && estoque.fieldByName(QStringLiteral("RASTROMANUAL")).asString() == u"S")
+        && estoque.fieldByName("RASTROMANUAL").asString() == u"S")
         return QStringLiteral("TFiltroData");
     return QStringLiteral("TFiltroAuditaSaida");
 }

@@ -125,7 +125,7 @@ bool PerfilUsuario::passo(int numero)
         case 3: GuardaLoginUser(usuario()); break;
         case 4: mensagemUnica(); break;
         case 5:
-            if (dados().Vendedor().fieldByName(QStringLiteral("INFORME2")).asString() == u"S")
+            if (dados().Vendedor().fieldByName("INFORME2").asString() == u"S")
                 m_janela.LembreteAniversariantes();
             break;
         case 6: habilitaMenu(); break;
@@ -158,14 +158,14 @@ void PerfilUsuario::identificaUsuario()
 {
     TDados &d = dados();
     Dataset &vendedor = d.Vendedor();
-    const QString codigo = QString::number(vendedor.fieldByName(QStringLiteral("CODIGO")).asInteger());
+    const QString codigo = QString::number(vendedor.fieldByName("CODIGO").asInteger());
     m_ctx.UsuarioEmUso = codigo;
     Dataset &empresas = d.Empresas();
     if (!empresas.active())
         empresas.open();
-    m_principal.setLabelCopyRight(empresas.fieldByName(QStringLiteral("RAZAOSOCIAL")).asString() + QStringLiteral(" - ")
+    m_principal.setLabelCopyRight(empresas.fieldByName("RAZAOSOCIAL").asString() + QStringLiteral(" - ")
                                   + m_principal.tela().LabelCopyRight);
-    m_principal.setUsuario(codigo, vendedor.fieldByName(QStringLiteral("A_NOME")).asString());
+    m_principal.setUsuario(codigo, vendedor.fieldByName("A_NOME").asString());
 }
 
 bool PerfilUsuario::verificaEstoque()
@@ -191,11 +191,11 @@ void PerfilUsuario::GuardaLoginUser(int User)
         log.close();
         log.open();
         log.append();
-        log.fieldByName(QStringLiteral("USUARIO")).setAsInteger(User);
-        log.fieldByName(QStringLiteral("SISTEMA")).setAsString(m_ctx.SistemaAtual);
-        log.fieldByName(QStringLiteral("ENTRADA")).setAsDateTime(QDateTime::currentDateTime());
-        log.fieldByName(QStringLiteral("IP")).setAsString(m_ctx.IPMaquina);
-        log.fieldByName(QStringLiteral("VERSAO")).setAsString(m_ctx.VersaoSistema);
+        log.fieldByName("USUARIO").setAsInteger(User);
+        log.fieldByName("SISTEMA").setAsString(m_ctx.SistemaAtual);
+        log.fieldByName("ENTRADA").setAsDateTime(QDateTime::currentDateTime());
+        log.fieldByName("IP").setAsString(m_ctx.IPMaquina);
+        log.fieldByName("VERSAO").setAsString(m_ctx.VersaoSistema);
         log.post();
         // The key kept is the one the insert got back from the database (the commit rule has
         // reopened the dataset since): the generator's next value may have gone to another
@@ -212,7 +212,7 @@ void PerfilUsuario::GuardaLoginUser(int User)
 void PerfilUsuario::mensagemUnica()
 {
     Dataset &vendedor = dados().Vendedor();
-    Field &observacao = vendedor.fieldByName(QStringLiteral("OBSERVACAO"));
+    Field &observacao = vendedor.fieldByName("OBSERVACAO");
     const QString texto = observacao.asString();
     if (texto.isEmpty())
         return;
@@ -240,16 +240,16 @@ void PerfilUsuario::habilitaMenu()
         programa.open();
     if (!acesso.locate(QStringLiteral("OPERADOR"), codigo))
         return;
-    const Field &operador = acesso.fieldByName(QStringLiteral("OPERADOR"));
+    const Field &operador = acesso.fieldByName("OPERADOR");
     for (; !acesso.eof() && operador.asInteger() == codigo; acesso.next()) {
-        const QString nome = acesso.fieldByName(QStringLiteral("PROGRAMA")).asString();
+        const QString nome = acesso.fieldByName("PROGRAMA").asString();
         if (!programa.locate(QStringLiteral("PROGRAMA"), nome))
             continue;
-        if (programa.fieldByName(QStringLiteral("RELATORIO")).asString() == u"P")
+        if (programa.fieldByName("RELATORIO").asString() == u"P")
             continue;
-        const int horizontal = programa.fieldByName(QStringLiteral("MENUHORIZONTAL")).asInteger();
-        const int vertical = programa.fieldByName(QStringLiteral("MENUVERTICAL")).asInteger();
-        const int submenu = programa.fieldByName(QStringLiteral("SUBMENU")).asInteger();
+        const int horizontal = programa.fieldByName("MENUHORIZONTAL").asInteger();
+        const int vertical = programa.fieldByName("MENUVERTICAL").asInteger();
+        const int submenu = programa.fieldByName("SUBMENU").asInteger();
         const bool existe =
             horizontal >= 0 && vertical >= 0 && m_janela.habilitaItem(horizontal, vertical, submenu < 0 ? -1 : submenu);
         if (!existe) {
@@ -272,7 +272,7 @@ void PerfilUsuario::opcaoConsumoPaciente()
     Dataset &empresas = dados().Empresas();
     if (!empresas.active())
         empresas.open();
-    if (empresas.fieldByName(QStringLiteral("CNPJ")).asString().trimmed() == opcoes.cnpj)
+    if (empresas.fieldByName("CNPJ").asString().trimmed() == opcoes.cnpj)
         setCaption(QStringLiteral("&Auditoria Médica"), QStringLiteral("Consumo do Paciente"));
 }
 

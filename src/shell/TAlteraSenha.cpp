@@ -19,7 +19,7 @@ Dataset &TAlteraSenha::RegistroUsuario(ContextoSistema &ctx)
     bool ok = false;
     const int codigo = ctx.UsuarioEmUso.trimmed().toInt(&ok);
     const bool noUsuario = vendedor.active() && !vendedor.isEmpty()
-                           && (!ok || vendedor.fieldByName(QStringLiteral("CODIGO")).asInteger() == codigo);
+                           && (!ok || vendedor.fieldByName("CODIGO").asInteger() == codigo);
     // A row being edited is never read again under the user's typing.
     if (noUsuario || vendedor.isEditing())
         return vendedor;
@@ -34,7 +34,7 @@ Dataset &TAlteraSenha::RegistroUsuario(ContextoSistema &ctx)
 void TAlteraSenha::AlterarClick()
 {
     Dataset &usuario = RegistroUsuario(m_ctx);
-    const QString guardada = usuario.fieldByName(QStringLiteral("SENHA")).asString();
+    const QString guardada = usuario.fieldByName("SENHA").asString();
     if (!TSenha::SenhasIguais(SenhaAntiga, guardada))
         recusa(Prompter::Kind::Error, QStringLiteral("Senha antiga não confere."));
     if (NovaSenha != ConfirmaSenha)
@@ -45,8 +45,8 @@ void TAlteraSenha::AlterarClick()
 
     usuario.edit();
     try {
-        usuario.fieldByName(QStringLiteral("SENHA")).setAsString(ConfirmaSenha);
-        usuario.fieldByName(QStringLiteral("SOLICITASENHA")).setAsString(QStringLiteral("N"));
+        usuario.fieldByName("SENHA").setAsString(ConfirmaSenha);
+        usuario.fieldByName("SOLICITASENHA").setAsString(QStringLiteral("N"));
         usuario.post();
     } catch (...) {
         // The shared user record must not stay in editing with a password that was not stored.

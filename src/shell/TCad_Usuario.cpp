@@ -63,9 +63,9 @@ TCad_Usuario::TCad_Usuario(ContextoSistema &ctx, QObject *parent)
     Usuario.addField(QStringLiteral("A_CPF")).setRequired(true);
     Usuario.addField(QStringLiteral("APELIDO")).setRequired(true);
     Usuario.addField(QStringLiteral("DEPTO")).setRequired(true);
-    Usuario.fieldByName(QStringLiteral("A_CPF")).setDisplayLabel(QStringLiteral("C.P.F."));
-    Usuario.fieldByName(QStringLiteral("APELIDO")).setDisplayLabel(QStringLiteral("Apelido"));
-    Usuario.fieldByName(QStringLiteral("DEPTO")).setDisplayLabel(QStringLiteral("Departamento"));
+    Usuario.fieldByName("A_CPF").setDisplayLabel(QStringLiteral("C.P.F."));
+    Usuario.fieldByName("APELIDO").setDisplayLabel(QStringLiteral("Apelido"));
+    Usuario.fieldByName("DEPTO").setDisplayLabel(QStringLiteral("Departamento"));
     Usuario.addField(QStringLiteral("A_CPF")).onValidate.add(this, [this](Field &f) { CPFValidate(f); });
     Usuario.addField(QStringLiteral("NASCIMENTO")).onValidate.add(this, [this](Field &f) { NascimentoValidate(f); });
     Usuario.addField(QStringLiteral("MEDICO")).onValidate.add(this, [this](Field &f) { MedicoValidate(f); });
@@ -130,7 +130,7 @@ int TCad_Usuario::codigoAtual() const
 {
     if (!Usuario.active() || Usuario.isEmpty())
         return 0;
-    return Usuario.fieldByName(QStringLiteral("CODIGO")).asInteger();
+    return Usuario.fieldByName("CODIGO").asInteger();
 }
 
 // ---------------------------------------------------------------- opening and rights
@@ -200,8 +200,8 @@ void TCad_Usuario::UsuarioNovo(Dataset &ds)
         if (!empresa.active())
             empresa.open();
         if (!empresa.isEmpty()) {
-            poe("CIDADE", empresa.fieldByName(QStringLiteral("CIDADE")).value());
-            poe("UF", empresa.fieldByName(QStringLiteral("UF")).value());
+            poe("CIDADE", empresa.fieldByName("CIDADE").value());
+            poe("UF", empresa.fieldByName("UF").value());
         }
     }
     poe("ATIVO", QStringLiteral("S"));
@@ -221,10 +221,10 @@ void TCad_Usuario::UsuarioBeforePost(Dataset &ds)
     xestado = ds.state() == Dataset::State::Insert ? QStringLiteral("0") : QStringLiteral("1");
     if (!MudouSenha)
         return;
-    const QString falha = RegrasSenha(m_senha, ds.fieldByName(QStringLiteral("SENHA")).asString());
+    const QString falha = RegrasSenha(m_senha, ds.fieldByName("SENHA").asString());
     if (!falha.isEmpty())
         recusa(Prompter::Kind::Warning, falha);
-    ds.fieldByName(QStringLiteral("EXPIRA")).setValue(QDate::currentDate().addDays(180));
+    ds.fieldByName("EXPIRA").setValue(QDate::currentDate().addDays(180));
 }
 
 void TCad_Usuario::UsuarioAfterPost(Dataset &ds)
@@ -362,5 +362,5 @@ void TCad_Usuario::MedicoBusca()
         return;
     if (!Usuario.isEditing())
         Usuario.edit();
-    Usuario.fieldByName(QStringLiteral("MEDICO")).setValue(*chave);
+    Usuario.fieldByName("MEDICO").setValue(*chave);
 }

@@ -34,11 +34,11 @@ void TCad_Usuario::CadastrarDigitalClick()
     }
     // Stored in the encoding the identification reads back (LeDigitaisGuardadas).
     Digitais.append();
-    Digitais.fieldByName(QStringLiteral("CODIGO")).setValue(codigo);
-    Digitais.fieldByName(QStringLiteral("USERID")).setValue(QString::number(codigo));
-    Digitais.fieldByName(QStringLiteral("FINGERID")).setValue(QString::number(cadastro.dedo));
-    Digitais.fieldByName(QStringLiteral("SAMPLENUMBER")).setValue(QStringLiteral("1"));
-    Digitais.fieldByName(QStringLiteral("TEXTENCODEFIR")).setValue(QString::fromLatin1(cadastro.modelo.toBase64()));
+    Digitais.fieldByName("CODIGO").setValue(codigo);
+    Digitais.fieldByName("USERID").setValue(QString::number(codigo));
+    Digitais.fieldByName("FINGERID").setValue(QString::number(cadastro.dedo));
+    Digitais.fieldByName("SAMPLENUMBER").setValue(QStringLiteral("1"));
+    Digitais.fieldByName("TEXTENCODEFIR").setValue(QString::fromLatin1(cadastro.modelo.toBase64()));
     Digitais.post();
     Digitais.close();
     emit mudou();
@@ -46,7 +46,7 @@ void TCad_Usuario::CadastrarDigitalClick()
 
 bool TCad_Usuario::digitalPendente() const
 {
-    return codigoAtual() != 0 && Usuario.fieldByName(QStringLiteral("DIGITAL1")).asString().trimmed().isEmpty();
+    return codigoAtual() != 0 && Usuario.fieldByName("DIGITAL1").asString().trimmed().isEmpty();
 }
 
 bool TCad_Usuario::temDigital()

@@ -61,7 +61,7 @@ void TCad_Usuario::enviaEmail(const QString &assunto, const QStringList &linhas,
     q.open();
     const auto de = [&q](const char *nome) { return q.fieldByName(QLatin1String(nome)).asString(); };
     const QString resultado = email().EnviarPorEMailSSL(
-        de("SMTP"), de("SMTPUSERID"), q.fieldByName(QStringLiteral("PORTAEMAIL")).asInteger(), assunto, linhas,
+        de("SMTP"), de("SMTPUSERID"), q.fieldByName("PORTAEMAIL").asInteger(), assunto, linhas,
         de("EMAIL"), campo(destino, "EMAIL"), de("SMTPSENHA"), QString(), de("EMAILAUTENTIC"), de("EMAILSSL"));
     // TEmail has already said why a message did not go.
     if (!resultado.isEmpty())
@@ -131,7 +131,7 @@ void TCad_Usuario::AcessosClick()
       << QString(58, u'-');
     Dataset &direitos = m_ctx.dados->Acesso_Operador();
     direitos.close();
-    direitos.setParam(QStringLiteral("CODIGO"), destino.fieldByName(QStringLiteral("CODIGO")).value());
+    direitos.setParam(QStringLiteral("CODIGO"), destino.fieldByName("CODIGO").value());
     direitos.open();
     const QString seis(6, u' ');
     for (direitos.first(); !direitos.eof(); direitos.next())

@@ -45,10 +45,10 @@ bool TCad_Usuario::enderecoDaBase(const QString &cep, bool novo)
     const std::optional<TDadosCEP::Endereco> achado = TDadosCEP(*m_ctx.sgbd).Logradouro(cep);
     if (!achado)
         return false;
-    Field &uf = Usuario.fieldByName(QStringLiteral("UF"));
-    Field &cidade = Usuario.fieldByName(QStringLiteral("CIDADE"));
-    Field &bairro = Usuario.fieldByName(QStringLiteral("BAIRRO"));
-    Field &endereco = Usuario.fieldByName(QStringLiteral("ENDERECO"));
+    Field &uf = Usuario.fieldByName("UF");
+    Field &cidade = Usuario.fieldByName("CIDADE");
+    Field &bairro = Usuario.fieldByName("BAIRRO");
+    Field &endereco = Usuario.fieldByName("ENDERECO");
     if (novo || vazio(uf))
         uf.setValue(achado->UF);
     if (novo || vazio(cidade))
@@ -87,10 +87,10 @@ void TCad_Usuario::enderecoDaInternet(const QString &cep)
     if (uf.isEmpty())
         return;
     const auto limpo = [](const QString &s, int tamanho) { return TiraCaracteresEspeciais(s).toUpper().left(tamanho); };
-    Usuario.fieldByName(QStringLiteral("UF")).setValue(uf);
-    Usuario.fieldByName(QStringLiteral("CIDADE")).setValue(limpo(membro("localidade", 20), 20));
-    Usuario.fieldByName(QStringLiteral("BAIRRO")).setValue(limpo(membro("bairro", 20), 20));
-    Usuario.fieldByName(QStringLiteral("ENDERECO")).setValue(limpo(membro("logradouro", 40), 50));
+    Usuario.fieldByName("UF").setValue(uf);
+    Usuario.fieldByName("CIDADE").setValue(limpo(membro("localidade", 20), 20));
+    Usuario.fieldByName("BAIRRO").setValue(limpo(membro("bairro", 20), 20));
+    Usuario.fieldByName("ENDERECO").setValue(limpo(membro("logradouro", 40), 50));
 }
 
 void TCad_Usuario::CEPValidate(Field &f)
@@ -100,7 +100,7 @@ void TCad_Usuario::CEPValidate(Field &f)
         return;
     if (!enderecoDaBase(cep, Usuario.state() == Dataset::State::Insert))
         enderecoDaInternet(cep);
-    if (!ValidaCEP(cep, Usuario.fieldByName(QStringLiteral("UF")).asString()))
+    if (!ValidaCEP(cep, Usuario.fieldByName("UF").asString()))
         Prompter::current().warning(QStringLiteral("C.E.P. não Compativel com UF"));
 }
 
@@ -112,7 +112,7 @@ void TCad_Usuario::MapaClick()
 
 void TCad_Usuario::EnviarEmailClick()
 {
-    const QString email = Usuario.active() ? Usuario.fieldByName(QStringLiteral("EMAIL")).asString().trimmed() : QString();
+    const QString email = Usuario.active() ? Usuario.fieldByName("EMAIL").asString().trimmed() : QString();
     if (!email.isEmpty())
         AbreEnderecoNoSistema(QStringLiteral("mailto:") + email);
 }
@@ -131,7 +131,7 @@ void TCad_Usuario::CarregaFoto(const QString &arquivo)
         throw DataError(QStringLiteral("Não foi possível ler o arquivo ") + arquivo);
     if (!Usuario.isEditing())
         Usuario.edit();
-    Usuario.fieldByName(QStringLiteral("FOTO")).setValue(f.readAll());
+    Usuario.fieldByName("FOTO").setValue(f.readAll());
 }
 
 QString TCad_Usuario::UsuarioJson() const

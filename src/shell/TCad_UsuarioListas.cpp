@@ -30,7 +30,7 @@ void TCad_Usuario::criaListas()
           "INDICE", "GEN_ACESSOESTOQUE");
     AcessoEstoque.addField(QStringLiteral("ESTOQUE")).setDisplayLabel(QStringLiteral("Estoque"));
     AcessoEstoque.onNewRecord.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("USUARIO")).setValue(codigoAtual());
+        ds.fieldByName("USUARIO").setValue(codigoAtual());
     });
 
     lista(AcessoUnidade, "AcessoUnidade",
@@ -43,8 +43,8 @@ void TCad_Usuario::criaListas()
     AcessoUnidade.addField(QStringLiteral("UNIDADE")).setDisplayLabel(QStringLiteral("Cod."));
     AcessoUnidade.addField(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Unidade"));
     AcessoUnidade.onNewRecord.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("PESSOA")).setValue(codigoAtual());
-        ds.fieldByName(QStringLiteral("PESSOA_TIPO")).setValue(QStringLiteral("U"));
+        ds.fieldByName("PESSOA").setValue(codigoAtual());
+        ds.fieldByName("PESSOA_TIPO").setValue(QStringLiteral("U"));
     });
 
     lista(LogUsuario, "LogUsuario",
@@ -54,16 +54,16 @@ void TCad_Usuario::criaListas()
                                          {"SAIDA", "Saída"},     {"IP", "IP"},           {"VERSAO", "Versão"}};
     for (const auto &r : rotulosLog)
         LogUsuario.addField(QLatin1String(r[0])).setDisplayLabel(QString::fromUtf8(r[1]));
-    LogUsuario.fieldByName(QStringLiteral("ENTRADA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
-    LogUsuario.fieldByName(QStringLiteral("SAIDA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    LogUsuario.fieldByName("ENTRADA").setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    LogUsuario.fieldByName("SAIDA").setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
 
     lista(Erros, "Erros", QStringLiteral("SELECT * FROM ERROSUSER\nWHERE CODIGO = :CODIGO\nORDER BY DATA DESC, SEQUENCIA DESC"),
           "ERROSUSER", "SEQUENCIA", "ERROSUSER");
     Erros.addField(QStringLiteral("DATA")).setDisplayLabel(QStringLiteral("Data"));
-    Erros.fieldByName(QStringLiteral("DATA")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Erros.fieldByName("DATA").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Erros.onNewRecord.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("CODIGO")).setValue(ListaUsuarios().fieldByName(QStringLiteral("CODIGO")).value());
-        ds.fieldByName(QStringLiteral("DATA")).setValue(QDate::currentDate());
+        ds.fieldByName("CODIGO").setValue(ListaUsuarios().fieldByName("CODIGO").value());
+        ds.fieldByName("DATA").setValue(QDate::currentDate());
     });
 
     lista(Digitais, "Digitais", QStringLiteral("SELECT * FROM USUARIOS_DIGITAL\nWHERE CODIGO = :CODIGO\nORDER BY FINGERID"),
@@ -107,7 +107,7 @@ void TCad_Usuario::UnidadeBusca()
         return;
     if (!AcessoUnidade.isEditing())
         AcessoUnidade.isEmpty() ? AcessoUnidade.append() : AcessoUnidade.edit();
-    AcessoUnidade.fieldByName(QStringLiteral("UNIDADE")).setValue(*chave);
+    AcessoUnidade.fieldByName("UNIDADE").setValue(*chave);
 }
 
 void TCad_Usuario::MudaAba(Aba aba)
@@ -196,7 +196,7 @@ void TCad_Usuario::ListaEscolhida()
     Dataset &lista = ListaUsuarios();
     if (!lista.active() || lista.isEmpty())
         return;
-    LocalizaUsuario(lista.fieldByName(QStringLiteral("CODIGO")).asString());
+    LocalizaUsuario(lista.fieldByName("CODIGO").asString());
     MudaAba(Aba::Cadastro);
     emit mostraCadastro();
 }
@@ -208,7 +208,7 @@ void TCad_Usuario::AbreErros()
         Erros.cancel();
     Erros.close();
     Erros.setParam(QStringLiteral("CODIGO"),
-                   lista.active() && !lista.isEmpty() ? lista.fieldByName(QStringLiteral("CODIGO")).value() : QVariant(0));
+                   lista.active() && !lista.isEmpty() ? lista.fieldByName("CODIGO").value() : QVariant(0));
     Erros.open();
     emit mudou();
 }

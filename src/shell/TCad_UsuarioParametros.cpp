@@ -32,13 +32,13 @@ void TCad_Usuario::criaParametros()
     for (const auto &r : rotulos)
         Parametros.addField(QLatin1String(r[0])).setDisplayLabel(QString::fromUtf8(r[1]));
     // The group comes from the catalogue; the grid does not edit it.
-    Parametros.fieldByName(QStringLiteral("GRUPO")).setReadOnly(true);
+    Parametros.fieldByName("GRUPO").setReadOnly(true);
     Parametros.onNewRecord.add(this, [this](Dataset &ds) {
-        ds.fieldByName(QStringLiteral("SISTEMA")).setValue(m_ctx.SistemaAtual);
+        ds.fieldByName("SISTEMA").setValue(m_ctx.SistemaAtual);
     });
     Parametros.beforePost.add(this, [this](Dataset &ds) {
         if (ds.state() == Dataset::State::Insert)
-            ds.fieldByName(QStringLiteral("USUARIO")).setValue(codigoAtual());
+            ds.fieldByName("USUARIO").setValue(codigoAtual());
     });
 }
 
@@ -113,22 +113,22 @@ void TCad_Usuario::IncParametro(const QString &w_Descricao, const QString &w_Par
         QStringLiteral("WHERE UPPER(SISTEMA) = :SISTEMA AND PARAMETRO = :PARAMETRO AND USUARIO = :CODIGO"),
         {{QStringLiteral("PARAMETRO"), w_Parametro}});
     const QVariant padrao = w_Valor.isEmpty() ? QVariant() : QVariant(w_Valor);
-    Field &grupo = Parametros.fieldByName(QStringLiteral("GRUPO"));
+    Field &grupo = Parametros.fieldByName("GRUPO");
     grupo.setReadOnly(false);
     const std::unique_ptr<Field, void (*)(Field *)> protegeGrupo(&grupo, [](Field *f) { f->setReadOnly(true); });
     if (Parametros.isEmpty()) {
         Parametros.append();
-        Parametros.fieldByName(QStringLiteral("SISTEMA")).setValue(m_ctx.SistemaAtual.toUpper());
-        Parametros.fieldByName(QStringLiteral("USUARIO")).setValue(codigoAtual());
-        Parametros.fieldByName(QStringLiteral("PARAMETRO")).setValue(w_Parametro);
+        Parametros.fieldByName("SISTEMA").setValue(m_ctx.SistemaAtual.toUpper());
+        Parametros.fieldByName("USUARIO").setValue(codigoAtual());
+        Parametros.fieldByName("PARAMETRO").setValue(w_Parametro);
         grupo.setValue(w_grupo.left(20));
-        Parametros.fieldByName(QStringLiteral("DESCRICAO")).setValue(w_Descricao);
-        Parametros.fieldByName(QStringLiteral("VALOR")).setValue(padrao);
+        Parametros.fieldByName("DESCRICAO").setValue(w_Descricao);
+        Parametros.fieldByName("VALOR").setValue(padrao);
     } else {
         Parametros.edit();
-        Parametros.fieldByName(QStringLiteral("DESCRICAO")).setValue(w_Descricao);
+        Parametros.fieldByName("DESCRICAO").setValue(w_Descricao);
         grupo.setValue(w_grupo.left(20));
-        Field &valor = Parametros.fieldByName(QStringLiteral("VALOR"));
+        Field &valor = Parametros.fieldByName("VALOR");
         if (!valor.isNull() && valor.asString().isEmpty())
             valor.setValue(padrao);
     }

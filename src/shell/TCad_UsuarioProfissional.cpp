@@ -23,7 +23,7 @@ void poeMedico(Dataset &usuario, const QVariant &codigo)
 {
     if (!usuario.isEditing())
         usuario.edit();
-    usuario.fieldByName(QStringLiteral("MEDICO")).setValue(codigo);
+    usuario.fieldByName("MEDICO").setValue(codigo);
     usuario.post();
 }
 
@@ -38,10 +38,10 @@ void TCad_Usuario::GerarCadastroProfissionalClick()
     {
         Query q(transacao());
         q.setSql(QStringLiteral("SELECT first 1 A_MEDICOS\nFROM MEDICOS\nWHERE A_CPF = :CPF"));
-        q.setParam(QStringLiteral("CPF"), Usuario.fieldByName(QStringLiteral("A_CPF")).asString());
+        q.setParam(QStringLiteral("CPF"), Usuario.fieldByName("A_CPF").asString());
         q.open();
         if (!q.eof()) {
-            if (Usuario.fieldByName(QStringLiteral("MEDICO")).asString().trimmed().isEmpty())
+            if (Usuario.fieldByName("MEDICO").asString().trimmed().isEmpty())
                 poeMedico(Usuario, q.value(0));
             p.warning(QStringLiteral("Já existe ficha de profissional pare este Usuário.\nImpossível Registrar novamente."));
             return;
@@ -71,7 +71,7 @@ void TCad_Usuario::GerarCadastroProfissionalClick()
     poe("TELEFONE3", campo("CELULAR"));
     poe("UFCREMEB", campo("UF"));
     poe("A_CREMEB", campo("MATRICULA"));
-    poe("TIPOCONSELHO", TipoConselho(Usuario.fieldByName(QStringLiteral("FUNCAO")).asString()));
+    poe("TIPOCONSELHO", TipoConselho(Usuario.fieldByName("FUNCAO").asString()));
     medicos.post();
     // The key the insert gave this professional, not the newest one: another workstation may
     // have registered one meanwhile.

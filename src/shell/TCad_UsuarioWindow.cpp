@@ -230,7 +230,7 @@ QWidget *TCad_UsuarioWindow::criaCadastro()
             if (!u.isEditing())
                 m_logica->Acoes.executa(AcoesCadastro::Alterar);
             if (u.isEditing())
-                u.fieldByName(QStringLiteral("DEPTO")).setValue(m_depto->itemData(i));
+                u.fieldByName("DEPTO").setValue(m_depto->itemData(i));
         });
         atualiza();
     });
@@ -388,8 +388,8 @@ QWidget *TCad_UsuarioWindow::criaListagem()
             if (!depto.active())
                 depto.open();
             for (depto.first(); !depto.eof(); depto.next())
-                filtro->addItem(depto.fieldByName(QStringLiteral("NOME")).asString(),
-                                depto.fieldByName(QStringLiteral("DEPTO")).value());
+                filtro->addItem(depto.fieldByName("NOME").asString(),
+                                depto.fieldByName("DEPTO").value());
         });
     });
     auto *linhaFiltro = new QHBoxLayout;
@@ -453,8 +453,8 @@ void TCad_UsuarioWindow::preencheDepartamentos()
     if (!depto.active())
         depto.open();
     for (depto.first(); !depto.eof(); depto.next())
-        m_depto->addItem(depto.fieldByName(QStringLiteral("NOME")).asString(),
-                         depto.fieldByName(QStringLiteral("DEPTO")).value());
+        m_depto->addItem(depto.fieldByName("NOME").asString(),
+                         depto.fieldByName("DEPTO").value());
 }
 
 void TCad_UsuarioWindow::atualizaGrupos()
@@ -484,7 +484,7 @@ void TCad_UsuarioWindow::atualiza()
     {
         const QSignalBlocker bloqueio(m_depto);
         const bool temRegistro = l.Usuario.active() && !l.Usuario.isEmpty();
-        m_depto->setCurrentIndex(temRegistro ? m_depto->findData(l.Usuario.fieldByName(QStringLiteral("DEPTO")).value())
+        m_depto->setCurrentIndex(temRegistro ? m_depto->findData(l.Usuario.fieldByName("DEPTO").value())
                                              : -1);
     }
     for (const char *nome : {"Ir Para", "Pesquisa", "Gerar Cadastro Profissional", "Cadastrar Digital"})
@@ -501,12 +501,12 @@ void TCad_UsuarioWindow::atualiza()
     m_cancelaFiltro->setVisible(l.filtroAtivo());
     m_captionParametros->setText(l.CaptionParametros());
     m_nomeParametros->setText(l.Usuario.active() && !l.Usuario.isEmpty()
-                                  ? l.Usuario.fieldByName(QStringLiteral("A_NOME")).asString()
+                                  ? l.Usuario.fieldByName("A_NOME").asString()
                                   : QString());
     m_gradeParametros->setColumnHidden(3, !l.colunaGrupoVisivel());
     QPixmap foto;
     if (l.Usuario.active() && !l.Usuario.isEmpty())
-        foto.loadFromData(l.Usuario.fieldByName(QStringLiteral("FOTO")).asBytes());
+        foto.loadFromData(l.Usuario.fieldByName("FOTO").asBytes());
     if (foto.isNull())
         m_foto->setText(QStringLiteral("Foto"));
     else

@@ -98,7 +98,7 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
 
     Programa.setObjectName(QStringLiteral("Programa"));
     Programa.addField(QStringLiteral("PROGRAMA")).setDisplayLabel(QStringLiteral("Rotina"));
-    Programa.fieldByName(QStringLiteral("PROGRAMA")).setDisplayWidth(34);
+    Programa.fieldByName("PROGRAMA").setDisplayWidth(34);
     for (const char *c : {"MENUHORIZONTAL", "MENUVERTICAL", "SUBMENU", "RELATORIO"})
         Programa.addField(QString::fromLatin1(c)).setDisplayWidth(5);
     Field &acessos = Programa.addField(QStringLiteral("ESTATISTICA"));
@@ -116,7 +116,7 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     UserRotina.setObjectName(QStringLiteral("UserRotina"));
     rotulos(UserRotina, false);
     UserRotina.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("Usuário"));
-    UserRotina.fieldByName(QStringLiteral("A_NOME")).setDisplayWidth(30);
+    UserRotina.fieldByName("A_NOME").setDisplayWidth(30);
     UserRotina.setSelectSql(QStringLiteral(
         "SELECT AcessosC.ACESSO, AcessosC.OPERADOR, AcessosC.INCLUIR, AcessosC.ALTERAR, AcessosC.EXCLUIR, "
         "AcessosC.IMPRIMIR, AcessosC.USER1, AcessosC.USER2, AcessosC.DATA1, AcessosC.DATA2, Usuarios.A_NOME FROM "
@@ -158,7 +158,7 @@ TControleAcesso::TControleAcesso(Transaction &tr, QObject *parent)
     Perfil2.setCommitAfterPost(true);
     Perfil2.setMaster(&Perfil);
     Perfil2.onNewRecord.add(this, [this](Dataset &ds) {
-        poe(ds, "FUNCAO", Perfil.fieldByName(QStringLiteral("FUNCAO")).value());
+        poe(ds, "FUNCAO", Perfil.fieldByName("FUNCAO").value());
         poe(ds, "PROGRAMA", m_programaNovo);
         for (const char *c : {"INCLUIR", "ALTERAR", "EXCLUIR", "IMPRIMIR", "CACHES"})
             poe(ds, c, QStringLiteral("S"));
@@ -217,7 +217,7 @@ void TControleAcesso::leDepartamento()
         return;
     Query q(m_tr);
     q.setSql(QStringLiteral("SELECT NOME FROM DEPTO WHERE DEPTO = :DEPTO"));
-    q.setParam(QStringLiteral("DEPTO"), Usuarios.fieldByName(QStringLiteral("DEPTO")).value());
+    q.setParam(QStringLiteral("DEPTO"), Usuarios.fieldByName("DEPTO").value());
     m_departamento = q.singleValue().toString();
 }
 
@@ -233,13 +233,13 @@ void TControleAcesso::reabreUserRotina()
     UserRotina.close();
     const bool temPrograma = Programa.active() && !Programa.isEmpty();
     UserRotina.setParam(QStringLiteral("PROGRAMA"),
-                        temPrograma ? Programa.fieldByName(QStringLiteral("PROGRAMA")).value() : QVariant(QString()));
+                        temPrograma ? Programa.fieldByName("PROGRAMA").value() : QVariant(QString()));
     UserRotina.open();
 }
 
 void TControleAcesso::reabreMantendo(Dataset &ds)
 {
-    const QVariant chave = ds.isEmpty() ? QVariant() : ds.fieldByName(QStringLiteral("ACESSO")).value();
+    const QVariant chave = ds.isEmpty() ? QVariant() : ds.fieldByName("ACESSO").value();
     ds.close();
     ds.open();
     if (chave.isValid())
@@ -507,7 +507,7 @@ void TControleAcesso::ExcluirPerfil()
     // A profile's rights mean nothing without it: both go in the same commit.
     Query q(m_tr);
     q.setSql(QStringLiteral("DELETE FROM PERFILAL WHERE FUNCAO = :FUNCAO"));
-    q.setParam(QStringLiteral("FUNCAO"), Perfil.fieldByName(QStringLiteral("FUNCAO")).value());
+    q.setParam(QStringLiteral("FUNCAO"), Perfil.fieldByName("FUNCAO").value());
     q.exec();
     Perfil.remove();
 }
@@ -614,7 +614,7 @@ void TControleAcesso::FormActivate()
     if (!Usuarios.isEmpty()) {
         Usuarios.first();
         Usuarios.moveBy(12);
-        codigo = Usuarios.fieldByName(QStringLiteral("CODIGO")).asInteger();
+        codigo = Usuarios.fieldByName("CODIGO").asInteger();
     }
     EscolheUsuario(codigo);
     Perfil.close();

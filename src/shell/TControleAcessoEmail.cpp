@@ -14,7 +14,7 @@ QString razaoSocial(Transaction &tr)
     if (ContextoSistema::existe() && ContextoSistema::atual().dados) {
         Dataset &empresas = ContextoSistema::atual().dados->Empresas();
         if (empresas.active() && !empresas.isEmpty())
-            return empresas.fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+            return empresas.fieldByName("RAZAOSOCIAL").asString();
     }
     Query q(tr);
     q.setSql(QStringLiteral("SELECT FIRST 1 RAZAOSOCIAL FROM EMPRESAS ORDER BY CODIGO"));
@@ -33,11 +33,11 @@ QString nomeDoUsuario(Transaction &tr, int codigo)
 
 QStringList TControleAcesso::LinhasEmail()
 {
-    const bool masculino = Usuarios.fieldByName(QStringLiteral("SEXO")).asString() == u"M";
+    const bool masculino = Usuarios.fieldByName("SEXO").asString() == u"M";
     const QString tracos(58, u'-');
     QStringList linhas;
     linhas << (masculino ? QStringLiteral("Prezado Sr. ") : QStringLiteral("Prezada Sra. ")) +
-                  Usuarios.fieldByName(QStringLiteral("A_NOME")).asString() + QStringLiteral(", ")
+                  Usuarios.fieldByName("A_NOME").asString() + QStringLiteral(", ")
            << QString()
            << QStringLiteral("Estamos encaminhado um relação com os seus novos acessos, que a partir desta data, %1 "
                              "terá direito junto a instituição.")
@@ -60,7 +60,7 @@ QStringList TControleAcesso::LinhasEmail()
             direitos += QStringLiteral("pode excluir");
         if (direitos.isEmpty())
             direitos = QStringLiteral("Só visualiza registros");
-        linhas << CompletaDireita(Acesso_Operador.fieldByName(QStringLiteral("PROGRAMA")).asString(), 38) +
+        linhas << CompletaDireita(Acesso_Operador.fieldByName("PROGRAMA").asString(), 38) +
                       QStringLiteral(" -> ") + direitos;
     }
     QString fornecedor, site;
@@ -76,7 +76,7 @@ void TControleAcesso::EnviarEmail()
 {
     if (m_usuario < 0)
         return;
-    const QString para = Usuarios.fieldByName(QStringLiteral("EMAIL")).asString().trimmed();
+    const QString para = Usuarios.fieldByName("EMAIL").asString().trimmed();
     if (para.isEmpty())
         return;
     // The mail goes out in the name of the administrator's account.

@@ -300,10 +300,10 @@ TControleAcessoWindow::TControleAcessoWindow(QWidget *parent)
     const auto audita = [](Dataset &ds) {
         if (!ds.active() || ds.isEmpty())
             return;
-        MostraAuditoria(ds.fieldByName(QStringLiteral("USER1")).asString(),
-                        ds.fieldByName(QStringLiteral("USER2")).asString(),
-                        ds.fieldByName(QStringLiteral("DATA1")).asString(),
-                        ds.fieldByName(QStringLiteral("DATA2")).asString(), {}, {}, {}, {});
+        MostraAuditoria(ds.fieldByName("USER1").asString(),
+                        ds.fieldByName("USER2").asString(),
+                        ds.fieldByName("DATA1").asString(),
+                        ds.fieldByName("DATA2").asString(), {}, {}, {}, {});
     };
     connect(auditoria1, &QPushButton::clicked, this,
             [this, audita] { protege([&] { audita(m_logica->Acesso_Operador); }); });
@@ -374,7 +374,7 @@ void TControleAcessoWindow::colocarAcesso()
     QStringList nomes;
     if (m_programas->selectionModel())
         for (const QModelIndex &i : m_programas->selectionModel()->selectedRows())
-            nomes << m_logica->Programa.valueAt(i.row(), m_logica->Programa.fieldByName(QStringLiteral("PROGRAMA")))
+            nomes << m_logica->Programa.valueAt(i.row(), m_logica->Programa.fieldByName("PROGRAMA"))
                          .toString();
     m_logica->ProgramasSelecionados = nomes;
     std::vector<int> caminho;
@@ -408,7 +408,7 @@ void TControleAcessoWindow::relatorioPorTela()
         return;
     if (!m_listaAcesso2)
         m_listaAcesso2 = std::make_unique<TListaAcesso2>(transacaoPrincipal());
-    m_listaAcesso2->setPrograma(programa.fieldByName(QStringLiteral("PROGRAMA")).asString());
+    m_listaAcesso2->setPrograma(programa.fieldByName("PROGRAMA").asString());
     MostraListaUsuarios(*m_listaAcesso2, m_impressora2->isChecked(), this);
 }
 
@@ -418,7 +418,7 @@ void TControleAcessoWindow::atualizaUsuario()
     const QSignalBlocker b(m_nomes);
     if (u.active() && m_nomes->count() != u.recordCount()) {
         m_nomes->clear();
-        const Field &codigo = u.fieldByName(QStringLiteral("CODIGO")), &nome = u.fieldByName(QStringLiteral("A_NOME"));
+        const Field &codigo = u.fieldByName("CODIGO"), &nome = u.fieldByName("A_NOME");
         for (int i = 0; i < u.recordCount(); ++i)
             m_nomes->addItem(u.valueAt(i, nome).toString(), u.valueAt(i, codigo));
     }
@@ -428,7 +428,7 @@ void TControleAcessoWindow::atualizaUsuario()
     m_codigo->setText(tem ? QString::number(codigo) : QString());
     m_codigoLabel->setText(tem ? QString::number(codigo) : QString());
     m_depto->setText(m_logica->NomeDepartamento());
-    m_email->setText(tem ? u.fieldByName(QStringLiteral("EMAIL")).asString() : QString());
+    m_email->setText(tem ? u.fieldByName("EMAIL").asString() : QString());
 }
 
 void TControleAcessoWindow::atualizaPaginas()

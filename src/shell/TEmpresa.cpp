@@ -58,7 +58,7 @@ void EmpresaBeforePost(Dataset &ds)
         if (digitos != f.value())
             f.setValue(digitos);
     }
-    Field &uf = ds.fieldByName(QStringLiteral("UF"));
+    Field &uf = ds.fieldByName("UF");
     if (!uf.isNull() && uf.asString() != TEmpresa::SiglaUF(uf.asString()))
         uf.setAsString(TEmpresa::SiglaUF(uf.asString()));
 }
@@ -113,13 +113,13 @@ TEmpresa::TEmpresa(TSGBD &sgbd, QObject *parent)
         a.setSelectSql(QStringLiteral("SELECT * FROM CNES_EMPRESA"));
         a.setGenerator(QStringLiteral("INDICE"), QStringLiteral("GEN_CNES_EMPRESA"));
         a.addField(QStringLiteral("CODIGO")).setRequired(true);
-        a.fieldByName(QStringLiteral("CODIGO")).setDisplayLabel(QStringLiteral("Codigo"));
+        a.fieldByName("CODIGO").setDisplayLabel(QStringLiteral("Codigo"));
         a.addField(QStringLiteral("DESCRICAO")).setRequired(true);
-        a.fieldByName(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição"));
+        a.fieldByName("DESCRICAO").setDisplayLabel(QStringLiteral("Descrição"));
         a.addField(QStringLiteral("TIPO")).setDisplayLabel(QStringLiteral("Tipo"));
         a.setCommitAfterPost(true);
         a.beforePost.add(this, [](Dataset &ds) {
-            Field &codigo = ds.fieldByName(QStringLiteral("CODIGO"));
+            Field &codigo = ds.fieldByName("CODIGO");
             const QVariant digitos = soDigitos(codigo.value());
             if (digitos != codigo.value())
                 codigo.setValue(digitos);
@@ -178,13 +178,13 @@ void TEmpresa::reabreEmpresa(bool primeiraLinha)
 void TEmpresa::leCoresRelatorio()
 {
     bool ok = false;
-    const QString relatorio = Empresa.fieldByName(QStringLiteral("CORRELATORIO")).asString().trimmed();
+    const QString relatorio = Empresa.fieldByName("CORRELATORIO").asString().trimmed();
     if (!relatorio.isEmpty()) {
         const qint64 v = relatorio.toLongLong(&ok);
         if (ok)
             CorRelatorio = v;
     }
-    const QString listras = Empresa.fieldByName(QStringLiteral("CORRELATORIO1")).asString().trimmed();
+    const QString listras = Empresa.fieldByName("CORRELATORIO1").asString().trimmed();
     if (!listras.isEmpty()) {
         const qint64 v = listras.toLongLong(&ok);
         if (ok)
@@ -249,9 +249,9 @@ void TEmpresa::salvar()
 {
     // Black and the system colours (zero or negative) leave the stored colour as it was.
     if (CorRelatorio > 0)
-        Empresa.fieldByName(QStringLiteral("CORRELATORIO")).setAsString(QString::number(CorRelatorio));
+        Empresa.fieldByName("CORRELATORIO").setAsString(QString::number(CorRelatorio));
     if (CorListras > 0)
-        Empresa.fieldByName(QStringLiteral("CORRELATORIO1")).setAsString(QString::number(CorListras));
+        Empresa.fieldByName("CORRELATORIO1").setAsString(QString::number(CorListras));
     Empresa.post();
 }
 
@@ -295,14 +295,14 @@ void TEmpresa::CarregaLogo(const QByteArray &imagem)
     exigeDireitoLogo();
     if (!Empresa.isEditing())
         Empresa.edit();
-    Empresa.fieldByName(QStringLiteral("LOGO")).setValue(imagem);
+    Empresa.fieldByName("LOGO").setValue(imagem);
     emit estadoMudou();
 }
 
 void TEmpresa::RecortaLogo()
 {
     CarregaLogo(QByteArray());
-    Empresa.fieldByName(QStringLiteral("LOGO")).setValue(QVariant());
+    Empresa.fieldByName("LOGO").setValue(QVariant());
 }
 
 QString TEmpresa::recorteToken(const QString &resposta)
@@ -351,7 +351,7 @@ void TEmpresa::PegaToken()
         }
         m_semGuarda = false;
     }
-    EscreveCampoProtegido(Empresa.fieldByName(QStringLiteral("TOKEN")), token.isEmpty() ? QVariant() : QVariant(token));
+    EscreveCampoProtegido(Empresa.fieldByName("TOKEN"), token.isEmpty() ? QVariant() : QVariant(token));
     salvar();
     emit estadoMudou();
 }
@@ -392,7 +392,7 @@ QString TEmpresa::corParaTexto(const Cor &cor)
 
 QString TEmpresa::tipoImagem() const
 {
-    const int codigo = Empresa.active() ? Empresa.fieldByName(QStringLiteral("CODIGO")).asInteger() : 0;
+    const int codigo = Empresa.active() ? Empresa.fieldByName("CODIGO").asInteger() : 0;
     return codigo <= 1 ? QStringLiteral("empresa") : QStringLiteral("empresa") + QString::number(codigo);
 }
 

@@ -34,25 +34,25 @@ bool TEmpresa::IncParametro(const QString &w_Descricao, const QString &w_Paramet
 
     if (Parametros.isEmpty()) {
         Parametros.append();
-        Parametros.fieldByName(QStringLiteral("SISTEMA")).setAsString(sistema);
-        Parametros.fieldByName(QStringLiteral("PARAMETRO")).setAsString(w_Parametro.toUpper());
-        EscreveCampoProtegido(Parametros.fieldByName(QStringLiteral("GRUPO")), grupo);
-        Parametros.fieldByName(QStringLiteral("DESCRICAO")).setAsString(descricao);
-        Parametros.fieldByName(QStringLiteral("VALOR")).setValue(valorOuNulo(w_Valor));
+        Parametros.fieldByName("SISTEMA").setAsString(sistema);
+        Parametros.fieldByName("PARAMETRO").setAsString(w_Parametro.toUpper());
+        EscreveCampoProtegido(Parametros.fieldByName("GRUPO"), grupo);
+        Parametros.fieldByName("DESCRICAO").setAsString(descricao);
+        Parametros.fieldByName("VALOR").setValue(valorOuNulo(w_Valor));
         Parametros.post();
         return true;
     }
 
-    const QString guardada = Parametros.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    const QString grupoGuardado = Parametros.fieldByName(QStringLiteral("GRUPO")).asString();
-    const QString valor = Parametros.fieldByName(QStringLiteral("VALOR")).asString();
+    const QString guardada = Parametros.fieldByName("DESCRICAO").asString();
+    const QString grupoGuardado = Parametros.fieldByName("GRUPO").asString();
+    const QString valor = Parametros.fieldByName("VALOR").asString();
     if (guardada == descricao && grupoGuardado == grupo && valor == w_Valor)
         return false;
     Parametros.edit();
-    Parametros.fieldByName(QStringLiteral("DESCRICAO")).setAsString(descricao);
-    EscreveCampoProtegido(Parametros.fieldByName(QStringLiteral("GRUPO")), grupo);
-    if (Parametros.fieldByName(QStringLiteral("VALOR")).isNull())
-        Parametros.fieldByName(QStringLiteral("VALOR")).setValue(valorOuNulo(w_Valor));
+    Parametros.fieldByName("DESCRICAO").setAsString(descricao);
+    EscreveCampoProtegido(Parametros.fieldByName("GRUPO"), grupo);
+    if (Parametros.fieldByName("VALOR").isNull())
+        Parametros.fieldByName("VALOR").setValue(valorOuNulo(w_Valor));
     Parametros.post();
     return false;
 }

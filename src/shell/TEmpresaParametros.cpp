@@ -55,9 +55,9 @@ void TEmpresa::iniciaParametros()
     };
     Parametros.setGenerator(QStringLiteral("INDICE"), QStringLiteral("GEN_EMPRESACONFIG"));
     Parametros.addField(QStringLiteral("PARAMETRO")).setRequired(true);
-    Parametros.fieldByName(QStringLiteral("PARAMETRO")).setDisplayLabel(QStringLiteral("Parametro"));
+    Parametros.fieldByName("PARAMETRO").setDisplayLabel(QStringLiteral("Parametro"));
     Parametros.addField(QStringLiteral("GRUPO")).setDisplayLabel(QStringLiteral("Tipo"));
-    Parametros.fieldByName(QStringLiteral("GRUPO")).setReadOnly(true);
+    Parametros.fieldByName("GRUPO").setReadOnly(true);
     Parametros.addField(QStringLiteral("DESCRICAO")).setDisplayLabel(QStringLiteral("Descrição"));
     Parametros.addField(QStringLiteral("VALOR")).setDisplayLabel(QStringLiteral("Valor"));
     Parametros.setCommitAfterPost(true);
@@ -95,11 +95,11 @@ void TEmpresa::exigeDireito(const QString &mensagem) const
 void TEmpresa::ParametrosNewRecord(Dataset &ds)
 {
     // The running module's key as it is: every filter compares it upper-cased.
-    ds.fieldByName(QStringLiteral("SISTEMA")).setAsString(ctx().SistemaAtual);
-    ds.fieldByName(QStringLiteral("USER1")).setValue(usuarioLogado());
-    ds.fieldByName(QStringLiteral("DATAUSER1")).setValue(QDateTime::currentDateTime());
-    ds.fieldByName(QStringLiteral("IP")).setAsString(ctx().IPMaquina);
-    ds.fieldByName(QStringLiteral("VERSAO")).setAsString(ctx().VersaoSistema);
+    ds.fieldByName("SISTEMA").setAsString(ctx().SistemaAtual);
+    ds.fieldByName("USER1").setValue(usuarioLogado());
+    ds.fieldByName("DATAUSER1").setValue(QDateTime::currentDateTime());
+    ds.fieldByName("IP").setAsString(ctx().IPMaquina);
+    ds.fieldByName("VERSAO").setAsString(ctx().VersaoSistema);
 }
 
 void TEmpresa::ParametrosBeforeEdit(Dataset &)
@@ -109,10 +109,10 @@ void TEmpresa::ParametrosBeforeEdit(Dataset &)
 
 void TEmpresa::ParametrosAfterEdit(Dataset &ds)
 {
-    ds.fieldByName(QStringLiteral("USER2")).setValue(usuarioLogado());
-    ds.fieldByName(QStringLiteral("DATAUSER2")).setValue(QDateTime::currentDateTime());
-    ds.fieldByName(QStringLiteral("IP1")).setAsString(ctx().IPMaquina);
-    ds.fieldByName(QStringLiteral("VERSAO1")).setAsString(ctx().VersaoSistema);
+    ds.fieldByName("USER2").setValue(usuarioLogado());
+    ds.fieldByName("DATAUSER2").setValue(QDateTime::currentDateTime());
+    ds.fieldByName("IP1").setAsString(ctx().IPMaquina);
+    ds.fieldByName("VERSAO1").setAsString(ctx().VersaoSistema);
 }
 
 void TEmpresa::ParametrosBeforeDelete(Dataset &)
@@ -163,7 +163,7 @@ void TEmpresa::MostraArvore()
     q.open();
     QStringList nos{QStringLiteral("Todos")};
     for (; !q.eof(); q.next())
-        nos << q.fieldByName(QStringLiteral("GRUPO")).asString();
+        nos << q.fieldByName("GRUPO").asString();
     q.close();
     Arvore = nos;
     if (arvoreMudou)

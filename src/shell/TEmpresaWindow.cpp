@@ -331,7 +331,7 @@ QWidget *TEmpresaWindow::criaBasico()
                 return;
             LookupRequest r{QStringLiteral("LocalizarIBGEMun"), {}, {}, {}, {}};
             if (auto codigo = LookupProvider::current().choose(this, r))
-                m_logica->Empresa.fieldByName(QStringLiteral("CIDADEIBGE")).setValue(*codigo);
+                m_logica->Empresa.fieldByName("CIDADEIBGE").setValue(*codigo);
         });
     });
     fi->addRow(QStringLiteral("IBGE"), ibge);
@@ -345,12 +345,12 @@ QWidget *TEmpresaWindow::criaBasico()
         if (!l.active())
             return;
         for (int i = 0; i < l.recordCount(); ++i)
-            descricoes->addItem(l.valueAt(i, l.fieldByName(QStringLiteral("DESCRICAO"))).toString(),
-                                l.valueAt(i, l.fieldByName(QStringLiteral("CODIGO"))));
+            descricoes->addItem(l.valueAt(i, l.fieldByName("DESCRICAO")).toString(),
+                                l.valueAt(i, l.fieldByName("CODIGO")));
     });
     auto mostraDescricao = [this, descricoes] {
         const Dataset &ds = m_logica->Empresa;
-        const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("LOGRADOURO")).asString() : QString();
+        const QString codigo = ds.active() && !ds.isEmpty() ? ds.fieldByName("LOGRADOURO").asString() : QString();
         int indice = -1;
         for (int i = 0; i < descricoes->count() && !codigo.isEmpty(); ++i)
             if (descricoes->itemData(i).toString().trimmed() == codigo.trimmed())
@@ -364,7 +364,7 @@ QWidget *TEmpresaWindow::criaBasico()
     connect(descricoes, &QComboBox::activated, this, [this, descricoes] {
         protege([&] {
             if (m_logica->Empresa.isEditing())
-                m_logica->Empresa.fieldByName(QStringLiteral("LOGRADOURO")).setValue(descricoes->currentData());
+                m_logica->Empresa.fieldByName("LOGRADOURO").setValue(descricoes->currentData());
         });
     });
     logradouro->addWidget(descricoes, 1);
@@ -446,13 +446,13 @@ QWidget *TEmpresaWindow::criaBasico()
     auto *recortar = new QPushButton(QStringLiteral("Recortar Imagem"), logo);
     auto *colar = new QPushButton(QStringLiteral("Colar Imagem"), logo);
     connect(copiar, &QPushButton::clicked, this, [this] {
-        QImage img = QImage::fromData(m_logica->Empresa.fieldByName(QStringLiteral("LOGO")).asBytes());
+        QImage img = QImage::fromData(m_logica->Empresa.fieldByName("LOGO").asBytes());
         if (!img.isNull())
             QApplication::clipboard()->setImage(img);
     });
     connect(recortar, &QPushButton::clicked, this, [this] {
         protege([&] {
-            QImage img = QImage::fromData(m_logica->Empresa.fieldByName(QStringLiteral("LOGO")).asBytes());
+            QImage img = QImage::fromData(m_logica->Empresa.fieldByName("LOGO").asBytes());
             m_logica->RecortaLogo();
             if (!img.isNull())
                 QApplication::clipboard()->setImage(img);
@@ -523,7 +523,7 @@ QWidget *TEmpresaWindow::criaInternet()
             LookupRequest r{QStringLiteral("Medicos"), {}, {}, {}, QStringLiteral("A_MEDICOS")};
             if (auto codigo = LookupProvider::current().choose(this, r)) {
                 if (m_logica->Empresa.isEditing())
-                    m_logica->Empresa.fieldByName(QStringLiteral("A_MEDICO")).setAsInteger(codigo->toLongLong());
+                    m_logica->Empresa.fieldByName("A_MEDICO").setAsInteger(codigo->toLongLong());
             }
         });
     };
@@ -552,13 +552,13 @@ QWidget *TEmpresaWindow::criaInternet()
     connect(grupoTipo, &QButtonGroup::idClicked, this, [this](int id) {
         protege([&] {
             if (m_logica->Empresa.isEditing())
-                m_logica->Empresa.fieldByName(QStringLiteral("TIPOEMPRESA")).setAsString(QString::number(id));
+                m_logica->Empresa.fieldByName("TIPOEMPRESA").setAsString(QString::number(id));
         });
     });
     auto mostraTipo = [this, grupoTipo] {
         Dataset &ds = m_logica->Empresa;
         bool ok = false;
-        const int id = ds.active() && !ds.isEmpty() ? ds.fieldByName(QStringLiteral("TIPOEMPRESA")).asString().toInt(&ok) : -1;
+        const int id = ds.active() && !ds.isEmpty() ? ds.fieldByName("TIPOEMPRESA").asString().toInt(&ok) : -1;
         grupoTipo->setExclusive(false);
         for (QAbstractButton *b : grupoTipo->buttons())
             b->setChecked(ok && grupoTipo->id(b) == id);
@@ -720,7 +720,7 @@ void TEmpresaWindow::mostraLogo()
     const Dataset &ds = m_logica->Empresa;
     QImage img;
     if (ds.active() && !ds.isEmpty())
-        img = QImage::fromData(ds.fieldByName(QStringLiteral("LOGO")).asBytes());
+        img = QImage::fromData(ds.fieldByName("LOGO").asBytes());
     if (img.isNull())
         m_logo->clear();
     else

@@ -31,7 +31,7 @@ TMostraMensagemCarta::TMostraMensagemCarta(ContextoSistema &ctx, QObject *parent
     Recebidas.addField(QStringLiteral("A_NOME")).setDisplayLabel(QStringLiteral("De"));
     Recebidas.addField(QStringLiteral("ASSUNTO")).setDisplayLabel(QStringLiteral("Assunto"));
     Recebidas.addField(QStringLiteral("DATA1")).setDisplayLabel(QStringLiteral("Data"));
-    Recebidas.fieldByName(QStringLiteral("DATA1")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    Recebidas.fieldByName("DATA1").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     Recebidas.addField(QStringLiteral("LIDA")).setDisplayLabel(QStringLiteral("Lida"));
     // Only the read flag is the user's to change here.
     for (const char *c : {"A_NOME", "ASSUNTO", "DATA1"})
@@ -55,7 +55,7 @@ QString TMostraMensagemCarta::Assunto() const
 {
     if (!Recebidas.active() || Recebidas.isEmpty())
         return {};
-    return Recebidas.fieldByName(QStringLiteral("ASSUNTO")).asString();
+    return Recebidas.fieldByName("ASSUNTO").asString();
 }
 
 QString TMostraMensagemCarta::ChaveAnexos() const
@@ -67,7 +67,7 @@ QString TMostraMensagemCarta::Corpo() const
 {
     if (!Mensagem.active() || Mensagem.isEmpty())
         return {};
-    return Mensagem.fieldByName(QStringLiteral("MENSAGEM")).asString();
+    return Mensagem.fieldByName("MENSAGEM").asString();
 }
 
 void TMostraMensagemCarta::abre()
@@ -107,7 +107,7 @@ void TMostraMensagemCarta::MarcaLida(bool lida)
         return;
     if (!Recebidas.isEditing())
         Recebidas.edit();
-    Recebidas.fieldByName(QStringLiteral("LIDA")).setAsString(lida ? QStringLiteral("S") : QStringLiteral("N"));
+    Recebidas.fieldByName("LIDA").setAsString(lida ? QStringLiteral("S") : QStringLiteral("N"));
     Recebidas.post();
 }
 

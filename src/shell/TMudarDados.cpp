@@ -69,8 +69,8 @@ TMudarDados::TMudarDados(ContextoSistema &ctx, QObject *parent)
     Mensagens.setCommitAfterPost(true);
     for (const char *c : {"DE", "PARA", "ASSUNTO"})
         Mensagens.addField(QLatin1String(c)).setRequired(true);
-    Mensagens.fieldByName(QStringLiteral("PARA")).setDisplayLabel(QStringLiteral("Para"));
-    Mensagens.fieldByName(QStringLiteral("ASSUNTO")).setDisplayLabel(QStringLiteral("Assunto"));
+    Mensagens.fieldByName("PARA").setDisplayLabel(QStringLiteral("Para"));
+    Mensagens.fieldByName("ASSUNTO").setDisplayLabel(QStringLiteral("Assunto"));
     Mensagens.beforeEdit.add(this, [this](Dataset &ds) { MensagensBeforeEdit(ds); });
     Mensagens.beforeDelete.add(this, [this](Dataset &ds) { MensagensBeforeDelete(ds); });
     Mensagens.beforePost.add(this, [this](Dataset &ds) { MensagensBeforePost(ds); });
@@ -81,7 +81,7 @@ TMudarDados::TMudarDados(ContextoSistema &ctx, QObject *parent)
     Acoes.textos.editando = QStringLiteral("Editando...");
     Acoes.colunas = {QStringLiteral("USER1"), QStringLiteral("DATA1"), QStringLiteral("IP"), QStringLiteral("VERSAO"),
                      QStringLiteral("USER2"), QStringLiteral("DATA2"), QStringLiteral("IP1"), QStringLiteral("VERSAO1")};
-    Acoes.depoisDeIncluir = [this](Dataset &ds) { ds.fieldByName(QStringLiteral("DE")).setValue(usuario()); };
+    Acoes.depoisDeIncluir = [this](Dataset &ds) { ds.fieldByName("DE").setValue(usuario()); };
 
     const auto caixa = [](Dataset &ds, const char *nome, const QString &sql) {
         ds.setObjectName(QLatin1String(nome));
@@ -106,7 +106,7 @@ TMudarDados::TMudarDados(ContextoSistema &ctx, QObject *parent)
         ds->addField(QStringLiteral("A_NOME")).setDisplayLabel(ds == &Recebidas ? QStringLiteral("De") : QStringLiteral("Para"));
         ds->addField(QStringLiteral("ASSUNTO")).setDisplayLabel(QStringLiteral("Assunto"));
         ds->addField(QStringLiteral("DATA1")).setDisplayLabel(QStringLiteral("Data"));
-        ds->fieldByName(QStringLiteral("DATA1")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        ds->fieldByName("DATA1").setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     }
     caixa(Usuarios, "Usuarios",
           QStringLiteral("SELECT CODIGO, A_NOME FROM USUARIOS\n"
@@ -160,7 +160,7 @@ QString TMudarDados::NomeUsuario()
 
 QString TMudarDados::NascimentoUsuario()
 {
-    const QDate nascimento = Vendedor().fieldByName(QStringLiteral("NASCIMENTO")).asDate();
+    const QDate nascimento = Vendedor().fieldByName("NASCIMENTO").asDate();
     return nascimento.isValid() ? nascimento.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
@@ -228,9 +228,9 @@ void TMudarDados::MudaAba(Aba aba)
 
 bool TMudarDados::lidaNoBanco(Dataset &ds)
 {
-    if (ds.fieldByName(QStringLiteral("LIDA")).asString() == u"S")
+    if (ds.fieldByName("LIDA").asString() == u"S")
         return true;
-    const QVariant indice = ds.fieldByName(QStringLiteral("INDICE")).value();
+    const QVariant indice = ds.fieldByName("INDICE").value();
     if (!indice.isValid() || ds.state() == Dataset::State::Insert)
         return false;
     // The recipient may have read it since this list was read.
@@ -238,7 +238,7 @@ bool TMudarDados::lidaNoBanco(Dataset &ds)
     q.setSql(QStringLiteral("SELECT LIDA FROM CARTA WHERE INDICE = :INDICE"));
     q.setParam(QStringLiteral("INDICE"), indice);
     q.open();
-    const bool lida = !q.eof() && q.fieldByName(QStringLiteral("LIDA")).asString() == u"S";
+    const bool lida = !q.eof() && q.fieldByName("LIDA").asString() == u"S";
     q.close();
     return lida;
 }
@@ -328,8 +328,8 @@ TMudarDados::Envio TMudarDados::EnviarClick(const QList<int> &selecionados)
     }
     QList<std::pair<int, QString>> destinatarios;
     if (UsuariosDepto.active()) {
-        const Field &codigo = UsuariosDepto.fieldByName(QStringLiteral("CODIGO"));
-        const Field &nome = UsuariosDepto.fieldByName(QStringLiteral("A_NOME"));
+        const Field &codigo = UsuariosDepto.fieldByName("CODIGO");
+        const Field &nome = UsuariosDepto.fieldByName("A_NOME");
         const int n = UsuariosDepto.recordCount();
         for (int i = 0; i < n; ++i) {
             const int c = UsuariosDepto.valueAt(i, codigo).toInt();
@@ -348,9 +348,9 @@ TMudarDados::Envio TMudarDados::EnviarClick(const QList<int> &selecionados)
             continue;
         try {
             Mensagens.append();
-            Mensagens.fieldByName(QStringLiteral("PARA")).setValue(codigo);
-            Mensagens.fieldByName(QStringLiteral("ASSUNTO")).setValue(AssuntoGrupo.isEmpty() ? QVariant() : QVariant(AssuntoGrupo));
-            Mensagens.fieldByName(QStringLiteral("MENSAGEM")).setValue(texto);
+            Mensagens.fieldByName("PARA").setValue(codigo);
+            Mensagens.fieldByName("ASSUNTO").setValue(AssuntoGrupo.isEmpty() ? QVariant() : QVariant(AssuntoGrupo));
+            Mensagens.fieldByName("MENSAGEM").setValue(texto);
             Mensagens.post();
             ++envio.enviadas;
         } catch (...) {
@@ -389,7 +389,7 @@ void TMudarDados::ImprimeMensagemClick(bool direto)
         return;
     if (!m_imprimeEmail)
         m_imprimeEmail = std::make_unique<TImprimeEmail>(transacaoPrincipal(m_ctx), m_ctx.dados);
-    m_imprimeEmail->setINDICE(lista.fieldByName(QStringLiteral("INDICE")).asInteger());
+    m_imprimeEmail->setINDICE(lista.fieldByName("INDICE").asInteger());
     if (MostraRelatorio)
         MostraRelatorio(*m_imprimeEmail, direto);
 }
@@ -429,7 +429,7 @@ void TMudarDados::PeleClick(const QString &pele)
     if (pele != Normal) {
         if (!v.isEditing())
             v.edit();
-        v.fieldByName(QStringLiteral("SKIN")).setAsString(pele);
+        v.fieldByName("SKIN").setAsString(pele);
     }
     if (v.isEditing())
         v.post();
@@ -460,7 +460,7 @@ void TMudarDados::FormClose()
 
 void TMudarDados::VendedorBeforePost(Dataset &ds)
 {
-    const Field &senha = ds.fieldByName(QStringLiteral("SENHA"));
+    const Field &senha = ds.fieldByName("SENHA");
     const QString antiga = senha.oldValue().toString();
     const QString nova = senha.asString();
     if (ds.state() != Dataset::State::Edit || nova == antiga)

@@ -235,8 +235,8 @@ QWidget *TMudarDadosWindow::abaRedigir()
         m_para->clear();
         Dataset &u = m_logica->Usuarios;
         if (u.active()) {
-            const Field &codigo = u.fieldByName(QStringLiteral("CODIGO"));
-            const Field &nome = u.fieldByName(QStringLiteral("A_NOME"));
+            const Field &codigo = u.fieldByName("CODIGO");
+            const Field &nome = u.fieldByName("A_NOME");
             const int n = u.recordCount();
             for (int i = 0; i < n; ++i)
                 m_para->addItem(u.valueAt(i, nome).toString(), u.valueAt(i, codigo));
@@ -251,7 +251,7 @@ void TMudarDadosWindow::mostraPara()
     Dataset &m = m_logica->Mensagens;
     const QSignalBlocker b(m_para);
     const bool temRegistro = m.active() && !m.isEmpty();
-    m_para->setCurrentIndex(temRegistro ? m_para->findData(m.fieldByName(QStringLiteral("PARA")).value()) : -1);
+    m_para->setCurrentIndex(temRegistro ? m_para->findData(m.fieldByName("PARA").value()) : -1);
     m_para->setEnabled(m.isEditing());
 }
 
@@ -259,7 +259,7 @@ void TMudarDadosWindow::escolhePara(int indice)
 {
     Dataset &m = m_logica->Mensagens;
     if (m.isEditing())
-        m.fieldByName(QStringLiteral("PARA")).setValue(m_para->itemData(indice));
+        m.fieldByName("PARA").setValue(m_para->itemData(indice));
 }
 
 QWidget *TMudarDadosWindow::abaGrupo()
@@ -300,7 +300,7 @@ QWidget *TMudarDadosWindow::abaGrupo()
         m_logica->TextoGrupo = m_textoGrupo->toPlainText();
         QList<int> codigos;
         Dataset &u = m_logica->UsuariosDepto;
-        const Field &codigo = u.fieldByName(QStringLiteral("CODIGO"));
+        const Field &codigo = u.fieldByName("CODIGO");
         for (const QModelIndex &i : m_gradeGrupo->selectionModel()->selectedRows())
             codigos << u.valueAt(i.row(), codigo).toInt();
         m_logica->EnviarClick(codigos);
@@ -315,8 +315,8 @@ QWidget *TMudarDadosWindow::abaGrupo()
         Dataset &d = m_logica->Depto;
         if (!d.active())
             return;
-        const Field &depto = d.fieldByName(QStringLiteral("DEPTO"));
-        const Field &nome = d.fieldByName(QStringLiteral("NOME"));
+        const Field &depto = d.fieldByName("DEPTO");
+        const Field &nome = d.fieldByName("NOME");
         const int n = d.recordCount();
         for (int i = 0; i < n; ++i)
             m_depto->addItem(d.valueAt(i, nome).toString(), d.valueAt(i, depto));

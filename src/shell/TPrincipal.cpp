@@ -211,8 +211,8 @@ void TPrincipal::primeiroShow()
     pesquisa.setSql(QStringLiteral("SELECT A_NOME, CNPJ FROM estoque WHERE estoque = :ESTOQUE"));
     pesquisa.setParam(QStringLiteral("ESTOQUE"), m_ctx.EstoqueAtual.toInt());
     pesquisa.open();
-    const QString cnpjEstoque = pesquisa.eof() ? QString() : pesquisa.fieldByName(QStringLiteral("CNPJ")).asString().trimmed();
-    m_nomeEstoque = pesquisa.eof() ? QString() : pesquisa.fieldByName(QStringLiteral("A_NOME")).asString();
+    const QString cnpjEstoque = pesquisa.eof() ? QString() : pesquisa.fieldByName("CNPJ").asString().trimmed();
+    m_nomeEstoque = pesquisa.eof() ? QString() : pesquisa.fieldByName("A_NOME").asString();
     pesquisa.close();
 
     selecionaEmpresa(cnpjEstoque);
@@ -257,7 +257,7 @@ void TPrincipal::selecionaEmpresa(const QString &cnpjEstoque)
     empresas.open();
 
     if (!cnpjEstoque.isEmpty())
-        m_tela.Caption = QStringLiteral("Sistema de Estoque - ") + empresas.fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+        m_tela.Caption = QStringLiteral("Sistema de Estoque - ") + empresas.fieldByName("RAZAOSOCIAL").asString();
 }
 
 void TPrincipal::leCorDoEstoque()
@@ -269,7 +269,7 @@ void TPrincipal::leCorDoEstoque()
         if (!estoque.locate(QStringLiteral("ESTOQUE"), m_ctx.EstoqueAtual.toInt()))
             return;
         bool ok = false;
-        const qlonglong cor = estoque.fieldByName(QStringLiteral("COR")).asString().trimmed().toLongLong(&ok);
+        const qlonglong cor = estoque.fieldByName("COR").asString().trimmed().toLongLong(&ok);
         if (ok)
             m_tela.PanelAtalhoCor = Cor::deBGR(quint32(cor));
     } catch (...) {
@@ -284,7 +284,7 @@ void TPrincipal::leSaldoNegativo()
     pesquisa.setSql(QStringLiteral("select saldonegativo from estoque where estoque = :ESTOQUE"));
     pesquisa.setParam(QStringLiteral("ESTOQUE"), m_ctx.EstoqueAtual.toInt());
     pesquisa.open();
-    const QVariant doEstoque = pesquisa.eof() ? QVariant() : pesquisa.fieldByName(QStringLiteral("SALDONEGATIVO")).value();
+    const QVariant doEstoque = pesquisa.eof() ? QVariant() : pesquisa.fieldByName("SALDONEGATIVO").value();
     pesquisa.close();
     const QString daInstalacao = m_ctx.IniConfig()->readString(Main, QStringLiteral("saldonegativo"), QStringLiteral("S"));
     m_ctx.AceitaSaldoNegativo =
@@ -304,7 +304,7 @@ void TPrincipal::FormActivate()
         TDados &d = dados();
         emit maximizar();
         m_tela.Caption =
-            QStringLiteral("Sistema de Estoque - ") + d.Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+            QStringLiteral("Sistema de Estoque - ") + d.Empresas().fieldByName("RAZAOSOCIAL").asString();
         emit mudou();
         if (!MostraLogin)
             return;
@@ -325,10 +325,10 @@ void TPrincipal::FormActivate()
 
     TDados &d = dados();
     Dataset &vendedor = d.Vendedor();
-    if (vendedor.fieldByName(QStringLiteral("SOLICITASENHA")).asString() == u"S" && MostraAlteraSenha)
+    if (vendedor.fieldByName("SOLICITASENHA").asString() == u"S" && MostraAlteraSenha)
         MostraAlteraSenha();
 
-    if (!d.Classe().active() && temCartasNaoLidas(vendedor.fieldByName(QStringLiteral("CODIGO")).asInteger())
+    if (!d.Classe().active() && temCartasNaoLidas(vendedor.fieldByName("CODIGO").asInteger())
         && MostraCartas)
         MostraCartas();
 
@@ -366,7 +366,7 @@ bool TPrincipal::FormCloseQuery()
         // A run without a login row has nothing to close.
         if (!log.isEmpty()) {
             log.edit();
-            log.fieldByName(QStringLiteral("SAIDA")).setAsDateTime(QDateTime::currentDateTime());
+            log.fieldByName("SAIDA").setAsDateTime(QDateTime::currentDateTime());
             log.post();
         }
         d.Vendedor().close();

@@ -52,8 +52,8 @@ void TSMS::leUsuario()
     q.setParam(QStringLiteral("CODIGO"), numero ? codigo : -1);
     q.open();
     if (!q.eof()) {
-        m_nomeUsuario = q.fieldByName(QStringLiteral("A_NOME")).asString().trimmed();
-        m_celular = q.fieldByName(QStringLiteral("CELULAR")).asString();
+        m_nomeUsuario = q.fieldByName("A_NOME").asString().trimmed();
+        m_celular = q.fieldByName("CELULAR").asString();
     }
 }
 
@@ -112,7 +112,7 @@ QString TSMS::Texto() const
 {
     QString apelido;
     if (m_ctx.dados && m_ctx.dados->Empresas().active())
-        apelido = m_ctx.dados->Empresas().fieldByName(QStringLiteral("APELIDO")).asString().trimmed();
+        apelido = m_ctx.dados->Empresas().fieldByName("APELIDO").asString().trimmed();
     return apelido + u' ' + enviadopor.trimmed() + u' ' + mensagem + u' ' + LinhaResposta();
 }
 

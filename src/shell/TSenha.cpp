@@ -101,8 +101,8 @@ void TSenha::leUsuarios()
                             "WHERE ATIVO <> 'N' OR ATIVO IS NULL\n"
                             "ORDER BY A_NOME"));
     for (q.open(); !q.eof(); q.next())
-        m_usuarios << Usuario{q.fieldByName(QStringLiteral("CODIGO")).asInteger(),
-                              q.fieldByName(QStringLiteral("A_NOME")).asString()};
+        m_usuarios << Usuario{q.fieldByName("CODIGO").asInteger(),
+                              q.fieldByName("A_NOME").asString()};
     q.close();
 }
 
@@ -190,7 +190,7 @@ void TSenha::FormShow()
 {
     Dataset &anterior = vendedor();
     m_usuarioAnterior =
-        anterior.active() && !anterior.isEmpty() ? anterior.fieldByName(QStringLiteral("CODIGO")).asInteger() : 0;
+        anterior.active() && !anterior.isEmpty() ? anterior.fieldByName("CODIGO").asInteger() : 0;
     m_restaurado = false;
     leUsuarios();
     if (!m_usuarios.isEmpty())
@@ -259,7 +259,7 @@ void TSenha::w_CodigoExit()
         focaliza(Controle::Codigo);
         throw SilentAbort();
     }
-    const int codigo = v.fieldByName(QStringLiteral("CODIGO")).asInteger();
+    const int codigo = v.fieldByName("CODIGO").asInteger();
     if (codigo != 1)
         verificaValidade({CaudaCPD, CaudaCPD, TerminouEm});
 
@@ -296,7 +296,7 @@ void TSenha::verificaValidade(const Caudas &caudas)
     const QDateTime agora = Agora ? Agora() : QDateTime::currentDateTime();
     const QDate hoje = agora.date();
 
-    const Field &expiraCampo = v.fieldByName(QStringLiteral("EXPIRA"));
+    const Field &expiraCampo = v.fieldByName("EXPIRA");
     const QDate expira = expiraCampo.isNull() ? QDate() : expiraCampo.asDate();
     if (!expira.isValid() || hoje >= expira) {
         p.warning(QStringLiteral("Seu acesso expirou. Entre em contato com o Administrador"));
@@ -307,8 +307,8 @@ void TSenha::verificaValidade(const Caudas &caudas)
         p.warning(QStringLiteral("Seu acesso expira em ") + expira.toString(QStringLiteral("dd/MM/yyyy"))
                   + caudas.validade);
 
-    const Field &inicioCampo = v.fieldByName(QStringLiteral("HORAINICIO"));
-    const Field &fimCampo = v.fieldByName(QStringLiteral("HORAFIM"));
+    const Field &inicioCampo = v.fieldByName("HORAINICIO");
+    const Field &fimCampo = v.fieldByName("HORAFIM");
     const QTime inicio = inicioCampo.isNull() ? QTime(0, 0) : inicioCampo.asTime();
     const QTime fim = fimCampo.isNull() ? QTime(0, 0) : fimCampo.asTime();
     const QTime hora = agora.time();
@@ -353,7 +353,7 @@ void TSenha::verificaSenha(Via via)
 
     // The row is read again: another workstation may have blocked the user or changed the
     // password since it was chosen.
-    const int codigo = v.fieldByName(QStringLiteral("CODIGO")).asInteger();
+    const int codigo = v.fieldByName("CODIGO").asInteger();
     if (!abreUsuario(codigo)) {
         Prompter::current().error(QStringLiteral("Usuário não Encontrado!"));
         throw SilentAbort();
@@ -447,11 +447,11 @@ void TSenha::registraBloqueio(int codigo)
         log.open();
     log.append();
     try {
-        log.fieldByName(QStringLiteral("USUARIO")).setAsInteger(codigo);
-        log.fieldByName(QStringLiteral("SISTEMA")).setAsString(QStringLiteral("estoque"));
-        log.fieldByName(QStringLiteral("ENTRADA")).setAsDateTime(QDateTime::currentDateTime());
-        log.fieldByName(QStringLiteral("IP")).setAsString(m_ctx.IPMaquina);
-        log.fieldByName(QStringLiteral("VERSAO")).setAsString(m_ctx.VersaoSistema + u'*');
+        log.fieldByName("USUARIO").setAsInteger(codigo);
+        log.fieldByName("SISTEMA").setAsString(QStringLiteral("estoque"));
+        log.fieldByName("ENTRADA").setAsDateTime(QDateTime::currentDateTime());
+        log.fieldByName("IP").setAsString(m_ctx.IPMaquina);
+        log.fieldByName("VERSAO").setAsString(m_ctx.VersaoSistema + u'*');
         log.post();
     } catch (...) {
         if (log.isEditing())
@@ -463,7 +463,7 @@ void TSenha::registraBloqueio(int codigo)
 void TSenha::aplicaEmpresaPreferida()
 {
     // The per-user parameter is read for the user who is logging in.
-    m_ctx.UsuarioEmUso = QString::number(vendedor().fieldByName(QStringLiteral("CODIGO")).asInteger());
+    m_ctx.UsuarioEmUso = QString::number(vendedor().fieldByName("CODIGO").asInteger());
     const QString empresa = LeParametroUsuario(QStringLiteral("CodEmpresaRel"), Main).trimmed();
     bool numero = false;
     const int codigo = empresa.toInt(&numero);
@@ -554,7 +554,7 @@ void TSenha::sbDigitalClick()
     }
     m_codigo = QString::number(*identificado);
     m_selecionado = *identificado;
-    m_senha = q.fieldByName(QStringLiteral("SENHA")).asString();
+    m_senha = q.fieldByName("SENHA").asString();
     q.close();
     emit mudou();
     verificaSenha(Via::Digital);
@@ -603,7 +603,7 @@ void TSenha::marcaUsuarioNaConexao()
     Query q(TransacaoPrincipal());
     q.setSql(QStringLiteral("select RDB$SET_CONTEXT('USER_SESSION', 'USUARIO', :USUARIO) from rdb$database"));
     q.setParam(QStringLiteral("USUARIO"),
-               QString::number(vendedor().fieldByName(QStringLiteral("CODIGO")).asInteger()));
+               QString::number(vendedor().fieldByName("CODIGO").asInteger()));
     q.open();
     q.close();
 }

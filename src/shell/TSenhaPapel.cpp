@@ -44,8 +44,8 @@ QList<TSenhaPapel::Linha> TSenhaPapel::usuarios()
     QList<Linha> lista;
     if (!Usuario.active())
         return lista;
-    const Field &codigo = Usuario.fieldByName(QStringLiteral("CODIGO"));
-    const Field &nome = Usuario.fieldByName(QStringLiteral("A_NOME"));
+    const Field &codigo = Usuario.fieldByName("CODIGO");
+    const Field &nome = Usuario.fieldByName("A_NOME");
     const int n = Usuario.recordCount();
     for (int i = 0; i < n; ++i)
         lista << Linha{Usuario.valueAt(i, codigo).toInt(), Usuario.valueAt(i, nome).toString()};
@@ -56,7 +56,7 @@ int TSenhaPapel::UsuarioCODIGO() const
 {
     if (m_selecionado == 0 || !Usuario.active() || Usuario.isEmpty())
         return 0;
-    return Usuario.fieldByName(QStringLiteral("CODIGO")).asInteger();
+    return Usuario.fieldByName("CODIGO").asInteger();
 }
 
 void TSenhaPapel::abreUsuario()
@@ -118,7 +118,7 @@ void TSenhaPapel::w_CodigoExit()
     q.setParam(QStringLiteral("CODIGO"), codigo);
     q.open();
     const bool existe = !q.eof();
-    const QString ativo = existe ? q.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() : QString();
+    const QString ativo = existe ? q.fieldByName("ATIVO").asString().trimmed() : QString();
     q.close();
     Prompter &p = Prompter::current();
     if (!existe)
@@ -157,13 +157,13 @@ void TSenhaPapel::OkClick()
 bool TSenhaPapel::confere()
 {
     if (m_selecionado == 0 || !Usuario.active() || Usuario.isEmpty()
-        || Usuario.fieldByName(QStringLiteral("CODIGO")).asInteger() != m_selecionado)
+        || Usuario.fieldByName("CODIGO").asInteger() != m_selecionado)
         return false;
     Query q(Usuario.transaction());
     q.setSql(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = :CODIGO AND ") + CondicaoAssinante);
     q.setParam(QStringLiteral("CODIGO"), m_selecionado);
     q.open();
-    const bool confere = !q.eof() && TSenha::SenhasIguais(m_senha, q.fieldByName(QStringLiteral("SENHA")).asString());
+    const bool confere = !q.eof() && TSenha::SenhasIguais(m_senha, q.fieldByName("SENHA").asString());
     q.close();
     return confere;
 }
@@ -194,7 +194,7 @@ void TSenhaPapel::carregaIndice()
     Query q(tr);
     q.setSql(QStringLiteral("SELECT CODIGO FROM USUARIOS WHERE ATIVO = 'S'"));
     for (q.open(); !q.eof(); q.next())
-        ativos.insert(q.fieldByName(QStringLiteral("CODIGO")).asInteger());
+        ativos.insert(q.fieldByName("CODIGO").asInteger());
     q.close();
     m_digitais.clear();
     for (DigitalGuardada &d : LeDigitaisGuardadas(tr))
@@ -233,7 +233,7 @@ void TSenhaPapel::sbDigitalClick()
     q.setParam(QStringLiteral("CODIGO"), *identificado);
     q.open();
     const bool existe = !q.eof();
-    const QString senha = existe ? q.fieldByName(QStringLiteral("SENHA")).asString() : QString();
+    const QString senha = existe ? q.fieldByName("SENHA").asString() : QString();
     q.close();
     if (!existe || !Usuario.locate(QStringLiteral("CODIGO"), *identificado)) {
         p.warning(QStringLiteral("Digital de Usuário não identificada!"));

@@ -21,6 +21,6 @@ inline QString ChaveAnexosCarta(const Dataset &cartas)
 {
     if (!cartas.active() || cartas.isEmpty() || cartas.state() != Dataset::State::Browse)
         return {};
-    const QVariant indice = cartas.fieldByName(QStringLiteral("INDICE")).value();
+    const QVariant indice = cartas.fieldByName("INDICE").value();
     return indice.isNull() ? QString() : QStringLiteral("MSM") + indice.toString();
 }

@@ -62,12 +62,12 @@ CustosProdutoCC::Custo CustosProdutoCC::consulta(int produto)
         q.open();
         ++m_consultas;
         if (!q.eof()) {
-            const double custos = q.fieldByName(QStringLiteral("CUSTOS")).asFloat();
-            const double custod = q.fieldByName(QStringLiteral("CUSTOD")).asFloat();
+            const double custos = q.fieldByName("CUSTOS").asFloat();
+            const double custod = q.fieldByName("CUSTOD").asFloat();
             c.cmu = m_pedido.arredonda ? RoundTo(custos, 3) : custos;
             c.cmudev = m_pedido.arredonda ? RoundTo(custod, 3) : custod;
-            c.saldo = q.fieldByName(QStringLiteral("SALDO2")).asFloat();
-            c.custoFinal = c.saldo > 0 ? q.fieldByName(QStringLiteral("CUSTO2")).asFloat() : 0;
+            c.saldo = q.fieldByName("SALDO2").asFloat();
+            c.custoFinal = c.saldo > 0 ? q.fieldByName("CUSTO2").asFloat() : 0;
         }
         q.close();
     }
@@ -86,7 +86,7 @@ CustosProdutoCC::Custo CustosProdutoCC::consulta(int produto)
         q.setParam(QStringLiteral("depois"), m_pedido.data2.addDays(1).startOfDay());
         q.open();
         ++m_consultas;
-        c.cmu = c.cmudev = q.eof() ? 0 : q.fieldByName(QStringLiteral("UNITARIO")).asFloat() * m_pedido.inflacao;
+        c.cmu = c.cmudev = q.eof() ? 0 : q.fieldByName("UNITARIO").asFloat() * m_pedido.inflacao;
         q.close();
     }
     c.cmu = texto15(c.cmu);

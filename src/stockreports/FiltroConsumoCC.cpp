@@ -51,7 +51,7 @@ QString Titulo(FiltroRelatorio &f, int estoque)
     if (!e.active())
         e.open();
     const QString nome = e.locate(QStringLiteral("ESTOQUE"), estoque)
-                             ? e.fieldByName(QStringLiteral("A_NOME")).asString().trimmed()
+                             ? e.fieldByName("A_NOME").asString().trimmed()
                              : QString();
     return QStringLiteral("Relatório de Consumo - ") + nome;
 }
@@ -74,7 +74,7 @@ QString TipoEmpresa(TDados &dados)
     Dataset &empresas = dados.Empresas();
     if (!empresas.active())
         empresas.open();
-    const Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
+    const Field *tipo = empresas.findField("TIPOEMPRESA");
     return tipo ? tipo->asString().trimmed() : QString();
 }
 

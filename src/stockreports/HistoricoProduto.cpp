@@ -26,8 +26,8 @@ void HistoricoProduto::CarregaEstoques()
             e.open();
         e.first();
         while (!e.eof()) {
-            Estoques.append({e.fieldByName(QStringLiteral("ESTOQUE")).asInteger(),
-                             e.fieldByName(QStringLiteral("A_NOME")).asString().trimmed()});
+            Estoques.append({e.fieldByName("ESTOQUE").asInteger(),
+                             e.fieldByName("A_NOME").asString().trimmed()});
             e.next();
         }
     } else {

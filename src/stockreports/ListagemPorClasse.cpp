@@ -54,7 +54,7 @@ void ListagemPorClasse::Calcula()
         if (m_formata)
             extra = m_formata(extra);
         m_linhas.addRow({v("TIPO"), v("NOMECLASSE"), v("GRUPO"), v("NOMEGRUPO"), v("SUBGRUPO"), v("NOMESUBGRUPO"),
-                         v("NUMERO"), Produtos.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), extra});
+                         v("NUMERO"), Produtos.fieldByName("A_NOME").asString().trimmed(), extra});
     }
     Produtos.close();
 }

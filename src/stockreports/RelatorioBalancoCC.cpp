@@ -95,7 +95,7 @@ QString RelatorioBalancoCC::unidade(int produto, const QString &juncao)
              + QStringLiteral(" where produtos.numero = :codigomm"));
     q.setParam(QStringLiteral("codigomm"), produto);
     q.open();
-    return q.eof() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().trimmed();
+    return q.eof() ? QString() : q.fieldByName("NOME").asString().trimmed();
 }
 
 QString RelatorioBalancoCC::descProduto(const QVariant &codPublico, const QString &produto) const

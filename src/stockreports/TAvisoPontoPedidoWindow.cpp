@@ -60,10 +60,10 @@ bool TAvisoPontoPedidoWindow::atualiza()
                 i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_grade->setItem(linha, coluna, i);
         };
-        item(0, p.fieldByName(QStringLiteral("PRODUTO")).asString(), true);
-        item(1, p.fieldByName(QStringLiteral("A_NOME")).asString(), false);
-        item(2, Field::formatValue(p.fieldByName(QStringLiteral("SALDO")).value(), FieldType::Numeric, formato), true);
-        item(3, Field::formatValue(p.fieldByName(QStringLiteral("RESUPRIMENTO")).value(), FieldType::Float, formato), true);
+        item(0, p.fieldByName("PRODUTO").asString(), true);
+        item(1, p.fieldByName("A_NOME").asString(), false);
+        item(2, Field::formatValue(p.fieldByName("SALDO").value(), FieldType::Numeric, formato), true);
+        item(3, Field::formatValue(p.fieldByName("RESUPRIMENTO").value(), FieldType::Float, formato), true);
     }
     p.close();
     return temLinhas;

@@ -81,7 +81,7 @@ TBalancoEstoqueCC::TBalancoEstoqueCC(Transaction &TransZelva, TDados *dados)
         Dataset &empresas = m_dados->Empresas();
         if (!empresas.active())
             empresas.open();
-        const Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
+        const Field *tipo = empresas.findField("TIPOEMPRESA");
         return tipo ? tipo->asString().trimmed() : QString();
     };
     NovaPlanilha = [] { return std::make_unique<PlanilhaBalancoXlsx>(); };

@@ -206,7 +206,7 @@ void TBalancoEstoqueCCSaldo::preparaLinhas()
         matmed.setParam(QStringLiteral("CODIGOMM"), produto);
         matmed.open();
         if (!matmed.eof())
-            (CodigosMedicamento.contains(matmed.fieldByName(QStringLiteral("A_CODAMB")).asString().trimmed()) ? medicamento
+            (CodigosMedicamento.contains(matmed.fieldByName("A_CODAMB").asString().trimmed()) ? medicamento
                                                                                                                   : material) =
                 totalCons;
         const QString nomeGrupo = l[C("GRUPO")].toString() + QLatin1Char(' ') + l[C("SUBGRUPO")].toString();

@@ -190,7 +190,7 @@ void TEstatProduto1::Calcula()
     Produtos.close();
     Produtos.open();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const int numero = Produtos.fieldByName(QStringLiteral("NUMERO")).asInteger();
+        const int numero = Produtos.fieldByName("NUMERO").asInteger();
         Meses meses{};
         Decimal total;
         Consumo.setParam(QStringLiteral("W_PRODUTO"), numero);
@@ -213,12 +213,12 @@ void TEstatProduto1::Calcula()
         const QVariant saldo = m_saldo.eof() ? QVariant() : m_saldo.value(0);
         m_saldo.close();
 
-        const Decimal preco = Convert::toDecimal(Produtos.fieldByName(QStringLiteral("PRECOULTCOMPRA")).value());
-        const QVariant tipo = Produtos.fieldByName(QStringLiteral("TIPO")).value();
-        const QVariant grupo = Produtos.fieldByName(QStringLiteral("GRUPO")).value();
+        const Decimal preco = Convert::toDecimal(Produtos.fieldByName("PRECOULTCOMPRA").value());
+        const QVariant tipo = Produtos.fieldByName("TIPO").value();
+        const QVariant grupo = Produtos.fieldByName("GRUPO").value();
         TotaisGrupo &t = m_totais[chaveGrupo(tipo, grupo)];
         ++t.itens;
-        const QString publico = Produtos.fieldByName(QStringLiteral("CODPUBLICO")).asString().trimmed();
+        const QString publico = Produtos.fieldByName("CODPUBLICO").asString().trimmed();
         const bool mostraPublico = CodigoPublico && !publico.isEmpty() && publico != u".";
         QVariantList linha{tipo,
                            classes[tipo.toLongLong()],
@@ -226,7 +226,7 @@ void TEstatProduto1::Calcula()
                            grupo.isNull() ? QString() : grupos[grupo.toLongLong()],
                            mostraPublico ? publico : QString::number(numero),
                            mostraPublico,
-                           Produtos.fieldByName(QStringLiteral("A_NOME")).asString()};
+                           Produtos.fieldByName("A_NOME").asString()};
         for (size_t m = 0; m < 12; ++m) {
             const Decimal valor = EmValor ? meses[m] * preco : meses[m];
             t.meses[m] += valor;

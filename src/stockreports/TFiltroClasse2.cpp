@@ -71,13 +71,13 @@ void TFiltroClasse2::FormCreate()
     e.open();
     m_itensEstoque.clear();
     for (e.first(); !e.eof(); e.next())
-        m_itensEstoque.push_back({e.fieldByName(QStringLiteral("ESTOQUE")).value(),
-                                  e.fieldByName(QStringLiteral("A_NOME")).asString()});
+        m_itensEstoque.push_back({e.fieldByName("ESTOQUE").value(),
+                                  e.fieldByName("A_NOME").asString()});
     if (!e.isEmpty()) {
         e.first();
-        w_Estoque1 = e.fieldByName(QStringLiteral("ESTOQUE")).value();
+        w_Estoque1 = e.fieldByName("ESTOQUE").value();
         e.last();
-        w_Estoque2 = e.fieldByName(QStringLiteral("ESTOQUE")).value();
+        w_Estoque2 = e.fieldByName("ESTOQUE").value();
         e.first();
     }
     m_itensGrupo.clear();
@@ -85,8 +85,8 @@ void TFiltroClasse2::FormCreate()
     if (!g.active())
         g.open();
     for (g.first(); !g.eof(); g.next())
-        m_itensGrupo.push_back({g.fieldByName(QStringLiteral("A_GRUPO")).value(),
-                                g.fieldByName(QStringLiteral("A_NOME")).asString()});
+        m_itensGrupo.push_back({g.fieldByName("A_GRUPO").value(),
+                                g.fieldByName("A_NOME").asString()});
     g.first();
 }
 
@@ -127,7 +127,7 @@ void TFiltroClasse2::CheckBox1Click()
         if (!g.active())
             g.open();
         if (!g.isEmpty())
-            x_Grupo = g.fieldByName(QStringLiteral("A_GRUPO")).value();
+            x_Grupo = g.fieldByName("A_GRUPO").value();
     }
     emit alterado();
 }

@@ -62,7 +62,7 @@ TFiltroData::TFiltroData(TDados &dados, TTabFiltroZelva *tabFiltroZelva, QObject
         Dataset &empresas = this->dados().Empresas();
         if (!empresas.active())
             empresas.open();
-        const Field *tipo = empresas.findField(QStringLiteral("TIPOEMPRESA"));
+        const Field *tipo = empresas.findField("TIPOEMPRESA");
         return tipo ? tipo->asString().trimmed() : QString();
     };
 

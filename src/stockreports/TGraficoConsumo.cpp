@@ -19,8 +19,8 @@ bool TGraficoConsumo::AtualGrafico()
     abreConsumo(produto, ano);
     QList<TotaisConsumo::Mes> meses;
     for (Consumo.first(); !Consumo.eof(); Consumo.next())
-        meses.append({Consumo.fieldByName(QStringLiteral("MES")).asInteger(),
-                      Consumo.fieldByName(QStringLiteral("QTDE")).asDecimal()});
+        meses.append({Consumo.fieldByName("MES").asInteger(),
+                      Consumo.fieldByName("QTDE").asDecimal()});
     Consumo.first();
     Totais = TotaisConsumo::Calcula(meses, ano, hoje());
     return true;
@@ -54,7 +54,7 @@ QList<TGraficoConsumo::Ponto> TGraficoConsumo::Pontos(Pagina p)
     if (!ds.active())
         return pontos;
     for (ds.first(); !ds.eof(); ds.next())
-        pontos.append({ds.fieldByName(x).asString(), ds.fieldByName(QStringLiteral("QTDE")).asDecimal().toDouble()});
+        pontos.append({ds.fieldByName(x).asString(), ds.fieldByName("QTDE").asDecimal().toDouble()});
     ds.first();
     return pontos;
 }

@@ -106,9 +106,9 @@ void TGraficoSal::leSeries()
     Serie saldo{QStringLiteral("Saldo"), QColor(0, 0, 192), Serie::Forma::Degraus, {}};
     Serie resuprimento{QStringLiteral("Ressuprimento"), QColor(220, 0, 0), Serie::Forma::Degraus, {}};
     for (CCMU.first(); !CCMU.eof(); CCMU.next()) {
-        const QDate d = CCMU.fieldByName(QStringLiteral("DATA")).asDate();
-        saldo.pontos.append({d, CCMU.fieldByName(QStringLiteral("SALDO")).asDecimal().toDouble()});
-        resuprimento.pontos.append({d, double(CCMU.fieldByName(QStringLiteral("RESUPRIMENTO")).asInteger())});
+        const QDate d = CCMU.fieldByName("DATA").asDate();
+        saldo.pontos.append({d, CCMU.fieldByName("SALDO").asDecimal().toDouble()});
+        resuprimento.pontos.append({d, double(CCMU.fieldByName("RESUPRIMENTO").asInteger())});
     }
     // The last balance holds to the end of the period, so the chart spans all of it.
     const QDate fim = QDate::fromString(CCMU.paramByName(QStringLiteral("DATAFINAL")).value().toString().trimmed(),
@@ -128,8 +128,8 @@ void TGraficoSal::leSeries()
     for (const auto &t : tipos) {
         Serie s{QString::fromUtf8(t.nome), t.cor, Serie::Forma::Colunas, {}};
         for (t.ds->first(); !t.ds->eof(); t.ds->next())
-            s.pontos.append({t.ds->fieldByName(QStringLiteral("DATA")).asDate(),
-                             t.ds->fieldByName(QStringLiteral("QUANTIDADE")).asDecimal().toDouble()});
+            s.pontos.append({t.ds->fieldByName("DATA").asDate(),
+                             t.ds->fieldByName("QUANTIDADE").asDecimal().toDouble()});
         m_series.append(s);
     }
 }

@@ -70,7 +70,7 @@ void TListaClasseProdABC2::linhaLida(QVariantList &valores)
     if (q.eof()) {
         valores << QVariant() << QVariant() << QVariant() << QVariant() << QString();
     } else {
-        const Field &preco = q.fieldByName(QStringLiteral("PRECO"));
+        const Field &preco = q.fieldByName("PRECO");
         valores << q.value(0) << q.value(1) << q.value(2)
                 << (preco.isNull() ? QString() : FormatoCatalogo::Valor(preco.asDecimal()))
                 << Via(valores.at(m_linhas.indexOf(QStringLiteral("VADM"))).toString());

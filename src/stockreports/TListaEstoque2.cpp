@@ -115,13 +115,13 @@ void TListaEstoque2::Calcula()
         return m_dados ? geral(m_dados->produtodados(produto, Estoque, QString::fromLatin1(coluna))) : QStringLiteral("0");
     };
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const int numero = Produtos.fieldByName(QStringLiteral("NUMERO")).asInteger();
-        m_linhas.addRow({Produtos.fieldByName(QStringLiteral("NOMECLASSE")).asString(),
-                         Produtos.fieldByName(QStringLiteral("NOMEGRUPO")).value(),
-                         Produtos.fieldByName(QStringLiteral("NOMESUBGRUPO")).value(), numero,
-                         Descricao(Produtos.fieldByName(QStringLiteral("A_NOME")).asString(),
-                                   Produtos.fieldByName(QStringLiteral("CODPUBLICO")).asString(),
-                                   Produtos.fieldByName(QStringLiteral("MARCA")).asString()),
+        const int numero = Produtos.fieldByName("NUMERO").asInteger();
+        m_linhas.addRow({Produtos.fieldByName("NOMECLASSE").asString(),
+                         Produtos.fieldByName("NOMEGRUPO").value(),
+                         Produtos.fieldByName("NOMESUBGRUPO").value(), numero,
+                         Descricao(Produtos.fieldByName("A_NOME").asString(),
+                                   Produtos.fieldByName("CODPUBLICO").asString(),
+                                   Produtos.fieldByName("MARCA").asString()),
                          figura(numero, "SALDOANTERIOR"), figura(numero, "ENTRADA"), figura(numero, "SAIDA"),
                          figura(numero, "DEVOLUCAO"), figura(numero, "SALDO")});
     }

@@ -136,7 +136,7 @@ std::optional<Decimal> TListaPontoPedido::CustoMedio(int produto, int stok)
     q.open();
     std::optional<Decimal> custo;
     if (!q.eof())
-        custo = Decimal::fromDouble(q.fieldByName(QStringLiteral("CUSTO1")).asFloat());
+        custo = Decimal::fromDouble(q.fieldByName("CUSTO1").asFloat());
     q.close();
     return custo;
 }

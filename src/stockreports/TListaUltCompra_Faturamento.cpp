@@ -79,7 +79,7 @@ void TListaUltCompra_Faturamento::Calcula()
     IBQuery1.close();
     IBQuery1.open();
     for (IBQuery1.first(); !IBQuery1.eof(); IBQuery1.next()) {
-        const int produto = IBQuery1.fieldByName(QStringLiteral("NUMERO")).asInteger();
+        const int produto = IBQuery1.fieldByName("NUMERO").asInteger();
         QVariant tiss, simpro;
         std::optional<Decimal> preco, unitario;
         if (m_IBQuery2) {
@@ -102,8 +102,8 @@ void TListaUltCompra_Faturamento::Calcula()
         if (!e.eof())
             unitario = e.field(0).asDecimal();
         e.close();
-        m_linhas.addRow({produto, IBQuery1.fieldByName(QStringLiteral("A_NOME")).value(),
-                         IBQuery1.fieldByName(QStringLiteral("QUANTIDADE")).value(), tiss, simpro,
+        m_linhas.addRow({produto, IBQuery1.fieldByName("A_NOME").value(),
+                         IBQuery1.fieldByName("QUANTIDADE").value(), tiss, simpro,
                          unitario ? FormatoCatalogo::Valor(*unitario) : QString(),
                          preco ? FormatoCatalogo::Valor(*preco) : QString(),
                          FormatoCatalogo::MargemInteira(margemlucro(preco, unitario))});

@@ -119,7 +119,7 @@ void TListagemSaidaDiariaProcedure::Calcula()
     Produtos.close();
     Produtos.open();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const int produto = Produtos.fieldByName(QStringLiteral("CODIGOMM")).asInteger();
+        const int produto = Produtos.fieldByName("CODIGOMM").asInteger();
         CMU.setParam(QStringLiteral("produto"), produto);
         CMU.setParam(QStringLiteral("data1"), data1);
         CMU.setParam(QStringLiteral("data2"), data2);
@@ -127,11 +127,11 @@ void TListagemSaidaDiariaProcedure::Calcula()
         CMU.open();
         const QVariant saldo = CMU.eof() ? QVariant() : CMU.value(0);
         CMU.close();
-        const Decimal saida = Convert::toDecimal(Produtos.fieldByName(QStringLiteral("SAIDA")).value());
-        const Decimal devolucao = Convert::toDecimal(Produtos.fieldByName(QStringLiteral("DEVOLUCAO")).value());
-        m_linhas.addRow({Produtos.fieldByName(QStringLiteral("NOME")).asString(), produto,
-                         Produtos.fieldByName(QStringLiteral("CODPUBLICO")).asString(),
-                         Produtos.fieldByName(QStringLiteral("PRODUTO")).asString().trimmed(),
+        const Decimal saida = Convert::toDecimal(Produtos.fieldByName("SAIDA").value());
+        const Decimal devolucao = Convert::toDecimal(Produtos.fieldByName("DEVOLUCAO").value());
+        m_linhas.addRow({Produtos.fieldByName("NOME").asString(), produto,
+                         Produtos.fieldByName("CODPUBLICO").asString(),
+                         Produtos.fieldByName("PRODUTO").asString().trimmed(),
                          umDecimal(saida), umDecimal(devolucao), umDecimal(saida - devolucao),
                          saldo.isNull() ? QString() : Convert::toDecimal(saldo).toBrString(2)});
     }

@@ -218,7 +218,7 @@ void TRelCardex::iniciaSaida()
     if (casaDecimal)
         casas = casaDecimal();
     else if (m_dados && m_dados->Estoque().active() && !m_dados->Estoque().isEmpty())
-        casas = m_dados->Estoque().fieldByName(QStringLiteral("CASADECIMAL")).asString();
+        casas = m_dados->Estoque().fieldByName("CASADECIMAL").asString();
     CasaDecimal = ::CasaDecimal::doEstoque(casas);
 }
 

@@ -161,7 +161,7 @@ void TRelConsumo::Calcula()
     Produtos.close();
     Produtos.open();
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
-        const int numero = Produtos.fieldByName(QStringLiteral("NUMERO")).asInteger();
+        const int numero = Produtos.fieldByName("NUMERO").asInteger();
         Figuras f;
         // A product whose figures cannot be read shows none rather than another's.
         try {
@@ -178,11 +178,11 @@ void TRelConsumo::Calcula()
         if (liquido.isZero())
             continue;
         const QVariant mensal = saida > Decimal() ? QVariant((saida / Decimal(meses)).toBrString(2)) : QVariant();
-        m_linhas.addRow({Produtos.fieldByName(QStringLiteral("TIPO")).value(),
-                         Produtos.fieldByName(QStringLiteral("NOME")).asString(), numero,
-                         Produtos.fieldByName(QStringLiteral("A_NOME")).asString(),
-                         Produtos.fieldByName(QStringLiteral("CLASSEABC")).asString(), mensal, f.dataCompra,
-                         Produtos.fieldByName(QStringLiteral("ULTCOMPRA")).value(),
+        m_linhas.addRow({Produtos.fieldByName("TIPO").value(),
+                         Produtos.fieldByName("NOME").asString(), numero,
+                         Produtos.fieldByName("A_NOME").asString(),
+                         Produtos.fieldByName("CLASSEABC").asString(), mensal, f.dataCompra,
+                         Produtos.fieldByName("ULTCOMPRA").value(),
                          f.saida.isValid() ? QVariant(geral(saida)) : QVariant(),
                          f.devolucao.isValid() ? QVariant(geral(devolucao)) : QVariant(), geral(liquido)});
     }

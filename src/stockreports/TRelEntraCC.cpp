@@ -168,20 +168,20 @@ void TRelEntraCC::leLinhas()
     Query q(m_tr);
     q.setSql(sql.join(u'\n'));
     q.open();
-    Field &numero = q.fieldByName(QStringLiteral("NUMERO"));
-    Field &nome = q.fieldByName(QStringLiteral("A_NOME"));
-    Field &entrada = q.fieldByName(QStringLiteral("ENTRADA"));
-    Field &fornecedor = q.fieldByName(QStringLiteral("NOMEFORNECEDOR"));
-    Field &nf = q.fieldByName(QStringLiteral("NUMERONF"));
-    Field &depto = q.fieldByName(QStringLiteral("DEPTO"));
-    Field &custos = q.fieldByName(QStringLiteral("CUSTOS"));
-    Field &quantidade = q.fieldByName(QStringLiteral("QUANTIDADE"));
-    Field &unitario = q.fieldByName(QStringLiteral("UNITARIO"));
-    Field &fator = q.fieldByName(QStringLiteral("FATOR"));
-    Field &desconto = q.fieldByName(QStringLiteral("DESCONTO"));
-    Field &ipi = q.fieldByName(QStringLiteral("IPI"));
-    Field &frete = q.fieldByName(QStringLiteral("VALORFRETE"));
-    Field &total = q.fieldByName(QStringLiteral("TOTALENTRADA"));
+    Field &numero = q.fieldByName("NUMERO");
+    Field &nome = q.fieldByName("A_NOME");
+    Field &entrada = q.fieldByName("ENTRADA");
+    Field &fornecedor = q.fieldByName("NOMEFORNECEDOR");
+    Field &nf = q.fieldByName("NUMERONF");
+    Field &depto = q.fieldByName("DEPTO");
+    Field &custos = q.fieldByName("CUSTOS");
+    Field &quantidade = q.fieldByName("QUANTIDADE");
+    Field &unitario = q.fieldByName("UNITARIO");
+    Field &fator = q.fieldByName("FATOR");
+    Field &desconto = q.fieldByName("DESCONTO");
+    Field &ipi = q.fieldByName("IPI");
+    Field &frete = q.fieldByName("VALORFRETE");
+    Field &total = q.fieldByName("TOTALENTRADA");
     for (; !q.eof(); q.next()) {
         const RateioFrete::Linha l{quantidade.asDecimal(), fator.asDecimal(), unitario.asDecimal(), desconto.asDecimal(),
                                    ipi.asDecimal()};

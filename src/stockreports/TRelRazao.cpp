@@ -201,7 +201,7 @@ void TRelRazao::aplicaFormatos()
     if (casaDecimal)
         casas = casaDecimal();
     else if (m_dados && m_dados->Estoque().active() && !m_dados->Estoque().isEmpty())
-        casas = m_dados->Estoque().fieldByName(QStringLiteral("CASADECIMAL")).asString();
+        casas = m_dados->Estoque().fieldByName("CASADECIMAL").asString();
     const QString formato = CasaDecimal::formatoQuantidade(casas);
     for (const char *q : Quantidades)
         if (ReportElement *e = element(n(q)))
@@ -220,18 +220,18 @@ void TRelRazao::preparaLinhas()
     std::vector<Linha> lidas;
     QSet<qint64> pacientes, usuarios, entradas, saidas;
     const auto inteiro = [](Field &f) { return f.isNull() ? qint64(0) : f.asLargeInt(); };
-    Field &fNumero = Produtos.fieldByName(QStringLiteral("NUMERO"));
-    Field &fNome = Produtos.fieldByName(QStringLiteral("NOME_PROD"));
-    Field &fTipoMov = Produtos.fieldByName(QStringLiteral("TIPOMOV"));
-    Field &fIndice = Produtos.fieldByName(QStringLiteral("INDICE"));
-    Field &fData = Produtos.fieldByName(QStringLiteral("DATA"));
-    Field &fHora = Produtos.fieldByName(QStringLiteral("HORA"));
-    Field &fCCusto = Produtos.fieldByName(QStringLiteral("CCUSTO"));
-    Field &fNomeCC = Produtos.fieldByName(QStringLiteral("A_NOME"));
-    Field &fCps = Produtos.fieldByName(QStringLiteral("CPS"));
-    Field &fQtde = Produtos.fieldByName(QStringLiteral("QUANTIDADE"));
-    Field &fUsuario = Produtos.fieldByName(QStringLiteral("USUARIO"));
-    Field &fTipo = Produtos.fieldByName(QStringLiteral("TIPO"));
+    Field &fNumero = Produtos.fieldByName("NUMERO");
+    Field &fNome = Produtos.fieldByName("NOME_PROD");
+    Field &fTipoMov = Produtos.fieldByName("TIPOMOV");
+    Field &fIndice = Produtos.fieldByName("INDICE");
+    Field &fData = Produtos.fieldByName("DATA");
+    Field &fHora = Produtos.fieldByName("HORA");
+    Field &fCCusto = Produtos.fieldByName("CCUSTO");
+    Field &fNomeCC = Produtos.fieldByName("A_NOME");
+    Field &fCps = Produtos.fieldByName("CPS");
+    Field &fQtde = Produtos.fieldByName("QUANTIDADE");
+    Field &fUsuario = Produtos.fieldByName("USUARIO");
+    Field &fTipo = Produtos.fieldByName("TIPO");
     for (Produtos.first(); !Produtos.eof(); Produtos.next()) {
         Linha l;
         l.tipo = fTipo.asString().trimmed();

@@ -92,8 +92,8 @@ QList<TUltimasCompras::Compra> TUltimasCompras::Custos()
     if (!Entradas.active())
         return custos;
     for (Entradas.first(); !Entradas.eof(); Entradas.next())
-        custos.prepend({Entradas.fieldByName(QStringLiteral("DATA")).asDateTime(),
-                        Entradas.fieldByName(QStringLiteral("UNITARIO")).asDecimal().toDouble()});
+        custos.prepend({Entradas.fieldByName("DATA").asDateTime(),
+                        Entradas.fieldByName("UNITARIO").asDecimal().toDouble()});
     Entradas.first();
     return custos;
 }

@@ -158,8 +158,8 @@ void TUltimasComprasWindow::desenha()
         if (!ds.active())
             return p;
         for (ds.first(); !ds.eof(); ds.next())
-            p.append({ds.fieldByName(QStringLiteral("MES")).asString(),
-                      ds.fieldByName(QStringLiteral("QTDE")).asDecimal().toDouble()});
+            p.append({ds.fieldByName("MES").asString(),
+                      ds.fieldByName("QTDE").asDecimal().toDouble()});
         ds.first();
         return p;
     };

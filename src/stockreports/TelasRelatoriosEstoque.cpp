@@ -127,7 +127,7 @@ void cardex(const RelatoriosProduto::PedidoCardex &p, QWidget *pai)
     rel.SaldoNegativo = corrige ? QStringLiteral("S") : QStringLiteral("N");
     TDados *dados = ContextoSistema::atual().dados;
     if (dados && dados->Estoque().active() && !dados->Estoque().isEmpty())
-        rel.FormatoQuantidades(dados->Estoque().fieldByName(QStringLiteral("CASADECIMAL")).asString());
+        rel.FormatoQuantidades(dados->Estoque().fieldByName("CASADECIMAL").asString());
     if (!rel.Abre(p.produto, p.nome, p.data1, p.data2, p.estoque)) {
         rel.CorrigeSaldo = QStringLiteral("N");
         return;

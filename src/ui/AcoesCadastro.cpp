@@ -301,8 +301,8 @@ AcoesCadastro::Direitos DireitosDoPrograma(const QString &Programa)
         d.PodeImprimir = flag("IMPRIMIR") == u"S";
     };
     Dataset &acesso = dados.Acesso();
-    if (acesso.active() && !acesso.isEmpty() && acesso.fieldByName(QStringLiteral("OPERADOR")).asString() == usuario
-        && acesso.fieldByName(QStringLiteral("PROGRAMA")).asString().trimmed() == nome) {
+    if (acesso.active() && !acesso.isEmpty() && acesso.fieldByName("OPERADOR").asString() == usuario
+        && acesso.fieldByName("PROGRAMA").asString().trimmed() == nome) {
         le([&acesso](const char *c) { return acesso.fieldByName(QString::fromLatin1(c)).asString(); });
         return d;
     }

@@ -142,6 +142,12 @@ bool TFormPadraoWindow::event(QEvent *e)
 
 bool TFormPadraoWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The filter sees every object of the application, the web engine's internals included, which
+    // are built without type information: look at the event first and touch the object only when
+    // it is a key or focus event, which go to widgets alone.
+    const QEvent::Type tipo = event->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || w->window() != window() || !isAncestorOf(w))
         return QWidget::eventFilter(watched, event);

@@ -93,7 +93,7 @@ TEST(BancoImagensCapturaNasTelas, AbaImagensImportaColaFotografaEEnfileiraEmail)
         QTimer::singleShot(0, &janela, [&] { janela.findChild<QAbstractButton *>(QStringLiteral("Arquivo"))->click(); });
         frame->BotaoCameraClick();
         EXPECT_EQ(store.Imag.recordCount(), 3);
-        EXPECT_EQ(store.Imag.fieldByName(QStringLiteral("NOME")).asString(), "FOTO");
+        EXPECT_EQ(store.Imag.fieldByName("NOME").asString(), "FOTO");
         EXPECT_EQ(frame->figuraAtual().size(), QSize(90, 120));
 
         e.a.prompter.inputs.push_back(QStringLiteral("contabilidade@hospital.test"));

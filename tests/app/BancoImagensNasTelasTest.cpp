@@ -79,7 +79,7 @@ TEST(BancoImagensNasTelas, EmpresaGuardaFiguraEPdfNaAbaImagens)
         EXPECT_EQ(store.Imag.recordCount(), 0) << "another company's documents stay out";
         for (const auto &[nome, arquivo] : {std::pair{"alvara", jpg}, std::pair{"contrato social", pdf}}) {
             frame->IncluirClick();
-            store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QString::fromLatin1(nome));
+            store.Imag.fieldByName("NOME").setAsString(QString::fromLatin1(nome));
             frame->ArquivoClick(arquivo);
             ASSERT_EQ(store.Imag.state(), Dataset::State::Browse);
         }
@@ -90,7 +90,7 @@ TEST(BancoImagensNasTelas, EmpresaGuardaFiguraEPdfNaAbaImagens)
         w.abas()->setCurrentIndex(2);
         ASSERT_EQ(store.Imag.recordCount(), 2);
         store.Imag.first();
-        EXPECT_EQ(store.Imag.fieldByName(QStringLiteral("TIPO")).asString(), "empresa");
+        EXPECT_EQ(store.Imag.fieldByName("TIPO").asString(), "empresa");
         EXPECT_EQ(frame->figuraAtual().size(), QSize(80, 40));
         EXPECT_EQ(frame->preparaImpressao().pages.size(), 1u);
     }
@@ -132,7 +132,7 @@ TEST(BancoImagensNasTelas, ListaDePrescricoesMostraAsFigurasDoPrescritor)
         w.logica().Internamento = true;
         ASSERT_DB(w.logica().w_ProcessaClick());
         ASSERT_FALSE(w.logica().NotaMed.isEmpty());
-        const int medico = w.logica().NotaMed.fieldByName(QStringLiteral("A_MEDICOS")).asInteger();
+        const int medico = w.logica().NotaMed.fieldByName("A_MEDICOS").asInteger();
         gravaDocumento(e.a.dbs.imagens(), QStringLiteral("medicos%1").arg(medico), QStringLiteral("ASSINATURA"),
                        QString(), figuraBytes(60, 20));
         gravaDocumento(e.a.dbs.imagens(), QStringLiteral("medicos%1").arg(medico + 1), QStringLiteral("RUBRICA"),
@@ -143,7 +143,7 @@ TEST(BancoImagensNasTelas, ListaDePrescricoesMostraAsFigurasDoPrescritor)
         Dataset &imag = frame->logica().Imag;
         QStringList nomes;
         for (imag.first(); !imag.eof(); imag.next())
-            nomes << imag.fieldByName(QStringLiteral("NOME")).asString();
+            nomes << imag.fieldByName("NOME").asString();
         EXPECT_TRUE(nomes.contains(QStringLiteral("ASSINATURA"))) << nomes.join(',').toStdString();
         EXPECT_FALSE(nomes.contains(QStringLiteral("RUBRICA"))) << "another prescriber's pictures stay out";
     }
@@ -161,7 +161,7 @@ TEST(BancoImagensNasTelas, CotacaoMostraOsDocumentosDaCotacaoNaPaginaDocumentos)
     w.show();
     TCad_Pedido &c = *w.logica();
     c.Incluir();
-    c.Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).setValue(1);
+    c.Pedido.fieldByName("MOTIVOCOMPRA").setValue(1);
     c.Gravar();
     const qint64 numero = c.CotacaoMostrada();
     ASSERT_GT(numero, 0);
@@ -205,22 +205,22 @@ TEST(BancoImagensNasTelas, CorreioGuardaOsAnexosDeCadaMensagemEODestinatarioOsVe
         // A message being written has no key yet: nothing can be attached to it.
         correio.Acoes.executa(AcoesCadastro::Incluir);
         Dataset &m = correio.Mensagens;
-        m.fieldByName(QStringLiteral("PARA")).setValue(3);
-        m.fieldByName(QStringLiteral("ASSUNTO")).setValue(QStringLiteral("Escala de plantão"));
+        m.fieldByName("PARA").setValue(3);
+        m.fieldByName("ASSUNTO").setValue(QStringLiteral("Escala de plantão"));
         auto *frame = w.Anexos()->findChild<TBancoImagens *>();
         EXPECT_TRUE(!frame || !frame->isEnabled());
         correio.Acoes.executa(AcoesCadastro::Salvar);
-        indice = m.fieldByName(QStringLiteral("INDICE")).asInteger();
+        indice = m.fieldByName("INDICE").asInteger();
         ASSERT_GT(indice, 0);
 
         frame = w.Anexos()->findChild<TBancoImagens *>();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(frame->isEnabled());
         frame->IncluirClick();
-        frame->logica().Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("escala"));
+        frame->logica().Imag.fieldByName("NOME").setAsString(QStringLiteral("escala"));
         frame->ArquivoClick(jpg);
         ASSERT_TRUE(frame->logica().navegando());
-        EXPECT_EQ(frame->logica().Imag.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("MSM%1").arg(indice));
+        EXPECT_EQ(frame->logica().Imag.fieldByName("TIPO").asString(), QStringLiteral("MSM%1").arg(indice));
 
         // The group tab's page follows the same message.
         w.abas()->setCurrentIndex(1);

@@ -270,9 +270,9 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     avisos(p);
     barraEntrada->acao(AcoesCadastro::Incluir)->trigger();
     ASSERT_EQ(e.Entra1.state(), Dataset::State::Insert) << avisos(p).join(u'|').toStdString();
-    e.Entra1.fieldByName(QStringLiteral("CLIFOR")).setValue(1);
-    e.Entra1.fieldByName(QStringLiteral("NUMERONF")).setValue(QStringLiteral("778899"));
-    e.Entra1.fieldByName(QStringLiteral("DATAENTR")).setValue(QDate::currentDate());
+    e.Entra1.fieldByName("CLIFOR").setValue(1);
+    e.Entra1.fieldByName("NUMERONF").setValue(QStringLiteral("778899"));
+    e.Entra1.fieldByName("DATAENTR").setValue(QDate::currentDate());
     barraEntrada->acao(AcoesCadastro::Salvar)->trigger();
     ASSERT_EQ(e.Entra1.state(), Dataset::State::Browse) << avisos(p).join(u'|').toStdString() << p.erros.join(u'|').toStdString();
     const qint64 numeroEntrada = e.NumeroAtual();
@@ -286,12 +286,12 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     for (const auto &[lote, validade, quantidade] :
          {std::tuple{loteA, validadeA, 30}, std::tuple{loteB, validadeB, 20}}) {
         e.Entra2.append();
-        e.Entra2.fieldByName(QStringLiteral("NUMERO")).setValue(produto);
-        e.Entra2.fieldByName(QStringLiteral("FATOR")).setValue(1);
-        e.Entra2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
-        e.Entra2.fieldByName(QStringLiteral("PRECOCOMPRA")).setValue(0.25);
-        e.Entra2.fieldByName(QStringLiteral("LOTE")).setValue(lote);
-        e.Entra2.fieldByName(QStringLiteral("VALIDADE")).setValue(validade);
+        e.Entra2.fieldByName("NUMERO").setValue(produto);
+        e.Entra2.fieldByName("FATOR").setValue(1);
+        e.Entra2.fieldByName("QUANTIDADE").setValue(quantidade);
+        e.Entra2.fieldByName("PRECOCOMPRA").setValue(0.25);
+        e.Entra2.fieldByName("LOTE").setValue(lote);
+        e.Entra2.fieldByName("VALIDADE").setValue(validade);
         e.Entra2.post();
     }
     EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numeroEntrada))
@@ -302,7 +302,7 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
         e.Entra3.open();
     if (e.Entra3.isEmpty()) {
         e.Entra3.append();
-        e.Entra3.fieldByName(QStringLiteral("VENCIMENTO")).setValue(QDate::currentDate().addDays(28));
+        e.Entra3.fieldByName("VENCIMENTO").setValue(QDate::currentDate().addDays(28));
         e.Entra3.post();
     }
     avisos(p);
@@ -364,10 +364,10 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
         if (s.Saida2.state() != Dataset::State::Insert)
             return false;
         try {
-            s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
-            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
-            s.Saida2.fieldByName(QStringLiteral("LOTE")).setValue(lote);
-            s.Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(validade);
+            s.Saida2.fieldByName("CODIGOMM").setValue(produto);
+            s.Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
+            s.Saida2.fieldByName("LOTE").setValue(lote);
+            s.Saida2.fieldByName("VALIDADE").setValue(validade);
             s.Saida2.post();
             return true;
         } catch (const SilentAbort &) {
@@ -381,10 +381,10 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     };
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse)
         << avisos(p).join(u'|').toStdString() << p.erros.join(u'|').toStdString() << " CCUSTO "
-        << s.Saida1.fieldByName(QStringLiteral("CCUSTO")).asString().toStdString() << " CODIGOINT "
-        << s.Saida1.fieldByName(QStringLiteral("CODIGOINT")).asString().toStdString() << " TRATAMENTO "
-        << s.Saida1.fieldByName(QStringLiteral("TRATAMENTO")).asString().toStdString();
-    const qint64 codsaida = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+        << s.Saida1.fieldByName("CCUSTO").asString().toStdString() << " CODIGOINT "
+        << s.Saida1.fieldByName("CODIGOINT").asString().toStdString() << " TRATAMENTO "
+        << s.Saida1.fieldByName("TRATAMENTO").asString().toStdString();
+    const qint64 codsaida = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
     ASSERT_GT(codsaida, 0);
     avisos(p);
 
@@ -523,8 +523,8 @@ TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
     ASSERT_NE(novo, nullptr);
     novo->click();
     ASSERT_EQ(pv.PV2.state(), Dataset::State::Insert) << avisos(p).join(u'|').toStdString();
-    pv.PV2.fieldByName(QStringLiteral("CODIGO")).setValue(produto);
-    pv.PV2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(10);
+    pv.PV2.fieldByName("CODIGO").setValue(produto);
+    pv.PV2.fieldByName("QUANTIDADE").setValue(10);
     protege([&] { pv.PV2.post(); });
     ASSERT_EQ(pv.PV2.state(), Dataset::State::Browse) << avisos(p).join(u'|').toStdString() << p.erros.join(u'|').toStdString();
     avisos(p);
@@ -570,7 +570,7 @@ TEST_F(FluxoEnfermaria, PedidoDaEnfermeiraAtendidoPelaFarmacia)
     EXPECT_TRUE(revisto);
     EXPECT_EQ(p.erros, QStringList());
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse) << avisos(p).join(u'|').toStdString();
-    const qint64 codsaida = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 codsaida = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
     ASSERT_GT(codsaida, 0);
     avisos(p);
     const QList<ReportDocument> nota = imprimeComPrevia(p, [&] { barraSaida->acao(AcoesCadastro::Imprimir)->trigger(); });

@@ -393,15 +393,15 @@ TEST_F(TSGBDTest, CadastroIsCommittedAtEachPost)
     cadastro.open();
     EXPECT_TRUE(cadastro.isEmpty());
     cadastro.append();
-    cadastro.fieldByName(QStringLiteral("CNPJ")).setAsString(QStringLiteral("12345678000199"));
-    cadastro.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("HOSPITAL SÃO LUCAS"));
+    cadastro.fieldByName("CNPJ").setAsString(QStringLiteral("12345678000199"));
+    cadastro.fieldByName("NOME").setAsString(QStringLiteral("HOSPITAL SÃO LUCAS"));
     cadastro.post();
     EXPECT_EQ(cadastro.state(), Dataset::State::Browse);
     EXPECT_EQ(cadastro.recNo(), 1);
-    EXPECT_EQ(cadastro.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("HOSPITAL SÃO LUCAS"));
+    EXPECT_EQ(cadastro.fieldByName("NOME").asString(), QStringLiteral("HOSPITAL SÃO LUCAS"));
 
     cadastro.edit();
-    cadastro.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("HOSPITAL SÃO LUCAS LTDA"));
+    cadastro.fieldByName("NOME").setAsString(QStringLiteral("HOSPITAL SÃO LUCAS LTDA"));
     cadastro.post();
 
     // Another attachment sees the change: it was committed.

@@ -234,9 +234,9 @@ TEST(HookTDados, AScreensReceiverKeepsTheModulesCommitAfterPost)
         if (!fornec.active())
             fornec.open();
         fornec.append();
-        fornec.fieldByName(QStringLiteral("NOME")).setAsString(nome);
-        fornec.fieldByName(QStringLiteral("CODIGO")).setAsInteger(1);
-        fornec.fieldByName(QStringLiteral("A_CODIGO1")).setAsInteger(1);
+        fornec.fieldByName("NOME").setAsString(nome);
+        fornec.fieldByName("CODIGO").setAsInteger(1);
+        fornec.fieldByName("A_CODIGO1").setAsInteger(1);
         fornec.post();
     };
 

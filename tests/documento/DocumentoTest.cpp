@@ -138,8 +138,8 @@ TEST_F(DocumentoFixture, UnidadeDaLinhaVoltaInteiraQuandoASegundaEscritaFalha)
     });
     ASSERT_DB(ds->open());
     ds->append();
-    ds->fieldByName(QStringLiteral("ID")).setValue(1);
-    ds->fieldByName(QStringLiteral("QTDE")).setValue(QStringLiteral("2,5"));
+    ds->fieldByName("ID").setValue(1);
+    ds->fieldByName("QTDE").setValue(QStringLiteral("2,5"));
     EXPECT_THROW(ds->post(), DbError);
     EXPECT_EQ(vistosDeFora, 0);
     EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 0);
@@ -149,7 +149,7 @@ TEST_F(DocumentoFixture, UnidadeDaLinhaVoltaInteiraQuandoASegundaEscritaFalha)
         EXPECT_EQ(q.singleValue().toInt(), 0) << "rolled back in the screen's own transaction too";
     }
     EXPECT_EQ(ds->state(), Dataset::State::Insert);
-    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTDE")).asString(), QStringLiteral("2,5"));
+    EXPECT_EQ(ds->fieldByName("QTDE").asString(), QStringLiteral("2,5"));
 
     registro = 8;
     ASSERT_DB(ds->post());
@@ -160,11 +160,11 @@ TEST_F(DocumentoFixture, UnidadeDaLinhaVoltaInteiraQuandoASegundaEscritaFalha)
     // An edit refused after its write gets the stored row back as it was, still being edited.
     registro = 8;
     ds->edit();
-    ds->fieldByName(QStringLiteral("QTDE")).setValue(9);
+    ds->fieldByName("QTDE").setValue(9);
     EXPECT_THROW(ds->post(), DbError);
     EXPECT_EQ(ds->state(), Dataset::State::Edit);
     ds->cancel();
-    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTDE")).asString(), QStringLiteral("2,5"));
+    EXPECT_EQ(ds->fieldByName("QTDE").asString(), QStringLiteral("2,5"));
     Database outra;
     outra.setPath(dbs.path(QStringLiteral("zelva")));
     Transaction t(outra);
@@ -188,7 +188,7 @@ TEST_F(DocumentoFixture, ExclusaoRecusadaDepoisDeEscritaDevolveALinha)
     ds->first();
     EXPECT_THROW(ds->remove(), Recusa);
     EXPECT_EQ(ds->recordCount(), 2);
-    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInteger(), 1);
+    EXPECT_EQ(ds->fieldByName("ID").asInteger(), 1);
     EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LIN")), 2);
 }
 

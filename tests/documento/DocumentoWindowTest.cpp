@@ -54,7 +54,7 @@ TEST_F(DocumentoWindowTest, CabecalhoDaTabelaComConsultaNaTeclaDaTela)
     QApplication::sendEvent(stok, &f1);
     ASSERT_EQ(consulta.pedidos.size(), 1u);
     EXPECT_EQ(consulta.pedidos[0].kind, QStringLiteral("ESTOQUE"));
-    EXPECT_EQ(ds->fieldByName(QStringLiteral("STOK")).asInteger(), 1);
+    EXPECT_EQ(ds->fieldByName("STOK").asInteger(), 1);
     EXPECT_EQ(janela.mostrado(QStringLiteral("STOK"))->text(), QStringLiteral("Farmácia"));
 }
 

@@ -96,9 +96,9 @@ TEST(ImageStoreCaptura, PastaImportadaNumeraAsPaginasEApagaOsArquivos)
     q.open();
     QStringList linhas;
     for (; !q.eof(); q.next())
-        linhas << q.fieldByName(QStringLiteral("NOME")).asString() + u'|' + q.fieldByName(QStringLiteral("EXTENSAO")).asString()
-                      + u'|' + q.fieldByName(QStringLiteral("USER1")).asString() + u'|'
-                      + q.fieldByName(QStringLiteral("TIPO")).asString();
+        linhas << q.fieldByName("NOME").asString() + u'|' + q.fieldByName("EXTENSAO").asString()
+                      + u'|' + q.fieldByName("USER1").asString() + u'|'
+                      + q.fieldByName("TIPO").asString();
     // The name check of the store turns the accented letter plain, as for a typed name.
     EXPECT_EQ(linhas, (QStringList{"PAGINA NUMERO 5|TIF|5|CPS9", "PAGINA NUMERO 6|TIF|5|CPS9",
                                    "PAGINA NUMERO 7|TIF|5|CPS9", "PAGINA NUMERO 8||5|CPS9", "PAGINA NUMERO 9||5|CPS9"}));
@@ -180,7 +180,7 @@ TEST(ImageStoreSaida, AbrirExportarELimparSoComDocumento)
     EXPECT_EQ(le(QDir(todos.path()).filePath(QStringLiteral("NOTA.jpg"))), "jpeg2");
 
     imag.setRecNo(5);
-    const int n = imag.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    const int n = imag.fieldByName("NUMERO").asInteger();
     b.store.LimparConteudo();
     EXPECT_TRUE(b.store.navegando());
     EXPECT_TRUE(colunaGravada(db, n, QStringLiteral("IMAGEM")).isNull());
@@ -205,7 +205,7 @@ struct AmbienteEmail {
         q.exec();
         tr.commit();
         a.dados->MudaEmpresa(1);
-        razao = a.dados->Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+        razao = a.dados->Empresas().fieldByName("RAZAOSOCIAL").asString();
     }
 
     int filaDeEmail()

@@ -30,12 +30,12 @@ TEST(ImageStore, TresChavesListamTudoENovasLinhasFicamNaPrimeira)
     EXPECT_EQ(nomesListados(b.store.Imag), (QStringList{"NOTA", "PEDIDO", "MAPA"}));
 
     b.store.IncluirClick();
-    b.store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("  laudo técnico "));
+    b.store.Imag.fieldByName("NOME").setAsString(QStringLiteral("  laudo técnico "));
     b.store.ConfirmarClick();
     Dataset &imag = b.store.Imag;
     ASSERT_EQ(imag.state(), Dataset::State::Browse);
-    EXPECT_EQ(imag.fieldByName(QStringLiteral("NOME")).asString(), "LAUDO TECNICO") << "stays on the new row";
-    const int novo = imag.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    EXPECT_EQ(imag.fieldByName("NOME").asString(), "LAUDO TECNICO") << "stays on the new row";
+    const int novo = imag.fieldByName("NUMERO").asInteger();
     EXPECT_EQ(colunaGravada(db, novo, QStringLiteral("TIPO")).toString(), "EST110");
     EXPECT_EQ(colunaGravada(db, novo, QStringLiteral("USER1")).toInt(), 5);
     EXPECT_TRUE(colunaGravada(db, novo, QStringLiteral("DATA1")).toDateTime().isValid());
@@ -45,9 +45,9 @@ TEST(ImageStore, TresChavesListamTudoENovasLinhasFicamNaPrimeira)
     // A document of the order is edited in place and keeps its owner.
     ASSERT_TRUE(imag.locate(QStringLiteral("NUMERO"), doPedido));
     imag.edit();
-    imag.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral(" 12 "));
+    imag.fieldByName("CODIGO").setAsString(QStringLiteral(" 12 "));
     b.store.ConfirmarClick();
-    EXPECT_EQ(imag.fieldByName(QStringLiteral("NUMERO")).asInteger(), doPedido);
+    EXPECT_EQ(imag.fieldByName("NUMERO").asInteger(), doPedido);
     EXPECT_EQ(colunaGravada(db, doPedido, QStringLiteral("TIPO")).toString(), "PC120");
     EXPECT_EQ(colunaGravada(db, doPedido, QStringLiteral("CODIGO")).toString().trimmed(), "12");
     EXPECT_EQ(colunaGravada(db, doPedido, QStringLiteral("USER2")).toInt(), 5);
@@ -70,7 +70,7 @@ TEST(ImageStore, NomeRecusadoAvisaENaoMudaOCampo)
     Banco b;
     b.store.abre({QStringLiteral("USUARIO3")});
     b.store.IncluirClick();
-    Field &nome = b.store.Imag.fieldByName(QStringLiteral("NOME"));
+    Field &nome = b.store.Imag.fieldByName("NOME");
     nome.setAsString(QStringLiteral("RECIBO"));
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -118,7 +118,7 @@ TEST(ImageStore, SoOUsuario1ExcluiEOutroNaoApagaNada)
     b.store.ExcluirClick();
     EXPECT_EQ(b.prompter.texts().last(), "Excluir Registro?");
     EXPECT_TRUE(colunaGravada(db, primeiro, QStringLiteral("NUMERO")).isNull()) << "committed at once";
-    EXPECT_EQ(b.store.Imag.fieldByName(QStringLiteral("NUMERO")).asInteger(), segundo)
+    EXPECT_EQ(b.store.Imag.fieldByName("NUMERO").asInteger(), segundo)
         << "the next row becomes current";
 }
 
@@ -150,13 +150,13 @@ TEST(ImageStore, ArquivoImportadoDefineTipoCodigoEGrava)
         b.prompter.shown.clear();
         EXPECT_FALSE(b.store.ArquivoClick(caminho)) << "a document needs its name first";
         EXPECT_EQ(b.prompter.texts(), QStringList{"Descreva Primeiro o documento"});
-        b.store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("DOC"));
+        b.store.Imag.fieldByName("NOME").setAsString(QStringLiteral("DOC"));
         ASSERT_TRUE(b.store.ArquivoClick(caminho));
         EXPECT_EQ(b.store.navegando(), c.gravado);
         Dataset &imag = b.store.Imag;
-        EXPECT_EQ(imag.fieldByName(QStringLiteral("EXTENSAO")).asString(), QString::fromLatin1(c.extensao));
-        EXPECT_EQ(imag.fieldByName(QStringLiteral("CODIGO")).asString().trimmed(), QString::fromLatin1(c.codigo));
-        EXPECT_EQ(imag.fieldByName(QStringLiteral("IMAGEM")).asBytes(), c.dados);
+        EXPECT_EQ(imag.fieldByName("EXTENSAO").asString(), QString::fromLatin1(c.extensao));
+        EXPECT_EQ(imag.fieldByName("CODIGO").asString().trimmed(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(imag.fieldByName("IMAGEM").asBytes(), c.dados);
         if (!c.gravado)
             b.store.NaoConfirmarClick();
     }

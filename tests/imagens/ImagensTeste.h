@@ -38,7 +38,7 @@ inline int gravaDocumento(Database &imagens, const QString &tipo, const QString 
     q.setParam(QStringLiteral("IMAGEM"), dados.isEmpty() ? QVariant() : QVariant(dados));
     q.setParam(QStringLiteral("DESCRICAO"), descricao.isEmpty() ? QVariant() : QVariant(descricao));
     q.open();
-    const int numero = q.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    const int numero = q.fieldByName("NUMERO").asInteger();
     tr.commit();
     return numero;
 }
@@ -79,6 +79,6 @@ inline QStringList nomesListados(Dataset &d)
 {
     QStringList r;
     for (int i = 0; i < d.recordCount(); ++i)
-        r << d.valueAt(i, d.fieldByName(QStringLiteral("NOME"))).toString();
+        r << d.valueAt(i, d.fieldByName("NOME")).toString();
     return r;
 }

@@ -99,7 +99,7 @@ TEST(Scanner, EscolhaDoDispositivoEMensagens)
     ScannerFalso scanner;
     EXPECT_FALSE(b.store.ScannerClick(scanner, {}));
     EXPECT_EQ(b.prompter.texts(), QStringList{"Descreva Primeiro o documento"});
-    b.store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("GUIA"));
+    b.store.Imag.fieldByName("NOME").setAsString(QStringLiteral("GUIA"));
 
     std::optional<QString> resposta;
     int perguntas = 0;

@@ -116,9 +116,9 @@ TEST(TBancoIMGeral, TipoPelosUltimosTresEEdicaoSemAutor)
         f.write("%PDF-1.4");
     }
     g.store.BuscarGeral(QStringLiteral("CONTRATOS"), QStringLiteral("FORNEC12"));
-    const int n = g.store.Imag.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    const int n = g.store.Imag.fieldByName("NUMERO").asInteger();
     g.store.Imag.edit();
-    g.store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("d'ouro nº 1"));
+    g.store.Imag.fieldByName("NOME").setAsString(QStringLiteral("d'ouro nº 1"));
     ASSERT_TRUE(g.store.ArquivoGeral(pdf));
     EXPECT_TRUE(g.store.editando()) << "a PDF waits for confirmation here";
     g.store.ConfirmarClick();
@@ -129,9 +129,9 @@ TEST(TBancoIMGeral, TipoPelosUltimosTresEEdicaoSemAutor)
     EXPECT_EQ(colunaGravada(g.dbs.imagens(), n, QStringLiteral("DATA2")).toDate(), QDate(2020, 1, 2));
 
     g.store.IncluirClick();
-    g.store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("nova"));
+    g.store.Imag.fieldByName("NOME").setAsString(QStringLiteral("nova"));
     g.store.ConfirmarClick();
-    const int nova = g.store.Imag.fieldByName(QStringLiteral("NUMERO")).asInteger();
+    const int nova = g.store.Imag.fieldByName("NUMERO").asInteger();
     EXPECT_EQ(colunaGravada(g.dbs.imagens(), nova, QStringLiteral("ARQUIVO")).toString(), "CONTRATOS");
     EXPECT_EQ(colunaGravada(g.dbs.imagens(), nova, QStringLiteral("TIPO")).toString(), "FORNEC12");
     EXPECT_EQ(colunaGravada(g.dbs.imagens(), nova, QStringLiteral("USER1")).toInt(), 1);
@@ -161,7 +161,7 @@ TEST(TBancoIMGeral, EmailDiretoComOPdfDaImpressao)
         t.commit();
     }
     a.dados->MudaEmpresa(1);
-    const QString razao = a.dados->Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+    const QString razao = a.dados->Empresas().fieldByName("RAZAOSOCIAL").asString();
     gravaDocumento(a.dbs.imagens(), QStringLiteral("FORNEC1"), QStringLiteral("ALVARA"), QStringLiteral("JPG"),
                    figuraBytes(60, 40), QStringLiteral("vale até dezembro"));
     Transaction tr(a.dbs.imagens());

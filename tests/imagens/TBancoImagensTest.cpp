@@ -63,7 +63,7 @@ TEST(TBancoImagens, BitmapMostradoDuasVezesNaoMudaALinha)
     gravaDocumento(db, QStringLiteral("USUARIO2"), QStringLiteral("OUTRA"), QStringLiteral("JPG"), figuraBytes(8, 8));
     for (int vez = 0; vez < 2; ++vez) {
         f.frame.abre({QStringLiteral("USUARIO2")});
-        ASSERT_EQ(f.frame.logica().Imag.fieldByName(QStringLiteral("NUMERO")).asInteger(), numero);
+        ASSERT_EQ(f.frame.logica().Imag.fieldByName("NUMERO").asInteger(), numero);
         EXPECT_EQ(f.frame.figuraAtual().size(), QSize(30, 20)) << "the bitmap is shown";
         f.frame.logica().Imag.next();
         f.frame.logica().Imag.first();
@@ -118,12 +118,12 @@ TEST(TBancoImagens, PdfImportadoAbreNoQuadroEPaginaRenderiza)
     const QString arquivo = escrevePdf(pasta.filePath(QStringLiteral("nota.pdf")), QStringLiteral("NOTA 77"));
     f.frame.abre({QStringLiteral("EST177")});
     f.frame.IncluirClick();
-    f.frame.logica().Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("nota fiscal"));
+    f.frame.logica().Imag.fieldByName("NOME").setAsString(QStringLiteral("nota fiscal"));
     f.frame.ArquivoClick(arquivo);
 
     Dataset &imag = f.frame.logica().Imag;
     ASSERT_EQ(imag.state(), Dataset::State::Browse) << "a PDF is posted at once";
-    EXPECT_EQ(imag.fieldByName(QStringLiteral("EXTENSAO")).asString(), "PDF");
+    EXPECT_EQ(imag.fieldByName("EXTENSAO").asString(), "PDF");
     EXPECT_TRUE(f.frame.mostrandoPdf());
     EXPECT_FALSE(f.frame.botao(QStringLiteral("Impressora"))->isVisibleTo(&f.frame));
     QPdfDocument *pdf = f.frame.documentoPdf();
@@ -135,7 +135,7 @@ TEST(TBancoImagens, PdfImportadoAbreNoQuadroEPaginaRenderiza)
     EXPECT_TRUE(pdf->pageLabel(0).size() >= 0);
     // Written to the user's work folder, never beside the program.
     const QString esperado = ImageStore::pastaTrabalho() + QStringLiteral("/PDF/NOTA FISCAL")
-        + imag.fieldByName(QStringLiteral("NUMERO")).asString() + QStringLiteral(".PDF");
+        + imag.fieldByName("NUMERO").asString() + QStringLiteral(".PDF");
     EXPECT_TRUE(QFileInfo::exists(esperado)) << esperado.toStdString();
     EXPECT_TRUE(esperado.startsWith(f.cache.path()));
 
@@ -172,7 +172,7 @@ TEST(TBancoImagens, ExcluirNuncaHabilitadoParaOutroUsuario)
         f.frame.logica().Imag.edit();
         EXPECT_EQ(f.frame.Estado(), "Editando...");
         confere("edit", false);
-        f.frame.logica().Imag.fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("S"));
+        f.frame.logica().Imag.fieldByName("CODIGO").setAsString(QStringLiteral("S"));
         f.frame.ConfirmarClick();
         confere("post", true);
     }
@@ -298,7 +298,7 @@ TEST(TBancoImagens, ItensDeIdentidadeArquivamNoPacienteDaContaAtual)
 
     conta.open();
     ASSERT_FALSE(conta.isEmpty()) << "the demo has attendances";
-    const QString paciente = conta.fieldByName(QStringLiteral("CODIGOPAC")).asString();
+    const QString paciente = conta.fieldByName("CODIGOPAC").asString();
     ASSERT_FALSE(paciente.isEmpty());
     emit menu->aboutToShow();
     for (const char *texto : {"IDENTIDADE FRENTE", "FOTO"}) {
@@ -308,8 +308,8 @@ TEST(TBancoImagens, ItensDeIdentidadeArquivamNoPacienteDaContaAtual)
         acao->trigger();
         Dataset &imag = frame.logica().Imag;
         EXPECT_EQ(imag.state(), Dataset::State::Insert);
-        EXPECT_EQ(imag.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("paciente") + paciente);
-        EXPECT_EQ(imag.fieldByName(QStringLiteral("NOME")).asString(), QString::fromUtf8(texto));
+        EXPECT_EQ(imag.fieldByName("TIPO").asString(), QStringLiteral("paciente") + paciente);
+        EXPECT_EQ(imag.fieldByName("NOME").asString(), QString::fromUtf8(texto));
         frame.NaoConfirmarClick();
     }
     EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join(u'\n').toStdString();

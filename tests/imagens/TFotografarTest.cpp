@@ -188,7 +188,7 @@ TEST(TFotografar, ManterATelaAbertaGravaUmaFotoPorCapturaNoBanco)
     frame.BotaoCameraClick();
     EXPECT_EQ(capturas, 3);
     EXPECT_EQ(a.fotos(), 3);
-    EXPECT_EQ(frame.logica().Imag.fieldByName(QStringLiteral("NOME")).asString(), "FOTO")
+    EXPECT_EQ(frame.logica().Imag.fieldByName("NOME").asString(), "FOTO")
         << "the list stands on the photograph";
     EXPECT_FALSE(frame.figuraAtual().isNull());
 }

@@ -66,7 +66,7 @@ TEST(TQRListForm1, FiguraAjustadaCabecalhoENotasNaPagina)
     EXPECT_NEAR(foto->rect.width(), TQRListForm1::mm(698), 0.01);
     EXPECT_NEAR(foto->rect.height(), TQRListForm1::mm(349), 0.01);
     EXPECT_NEAR(foto->rect.center().x(), doc.pages.front().size.width() / 2, 0.5) << "centred";
-    const QString razao = a.dados->Empresas().fieldByName(QStringLiteral("RAZAOSOCIAL")).asString();
+    const QString razao = a.dados->Empresas().fieldByName("RAZAOSOCIAL").asString();
     ASSERT_FALSE(razao.isEmpty());
     const QStringList textos = doc.pages.front().texts();
     EXPECT_TRUE(textos.contains(razao)) << "the header names the current company";

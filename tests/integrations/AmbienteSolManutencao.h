@@ -87,7 +87,7 @@ protected:
     qint64 novaSolicitacao(const QString &assunto = QStringLiteral("MONITOR SEM IMAGEM"))
     {
         sol->Incluir();
-        sol->Agenda.fieldByName(QStringLiteral("DESCRICAO")).setAsString(assunto);
+        sol->Agenda.fieldByName("DESCRICAO").setAsString(assunto);
         sol->Gravar();
         return sol->SolicitacaoMostrada();
     }

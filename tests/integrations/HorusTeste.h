@@ -58,7 +58,7 @@ struct Horus {
     }
     QString ibge() const
     {
-        return a.dados->Empresas().fieldByName(QStringLiteral("CIDADEIBGE")).asString().trimmed();
+        return a.dados->Empresas().fieldByName("CIDADEIBGE").asString().trimmed();
     }
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};

@@ -331,15 +331,15 @@ TEST_F(TCad_SolManutencaoTest, HistoricoIncluiOUltimoDiaInteiroESomenteConcluida
         QList<qint64> r;
         Dataset &h = sol->Historico;
         for (h.first(); !h.eof(); h.next())
-            r << h.fieldByName(QStringLiteral("INDICE")).asLargeInt();
+            r << h.fieldByName("INDICE").asLargeInt();
         return r;
     };
     sol->FiltraHistorico();
     EXPECT_EQ(listadas(), (QList<qint64>{tarde, inicio})) << "newest first, the whole last day";
     sol->Historico.first();
-    EXPECT_EQ(sol->Historico.fieldByName(QStringLiteral("SITUACAO")).asString(), "") << "a state not in the list";
+    EXPECT_EQ(sol->Historico.fieldByName("SITUACAO").asString(), "") << "a state not in the list";
     sol->Historico.next();
-    EXPECT_EQ(sol->Historico.fieldByName(QStringLiteral("SITUACAO")).asString(), "Concluído");
+    EXPECT_EQ(sol->Historico.fieldByName("SITUACAO").asString(), "Concluído");
 
     sol->SomenteConcluidas = true;
     sol->FiltraHistorico();
@@ -347,7 +347,7 @@ TEST_F(TCad_SolManutencaoTest, HistoricoIncluiOUltimoDiaInteiroESomenteConcluida
 
     // A double click opens the row's request.
     sol->Historico.first();
-    sol->AbreSolicitacao(sol->Historico.fieldByName(QStringLiteral("INDICE")).asLargeInt());
+    sol->AbreSolicitacao(sol->Historico.fieldByName("INDICE").asLargeInt());
     EXPECT_EQ(sol->SolicitacaoMostrada(), inicio);
 }
 
@@ -373,7 +373,7 @@ TEST_F(TCad_SolManutencaoTest, ImagensFicamNaSolicitacaoEMostramAsDoEquipamento)
     store.abre(chaves, ImageStore::linhaDasChaves(int(chaves.size())));
     EXPECT_EQ(store.Imag.rowCount(), 1);
     store.IncluirClick();
-    store.Imag.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("FOTO DO DEFEITO"));
+    store.Imag.fieldByName("NOME").setAsString(QStringLiteral("FOTO DO DEFEITO"));
     store.ConfirmarClick();
     EXPECT_EQ(leNoutraConexao(a.dbs.imagens(), QStringLiteral("SELECT TIPO FROM IMAGENS WHERE NOME = 'FOTO DO DEFEITO'"))
                   .toString(),

@@ -54,8 +54,8 @@ TEST(THorus, EachKindWritesItsDocumentEscapedAndInUtf8)
         EXPECT_EQ(QString::fromUtf8(DocumentoHorus(*h.horus->Dados(), c.tipo, h.horus->cabecalho())), c.esperado);
     }
     // The dispensation shows the patient's card number in its grid, not in the document.
-    EXPECT_EQ(h.horus->DispensaPaciente.fieldByName(QStringLiteral("Cns")).asString(), "0 032 000123456");
-    EXPECT_EQ(h.horus->DispensaPaciente.fieldByName(QStringLiteral("CLIFOR")).asLargeInt(), h.codigoPaciente);
+    EXPECT_EQ(h.horus->DispensaPaciente.fieldByName("Cns").asString(), "0 032 000123456");
+    EXPECT_EQ(h.horus->DispensaPaciente.fieldByName("CLIFOR").asLargeInt(), h.codigoPaciente);
 }
 
 TEST(THorus, FilterShowsTheSendButtonOnlyWithRows)

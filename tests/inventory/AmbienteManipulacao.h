@@ -63,13 +63,13 @@ protected:
     {
         tela.Acoes.executa(AcoesCadastro::Incluir);
         Dataset &ds = tela.CtrlProducao;
-        ds.fieldByName(QStringLiteral("MANIPULADO")).setValue(formula);
+        ds.fieldByName("MANIPULADO").setValue(formula);
         if (data.isValid())
-            ds.fieldByName(QStringLiteral("DATA")).setAsDateTime(data.startOfDay());
-        ds.fieldByName(QStringLiteral("QTDE")).setAsDecimal(*Decimal::parse(qtde));
-        ds.fieldByName(QStringLiteral("PESO")).setAsDecimal(Decimal(10));
+            ds.fieldByName("DATA").setAsDateTime(data.startOfDay());
+        ds.fieldByName("QTDE").setAsDecimal(*Decimal::parse(qtde));
+        ds.fieldByName("PESO").setAsDecimal(Decimal(10));
         tela.Acoes.executa(AcoesCadastro::Salvar);
-        return ds.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
+        return ds.fieldByName("INDICE").value().toLongLong();
     }
 
     void amostras(TCad_CtrlProducao &tela, std::initializer_list<int> valores)
@@ -77,7 +77,7 @@ protected:
         tela.MostraQualidade();
         for (int v : valores) {
             tela.CtrlAmostra.append();
-            tela.CtrlAmostra.fieldByName(QStringLiteral("VALOR")).setAsDecimal(Decimal(v));
+            tela.CtrlAmostra.fieldByName("VALOR").setAsDecimal(Decimal(v));
             tela.CtrlAmostra.post();
         }
     }

@@ -54,7 +54,7 @@ TEST_F(ListagemManipulacaoTest, FormulasComSeusIngredientesInativasTambemSalvoSe
                   .toInt(),
               1);
     // The listing reads on its own: the screen still stands on the formula it stood on.
-    EXPECT_EQ(formulas->Manipulado.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), creme);
+    EXPECT_EQ(formulas->Manipulado.fieldByName("INDICE").value().toLongLong(), creme);
 
     TListaManipulado soAtivas(a.dados->sgbd().TransZelva(), a.dados.get());
     soAtivas.Seleciona(true);
@@ -82,7 +82,7 @@ TEST_F(ListagemManipulacaoTest, LotesComFormulaLotesDosIngredientesEEstadoDasAmo
     EXPECT_TRUE(listagem.contains(u"VASELINA SOLIDA"));
     EXPECT_TRUE(listagem.contains(u"L-7781"));
     EXPECT_TRUE(listagem.contains(u"Sem Amostras"));
-    EXPECT_EQ(lotes->CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), lote);
+    EXPECT_EQ(lotes->CtrlProducao.fieldByName("INDICE").value().toLongLong(), lote);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(TCad_CtrlProducaoTest, PrimeiraGravacaoGeraUmaLinhaPorIngredienteEValidad
         const qint64 lote = novoLote(t, f, QString::fromLatin1(c.qtde), c.data);
         SCOPED_TRACE(c.qtde);
         ASSERT_EQ(t.CtrlProducao.state(), Dataset::State::Browse);
-        EXPECT_EQ(t.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), lote);
+        EXPECT_EQ(t.CtrlProducao.fieldByName("INDICE").value().toLongLong(), lote);
         EXPECT_EQ(le(QStringLiteral("SELECT VALIDADE FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}})
                       .toDateTime()
                       .date(),
@@ -86,7 +86,7 @@ TEST_F(TCad_CtrlProducaoTest, PrimeiraGravacaoGeraUmaLinhaPorIngredienteEValidad
         // The screen shows them, with the balance left after the batch.
         ASSERT_EQ(t.CtrlProducaoItem.recordCount(), 2);
         t.CtrlProducaoItem.first();
-        EXPECT_EQ(t.CtrlProducaoItem.fieldByName(QStringLiteral("SALDOFINAL")).asDecimal(),
+        EXPECT_EQ(t.CtrlProducaoItem.fieldByName("SALDOFINAL").asDecimal(),
                   Decimal(10) - *Decimal::parse(QString::number(c.linha1)));
     }
 }
@@ -98,9 +98,9 @@ TEST_F(TCad_CtrlProducaoTest, AlterarOLoteNaoGeraDeNovoAsLinhas)
     TCad_CtrlProducao &t = abre();
     const qint64 lote = novoLote(t, f, QStringLiteral("1"));
     t.Acoes.executa(AcoesCadastro::Alterar);
-    t.CtrlProducao.fieldByName(QStringLiteral("QTDE")).setAsDecimal(Decimal(5));
+    t.CtrlProducao.fieldByName("QTDE").setAsDecimal(Decimal(5));
     t.Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_EQ(t.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), lote);
+    EXPECT_EQ(t.CtrlProducao.fieldByName("INDICE").value().toLongLong(), lote);
     EXPECT_EQ(linhasDoLote(lote), (std::vector<std::pair<qint64, double>>{{a1, 2}}));
 }
 
@@ -125,9 +125,9 @@ TEST_F(TCad_CtrlProducaoTest, LoteQueNaoPodeSerProduzidoERecusadoENadaEGravado)
         SCOPED_TRACE(c.mensagem);
         p.shown.clear();
         t.Acoes.executa(AcoesCadastro::Incluir);
-        t.CtrlProducao.fieldByName(QStringLiteral("MANIPULADO")).setValue(c.formula);
+        t.CtrlProducao.fieldByName("MANIPULADO").setValue(c.formula);
         const auto q = Decimal::parse(QString::fromLatin1(c.qtde));
-        t.CtrlProducao.fieldByName(QStringLiteral("QTDE")).setValue(q ? QVariant::fromValue(*q) : QVariant());
+        t.CtrlProducao.fieldByName("QTDE").setValue(q ? QVariant::fromValue(*q) : QVariant());
         EXPECT_THROW(t.Acoes.executa(AcoesCadastro::Salvar), Recusa);
         EXPECT_EQ(p.texts(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(t.CtrlProducao.state(), Dataset::State::Insert);
@@ -148,7 +148,7 @@ TEST_F(TCad_CtrlProducaoTest, AmostraGravadaEVistaPorOutraEstacaoEAAvaliacaoASeg
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLAMOSTRA WHERE CTRLPRODUCAO = :L AND VALOR = 10"),
                     {{QStringLiteral("L"), lote}}),
               1);
-    EXPECT_EQ(t.CtrlAmostra.fieldByName(QStringLiteral("DATA")).asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(t.CtrlAmostra.fieldByName("DATA").asDateTime().date(), QDate::currentDate());
     EXPECT_EQ(t.AvaliacaoAtual().status, TCad_CtrlProducao::StatusAprovado());
     EXPECT_EQ(t.AvaliacaoAtual().media, Decimal(10));
     amostras(t, {14});
@@ -263,7 +263,7 @@ TEST_F(TCad_CtrlProducaoTest, SaidaRecusadaNoMeioNaoDeixaSaidaNemLoteFinalizado)
     EXPECT_TRUE(saidaDoLote(lote).isNull());
     EXPECT_DOUBLE_EQ(saldo(a1), 20);
     EXPECT_DOUBLE_EQ(saldo(a2), 1);
-    EXPECT_TRUE(t.CtrlProducao.fieldByName(QStringLiteral("SAIDA")).isNull());
+    EXPECT_TRUE(t.CtrlProducao.fieldByName("SAIDA").isNull());
     // With the balance there, the same batch is finished whole.
     le(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 5 WHERE PRODUTO = :P AND STOK = 1 RETURNING PRODUTO"),
        {{QStringLiteral("P"), a2}});
@@ -282,13 +282,13 @@ TEST_F(TCad_CtrlProducaoTest, SaidaSendoDigitadaNaTelaDeSaidasNaoEPerdida)
     amostras(t, {10});
     saida->Saida1.open();
     saida->Saida1.append();
-    saida->Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(3);
+    saida->Saida1.fieldByName("CCUSTO").setValue(3);
     const int antes = saidas();
     p.shown.clear();
     EXPECT_THROW(t.Finalizar(), Recusa);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Grave ou cancele a saída em edição antes de continuar.")});
     EXPECT_EQ(saida->Saida1.state(), Dataset::State::Insert);
-    EXPECT_EQ(saida->Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 3);
+    EXPECT_EQ(saida->Saida1.fieldByName("CCUSTO").asInteger(), 3);
     EXPECT_EQ(saidas(), antes);
     EXPECT_TRUE(saidaDoLote(lote).isNull());
 }
@@ -310,7 +310,7 @@ TEST_F(TCad_CtrlProducaoTest, IrParaCodigoInexistenteFicaOndeEstava)
     p.inputs = {QString::number(primeiro), QStringLiteral("9999"), QStringLiteral("abc")};
     for (int i = 0; i < 3; ++i)
         t.Acoes.executa(AcoesCadastro::BuscaCodigo);
-    EXPECT_EQ(t.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(), primeiro);
+    EXPECT_EQ(t.CtrlProducao.fieldByName("INDICE").value().toLongLong(), primeiro);
     EXPECT_TRUE(p.shown.empty());
     EXPECT_EQ(p.asked.at(0).prompt, "Codigo do Controle de Produção");
     EXPECT_NE(primeiro, segundo);

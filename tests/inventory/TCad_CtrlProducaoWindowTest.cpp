@@ -67,16 +67,16 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     auto &cadastro = abre<TCad_ManipuladoWindow>();
     TCad_Manipulado &m = cadastro.logica();
     m.Acoes.executa(AcoesCadastro::Incluir);
-    m.Manipulado.fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("POMADA DE UREIA 10%"));
+    m.Manipulado.fieldByName("DESCRICAO").setAsString(QStringLiteral("POMADA DE UREIA 10%"));
     m.Acoes.executa(AcoesCadastro::Salvar);
-    const qint64 formula = m.Manipulado.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
+    const qint64 formula = m.Manipulado.fieldByName("INDICE").value().toLongLong();
     EXPECT_EQ(cadastro.findChild<QComboBox *>(QStringLiteral("ATIVO"))->currentText(), "Sim");
     // The listing is printed by Ctrl+I alone: the print group is not on the screen.
     EXPECT_FALSE(cadastro.findChild<QCheckBox *>(QStringLiteral("chkImpressao"))->isVisibleTo(&cadastro));
     for (const auto &[prod, qtde] : {std::pair{base, 9}, std::pair{ativo, 1}}) {
         m.ProdManipulado.append();
         m.EscolheProduto(prod);
-        m.ProdManipulado.fieldByName(QStringLiteral("QTDE")).setValue(qtde);
+        m.ProdManipulado.fieldByName("QTDE").setValue(qtde);
         m.ProdManipulado.post();
     }
     QApplication::processEvents();
@@ -86,11 +86,11 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     auto &producao = abre<TCad_CtrlProducaoWindow>();
     TCad_CtrlProducao &l = producao.logica();
     l.Acoes.executa(AcoesCadastro::Incluir);
-    l.CtrlProducao.fieldByName(QStringLiteral("MANIPULADO")).setValue(formula);
-    l.CtrlProducao.fieldByName(QStringLiteral("QTDE")).setValue(2);
-    l.CtrlProducao.fieldByName(QStringLiteral("PESO")).setValue(30);
+    l.CtrlProducao.fieldByName("MANIPULADO").setValue(formula);
+    l.CtrlProducao.fieldByName("QTDE").setValue(2);
+    l.CtrlProducao.fieldByName("PESO").setValue(30);
     l.Acoes.executa(AcoesCadastro::Salvar);
-    const qint64 lote = l.CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong();
+    const qint64 lote = l.CtrlProducao.fieldByName("INDICE").value().toLongLong();
     QApplication::processEvents();
     EXPECT_EQ(producao.findChild<QComboBox *>(QStringLiteral("DBLookupManipulado"))->currentText(), "POMADA DE UREIA 10%");
     EXPECT_EQ(producao.findChild<DBGrid *>(QStringLiteral("DBGridProdutos"))->model()->rowCount(), 2);
@@ -99,7 +99,7 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     mostraPagina(producao, QStringLiteral("Qualidade"));
     for (int v : {29, 31, 30}) {
         l.CtrlAmostra.append();
-        l.CtrlAmostra.fieldByName(QStringLiteral("VALOR")).setValue(v);
+        l.CtrlAmostra.fieldByName("VALOR").setValue(v);
         l.CtrlAmostra.post();
     }
     QApplication::processEvents();

@@ -22,7 +22,7 @@ protected:
                  {{QStringLiteral("M"), formula}, {QStringLiteral("D"), descricao}, {QStringLiteral("S"), dispensado}},
                  QStringLiteral("fatura"));
     }
-    qint64 loteAtual() { return tela->CtrlProducao.fieldByName(QStringLiteral("INDICE")).value().toLongLong(); }
+    qint64 loteAtual() { return tela->CtrlProducao.fieldByName("INDICE").value().toLongLong(); }
 
     std::unique_ptr<TCad_EstoqueManipulado> tela;
 };
@@ -46,7 +46,7 @@ TEST_F(TCad_EstoqueManipuladoTest, ListaSoOsItensNaoDispensadosEODuploCliqueMost
     tela->MostraDispensar();
     QStringList listados;
     for (tela->Dispensar.first(); !tela->Dispensar.eof(); tela->Dispensar.next())
-        listados << tela->Dispensar.fieldByName(QStringLiteral("DESCRICAO")).asString();
+        listados << tela->Dispensar.fieldByName("DESCRICAO").asString();
     EXPECT_EQ(listados, (QStringList{"GEL PARA O LEITO 3", "SEM LOTE AINDA", "CREME PARA O LEITO 5"}));
 
     struct Caso {

@@ -113,12 +113,12 @@ TEST_F(TCad_StokTest, OPrimeiroEstoqueCompraOsOutrosNao)
     s.Abre();
     for (int esperado : {1, 2}) {
         s.Acoes.executa(AcoesCadastro::Incluir);
-        EXPECT_EQ(s.Estoque.fieldByName(QStringLiteral("ESTOQUE")).asInteger(), esperado);
-        EXPECT_EQ(s.Estoque.fieldByName(QStringLiteral("COMPRA")).asString(), esperado == 1 ? "S" : "N");
-        s.Estoque.fieldByName(QStringLiteral("A_NOME")).setAsString(QStringLiteral("ESTOQUE %1").arg(esperado));
-        s.Estoque.fieldByName(QStringLiteral("CCUSTO")).setAsInteger(1);
+        EXPECT_EQ(s.Estoque.fieldByName("ESTOQUE").asInteger(), esperado);
+        EXPECT_EQ(s.Estoque.fieldByName("COMPRA").asString(), esperado == 1 ? "S" : "N");
+        s.Estoque.fieldByName("A_NOME").setAsString(QStringLiteral("ESTOQUE %1").arg(esperado));
+        s.Estoque.fieldByName("CCUSTO").setAsInteger(1);
         s.Acoes.executa(AcoesCadastro::Salvar);
-        EXPECT_EQ(s.Estoque.fieldByName(QStringLiteral("ESTOQUE")).asInteger(), esperado);
+        EXPECT_EQ(s.Estoque.fieldByName("ESTOQUE").asInteger(), esperado);
     }
     EXPECT_EQ(contaNoutraConexao(vazio.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE COMPRA = 'S'")), 1);
 }
@@ -197,9 +197,9 @@ TEST_F(TCad_StokTest, LocalizacaoGravadaEApagadaSaoVistasPorOutraConexao)
     ASSERT_TRUE(stok->LocalizaProd.active());
     const int antes = stok->LocalizaProd.recordCount();
     stok->LocalizaProd.append();
-    EXPECT_EQ(stok->LocalizaProd.fieldByName(QStringLiteral("STOK")).asInteger(), 2);
-    stok->LocalizaProd.fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("PRATELEIRA A1"));
-    stok->LocalizaProd.fieldByName(QStringLiteral("RESUMO")).setAsString(QStringLiteral("A1"));
+    EXPECT_EQ(stok->LocalizaProd.fieldByName("STOK").asInteger(), 2);
+    stok->LocalizaProd.fieldByName("DESCRICAO").setAsString(QStringLiteral("PRATELEIRA A1"));
+    stok->LocalizaProd.fieldByName("RESUMO").setAsString(QStringLiteral("A1"));
     stok->LocalizaProd.post();
     const QString conta = QStringLiteral("SELECT COUNT(*) FROM LOCALIZAPROD WHERE STOK = 2 AND RESUMO = 'A1'");
     EXPECT_EQ(outra(conta).toInt(), 1);

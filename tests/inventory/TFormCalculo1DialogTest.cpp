@@ -35,7 +35,7 @@ TEST_F(TFormCalculo1DialogTest, RangesTodosAndCalcular)
     QApplication::processEvents();
     EXPECT_EQ(dialogo.windowTitle(), "Recalculo do Ponto de Pedido");
     // Shown, it stands the shared program list on its own program.
-    EXPECT_EQ(programas.fieldByName(QStringLiteral("PROGRAMA")).asString().trimmed(), TFormCalculo1::Programa);
+    EXPECT_EQ(programas.fieldByName("PROGRAMA").asString().trimmed(), TFormCalculo1::Programa);
     auto *classe2 = dialogo.findChild<QComboBox *>(QStringLiteral("ListaClasse2"));
     auto *grupo1 = dialogo.findChild<QComboBox *>(QStringLiteral("ListaGrupo1"));
     auto *todos = dialogo.findChild<QCheckBox *>(QStringLiteral("Todos"));

@@ -99,7 +99,7 @@ TEST_F(TListaAjusteEstoqueTest, ValoresUsuariosLotesESomasDaInstalacao)
     itens.open();
     QStringList usuarios;
     for (itens.first(); !itens.eof(); itens.next())
-        usuarios << itens.fieldByName(QStringLiteral("DESCUSUARIOS")).asString();
+        usuarios << itens.fieldByName("DESCUSUARIOS").asString();
     itens.close();
     EXPECT_EQ(usuarios, (QStringList{QStringLiteral("Add: ") + nome(1) + QStringLiteral("\nMod: ") + nome(2),
                                      QStringLiteral("Add: ") + nome(1) + QStringLiteral("\nMod: ") + nome(2),

@@ -87,9 +87,9 @@ TEST_F(TLotValidadeWindowTest, LotesCorrigidosEmSequenciaPeloTeclado)
     auto &ds = janela->logica()->AjusteLote;
     for (const char *lote : {"A", "B"}) {
         ds.append();
-        ds.fieldByName(QStringLiteral("CODIGOMM")).setAsInteger(ativo);
-        ds.fieldByName(QStringLiteral("LOTE")).setAsString(QLatin1String(lote));
-        ds.fieldByName(QStringLiteral("QUANTIDADE")).setAsInteger(1);
+        ds.fieldByName("CODIGOMM").setAsInteger(ativo);
+        ds.fieldByName("LOTE").setAsString(QLatin1String(lote));
+        ds.fieldByName("QUANTIDADE").setAsInteger(1);
         ds.post();
     }
     ds.first();

@@ -50,11 +50,11 @@ protected:
         q.open();
         QMap<QString, Linha> m;
         for (q.first(); !q.eof(); q.next())
-            m.insert(q.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(),
-                     {Convert::toDecimal(q.fieldByName(QStringLiteral("QUANTSALDO")).value()).toString(),
-                      Convert::toDecimal(q.fieldByName(QStringLiteral("CUSTOTCALC")).value()).toString(),
-                      Convert::toDecimal(q.fieldByName(QStringLiteral("SALDOTOTAL")).value()).toString(),
-                      q.fieldByName(QStringLiteral("STATUSPRODUTOS")).asString()});
+            m.insert(q.fieldByName("A_NOME").asString().trimmed(),
+                     {Convert::toDecimal(q.fieldByName("QUANTSALDO").value()).toString(),
+                      Convert::toDecimal(q.fieldByName("CUSTOTCALC").value()).toString(),
+                      Convert::toDecimal(q.fieldByName("SALDOTOTAL").value()).toString(),
+                      q.fieldByName("STATUSPRODUTOS").asString()});
         q.close();
         return m;
     }

@@ -31,14 +31,14 @@ TEST_F(TTravaDataTest, ConfirmarGravaLimparTiraENaoConfirmarDescarta)
         EXPECT_EQ(travaNoBanco(c).toDateTime().date(), dia) << c;
 
     trava.Alterar();
-    empresa.fieldByName(QStringLiteral("DATASTOKSAIDA")).clear();
-    empresa.fieldByName(QStringLiteral("DATASTOKENTRADA")).setAsDateTime(dia.addDays(1).startOfDay());
+    empresa.fieldByName("DATASTOKSAIDA").clear();
+    empresa.fieldByName("DATASTOKENTRADA").setAsDateTime(dia.addDays(1).startOfDay());
     trava.NaoConfirmar();
     EXPECT_EQ(travaNoBanco("DATASTOKSAIDA").toDateTime().date(), dia);
     EXPECT_EQ(travaNoBanco("DATASTOKENTRADA").toDateTime().date(), dia);
 
     trava.Alterar();
-    empresa.fieldByName(QStringLiteral("DATASTOKSAIDA")).clear();
+    empresa.fieldByName("DATASTOKSAIDA").clear();
     trava.Confirmar();
     EXPECT_TRUE(travaNoBanco("DATASTOKSAIDA").isNull());
 }
@@ -49,18 +49,18 @@ TEST_F(TTravaDataTest, SaidaAbertaAntesDaTravaRecusaDataAnterior)
     s.Saida1.open();
     s.Saida1.append();
     const QDate ontem = QDate::currentDate().addDays(-1);
-    s.Saida1.fieldByName(QStringLiteral("DATA")).setAsDate(ontem);
+    s.Saida1.fieldByName("DATA").setAsDate(ontem);
 
     TTravaData trava(*a.dados);
     trava.Alterar();
-    trava.Empresas().fieldByName(QStringLiteral("DATASTOKSAIDA")).setAsDateTime(QDate::currentDate().startOfDay());
+    trava.Empresas().fieldByName("DATASTOKSAIDA").setAsDateTime(QDate::currentDate().startOfDay());
     trava.Confirmar();
 
     a.prompter.shown.clear();
-    EXPECT_THROW(s.Saida1.fieldByName(QStringLiteral("DATA")).setAsDate(ontem.addDays(-1)), SilentAbort);
+    EXPECT_THROW(s.Saida1.fieldByName("DATA").setAsDate(ontem.addDays(-1)), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown.at(0).text.startsWith(QStringLiteral("A Data mínima definida no Cadastro de Empresas")));
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("DATA")).asDate(), ontem);
+    EXPECT_EQ(s.Saida1.fieldByName("DATA").asDate(), ontem);
     s.Saida1.cancel();
 }
 

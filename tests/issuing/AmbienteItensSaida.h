@@ -67,8 +67,8 @@ protected:
     {
         try {
             s.Saida2.append();
-            s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
-            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            s.Saida2.fieldByName("CODIGOMM").setValue(prod);
+            s.Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
             s.Saida2.post();
             return true;
         } catch (const SilentAbort &) {
@@ -82,7 +82,7 @@ protected:
     {
         try {
             s.Saida2.edit();
-            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+            s.Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
             s.Saida2.post();
             return true;
         } catch (const SilentAbort &) {
@@ -95,7 +95,7 @@ protected:
     double quantidadeGravada(TCad_Saida &s)
     {
         return Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT SUM(QUANTIDADE) FROM SAIDA2 WHERE CODSAIDA = :C"),
-                                    {{QStringLiteral("C"), s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()}}));
+                                    {{QStringLiteral("C"), s.Saida1.fieldByName("CODSAIDA").asLargeInt()}}));
     }
 
     // (product, quantity) of every line of the exit, in line order.

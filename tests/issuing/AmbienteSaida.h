@@ -37,7 +37,7 @@ protected:
         if (!empresa.active())
             empresa.open();
         empresa.edit();
-        empresa.fieldByName(QStringLiteral("DATASTOKSAIDA")).setValue(data.isValid() ? QVariant(data.startOfDay()) : QVariant());
+        empresa.fieldByName("DATASTOKSAIDA").setValue(data.isValid() ? QVariant(data.startOfDay()) : QVariant());
         empresa.post();
     }
 

@@ -154,8 +154,8 @@ TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
 
     // The 08:15 dose shows its exit and is not dispensed again.
     ASSERT_TRUE(a.IPD.locate(QStringLiteral("INDICE"), l1));
-    EXPECT_EQ(a.IPD.fieldByName(QStringLiteral("SAIDA")).asLargeInt(), cod);
-    EXPECT_EQ(AprazamentoPrescricao::IconeImpresso(a.IPD.fieldByName(QStringLiteral("IMPRESSO")).asString()), 1);
+    EXPECT_EQ(a.IPD.fieldByName("SAIDA").asLargeInt(), cod);
+    EXPECT_EQ(AprazamentoPrescricao::IconeImpresso(a.IPD.fieldByName("IMPRESSO").asString()), 1);
     seleciona(a, l1, {l1});
     this->a.prompter.shown.clear();
     EXPECT_EQ(s.BitBtn10Click(), 0);

@@ -80,8 +80,8 @@ TEST_F(TCad_SaidaAberturaTest, EstoqueDecideGrupoDoPacienteELoteObrigatorio)
         EXPECT_EQ(s.DicaGrupoPaciente,
                   c.paciente ? QString()
                              : QStringLiteral("Esta unidade de estoque não dispensa diretamente para paciente"));
-        EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("LOTE")).required(), c.lote);
-        EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("VALIDADE")).required(), c.lote);
+        EXPECT_EQ(s.Saida2.fieldByName("LOTE").required(), c.lote);
+        EXPECT_EQ(s.Saida2.fieldByName("VALIDADE").required(), c.lote);
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(TCad_SaidaAberturaTest, TransferenciaPendenteDe50DiasLembradaEAbertaA61Di
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown[0].text,
               QStringLiteral("Há uma transferência pendente que é necessário sua regularização. Cód: ") + QString::number(cod));
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt(), cod);
+    EXPECT_EQ(s.Saida1.fieldByName("CODSAIDA").asLargeInt(), cod);
 }
 
 TEST_F(TCad_SaidaAberturaTest, CorDoCabecalhoDaTransferencia)

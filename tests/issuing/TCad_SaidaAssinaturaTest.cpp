@@ -134,12 +134,12 @@ TEST_F(AssinaturaSaidaTest, GravarLevaOCentroDeCustoAsLinhas)
     TCad_Saida &s = abre();
     ASSERT_TRUE(s.MostraSaida(cod));
     s.Alterar();
-    s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(QVariant());
+    s.Saida1.fieldByName("CCUSTO").setValue(QVariant());
     EXPECT_THROW(s.Gravar(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("É necessário indicar o centro de custo para continuar")});
     ASSERT_TRUE(s.Saida1.isEditing());
     p.shown.clear();
-    s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(outro);
+    s.Saida1.fieldByName("CCUSTO").setValue(outro);
     s.Gravar();
     EXPECT_EQ(s.SaidaMostrada(), cod);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND CCUSTO = ") + QString::number(outro), cod), 1)

@@ -153,7 +153,7 @@ TEST_F(TCad_SaidaCabecalhoTest, AtendimentoAceitoOuRecusadoPelaAdmissaoAltaECont
         const qint64 cps = atende(c.plano, c.admitidoHa, c.altaHa, c.fatura);
         TCad_Saida &s = nova();
         EXPECT_EQ(digita(s, "CODIGOINT", cps), c.esperado);
-        EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt(), c.esperado.isEmpty() ? cps : 0);
+        EXPECT_EQ(s.Saida1.fieldByName("CODIGOINT").asLargeInt(), c.esperado.isEmpty() ? cps : 0);
         s.Saida1.cancel();
     }
     TCad_Saida &s = nova();
@@ -229,14 +229,14 @@ TEST_F(TCad_SaidaCabecalhoTest, TransferenciaParaOProprioEstoqueRecusadaEmQualqu
             ASSERT_EQ(digita(s, "TIPOSAIDA", QStringLiteral("4")), QString());
             r = digita(s, "CCUSTO", c.ccusto);
         } else {
-            s.Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).setValue(QStringLiteral("1"));
+            s.Saida1.fieldByName("TIPOSAIDA").setValue(QStringLiteral("1"));
             ASSERT_EQ(digita(s, "CCUSTO", c.ccusto), QString());
             r = digita(s, "TIPOSAIDA", QStringLiteral("4"));
         }
         EXPECT_EQ(r, c.esperado);
         esperaEventos();
         if (c.esperado == QStringLiteral("E:") + PROPRIO) {
-            EXPECT_TRUE(s.Saida1.fieldByName(QStringLiteral("CCUSTO")).isNull());
+            EXPECT_TRUE(s.Saida1.fieldByName("CCUSTO").isNull());
         }
         s.Saida1.cancel();
     }
@@ -260,12 +260,12 @@ TEST_F(TCad_SaidaCabecalhoTest, DataDeTresDiasAvisaEAmanhaRecusa)
     ASSERT_EQ(a.prompter.shown.size(), 1u); // ...with the warning
     EXPECT_EQ(a.prompter.shown[0].text, QStringLiteral("Atenção observe da Data digitada.\rData c/ diferença "
                                                        "significante em\rrelação a data atual"));
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("DATA")).asDate(), hoje.addDays(-3));
+    EXPECT_EQ(s.Saida1.fieldByName("DATA").asDate(), hoje.addDays(-3));
     EXPECT_EQ(digita(s, "DATA", QDateTime(hoje.addDays(-2), QTime(0, 0))), QString());
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_EQ(digita(s, "DATA", QDateTime(hoje.addDays(1), QTime(0, 0))),
               QStringLiteral("E:Atenção Data digitada > que hoje\rimpossível continuar"));
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("DATA")).asDate(), hoje.addDays(-2));
+    EXPECT_EQ(s.Saida1.fieldByName("DATA").asDate(), hoje.addDays(-2));
 }
 
 TEST_F(TCad_SaidaCabecalhoTest, TratamentoAuditadoFaturadoOuInexistente)
@@ -284,7 +284,7 @@ TEST_F(TCad_SaidaCabecalhoTest, TratamentoAuditadoFaturadoOuInexistente)
               QStringLiteral("E:Atenção não é possivel utilizar esse tratamento\rtratamento já utilizado"));
     EXPECT_EQ(digita(s, "TRATAMENTO", 4), QString());
     EXPECT_EQ(digita(s, "TRATAMENTO", 5), QStringLiteral("E:Tratamento não Cadastrado"));
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger(), 4);
+    EXPECT_EQ(s.Saida1.fieldByName("TRATAMENTO").asInteger(), 4);
 }
 
 TEST_F(TCad_SaidaCabecalhoTest, GravacaoExigeTratamentoDoInternadoEPedidoDaSaidaTipo1)
@@ -310,7 +310,7 @@ TEST_F(TCad_SaidaCabecalhoTest, GravacaoExigeTratamentoDoInternadoEPedidoDaSaida
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TCad_Saida &s = nova();
-        s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
+        s.Saida1.fieldByName("CCUSTO").setValue(8);
         ASSERT_EQ(digita(s, "TIPOSAIDA", c.tipo), QString());
         if (c.plano) {
             ASSERT_EQ(digita(s, "CODIGOINT", atende(c.plano)), QString());
@@ -327,7 +327,7 @@ TEST_F(TCad_SaidaCabecalhoTest, CabecalhoGravadoParaPacienteEParaCentroDeCusto)
     TCad_Saida &s = nova();
     ASSERT_EQ(digita(s, "CCUSTO", 8), QString());
     ASSERT_EQ(grava(s), QString());
-    const qint64 doCusto = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 doCusto = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
     s.Saida1.append();
     const qint64 cps = atende(3);
     trata(cps, 1, 0, QVariant());
@@ -337,7 +337,7 @@ TEST_F(TCad_SaidaCabecalhoTest, CabecalhoGravadoParaPacienteEParaCentroDeCusto)
     EXPECT_FALSE(grava(s).isEmpty());
     ASSERT_EQ(digita(s, "TRATAMENTO", 1), QString());
     ASSERT_EQ(grava(s), QString());
-    const qint64 doPaciente = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 doPaciente = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
     EXPECT_EQ(conta(QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = :C"), doPaciente), cps);
     EXPECT_EQ(conta(QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), doCusto), 8);
 }
@@ -369,7 +369,7 @@ TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioConferidaAoSairEExigidaNaGravaca
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_EQ(grava(s), QString());
     EXPECT_EQ(conta(QStringLiteral("SELECT UNDNEGOCIO FROM SAIDA1 WHERE CODSAIDA = :C"),
-                    s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()),
+                    s.Saida1.fieldByName("CODSAIDA").asLargeInt()),
               2);
 }
 
@@ -425,7 +425,7 @@ TEST_F(TCad_SaidaCabecalhoTest, TratamentoFinalizadoCancelaOCabecalhoAoSairDaCai
     s.SaiTratamentoCodigo();
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_EQ(s.Saida1.state(), Dataset::State::Insert);
-    const QString numero = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asString();
+    const QString numero = s.Saida1.fieldByName("CODSAIDA").asString();
     ASSERT_EQ(digita(s, "TRATAMENTO", 2), QString());
     s.SaiTratamentoCodigo();
     EXPECT_EQ(a.prompter.texts(),

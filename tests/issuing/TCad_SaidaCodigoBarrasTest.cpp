@@ -163,7 +163,7 @@ TEST_F(CodigoBarrasSaidaTest, BotoesDosLeitoresGravamOCabecalhoEDizemOModo)
     ScriptedPrompter p;
 
     s.Saida1.edit();
-    s.Saida1.fieldByName(QStringLiteral("OBSERVACAO")).setValue(QStringLiteral("pelo leitor"));
+    s.Saida1.fieldByName("OBSERVACAO").setValue(QStringLiteral("pelo leitor"));
     s.SelecaoCodigoBarras(false);
     EXPECT_EQ(s.Saida1.state(), Dataset::State::Browse);
     EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
@@ -198,12 +198,12 @@ TEST_F(CodigoBarrasSaidaTest, KitAceitoPedeAProximaLinhaSoQuandoValido)
     s.AvancaKit = [&] { ++avancos; };
     ScriptedPrompter p;
     s.Saida3.append();
-    EXPECT_THROW(s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(inativo), SilentAbort);
-    EXPECT_THROW(s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(999999), SilentAbort);
+    EXPECT_THROW(s.Saida3.fieldByName("KIT").setValue(inativo), SilentAbort);
+    EXPECT_THROW(s.Saida3.fieldByName("KIT").setValue(999999), SilentAbort);
     EXPECT_EQ(avancos, 0);
-    s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(ativo);
+    s.Saida3.fieldByName("KIT").setValue(ativo);
     EXPECT_EQ(avancos, 1);
-    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("NOMEKIT")).asString(), QStringLiteral("KIT ATIVO"));
+    EXPECT_EQ(s.Saida3.fieldByName("NOMEKIT").asString(), QStringLiteral("KIT ATIVO"));
     EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("Kit Inativo!"), QStringLiteral("Kit não Cadastrado")}));
     s.Saida3.cancel();
 }

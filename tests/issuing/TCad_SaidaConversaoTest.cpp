@@ -38,9 +38,9 @@ TEST_F(ConversaoSaida, LinesPerItemFollowDosesKitQuantityAndTheTotalSetting)
         ASSERT_NE(cod, 0) << c.nome;
         EXPECT_EQ(quantidades(cod), c.esperadas) << c.nome;
         EXPECT_EQ(marca(seq), QVariant(cod)) << c.nome;
-        EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("PRESCRICAO")).asLargeInt(), n);
-        EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("PEDIDO")).asInteger(), 1);
-        EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 8);
+        EXPECT_EQ(s.Saida1.fieldByName("PRESCRICAO").asLargeInt(), n);
+        EXPECT_EQ(s.Saida1.fieldByName("PEDIDO").asInteger(), 1);
+        EXPECT_EQ(s.Saida1.fieldByName("CCUSTO").asInteger(), 8);
         saida.reset();
     }
 }
@@ -116,7 +116,7 @@ TEST_F(ConversaoSaida, IfNeededItemsAreMarkedWithoutLinesAndMissingProductsStayO
     EXPECT_TRUE(marca(so).isNull());
     s.w_ProcessaClick();
     ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n2, 1}));
-    EXPECT_TRUE(s.NotaMed.fieldByName(QStringLiteral("NUMEROREF")).isNull());
+    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
 }
 
 TEST_F(ConversaoSaida, TwoWorkstationsConvertingThePartGiveOneExit)

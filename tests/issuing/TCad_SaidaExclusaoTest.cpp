@@ -103,7 +103,7 @@ TEST_F(ExclusaoSaidaTest, RecusaNaoApagaNada)
                 EXPECT_TRUE(a.prompter.shown.front().text.endsWith(QStringLiteral("Impossível modificar (1)")))
                     << c.nome;
             EXPECT_EQ(fotografa(cod), antes) << c.nome;
-            EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt(), cod) << c.nome;
+            EXPECT_EQ(s.Saida1.fieldByName("CODSAIDA").asLargeInt(), cod) << c.nome;
             saida.reset();
         }
     }

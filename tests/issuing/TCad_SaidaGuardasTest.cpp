@@ -194,7 +194,7 @@ TEST_F(AmbienteSaida, GuardasRegistramOItemEmAlteracaoEOKitExcluido)
     s.Saida2.append();
     EXPECT_FALSE(s.AlterandoItem);
     s.Saida2.cancel();
-    const QVariant kit = s.Saida3.fieldByName(QStringLiteral("SEQUENCIA")).value();
+    const QVariant kit = s.Saida3.fieldByName("SEQUENCIA").value();
     s.Saida3.remove();
     EXPECT_EQ(s.SequenciaKitExcluido, kit);
 }

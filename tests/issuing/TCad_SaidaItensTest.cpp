@@ -94,7 +94,7 @@ TEST_F(ItensSaidaTest, AlteracaoRecusadaDepoisDeGravarMantemAQuantidadeAnterior)
     EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 5);
     EXPECT_DOUBLE_EQ(saldo(prod), 1);
-    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 5);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 5);
 }
 
 // Where the database refuses negative balances as well, the same edit is refused before it is
@@ -117,7 +117,7 @@ TEST_F(ItensSaidaTest, AlteracaoAcimaDoSaldoRecusadaAntesDeGravar)
     EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Não é permitido saldo negativo, alteração do item cancelada."));
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 6);
     EXPECT_DOUBLE_EQ(saldo(prod), 0);
-    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 6);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 6);
 
     a.prompter.shown.clear();
     EXPECT_TRUE(alteraQuantidade(s, 2)) << "a smaller quantity always goes";
@@ -137,25 +137,25 @@ TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
     EXPECT_EQ(s.ProdutoPorCodPublico(QStringLiteral("X' OR '1'='1")), 0);
 
     s.Saida2.append();
-    s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3);
+    s.Saida2.fieldByName("QUANTIDADE").setValue(3);
     s.DigitaProduto(QStringLiteral("78'91"));
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
-    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1);
+    EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 1);
     EXPECT_EQ(s.CodigoMMReal, prod);
 
     // A barcode of digits typed as the product number.
     executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA5 = '99887766' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     s.Saida2.cancel();
     s.Saida2.append();
-    s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(4);
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(99887766);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
-    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1);
+    s.Saida2.fieldByName("QUANTIDADE").setValue(4);
+    s.Saida2.fieldByName("CODIGOMM").setValue(99887766);
+    EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 1);
     s.Saida2.post();
     EXPECT_EQ(s.CodigoMMReal, 0);
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 1);
     s.Saida2.append();
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+    s.Saida2.fieldByName("CODIGOMM").setValue(prod);
 
     const std::pair<QString, QString> rastros[] = {
         {QStringLiteral("R1' OR '1'='1"), QStringLiteral("Codigo de Rastreabilidade não encontrado")},
@@ -163,7 +163,7 @@ TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
     };
     for (const auto &[codigo, mensagem] : rastros) {
         a.prompter.shown.clear();
-        EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(codigo), SilentAbort) << codigo.toStdString();
+        EXPECT_THROW(s.Saida2.fieldByName("CODIGOBARRA").setValue(codigo), SilentAbort) << codigo.toStdString();
         ASSERT_EQ(a.prompter.shown.size(), 1u);
         EXPECT_EQ(a.prompter.shown.front().text, mensagem);
     }
@@ -191,7 +191,7 @@ TEST_F(ItensSaidaTest, QuantidadeDeKitsForaDe1a255EhRecusada)
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 6);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND LOTE = 'Não Dispensar'"),
-                    s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()),
+                    s.Saida1.fieldByName("CODSAIDA").asLargeInt()),
               2);
     EXPECT_TRUE(TCad_Saida::KitQuantidadeValida(255));
 }
@@ -213,7 +213,7 @@ TEST_P(ValidadeTest, VencidaSoSaiPorPerda)
     a.prompter.shown.clear();
     bool aceitou = true;
     try {
-        s.Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(QDateTime(QDate::currentDate().addDays(c.dias), QTime(0, 0)));
+        s.Saida2.fieldByName("VALIDADE").setValue(QDateTime(QDate::currentDate().addDays(c.dias), QTime(0, 0)));
     } catch (const SilentAbort &) {
         aceitou = false;
     }
@@ -221,7 +221,7 @@ TEST_P(ValidadeTest, VencidaSoSaiPorPerda)
     if (!c.aceita) {
         ASSERT_EQ(a.prompter.shown.size(), 1u);
         EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Produto com validade vencida! Não é possivel prosseguir"));
-        EXPECT_TRUE(s.Saida2.fieldByName(QStringLiteral("VALIDADE")).isNull());
+        EXPECT_TRUE(s.Saida2.fieldByName("VALIDADE").isNull());
     }
     s.Saida2.cancel();
 }
@@ -253,10 +253,10 @@ TEST_P(LoteObrigatorioTest, QualquerObrigacaoExigeLote)
     s.LoteObrigControlado = c.obrigControlado;
     s.LoteObrigConsig = c.obrigConsig;
     s.Saida2.append();
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+    s.Saida2.fieldByName("CODIGOMM").setValue(prod);
     EXPECT_EQ(s.LoteObrigatorio, c.obrigatorio);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("LOTE")).required(), c.obrigatorio);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("VALIDADE")).required(), c.obrigatorio);
+    EXPECT_EQ(s.Saida2.fieldByName("LOTE").required(), c.obrigatorio);
+    EXPECT_EQ(s.Saida2.fieldByName("VALIDADE").required(), c.obrigatorio);
     s.Saida2.cancel();
 }
 
@@ -296,7 +296,7 @@ TEST_F(ItensSaidaTest, LinhaRecusadaPeloSaldoNuncaEVistaPorOutraEstacao)
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
     defineSaldo(prod, 5);
-    const qint64 codsaida = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 codsaida = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
 
     Database outra;
     outra.setPath(a.dbs.path(QStringLiteral("zelva")));

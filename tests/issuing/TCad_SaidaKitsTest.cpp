@@ -45,10 +45,10 @@ protected:
     QVariant lancaKit(TCad_Saida &s, qint64 pacote, int quantidade)
     {
         s.Saida3.append();
-        s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(pacote);
-        s.Saida3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+        s.Saida3.fieldByName("KIT").setValue(pacote);
+        s.Saida3.fieldByName("QUANTIDADE").setValue(quantidade);
         s.Saida3.post();
-        return s.Saida3.fieldByName(QStringLiteral("SEQUENCIA")).value();
+        return s.Saida3.fieldByName("SEQUENCIA").value();
     }
 
     qint64 exitDoTipo(const QString &tipo)
@@ -108,7 +108,7 @@ TEST_F(KitSaidaTest, QuantidadeAlteradaReexpande)
         const QVariant seq = lancaKit(s, pacote, 2);
         ASSERT_TRUE(s.Saida3.locate(QStringLiteral("SEQUENCIA"), seq));
         s.Saida3.edit();
-        s.Saida3.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
+        s.Saida3.fieldByName("QUANTIDADE").setValue(1);
         s.Saida3.post();
         EXPECT_EQ(linhasDoKit(cod, seq), (std::vector<std::pair<qint64, double>>{{138, 1}, {141, 1}}))
             << condensado.toStdString();
@@ -155,7 +155,7 @@ TEST_F(KitSaidaTest, KitDesconhecidoOuInativo)
     for (const Caso &c : casos) {
         ScriptedPrompter p;
         s.Saida3.append();
-        EXPECT_THROW(s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(c.codigo), SilentAbort);
+        EXPECT_THROW(s.Saida3.fieldByName("KIT").setValue(c.codigo), SilentAbort);
         EXPECT_EQ(p.texts(), QStringList{c.mensagem});
         EXPECT_TRUE(s.Saida3.isEditing());
         s.Saida3.cancel();

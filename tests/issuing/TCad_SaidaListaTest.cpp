@@ -11,7 +11,7 @@ protected:
     {
         QSet<qint64> r;
         for (s.Lista.first(); !s.Lista.eof(); s.Lista.next())
-            r.insert(s.Lista.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt());
+            r.insert(s.Lista.fieldByName("CODSAIDA").asLargeInt());
         return r;
     }
 };
@@ -61,7 +61,7 @@ TEST_F(ListaSaidaTest, FiltrosPorTipoAtendimentoECentroDeCusto)
     s.Filtro.de = s.Filtro.ate = QDate::currentDate().addDays(-4000);
     s.OrdenaLista(QStringLiteral("TIPOSAIDA"));
     s.Lista.last();
-    EXPECT_EQ(s.Lista.fieldByName(QStringLiteral("TIPOSAIDA")).asString(), QStringLiteral("9"));
+    EXPECT_EQ(s.Lista.fieldByName("TIPOSAIDA").asString(), QStringLiteral("9"));
     // A column title that is no column of the list keeps the number order.
     EXPECT_EQ(s.OrdenaLista(QStringLiteral("CODSAIDA; DELETE FROM SAIDA1")), 4);
 

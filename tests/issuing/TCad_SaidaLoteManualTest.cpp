@@ -25,9 +25,9 @@ TEST_P(LoteManualTest, EstoqueDeLoteManualExigeLoteSalvoObrigacaoLigada)
     s.LoteObrigControlado = c.obrigControlado;
     s.LoteObrigConsig = false;
     s.Saida2.append();
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("LOTE")).required(), c.obrigatorio);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("VALIDADE")).required(), c.obrigatorio);
+    s.Saida2.fieldByName("CODIGOMM").setValue(prod);
+    EXPECT_EQ(s.Saida2.fieldByName("LOTE").required(), c.obrigatorio);
+    EXPECT_EQ(s.Saida2.fieldByName("VALIDADE").required(), c.obrigatorio);
     s.Saida2.cancel();
 }
 
@@ -75,10 +75,10 @@ TEST_F(ItensSaidaTest, LoteInexistenteNoEstoqueERecusado)
         bool gravou = true;
         try {
             s.Saida2.append();
-            s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(c.produto);
-            s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1);
-            s.Saida2.fieldByName(QStringLiteral("LOTE")).setValue(c.lote);
-            s.Saida2.fieldByName(QStringLiteral("VALIDADE")).setValue(QDate(2030, 1, 1));
+            s.Saida2.fieldByName("CODIGOMM").setValue(c.produto);
+            s.Saida2.fieldByName("QUANTIDADE").setValue(1);
+            s.Saida2.fieldByName("LOTE").setValue(c.lote);
+            s.Saida2.fieldByName("VALIDADE").setValue(QDate(2030, 1, 1));
             s.Saida2.post();
         } catch (const SilentAbort &) {
             gravou = false;

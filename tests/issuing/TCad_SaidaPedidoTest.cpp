@@ -315,7 +315,7 @@ TEST_F(PedidoSaida, TheRequestListFiltersWarnsOfNewRequestsAndServesTheOneUnderT
     const auto numeros = [&] {
         QList<qint64> v;
         for (s.ListaPedido.first(); !s.ListaPedido.eof(); s.ListaPedido.next()) {
-            const qint64 n = s.ListaPedido.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+            const qint64 n = s.ListaPedido.fieldByName("NUMERO").asLargeInt();
             if (n == impresso || n == naoImpresso || n == outroEstoque)
                 v << n;
         }
@@ -393,8 +393,8 @@ TEST_F(Pendentes, AServedItemBecomesAPrintedExitOfTheRunningStockAndLeavesTheLis
 
     s.FiltroPendente.dispensados = true;
     ASSERT_EQ(s.BitBtn6Click(), 1);
-    EXPECT_EQ(s.Pendentes.fieldByName(QStringLiteral("DISPENSADO")).asString(), "S");
-    EXPECT_FALSE(s.Pendentes.fieldByName(QStringLiteral("DATA_DISP")).isNull());
+    EXPECT_EQ(s.Pendentes.fieldByName("DISPENSADO").asString(), "S");
+    EXPECT_FALSE(s.Pendentes.fieldByName("DATA_DISP").isNull());
     p.shown.clear();
     EXPECT_THROW(s.DBGrid5DblClick(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido já dispensado!")});

@@ -65,7 +65,7 @@ TEST_F(PrescricaoSaida, ListFiltersByAttendanceTypeWardDispensingAndDischarge)
         s.w_ProcessaClick();
         std::vector<qint64> listadas;
         for (s.NotaMed.first(); !s.NotaMed.eof(); s.NotaMed.next())
-            listadas.push_back(s.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asLargeInt());
+            listadas.push_back(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt());
         EXPECT_EQ(listadas, c.esperadas) << c.nome;
     }
     EXPECT_TRUE(s.TimerPrescricao->isActive()) << "the refresh runs after a processing";
@@ -88,21 +88,21 @@ TEST_F(PrescricaoSaida, ListShowsOneRowPerPartWithItsMarkAndNamesTheDischargeRea
     TCad_Saida &s = tela();
     ASSERT_EQ(s.w_ProcessaClick(), 3);
     ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{partes, 2}));
-    EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("NUMEROREF")).asInteger(), 0);
-    EXPECT_TRUE(s.NotaMed.fieldByName(QStringLiteral("NUMEROREF")).value().isValid());
-    EXPECT_FALSE(s.NotaMed.fieldByName(QStringLiteral("NUMEROREF")).isNull());
-    EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("MOTIVOALTA")).asString(), QStringLiteral("Óbito"));
-    EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("Internamento"));
+    EXPECT_EQ(s.NotaMed.fieldByName("NUMEROREF").asInteger(), 0);
+    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").value().isValid());
+    EXPECT_FALSE(s.NotaMed.fieldByName("NUMEROREF").isNull());
+    EXPECT_EQ(s.NotaMed.fieldByName("MOTIVOALTA").asString(), QStringLiteral("Óbito"));
+    EXPECT_EQ(s.NotaMed.fieldByName("TIPO").asString(), QStringLiteral("Internamento"));
     ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{partes, 1}));
-    EXPECT_TRUE(s.NotaMed.fieldByName(QStringLiteral("NUMEROREF")).isNull());
+    EXPECT_TRUE(s.NotaMed.fieldByName("NUMEROREF").isNull());
     // Lines without a part are listed as part 1 and their mark shows.
     ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{semParte, 1}));
-    EXPECT_FALSE(s.NotaMed.fieldByName(QStringLiteral("NUMEROREF")).isNull());
+    EXPECT_FALSE(s.NotaMed.fieldByName("NUMEROREF").isNull());
 
     s.w_Prescricao2Exit(QString::number(partes));
-    EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asLargeInt(), partes);
+    EXPECT_EQ(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), partes);
     s.w_Prescricao2Exit(QStringLiteral("abc"));
-    EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asLargeInt(), partes);
+    EXPECT_EQ(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), partes);
 }
 
 TEST_F(PrescricaoSaida, ThePeriodEndsWithTheWholeLastDay)
@@ -115,7 +115,7 @@ TEST_F(PrescricaoSaida, ThePeriodEndsWithTheWholeLastDay)
     linha(ultimoMinuto, {.kit = k});
     TCad_Saida &s = tela();
     ASSERT_EQ(s.w_ProcessaClick(), 1);
-    EXPECT_EQ(s.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asLargeInt(), ultimoMinuto);
+    EXPECT_EQ(s.NotaMed.fieldByName("A_NOTAMED").asLargeInt(), ultimoMinuto);
 }
 
 TEST_F(PrescricaoSaida, DoseColumnTitlesFollowTheFirstHourAndTheStep)
@@ -178,7 +178,7 @@ TEST_F(PrescricaoSaida, ItemsOfThePartCarryHighAlertAndAllergyMarks)
     ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
     QStringList estados;
     for (s.ListaPrescricaoItem.first(); !s.ListaPrescricaoItem.eof(); s.ListaPrescricaoItem.next())
-        estados << s.ListaPrescricaoItem.fieldByName(QStringLiteral("ESTADO")).asString();
+        estados << s.ListaPrescricaoItem.fieldByName("ESTADO").asString();
     // The later product's mark wins: the high-alert product follows the allergic one.
     EXPECT_EQ(estados, (QStringList{QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("V")}))
         << "the items of part 1 only";

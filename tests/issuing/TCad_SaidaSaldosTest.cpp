@@ -100,7 +100,7 @@ TEST_F(LinhasSaidaTest, DevolucaoDeEmprestimoNaoPassaDoRecebido)
     TCad_Saida &s = saidaVazia(QStringLiteral("3"));
     s.CalculaSaldoEmprestimo = true;
     s.Saida1.edit();
-    s.Saida1.fieldByName(QStringLiteral("CLIFOR")).setValue(parceiro);
+    s.Saida1.fieldByName("CLIFOR").setValue(parceiro);
     s.Saida1.post();
     ASSERT_TRUE(gravaLinha(s, prod, 4));
     a.prompter.shown.clear();
@@ -120,18 +120,18 @@ TEST_F(LinhasSaidaTest, CodigoDeRastreabilidadeTrazLoteEValidade)
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
     s.Saida2.append();
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
-    s.Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral("OUTRO"));
-    s.Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(QStringLiteral("r%1").arg(seq, 6, 10, QLatin1Char('0')));
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("LOTE")).asString(), QStringLiteral("LOTE-R"));
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("VALIDADE")).asDateTime().date(), QDate(2031, 3, 31));
+    s.Saida2.fieldByName("CODIGOMM").setValue(prod);
+    s.Saida2.fieldByName("LOTE").setValue(QStringLiteral("OUTRO"));
+    s.Saida2.fieldByName("CODIGOBARRA").setValue(QStringLiteral("r%1").arg(seq, 6, 10, QLatin1Char('0')));
+    EXPECT_EQ(s.Saida2.fieldByName("LOTE").asString(), QStringLiteral("LOTE-R"));
+    EXPECT_EQ(s.Saida2.fieldByName("VALIDADE").asDateTime().date(), QDate(2031, 3, 31));
 
     // The same entry line read for another product.
     executa(QStringLiteral("UPDATE ENTRA2 SET NUMERO = (SELECT MIN(NUMERO) FROM PRODUTOS WHERE NUMERO <> :P) "
                            "WHERE SEQUENCIA = :S"),
             {{QStringLiteral("P"), prod}, {QStringLiteral("S"), seq}});
     a.prompter.shown.clear();
-    EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("CODIGOBARRA")).setValue(QStringLiteral("R%1").arg(seq)), SilentAbort);
+    EXPECT_THROW(s.Saida2.fieldByName("CODIGOBARRA").setValue(QStringLiteral("R%1").arg(seq)), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Codigo de Rastreabilidade não pertence ao produto"));
     s.Saida2.cancel();
@@ -144,16 +144,16 @@ TEST_F(LinhasSaidaTest, NaoDispensarPulaOMovimentoMasNaoADesativacao)
     TCad_Saida &s = saidaVazia();
     s.Saida2.append();
     a.prompter.shown.clear();
-    EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod), SilentAbort);
+    EXPECT_THROW(s.Saida2.fieldByName("CODIGOMM").setValue(prod), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown.front().text.contains(QStringLiteral("não pode ser movimentado pelo estoque atual")));
 
-    s.Saida2.fieldByName(QStringLiteral("LOTE")).setValue(QStringLiteral("Não Dispensar"));
-    EXPECT_NO_THROW(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod));
+    s.Saida2.fieldByName("LOTE").setValue(QStringLiteral("Não Dispensar"));
+    EXPECT_NO_THROW(s.Saida2.fieldByName("CODIGOMM").setValue(prod));
 
     executa(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     a.prompter.shown.clear();
-    EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod), SilentAbort);
+    EXPECT_THROW(s.Saida2.fieldByName("CODIGOMM").setValue(prod), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_TRUE(a.prompter.shown.front().text.contains(QStringLiteral("encontra-se desativado.")));
     s.Saida2.cancel();
@@ -206,7 +206,7 @@ TEST_F(LinhasSaidaTest, LeituraEntregueViraLinhaEFechaACapturaSoDeUmaUnidade)
         EXPECT_EQ(captura.fechamentos, fechamentos) << prompt.toStdString();
         EXPECT_TRUE(s.TimerCodigoBarraAtivo);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND CODIGOBARRA = '7891234'"),
-                        s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt()),
+                        s.Saida1.fieldByName("CODSAIDA").asLargeInt()),
                   linhas);
     }
 
@@ -237,7 +237,7 @@ TEST_F(LinhasSaidaTest, GradeMostraSaldoEOrdenaPelaColuna)
     defineSaldo(prod, 10.12345);
     ASSERT_TRUE(gravaLinha(s, prod, 2));
     s.Saida2.refresh();
-    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("MOSTRASALDO")).asFloat(), 8.123);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("MOSTRASALDO").asFloat(), 8.123);
 
     EXPECT_EQ(s.OrdenaPorColuna(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY Saida2.QUANTIDADE DESC"));
     EXPECT_TRUE(s.OrdenaPorColuna(QStringLiteral("NOME")).endsWith(QStringLiteral(" ASC")));
@@ -264,12 +264,12 @@ TEST_F(LinhasSaidaTest, SaldoDaLinhaComAsCasasDoEstoque)
         executa(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QLatin1String(casas)));
         a.dados->Estoque().close();
         TCad_Saida &s = saidaVazia();
-        const qint64 cod = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+        const qint64 cod = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
         s.Cria();
         s.AbreSaida(cod);
         ASSERT_TRUE(gravaLinha(s, prod, 2));
         s.Saida2.refresh();
-        EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("MOSTRASALDO")).displayText(), QString::fromLatin1(texto));
+        EXPECT_EQ(s.Saida2.fieldByName("MOSTRASALDO").displayText(), QString::fromLatin1(texto));
         executa(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
     }
 }
@@ -325,7 +325,7 @@ TEST_P(RestricaoConvenioTest, PorTipoDeAtendimento)
     a.prompter.shown.clear();
     bool aceitou = true;
     try {
-        s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+        s.Saida2.fieldByName("CODIGOMM").setValue(prod);
     } catch (const SilentAbort &) {
         aceitou = false;
     }
@@ -384,9 +384,9 @@ TEST_F(LinhasSaidaTest, CodigoPublicoESaidaDaGrade)
     EXPECT_EQ(s.MensagemPreencherLote(), QStringLiteral("Primeiro insira um produto"));
     s.Saida2.append();
     EXPECT_FALSE(s.ProdutoDoCodPublico(QStringLiteral("PUB-2")));
-    EXPECT_TRUE(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).isNull());
+    EXPECT_TRUE(s.Saida2.fieldByName("CODIGOMM").isNull());
     EXPECT_TRUE(s.ProdutoDoCodPublico(QStringLiteral("PUB-1")));
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
+    EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
     s.SaiDaGrade();
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 1);
@@ -399,17 +399,17 @@ TEST_F(LinhasSaidaTest, QuantidadeLiberadaEPrescritor)
     executa(QStringLiteral("UPDATE PRODUTOS SET QTDELIBERADA = 3 WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
     s.Saida2.append();
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
+    s.Saida2.fieldByName("CODIGOMM").setValue(prod);
     a.prompter.shown.clear();
-    EXPECT_NO_THROW(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3));
-    EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(4), SilentAbort);
+    EXPECT_NO_THROW(s.Saida2.fieldByName("QUANTIDADE").setValue(3));
+    EXPECT_THROW(s.Saida2.fieldByName("QUANTIDADE").setValue(4), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown.front().text,
               QStringLiteral("Atenção a Quantidade Máxima liberada para esse produto\rdeve ser de 3 unidades"));
-    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 3);
+    EXPECT_DOUBLE_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 3);
 
     a.prompter.shown.clear();
-    EXPECT_THROW(s.Saida2.fieldByName(QStringLiteral("PRESCRITOR")).setValue(987654), SilentAbort);
+    EXPECT_THROW(s.Saida2.fieldByName("PRESCRITOR").setValue(987654), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
     EXPECT_EQ(a.prompter.shown.front().text, QStringLiteral("Profissional não Cadastrado"));
     s.Saida2.cancel();
@@ -427,7 +427,7 @@ TEST_F(LinhasSaidaTest, SolucaoSoEntraComSaldoNoEstoque)
     s.IncluiSolucao(QStringLiteral("Venoclise1"), 2);
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_DOUBLE_EQ(quantidadeGravada(s), 2);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("LOTE")).asString(), QStringLiteral(" "));
+    EXPECT_EQ(s.Saida2.fieldByName("LOTE").asString(), QStringLiteral(" "));
 
     s.IncluiSolucao(QStringLiteral("Venoclise1"), 1);
     ASSERT_EQ(a.prompter.shown.size(), 1u);

@@ -82,7 +82,7 @@ TEST_F(TCad_SaidaTest, GravarReabreAChaveQueOBancoDeu)
     s.Saida1.open();
     s.Saida1.append();
     const qint64 mostrado = valor(s.Saida1, "CODSAIDA").toLongLong();
-    s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(15);
+    s.Saida1.fieldByName("CCUSTO").setValue(15);
 
     const qint64 outra = criaSaida({});
     ASSERT_EQ(outra, mostrado);
@@ -103,7 +103,7 @@ TEST_F(TCad_SaidaTest, ItemNovoTemChaveProvisoriaEOsDadosDoCabecalho)
     const double antes = saldo(prod);
     s.Saida1.open();
     s.Saida1.append();
-    s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(9);
+    s.Saida1.fieldByName("CCUSTO").setValue(9);
     s.Saida1.post();
     const qint64 cod = valor(s.Saida1, "CODSAIDA").toLongLong();
 
@@ -113,19 +113,19 @@ TEST_F(TCad_SaidaTest, ItemNovoTemChaveProvisoriaEOsDadosDoCabecalho)
     EXPECT_EQ(valor(s.Saida2, "MOVSTOK").toString(), "1");
     EXPECT_EQ(valor(s.Saida2, "CCUSTO").toInt(), 9);
     EXPECT_EQ(valor(s.Saida2, "DATA").toDateTime(), valor(s.Saida1, "DATA").toDateTime());
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1.0);
+    EXPECT_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 1.0);
     EXPECT_EQ(valor(s.Saida2, "FATOR").toInt(), 1);
     EXPECT_EQ(valor(s.Saida2, "USER1").toInt(), 1);
     EXPECT_FALSE(valor(s.Saida2, "DATAUSER1").isNull());
-    s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(prod);
-    s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3);
+    s.Saida2.fieldByName("CODIGOMM").setValue(prod);
+    s.Saida2.fieldByName("QUANTIDADE").setValue(3);
     s.Saida2.post();
     EXPECT_NE(valor(s.Saida2, "SEQUENCIA").toLongLong(), Q_INT64_C(9999999999));
     EXPECT_DOUBLE_EQ(saldo(prod), antes - 3);
 
     // an edit stamps the change and keeps the header's cost centre
     s.Saida2.edit();
-    s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(4);
+    s.Saida2.fieldByName("QUANTIDADE").setValue(4);
     s.Saida2.post();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND USER2 = 1 AND "
                                    "DATAUSER2 IS NOT NULL AND IP1 = '10.1.1.7' AND CCUSTO = 9 AND QUANTIDADE = 4"),
@@ -135,7 +135,7 @@ TEST_F(TCad_SaidaTest, ItemNovoTemChaveProvisoriaEOsDadosDoCabecalho)
 
     // and a kit line is stamped on creation
     s.Saida3.append();
-    s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(1);
+    s.Saida3.fieldByName("KIT").setValue(1);
     s.Saida3.post();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C AND QUANTIDADE = 1 AND USER1 = 1 "
                                    "AND DATA1 IS NOT NULL AND VERSAO = 'Estoque-9.1'"),
@@ -173,8 +173,8 @@ TEST_F(TCad_SaidaTest, DuasEstacoesGravamSaidasDistintas)
     s1.Saida1.append();
     s2.Saida1.append();
     EXPECT_EQ(valor(s1.Saida1, "CODSAIDA"), valor(s2.Saida1, "CODSAIDA"));
-    s1.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(11);
-    s2.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(12);
+    s1.Saida1.fieldByName("CCUSTO").setValue(11);
+    s2.Saida1.fieldByName("CCUSTO").setValue(12);
     s1.Saida1.post();
     s2.Saida1.post();
 

@@ -153,17 +153,17 @@ TEST_F(TImpEtiquetaTest, APostedPrinterSettingIsCommitted)
     t.PageControl1Change();
     Dataset &c = t.ConfigEtiqueta;
     c.append();
-    c.fieldByName(QStringLiteral("INDICE")).setValue(1);
-    c.fieldByName(QStringLiteral("MODELO")).setValue(QStringLiteral("ZEBRA GT 420"));
-    c.fieldByName(QStringLiteral("GAP")).setValue(3);
+    c.fieldByName("INDICE").setValue(1);
+    c.fieldByName("MODELO").setValue(QStringLiteral("ZEBRA GT 420"));
+    c.fieldByName("GAP").setValue(3);
     ASSERT_DB(c.post());
     c.append();
-    c.fieldByName(QStringLiteral("INDICE")).setValue(2);
-    c.fieldByName(QStringLiteral("MODELO")).setValue(QStringLiteral("QUIRSEL"));
+    c.fieldByName("INDICE").setValue(2);
+    c.fieldByName("MODELO").setValue(QStringLiteral("QUIRSEL"));
     ASSERT_DB(c.post());
     EXPECT_EQ(le("SELECT MODELO || '/' || GAP FROM CONFIGETIQUETA WHERE INDICE = 1").toString(), "ZEBRA GT 420/3");
     // Reopened newest first.
-    EXPECT_EQ(c.fieldByName(QStringLiteral("INDICE")).asInteger(), 2);
+    EXPECT_EQ(c.fieldByName("INDICE").asInteger(), 2);
     ASSERT_DB(c.remove());
     EXPECT_EQ(le("SELECT COUNT(*) FROM CONFIGETIQUETA").toInt(), 1);
 }

@@ -103,7 +103,7 @@ protected:
     static QList<qlonglong> numeros(Dataset &ds)
     {
         QList<qlonglong> n;
-        Field &f = ds.fieldByName(QStringLiteral("NUMERO"));
+        Field &f = ds.fieldByName("NUMERO");
         for (int i = 0; i < ds.recordCount(); ++i)
             n << ds.valueAt(i, f).toLongLong();
         return n;
@@ -119,7 +119,7 @@ protected:
         q.setParam(QStringLiteral("BUSCA"), valor);
         QList<qlonglong> n;
         for (q.open(); !q.eof(); q.next())
-            n << q.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+            n << q.fieldByName("NUMERO").asLargeInt();
         return n;
     }
 
@@ -283,7 +283,7 @@ TEST(IndiceNomesCatalogo, ContainsSearchesListTheRowsAndOrderOfTheStatement)
         q.setParam(QStringLiteral("BUSCA"), valor);
         QStringList n;
         for (q.open(); !q.eof(); q.next())
-            n << q.fieldByName(QStringLiteral("CODIGOMM")).asString();
+            n << q.fieldByName("CODIGOMM").asString();
         return n;
     };
     struct Caso {
@@ -352,7 +352,7 @@ TEST(IndiceNomesCatalogo, BrasindiceContainsSearchesListTheRowsAndOrderOfTheStat
         q.setParam(QStringLiteral("BUSCA"), valor);
         QStringList n;
         for (q.open(); !q.eof(); q.next())
-            n << q.fieldByName(QStringLiteral("ITEM")).asString();
+            n << q.fieldByName("ITEM").asString();
         return n;
     };
     const auto pelasChaves = [&] { return c.grade()->selectSql().at(1).contains(QLatin1String(" ID IN (")); };

@@ -94,13 +94,13 @@ TEST_F(ConsultaKitsTest, RequestListShowsTheValueForThePlanWhenTheCompanyAsks)
 {
     c->ShowKits();
     EXPECT_EQ(c->colunas().size(), 2);
-    EXPECT_EQ(c->Query1.findField(QStringLiteral("VALOR")), nullptr);
+    EXPECT_EQ(c->Query1.findField("VALOR"), nullptr);
     a.parametro(QStringLiteral("ExibirValorPacoteKit"), QStringLiteral("S"));
     c->CodConvenio = 7;
     c->ShowKits();
     ASSERT_EQ(c->colunas().size(), 3);
     EXPECT_EQ(c->colunas().at(2).second, QStringLiteral("Valor"));
-    ASSERT_NE(c->Query1.findField(QStringLiteral("VALOR")), nullptr);
+    ASSERT_NE(c->Query1.findField("VALOR"), nullptr);
     EXPECT_EQ(c->edKit, QStringLiteral("1"));
 }
 
@@ -150,7 +150,7 @@ TEST_F(ConsultaAPacTest, APatientWithoutAttendancesOffersNothing)
     c.Resultado = QStringLiteral("0");
     c.FormActivate();
     busca(c, QStringLiteral("BRUNO D'"));
-    EXPECT_EQ(c.Query1.fieldByName(QStringLiteral("CODIGOPAC")).asInteger(), 2);
+    EXPECT_EQ(c.Query1.fieldByName("CODIGOPAC").asInteger(), 2);
     EXPECT_TRUE(c.Consulta.isEmpty());
     EXPECT_EQ(c.CodigoCPSno(), 0);
     EXPECT_FALSE(c.DBGrid2DblClick());

@@ -99,14 +99,14 @@ TEST_F(ConsultaMatMedTest, BalanceColumnsOfTheActiveStocksWithTheRunningStockFir
     EXPECT_EQ(formatos.mid(3), (QStringList{"0.###", "", ""}));
 
     Dataset &ds = consulta().Query1;
-    EXPECT_EQ(ds.findField(QStringLiteral("SALDO4")), nullptr) << "an inactive stock has no balance";
+    EXPECT_EQ(ds.findField("SALDO4"), nullptr) << "an inactive stock has no balance";
     ASSERT_TRUE(ds.locate(QStringLiteral("NUMERO"), 1));
-    EXPECT_DOUBLE_EQ(ds.fieldByName(QStringLiteral("SALDO1")).asFloat(), 5);
-    EXPECT_DOUBLE_EQ(ds.fieldByName(QStringLiteral("SALDO2")).asFloat(), 6.5);
-    EXPECT_TRUE(ds.fieldByName(QStringLiteral("SALDO3")).isNull());
+    EXPECT_DOUBLE_EQ(ds.fieldByName("SALDO1").asFloat(), 5);
+    EXPECT_DOUBLE_EQ(ds.fieldByName("SALDO2").asFloat(), 6.5);
+    EXPECT_TRUE(ds.fieldByName("SALDO3").isNull());
     ASSERT_TRUE(ds.locate(QStringLiteral("NUMERO"), 4));
-    EXPECT_DOUBLE_EQ(ds.fieldByName(QStringLiteral("SALDO3")).asFloat(), 2);
-    EXPECT_EQ(ds.fieldByName(QStringLiteral("SALDO2")).displayFormat(), QStringLiteral("0.###"));
+    EXPECT_DOUBLE_EQ(ds.fieldByName("SALDO3").asFloat(), 2);
+    EXPECT_EQ(ds.fieldByName("SALDO2").displayFormat(), QStringLiteral("0.###"));
 }
 
 TEST_F(ConsultaMatMedTest, CaptionsThatHideTheBalancesWhenTheCompanyAsks)
@@ -315,7 +315,7 @@ TEST_F(ConsultaMatMedCCTest, GenericsShareTheSubstanceAndShowThePurchasePriceAft
     TGenerico g(a.ambiente.sgbd->TransZelva());
     g.MatMed.setParam(QStringLiteral("W_NUMERO"), QStringLiteral("1"));
     g.FormActivate();
-    EXPECT_EQ(g.MatMed.fieldByName(QStringLiteral("SUB_DESC")).asString(), QStringLiteral("DIPIRONA"));
+    EXPECT_EQ(g.MatMed.fieldByName("SUB_DESC").asString(), QStringLiteral("DIPIRONA"));
     EXPECT_EQ(AmbienteEstoque::coluna(g.ListaGenerico, QStringLiteral("A_NOME")).size(), 4);
     EXPECT_FALSE(AmbienteEstoque::coluna(g.ListaGenerico, QStringLiteral("A_NOME")).contains("DIPIRONA INATIVA"));
     EXPECT_FALSE(g.ultCompraVisivel());

@@ -227,7 +227,7 @@ TEST_F(ConsultaForTest, NameAndTaxNumberSearchesUnderTheFilters)
     EXPECT_EQ(codigos(), (QStringList{"1"}));
     busca(QStringLiteral("D'AV"));
     EXPECT_EQ(codigos(), (QStringList{"3"}));
-    EXPECT_EQ(f->Query1.fieldByName(QStringLiteral("CNPJCPF")).asString(),
+    EXPECT_EQ(f->Query1.fieldByName("CNPJCPF").asString(),
               QStringLiteral("98.765.432/0001-10|123.456.789-09"));
 
     // A tax number typed with its separators is looked for without them, in both numbers.

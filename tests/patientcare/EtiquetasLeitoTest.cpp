@@ -365,7 +365,7 @@ TEST_F(EtiquetasLeito, FichaDeBeiraLeito)
     QStringList t = textosDoRelatorio(f);
     EXPECT_TRUE(t.contains(QStringLiteral("UNIMED SAÚDE")));
     EXPECT_FALSE(t.contains(QStringLiteral("SANTA CLARA")));
-    EXPECT_EQ(a.ambiente.dados->Empresas().fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+    EXPECT_EQ(a.ambiente.dados->Empresas().fieldByName("CODIGO").asInteger(), 1);
     // A company field that is not a code is left alone, not put into the query.
     a.sql(QStringLiteral("UPDATE CONVENIO SET EMPRESA = '2 OR 1=1'"));
     a.ambiente.dados->Convenio().close();

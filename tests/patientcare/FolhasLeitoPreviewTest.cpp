@@ -56,8 +56,8 @@ TEST_F(FolhasLeitoPreview, LabelsAndSheetsOfADemoInpatient)
     l.FormActivate();
     l.FormShow();
     ASSERT_FALSE(l.LeitoPac.eof());
-    const qint64 cps = l.LeitoPac.fieldByName(QStringLiteral("CODIGOCPS")).asLargeInt();
-    const QString nome = l.LeitoPac.fieldByName(QStringLiteral("NOMEPACIENTE")).asString();
+    const qint64 cps = l.LeitoPac.fieldByName("CODIGOCPS").asLargeInt();
+    const QString nome = l.LeitoPac.fieldByName("NOMEPACIENTE").asString();
     std::vector<Report *> mostrados;
     l.MostraRelatorio = [&](Report &r) { mostrados.push_back(&r); };
     const auto botao = [&w](const char *texto) {

@@ -185,8 +185,8 @@ TEST_F(TAuditContaTest, LoadingAnAttendance)
     ASSERT_TRUE(tela.Edit1Exit());
     EXPECT_TRUE(tela.ProcessaHabilitado());
     EXPECT_EQ(tela.w_Inicio, QDate(2026, 3, 1));
-    EXPECT_EQ(tela.Paciente1.fieldByName(QStringLiteral("A_NOME")).asString(), QStringLiteral("MARIA DA SILVA"));
-    EXPECT_EQ(a.ambiente.dados->CPS1().fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), a.cps1);
+    EXPECT_EQ(tela.Paciente1.fieldByName("A_NOME").asString(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(a.ambiente.dados->CPS1().fieldByName("CODIGOCPS").asInteger(), a.cps1);
     EXPECT_TRUE(tela.ImprimeConsumoHabilitado);
     EXPECT_TRUE(tela.DrenarHabilitado);
 
@@ -201,8 +201,8 @@ TEST_F(TAuditContaTest, LoadingAnAttendance)
     EXPECT_FALSE(tela.Edit1Exit());
     ASSERT_EQ(a.ambiente.prompter.texts(), QStringList{QStringLiteral("Prontuário não Encontrado")});
     EXPECT_EQ(a.ambiente.prompter.shown.at(0).kind, Prompter::Kind::Warning);
-    EXPECT_EQ(tela.Paciente.fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), cps3);
-    EXPECT_EQ(a.ambiente.dados->CPS1().fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), cps3);
+    EXPECT_EQ(tela.Paciente.fieldByName("CODIGOCPS").asInteger(), cps3);
+    EXPECT_EQ(a.ambiente.dados->CPS1().fieldByName("CODIGOCPS").asInteger(), cps3);
 }
 
 TEST_F(TAuditContaTest, SortToggleIsKeptAcrossQueries)

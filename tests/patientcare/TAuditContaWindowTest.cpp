@@ -51,7 +51,7 @@ TEST(TAuditContaWindow, AttendanceQuerySortAndExpenseSheet)
     emit w.Grid()->horizontalHeader()->sectionClicked(quantidade);
     emit w.Grid()->horizontalHeader()->sectionClicked(quantidade);
     EXPECT_EQ(w.Grid()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(w.logica().ConsultaSaida.fieldByName(QStringLiteral("QUANTIDADE")).asInteger(), 5);
+    EXPECT_EQ(w.logica().ConsultaSaida.fieldByName("QUANTIDADE").asInteger(), 5);
 
     w.w_Imprime->click();
     EXPECT_EQ(w.abas()->currentIndex(), 1);

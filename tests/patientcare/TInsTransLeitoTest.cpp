@@ -65,7 +65,7 @@ TEST_F(InsTransLeito, APlacementMovesTheBedMarkAndTheChainEndsTheOldStay)
     EXPECT_EQ(t.ocupante(t.leitos[3]), cps);
     // The key is the trigger's, read back into the new row.
     const int chave = t.a.sql(QStringLiteral("SELECT MAX(INTER4NO) FROM INTER4")).toInt();
-    EXPECT_EQ(t.tela->Colocacao().Inter4.fieldByName(QStringLiteral("INTER4NO")).asInteger(), chave);
+    EXPECT_EQ(t.tela->Colocacao().Inter4.fieldByName("INTER4NO").asInteger(), chave);
     EXPECT_EQ(t.a.sql(QStringLiteral("SELECT JUSTIFICATIVA FROM INTER4 WHERE INTER4NO = :N"), {{QStringLiteral("N"), chave}})
                   .toString(),
               QStringLiteral("NORMAL"));
@@ -185,7 +185,7 @@ TEST_F(InsTransLeito, ProfessionalAndDateChecks)
     TInsTransLeito &d = t.tela->Colocacao();
     d.FormActivate();
     ASSERT_EQ(d.Inter4.state(), Dataset::State::Insert);
-    Field &medico = d.Inter4.fieldByName(QStringLiteral("A_MEDICOS"));
+    Field &medico = d.Inter4.fieldByName("A_MEDICOS");
     struct Caso {
         QVariant codigo;
         QString mensagem;
@@ -209,12 +209,12 @@ TEST_F(InsTransLeito, ProfessionalAndDateChecks)
             EXPECT_EQ(t.a.ambiente.prompter.texts(), QStringList{c.mensagem});
         }
     }
-    Field &data = d.Inter4.fieldByName(QStringLiteral("DATA"));
+    Field &data = d.Inter4.fieldByName("DATA");
     EXPECT_THROW(data.setValue(QDate::currentDate().addDays(-1)), SilentAbort);
     EXPECT_EQ(data.asDate(), QDate::currentDate());
     data.setValue(QDate::currentDate().addDays(1));
     EXPECT_EQ(data.asDate(), QDate::currentDate().addDays(1));
-    EXPECT_EQ(d.Inter4.fieldByName(QStringLiteral("JUSTIFICATIVA")).asString(), QStringLiteral("NORMAL"));
+    EXPECT_EQ(d.Inter4.fieldByName("JUSTIFICATIVA").asString(), QStringLiteral("NORMAL"));
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(OcupLeitoAcoes, ReevaluationMarksOnlyAttendancesInProgress)
         b.ReavaliacaoClick();
         EXPECT_EQ(a.ambiente.prompter.texts(), c.mensagens);
         EXPECT_EQ(estado(atendimentos[i]), c.depois);
-        EXPECT_EQ(b.PacientesEmergencia.fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), atendimentos[i]);
+        EXPECT_EQ(b.PacientesEmergencia.fieldByName("CODIGOCPS").asInteger(), atendimentos[i]);
     }
     EXPECT_EQ(estado(outro), QStringLiteral("3"));
 
@@ -119,7 +119,7 @@ TEST_F(OcupLeitoAcoes, PartialDischargeDatesAreSavedByWhoMayChangeThem)
     b.FormActivate();
     b.AbreInter2();
     ASSERT_EQ(b.Inter2.recordCount(), 1);
-    EXPECT_EQ(b.Inter2.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("CLÍNICO"));
+    EXPECT_EQ(b.Inter2.fieldByName("NOME").asString(), QStringLiteral("CLÍNICO"));
     for (const Caso c : {Caso{3, "SNSS", false}, Caso{2, "SSSS", true}, Caso{1, nullptr, true}}) {
         SCOPED_TRACE(c.usuario);
         a.ambiente.ctx.UsuarioEmUso = QString::number(c.usuario);
@@ -130,8 +130,8 @@ TEST_F(OcupLeitoAcoes, PartialDischargeDatesAreSavedByWhoMayChangeThem)
     const QDateTime farmacia(QDate::currentDate(), QTime(11, 0));
     b.AlterarInter2Click();
     ASSERT_TRUE(b.GravarInter2Habilitado());
-    b.Inter2.fieldByName(QStringLiteral("ALTAMEDICO")).setValue(medico);
-    b.Inter2.fieldByName(QStringLiteral("ALTAFARMACIA")).setValue(farmacia);
+    b.Inter2.fieldByName("ALTAMEDICO").setValue(medico);
+    b.Inter2.fieldByName("ALTAFARMACIA").setValue(farmacia);
     b.GravarInter2Click();
     EXPECT_FALSE(b.GravarInter2Habilitado());
     Transaction tr(a.ambiente.dbs.fatura());
@@ -179,7 +179,7 @@ TEST_F(OcupLeitoAcoes, MovingAPatientHandsTheRowsAttendanceToTheSynthesisScreen)
         ASSERT_TRUE(b.listaLeitos().locate(QStringLiteral("CODIGOCPS"), bia));
         b.MudarPacienteLeitoClick();
         EXPECT_EQ(abertos, (QList<qint64>{ana, bia}));
-        EXPECT_EQ(amb.ambiente.dados->CPS1().fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), bia);
+        EXPECT_EQ(amb.ambiente.dados->CPS1().fieldByName("CODIGOCPS").asInteger(), bia);
         EXPECT_TRUE(b.MudarPacienteLeitoHabilitado());
     }
 }
@@ -231,7 +231,7 @@ TEST_F(OcupLeitoAcoes, TheInpatientListFollowsTheOrderBoxes)
         r.ListaPac.open();
         QStringList nomes;
         for (r.ListaPac.first(); !r.ListaPac.eof(); r.ListaPac.next())
-            nomes << r.ListaPac.fieldByName(QStringLiteral("NOMEPACIENTE")).asString();
+            nomes << r.ListaPac.fieldByName("NOMEPACIENTE").asString();
         r.ListaPac.close();
         EXPECT_EQ(nomes, c.nomes);
         EXPECT_FALSE(b.recarregaAoAtivar());

@@ -20,7 +20,7 @@ QStringList nomes(Dataset &d)
 {
     QStringList r;
     for (d.first(); !d.eof(); d.next())
-        r << d.fieldByName(QStringLiteral("NOMEPACIENTE")).asString();
+        r << d.fieldByName("NOMEPACIENTE").asString();
     d.first();
     return r;
 }
@@ -276,13 +276,13 @@ TEST_F(OcupLeito, WardPageListsTheWardsBedsAndItsRates)
     ASSERT_TRUE(b.Alas.locate(QStringLiteral("A_ALA"), ala1));
     b.AlasAfterScroll();
     EXPECT_EQ(b.Leitos.recordCount(), 2);
-    EXPECT_EQ(b.Leitos.fieldByName(QStringLiteral("NOMEPAC")).asString(), QStringLiteral("ANA"));
-    EXPECT_EQ(b.Tx_Ocupacao_Ala.fieldByName(QStringLiteral("LEITOS_OCUPADOS_ALA")).asInteger(), 2);
-    EXPECT_EQ(b.Tx_Ocupacao_Ala.fieldByName(QStringLiteral("LEITOS_ATIVOS_ALA")).asInteger(), 4);
-    EXPECT_DOUBLE_EQ(b.Tx_Ocupacao_Ala.fieldByName(QStringLiteral("TAXA_OCUPACAO_ALA")).asFloat(), 50.0);
+    EXPECT_EQ(b.Leitos.fieldByName("NOMEPAC").asString(), QStringLiteral("ANA"));
+    EXPECT_EQ(b.Tx_Ocupacao_Ala.fieldByName("LEITOS_OCUPADOS_ALA").asInteger(), 2);
+    EXPECT_EQ(b.Tx_Ocupacao_Ala.fieldByName("LEITOS_ATIVOS_ALA").asInteger(), 4);
+    EXPECT_DOUBLE_EQ(b.Tx_Ocupacao_Ala.fieldByName("TAXA_OCUPACAO_ALA").asFloat(), 50.0);
     // Hospital: three inpatients; the countable beds are ALA A's four, C1 is not counted.
-    EXPECT_EQ(b.TaxaOcupacao.fieldByName(QStringLiteral("LEITOS_OCUPADOS")).asInteger(), 3);
-    EXPECT_EQ(b.TaxaOcupacao.fieldByName(QStringLiteral("LEITOS_ATIVOS")).asInteger(), 4);
+    EXPECT_EQ(b.TaxaOcupacao.fieldByName("LEITOS_OCUPADOS").asInteger(), 3);
+    EXPECT_EQ(b.TaxaOcupacao.fieldByName("LEITOS_ATIVOS").asInteger(), 4);
 
     // Every bed of the ward, the free one without an attendance.
     b.SoOcupadosClick(false);
@@ -290,8 +290,8 @@ TEST_F(OcupLeito, WardPageListsTheWardsBedsAndItsRates)
 
     ASSERT_TRUE(b.Alas.locate(QStringLiteral("A_ALA"), semContar));
     ASSERT_DB(b.AlasAfterScroll());
-    EXPECT_EQ(b.Tx_Ocupacao_Ala.fieldByName(QStringLiteral("LEITOS_OCUPADOS_ALA")).asInteger(), 1);
-    EXPECT_NEAR(b.Tx_Ocupacao_Ala.fieldByName(QStringLiteral("TAXA_OCUPACAO_ALA")).asFloat(), 0.0, 0.0001);
+    EXPECT_EQ(b.Tx_Ocupacao_Ala.fieldByName("LEITOS_OCUPADOS_ALA").asInteger(), 1);
+    EXPECT_NEAR(b.Tx_Ocupacao_Ala.fieldByName("TAXA_OCUPACAO_ALA").asFloat(), 0.0, 0.0001);
 }
 
 TEST_F(OcupLeito, AHospitalWithoutCountableBedsShowsARateOfZero)
@@ -301,8 +301,8 @@ TEST_F(OcupLeito, AHospitalWithoutCountableBedsShowsARateOfZero)
     TOcupLeito &b = abre();
     b.FormActivate();
     ASSERT_DB(b.VisualizarTaxaClick(true));
-    EXPECT_EQ(b.TaxaOcupacao.fieldByName(QStringLiteral("LEITOS_ATIVOS")).asInteger(), 0);
-    EXPECT_EQ(b.TaxaOcupacao.fieldByName(QStringLiteral("TAXA_OCUPACAO")).asFloat(), 0.0);
+    EXPECT_EQ(b.TaxaOcupacao.fieldByName("LEITOS_ATIVOS").asInteger(), 0);
+    EXPECT_EQ(b.TaxaOcupacao.fieldByName("TAXA_OCUPACAO").asFloat(), 0.0);
 }
 
 TEST_F(OcupLeito, SepsisScoreAndItsIcon)
@@ -444,7 +444,7 @@ TEST_F(OcupLeito, TransferSynthesisModeDeliversAndKeepsTheBoardOpenForOneShowing
     EXPECT_EQ(entregues, QList<qint64>{cps[0]});
     EXPECT_EQ(b.Codigocps, 0);
     EXPECT_EQ(fechamentos, 0);
-    EXPECT_EQ(a.ambiente.dados->CPS1().fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), cps[0]);
+    EXPECT_EQ(a.ambiente.dados->CPS1().fieldByName("CODIGOCPS").asInteger(), cps[0]);
     b.FormClose();
 
     // The next opener (a stock screen) gets a picker again.
@@ -518,10 +518,10 @@ TEST_F(OcupLeito, EmergencyBedsListThroughTheVariantCensusAndDisabledBedsCanBeLe
         b.AlasAfterScroll();
         QStringList leitos;
         for (b.LeitosOcupLeito4.first(); !b.LeitosOcupLeito4.eof(); b.LeitosOcupLeito4.next())
-            leitos << b.LeitosOcupLeito4.fieldByName(QStringLiteral("A_NOME")).asString();
+            leitos << b.LeitosOcupLeito4.fieldByName("A_NOME").asString();
         EXPECT_EQ(leitos, c.leitos);
         b.LeitosOcupLeito4.first();
-        EXPECT_EQ(b.LeitosOcupLeito4.fieldByName(QStringLiteral("NOMEPAC")).asString(), QStringLiteral("ANA"));
+        EXPECT_EQ(b.LeitosOcupLeito4.fieldByName("NOMEPAC").asString(), QStringLiteral("ANA"));
         // The ward-free census leaves the emergency ward's beds out.
         EXPECT_EQ(b.Leitos.active() ? b.Leitos.recordCount() : 0, 0);
     }

@@ -131,11 +131,11 @@ TEST_F(SaidaPeloMapa, TheExitTakesTheAttendancePickedOnTheBoardAndItsBedsCostCen
         duploClique(w.findChild<DBGrid *>(QStringLiteral("DBGridPacientes")), lista.recNo() - 1);
     });
     s.BuscaPeloMapa();
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CODIGOINT")).asInteger(), 1);
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 8);
+    EXPECT_EQ(s.Saida1.fieldByName("CODIGOINT").asInteger(), 1);
+    EXPECT_EQ(s.Saida1.fieldByName("CCUSTO").asInteger(), 8);
 
     // Closed without a pick: the header keeps its attendance.
     quandoAberto([](TOcupLeitoWindow &w) { w.reject(); });
     s.BuscaPeloMapa();
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CODIGOINT")).asInteger(), 1);
+    EXPECT_EQ(s.Saida1.fieldByName("CODIGOINT").asInteger(), 1);
 }

@@ -24,7 +24,7 @@ protected:
     {
         QList<int> n;
         for (tela.NotaMed.first(); !tela.NotaMed.eof(); tela.NotaMed.next())
-            n << tela.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asInteger();
+            n << tela.NotaMed.fieldByName("A_NOTAMED").asInteger();
         return n;
     }
 
@@ -71,14 +71,14 @@ TEST_F(PrescricaoMedicaTest, TheTypeBoxesAndThePeriodChooseThePrescriptions)
         EXPECT_EQ(listadas(), c.lista);
     }
     tela.NotaMed.first();
-    EXPECT_EQ(tela.NotaMed.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("AIH"));
+    EXPECT_EQ(tela.NotaMed.fieldByName("TIPO").asString(), QStringLiteral("AIH"));
 
     // The number box moves to a listed prescription; anything else leaves the position.
     tela.w_PrescricaoExit(QString::number(internado));
-    EXPECT_EQ(tela.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asInteger(), internado);
+    EXPECT_EQ(tela.NotaMed.fieldByName("A_NOTAMED").asInteger(), internado);
     for (const char *texto : {"12x", "", "999999"}) {
         tela.w_PrescricaoExit(QString::fromLatin1(texto));
-        EXPECT_EQ(tela.NotaMed.fieldByName(QStringLiteral("A_NOTAMED")).asInteger(), internado) << texto;
+        EXPECT_EQ(tela.NotaMed.fieldByName("A_NOTAMED").asInteger(), internado) << texto;
     }
 
     // No box ticked: told, and nothing is queried.

@@ -87,8 +87,8 @@ TEST(TRoupaSujas, NewRowTakesEntryDateChosenTimeAndTheLaundryPrice)
     r->Acoes().executa(AcoesCadastro::Incluir);
     r->DigitaCCusto(QString::number(amb.ccusto));
     r->DigitaLavanderia(QString::number(amb.lavanderia));
-    r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).setValue(4.0);
-    EXPECT_FALSE(r->Lista.fieldByName(QStringLiteral("A_NOME")).asString().isEmpty());
+    r->Lista.fieldByName("QUANTIDADE").setValue(4.0);
+    EXPECT_FALSE(r->Lista.fieldByName("A_NOME").asString().isEmpty());
     r->Acoes().executa(AcoesCadastro::Salvar);
 
     ASSERT_EQ(amb.le(QStringLiteral("select count(*) from roupasuja")).toInt(), 1);
@@ -98,8 +98,8 @@ TEST(TRoupaSujas, NewRowTakesEntryDateChosenTimeAndTheLaundryPrice)
     EXPECT_EQ(amb.le(QStringLiteral("select user1 || '|' || ip1 || '|' || versao1 from roupasuja")).toString(),
               QStringLiteral("1|10.1.2.3|Estoque-2.3.4"));
     // The list stands on the saved row with its total.
-    EXPECT_DOUBLE_EQ(r->Lista.fieldByName(QStringLiteral("total")).asFloat(), 26.0);
-    EXPECT_EQ(r->Lista.fieldByName(QStringLiteral("LAVANDERIA1")).asString(),
+    EXPECT_DOUBLE_EQ(r->Lista.fieldByName("total").asFloat(), 26.0);
+    EXPECT_EQ(r->Lista.fieldByName("LAVANDERIA1").asString(),
               amb.le(QStringLiteral("select lavanderia from lavanderia where valor = 6.5")).toString().trimmed());
 }
 
@@ -117,7 +117,7 @@ TEST(TRoupaSujas, EditingAnOldRowStampsItsOwnDay)
     for (const QString &hora : {QString(), QStringLiteral("18:00")}) {
         r->HoraLancamento = hora;
         r->Acoes().executa(AcoesCadastro::Alterar);
-        r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).setValue(5.0);
+        r->Lista.fieldByName("QUANTIDADE").setValue(5.0);
         r->Acoes().executa(AcoesCadastro::Salvar);
         const QDateTime esperado = stamp(antigo, hora.isEmpty() ? 15 : 18);
         EXPECT_EQ(amb.le(QStringLiteral("select horario from roupasuja")).toDateTime(), esperado)
@@ -156,7 +156,7 @@ TEST(TRoupaSujas, FilterSpanAtItsEdges)
     r->Filtra();
     QList<QDateTime> listadas;
     for (r->Lista.first(); !r->Lista.eof(); r->Lista.next())
-        listadas << r->Lista.fieldByName(QStringLiteral("HORARIO")).value().toDateTime();
+        listadas << r->Lista.fieldByName("HORARIO").value().toDateTime();
     for (const auto &c : casos) {
         const QDateTime h(c.dia, QTime::fromString(c.hora, QStringLiteral("hh:mm")));
         EXPECT_EQ(listadas.contains(h), c.listada) << h.toString().toStdString();
@@ -194,9 +194,9 @@ TEST(TRoupaSujas, LaundryWithoutPriceOrUnknownIsRefusedAndNothingSaved)
     for (int codigo : {amb.semPreco, 999}) {
         r->Acoes().executa(AcoesCadastro::Incluir);
         r->DigitaCCusto(QString::number(amb.ccusto));
-        r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).setValue(2.0);
+        r->Lista.fieldByName("QUANTIDADE").setValue(2.0);
         EXPECT_THROW(r->DigitaLavanderia(QString::number(codigo)), SilentAbort) << codigo;
-        EXPECT_TRUE(r->Lista.fieldByName(QStringLiteral("LAVANDERIA")).isNull());
+        EXPECT_TRUE(r->Lista.fieldByName("LAVANDERIA").isNull());
         r->Acoes().executa(AcoesCadastro::Cancelar);
     }
     // A laundry whose price was removed after it was chosen is refused at the save.
@@ -211,7 +211,7 @@ TEST(TRoupaSujas, LaundryWithoutPriceOrUnknownIsRefusedAndNothingSaved)
     r->Acoes().executa(AcoesCadastro::Incluir);
     r->DigitaCCusto(QString::number(amb.ccusto));
     r->DigitaLavanderia(QString::number(k));
-    r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).setValue(2.0);
+    r->Lista.fieldByName("QUANTIDADE").setValue(2.0);
     {
         Transaction tr(amb.a.dbs.zelva());
         Query q(tr);
@@ -238,8 +238,8 @@ TEST(TRoupaSujas, CodesTypedByHandMustBeWholeNumbers)
     }
     // A cost centre without a row is accepted with an empty name.
     r->DigitaCCusto(QStringLiteral(" 9999 "));
-    EXPECT_EQ(r->Lista.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 9999);
-    EXPECT_TRUE(r->Lista.fieldByName(QStringLiteral("A_NOME")).isNull());
+    EXPECT_EQ(r->Lista.fieldByName("CCUSTO").asInteger(), 9999);
+    EXPECT_TRUE(r->Lista.fieldByName("A_NOME").isNull());
 }
 
 TEST(TRoupaSujas, RightsPerUserAndTheDeleteWarning)
@@ -284,7 +284,7 @@ TEST(TRoupaSujas, NavigationMovesAsTheButtonsSayAndStatesFollowTheList)
     for (const char *h : {"06:00", "10:00", "18:00"})
         amb.linha(dia, QString::fromLatin1(h), 1);
     auto r = amb.abre();
-    const auto hora = [&] { return r->Lista.fieldByName(QStringLiteral("HORARIO")).value().toDateTime().time().hour(); };
+    const auto hora = [&] { return r->Lista.fieldByName("HORARIO").value().toDateTime().time().hour(); };
     const struct {
         AcoesCadastro::Acao acao;
         int hora;
@@ -314,9 +314,9 @@ TEST(TRoupaSujas, TotalIsEmptyWithoutWeightOrPrice)
     amb.linha(dia, QStringLiteral("15:00"), 2.5);
     auto r = amb.abre();
     r->Lista.first();
-    EXPECT_DOUBLE_EQ(r->Lista.fieldByName(QStringLiteral("total")).asFloat(), 16.25);
+    EXPECT_DOUBLE_EQ(r->Lista.fieldByName("total").asFloat(), 16.25);
     r->Lista.next();
-    EXPECT_TRUE(r->Lista.fieldByName(QStringLiteral("total")).isNull());
+    EXPECT_TRUE(r->Lista.fieldByName("total").isNull());
 }
 
 TEST(TRoupaSujas, AuditTextNamesCreatorAndChanger)
@@ -326,7 +326,7 @@ TEST(TRoupaSujas, AuditTextNamesCreatorAndChanger)
     r->HoraLancamento = QStringLiteral("10:00");
     r->Acoes().executa(AcoesCadastro::Incluir);
     r->DigitaCCusto(QString::number(amb.ccusto));
-    r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).setValue(1.0);
+    r->Lista.fieldByName("QUANTIDADE").setValue(1.0);
     r->Acoes().executa(AcoesCadastro::Salvar);
     const QString nome1 = leNoutraConexao(amb.a.dbs.fatura(), QStringLiteral("select a_nome from usuarios where codigo = 1"))
                               .toString()
@@ -353,9 +353,9 @@ TEST(TRoupaSujas, ConfirmStandsOnTheFirstRowLeavingTheRowKeepsIt)
         r->Acoes().executa(AcoesCadastro::Incluir);
         r->DigitaCCusto(QString::number(amb.ccusto));
         r->DigitaLavanderia(QString::number(amb.lavanderia));
-        r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).setValue(kg);
+        r->Lista.fieldByName("QUANTIDADE").setValue(kg);
     };
-    const auto peso = [&] { return r->Lista.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(); };
+    const auto peso = [&] { return r->Lista.fieldByName("QUANTIDADE").asFloat(); };
     // the confirm button: the list read once more, on its first row (the day before)
     nova(4.0);
     r->Acoes().executa(AcoesCadastro::Salvar);

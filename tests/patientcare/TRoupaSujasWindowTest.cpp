@@ -108,7 +108,7 @@ TEST(TRoupaSujasWindow, F1AndSpaceOpenTheCostCentrePickerOnlyWhileEditing)
     QTest::keyClick(lavanderia, Qt::Key_F1);
     ASSERT_EQ(consulta.pedidos.size(), 1u);
     EXPECT_EQ(consulta.pedidos.back().kind, QStringLiteral("CCUSTO"));
-    EXPECT_EQ(w.logica().Lista.fieldByName(QStringLiteral("CCUSTO")).asInteger(), outro);
+    EXPECT_EQ(w.logica().Lista.fieldByName("CCUSTO").asInteger(), outro);
     EXPECT_EQ(ccusto->text(), QString::number(outro));
     // Space in the grid; the row's cost centre goes to the picker as where to stand
     QTest::keyClick(w.grade(), Qt::Key_Space);

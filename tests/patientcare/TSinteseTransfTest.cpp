@@ -261,7 +261,7 @@ TEST(SinteseTransfCasos, RightsAndTheExitDateCheckOfTheGrid)
             continue;
         }
         s.Inter4.edit();
-        s.Inter4.fieldByName(QStringLiteral("DATAFIM")).setValue(QDate::currentDate().addDays(-10));
+        s.Inter4.fieldByName("DATAFIM").setValue(QDate::currentDate().addDays(-10));
         const QString aviso = QStringLiteral("Data de Saida menor que data de Entrada!\rData Entrada : ")
                               + QDate::currentDate().addDays(-4).toString(QStringLiteral("dd/MM/yyyy"))
                               + QStringLiteral("\rData Saída : ")
@@ -294,9 +294,9 @@ TEST_F(SinteseTransf, AfterReorganisingEveryInternmentTheScreenStaysOnItsPatient
     esperados.sort();
     EXPECT_EQ(vistos, esperados);
     EXPECT_EQ(s.w_Paciente, QString::number(ana));
-    EXPECT_EQ(s.Paciente.fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), ana);
-    EXPECT_EQ(s.Inter4.fieldByName(QStringLiteral("CODIGOINT")).asInteger(), ana);
-    EXPECT_EQ(t.a.ambiente.dados->CPS1().fieldByName(QStringLiteral("CODIGOCPS")).asInteger(), ana);
+    EXPECT_EQ(s.Paciente.fieldByName("CODIGOCPS").asInteger(), ana);
+    EXPECT_EQ(s.Inter4.fieldByName("CODIGOINT").asInteger(), ana);
+    EXPECT_EQ(t.a.ambiente.dados->CPS1().fieldByName("CODIGOCPS").asInteger(), ana);
     for (int cps : {ana, bia})
         EXPECT_EQ(t.cadeia(cps)[0].foipara.isNull(), false);
 
@@ -395,7 +395,7 @@ TEST_F(SinteseTransf, GridChecksOfBedAndDateAndTheAuthorBox)
 
     // A new row: a disabled bed and a bed the census shows taken are refused.
     s.Inter4.append();
-    Field &leito = s.Inter4.fieldByName(QStringLiteral("LEITO"));
+    Field &leito = s.Inter4.fieldByName("LEITO");
     struct Caso {
         int leito;
         QString mensagem;
@@ -419,7 +419,7 @@ TEST_F(SinteseTransf, GridChecksOfBedAndDateAndTheAuthorBox)
     const QString pergunta = QStringLiteral("Data informada esta menor que Atual.\rDeseja continuar");
     s.Inter4.first();
     s.Inter4.edit();
-    Field &data = s.Inter4.fieldByName(QStringLiteral("DATA"));
+    Field &data = s.Inter4.fieldByName("DATA");
     const QDate antes = data.asDate();
     msgs.shown.clear();
     msgs.answers = {Prompter::mrNo};

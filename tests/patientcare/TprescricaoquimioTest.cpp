@@ -79,7 +79,7 @@ TEST_F(QuimioterapiaTest, TheDaysLinesTheLabelAndItsResponsibles)
     tela.NomePaciente = QStringLiteral("Maria da Silva");
     tela.ProcessarConsultaClick();
     EXPECT_EQ(tela.TABELA.rowCount(), 3);
-    EXPECT_EQ(tela.TABELA.fieldByName(QStringLiteral("NOMEPACIENTE")).asString(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(tela.TABELA.fieldByName("NOMEPACIENTE").asString(), QStringLiteral("MARIA DA SILVA"));
 
     a.ambiente.prompter.inputs = {QStringLiteral("12a"), QString::number(a.ana)};
     ASSERT_TRUE(tela.ImprimirEtiquetaClick());

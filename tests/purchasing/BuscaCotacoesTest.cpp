@@ -23,7 +23,7 @@ protected:
     QList<qint64> numeros(BuscaCotacoes &b)
     {
         QList<qint64> r;
-        const Field &f = b.Busca.fieldByName(QStringLiteral("NUMERO"));
+        const Field &f = b.Busca.fieldByName("NUMERO");
         for (int i = 0; i < b.Busca.recordCount(); ++i)
             r << b.Busca.valueAt(i, f).toLongLong();
         return r;
@@ -49,8 +49,8 @@ TEST_F(Busca, FiltrosOrdemEUmaLinhaPorCotacao)
     // Highest priority first; within a priority, oldest first.
     EXPECT_EQ(numeros(busca), (QList<qint64>{cb, cc, ca}));
     busca.Busca.first();
-    EXPECT_EQ(busca.Busca.fieldByName(QStringLiteral("NOMESITUACAO")).asString(), QString()); // status 9
-    EXPECT_EQ(busca.Busca.fieldByName(QStringLiteral("USUARIO")).asString(),
+    EXPECT_EQ(busca.Busca.fieldByName("NOMESITUACAO").asString(), QString()); // status 9
+    EXPECT_EQ(busca.Busca.fieldByName("USUARIO").asString(),
               le(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1"), {}, QStringLiteral("fatura")).toString().trimmed());
 
     struct Caso {

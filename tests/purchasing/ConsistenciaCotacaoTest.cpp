@@ -91,7 +91,7 @@ TEST_F(Consistencia, MudaSoAsLinhasQuebradasDaLinhaSelecionadaEmDiante)
     if (produtoAntes > produtoA)
         t.OrdenaPor(QStringLiteral("Codigo"));
     t.PedidoItem.first();
-    ASSERT_EQ(t.PedidoItem.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), l0);
+    ASSERT_EQ(t.PedidoItem.fieldByName("NUMERO").asLargeInt(), l0);
     t.PedidoItem.next();
     // Cancel changes nothing.
     p.answers = {Prompter::mrCancel};

@@ -29,7 +29,7 @@ QByteArray conteudo(const QString &caminho)
 QString saldo(TCad_Pedido &t, qint64 linha)
 {
     EXPECT_TRUE(t.PedidoItem.locate(QStringLiteral("NUMERO"), linha));
-    return t.PedidoItem.fieldByName(QStringLiteral("SALDOCCUSTO")).asString();
+    return t.PedidoItem.fieldByName("SALDOCCUSTO").asString();
 }
 
 // The clock the composed files of these tests are stamped with.
@@ -51,7 +51,7 @@ TEST_F(Requisicao, ListaDeRequisicoesIgualAoArquivoDeReferencia)
 
     const QString arquivo = r.EnviarXML();
 
-    const QString cnpj = a.dados->Empresas().fieldByName(QStringLiteral("CNPJ")).asString().trimmed();
+    const QString cnpj = a.dados->Empresas().fieldByName("CNPJ").asString().trimmed();
     EXPECT_EQ(arquivo, pasta.path() + QStringLiteral("/xml/REQ_") + cnpj + u'_' + QString::number(c) + QStringLiteral("02032026.xml"));
     QByteArray esperado = golden("requisicao_lista.xml");
     esperado.replace("{NUMERO}", QByteArray::number(c));
@@ -82,7 +82,7 @@ TEST_F(Requisicao, PedidoWAIgualAoArquivoDeReferencia)
     esperado.replace("{NUMERO}", QByteArray::number(c));
     esperado.replace("{P1}", QByteArray::number(p0));
     esperado.replace("{P2}", QByteArray::number(p1));
-    esperado.replace("{ANS}", a.dados->Empresas().fieldByName(QStringLiteral("ANS")).asString().trimmed().toLatin1());
+    esperado.replace("{ANS}", a.dados->Empresas().fieldByName("ANS").asString().trimmed().toLatin1());
     esperado.replace("{ESTOQUE}", t.EstoqueVisivel ? QByteArray("1") : QByteArray::number(a.dados->w_NumFarmacia));
     EXPECT_EQ(conteudo(arquivo), esperado);
 }
@@ -133,7 +133,7 @@ TEST_F(Requisicao, TodosComAutorizadoZeroDaoCabecalhoSemItensESemUnidade)
 
     const QStringList l = r.Linhas();
 
-    const QString cnpj = a.dados->Empresas().fieldByName(QStringLiteral("CNPJ")).asString().trimmed();
+    const QString cnpj = a.dados->Empresas().fieldByName("CNPJ").asString().trimmed();
     EXPECT_TRUE(l.contains(QStringLiteral("<Cd_Comprador>") + cnpj + QStringLiteral("</Cd_Comprador>")));
     EXPECT_FALSE(l.join(QString()).contains(u"Cd_Unidade"));
     const int abre = int(l.indexOf(QStringLiteral("<Produtos_Requisicao>")));

@@ -235,21 +235,21 @@ TEST_F(AnaliseOrcamento, SaldoDaLinhaDoEmpenho)
     const qint64 id = empenho(c2, "1");
     ASSERT_TRUE(e.MostraEmpenho(id));
     e.Empenho2.append();
-    e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).setValue(c1);
-    e.Empenho2.fieldByName(QStringLiteral("VALOR")).setValue(550);
+    e.Empenho2.fieldByName("CUSTOS_ID").setValue(c1);
+    e.Empenho2.fieldByName("VALOR").setValue(550);
     e.Empenho2.post();
     EXPECT_TRUE(p.shown.empty()) << p.texts().join(u'|').toStdString();
-    EXPECT_EQ(e.Empenho2.fieldByName(QStringLiteral("SLD_ANTERIOR")).asDecimal().toString(2), QStringLiteral("550.00"));
-    EXPECT_EQ(e.Empenho2.fieldByName(QStringLiteral("SLD_ATUAL")).asDecimal().toString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(e.Empenho2.fieldByName("SLD_ANTERIOR").asDecimal().toString(2), QStringLiteral("550.00"));
+    EXPECT_EQ(e.Empenho2.fieldByName("SLD_ATUAL").asDecimal().toString(2), QStringLiteral("0.00"));
     // The next one finds the budget spent: a warning, and the line saved without balances.
     e.Empenho2.append();
-    e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).setValue(c1);
-    e.Empenho2.fieldByName(QStringLiteral("VALOR")).setValue(10);
+    e.Empenho2.fieldByName("CUSTOS_ID").setValue(c1);
+    e.Empenho2.fieldByName("VALOR").setValue(10);
     e.Empenho2.post();
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Saldo no Orçamento indisponível!\rValor Orçamento: 1.000,00\rValor "
                                                     "Suplementação: -200,00\rValor Empenhado: 700,00\ra Pagar: 70,00\r"
                                                     "Executado: 30,00\rSaldo: 0,00\r")});
-    EXPECT_TRUE(e.Empenho2.fieldByName(QStringLiteral("SLD_ATUAL")).isNull());
+    EXPECT_TRUE(e.Empenho2.fieldByName("SLD_ATUAL").isNull());
     EXPECT_EQ(fin(QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E"), {{"E", id}}).toInt(), 3);
 }
 

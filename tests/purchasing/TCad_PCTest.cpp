@@ -31,9 +31,9 @@ TEST_F(AmbientePC, NovoPedidoTomaPadroesEOsTermosDoFornecedorEReabrePelaChaveGra
     ScriptedPrompter p;
     TCad_PC &c = abre();
     c.Incluir();
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATA")).asDateTime().date(), QDate::currentDate());
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("OBSERVACAO")).asString(), QStringLiteral(" "));
+    EXPECT_EQ(c.PC1.fieldByName("DATA").asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(c.PC1.fieldByName("CODIGO").asInteger(), 1);
+    EXPECT_EQ(c.PC1.fieldByName("OBSERVACAO").asString(), QStringLiteral(" "));
     EXPECT_FALSE(texto(c.PC1, "LOCALENTREGA").isEmpty());
     for (const char *campo : {"TOTAL", "DESCONTO", "IMPOSTO", "PARCELA", "ACRESCIMO"})
         EXPECT_EQ(valor(c.PC1, campo, 2), QStringLiteral("0.00")) << campo;
@@ -41,18 +41,18 @@ TEST_F(AmbientePC, NovoPedidoTomaPadroesEOsTermosDoFornecedorEReabrePelaChaveGra
     EXPECT_THROW(poe(c.PC1, "CLIFOR", 987654), SilentAbort);
     ASSERT_FALSE(p.shown.empty());
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Fornecedor não Cadastrado!"));
-    EXPECT_TRUE(c.PC1.fieldByName(QStringLiteral("CLIFOR")).isNull());
+    EXPECT_TRUE(c.PC1.fieldByName("CLIFOR").isNull());
 
     poe(c.PC1, "CLIFOR", fornecedor());
     EXPECT_EQ(texto(c.PC1, "PAG"), QStringLiteral("30  BOLETO"));
     EXPECT_EQ(texto(c.PC1, "TIPOFRETE"), QStringLiteral("FOB"));
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime().date(), QDate::currentDate().addDays(10));
+    EXPECT_EQ(c.PC1.fieldByName("DATAENTR").asDateTime().date(), QDate::currentDate().addDays(10));
     // A later date moves the delivery again while the order is new.
     const QDate primeiro(QDate::currentDate().year(), 3, 1);
     poe(c.PC1, "DATA", QDateTime(primeiro, QTime(0, 0)));
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime().date(), QDate(primeiro.year(), 3, 11));
+    EXPECT_EQ(c.PC1.fieldByName("DATAENTR").asDateTime().date(), QDate(primeiro.year(), 3, 11));
     poe(c.PC1, "TIPO", QStringLiteral("O-Orçamento e mais texto"));
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("O-Orçamento "));
+    EXPECT_EQ(c.PC1.fieldByName("TIPO").asString(), QStringLiteral("O-Orçamento "));
 
     // Another workstation's order lands between this insert and its re-read.
     c.PC1.afterPost.addRule([this](Dataset &) { criaPedido(); });
@@ -63,7 +63,7 @@ TEST_F(AmbientePC, NovoPedidoTomaPadroesEOsTermosDoFornecedorEReabrePelaChaveGra
     EXPECT_LT(numero, le(QStringLiteral("SELECT GEN_ID(GEN_PC1, 0) FROM RDB$DATABASE")).toLongLong());
     EXPECT_EQ(le(QStringLiteral("SELECT PAG FROM PC1 WHERE NUMERO = :N"), {{"N", numero}}).toString(),
               QStringLiteral("30  BOLETO"));
-    EXPECT_FALSE(c.PC1.fieldByName(QStringLiteral("HORA")).isNull());
+    EXPECT_FALSE(c.PC1.fieldByName("HORA").isNull());
     EXPECT_EQ(c.TiposDocumentos(), (QStringList{QStringLiteral("PC1") + QString::number(numero), QStringLiteral("CONTACAO0")}));
 }
 
@@ -129,7 +129,7 @@ TEST_F(AmbientePC, LinhaRecusaQuantidadeAbaixoDeUmEDescontoAcimaDoValorSemGravar
     TCad_PC &c = abre();
     ASSERT_TRUE(c.MostraPedido(n));
     c.PC2.append();
-    EXPECT_EQ(c.PC2.fieldByName(QStringLiteral("PEDIDOPC")).asLargeInt(), n);
+    EXPECT_EQ(c.PC2.fieldByName("PEDIDOPC").asLargeInt(), n);
     EXPECT_EQ(valor(c.PC2, "QUANTIDADE", 0), QStringLiteral("1"));
     EXPECT_EQ(valor(c.PC2, "FATOR", 0), QStringLiteral("1"));
     poe(c.PC2, "NUMERO", produto());
@@ -177,7 +177,7 @@ TEST_F(AmbientePC, ProdutoInexistenteOuDesativadoRecusado)
     EXPECT_THROW(poe(c.PC2, "NUMERO", inativo), SilentAbort);
     EXPECT_EQ(p.shown.back().text,
               QStringLiteral("Produto encontra-se desativado.\rDúvidas, entre em contato com o setor\rdo Estoque"));
-    EXPECT_TRUE(c.PC2.fieldByName(QStringLiteral("NUMERO")).isNull());
+    EXPECT_TRUE(c.PC2.fieldByName("NUMERO").isNull());
 }
 
 TEST_F(AmbientePC, PercentualViraValorDoDescontoSobreFatorQuantidadeEPreco)
@@ -271,7 +271,7 @@ TEST_F(AmbientePC, DataRetroativaRecusadaParaQuemTemODireitoNuncaParaOUsuario1)
         c.Incluir();
         EXPECT_THROW(poe(c.PC1, "DATA", ontem), SilentAbort);
         EXPECT_EQ(p.shown.back().text, QStringLiteral("Você não esta autorizado a Gerar A.F.\rc/ data retroativa."));
-        EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATA")).asDateTime().date(), QDate::currentDate());
+        EXPECT_EQ(c.PC1.fieldByName("DATA").asDateTime().date(), QDate::currentDate());
         poe(c.PC1, "DATA", QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
         c.Cancelar();
     }
@@ -281,7 +281,7 @@ TEST_F(AmbientePC, DataRetroativaRecusadaParaQuemTemODireitoNuncaParaOUsuario1)
     c.NaoCriaRetroativo = true;
     c.Incluir();
     poe(c.PC1, "DATA", ontem);
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATA")).asDateTime().date(), ontem.date());
+    EXPECT_EQ(c.PC1.fieldByName("DATA").asDateTime().date(), ontem.date());
 }
 
 TEST_F(AmbientePC, NavegacaoAvisaNasPontasEDesisteAposAsTentativas)
@@ -353,7 +353,7 @@ TEST_F(AmbientePC, ParcelaNovaTomaOVencimentoEORestanteEImportarDuasVezesDobra)
     const QDateTime vencimento(QDate::currentDate().addDays(30), QTime(0, 0));
     poe(c.PC3, "VENCIMENTO", vencimento);
     c.SaiDoVencimento();
-    EXPECT_EQ(c.PC3.fieldByName(QStringLiteral("PREVISAO")).asDateTime(), vencimento);
+    EXPECT_EQ(c.PC3.fieldByName("PREVISAO").asDateTime(), vencimento);
     EXPECT_EQ(valor(c.PC3, "VALOR", 2), QStringLiteral("100.00"));
     poe(c.PC3, "VALOR", 40);
     c.PC3.post();
@@ -368,8 +368,8 @@ TEST_F(AmbientePC, ParcelaNovaTomaOVencimentoEORestanteEImportarDuasVezesDobra)
     c.AbreRateio(true);
     c.PC4.append();
     EXPECT_EQ(valor(c.PC4, "VALOR", 2), QStringLiteral("100.00"));
-    EXPECT_EQ(c.PC4.fieldByName(QStringLiteral("VENCIMENTO")).asDateTime().date(), QDate::currentDate());
-    EXPECT_EQ(c.PC4.fieldByName(QStringLiteral("USER1")).asInteger(), 1);
+    EXPECT_EQ(c.PC4.fieldByName("VENCIMENTO").asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(c.PC4.fieldByName("USER1").asInteger(), 1);
     poe(c.PC4, "DEPTO", 1);
     poe(c.PC4, "CUSTOS", 1);
     poe(c.PC4, "VALOR", 70);
@@ -402,7 +402,7 @@ TEST_F(AmbientePC, RateioPassaPelaVerificacaoDeOrcamentoComOValorAnterior)
     poe(c.PC4, "CUSTOS", 1);
     c.PC4.post();
     c.PC4.edit();
-    EXPECT_EQ(c.PC4.fieldByName(QStringLiteral("USER2")).asInteger(), 1);
+    EXPECT_EQ(c.PC4.fieldByName("USER2").asInteger(), 1);
     poe(c.PC4, "VALOR", 50);
     c.PC4.post();
     EXPECT_EQ(anteriores, (QList<QString>{QStringLiteral("0.00"), QStringLiteral("100.00")}));
@@ -506,13 +506,13 @@ TEST_F(AmbientePC, ListaFiltraPorCotacoesStatusEPeriodoEIgnoraLiquidoZero)
     c.CotacoesFiltro = QStringLiteral("12, 15");
     c.AtualizaLista();
     ASSERT_EQ(c.Lista.recordCount(), 2);
-    EXPECT_EQ(c.Lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), c15);
+    EXPECT_EQ(c.Lista.fieldByName("NUMERO").asLargeInt(), c15);
     EXPECT_EQ(c.TotalLista.toString(2), QStringLiteral("30.50"));
 
     c.StatusFiltro = TCad_PC::StatusLista::Bionexo;
     c.AtualizaLista();
     ASSERT_EQ(c.Lista.recordCount(), 1);
-    EXPECT_EQ(c.Lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), c12);
+    EXPECT_EQ(c.Lista.fieldByName("NUMERO").asLargeInt(), c12);
     c.StatusFiltro = TCad_PC::StatusLista::Outros;
     c.AtualizaLista();
     EXPECT_EQ(c.Lista.recordCount(), 1);
@@ -583,7 +583,7 @@ TEST_F(AmbientePC, ImprimirDaListaCarregaOPedidoEChamaAImpressao)
     ASSERT_TRUE(c.Lista.locate(QStringLiteral("NUMERO"), n));
     c.ImprimeDaLista();
     EXPECT_EQ(impressos, QList<qint64>{n});
-    EXPECT_EQ(c.Lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), n);
+    EXPECT_EQ(c.Lista.fieldByName("NUMERO").asLargeInt(), n);
 }
 
 TEST_F(AmbientePC, FormatoDosValoresSegueAsCasasDoEstoque)
@@ -593,8 +593,8 @@ TEST_F(AmbientePC, FormatoDosValoresSegueAsCasasDoEstoque)
     escreve(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '3' WHERE ESTOQUE = 1"));
     ScriptedPrompter p;
     TCad_PC &c = abre();
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("TOTAL")).displayFormat(), QStringLiteral("#,##0.000"));
-    EXPECT_EQ(c.PC2.fieldByName(QStringLiteral("UNITARIO")).displayFormat(), QStringLiteral("#,##0.000"));
+    EXPECT_EQ(c.PC1.fieldByName("TOTAL").displayFormat(), QStringLiteral("#,##0.000"));
+    EXPECT_EQ(c.PC2.fieldByName("UNITARIO").displayFormat(), QStringLiteral("#,##0.000"));
 }
 
 TEST_F(AmbientePC, CliqueNoTituloAlternaAOrdemDosItens)
@@ -608,7 +608,7 @@ TEST_F(AmbientePC, CliqueNoTituloAlternaAOrdemDosItens)
     ASSERT_TRUE(c.MostraPedido(n));
     auto primeiraLinha = [&c] {
         c.PC2.first();
-        return c.PC2.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        return c.PC2.fieldByName("NUMERO").asLargeInt();
     };
     EXPECT_EQ(primeiraLinha(), segundo);
     // The lines start ascending, so the first click turns the direction to descending.

@@ -118,7 +118,7 @@ TEST_F(Cotacoes, CompraAutomaticaNaoConfirmadaOuEmOrdemDecrescente)
 
     // Sorted by price descending, the lowest still wins, and of the two at 5 the first listed.
     t.OrdenaCotacoesPor(QStringLiteral("Preço"));
-    ASSERT_EQ(t.Vinculo.fieldByName(QStringLiteral("PRECO")).asDecimal(), Decimal(9));
+    ASSERT_EQ(t.Vinculo.fieldByName("PRECO").asDecimal(), Decimal(9));
     t.CompraAutomatica();
     EXPECT_EQ(daLinha(n, "FORNECEDOR").toLongLong(), fornecedor(1));
     EXPECT_EQ(daLinha(n, "MARCA").toString().trimmed(), QStringLiteral("REF-B"));
@@ -188,7 +188,7 @@ TEST_F(Cotacoes, CompraAutomaticaRecusadaNaLinhaRestauraALista)
     // workstation, and the third is not reached.
     const qint64 recusado = produto(1);
     HookConnection regra = t.PedidoItem.beforePost.add([recusado](Dataset &d) {
-        if (d.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt() == recusado)
+        if (d.fieldByName("CODIGOMM").asLargeInt() == recusado)
             recusa(Prompter::Kind::Error, QStringLiteral("Linha recusada"));
     });
     EXPECT_THROW(t.CompraAutomatica(), SilentAbort);
@@ -230,16 +230,16 @@ TEST_F(Cotacoes, ListaPorTipoFiltroEOrdem)
     TCad_Pedido &t = mostra(c);
     t.AbreCotacoes();
     ASSERT_EQ(t.Vinculo.recordCount(), 2);
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), barata);
+    EXPECT_EQ(t.Vinculo.fieldByName("NUMERO").asLargeInt(), barata);
     t.MudaSomenteDessaCotacao(false);
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), outra);
+    EXPECT_EQ(t.Vinculo.fieldByName("NUMERO").asLargeInt(), outra);
     t.MudaSomenteDessaCotacao(true);
 
     // Each click on a title turns the direction over: twice on "Preço" is ascending again.
     t.OrdenaCotacoesPor(QStringLiteral("Preço"));
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), vazio);
+    EXPECT_EQ(t.Vinculo.fieldByName("NUMERO").asLargeInt(), vazio);
     t.OrdenaCotacoesPor(QStringLiteral("Preço"));
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), barata);
+    EXPECT_EQ(t.Vinculo.fieldByName("NUMERO").asLargeInt(), barata);
     t.OrdenaCotacoesPor(QStringLiteral("Margem"));
     EXPECT_EQ(t.OrdemCotacoes(), QStringLiteral("Vinculo.PRECO"));
 
@@ -263,11 +263,11 @@ TEST_F(Cotacoes, NovaCotacaoDigitadaERegrasDosCampos)
     TCad_Pedido &t = mostra(c);
     t.AbreCotacoes();
     t.Vinculo.append();
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("PRODUTO")).asLargeInt(), prod);
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("P"));
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("PEDIDO")).asLargeInt(), c);
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("DATA")).asDate(), QDate::currentDate());
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("ATIVO")).asString(), QStringLiteral("S"));
+    EXPECT_EQ(t.Vinculo.fieldByName("PRODUTO").asLargeInt(), prod);
+    EXPECT_EQ(t.Vinculo.fieldByName("TIPO").asString(), QStringLiteral("P"));
+    EXPECT_EQ(t.Vinculo.fieldByName("PEDIDO").asLargeInt(), c);
+    EXPECT_EQ(t.Vinculo.fieldByName("DATA").asDate(), QDate::currentDate());
+    EXPECT_EQ(t.Vinculo.fieldByName("ATIVO").asString(), QStringLiteral("S"));
 
     struct Recusado {
         const char *campo;
@@ -291,11 +291,11 @@ TEST_F(Cotacoes, NovaCotacaoDigitadaERegrasDosCampos)
         }
     }
     poe(t.Vinculo, "FORNECEDOR", fornecedor(0));
-    EXPECT_FALSE(t.Vinculo.fieldByName(QStringLiteral("NOME")).asString().isEmpty());
+    EXPECT_FALSE(t.Vinculo.fieldByName("NOME").asString().isEmpty());
     poe(t.Vinculo, "PRECO", "4.5");
     t.Vinculo.post();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PEDIDO = :C AND PRECO = 4.5"), {{QStringLiteral("C"), c}}), 1);
-    EXPECT_EQ(t.Vinculo.fieldByName(QStringLiteral("PRECO")).asDecimal().toString(1), QStringLiteral("4.5"));
+    EXPECT_EQ(t.Vinculo.fieldByName("PRECO").asDecimal().toString(1), QStringLiteral("4.5"));
 }
 
 TEST_F(Cotacoes, MargemEValorUnitario)
@@ -316,13 +316,13 @@ TEST_F(Cotacoes, MargemEValorUnitario)
     ASSERT_EQ(t.Vinculo.recordCount(), 3);
     // Without a selling price no margin is shown.
     for (t.Vinculo.first(); !t.Vinculo.eof(); t.Vinculo.next())
-        EXPECT_TRUE(t.Vinculo.fieldByName(QStringLiteral("MARGEM")).isNull());
+        EXPECT_TRUE(t.Vinculo.fieldByName("MARGEM").isNull());
 
     executaConfirmando(tr, QStringLiteral("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (:P, CURRENT_DATE - 1, 12)"),
                        {{QStringLiteral("P"), prod}});
     t.AbreCotacoes();
     t.Vinculo.first();
-    EXPECT_TRUE(t.Vinculo.fieldByName(QStringLiteral("MARGEM")).isNull()) << "price zero";
+    EXPECT_TRUE(t.Vinculo.fieldByName("MARGEM").isNull()) << "price zero";
     EXPECT_EQ(dec(t.Vinculo, "VENDA"), QStringLiteral("12.00"));
     t.Vinculo.next();
     EXPECT_EQ(dec(t.Vinculo, "MARGEM"), QStringLiteral("20.00"));
@@ -368,7 +368,7 @@ TEST_F(Cotacoes, DuploCliqueLevaOFornecedorParaALinha)
     // The line list moved on from the chosen line.
     vaiParaLinha(t, linhas[0]);
     t.EscolheFornecedor();
-    EXPECT_NE(t.PedidoItem.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), linhas[0]);
+    EXPECT_NE(t.PedidoItem.fieldByName("NUMERO").asLargeInt(), linhas[0]);
 }
 
 // A quote's price reaches the line with its six decimals, chosen by hand or automatically.
@@ -402,7 +402,7 @@ TEST_F(Cotacoes, DuploCliqueSemPrecoOuSemDireitoNaoMudaNada)
     TCad_Pedido &t = mostra(c);
     t.PodeGerarPedidos = true;
     vaiParaLinha(t, n);
-    ASSERT_EQ(t.Vinculo.fieldByName(QStringLiteral("NUMERO")).asLargeInt(), zero);
+    ASSERT_EQ(t.Vinculo.fieldByName("NUMERO").asLargeInt(), zero);
     EXPECT_THROW(t.EscolheFornecedor(), SilentAbort);
     EXPECT_EQ(p.texts().value(0), QStringLiteral("Atenção! Favor definir PREÇO do item\rpara o fornecedore selecionado"));
     t.Vinculo.next();

@@ -93,7 +93,7 @@ TEST_F(Ferramentas, AbaterEmTransito)
         ASSERT_TRUE(t.PedidoItem.locate(QStringLiteral("NUMERO"), linha));
         t.AbaterEmTransito();
         EXPECT_EQ(t.PedidoItem.state(), Dataset::State::Edit);
-        EXPECT_EQ(t.PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).asDecimal().toString(2), QString::fromLatin1(esperado));
+        EXPECT_EQ(t.PedidoItem.fieldByName("QTDEAUTORIZ").asDecimal().toString(2), QString::fromLatin1(esperado));
         t.PedidoItem.post();
         EXPECT_EQ(decDaLinha(linha, "QTDEAUTORIZ"), QString::fromLatin1(esperado));
     }
@@ -120,7 +120,7 @@ TEST_F(Ferramentas, OsDoisTotaisGravadosArredondamDiferenteESemServicos)
     // The panel's sum is rounded once (1.13).
     t.GravaTotalDoPainel();
     EXPECT_EQ(total(), QStringLiteral("1.13"));
-    EXPECT_EQ(t.Pedido.fieldByName(QStringLiteral("TOTAL")).asDecimal().toString(2), QStringLiteral("1.13"));
+    EXPECT_EQ(t.Pedido.fieldByName("TOTAL").asDecimal().toString(2), QStringLiteral("1.13"));
 }
 
 TEST_F(Ferramentas, LimparFornecedorSelecionado)

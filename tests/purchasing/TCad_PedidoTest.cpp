@@ -19,21 +19,21 @@ TEST_F(AmbienteCotacao, CotacaoComProdutoEServicoGravadaReabertaETotalizada)
     ScriptedPrompter p;
     TCad_Pedido &c = abre();
     c.Incluir();
-    EXPECT_TRUE(c.Pedido.fieldByName(QStringLiteral("NUMERO")).isNull());
+    EXPECT_TRUE(c.Pedido.fieldByName("NUMERO").isNull());
     poe(c.Pedido, "MOTIVOCOMPRA", le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA")));
     c.Gravar();
     const qint64 numero = c.CotacaoMostrada();
     ASSERT_GT(numero, 0);
-    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("SITUACAO")).asInteger(), 2);
-    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("PRIORIDADE")).asString(), QStringLiteral("1"));
-    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("FECHADO")).asString(), QStringLiteral("N"));
-    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+    EXPECT_EQ(c.Pedido.fieldByName("SITUACAO").asInteger(), 2);
+    EXPECT_EQ(c.Pedido.fieldByName("PRIORIDADE").asString(), QStringLiteral("1"));
+    EXPECT_EQ(c.Pedido.fieldByName("FECHADO").asString(), QStringLiteral("N"));
+    EXPECT_EQ(c.Pedido.fieldByName("CODIGO").asInteger(), 1);
 
     c.PedidoItem.append();
-    EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("QTDE")).asInteger(), 1);
-    EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("SOLICITADO")).asInteger(), 1);
-    EXPECT_TRUE(c.PedidoItem.fieldByName(QStringLiteral("QTDEAUTORIZ")).isNull());
-    EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("USER1")).asInteger(), 1);
+    EXPECT_EQ(c.PedidoItem.fieldByName("QTDE").asInteger(), 1);
+    EXPECT_EQ(c.PedidoItem.fieldByName("SOLICITADO").asInteger(), 1);
+    EXPECT_TRUE(c.PedidoItem.fieldByName("QTDEAUTORIZ").isNull());
+    EXPECT_EQ(c.PedidoItem.fieldByName("USER1").asInteger(), 1);
     poe(c.PedidoItem, "CODIGOMM", produto());
     poe(c.PedidoItem, "QTDEAUTORIZ", 2);
     poe(c.PedidoItem, "VALOR", 10);
@@ -41,9 +41,9 @@ TEST_F(AmbienteCotacao, CotacaoComProdutoEServicoGravadaReabertaETotalizada)
 
     c.AbreServicos(true);
     c.Servicos.append();
-    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("AF")).asLargeInt(), numero);
-    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("QUANTIDADE")).asInteger(), 1);
-    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("DESCONTO")).asInteger(), 0);
+    EXPECT_EQ(c.Servicos.fieldByName("AF").asLargeInt(), numero);
+    EXPECT_EQ(c.Servicos.fieldByName("QUANTIDADE").asInteger(), 1);
+    EXPECT_EQ(c.Servicos.fieldByName("DESCONTO").asInteger(), 0);
     poe(c.Servicos, "DESCRICAO", QStringLiteral("MANUTENÇÃO DO AUTOCLAVE"));
     poe(c.Servicos, "QUANTIDADE", 3);
     poe(c.Servicos, "UNITARIO", 5);
@@ -54,11 +54,11 @@ TEST_F(AmbienteCotacao, CotacaoComProdutoEServicoGravadaReabertaETotalizada)
     TCad_Pedido &d = abre();
     ASSERT_TRUE(d.MostraCotacao(numero));
     EXPECT_EQ(d.PedidoItem.recordCount(), 1);
-    EXPECT_EQ(d.PedidoItem.fieldByName(QStringLiteral("Total")).asDecimal().toString(2), QStringLiteral("20.00"));
+    EXPECT_EQ(d.PedidoItem.fieldByName("Total").asDecimal().toString(2), QStringLiteral("20.00"));
     EXPECT_EQ(d.TotalCotacao().toString(2), QStringLiteral("35.00"));
     d.AbreServicos(true);
     EXPECT_EQ(d.Servicos.recordCount(), 1);
-    EXPECT_EQ(d.Servicos.fieldByName(QStringLiteral("LIQUIDO")).asDecimal().toString(2), QStringLiteral("15.00"));
+    EXPECT_EQ(d.Servicos.fieldByName("LIQUIDO").asDecimal().toString(2), QStringLiteral("15.00"));
 }
 
 TEST_F(AmbienteCotacao, DuasEstacoesIncluindoAoMesmoTempoReabremCadaUmaASua)
@@ -168,7 +168,7 @@ TEST_F(AmbienteCotacao, LinhaDeOutroUsuarioSegueATabelaDeDireitos)
             p.shown.clear();
             EXPECT_THROW(poe(c.PedidoItem, "VALOR", 3), SilentAbort);
             EXPECT_EQ(p.shown.back().text, QStringLiteral("Atenção\rSem acesso a Colocar Valor"));
-            EXPECT_TRUE(c.PedidoItem.fieldByName(QStringLiteral("VALOR")).isNull());
+            EXPECT_TRUE(c.PedidoItem.fieldByName("VALOR").isNull());
             c.PedidoItem.cancel();
         }
         cot.reset();
@@ -218,7 +218,7 @@ TEST_F(AmbienteCotacao, ProdutoDigitadoValidado)
         c.PedidoItem.append();
         EXPECT_THROW(poe(c.PedidoItem, "CODIGOMM", k.produto), SilentAbort);
         EXPECT_EQ(p.texts().last(), QString::fromUtf8(k.mensagem));
-        EXPECT_TRUE(c.PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).isNull());
+        EXPECT_TRUE(c.PedidoItem.fieldByName("CODIGOMM").isNull());
         c.PedidoItem.cancel();
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 2);
@@ -326,10 +326,10 @@ TEST_F(AmbienteCotacao, MotivoEscolheEntreEstoqueECentroDeCusto)
     poe(c.Pedido, "MOTIVOCOMPRA", ressuprimento);
     EXPECT_TRUE(c.EstoqueVisivel);
     EXPECT_FALSE(c.CCustoVisivel);
-    EXPECT_TRUE(c.Pedido.fieldByName(QStringLiteral("CCUSTO")).isNull());
+    EXPECT_TRUE(c.Pedido.fieldByName("CCUSTO").isNull());
     poe(c.Pedido, "MOTIVOCOMPRA", outro);
     EXPECT_TRUE(c.CCustoVisivel);
-    EXPECT_TRUE(c.Pedido.fieldByName(QStringLiteral("ESTOQUE")).isNull());
+    EXPECT_TRUE(c.Pedido.fieldByName("ESTOQUE").isNull());
 
     // Deadlines before the quotation's date or before today are refused.
     poe(c.Pedido, "DATA", QDateTime(QDate::currentDate(), QTime(0, 0)));
@@ -350,7 +350,7 @@ TEST_F(AmbienteCotacao, OrdenacaoPeloTituloInverteACadaClique)
     auto nomes = [&c] {
         QStringList r;
         for (c.PedidoItem.first(); !c.PedidoItem.eof(); c.PedidoItem.next())
-            r << c.PedidoItem.fieldByName(QStringLiteral("A_NOME")).asString();
+            r << c.PedidoItem.fieldByName("A_NOME").asString();
         return r;
     };
     c.OrdenaPor(QStringLiteral("Descrição do Produto"));
@@ -389,23 +389,23 @@ TEST_F(AmbienteCotacao, PadroesDosConjuntosDeCompra)
     c.PC1.append();
     poe(c.PC1, "CLIFOR", forn);
     poe(c.PC1, "DATA", QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime().date(), QDate(2026, 3, 17));
+    EXPECT_EQ(c.PC1.fieldByName("DATAENTR").asDateTime().date(), QDate(2026, 3, 17));
     poe(c.PC1, "TIPO", QStringLiteral("P-Pedido"));
     c.PC1.post();
-    const qint64 pc = c.PC1.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+    const qint64 pc = c.PC1.fieldByName("NUMERO").asLargeInt();
     EXPECT_EQ(pc, le(QStringLiteral("SELECT MAX(NUMERO) FROM PC1")).toLongLong()) << "shown again after its save";
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("DATAENTR")).asDateTime().date(), QDate(2026, 3, 17));
+    EXPECT_EQ(c.PC1.fieldByName("DATAENTR").asDateTime().date(), QDate(2026, 3, 17));
     c.PC_SERVICOS.open();
     c.PC_SERVICOS.append();
-    EXPECT_EQ(c.PC_SERVICOS.fieldByName(QStringLiteral("PEDIDOPC")).asLargeInt(), pc);
-    EXPECT_EQ(c.PC_SERVICOS.fieldByName(QStringLiteral("QUANTIDADE")).asInteger(), 1);
+    EXPECT_EQ(c.PC_SERVICOS.fieldByName("PEDIDOPC").asLargeInt(), pc);
+    EXPECT_EQ(c.PC_SERVICOS.fieldByName("QUANTIDADE").asInteger(), 1);
     c.PC_SERVICOS.cancel();
 
     c.CADASTRO.open();
     c.CADASTRO.append();
-    EXPECT_EQ(c.CADASTRO.fieldByName(QStringLiteral("ATIVO")).asString(), QStringLiteral("S"));
-    EXPECT_EQ(c.CADASTRO.fieldByName(QStringLiteral("TIPO")).asString().trimmed(), QStringLiteral("Fornecedor"));
-    EXPECT_EQ(c.CADASTRO.fieldByName(QStringLiteral("TABIR")).asInteger(), 2);
+    EXPECT_EQ(c.CADASTRO.fieldByName("ATIVO").asString(), QStringLiteral("S"));
+    EXPECT_EQ(c.CADASTRO.fieldByName("TIPO").asString().trimmed(), QStringLiteral("Fornecedor"));
+    EXPECT_EQ(c.CADASTRO.fieldByName("TABIR").asInteger(), 2);
     c.CADASTRO.cancel();
 }
 
@@ -420,10 +420,10 @@ TEST_F(AmbienteCotacao, FornecedorDoServicoConferidoNoCadastro)
     poe(c.Servicos, "DESCRICAO", QStringLiteral("FRETE"));
     EXPECT_THROW(poe(c.Servicos, "FORNECEDOR", 987654), SilentAbort);
     EXPECT_EQ(p.texts().last(), QStringLiteral("Fornecedor não Cadastrado!"));
-    EXPECT_TRUE(c.Servicos.fieldByName(QStringLiteral("FORNECEDOR")).isNull());
+    EXPECT_TRUE(c.Servicos.fieldByName("FORNECEDOR").isNull());
     const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
     poe(c.Servicos, "FORNECEDOR", forn);
-    EXPECT_EQ(c.Servicos.fieldByName(QStringLiteral("NOME")).asString(),
+    EXPECT_EQ(c.Servicos.fieldByName("NOME").asString(),
               le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", forn}}).toString());
     c.Servicos.post();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N AND FORNECEDOR = :F"),
@@ -455,8 +455,8 @@ TEST_F(AmbienteCotacao, DepartamentoDaNovaLinha)
         c.Depto1NasLinhas = k.depto1;
         ASSERT_TRUE(c.MostraCotacao(n));
         c.PedidoItem.append();
-        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("DEPTO")).value().toInt(), k.esperado.toInt());
-        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("DEPTO")).isNull(), k.esperado.isNull());
+        EXPECT_EQ(c.PedidoItem.fieldByName("DEPTO").value().toInt(), k.esperado.toInt());
+        EXPECT_EQ(c.PedidoItem.fieldByName("DEPTO").isNull(), k.esperado.isNull());
         c.PedidoItem.cancel();
         cot.reset();
     }
@@ -525,7 +525,7 @@ TEST_F(AmbienteCotacao, PedidoPendenteDoProdutoAvisadoEAceito)
         c.PedidoItem.append();
         poe(c.PedidoItem, "CODIGOMM", k.produto);
         EXPECT_EQ(p.texts().contains(aviso), k.avisa);
-        EXPECT_EQ(c.PedidoItem.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), k.produto);
+        EXPECT_EQ(c.PedidoItem.fieldByName("CODIGOMM").asLargeInt(), k.produto);
         c.PedidoItem.cancel();
         cot.reset();
     }

@@ -33,17 +33,17 @@ TEST_F(AmbienteEmpenho, NovoEmpenhoTomaPadroesEReabrePelaChaveQueOInsertDevolveu
     EXPECT_LE(anos.first(), QDate::currentDate().year());
 
     t.Incluir();
-    EXPECT_EQ(t.Empenho.fieldByName(QStringLiteral("ORCAMENTO_ANO")).asInteger(), QDate::currentDate().year());
+    EXPECT_EQ(t.Empenho.fieldByName("ORCAMENTO_ANO").asInteger(), QDate::currentDate().year());
     EXPECT_EQ(texto(t.Empenho, "STATUSEMPENHO"), QStringLiteral("0"));
-    EXPECT_EQ(t.Empenho.fieldByName(QStringLiteral("STATUS")).asInteger(), 1);
-    EXPECT_EQ(t.Empenho.fieldByName(QStringLiteral("VALIDADE")).asDateTime().date(), QDate::currentDate().addDays(30));
-    EXPECT_EQ(t.Empenho.fieldByName(QStringLiteral("USER1")).asInteger(), 1);
+    EXPECT_EQ(t.Empenho.fieldByName("STATUS").asInteger(), 1);
+    EXPECT_EQ(t.Empenho.fieldByName("VALIDADE").asDateTime().date(), QDate::currentDate().addDays(30));
+    EXPECT_EQ(t.Empenho.fieldByName("USER1").asInteger(), 1);
 
     // Unknown supplier and cost centre are refused and leave the field empty.
     EXPECT_THROW(poe(t.Empenho, "FORNECEDOR", 987654), SilentAbort);
-    EXPECT_TRUE(t.Empenho.fieldByName(QStringLiteral("FORNECEDOR")).isNull());
+    EXPECT_TRUE(t.Empenho.fieldByName("FORNECEDOR").isNull());
     EXPECT_THROW(poe(t.Empenho, "DEPTO_ID", 987654), SilentAbort);
-    EXPECT_TRUE(t.Empenho.fieldByName(QStringLiteral("DEPTO_ID")).isNull());
+    EXPECT_TRUE(t.Empenho.fieldByName("DEPTO_ID").isNull());
 
     poe(t.Empenho, "FORNECEDOR", fornecedor());
     poe(t.Empenho, "DEPTO_ID", depto());
@@ -73,14 +73,14 @@ TEST_F(AmbienteEmpenho, LinhaRecusaContaDesconhecidaEValorNegativoEAceitaZero)
     TEmpenho &t = abre();
     ASSERT_TRUE(t.MostraEmpenho(id));
     t.Empenho2.append();
-    EXPECT_EQ(t.Empenho2.fieldByName(QStringLiteral("VALOR")).asDecimal().toString(2), QStringLiteral("100.00"));
+    EXPECT_EQ(t.Empenho2.fieldByName("VALOR").asDecimal().toString(2), QStringLiteral("100.00"));
     EXPECT_THROW(poe(t.Empenho2, "CUSTOS_ID", 987654), SilentAbort);
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Natureza da Operação Orçamentária não Identifacada!"));
-    EXPECT_TRUE(t.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).isNull());
+    EXPECT_TRUE(t.Empenho2.fieldByName("CUSTOS_ID").isNull());
     EXPECT_THROW(poe(t.Empenho2, "VALOR", QStringLiteral("-1")), SilentAbort);
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Por favor informe valor positivo para prosseguir com o empenho."));
     EXPECT_ANY_THROW(poe(t.Empenho2, "VALOR", QStringLiteral("cem reais")));
-    EXPECT_EQ(t.Empenho2.fieldByName(QStringLiteral("VALOR")).asDecimal().toString(2), QStringLiteral("100.00"));
+    EXPECT_EQ(t.Empenho2.fieldByName("VALOR").asDecimal().toString(2), QStringLiteral("100.00"));
     t.Empenho2.cancel();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO2")), 0);
 
@@ -93,7 +93,7 @@ TEST_F(AmbienteEmpenho, LinhaRecusaContaDesconhecidaEValorNegativoEAceitaZero)
     poe(t.Empenho2, "CUSTOS_ID", conta(1));
     poe(t.Empenho2, "VALOR", QStringLiteral("40.5"));
     t.Empenho2.post();
-    EXPECT_EQ(t.Empenho.fieldByName(QStringLiteral("TOTAL")).asDecimal().toString(2), QStringLiteral("40.50"));
+    EXPECT_EQ(t.Empenho.fieldByName("TOTAL").asDecimal().toString(2), QStringLiteral("40.50"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E AND USER1 = 1"),
                     {{QStringLiteral("E"), id}}),
               2);
@@ -315,7 +315,7 @@ TEST_F(AmbienteEmpenho, TresPapeisAssinamPorTresUsuarios)
         };
         t.AtualizaLista();
         ASSERT_TRUE(t.Empenho.locate(QStringLiteral("EMPENHO_ID"), id));
-        if (t.Empenho.fieldByName(QStringLiteral("CHECADO")).asString() != u"S")
+        if (t.Empenho.fieldByName("CHECADO").asString() != u"S")
             t.AlternaSelecao();
         ASSERT_TRUE(t.PodeAssinar(passo.papel));
         t.Assina(passo.papel);

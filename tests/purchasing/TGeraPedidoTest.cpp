@@ -131,7 +131,7 @@ TEST_F(TGeraPedidoTest, TicksOnTheThreeTabsLiveInTheStockRowsForTheNextOpening)
     // Another opening, as after a restart or on another workstation, sees the ticks.
     TGeraPedido &outraAbertura = filtro(cotacao);
     for (outraAbertura.PontoPedido.first(); !outraAbertura.PontoPedido.eof(); outraAbertura.PontoPedido.next())
-        EXPECT_EQ(outraAbertura.PontoPedido.fieldByName(QStringLiteral("MARCAPED")).asString(), "S");
+        EXPECT_EQ(outraAbertura.PontoPedido.fieldByName("MARCAPED").asString(), "S");
     outraAbertura.MostraAba(FiltroEstoqueMinimo::Aba::PontoPedido);
     outraAbertura.DesmarcarTodos();
     EXPECT_EQ(prodstok(igual, "MARCAPED").toString(), "N");

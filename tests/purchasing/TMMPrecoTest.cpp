@@ -28,7 +28,7 @@ protected:
     {
         QList<double> r;
         for (d.first(); !d.eof(); d.next())
-            r << d.fieldByName(QStringLiteral("PRECO")).asFloat();
+            r << d.fieldByName("PRECO").asFloat();
         return r;
     }
 };
@@ -49,7 +49,7 @@ TEST_F(TMMPrecoTest, AnItemShowsItsTypeGuideAndHistoriesNewestFirst)
 
     TMMPreco mm(*a.dados);
     mm.Load(comHistorico);
-    EXPECT_EQ(mm.MatMed.fieldByName(QStringLiteral("A_NOME")).asString(), "COM HISTORICO");
+    EXPECT_EQ(mm.MatMed.fieldByName("A_NOME").asString(), "COM HISTORICO");
     EXPECT_EQ(mm.Tipo(), "72000008 Ortese/Protese");
     EXPECT_EQ(mm.DescricaoMedicamento(), "DIPIRONA TESTE");
     EXPECT_EQ(mm.DescricaoApresentacao(), "CX 10 CP");
@@ -57,7 +57,7 @@ TEST_F(TMMPrecoTest, AnItemShowsItsTypeGuideAndHistoriesNewestFirst)
     EXPECT_EQ(precos(mm.MatMedP), (QList<double>{2.25, 1.5, 1.125}));
     EXPECT_EQ(precos(mm.MatMedPG), (QList<double>{2.25, 1.5, 1.125}));
     mm.MatMedP.first();
-    EXPECT_EQ(mm.MatMedP.fieldByName(QStringLiteral("PRECO")).displayText(), "2,250");
+    EXPECT_EQ(mm.MatMedP.fieldByName("PRECO").displayText(), "2,250");
 
     mm.Load(semHistorico);
     EXPECT_EQ(mm.Tipo(), "");
@@ -89,12 +89,12 @@ TEST_F(TMMPrecoTest, SearchByCodeLoadsTheAnswerAndRefusesText)
     ScriptedPrompter p;
     p.inputs = {QString::number(numero), QString(), QStringLiteral("abc")};
     mm.BuscaPorCodigo();
-    EXPECT_EQ(mm.MatMed.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), numero);
+    EXPECT_EQ(mm.MatMed.fieldByName("CODIGOMM").asLargeInt(), numero);
     ASSERT_EQ(p.asked.size(), 1u);
     EXPECT_EQ(p.asked.at(0).caption, "Informe o Código");
     EXPECT_EQ(p.asked.at(0).prompt, "Código");
     mm.BuscaPorCodigo(); // empty answer: nothing changes
-    EXPECT_EQ(mm.MatMed.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), numero);
+    EXPECT_EQ(mm.MatMed.fieldByName("CODIGOMM").asLargeInt(), numero);
     EXPECT_THROW(mm.BuscaPorCodigo(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("'abc' não é um valor inteiro válido")});
 }

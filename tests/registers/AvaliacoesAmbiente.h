@@ -73,7 +73,7 @@ struct AvaliacoesAmbiente {
         q.setParam(QStringLiteral("NOME"), nome);
         q.setParam(QStringLiteral("TIPO"), classe);
         q.exec();
-        const int numero = q.fieldByName(QStringLiteral("NUMERO")).asInteger();
+        const int numero = q.fieldByName("NUMERO").asInteger();
         tr.commit();
         return numero;
     }
@@ -93,7 +93,7 @@ struct AvaliacoesAmbiente {
         q.setParam(QStringLiteral("STOK"), estoque);
         q.setParam(QStringLiteral("TIPO"), tipo);
         q.exec();
-        const int numero = q.fieldByName(QStringLiteral("NUMERO")).asInteger();
+        const int numero = q.fieldByName("NUMERO").asInteger();
         for (const Linha &l : linhas) {
             Query i(tr);
             i.setSql(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, "

@@ -77,11 +77,11 @@ protected:
     qint64 incluiProduto(TCad_Produtos &t, const QString &nome, int classe = 1)
     {
         t.Acoes.executa(AcoesCadastro::Incluir);
-        t.Produtos.fieldByName(QStringLiteral("A_NOME")).setAsString(nome);
+        t.Produtos.fieldByName("A_NOME").setAsString(nome);
         t.w_NomeExit();
-        t.Produtos.fieldByName(QStringLiteral("TIPO")).setValue(classe);
-        t.Produtos.fieldByName(QStringLiteral("GRUPO")).setValue(1);
-        t.Produtos.fieldByName(QStringLiteral("COD_EMBALAGEM")).setValue(1);
+        t.Produtos.fieldByName("TIPO").setValue(classe);
+        t.Produtos.fieldByName("GRUPO").setValue(1);
+        t.Produtos.fieldByName("COD_EMBALAGEM").setValue(1);
         t.Acoes.executa(AcoesCadastro::Salvar);
         return t.NumeroAtual();
     }

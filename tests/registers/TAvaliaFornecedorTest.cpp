@@ -27,8 +27,8 @@ struct Avaliacao : AvaliacoesAmbiente {
         QList<QPair<int, double>> r;
         Dataset &c = tela.Consulta;
         for (c.first(); !c.eof(); c.next())
-            r.append({c.fieldByName(QStringLiteral("FORNECEDOR")).asInteger(),
-                      std::round(c.fieldByName(QStringLiteral("VALOR")).asFloat() * 100) / 100});
+            r.append({c.fieldByName("FORNECEDOR").asInteger(),
+                      std::round(c.fieldByName("VALOR").asFloat() * 100) / 100});
         c.first();
         return r;
     }
@@ -145,7 +145,7 @@ TEST(AvaliaFornecedor, YearTablesBySupplierAndGroup)
     const auto linhas = [](Dataset &ds, const QString &chave) {
         QStringList l;
         for (ds.first(); !ds.eof(); ds.next()) {
-            QString linha = ds.fieldByName(chave).asString() + u' ' + ds.fieldByName(QStringLiteral("TOTAL")).displayText();
+            QString linha = ds.fieldByName(chave).asString() + u' ' + ds.fieldByName("TOTAL").displayText();
             for (const char *mes : {"MARCO", "JULHO", "AGOSTO", "SETEMBRO"})
                 linha += u' ' + ds.fieldByName(QString::fromLatin1(mes)).displayText();
             l << linha;
@@ -155,17 +155,17 @@ TEST(AvaliaFornecedor, YearTablesBySupplierAndGroup)
     EXPECT_EQ(linhas(t.tela.Compras, QStringLiteral("FORNECEDOR")),
               (QStringList{"2 617.783,90 500,00 0,00 0,00 617.283,90", "6 5.000,00 0,00 0,00 5.000,00 0,00",
                            "5 300,00 0,00 300,00 0,00 0,00", "1 189,00 189,00 0,00 0,00 0,00"}));
-    EXPECT_EQ(t.tela.Compras.fieldByName(QStringLiteral("FORNECEDOR")).displayLabel(), "CODIGO");
+    EXPECT_EQ(t.tela.Compras.fieldByName("FORNECEDOR").displayLabel(), "CODIGO");
     EXPECT_EQ(linhas(t.tela.ComprasGrupo, QStringLiteral("GRUPO")),
               (QStringList{"1 617.972,90 689,00 0,00 0,00 617.283,90", "3 5.000,00 0,00 0,00 5.000,00 0,00",
                            "2 300,00 0,00 300,00 0,00 0,00"}));
     t.tela.ComprasGrupo.first();
-    EXPECT_EQ(t.tela.ComprasGrupo.fieldByName(QStringLiteral("NOME")).asString(), "DISTRIBUIDOR DE MEDICAMENTOS");
+    EXPECT_EQ(t.tela.ComprasGrupo.fieldByName("NOME").asString(), "DISTRIBUIDOR DE MEDICAMENTOS");
 
     t.tela.w_Ano = QStringLiteral("2018");
     t.tela.PorFornecedor();
     EXPECT_EQ(linhas(t.tela.Compras, QStringLiteral("FORNECEDOR")), QStringList{"1 50,00 0,00 0,00 0,00 0,00"});
-    EXPECT_EQ(t.tela.Compras.fieldByName(QStringLiteral("DEZEMBRO")).displayText(), "50,00");
+    EXPECT_EQ(t.tela.Compras.fieldByName("DEZEMBRO").displayText(), "50,00");
     t.tela.w_Ano = QStringLiteral("  ");
     t.tela.PorFornecedor();
     EXPECT_EQ(t.tela.Compras.recordCount(), 1) << "left as they were";

@@ -31,11 +31,11 @@ struct Avaliacao : AvaliacoesAmbiente {
         QStringList r;
         Dataset &c = tela.Consulta;
         for (c.first(); !c.eof(); c.next())
-            r << (c.fieldByName(QStringLiteral("NUMERO")).asInteger() == p1   ? QStringLiteral("P1")
-                  : c.fieldByName(QStringLiteral("NUMERO")).asInteger() == p2 ? QStringLiteral("P2")
+            r << (c.fieldByName("NUMERO").asInteger() == p1   ? QStringLiteral("P1")
+                  : c.fieldByName("NUMERO").asInteger() == p2 ? QStringLiteral("P2")
                                                                              : QStringLiteral("P3"))
-                     + u' ' + c.fieldByName(QStringLiteral("VALOR")).displayText() + u' '
-                     + c.fieldByName(QStringLiteral("QUANTIDADE")).displayText();
+                     + u' ' + c.fieldByName("VALOR").displayText() + u' '
+                     + c.fieldByName("QUANTIDADE").displayText();
         c.first();
         return r;
     }

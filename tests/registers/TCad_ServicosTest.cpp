@@ -21,10 +21,10 @@ struct Servicos {
     {
         c->Acoes.executa(AcoesCadastro::Incluir);
         if (!codigo.isNull())
-            c->Tabela.fieldByName(QStringLiteral("CODIGO")).setValue(codigo);
+            c->Tabela.fieldByName("CODIGO").setValue(codigo);
         if (!descricao.isNull())
-            c->Tabela.fieldByName(QStringLiteral("DESCRICAO")).setValue(descricao);
-        c->Tabela.fieldByName(QStringLiteral("TIPO")).setValue(QStringLiteral("S"));
+            c->Tabela.fieldByName("DESCRICAO").setValue(descricao);
+        c->Tabela.fieldByName("TIPO").setValue(QStringLiteral("S"));
     }
     AmbienteRegistros amb;
     std::unique_ptr<CadastroSimples> c;
@@ -35,7 +35,7 @@ TEST(TCad_Servicos, InsertChangeAndDeleteStampTheAuditColumns)
     Servicos s;
     const int proximo = s.le(QStringLiteral("select gen_id(gen_cnes_empresa, 0) from rdb$database")).toInt() + 1;
     s.novo(QStringLiteral("9999901"), QStringLiteral("Atividades de atendimento hospitalar"));
-    EXPECT_EQ(s.c->Tabela.fieldByName(QStringLiteral("INDICE")).asInteger(), proximo);
+    EXPECT_EQ(s.c->Tabela.fieldByName("INDICE").asInteger(), proximo);
     s.c->Acoes.executa(AcoesCadastro::Salvar);
     const QString onde = QStringLiteral(" from cnes_empresa where codigo = '9999901'");
     EXPECT_EQ(s.le(QStringLiteral("select user1 || '|' || ip || '|' || versao || '|' || tipo") + onde).toString(),
@@ -46,7 +46,7 @@ TEST(TCad_Servicos, InsertChangeAndDeleteStampTheAuditColumns)
     s.c->Tabela.locate(QStringLiteral("CODIGO"), QVariantList{QStringLiteral("9999901")});
     s.amb.a.ctx.UsuarioEmUso = QStringLiteral("2");
     s.c->Acoes.executa(AcoesCadastro::Alterar);
-    s.c->Tabela.fieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("Atendimento hospitalar"));
+    s.c->Tabela.fieldByName("DESCRICAO").setValue(QStringLiteral("Atendimento hospitalar"));
     s.c->Acoes.executa(AcoesCadastro::Salvar);
     EXPECT_EQ(s.le(QStringLiteral("select user2 || '|' || ip1 || '|' || versao1 || '|' || descricao") + onde).toString(),
               QStringLiteral("2|10.1.2.3|Estoque-2.3.4|Atendimento hospitalar"));
@@ -54,7 +54,7 @@ TEST(TCad_Servicos, InsertChangeAndDeleteStampTheAuditColumns)
     // Newest first.
     s.c->Ativa();
     s.c->Tabela.first();
-    EXPECT_EQ(s.c->Tabela.fieldByName(QStringLiteral("CODIGO")).asString().trimmed(), QStringLiteral("9999901"));
+    EXPECT_EQ(s.c->Tabela.fieldByName("CODIGO").asString().trimmed(), QStringLiteral("9999901"));
     s.amb.prompter.answers = {Prompter::mrYes};
     s.c->Acoes.executa(AcoesCadastro::Excluir);
     EXPECT_EQ(s.le(QStringLiteral("select count(*)") + onde).toInt(), 0);

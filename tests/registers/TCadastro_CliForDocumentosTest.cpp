@@ -84,7 +84,7 @@ TEST_F(CliForDocumentosTest, ArquivoDigitalListsThePartnersImagesAndFollowsThePa
     auto nomes = [&] {
         QStringList n;
         for (banco.Imag.first(); !banco.Imag.eof(); banco.Imag.next())
-            n << banco.Imag.fieldByName(QStringLiteral("NOME")).asString();
+            n << banco.Imag.fieldByName("NOME").asString();
         n.sort();
         return n;
     };

@@ -127,7 +127,7 @@ TEST_F(TCad_DevolveImportacaoTest, WithoutTheStockCheckARequestToNoStockComesInt
 {
     const qint64 n = pedido(QVariant(), {{produto, 1}});
     EXPECT_EQ(importa(QString::number(n)), QString());
-    EXPECT_EQ(d->DEV1.fieldByName(QStringLiteral("STOK")).asString().trimmed(), u"1");
+    EXPECT_EQ(d->DEV1.fieldByName("STOK").asString().trimmed(), u"1");
 }
 
 TEST_F(TCad_DevolveImportacaoTest, BarcodeModePromptsOncePerUnitInOrder)
@@ -162,10 +162,10 @@ TEST_F(TCad_DevolveImportacaoTest, TheListShowsTheRequestsOfThisStockOrNoneWithT
     QList<qint64> vistos;
     QString baixado;
     for (lista.first(); !lista.eof(); lista.next()) {
-        const qint64 n = lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        const qint64 n = lista.fieldByName("NUMERO").asLargeInt();
         vistos << n;
         if (n == meu)
-            baixado = lista.fieldByName(QStringLiteral("BAIXADO")).asString().trimmed();
+            baixado = lista.fieldByName("BAIXADO").asString().trimmed();
     }
     EXPECT_TRUE(vistos.contains(meu));
     EXPECT_TRUE(vistos.contains(nenhum));
@@ -175,6 +175,6 @@ TEST_F(TCad_DevolveImportacaoTest, TheListShowsTheRequestsOfThisStockOrNoneWithT
     d->AbreListaPedidos(lista, QDate::currentDate().addDays(-7), QDate::currentDate(), int(ccusto));
     vistos.clear();
     for (lista.first(); !lista.eof(); lista.next())
-        vistos << lista.fieldByName(QStringLiteral("NUMERO")).asLargeInt();
+        vistos << lista.fieldByName("NUMERO").asLargeInt();
     EXPECT_EQ(vistos, QList<qint64>{doCentro});
 }

@@ -104,22 +104,22 @@ TEST_F(ImpressaoPedido, TheViewerShowsBalancesAndTheAveragesOnlyWhereTheInstalla
     v.Numero = numero;
     v.FormActivate();
     ASSERT_EQ(v.Itens.recordCount(), 1);
-    EXPECT_TRUE(v.Itens.fieldByName(QStringLiteral("MEDIA")).isNull());
-    EXPECT_TRUE(v.Itens.fieldByName(QStringLiteral("MEDIACONSUMO")).isNull());
-    EXPECT_FALSE(v.Itens.fieldByName(QStringLiteral("SALDO")).isNull());
+    EXPECT_TRUE(v.Itens.fieldByName("MEDIA").isNull());
+    EXPECT_TRUE(v.Itens.fieldByName("MEDIACONSUMO").isNull());
+    EXPECT_FALSE(v.Itens.fieldByName("SALDO").isNull());
 
     a.dados->wPerfilEmpresa = v.PerfilMedias.toLower();
     v.FormActivate();
-    const double antes = v.Itens.fieldByName(QStringLiteral("MEDIA")).asFloat();
+    const double antes = v.Itens.fieldByName("MEDIA").asFloat();
     const qint64 outro = criaPedido({});
     escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PV2 SET QUANTIDADE = 40 WHERE NUMERO = :N"), {{QStringLiteral("N"), outro}});
     v.FormActivate();
-    EXPECT_DOUBLE_EQ(v.Itens.fieldByName(QStringLiteral("MEDIA")).asFloat() - antes, 20)
+    EXPECT_DOUBLE_EQ(v.Itens.fieldByName("MEDIA").asFloat() - antes, 20)
         << "40 more units requested by the cost centre";
-    EXPECT_FALSE(v.Itens.fieldByName(QStringLiteral("MEDIACONSUMO")).isNull());
+    EXPECT_FALSE(v.Itens.fieldByName("MEDIACONSUMO").isNull());
 
     v.Itens.edit();
-    v.Itens.fieldByName(QStringLiteral("AUTORIZADO")).setValue(1.5);
+    v.Itens.fieldByName("AUTORIZADO").setValue(1.5);
     v.Itens.post();
     EXPECT_DOUBLE_EQ(Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT AUTORIZADO FROM PV2 WHERE NUMERO = :N"),
                                           {{QStringLiteral("N"), numero}})),

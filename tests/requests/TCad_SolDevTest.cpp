@@ -34,9 +34,9 @@ protected:
     {
         TCad_SolDev &r = sol();
         r.Incluir();
-        r.SOLDEV1.fieldByName(QStringLiteral("CCUSTO")).setValue(ccusto);
+        r.SOLDEV1.fieldByName("CCUSTO").setValue(ccusto);
         if (atend)
-            r.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(atend);
+            r.SOLDEV1.fieldByName("CODIGOINT").setValue(atend);
         r.Gravar();
         return r;
     }
@@ -61,16 +61,16 @@ TEST_F(TCad_SolDevTest, ANewRequestTakesItsDefaultsAndIsFoundByItsRealKey)
     a.parametroEmpresa(QStringLiteral("ChecarStokDevolucao"), QStringLiteral("S"));
     TCad_SolDev &r = sol();
     r.Incluir();
-    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("ESTOQUE")).asInteger(), 1);
-    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("TIPODEVPROD")).asString(), u"1");
-    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("NOTADEVOLUCAO")).asInteger(), 0);
-    r.SOLDEV1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
+    EXPECT_EQ(r.SOLDEV1.fieldByName("ESTOQUE").asInteger(), 1);
+    EXPECT_EQ(r.SOLDEV1.fieldByName("TIPODEVPROD").asString(), u"1");
+    EXPECT_EQ(r.SOLDEV1.fieldByName("NOTADEVOLUCAO").asInteger(), 0);
+    r.SOLDEV1.fieldByName("CCUSTO").setValue(8);
     // Another workstation takes the number shown first.
     escreve(QStringLiteral("zelva"), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) "
                                                     "VALUES (0, 8, CURRENT_DATE, 2, 2)"));
     r.Gravar();
     EXPECT_EQ(r.PedidoMostrado(), le(QStringLiteral("zelva"), QStringLiteral("SELECT MAX(NUMERO) FROM SOLDEV1")).toLongLong());
-    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+    EXPECT_EQ(r.SOLDEV1.fieldByName("CODIGO").asInteger(), 1);
 }
 
 TEST_F(TCad_SolDevTest, HeaderRulesRefuseWithTheirMessages)
@@ -99,7 +99,7 @@ TEST_F(TCad_SolDevTest, HeaderRulesRefuseWithTheirMessages)
     }
     configIni(QString());
     r.Incluir();
-    EXPECT_EQ(recusa([&] { r.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(novoAtendimento(3, 20, 10)); }),
+    EXPECT_EQ(recusa([&] { r.SOLDEV1.fieldByName("CODIGOINT").setValue(novoAtendimento(3, 20, 10)); }),
               QStringLiteral("Paciente se Encontra de Alta!"));
     r.Cancelar();
 }
@@ -114,7 +114,7 @@ TEST_F(TCad_SolDevTest, AnEditedLineAtItsLimitIsNotCountedTwice)
     // Raising nothing: the line keeps its 3, which the attendance consumed.
     r.SOLDEV2.edit();
     EXPECT_EQ(recusa([&] {
-                  r.SOLDEV2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(3);
+                  r.SOLDEV2.fieldByName("QUANTIDADE").setValue(3);
                   r.SOLDEV2.post();
               }),
               QString());
@@ -149,7 +149,7 @@ TEST_F(TCad_SolDevTest, ControlledDrugsOnlyInTheStocksThatTakeThem)
     r.xERDC2 = QStringLiteral("6");
     // Addressed to stock 5, typed in stock 1: still refused.
     r.Alterar();
-    r.SOLDEV1.fieldByName(QStringLiteral("ESTOQUE")).setValue(5);
+    r.SOLDEV1.fieldByName("ESTOQUE").setValue(5);
     r.Gravar();
     EXPECT_EQ(recusa([&] { r.IncluiProduto(produto, 1); }),
               QStringLiteral("Só pode receber devolução de controlado\rno estoque 5 ou 6\rDuvidas procure o "
@@ -178,7 +178,7 @@ TEST_F(TCad_SolDevTest, ThePublicCodeIsLookedUpAsTyped)
     EXPECT_FALSE(r.PoeCodPublico(QStringLiteral("X' OR '1'='1")));
     EXPECT_FALSE(r.PoeCodPublico(QString()));
     EXPECT_TRUE(r.PoeCodPublico(QStringLiteral("AB'1")));
-    EXPECT_EQ(r.SOLDEV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt(), produto);
+    EXPECT_EQ(r.SOLDEV2.fieldByName("CODIGO").asLargeInt(), produto);
 }
 
 TEST_F(TCad_SolDevTest, PrintingLocksTheProductsButNotTheKits)
@@ -193,7 +193,7 @@ TEST_F(TCad_SolDevTest, PrintingLocksTheProductsButNotTheKits)
     r.Imprimir();
     r.Imprimir();
     EXPECT_EQ(impressoes, 2);
-    EXPECT_EQ(r.SOLDEV1.fieldByName(QStringLiteral("IMPRESSO")).asString(), u"S");
+    EXPECT_EQ(r.SOLDEV1.fieldByName("IMPRESSO").asString(), u"S");
     EXPECT_EQ(recusa([&] { r.IncluiProduto(outroProduto, 1); }),
               QStringLiteral("Não é possivel fazer edição com a solicitação travada."));
     EXPECT_EQ(recusa([&] { r.IncluiKit(int(k), 1); }), QString());
@@ -225,10 +225,10 @@ TEST_F(TCad_SolDevTest, ColumnTitlesOrderTheListsAndOnlyByTheirOwnColumns)
     r.IncluiProduto(outroProduto, 3);
     EXPECT_EQ(r.OrdenaItens(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY SOLDEV2.QUANTIDADE DESC"));
     r.SOLDEV2.first();
-    EXPECT_EQ(r.SOLDEV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt(), outroProduto);
+    EXPECT_EQ(r.SOLDEV2.fieldByName("CODIGO").asLargeInt(), outroProduto);
     EXPECT_EQ(r.OrdenaItens(QStringLiteral("QUANTIDADE")), QStringLiteral("ORDER BY SOLDEV2.QUANTIDADE ASC"));
     r.SOLDEV2.first();
-    EXPECT_EQ(r.SOLDEV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt(), produto);
+    EXPECT_EQ(r.SOLDEV2.fieldByName("CODIGO").asLargeInt(), produto);
 
     const struct {
         const char *coluna, *ordem;
@@ -258,11 +258,11 @@ TEST_F(TCad_SolDevTest, TheKitContentsFollowTheKitLineShown)
     r.SOLDEV3.first();
     r.ConteudoKit.abre();
     ASSERT_EQ(r.ConteudoKit.recordCount(), 2);
-    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName(QStringLiteral("TOTAL")).asFloat(), 6);
+    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName("TOTAL").asFloat(), 6);
     r.SOLDEV3.next();
     ASSERT_EQ(r.ConteudoKit.recordCount(), 2);
-    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 1);
-    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName(QStringLiteral("TOTAL")).asFloat(), 1);
+    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName("QUANTIDADE").asFloat(), 1);
+    EXPECT_DOUBLE_EQ(r.ConteudoKit.fieldByName("TOTAL").asFloat(), 1);
     r.ConteudoKit.fecha();
     r.SOLDEV3.first();
     EXPECT_FALSE(r.ConteudoKit.active()) << "a closed contents list is not read again";

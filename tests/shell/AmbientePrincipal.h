@@ -49,7 +49,7 @@ inline std::function<bool()> loginComo(TPrincipal &principal, ContextoSistema &c
             return false;
         Dataset &vendedor = ctx.dados->Vendedor();
         ctx.UsuarioEmUso = QString::number(codigo);
-        principal.setUsuario(ctx.UsuarioEmUso, vendedor.fieldByName(QStringLiteral("A_NOME")).asString());
+        principal.setUsuario(ctx.UsuarioEmUso, vendedor.fieldByName("A_NOME").asString());
         return true;
     };
 }

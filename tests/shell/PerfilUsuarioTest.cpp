@@ -238,7 +238,7 @@ TEST(PerfilUsuario, TheOneTimeMessageIsShownOnce)
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Mensagem ao Usuário\r\rInventário geral na sexta-feira")});
     EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Information);
     EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT OBSERVACAO FROM USUARIOS WHERE CODIGO = 3")).toString(), QString());
-    EXPECT_EQ(a.dados->Vendedor().fieldByName(QStringLiteral("CODIGO")).asInteger(), 3);
+    EXPECT_EQ(a.dados->Vendedor().fieldByName("CODIGO").asInteger(), 3);
 
     ASSERT_DB(a.perfil->passo(4));
     EXPECT_EQ(a.prompter.shown.size(), 1u) << "the next login shows nothing";

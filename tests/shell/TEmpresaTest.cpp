@@ -56,9 +56,9 @@ TEST(Empresa, SaveStoresMaskedFieldsAsDigitsAndOnlyPositiveReportColours)
     ASSERT_EQ(campo(emp, "RAZAOSOCIAL"), razao);
     ASSERT_TRUE(emp.habilitado(TEmpresa::Editar));
     emp.executa(TEmpresa::Editar);
-    emp.Empresa.fieldByName(QStringLiteral("CEP")).setAsString(QStringLiteral("30.140-010"));
-    emp.Empresa.fieldByName(QStringLiteral("TELEFONE")).setAsString(QStringLiteral("(31) 3214-5001"));
-    emp.Empresa.fieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("se"));
+    emp.Empresa.fieldByName("CEP").setAsString(QStringLiteral("30.140-010"));
+    emp.Empresa.fieldByName("TELEFONE").setAsString(QStringLiteral("(31) 3214-5001"));
+    emp.Empresa.fieldByName("UF").setAsString(QStringLiteral("se"));
     emp.CorRelatorio = 0;          // black
     emp.CorListras = 0x00C0DCC0;   // a plain colour
     emp.executa(TEmpresa::Salvar);
@@ -68,7 +68,7 @@ TEST(Empresa, SaveStoresMaskedFieldsAsDigitsAndOnlyPositiveReportColours)
     EXPECT_TRUE(e.le(QStringLiteral("SELECT CORRELATORIO FROM EMPRESAS WHERE CODIGO = 1")).isNull());
     EXPECT_EQ(e.le(QStringLiteral("SELECT CORRELATORIO1 FROM EMPRESAS WHERE CODIGO = 1")).toString(),
               QString::number(0x00C0DCC0));
-    EXPECT_EQ(e.a.dados->Empresas().fieldByName(QStringLiteral("CEP")).asString(), "30140010")
+    EXPECT_EQ(e.a.dados->Empresas().fieldByName("CEP").asString(), "30140010")
         << "the shared company dataset sees the saved row";
 
     emp.CorRelatorio = -16777211; // a system colour
@@ -109,7 +109,7 @@ TEST(Empresa, ReactivationKeepsAnEditAndOtherwiseGoesBackToTheFirstRow)
     TEmpresa &emp = *e.empresa;
     emp.FormActivate();
     emp.executa(TEmpresa::Editar);
-    emp.Empresa.fieldByName(QStringLiteral("BAIRRO")).setAsString(QStringLiteral("SAVASSI"));
+    emp.Empresa.fieldByName("BAIRRO").setAsString(QStringLiteral("SAVASSI"));
     emp.FormActivate();
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Edit);
     EXPECT_EQ(campo(emp, "BAIRRO"), "SAVASSI") << "what was typed is still there";
@@ -119,7 +119,7 @@ TEST(Empresa, ReactivationKeepsAnEditAndOtherwiseGoesBackToTheFirstRow)
     emp.Empresa.locate(QStringLiteral("CODIGO"), 3);
     EXPECT_EQ(emp.tipoImagem(), "empresa3");
     emp.FormActivate();
-    EXPECT_EQ(emp.Empresa.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+    EXPECT_EQ(emp.Empresa.fieldByName("CODIGO").asInteger(), 1);
     EXPECT_EQ(emp.tipoImagem(), "empresa");
 }
 
@@ -201,10 +201,10 @@ TEST(Empresa, ActivitiesAreOpenOnlyWhileTheirTabIsShownAndKeepDigitsOnly)
     ASSERT_TRUE(atividades->active());
     EXPECT_EQ(atividades->recordCount(), 1);
     e.empresa->incluiAtividade();
-    atividades->fieldByName(QStringLiteral("CODIGO")).setAsString(QStringLiteral("86.30-5-01"));
-    atividades->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Atividade médica ambulatorial"));
+    atividades->fieldByName("CODIGO").setAsString(QStringLiteral("86.30-5-01"));
+    atividades->fieldByName("DESCRICAO").setAsString(QStringLiteral("Atividade médica ambulatorial"));
     atividades->post();
-    EXPECT_EQ(atividades->fieldByName(QStringLiteral("CODIGO")).asString(), "8630501");
+    EXPECT_EQ(atividades->fieldByName("CODIGO").asString(), "8630501");
     EXPECT_EQ(contaNoutraConexao(e.a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CNES_EMPRESA WHERE CODIGO = '8630501'")), 1)
         << "committed at once";
     e.a.prompter.answers = {Prompter::mrYes};
@@ -230,7 +230,7 @@ QStringList chaves(Dataset &ds)
 {
     QStringList l;
     for (ds.first(); !ds.eof(); ds.next())
-        l << ds.fieldByName(QStringLiteral("PARAMETRO")).asString();
+        l << ds.fieldByName("PARAMETRO").asString();
     return l;
 }
 
@@ -242,14 +242,14 @@ TEST(EditorParametros, NewRowKeepsTheSystemKeyInSmallLettersAndIsListed)
     emp.entraParametros();
     const int antes = emp.Parametros.recordCount();
     emp.Parametros.append();
-    emp.Parametros.fieldByName(QStringLiteral("PARAMETRO")).setAsString(QStringLiteral("NOVOPARAMETRO"));
-    emp.Parametros.fieldByName(QStringLiteral("VALOR")).setAsString(QStringLiteral("X"));
+    emp.Parametros.fieldByName("PARAMETRO").setAsString(QStringLiteral("NOVOPARAMETRO"));
+    emp.Parametros.fieldByName("VALOR").setAsString(QStringLiteral("X"));
     emp.Parametros.post();
     EXPECT_EQ(e.le(QStringLiteral("SELECT SISTEMA || '|' || USER1 || '|' || IP FROM EMPRESACONFIG "
                                   "WHERE PARAMETRO = 'NOVOPARAMETRO'")).toString(),
               "estoque|1|10.1.2.3");
     EXPECT_EQ(emp.Parametros.recordCount(), antes + 1);
-    EXPECT_EQ(emp.Parametros.fieldByName(QStringLiteral("PARAMETRO")).asString(), "NOVOPARAMETRO")
+    EXPECT_EQ(emp.Parametros.fieldByName("PARAMETRO").asString(), "NOVOPARAMETRO")
         << "back on the posted row";
 }
 
@@ -277,9 +277,9 @@ TEST(EditorParametros, EditWhileTheCompanyRowIsEditedIsRefusedAndOtherwiseStampe
     EXPECT_THROW(emp.Parametros.edit(), SilentAbort);
     emp.executa(TEmpresa::Cancelar);
     emp.Parametros.edit();
-    emp.Parametros.fieldByName(QStringLiteral("VALOR")).setAsString(QStringLiteral("Z"));
+    emp.Parametros.fieldByName("VALOR").setAsString(QStringLiteral("Z"));
     emp.Parametros.post();
-    const QString chave = emp.Parametros.fieldByName(QStringLiteral("PARAMETRO")).asString();
+    const QString chave = emp.Parametros.fieldByName("PARAMETRO").asString();
     EXPECT_EQ(e.le(QStringLiteral("SELECT USER2 || '|' || IP1 || '|' || VERSAO1 FROM EMPRESACONFIG WHERE PARAMETRO = '%1'")
                        .arg(chave))
                   .toString(),
@@ -378,7 +378,7 @@ TEST(EditorParametros, DeleteAsksFirstAndIsCommittedAtOnce)
     TEmpresa &emp = *e.empresa;
     emp.entraParametros();
     const int todos = emp.Parametros.recordCount();
-    const QString chave = emp.Parametros.fieldByName(QStringLiteral("PARAMETRO")).asString();
+    const QString chave = emp.Parametros.fieldByName("PARAMETRO").asString();
     e.a.prompter.answers = {Prompter::mrNo, Prompter::mrYes};
     emp.excluiParametro();
     EXPECT_EQ(emp.Parametros.recordCount(), todos) << "answered no";

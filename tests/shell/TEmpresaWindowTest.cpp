@@ -176,15 +176,15 @@ TEST(EmpresaWindow, DropDownsAndBoxesStoreTheirCodes)
 
     uf->setCurrentIndex(uf->findText(QStringLiteral("SE-SERGIPE")));
     emit uf->activated(uf->currentIndex());
-    EXPECT_EQ(w.logica().Empresa.fieldByName(QStringLiteral("UF")).asString(), "SE");
+    EXPECT_EQ(w.logica().Empresa.fieldByName("UF").asString(), "SE");
     assinatura->setCurrentIndex(0);
     emit assinatura->activated(0);
-    EXPECT_EQ(w.logica().Empresa.fieldByName(QStringLiteral("ASSINATURA")).asString(), "S");
+    EXPECT_EQ(w.logica().Empresa.fieldByName("ASSINATURA").asString(), "S");
     EXPECT_TRUE(glosa->isChecked()) << "N shows ticked";
     glosa->click();
-    EXPECT_EQ(w.logica().Empresa.fieldByName(QStringLiteral("EXPCPSGLOSA")).asString(), "S");
+    EXPECT_EQ(w.logica().Empresa.fieldByName("EXPCPSGLOSA").asString(), "S");
     glosa->click();
-    EXPECT_EQ(w.logica().Empresa.fieldByName(QStringLiteral("EXPCPSGLOSA")).asString(), "N") << "ticked stores N";
+    EXPECT_EQ(w.logica().Empresa.fieldByName("EXPCPSGLOSA").asString(), "N") << "ticked stores N";
     w.botao(TEmpresa::Salvar)->click();
     EXPECT_EQ(e.le(QStringLiteral("SELECT UF || ASSINATURA || EXPCPSGLOSA FROM EMPRESAS WHERE CODIGO = 1")).toString(),
               "SESN");
@@ -205,11 +205,11 @@ TEST(EmpresaWindow, LookupsWriteTheirCodesOnlyWhileEditing)
     w.botao(TEmpresa::Editar)->click();
     teclaEm(ibge, Qt::Key_F1);
     EXPECT_EQ(consulta.tipos, QStringList{"LocalizarIBGEMun"});
-    EXPECT_EQ(w.logica().Empresa.fieldByName(QStringLiteral("CIDADEIBGE")).asString(), "3106705");
+    EXPECT_EQ(w.logica().Empresa.fieldByName("CIDADEIBGE").asString(), "3106705");
     w.abasCadastro()->setCurrentIndex(1);
     consulta.escolha = 7;
     teclaEm(medico, Qt::Key_Space);
-    EXPECT_EQ(w.logica().Empresa.fieldByName(QStringLiteral("A_MEDICO")).asInteger(), 7);
+    EXPECT_EQ(w.logica().Empresa.fieldByName("A_MEDICO").asInteger(), 7);
 }
 
 TEST(EmpresaWindow, ColourTextAndLogoNeedAnEditOrTheEditRight)
@@ -312,10 +312,10 @@ TEST(EmpresaWindow, ActivationInTheWorkspaceReloadsOnlyWhenNotEditing)
     QApplication::processEvents();
 
     w->botao(TEmpresa::Proximo)->click();
-    ASSERT_EQ(w->logica().Empresa.fieldByName(QStringLiteral("CODIGO")).asInteger(), 3);
+    ASSERT_EQ(w->logica().Empresa.fieldByName("CODIGO").asInteger(), 3);
     area.setActiveSubWindow(outra);
     area.setActiveSubWindow(empresa);
-    EXPECT_EQ(w->logica().Empresa.fieldByName(QStringLiteral("CODIGO")).asInteger(), 1) << "read again, first row";
+    EXPECT_EQ(w->logica().Empresa.fieldByName("CODIGO").asInteger(), 1) << "read again, first row";
 
     w->botao(TEmpresa::Editar)->click();
     auto *bairro = w->findChild<QLineEdit *>(QStringLiteral("BAIRRO"));

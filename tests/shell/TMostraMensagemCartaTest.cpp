@@ -22,7 +22,7 @@ const QString Fatura = QStringLiteral("fatura");
 QStringList assuntos(Dataset &ds)
 {
     QStringList lista;
-    const Field &f = ds.fieldByName(QStringLiteral("ASSUNTO"));
+    const Field &f = ds.fieldByName("ASSUNTO");
     const int n = ds.recordCount();
     for (int i = 0; i < n; ++i)
         lista << ds.valueAt(i, f).toString();
@@ -51,7 +51,7 @@ TEST(TMostraMensagemCarta, UnreadFilterAndMarkingRead)
     EXPECT_EQ(quadro.Assunto(), "Bem-vinda ao sistema de estoque");
     EXPECT_TRUE(quadro.Corpo().startsWith(QStringLiteral("Maria, seu acesso")));
     quadro.Recebidas.next();
-    EXPECT_EQ(quadro.Recebidas.fieldByName(QStringLiteral("A_NOME")).asString(), "") << "sender deleted";
+    EXPECT_EQ(quadro.Recebidas.fieldByName("A_NOME").asString(), "") << "sender deleted";
     EXPECT_EQ(quadro.Corpo(), "sem remetente");
 
     quadro.Recebidas.first();

@@ -49,9 +49,9 @@ struct Correio : Sessao {
     {
         Dataset &m = correio->Mensagens;
         correio->Acoes.executa(A::Incluir);
-        m.fieldByName(QStringLiteral("PARA")).setValue(para);
-        m.fieldByName(QStringLiteral("ASSUNTO")).setValue(assunto);
-        m.fieldByName(QStringLiteral("MENSAGEM")).setValue(QStringLiteral("Texto de ") + assunto);
+        m.fieldByName("PARA").setValue(para);
+        m.fieldByName("ASSUNTO").setValue(assunto);
+        m.fieldByName("MENSAGEM").setValue(QStringLiteral("Texto de ") + assunto);
         correio->Acoes.executa(A::Salvar);
     }
 
@@ -73,10 +73,10 @@ TEST(TMudarDados, AMessageIsSentStampedAndSeenByTheRecipient)
     EXPECT_EQ(c.correio->Acoes.estado(), "Incluindo...");
     EXPECT_FALSE(c.correio->Acoes.habilitada(A::Proximo));
     EXPECT_TRUE(c.correio->Acoes.habilitada(A::Salvar));
-    m.fieldByName(QStringLiteral("ASSUNTO")).setValue(QStringLiteral("Sem destinatário"));
+    m.fieldByName("ASSUNTO").setValue(QStringLiteral("Sem destinatário"));
     EXPECT_THROW(c.correio->Acoes.executa(A::Salvar), DataError) << "PARA is required";
     EXPECT_EQ(m.state(), Dataset::State::Insert);
-    m.fieldByName(QStringLiteral("PARA")).setValue(3);
+    m.fieldByName("PARA").setValue(3);
     ASSERT_DB(c.correio->Acoes.executa(A::Salvar));
     EXPECT_TRUE(c.prompter.shown.empty()) << c.prompter.texts().join('\n').toStdString();
     EXPECT_EQ(c.correio->Acoes.estado(), "Navegando...");
@@ -86,12 +86,12 @@ TEST(TMudarDados, AMessageIsSentStampedAndSeenByTheRecipient)
     q.setSql(QStringLiteral("SELECT DE, PARA, USER1, IP, VERSAO, DATA1, LIDA FROM CARTA WHERE ASSUNTO = 'Sem destinatário'"));
     q.open();
     ASSERT_FALSE(q.eof()) << "committed: another workstation sees it";
-    EXPECT_EQ(q.fieldByName(QStringLiteral("DE")).asInteger(), 2);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("PARA")).asInteger(), 3);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("USER1")).asInteger(), 2);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("IP")).asString(), "10.1.2.3");
-    EXPECT_EQ(q.fieldByName(QStringLiteral("VERSAO")).asString(), "Estoque-2.3.4");
-    EXPECT_TRUE(q.fieldByName(QStringLiteral("DATA1")).asDateTime().isValid());
+    EXPECT_EQ(q.fieldByName("DE").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("PARA").asInteger(), 3);
+    EXPECT_EQ(q.fieldByName("USER1").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("IP").asString(), "10.1.2.3");
+    EXPECT_EQ(q.fieldByName("VERSAO").asString(), "Estoque-2.3.4");
+    EXPECT_TRUE(q.fieldByName("DATA1").asDateTime().isValid());
     q.close();
     tr.commit();
 
@@ -103,8 +103,8 @@ TEST(TMudarDados, AMessageIsSentStampedAndSeenByTheRecipient)
     destino.MudaAba(TMudarDados::Aba::Entrada);
     EXPECT_TRUE(destino.ImprimirVisivel());
     ASSERT_FALSE(destino.Recebidas.isEmpty());
-    EXPECT_EQ(destino.Recebidas.fieldByName(QStringLiteral("ASSUNTO")).asString(), "Sem destinatário");
-    EXPECT_EQ(destino.Recebidas.fieldByName(QStringLiteral("A_NOME")).asString(), "MARIA FARMACÊUTICA");
+    EXPECT_EQ(destino.Recebidas.fieldByName("ASSUNTO").asString(), "Sem destinatário");
+    EXPECT_EQ(destino.Recebidas.fieldByName("A_NOME").asString(), "MARIA FARMACÊUTICA");
     destino.MudaAba(TMudarDados::Aba::Acessos);
     EXPECT_FALSE(destino.ImprimirVisivel());
 }
@@ -118,7 +118,7 @@ TEST(TMudarDados, AMessageReadByItsRecipientCanNoLongerBeChangedOrDeleted)
     c.envia(1, QStringLiteral("Terceira"));
     Dataset &m = c.correio->Mensagens;
     ASSERT_EQ(m.recordCount(), 3);
-    EXPECT_EQ(m.fieldByName(QStringLiteral("ASSUNTO")).asString(), "Terceira") << "the message just sent is shown";
+    EXPECT_EQ(m.fieldByName("ASSUNTO").asString(), "Terceira") << "the message just sent is shown";
 
     // The recipient marks "Primeira" read on his board, after the sender's list was read.
     c.entra(3);
@@ -129,7 +129,7 @@ TEST(TMudarDados, AMessageReadByItsRecipientCanNoLongerBeChangedOrDeleted)
     c.entra(2);
 
     ASSERT_TRUE(m.locate(QStringLiteral("ASSUNTO"), QStringLiteral("Primeira")));
-    EXPECT_NE(m.fieldByName(QStringLiteral("LIDA")).asString(), "S") << "the sender's row predates the reading";
+    EXPECT_NE(m.fieldByName("LIDA").asString(), "S") << "the sender's row predates the reading";
     c.prompter.shown.clear();
     EXPECT_THROW(c.correio->Acoes.executa(A::Alterar), SilentAbort);
     EXPECT_EQ(c.prompter.texts(), QStringList{TMudarDados::MensagemLida});
@@ -144,7 +144,7 @@ TEST(TMudarDados, AMessageReadByItsRecipientCanNoLongerBeChangedOrDeleted)
     ASSERT_TRUE(m.locate(QStringLiteral("ASSUNTO"), QStringLiteral("Segunda")));
     c.correio->Acoes.executa(A::Alterar);
     ASSERT_EQ(m.state(), Dataset::State::Edit);
-    m.fieldByName(QStringLiteral("ASSUNTO")).setValue(QStringLiteral("Segunda corrigida"));
+    m.fieldByName("ASSUNTO").setValue(QStringLiteral("Segunda corrigida"));
     c.executa(Fatura, QStringLiteral("UPDATE CARTA SET LIDA = 'S' WHERE ASSUNTO = 'Segunda'"));
     c.prompter.shown.clear();
     EXPECT_THROW(c.correio->Acoes.executa(A::Salvar), SilentAbort);
@@ -222,12 +222,12 @@ TEST(TMudarDados, GroupMessageCarriesTheGroupMarkAndFailedRecipientsAreReported)
 
     // A message being written on the one-recipient tab is neither posted nor lost by a group.
     c.correio->Acoes.executa(A::Incluir);
-    c.correio->Mensagens.fieldByName(QStringLiteral("ASSUNTO")).setValue(QStringLiteral("Rascunho"));
+    c.correio->Mensagens.fieldByName("ASSUNTO").setValue(QStringLiteral("Rascunho"));
     c.prompter.shown.clear();
     EXPECT_THROW(c.correio->EnviarClick({}), SilentAbort);
     EXPECT_EQ(c.prompter.texts(), QStringList{TMudarDados::MensagemEmEdicao});
     EXPECT_EQ(c.correio->Mensagens.state(), Dataset::State::Insert);
-    EXPECT_EQ(c.correio->Mensagens.fieldByName(QStringLiteral("ASSUNTO")).asString(), "Rascunho");
+    EXPECT_EQ(c.correio->Mensagens.fieldByName("ASSUNTO").asString(), "Rascunho");
     EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Escala'")), 1);
     c.correio->Acoes.executa(A::Cancelar);
 
@@ -264,7 +264,7 @@ TEST(TMudarDados, PersonalDataSkinsAndThePasswordRules)
     // A home page typed, then "Normal": posted, the skin untouched.
     Dataset &v = c.correio->Vendedor();
     v.edit();
-    v.fieldByName(QStringLiteral("HTML")).setValue(QStringLiteral("https://intranet.local"));
+    v.fieldByName("HTML").setValue(QStringLiteral("https://intranet.local"));
     ASSERT_DB(c.correio->PeleClick(QStringLiteral("Normal")));
     EXPECT_EQ(c.le(Fatura, QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).toString(), "https://intranet.local");
     EXPECT_EQ(c.le(Fatura, skin).toString(), "verde.skn");
@@ -273,12 +273,12 @@ TEST(TMudarDados, PersonalDataSkinsAndThePasswordRules)
     int fechou = 0;
     QObject::connect(c.correio.get(), &TMudarDados::fechar, [&fechou] { ++fechou; });
     v.edit();
-    v.fieldByName(QStringLiteral("SENHA")).setValue(QStringLiteral("curta1"));
+    v.fieldByName("SENHA").setValue(QStringLiteral("curta1"));
     EXPECT_THROW(c.correio->OkClick(), SilentAbort);
     EXPECT_EQ(c.prompter.texts(), QStringList{"Senha deve possuir no mínimo 8 digitos"});
     EXPECT_EQ(fechou, 0);
     EXPECT_EQ(c.senha(2), "farmacia");
-    v.fieldByName(QStringLiteral("SENHA")).setValue(QStringLiteral("farmacia2026"));
+    v.fieldByName("SENHA").setValue(QStringLiteral("farmacia2026"));
     ASSERT_DB(c.correio->OkClick());
     EXPECT_EQ(fechou, 1);
     EXPECT_EQ(c.senha(2), "farmacia2026");
@@ -286,7 +286,7 @@ TEST(TMudarDados, PersonalDataSkinsAndThePasswordRules)
 
     // "&Cancela" drops what was typed.
     v.edit();
-    v.fieldByName(QStringLiteral("HTML")).setValue(QStringLiteral("nada"));
+    v.fieldByName("HTML").setValue(QStringLiteral("nada"));
     c.correio->CancelaClick();
     EXPECT_EQ(v.state(), Dataset::State::Browse);
     EXPECT_EQ(c.le(Fatura, QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).toString(), "https://intranet.local");
@@ -300,7 +300,7 @@ TEST(TMudarDados, RightsListAndMailingThemWithoutAnAddress)
     const int direitos = c.conta(QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"));
     ASSERT_GT(direitos, 0);
     EXPECT_EQ(c.correio->Acessos.recordCount(), direitos);
-    EXPECT_EQ(c.correio->Acessos.fieldByName(QStringLiteral("PROGRAMA")).displayLabel(), "Modulo");
+    EXPECT_EQ(c.correio->Acessos.fieldByName("PROGRAMA").displayLabel(), "Modulo");
     EXPECT_THROW(c.correio->EnviarAcessosClick(), SilentAbort);
     EXPECT_EQ(c.prompter.texts(), QStringList{"Usuário não possue email cadastrado"});
 }

@@ -184,7 +184,7 @@ TEST(TPrincipalPrimeiroShow, CompanyRowStockTaxNumberThenConfigThenFirstRow)
         Dataset &empresas = a.dados->Empresas();
         ASSERT_TRUE(empresas.active()) << c.descricao;
         ASSERT_FALSE(empresas.isEmpty()) << c.descricao;
-        EXPECT_EQ(empresas.fieldByName(QStringLiteral("RAZAOSOCIAL")).asString(), c.empresa) << c.descricao;
+        EXPECT_EQ(empresas.fieldByName("RAZAOSOCIAL").asString(), c.empresa) << c.descricao;
         EXPECT_EQ(a.principal->tela().Caption, c.caption) << c.descricao;
         for (Dataset *ds : {&a.dados->Acesso(), &a.dados->Programa(), &a.dados->Vendedor()})
             EXPECT_TRUE(ds->active()) << c.descricao << " " << ds->objectName().toStdString();
@@ -341,7 +341,7 @@ TEST(TPrincipalPrimeiraAtivacao, ALoginGoesOnOnceWithItsUser)
     EXPECT_EQ(a.ctx.UsuarioEmUso, QStringLiteral("1"));
     EXPECT_EQ(a.principal->tela().w_Usuario, QStringLiteral("1"));
     EXPECT_EQ(a.principal->tela().w_UsuarioNome, QStringLiteral(" ADMINISTRADOR"));
-    EXPECT_EQ(a.dados->Vendedor().fieldByName(QStringLiteral("CODIGO")).asInteger(), 1);
+    EXPECT_EQ(a.dados->Vendedor().fieldByName("CODIGO").asInteger(), 1);
     EXPECT_EQ(perfil, 1);
     EXPECT_EQ(cartas, 0); // the demo's only letter is for user 2
 }

@@ -176,7 +176,7 @@ TEST(TPrincipalWindow, FieldInformationOfTheFocusedGridColumn)
 
     Dataset &estoque = a.dados->Estoque();
     estoque.open();
-    estoque.fieldByName(QStringLiteral("A_NOME")).setRequired(true);
+    estoque.fieldByName("A_NOME").setRequired(true);
     auto *tela = new QWidget;
     tela->setWindowTitle(QStringLiteral("Estoques"));
     auto *grade = new DBGrid(tela);

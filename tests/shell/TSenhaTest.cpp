@@ -66,7 +66,7 @@ struct Login : AmbientePrincipal {
 
     void enter() { senha->FormKeyDown(Tecla::Enter); }
 
-    int vendedor() { return dados->Vendedor().fieldByName(QStringLiteral("CODIGO")).asInteger(); }
+    int vendedor() { return dados->Vendedor().fieldByName("CODIGO").asInteger(); }
     QString ativo(int codigo)
     {
         return le(Fatura, QStringLiteral("SELECT ATIVO FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toString();
@@ -582,7 +582,7 @@ TEST(TSenhaSenha, OnlyTheKeyboardPathsApplyThePreferredCompany)
             ASSERT_DB(b.senha->LogarClick());
         }
         EXPECT_EQ(b.senha->resultado(), TSenha::Ok) << c.caminho;
-        EXPECT_EQ(b.dados->Empresas().fieldByName(QStringLiteral("CODIGO")).asInteger(), c.empresa) << c.caminho;
+        EXPECT_EQ(b.dados->Empresas().fieldByName("CODIGO").asInteger(), c.empresa) << c.caminho;
     }
 }
 
@@ -649,7 +649,7 @@ TEST(TSenhaDigital, TheFingerLogsTheEnrolledUserInAndAStrangeFingerNobody)
     EXPECT_EQ(a.vendedor(), 2);
     EXPECT_EQ(a.senha->w_Codigo(), QStringLiteral("2"));
     EXPECT_FALSE(leitor.aberto) << "the reader is left closed";
-    EXPECT_EQ(a.dados->Empresas().fieldByName(QStringLiteral("CODIGO")).asInteger(), 1)
+    EXPECT_EQ(a.dados->Empresas().fieldByName("CODIGO").asInteger(), 1)
         << "the fingerprint keeps the company chosen at start-up";
 }
 

@@ -54,7 +54,7 @@ TEST_F(LinhaDaGradeTest, LinhaEmDigitacaoSaiSemPergunta)
     auto ds = produtos();
     ASSERT_DB(ds->open());
     ds->append();
-    ds->fieldByName(QStringLiteral("A_NOME")).setValue(QStringLiteral("NOVO"));
+    ds->fieldByName("A_NOME").setValue(QStringLiteral("NOVO"));
     ScriptedPrompter p;
     p.answers = {Prompter::mrNo};
     apagaLinhaPerguntando(*ds, QStringLiteral("Apagar?"));

@@ -86,7 +86,7 @@ protected:
         return r;
     }
 
-    qint64 cod(TCad_Saida &s) { return s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt(); }
+    qint64 cod(TCad_Saida &s) { return s.Saida1.fieldByName("CODSAIDA").asLargeInt(); }
 
     void codigoBarraDoProduto(qint64 prod, const QString &barra)
     {
@@ -609,5 +609,5 @@ TEST_F(LeitoresSaidaTest, DivisaoRecusadaNaLinhaDoRestoNaoMudaNada)
     EXPECT_EQ(quantidadeGravada(s), 5.0);
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Browse);
     ASSERT_EQ(s.Saida2.recordCount(), 1);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("QUANTIDADE")).asFloat(), 5.0) << "the list shows what is stored";
+    EXPECT_EQ(s.Saida2.fieldByName("QUANTIDADE").asFloat(), 5.0) << "the list shows what is stored";
 }

@@ -53,12 +53,12 @@ TEST(SaidaMapaOcupacao, TheHeaderTakesTheAttendanceDoubleClickedOnTheBoard)
         board->logica().TimerTick();
         Dataset &lista = board->logica().LeitoPac;
         for (lista.first(); !lista.eof(); lista.next())
-            vistos << lista.fieldByName(QStringLiteral("NOMEPACIENTE")).asString();
+            vistos << lista.fieldByName("NOMEPACIENTE").asString();
         auto *grade = board->findChild<DBGrid *>(QStringLiteral("DBGridPacientes"));
         emit grade->doubleClicked(grade->model()->index(0, 1));
     });
     mapa->click();
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("JOSÉ CARLOS DA SILVA"), QStringLiteral("PEDRO HENRIQUE ARAÚJO")}));
-    EXPECT_EQ(w->logica().Saida1.fieldByName(QStringLiteral("CODIGOINT")).asInteger(), 1);
+    EXPECT_EQ(w->logica().Saida1.fieldByName("CODIGOINT").asInteger(), 1);
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }

@@ -90,7 +90,7 @@ struct Balcao {
         ASSERT_GT(tratamentos->count(), 0) << "the attendance's open treatments are listed";
         tratamentos->setFocus();
         aperta(tratamentos, Qt::Key_Down);
-        EXPECT_EQ(s().Saida1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger(),
+        EXPECT_EQ(s().Saida1.fieldByName("TRATAMENTO").asInteger(),
                   tratamentos->currentData().toInt());
         tecla(Qt::Key_Tab);
     }
@@ -181,7 +181,7 @@ TEST_F(SaidaUsuario, NovoItemNumaSaidaNovaGravaOCabecalhoAntes)
     EXPECT_EQ(p.prompter.texts(), QStringList());
     EXPECT_EQ(b.s().Saida1.state(), Dataset::State::Browse);
     EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
-    const qint64 cod = b.s().Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
     EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toInt(), 1);
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
@@ -206,7 +206,7 @@ TEST_F(SaidaUsuario, EnterDoCentroDeCustoAteAsLinhas)
     EXPECT_EQ(nome(), QStringLiteral("bd_Tratamento"));
     tecla(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), b.grade);
-    EXPECT_EQ(b.s().Saida1.fieldByName(QStringLiteral("TRATAMENTO")).asInteger(), 1);
+    EXPECT_EQ(b.s().Saida1.fieldByName("TRATAMENTO").asInteger(), 1);
 }
 
 // Tab goes through the header as it reads, over the boxes shown only (number, request) and
@@ -362,7 +362,7 @@ TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
     b.cabecalho(atendimento, c.plano == 3);
     for (const Linha &l : linhas)
         ASSERT_NO_FATAL_FAILURE(b.linha(l));
-    const qint64 cod = b.s().Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
     const QStringList nota = b.imprime();
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
     for (const QString &t : p.prompter.texts())

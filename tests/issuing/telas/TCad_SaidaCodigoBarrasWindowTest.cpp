@@ -72,7 +72,7 @@ struct TelaSaida {
         barra->acao(AcoesCadastro::Incluir)->trigger();
         digita(w, "w_CCusto", QStringLiteral("8"));
         barra->acao(AcoesCadastro::Salvar)->trigger();
-        codsaida = w->logica().Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+        codsaida = w->logica().Saida1.fieldByName("CODSAIDA").asLargeInt();
     }
     int conta(const QString &sql) { return p.le(QStringLiteral("zelva"), sql.arg(codsaida)).toInt(); }
     // A product of stock 2 with a balance of 50.
@@ -139,8 +139,8 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, KitEscolhidoPelaGradeDeKits)
     aperta(g, Qt::Key_F1);
     EXPECT_EQ(consulta.pedidos, QStringList{QStringLiteral("ConsultaKits::")});
     ASSERT_EQ(s.Saida3.state(), Dataset::State::Insert);
-    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("KIT")).asLargeInt(), kit);
-    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("NOMEKIT")).asString(), QStringLiteral("KIT CURATIVO"));
+    EXPECT_EQ(s.Saida3.fieldByName("KIT").asLargeInt(), kit);
+    EXPECT_EQ(s.Saida3.fieldByName("NOMEKIT").asString(), QStringLiteral("KIT CURATIVO"));
     t.w->findChild<QPushButton *>(QStringLiteral("BotaoGravarKit"))->click();
     ASSERT_EQ(s.Saida3.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
     EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1 AND KIT = ") + QString::number(kit)), 1);
@@ -167,7 +167,7 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, KitEscolhidoPelaGradeDeKits)
     QApplication::sendEvent(g->viewport(), &clique);
     EXPECT_EQ(consulta.pedidos.last(), QStringLiteral("ConsultaKits::"));
     EXPECT_EQ(s.Saida3.state(), Dataset::State::Edit);
-    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("KIT")).asLargeInt(), outro);
+    EXPECT_EQ(s.Saida3.fieldByName("KIT").asLargeInt(), outro);
     s.Saida3.cancel();
 
     // "Apagar Item" asks, and No keeps the kit line.
@@ -210,12 +210,12 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     ASSERT_EQ(s.Saida2.state(), Dataset::State::Insert);
     vaiPara(g, "CODIGOMM");
     aperta(g, Qt::Key_F1);
-    ASSERT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
+    ASSERT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
     // The queued Down saves the line and appends the next.
     EXPECT_TRUE(espera([&] { return t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1")) == 1; }))
         << p.prompter.texts().join(u'\n').toStdString();
     EXPECT_TRUE(espera([&] { return s.Saida2.state() == Dataset::State::Insert; }));
-    EXPECT_TRUE(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).isNull());
+    EXPECT_TRUE(s.Saida2.fieldByName("CODIGOMM").isNull());
 
     // A code read into the product cell, ended by the reader's Enter.
     const QString codigo = QString::number(t.produto(true));
@@ -243,7 +243,7 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     aperta(g, Qt::Key_F1);
     espera([] { return false; }, 100);
     EXPECT_EQ(s.Saida2.state(), Dataset::State::Insert);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), prod);
+    EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), prod);
     s.Saida2.cancel();
 
     // The kit grid: a kit accepted in direct mode is saved and a new kit line begins.
@@ -260,7 +260,7 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, DispensaDiretoAvancaParaANovaLinha)
     // A kit typed while the box was off, then the kit column left with the box on: the kit
     // line is saved and the next begins.
     direto->setChecked(false);
-    s.Saida3.fieldByName(QStringLiteral("KIT")).setValue(kit);
+    s.Saida3.fieldByName("KIT").setValue(kit);
     direto->setChecked(true);
     vaiPara(kits->grade(), "KIT");
     vaiPara(kits->grade(), "QUANTIDADE");
@@ -324,9 +324,9 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, NumeroDoKitDigitadoSemLinhasDeKit)
     EXPECT_EQ(editor->text(), kit);
     aperta(editor, Qt::Key_Return);
     // The editor hands its text over once the key has been handled.
-    espera([&] { return !s.Saida3.fieldByName(QStringLiteral("KIT")).isNull(); });
+    espera([&] { return !s.Saida3.fieldByName("KIT").isNull(); });
     ASSERT_EQ(s.Saida3.state(), Dataset::State::Insert);
-    EXPECT_EQ(s.Saida3.fieldByName(QStringLiteral("NOMEKIT")).asString(), QStringLiteral("KIT DIGITADO"));
+    EXPECT_EQ(s.Saida3.fieldByName("NOMEKIT").asString(), QStringLiteral("KIT DIGITADO"));
     t.w->findChild<QPushButton *>(QStringLiteral("BotaoGravarKit"))->click();
     EXPECT_EQ(t.conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = %1 AND KIT = ") + kit), 1)
         << p.prompter.texts().join(u'\n').toStdString();
@@ -392,7 +392,7 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, GravarEmModoDiretoAbreSelecaoDeItens)
     EXPECT_FALSE(botao->isHidden());
     t.w->findChild<QCheckBox *>(QStringLiteral("w_DispensaDireto"))->click();
     s.Saida1.edit();
-    s.Saida1.fieldByName(QStringLiteral("OBSERVACAO")).setValue(QStringLiteral("leitor"));
+    s.Saida1.fieldByName("OBSERVACAO").setValue(QStringLiteral("leitor"));
     t.w->findChild<BarraCadastro *>()->acao(AcoesCadastro::Salvar)->trigger();
     auto *dialogo = t.w->findChild<TCodigoBarrasWindow *>();
     ASSERT_NE(dialogo, nullptr);

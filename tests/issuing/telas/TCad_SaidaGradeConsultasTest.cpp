@@ -65,7 +65,7 @@ struct GradeSaida {
         barra->acao(AcoesCadastro::Incluir)->trigger();
         digita(w, "w_CCusto", QStringLiteral("8"));
         barra->acao(AcoesCadastro::Salvar)->trigger();
-        codsaida = s->Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+        codsaida = s->Saida1.fieldByName("CODSAIDA").asLargeInt();
         // The first and the last unit names among the stock's products, so that ordering shows.
         const QString porUnidade = QStringLiteral(
             "SELECT FIRST 1 PS.PRODUTO FROM PRODSTOK PS JOIN PRODUTOS P ON P.NUMERO = PS.PRODUTO "
@@ -101,8 +101,8 @@ struct GradeSaida {
     void linha(qint64 produto, double quantidade)
     {
         s->Saida2.append();
-        s->Saida2.fieldByName(QStringLiteral("CODIGOMM")).setValue(produto);
-        s->Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(quantidade);
+        s->Saida2.fieldByName("CODIGOMM").setValue(produto);
+        s->Saida2.fieldByName("QUANTIDADE").setValue(quantidade);
         s->Saida2.post();
     }
     void aperta(int k, const QString &texto = {})
@@ -282,7 +282,7 @@ TEST(TCad_SaidaGradeConsultas, LotChosenByTheCellButtonFillsLotAndExpiry)
     EXPECT_EQ(lotes, 2);
     ASSERT_EQ(t.s->Saida2.state(), Dataset::State::Edit);
     EXPECT_EQ(t.campo("LOTE"), QStringLiteral("LT-B"));
-    EXPECT_EQ(t.s->Saida2.fieldByName(QStringLiteral("VALIDADE")).asDateTime().date(), QDate(2032, 1, 31));
+    EXPECT_EQ(t.s->Saida2.fieldByName("VALIDADE").asDateTime().date(), QDate(2032, 1, 31));
     t.aperta(Qt::Key_Return);
     EXPECT_EQ(t.p.prompter.texts(), QStringList());
     EXPECT_EQ(t.linhas(QStringLiteral("AND LOTE = 'LT-B' AND CAST(VALIDADE AS DATE) = '2032-01-31'")), 1);
@@ -317,7 +317,7 @@ TEST(TCad_SaidaGradeConsultas, DialogOpenedFromATypedLineDoesNotSaveIt)
         SCOPED_TRACE(c.campo);
         t.s->Saida2.first();
         t.s->Saida2.edit();
-        t.s->Saida2.fieldByName(QStringLiteral("QUANTIDADE")).setValue(2);
+        t.s->Saida2.fieldByName("QUANTIDADE").setValue(2);
         t.vaiPara(c.campo);
         // The dialog of the case before has given the window back.
         ASSERT_TRUE(espera([&] {
@@ -381,9 +381,9 @@ TEST(TCad_SaidaGradeConsultas, ProductLookupOfAStockOfManualLotsBringsTheLotPick
     t.aperta(Qt::Key_F1);
     EXPECT_TRUE(lotesVisiveis);
     ASSERT_EQ(t.s->Saida2.state(), Dataset::State::Insert) << t.p.prompter.texts().join(u'\n').toStdString();
-    EXPECT_EQ(t.s->Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), t.primeiro);
+    EXPECT_EQ(t.s->Saida2.fieldByName("CODIGOMM").asLargeInt(), t.primeiro);
     EXPECT_EQ(t.campo("LOTE"), QStringLiteral("LT-M"));
-    EXPECT_EQ(t.s->Saida2.fieldByName(QStringLiteral("VALIDADE")).asDateTime().date(), QDate(2033, 3, 31));
+    EXPECT_EQ(t.s->Saida2.fieldByName("VALIDADE").asDateTime().date(), QDate(2033, 3, 31));
     EXPECT_TRUE(t.p.erros.isEmpty()) << t.p.erros.join(u'\n').toStdString();
 }
 
@@ -396,7 +396,7 @@ TEST(TCad_SaidaGradeConsultas, TitleClicksOrderByTheColumnDescendingThenAscendin
     auto ordem = [&] {
         QList<qint64> r;
         for (t.s->Saida2.first(); !t.s->Saida2.eof(); t.s->Saida2.next())
-            r << t.s->Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt();
+            r << t.s->Saida2.fieldByName("CODIGOMM").asLargeInt();
         return r;
     };
     const int unidade = t.coluna("NOME");

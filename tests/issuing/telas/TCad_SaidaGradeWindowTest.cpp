@@ -81,7 +81,7 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     digita(w, "w_CCusto", QStringLiteral("8"));
     barra->acao(AcoesCadastro::Salvar)->trigger();
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse) << p.prompter.texts().join(u'\n').toStdString();
-    const qint64 codsaida = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 codsaida = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
 
     // Two products of this stock with a balance of 50.
     const QString produtos = QStringLiteral("SELECT FIRST 2 PS.PRODUTO FROM PRODSTOK PS JOIN PRODUTOS P ON P.NUMERO = PS.PRODUTO "
@@ -119,8 +119,8 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     escolheProduto(primeiro, nome, buscaInicial);
     aperta(g, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
     EXPECT_EQ(buscaInicial.toLower(), QStringLiteral("d"));
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), primeiro);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed(), nome);
+    EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), primeiro);
+    EXPECT_EQ(s.Saida2.fieldByName("A_NOME").asString().trimmed(), nome);
     digitaQuantidade(g, 3);
     aperta(g, Qt::Key_Return);
     EXPECT_EQ(p.prompter.texts(), QStringList());
@@ -132,7 +132,7 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     novo->click();
     p.prompter.inputs = {QStringLiteral("PUB-77")};
     aperta(g, Qt::Key_F4);
-    EXPECT_EQ(s.Saida2.fieldByName(QStringLiteral("CODIGOMM")).asLargeInt(), segundo);
+    EXPECT_EQ(s.Saida2.fieldByName("CODIGOMM").asLargeInt(), segundo);
     digitaQuantidade(g, 5);
     aperta(g, Qt::Key_Return);
     EXPECT_EQ(p.prompter.texts(), QStringList());

@@ -22,7 +22,7 @@ TEST(TCad_SaidaNavegacaoWindow, ListaENavegacao)
     ASSERT_NE(barra, nullptr);
     for (int i = 0; i < 2; ++i) {
         barra->acao(AcoesCadastro::Incluir)->trigger();
-        s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
+        s.Saida1.fieldByName("CCUSTO").setValue(8);
         barra->acao(AcoesCadastro::Salvar)->trigger();
     }
     const qint64 ultima = s.SaidaMostrada();
@@ -58,7 +58,7 @@ TEST(TCad_SaidaNavegacaoWindow, ListaMostraNomeETitulosInteiros)
     TCad_Saida &s = w->logica();
     auto *barra = w->findChild<BarraCadastro *>();
     barra->acao(AcoesCadastro::Incluir)->trigger();
-    s.Saida1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
+    s.Saida1.fieldByName("CCUSTO").setValue(8);
     barra->acao(AcoesCadastro::Salvar)->trigger();
     const qint64 codsaida = s.SaidaMostrada();
     ASSERT_GT(codsaida, 0);

@@ -77,7 +77,7 @@ TEST(TCad_SaidaPedidosWindow, TheRequestBoxServesARequestReviewedInTheViewer)
     emit caixa->editingFinished();
     EXPECT_EQ(vistos, QList<qint64>{pedido}) << p.prompter.texts().join(u'|').toStdString();
     EXPECT_EQ(s.Saida1.state(), Dataset::State::Browse);
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("PEDIDO")).asLargeInt(), pedido);
+    EXPECT_EQ(s.Saida1.fieldByName("PEDIDO").asLargeInt(), pedido);
     EXPECT_EQ(caixa->text(), QString::number(pedido));
 
     // The button beside the box shows the request with the viewer's buttons; the header's

@@ -84,7 +84,7 @@ TEST(TCad_SaidaPrescricaoWindow, ThePharmacistListsPrintsAndDispensesAPrescripti
     emit grade->doubleClicked(grade->currentIndex());
     EXPECT_EQ(vistas, 1) << p.prompter.texts().join(u'|').toStdString();
     const qint64 cod = s.SaidaMostrada();
-    ASSERT_EQ(s.Saida1.fieldByName(QStringLiteral("PRESCRICAO")).asInteger(), 4) << p.prompter.texts().join(u'|').toStdString();
+    ASSERT_EQ(s.Saida1.fieldByName("PRESCRICAO").asInteger(), 4) << p.prompter.texts().join(u'|').toStdString();
     EXPECT_GT(s.Saida2.recordCount(), 0);
     EXPECT_EQ(paginas->currentIndex(), 0) << "the exit shows";
     EXPECT_TRUE(s.TimerPrescricao->isActive()) << "the refresh is back after the conversion";

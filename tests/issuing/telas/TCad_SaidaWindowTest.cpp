@@ -57,7 +57,7 @@ TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDeP
     barra->acao(AcoesCadastro::Salvar)->trigger();
     EXPECT_EQ(p.prompter.texts(), QStringList());
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse);
-    const qint64 doCusto = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 doCusto = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
     EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(doCusto)).toInt(), 8);
 
     // An inpatient with an open treatment (the demo company requires one).
@@ -75,7 +75,7 @@ TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDeP
     barra->acao(AcoesCadastro::Salvar)->trigger();
     EXPECT_EQ(p.prompter.texts(), QStringList());
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse);
-    const qint64 doPaciente = s.Saida1.fieldByName(QStringLiteral("CODSAIDA")).asLargeInt();
+    const qint64 doPaciente = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
     EXPECT_GT(doPaciente, doCusto);
     EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(doPaciente))
                   .toLongLong(),
@@ -134,16 +134,16 @@ TEST(TCad_SaidaWindow, PesquisasDoCentroDeCustoEDoParceiroSoNaInclusao)
     barra->acao(AcoesCadastro::Incluir)->trigger();
     tecla(w, "w_CCusto", Qt::Key_F1);
     EXPECT_EQ(consulta.pedidos, QStringList{QStringLiteral("CCUSTO")});
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CCUSTO")).asInteger(), 8);
+    EXPECT_EQ(s.Saida1.fieldByName("CCUSTO").asInteger(), 8);
 
     digita(w, "w_CCusto", QStringLiteral("8"));
-    s.Saida1.fieldByName(QStringLiteral("TIPOSAIDA")).setValue(QStringLiteral("3"));
+    s.Saida1.fieldByName("TIPOSAIDA").setValue(QStringLiteral("3"));
     espera([] { return false; }, 50);
     EXPECT_FALSE(w->findChild<QGroupBox *>(QStringLiteral("GroupBoxPaciente"))->isVisible()) << "partner type";
     consulta.escolha = 9;
     tecla(w, "w_CliFor", Qt::Key_Space);
     EXPECT_EQ(consulta.pedidos.last(), QStringLiteral("Fornecedor"));
-    EXPECT_EQ(s.Saida1.fieldByName(QStringLiteral("CLIFOR")).asInteger(), 9);
+    EXPECT_EQ(s.Saida1.fieldByName("CLIFOR").asInteger(), 9);
     barra->acao(AcoesCadastro::Cancelar)->trigger();
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }

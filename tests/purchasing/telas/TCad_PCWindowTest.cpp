@@ -119,9 +119,9 @@ TEST(TCad_PCWindow, ObservacoesFormatadasVoltamComoForamEscritas)
     EditorRtf *ed = w->editorObservacao();
     EXPECT_FALSE(ed->isReadOnly());
     protege([&] {
-        c.PC1.fieldByName(QStringLiteral("CLIFOR"))
+        c.PC1.fieldByName("CLIFOR")
             .setValue(leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")));
-        c.PC1.fieldByName(QStringLiteral("TIPO")).setValue(QStringLiteral("O-Orçamento"));
+        c.PC1.fieldByName("TIPO").setValue(QStringLiteral("O-Orçamento"));
     });
 
     ed->clear();
@@ -212,7 +212,7 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
             c.PC3.append();
             poe(c.PC3, "VENCIMENTO", QDateTime(QDate::currentDate().addDays(30 * i), QTime(0, 0)));
             c.SaiDoVencimento();
-            poe(c.PC3, "VALOR", i < 3 ? QVariant(80) : c.PC1.fieldByName(QStringLiteral("DIFERENCA")).value());
+            poe(c.PC3, "VALOR", i < 3 ? QVariant(80) : c.PC1.fieldByName("DIFERENCA").value());
             c.PC3.post();
         }
         c.AbreRateio(true);
@@ -225,8 +225,8 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
         }
     }));
     EXPECT_EQ(p.erros, QStringList());
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("TOTAL")).asDecimal().toString(2), QStringLiteral("250.00"));
-    EXPECT_EQ(c.PC1.fieldByName(QStringLiteral("PARCELA")).asDecimal().toString(2), QStringLiteral("250.00"));
+    EXPECT_EQ(c.PC1.fieldByName("TOTAL").asDecimal().toString(2), QStringLiteral("250.00"));
+    EXPECT_EQ(c.PC1.fieldByName("PARCELA").asDecimal().toString(2), QStringLiteral("250.00"));
     EXPECT_EQ(c.PC4.recordCount(), 2);
     EXPECT_EQ(c.PC3.recordCount(), 3);
     auto *linhas = w->findChild<QTabWidget *>(QStringLiteral("PageControl2"));

@@ -258,7 +258,7 @@ TEST(TCad_PedidoWindow, CadaAtivacaoReleDireitosMotivosEColunasDeQuantidade)
     EXPECT_TRUE(linhas->somenteLeitura(QStringLiteral("QTDE")));
     EXPECT_NE(motivos->findText(QStringLiteral("REPOSIÇÃO DE EMERGÊNCIA")), -1);
     // The shown quotation's reason stays chosen in the list filled again.
-    const int motivo = w->logica()->Pedido.fieldByName(QStringLiteral("MOTIVOCOMPRA")).asInteger();
+    const int motivo = w->logica()->Pedido.fieldByName("MOTIVOCOMPRA").asInteger();
     if (motivo != 0) {
         EXPECT_EQ(motivos->currentData().toInt(), motivo);
     }
@@ -366,7 +366,7 @@ TEST(TCad_PedidoWindow, GeraPedidosEAchaNasAbasAFGeradasEBusca)
     EXPECT_EQ(p.erros, QStringList());
     ASSERT_FALSE(p.prompter.shown.empty());
     EXPECT_EQ(p.prompter.shown.back().text, QStringLiteral("Geração de A.F. efetuada com Sucesso!"));
-    EXPECT_EQ(c.Pedido.fieldByName(QStringLiteral("FECHADO")).asString(), QStringLiteral("S"));
+    EXPECT_EQ(c.Pedido.fieldByName("FECHADO").asString(), QStringLiteral("S"));
 
     auto *abas = w->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     ASSERT_NE(abas, nullptr);

@@ -261,7 +261,7 @@ TEST(TEmpenhoWindow, FiltrosEConsultasDeFornecedorCentroDeCustosENatureza)
     w->findChild<QPushButton *>(QStringLiteral("ConsultaNatureza"))->click();
     ASSERT_EQ(consulta.pedidos.size(), 2u);
     EXPECT_EQ(consulta.pedidos[1].kind, QStringLiteral("CUSTOS"));
-    EXPECT_EQ(e.Empenho2.fieldByName(QStringLiteral("CUSTOS_ID")).asLargeInt(), natureza);
+    EXPECT_EQ(e.Empenho2.fieldByName("CUSTOS_ID").asLargeInt(), natureza);
     e.Cancelar();
     w->close();
 }

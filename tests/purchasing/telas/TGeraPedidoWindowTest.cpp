@@ -82,7 +82,7 @@ TEST(TGeraPedidoWindow, TheTickIsACheckBoxWrittenAtOnce)
     QApplication::processEvents();
     FiltroEstoqueMinimo &f = janela.logica();
     ASSERT_TRUE(f.Classes.active() && !f.Classes.isEmpty());
-    const int classe = f.Classes.fieldByName(QStringLiteral("CLASSE")).asInteger();
+    const int classe = f.Classes.fieldByName("CLASSE").asInteger();
     qint64 produto = 0;
     {
         Transaction tr(amb.a.dbs.zelva());
@@ -116,7 +116,7 @@ TEST(TGeraPedidoWindow, TheTickIsACheckBoxWrittenAtOnce)
     q.setSql(QStringLiteral("SELECT MARCAPED FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"));
     q.setParam(QStringLiteral("P"), produto);
     EXPECT_EQ(q.singleValue().toString(), QStringLiteral("S"));
-    EXPECT_EQ(f.PontoPedido.fieldByName(QStringLiteral("PRODUTO")).asLargeInt(), produto) << "the list stays on the row";
+    EXPECT_EQ(f.PontoPedido.fieldByName("PRODUTO").asLargeInt(), produto) << "the list stays on the row";
 }
 
 TEST(TMMPrecoDialog, ShowsTheItemAndItsType)
@@ -133,7 +133,7 @@ TEST(TMMPrecoDialog, ShowsTheItemAndItsType)
         return e ? e->text() : QStringLiteral("(sem caixa)");
     };
     EXPECT_EQ(caixa("Codigo"), "1");
-    EXPECT_EQ(caixa("Nome"), dialogo.logica().MatMed.fieldByName(QStringLiteral("A_NOME")).asString().trimmed());
+    EXPECT_EQ(caixa("Nome"), dialogo.logica().MatMed.fieldByName("A_NOME").asString().trimmed());
     EXPECT_EQ(caixa("Tipo"), dialogo.logica().Tipo());
     auto *precos = dialogo.findChild<DBGrid *>(QStringLiteral("DBGridPrecos"));
     ASSERT_TRUE(precos);

@@ -173,16 +173,16 @@ TEST_F(TCad_SolDevWindowTest, PickersFillTheAttendanceWhileEditingAndTheReasonIs
     EXPECT_FALSE(buscaMapa->isEnabled());
 
     barra->acao(AcoesCadastro::Incluir)->trigger();
-    l.SOLDEV1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
+    l.SOLDEV1.fieldByName("CCUSTO").setValue(8);
     atendimento->setFocus();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(atendimento, &f1);
     ASSERT_EQ(consulta.pedidos.size(), 1u);
     EXPECT_EQ(consulta.pedidos[0].kind, QStringLiteral("Atendimento"));
-    EXPECT_EQ(l.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt(), pelaConsulta);
+    EXPECT_EQ(l.SOLDEV1.fieldByName("CODIGOINT").asLargeInt(), pelaConsulta);
     buscaMapa->click();
     EXPECT_EQ(mapas, 1);
-    EXPECT_EQ(l.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).asLargeInt(), peloMapa);
+    EXPECT_EQ(l.SOLDEV1.fieldByName("CODIGOINT").asLargeInt(), peloMapa);
     EXPECT_EQ(atendimento->text(), QString::number(peloMapa));
 
     const int i = motivos->findText(QStringLiteral("SOBRA DE DOSE"));
@@ -223,8 +223,8 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
     espera();
     TCad_SolDev &l = *w.logica();
     l.Incluir();
-    l.SOLDEV1.fieldByName(QStringLiteral("CCUSTO")).setValue(8);
-    l.SOLDEV1.fieldByName(QStringLiteral("CODIGOINT")).setValue(novoAtendimento());
+    l.SOLDEV1.fieldByName("CCUSTO").setValue(8);
+    l.SOLDEV1.fieldByName("CODIGOINT").setValue(novoAtendimento());
     l.Gravar();
     l.IncluiProduto(produto, 1);
     l.IncluiProduto(outroProduto, 3);
@@ -242,9 +242,9 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
         d->accept();
     });
     emit produtos->buttonClicked(QStringLiteral("LOTE"));
-    EXPECT_EQ(oferecido, l.SOLDEV2.fieldByName(QStringLiteral("A_NOME")).asString().trimmed());
-    EXPECT_EQ(l.SOLDEV2.fieldByName(QStringLiteral("LOTE")).asString().trimmed(), QStringLiteral("L2026A"));
-    EXPECT_EQ(l.SOLDEV2.fieldByName(QStringLiteral("VALIDADE")).asDateTime().date(), QDate::currentDate().addYears(1));
+    EXPECT_EQ(oferecido, l.SOLDEV2.fieldByName("A_NOME").asString().trimmed());
+    EXPECT_EQ(l.SOLDEV2.fieldByName("LOTE").asString().trimmed(), QStringLiteral("L2026A"));
+    EXPECT_EQ(l.SOLDEV2.fieldByName("VALIDADE").asDateTime().date(), QDate::currentDate().addYears(1));
     l.SOLDEV2.post();
 
     auto *genericos = w.findChild<QPushButton *>(QStringLiteral("BotaoGenericos"));
@@ -255,7 +255,7 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
 
     emit produtos->horizontalHeader()->sectionClicked(colunaDe(produtos, "QUANTIDADE"));
     l.SOLDEV2.first();
-    EXPECT_EQ(l.SOLDEV2.fieldByName(QStringLiteral("CODIGO")).asLargeInt(), outroProduto) << "largest quantity first";
+    EXPECT_EQ(l.SOLDEV2.fieldByName("CODIGO").asLargeInt(), outroProduto) << "largest quantity first";
 
     const QString titulo = paraQColor(a.dados->CorDBGridTit).name();
     EXPECT_TRUE(produtos->horizontalHeader()->styleSheet().contains(titulo)) << produtos->horizontalHeader()->styleSheet().toStdString();
@@ -274,7 +274,7 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
     QApplication::sendEvent(kits, &f1);
     ASSERT_EQ(consulta.pedidos.size(), 1u);
     EXPECT_EQ(consulta.pedidos[0].kind, QStringLiteral("ConsultaKits"));
-    EXPECT_EQ(l.SOLDEV3.fieldByName(QStringLiteral("KIT")).asLargeInt(), k);
+    EXPECT_EQ(l.SOLDEV3.fieldByName("KIT").asLargeInt(), k);
     l.SOLDEV3.post();
     espera();
     auto *conteudo = w.findChild<DBGrid *>(QStringLiteral("DBGridConteudoKit"));

@@ -36,13 +36,13 @@ int main(int argc, char **argv)
                                  "VALUES (0, 1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 1, 1, :S, '1') RETURNING CODSAIDA"));
         s1.setParam(QStringLiteral("S"), estoque);
         s1.exec();
-        const int saida = s1.fieldByName(QStringLiteral("CODSAIDA")).asInteger();
+        const int saida = s1.fieldByName("CODSAIDA").asInteger();
         Query e1(cabecalhos);
         e1.setSql(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
                                  "VALUES (0, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, :S, 1, '1', 1, 1) RETURNING NUMERO"));
         e1.setParam(QStringLiteral("S"), estoque);
         e1.exec();
-        const int entrada = e1.fieldByName(QStringLiteral("NUMERO")).asInteger();
+        const int entrada = e1.fieldByName("NUMERO").asInteger();
         cabecalhos.commit();
 
         for (;;) {
