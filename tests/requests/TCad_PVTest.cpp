@@ -419,7 +419,7 @@ protected:
 TEST_F(TCad_PVExternoTest, RequestsAreWrittenIntoTheOtherInstallationAndNothingLocally)
 {
     const int locais = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1");
-    const int externos = conta(a.dbs.zelva(), outra.zelva(), "SELECT COUNT(*) FROM PV1");
+    const int externos = conta(outra.zelva(), "SELECT COUNT(*) FROM PV1");
     TCad_PV &p = abre(1);
     EXPECT_EQ(&p.transPedido(), &a.dados->TransZelvaExterno());
     p.Incluir();
@@ -432,11 +432,11 @@ TEST_F(TCad_PVExternoTest, RequestsAreWrittenIntoTheOtherInstallationAndNothingL
     ASSERT_DB(p.PV2.post());
 
     EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1"), locais);
-    EXPECT_EQ(conta(a.dbs.zelva(), outra.zelva(), "SELECT COUNT(*) FROM PV1"), externos + 1);
+    EXPECT_EQ(conta(outra.zelva(), "SELECT COUNT(*) FROM PV1"), externos + 1);
     EXPECT_EQ(le(outra.zelva(), QStringLiteral("SELECT OBSERVACAO FROM PV1 WHERE NUMERO = %1").arg(n))
                   .toString(),
               "para a matriz");
-    EXPECT_EQ(conta(a.dbs.zelva(), outra.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = %1").arg(n)), 1)
+    EXPECT_EQ(conta(outra.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = %1").arg(n)), 1)
         << "the line is committed on the other installation";
 
     // The list shows the requests the screen works on, so a double click opens the one listed.
