@@ -226,8 +226,7 @@ protected:
     {
         ASSERT_TRUE(p.pronto);
         p.janela->resize(1400, 900);
-        produto = p.le(QStringLiteral("zelva"),
-                       QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
+        produto = le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
                       .toLongLong();
         ASSERT_GT(produto, 0);
     }
@@ -277,7 +276,7 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     ASSERT_EQ(e.Entra1.state(), Dataset::State::Browse) << avisos(p).join(u'|').toStdString() << p.erros.join(u'|').toStdString();
     const qint64 numeroEntrada = e.NumeroAtual();
     ASSERT_GT(numeroEntrada, 0);
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT STOK FROM ENTRA1 WHERE NUMERO = %1").arg(numeroEntrada))
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT STOK FROM ENTRA1 WHERE NUMERO = %1").arg(numeroEntrada))
                   .toString()
                   .trimmed(),
               QStringLiteral("2"));
@@ -294,7 +293,7 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
         e.Entra2.fieldByName("VALIDADE").setValue(validade);
         e.Entra2.post();
     }
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numeroEntrada))
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numeroEntrada))
                   .toInt(),
               2)
         << avisos(p).join(u'|').toStdString();
@@ -399,7 +398,7 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
     EXPECT_TRUE(negativo.first().startsWith(
         QStringLiteral("Quantidade negativa (-2) na saída do produto %1 do estoque 2").arg(produto)))
         << negativo.first().toStdString();
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1").arg(codsaida))
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1").arg(codsaida))
                   .toInt(),
               0);
 
@@ -422,7 +421,7 @@ TEST_F(FluxoFarmacia, RecebeDoisLotesDispensaAoPacienteEImprimeANota)
                           "L.QUANTIDADE FROM SAIDA1 S JOIN SAIDA2 L ON L.CODSAIDA = S.CODSAIDA "
                           "WHERE S.CODSAIDA = %1 ORDER BY L.SEQUENCIA")
                .arg(codsaida));
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(codsaida))
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(codsaida))
                   .toString(),
               QStringLiteral("S"));
     EXPECT_EQ(lotes(QStringLiteral("Depois da saída")),
@@ -468,8 +467,7 @@ protected:
     {
         ASSERT_TRUE(p.pronto);
         p.janela->resize(1400, 900);
-        produto = p.le(QStringLiteral("zelva"),
-                       QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
+        produto = le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
                       .toLongLong();
         ASSERT_GT(produto, 0);
     }

@@ -48,7 +48,7 @@ void ultimaCompra(ProgramaCompleto &p)
 {
     auto *tela = p.janela->findChild<TCad_EntradaWindow *>();
     ASSERT_NE(tela, nullptr);
-    const qint64 numero = p.le(QStringLiteral("zelva"), QStringLiteral("SELECT MAX(NUMERO) FROM ENTRA1 WHERE STOK = '%1' "
+    const qint64 numero = le(p.dbs.zelva(), QStringLiteral("SELECT MAX(NUMERO) FROM ENTRA1 WHERE STOK = '%1' "
                                                                        "AND TIPOENTRADA = '1'")
                                                             .arg(p.ctx.EstoqueAtual))
                               .toLongLong();

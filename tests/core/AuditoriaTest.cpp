@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         ASSERT_DB({
-            farmacia = banco.insere(u"INSERT INTO DEPTO (NOME) VALUES ('FARMÁCIA') RETURNING DEPTO"_s).toString();
-            compras = banco.insere(u"INSERT INTO DEPTO (NOME) VALUES ('COMPRAS') RETURNING DEPTO"_s).toString();
+            farmacia = le(banco.fatura(), u"INSERT INTO DEPTO (NOME) VALUES ('FARMÁCIA') RETURNING DEPTO"_s).toString();
+            compras = le(banco.fatura(), u"INSERT INTO DEPTO (NOME) VALUES ('COMPRAS') RETURNING DEPTO"_s).toString();
             maria = usuario(u"MARIA DA SILVA"_s, farmacia);
             joao = usuario(u"JOÃO PEREIRA"_s, compras);
             semSetor = usuario(u"ANA SEM SETOR"_s, u"99"_s);
@@ -35,8 +35,7 @@ protected:
     }
     QString usuario(const QString &nome, const QString &depto)
     {
-        return banco
-            .insere(u"INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO) VALUES ('1', '%1', 'X', %2) RETURNING CODIGO"_s
+        return le(banco.fatura(), u"INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO) VALUES ('1', '%1', 'X', %2) RETURNING CODIGO"_s
                         .arg(nome, depto))
             .toString();
     }
@@ -136,10 +135,10 @@ class DescreveAlteracoesTest : public AuditoriaTest {
 protected:
     void SetUp() override
     {
-        ASSERT_DB(banco.executa(u"CREATE TABLE KIT (ID INTEGER NOT NULL PRIMARY KEY, QTDE INTEGER, NOME VARCHAR(30), "
+        ASSERT_DB(executa(banco.fatura(), u"CREATE TABLE KIT (ID INTEGER NOT NULL PRIMARY KEY, QTDE INTEGER, NOME VARCHAR(30), "
                                 "VALIDADE TIMESTAMP, PRECO NUMERIC(18,2), OBS BLOB SUB_TYPE TEXT, ATIVO BOOLEAN, "
                                 "CODIGO BIGINT)"_s));
-        ASSERT_DB(banco.executa(u"INSERT INTO KIT VALUES (1, 5, 'KIT CURATIVO', '2024-05-10 08:00', 1.5, "
+        ASSERT_DB(executa(banco.fatura(), u"INSERT INTO KIT VALUES (1, 5, 'KIT CURATIVO', '2024-05-10 08:00', 1.5, "
                                 "'primeira', TRUE, 70)"_s));
         ds = std::make_unique<Dataset>(banco.transacao());
         ds->setTable(u"KIT"_s, u"ID"_s);
@@ -187,7 +186,7 @@ TEST_F(DescreveAlteracoesTest, AnInsertedRecordListsEveryFilledField)
 
 class GravaLogTabelaTest : public AuditoriaTest {
 protected:
-    int linhas() { return banco.le(u"SELECT COUNT(*) FROM LOGTABELAS"_s).toInt(); }
+    int linhas() { return le(banco.fatura(), u"SELECT COUNT(*) FROM LOGTABELAS"_s).toInt(); }
 };
 
 TEST_F(GravaLogTabelaTest, WritesOneCommittedEntryWhenTheCompanyAsksForIt)
@@ -248,8 +247,8 @@ TEST_F(GravaLogTabelaTest, WritesNothingUnlessTheParameterIsExactlyS)
 
 TEST_F(GravaLogTabelaTest, AFailingLogIsIgnored)
 {
-    ASSERT_DB(banco.executa(u"CREATE EXCEPTION E_LOG_FORA 'log fora do ar'"_s));
-    ASSERT_DB(banco.executa(u"CREATE TRIGGER LOGTABELAS_FALHA FOR LOGTABELAS BEFORE INSERT AS "
+    ASSERT_DB(executa(banco.fatura(), u"CREATE EXCEPTION E_LOG_FORA 'log fora do ar'"_s));
+    ASSERT_DB(executa(banco.fatura(), u"CREATE TRIGGER LOGTABELAS_FALHA FOR LOGTABELAS BEFORE INSERT AS "
                             "BEGIN EXCEPTION E_LOG_FORA; END"_s));
     banco.parametros({{u"LOGTABELAS"_s, u"S"_s}});
     ASSERT_NO_THROW(GravaLogTabela(u"estoque"_s, u"PACOTE1"_s, 1, 10, u"X= Apos: 1"_s));
@@ -257,7 +256,7 @@ TEST_F(GravaLogTabelaTest, AFailingLogIsIgnored)
     EXPECT_EQ(linhas(), 0);
 
     // The main database stays usable for the next entry once the log works again.
-    ASSERT_DB(banco.executa(u"DROP TRIGGER LOGTABELAS_FALHA"_s));
+    ASSERT_DB(executa(banco.fatura(), u"DROP TRIGGER LOGTABELAS_FALHA"_s));
     ASSERT_NO_THROW(GravaLogTabela(u"estoque"_s, u"PACOTE1"_s, 1, 10, u"X= Apos: 2"_s));
     EXPECT_EQ(linhas(), 1);
 }

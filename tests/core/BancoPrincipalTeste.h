@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "support/ComandosSql.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@
 // the library routines find it in the running program. The program folder is the test's temporary folder.
 //
 //   BancoPrincipalTeste banco;
-//   banco.executa("INSERT INTO DEPTO (NOME) VALUES ('FARMÁCIA')");
+//   executa(banco.fatura(), "INSERT INTO DEPTO (NOME) VALUES ('FARMÁCIA')");
 //   MostraAuditoria(...);   // reads ContextoSistema::atual().sgbd->TransFatura()
 class BancoPrincipalTeste {
 public:
@@ -41,30 +42,6 @@ public:
 
     Database &fatura() { return sgbd->Fatura(); }
     Transaction &transacao() { return sgbd->TransFatura(); }
-
-    // Runs a statement in its own committed transaction.
-    void executa(const QString &sql) { fatura().executeImmediate(sql); }
-
-    // Runs an INSERT ... RETURNING and gives the returned value.
-    QVariant insere(const QString &sql)
-    {
-        Transaction tr(fatura());
-        Query q(tr);
-        q.setSql(sql);
-        q.exec();
-        QVariant v = q.value(0);
-        tr.commit();
-        return v;
-    }
-
-    // Reads a value in a transaction of its own, so only committed work is seen.
-    QVariant le(const QString &sql)
-    {
-        Transaction tr(fatura());
-        Query q(tr);
-        q.setSql(sql);
-        return q.singleValue();
-    }
 
     void parametros(const std::vector<std::pair<QString, QString>> &lista)
     {

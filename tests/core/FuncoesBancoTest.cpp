@@ -15,8 +15,8 @@ class FuncoesBancoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_DB(banco.executa(u"INSERT INTO DEPTO (NOME, ATIVO) VALUES ('FARMÁCIA', 'S')"_s));
-        ASSERT_DB(banco.executa(u"INSERT INTO DEPTO (NOME, ATIVO) VALUES ('ALA D''ÁVILA', 'N')"_s));
+        ASSERT_DB(executa(banco.fatura(), u"INSERT INTO DEPTO (NOME, ATIVO) VALUES ('FARMÁCIA', 'S')"_s));
+        ASSERT_DB(executa(banco.fatura(), u"INSERT INTO DEPTO (NOME, ATIVO) VALUES ('ALA D''ÁVILA', 'N')"_s));
     }
 
     BancoPrincipalTeste banco;
@@ -68,7 +68,7 @@ TEST_F(FuncoesBancoTest, BuscaCampoTabelaRefusesNamesThatAreNoPlainIdentifiers)
         EXPECT_THROW(BuscaCampoTabela(u"DEPTO"_s, u"DEPTO"_s, 1, ruim), DataError);
     }
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(banco.le(u"SELECT COUNT(*) FROM DEPTO"_s).toInt(), 2);
+    EXPECT_EQ(le(banco.fatura(), u"SELECT COUNT(*) FROM DEPTO"_s).toInt(), 2);
 
     for (const QString &bom : {u"DEPTO"_s, u"A_NOME"_s, u"RDB$DATABASE"_s, u"x1"_s})
         EXPECT_TRUE(IdentificadorSimples(bom)) << bom.toStdString();

@@ -79,7 +79,7 @@ TEST_F(GeneratorsBanco, ProximoValorGeneratorReadsWithoutAdvancingAndTheTriggerG
     m.fieldByName("NOME").setAsString("PADRONIZAÇÃO");
     ASSERT_DB(m.post());
     EXPECT_EQ(m.fieldByName("INDICE").asInteger(), 42);
-    EXPECT_EQ(contaNoutraConexao(z, "SELECT INDICE FROM MOTIVOCOMPRA"), 42);
+    EXPECT_EQ(conta(z, "SELECT INDICE FROM MOTIVOCOMPRA"), 42);
     EXPECT_EQ(ProximoValorGenerator("GEN_MOTIVOCOMPRA"), 43);
 }
 

@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "support/ComandosSql.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -107,38 +108,4 @@ inline void gravaDireito(Database &fatura, int usuario, const QString &programa,
     q.setParam("P", flags.mid(3, 1));
     q.exec();
     tr.commit();
-}
-
-// Runs a statement with its values bound and commits it at once (retaining), as another
-// program that writes the shared databases does; the first column of a returned row, if any.
-inline QVariant executaConfirmando(Transaction &tr, const QString &sql, const QVariantMap &valores = {})
-{
-    Query q(tr);
-    q.setSql(sql);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.exec();
-    const QVariant v = q.fieldCount() ? q.field(0).value() : QVariant();
-    tr.commitRetaining();
-    return v;
-}
-
-// The one value a statement reads, on a fresh transaction of the test's own attachment: what
-// another workstation sees now.
-inline QVariant leNoutraConexao(Database &db, const QString &sql, const QVariantMap &params = {})
-{
-    Transaction tr(db);
-    Query q(tr);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    QVariant v = q.singleValue();
-    tr.commit();
-    return v;
-}
-
-// How many rows a statement counts, read as leNoutraConexao() reads.
-inline int contaNoutraConexao(Database &db, const QString &sql)
-{
-    return leNoutraConexao(db, sql).toInt();
 }

@@ -31,7 +31,6 @@ protected:
         return cpr;
     }
 
-    int conta(Database &db, const QString &sql) { return contaNoutraConexao(db, sql); }
 
     AmbienteDados a;
 };
@@ -364,7 +363,7 @@ TEST_F(OrcamentoRateio, AnExitMayNotSpendMoreThanTheMonthsBudget)
 
     rateio.fieldByName("VALOR").setAsInteger(80);
     ASSERT_DB(rateio.post());
-    EXPECT_EQ(contaNoutraConexao(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVCUSTOS WHERE VALOR = 80"), 1);
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVCUSTOS WHERE VALOR = 80"), 1);
 
     // Its own 80 is given back once: up to 100 in all.
     a.prompter.shown.clear();
@@ -383,8 +382,8 @@ TEST_F(OrcamentoRateio, AnsweringYesDeletesTheWholeMovement)
     linha(rateio, 1, 500);
     a.prompter.answers = {Prompter::mrOk, Prompter::mrYes};
     EXPECT_THROW(rateio.post(), SilentAbort);
-    EXPECT_EQ(contaNoutraConexao(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVIMEN"), 0);
-    EXPECT_EQ(contaNoutraConexao(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVCUSTOS"), 0);
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVIMEN"), 0);
+    EXPECT_EQ(conta(a.dbs.financeiro(), "SELECT COUNT(*) FROM MOVCUSTOS"), 0);
 }
 
 } // namespace

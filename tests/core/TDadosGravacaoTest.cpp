@@ -19,7 +19,6 @@ protected:
         ASSERT_DB(a.cria());
     }
 
-    int conta(Database &db, const QString &sql) { return contaNoutraConexao(db, sql); }
 
     AmbienteDados a;
 };

@@ -14,7 +14,6 @@ protected:
         ASSERT_DB(a.cria());
     }
 
-    int conta(Database &db, const QString &sql) { return contaNoutraConexao(db, sql); }
 
     AmbienteDados a{TestDatabases::Content::Demo};
 };
@@ -292,7 +291,7 @@ TEST(CriarFornecedorSemFinanceiro, TheLocalSupplierStaysWhenTheFinanceCopyFails)
     ASSERT_DB(codigo = a.dados->CriarFornecedorExterno("44555666000177", tr));
     EXPECT_FALSE(codigo.isEmpty());
     EXPECT_EQ(a.prompter.texts(), QStringList{"Não foi possivel a criação do fornecedor na tabela do financeiro"});
-    EXPECT_EQ(contaNoutraConexao(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '44555666000177'"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '44555666000177'"), 1);
     tr.commit();
 }
 

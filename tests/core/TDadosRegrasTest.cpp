@@ -150,7 +150,7 @@ TEST_F(TDadosRegras, EditsAndPostsStampTheUserAndTheWorkstation)
     paciente.edit();
     paciente.fieldByName("APELIDO").setAsString("ANINHA");
     ASSERT_DB(paciente.post());
-    EXPECT_EQ(contaNoutraConexao(f, "SELECT COUNT(*) FROM PACIENTE WHERE A_CODIGO1 = 7 AND CODIGO = 1"), 1)
+    EXPECT_EQ(conta(f, "SELECT COUNT(*) FROM PACIENTE WHERE A_CODIGO1 = 7 AND CODIGO = 1"), 1)
         << "an edit stamps only who changed it last";
 
     Dataset &substancia = a.dados->Substancia();
@@ -158,7 +158,7 @@ TEST_F(TDadosRegras, EditsAndPostsStampTheUserAndTheWorkstation)
     substancia.append();
     substancia.fieldByName("SUB_DESC").setAsString("dipirona sódica");
     ASSERT_DB(substancia.post());
-    EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM SUBSTANCIAS WHERE SUB_DESC = 'DIPIRONA SÓDICA'"), 1);
+    EXPECT_EQ(conta(z, "SELECT COUNT(*) FROM SUBSTANCIAS WHERE SUB_DESC = 'DIPIRONA SÓDICA'"), 1);
 
     Dataset &contatos = a.dados->Contatos();
     ASSERT_DB(a.dados->Fornec().open());
@@ -166,7 +166,7 @@ TEST_F(TDadosRegras, EditsAndPostsStampTheUserAndTheWorkstation)
     contatos.append();
     contatos.fieldByName("NOME").setAsString("VENDEDOR");
     ASSERT_DB(contatos.post());
-    EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = 1"), 1);
+    EXPECT_EQ(conta(z, "SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = 1"), 1);
 }
 
 TEST_F(TDadosRegras, ProductionBatchesShowTheBalanceLeftAndNumberTheirSamples)
@@ -213,14 +213,14 @@ TEST_P(CustoRenumerado, ACostCentreUsedByADocumentKeepsItsCode)
     custo.fieldByName("CCUSTO").setAsInteger(50);
     if (GetParam().mensagem.isEmpty()) {
         ASSERT_DB(custo.post());
-        EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 50"), 1);
+        EXPECT_EQ(conta(z, "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 50"), 1);
         EXPECT_TRUE(a.prompter.texts().isEmpty());
         return;
     }
     EXPECT_THROW(custo.post(), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), QStringList{GetParam().mensagem});
     EXPECT_EQ(custo.state(), Dataset::State::Edit) << "the row stays in edit";
-    EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 1"), 1);
+    EXPECT_EQ(conta(z, "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 1"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +249,7 @@ TEST_F(TDadosRegras, ACostCentreInUseKeepingItsCodeSavesOtherChanges)
     custo.fieldByName("A_NOME").setAsString("UTI ADULTO II");
     ASSERT_DB(custo.post());
     EXPECT_TRUE(a.prompter.texts().isEmpty());
-    EXPECT_EQ(contaNoutraConexao(z, "SELECT COUNT(*) FROM CCUSTO WHERE A_NOME = 'UTI ADULTO II'"), 1);
+    EXPECT_EQ(conta(z, "SELECT COUNT(*) FROM CCUSTO WHERE A_NOME = 'UTI ADULTO II'"), 1);
 }
 
 TEST_F(TDadosRegras, TypedCodesAreCheckedAndTextsCut)

@@ -9,6 +9,7 @@
 #include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "support/ComandosSql.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -154,18 +155,6 @@ TEST_F(TExternoTest, ConnectionsAreConfiguredFromConfigIniAndCompanyParameters)
     }
 }
 
-QVariant valorUnico(Database &db, const QString &sql, const QVariantMap &params = {})
-{
-    Transaction tr(db);
-    Query q(tr);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    QVariant v;
-    EXPECT_DB(v = q.singleValue());
-    return v;
-}
-
 // This installation's databases behind a connection module, and a second set of files
 // standing for the other installation, named in the same config.ini.
 class TExternoBancos : public TExternoTest {
@@ -238,9 +227,9 @@ TEST_F(TExternoBancos, ReadsAndWritesTheOtherInstallationWithoutTouchingTheShare
         EXPECT_TRUE(fornec.active());
     }
 
-    EXPECT_EQ(valorUnico(outra.zelva(), "SELECT FANTASIA FROM CADASTRO WHERE NOME = :NOME", {{"NOME", Fornecedor}}),
+    EXPECT_EQ(le(outra.zelva(), "SELECT FANTASIA FROM CADASTRO WHERE NOME = :NOME", {{"NOME", Fornecedor}}),
               QVariant(QStringLiteral("D'ÁVILA & FILHOS")));
-    EXPECT_EQ(valorUnico(local.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE NOME = :NOME", {{"NOME", Fornecedor}}),
+    EXPECT_EQ(le(local.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE NOME = :NOME", {{"NOME", Fornecedor}}),
               QVariant(0));
 
     // The shared work survived the module and is still this screen's to commit.
@@ -248,7 +237,7 @@ TEST_F(TExternoBancos, ReadsAndWritesTheOtherInstallationWithoutTouchingTheShare
     ASSERT_TRUE(sgbd->TransZelva().active());
     ASSERT_DB(fornec.last());
     ASSERT_DB(sgbd->TransZelva().commit());
-    EXPECT_EQ(valorUnico(local.zelva(), "SELECT A_NOME FROM CCUSTO WHERE CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO)"),
+    EXPECT_EQ(le(local.zelva(), "SELECT A_NOME FROM CCUSTO WHERE CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO)"),
               QVariant(QStringLiteral("PENDENTE")));
 }
 
@@ -279,13 +268,13 @@ TEST_F(TExternoBancos, EachImagePostIsCommittedAndTheListStandsOnThePostedRow)
         EXPECT_EQ(img.state(), Dataset::State::Browse);
         EXPECT_EQ(img.fieldByName("NOME").asString(), nome);
         // Committed: another attachment to the other installation sees it.
-        EXPECT_EQ(valorUnico(outra.imagens(), "SELECT NUMERO FROM IMAGENS WHERE TIPO = :T AND NOME = :N",
+        EXPECT_EQ(le(outra.imagens(), "SELECT NUMERO FROM IMAGENS WHERE TIPO = :T AND NOME = :N",
                              {{"T", tipo}, {"N", nome}}),
                   img.fieldByName("NUMERO").value());
     }
     EXPECT_EQ(img.recNo(), 1);
     EXPECT_EQ(img.recordCount(), 2);
-    EXPECT_EQ(valorUnico(local.imagens(), "SELECT COUNT(*) FROM IMAGENS WHERE TIPO = :T", {{"T", tipo}}), QVariant(0));
+    EXPECT_EQ(le(local.imagens(), "SELECT COUNT(*) FROM IMAGENS WHERE TIPO = :T", {{"T", tipo}}), QVariant(0));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "support/ComandosSql.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -215,34 +216,24 @@ TEST(TTabFiltroTest, AbreOffersTheWholeRangeAgainAtEveryCall)
     }
 }
 
-QVariant valorUnico(Database &db, const QString &sql)
-{
-    Transaction tr(db);
-    Query q(tr);
-    q.setSql(sql);
-    QVariant v;
-    EXPECT_DB(v = q.singleValue());
-    return v;
-}
-
 TEST(TTabFiltroTest, TheLowerQueryEndsOnTheFirstCodeOfLongAndShortTablesAndReopeningReadsNewCodes)
 {
     Ambiente a(Content::Demo);
     TTabFiltroZelva &z = *a.tabFiltroZelva;
 
     // More than the 16 rows read ahead, and fewer.
-    ASSERT_GT(valorUnico(a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO").toInt(), 16);
-    ASSERT_LT(valorUnico(a.dbs.zelva(), "SELECT COUNT(*) FROM CLASSES").toInt(), 16);
+    ASSERT_GT(le(a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO").toInt(), 16);
+    ASSERT_LT(le(a.dbs.zelva(), "SELECT COUNT(*) FROM CLASSES").toInt(), 16);
     ASSERT_DB(z.AbreTabelaCustos());
     ASSERT_DB(z.AbreTabelaClasse());
-    EXPECT_EQ(z.Custos1()->fieldByName("CCUSTO").value(), valorUnico(a.dbs.zelva(), "SELECT MIN(CCUSTO) FROM CCUSTO"));
-    EXPECT_EQ(z.Custos2()->fieldByName("CCUSTO").value(), valorUnico(a.dbs.zelva(), "SELECT MAX(CCUSTO) FROM CCUSTO"));
-    EXPECT_EQ(z.Classe1()->fieldByName("CLASSE").value(), valorUnico(a.dbs.zelva(), "SELECT MIN(CLASSE) FROM CLASSES"));
-    EXPECT_EQ(z.Classe2()->fieldByName("CLASSE").value(), valorUnico(a.dbs.zelva(), "SELECT MAX(CLASSE) FROM CLASSES"));
+    EXPECT_EQ(z.Custos1()->fieldByName("CCUSTO").value(), le(a.dbs.zelva(), "SELECT MIN(CCUSTO) FROM CCUSTO"));
+    EXPECT_EQ(z.Custos2()->fieldByName("CCUSTO").value(), le(a.dbs.zelva(), "SELECT MAX(CCUSTO) FROM CCUSTO"));
+    EXPECT_EQ(z.Classe1()->fieldByName("CLASSE").value(), le(a.dbs.zelva(), "SELECT MIN(CLASSE) FROM CLASSES"));
+    EXPECT_EQ(z.Classe2()->fieldByName("CLASSE").value(), le(a.dbs.zelva(), "SELECT MAX(CLASSE) FROM CLASSES"));
 
     // A cost centre registered meanwhile by another workstation.
     ASSERT_DB(a.dbs.zelva().executeImmediate("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'NOVO SETOR', 'S')"));
-    const QVariant novo = valorUnico(a.dbs.zelva(), "SELECT MAX(CCUSTO) FROM CCUSTO");
+    const QVariant novo = le(a.dbs.zelva(), "SELECT MAX(CCUSTO) FROM CCUSTO");
     ASSERT_DB(z.AbreTabelaCustos());
     EXPECT_EQ(z.Custos2()->fieldByName("CCUSTO").value(), novo);
     EXPECT_EQ(z.Custos2()->fieldByName("A_NOME").asString(), QStringLiteral("NOVO SETOR"));

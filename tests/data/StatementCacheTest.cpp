@@ -170,21 +170,21 @@ TEST_F(StatementCacheTest, AStatementServesLaterTransactions)
 
 TEST_F(StatementCacheTest, AStatementTheEngineRefusedIsNotHandedOn)
 {
-    const QString insere = QStringLiteral("INSERT INTO T (ID, V) VALUES (:ID, :V)");
-    auto executa = [&](int id, const QString &v) {
+    const QString sql = QStringLiteral("INSERT INTO T (ID, V) VALUES (:ID, :V)");
+    auto insere = [&](int id, const QString &v) {
         Query q(transaction());
-        q.setSql(insere);
+        q.setSql(sql);
         q.setParam("ID", id);
         q.setParam("V", v);
         return q.exec();
     };
-    EXPECT_THROW(executa(1, QStringLiteral("duplicado")), DbError);
+    EXPECT_THROW(insere(1, QStringLiteral("duplicado")), DbError);
     EXPECT_EQ(cache().size(), 0u);
-    EXPECT_EQ(executa(9, QStringLiteral("nove")), 1);
+    EXPECT_EQ(insere(9, QStringLiteral("nove")), 1);
     EXPECT_EQ(cache().size(), 1u);
     // Refused before the engine saw it (too long for the column): the statement stays good.
-    EXPECT_THROW(executa(10, QString(21, u'x')), DbError);
-    EXPECT_EQ(executa(10, QStringLiteral("dez")), 1);
+    EXPECT_THROW(insere(10, QString(21, u'x')), DbError);
+    EXPECT_EQ(insere(10, QStringLiteral("dez")), 1);
 
     // A text the engine cannot prepare leaves nothing behind, and the right text still runs.
     {

@@ -42,13 +42,6 @@ protected:
         return q.singleValue().toInt();
     }
 
-    void executa(Transaction &t, const QString &sql)
-    {
-        Query q(t);
-        q.setSql(sql);
-        q.exec();
-    }
-
     TestDatabases dbs;
     Transaction tr{dbs.zelva()};
     ScriptedPrompter prompter;

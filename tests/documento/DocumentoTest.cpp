@@ -29,7 +29,7 @@ std::optional<Recusa> se(bool condicao, Prompter::Kind tipo, const char *texto)
 // does not move and the table keeps its row.
 TEST_F(DocumentoFixture, GuardasRecusamNaOrdemComAMensagemDaTelaSemMudarNada)
 {
-    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (1, 2)")));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (1, 2)"), tr));
     tr.commitRetaining();
     auto ds = linhas(tr);
     ASSERT_DB(ds->open());
@@ -119,7 +119,7 @@ TEST(Recusa, ContadaUmaVezPeloCaminhoDosErros)
 // typed with what the user typed. Fixed, the same post commits both once.
 TEST_F(DocumentoFixture, UnidadeDaLinhaVoltaInteiraQuandoASegundaEscritaFalha)
 {
-    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (7)")));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (7)"), tr));
     tr.commitRetaining();
     auto ds = linhas(tr);
     ds->setCommitAfterPost(true);
@@ -176,8 +176,8 @@ TEST_F(DocumentoFixture, UnidadeDaLinhaVoltaInteiraQuandoASegundaEscritaFalha)
 // A delete whose follow-up fails leaves the row in the table and in the grid.
 TEST_F(DocumentoFixture, ExclusaoRecusadaDepoisDeEscritaDevolveALinha)
 {
-    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (1, 1)")));
-    ASSERT_DB(executa(tr, QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (2, 2)")));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (1, 1)"), tr));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LIN (ID, QTDE) VALUES (2, 2)"), tr));
     tr.commitRetaining();
     auto ds = linhas(tr);
     ds->setCommitAfterPost(true);
@@ -198,21 +198,21 @@ TEST_F(DocumentoFixture, UnidadeExplicitaConfirmaUmaVezOuDesfazTudo)
 {
     {
         UnidadeDeTrabalho unidade(tr);
-        executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"));
+        dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"), tr);
         {
             UnidadeDeTrabalho interna(tr);
-            executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"));
+            dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"), tr);
             tr.commitRetaining();
             interna.confirma();
         }
         EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 0);
-        EXPECT_THROW(executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)")), DbError);
+        EXPECT_THROW(dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"), tr), DbError);
     }
     EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 0);
     {
         UnidadeDeTrabalho unidade(tr);
-        executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"));
-        executa(tr, QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"));
+        dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (1)"), tr);
+        dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_LOG (ID) VALUES (2)"), tr);
         unidade.confirma();
     }
     EXPECT_EQ(contaDeFora(QStringLiteral("DOC_LOG")), 2);
@@ -236,7 +236,7 @@ TEST_F(DocumentoFixture, NavegacaoPorJanelasEAvisosNasPontas)
                             "INSERT INTO DOC_CAB VALUES (9, 2)", "INSERT INTO DOC_CAB VALUES (20000, 1)",
                             "INSERT INTO DOC_CAB VALUES (20001, 2)", "INSERT INTO DOC_CAB VALUES (20003, 1)",
                             "SET GENERATOR GEN_DOC_CAB TO 20001"})
-        ASSERT_DB(executa(tr, QString::fromLatin1(sql)));
+        ASSERT_DB(dbs.zelva().executeImmediate(QString::fromLatin1(sql), tr));
     tr.commitRetaining();
 
     NavegacaoDocumento nav(tr);
@@ -277,7 +277,7 @@ TEST_F(DocumentoFixture, NavegacaoPorJanelasEAvisosNasPontas)
     // The generator's own document when it is of this stock; nothing within the window else.
     nav.valores = {{QStringLiteral("STOK"), 2}};
     EXPECT_EQ(nav.destino(AcoesCadastro::Ultimo, 0), 20001);
-    ASSERT_DB(executa(tr, QStringLiteral("SET GENERATOR GEN_DOC_CAB TO 30000")));
+    ASSERT_DB(dbs.zelva().executeImmediate(QStringLiteral("SET GENERATOR GEN_DOC_CAB TO 30000"), tr));
     EXPECT_EQ(nav.destino(AcoesCadastro::Ultimo, 0), std::nullopt);
     // A stock value is bound, never pasted.
     nav.valores = {{QStringLiteral("STOK"), QStringLiteral("1 OR 1=1")}};

@@ -79,8 +79,8 @@ TEST_F(ItensPrescricaoDelegateTest, EachStateHasItsOwnPictureAndOtherValuesNone)
 
 TEST_F(ItensPrescricaoDelegateTest, ASuspendedItemIsWrittenInRedAndTheLettersGiveWayToPictures)
 {
-    executa(tr, QStringLiteral("INSERT INTO DOC_PRESC VALUES (1, 'DIPIRONA 1 G', 'A', 'S', 'S')"));
-    executa(tr, QStringLiteral("INSERT INTO DOC_PRESC VALUES (2, 'DIPIRONA 1 G', NULL, 'N', 'N')"));
+    dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_PRESC VALUES (1, 'DIPIRONA 1 G', 'A', 'S', 'S')"), tr);
+    dbs.zelva().executeImmediate(QStringLiteral("INSERT INTO DOC_PRESC VALUES (2, 'DIPIRONA 1 G', NULL, 'N', 'N')"), tr);
     Dataset itens(tr);
     itens.setSelectSql(QStringLiteral("SELECT * FROM DOC_PRESC ORDER BY ID"));
     itens.setReadOnly(true);

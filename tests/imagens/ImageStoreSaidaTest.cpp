@@ -6,6 +6,7 @@
 #include "core/TDadosAmbiente.h"
 #include "imagens/ImageStore.h"
 #include "support/ScriptedPrompter.h"
+#include "support/LeArquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +22,6 @@ void escreve(const QString &caminho, const QByteArray &dados)
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(dados);
-}
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString coluna(Dataset &d, const char *nome)
@@ -162,14 +157,14 @@ TEST(ImageStoreSaida, AbrirExportarELimparSoComDocumento)
         ASSERT_EQ(abertos.size(), 1u);
         EXPECT_EQ(QFileInfo(abertos[0].first).fileName(), QString::fromLatin1(c.arquivo));
         EXPECT_EQ(abertos[0].second, c.imprimir);
-        EXPECT_EQ(le(abertos[0].first), c.dados);
+        EXPECT_EQ(leArquivo(abertos[0].first), c.dados);
     }
 
     QTemporaryDir destino;
     imag.setRecNo(2);
     b.prompter.files.push_back(destino.filePath(QStringLiteral("escolhido.pdf")));
     ASSERT_TRUE(b.store.ExportarArquivo());
-    EXPECT_EQ(le(destino.filePath(QStringLiteral("escolhido.pdf"))), "%PDF-1");
+    EXPECT_EQ(leArquivo(destino.filePath(QStringLiteral("escolhido.pdf"))), "%PDF-1");
     EXPECT_EQ(b.store.nomeArquivoDocumento(QStringLiteral("Jpg")), "CONTRATO.PDF");
 
     // Rows of the same name leave the last one's file; the row without a document none.
@@ -177,7 +172,7 @@ TEST(ImageStoreSaida, AbrirExportarELimparSoComDocumento)
     EXPECT_EQ(b.store.ExportarTudo(todos.path()), 4);
     EXPECT_EQ(QDir(todos.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{"CONTRATO.PDF", "NOTA.jpg", "PLANILHA.XLSX"}));
-    EXPECT_EQ(le(QDir(todos.path()).filePath(QStringLiteral("NOTA.jpg"))), "jpeg2");
+    EXPECT_EQ(leArquivo(QDir(todos.path()).filePath(QStringLiteral("NOTA.jpg"))), "jpeg2");
 
     imag.setRecNo(5);
     const int n = imag.fieldByName("NUMERO").asInteger();
@@ -279,7 +274,7 @@ TEST(ImageStoreSaida, EmailEnfileiradoComContaDoUsuarioEObservacoesEscapadas)
     EXPECT_EQ(c("EMAILDESTINO"), "medico@clinica.test");
     EXPECT_TRUE(c("ENVIADO").isEmpty()) << "left to the sender";
     EXPECT_TRUE(c("ANEXO").endsWith(QStringLiteral("LAUDO.PDF")));
-    EXPECT_EQ(le(c("ANEXO")), "%PDF-1");
+    EXPECT_EQ(leArquivo(c("ANEXO")), "%PDF-1");
     const QString corpo = c("MENSAGEM");
     EXPECT_TRUE(corpo.contains(QStringLiteral("<br><br>Dose &lt;b&gt;dupla&lt;/b&gt; &amp; &quot;urgente&quot;<br><br>")))
         << corpo.toStdString();

@@ -7,6 +7,7 @@
 
 #include "core/IniFile.h"
 #include "data/DbError.h"
+#include "support/LeArquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,6 @@ QByteArray golden(const char *nome)
     return f.readAll();
 }
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 TEST(ArquivoOpuspacTest, OneLinePerBatchInTheMachineFolder)
 {
     QTemporaryDir dir;
@@ -36,14 +31,14 @@ TEST(ArquivoOpuspacTest, OneLinePerBatchInTheMachineFolder)
     ArquivoOpuspac::Lote lote{QStringLiteral("  ÁCIDO ACETILSALICÍLICO 100 MG "), QStringLiteral("ABC1"), QDate(2027, 3, 31),
                               87, 1520, 45};
     ASSERT_TRUE(ArquivoOpuspac::Grava(pasta, lote, 6)) << "the folder is made with its parents";
-    EXPECT_EQ(le(QDir(pasta).filePath(QStringLiteral("ENTRADA_1520_87.TXT"))), golden("opuspac-produto.txt"));
+    EXPECT_EQ(leArquivo(QDir(pasta).filePath(QStringLiteral("ENTRADA_1520_87.TXT")), "<ausente>"), golden("opuspac-produto.txt"));
 
     // The entry screen's width and the file replaced. A batch without expiry never reaches the
     // writer (its callers name it instead); were one to, its date stays empty, not 30/12/1899.
     lote.validade = QDate();
     lote.sequencia = 98765;
     ASSERT_TRUE(ArquivoOpuspac::Grava(pasta, lote, 13));
-    EXPECT_EQ(le(QDir(pasta).filePath(QStringLiteral("ENTRADA_1520_87.TXT"))),
+    EXPECT_EQ(leArquivo(QDir(pasta).filePath(QStringLiteral("ENTRADA_1520_87.TXT")), "<ausente>"),
               Cp1252::linha(u"ÁCIDO ACETILSALICÍLICO 100 MG;ABC1;;0000000000087;R98765"));
 
     QFile bloqueio(dir.filePath(QStringLiteral("arquivo")));

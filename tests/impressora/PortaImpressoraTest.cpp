@@ -4,6 +4,7 @@
 #include "base/SilentAbort.h"
 #include "core/ContextoSistema.h"
 #include "core/IniFile.h"
+#include "support/LeArquivo.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
@@ -48,11 +49,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto);
     }
-    QByteArray le(const QString &arquivo)
-    {
-        QFile f(arquivo);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-    }
 
     QTemporaryDir pasta;
     ContextoSistema ctx;
@@ -76,7 +72,7 @@ TEST_F(PortaImpressoraTest, AFilePortIsOverwrittenWithTheBytesAsGiven)
     p.linha(QStringLiteral("Imp:José"));
     p.escreve(QByteArray("\x00\x01", 2));
     p.fecha();
-    EXPECT_EQ(le(arquivo), QByteArray("Imp:Jos\xE9\r\n\x00\x01", 12));
+    EXPECT_EQ(leArquivo(arquivo, "<ausente>"), QByteArray("Imp:Jos\xE9\r\n\x00\x01", 12));
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "core/TDadosAmbiente.h"
 #include "integrations/TCad_SolManutencao.h"
 #include "report/ReportDocument.h"
+#include "support/ComandosSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ protected:
         a.ctx.UsuarioEmUso = QStringLiteral("2");
         gravaDireito(a.dbs.fatura(), 2, QStringLiteral("Solictação de Manutenção"), QStringLiteral("SSSS"));
         userIni(QStringLiteral("setor=4"));
-        executa(QStringLiteral("DELETE FROM AGENDA"));
+        executa(a.dbs.patrim(), QStringLiteral("DELETE FROM AGENDA"), {});
     }
     void TearDown() override { sol.reset(); }
 
@@ -39,26 +40,12 @@ protected:
         a.ctx.setIniUsuario(std::make_unique<IniFile>(caminho));
     }
 
-    // A statement on the assets database, committed at once, as the maintenance service's
-    // system or another workstation writes it; the first column it returns.
-    QVariant executa(const QString &sql, const QVariantMap &valores = {})
-    {
-        Transaction tr(a.dbs.patrim());
-        const QVariant v = executaConfirmando(tr, sql, valores);
-        tr.commit();
-        return v;
-    }
-    QVariant le(const QString &sql, const QVariantMap &valores = {})
-    {
-        return leNoutraConexao(a.dbs.patrim(), sql, valores);
-    }
-
     // A request written by another workstation: its key.
     qint64 criaSolicitacao(int usuario, int setor = 4, const QString &assunto = QStringLiteral("OUTRA"),
                            const QDateTime &data = QDateTime(QDate::currentDate(), QTime(0, 0)),
                            const QTime &hora = QTime(9, 0))
     {
-        return executa(QStringLiteral("INSERT INTO AGENDA (INDICE, DATA, HORA, DESCRICAO, TIPO, SETOR, PRIORIDADE, "
+        return executa(a.dbs.patrim(), QStringLiteral("INSERT INTO AGENDA (INDICE, DATA, HORA, DESCRICAO, TIPO, SETOR, PRIORIDADE, "
                                       "STATUS, AVALIACAO, USER1, DATA1) VALUES (0, :DATA, :HORA, :ASSUNTO, "
                                       "'Manutenção Corretiva', :SETOR, 1, 0, '0', :USUARIO, :DATA) RETURNING INDICE"),
                        {{QStringLiteral("DATA"), data},
@@ -71,7 +58,7 @@ protected:
 
     int linhasDa(qint64 indice)
     {
-        return le(QStringLiteral("SELECT COUNT(*) FROM AGENDAPATRIM WHERE AGENDA = :A"), {{QStringLiteral("A"), indice}})
+        return le(a.dbs.patrim(), QStringLiteral("SELECT COUNT(*) FROM AGENDAPATRIM WHERE AGENDA = :A"), {{QStringLiteral("A"), indice}})
             .toInt();
     }
 

@@ -3,13 +3,13 @@
 #include "integrations/THorus.h"
 
 #include "core/TDadosAmbiente.h"
+#include "support/ComandosSql.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
 
 // The movement export over copies of the demo databases, and the answers of the service.
-
 
 inline const QDate Dia(2026, 12, 10);
 
@@ -29,17 +29,17 @@ struct Horus {
         a.principal = QStringLiteral("\n[horus]\nurl=%1\nnamespace=http://horus.teste/horus-ws-basico\n"
                                      "usuario=farmacia@hospital\nsenha=segredo\n")
                           .arg(url);
-        executa("DELETE FROM DSENTRADA");
-        executa("DELETE FROM DSSAIDA");
-        executa("UPDATE PRODUTOS SET CODPUBLICO = 'BR0267357', TP_PRODUTO_HORUS = 'M' WHERE NUMERO = 1");
-        executa("UPDATE PRODUTOS SET CODPUBLICO = 'BR0271&<9X', TP_PRODUTO_HORUS = 'B' WHERE NUMERO = 2");
-        executa("INSERT INTO DSENTRADA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE) "
+        executa(a.dbs.zelva(), "DELETE FROM DSENTRADA");
+        executa(a.dbs.zelva(), "DELETE FROM DSSAIDA");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET CODPUBLICO = 'BR0267357', TP_PRODUTO_HORUS = 'M' WHERE NUMERO = 1");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET CODPUBLICO = 'BR0271&<9X', TP_PRODUTO_HORUS = 'B' WHERE NUMERO = 2");
+        executa(a.dbs.zelva(), "INSERT INTO DSENTRADA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE) "
                 "VALUES ('2026-12-10 09:00', 2270, 1, 12.5, '2027-06-30', 'L<1&A', 100)");
-        executa("INSERT INTO DSENTRADA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE) "
+        executa(a.dbs.zelva(), "INSERT INTO DSENTRADA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE) "
                 "VALUES ('2026-12-11 00:00', 2270, 2, 1, NULL, 'FORA', 1)");
-        executa("INSERT INTO DSSAIDA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE, CLIFOR) "
+        executa(a.dbs.zelva(), "INSERT INTO DSSAIDA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE, CLIFOR) "
                 "VALUES ('2026-12-10 00:00', 2270, 2, 3.25, '2028-01-31', 'X9', 2.5, NULL)");
-        executa(QStringLiteral("INSERT INTO DSSAIDA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE, CLIFOR) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO DSSAIDA (DATA, CCUSTO, PRODUTO, TOTAL, VALIDADE, LOTE, QUANTIDADE, CLIFOR) "
                                "VALUES ('2026-12-10 23:30', 2270, 1, 0.1215, '2027-06-30', 'L<1&A', 10, %1)")
                     .arg(codigoPaciente));
         a.cria(QStringLiteral("2"));
@@ -50,7 +50,6 @@ struct Horus {
         horus->De = Dia;
         horus->Ate = Dia;
     }
-    void executa(const QString &sql) { a.dbs.zelva().executeImmediate(sql); }
     void filtra(int tipo)
     {
         horus->setTipo(tipo);

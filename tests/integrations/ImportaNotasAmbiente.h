@@ -12,6 +12,7 @@
 #include "core/TDadosAmbiente.h"
 #include "data/Decimal.h"
 #include "integrations/TImportaNotasEstoque.h"
+#include "support/ComandosSql.h"
 
 #include <QDate>
 
@@ -146,8 +147,6 @@ protected:
         return *tela;
     }
 
-    QVariant le(Database &db, const QString &sql) { return leNoutraConexao(db, sql); }
-    int conta(Database &db, const QString &sql) { return contaNoutraConexao(db, sql); }
 
     AmbienteDados a;
     // Company parameters set once the data module has read the installation's.

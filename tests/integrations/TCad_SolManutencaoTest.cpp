@@ -23,7 +23,7 @@ const QString kNaoEncontrado = QStringLiteral("Registro não Encontrado!");
 TEST_F(TCad_SolManutencaoTest, NovaSolicitacaoTrazOsValoresIniciaisEOSetorDaEstacao)
 {
     abre();
-    const qint64 esperado = le(QStringLiteral("SELECT GEN_ID(GEN_AGENDA, 0) FROM RDB$DATABASE")).toLongLong() + 1;
+    const qint64 esperado = le(a.dbs.patrim(), QStringLiteral("SELECT GEN_ID(GEN_AGENDA, 0) FROM RDB$DATABASE")).toLongLong() + 1;
     sol->Incluir();
     EXPECT_EQ(campo("INDICE").asLargeInt(), esperado);
     EXPECT_EQ(campo("DATA").asDateTime().date(), QDate::currentDate());
@@ -65,7 +65,7 @@ TEST_F(TCad_SolManutencaoTest, SolicitacaoGravadaReabrePelaChaveMesmoComOutraDoM
     EXPECT_NE(minha, outra);
     EXPECT_EQ(campo("DESCRICAO").asString(), QStringLiteral("BOMBA DE INFUSÃO COM ALARME"));
     EXPECT_EQ(sol->Agenda.state(), Dataset::State::Browse);
-    EXPECT_EQ(le(QStringLiteral("SELECT DESCRICAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), minha}}).toString(),
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT DESCRICAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), minha}}).toString(),
               QStringLiteral("BOMBA DE INFUSÃO COM ALARME"))
         << "committed: another workstation sees it";
 
@@ -75,9 +75,9 @@ TEST_F(TCad_SolManutencaoTest, SolicitacaoGravadaReabrePelaChaveMesmoComOutraDoM
     campo("AVALIACAO").setAsString(QStringLiteral("4"));
     sol->Gravar();
     EXPECT_EQ(sol->SolicitacaoMostrada(), minha);
-    EXPECT_EQ(le(QStringLiteral("SELECT AVALIACAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), minha}}).toString(), "4");
-    EXPECT_EQ(le(QStringLiteral("SELECT USER2 FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), minha}}).toInt(), 2);
-    EXPECT_EQ(le(QStringLiteral("SELECT AVALIACAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), outra}}).toString(), "0");
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT AVALIACAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), minha}}).toString(), "4");
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT USER2 FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), minha}}).toInt(), 2);
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT AVALIACAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), outra}}).toString(), "0");
 }
 
 TEST_F(TCad_SolManutencaoTest, FiltroDoUsuarioEscondeOsOutrosENavegacaoAvisaNasPontas)
@@ -129,7 +129,7 @@ TEST_F(TCad_SolManutencaoTest, CadaPassoLeAsLinhasDaSolicitacaoMostradaUmaVez)
     const qint64 k1 = criaSolicitacao(2);
     const qint64 k2 = criaSolicitacao(2);
     for (const auto &[agenda, patrim] : {std::pair{k1, 1}, std::pair{k1, 2}, std::pair{k2, 3}})
-        executa(QStringLiteral("INSERT INTO AGENDAPATRIM (INDICE, AGENDA, PATRIM, DESCRICAO, USER1) "
+        executa(a.dbs.patrim(), QStringLiteral("INSERT INTO AGENDAPATRIM (INDICE, AGENDA, PATRIM, DESCRICAO, USER1) "
                                "VALUES (0, :A, :P, 'NAO LIGA', 2)"),
                 {{QStringLiteral("A"), agenda}, {QStringLiteral("P"), patrim}});
     a.parametroEmpresa(QStringLiteral("VisualizaManutUsuario"), QStringLiteral("S"));
@@ -183,7 +183,7 @@ TEST_F(TCad_SolManutencaoTest, DataForaDaJanelaAvisaEFicaComoDigitada)
     sol->Gravar();
     const qint64 k = sol->SolicitacaoMostrada();
     ASSERT_GT(k, 0);
-    EXPECT_EQ(le(QStringLiteral("SELECT DATA FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toDateTime().date(),
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT DATA FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toDateTime().date(),
               hoje.addDays(-6));
 }
 
@@ -218,7 +218,7 @@ TEST_F(TCad_SolManutencaoTest, EquipamentoDesconhecidoRecusadoSemNadaGravadoECon
     sol->EscolheEquipamento(4);
     EXPECT_EQ(sol->AgendaPatrim.state(), Dataset::State::Edit);
     sol->SaiDaGrade();
-    EXPECT_EQ(le(QStringLiteral("SELECT PATRIM FROM AGENDAPATRIM WHERE AGENDA = :A"), {{QStringLiteral("A"), k}}).toInt(), 4);
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT PATRIM FROM AGENDAPATRIM WHERE AGENDA = :A"), {{QStringLiteral("A"), k}}).toInt(), 4);
 }
 
 TEST_F(TCad_SolManutencaoTest, LinhaDeUmaSolicitacaoEmEdicaoGravaACabecaPrimeiro)
@@ -238,15 +238,15 @@ TEST_F(TCad_SolManutencaoTest, LinhaDeUmaSolicitacaoEmEdicaoGravaACabecaPrimeiro
 TEST_F(TCad_SolManutencaoTest, KitIncluiSeusEquipamentosQuantasVezesForPedidoAte256EAlem)
 {
     Transaction tr(a.dbs.fatura());
-    const qint64 kit = executaConfirmando(tr, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, "
+    const qint64 kit = executa(tr, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, "
                                                              "'KIT UTI', 'S') RETURNING PACOTE"))
                            .toLongLong();
-    const qint64 ruim = executaConfirmando(tr, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, "
+    const qint64 ruim = executa(tr, QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, "
                                                               "'KIT COM DESCONHECIDO', 'S') RETURNING PACOTE"))
                             .toLongLong();
     const std::pair<qint64, int> linhasDosKits[] = {{kit, 3}, {kit, 5}, {ruim, 4}, {ruim, 999}};
     for (const auto &[pacote, codigo] : linhasDosKits)
-        executaConfirmando(tr, QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :P, :C, 1)"),
+        executa(tr, QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :P, :C, 1)"),
                            {{QStringLiteral("P"), pacote}, {QStringLiteral("C"), codigo}});
     tr.commit();
 
@@ -269,10 +269,10 @@ TEST_F(TCad_SolManutencaoTest, CentralDeAjudaAchaTextoComApostrofoEAbreASolicita
 {
     const qint64 k1 = criaSolicitacao(3, 4, QStringLiteral("GELADEIRA"));
     const qint64 k2 = criaSolicitacao(2, 4, QStringLiteral("PIA"));
-    executa(QStringLiteral("UPDATE AGENDA SET CONCLUSAO = :C, STATUS = 100 WHERE INDICE = :I"),
+    executa(a.dbs.patrim(), QStringLiteral("UPDATE AGENDA SET CONCLUSAO = :C, STATUS = 100 WHERE INDICE = :I"),
             {{QStringLiteral("C"), QStringLiteral("Troca do sensor d'água realizada; testado por 2 horas.")},
              {QStringLiteral("I"), k1}});
-    executa(QStringLiteral("UPDATE AGENDA SET CONCLUSAO = :C WHERE INDICE = :I"),
+    executa(a.dbs.patrim(), QStringLiteral("UPDATE AGENDA SET CONCLUSAO = :C WHERE INDICE = :I"),
             {{QStringLiteral("C"), QStringLiteral("Sifão trocado.")}, {QStringLiteral("I"), k2}});
     abre();
     const struct {
@@ -295,7 +295,7 @@ TEST_F(TCad_SolManutencaoTest, CentralDeAjudaAchaTextoComApostrofoEAbreASolicita
                   std::vector<qint64>(c.achadas.begin(), c.achadas.end()))
             << c.texto.toStdString();
     }
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM AGENDA")).toInt(), 2);
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT COUNT(*) FROM AGENDA")).toInt(), 2);
     EXPECT_TRUE(sol->BuscaAjuda(QStringLiteral("d'água")).front().conclusao.startsWith(QStringLiteral("Troca do sensor")));
 
     sol->AbreSolicitacao(k1);
@@ -319,8 +319,8 @@ TEST_F(TCad_SolManutencaoTest, HistoricoIncluiOUltimoDiaInteiroESomenteConcluida
     const qint64 inicio = criaSolicitacao(2, 4, QStringLiteral("INICIO"), QDateTime(fim.addDays(-10), QTime(0, 0)));
     criaSolicitacao(2, 4, QStringLiteral("ANTES"), QDateTime(fim.addDays(-11), QTime(23, 59)));
     criaSolicitacao(3, 4, QStringLiteral("DE OUTRO"), QDateTime(fim, QTime(8, 0)));
-    executa(QStringLiteral("UPDATE AGENDA SET STATUS = 100 WHERE INDICE = :I"), {{QStringLiteral("I"), inicio}});
-    executa(QStringLiteral("UPDATE AGENDA SET STATUS = 7 WHERE INDICE = :I"), {{QStringLiteral("I"), tarde}});
+    executa(a.dbs.patrim(), QStringLiteral("UPDATE AGENDA SET STATUS = 100 WHERE INDICE = :I"), {{QStringLiteral("I"), inicio}});
+    executa(a.dbs.patrim(), QStringLiteral("UPDATE AGENDA SET STATUS = 7 WHERE INDICE = :I"), {{QStringLiteral("I"), tarde}});
     abre();
     EXPECT_EQ(sol->HistoricoInicio, fim.addMonths(-3));
     EXPECT_EQ(sol->HistoricoFim, fim);
@@ -363,9 +363,9 @@ TEST_F(TCad_SolManutencaoTest, ImagensFicamNaSolicitacaoEMostramAsDoEquipamento)
 
     {
         Transaction tr(a.dbs.imagens());
-        executaConfirmando(tr, QStringLiteral("INSERT INTO IMAGENS (TIPO, NOME, DATA, USER1) VALUES ('patri3', "
+        executa(tr, QStringLiteral("INSERT INTO IMAGENS (TIPO, NOME, DATA, USER1) VALUES ('patri3', "
                                               "'PLACA DO MONITOR', CURRENT_DATE, 1)"));
-        executaConfirmando(tr, QStringLiteral("INSERT INTO IMAGENS (TIPO, NOME, DATA, USER1) VALUES ('patri4', "
+        executa(tr, QStringLiteral("INSERT INTO IMAGENS (TIPO, NOME, DATA, USER1) VALUES ('patri4', "
                                               "'OUTRO EQUIPAMENTO', CURRENT_DATE, 1)"));
         tr.commit();
     }
@@ -375,7 +375,7 @@ TEST_F(TCad_SolManutencaoTest, ImagensFicamNaSolicitacaoEMostramAsDoEquipamento)
     store.IncluirClick();
     store.Imag.fieldByName("NOME").setAsString(QStringLiteral("FOTO DO DEFEITO"));
     store.ConfirmarClick();
-    EXPECT_EQ(leNoutraConexao(a.dbs.imagens(), QStringLiteral("SELECT TIPO FROM IMAGENS WHERE NOME = 'FOTO DO DEFEITO'"))
+    EXPECT_EQ(le(a.dbs.imagens(), QStringLiteral("SELECT TIPO FROM IMAGENS WHERE NOME = 'FOTO DO DEFEITO'"))
                   .toString(),
               QStringLiteral("agenda%1").arg(k));
 }
@@ -423,7 +423,7 @@ TEST_F(TCad_SolManutencaoTest, ExcluirPerguntaEApagaALinhasJuntoOuNada)
 
     a.prompter.answers.push_back(Prompter::mrOk);
     sol->Excluir();
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k2}}).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT COUNT(*) FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k2}}).toInt(), 0);
     EXPECT_EQ(linhasDa(k2), 0);
     EXPECT_EQ(sol->SolicitacaoMostrada(), k1) << "the highest key left";
 }
@@ -434,7 +434,7 @@ TEST_F(TCad_SolManutencaoTest, RespostaDoServicoAparecePodeSerAvaliadaEAuditada)
 {
     abre();
     const qint64 k = novaSolicitacao(QStringLiteral("SELADORA NÃO AQUECE"));
-    executa(QStringLiteral("UPDATE AGENDA SET STATUS = 100, CONCLUSAO = 'Resistência trocada.', RESPONSAVEL = 5 "
+    executa(a.dbs.patrim(), QStringLiteral("UPDATE AGENDA SET STATUS = 100, CONCLUSAO = 'Resistência trocada.', RESPONSAVEL = 5 "
                            "WHERE INDICE = :I"),
             {{QStringLiteral("I"), k}});
     sol->Navega(1);
@@ -448,7 +448,7 @@ TEST_F(TCad_SolManutencaoTest, RespostaDoServicoAparecePodeSerAvaliadaEAuditada)
     sol->Alterar();
     campo("AVALIACAO").setAsString(QStringLiteral("5"));
     sol->Gravar();
-    EXPECT_EQ(le(QStringLiteral("SELECT CONCLUSAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toString(),
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT CONCLUSAO FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toString(),
               "Resistência trocada.")
         << "the rating leaves the answer alone";
     a.prompter.shown.clear();

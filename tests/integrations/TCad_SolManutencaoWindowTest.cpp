@@ -47,10 +47,10 @@ protected:
 TEST_F(TCad_SolManutencaoWindowTest, CabecalhoListasEGradeMostramASolicitacao)
 {
     const qint64 k = criaSolicitacao(2, 5, QStringLiteral("MONITOR DESLIGANDO"));
-    executa(QStringLiteral("UPDATE AGENDA SET PRIORIDADE = 3, AVALIACAO = '4', STATUS = 2, CONCLUSAO = 'Fonte em análise.' "
+    executa(a.dbs.patrim(), QStringLiteral("UPDATE AGENDA SET PRIORIDADE = 3, AVALIACAO = '4', STATUS = 2, CONCLUSAO = 'Fonte em análise.' "
                            "WHERE INDICE = :I"),
             {{QStringLiteral("I"), k}});
-    executa(QStringLiteral("INSERT INTO AGENDAPATRIM (INDICE, AGENDA, PATRIM, STATUS) VALUES (0, :A, 3, 'Em bancada')"),
+    executa(a.dbs.patrim(), QStringLiteral("INSERT INTO AGENDAPATRIM (INDICE, AGENDA, PATRIM, STATUS) VALUES (0, :A, 3, 'Em bancada')"),
             {{QStringLiteral("A"), k}});
     TCad_SolManutencaoWindow &w = abreJanela();
     EXPECT_EQ(w.windowTitle(), "Solictação de Manutenção");
@@ -86,7 +86,7 @@ TEST_F(TCad_SolManutencaoWindowTest, CabecalhoListasEGradeMostramASolicitacao)
     prioridade->setCurrentIndex(0);
     emit prioridade->activated(0);
     w.logica()->Gravar();
-    EXPECT_EQ(le(QStringLiteral("SELECT PRIORIDADE FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.patrim(), QStringLiteral("SELECT PRIORIDADE FROM AGENDA WHERE INDICE = :I"), {{QStringLiteral("I"), k}}).toInt(), 0);
 }
 
 TEST_F(TCad_SolManutencaoWindowTest, RegistradaNoMenu)

@@ -6,6 +6,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "inventory/TCad_Ajuste.h"
+#include "support/ComandosSql.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -24,10 +25,10 @@ protected:
         a.ctx.IPMaquina = QStringLiteral("10.1.1.9");
         a.ctx.VersaoSistema = QStringLiteral("Estoque-9.1");
         userIni(QString());
-        classe = le(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DO AJUSTE', 'S') "
+        classe = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DO AJUSTE', 'S') "
                                    "RETURNING CLASSE"))
                      .toInt();
-        grupo = le(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'GRUPO DO AJUSTE', :T) "
+        grupo = le(a.dbs.zelva(), QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'GRUPO DO AJUSTE', :T) "
                                   "RETURNING A_GRUPO"),
                    {{QStringLiteral("T"), classe}})
                     .toInt();
@@ -58,24 +59,6 @@ protected:
         tr.commit();
     }
 
-    QVariant le(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        const QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
-    int conta(const QString &sql, const QVariantMap &params = {}) { return le(sql, params).toInt(); }
-    void executa(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
-    {
-        Transaction tr(a.dbs.database(banco));
-        executaConfirmando(tr, sql, params);
-    }
-
     struct NovoProduto {
         QString nome;
         double entrada = 10;
@@ -89,7 +72,7 @@ protected:
     int produto(const NovoProduto &n)
     {
         const int numero =
-            le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, PRECOULTCOMPRA) "
+            le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, PRECOULTCOMPRA) "
                               "VALUES (0, :NOME, :CLASSE, :GRUPO, (SELECT MIN(UNIDADE) FROM MEDIDAS), :ATIVO, :PRECO) "
                               "RETURNING NUMERO"),
                {{QStringLiteral("NOME"), n.nome},
@@ -98,7 +81,7 @@ protected:
                 {QStringLiteral("ATIVO"), n.ativo},
                 {QStringLiteral("PRECO"), n.preco}})
                 .toInt();
-        le(QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, "
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, SAIDA, "
                           "DEVOLUCAO) VALUES (0, :P, :E, 'S', :ANT, 0, :ENT, 0, 0) RETURNING INDICE"),
            {{QStringLiteral("P"), numero},
             {QStringLiteral("E"), n.estoque},
@@ -113,7 +96,7 @@ protected:
         QVariantMap p{{QStringLiteral("STOK"), stok}};
         for (int i = 0; i < 3; ++i)
             p.insert(QStringLiteral("C%1").arg(i + 1), i < contadores.size() ? contadores.at(i) : QVariant());
-        return le(QStringLiteral("INSERT INTO AJUSTE (NUMERO, CCUSTO, DATA, HORA, USER1, CONCLUIDO, IMPRESSO, STOK, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTE (NUMERO, CCUSTO, DATA, HORA, USER1, CONCLUIDO, IMPRESSO, STOK, "
                                  "CONT01, CONT02, CONT03) VALUES (0, 1, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 'N', 'N', "
                                  ":STOK, :C1, :C2, :C3) RETURNING NUMERO"),
                   p)

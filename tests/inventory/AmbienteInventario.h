@@ -25,21 +25,20 @@ protected:
     void SetUp() override
     {
         AmbienteAjuste::SetUp();
-        Estoque = le(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, ATIVO) "
+        Estoque = le(a.dbs.zelva(), QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, ATIVO) "
                                     "VALUES (0, 'ESTOQUE DA AUDITORIA', 'S', 'S') RETURNING ESTOQUE"))
                       .toInt();
         a.dados->w_NumFarmacia = Estoque;
-        ccusto = le(QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'UTI DA AUDITORIA', 'S') "
+        ccusto = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'UTI DA AUDITORIA', 'S') "
                                    "RETURNING CCUSTO"))
                      .toInt();
     }
-
 
     // A product of the test's class and group (or those given), with the first unit.
     using AmbienteAjuste::produto;
     int produto(const QString &nome, int classeDoProduto = 0, int grupoDoProduto = 0)
     {
-        return le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, CODPUBLICO) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO, CODPUBLICO) "
                                  "VALUES (0, :NOME, :CLASSE, :GRUPO, (SELECT MIN(UNIDADE) FROM MEDIDAS), 'S', "
                                  ":CP) RETURNING NUMERO"),
                   {{QStringLiteral("NOME"), nome},
@@ -53,12 +52,12 @@ protected:
     void entrada(int prod, const QDate &data, double qtde, double unitario, int stok = 0, const QString &lote = {},
                  const QDate &validade = {})
     {
-        const int numero = le(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
+        const int numero = le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
                                              "A_CODIGO1) VALUES (0, :D, :D, :S, :C, '1', 1, 1) RETURNING NUMERO"),
                               {{QStringLiteral("D"), data.startOfDay()}, {QStringLiteral("S"), stok ? stok : Estoque},
                                {QStringLiteral("C"), ccusto}})
                                .toInt();
-        executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE) "
                                "VALUES (0, :E, :P, :Q, :U, :L, :V)"),
                 {{QStringLiteral("E"), numero}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde},
                  {QStringLiteral("U"), unitario}, {QStringLiteral("L"), lote.isEmpty() ? QVariant() : QVariant(lote)},
@@ -67,12 +66,12 @@ protected:
     void saida(int prod, const QDate &data, double qtde, int stok = 0, const QString &lote = {},
                const QDate &validade = {})
     {
-        const int cod = le(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+        const int cod = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
                                           "TIPOSAIDA) VALUES (0, :C, :D, :D, 1, 1, :S, '1') RETURNING CODSAIDA"),
                            {{QStringLiteral("D"), data.startOfDay()}, {QStringLiteral("S"), stok ? stok : Estoque},
                             {QStringLiteral("C"), ccusto}})
                             .toInt();
-        executa(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, VALIDADE) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE, VALIDADE) "
                                "VALUES (0, :C, :P, :Q, :L, :V)"),
                 {{QStringLiteral("C"), cod}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde},
                  {QStringLiteral("L"), lote.isEmpty() ? QVariant() : QVariant(lote)},
@@ -80,12 +79,12 @@ protected:
     }
     void devolucao(int prod, const QDate &data, double qtde, int stok = 0)
     {
-        const int numero = le(QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1) "
+        const int numero = le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1) "
                                              "VALUES (0, :C, :D, :D, :S, 1, 1) RETURNING NUMERO"),
                               {{QStringLiteral("D"), data.startOfDay()}, {QStringLiteral("S"), stok ? stok : Estoque},
                                {QStringLiteral("C"), ccusto}})
                                .toInt();
-        executa(QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE) VALUES (0, :C, :P, :Q)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE) VALUES (0, :C, :P, :Q)"),
                 {{QStringLiteral("C"), numero}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde}});
     }
 

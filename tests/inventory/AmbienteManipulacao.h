@@ -30,19 +30,19 @@ protected:
 
     double saldo(qint64 prod)
     {
-        return Convert::toDouble(le(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"),
+        return Convert::toDouble(le(a.dbs.zelva(), QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"),
                                     {{QStringLiteral("P"), prod}}));
     }
 
     // A formula with its ingredients (product, units per unit of the formula).
     qint64 formula(const QString &descricao, const std::vector<std::pair<qint64, int>> &ingredientes)
     {
-        const qint64 indice = le(QStringLiteral("INSERT INTO MANIPULADO (INDICE, DESCRICAO, VALOR, ATIVO) "
+        const qint64 indice = le(a.dbs.zelva(), QStringLiteral("INSERT INTO MANIPULADO (INDICE, DESCRICAO, VALOR, ATIVO) "
                                                 "VALUES (0, :D, 10, 'S') RETURNING INDICE"),
                                  {{QStringLiteral("D"), descricao}})
                                   .toLongLong();
         for (const auto &[prod, qtde] : ingredientes)
-            le(QStringLiteral("INSERT INTO PRODMANIPULADO (INDICE, MANIPULADO, PRODUTO, QTDE) VALUES (0, :M, :P, :Q) "
+            le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODMANIPULADO (INDICE, MANIPULADO, PRODUTO, QTDE) VALUES (0, :M, :P, :Q) "
                               "RETURNING INDICE"),
                {{QStringLiteral("M"), indice}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde}});
         return indice;

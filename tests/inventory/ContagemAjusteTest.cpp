@@ -64,7 +64,7 @@ protected:
     void ajusta(qint64 numero, int produto, QVariant contagem, int ordem, const char *exclui, int usuario = 2,
                 double saldo = 9)
     {
-        le(QStringLiteral("EXECUTE PROCEDURE AJUSTA(:N, :P, :C, :O, :E, :U, :S)"),
+        le(a.dbs.zelva(), QStringLiteral("EXECUTE PROCEDURE AJUSTA(:N, :P, :C, :O, :E, :U, :S)"),
            {{QStringLiteral("N"), numero},
             {QStringLiteral("P"), produto},
             {QStringLiteral("C"), contagem},
@@ -75,7 +75,7 @@ protected:
     }
     QString linha(qint64 numero, int produto)
     {
-        return le(QStringLiteral("SELECT COALESCE(CONT01, -1) || '/' || COALESCE(CONT02, -1) || '/' || "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(CONT01, -1) || '/' || COALESCE(CONT02, -1) || '/' || "
                                  "COALESCE(CONT03, -1) || '=' || QUANTIDADE || ' saldo ' || SALDO FROM AJUSTEITEM "
                                  "WHERE NUMERO = :N AND CODIGO = :P"),
                   {{QStringLiteral("N"), numero}, {QStringLiteral("P"), produto}})
@@ -89,7 +89,7 @@ TEST_F(AjustaProcedureTest, ThreeCountersWriteOneRowAndADeleteClearsOnlyItsCount
     const int p = produto({QStringLiteral("GAZE")});
     ajusta(numero, p, 10, 1, "N");
     ajusta(numero, p, 10, 1, "N");
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}),
               1);
     EXPECT_EQ(linha(numero, p), QStringLiteral("10.0000/-1.0000/-1.0000=10.0000 saldo 9.0000"));
     ajusta(numero, p, 12, 2, "N", 3, 55);
@@ -99,7 +99,7 @@ TEST_F(AjustaProcedureTest, ThreeCountersWriteOneRowAndADeleteClearsOnlyItsCount
     EXPECT_EQ(linha(numero, p), QStringLiteral("10.0000/12.0000/10.0000=10.0000 saldo 9.0000"));
     ajusta(numero, p, QVariant(), 3, "S", 1);
     EXPECT_EQ(linha(numero, p), QStringLiteral("10.0000/12.0000/-1.0000=10.0000 saldo 9.0000"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}),
               1);
     EXPECT_ANY_THROW(ajusta(numero, p, 1, 4, "N"));
 }

@@ -28,7 +28,7 @@ protected:
         tr.commit();
         return pacote;
     }
-    int itens(qint64 numero) { return conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}); }
+    int itens(qint64 numero) { return conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}); }
     QStringList listados()
     {
         QStringList nomes;
@@ -51,7 +51,7 @@ TEST_F(ItensAjusteTest, ATypedProductTakesItsRecalculatedBalanceAndBadProductsAr
     EXPECT_EQ(item("A_NOME").asString().trimmed(), "DIPIRONA");
     EXPECT_EQ(aj.Itens.AjusteNecessario(), Decimal(-4));
     EXPECT_EQ(item("AJUSTENECESSARIO").asDecimal(), Decimal(-4));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P AND SALDO = 7 AND QUANTIDADE = 3",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P AND SALDO = 7 AND QUANTIDADE = 3",
                     {{"N", numero}, {"P", p}}),
               1);
 
@@ -74,7 +74,7 @@ TEST_F(ItensAjusteTest, ADuplicateTypedOnASecondWorkstationIsRefusedThoughTheLis
     const int p = produto({"SORO"});
     TCad_Ajuste &aj = abre();
     ASSERT_TRUE(aj.Itens.AjusteItem.isEmpty());
-    le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 2) RETURNING SEQUENCIA",
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 2) RETURNING SEQUENCIA",
        {{"N", numero}, {"P", p}});
     a.prompter.shown.clear();
     EXPECT_THROW(aj.Itens.IncluiItem(p, Decimal(1)), SilentAbort);
@@ -91,10 +91,10 @@ TEST_F(ItensAjusteTest, AKitStopsAtAProductAlreadyInTheAdjustment)
     a.prompter.shown.clear();
     EXPECT_THROW(aj.Itens.IncluiKit(kit({{x, 2}, {y, 1}, {z, 3}}), 1), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), QStringList{"Produto já incluso na listagem para ajuste."});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P AND QUANTIDADE = 2",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P AND QUANTIDADE = 2",
                     {{"N", numero}, {"P", x}}),
               1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", z}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", z}}), 0);
 
     // Twice a kit of new products: once added, stopped at the first repeat.
     const int w = produto({"KIT D"});
@@ -151,14 +151,14 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
     c3.Itens.AjusteItem.post();
 
     EXPECT_EQ(itens(numero), 2);
-    EXPECT_EQ(le("SELECT CONT01 || '/' || CONT02 || '/' || CONT03 || '=' || QUANTIDADE || ' ' || SALDO FROM AJUSTEITEM "
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CONT01 || '/' || CONT02 || '/' || CONT03 || '=' || QUANTIDADE || ' ' || SALDO FROM AJUSTEITEM "
                  "WHERE NUMERO = :N AND CODIGO = :P",
                  {{"N", numero}, {"P", p}})
                   .toString(),
               "10.0000/12.0000/12.0000=12.0000 30.0000");
 
     // The manager (not a counter of it) sees every item with its quantity and balance.
-    le("UPDATE AJUSTE SET CONT03 = NULL WHERE NUMERO = :N RETURNING NUMERO", {{"N", numero}});
+    le(a.dbs.zelva(), "UPDATE AJUSTE SET CONT03 = NULL WHERE NUMERO = :N RETURNING NUMERO", {{"N", numero}});
     TCad_Ajuste &g = abre("1");
     EXPECT_EQ(g.OrdemDoUsuario(), 0);
     EXPECT_EQ(listados(), (QStringList{"LUVA", "MASCARA"}));
@@ -169,7 +169,7 @@ TEST_F(ItensAjusteTest, ThreeBlindCountsAsThreeUsers)
 TEST_F(ItensAjusteTest, NeededAdjustmentIsComputedInAStockOfManualTracking)
 {
     a.cria("2");
-    ASSERT_EQ(le("SELECT RASTROMANUAL FROM ESTOQUE WHERE ESTOQUE = 2").toString(), "S");
+    ASSERT_EQ(le(a.dbs.zelva(), "SELECT RASTROMANUAL FROM ESTOQUE WHERE ESTOQUE = 2").toString(), "S");
     const int p = produto({"CATETER", 0, 8, 5, 2});
     criaAjuste(2);
     TCad_Ajuste &aj = abre();
@@ -184,7 +184,7 @@ TEST_F(ItensAjusteTest, CountDialogAndFirstCountShortcut)
     const qint64 numero = criaAjuste();
     const int p = produto({"P1"}), q = produto({"P2"}), r = produto({"P3"});
     for (const auto &[prod, c1, c2, c3] : {std::tuple{p, 5, 7, 7}, std::tuple{q, 7, 7, 7}, std::tuple{r, 5, 6, 7}})
-        le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, CONT01, CONT02, CONT03) "
+        le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, CONT01, CONT02, CONT03) "
            "VALUES (0, :N, :P, 0, :A, :B, :C) RETURNING SEQUENCIA",
            {{"N", numero}, {"P", prod}, {"A", c1}, {"B", c2}, {"C", c3}});
     TCad_Ajuste &aj = abre();
@@ -192,7 +192,7 @@ TEST_F(ItensAjusteTest, CountDialogAndFirstCountShortcut)
     a.prompter.answers = {Prompter::mrYes};
     EXPECT_EQ(aj.Itens.AjustaPrimeiraContagem(), 1);
     EXPECT_EQ(a.prompter.texts(), QStringList{"Deseja Ajustar a primeira contagem?"});
-    EXPECT_EQ(le("SELECT CONT01 || '=' || QUANTIDADE FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", p}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CONT01 || '=' || QUANTIDADE FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", p}}).toString(),
               "7.0000=7.0000");
 
     // The manager's comparison filter, and back to every item.
@@ -206,10 +206,10 @@ TEST_F(ItensAjusteTest, CountDialogAndFirstCountShortcut)
     EXPECT_THROW(aj.Itens.GuardaPrimeiraContagem("sete"), SilentAbort);
     EXPECT_EQ(a.prompter.shown.size(), 1u);
     aj.Itens.AjusteItem.cancel();
-    EXPECT_EQ(conta("SELECT CAST(CONT01 AS INTEGER) FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", r}}), 5);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT CAST(CONT01 AS INTEGER) FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", r}}), 5);
     ASSERT_TRUE(aj.Itens.Busca(r));
     aj.Itens.GuardaPrimeiraContagem("6,5");
-    EXPECT_EQ(le("SELECT CONT01 || '=' || QUANTIDADE FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", r}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CONT01 || '=' || QUANTIDADE FROM AJUSTEITEM WHERE CODIGO = :P", {{"P", r}}).toString(),
               "6.5000=6.5000");
 }
 
@@ -232,7 +232,7 @@ TEST_F(ItensAjusteTest, AutomaticInclusionAddsTheGroupsProductsWithEntriesAndSto
                            "contato com o setor\rdo Estoque",
                            "Foram adicionados 2 itens do estoque 1 ."}));
     EXPECT_EQ(listados(), (QStringList{"A PRIMEIRO", "C TERCEIRO"}));
-    EXPECT_EQ(conta("SELECT CAST(SUM(SALDO) AS INTEGER) FROM AJUSTEITEM WHERE NUMERO = :N AND QUANTIDADE = 0", {{"N", numero}}), 12);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT CAST(SUM(SALDO) AS INTEGER) FROM AJUSTEITEM WHERE NUMERO = :N AND QUANTIDADE = 0", {{"N", numero}}), 12);
 
     // Again, after new products: the first one already there ends it; those before it go in.
     produto({"0 NOVO", 5, 5});
@@ -242,7 +242,7 @@ TEST_F(ItensAjusteTest, AutomaticInclusionAddsTheGroupsProductsWithEntriesAndSto
     EXPECT_EQ(a.prompter.texts(),
               (QStringList{"Produto já incluso na listagem para ajuste.", "Foram adicionados 1 itens do estoque 1 ."}));
     EXPECT_EQ(itens(numero), 3);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM I JOIN PRODUTOS P ON P.NUMERO = I.CODIGO WHERE P.A_NOME = 'E DEPOIS'"),
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM I JOIN PRODUTOS P ON P.NUMERO = I.CODIGO WHERE P.A_NOME = 'E DEPOIS'"),
               0);
 }
 
@@ -253,7 +253,7 @@ TEST_F(ItensAjusteTest, OnlyNegativesPicksTheProductsWithABalanceBelowZero)
     produto({"POSITIVO", 3, 5});
     TCad_Ajuste &aj = abre();
     EXPECT_EQ(aj.InclusaoAutomatica(classe, grupo, true), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P AND SALDO = -5",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P AND SALDO = -5",
                     {{"N", numero}, {"P", negativo}}),
               1);
     EXPECT_EQ(itens(numero), 1);
@@ -322,7 +322,7 @@ TEST_F(ItensAjusteTest, LotLinesTakeTheItemsProductAndThePickersAnswer)
     EXPECT_THROW(lote.fieldByName("QUANTIDADE2").setValue(1000000), SilentAbort);
     lote.fieldByName("QUANTIDADE2").setValue(3);
     lote.post();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTELOTEVAL WHERE CODIGOMM = :P AND LOTE = 'LT-9' AND QUANTIDADE2 = 3 "
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTELOTEVAL WHERE CODIGOMM = :P AND LOTE = 'LT-9' AND QUANTIDADE2 = 3 "
                     "AND AJUSTEITEM = (SELECT SEQUENCIA FROM AJUSTEITEM WHERE CODIGO = :P)",
                     {{"P", p}}),
               1);

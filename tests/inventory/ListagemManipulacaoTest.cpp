@@ -33,9 +33,8 @@ TEST_F(ListagemManipulacaoTest, FormulasComSeusIngredientesInativasTambemSalvoSe
     const qint64 ureia = produto(QStringLiteral("UREIA PO"), 10);
     formula(QStringLiteral("POMADA DE UREIA"), {{vaselina, 3}, {ureia, 2}});
     const qint64 creme = formula(QStringLiteral("CREME RETIRADO"), {{vaselina, 1}});
-    executa(QStringLiteral("UPDATE MANIPULADO SET ATIVO = 'N' WHERE INDICE = :I"), {{QStringLiteral("I"), creme}});
-    executa(QStringLiteral("DELETE FROM PROGRAMAC WHERE PROGRAMA = 'Listagem de Produtos Manipulados'"), {},
-            QStringLiteral("fatura"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE MANIPULADO SET ATIVO = 'N' WHERE INDICE = :I"), {{QStringLiteral("I"), creme}});
+    executa(a.dbs.fatura(), QStringLiteral("DELETE FROM PROGRAMAC WHERE PROGRAMA = 'Listagem de Produtos Manipulados'"), {});
 
     formulas = std::make_unique<TCad_Manipulado>(*a.dados);
     formulas->Abre();
@@ -48,9 +47,8 @@ TEST_F(ListagemManipulacaoTest, FormulasComSeusIngredientesInativasTambemSalvoSe
     // Each ingredient under its own formula: the urea only once, under the ointment.
     EXPECT_EQ(todas.count(u"UREIA PO"), 1);
     EXPECT_LT(todas.indexOf(u"CREME RETIRADO"), todas.indexOf(u"POMADA DE UREIA"));
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM PROGRAMAC WHERE TRIM(PROGRAMA) = 'Listagem de Produtos "
-                                "Manipulados' AND RELATORIO = 'T'"),
-                 {}, QStringLiteral("fatura"))
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM PROGRAMAC WHERE TRIM(PROGRAMA) = 'Listagem de Produtos "
+                                "Manipulados' AND RELATORIO = 'T'"))
                   .toInt(),
               1);
     // The listing reads on its own: the screen still stands on the formula it stood on.
@@ -71,7 +69,7 @@ TEST_F(ListagemManipulacaoTest, LotesComFormulaLotesDosIngredientesEEstadoDasAmo
     ligaSaida();
     lotes->Abre();
     const qint64 lote = novoLote(*lotes, pomada, QStringLiteral("2"), QDate(2024, 5, 10));
-    executa(QStringLiteral("UPDATE CTRLPRODUCAOITEM SET LOTE = 'L-7781' WHERE CTRLPRODUCAO = :C"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CTRLPRODUCAOITEM SET LOTE = 'L-7781' WHERE CTRLPRODUCAO = :C"),
             {{QStringLiteral("C"), lote}});
 
     const QString listagem = texto(lotes->Imprime());

@@ -40,26 +40,26 @@ protected:
     }
     void loteAvulso(int produto, const QString &lote, int quantidade)
     {
-        le("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+        le(a.dbs.zelva(), "INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
            "VALUES (0, :P, 1, CURRENT_DATE, :L, DATE '2030-01-01', :Q) RETURNING INDICE",
            {{"P", produto}, {"L", lote}, {"Q", quantidade}});
     }
     void loteDigitado(qint64 item, int produto, const QString &lote, int quantidade)
     {
-        le("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE, QUANTIDADE2) "
+        le(a.dbs.zelva(), "INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE, QUANTIDADE2) "
            "VALUES (0, :I, :P, 1, CURRENT_DATE, :L, DATE '2030-01-01', :Q, :Q) RETURNING INDICE",
            {{"I", item}, {"P", produto}, {"L", lote}, {"Q", quantidade}});
     }
     qint64 itemDireto(qint64 numero, int produto, const QString &quantidade, const QString &saldo)
     {
-        return le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) "
+        return le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) "
                   "VALUES (0, :N, :P, CAST(:Q AS NUMERIC(18,4)), CAST(:S AS NUMERIC(18,4))) RETURNING SEQUENCIA",
                   {{"N", numero}, {"P", produto}, {"Q", quantidade}, {"S", saldo}})
             .toLongLong();
     }
     QVariant campoAjuste(qint64 numero, const char *campo)
     {
-        return le(QStringLiteral("SELECT %1 FROM AJUSTE WHERE NUMERO = :N").arg(QLatin1String(campo)), {{"N", numero}});
+        return le(a.dbs.zelva(), QStringLiteral("SELECT %1 FROM AJUSTE WHERE NUMERO = :N").arg(QLatin1String(campo)), {{"N", numero}});
     }
     void processa()
     {
@@ -68,7 +68,7 @@ protected:
     }
     int documentos()
     {
-        return conta("SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE TIPOSAIDA = '9') + "
+        return conta(a.dbs.zelva(), "SELECT (SELECT COUNT(*) FROM SAIDA1 WHERE TIPOSAIDA = '9') + "
                      "(SELECT COUNT(*) FROM DEV1 WHERE TIPODEV = '9') FROM RDB$DATABASE");
     }
 };
@@ -86,7 +86,7 @@ TEST_F(ProcessaAjusteTest, CountedQuantitiesBecomeTheBalancesAndTypedLotsTheLots
     // The product counted over its balance has lots: L1 4 and L3 2 open, L1 5 and L2 3 counted.
     loteAvulso(mais, "L1", 4);
     loteAvulso(mais, "L3", 2);
-    const qint64 seq = le("SELECT SEQUENCIA FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", mais}})
+    const qint64 seq = le(a.dbs.zelva(), "SELECT SEQUENCIA FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", mais}})
                            .toLongLong();
     loteDigitado(seq, mais, "L1", 5);
     loteDigitado(seq, mais, "L2", 3);
@@ -111,16 +111,16 @@ TEST_F(ProcessaAjusteTest, CountedQuantitiesBecomeTheBalancesAndTypedLotsTheLots
     EXPECT_EQ(campoAjuste(numero, "CODSAIDA").toLongLong(), p.CodSaida);
     EXPECT_EQ(campoAjuste(numero, "CODDEVOLUCAO").toLongLong(), p.CodDevolucao);
     EXPECT_EQ(campoAjuste(numero, "CONCLUIDO").toString(), "S");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND CODIGOMM = :P AND QUANTIDADE = 3 "
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND CODIGOMM = :P AND QUANTIDADE = 3 "
                     "AND MOVSTOK = '1' AND FATOR = 1 AND CUSTO = 0",
                     {{"C", p.CodSaida}, {"P", menos}}),
               1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C", {{"C", p.CodSaida}}), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :C AND NUMERO = :P AND QUANTIDADE = 2",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C", {{"C", p.CodSaida}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :C AND NUMERO = :P AND QUANTIDADE = 2",
                     {{"C", p.CodDevolucao}, {"P", mais}}),
               1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :C", {{"C", p.CodDevolucao}}), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C AND TIPOSAIDA = '9' AND STOK = '1' AND CODIGO = 1",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :C", {{"C", p.CodDevolucao}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C AND TIPOSAIDA = '9' AND STOK = '1' AND CODIGO = 1",
                     {{"C", p.CodSaida}}),
               1);
 
@@ -137,9 +137,9 @@ TEST_F(ProcessaAjusteTest, AnsweringNoLeavesTheAdjustmentOpenAndItsLotsAlone)
     const qint64 numero = criaAjuste();
     TCad_Ajuste &aj = abre();
     aj.Itens.IncluiItem(p, Decimal(6));
-    const qint64 seq = le("SELECT MAX(SEQUENCIA) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).toLongLong();
+    const qint64 seq = le(a.dbs.zelva(), "SELECT MAX(SEQUENCIA) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}).toLongLong();
     loteAvulso(p, "A", 4);
-    le("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, QUANTIDADE, QUANTIDADE2) "
+    le(a.dbs.zelva(), "INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, QUANTIDADE, QUANTIDADE2) "
        "VALUES (0, :I, :P, 1, CURRENT_DATE, 'B', 0, 6) RETURNING INDICE",
        {{"I", seq}, {"P", p}});
     a.prompter.answers = {Prompter::mrNo};
@@ -159,12 +159,12 @@ TEST_F(ProcessaAjusteTest, AFailureMidwayPostsNothingAndASecondRunSucceeds)
     z.executeImmediate("CREATE EXCEPTION E_FALHA 'falha de teste'");
     z.executeImmediate("CREATE TRIGGER T_FALHA_SAIDA2 FOR SAIDA2 ACTIVE BEFORE INSERT POSITION 99 AS BEGIN "
                        "IF (EXISTS (SELECT 1 FROM T_FALHA WHERE PRODUTO = NEW.CODIGOMM)) THEN EXCEPTION E_FALHA; END");
-    le("INSERT INTO T_FALHA (PRODUTO) VALUES (:P) RETURNING PRODUTO", {{"P", ruim}});
+    le(a.dbs.zelva(), "INSERT INTO T_FALHA (PRODUTO) VALUES (:P) RETURNING PRODUTO", {{"P", ruim}});
     const qint64 numero = criaAjuste();
     TCad_Ajuste &aj = abre();
     aj.Itens.IncluiItem(bom, Decimal(12));
     aj.Itens.IncluiItem(ruim, Decimal(4));
-    const qint64 seq = le("SELECT SEQUENCIA FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", bom}})
+    const qint64 seq = le(a.dbs.zelva(), "SELECT SEQUENCIA FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", bom}})
                            .toLongLong();
     loteDigitado(seq, bom, "X", 12);
 
@@ -176,7 +176,7 @@ TEST_F(ProcessaAjusteTest, AFailureMidwayPostsNothingAndASecondRunSucceeds)
     EXPECT_EQ(saldo(bom), Decimal(10));
     EXPECT_EQ(lotes(bom), (QMap<QString, int>{{"X", 12}}));
 
-    le("DELETE FROM T_FALHA WHERE PRODUTO = :P RETURNING PRODUTO", {{"P", ruim}});
+    le(a.dbs.zelva(), "DELETE FROM T_FALHA WHERE PRODUTO = :P RETURNING PRODUTO", {{"P", ruim}});
     a.prompter.answers = {Prompter::mrYes};
     processa();
     EXPECT_EQ(saldo(bom), Decimal(12));
@@ -204,7 +204,7 @@ TEST_F(ProcessaAjusteTest, PostedDifferencesAreRoundedToTheStocksDecimalPlacesHa
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.casas + " " + c.quantidade + " " + c.saldo).toStdString());
-        le("UPDATE ESTOQUE SET CASADECIMAL = :C WHERE ESTOQUE = 1 RETURNING ESTOQUE",
+        le(a.dbs.zelva(), "UPDATE ESTOQUE SET CASADECIMAL = :C WHERE ESTOQUE = 1 RETURNING ESTOQUE",
            {{"C", c.casas.isEmpty() ? QVariant() : QVariant(c.casas)}});
         const int p = produto({"ARRED", 0, 100});
         const qint64 numero = criaAjuste();
@@ -214,14 +214,14 @@ TEST_F(ProcessaAjusteTest, PostedDifferencesAreRoundedToTheStocksDecimalPlacesHa
         processa();
         const QString sql = QStringLiteral("SELECT COALESCE(SUM(QUANTIDADE), 0) FROM %1 WHERE %2 = :P")
                                 .arg(QLatin1String(c.tabela), QLatin1String(c.tabela == QStringLiteral("SAIDA2") ? "CODIGOMM" : "NUMERO"));
-        EXPECT_EQ(le(sql, {{"P", p}}).value<Decimal>(), *Decimal::parse(c.postado));
+        EXPECT_EQ(le(a.dbs.zelva(), sql, {{"P", p}}).value<Decimal>(), *Decimal::parse(c.postado));
         EXPECT_EQ(campoAjuste(numero, "CONCLUIDO").toString(), "S");
     }
 }
 
 TEST_F(ProcessaAjusteTest, ARastroManualStockStillPostsItsDifferences)
 {
-    le("UPDATE ESTOQUE SET RASTROMANUAL = 'S' WHERE ESTOQUE = 1 RETURNING ESTOQUE");
+    le(a.dbs.zelva(), "UPDATE ESTOQUE SET RASTROMANUAL = 'S' WHERE ESTOQUE = 1 RETURNING ESTOQUE");
     const int p = produto({"RASTRO", 0, 10});
     criaAjuste();
     TCad_Ajuste &aj = abre();
@@ -251,7 +251,7 @@ TEST_F(ProcessaAjusteTest, EmptyForeignAndConcludedAdjustmentsAreRefusedWithNoth
 
     const qint64 concluido = criaAjuste();
     itemDireto(concluido, p, "3", "10");
-    le("UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = :N RETURNING NUMERO", {{"N", concluido}});
+    le(a.dbs.zelva(), "UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = :N RETURNING NUMERO", {{"N", concluido}});
     abre();
     ASSERT_TRUE(ajuste->MostraAjuste(concluido));
     a.prompter.shown.clear();
@@ -267,7 +267,7 @@ TEST_F(ProcessaAjusteTest, AManagersAdjustmentCountedOnceTakesTheFirstCounts)
     userIni("GerenciarAjuste=S");
     const int p = produto({"GERENTE", 0, 10});
     const qint64 numero = criaAjuste();
-    le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO, CONT01) VALUES (0, :N, :P, 0, 10, 9) "
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO, CONT01) VALUES (0, :N, :P, 0, 10, 9) "
        "RETURNING SEQUENCIA",
        {{"N", numero}, {"P", p}});
     TCad_Ajuste &aj = abre();
@@ -297,7 +297,7 @@ TEST_F(ProcessaAjusteTest, TheLotPassTakesItemsInOrderAlsoWhenAProductIsCountedT
     loteDigitado(a1, x, "L2", 0);
     loteDigitado(a2, x, "L1", 3);
     loteDigitado(b, y, "L5", 2);
-    le("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+    le(a.dbs.zelva(), "INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
        "VALUES (0, :I, :P, 1, CURRENT_DATE, 'L6', DATE '2030-01-01', 7) RETURNING INDICE",
        {{"I", b}, {"P", y}});
     abre();

@@ -20,7 +20,7 @@ class RelatoriosAjusteTest : public AmbienteAjuste {
 protected:
     void item(qint64 numero, int produto, const QString &quantidade, const QString &saldo)
     {
-        le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) "
+        le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) "
            "VALUES (0, :N, :P, CAST(:Q AS NUMERIC(18,4)), CAST(:S AS NUMERIC(18,4))) RETURNING SEQUENCIA",
            {{"N", numero}, {"P", produto}, {"Q", quantidade}, {"S", saldo}});
     }
@@ -113,7 +113,7 @@ TEST_F(RelatoriosAjusteTest, DivergenceReportValuesTheCountAtTheAverageCost)
     const int convergente = produto({"BISTURI", 0, 5});
     const int sobra = produto({"CATETER", 0, 10});
     for (int p : {divergente, convergente, sobra})
-        le("UPDATE PRODSTOK SET PSALDOANT = 2 WHERE STOK = 1 AND PRODUTO = :P RETURNING PRODUTO", {{"P", p}});
+        le(a.dbs.zelva(), "UPDATE PRODSTOK SET PSALDOANT = 2 WHERE STOK = 1 AND PRODUTO = :P RETURNING PRODUTO", {{"P", p}});
     const qint64 numero = criaAjuste();
     item(numero, divergente, "7", "10");   // -3 x 2 = -6
     item(numero, convergente, "5", "5");   // 0
@@ -142,9 +142,9 @@ TEST_F(RelatoriosAjusteTest, ManualCountListNumbersEachClassFromOne)
 {
     produto({"ALGODAO", 1, 10});
     produto({"BISTURI", 1, 5});
-    const int outra = le("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'OUTRA CLASSE', 'S') RETURNING CLASSE").toInt();
+    const int outra = le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'OUTRA CLASSE', 'S') RETURNING CLASSE").toInt();
     const int p = produto({"CATETER", 1, 10});
-    le("UPDATE PRODUTOS SET TIPO = :T WHERE NUMERO = :P RETURNING NUMERO", {{"T", outra}, {"P", p}});
+    le(a.dbs.zelva(), "UPDATE PRODUTOS SET TIPO = :T WHERE NUMERO = :P RETURNING NUMERO", {{"T", outra}, {"P", p}});
     const qint64 numero = criaAjuste();
     TCad_Ajuste &aj = abre();
     aj.ClassesFiltro = {QStringLiteral("%1 - CLASSE DO AJUSTE").arg(classe), QStringLiteral("%1 - OUTRA CLASSE").arg(outra)};

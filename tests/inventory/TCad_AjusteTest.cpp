@@ -26,7 +26,7 @@ TEST_F(TCad_AjusteTest, ANewAdjustmentIsSavedAndShownByItsOwnKeyWhileAnotherWork
     const qint64 meu = aj.AjusteMostrado();
     EXPECT_EQ(meu, outro + 1);
     EXPECT_EQ(aj.Ajuste.state(), Dataset::State::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N AND USER1 = 1 AND ESTOQUE = 1",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N AND USER1 = 1 AND ESTOQUE = 1",
                     {{"N", meu}}),
               1);
 }
@@ -39,7 +39,7 @@ TEST_F(TCad_AjusteTest, AnItemAddedToANewAdjustmentSavesTheHeaderFirst)
     aj.Itens.IncluiItem(p, Decimal(2));
     EXPECT_EQ(aj.Ajuste.state(), Dataset::State::Browse);
     ASSERT_GT(aj.AjusteMostrado(), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", aj.AjusteMostrado()}, {"P", p}}),
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND CODIGO = :P", {{"N", aj.AjusteMostrado()}, {"P", p}}),
               1);
     EXPECT_EQ(aj.Itens.AjusteItem.recordCount(), 1);
 }
@@ -50,13 +50,13 @@ TEST_F(TCad_AjusteTest, AWorkstationWithItsOwnCostCentreSavesTheNewHeaderAtOnce)
     TCad_Ajuste &aj = abre();
     aj.Incluir();
     EXPECT_EQ(aj.Ajuste.state(), Dataset::State::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N AND CCUSTO = 1", {{"N", aj.AjusteMostrado()}}), 1)
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N AND CCUSTO = 1", {{"N", aj.AjusteMostrado()}}), 1)
         << "the stock's cost centre, not the workstation's";
 }
 
 TEST_F(TCad_AjusteTest, AStockWithoutCostCentreWarnsAndLetsTheUserPickOne)
 {
-    le("UPDATE ESTOQUE SET CCUSTO = NULL WHERE ESTOQUE = 1 RETURNING ESTOQUE");
+    le(a.dbs.zelva(), "UPDATE ESTOQUE SET CCUSTO = NULL WHERE ESTOQUE = 1 RETURNING ESTOQUE");
     TCad_Ajuste &aj = abre();
     a.prompter.shown.clear();
     aj.Incluir();
@@ -114,7 +114,7 @@ TEST_F(TCad_AjusteTest, DateRulesRefuseOldDatesAndTheCompanysMinimumReadWhenChec
               QStringList{"Atenção! Observe da Data digitada.\rData c/ diferença significante em\rrelação a data atual"})
         << "far dates are only warned of";
     aj.Cancelar();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTE"), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE"), 0);
 }
 
 TEST_F(TCad_AjusteTest, NavigationStopsAtBothEndsAndGoToFallsBackToTheLast)
@@ -153,11 +153,11 @@ TEST_F(TCad_AjusteTest, DeleteAsksAndTakesTheItemsWithIt)
     aj.Itens.IncluiItem(p, Decimal(3));
     a.prompter.answers = {Prompter::mrCancel};
     aj.Excluir();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 1);
     a.prompter.answers = {Prompter::mrOk};
     aj.Excluir();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 0);
 }
 
 TEST_F(TCad_AjusteTest, AConcludedAdjustmentRefusesEveryChange)
@@ -172,7 +172,7 @@ TEST_F(TCad_AjusteTest, AConcludedAdjustmentRefusesEveryChange)
     aj.Itens.AjusteLote.fieldByName("QUANTIDADE2").setValue(2);
     aj.Itens.AjusteLote.post();
     // Processing on another workstation concludes it while this screen shows it.
-    le("UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = :N RETURNING NUMERO", {{"N", numero}});
+    le(a.dbs.zelva(), "UPDATE AJUSTE SET CONCLUIDO = 'S' WHERE NUMERO = :N RETURNING NUMERO", {{"N", numero}});
 
     const QString texto = "Ajuste não pode ser alterado. Após a sua conclusão";
     const std::function<void()> acoes[] = {
@@ -195,9 +195,9 @@ TEST_F(TCad_AjusteTest, AConcludedAdjustmentRefusesEveryChange)
             if (ds->isEditing())
                 ds->cancel();
     }
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND QUANTIDADE = 3", {{"N", numero}}), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTELOTEVAL"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N AND QUANTIDADE = 3", {{"N", numero}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTELOTEVAL"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}), 1);
 }
 
 } // namespace

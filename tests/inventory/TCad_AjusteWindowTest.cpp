@@ -84,7 +84,7 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
         TextoRtf::deDocumento({{{TextoRtf::Trecho{"Inventário anual", true}}, TextoRtf::Alinhamento::Centro, false}}));
     g.findChild<EditorRtf *>("w_Motivo")->insertPlainText(QStringLiteral(" "));
     l.Gravar();
-    const QString motivo = le("SELECT MOTIVO FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}).toString();
+    const QString motivo = le(a.dbs.zelva(), "SELECT MOTIVO FROM AJUSTE WHERE NUMERO = :N", {{"N", numero}}).toString();
     ASSERT_TRUE(TextoRtf::ehRtf(motivo));
     EXPECT_TRUE(TextoRtf::documento(motivo).value(0).trechos.value(0).negrito);
     EXPECT_EQ(TextoRtf::documento(motivo).value(0).alinhamento, TextoRtf::Alinhamento::Centro);
@@ -108,7 +108,7 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
         for (int i = 0; i < 3; ++i) {
             it.AjusteItem.append();
             it.AjusteItem.fieldByName("CODIGO").setValue(
-                le("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = :N", {{"N", nomes[i]}}));
+                le(a.dbs.zelva(), "SELECT NUMERO FROM PRODUTOS WHERE A_NOME = :N", {{"N", nomes[i]}}));
             it.DefineContagem(rank, Decimal(quantidades[rank - 1][i]));
             it.AjusteItem.post();
         }
@@ -116,8 +116,8 @@ TEST_F(TCad_AjusteWindowTest, AnAdjustmentCountedByThreeUsers)
         if (rank == 2)
             captura("ajuste-segundo-contador");
     }
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 3);
-    EXPECT_EQ(le("SELECT LIST(CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT QUANTIDADE FROM AJUSTEITEM "
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM AJUSTEITEM WHERE NUMERO = :N", {{"N", numero}}), 3);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT LIST(CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT QUANTIDADE FROM AJUSTEITEM "
                  "WHERE NUMERO = :N ORDER BY SEQUENCIA)",
                  {{"N", numero}})
                   .toString(),
@@ -130,9 +130,9 @@ TEST_F(TCad_AjusteWindowTest, ProcessingFromTheScreenWithAQuantityFilterInForce)
     const int falta = produto({"FALTA NA TELA", 0, 10});
     const int certo = produto({"CERTO NA TELA", 0, 4});
     const qint64 numero = criaAjuste();
-    le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) VALUES (0, :N, :P, 6, 10) RETURNING SEQUENCIA",
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) VALUES (0, :N, :P, 6, 10) RETURNING SEQUENCIA",
        {{"N", numero}, {"P", falta}});
-    le("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) VALUES (0, :N, :P, 4, 4) RETURNING SEQUENCIA",
+    le(a.dbs.zelva(), "INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) VALUES (0, :N, :P, 4, 4) RETURNING SEQUENCIA",
        {{"N", numero}, {"P", certo}});
     TCad_AjusteWindow &w = abreJanela("1");
     auto *filtro = w.findChild<QComboBox *>("ComboFiltroQuantidade");
@@ -151,7 +151,7 @@ TEST_F(TCad_AjusteWindowTest, ProcessingFromTheScreenWithAQuantityFilterInForce)
     QApplication::processEvents();
     EXPECT_EQ(a.prompter.texts(), (QStringList{"Deseja realmente corrigir o estoque?", "Ajuste Realizado com sucesso!"}));
     EXPECT_TRUE(w.findChild<QCheckBox *>("chk_Concluido")->isChecked());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM SAIDA2 S2 JOIN AJUSTE A ON A.CODSAIDA = S2.CODSAIDA "
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA2 S2 JOIN AJUSTE A ON A.CODSAIDA = S2.CODSAIDA "
                     "WHERE A.NUMERO = :N AND S2.CODIGOMM = :P AND S2.QUANTIDADE = 4",
                     {{"N", numero}, {"P", falta}}),
               1);

@@ -46,9 +46,9 @@ protected:
     }
     QVariant saidaDoLote(qint64 lote)
     {
-        return le(QStringLiteral("SELECT SAIDA FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}});
+        return le(a.dbs.zelva(), QStringLiteral("SELECT SAIDA FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}});
     }
-    int saidas() { return conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1")); }
+    int saidas() { return conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")); }
 
     std::unique_ptr<TCad_CtrlProducao> tela;
 };
@@ -75,7 +75,7 @@ TEST_F(TCad_CtrlProducaoTest, PrimeiraGravacaoGeraUmaLinhaPorIngredienteEValidad
         SCOPED_TRACE(c.qtde);
         ASSERT_EQ(t.CtrlProducao.state(), Dataset::State::Browse);
         EXPECT_EQ(t.CtrlProducao.fieldByName("INDICE").value().toLongLong(), lote);
-        EXPECT_EQ(le(QStringLiteral("SELECT VALIDADE FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}})
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT VALIDADE FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}})
                       .toDateTime()
                       .date(),
                   c.validade);
@@ -132,8 +132,8 @@ TEST_F(TCad_CtrlProducaoTest, LoteQueNaoPodeSerProduzidoERecusadoENadaEGravado)
         EXPECT_EQ(p.texts(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(t.CtrlProducao.state(), Dataset::State::Insert);
         t.Acoes.executa(AcoesCadastro::Cancelar);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO")), 0);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAOITEM")), 0);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO")), 0);
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAOITEM")), 0);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(TCad_CtrlProducaoTest, AmostraGravadaEVistaPorOutraEstacaoEAAvaliacaoASeg
     t.MostraQualidade();
     EXPECT_EQ(t.AvaliacaoAtual().status, "Sem Amostras");
     amostras(t, {10});
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLAMOSTRA WHERE CTRLPRODUCAO = :L AND VALOR = 10"),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLAMOSTRA WHERE CTRLPRODUCAO = :L AND VALOR = 10"),
                     {{QStringLiteral("L"), lote}}),
               1);
     EXPECT_EQ(t.CtrlAmostra.fieldByName("DATA").asDateTime().date(), QDate::currentDate());
@@ -157,7 +157,7 @@ TEST_F(TCad_CtrlProducaoTest, AmostraGravadaEVistaPorOutraEstacaoEAAvaliacaoASeg
     // A deletion is committed too, and the evaluation follows it.
     t.CtrlAmostra.last();
     t.CtrlAmostra.remove();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLAMOSTRA WHERE CTRLPRODUCAO = :L"), {{QStringLiteral("L"), lote}}),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLAMOSTRA WHERE CTRLPRODUCAO = :L"), {{QStringLiteral("L"), lote}}),
               1);
     EXPECT_EQ(t.AvaliacaoAtual().status, TCad_CtrlProducao::StatusAprovado());
 }
@@ -184,7 +184,7 @@ TEST_F(TCad_CtrlProducaoTest, SemAprovacaoFinalizarAvisaENadaCria)
     t.Finalizar();
     EXPECT_EQ(p.texts(), QStringList(4, QStringLiteral("Impossível imprimir sem a Amostragem está aprovada")));
     EXPECT_EQ(saidas(), antes);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO WHERE SAIDA IS NOT NULL")), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CTRLPRODUCAO WHERE SAIDA IS NOT NULL")), 0);
     EXPECT_GT(aprovado, reprovado);
 }
 
@@ -203,8 +203,8 @@ TEST_F(TCad_CtrlProducaoTest, FinalizarEmiteASaidaQueBaixaOsSaldosEUmaSegundaVez
     EXPECT_EQ(saidas(), antes + 1);
     const qint64 codsaida = saidaDoLote(lote).toLongLong();
     ASSERT_GT(codsaida, 0);
-    EXPECT_EQ(le(QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), codsaida}}).toInt(), 1);
-    EXPECT_EQ(le(QStringLiteral("SELECT STOK FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), codsaida}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), codsaida}}).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT STOK FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), codsaida}}).toString(),
               "1");
     EXPECT_EQ(linhasDaSaida(codsaida), (std::vector<std::pair<qint64, double>>{{a1, 3}, {a2, 4}, {a3, 8}}));
     EXPECT_DOUBLE_EQ(saldo(a1), 17);
@@ -232,7 +232,7 @@ TEST_F(TCad_CtrlProducaoTest, LoteCujaSaidaPerdeuAsLinhasAsRecebeNaMesmaSaida)
     amostras(t, {10});
     t.Finalizar();
     const qint64 codsaida = saidaDoLote(lote).toLongLong();
-    le(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C RETURNING SEQUENCIA"), {{QStringLiteral("C"), codsaida}});
+    le(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C RETURNING SEQUENCIA"), {{QStringLiteral("C"), codsaida}});
     const int antes = saidas();
     t.Finalizar();
     EXPECT_EQ(saidas(), antes);
@@ -242,14 +242,14 @@ TEST_F(TCad_CtrlProducaoTest, LoteCujaSaidaPerdeuAsLinhasAsRecebeNaMesmaSaida)
 
 TEST_F(TCad_CtrlProducaoTest, SaidaRecusadaNoMeioNaoDeixaSaidaNemLoteFinalizado)
 {
-    le(QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
+    le(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
     const qint64 a1 = produto(QStringLiteral("BASE"), 20);
     const qint64 a2 = produto(QStringLiteral("ATIVO EM FALTA"), 1);
     TCad_CtrlProducao &t = abre();
     const qint64 lote = novoLote(t, formula(QStringLiteral("POMADA"), {{a1, 2}, {a2, 3}}), QStringLiteral("1"));
     amostras(t, {10});
     const int antes = saidas();
-    const int linhas = conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2"));
+    const int linhas = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2"));
     p.shown.clear();
     // The refusal a typed line of the exit gets, for the error path to tell.
     try {
@@ -259,13 +259,13 @@ TEST_F(TCad_CtrlProducaoTest, SaidaRecusadaNoMeioNaoDeixaSaidaNemLoteFinalizado)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Saldo insuficiente"))) << e.what();
     }
     EXPECT_EQ(saidas(), antes);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2")), linhas);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2")), linhas);
     EXPECT_TRUE(saidaDoLote(lote).isNull());
     EXPECT_DOUBLE_EQ(saldo(a1), 20);
     EXPECT_DOUBLE_EQ(saldo(a2), 1);
     EXPECT_TRUE(t.CtrlProducao.fieldByName("SAIDA").isNull());
     // With the balance there, the same batch is finished whole.
-    le(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 5 WHERE PRODUTO = :P AND STOK = 1 RETURNING PRODUTO"),
+    le(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 5 WHERE PRODUTO = :P AND STOK = 1 RETURNING PRODUTO"),
        {{QStringLiteral("P"), a2}});
     t.MostraQualidade();
     t.Finalizar();

@@ -109,7 +109,7 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
 
     producao.findChild<QPushButton *>(QStringLiteral("Finalizar"))->click();
     const qint64 codsaida =
-        le(QStringLiteral("SELECT SAIDA FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}}).toLongLong();
+        le(a.dbs.zelva(), QStringLiteral("SELECT SAIDA FROM CTRLPRODUCAO WHERE INDICE = :L"), {{QStringLiteral("L"), lote}}).toLongLong();
     ASSERT_GT(codsaida, 0);
     EXPECT_DOUBLE_EQ(saldo(base), 22);
     EXPECT_DOUBLE_EQ(saldo(ativo), 38);
@@ -117,10 +117,10 @@ TEST_F(TCad_CtrlProducaoWindowTest, UmaFormulaProduzidaAprovadaFinalizadaEDispen
     EXPECT_EQ(producao.findChild<DBGrid *>(QStringLiteral("DBGridSaida"))->model()->rowCount(), 2);
     captura(producao, "producao-saida");
 
-    le(QStringLiteral("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, QTDE, DISPENSADO) "
+    le(a.dbs.fatura(), QStringLiteral("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, QTDE, DISPENSADO) "
                             "VALUES (1, 1, :M, 'POMADA DE UREIA 10% - LEITO 12', CURRENT_TIMESTAMP, 1, 'N') "
                             "RETURNING INDICE"),
-             {{QStringLiteral("M"), formula}}, QStringLiteral("fatura"));
+             {{QStringLiteral("M"), formula}});
     auto &estoque = abre<TCad_EstoqueManipuladoWindow>();
     auto *paginas = estoque.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     EXPECT_EQ(paginas->tabText(paginas->currentIndex()), "Saída");

@@ -16,11 +16,10 @@ protected:
     }
     void item(qint64 formula, const QString &descricao, const QVariant &dispensado)
     {
-        le(QStringLiteral("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, QTDE, DISPENSADO) "
+        le(a.dbs.fatura(), QStringLiteral("INSERT INTO CPSMANIPULADO (INDICE, CODIGOCPS, MANIPULADO, DESCRICAO, DATA, QTDE, DISPENSADO) "
                                 "VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM CPSMANIPULADO), 1, :M, :D, "
                                 "CURRENT_TIMESTAMP, 1, :S) RETURNING INDICE"),
-                 {{QStringLiteral("M"), formula}, {QStringLiteral("D"), descricao}, {QStringLiteral("S"), dispensado}},
-                 QStringLiteral("fatura"));
+                 {{QStringLiteral("M"), formula}, {QStringLiteral("D"), descricao}, {QStringLiteral("S"), dispensado}});
     }
     qint64 loteAtual() { return tela->CtrlProducao.fieldByName("INDICE").value().toLongLong(); }
 
@@ -71,7 +70,7 @@ TEST_F(TCad_EstoqueManipuladoTest, ListaSoOsItensNaoDispensadosEODuploCliqueMost
         EXPECT_EQ(loteAtual(), c.esperado);
     }
     // Nothing was written to the items.
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM CPSMANIPULADO WHERE DISPENSADO = 'S'"), {}, QStringLiteral("fatura")).toInt(),
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CPSMANIPULADO WHERE DISPENSADO = 'S'")).toInt(),
               1);
     tela->MostraDispensar();
     EXPECT_EQ(tela->Dispensar.recordCount(), 3);
@@ -86,7 +85,7 @@ TEST_F(TCad_EstoqueManipuladoTest, AvaliacaoSegueALinhaDeIngrediente)
     const qint64 lote = novoLote(*tela, formula(QStringLiteral("CREME"), {{prod, 1}, {outro, 1}}), QStringLiteral("1"));
     amostras(*tela, {10});
     // Samples written by another workstation reach the screen when the ingredient line moves.
-    le(QStringLiteral("INSERT INTO CTRLAMOSTRA (INDICE, CTRLPRODUCAO, VALOR, DATA) VALUES (0, :L, 30, CURRENT_DATE) "
+    le(a.dbs.zelva(), QStringLiteral("INSERT INTO CTRLAMOSTRA (INDICE, CTRLPRODUCAO, VALOR, DATA) VALUES (0, :L, 30, CURRENT_DATE) "
                       "RETURNING INDICE"),
        {{QStringLiteral("L"), lote}});
     EXPECT_EQ(tela->AvaliacaoAtual().status, TCad_CtrlProducao::StatusAprovado());

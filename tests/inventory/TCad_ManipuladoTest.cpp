@@ -50,7 +50,7 @@ TEST_F(TCad_ManipuladoTest, NovaFormulaAtivaEIngredienteComUmaUnidadeGravadosPar
     // The list stands on the formula just written.
     EXPECT_EQ(campo("INDICE").value().toLongLong(), inativa);
     EXPECT_EQ(campo("ATIVO").asString(), "N");
-    EXPECT_EQ(le(QStringLiteral("SELECT ATIVO FROM MANIPULADO WHERE INDICE = :I"), {{QStringLiteral("I"), inativa}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT ATIVO FROM MANIPULADO WHERE INDICE = :I"), {{QStringLiteral("I"), inativa}}).toString(),
               "N");
 
     ASSERT_TRUE(t.Manipulado.locate(QStringLiteral("INDICE"), ativa));
@@ -62,7 +62,7 @@ TEST_F(TCad_ManipuladoTest, NovaFormulaAtivaEIngredienteComUmaUnidadeGravadosPar
     EXPECT_EQ(item("A_NOME").asString(), "VASELINA SOLIDA");
     EXPECT_FALSE(item("EMBALAGEM").asString().isEmpty());
     t.ProdManipulado.post();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE MANIPULADO = :M AND PRODUTO = :P AND QTDE = 1"),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE MANIPULADO = :M AND PRODUTO = :P AND QTDE = 1"),
                     {{QStringLiteral("M"), ativa}, {QStringLiteral("P"), prod}}),
               1);
 }
@@ -96,7 +96,7 @@ TEST_F(TCad_ManipuladoTest, LinhaDeIngredienteInvalidaFicaEmEdicaoENadaGrava)
         }
         t.ProdManipulado.cancel();
     }
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE MANIPULADO = :M"), {{QStringLiteral("M"), f}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE MANIPULADO = :M"), {{QStringLiteral("M"), f}}), 0);
     // A formula without description is refused the same way.
     t.Acoes.executa(AcoesCadastro::Incluir);
     EXPECT_ANY_THROW(t.Acoes.executa(AcoesCadastro::Salvar));
@@ -152,10 +152,10 @@ TEST_F(TCad_ManipuladoTest, IrParaExcluirEOrdenar)
     ASSERT_TRUE(t.Manipulado.locate(QStringLiteral("DESCRICAO"), QStringLiteral("B FORMULA")));
     p.answers = {Prompter::mrCancel, Prompter::mrOk};
     t.Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MANIPULADO WHERE DESCRICAO = 'B FORMULA'")), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM MANIPULADO WHERE DESCRICAO = 'B FORMULA'")), 1);
     t.Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MANIPULADO WHERE DESCRICAO = 'B FORMULA'")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE PRODUTO = :P"), {{QStringLiteral("P"), prod}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM MANIPULADO WHERE DESCRICAO = 'B FORMULA'")), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODMANIPULADO WHERE PRODUTO = :P"), {{QStringLiteral("P"), prod}}), 0);
     EXPECT_EQ(p.texts().count(QStringLiteral("Deseja apagar o Registro?")), 2);
     EXPECT_NE(a0, c);
 }

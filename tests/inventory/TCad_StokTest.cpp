@@ -29,7 +29,7 @@ protected:
         stok->Abre();
     }
 
-    QVariant outra(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
+    QVariant outra(const QString &sql) { return le(a.dbs.zelva(), sql); }
 
     Field &campo(const char *nome) { return stok->Estoque.fieldByName(QLatin1String(nome)); }
 
@@ -120,7 +120,7 @@ TEST_F(TCad_StokTest, OPrimeiroEstoqueCompraOsOutrosNao)
         s.Acoes.executa(AcoesCadastro::Salvar);
         EXPECT_EQ(s.Estoque.fieldByName("ESTOQUE").asInteger(), esperado);
     }
-    EXPECT_EQ(contaNoutraConexao(vazio.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE COMPRA = 'S'")), 1);
+    EXPECT_EQ(conta(vazio.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE COMPRA = 'S'")), 1);
 }
 
 TEST_F(TCad_StokTest, SemCentroDeCustoNadaEGravado)

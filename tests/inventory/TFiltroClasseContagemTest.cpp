@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         AmbienteInventario::SetUp();
-        grupo2 = le(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'GRUPO DOIS', :T) "
+        grupo2 = le(a.dbs.zelva(), QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'GRUPO DOIS', :T) "
                                    "RETURNING A_GRUPO"),
                     {{QStringLiteral("T"), classe}})
                      .toInt();
@@ -25,17 +25,17 @@ protected:
         gama = produto(QStringLiteral("GAMA"));
         delta = produto(QStringLiteral("DELTA"));
         const int inativo = produto(QStringLiteral("INATIVO"));
-        executa(QStringLiteral("UPDATE PRODUTOS SET FATOR_DE_ENTRADA = COD_EMBALAGEM, PADRAO = 'N' WHERE TIPO = :C"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET FATOR_DE_ENTRADA = COD_EMBALAGEM, PADRAO = 'N' WHERE TIPO = :C"),
                 {{"C", classe}});
-        executa(QStringLiteral("UPDATE PRODUTOS SET PADRAO = 'S' WHERE NUMERO = :P"), {{"P", alfa}});
-        executa(QStringLiteral("UPDATE PRODUTOS SET PADRAO = NULL WHERE NUMERO = :P"), {{"P", gama}});
-        executa(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{"P", inativo}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PADRAO = 'S' WHERE NUMERO = :P"), {{"P", alfa}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PADRAO = NULL WHERE NUMERO = :P"), {{"P", gama}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{"P", inativo}});
         entrada(alfa, QDate(2024, 2, 1), 10, 1, 0, QStringLiteral("L-TARDE"), QDate(2027, 6, 30));
         entrada(alfa, QDate(2024, 2, 1), 4, 1, 0, QStringLiteral("L-CEDO"), QDate(2026, 1, 31));
         entrada(alfa, QDate(2024, 2, 1), 3, 1, 0, QStringLiteral("L-GASTO"), QDate(2025, 1, 31));
         saida(alfa, QDate(2024, 2, 2), 3, 0, QStringLiteral("L-GASTO"), QDate(2025, 1, 31));
         // A stock row without movement.
-        executa(QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, PSALDOANT, ENTRADA, "
                                "SAIDA, DEVOLUCAO) VALUES (0, :P, :S, 'S', 0, 0, 0, 0, 0)"),
                 {{"P", beta}, {"S", Estoque}});
 

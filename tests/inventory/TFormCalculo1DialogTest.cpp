@@ -23,9 +23,8 @@ using TFormCalculo1DialogTest = AmbienteInventario;
 
 TEST_F(TFormCalculo1DialogTest, RangesTodosAndCalcular)
 {
-    executa(QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, SUBMENU) VALUES "
-                           "('Recalculo de Ponto de Pedido', 'F', 9, 9, -1)"),
-            {}, QStringLiteral("fatura"));
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, SUBMENU) VALUES "
+                           "('Recalculo de Ponto de Pedido', 'F', 9, 9, -1)"), {});
     Dataset &programas = a.dados->Programa();
     programas.close();
     programas.open();

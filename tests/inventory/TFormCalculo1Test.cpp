@@ -26,12 +26,12 @@ protected:
     // An exit line of `prod` at a moment of its own (the helpers date movements at 00:00).
     void saidaEm(int prod, const QDateTime &quando, double qtde, int stok = 0)
     {
-        const int cod = le(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+        const int cod = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
                                           "TIPOSAIDA) VALUES (0, :C, :D, :D, 1, 1, :S, '1') RETURNING CODSAIDA"),
                            {{QStringLiteral("D"), quando}, {QStringLiteral("S"), stok ? stok : Estoque},
                             {QStringLiteral("C"), ccusto}})
                             .toInt();
-        executa(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, :C, :P, :Q)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, :C, :P, :Q)"),
                 {{QStringLiteral("C"), cod}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), qtde}});
     }
 
@@ -56,7 +56,7 @@ protected:
     }
     void poeResuprimento(int prod, double valor)
     {
-        executa(QStringLiteral("UPDATE PRODSTOK SET RESUPRIMENTO = :V WHERE PRODUTO = :P AND STOK = :S"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET RESUPRIMENTO = :V WHERE PRODUTO = :P AND STOK = :S"),
                 {{QStringLiteral("V"), valor}, {QStringLiteral("P"), prod}, {QStringLiteral("S"), Estoque}});
     }
 
@@ -68,7 +68,7 @@ double num(const QVariant &v) { return Convert::toDouble(v); }
 TEST_F(TFormCalculo1Test, EachKindOfProductGetsItsFiguresInOneRun)
 {
     const QDate hoje = QDate::currentDate();
-    const int outroEstoque = le(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, ATIVO) "
+    const int outroEstoque = le(a.dbs.zelva(), QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, ATIVO) "
                                                "VALUES (0, 'OUTRO ESTOQUE', 'S', 'S') RETURNING ESTOQUE"))
                                  .toInt();
     // 90 consumed with the defaults: 1.1 x (10 + 30) = 44 to reorder at, 30 to buy.
@@ -202,11 +202,11 @@ TEST_F(TFormCalculo1Test, ARowTheDatabaseRefusesIsNamedAtTheEndAndTheOthersAreWr
     const int depois = produto(QStringLiteral("DEPOIS"));
     for (int prod : {antes, recusado, depois})
         saida(prod, hoje.addDays(-10), 90);
-    executa(QStringLiteral("CREATE EXCEPTION E_TESTE_PONTO 'ponto de pedido travado'"));
-    executa(QStringLiteral("CREATE TRIGGER T_TESTE_PONTO FOR PRODSTOK BEFORE UPDATE AS BEGIN "
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_PONTO 'ponto de pedido travado'"), {});
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER T_TESTE_PONTO FOR PRODSTOK BEFORE UPDATE AS BEGIN "
                            "IF (NEW.PRODUTO = %1 AND NEW.RESUPRIMENTO IS DISTINCT FROM OLD.RESUPRIMENTO) THEN "
                            "EXCEPTION E_TESTE_PONTO; END")
-                .arg(recusado));
+                .arg(recusado), {});
 
     ScriptedPrompter p;
     const QList<TFormCalculo1::Falha> falhas = calculo().Calcular();
@@ -227,7 +227,7 @@ TEST_F(TFormCalculo1Test, ARowTheDatabaseRefusesIsNamedAtTheEndAndTheOthersAreWr
 TEST_F(TFormCalculo1Test, ClassGroupAndProductChooseWhatIsRecalculated)
 {
     const QDate hoje = QDate::currentDate();
-    const int outroGrupo = le(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'OUTRO GRUPO', :T) "
+    const int outroGrupo = le(a.dbs.zelva(), QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'OUTRO GRUPO', :T) "
                                              "RETURNING A_GRUPO"),
                               {{QStringLiteral("T"), classe}})
                                .toInt();

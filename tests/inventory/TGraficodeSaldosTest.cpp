@@ -22,7 +22,7 @@ TEST(TGraficodeSaldos, ProdutoPeriodoEPedidoDoGrafico)
         EXPECT_FALSE(g.ChecaProduto()) << codigo.toStdString();
         EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Produto não Cadastrado!")});
     }
-    const QString nome = leNoutraConexao(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 1")).toString();
+    const QString nome = le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 1")).toString();
     g.Codigo = QStringLiteral("1");
     ASSERT_TRUE(g.ChecaProduto());
     EXPECT_EQ(g.Nome, nome);

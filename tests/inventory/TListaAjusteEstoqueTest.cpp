@@ -43,7 +43,7 @@ protected:
 
     int ajuste(const QDate &data, int user1, int user2, int stok = 0)
     {
-        return le(QStringLiteral("INSERT INTO AJUSTE (NUMERO, CCUSTO, DATA, HORA, USER1, USER2, STOK, CONCLUIDO) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTE (NUMERO, CCUSTO, DATA, HORA, USER1, USER2, STOK, CONCLUIDO) "
                                  "VALUES (0, :C, :D, :D, :U1, :U2, :S, 'N') RETURNING NUMERO"),
                   {{"C", ccusto}, {"D", data.startOfDay()}, {"U1", user1},
                    {"U2", user2 ? QVariant(user2) : QVariant()}, {"S", stok ? stok : Estoque}})
@@ -51,14 +51,14 @@ protected:
     }
     int item(int numero, int prod, double qtde, double saldo)
     {
-        return le(QStringLiteral("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTEITEM (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, SALDO) "
                                  "VALUES (0, :N, :P, :Q, :S) RETURNING SEQUENCIA"),
                   {{"N", numero}, {"P", prod}, {"Q", qtde}, {"S", saldo}})
             .toInt();
     }
     void lote(int sequencia, const QString &nome, int qtde2, int qtde)
     {
-        executa(QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, AJUSTEITEM, CODIGOMM, STOK, DATA, LOTE, VALIDADE, "
                                "QUANTIDADE, QUANTIDADE2) VALUES (0, :I, (SELECT CODIGO FROM AJUSTEITEM WHERE "
                                "SEQUENCIA = :I), :S, '2024-03-10', :L, '2027-01-31', :Q, :Q2)"),
                 {{"I", sequencia}, {"S", Estoque}, {"L", nome}, {"Q", qtde}, {"Q2", qtde2}});

@@ -22,7 +22,7 @@ protected:
         ativo = outra(QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S'")).toInt();
     }
 
-    QVariant outra(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
+    QVariant outra(const QString &sql) { return le(a.dbs.zelva(), sql); }
     Field &campo(const char *nome) { return lote->AjusteLote.fieldByName(QLatin1String(nome)); }
 
     // A new row of `produto`, `quantidade` units of lot `numero`, saved.

@@ -31,7 +31,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QVariant outra(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
+    QVariant outra(const QString &sql) { return le(a.dbs.zelva(), sql); }
     DBGrid &grade() { return *janela->Grade(); }
     QModelIndex celula(const char *campo)
     {

@@ -134,11 +134,11 @@ TEST_F(TRelInventarioAuditoriaTest, QuantidadesEMarcasPorProduto)
     EXPECT_LT(texto.indexOf(QStringLiteral("NEGATIVO AMBOS")), texto.indexOf(QStringLiteral("FALTA NO FIM")));
 
     // A group range that keeps only unmarked products prints no legend.
-    const int outroGrupo = le(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'OUTRO', :T) "
+    const int outroGrupo = le(a.dbs.zelva(), QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, 'OUTRO', :T) "
                                              "RETURNING A_GRUPO"),
                               {{QStringLiteral("T"), classe}})
                                .toInt();
-    executa(QStringLiteral("UPDATE PRODUTOS SET GRUPO = :G WHERE NUMERO = :P"), {{"G", outroGrupo}, {"P", normal}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET GRUPO = :G WHERE NUMERO = :P"), {{"G", outroGrupo}, {"P", normal}});
     FaixaFiltro &g = *filtro->faixa(FaixaFiltro::Tipo::Grupo);
     g.TodosClick(false);
     g.SaiCodigo1(QString::number(outroGrupo));

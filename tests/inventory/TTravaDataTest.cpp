@@ -12,7 +12,7 @@ class TTravaDataTest : public AmbienteSaida {
 protected:
     QVariant travaNoBanco(const char *campo)
     {
-        return le(QStringLiteral("fatura"), QStringLiteral("SELECT FIRST 1 %1 FROM EMPRESAS").arg(QLatin1String(campo)));
+        return le(a.dbs.fatura(), QStringLiteral("SELECT FIRST 1 %1 FROM EMPRESAS").arg(QLatin1String(campo)));
     }
 };
 

@@ -40,19 +40,19 @@ protected:
     // SALDO and VALOR of the snapshot row, "" when there is none.
     QString foto(int prod, const QDate &data, int stok = -1)
     {
-        const QVariant v = le(QStringLiteral("SELECT CAST(SALDO AS VARCHAR(30)) || ' ' || CAST(VALOR AS VARCHAR(30)) "
+        const QVariant v = le(a.dbs.zelva(), QStringLiteral("SELECT CAST(SALDO AS VARCHAR(30)) || ' ' || CAST(VALOR AS VARCHAR(30)) "
                                              "FROM POSICAOESTOQUE WHERE CODIGOMM = :P AND STOK = :S AND DATA = :D"),
                               {{QStringLiteral("P"), prod}, {QStringLiteral("S"), stok < 0 ? Estoque : stok}, {QStringLiteral("D"), data}});
         return v.toString();
     }
     QDate travadoEm(int prod)
     {
-        return le(QStringLiteral("SELECT TRAVADOEM FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT TRAVADOEM FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
                   {{QStringLiteral("P"), prod}, {QStringLiteral("S"), Estoque}})
             .toDateTime()
             .date();
     }
-    int linhasFoto() { return le(QStringLiteral("SELECT COUNT(*) FROM POSICAOESTOQUE")).toInt(); }
+    int linhasFoto() { return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM POSICAOESTOQUE")).toInt(); }
     QDate dataEmpresa(const char *campo)
     {
         Transaction tr(a.dbs.fatura());
@@ -76,7 +76,7 @@ TEST_F(TTravaEstoqueTest, FechamentosMovemATravaSoParaFrenteENuncaReescrevemAFot
     saida(dipirona, QDate(2024, 3, 20), 30);
     saida(gaze, QDate(2024, 3, 31), 10);
     // A row locked later already keeps its date.
-    executa(QStringLiteral("UPDATE PRODSTOK SET TRAVADOEM = '2024-06-30' WHERE PRODUTO = :P"), {{"P", parado}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET TRAVADOEM = '2024-06-30' WHERE PRODUTO = :P"), {{"P", parado}});
 
     fecha(Marco);
     // VALOR is the average cost rounded to 3 places, an exact half going to the even neighbour.
@@ -130,7 +130,7 @@ TEST_F(TTravaEstoqueTest, ReabrirVoltaAoFechamentoAnteriorEAoFimA2000)
     EXPECT_EQ(linhasFoto(), 0);
 
     // With no closing left, reopening is refused and the lock dates stay.
-    executa(QStringLiteral("UPDATE PRODSTOK SET TRAVADOEM = '2024-02-01' WHERE PRODUTO = :P"), {{"P", dipirona}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET TRAVADOEM = '2024-02-01' WHERE PRODUTO = :P"), {{"P", dipirona}});
     EXPECT_THROW(trava->bbAbrirClick(), SilentAbort);
     EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Não há fechamento do estoque para abrir"));
     EXPECT_EQ(travadoEm(dipirona), QDate(2024, 2, 1));
@@ -214,9 +214,9 @@ TEST_F(TTravaEstoqueTest, TodosFechaCadaEstoqueEPerguntaPeloGeral)
                                           "Sucesso!"),
                            QStringLiteral("Deseja Fechar o Estoque Geral Também?")}));
     EXPECT_EQ(travadoEm(dipirona), Marco);
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM POSICAOESTOQUE WHERE STOK = 0")).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM POSICAOESTOQUE WHERE STOK = 0")).toInt(), 0);
     EXPECT_EQ(dataEmpresa("DATASTOKSAIDA"), antes);
-    EXPECT_GT(le(QStringLiteral("SELECT COUNT(DISTINCT STOK) FROM PRODSTOK WHERE TRAVADOEM = '2024-03-31'")).toInt(), 1)
+    EXPECT_GT(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(DISTINCT STOK) FROM PRODSTOK WHERE TRAVADOEM = '2024-03-31'")).toInt(), 1)
         << "every stock's rows are stamped";
 }
 

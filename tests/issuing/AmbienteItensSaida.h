@@ -6,6 +6,7 @@
 #include "AmbienteSaida.h"
 
 #include "base/SilentAbort.h"
+#include "support/ComandosSql.h"
 
 class ItensSaidaTest : public AmbienteSaida {
 protected:
@@ -15,36 +16,25 @@ protected:
         a.ctx.VetorConfigVal.append(valor);
     }
 
-    void executa(const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        tr.commit();
-    }
-
     // Stock 1 refuses negative balances in the program; `noBanco` makes the database's own
     // check refuse them too.
     void recusaNegativo(bool noBanco)
     {
         a.ctx.AceitaSaldoNegativo = QStringLiteral("N");
-        executa(QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = %1 WHERE ESTOQUE = 1")
-                    .arg(noBanco ? QStringLiteral("'N'") : QStringLiteral("NULL")));
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = %1 WHERE ESTOQUE = 1")
+                    .arg(noBanco ? QStringLiteral("'N'") : QStringLiteral("NULL")), {});
     }
 
     void defineSaldo(qint64 prod, double valor)
     {
-        executa(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = :V - (ENTRADA - SAIDA + DEVOLUCAO) "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = :V - (ENTRADA - SAIDA + DEVOLUCAO) "
                                "WHERE PRODUTO = :P AND STOK = 1"),
                 {{QStringLiteral("V"), valor}, {QStringLiteral("P"), prod}});
     }
 
     QString nomeProduto(qint64 prod)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"),
                   {{QStringLiteral("P"), prod}})
             .toString();
     }
@@ -56,7 +46,7 @@ protected:
         n.tipo = tipo;
         n.pedido = pedido;
         const qint64 cod = criaSaida(n);
-        executa(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+        executa(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
         TCad_Saida &s = abre();
         s.AbreSaida(cod);
         return s;
@@ -94,7 +84,7 @@ protected:
 
     double quantidadeGravada(TCad_Saida &s)
     {
-        return Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT SUM(QUANTIDADE) FROM SAIDA2 WHERE CODSAIDA = :C"),
+        return Convert::toDouble(le(a.dbs.zelva(), QStringLiteral("SELECT SUM(QUANTIDADE) FROM SAIDA2 WHERE CODSAIDA = :C"),
                                     {{QStringLiteral("C"), s.Saida1.fieldByName("CODSAIDA").asLargeInt()}}));
     }
 
@@ -117,11 +107,11 @@ protected:
     void produtosLivres(qint64 &p1, qint64 &p2)
     {
         p1 = produto();
-        p2 = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(PRODUTO) FROM PRODSTOK WHERE STOK = 1 AND PRODUTO > :P"),
+        p2 = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(PRODUTO) FROM PRODSTOK WHERE STOK = 1 AND PRODUTO > :P"),
                 {{QStringLiteral("P"), p1}})
                  .toLongLong();
         for (qint64 p : {p1, p2}) {
-            executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', PODEPACIENTE = 'S', "
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N', PODEPACIENTE = 'S', "
                                    "FRACIONADO = 'N', ATIVO = 'S', CONTROLADO = 'N', CONSIGNADO = 'N' WHERE NUMERO = :P"),
                     {{QStringLiteral("P"), p}});
             defineSaldo(p, 100);

@@ -8,6 +8,7 @@
 #include "AmbienteItensSaida.h"
 
 #include "documento/TMostraPrescricao.h"
+#include "support/ComandosSql.h"
 
 #include <QTimer>
 
@@ -20,9 +21,9 @@ protected:
         ItensSaidaTest::SetUp();
         produtosLivres(p1, p2);
         for (qint64 p : {p1, p2}) {
-            executa(QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = 'N', ALTAVIGILANCIA = 'N' WHERE NUMERO = :P"),
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = 'N', ALTAVIGILANCIA = 'N' WHERE NUMERO = :P"),
                     {{QStringLiteral("P"), p}});
-            fatura(QStringLiteral("UPDATE OR INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (:P, :N) MATCHING (CODIGOMM)"),
+            executa(a.dbs.fatura(), QStringLiteral("UPDATE OR INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (:P, :N) MATCHING (CODIGOMM)"),
                    {{QStringLiteral("P"), p}, {QStringLiteral("N"), nomeProduto(p)}});
         }
         TMostraPrescricao::MostraJanela = [this](TMostraPrescricao &v) {
@@ -39,27 +40,14 @@ protected:
         ItensSaidaTest::TearDown();
     }
 
-    QVariant fatura(const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.fatura());
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        const QVariant v = q.fieldCount() ? q.field(0).value() : QVariant();
-        tr.commit();
-        return v;
-    }
-
     int kit(const std::vector<std::pair<qint64, int>> &itens, const QString &unitario = QStringLiteral("N"))
     {
-        const int k = fatura(QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, UNITARIO, ATIVO) VALUES (0, 'KIT TESTE', :U, 'S') "
+        const int k = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, UNITARIO, ATIVO) VALUES (0, 'KIT TESTE', :U, 'S') "
                                             "RETURNING PACOTE"),
                              {{QStringLiteral("U"), unitario}})
                           .toInt();
         for (const auto &[produto, quantidade] : itens)
-            fatura(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) VALUES (0, :K, :P, :Q, 'S')"),
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) VALUES (0, :K, :P, :Q, 'S')"),
                    {{QStringLiteral("K"), k}, {QStringLiteral("P"), produto}, {QStringLiteral("Q"), quantidade}});
         return k;
     }
@@ -68,14 +56,14 @@ protected:
     {
         const qint64 cps = AmbienteSaida::atendimento(plano);
         if (!ala.isNull())
-            fatura(QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) VALUES (0, :C, :A, NULL, :D, :D)"),
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) VALUES (0, :C, :A, NULL, :D, :D)"),
                    {{QStringLiteral("C"), cps}, {QStringLiteral("A"), ala}, {QStringLiteral("D"), Dia.startOfDay()}});
         return cps;
     }
 
     qint64 prescricao(qint64 cps, const QString &impresso = QStringLiteral("S"), int minuto = 0)
     {
-        return fatura(QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) VALUES (0, :C, :D, :I) "
+        return executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) VALUES (0, :C, :D, :I) "
                                      "RETURNING A_NOTAMED"),
                       {{QStringLiteral("C"), cps}, {QStringLiteral("D"), QDateTime(Dia, QTime(9, minuto))},
                        {QStringLiteral("I"), impresso}})
@@ -93,7 +81,7 @@ protected:
     };
     qint64 linha(qint64 n, const Linha &l)
     {
-        return fatura(QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, PARCELA, A_KITS, MEDICAMENT, QUANTIDADE, POSOLOGIA, "
+        return executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, PARCELA, A_KITS, MEDICAMENT, QUANTIDADE, POSOLOGIA, "
                                      "NUMEROREF, SENECESSARIO, SUSPENSO) VALUES (0, :N, :PARTE, :K, 'ITEM', :Q, :POS, :REF, :SN, :SUS) "
                                      "RETURNING SEQUENCIA"),
                       {{QStringLiteral("N"), n}, {QStringLiteral("PARTE"), l.parcela}, {QStringLiteral("K"), l.kit},
@@ -105,7 +93,7 @@ protected:
 
     QVariant marca(qint64 sequencia)
     {
-        return le(QStringLiteral("fatura"), QStringLiteral("SELECT NUMEROREF FROM NOTAMED2 WHERE SEQUENCIA = :S"),
+        return le(a.dbs.fatura(), QStringLiteral("SELECT NUMEROREF FROM NOTAMED2 WHERE SEQUENCIA = :S"),
                   {{QStringLiteral("S"), sequencia}});
     }
 

@@ -7,6 +7,7 @@
 #include "core/TDadosAmbiente.h"
 #include "data/FieldType.h"
 #include "issuing/TCad_Saida.h"
+#include "support/ComandosSql.h"
 
 #include <gtest/gtest.h>
 
@@ -41,29 +42,15 @@ protected:
         empresa.post();
     }
 
-    QVariant le(const QString &banco, const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
-
     qint64 produto()
     {
-        return le(QStringLiteral("zelva"),
-                  QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
+        return le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = 'DIPIRONA SÓDICA 500 MG COMPRIMIDO'"))
             .toLongLong();
     }
 
     double saldo(qint64 prod, int stok = 1)
     {
-        const QVariant v = le(QStringLiteral("zelva"),
-                              QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
+        const QVariant v = le(a.dbs.zelva(), QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = :S"),
                               {{QStringLiteral("P"), prod}, {QStringLiteral("S"), stok}});
         return Convert::toDouble(v);
     }
@@ -71,8 +58,7 @@ protected:
     // An attendance of the main database of kind CODIGOPLA `plano`.
     qint64 atendimento(int plano)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT) "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT) "
                                  "VALUES (0, 1, :PLANO, CURRENT_DATE) RETURNING CODIGOCPS"),
                   {{QStringLiteral("PLANO"), plano}})
             .toLongLong();
@@ -130,7 +116,7 @@ protected:
 
     int conta(const QString &sql, qint64 cod)
     {
-        return le(QStringLiteral("zelva"), sql, {{QStringLiteral("C"), cod}}).toInt();
+        return le(a.dbs.zelva(), sql, {{QStringLiteral("C"), cod}}).toInt();
     }
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};

@@ -20,10 +20,10 @@ protected:
     qint64 prescricaoComTratamento(qint64 cps)
     {
         const qint64 n = prescricao(cps);
-        const int t = fatura(QStringLiteral("SELECT FIRST 1 TRATAMENTO FROM TRATAMENTO ORDER BY TRATAMENTO")).toInt();
-        fatura(QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, A_DATA, FATURANO) VALUES (0, :C, :T, :D, 0)"),
+        const int t = executa(a.dbs.fatura(), QStringLiteral("SELECT FIRST 1 TRATAMENTO FROM TRATAMENTO ORDER BY TRATAMENTO"), {}).toInt();
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, A_DATA, FATURANO) VALUES (0, :C, :T, :D, 0)"),
                {{QStringLiteral("C"), cps}, {QStringLiteral("T"), t}, {QStringLiteral("D"), Hoje.addDays(-2).startOfDay()}});
-        fatura(QStringLiteral("UPDATE NOTAMED SET TRATAMENTO = :T WHERE A_NOTAMED = :N"), {{QStringLiteral("T"), t}, {QStringLiteral("N"), n}});
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED SET TRATAMENTO = :T WHERE A_NOTAMED = :N"), {{QStringLiteral("T"), t}, {QStringLiteral("N"), n}});
         return n;
     }
 
@@ -31,7 +31,7 @@ protected:
     {
         PrescricaoSaida::SetUp();
         // The demo's own schedule is left out: every dose listed is one the test wrote.
-        fatura(QStringLiteral("DELETE FROM NOTAMED2APRAZA"));
+        executa(a.dbs.fatura(), QStringLiteral("DELETE FROM NOTAMED2APRAZA"), {});
     }
     void TearDown() override
     {
@@ -41,7 +41,7 @@ protected:
 
     qint64 dose(qint64 sequencia, const QDateTime &quando, const QVariant &ok1 = QStringLiteral("S"))
     {
-        return fatura(QStringLiteral("INSERT INTO NOTAMED2APRAZA (INDICE, SEQUENCIA, DATAHORA, OK1) VALUES (0, :S, :D, :OK) "
+        return executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED2APRAZA (INDICE, SEQUENCIA, DATAHORA, OK1) VALUES (0, :S, :D, :OK) "
                                      "RETURNING INDICE"),
                       {{QStringLiteral("S"), sequencia}, {QStringLiteral("D"), quando}, {QStringLiteral("OK"), ok1}})
             .toLongLong();
@@ -50,10 +50,10 @@ protected:
     qint64 internado(QVariant ccusto)
     {
         const qint64 cps = AmbienteSaida::atendimento(3);
-        const int leito = fatura(QStringLiteral("SELECT COALESCE(MAX(LEITO), 0) + 1 FROM LEITOS")).toInt();
-        fatura(QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME, CCUSTO) VALUES (:L, 'LEITO T', :C)"),
+        const int leito = executa(a.dbs.fatura(), QStringLiteral("SELECT COALESCE(MAX(LEITO), 0) + 1 FROM LEITOS"), {}).toInt();
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME, CCUSTO) VALUES (:L, 'LEITO T', :C)"),
                {{QStringLiteral("L"), leito}, {QStringLiteral("C"), ccusto}});
-        fatura(QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) VALUES (0, :C, 1, :L, :D, :D)"),
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) VALUES (0, :C, 1, :L, :D, :D)"),
                {{QStringLiteral("C"), cps}, {QStringLiteral("L"), leito}, {QStringLiteral("D"), Hoje.addDays(-2).startOfDay()}});
         return cps;
     }
@@ -76,7 +76,6 @@ protected:
         }
         ASSERT_TRUE(a.IPD.locate(QStringLiteral("INDICE"), foco));
     }
-    int conta(const QString &banco, const QString &sql, const QVariantMap &p = {}) { return le(banco, sql, p).toInt(); }
     TCad_PV &pedido()
     {
         pv = std::make_unique<TCad_PV>(*a.dados);
@@ -113,13 +112,13 @@ TEST_F(Aprazamento, EachWindowRunsFromItsHourToJustBeforeTheNext)
     };
     TCad_Saida &s = tela();
     for (const Caso &c : casos) {
-        fatura(QStringLiteral("DELETE FROM NOTAMED2APRAZA"));
+        executa(a.dbs.fatura(), QStringLiteral("DELETE FROM NOTAMED2APRAZA"), {});
         dose(l, c.quando, c.ok1);
         janelas(s.Aprazamento(), c.horas, c.dia);
         EXPECT_EQ(s.BotaoConsultaAprazaClick(), c.listada ? 1 : 0) << c.nome;
     }
     // "Todos" ticks every window, then clears them.
-    fatura(QStringLiteral("DELETE FROM NOTAMED2APRAZA"));
+    executa(a.dbs.fatura(), QStringLiteral("DELETE FROM NOTAMED2APRAZA"), {});
     dose(l, QDateTime(Hoje, QTime(19, 59, 59)));
     s.Aprazamento().Dia = Hoje;
     EXPECT_EQ(s.HorarioTodosClick(), 1);
@@ -144,10 +143,10 @@ TEST_F(Aprazamento, TheExitHoldsOneKitRowPerDoseAndTheDosesShowIt)
     seleciona(a, l1, {l1, l2});
     const qint64 cod = s.BitBtn10Click();
     ASSERT_NE(cod, 0) << a.IPD.rowCount();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PEDIDO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}), QVariant(8));
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}).toInt(), 8);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PRESCRICAO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}).toLongLong(), n);
-    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}), 2);
+    EXPECT_EQ(le(this->a.dbs.zelva(), QStringLiteral("SELECT PEDIDO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}), QVariant(8));
+    EXPECT_EQ(le(this->a.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}).toInt(), 8);
+    EXPECT_EQ(le(this->a.dbs.zelva(), QStringLiteral("SELECT PRESCRICAO FROM SAIDA1 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}).toLongLong(), n);
+    EXPECT_EQ(::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}}), 2);
     EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}, {p2, 1}}));
     EXPECT_EQ(marca(l1), QVariant(cod));
     EXPECT_EQ(marca(l2), QVariant(cod));
@@ -172,7 +171,7 @@ TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
     const qint64 suspensa = linha(nA, {.kit = k, .suspenso = QStringLiteral("S")});
     const qint64 cpsAlta = internado(8);
     const qint64 alta = linha(prescricaoComTratamento(cpsAlta), {.kit = k});
-    fatura(QStringLiteral("UPDATE CPS1 SET DATASAIDA = :D WHERE CODIGOCPS = :C"),
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE CPS1 SET DATASAIDA = :D WHERE CODIGOCPS = :C"),
            {{QStringLiteral("D"), Hoje.addDays(-1)}, {QStringLiteral("C"), cpsAlta}});
     for (qint64 l : {lA, lB, suspensa, alta})
         dose(l, QDateTime(Hoje, QTime(14, 0)));
@@ -192,16 +191,16 @@ TEST_F(Aprazamento, EverySelectedDoseIsCheckedAndNothingIsWrittenOnARefusal)
             janelas(a, {14});
             a.BotaoConsultaAprazaClick();
             seleciona(a, c.foco, c.selecao);
-            const int exits = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
-            const int pedidos = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV1"));
+            const int exits = ::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1"));
+            const int pedidos = ::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1"));
             this->a.prompter.shown.clear();
             EXPECT_EQ(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
             EXPECT_EQ(this->a.prompter.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << saida;
-            EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")), exits);
-            EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos);
+            EXPECT_EQ(::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")), exits);
+            EXPECT_EQ(::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV1")), pedidos);
             for (qint64 l : {lA, lB, suspensa, alta}) {
                 EXPECT_TRUE(marca(l).isNull());
-                EXPECT_TRUE(le(QStringLiteral("fatura"), QStringLiteral("SELECT HD14 FROM NOTAMED2 WHERE SEQUENCIA = :S"),
+                EXPECT_TRUE(le(this->a.dbs.fatura(), QStringLiteral("SELECT HD14 FROM NOTAMED2 WHERE SEQUENCIA = :S"),
                                {{QStringLiteral("S"), l}}).isNull());
             }
         }
@@ -228,10 +227,10 @@ TEST_F(Aprazamento, ARequestKeepsAnExitsMarkSetsTheHourAndHidesTheLine)
     EXPECT_EQ(marca(marcada), QVariant(999));
     EXPECT_EQ(marca(livre), QVariant(numero));
     for (qint64 l : {marcada, livre})
-        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT HD10 FROM NOTAMED2 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), l}}).toInt(), 1);
-    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 2);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toInt(), 8);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT CAST(HORA AS TIME) FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toTime(), QTime(0, 0));
+        EXPECT_EQ(le(this->a.dbs.fatura(), QStringLiteral("SELECT HD10 FROM NOTAMED2 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), l}}).toInt(), 1);
+    EXPECT_EQ(::conta(this->a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 2);
+    EXPECT_EQ(le(this->a.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toInt(), 8);
+    EXPECT_EQ(le(this->a.dbs.zelva(), QStringLiteral("SELECT CAST(HORA AS TIME) FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toTime(), QTime(0, 0));
     EXPECT_EQ(p.BotaoConsultaAprazaClick(), 0) << "a requested hour hides the line";
     // The exit's schedule still offers them until an exit is made.
     TCad_Saida &s = tela();
@@ -270,13 +269,13 @@ TEST_F(Aprazamento, TwoWorkstationsOnOneDoseMakeOneDocument)
             seleciona(*x, l, {l});
         }
         const QString tabela = saida ? QStringLiteral("SAIDA1") : QStringLiteral("PV1");
-        const int antes = conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
+        const int antes = ::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
                                 {{QStringLiteral("N"), n}});
         EXPECT_NE(saida ? this->saida->BitBtn10Click() : pv->BitBtn10Click(), 0);
         this->a.prompter.shown.clear();
         EXPECT_EQ(saida ? s2->BitBtn10Click() : p2->BitBtn10Click(), 0);
         EXPECT_EQ(this->a.prompter.texts(), QStringList{QStringLiteral("Item já dispensado. Impossível dispensar novamente")});
-        EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
+        EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PRESCRICAO = :N").arg(tabela),
                         {{QStringLiteral("N"), n}}),
                   antes + 1);
         if (s2) {
@@ -290,14 +289,14 @@ TEST_F(Aprazamento, APrescriptionPartBecomesARequestByTheRequestsDoseTable)
 {
     const int k8 = kit({{p1, 1}});
     const int kMulti = kit({{p2, 1}});
-    executa(QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
     const qint64 cps = atendimento(1);
     // The patient received the multidose product on an earlier day.
     NovaSaida antiga;
     antiga.atendimento = cps;
     antiga.diasAtras = 1;
     const qint64 cod = criaSaida(antiga);
-    executa(QStringLiteral("UPDATE SAIDA2 SET CODIGOMM = :P WHERE CODSAIDA = :C"), {{QStringLiteral("P"), p2}, {QStringLiteral("C"), cod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET CODIGOMM = :P WHERE CODSAIDA = :C"), {{QStringLiteral("P"), p2}, {QStringLiteral("C"), cod}});
     const qint64 n = prescricao(cps);
     const qint64 oito = linha(n, {.kit = k8, .posologia = QStringLiteral("8/8 h")});
     const qint64 tres = linha(n, {.kit = k8, .posologia = QStringLiteral("3/3 h")});
@@ -310,16 +309,16 @@ TEST_F(Aprazamento, APrescriptionPartBecomesARequestByTheRequestsDoseTable)
     ASSERT_TRUE(p.NotaMed.locate(QStringLiteral("A_NOTAMED"), n));
     const qint64 numero = p.DbAltGrid2DblClick();
     ASSERT_NE(numero, 0);
-    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N AND KIT = :K"),
+    EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N AND KIT = :K"),
                     {{QStringLiteral("N"), numero}, {QStringLiteral("K"), k8}}),
               3 + 8);
-    EXPECT_EQ(conta(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N AND KIT = :K"),
+    EXPECT_EQ(::conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV3 WHERE NUMERO = :N AND KIT = :K"),
                     {{QStringLiteral("N"), numero}, {QStringLiteral("K"), kMulti}}),
               0);
     for (qint64 l : {oito, tres, multi})
         EXPECT_EQ(marca(l), QVariant(numero));
     EXPECT_TRUE(marca(seNec).isNull());
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PRESCRICAO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toLongLong(), n);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT PRESCRICAO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}).toLongLong(), n);
     // Listed again, the part answers that it was dispensed.
     p.FiltroPrescricao.naoDispensadas = false;
     p.w_ProcessaClick();

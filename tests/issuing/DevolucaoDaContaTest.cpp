@@ -15,7 +15,7 @@ protected:
         prod = produto();
         exec(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N' WHERE NUMERO = %1").arg(prod),
              "zelva");
-        convenio = le(QStringLiteral("fatura"), QStringLiteral("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) "
+        convenio = le(a.dbs.fatura(), QStringLiteral("INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO) "
                                                                 "VALUES (0, 'PLANO', 1) RETURNING CONVENIO"))
                        .toLongLong();
         exec(QStringLiteral("UPDATE OR INSERT INTO MATMED (CODIGOMM, A_NOME, A_CODAMB, A_ATIVO) VALUES (%1, 'ITEM', "
@@ -54,8 +54,7 @@ protected:
 
     qint64 nota(qint64 at, int tratamento, double quantidade)
     {
-        const qint64 n = le(QStringLiteral("zelva"),
-                            QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, "
+        const qint64 n = le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, "
                                            "TRATAMENTO, TIPODEV, STOK) VALUES (0, 8, CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, "
                                            ":A, :T, '1', '1') RETURNING NUMERO"),
                             {{QStringLiteral("A"), at}, {QStringLiteral("T"), tratamento}})
@@ -79,8 +78,7 @@ protected:
 
     double conta(const char *tabela, const char *coluna, qint64 at)
     {
-        return Convert::toDouble(le(QStringLiteral("fatura"),
-                                    QStringLiteral("SELECT CAST(COALESCE(SUM(QUANTIDADE), 0) AS DOUBLE PRECISION) FROM %1 "
+        return Convert::toDouble(le(a.dbs.fatura(), QStringLiteral("SELECT CAST(COALESCE(SUM(QUANTIDADE), 0) AS DOUBLE PRECISION) FROM %1 "
                                                    "WHERE %2 = :A AND CODIGOMM = :P")
                                         .arg(QLatin1String(tabela), QLatin1String(coluna)),
                                     {{QStringLiteral("A"), at}, {QStringLiteral("P"), prod}}));
@@ -110,13 +108,11 @@ TEST_F(DevolucaoDaConta, AnOutpatientReturnReducesTheExitsBillLineAndItsTotal)
     const qint64 at = paciente(1, 0);
     saidaFechada(at, 0);
     ASSERT_DOUBLE_EQ(conta("CPS3", "CODIGOCPS", at), 2);
-    const double unitario = Convert::toDouble(le(QStringLiteral("fatura"),
-                                                 QStringLiteral("SELECT UNITARIO FROM CPS3 WHERE CODIGOCPS = :A AND CODIGOMM = :P"),
+    const double unitario = Convert::toDouble(le(a.dbs.fatura(), QStringLiteral("SELECT UNITARIO FROM CPS3 WHERE CODIGOCPS = :A AND CODIGOMM = :P"),
                                                  {{QStringLiteral("A"), at}, {QStringLiteral("P"), prod}}));
     fecha(nota(at, 0, 1));
     EXPECT_DOUBLE_EQ(conta("CPS3", "CODIGOCPS", at), 1);
-    EXPECT_DOUBLE_EQ(Convert::toDouble(le(QStringLiteral("fatura"),
-                                          QStringLiteral("SELECT TOTAL FROM CPS3 WHERE CODIGOCPS = :A AND CODIGOMM = :P"),
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le(a.dbs.fatura(), QStringLiteral("SELECT TOTAL FROM CPS3 WHERE CODIGOCPS = :A AND CODIGOMM = :P"),
                                           {{QStringLiteral("A"), at}, {QStringLiteral("P"), prod}})),
                      unitario);
 }

@@ -138,7 +138,7 @@ TEST_F(TCad_SaidaAberturaTest, TransferenciaPendenteDe50DiasLembradaEAbertaA61Di
     NovaSaida levada = antiga;
     levada.diasAtras = 10;
     const qint64 recebida = criaSaida(levada);
-    le(QStringLiteral("zelva"), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CCUSTO, EMPENHO) VALUES (0, 1, :E) RETURNING NUMERO"),
+    le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CCUSTO, EMPENHO) VALUES (0, 1, :E) RETURNING NUMERO"),
        {{QStringLiteral("E"), EmpenhoTransferencia(recebida)}});
     {
         TCad_Saida &s = abre();

@@ -9,7 +9,7 @@ class AssinaturaSaidaTest : public AmbienteSaida {
 protected:
     QVariant coluna(const char *col, qint64 cod)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT %1 FROM SAIDA1 WHERE CODSAIDA = :C").arg(QLatin1String(col)),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT %1 FROM SAIDA1 WHERE CODSAIDA = :C").arg(QLatin1String(col)),
                   {{QStringLiteral("C"), cod}});
     }
 };
@@ -38,7 +38,7 @@ TEST_F(AssinaturaSaidaTest, AssinaSoSaidaImpressaNaoAssinadaComItens)
         n.assinatura = c.assinatura;
         const qint64 cod = criaSaida(n);
         if (c.semLinhas)
-            le(QStringLiteral("zelva"), QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C RETURNING CODSAIDA"),
+            le(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C RETURNING CODSAIDA"),
                {{QStringLiteral("C"), cod}});
         ScriptedPrompter p;
         TCad_Saida &s = abre();
@@ -102,7 +102,7 @@ TEST_F(AssinaturaSaidaTest, VerificacaoDeIntegridade)
     TCad_Saida &s = abre();
     ASSERT_TRUE(s.MostraSaida(cod));
     EXPECT_FALSE(s.VerificaIntegridade());
-    le(QStringLiteral("zelva"), QStringLiteral("UPDATE SAIDA2 SET MOVSTOK = '2' WHERE CODSAIDA = :C RETURNING CODSAIDA"),
+    le(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET MOVSTOK = '2' WHERE CODSAIDA = :C RETURNING CODSAIDA"),
        {{QStringLiteral("C"), cod}});
     EXPECT_TRUE(s.VerificaIntegridade());
     EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("Verificação concluida sem erros"),
@@ -119,7 +119,7 @@ TEST_F(AssinaturaSaidaTest, AuditoriaDoCabecalho)
     const qint64 cod = criaSaida(n);
     TCad_Saida &s = abre();
     ASSERT_TRUE(s.MostraSaida(cod));
-    const QString nome = le(QStringLiteral("fatura"), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1")).toString();
+    const QString nome = le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1")).toString();
     const QString t = s.TextoAuditoriaCabecalho();
     EXPECT_TRUE(t.startsWith(QStringLiteral("Responsável pela inclusão:") + nome + QStringLiteral(".\rData da Inclusão.:"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Responsável por Receber o Pedido:") + nome + u'.')) << t.toStdString();
@@ -129,7 +129,7 @@ TEST_F(AssinaturaSaidaTest, AuditoriaDoCabecalho)
 TEST_F(AssinaturaSaidaTest, GravarLevaOCentroDeCustoAsLinhas)
 {
     const qint64 cod = criaSaida({});
-    const qint64 outro = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(CCUSTO) FROM CCUSTO WHERE CCUSTO <> 8")).toLongLong();
+    const qint64 outro = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(CCUSTO) FROM CCUSTO WHERE CCUSTO <> 8")).toLongLong();
     ScriptedPrompter p;
     TCad_Saida &s = abre();
     ASSERT_TRUE(s.MostraSaida(cod));

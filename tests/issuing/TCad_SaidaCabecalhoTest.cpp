@@ -36,8 +36,7 @@ protected:
     // ago (-1: not discharged), with bill `fatura`.
     qint64 atende(int plano, int admitidoHa = 0, int altaHa = -1, int fatura = 0)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT, DATASAIDA, FATURA) "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT, DATASAIDA, FATURA) "
                                  "VALUES (0, 1, :PLANO, :ADM, :ALTA, :FATURA) RETURNING CODIGOCPS"),
                   {{QStringLiteral("PLANO"), plano},
                    {QStringLiteral("ADM"), QDate::currentDate().addDays(-admitidoHa)},
@@ -48,8 +47,7 @@ protected:
 
     void trata(qint64 atendimento, int tratamento, int faturano, const QVariant &auditado)
     {
-        le(QStringLiteral("fatura"),
-           QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, FATURANO, TRAVADIA, A_DATA) "
+        le(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, FATURANO, TRAVADIA, A_DATA) "
                           "VALUES (0, :A, :T, :F, :D, CURRENT_DATE) RETURNING INTER2NO"),
            {{QStringLiteral("A"), atendimento},
             {QStringLiteral("T"), tratamento},
@@ -177,7 +175,7 @@ TEST_F(TCad_SaidaCabecalhoTest, AltaRecusadaPeloParametroDoTipoDeAtendimento)
 TEST_F(TCad_SaidaCabecalhoTest, PacienteRecusadoNumaSaidaComProdutoQueNaoVaiParaPaciente)
 {
     const qint64 cod = criaSaida({});
-    le(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET PODEPACIENTE = 'N' WHERE NUMERO = :P RETURNING NUMERO"),
+    le(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PODEPACIENTE = 'N' WHERE NUMERO = :P RETURNING NUMERO"),
        {{QStringLiteral("P"), produto()}});
     TCad_Saida &s = abre();
     s.AbreSaida(cod);
@@ -244,7 +242,7 @@ TEST_F(TCad_SaidaCabecalhoTest, TransferenciaParaOProprioEstoqueRecusadaEmQualqu
 
 TEST_F(TCad_SaidaCabecalhoTest, CentroDeCustoInexistenteOuDesativado)
 {
-    le(QStringLiteral("zelva"), QStringLiteral("UPDATE CCUSTO SET ATIVO = 'N' WHERE CCUSTO = 5 RETURNING CCUSTO"));
+    le(a.dbs.zelva(), QStringLiteral("UPDATE CCUSTO SET ATIVO = 'N' WHERE CCUSTO = 5 RETURNING CCUSTO"));
     TCad_Saida &s = nova();
     EXPECT_EQ(digita(s, "CCUSTO", 9999), QStringLiteral("E:Centro de Custo Inexistente"));
     EXPECT_EQ(digita(s, "CCUSTO", 5), QStringLiteral("W:Centro de custo desativado"));
@@ -375,7 +373,7 @@ TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioConferidaAoSairEExigidaNaGravaca
 
 TEST_F(TCad_SaidaCabecalhoTest, UnidadeDeNegocioDaLinhaDaConta)
 {
-    le(QStringLiteral("fatura"), QStringLiteral("UPDATE UNIDADENEGOCIO SET CCUSTO = 8 WHERE CODIGO = 3 RETURNING CODIGO"));
+    le(a.dbs.fatura(), QStringLiteral("UPDATE UNIDADENEGOCIO SET CCUSTO = 8 WHERE CODIGO = 3 RETURNING CODIGO"));
     struct Caso {
         const char *nome;
         QString pelaAla;
@@ -416,8 +414,7 @@ TEST_F(TCad_SaidaCabecalhoTest, TratamentoFinalizadoCancelaOCabecalhoAoSairDaCai
     const qint64 cps = atende(3);
     trata(cps, 1, 0, QVariant());
     trata(cps, 2, 0, QVariant());
-    le(QStringLiteral("fatura"),
-       QStringLiteral("UPDATE INTER2 SET A_DATAFIM = CURRENT_DATE WHERE CODIGOINT = :A AND TRATAMENTO = 2 RETURNING INTER2NO"),
+    le(a.dbs.fatura(), QStringLiteral("UPDATE INTER2 SET A_DATAFIM = CURRENT_DATE WHERE CODIGOINT = :A AND TRATAMENTO = 2 RETURNING INTER2NO"),
        {{QStringLiteral("A"), cps}});
     TCad_Saida &s = nova();
     ASSERT_EQ(digita(s, "CODIGOINT", cps), QString());

@@ -23,17 +23,14 @@ protected:
     // A kit package of the main database whose units are (product, barcode).
     qint64 pacote(const std::vector<std::pair<int, QString>> &unidades)
     {
-        const qint64 kit = le(QStringLiteral("fatura"),
-                              QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT EMBALADO', 'S') "
+        const qint64 kit = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT EMBALADO', 'S') "
                                              "RETURNING PACOTE"))
                                .toLongLong();
-        const qint64 numero = le(QStringLiteral("fatura"),
-                                 QStringLiteral("INSERT INTO PACOTEBARRA (INDICE, PACOTE) VALUES (0, :K) RETURNING INDICE"),
+        const qint64 numero = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTEBARRA (INDICE, PACOTE) VALUES (0, :K) RETURNING INDICE"),
                                  {{QStringLiteral("K"), kit}})
                                   .toLongLong();
         for (const auto &[produto, barra] : unidades)
-            le(QStringLiteral("fatura"),
-               QStringLiteral("INSERT INTO PACOTEBARRAITEM (INDICE, PACOTEBARRA, CODIGOMM, CODIGOBARRA) "
+            le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTEBARRAITEM (INDICE, PACOTEBARRA, CODIGOMM, CODIGOBARRA) "
                               "VALUES (0, :N, :P, :B) RETURNING INDICE"),
                {{QStringLiteral("N"), numero}, {QStringLiteral("P"), produto}, {QStringLiteral("B"), barra}});
         return numero;
@@ -101,7 +98,7 @@ TEST_F(CodigoBarrasSaidaTest, PacoteSemUnidadesNaoLancaNadaELimpaOKit)
 TEST_F(CodigoBarrasSaidaTest, UnidadeRecusadaEncerraOPassoComOTimerDesligado)
 {
     const qint64 numero = pacote({{138, QStringLiteral("7890000000011")}, {141, QStringLiteral("7890000000028")}});
-    executa(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 141"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 141"), {});
     TCad_Saida &s = saidaVazia();
     ScriptedPrompter p;
     entregaPacote(numero);
@@ -166,7 +163,7 @@ TEST_F(CodigoBarrasSaidaTest, BotoesDosLeitoresGravamOCabecalhoEDizemOModo)
     s.Saida1.fieldByName("OBSERVACAO").setValue(QStringLiteral("pelo leitor"));
     s.SelecaoCodigoBarras(false);
     EXPECT_EQ(s.Saida1.state(), Dataset::State::Browse);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
                  {{QStringLiteral("C"), s.SaidaMostrada()}})
                   .toString(),
               QStringLiteral("pelo leitor"));
@@ -187,11 +184,9 @@ TEST_F(CodigoBarrasSaidaTest, BotoesDosLeitoresGravamOCabecalhoEDizemOModo)
 
 TEST_F(CodigoBarrasSaidaTest, KitAceitoPedeAProximaLinhaSoQuandoValido)
 {
-    const qint64 ativo = le(QStringLiteral("fatura"),
-                            QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT ATIVO', 'S') RETURNING PACOTE"))
+    const qint64 ativo = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT ATIVO', 'S') RETURNING PACOTE"))
                              .toLongLong();
-    const qint64 inativo = le(QStringLiteral("fatura"),
-                              QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT VELHO', 'N') RETURNING PACOTE"))
+    const qint64 inativo = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT VELHO', 'N') RETURNING PACOTE"))
                                .toLongLong();
     TCad_Saida &s = saidaVazia();
     int avancos = 0;

@@ -27,7 +27,7 @@ TEST_F(ConversaoSaida, LinesPerItemFollowDosesKitQuantityAndTheTotalSetting)
         {"a multidose product gives one", QStringLiteral("S"), QStringLiteral("N"), true, {1.0}},
     };
     for (const Caso &c : casos) {
-        executa(QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = :M WHERE NUMERO = :P"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET MULTIDOSE = :M WHERE NUMERO = :P"),
                 {{QStringLiteral("M"), c.multidose ? QStringLiteral("S") : QStringLiteral("N")}, {QStringLiteral("P"), p1}});
         const int k = kit({{p1, 2}}, c.unitario);
         const qint64 n = prescricao(atendimento(1));
@@ -87,7 +87,7 @@ TEST_F(ConversaoSaida, IfNeededItemsAreMarkedWithoutLinesAndMissingProductsStayO
 {
     parametro(QStringLiteral("DispensaSeNec"), QStringLiteral("S"));
     parametro(QStringLiteral("DispensaSeACM"), QStringLiteral("S"));
-    const qint64 fora = fatura(QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (0, 'SO NO FATURAMENTO') RETURNING CODIGOMM"))
+    const qint64 fora = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (0, 'SO NO FATURAMENTO') RETURNING CODIGOMM"), {})
                             .toLongLong();
     const int k = kit({{p1, 1}});
     const int semProduto = kit({{fora, 1}});
@@ -160,8 +160,7 @@ TEST_F(ConversaoSaida, AnExitLeftBetweenTheClaimAndItsLinesGivesThePrescriptionB
 {
     const int k = kit({{p1, 1}});
     const auto cabecalho = [this](qint64 n, const QDateTime &quando) {
-        return le(QStringLiteral("zelva"),
-                  QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, PEDIDO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
                                  "TIPOSAIDA, PRESCRICAO, IP, DATA1) VALUES (0, 1, 8, :D, :D, 1, 1, '1', '1', :N, "
                                  "'10.0.0.99', :D) RETURNING CODSAIDA"),
                   {{QStringLiteral("D"), quando}, {QStringLiteral("N"), n}})
@@ -171,13 +170,13 @@ TEST_F(ConversaoSaida, AnExitLeftBetweenTheClaimAndItsLinesGivesThePrescriptionB
     const qint64 largada = prescricao(atendimento(1));
     const qint64 seqLargada = linha(largada, {.kit = k});
     const qint64 vazia = cabecalho(largada, anteontem);
-    fatura(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
            {{QStringLiteral("C"), vazia}, {QStringLiteral("S"), seqLargada}});
 
     const qint64 emCurso = prescricao(atendimento(1), QStringLiteral("S"), 1);
     const qint64 seqEmCurso = linha(emCurso, {.kit = k});
     const qint64 recente = cabecalho(emCurso, QDateTime::currentDateTime().addSecs(-60));
-    fatura(QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED2 SET NUMEROREF = :C WHERE SEQUENCIA = :S"),
            {{QStringLiteral("C"), recente}, {QStringLiteral("S"), seqEmCurso}});
 
     TCad_Saida &s = tela();
@@ -224,11 +223,11 @@ TEST_F(ConversaoSaida, RefusedLinesAreNotedAndPendingAndTheKitLineIsStillMarked)
     ASSERT_NE(cod, 0);
     EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}}));
     EXPECT_EQ(marca(seq), QVariant(cod));
-    const QString obs = le(QStringLiteral("zelva"), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
+    const QString obs = le(a.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
                            {{QStringLiteral("C"), cod}})
                             .toString();
     EXPECT_TRUE(obs.contains(QString::number(p2) + u'-' + nomeProduto(p2) + QStringLiteral(" não foi dispensado"))) << obs.toStdString();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDAPENDENTE WHERE ITEM = :P AND PEDIDO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDAPENDENTE WHERE ITEM = :P AND PEDIDO = :N"),
                  {{QStringLiteral("P"), p2}, {QStringLiteral("N"), n}})
                   .toInt(),
               1);
@@ -243,7 +242,7 @@ TEST_F(ConversaoSaida, SolutionsOfPartOneBecomeLines)
     linha(n, {.kit = k, .parcela = 1});
     linha(n, {.kit = k, .parcela = 2});
     const auto solucao = [&](const char *nome, const char *tamanho, QVariant quantidade) {
-        fatura(QStringLiteral("INSERT INTO NOTAMED12 (INDICE, PRESCRICAO, SEQUENCIA, SOLUCAO, APRESENTACAO, QUANTIDADE) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED12 (INDICE, PRESCRICAO, SEQUENCIA, SOLUCAO, APRESENTACAO, QUANTIDADE) "
                               "VALUES (0, :N, 1, :S, :T, :Q)"),
                {{QStringLiteral("N"), n}, {QStringLiteral("S"), QString::fromUtf8(nome)},
                 {QStringLiteral("T"), QString::fromUtf8(tamanho)}, {QStringLiteral("Q"), quantidade}});
@@ -284,9 +283,9 @@ TEST_F(ConversaoSaida, AlignmentRemovesNegativeLinesAndShowsItsErrors)
     defineSaldo(p1, 50);
     a.ctx.AceitaSaldoNegativo = QStringLiteral("S");
     ASSERT_TRUE(gravaLinha(s, p1, 1));
-    executa(QStringLiteral("UPDATE SAIDA2 SET CCUSTO = 9 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
-    executa(QStringLiteral("CREATE EXCEPTION E_ALINHA 'linha travada'"));
-    executa(QStringLiteral("CREATE TRIGGER SAIDA2_TRAVA FOR SAIDA2 BEFORE UPDATE AS BEGIN EXCEPTION E_ALINHA; END"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET CCUSTO = 9 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_ALINHA 'linha travada'"), {});
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER SAIDA2_TRAVA FOR SAIDA2 BEFORE UPDATE AS BEGIN EXCEPTION E_ALINHA; END"), {});
     a.prompter.shown.clear();
     s.AbreSaida(cod);
     s.AlinhaItensPrescricao();
@@ -298,7 +297,7 @@ TEST_F(ConversaoSaida, DischargedPatientsRowDropsOnlyWhatWasNotDispensed)
 {
     const int k = kit({{p1, 1}});
     const qint64 cps = atendimento(1);
-    fatura(QStringLiteral("UPDATE CPS1 SET MOTIVO = 1 WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), cps}});
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE CPS1 SET MOTIVO = 1 WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), cps}});
     const qint64 n = prescricao(cps);
     const qint64 aberta = linha(n, {.kit = k, .parcela = 1});
     const qint64 dispensada = linha(n, {.kit = k, .parcela = 2, .numeroref = 555});
@@ -317,16 +316,16 @@ TEST_F(ConversaoSaida, ViewerAsksForACostCentreAndKeepsTheBedsForOutpatients)
 {
     const int k = kit({{p1, 1}});
     const int ccustoLeito = 8;
-    const int leito = fatura(QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME, CCUSTO) VALUES (GEN_ID(GEN_LEITOS, 1), 'LEITO T', :C) "
+    const int leito = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME, CCUSTO) VALUES (GEN_ID(GEN_LEITOS, 1), 'LEITO T', :C) "
                                             "RETURNING LEITO"),
                              {{QStringLiteral("C"), ccustoLeito}})
                           .toInt();
     const qint64 internado = atendimento(3);
     // The attendance shows with its insurer and responsible physician.
-    fatura(QStringLiteral("UPDATE CPS1 SET CONVENIO = (SELECT MIN(CONVENIO) FROM CONVENIO), "
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE CPS1 SET CONVENIO = (SELECT MIN(CONVENIO) FROM CONVENIO), "
                           "MEDRESP = (SELECT MIN(A_MEDICOS) FROM MEDICOS) WHERE CODIGOCPS = :C"),
            {{QStringLiteral("C"), internado}});
-    fatura(QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, LEITO, DATA, HORA) VALUES (0, :C, :L, :D, :D)"),
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, LEITO, DATA, HORA) VALUES (0, :C, :L, :D, :D)"),
            {{QStringLiteral("C"), internado}, {QStringLiteral("L"), leito}, {QStringLiteral("D"), Dia.startOfDay()}});
     const qint64 n1 = prescricao(internado);
     linha(n1, {.kit = k});

@@ -31,8 +31,7 @@ protected:
 
     qint64 pedido(qint64 notasaida)
     {
-        return le(QStringLiteral("zelva"),
-                  QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, TIPOSOLPROD, NOTASAIDA) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, TIPOSOLPROD, NOTASAIDA) "
                                  "VALUES (0, 8, CURRENT_DATE, 1, 1, '1', :N) RETURNING NUMERO"),
                   {{QStringLiteral("N"), notasaida}})
             .toLongLong();
@@ -40,13 +39,13 @@ protected:
 
     void marcaPedido(qint64 numero, qint64 notasaida)
     {
-        le(QStringLiteral("zelva"), QStringLiteral("UPDATE PV1 SET NOTASAIDA = :N WHERE NUMERO = :P RETURNING NUMERO"),
+        le(a.dbs.zelva(), QStringLiteral("UPDATE PV1 SET NOTASAIDA = :N WHERE NUMERO = :P RETURNING NUMERO"),
            {{QStringLiteral("N"), notasaida}, {QStringLiteral("P"), numero}});
     }
 
     qint64 notaSaida(qint64 numero)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :P"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :P"),
                   {{QStringLiteral("P"), numero}})
             .toLongLong();
     }
@@ -156,7 +155,7 @@ TEST_F(ExclusaoSaidaTest, LiberaSoOPedidoServidoPorEstaSaida)
         s.ExcluiSaida();
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"), cod), 0) << c.nome;
         EXPECT_EQ(notaSaida(numero), c.liberado ? 0 : marca) << c.nome;
-        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT TIPOSOLPROD FROM PV1 WHERE NUMERO = :P"),
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TIPOSOLPROD FROM PV1 WHERE NUMERO = :P"),
                      {{QStringLiteral("P"), numero}})
                       .isNull(),
                   c.liberado)
@@ -172,8 +171,7 @@ TEST_F(ExclusaoSaidaTest, DispensaSaidaPreencheAsLinhasEMarcaOPedido)
     const qint64 prod = produto();
     const double noEstoque2 = saldo(prod, 2);
     const qint64 numero = pedido(0);
-    le(QStringLiteral("zelva"),
-       QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, FATOR) VALUES (0, :N, :P, :Q, 1) "
+    le(a.dbs.zelva(), QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, FATOR) VALUES (0, :N, :P, :Q, 1) "
                       "RETURNING SEQUENCIA"),
        {{QStringLiteral("N"), numero}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), noEstoque2 + 5}});
     auto criaEDispensa = [&](qint64 &cod) {
@@ -194,8 +192,7 @@ TEST_F(ExclusaoSaidaTest, DispensaSaidaPreencheAsLinhasEMarcaOPedido)
     criaEDispensa(cod);
     EXPECT_EQ(notaSaida(numero), cod);
     EXPECT_DOUBLE_EQ(saldo(prod, 2), 0.0);
-    EXPECT_DOUBLE_EQ(Convert::toDouble(le(QStringLiteral("zelva"),
-                                          QStringLiteral("SELECT SUM(QTDPEDIDO) FROM SAIDAPENDENTE WHERE PEDIDO = :P"),
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le(a.dbs.zelva(), QStringLiteral("SELECT SUM(QTDPEDIDO) FROM SAIDAPENDENTE WHERE PEDIDO = :P"),
                                           {{QStringLiteral("P"), numero}})),
                      noEstoque2 > 0 ? 5.0 : noEstoque2 + 5);
 

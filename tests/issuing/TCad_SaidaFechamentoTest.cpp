@@ -17,7 +17,7 @@ protected:
         // The demo product is neither traceable nor under lot rules here.
         exec("zelva", QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '0', OBRIGATORIOBARRAS = 'N' WHERE NUMERO = %1")
                           .arg(prod));
-        convenio = le("fatura", "INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, FAIXAOPME) "
+        convenio = le(a.dbs.fatura(), "INSERT INTO CONVENIO (CONVENIO, A_NOME, FROMCONVENIO, FAIXAOPME) "
                                 "VALUES (0, 'PLANO', 1, 'S') RETURNING CONVENIO")
                        .toLongLong();
         item(prod, 5);
@@ -75,8 +75,7 @@ protected:
 
     int contaConta(const QString &tabela, qint64 at)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+        return le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
                       .arg(tabela, tabela == u"CPS3" ? QStringLiteral("CODIGOCPS") : QStringLiteral("CODIGOINT"))
                       .arg(at))
             .toInt();
@@ -84,7 +83,7 @@ protected:
 
     QString impresso(qint64 cod)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod))
+        return le(a.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod))
             .toString()
             .trimmed();
     }
@@ -94,10 +93,10 @@ protected:
     {
         exec("zelva", "UPDATE ESTOQUE SET OPME = 'S' WHERE ESTOQUE = 1");
         const qint64 classe =
-            le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
+            le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OPME', '72000008') RETURNING CLASSE")
                 .toLongLong();
         exec("zelva", QStringLiteral("UPDATE PRODUTOS SET TIPO = %1 WHERE NUMERO = %2").arg(classe).arg(prod));
-        const qint64 entrada = le("zelva", "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', "
+        const qint64 entrada = le(a.dbs.zelva(), "INSERT INTO ENTRA1 (NUMERO, STOK, TIPOENTRADA, DATA, CCUSTO) VALUES (0, '1', "
                                            "'1', CURRENT_DATE, 8) RETURNING NUMERO")
                                    .toLongLong();
         exec("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
@@ -122,9 +121,9 @@ TEST_F(Fechamento, InpatientExitIsBilledOnceAndReprintedWithoutPosting)
     EXPECT_EQ(impressoes, 1);
     EXPECT_EQ(impresso(cod), "S");
     ASSERT_EQ(contaConta("INTER32", at), 1);
-    EXPECT_DOUBLE_EQ(Convert::toDouble(le("fatura", QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))), 5.0);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT SAIDA FROM INTER32 WHERE CODIGOINT = %1").arg(at)).toLongLong(),
-              le("zelva", QStringLiteral("SELECT SEQUENCIA FROM SAIDA2 WHERE CODSAIDA = %1").arg(cod)).toLongLong());
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le(a.dbs.fatura(), QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))), 5.0);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT SAIDA FROM INTER32 WHERE CODIGOINT = %1").arg(at)).toLongLong(),
+              le(a.dbs.zelva(), QStringLiteral("SELECT SEQUENCIA FROM SAIDA2 WHERE CODSAIDA = %1").arg(cod)).toLongLong());
 
     linha(cod, prod, 4);
     ASSERT_DB(fecha(cod));
@@ -134,7 +133,7 @@ TEST_F(Fechamento, InpatientExitIsBilledOnceAndReprintedWithoutPosting)
 
 TEST_F(Fechamento, AFailureMidwayLeavesTheExitOpenAndTheNextClosingBillsEachLineOnce)
 {
-    const qint64 outro = le("zelva", QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> %1 ORDER BY NUMERO")
+    const qint64 outro = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> %1 ORDER BY NUMERO")
                                          .arg(prod))
                              .toLongLong();
     item(outro, 3);
@@ -158,7 +157,7 @@ TEST_F(Fechamento, AFailureMidwayLeavesTheExitOpenAndTheNextClosingBillsEachLine
     ASSERT_DB(fecha(cod));
     EXPECT_EQ(impresso(cod), "S");
     EXPECT_EQ(contaConta("INTER32", at), 3);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT COUNT(DISTINCT SAIDA) FROM INTER32 WHERE CODIGOINT = %1").arg(at))
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(DISTINCT SAIDA) FROM INTER32 WHERE CODIGOINT = %1").arg(at))
                   .toInt(),
               3);
 }
@@ -185,7 +184,7 @@ TEST_F(Fechamento, TransferClosedByAUserWithTheRightIsHandedToTheEntryOfItsStock
         << a.prompter.texts().join('|').toStdString();
     EXPECT_EQ(entregues, (QList<std::pair<qint64, QString>>{{entregue, QStringLiteral("2")}}));
     // The right is a guarded action the rights editor lists from now on.
-    EXPECT_EQ(le("fatura", "SELECT COUNT(*) FROM PROGRAMAC WHERE TRIM(PROGRAMA) = 'Saída Direta' AND RELATORIO = 'P'").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), "SELECT COUNT(*) FROM PROGRAMAC WHERE TRIM(PROGRAMA) = 'Saída Direta' AND RELATORIO = 'P'").toInt(), 1);
 }
 
 TEST_F(Fechamento, OutpatientLineIsChargedByTheBillingDivisor)
@@ -212,7 +211,7 @@ TEST_F(Fechamento, CompanyTypeThreeChargesAnItemWithoutPriceOneCent)
     const qint64 at = paciente(3, 1);
     const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
     ASSERT_DB(fecha(cod));
-    EXPECT_DOUBLE_EQ(Convert::toDouble(le("fatura", QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))), 0.01);
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le(a.dbs.fatura(), QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))), 0.01);
     for (const auto &b : a.prompter.shown)
         EXPECT_FALSE(b.text.contains("sem Preço"));
 }
@@ -223,7 +222,7 @@ TEST_F(Fechamento, OpmeStockChargesTheLastPurchaseWithTheInsurersBand)
     const qint64 at = paciente(3, 1);
     const qint64 cod = criaSaida({.atendimento = at, .tratamento = 1});
     ASSERT_DB(fecha(cod));
-    EXPECT_DOUBLE_EQ(Convert::toDouble(le("fatura", QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))),
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le(a.dbs.fatura(), QStringLiteral("SELECT VALOR FROM INTER32 WHERE CODIGOINT = %1").arg(at))),
                      16950.0);
 }
 
@@ -242,7 +241,7 @@ TEST_F(Fechamento, InpatientLineRefusedByTheInsurerLeavesNoBillLineAndNoMessage)
 
 TEST_F(Fechamento, ExtraKitItemsArePostedOnceAcrossClosingsAfterAnUnlock)
 {
-    const qint64 extra = le("zelva", QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> %1 ORDER BY NUMERO")
+    const qint64 extra = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> %1 ORDER BY NUMERO")
                                          .arg(prod))
                              .toLongLong();
     item(extra, 2);
@@ -254,7 +253,7 @@ TEST_F(Fechamento, ExtraKitItemsArePostedOnceAcrossClosingsAfterAnUnlock)
     const qint64 cod = criaSaida({.atendimento = at});
     ASSERT_DB(fecha(cod));
     EXPECT_EQ(contaConta("CPS3", at), 2);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE CODIGOCPS = %1 AND SAIDA IS NULL").arg(at))
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE CODIGOCPS = %1 AND SAIDA IS NULL").arg(at))
                   .toInt(),
               4);
 
@@ -282,7 +281,7 @@ TEST_F(Fechamento, ClosedAccountRefusesAndSurgicalCloseWritesTheTreatmentsEnd)
     a.prompter.answers = {Prompter::mrYes};
     ASSERT_DB(fecha(cod));
     EXPECT_EQ(a.prompter.shown.at(0).text, "Deseja fechar o tratamento cirúrgico agora?");
-    EXPECT_FALSE(le("fatura", QStringLiteral("SELECT A_DATAFIM FROM INTER2 WHERE CODIGOINT = %1").arg(cirurgico)).isNull());
+    EXPECT_FALSE(le(a.dbs.fatura(), QStringLiteral("SELECT A_DATAFIM FROM INTER2 WHERE CODIGOINT = %1").arg(cirurgico)).isNull());
     EXPECT_EQ(contaConta("INTER32", cirurgico), 1);
 }
 
@@ -362,7 +361,7 @@ TEST_P(MargemOpme, ChargesTheLastPurchasePlusTheBandsPercentage)
     compraOpme(QString::fromLatin1(c.ultimaCompra));
     const qint64 at = paciente(3, 1);
     ASSERT_DB(fecha(criaSaida({.atendimento = at, .tratamento = 1})));
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT CAST(VALOR AS VARCHAR(30)) FROM INTER32 WHERE CODIGOINT = %1").arg(at))
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT CAST(VALOR AS VARCHAR(30)) FROM INTER32 WHERE CODIGOINT = %1").arg(at))
                   .toString(),
               QString::fromLatin1(c.cobrado));
 }
@@ -435,5 +434,5 @@ TEST_F(Fechamento, InpatientLineTakesTheBusinessUnitOfThePatientsBedFromTheCensu
     s.Config.UNEspecialidadeTratamento = QStringLiteral("N");
     ASSERT_DB(fecha(cod));
     ASSERT_EQ(contaConta("INTER32", at), 1);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT UNIDADENEGOCIO FROM INTER32 WHERE CODIGOINT = %1").arg(at)).toInt(), 5);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT UNIDADENEGOCIO FROM INTER32 WHERE CODIGOINT = %1").arg(at)).toInt(), 5);
 }

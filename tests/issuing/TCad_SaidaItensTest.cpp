@@ -128,7 +128,7 @@ TEST_F(ItensSaidaTest, AlteracaoAcimaDoSaldoRecusadaAntesDeGravar)
 TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
 {
     const qint64 prod = produto();
-    executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA3 = :C WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA3 = :C WHERE NUMERO = :P"),
             {{QStringLiteral("C"), QStringLiteral("78'91")}, {QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
 
@@ -144,7 +144,7 @@ TEST_F(ItensSaidaTest, CodigosComAspasSaoProcuradosComoTexto)
     EXPECT_EQ(s.CodigoMMReal, prod);
 
     // A barcode of digits typed as the product number.
-    executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA5 = '99887766' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA5 = '99887766' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     s.Saida2.cancel();
     s.Saida2.append();
     s.Saida2.fieldByName("QUANTIDADE").setValue(4);
@@ -245,7 +245,7 @@ TEST_P(LoteObrigatorioTest, QualquerObrigacaoExigeLote)
 {
     const CasoLote &c = GetParam();
     const qint64 prod = produto();
-    executa(QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = :CT, ANTIBIOTICO = 'N', CONSIGNADO = :CS WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = :CT, ANTIBIOTICO = 'N', CONSIGNADO = :CS WHERE NUMERO = :P"),
             {{QStringLiteral("CT"), c.controlado ? QStringLiteral("S") : QStringLiteral("N")},
              {QStringLiteral("CS"), c.consignado ? QStringLiteral("S") : QStringLiteral("N")},
              {QStringLiteral("P"), prod}});

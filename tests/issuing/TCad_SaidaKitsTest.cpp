@@ -12,13 +12,11 @@ protected:
     // A kit of the main database with the given items (product, quantity, DISPENSAR).
     qint64 kit(const std::vector<std::tuple<int, int, QString>> &itens)
     {
-        const qint64 pacote = le(QStringLiteral("fatura"),
-                                 QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT DE TESTE', 'S') "
+        const qint64 pacote = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT DE TESTE', 'S') "
                                                 "RETURNING PACOTE"))
                                   .toLongLong();
         for (const auto &[produto, qtde, dispensar] : itens)
-            le(QStringLiteral("fatura"),
-               QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) "
+            le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) "
                               "VALUES (0, :K, :P, :Q, :D) RETURNING INDICE"),
                {{QStringLiteral("K"), pacote}, {QStringLiteral("P"), produto}, {QStringLiteral("Q"), qtde},
                 {QStringLiteral("D"), dispensar.isEmpty() ? QVariant() : QVariant(dispensar)}});
@@ -142,7 +140,7 @@ TEST_F(KitSaidaTest, DuasLinhasDoMesmoKit)
 TEST_F(KitSaidaTest, KitDesconhecidoOuInativo)
 {
     const qint64 inativo = kit({{138, 1, QStringLiteral("S")}});
-    le(QStringLiteral("fatura"), QStringLiteral("UPDATE PACOTE1 SET ATIVO = 'N' WHERE PACOTE = :K RETURNING PACOTE"),
+    le(a.dbs.fatura(), QStringLiteral("UPDATE PACOTE1 SET ATIVO = 'N' WHERE PACOTE = :K RETURNING PACOTE"),
        {{QStringLiteral("K"), inativo}});
     struct Caso {
         qint64 codigo;
@@ -190,7 +188,7 @@ TEST_F(KitSaidaTest, ReposicaoAteOMaximo)
     ASSERT_TRUE(s.MostraSaida(cod));
     s.Reposicao();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C"), cod), 1);
-    EXPECT_EQ(Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C"),
+    EXPECT_EQ(Convert::toDouble(le(a.dbs.zelva(), QStringLiteral("SELECT QUANTIDADE FROM SAIDA2 WHERE CODSAIDA = :C"),
                                    {{QStringLiteral("C"), cod}})),
               30);
     // Already on the exit: nothing more, though its balance is now further below the maximum.
@@ -203,7 +201,7 @@ TEST_F(KitSaidaTest, ReposicaoAteOMaximo)
 TEST_F(KitSaidaTest, ItemSemSaldoVaiParaAObservacao)
 {
     const qint64 prod = produto();
-    le(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
+    le(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1 RETURNING ESTOQUE"));
     const int disponivel = int(saldo(prod));
     ASSERT_GE(disponivel, 2);
     const qint64 pacote = kit({{int(prod), 1, QStringLiteral("S")}, {int(prod), disponivel + 1000, QStringLiteral("S")},
@@ -216,7 +214,7 @@ TEST_F(KitSaidaTest, ItemSemSaldoVaiParaAObservacao)
     const QVariant seq = lancaKit(s, pacote, 1);
     EXPECT_EQ(linhasDoKit(cod, seq), (std::vector<std::pair<qint64, double>>{{prod, 1}, {prod, 1}}));
     EXPECT_EQ(s.KitNaoDispensados, QString::number(prod));
-    const QString obs = le(QStringLiteral("zelva"), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
+    const QString obs = le(a.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM SAIDA1 WHERE CODSAIDA = :C"),
                            {{QStringLiteral("C"), cod}})
                             .toString();
     EXPECT_TRUE(obs.endsWith(QStringLiteral(" Produto(s) do Kit ->KIT DE TESTE Codigo(s):") + QString::number(prod)

@@ -30,7 +30,7 @@ TEST_F(ListaSaidaTest, FiltrosPorTipoAtendimentoECentroDeCusto)
     const qint64 t2 = cria(QStringLiteral("2"), 0);
     const qint64 t2b = cria(QStringLiteral("2"), 555);
     const qint64 t9 = cria(QStringLiteral("9"), 0);
-    const QString nomeCC = le(QStringLiteral("zelva"), QStringLiteral("SELECT A_NOME FROM CCUSTO WHERE CCUSTO = 8")).toString().trimmed();
+    const QString nomeCC = le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM CCUSTO WHERE CCUSTO = 8")).toString().trimmed();
 
     struct Caso {
         const char *nome;

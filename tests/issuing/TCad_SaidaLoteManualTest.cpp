@@ -16,9 +16,9 @@ class LoteManualTest : public ItensSaidaTest, public ::testing::WithParamInterfa
 TEST_P(LoteManualTest, EstoqueDeLoteManualExigeLoteSalvoObrigacaoLigada)
 {
     const CasoManual &c = GetParam();
-    executa(QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'S' WHERE ESTOQUE = 1"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'S' WHERE ESTOQUE = 1"), {});
     const qint64 prod = produto();
-    executa(QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'N', ANTIBIOTICO = 'N', CONSIGNADO = 'N' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'N', ANTIBIOTICO = 'N', CONSIGNADO = 'N' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
     s.Ativa();
@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, LoteManualTest,
 TEST_F(ItensSaidaTest, LoteInexistenteNoEstoqueERecusado)
 {
     const QStringList partes =
-        le(QStringLiteral("zelva"),
-           QStringLiteral("SELECT FIRST 1 NUMERO || '|' || TRIM(LOTE) FROM ENTRA2 WHERE MOVSTOK = '1' AND TRIM(LOTE) <> '' "
+        le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 NUMERO || '|' || TRIM(LOTE) FROM ENTRA2 WHERE MOVSTOK = '1' AND TRIM(LOTE) <> '' "
                           "ORDER BY SEQUENCIA"))
             .toString()
             .split(u'|');
@@ -50,10 +49,10 @@ TEST_F(ItensSaidaTest, LoteInexistenteNoEstoqueERecusado)
     const qint64 prod = partes[0].toLongLong();
     const QString lote = partes[1];
     const qint64 outro =
-        le(QStringLiteral("zelva"), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P ORDER BY NUMERO"),
+        le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P ORDER BY NUMERO"),
            {{QStringLiteral("P"), prod}})
             .toLongLong();
-    executa(QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'N', ANTIBIOTICO = 'N', CONSIGNADO = 'N'"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'N', ANTIBIOTICO = 'N', CONSIGNADO = 'N'"), {});
     const struct {
         const char *nome;
         const char *manual;
@@ -68,7 +67,7 @@ TEST_F(ItensSaidaTest, LoteInexistenteNoEstoqueERecusado)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
-        executa(QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = '%1' WHERE ESTOQUE = 1").arg(QLatin1String(c.manual)));
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = '%1' WHERE ESTOQUE = 1").arg(QLatin1String(c.manual)), {});
         TCad_Saida &s = saidaVazia();
         s.Ativa();
         a.prompter.shown.clear();

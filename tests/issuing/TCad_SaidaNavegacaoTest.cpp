@@ -63,7 +63,7 @@ TEST_F(NavegacaoSaidaTest, AtravessaLacunasEAvisaNasPontas)
     ASSERT_LT(outra2, b);
     ScriptedPrompter p;
     TCad_Saida &s = abre();
-    const qint64 primeira = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(CODSAIDA) FROM SAIDA1 WHERE STOK = '1'")).toLongLong();
+    const qint64 primeira = le(this->a.dbs.zelva(), QStringLiteral("SELECT MIN(CODSAIDA) FROM SAIDA1 WHERE STOK = '1'")).toLongLong();
 
     struct Passo {
         const char *nome;
@@ -114,15 +114,14 @@ protected:
 // back the request that happens to bear that number.
 TEST_F(ExcluirSaidaTest, SaidaDePrescricaoNaoReabrePedido)
 {
-    const qint64 pedido = le(QStringLiteral("zelva"),
-                             QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, TIPOSOLPROD, "
+    const qint64 pedido = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, TIPOSOLPROD, "
                                             "NOTASAIDA) VALUES (0, 8, CURRENT_DATE, 1, 1, '1', 0) RETURNING NUMERO"))
                               .toLongLong();
     NovaSaida n;
     n.pedido = pedido;
     n.prescricao = 41;
     const qint64 cod = criaSaida(n);
-    le(QStringLiteral("zelva"), QStringLiteral("UPDATE PV1 SET NOTASAIDA = :C WHERE NUMERO = :P RETURNING NUMERO"),
+    le(a.dbs.zelva(), QStringLiteral("UPDATE PV1 SET NOTASAIDA = :C WHERE NUMERO = :P RETURNING NUMERO"),
        {{QStringLiteral("C"), cod}, {QStringLiteral("P"), pedido}});
 
     ScriptedPrompter p;
@@ -131,11 +130,11 @@ TEST_F(ExcluirSaidaTest, SaidaDePrescricaoNaoReabrePedido)
     ASSERT_TRUE(s.MostraSaida(cod));
     s.Excluir();
     EXPECT_EQ(cabecalhos(cod), 0);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :P"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :P"),
                  {{QStringLiteral("P"), pedido}})
                   .toLongLong(),
               cod);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT TIPOSOLPROD FROM PV1 WHERE NUMERO = :P"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TIPOSOLPROD FROM PV1 WHERE NUMERO = :P"),
                  {{QStringLiteral("P"), pedido}})
                   .toString(),
               QStringLiteral("1"));

@@ -141,14 +141,14 @@ protected:
     }
     int linhasNaConta()
     {
-        return le(QStringLiteral("fatura"), QStringLiteral("SELECT (SELECT COUNT(*) FROM INTER32 WHERE CODIGOINT = :A) + "
+        return le(a.dbs.fatura(), QStringLiteral("SELECT (SELECT COUNT(*) FROM INTER32 WHERE CODIGOINT = :A) + "
                                                            "(SELECT COUNT(*) FROM CPS3 WHERE CODIGOCPS = :A) FROM RDB$DATABASE"),
                   {{QStringLiteral("A"), m_atendimento}})
             .toInt();
     }
     QString impresso(qint64 cod)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT COALESCE(IMPRESSO, '') FROM SAIDA1 WHERE CODSAIDA = :C"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(IMPRESSO, '') FROM SAIDA1 WHERE CODSAIDA = :C"),
                   {{QStringLiteral("C"), cod}})
             .toString()
             .trimmed();

@@ -93,7 +93,7 @@ protected:
 
     int saidasDoPedido(qint64 numero)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PEDIDO = :P"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE PEDIDO = :P"),
                   {{QStringLiteral("P"), numero}})
             .toInt();
     }
@@ -111,7 +111,7 @@ TEST_F(PedidoSaida, ARequestServedOnceIsRefusedTheSecondTimeWithTheExitThatServe
     ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
     const qint64 primeira = s.SaidaMostrada();
     EXPECT_EQ(linhas(primeira), (std::vector<std::pair<qint64, double>>{{p1, 4}, {p2, 2}}));
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), numero}})
                   .toLongLong(),
               primeira);
@@ -140,7 +140,7 @@ TEST_F(PedidoSaida, AnExitMadeFromAPrescriptionDoesNotCountAsServingTheRequestOf
     // Deleting the prescription's exit leaves the request served by the other.
     s.AbreSaida(dePrescricao);
     s.ExcluiSaida();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), numero}})
                   .toLongLong(),
               servida);
@@ -162,7 +162,7 @@ TEST_F(PedidoSaida, RefusalsBeforeTheHeaderIsSavedLeaveNoExit)
         {QString::number(semAutorizacao), QStringLiteral("S"), QStringLiteral("Solicitação ainda não autorizada!")},
     };
     TCad_Saida &s = abreTela();
-    const int antes = le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt();
+    const int antes = le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt();
     for (const auto &c : casos) {
         a.parametroEmpresa(QStringLiteral("SaidaComPedidoAutorizado"), c.parametro);
         p.shown.clear();
@@ -171,11 +171,11 @@ TEST_F(PedidoSaida, RefusalsBeforeTheHeaderIsSavedLeaveNoExit)
         if (s.Saida1.isEditing())
             s.Saida1.cancel();
     }
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt(), antes);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt(), antes);
     EXPECT_TRUE(vistos.empty()) << "no refused request reaches the viewer";
 
     // Authorised, the same request is served, its viewer opened for authorisation.
-    executa(QStringLiteral("UPDATE PV1 SET ASS_GERENTE = 2 WHERE NUMERO = :N"), {{QStringLiteral("N"), semAutorizacao}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PV1 SET ASS_GERENTE = 2 WHERE NUMERO = :N"), {{QStringLiteral("N"), semAutorizacao}});
     ASSERT_TRUE(serve(s, QString::number(semAutorizacao))) << p.texts().join(u'|').toStdString();
     EXPECT_EQ(vistos, (std::vector<std::pair<qint64, bool>>{{semAutorizacao, true}}));
     EXPECT_EQ(saidasDoPedido(semAutorizacao), 1);
@@ -200,8 +200,7 @@ TEST_F(PedidoSaida, BothFillModesGiveTheSameLines)
         TCad_Saida &s = abreTela();
         ASSERT_TRUE(serve(s, QString::number(numero))) << modo << p.texts().join(u'|').toStdString();
         resultados.push_back(linhas(s.SaidaMostrada()));
-        EXPECT_EQ(le(QStringLiteral("zelva"),
-                     QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND USER2 = 1 AND CCUSTO = 8"),
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND USER2 = 1 AND CCUSTO = 8"),
                      {{QStringLiteral("C"), s.SaidaMostrada()}})
                       .toInt(),
                   3)
@@ -241,12 +240,12 @@ TEST_F(PedidoSaida, ANegativeLineIsFilledWithWhatIsLeftOrRecordedAsPending)
     ASSERT_TRUE(serve(s, QString::number(numero))) << p.texts().join(u'|').toStdString();
     const qint64 cod = s.SaidaMostrada();
     EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 3}}));
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDAPENDENTE WHERE PEDIDO = :N AND ITEM = :P "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDAPENDENTE WHERE PEDIDO = :N AND ITEM = :P "
                                                          "AND QTDPEDIDO = 4 AND STOK = 1 AND CCUSTO = 8"),
                  {{QStringLiteral("N"), numero}, {QStringLiteral("P"), p2}})
                   .toInt(),
               1);
-    EXPECT_TRUE(le(QStringLiteral("zelva"), QStringLiteral("SELECT CAST(OBSERVACAO AS VARCHAR(200)) FROM SAIDA1 WHERE CODSAIDA = :C"),
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(OBSERVACAO AS VARCHAR(200)) FROM SAIDA1 WHERE CODSAIDA = :C"),
                    {{QStringLiteral("C"), cod}})
                     .toString()
                     .contains(QStringLiteral(" não foi dispensado")));
@@ -255,11 +254,11 @@ TEST_F(PedidoSaida, ANegativeLineIsFilledWithWhatIsLeftOrRecordedAsPending)
 TEST_F(PedidoSaida, AFailureWhileCheckingTheLinesIsShownAndNothingOfTheCheckIsKept)
 {
     const qint64 at = atendimento(1);
-    executa(QStringLiteral("UPDATE PRODUTOS SET PODEPACIENTE = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PODEPACIENTE = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
     const qint64 numero = pedido({{{p1, 2}, {p2, 1}}, QStringLiteral("S"), 1, at});
-    executa(QStringLiteral("CREATE EXCEPTION E_TESTE_CARIMBO 'carimbo recusado'"));
-    executa(QStringLiteral("CREATE TRIGGER CARIMBO_FALHA FOR SAIDA2 ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
-                           "IF (NEW.USER2 IS NOT NULL) THEN EXCEPTION E_TESTE_CARIMBO; END"));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_CARIMBO 'carimbo recusado'"), {});
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER CARIMBO_FALHA FOR SAIDA2 ACTIVE BEFORE UPDATE POSITION 99 AS BEGIN "
+                           "IF (NEW.USER2 IS NOT NULL) THEN EXCEPTION E_TESTE_CARIMBO; END"), {});
     TCad_Saida &s = abreTela();
     EXPECT_TRUE(serve(s, QString::number(numero)));
     const QStringList textos = p.texts();
@@ -269,7 +268,7 @@ TEST_F(PedidoSaida, AFailureWhileCheckingTheLinesIsShownAndNothingOfTheCheckIsKe
     const qint64 cod = s.SaidaMostrada();
     EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 2}, {p2, 1}}))
         << "the deletion of the check is undone with the failed stamp";
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND USER2 IS NOT NULL"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = :C AND USER2 IS NOT NULL"),
                  {{QStringLiteral("C"), cod}})
                   .toInt(),
               0);
@@ -361,8 +360,7 @@ class Pendentes : public PedidoSaida {
 protected:
     qint64 pendente(qint64 numero, qint64 item, double qtd, const QVariant &ccusto = QVariant())
     {
-        return le(QStringLiteral("zelva"),
-                  QStringLiteral("INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, DISPENSADO, QTDPEDIDO, STOK, CCUSTO) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDAPENDENTE (INDICE, ITEM, PEDIDO, DISPENSADO, QTDPEDIDO, STOK, CCUSTO) "
                                  "VALUES (0, :I, :P, 'N', :Q, 1, :CC) RETURNING INDICE"),
                   {{QStringLiteral("I"), item}, {QStringLiteral("P"), numero}, {QStringLiteral("Q"), qtd},
                    {QStringLiteral("CC"), ccusto}})
@@ -383,7 +381,7 @@ TEST_F(Pendentes, AServedItemBecomesAPrintedExitOfTheRunningStockAndLeavesTheLis
 
     s.DBGrid5DblClick();
     const qint64 cod = s.SaidaMostrada();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT STOK || '/' || IMPRESSO || '/' || CCUSTO || '/' || CODIGOINT "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT STOK || '/' || IMPRESSO || '/' || CCUSTO || '/' || CODIGOINT "
                                                          "FROM SAIDA1 WHERE CODSAIDA = :C"),
                  {{QStringLiteral("C"), cod}})
                   .toString(),
@@ -407,7 +405,6 @@ TEST_F(Pendentes, TheListRefusesACostCentreFilterWithoutACode)
     EXPECT_THROW(s.BitBtn6Click(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Necessário escolher centro de custos!")});
 }
-
 
 // Two workstations serving the same request. The other workstation is a second connection whose
 // transaction is held open (or committed) at a chosen moment, so the race always runs the same.
@@ -433,12 +430,12 @@ protected:
 
     qint64 notaSaida(qint64 numero)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT NOTASAIDA FROM PV1 WHERE NUMERO = :N"),
                   {{QStringLiteral("N"), numero}})
             .toLongLong();
     }
 
-    int cabecalhos() { return le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt(); }
+    int cabecalhos() { return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1")).toInt(); }
 };
 
 TEST_F(PedidoConcorrente, ARequestBeingClaimedElsewhereIsRefusedAtOnceAndNothingIsMade)
@@ -494,7 +491,7 @@ TEST_F(PedidoConcorrente, AClaimLostWhileTheRequestWasReviewedLeavesNoExitNaming
     EXPECT_DOUBLE_EQ(saldo(p1), saldoAntes - 4) << "issued once";
     EXPECT_FALSE(s.Saida1.isEditing());
     EXPECT_NE(s.SaidaMostrada(), 0);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA1 WHERE CODSAIDA = :C"),
                  {{QStringLiteral("C"), s.SaidaMostrada()}})
                   .toInt(),
               1)

@@ -10,8 +10,8 @@ namespace {
 TEST_F(PrescricaoSaida, ListFiltersByAttendanceTypeWardDispensingAndDischarge)
 {
     const int alas[] = {
-        le(QStringLiteral("fatura"), QStringLiteral("SELECT MIN(A_ALA) FROM ALAS")).toInt(),
-        le(QStringLiteral("fatura"), QStringLiteral("SELECT MAX(A_ALA) FROM ALAS")).toInt(),
+        le(a.dbs.fatura(), QStringLiteral("SELECT MIN(A_ALA) FROM ALAS")).toInt(),
+        le(a.dbs.fatura(), QStringLiteral("SELECT MAX(A_ALA) FROM ALAS")).toInt(),
     };
     const int k = kit({{p1, 1}});
     const qint64 amb = prescricao(atendimento(1), QStringLiteral("S"), 1);
@@ -19,19 +19,19 @@ TEST_F(PrescricaoSaida, ListFiltersByAttendanceTypeWardDispensingAndDischarge)
     const qint64 intA = prescricao(atendimento(3, alas[0]), QStringLiteral("S"), 3);
     const qint64 cpsB = atendimento(7, alas[0]);
     // The latest movement of the inpatient decides the ward.
-    fatura(QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, DATA, HORA) VALUES (0, :C, :A, :D, :D)"),
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, DATA, HORA) VALUES (0, :C, :A, :D, :D)"),
            {{QStringLiteral("C"), cpsB}, {QStringLiteral("A"), alas[1]}, {QStringLiteral("D"), QDateTime(Dia, QTime(8, 0))}});
     const qint64 intB = prescricao(cpsB, QStringLiteral("S"), 4);
     const qint64 dispensada = prescricao(atendimento(1), QStringLiteral("S"), 5);
     const qint64 cpsAlta = atendimento(1);
-    fatura(QStringLiteral("UPDATE CPS1 SET DATASAIDA = :D, MOTIVO = 1 WHERE CODIGOCPS = :C"),
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE CPS1 SET DATASAIDA = :D, MOTIVO = 1 WHERE CODIGOCPS = :C"),
            {{QStringLiteral("D"), Dia}, {QStringLiteral("C"), cpsAlta}});
     const qint64 alta = prescricao(cpsAlta, QStringLiteral("S"), 6);
     for (qint64 n : {amb, eme, intA, intB, alta})
         linha(n, {.kit = k});
     linha(dispensada, {.kit = k, .numeroref = 77});
     // Outside the period: never listed.
-    fatura(QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) VALUES (0, :C, :D, 'S')"),
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) VALUES (0, :C, :D, 'S')"),
            {{QStringLiteral("C"), atendimento(1)}, {QStringLiteral("D"), QDateTime(Dia.addDays(1), QTime(0, 0))}});
 
     struct Caso {
@@ -77,7 +77,7 @@ TEST_F(PrescricaoSaida, ListShowsOneRowPerPartWithItsMarkAndNamesTheDischargeRea
 {
     const int k = kit({{p1, 1}});
     const qint64 cps = atendimento(3);
-    fatura(QStringLiteral("UPDATE CPS1 SET MOTIVO = 2 WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), cps}});
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE CPS1 SET MOTIVO = 2 WHERE CODIGOCPS = :C"), {{QStringLiteral("C"), cps}});
     const qint64 partes = prescricao(cps);
     linha(partes, {.kit = k, .parcela = 1});
     linha(partes, {.kit = k, .parcela = 2, .numeroref = 0});
@@ -108,7 +108,7 @@ TEST_F(PrescricaoSaida, ListShowsOneRowPerPartWithItsMarkAndNamesTheDischargeRea
 TEST_F(PrescricaoSaida, ThePeriodEndsWithTheWholeLastDay)
 {
     const int k = kit({{p1, 1}});
-    const qint64 ultimoMinuto = fatura(QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) "
+    const qint64 ultimoMinuto = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, IMPRESSO) "
                                                       "VALUES (0, :C, :D, 'S') RETURNING A_NOTAMED"),
                                        {{QStringLiteral("C"), atendimento(1)}, {QStringLiteral("D"), QDateTime(Dia, QTime(23, 59, 30))}})
                                     .toLongLong();
@@ -138,12 +138,12 @@ TEST_F(PrescricaoSaida, DoseColumnTitlesFollowTheFirstHourAndTheStep)
     s.Config.intervaloprescricao = QStringLiteral("1");
     s.w_ProcessaClick();
     EXPECT_EQ(s.TitulosPrescricao().first(), QStringLiteral("07")) << "the screen setting without the prescription's hour";
-    fatura(QStringLiteral("UPDATE NOTAMED SET HORAINICIO = :H WHERE A_NOTAMED = :N"),
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED SET HORAINICIO = :H WHERE A_NOTAMED = :N"),
            {{QStringLiteral("H"), QDateTime(Dia, QTime(14, 0))}, {QStringLiteral("N"), n}});
     s.w_ProcessaClick();
     EXPECT_EQ(s.TitulosPrescricao().first(), QStringLiteral("14")) << "the prescription's own first hour";
     s.Config.inicioprescricao.clear();
-    fatura(QStringLiteral("UPDATE NOTAMED SET HORAINICIO = NULL WHERE A_NOTAMED = :N"), {{QStringLiteral("N"), n}});
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE NOTAMED SET HORAINICIO = NULL WHERE A_NOTAMED = :N"), {{QStringLiteral("N"), n}});
     s.w_ProcessaClick();
     EXPECT_EQ(s.TitulosPrescricao().first(), QStringLiteral("10")) << "the workstation's default";
 }
@@ -151,19 +151,19 @@ TEST_F(PrescricaoSaida, DoseColumnTitlesFollowTheFirstHourAndTheStep)
 TEST_F(PrescricaoSaida, ItemsOfThePartCarryHighAlertAndAllergyMarks)
 {
     // Only the substances and allergies of this test count.
-    executa(QStringLiteral("DELETE FROM PRODUTOSUB WHERE PRODUTO IN (:A, :B)"), {{QStringLiteral("A"), p1}, {QStringLiteral("B"), p2}});
-    fatura(QStringLiteral("DELETE FROM PACIENTEALERGIA"));
-    const int substancia = le(QStringLiteral("zelva"), QStringLiteral("SELECT COALESCE(MAX(SUB_CODIX), 0) + 1 FROM SUBSTANCIAS")).toInt();
-    executa(QStringLiteral("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (:S, 'DIPIRONA')"), {{QStringLiteral("S"), substancia}});
-    executa(QStringLiteral("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) VALUES (GEN_ID(GEN_PRODUTOSUB, 1), :P, :S)"),
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PRODUTOSUB WHERE PRODUTO IN (:A, :B)"), {{QStringLiteral("A"), p1}, {QStringLiteral("B"), p2}});
+    executa(a.dbs.fatura(), QStringLiteral("DELETE FROM PACIENTEALERGIA"), {});
+    const int substancia = le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(MAX(SUB_CODIX), 0) + 1 FROM SUBSTANCIAS")).toInt();
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (:S, 'DIPIRONA')"), {{QStringLiteral("S"), substancia}});
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOSUB (INDICE, PRODUTO, SUB_CODIX) VALUES (GEN_ID(GEN_PRODUTOSUB, 1), :P, :S)"),
             {{QStringLiteral("P"), p1}, {QStringLiteral("S"), substancia}});
-    executa(QStringLiteral("UPDATE PRODUTOS SET ALTAVIGILANCIA = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ALTAVIGILANCIA = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
     const int alergico = kit({{p1, 1}});
     const int vigiado = kit({{p2, 1}});
     const int ambos = kit({{p1, 1}, {p2, 1}});
     const int nenhum = kit({{p1, 1}});
     const qint64 cps = atendimento(1);
-    const QVariant paciente = le(QStringLiteral("fatura"), QStringLiteral("SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = :C"),
+    const QVariant paciente = le(a.dbs.fatura(), QStringLiteral("SELECT CODIGOPAC FROM CPS1 WHERE CODIGOCPS = :C"),
                                  {{QStringLiteral("C"), cps}});
     const qint64 n = prescricao(cps);
     for (int k : {alergico, vigiado, ambos})
@@ -172,7 +172,7 @@ TEST_F(PrescricaoSaida, ItemsOfThePartCarryHighAlertAndAllergyMarks)
 
     TCad_Saida &s = tela();
     EXPECT_EQ(s.EstadoItemPrescricao(alergico, paciente.toLongLong()), QString()) << "no allergy row yet";
-    fatura(QStringLiteral("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, DESCRICAO, PRINCIPIO) VALUES (0, :P, 'DIPIRONA', :S)"),
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACIENTEALERGIA (INDICE, CODIGOPAC, DESCRICAO, PRINCIPIO) VALUES (0, :P, 'DIPIRONA', :S)"),
            {{QStringLiteral("P"), paciente}, {QStringLiteral("S"), QString::number(substancia)}});
     s.w_ProcessaClick();
     ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));

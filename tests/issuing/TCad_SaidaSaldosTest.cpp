@@ -54,11 +54,11 @@ TEST_P(SaldoMaximoTest, TransferenciaCabeNoEspacoDoDestino)
     const CasoMaximo &c = GetParam();
     const qint64 prod = produto();
     // Stock 2 stands for cost centre 77 as a receiver.
-    executa(QStringLiteral("UPDATE ESTOQUE SET CCUSTO = 77 WHERE ESTOQUE = 2"));
-    executa(QStringLiteral("UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, MAXSALDO) "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CCUSTO = 77 WHERE ESTOQUE = 2"), {});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE OR INSERT INTO PRODSTOK (PRODUTO, STOK, MAXSALDO) "
                            "VALUES (:P, 2, :M) MATCHING (PRODUTO, STOK)"),
             {{QStringLiteral("P"), prod}, {QStringLiteral("M"), QVariant::fromValue(dec(c.maximo))}});
-    executa(QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = :S - (ENTRADA - SAIDA + DEVOLUCAO) "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = :S - (ENTRADA - SAIDA + DEVOLUCAO) "
                            "WHERE PRODUTO = :P AND STOK = 2"),
             {{QStringLiteral("P"), prod}, {QStringLiteral("S"), QVariant::fromValue(dec(c.saldoDestino))}});
     if (c.mantemPedido)
@@ -127,7 +127,7 @@ TEST_F(LinhasSaidaTest, CodigoDeRastreabilidadeTrazLoteEValidade)
     EXPECT_EQ(s.Saida2.fieldByName("VALIDADE").asDateTime().date(), QDate(2031, 3, 31));
 
     // The same entry line read for another product.
-    executa(QStringLiteral("UPDATE ENTRA2 SET NUMERO = (SELECT MIN(NUMERO) FROM PRODUTOS WHERE NUMERO <> :P) "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA2 SET NUMERO = (SELECT MIN(NUMERO) FROM PRODUTOS WHERE NUMERO <> :P) "
                            "WHERE SEQUENCIA = :S"),
             {{QStringLiteral("P"), prod}, {QStringLiteral("S"), seq}});
     a.prompter.shown.clear();
@@ -140,7 +140,7 @@ TEST_F(LinhasSaidaTest, CodigoDeRastreabilidadeTrazLoteEValidade)
 TEST_F(LinhasSaidaTest, NaoDispensarPulaOMovimentoMasNaoADesativacao)
 {
     const qint64 prod = produto();
-    executa(QStringLiteral("UPDATE PRODSTOK SET MOVIMENTO = 'N' WHERE PRODUTO = :P AND STOK = 1"), {{QStringLiteral("P"), prod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET MOVIMENTO = 'N' WHERE PRODUTO = :P AND STOK = 1"), {{QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
     s.Saida2.append();
     a.prompter.shown.clear();
@@ -151,7 +151,7 @@ TEST_F(LinhasSaidaTest, NaoDispensarPulaOMovimentoMasNaoADesativacao)
     s.Saida2.fieldByName("LOTE").setValue(QStringLiteral("Não Dispensar"));
     EXPECT_NO_THROW(s.Saida2.fieldByName("CODIGOMM").setValue(prod));
 
-    executa(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     a.prompter.shown.clear();
     EXPECT_THROW(s.Saida2.fieldByName("CODIGOMM").setValue(prod), SilentAbort);
     ASSERT_EQ(a.prompter.shown.size(), 1u);
@@ -168,8 +168,7 @@ TEST_F(LinhasSaidaTest, EmitirTravaAsEntradasRecentesDoEstoque)
     s.TravaEntraSaida = true;
     ASSERT_TRUE(gravaLinha(s, produto(), 1));
     auto trava = [this](qint64 seq) {
-        return le(QStringLiteral("zelva"),
-                  QStringLiteral("SELECT E1.TRAVA FROM ENTRA1 E1 JOIN ENTRA2 E2 ON E2.ENTRADA = E1.NUMERO "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT E1.TRAVA FROM ENTRA1 E1 JOIN ENTRA2 E2 ON E2.ENTRADA = E1.NUMERO "
                                  "WHERE E2.SEQUENCIA = :S"),
                   {{QStringLiteral("S"), seq}})
             .toString();
@@ -211,7 +210,7 @@ TEST_F(LinhasSaidaTest, LeituraEntregueViraLinhaEFechaACapturaSoDeUmaUnidade)
     }
 
     // A refused line leaves the timer off.
-    executa(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     a.dados->CodigoMM = int(prod);
     EXPECT_THROW(s.CodigodeBarra(), SilentAbort);
     EXPECT_FALSE(s.TimerCodigoBarraAtivo);
@@ -261,7 +260,7 @@ TEST_F(LinhasSaidaTest, SaldoDaLinhaComAsCasasDoEstoque)
     defineSaldo(prod, 10.12345);
     for (const auto &[casas, texto] : {std::pair{"1", "8,1"}, std::pair{"0", "8,123"}}) {
         SCOPED_TRACE(casas);
-        executa(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QLatin1String(casas)));
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QLatin1String(casas)), {});
         a.dados->Estoque().close();
         TCad_Saida &s = saidaVazia();
         const qint64 cod = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
@@ -270,7 +269,7 @@ TEST_F(LinhasSaidaTest, SaldoDaLinhaComAsCasasDoEstoque)
         ASSERT_TRUE(gravaLinha(s, prod, 2));
         s.Saida2.refresh();
         EXPECT_EQ(s.Saida2.fieldByName("MOSTRASALDO").displayText(), QString::fromLatin1(texto));
-        executa(QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+        executa(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA2 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
     }
 }
 
@@ -379,7 +378,7 @@ TEST(AcoesDaGradeDeItens, TeclasEBotaoPorColuna)
 TEST_F(LinhasSaidaTest, CodigoPublicoESaidaDaGrade)
 {
     const qint64 prod = produto();
-    executa(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB-1' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB-1' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
     EXPECT_EQ(s.MensagemPreencherLote(), QStringLiteral("Primeiro insira um produto"));
     s.Saida2.append();
@@ -396,7 +395,7 @@ TEST_F(LinhasSaidaTest, CodigoPublicoESaidaDaGrade)
 TEST_F(LinhasSaidaTest, QuantidadeLiberadaEPrescritor)
 {
     const qint64 prod = produto();
-    executa(QStringLiteral("UPDATE PRODUTOS SET QTDELIBERADA = 3 WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET QTDELIBERADA = 3 WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     TCad_Saida &s = saidaVazia();
     s.Saida2.append();
     s.Saida2.fieldByName("CODIGOMM").setValue(prod);

@@ -37,7 +37,7 @@ TEST_F(TCad_SaidaTest, NovaSaidaRecebeOsValoresIniciaisEOUsuarioIni)
     s.RelogioServidor = [servidor] { return servidor; };
     s.DataGravada = QStringLiteral("01/01/2026");
 
-    const qint64 esperado = le(QStringLiteral("zelva"), QStringLiteral("SELECT GEN_ID(GEN_SAIDA1, 0) FROM RDB$DATABASE"))
+    const qint64 esperado = le(a.dbs.zelva(), QStringLiteral("SELECT GEN_ID(GEN_SAIDA1, 0) FROM RDB$DATABASE"))
                                 .toLongLong() + 1;
     s.Saida1.open();
     s.Saida1.append();

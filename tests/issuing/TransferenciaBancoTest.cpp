@@ -29,7 +29,7 @@ protected:
 
     int entradas(qint64 cod)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = :E"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = :E"),
                   {{QStringLiteral("E"), EmpenhoTransferencia(cod)}})
             .toInt();
     }
@@ -40,7 +40,7 @@ protected:
         NovaSaida n;
         n.tipo = tipo;
         const qint64 cod = criaSaida(n);
-        le(QStringLiteral("zelva"), QStringLiteral("UPDATE SAIDA2 SET CUSTO = :V WHERE CODSAIDA = :C RETURNING CODSAIDA"),
+        le(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET CUSTO = :V WHERE CODSAIDA = :C RETURNING CODSAIDA"),
            {{QStringLiteral("V"), custo}, {QStringLiteral("C"), cod}});
         return cod;
     }
@@ -56,8 +56,7 @@ TEST_F(TransferenciaBancoTest, TransferenciaViraEntradaDoEstoqueDestinoUmaVezSo)
     EXPECT_EQ(r.status, "S") << r.resposta.toStdString();
     EXPECT_EQ(entradas(cod), 1);
     EXPECT_DOUBLE_EQ(saldo(prod, 2), antes + 2);
-    EXPECT_EQ(le(QStringLiteral("zelva"),
-                 QStringLiteral("SELECT COUNT(*) FROM ENTRA1 E JOIN ENTRA2 L ON L.ENTRADA = E.NUMERO "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA1 E JOIN ENTRA2 L ON L.ENTRADA = E.NUMERO "
                                 "WHERE TRIM(E.EMPENHO) = :E AND E.STOK = '2' AND E.TIPOENTRADA = '3' "
                                 "AND L.QUANTIDADE = 2 AND L.UNITARIO = 1.5 AND L.LOTE = 'L1' AND L.MOVSTOK = '2'"),
                  {{QStringLiteral("E"), EmpenhoTransferencia(cod)}})

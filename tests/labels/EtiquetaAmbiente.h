@@ -2,6 +2,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "labels/TImpEtiqueta.h"
+#include "support/ComandosSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ protected:
                                      "VALUES (1, '12345678909', 'ANA', 'ANA MARIA DOS SANTOS SILVA', 1)"));
         ASSERT_DB(f.executeImmediate("INSERT INTO MATMED (CODIGOMM, A_NOME) VALUES (123, 'AMOXICILINA 500MG')"));
         ASSERT_DB(f.executeImmediate("INSERT INTO PACOTE1 (PACOTE, NOME) VALUES (77, 'KIT PARTO NORMAL')"));
-        pacote = leNoutraConexao(f, "SELECT MAX(PACOTE) FROM PACOTE1").toInt();
+        pacote = le(f, "SELECT MAX(PACOTE) FROM PACOTE1").toInt();
         ASSERT_DB(a.cria(QStringLiteral("1")));
         a.ctx.UsuarioEmUso = QStringLiteral("1");
         ASSERT_DB(a.dados->MudaEmpresa(1));
@@ -100,7 +101,6 @@ protected:
             tela->StringGrid1[r].append(QString());
     }
     QStringList mensagens() const { return a.prompter.texts(); }
-    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
 
     AmbienteDados a;
     std::unique_ptr<TImpEtiqueta> tela;

@@ -118,7 +118,7 @@ TEST_F(EtiquetasSemZebraTest, ArgoxPrintsGroupsOfThreeInReverseOrder)
     // The name is cut to 30 characters before the code is put in front of it.
     EXPECT_FALSE(folhas[0].contains(QStringLiteral("REVESTIDO")));
     // The last group stays in the table until the next press empties it.
-    EXPECT_EQ(contaNoutraConexao(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ETIQUETA")), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ETIQUETA")), 0);
     Query q(a.sgbd->TransZelva());
     q.setSql(QStringLiteral("SELECT LIST(INDICE) FROM ETIQUETA"));
     EXPECT_EQ(q.singleValue().toString(), "7");

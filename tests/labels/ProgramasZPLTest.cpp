@@ -31,13 +31,13 @@ protected:
     {
         Database &z = a.dbs.zelva();
         EXPECT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO) VALUES (0, 'SORO', 1)"));
-        const int produto = le(QStringLiteral("SELECT MAX(NUMERO) FROM PRODUTOS")).toInt();
+        const int produto = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(NUMERO) FROM PRODUTOS")).toInt();
         EXPECT_DB(z.executeImmediate("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, CODIGO, A_CODIGO1) "
                                      "VALUES (0, '2026-12-01', '2026-12-01', 1, 7, '1', 1, 1)"));
         EXPECT_DB(z.executeImmediate(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
                                                     "SELECT 0, MAX(NUMERO), %1, 1, 2 FROM ENTRA1")
                                          .arg(produto)));
-        return {le(QStringLiteral("SELECT MAX(SEQUENCIA) FROM ENTRA2")).toInt(), produto};
+        return {le(a.dbs.zelva(), QStringLiteral("SELECT MAX(SEQUENCIA) FROM ENTRA2")).toInt(), produto};
     }
 };
 

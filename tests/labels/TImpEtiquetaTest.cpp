@@ -161,9 +161,9 @@ TEST_F(TImpEtiquetaTest, APostedPrinterSettingIsCommitted)
     c.fieldByName("INDICE").setValue(2);
     c.fieldByName("MODELO").setValue(QStringLiteral("QUIRSEL"));
     ASSERT_DB(c.post());
-    EXPECT_EQ(le("SELECT MODELO || '/' || GAP FROM CONFIGETIQUETA WHERE INDICE = 1").toString(), "ZEBRA GT 420/3");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT MODELO || '/' || GAP FROM CONFIGETIQUETA WHERE INDICE = 1").toString(), "ZEBRA GT 420/3");
     // Reopened newest first.
     EXPECT_EQ(c.fieldByName("INDICE").asInteger(), 2);
     ASSERT_DB(c.remove());
-    EXPECT_EQ(le("SELECT COUNT(*) FROM CONFIGETIQUETA").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM CONFIGETIQUETA").toInt(), 1);
 }

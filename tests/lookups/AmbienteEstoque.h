@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TDadosAmbiente.h"
+#include "support/ComandosSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,6 @@ struct AmbienteEstoque {
 
     void cria(const QString &estoque = QStringLiteral("1")) { ambiente.cria(estoque); }
 
-    void executa(Transaction &tr, const QString &sql)
-    {
-        Query q(tr);
-        q.setSql(sql);
-        q.exec();
-        tr.commitRetaining();
-    }
     void zelva(const QString &sql) { executa(ambiente.sgbd->TransZelva(), sql); }
     void fatura(const QString &sql) { executa(ambiente.sgbd->TransFatura(), sql); }
 

@@ -74,7 +74,6 @@ protected:
         c.Label3 = rotulo;
         ASSERT_DB(c.Show(metodo));
     }
-    void executa(const QString &sql) { a.ambiente.dbs.fatura().executeImmediate(sql); }
 };
 
 TEST_F(BuscaNaBase, InicioListaDoNomeEmDiante)
@@ -151,7 +150,7 @@ TEST_F(BuscaNaBase, BuscaSoNoDecimoPrimeiroTiqueDepoisDaUltimaMudanca)
 
 TEST_F(BuscaNaBase, UsuarioAchadoPeloDepartamento)
 {
-    executa("UPDATE USUARIOS SET DEPTO = (SELECT DEPTO FROM DEPTO WHERE NOME = 'COMPRAS') WHERE CODIGO = 2");
+    executa(a.ambiente.dbs.fatura(), "UPDATE USUARIOS SET DEPTO = (SELECT DEPTO FROM DEPTO WHERE NOME = 'COMPRAS') WHERE CODIGO = 2");
     abre("Usuário", "ShowModalParts");
     EXPECT_TRUE(c.SoAtivoVisivel);
     EXPECT_TRUE(c.SoAtivo);
@@ -222,7 +221,7 @@ TEST_F(BuscaNaBase, GrupoSUSParcialAchaOsQueTerminamNoTexto)
 
 TEST_F(BuscaNaBase, KitsInativosSaemNaProximaBuscaComOSoAtivo)
 {
-    executa("UPDATE PACOTE1 SET ATIVO = 'N' WHERE NOME = 'KIT SORO DE MANUTENÇÃO'");
+    executa(a.ambiente.dbs.fatura(), "UPDATE PACOTE1 SET ATIVO = 'N' WHERE NOME = 'KIT SORO DE MANUTENÇÃO'");
     c.SoAtivo = false;
     abre("Kits", "ShowKits");
     EXPECT_TRUE(a.coluna("NOME").contains("KIT SORO DE MANUTENÇÃO"));
@@ -235,7 +234,7 @@ TEST_F(BuscaNaBase, KitsInativosSaemNaProximaBuscaComOSoAtivo)
 
 TEST_F(BuscaNaBase, ProdutosSemACodificacaoReservadaMesmoDepoisDaBusca)
 {
-    executa("UPDATE MATMED SET A_CODAMB = '99999999' WHERE A_NOME STARTING WITH 'DIPIRONA'");
+    executa(a.ambiente.dbs.fatura(), "UPDATE MATMED SET A_CODAMB = '99999999' WHERE A_NOME STARTING WITH 'DIPIRONA'");
     abre("MatMed2", "ShowMatMed2");
     ASSERT_DB(a.busca("dipi"));
     for (const QString &n : a.coluna("A_NOME"))

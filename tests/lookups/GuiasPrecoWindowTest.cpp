@@ -1,5 +1,4 @@
 #include "core/TDados.h"
-#include "lookups/AmbienteFatura.h"
 #include "lookups/EsperaEventos.h"
 #include "lookups/ConsultasFaturaWindow.h"
 #include "lookups/TConsultaBrasIndiceWindow.h"
@@ -8,6 +7,7 @@
 #include "lookups/TLeitorMagnetico2Window.h"
 #include "lookups/TSimproWindow.h"
 #include "lookups/TConsultaWindow.h"
+#include "support/ComandosSql.h"
 #include "ui/DBGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/MenuPrincipal.h"
@@ -81,7 +81,7 @@ TEST_F(GuiasPrecoJanelas, SimproBuscaEGravaAPaginaDigitadaNaGrade)
     ASSERT_TRUE(m->flags(m->index(0, 10)).testFlag(Qt::ItemIsEditable));
     ASSERT_TRUE(m->setData(m->index(0, 10), 555, Qt::EditRole));
     captura(janela, QStringLiteral("simpro"));
-    EXPECT_EQ(valorFatura(a, "SELECT PAGINA FROM SIMPRO WHERE CD_SIMPRO = '91002'").toInt(), 555);
+    EXPECT_EQ(le(a.sgbd().TransFatura(), "SELECT PAGINA FROM SIMPRO WHERE CD_SIMPRO = '91002'").toInt(), 555);
     janela.desativada();
     EXPECT_FALSE(ds.active());
 }
@@ -107,7 +107,7 @@ TEST_F(GuiasPrecoJanelas, EscolheProcedimentoEItemPelaInterfaceDeConsultas)
     Dataset &convenio = a.ambiente.dados->Convenio();
     convenio.open();
     ASSERT_TRUE(convenio.locate("A_NOME", "UNIMED BELO HORIZONTE"));
-    fatura(a, "UPDATE SERVICOS SET CH = 30 WHERE A_CODAMB = '10101039'");
+    executa(a.sgbd().TransFatura(), "UPDATE SERVICOS SET CH = 30 WHERE A_CODAMB = '10101039'");
 
     QTimer::singleShot(0, qApp, [] {
         auto &j = TConsultaProcWindow::instancia(nullptr);
@@ -133,7 +133,7 @@ TEST_F(GuiasPrecoJanelas, EscolheProcedimentoEItemPelaInterfaceDeConsultas)
     });
     const auto item = TConsultaMatMed2Window::escolhe(nullptr, {QStringLiteral("ConsultaMatMed2"), {}, "PARACETAMOL", {}, {}});
     ASSERT_TRUE(item);
-    EXPECT_EQ(valorFatura(a, QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(item->toInt()))
+    EXPECT_EQ(le(a.sgbd().TransFatura(), QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(item->toInt()))
                   .toString()
                   .left(11),
               QStringLiteral("PARACETAMOL"));

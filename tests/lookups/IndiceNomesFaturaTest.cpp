@@ -5,10 +5,10 @@
 
 #include "core/TDados.h"
 #include "data/Database.h"
-#include "lookups/AmbienteFatura.h"
 #include "lookups/TConsultaConvenio.h"
 #include "lookups/TConsultaMedicos.h"
 #include "lookups/TConsultaProc.h"
+#include "support/ComandosSql.h"
 
 #include <QRegularExpression>
 
@@ -54,13 +54,7 @@ void outraEstacao(AmbienteConsultasDedicadas &a, const QString &sql)
 {
     Database outra(QStringLiteral("outra"));
     outra.setPath(a.ambiente.dbs.path(QStringLiteral("fatura")));
-    {
-        Transaction tr(outra);
-        Query q(tr);
-        q.setSql(sql);
-        q.exec();
-        tr.commit();
-    }
+    executa(outra, sql);
     outra.disconnect();
 }
 

@@ -1,5 +1,5 @@
-#include "lookups/AmbienteFatura.h"
 #include "lookups/TConsultaBrasIndice.h"
+#include "support/ComandosSql.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -12,11 +12,11 @@ protected:
 
     void SetUp() override
     {
-        fatura(a, "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ABACAVIR', 'CP', '00012345', NULL)");
-        fatura(a, "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ZINCO', 'XPE', '00012345', NULL)");
-        fatura(a, "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ZZ TESTE', 'AMP', NULL, '0000012345')");
-        fatura(a, "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ZIDOVUDINA', 'CP', '12345', '12345')");
-        fatura(a, "INSERT INTO BRASINDICE (ITEM, APRESENTACAO) VALUES ('D''ÁGUA MINERAL', 'FR D''ÁGUA')");
+        executa(a.sgbd().TransFatura(), "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ABACAVIR', 'CP', '00012345', NULL)");
+        executa(a.sgbd().TransFatura(), "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ZINCO', 'XPE', '00012345', NULL)");
+        executa(a.sgbd().TransFatura(), "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ZZ TESTE', 'AMP', NULL, '0000012345')");
+        executa(a.sgbd().TransFatura(), "INSERT INTO BRASINDICE (ITEM, APRESENTACAO, TUSS, TISS) VALUES ('ZIDOVUDINA', 'CP', '12345', '12345')");
+        executa(a.sgbd().TransFatura(), "INSERT INTO BRASINDICE (ITEM, APRESENTACAO) VALUES ('D''ÁGUA MINERAL', 'FR D''ÁGUA')");
         b.FormActivate();
     }
 

@@ -1,6 +1,6 @@
 #include "core/TDados.h"
-#include "lookups/AmbienteFatura.h"
 #include "lookups/TConsultaMatMed2.h"
+#include "support/ComandosSql.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ protected:
             {"ZTESTE D'AGUA", "72140011", "N"},         {"ZTESTE EXCLUIDO", "99999999", "S"},
         };
         for (const auto &i : itens)
-            fatura(a, QStringLiteral("INSERT INTO MATMED (A_NOME, A_CODAMB, GENERICO, A_ATIVO) VALUES ('%1', '%2', '%3', 'S')")
+            executa(a.sgbd().TransFatura(), QStringLiteral("INSERT INTO MATMED (A_NOME, A_CODAMB, GENERICO, A_ATIVO) VALUES ('%1', '%2', '%3', 'S')")
                           .arg(QString::fromLatin1(i[0]).replace("'", "''"), QString::fromLatin1(i[1]),
                                QString::fromLatin1(i[2])));
-        fatura(a, "INSERT INTO MATMED (A_NOME, A_CODAMB, GENERICO, A_ATIVO) VALUES ('ZTESTE INATIVO', '72140011', 'S', 'N')");
+        executa(a.sgbd().TransFatura(), "INSERT INTO MATMED (A_NOME, A_CODAMB, GENERICO, A_ATIVO) VALUES ('ZTESTE INATIVO', '72140011', 'S', 'N')");
         Dataset &convenio = a.ambiente.dados->Convenio();
         convenio.open();
         ASSERT_TRUE(convenio.locate("A_NOME", "UNIMED BELO HORIZONTE"));
@@ -40,13 +40,13 @@ protected:
 
     int codigo(const QString &nome)
     {
-        return valorFatura(a, QStringLiteral("SELECT CODIGOMM FROM MATMED WHERE A_NOME = '%1'")
+        return le(a.sgbd().TransFatura(), QStringLiteral("SELECT CODIGOMM FROM MATMED WHERE A_NOME = '%1'")
                                   .arg(QString(nome).replace("'", "''")))
             .toInt();
     }
     void preco(const QString &nome, const char *sql)
     {
-        fatura(a, QString::fromLatin1(sql).arg(codigo(nome)).arg(plano));
+        executa(a.sgbd().TransFatura(), QString::fromLatin1(sql).arg(codigo(nome)).arg(plano));
     }
     void digita(const QString &texto) { digitaEm(c, texto); }
     QStringList nomes() { return AmbienteConsultasDedicadas::coluna(c.Query1, "A_NOME"); }
@@ -76,7 +76,7 @@ TEST_F(ConsultaMatMed2, PrecoDoPlanoDatadoZeroOuNenhum)
     EXPECT_EQ(c.CalcMatMed(codigo("ZTESTE DATADO MEDICAMENTO"), agora.addDays(-60)), Decimal());
 
     // Without the plan's SIMPRO flag no item is raised.
-    fatura(a, QStringLiteral("UPDATE CONVENIO SET SIMPROX = 'N' WHERE CONVENIO = %1").arg(plano));
+    executa(a.sgbd().TransFatura(), QStringLiteral("UPDATE CONVENIO SET SIMPROX = 'N' WHERE CONVENIO = %1").arg(plano));
     Dataset &convenio = a.ambiente.dados->Convenio();
     convenio.close();
     convenio.open();

@@ -1,6 +1,6 @@
 #include "core/TDados.h"
-#include "lookups/AmbienteFatura.h"
 #include "lookups/TConsultaProc.h"
+#include "support/ComandosSql.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
             "('C', 9, '30101034', 'GESSO DE OUTRA TABELA', 'GESSO OUTRA', 'GES9', 'C', '04', 'S', NULL)",
         };
         for (const char *s : servicos)
-            fatura(a, QStringLiteral("INSERT INTO SERVICOS (A_TIPO, TABELA, A_CODAMB, A_NOME, APELIDO, LAB, GRUPO, "
+            executa(a.sgbd().TransFatura(), QStringLiteral("INSERT INTO SERVICOS (A_TIPO, TABELA, A_CODAMB, A_NOME, APELIDO, LAB, GRUPO, "
                                      "GRUPOSUS, ATIVO, TIPOPROC) VALUES ")
                           + QString::fromUtf8(s));
         plano("UNIMED BELO HORIZONTE");
@@ -199,10 +199,10 @@ TEST_F(ConsultaProc, FiltrosDeTipoEDeContaDoPaciente)
 
 TEST_F(ConsultaProc, TabelaMistaVemDoPlanoEValoresPeloProcedimento)
 {
-    fatura(a, "UPDATE CONVENIO SET TABELAMISTA = 'S' WHERE A_NOME = 'BRADESCO SAÚDE'");
-    fatura(a, "INSERT INTO PRECOS (CONVENIO, CODIGOSERV, VALORREAL) SELECT C.CONVENIO, S.CODIGOSERV, 123.45 "
+    executa(a.sgbd().TransFatura(), "UPDATE CONVENIO SET TABELAMISTA = 'S' WHERE A_NOME = 'BRADESCO SAÚDE'");
+    executa(a.sgbd().TransFatura(), "INSERT INTO PRECOS (CONVENIO, CODIGOSERV, VALORREAL) SELECT C.CONVENIO, S.CODIGOSERV, 123.45 "
               "FROM CONVENIO C, SERVICOS S WHERE C.A_NOME = 'BRADESCO SAÚDE' AND S.A_CODAMB = '30101018'");
-    fatura(a, "UPDATE SERVICOS SET CH = 10, CO = 2.5, A_FILME = 1.25 WHERE A_CODAMB = '30101026'");
+    executa(a.sgbd().TransFatura(), "UPDATE SERVICOS SET CH = 10, CO = 2.5, A_FILME = 1.25 WHERE A_CODAMB = '30101026'");
     a.ambiente.dados->Convenio().close();
     plano("BRADESCO SAÚDE");
     usuario = [&] {
@@ -221,7 +221,7 @@ TEST_F(ConsultaProc, TabelaMistaVemDoPlanoEValoresPeloProcedimento)
         EXPECT_EQ(c->Query1.valueAt(0, total).value<Decimal>(), *Decimal::parse(u"123.45"));
     };
     c->ShowModalParts();
-    EXPECT_EQ(c->TotalGeral(valorFatura(a, "SELECT CODIGOSERV FROM SERVICOS WHERE A_CODAMB = '30101026'").toInt(),
+    EXPECT_EQ(c->TotalGeral(le(a.sgbd().TransFatura(), "SELECT CODIGOSERV FROM SERVICOS WHERE A_CODAMB = '30101026'").toInt(),
                             "30101026"),
               *Decimal::parse(u"13.75"));
 }

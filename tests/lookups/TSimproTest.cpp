@@ -1,5 +1,5 @@
-#include "lookups/AmbienteFatura.h"
 #include "lookups/TSimpro.h"
+#include "support/ComandosSql.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -12,7 +12,7 @@ protected:
 
     void SetUp() override
     {
-        fatura(a, "INSERT INTO SIMPRO (CD_SIMPRO, DESCRICAO, PAGINA, TUSS) "
+        executa(a.sgbd().TransFatura(), "INSERT INTO SIMPRO (CD_SIMPRO, DESCRICAO, PAGINA, TUSS) "
                   "VALUES ('97001', 'FIO DE SUTURA D''ALVA 3-0', 12, '70097001')");
         s.FormActivate();
     }

@@ -77,12 +77,12 @@ AmbientePrescricao::AmbientePrescricao(const QString &config, bool imagens)
 
 QVariant AmbientePrescricao::fatura(const QString &sql, const QVariantMap &valores)
 {
-    return executaConfirmando(ambiente.sgbd->TransFatura(), sql, valores);
+    return executa(ambiente.sgbd->TransFatura(), sql, valores);
 }
 
 QVariant AmbientePrescricao::zelva(const QString &sql, const QVariantMap &valores)
 {
-    return executaConfirmando(ambiente.sgbd->TransZelva(), sql, valores);
+    return executa(ambiente.sgbd->TransZelva(), sql, valores);
 }
 
 QVariant AmbientePrescricao::insere(Transaction &tr, const QString &tabela, const QVariantMap &colunas,
@@ -95,7 +95,7 @@ QVariant AmbientePrescricao::insere(Transaction &tr, const QString &tabela, cons
         marcas << u':' + it.key();
         valores.insert(it.key(), it.value());
     }
-    return executaConfirmando(tr,
+    return executa(tr,
                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                        .arg(tabela, nomes.join(u','), marcas.join(u','), chave),
                    valores);

@@ -63,7 +63,7 @@ protected:
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
         imagem.save(&buffer, "JPG");
-        executaConfirmando(*a.ambiente.sgbd->TransImagens(),
+        executa(*a.ambiente.sgbd->TransImagens(),
                            n("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (0, :T, 'ASSINATURA', :I)"),
                            {{n("T"), QStringLiteral("medicos%1").arg(medico)}, {n("I"), jpeg}});
     }

@@ -102,11 +102,11 @@ TEST_F(PrescricaoMedicaTest, ValidationAsksRecordsTheUserAndTheLastWorkstationWi
     EXPECT_EQ(a.ambiente.prompter.texts().value(0),
               QStringLiteral("Deseja realmente fazer a validação dessa prescrição: %1, Paciente MARIA DA SILVA ?").arg(n));
     const QString sql = QStringLiteral("SELECT COALESCE(FARMACIA_OK, '-') || ' ' || COALESCE(FARMACIAUSER_OK, 0) FROM NOTAMED");
-    EXPECT_EQ(leNoutraConexao(a.ambiente.dbs.fatura(), sql).toString(), QStringLiteral("- 0"));
+    EXPECT_EQ(le(a.ambiente.dbs.fatura(), sql).toString(), QStringLiteral("- 0"));
 
     a.ambiente.prompter.answers = {Prompter::mrYes};
     tela.DBGrid1DblClick();
-    EXPECT_EQ(leNoutraConexao(a.ambiente.dbs.fatura(), sql).toString(), QStringLiteral("S %1").arg(a.ana));
+    EXPECT_EQ(le(a.ambiente.dbs.fatura(), sql).toString(), QStringLiteral("S %1").arg(a.ana));
 
     // Another workstation validates it again.
     Transaction outra(a.ambiente.dbs.fatura());
@@ -117,7 +117,7 @@ TEST_F(PrescricaoMedicaTest, ValidationAsksRecordsTheUserAndTheLastWorkstationWi
     a.ambiente.ctx.UsuarioEmUso = QString::number(a.bruno);
     a.ambiente.prompter.answers = {Prompter::mrYes};
     segunda.DBGrid1DblClick();
-    EXPECT_EQ(leNoutraConexao(a.ambiente.dbs.fatura(), sql).toString(), QStringLiteral("S %1").arg(a.bruno));
+    EXPECT_EQ(le(a.ambiente.dbs.fatura(), sql).toString(), QStringLiteral("S %1").arg(a.bruno));
 }
 
 TEST_F(PrescricaoMedicaTest, TheSignatureIsOfferedAsSignatureThenInitialsAndGoesWithThePrintOnly)
@@ -130,7 +130,7 @@ TEST_F(PrescricaoMedicaTest, TheSignatureIsOfferedAsSignatureThenInitialsAndGoes
                                       });
     const auto figura = [&](int medico, const char *nome) {
         a.ambiente.sgbd->TransImagens()->commitRetaining();
-        executaConfirmando(*a.ambiente.sgbd->TransImagens(),
+        executa(*a.ambiente.sgbd->TransImagens(),
                            QStringLiteral("INSERT INTO IMAGENS (NUMERO, TIPO, NOME, IMAGEM) VALUES (0, :T, :N, :I)"),
                            {{QStringLiteral("T"), QStringLiteral("medicos%1").arg(medico)},
                             {QStringLiteral("N"), QString::fromLatin1(nome)},

@@ -20,12 +20,10 @@ struct AmbienteRouparia {
         a.ctx.IPMaquina = QStringLiteral("10.1.2.3");
         a.ctx.VersaoSistema = QStringLiteral("Estoque-2.3.4");
         a.dados->Acesso().open();
-        ccusto = le(QStringLiteral("select min(ccusto) from ccusto")).toInt();
-        lavanderia = le(QStringLiteral("select indice from lavanderia where valor = 6.5")).toInt();
+        ccusto = le(a.dbs.zelva(), QStringLiteral("select min(ccusto) from ccusto")).toInt();
+        lavanderia = le(a.dbs.zelva(), QStringLiteral("select indice from lavanderia where valor = 6.5")).toInt();
         semPreco = insereLavanderia(QStringLiteral("LAVANDERIA SEM PREÇO"));
     }
-
-    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
 
     int insereLavanderia(const QString &nome)
     {
@@ -91,16 +89,16 @@ TEST(TRoupaSujas, NewRowTakesEntryDateChosenTimeAndTheLaundryPrice)
     EXPECT_FALSE(r->Lista.fieldByName("A_NOME").asString().isEmpty());
     r->Acoes().executa(AcoesCadastro::Salvar);
 
-    ASSERT_EQ(amb.le(QStringLiteral("select count(*) from roupasuja")).toInt(), 1);
-    EXPECT_EQ(amb.le(QStringLiteral("select horario from roupasuja")).toDateTime(), stamp(dia, 3));
-    EXPECT_EQ(amb.le(QStringLiteral("select data from roupasuja")).toDateTime(), stamp(dia, 0));
-    EXPECT_DOUBLE_EQ(amb.le(QStringLiteral("select unitario from roupasuja")).toDouble(), 6.5);
-    EXPECT_EQ(amb.le(QStringLiteral("select user1 || '|' || ip1 || '|' || versao1 from roupasuja")).toString(),
+    ASSERT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select count(*) from roupasuja")).toInt(), 1);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select horario from roupasuja")).toDateTime(), stamp(dia, 3));
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select data from roupasuja")).toDateTime(), stamp(dia, 0));
+    EXPECT_DOUBLE_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select unitario from roupasuja")).toDouble(), 6.5);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select user1 || '|' || ip1 || '|' || versao1 from roupasuja")).toString(),
               QStringLiteral("1|10.1.2.3|Estoque-2.3.4"));
     // The list stands on the saved row with its total.
     EXPECT_DOUBLE_EQ(r->Lista.fieldByName("total").asFloat(), 26.0);
     EXPECT_EQ(r->Lista.fieldByName("LAVANDERIA1").asString(),
-              amb.le(QStringLiteral("select lavanderia from lavanderia where valor = 6.5")).toString().trimmed());
+              le(amb.a.dbs.zelva(), QStringLiteral("select lavanderia from lavanderia where valor = 6.5")).toString().trimmed());
 }
 
 // An old row edited while the entry box shows another day keeps its own day in the stamp.
@@ -120,11 +118,11 @@ TEST(TRoupaSujas, EditingAnOldRowStampsItsOwnDay)
         r->Lista.fieldByName("QUANTIDADE").setValue(5.0);
         r->Acoes().executa(AcoesCadastro::Salvar);
         const QDateTime esperado = stamp(antigo, hora.isEmpty() ? 15 : 18);
-        EXPECT_EQ(amb.le(QStringLiteral("select horario from roupasuja")).toDateTime(), esperado)
+        EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select horario from roupasuja")).toDateTime(), esperado)
             << hora.toStdString();
-        EXPECT_EQ(amb.le(QStringLiteral("select data from roupasuja")).toDateTime(), stamp(antigo, 0));
+        EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select data from roupasuja")).toDateTime(), stamp(antigo, 0));
     }
-    EXPECT_EQ(amb.le(QStringLiteral("select user2 || '|' || ip2 from roupasuja")).toString(),
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select user2 || '|' || ip2 from roupasuja")).toString(),
               QStringLiteral("1|10.1.2.3"));
 }
 
@@ -173,7 +171,7 @@ TEST(TRoupaSujas, LaundryFilterListsOneLaundryUntilUnticked)
     amb.linha(dia, QStringLiteral("10:00"), 1);
     auto r = amb.abre();
     r->De = r->Ate = dia;
-    const int outra = amb.le(QStringLiteral("select indice from lavanderia where valor = 5.9")).toInt();
+    const int outra = le(amb.a.dbs.zelva(), QStringLiteral("select indice from lavanderia where valor = 5.9")).toInt();
     const struct {
         bool marcada;
         int lavanderia;
@@ -221,7 +219,7 @@ TEST(TRoupaSujas, LaundryWithoutPriceOrUnknownIsRefusedAndNothingSaved)
     }
     amb.a.sgbd->TransZelva().commitRetaining();
     EXPECT_ANY_THROW(r->Lista.post());
-    EXPECT_EQ(amb.le(QStringLiteral("select count(*) from roupasuja")).toInt(), 0);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select count(*) from roupasuja")).toInt(), 0);
 }
 
 TEST(TRoupaSujas, CodesTypedByHandMustBeWholeNumbers)
@@ -267,14 +265,14 @@ TEST(TRoupaSujas, RightsPerUserAndTheDeleteWarning)
             EXPECT_EQ(amb.a.prompter.shown[0].kind, Prompter::Kind::Warning);
         }
     }
-    EXPECT_EQ(amb.le(QStringLiteral("select count(*) from roupasuja")).toInt(), 1);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select count(*) from roupasuja")).toInt(), 1);
     amb.a.ctx.UsuarioEmUso = QStringLiteral("1");
     auto r = amb.abre();
     amb.a.prompter.shown.clear();
     amb.a.prompter.answers = {Prompter::mrYes};
     r->Acoes().executa(AcoesCadastro::Excluir);
     EXPECT_EQ(amb.a.prompter.texts().value(0), QStringLiteral("Excluir Registro?"));
-    EXPECT_EQ(amb.le(QStringLiteral("select count(*) from roupasuja")).toInt(), 0);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("select count(*) from roupasuja")).toInt(), 0);
 }
 
 TEST(TRoupaSujas, NavigationMovesAsTheButtonsSayAndStatesFollowTheList)
@@ -328,7 +326,7 @@ TEST(TRoupaSujas, AuditTextNamesCreatorAndChanger)
     r->DigitaCCusto(QString::number(amb.ccusto));
     r->Lista.fieldByName("QUANTIDADE").setValue(1.0);
     r->Acoes().executa(AcoesCadastro::Salvar);
-    const QString nome1 = leNoutraConexao(amb.a.dbs.fatura(), QStringLiteral("select a_nome from usuarios where codigo = 1"))
+    const QString nome1 = le(amb.a.dbs.fatura(), QStringLiteral("select a_nome from usuarios where codigo = 1"))
                               .toString()
                               .trimmed();
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));

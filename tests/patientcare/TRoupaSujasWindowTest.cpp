@@ -92,7 +92,7 @@ TEST(TRoupaSujasWindow, F1AndSpaceOpenTheCostCentrePickerOnlyWhileEditing)
     a.ctx.UsuarioEmUso = QStringLiteral("1");
     a.dados->Acesso().open();
     ConsultaFixa consulta;
-    const int outro = leNoutraConexao(a.dbs.zelva(), QStringLiteral("select max(ccusto) from ccusto")).toInt();
+    const int outro = le(a.dbs.zelva(), QStringLiteral("select max(ccusto) from ccusto")).toInt();
     consulta.escolha = outro;
     TRoupaSujasWindow w;
     w.show();

@@ -31,22 +31,22 @@ protected:
         p2 = produto(2);
         fa = fornecedor(0);
         fb = fornecedor(1);
-        const qint64 unidade = le(QStringLiteral("SELECT MIN(UNIDADE) FROM MEDIDAS")).toLongLong();
-        escreve(QStringLiteral("UPDATE MEDIDAS SET NOME = 'PCT' WHERE UNIDADE = :U"), {{QStringLiteral("U"), unidade}});
-        escreve(QStringLiteral("UPDATE GRUPO1 SET BIONEXO = 'M01'"));
+        const qint64 unidade = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(UNIDADE) FROM MEDIDAS")).toLongLong();
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE MEDIDAS SET NOME = 'PCT' WHERE UNIDADE = :U"), {{QStringLiteral("U"), unidade}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE GRUPO1 SET BIONEXO = 'M01'"), {});
         auto produtoComo = [&](qint64 numero, const QString &publico, const QString &nome) {
-            escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = :N, COD_EMBALAGEM = :U WHERE NUMERO = :P"),
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = :N, COD_EMBALAGEM = :U WHERE NUMERO = :P"),
                     {{QStringLiteral("C"), publico}, {QStringLiteral("N"), nome}, {QStringLiteral("U"), unidade},
                      {QStringLiteral("P"), numero}});
         };
         produtoComo(p0, QStringLiteral("4711"), QStringLiteral("Gaze & Compressa <Estéril> nº 7"));
         produtoComo(p1, QStringLiteral("0815"), QStringLiteral("Seringa D'Ávila 10ml"));
         produtoComo(p2, QStringLiteral("."), QStringLiteral("Luva de Procedimento"));
-        escreve(QStringLiteral("UPDATE CADASTRO SET CGC = NULL WHERE CGC IN (:A, :B)"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET CGC = NULL WHERE CGC IN (:A, :B)"),
                 {{QStringLiteral("A"), CnpjA}, {QStringLiteral("B"), CnpjB}});
-        escreve(QStringLiteral("UPDATE CADASTRO SET CGC = :C WHERE FORNECEDOR = :F"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET CGC = :C WHERE FORNECEDOR = :F"),
                 {{QStringLiteral("C"), CnpjA}, {QStringLiteral("F"), fa}});
-        escreve(QStringLiteral("UPDATE CADASTRO SET CGC = :C WHERE FORNECEDOR = :F"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET CGC = :C WHERE FORNECEDOR = :F"),
                 {{QStringLiteral("C"), CnpjB}, {QStringLiteral("F"), fb}});
     }
 
@@ -55,7 +55,7 @@ protected:
     qint64 cotacaoDeExemplo()
     {
         const qint64 c = criaCotacao();
-        escreve(QStringLiteral("UPDATE PEDIDO SET DATA = '2026-03-02', PRAZO = '2026-03-20', VALIDADE = NULL, TITULO = NULL, "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET DATA = '2026-03-02', PRAZO = '2026-03-20', VALIDADE = NULL, TITULO = NULL, "
                                "OBSERVACAOINTERNET = 'Entregar no almoxarifado & conferir' WHERE NUMERO = :C"),
                 {{QStringLiteral("C"), c}});
         l0 = criaLinha(c, 1, p0);

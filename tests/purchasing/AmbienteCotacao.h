@@ -6,6 +6,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "purchasing/TCad_Pedido.h"
+#include "support/ComandosSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,20 +38,10 @@ protected:
         return *cot;
     }
 
-    QVariant le(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
-    {
-        return leNoutraConexao(a.dbs.database(banco), sql, params);
-    }
-    void escreve(const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.zelva());
-        executaConfirmando(tr, sql, params);
-    }
-
     // A quotation of `dono` stored by another workstation; its number.
     qint64 criaCotacao(int dono = 1, const QString &fechado = QStringLiteral("N"))
     {
-        return le(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, ESTOQUE, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, ESTOQUE, "
                                  "MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, :DONO, :F, '1', 2, 1, "
                                  "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"),
                   {{QStringLiteral("DONO"), dono}, {QStringLiteral("F"), fechado}})
@@ -58,7 +49,7 @@ protected:
     }
     qint64 criaLinha(qint64 cotacao, int criador, qint64 produto)
     {
-        return le(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, USER1) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, USER1) "
                                  "VALUES (0, :C, :P, 1, 1, :U) RETURNING NUMERO"),
                   {{QStringLiteral("C"), cotacao}, {QStringLiteral("P"), produto}, {QStringLiteral("U"), criador}})
             .toLongLong();
@@ -66,12 +57,11 @@ protected:
     // Active products that the lines list (they have a unit of measure row).
     qint64 produto(int n = 0)
     {
-        return le(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM "
                                  "WHERE P.ATIVO = 'S' ORDER BY P.NUMERO ROWS %1 TO %1")
                       .arg(n + 1))
             .toLongLong();
     }
-    int conta(const QString &sql, const QVariantMap &params = {}) { return le(sql, params).toInt(); }
 
     AmbienteDados a{TestDatabases::Content::Demo,
                     {QStringLiteral("fatura"), QStringLiteral("zelva"), QStringLiteral("financeiro")}};

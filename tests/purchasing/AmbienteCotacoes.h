@@ -10,7 +10,7 @@ protected:
     // Suppliers of the demo data, by code order.
     qint64 fornecedor(int n)
     {
-        return le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS %1 TO %1").arg(n + 1))
+        return le(a.dbs.zelva(), QStringLiteral("SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS %1 TO %1").arg(n + 1))
             .toLongLong();
     }
     // A quote of quotation `pedido`; its number.
@@ -18,7 +18,7 @@ protected:
                    const QString &tipo = QStringLiteral("P"), const QVariant &referencia = QVariant(),
                    const QVariant &medida = QVariant())
     {
-        return le(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, ATIVO, DATA, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, ATIVO, DATA, "
                                  "REFERENCIA, CODMEDIDA) VALUES (0, :P, :F, NULLIF(:T, ''), :C, :PRECO, :A, "
                                  "CURRENT_DATE, :R, :M) RETURNING NUMERO"),
                   {{QStringLiteral("P"), produto}, {QStringLiteral("F"), forn}, {QStringLiteral("T"), tipo},
@@ -37,11 +37,11 @@ protected:
     {
         QVariantMap v = valores;
         v.insert(QStringLiteral("N"), numero);
-        escreve(QStringLiteral("UPDATE PEDIDOITEM SET %1 WHERE NUMERO = :N").arg(atribuicoes), v);
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDOITEM SET %1 WHERE NUMERO = :N").arg(atribuicoes), v);
     }
     QVariant daLinha(qint64 numero, const char *campo)
     {
-        return le(QStringLiteral("SELECT %1 FROM PEDIDOITEM WHERE NUMERO = :N").arg(QLatin1String(campo)),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT %1 FROM PEDIDOITEM WHERE NUMERO = :N").arg(QLatin1String(campo)),
                   {{QStringLiteral("N"), numero}});
     }
     // A number of the line with two decimals, "null" when empty.

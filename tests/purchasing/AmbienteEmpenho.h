@@ -5,6 +5,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "purchasing/TEmpenho.h"
+#include "support/ComandosSql.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,10 @@ protected:
     {
         e.reset();
         Transaction tr(a.dbs.fatura());
-        executaConfirmando(tr, QStringLiteral("DELETE FROM USUARIOCONFIG WHERE USUARIO = :U AND PARAMETRO = 'AssinarEmpenho'"),
+        executa(tr, QStringLiteral("DELETE FROM USUARIOCONFIG WHERE USUARIO = :U AND PARAMETRO = 'AssinarEmpenho'"),
                            {{QStringLiteral("U"), usuario}});
         if (assina)
-            executaConfirmando(tr,
+            executa(tr,
                                QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
                                               "VALUES (0, :U, 'ESTOQUE', 'AssinarEmpenho', 'S')"),
                                {{QStringLiteral("U"), usuario}});
@@ -45,28 +46,16 @@ protected:
         return *e;
     }
 
-    QVariant le(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("financeiro"))
-    {
-        return leNoutraConexao(a.dbs.database(banco), sql, params);
-    }
-    void escreve(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("financeiro"))
-    {
-        Transaction tr(a.dbs.database(banco));
-        executaConfirmando(tr, sql, params);
-    }
-    int conta(const QString &sql, const QVariantMap &params = {}) { return le(sql, params).toInt(); }
-
     qint64 fornecedor(int n = 0)
     {
-        return le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS %1 TO %1").arg(n + 1), {},
-                  QStringLiteral("zelva"))
+        return le(a.dbs.zelva(), QStringLiteral("SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS %1 TO %1").arg(n + 1))
             .toLongLong();
     }
-    qint64 depto() { return le(QStringLiteral("SELECT MIN(DEPTO) FROM DEPARTAMENTO")).toLongLong(); }
+    qint64 depto() { return le(a.dbs.financeiro(), QStringLiteral("SELECT MIN(DEPTO) FROM DEPARTAMENTO")).toLongLong(); }
     // An expense account that takes lines (not a heading).
     qint64 conta(int n = 0)
     {
-        return le(QStringLiteral("SELECT CUSTOS FROM CUSTOS WHERE TIPOCONTA = 'Despesa' AND LISTAR = 'N' "
+        return le(a.dbs.financeiro(), QStringLiteral("SELECT CUSTOS FROM CUSTOS WHERE TIPOCONTA = 'Despesa' AND LISTAR = 'N' "
                                  "ORDER BY CUSTOS ROWS %1 TO %1")
                       .arg(n + 1))
             .toLongLong();
@@ -74,7 +63,7 @@ protected:
 
     qint64 criaEmpenho(const EmpenhoGravado &g = EmpenhoGravado())
     {
-        return le(QStringLiteral("INSERT INTO EMPENHO (EMPENHO_ID, FORNECEDOR, TP_EMPENHO, OBS, ORCAMENTO_ANO, VALOR, "
+        return le(a.dbs.financeiro(), QStringLiteral("INSERT INTO EMPENHO (EMPENHO_ID, FORNECEDOR, TP_EMPENHO, OBS, ORCAMENTO_ANO, VALOR, "
                                  "DATA, VALIDADE, STATUS, DEPTO_ID, STATUSEMPENHO, CHECADO, USER1, ASS_CONTADOR, "
                                  "ASS_TESOUREIRO, ASS_PRESIDENTE, PC1_ID, NUM_CONTRATO) VALUES (0, :F, 1, 'Histórico', "
                                  "EXTRACT(YEAR FROM CURRENT_DATE), 100, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP + 30, 1, :D, "
@@ -92,7 +81,7 @@ protected:
     }
     void criaLinha(qint64 empenho, qint64 custos, const QString &valor, const QString &anterior = QStringLiteral("1000"))
     {
-        escreve(QStringLiteral("INSERT INTO EMPENHO2 (EMPENHO2_ID, EMPENHO_ID, CUSTOS_ID, VALOR, SLD_ANTERIOR, SLD_ATUAL) "
+        executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO EMPENHO2 (EMPENHO2_ID, EMPENHO_ID, CUSTOS_ID, VALOR, SLD_ANTERIOR, SLD_ATUAL) "
                                "VALUES (0, :E, :C, %1, %2, %2 - %1)")
                     .arg(valor, anterior),
                 {{QStringLiteral("E"), empenho}, {QStringLiteral("C"), custos}});
@@ -100,8 +89,8 @@ protected:
     // A document in the image bank under `tipo`.
     void anexa(const QString &tipo)
     {
-        escreve(QStringLiteral("INSERT INTO IMAGENS (NUMERO, NOME, TIPO, EXTENSAO) VALUES (0, 'DOC', :T, '.PDF')"),
-                {{QStringLiteral("T"), tipo}}, QStringLiteral("imagens"));
+        executa(a.dbs.imagens(), QStringLiteral("INSERT INTO IMAGENS (NUMERO, NOME, TIPO, EXTENSAO) VALUES (0, 'DOC', :T, '.PDF')"),
+                {{QStringLiteral("T"), tipo}});
     }
 
     AmbienteDados a{TestDatabases::Content::Demo,

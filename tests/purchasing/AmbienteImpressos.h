@@ -18,24 +18,24 @@ protected:
     void SetUp() override
     {
         AmbienteCotacao::SetUp();
-        classeA = le(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, 'CLASSE ANALGESICOS') RETURNING CLASSE")).toInt();
-        classeB = le(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, 'CLASSE CURATIVOS') RETURNING CLASSE")).toInt();
+        classeA = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, 'CLASSE ANALGESICOS') RETURNING CLASSE")).toInt();
+        classeB = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, 'CLASSE CURATIVOS') RETURNING CLASSE")).toInt();
         grupo1 = grupo(QStringLiteral("GRUPO COMPRIMIDOS"), classeA);
         grupo2 = grupo(QStringLiteral("GRUPO INJETAVEIS"), classeA);
         grupo3 = grupo(QStringLiteral("GRUPO GAZES"), classeB);
-        unidade = le(QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (0, 'CAIXA') RETURNING UNIDADE")).toInt();
+        unidade = le(a.dbs.zelva(), QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (0, 'CAIXA') RETURNING UNIDADE")).toInt();
         fornecedor = cadastro(QStringLiteral("DISTRIBUIDORA SUL LTDA"));
     }
 
     int grupo(const QString &nome, int classe)
     {
-        return le(QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, :N, :C) RETURNING A_GRUPO"),
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO GRUPO1 (A_GRUPO, A_NOME, TIPO) VALUES (0, :N, :C) RETURNING A_GRUPO"),
                   {{QStringLiteral("N"), nome}, {QStringLiteral("C"), classe}})
             .toInt();
     }
     int cadastro(const QString &nome)
     {
-        return le(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, :N, 'S', 1, 1) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, :N, 'S', 1, 1) "
                   "RETURNING FORNECEDOR"),
                   {{QStringLiteral("N"), nome}})
             .toInt();
@@ -44,7 +44,7 @@ protected:
     qint64 novoProduto(const QString &nome, int classe, int grupo, bool comUnidade = true,
                        const QString &codPublico = {}, const QString &imobilizado = {})
     {
-        return le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, FATOR_DE_ENTRADA, COD_EMBALAGEM, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, FATOR_DE_ENTRADA, COD_EMBALAGEM, "
                                  "CODPUBLICO, IMOBILIZADO) VALUES (0, :N, :C, :G, :U, :U, :P, :I) RETURNING NUMERO"),
                   {{QStringLiteral("N"), nome},
                    {QStringLiteral("C"), classe ? QVariant(classe) : QVariant()},
@@ -58,7 +58,7 @@ protected:
     qint64 linha(qint64 cotacao, qint64 produto, const QString &autorizado, const QVariant &valor = {},
                  const QString &obs = {}, const QVariant &forn = {})
     {
-        return le(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, QTDEAUTORIZ, VALOR, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, QTDEAUTORIZ, VALOR, "
                                  "OBS, FORNECEDOR, USER1) VALUES (0, :C, :P, :A, 1, :A, :V, :O, :F, 1) RETURNING NUMERO"),
                   {{QStringLiteral("C"), cotacao},
                    {QStringLiteral("P"), produto},
@@ -73,7 +73,7 @@ protected:
                 const QString &quantidade = QStringLiteral("100"), const QString &tipo = QStringLiteral("1"))
     {
         const qint64 entrada =
-            le(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, DATAENTR, STOK, CCUSTO, TIPOENTRADA, CLIFOR, "
+            le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, DATA, HORA, DATAENTR, STOK, CCUSTO, TIPOENTRADA, CLIFOR, "
                               "CODIGO, A_CODIGO1) VALUES (0, :D, :D, :D, :S, (SELECT MIN(CCUSTO) FROM CCUSTO), :T, :F, "
                               "1, 1) RETURNING NUMERO"),
                {{QStringLiteral("D"), QDateTime(data, QTime(10, 0))},
@@ -81,7 +81,7 @@ protected:
                 {QStringLiteral("T"), tipo},
                 {QStringLiteral("F"), clifor ? clifor : fornecedor}})
                 .toLongLong();
-        escreve(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO) "
                                "VALUES (0, :E, :P, :Q, :U)"),
                 {{QStringLiteral("E"), entrada},
                  {QStringLiteral("P"), produto},
@@ -91,11 +91,11 @@ protected:
     void saida(qint64 produto, const QString &quantidade, const QString &tipo, const QDate &data)
     {
         const qint64 codsaida =
-            le(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+            le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
                               "VALUES (0, (SELECT MIN(CCUSTO) FROM CCUSTO), :D, :D, 1, 1, '1', :T) RETURNING CODSAIDA"),
                {{QStringLiteral("D"), QDateTime(data, QTime(9, 0))}, {QStringLiteral("T"), tipo}})
                 .toLongLong();
-        escreve(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, :C, :P, :Q)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, :C, :P, :Q)"),
                 {{QStringLiteral("C"), codsaida}, {QStringLiteral("P"), produto}, {QStringLiteral("Q"), quantidade}});
     }
 

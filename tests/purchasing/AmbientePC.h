@@ -5,6 +5,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "purchasing/TCad_PC.h"
+#include "support/ComandosSql.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
         a.cria(QStringLiteral("1"));
         a.ctx.UsuarioEmUso = QStringLiteral("1");
         // A supplier whose payment, freight and delivery terms the header takes.
-        escreve(QStringLiteral("UPDATE CADASTRO SET PRAZOENTREGA = 10, PRAZO = 30, FORMA = 'BOLETO', "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET PRAZOENTREGA = 10, PRAZO = 30, FORMA = 'BOLETO', "
                                "TIPOFRETE = 'FOB', HTML = 'http://fornecedor.example' WHERE FORNECEDOR = :F"),
                 {{QStringLiteral("F"), fornecedor()}});
     }
@@ -42,26 +43,15 @@ protected:
         return *pc;
     }
 
-    QVariant le(const QString &sql, const QVariantMap &params = {}, const QString &banco = QStringLiteral("zelva"))
-    {
-        return leNoutraConexao(a.dbs.database(banco), sql, params);
-    }
-    void escreve(const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.zelva());
-        executaConfirmando(tr, sql, params);
-    }
-    int conta(const QString &sql, const QVariantMap &params = {}) { return le(sql, params).toInt(); }
-
     qint64 fornecedor(int n = 0)
     {
-        return le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS %1 TO %1").arg(n + 1))
+        return le(a.dbs.zelva(), QStringLiteral("SELECT FORNECEDOR FROM CADASTRO ORDER BY FORNECEDOR ROWS %1 TO %1").arg(n + 1))
             .toLongLong();
     }
     // Active products that the lines list (they have a unit of measure row).
     qint64 produto(int n = 0)
     {
-        return le(QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM "
                                  "WHERE P.ATIVO = 'S' ORDER BY P.NUMERO ROWS %1 TO %1")
                       .arg(n + 1))
             .toLongLong();
@@ -70,7 +60,7 @@ protected:
     // An order stored by another workstation; its number.
     qint64 criaPedido(const PedidoGravado &p = PedidoGravado())
     {
-        return le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA, TOTAL, DESCONTO, IMPOSTO, ACRESCIMO, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA, TOTAL, DESCONTO, IMPOSTO, ACRESCIMO, "
                                  "PARCELA, CODIGO, A_CODIGO1, COTACAO, ASSINATURA3, STATUS, CHECADO) VALUES (0, :T, :F, "
                                  "%1, %2, 0, 0, 0, 0, 1, 1, :C, :A, :S, 'N') RETURNING NUMERO")
                       .arg(p.data, p.total),
@@ -83,7 +73,7 @@ protected:
     }
     qint64 criaLinha(qint64 pedido, qint64 produto, const QString &quantidade, const QString &unitario)
     {
-        return le(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR, UNITARIO, DESCONTO, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR, UNITARIO, DESCONTO, "
                                  "IPI) VALUES (0, :P, :N, %1, 1, %2, 0, 0) RETURNING SEQUENCIA")
                       .arg(quantidade, unitario),
                   {{QStringLiteral("P"), pedido}, {QStringLiteral("N"), produto}})

@@ -15,7 +15,7 @@ protected:
     qint64 cotacaoEm(const QDate &data, const QString &prioridade, const QVariant &situacao)
     {
         const qint64 n = criaCotacao();
-        escreve(QStringLiteral("UPDATE PEDIDO SET DATA = :D, PRIORIDADE = :P, SITUACAO = :S WHERE NUMERO = :N"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET DATA = :D, PRIORIDADE = :P, SITUACAO = :S WHERE NUMERO = :N"),
                 {{QStringLiteral("D"), data}, {QStringLiteral("P"), prioridade}, {QStringLiteral("S"), situacao},
                  {QStringLiteral("N"), n}});
         return n;
@@ -51,7 +51,7 @@ TEST_F(Busca, FiltrosOrdemEUmaLinhaPorCotacao)
     busca.Busca.first();
     EXPECT_EQ(busca.Busca.fieldByName("NOMESITUACAO").asString(), QString()); // status 9
     EXPECT_EQ(busca.Busca.fieldByName("USUARIO").asString(),
-              le(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1"), {}, QStringLiteral("fatura")).toString().trimmed());
+              le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1")).toString().trimmed());
 
     struct Caso {
         const char *nome;
@@ -131,11 +131,11 @@ TEST_F(Busca, AFsGeradasComParcelas)
     BuscaCotacoes busca(*a.dados);
     busca.AbreAFs(c);
     EXPECT_TRUE(busca.AFs.isEmpty());
-    const qint64 pc = le(QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, TIPO) VALUES (0, :C, :F, 'P-Pedido') "
+    const qint64 pc = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, TIPO) VALUES (0, :C, :F, 'P-Pedido') "
                                         "RETURNING NUMERO"),
                          {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor(0)}})
                           .toLongLong();
-    escreve(QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, :N, CURRENT_DATE, 10)"),
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, :N, CURRENT_DATE, 10)"),
             {{QStringLiteral("N"), pc}});
     busca.AbreAFs(c);
     EXPECT_EQ(busca.AFs.recordCount(), 1);

@@ -39,12 +39,12 @@ QStringList bloco(const QStringList &doc, const QString &codigo)
 
 TEST_F(Catalogo, DocumentoComCodigoPublicoOuNumeroInativosEEscapado)
 {
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N', MARCA = 'B&B' WHERE NUMERO = :P"), {{QStringLiteral("P"), p1}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'S', MARCA = 'Cremer' WHERE NUMERO = :P"), {{QStringLiteral("P"), p0}});
-    escreve(QStringLiteral("UPDATE MEDIDAS SET FATOR = 12 WHERE NOME = 'PCT'"));
-    escreve(QStringLiteral("UPDATE PRODUTOS SET COD_EMBALAGEM = NULL, CODPUBLICO = 'SEMUN' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N', MARCA = 'B&B' WHERE NUMERO = :P"), {{QStringLiteral("P"), p1}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'S', MARCA = 'Cremer' WHERE NUMERO = :P"), {{QStringLiteral("P"), p0}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE MEDIDAS SET FATOR = 12 WHERE NOME = 'PCT'"), {});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET COD_EMBALAGEM = NULL, CODPUBLICO = 'SEMUN' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), produto(3)}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '  ' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(4)}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '  ' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(4)}});
     const qint64 branco = produto(4);
     CatalogoBionexo cat(*a.dados);
 
@@ -162,10 +162,10 @@ TEST_F(Catalogo, FalhaSoapEhMostradaComoErro)
 
 TEST_F(Catalogo, PlanilhaLidaDeVoltaSoAtivosComGrupoEUnidade)
 {
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), p1}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET GRUPO = NULL WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), p1}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET GRUPO = NULL WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
     // A product never bought.
-    const qint64 nunca = le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO) SELECT 0, "
+    const qint64 nunca = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, COD_EMBALAGEM, ATIVO) SELECT 0, "
                                            "'Atadura Crepe 10 cm', TIPO, GRUPO, COD_EMBALAGEM, 'S' FROM PRODUTOS WHERE NUMERO = :P "
                                            "RETURNING NUMERO"),
                             {{QStringLiteral("P"), p0}})
@@ -200,7 +200,7 @@ TEST_F(Catalogo, PlanilhaLidaDeVoltaSoAtivosComGrupoEUnidade)
     EXPECT_EQ(s.cell(gaze, 1), QStringLiteral("Gaze & Compressa <Estéril> nº 7"));
     EXPECT_EQ(s.cell(gaze, 3), QStringLiteral("PCT"));
     // The last purchase of a product: the unit price of its newest entry line, rounded to cents.
-    const QVariant ultima = le(QStringLiteral("SELECT FIRST 1 E2.UNITARIO FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = "
+    const QVariant ultima = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 E2.UNITARIO FROM ENTRA2 E2 JOIN ENTRA1 E1 ON E1.NUMERO = "
                                               "E2.ENTRADA WHERE E2.NUMERO = :P ORDER BY E1.DATA DESC"),
                                {{QStringLiteral("P"), p0}});
     if (!ultima.isNull()) {
@@ -239,9 +239,9 @@ protected:
     void naSede(const QString &sql, const QVariantMap &v = {})
     {
         Transaction tr(sede.zelva());
-        executaConfirmando(tr, sql, v);
+        executa(tr, sql, v);
     }
-    QString nome(qint64 p) { return le(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}}).toString(); }
+    QString nome(qint64 p) { return le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}}).toString(); }
 
     TestDatabases sede{TestDatabases::Content::Demo};
 };
@@ -252,15 +252,15 @@ TEST_F(Matriz, OfereceONomeDaSedeEPulaCodigoInvalidoOuDesconhecido)
     // the same name, one code that is not a number, one the headquarters lacks, one "." and
     // one blank, which are not examined.
     const qint64 s0 = produto(4), s1 = produto(5);
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = NULL"));
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = 'Soro Fisiologico 0,9%' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = NULL"), {});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = 'Soro Fisiologico 0,9%' WHERE NUMERO = :P"),
             {{QStringLiteral("C"), QString::number(s0)}, {QStringLiteral("P"), p0}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = 'Agulha 25x7' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = 'Agulha 25x7' WHERE NUMERO = :P"),
             {{QStringLiteral("C"), QString::number(s1)}, {QStringLiteral("P"), p1}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '1 or 1=1' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '99999999' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(3)}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '.' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(6)}});
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '  ' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(7)}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '1 or 1=1' WHERE NUMERO = :P"), {{QStringLiteral("P"), p2}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '99999999' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(3)}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '.' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(6)}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '  ' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(7)}});
     naSede(QStringLiteral("UPDATE PRODUTOS SET A_NOME = 'SORO FISIOLÓGICO 0,9% D''ÁGUA 500ML' WHERE NUMERO = :P"),
            {{QStringLiteral("P"), s0}});
     naSede(QStringLiteral("UPDATE PRODUTOS SET A_NOME = 'Agulha 25x7' WHERE NUMERO = :P"), {{QStringLiteral("P"), s1}});
@@ -286,8 +286,8 @@ TEST_F(Matriz, OfereceONomeDaSedeEPulaCodigoInvalidoOuDesconhecido)
 TEST_F(Matriz, NaoDeixaONomeEPerguntaDeNovoEConexaoSemParametrosAvisa)
 {
     const qint64 s0 = produto(4);
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = NULL"));
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = 'Soro' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = NULL"), {});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C, A_NOME = 'Soro' WHERE NUMERO = :P"),
             {{QStringLiteral("C"), QString::number(s0)}, {QStringLiteral("P"), p0}});
     naSede(QStringLiteral("UPDATE PRODUTOS SET A_NOME = 'Soro ' WHERE NUMERO = :P"), {{QStringLiteral("P"), s0}});
     a.prompter.answers = {Prompter::mrNo, Prompter::mrNo};

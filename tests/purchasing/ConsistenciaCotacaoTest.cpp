@@ -14,50 +14,50 @@ protected:
     void SetUp() override
     {
         AmbienteCotacoes::SetUp();
-        escreve(QStringLiteral("ALTER TABLE ENTRA2 DROP CONSTRAINT FK_ENTRA2_ENTRA1"));
+        executa(a.dbs.zelva(), QStringLiteral("ALTER TABLE ENTRA2 DROP CONSTRAINT FK_ENTRA2_ENTRA1"), {});
         // A stock numbered 5, which has no totals on the product row.
-        for (int i = 0; i < 10 && conta(QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE ESTOQUE = 5")) == 0; ++i)
-            escreve(QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, CCUSTO, ATIVO) VALUES "
-                                   "(0, 'ESTOQUE CINCO', (SELECT MIN(CCUSTO) FROM CCUSTO), 'S')"));
+        for (int i = 0; i < 10 && conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE ESTOQUE = 5")) == 0; ++i)
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, CCUSTO, ATIVO) VALUES "
+                                   "(0, 'ESTOQUE CINCO', (SELECT MIN(CCUSTO) FROM CCUSTO), 'S')"), {});
     }
     qint64 entradaOrfa(qint64 produto, const QString &estoque)
     {
-        return le(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, MOVSTOK) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, MOVSTOK) "
                                  "VALUES (0, 987654, :P, 5, :S) RETURNING SEQUENCIA"),
                   {{QStringLiteral("P"), produto}, {QStringLiteral("S"), estoque}})
             .toLongLong();
     }
     int existe(const char *tabela, qint64 sequencia)
     {
-        return conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SEQUENCIA = :S").arg(QLatin1String(tabela)),
+        return conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SEQUENCIA = :S").arg(QLatin1String(tabela)),
                      {{QStringLiteral("S"), sequencia}});
     }
     // An exit line of stock 1, with its product.
     std::pair<qint64, qint64> linhaDeSaida(int n)
     {
-        const qint64 s = le(QStringLiteral("SELECT S.SEQUENCIA FROM SAIDA2 S JOIN SAIDA1 D ON D.CODSAIDA = S.CODSAIDA JOIN PRODUTOS P ON P.NUMERO = S.CODIGOMM JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM "
+        const qint64 s = le(a.dbs.zelva(), QStringLiteral("SELECT S.SEQUENCIA FROM SAIDA2 S JOIN SAIDA1 D ON D.CODSAIDA = S.CODSAIDA JOIN PRODUTOS P ON P.NUMERO = S.CODIGOMM JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM "
                                            "WHERE TRIM(D.STOK) = '1' ORDER BY S.SEQUENCIA ROWS %1 TO %1")
                                 .arg(n + 1))
                              .toLongLong();
-        return {s, le(QStringLiteral("SELECT CODIGOMM FROM SAIDA2 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), s}})
+        return {s, le(a.dbs.zelva(), QStringLiteral("SELECT CODIGOMM FROM SAIDA2 WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), s}})
                        .toLongLong()};
     }
     QString saida(qint64 s)
     {
-        return le(QStringLiteral("SELECT S.CCUSTO || '/' || S.DATA FROM SAIDA2 S WHERE S.SEQUENCIA = :S"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT S.CCUSTO || '/' || S.DATA FROM SAIDA2 S WHERE S.SEQUENCIA = :S"),
                   {{QStringLiteral("S"), s}})
             .toString();
     }
     QString doDocumento(qint64 s)
     {
-        return le(QStringLiteral("SELECT D.CCUSTO || '/' || D.DATA FROM SAIDA2 S JOIN SAIDA1 D ON D.CODSAIDA = S.CODSAIDA "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT D.CCUSTO || '/' || D.DATA FROM SAIDA2 S JOIN SAIDA1 D ON D.CODSAIDA = S.CODSAIDA "
                                  "WHERE S.SEQUENCIA = :S"),
                   {{QStringLiteral("S"), s}})
             .toString();
     }
     QString totais(qint64 produto)
     {
-        return le(QStringLiteral("SELECT COALESCE(CAST(ENTRADA AS VARCHAR(20)), 'null') || '/' || "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(CAST(ENTRADA AS VARCHAR(20)), 'null') || '/' || "
                                  "COALESCE(CAST(SAIDA AS VARCHAR(20)), 'null') FROM PRODUTOS WHERE NUMERO = :P"),
                   {{QStringLiteral("P"), produto}})
             .toString();
@@ -69,7 +69,7 @@ TEST_F(Consistencia, MudaSoAsLinhasQuebradasDaLinhaSelecionadaEmDiante)
     const auto [saidaA, produtoA] = linhaDeSaida(0);
     const qint64 produtoAntes = produto(0) == produtoA ? produto(1) : produto(0);
     // An exit line whose cost centre and time of day drifted from its exit.
-    escreve(QStringLiteral("UPDATE SAIDA2 SET CCUSTO = (SELECT MAX(CCUSTO) FROM CCUSTO WHERE CCUSTO <> "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET CCUSTO = (SELECT MAX(CCUSTO) FROM CCUSTO WHERE CCUSTO <> "
                            "(SELECT D.CCUSTO FROM SAIDA1 D JOIN SAIDA2 S ON S.CODSAIDA = D.CODSAIDA WHERE S.SEQUENCIA = :S)), "
                            "DATA = DATA + 0.25 WHERE SEQUENCIA = :S"),
             {{QStringLiteral("S"), saidaA}});
@@ -79,7 +79,7 @@ TEST_F(Consistencia, MudaSoAsLinhasQuebradasDaLinhaSelecionadaEmDiante)
     const qint64 orfa5 = entradaOrfa(produtoA, QStringLiteral("5"));
     const qint64 antes = entradaOrfa(produtoAntes, QStringLiteral("1"));
     const QString totaisAntes = totais(produtoAntes);
-    const int entradasComNota = conta(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 E WHERE EXISTS "
+    const int entradasComNota = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA2 E WHERE EXISTS "
                                                      "(SELECT 1 FROM ENTRA1 D WHERE D.NUMERO = E.ENTRADA)"));
 
     const qint64 c = criaCotacao();
@@ -106,12 +106,12 @@ TEST_F(Consistencia, MudaSoAsLinhasQuebradasDaLinhaSelecionadaEmDiante)
     EXPECT_EQ(existe("ENTRA2", orfa2), 1); // another stock
     EXPECT_EQ(existe("ENTRA2", orfa5), 1);
     EXPECT_EQ(existe("ENTRA2", antes), 1); // the line before the selected one
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 E WHERE EXISTS "
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA2 E WHERE EXISTS "
                                    "(SELECT 1 FROM ENTRA1 D WHERE D.NUMERO = E.ENTRADA)")),
               entradasComNota);
     EXPECT_EQ(saida(saidaA), doDocumento(saidaA));
     EXPECT_EQ(totais(produtoA),
-              le(QStringLiteral("SELECT CAST(TOTALENTRADA AS VARCHAR(20)) || '/' || CAST(TOTALSAIDA AS VARCHAR(20)) "
+              le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTALENTRADA AS VARCHAR(20)) || '/' || CAST(TOTALSAIDA AS VARCHAR(20)) "
                                 "FROM MOVIMENTOTOTAL(1, :P)"),
                  {{QStringLiteral("P"), produtoA}})
                   .toString());
@@ -126,7 +126,7 @@ TEST_F(Consistencia, EstoqueCincoNaoGravaTotais)
     (void)s;
     const qint64 orfa5 = entradaOrfa(produtoA, QStringLiteral("5"));
     const qint64 orfa1 = entradaOrfa(produtoA, QStringLiteral("1"));
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ENTRADA = 123, SAIDA = 45 WHERE NUMERO = :P"), {{QStringLiteral("P"), produtoA}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ENTRADA = 123, SAIDA = 45 WHERE NUMERO = :P"), {{QStringLiteral("P"), produtoA}});
     const qint64 c = criaCotacao();
     criaLinha(c, 1, produtoA);
     ScriptedPrompter p;

@@ -39,17 +39,17 @@ protected:
     {
         std::map<qint64, std::pair<int, int>> r;
         for (int i = 0; i < 4; ++i)
-            r[forn[i]] = {conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"),
+            r[forn[i]] = {conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"),
                                 {{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[i]}}),
-                          conta(QStringLiteral("SELECT COUNT(*) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC "
+                          conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC "
                                                "WHERE PC1.COTACAO = :C AND PC1.CLIFOR = :F"),
                                 {{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[i]}})};
         return r;
     }
-    QString fechado() { return le(QStringLiteral("SELECT FECHADO FROM PEDIDO WHERE NUMERO = :C"), {{QStringLiteral("C"), c}}).toString(); }
+    QString fechado() { return le(a.dbs.zelva(), QStringLiteral("SELECT FECHADO FROM PEDIDO WHERE NUMERO = :C"), {{QStringLiteral("C"), c}}).toString(); }
     qint64 pedidoExistente(qint64 f)
     {
-        return le(QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, TIPO) VALUES (0, :C, :F, 'O-Orçamento') "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, TIPO) VALUES (0, :C, :F, 'O-Orçamento') "
                                  "RETURNING NUMERO"),
                   {{QStringLiteral("C"), c}, {QStringLiteral("F"), f}})
             .toLongLong();
@@ -123,13 +123,13 @@ TEST_F(Geracao, UmPedidoPorSequenciaDoFornecedorEmCadaComando)
 TEST_F(Geracao, ValoresDasLinhasRateioEParcela)
 {
     monta();
-    const qint64 custos = le(QStringLiteral("SELECT MIN(CUSTOS) FROM CUSTOS"), {}, QStringLiteral("financeiro")).toLongLong();
+    const qint64 custos = le(a.dbs.financeiro(), QStringLiteral("SELECT MIN(CUSTOS) FROM CUSTOS")).toLongLong();
     const qint64 medida =
-        le(QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (0, 'CX C/ 12', 12) RETURNING UNIDADE"))
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (0, 'CX C/ 12', 12) RETURNING UNIDADE"))
             .toLongLong();
     ASSERT_GT(medida, 0);
     for (int i : {0, 2}) {
-        escreve(QStringLiteral("UPDATE PRODUTOS SET CONTAS = :K WHERE NUMERO = :P"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CONTAS = :K WHERE NUMERO = :P"),
                 {{QStringLiteral("K"), QString::number(custos)}, {QStringLiteral("P"), produto(i)}});
         poeNaLinha(l[i], QStringLiteral("DEPTO = 1"));
     }
@@ -141,31 +141,31 @@ TEST_F(Geracao, ValoresDasLinhasRateioEParcela)
     gerador(t).GerarPedidos();
 
     const QVariantMap f0{{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[0]}};
-    const qint64 pc = le(QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"), f0).toLongLong();
+    const qint64 pc = le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"), f0).toLongLong();
     const QVariantMap n{{QStringLiteral("N"), pc}};
-    EXPECT_EQ(le(QStringLiteral("SELECT TIPO FROM PC1 WHERE NUMERO = :N"), n).toString().trimmed(), QStringLiteral("P-Pedido"));
-    EXPECT_EQ(le(QStringLiteral("SELECT NATUREZA FROM PC1 WHERE NUMERO = :N"), n).toString(), QStringLiteral("1"));
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(QUANTPEDIDO AS VARCHAR(20)) || '/' || CAST(UNITARIO AS VARCHAR(20)) || '/' "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TIPO FROM PC1 WHERE NUMERO = :N"), n).toString().trimmed(), QStringLiteral("P-Pedido"));
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NATUREZA FROM PC1 WHERE NUMERO = :N"), n).toString(), QStringLiteral("1"));
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(QUANTPEDIDO AS VARCHAR(20)) || '/' || CAST(UNITARIO AS VARCHAR(20)) || '/' "
                                 "|| FATOR || '/' || MARCA FROM PC2 WHERE PEDIDOPC = :N AND NUMERO = :P"),
                  {{QStringLiteral("N"), pc}, {QStringLiteral("P"), produto(0)}})
                   .toString(),
               QStringLiteral("2.0000/1.500000/%1/ACME")
-                  .arg(le(QStringLiteral("SELECT FATOR FROM MEDIDAS WHERE UNIDADE = :M"), {{QStringLiteral("M"), medida}})
+                  .arg(le(a.dbs.zelva(), QStringLiteral("SELECT FATOR FROM MEDIDAS WHERE UNIDADE = :M"), {{QStringLiteral("M"), medida}})
                            .toInt()));
     // Both lines fall on department 1 and the same account: one split row of 2 x 1.5 + 1 x 4.
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), n), 1);
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(VALOR AS VARCHAR(20)) || '/' || DEPTO || '/' || CUSTOS FROM PC4 "
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), n), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(VALOR AS VARCHAR(20)) || '/' || DEPTO || '/' || CUSTOS FROM PC4 "
                                 "WHERE NUMEROCPR = :N"),
                  n)
                   .toString(),
               QStringLiteral("7.00/1/%1").arg(custos));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), n), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), n), 1);
     // Supplier 1's line has no account: no split, no instalment.
-    const qint64 pc1 = le(QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"),
+    const qint64 pc1 = le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F"),
                           {{QStringLiteral("C"), c}, {QStringLiteral("F"), forn[1]}})
                            .toLongLong();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), {{QStringLiteral("N"), pc1}}), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{QStringLiteral("N"), pc1}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), {{QStringLiteral("N"), pc1}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{QStringLiteral("N"), pc1}}), 0);
 }
 
 // The button rounds the quotation's unit price to four decimals; the pop-up commands copy it
@@ -197,7 +197,7 @@ TEST_F(Geracao, PrecoUnitarioDeSeisCasas)
         case Comando::PopupItem: vaiParaLinha(t, l[0]); g.FecharAFItem(); break;
         default: break;
         }
-        const QVariant unitario = le(QStringLiteral("SELECT PC2.UNITARIO FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC "
+        const QVariant unitario = le(a.dbs.zelva(), QStringLiteral("SELECT PC2.UNITARIO FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC "
                                                     "WHERE PC1.COTACAO = :C AND PC2.NUMERO = :P"),
                                      {{QStringLiteral("C"), c}, {QStringLiteral("P"), produto(0)}});
         EXPECT_EQ(Convert::toDecimal(unitario).toString(), QString::fromLatin1(k.unitario));
@@ -232,22 +232,22 @@ TEST_F(Geracao, CadaComandoExigeODireito)
         EXPECT_THROW((g.*comando)(), SilentAbort);
         EXPECT_TRUE(p.texts().value(0).contains(QStringLiteral("\"Gerar Pedidos de Compras\"")));
     }
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}}), 0);
 }
 
 TEST_F(Geracao, FalhaNoMeioNaoDeixaPedido)
 {
     monta();
-    escreve(QStringLiteral("CREATE EXCEPTION E_TESTE_PC2 'linha recusada'"));
-    escreve(QStringLiteral("CREATE TRIGGER T_TESTE_PC2 FOR PC2 BEFORE INSERT AS BEGIN IF (NEW.NUMERO = %1) THEN "
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_PC2 'linha recusada'"), {});
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER T_TESTE_PC2 FOR PC2 BEFORE INSERT AS BEGIN IF (NEW.NUMERO = %1) THEN "
                            "EXCEPTION E_TESTE_PC2; END")
-                .arg(produto(1)));
+                .arg(produto(1)), {});
     ScriptedPrompter p;
     p.answers = {Prompter::mrYes};
     TCad_Pedido &t = mostra(c);
     t.xGerarAFItensMarcados = QStringLiteral("N");
     EXPECT_ANY_THROW(gerador(t).GerarPedidos());
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C"), {{QStringLiteral("C"), c}}), 0);
     EXPECT_EQ(fechado(), QStringLiteral("N"));
     EXPECT_EQ(t.CotacaoMostrada(), c);
 }
@@ -257,12 +257,12 @@ TEST_F(Geracao, LinhasNoCabecalhoQueOInsertDevolveu)
     monta();
     // Another workstation stores an order right after each of ours: the generator's value then
     // names theirs, not ours.
-    escreve(QStringLiteral("CREATE TRIGGER T_TESTE_OUTRA_ESTACAO FOR PC1 AFTER INSERT AS BEGIN "
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER T_TESTE_OUTRA_ESTACAO FOR PC1 AFTER INSERT AS BEGIN "
                            "IF (NEW.COTACAO IS NOT NULL) THEN INSERT INTO PC1 (NUMERO, TIPO) VALUES (0, 'O-Orçamento'); "
-                           "END"));
+                           "END"), {});
     const QString alheias =
         QStringLiteral("SELECT COUNT(*) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC WHERE PC1.COTACAO IS NULL");
-    const int antes = conta(alheias);
+    const int antes = conta(a.dbs.zelva(), alheias);
     ScriptedPrompter p;
     p.answers = {Prompter::mrYes};
     TCad_Pedido &t = mostra(c);
@@ -270,7 +270,7 @@ TEST_F(Geracao, LinhasNoCabecalhoQueOInsertDevolveu)
     gerador(t).GerarPedidos();
     EXPECT_EQ(pedidos().at(forn[0]), std::make_pair(1, 2));
     EXPECT_EQ(pedidos().at(forn[1]), std::make_pair(1, 1));
-    EXPECT_EQ(conta(alheias), antes);
+    EXPECT_EQ(conta(a.dbs.zelva(), alheias), antes);
 }
 
 TEST_F(Geracao, ServicosPorFornecedor)
@@ -278,7 +278,7 @@ TEST_F(Geracao, ServicosPorFornecedor)
     c = criaCotacao();
     const qint64 f0 = fornecedor(0), f1 = fornecedor(1);
     for (const QVariant &f : {QVariant(f0), QVariant(), QVariant(f0), QVariant(f1)})
-        escreve(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, UNITARIO, FORNECEDOR) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, UNITARIO, FORNECEDOR) "
                                "VALUES (0, :C, 'INSTALAÇÃO', 2, 10, :F)"),
                 {{QStringLiteral("C"), c}, {QStringLiteral("F"), f}});
     ScriptedPrompter p;
@@ -288,11 +288,11 @@ TEST_F(Geracao, ServicosPorFornecedor)
     gerador(t).GerarPedidos();
     for (const auto &[f, linhas] : {std::pair{f0, 2}, std::pair{f1, 1}}) {
         const QVariantMap v{{QStringLiteral("C"), c}, {QStringLiteral("F"), f}};
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F "
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F "
                                        "AND CAST(OBSERVACAO AS VARCHAR(50)) = 'A.F. de serviço'"),
                         v),
                   1);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS S JOIN PC1 ON PC1.NUMERO = S.PEDIDOPC "
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC_SERVICOS S JOIN PC1 ON PC1.NUMERO = S.PEDIDOPC "
                                        "WHERE PC1.COTACAO = :C AND PC1.CLIFOR = :F"),
                         v),
                   linhas);

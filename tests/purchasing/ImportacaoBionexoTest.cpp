@@ -199,23 +199,23 @@ TEST_F(Importacao, FornecedoresEItensCriaFornecedorNovoEFicaComAUltimaResposta)
         QStringLiteral("</Cotacao>")});
     ImportacaoBionexo imp(t, *a.dados);
     imp.BionexoXtr.clear();
-    const int antes = conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
+    const int antes = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
 
     imp.ImportarXMLBionexo(f);
 
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antes + 1);
-    const qint64 criado = le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = :C"), {{QStringLiteral("C"), novo}}).toLongLong();
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antes + 1);
+    const qint64 criado = le(a.dbs.zelva(), QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = :C"), {{QStringLiteral("C"), novo}}).toLongLong();
     ASSERT_GT(criado, 0);
-    EXPECT_EQ(le(QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || TIPOPESSOA FROM CADASTRO WHERE FORNECEDOR = :F"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || TIPOPESSOA FROM CADASTRO WHERE FORNECEDOR = :F"),
                  {{QStringLiteral("F"), criado}})
                   .toString(),
               QStringLiteral("Distribuidora Hospitalar Nova Esperança de Produtos Médi|Distribuidora Hospitalar Nova Esperança "
                              "|J"));
-    EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT PEDIDOMIN FROM CADASTRO WHERE FORNECEDOR = :F"),
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QStringLiteral("SELECT PEDIDOMIN FROM CADASTRO WHERE FORNECEDOR = :F"),
                                     {{QStringLiteral("F"), criado}}))
                   .toString(),
               QStringLiteral("350"));
-    EXPECT_EQ(le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fa}}).toString()
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fa}}).toString()
                   == QStringLiteral("Outro nome"),
               false);
     EXPECT_EQ(cotacoesDe(c, p0), QStringList{QStringLiteral("%1/0/4/FRASCO COM 500/null").arg(criado)});
@@ -262,7 +262,7 @@ TEST_F(Importacao, ArquivoFornecedorCadastraONovoComTelefonesEMantemOConhecido)
 {
     const qint64 c = cotacaoDeExemplo();
     TCad_Pedido &t = mostra(c);
-    escreve(QStringLiteral("UPDATE CADASTRO SET TELEFONE = '1130000000', TELEFONE2 = NULL WHERE FORNECEDOR = :F"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET TELEFONE = '1130000000', TELEFONE2 = NULL WHERE FORNECEDOR = :F"),
             {{QStringLiteral("F"), fa}});
     const QString novo = QStringLiteral("12345678000195");
     const QStringList bloco{QStringLiteral("  <Fornecedor>"),
@@ -284,20 +284,20 @@ TEST_F(Importacao, ArquivoFornecedorCadastraONovoComTelefonesEMantemOConhecido)
         for (const QString &linha : bloco)
             l << (linha.contains(u"%1") ? linha.arg(cnpj) : linha);
     l << QStringLiteral("</Fornecedores>");
-    const int antes = conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
+    const int antes = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
     ImportacaoBionexo imp(t, *a.dados);
 
     imp.ImportarXMLFornecedor(arquivo(QStringLiteral("FOR_20260305.xml"), l));
 
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antes + 1);
-    EXPECT_EQ(le(QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || EMAIL || '|' || ENDERECO || '|' || BAIRRO || '|' || "
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antes + 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || EMAIL || '|' || ENDERECO || '|' || BAIRRO || '|' || "
                                 "CIDADE || '|' || UF || '|' || CEP || '|' || TELEFONE || '|' || TELEFONE2 || '|' || TIPO FROM "
                                 "CADASTRO WHERE CGC = :C"),
                  {{QStringLiteral("C"), novo}})
                   .toString(),
               QStringLiteral("Casa Cirúrgica Ltda|Casa Cirúrgica|vendas@casa.com.br|Rua das Flores, 10 Sala 2|Centro|Recife|PE|"
                              "50000000|8131110001|8131110003|Fornecedor"));
-    EXPECT_EQ(le(QStringLiteral("SELECT TELEFONE || '|' || COALESCE(TELEFONE2, '-') FROM CADASTRO WHERE FORNECEDOR = :F"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TELEFONE || '|' || COALESCE(TELEFONE2, '-') FROM CADASTRO WHERE FORNECEDOR = :F"),
                  {{QStringLiteral("F"), fa}})
                   .toString(),
               QStringLiteral("1130000000|-"));
@@ -355,19 +355,19 @@ TEST_F(Importacao, ListaDeFornecedoresPelasLinhasVizinhasEConhecidoInalterado)
     };
     QStringList l{QStringLiteral("<Fornecedores>")};
     l << registro(ponto(CnpjA)) << registro(ponto(novo)) << QStringLiteral("</Fornecedores>");
-    const QString nomeA = le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fa}}).toString();
+    const QString nomeA = le(a.dbs.zelva(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fa}}).toString();
     ImportacaoBionexo imp(t, *a.dados);
 
     EXPECT_EQ(imp.ImportarFornecedorBionexo(arquivo(QStringLiteral("fornecedores.xml"), l)), 1);
 
-    EXPECT_EQ(le(QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || ESTADUAL || '|' || CEP || '|' || ENDERECO || '|' || "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOME || '|' || FANTASIA || '|' || ESTADUAL || '|' || CEP || '|' || ENDERECO || '|' || "
                                 "CIDADE || '|' || UF || '|' || TELEFONE || '|' || TELEFONE2 || '|' || GRUPOFORNEC FROM CADASTRO "
                                 "WHERE CGC = :C"),
                  {{QStringLiteral("C"), novo}})
                   .toString(),
               QStringLiteral("FARMA SUL COMERCIO DE MEDICAMENTOS|FARMA SUL COMERCIO DE MEDICAMENTOS|0123456789|90000100|"
                              "AV. BRASIL, 500|PORTO ALEGRE|RS|5133334444|5133334445|27"));
-    EXPECT_EQ(le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fa}}).toString(), nomeA);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fa}}).toString(), nomeA);
     EXPECT_EQ(a.prompter.texts(),
               QStringList{QStringLiteral("Final da Importação do Arquivo XML\rForam incluidos 1 Fornecedores")});
 }

@@ -40,7 +40,7 @@ protected:
         g.cotacao = cotacao;
         g.total = total;
         const qint64 n = criaPedido(g);
-        escreve(QStringLiteral("UPDATE PC1 SET ASSINATURA1 = :A1, ASSINATURA2 = :A2, ASSINATURA3 = :A3, PAG = :PAG, "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET ASSINATURA1 = :A1, ASSINATURA2 = :A2, ASSINATURA3 = :A3, PAG = :PAG, "
                                "DATAENTR = CURRENT_DATE WHERE NUMERO = :N"),
                 {{QStringLiteral("A1"), a1},
                  {QStringLiteral("A2"), a2},
@@ -137,7 +137,7 @@ TEST_F(ImpressaoAutorizacoesTest, AGeneratedOrderIsCheckedAndPrintedAtTheValueOf
 {
     a.parametroEmpresa(QStringLiteral("EXIGIRASSINATURA"), QStringLiteral("S"));
     const auto total = [this](qint64 n) {
-        return le(QStringLiteral("SELECT CAST(TOTAL AS DOUBLE PRECISION) FROM PC1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}})
+        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS DOUBLE PRECISION) FROM PC1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}})
             .toDouble();
     };
     {
@@ -189,7 +189,7 @@ TEST_F(ImpressaoAutorizacoesTest, DeliveryDateAndPaymentTermsAreRequiredWhereThe
         const qint64 c = ++cotacao;
         const qint64 n = ordem(c, QStringLiteral("100"), {}, {}, {}, k.pag);
         if (!k.comEntrega)
-            escreve(QStringLiteral("UPDATE PC1 SET DATAENTR = NULL WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET DATAENTR = NULL WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
         if (k.recusa.isEmpty()) {
             EXPECT_EQ(imprime(c), 1);
         } else {
@@ -202,7 +202,7 @@ TEST_F(ImpressaoAutorizacoesTest, DeliveryDateAndPaymentTermsAreRequiredWhereThe
 TEST_F(ImpressaoAutorizacoesTest, BlankPaymentTermsAreAskedAndStoredAsTypedWhileThePrintoutKeepsWhatItRead)
 {
     ScriptedPrompter p;
-    escreve(QStringLiteral("UPDATE CADASTRO SET NOME = 'DISTRIBUIDORA MINAS' WHERE FORNECEDOR = :F"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET NOME = 'DISTRIBUIDORA MINAS' WHERE FORNECEDOR = :F"),
             {{QStringLiteral("F"), fornecedor()}});
     const qint64 c = ++cotacao;
     const qint64 comPag = ordem(c, QStringLiteral("100"));
@@ -214,7 +214,7 @@ TEST_F(ImpressaoAutorizacoesTest, BlankPaymentTermsAreAskedAndStoredAsTypedWhile
     EXPECT_EQ(p.asked[0].caption, QStringLiteral("DISTRIBUIDORA MINAS"));
     EXPECT_EQ(p.asked[0].prompt, QStringLiteral("Cond. Pagamento"));
     auto pag = [this](qint64 n) {
-        return le(QStringLiteral("SELECT PAG FROM PC1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
+        return le(a.dbs.zelva(), QStringLiteral("SELECT PAG FROM PC1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
     };
     EXPECT_EQ(pag(comPag).toString().trimmed(), QStringLiteral("30 DIAS"));
     EXPECT_EQ(pag(semPag).toString(), QStringLiteral("D'Avila 30/60"));
@@ -248,7 +248,7 @@ TEST_F(ImpressaoAutorizacoesTest, SignaturePicturesAndTheDateUnderThemFollowTheS
     ordem(c, QStringLiteral("100"), 1);
     ordem(c, QStringLiteral("100"), 1, 2, 3);
     const qint64 empenhada = ordem(c, QStringLiteral("100"));
-    escreve(QStringLiteral("UPDATE PC1 SET EMPENHO = '77' WHERE NUMERO = :N"), {{QStringLiteral("N"), empenhada}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET EMPENHO = '77' WHERE NUMERO = :N"), {{QStringLiteral("N"), empenhada}});
     EXPECT_EQ(imprime(c), 3);
     ASSERT_EQ(docs.size(), 3u);
     EXPECT_TRUE(temItem(docs[0], QStringLiteral("imgEmitente")));
@@ -280,7 +280,7 @@ TEST_F(ImpressaoAutorizacoesTest, SecondSignatureDateOptionDatesEachOrderByItsSe
     ScriptedPrompter p;
     const qint64 c = ++cotacao;
     const qint64 assinada = ordem(c, QStringLiteral("100"), 1, 2);
-    escreve(QStringLiteral("UPDATE PC1 SET DATAASS2 = '2026-02-10 09:30:00' WHERE NUMERO = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET DATAASS2 = '2026-02-10 09:30:00' WHERE NUMERO = :N"),
             {{QStringLiteral("N"), assinada}});
     ordem(c, QStringLiteral("100"), 1);
     segundaAssinatura = true;

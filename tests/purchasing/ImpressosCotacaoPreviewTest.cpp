@@ -22,16 +22,16 @@ TEST_F(ImpressosCotacaoPreviewTest, EveryPrintoutOfADemoQuotationPreviewsAndPrin
 {
     const qint64 dipirona = produto(0), segundo = produto(1);
     const qint64 c = criaCotacao();
-    escreve(QStringLiteral("UPDATE PEDIDO SET MOTIVO = 'Reposição do estoque', NUMERO_REQUERIMENTO = '7', "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET MOTIVO = 'Reposição do estoque', NUMERO_REQUERIMENTO = '7', "
                            "CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO) WHERE NUMERO = :C"),
             {{QStringLiteral("C"), c}});
     linha(c, dipirona, QStringLiteral("20"), QStringLiteral("0.35"), QStringLiteral("Entrega em 5 dias"), fornecedor);
     linha(c, segundo, QStringLiteral("5"));
-    const qint64 pc = le(QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, DATAENTR, TOTAL, PAG) VALUES "
+    const qint64 pc = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, DATAENTR, TOTAL, PAG) VALUES "
                                         "(0, :C, :F, CURRENT_DATE + 7, 7, '28 DIAS') RETURNING NUMERO"),
                          {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor}})
                           .toLongLong();
-    escreve(QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE) VALUES "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE) VALUES "
                            "(0, :N, 'MANUTENÇÃO DA BOMBA DE INFUSÃO', 1)"),
             {{QStringLiteral("N"), pc}});
     a.parametroEmpresa(QStringLiteral("MultiplasAssinaturas"), QStringLiteral("S"));
@@ -69,7 +69,7 @@ TEST_F(ImpressosCotacaoPreviewTest, EveryPrintoutOfADemoQuotationPreviewsAndPrin
 TEST_F(ImpressosCotacaoPreviewTest, PriceMapOfNineSuppliersAndConsumptionListingPreview)
 {
     const qint64 c = criaCotacao();
-    escreve(QStringLiteral("UPDATE PEDIDO SET MOTIVO = 'Reposição trimestral', CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO) "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET MOTIVO = 'Reposição trimestral', CCUSTO = (SELECT MIN(CCUSTO) FROM CCUSTO) "
                            "WHERE NUMERO = :C"),
             {{QStringLiteral("C"), c}});
     std::vector<int> f{fornecedor};
@@ -79,17 +79,17 @@ TEST_F(ImpressosCotacaoPreviewTest, PriceMapOfNineSuppliersAndConsumptionListing
         const qint64 p = produto(n);
         linha(c, p, QString::number(10 + n), {}, {}, f[size_t(n % 9)]);
         for (int k = 0; k < 9; ++k)
-            escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
                                    "VALUES (0, :P, :F, 'P', :C, :V, CURRENT_DATE)"),
                     {{QStringLiteral("P"), p}, {QStringLiteral("F"), f[size_t(k)]}, {QStringLiteral("C"), c},
                      {QStringLiteral("V"), QString::number(1.5 + n + k * 0.25)}});
         saida(p, QStringLiteral("9"), QStringLiteral("1"), QDate::currentDate().addDays(-20 - n));
     }
-    const qint64 s = le(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, FORNECEDOR) "
+    const qint64 s = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, FORNECEDOR) "
                                        "VALUES (0, :C, 'MANUTENÇÃO PREVENTIVA DA AUTOCLAVE', 2, :F) RETURNING SEQUENCIA"),
                         {{QStringLiteral("C"), c}, {QStringLiteral("F"), f[1]}})
                          .toLongLong();
-    escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
                            "VALUES (0, :S, :F, 'S', :C, 850, CURRENT_DATE)"),
             {{QStringLiteral("S"), s}, {QStringLiteral("F"), f[1]}, {QStringLiteral("C"), c}});
 

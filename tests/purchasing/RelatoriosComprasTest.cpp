@@ -19,7 +19,7 @@ protected:
     void requisicao(int motivo, const QDate &data, const QString &total)
     {
         const qint64 c = criaCotacao();
-        escreve(QStringLiteral("UPDATE PEDIDO SET MOTIVOCOMPRA = :M, DATA = :D, TOTAL = :T WHERE NUMERO = :C"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET MOTIVOCOMPRA = :M, DATA = :D, TOTAL = :T WHERE NUMERO = :C"),
                 {{QStringLiteral("M"), motivo},
                  {QStringLiteral("D"), QDateTime(data, QTime(8, 0))},
                  {QStringLiteral("T"), total},
@@ -27,7 +27,7 @@ protected:
     }
     int motivo(const QString &nome)
     {
-        return le(QStringLiteral("INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, :N) RETURNING INDICE"),
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, :N) RETURNING INDICE"),
                   {{QStringLiteral("N"), nome}})
             .toInt();
     }
@@ -94,11 +94,11 @@ TEST_F(RelatoriosCompras, ReasonsCountedAndTotalledWithTheirShares)
 TEST_F(RelatoriosCompras, SupplierPricesBySubstance)
 {
     const int substancia =
-        le(QStringLiteral("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (0, 'AAA SUBSTANCIA TESTE') "
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO SUBSTANCIAS (SUB_CODIX, SUB_DESC) VALUES (0, 'AAA SUBSTANCIA TESTE') "
                           "RETURNING SUB_CODIX"))
             .toInt();
     const auto produto = [&](const QString &nome, int tipo, const QString &ativo) {
-        return le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, SUB_CODI, ATIVO, FABRICANTE, SUBGRUPO) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, SUB_CODI, ATIVO, FABRICANTE, SUBGRUPO) "
                                  "VALUES (0, :N, :T, :S, :A, 'LAB X', NULL) RETURNING NUMERO"),
                   {{QStringLiteral("N"), nome},
                    {QStringLiteral("T"), tipo},
@@ -112,7 +112,7 @@ TEST_F(RelatoriosCompras, SupplierPricesBySubstance)
     produto(QStringLiteral("AAD INATIVO"), 1, QStringLiteral("N"));
     for (const auto &[data, preco] : {std::pair{"2024-03-01", "12.00"}, std::pair{"2023-01-10", "10.50"},
                                       std::pair{"2023-07-20", "11.00"}})
-        escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, PRECO, DATA, ATIVO) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, PRECO, DATA, ATIVO) "
                                "VALUES (0, :P, :F, :V, :D, 'S')"),
                 {{QStringLiteral("P"), cotado},
                  {QStringLiteral("F"), fornecedor},
@@ -196,7 +196,7 @@ TEST_P(FiltroFornecedores, FilterLineAndTheRowsItLists)
     ReportDocument doc;
     EXPECT_DB(doc = r->prepare());
     const int esperadas =
-        le(QStringLiteral("SELECT COUNT(*) FROM CADASTRO ") + QString::fromUtf8(c.linha)).toInt();
+        le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO ") + QString::fromUtf8(c.linha)).toInt();
     EXPECT_EQ(int(linhas(doc).size()), esperadas);
     captura(doc, QStringLiteral("fornecedores-") + QString::fromUtf8(c.nome));
 }

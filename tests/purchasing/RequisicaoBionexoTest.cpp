@@ -90,7 +90,7 @@ TEST_F(Requisicao, PedidoWAIgualAoArquivoDeReferencia)
 TEST_F(Requisicao, QuantidadeDoPedidoCaiParaQtdeESolicitadoEPublicoComPadraoSede)
 {
     const qint64 c = criaCotacao();
-    escreve(QStringLiteral("UPDATE PEDIDO SET PRAZO = '2026-03-20', VALIDADE = '2026-04-01 09:00:00', "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET PRAZO = '2026-03-20', VALIDADE = '2026-04-01 09:00:00', "
                            "TITULO = 'Compra de abril' WHERE NUMERO = :C"),
             {{QStringLiteral("C"), c}});
     const qint64 a0 = criaLinha(c, 1, p0), a1 = criaLinha(c, 1, p1), a2 = criaLinha(c, 1, p2);
@@ -147,7 +147,7 @@ TEST_F(Requisicao, SemProdParaOuPastaInexistenteNadaEGravado)
     const qint64 c = cotacaoDeExemplo();
     QTemporaryDir pasta;
     {
-        escreve(QStringLiteral("UPDATE PEDIDO SET PRAZO = NULL WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET PRAZO = NULL WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
         TCad_Pedido &t = mostra(c);
         t.PastaBioNexoUsuario = pasta.path() + u'/';
         RequisicaoBionexo r(t, *a.dados);
@@ -160,7 +160,7 @@ TEST_F(Requisicao, SemProdParaOuPastaInexistenteNadaEGravado)
         EXPECT_TRUE(QDir(pasta.path()).isEmpty());
     }
     a.prompter.shown.clear();
-    escreve(QStringLiteral("UPDATE PEDIDO SET PRAZO = '2026-03-20' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET PRAZO = '2026-03-20' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
     TCad_Pedido &t = mostra(c);
     // The list layout writes under "xml", which this folder lacks.
     t.PastaBioNexoGeral = pasta.path() + u'/';

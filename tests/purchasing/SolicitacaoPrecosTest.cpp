@@ -24,15 +24,15 @@ protected:
     {
         AmbienteCotacoes::SetUp();
         Transaction f(a.dbs.fatura());
-        executaConfirmando(f, QStringLiteral("UPDATE USUARIOS SET A_NOME = 'ANA COMPRADORA', SMTP = '127.0.0.1', "
+        executa(f, QStringLiteral("UPDATE USUARIOS SET A_NOME = 'ANA COMPRADORA', SMTP = '127.0.0.1', "
                                              "PORTAEMAIL = %1, EMAILAUTENTIC = 'N', EMAILSSL = 'N', "
                                              "EMAIL = 'compras@hsl.test', SMTPUSERID = NULL, SMTPSENHA = NULL "
                                              "WHERE CODIGO = 1")
                                   .arg(sink.porta()));
-        executaConfirmando(f, QStringLiteral("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL SAO LUCAS'"));
+        executa(f, QStringLiteral("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL SAO LUCAS'"));
         a.dados->Empresas().close();
         for (int i = 0; i < 3; ++i)
-            escreve(QStringLiteral("UPDATE CADASTRO SET NOME = :N, FANTASIA = :FA, EMAIL = :E, CGC = :C, SENHA = :S, "
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET NOME = :N, FANTASIA = :FA, EMAIL = :E, CGC = :C, SENHA = :S, "
                                    "ATIVO = 'S' WHERE FORNECEDOR = :F"),
                     {{QStringLiteral("N"), QStringLiteral("FORNECEDOR %1 LTDA").arg(i)},
                      {QStringLiteral("FA"), QStringLiteral("FORN%1").arg(i)},
@@ -46,7 +46,7 @@ protected:
     qint64 cotacaoCom(int n, const QDateTime &validade)
     {
         const qint64 c = criaCotacao();
-        escreve(QStringLiteral("UPDATE PEDIDO SET VALIDADE = :V WHERE NUMERO = :N"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET VALIDADE = :V WHERE NUMERO = :N"),
                 {{QStringLiteral("V"), validade.isValid() ? QVariant(validade) : QVariant()}, {QStringLiteral("N"), c}});
         linhas.clear();
         for (int i = 0; i < n; ++i)
@@ -227,13 +227,13 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
     EXPECT_EQ(solicitacao(t).OrcamentoViaTomadaDePreco(), 2);
     EXPECT_EQ(p.texts().last(), QStringLiteral("Geração de Solicitação de Preços efetuada com Sucesso!"));
     auto doc = [&](qint64 f) {
-        return le(QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F AND TIPO = 'O-Orçamento'"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PC1 WHERE COTACAO = :C AND CLIFOR = :F AND TIPO = 'O-Orçamento'"),
                   {{QStringLiteral("C"), c}, {QStringLiteral("F"), f}})
             .toLongLong();
     };
     const qint64 d0 = doc(fornecedor(0));
     ASSERT_GT(d0, 0);
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(NUMERO || ':' || CAST(QUANTIDADE AS INTEGER) || ':' || UNITARIO || ':' || "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LIST(NUMERO || ':' || CAST(QUANTIDADE AS INTEGER) || ':' || UNITARIO || ':' || "
                                 "COALESCE(TRIM(MARCA), '-') || ':' || FATOR, ' ') FROM (SELECT * FROM PC2 WHERE "
                                 "PEDIDOPC = :D ORDER BY NUMERO)"),
                  {{QStringLiteral("D"), d0}})
@@ -242,9 +242,9 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
     // Applicable through its quote elsewhere, but "Somente dessa cotação" shows it no quote here.
     const qint64 d1 = doc(fornecedor(1));
     ASSERT_GT(d1, 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :D"), {{QStringLiteral("D"), d1}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :D"), {{QStringLiteral("D"), d1}}), 0);
     EXPECT_EQ(doc(fornecedor(2)), 0) << "inactive or unmarked quotes do not make a supplier applicable";
-    EXPECT_EQ(le(QStringLiteral("SELECT CODIGO || A_CODIGO1 || CAST(DATA AS DATE) FROM PC1 WHERE NUMERO = :D"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CODIGO || A_CODIGO1 || CAST(DATA AS DATE) FROM PC1 WHERE NUMERO = :D"),
                  {{QStringLiteral("D"), d0}})
                   .toString(),
               QStringLiteral("11") + QDate::currentDate().toString(Qt::ISODate));
@@ -257,7 +257,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
                                                  "Deseja gerar Tomadade Preços novamente?")
                                       .arg(fornecedor(0)));
     EXPECT_EQ(p.shown.at(1).kind, Prompter::Kind::Warning);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND TIPO = 'O-Orçamento'"),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE COTACAO = :C AND TIPO = 'O-Orçamento'"),
                     {{QStringLiteral("C"), c}}),
               3);
 
@@ -267,7 +267,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
     p.answers = {Prompter::mrYes, Prompter::mrNo, Prompter::mrYes};
     EXPECT_EQ(solicitacao(t).OrcamentoViaTomadaDePreco(), 1);
     // (the demo data's own quotes of that supplier for these products come along).
-    EXPECT_TRUE(le(QStringLiteral("SELECT LIST(UNITARIO) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC WHERE PC1.COTACAO = :C "
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT LIST(UNITARIO) FROM PC2 JOIN PC1 ON PC1.NUMERO = PC2.PEDIDOPC WHERE PC1.COTACAO = :C "
                                   "AND PC1.CLIFOR = :F AND PC1.NUMERO > :D AND PC1.TIPO = 'O-Orçamento'"),
                    {{QStringLiteral("C"), c}, {QStringLiteral("F"), fornecedor(1)}, {QStringLiteral("D"), d1}})
                     .toString()
@@ -281,7 +281,7 @@ TEST_F(SolicitacaoPrecosTest, PriceTakingDocumentsOnePerSupplierWithQuotesPriced
     p.answers = {Prompter::mrYes, Prompter::mrNo, Prompter::mrNo};
     EXPECT_EQ(s.OrcamentoViaTomadaDePreco(), 1);
     EXPECT_FALSE(s.SemFornecedorMapa);
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(PC2.NUMERO || ':' || PC2.UNITARIO, ' ') FROM PC1 JOIN PC2 ON PC2.PEDIDOPC = "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LIST(PC2.NUMERO || ':' || PC2.UNITARIO, ' ') FROM PC1 JOIN PC2 ON PC2.PEDIDOPC = "
                                 "PC1.NUMERO WHERE PC1.COTACAO = :C AND PC1.CLIFOR = 0 AND PC1.TIPO = 'O-Orçamento'"),
                  {{QStringLiteral("C"), c}})
                   .toString()
@@ -315,7 +315,7 @@ TEST_F(SolicitacaoPrecosTest, RequestSheetListsTheLinesAndIsHandedToTheRegisters
     EXPECT_EQ(sheet.cell(1, 1), QStringLiteral("****Solicitação de Cotação de Preço****"));
     EXPECT_EQ(sheet.cell(3, 5), QStringLiteral("Apresentação"));
     EXPECT_EQ(sheet.cell(3, 9), QString()) << "no headquarters column without the standard catalogue";
-    const QString unidade = le(QStringLiteral("SELECT TRIM(M.NOME) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = "
+    const QString unidade = le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(M.NOME) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = "
                                               "P.COD_EMBALAGEM WHERE P.NUMERO = :P"),
                                {{QStringLiteral("P"), produto(0)}})
                                 .toString();
@@ -362,7 +362,7 @@ TEST_F(SolicitacaoPrecosTest, RequestSheetReplacesAnOlderFileAndIsMailedPastTheD
     cotacao(c, produto(0), fornecedor(0), QStringLiteral("10"));
     TCad_Pedido &t = mostra(c);
     t.PadraoSede = true;
-    escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '4711' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(0)}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '4711' WHERE NUMERO = :P"), {{QStringLiteral("P"), produto(0)}});
     t.MostraCotacao(c);
     SolicitacaoPrecos &s = solicitacao(t);
     QDir(pasta->path()).mkpath(QStringLiteral("excel"));
@@ -403,7 +403,7 @@ protected:
     void cotaLa(int publico, const QString &preco, const QString &data, const QVariant &ativo = QStringLiteral("S"))
     {
         Transaction tr(outra);
-        executaConfirmando(tr,
+        executa(tr,
                            QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PRECO, DATA, ATIVO, "
                                           "REFERENCIA, APR, QTDE, DESCONTO) VALUES (0, :P, (SELECT FORNECEDOR FROM "
                                           "CADASTRO WHERE CGC = '44555666000177'), 'P', :V, :D, :A, 'REF-OESTE', "
@@ -423,7 +423,7 @@ TEST_F(SincronizaTest, CopiesTheNewestActiveQuoteOfEachPublicCodeCreatingTheSupp
     const qint64 c = cotacaoCom(4, QDateTime());
     const char *publicos[] = {"901", "902", nullptr, "904"};
     for (int i = 0; i < 4; ++i)
-        escreve(QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C WHERE NUMERO = :P"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = :C WHERE NUMERO = :P"),
                 {{QStringLiteral("C"), publicos[i] ? QVariant(QString::fromLatin1(publicos[i])) : QVariant()},
                  {QStringLiteral("P"), produto(i)}});
     cotaLa(901, QStringLiteral("3.5"), QStringLiteral("2026-01-10"));
@@ -432,14 +432,14 @@ TEST_F(SincronizaTest, CopiesTheNewestActiveQuoteOfEachPublicCodeCreatingTheSupp
     cotaLa(904, QStringLiteral("9"), QStringLiteral("2026-02-12"), QStringLiteral("N"));
 
     TCad_Pedido &t = mostra(c);
-    const int fornecedores = conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
+    const int fornecedores = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
     SolicitacaoPrecos &s = solicitacao(t);
     EXPECT_EQ(s.SincronizarProcessos(*trOutra), 2);
     EXPECT_TRUE(p.shown.empty()) << p.texts().join(u'|').toStdString();
     EXPECT_TRUE(t.TimerFornecedores.isActive()) << "the quote list follows the line cursor again";
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), fornecedores + 1);
-    const qint64 local = le(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = '44555666000177'")).toLongLong();
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(PRODUTO || ':' || CAST(PRECO AS NUMERIC(9, 2)) || ':' || DATA || ':' || TRIM(REFERENCIA) || ':' || "
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), fornecedores + 1);
+    const qint64 local = le(a.dbs.zelva(), QStringLiteral("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = '44555666000177'")).toLongLong();
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LIST(PRODUTO || ':' || CAST(PRECO AS NUMERIC(9, 2)) || ':' || DATA || ':' || TRIM(REFERENCIA) || ':' || "
                                 "APR || ':' || PEDIDO || ':' || TIPO, ' ') FROM (SELECT * FROM VINCULO WHERE FORNECEDOR "
                                 "= :F ORDER BY PRODUTO)"),
                  {{QStringLiteral("F"), local}})
@@ -453,7 +453,7 @@ TEST_F(SincronizaTest, CopiesTheNewestActiveQuoteOfEachPublicCodeCreatingTheSupp
     EXPECT_EQ(s.SincronizarProcessos(*trOutra), 0);
     cotaLa(902, QStringLiteral("7.5"), QStringLiteral("2026-03-01"));
     EXPECT_EQ(s.SincronizarProcessos(*trOutra), 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), fornecedores + 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), fornecedores + 1);
     EXPECT_TRUE(t.TimerFornecedores.isActive());
 }
 

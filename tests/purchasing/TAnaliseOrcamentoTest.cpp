@@ -23,16 +23,16 @@ protected:
                                 "DELETE FROM MOVCUSTOS WHERE CUSTOS IN (:A, :B)", "DELETE FROM CPR3 WHERE CUSTOS IN (:A, :B)"})
             escreveFin(QLatin1String(sql), {{"A", c1}, {"B", c2}});
     }
-    QVariant fin(const QString &sql, const QVariantMap &p = {}) { return le(sql, p, QStringLiteral("financeiro")); }
+    QVariant fin(const QString &sql, const QVariantMap &p = {}) { return le(a.dbs.financeiro(), sql, p); }
     void escreveFin(const QString &sql, const QVariantMap &p = {})
     {
         Transaction tr(a.dbs.financeiro());
-        executaConfirmando(tr, sql, p);
+        executa(tr, sql, p);
     }
     qint64 orcamento(qint64 custos, const char *valor)
     {
         Transaction tr(a.dbs.financeiro());
-        return executaConfirmando(tr,
+        return executa(tr,
                                   QStringLiteral("INSERT INTO ORCAMENTO (ANO, MES, CUSTOS, DEPTO, ORCAMENTO) VALUES (:A, 0, :C, "
                                                  ":D, %1) RETURNING INDICE")
                                       .arg(QLatin1String(valor)),
@@ -49,13 +49,13 @@ protected:
     {
         Transaction tr(a.dbs.financeiro());
         const qint64 id =
-            executaConfirmando(tr,
+            executa(tr,
                                QStringLiteral("INSERT INTO EMPENHO (EMPENHO_ID, FORNECEDOR, TP_EMPENHO, OBS, ORCAMENTO_ANO, STATUS, "
                                               "DEPTO_ID, DATA, VALIDADE, USER1) VALUES (0, 1, 1, 'H', :A, :S, :D, :DT, :DT, 1) "
                                               "RETURNING EMPENHO_ID"),
                                {{"A", ano}, {"S", status}, {"D", depto}, {"DT", QDateTime::currentDateTime().addDays(dias)}})
                 .toLongLong();
-        executaConfirmando(tr,
+        executa(tr,
                            QStringLiteral("INSERT INTO EMPENHO2 (EMPENHO2_ID, EMPENHO_ID, CUSTOS_ID, VALOR) VALUES (0, :E, :C, %1)")
                                .arg(QLatin1String(valor)),
                            {{"E", id}, {"C", custos}});
@@ -84,7 +84,7 @@ protected:
         const qint64 n = criaPedido({.total = total});
         criaLinha(n, produto(), QStringLiteral("1"), total);
         for (const auto &[custos, valor] : rateio)
-            escreve(QStringLiteral("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR, VENCIMENTO) VALUES (0, :N, :D, "
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR, VENCIMENTO) VALUES (0, :N, :D, "
                                    ":C, %1, CURRENT_DATE)")
                         .arg(QLatin1String(valor)),
                     {{"N", n}, {"D", depto}, {"C", custos}});
@@ -213,7 +213,7 @@ TEST_F(AnaliseOrcamento, SaldoDaLinhaDoEmpenho)
     // Its title takes it out of the commitments; the title's open instalment is payable.
     auto grava = [this](const QString &sql, const QVariantMap &p) {
         Transaction tr(a.dbs.financeiro());
-        return executaConfirmando(tr, sql, p);
+        return executa(tr, sql, p);
     };
     const QVariant titulo = grava(QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, TIPO, COMPETENCIA, EMPENHO_ID) VALUES (0, 'P', :D, :E) "
                                                  "RETURNING NUMEROCPR"),
@@ -268,7 +268,7 @@ TEST_F(AnaliseOrcamento, DoPedidoSemAssinaturaAoEmpenhoComANotaEOPedidoNosDocume
         c.AlternaMarca();
         c.Assina(papel);
     }
-    EXPECT_EQ(le(QStringLiteral("SELECT ASSINATURA1 || ASSINATURA2 || ASSINATURA3 FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT ASSINATURA1 || ASSINATURA2 || ASSINATURA3 FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(),
               QStringLiteral("111"));
 
     QList<qint64> notas;
@@ -298,15 +298,14 @@ TEST_F(AnaliseOrcamento, DoPedidoSemAssinaturaAoEmpenhoComANotaEOPedidoNosDocume
                   {{"E", id}})
                   .toString(),
               QStringLiteral("%1=240.000 %2=60.000").arg(c1).arg(c2));
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM IMAGENS WHERE TIPO = :T"), {{"T", QStringLiteral("PC1%1").arg(n)}},
-                 QStringLiteral("imagens"))
+    EXPECT_EQ(le(a.dbs.imagens(), QStringLiteral("SELECT COUNT(*) FROM IMAGENS WHERE TIPO = :T"), {{"T", QStringLiteral("PC1%1").arg(n)}})
                   .toInt(),
               1);
 
     // Asked again, the order shows its commitment's note and takes its number.
     c.GerarEmpenho();
     EXPECT_EQ(notas, (QList<qint64>{id, id}));
-    EXPECT_EQ(le(QStringLiteral("SELECT TRIM(EMPENHO) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(), QString::number(id));
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(EMPENHO) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(), QString::number(id));
     EXPECT_TRUE(c.Empenhado());
 }
 

@@ -50,7 +50,7 @@ protected:
     }
     QString assinaturas(qint64 n)
     {
-        return le(QStringLiteral("SELECT COALESCE(ASSINATURA1, 0) || '/' || COALESCE(ASSINATURA2, 0) || '/' || "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(ASSINATURA1, 0) || '/' || COALESCE(ASSINATURA2, 0) || '/' || "
                                  "COALESCE(ASSINATURA3, 0) || '/' || TRIM(COALESCE(CHECADO, '')) FROM PC1 WHERE NUMERO = :N"),
                   {{"N", n}})
             .toString();
@@ -125,7 +125,7 @@ TEST_F(AssinaturasPC, ImpressaoExigeAsAssinaturasDoValor)
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.total);
         const qint64 n = criaPedido({.total = QLatin1String(k.total)});
-        escreve(QStringLiteral("UPDATE PC1 SET ASSINATURA1 = :A, ASSINATURA2 = :B, ASSINATURA3 = :C WHERE NUMERO = :N"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET ASSINATURA1 = :A, ASSINATURA2 = :B, ASSINATURA3 = :C WHERE NUMERO = :N"),
                 {{"A", k.a1}, {"B", k.a2}, {"C", k.a3}, {"N", n}});
         ScriptedPrompter p;
         TCad_PC &c = abre();
@@ -140,12 +140,12 @@ TEST_F(AssinaturasPC, ImpressaoExigeAsAssinaturasDoValor)
 
 TEST_F(AssinaturasPC, TresMarcadosUmJaAssinadoAssinaOsOutrosDoisENomeiaOTerceiro)
 {
-    escreve(QStringLiteral("DELETE FROM PC1"));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PC1"), {});
     const qint64 x = pedidoComLinha();
     const qint64 y = pedidoComLinha();
     const qint64 assinado = pedidoComLinha();
     const qint64 atual = pedidoComLinha();
-    escreve(QStringLiteral("UPDATE PC1 SET ASSINATURA1 = 3 WHERE NUMERO = :N"), {{"N", assinado}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET ASSINATURA1 = 3 WHERE NUMERO = :N"), {{"N", assinado}});
     ScriptedPrompter p;
     TCad_PC &c = abre();
     assinaCom(c, 1, QStringLiteral("admin"));
@@ -162,11 +162,11 @@ TEST_F(AssinaturasPC, TresMarcadosUmJaAssinadoAssinaOsOutrosDoisENomeiaOTerceiro
 
 TEST_F(AssinaturasPC, PedidoAtualSemLinhasOuJaAssinadoOuNadaMarcadoNaoAssina)
 {
-    escreve(QStringLiteral("DELETE FROM PC1"));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PC1"), {});
     const qint64 vazio = criaPedido();
     const qint64 assinado = pedidoComLinha();
     const qint64 livre = pedidoComLinha();
-    escreve(QStringLiteral("UPDATE PC1 SET ASSINATURA1 = 3 WHERE NUMERO = :N"), {{"N", assinado}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET ASSINATURA1 = 3 WHERE NUMERO = :N"), {{"N", assinado}});
     struct Caso {
         qint64 atual;
         QList<qint64> marcados;
@@ -196,15 +196,15 @@ TEST_F(AssinaturasPC, PedidoAtualSemLinhasOuJaAssinadoOuNadaMarcadoNaoAssina)
 TEST_F(AssinaturasPC, PerfilDeEmpenhoExigeParcelasERateioIguaisAoLiquido)
 {
     const qint64 n = pedidoComLinha();
-    escreve(QStringLiteral("UPDATE PC1 SET TOTAL = 100 WHERE NUMERO = :N"), {{"N", n}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET TOTAL = 100 WHERE NUMERO = :N"), {{"N", n}});
     auto parcela = [&](const char *valor) {
-        escreve(QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, :N, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, :N, "
                                "CURRENT_DATE, CURRENT_DATE, %1)")
                     .arg(QLatin1String(valor)),
                 {{"N", n}});
     };
     auto rateio = [&](const char *valor) {
-        escreve(QStringLiteral("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR, VENCIMENTO) VALUES (0, :N, 1, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR, VENCIMENTO) VALUES (0, :N, 1, "
                                "1, %1, CURRENT_DATE)")
                     .arg(QLatin1String(valor)),
                 {{"N", n}});
@@ -247,7 +247,7 @@ TEST_F(AssinaturasPC, PerfilDeEmpenhoExigeParcelasERateioIguaisAoLiquido)
 TEST_F(AssinaturasPC, SoOUsuario1RetiraAsAssinaturas)
 {
     const qint64 n = pedidoComLinha();
-    escreve(QStringLiteral("UPDATE PC1 SET ASSINATURA1 = 1, ASSINATURA2 = 2, ASSINATURA3 = 3, DATAASS1 = CURRENT_TIMESTAMP, "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET ASSINATURA1 = 1, ASSINATURA2 = 2, ASSINATURA3 = 3, DATAASS1 = CURRENT_TIMESTAMP, "
                            "CHECADO = 'S', CODIGOANTIGO = '3' WHERE NUMERO = :N"),
             {{"N", n}});
     ScriptedPrompter p;
@@ -259,7 +259,7 @@ TEST_F(AssinaturasPC, SoOUsuario1RetiraAsAssinaturas)
         c.RetirarAssinatura();
         EXPECT_EQ(assinaturas(n), usuario == 1 ? QStringLiteral("0/0/0/N") : QStringLiteral("1/2/3/S"));
     }
-    EXPECT_TRUE(le(QStringLiteral("SELECT DATAASS1 FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).isNull());
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT DATAASS1 FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).isNull());
 }
 
 TEST_F(AssinaturasPC, CotaDoOrcamentoContaNaEdicaoSoADiferenca)
@@ -271,8 +271,8 @@ TEST_F(AssinaturasPC, CotaDoOrcamentoContaNaEdicaoSoADiferenca)
         Transaction tr(a.dbs.financeiro());
         for (const char *sql : {"DELETE FROM ORCAMENTO WHERE CUSTOS = 1", "DELETE FROM MOVCUSTOS WHERE CUSTOS = 1",
                                 "DELETE FROM CPR3 WHERE CUSTOS = 1"})
-            executaConfirmando(tr, QLatin1String(sql));
-        executaConfirmando(tr, QStringLiteral("INSERT INTO ORCAMENTO (ANO, MES, CUSTOS, DEPTO, ORCAMENTO) VALUES (:A, 0, 1, 1, 800)"),
+            executa(tr, QLatin1String(sql));
+        executa(tr, QStringLiteral("INSERT INTO ORCAMENTO (ANO, MES, CUSTOS, DEPTO, ORCAMENTO) VALUES (:A, 0, 1, 1, 800)"),
                            {{"A", ano}});
     }
     ScriptedPrompter p;
@@ -294,7 +294,7 @@ TEST_F(AssinaturasPC, CotaDoOrcamentoContaNaEdicaoSoADiferenca)
     EXPECT_EQ(c.PC4.state(), Dataset::State::Insert);
     share("500");
     c.PC4.post();
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM PC4 WHERE NUMEROCPR = :N"), {{"N", n}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM PC4 WHERE NUMEROCPR = :N"), {{"N", n}}).toString(),
               QStringLiteral("500.00"));
     c.PC4.edit();
     share("1400");
@@ -302,7 +302,7 @@ TEST_F(AssinaturasPC, CotaDoOrcamentoContaNaEdicaoSoADiferenca)
     share("1200");
     c.PC4.post();
     EXPECT_EQ(p.texts().size(), 2) << p.texts().join(u'|').toStdString();
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM PC4 WHERE NUMEROCPR = :N"), {{"N", n}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM PC4 WHERE NUMEROCPR = :N"), {{"N", n}}).toString(),
               QStringLiteral("1200.00"));
 }
 
@@ -310,12 +310,12 @@ TEST_F(AssinaturasPC, NumeroDoEmpenhoSoDigitosDeUmEmpenhoDoValorDoPedido)
 {
     Transaction fin(a.dbs.financeiro());
     const qint64 empenho =
-        executaConfirmando(fin, QStringLiteral("INSERT INTO EMPENHO (EMPENHO_ID, FORNECEDOR, TP_EMPENHO, OBS, ORCAMENTO_ANO, "
+        executa(fin, QStringLiteral("INSERT INTO EMPENHO (EMPENHO_ID, FORNECEDOR, TP_EMPENHO, OBS, ORCAMENTO_ANO, "
                                                "STATUS, DEPTO_ID, VALIDADE) VALUES (0, 1, 1, 'H', 2026, 1, 1, CURRENT_DATE) "
                                                "RETURNING EMPENHO_ID"))
             .toLongLong();
     for (const char *v : {"60.0004", "40"})
-        executaConfirmando(fin, QStringLiteral("INSERT INTO EMPENHO2 (EMPENHO2_ID, EMPENHO_ID, CUSTOS_ID, VALOR) VALUES (0, :E, 1, %1)")
+        executa(fin, QStringLiteral("INSERT INTO EMPENHO2 (EMPENHO2_ID, EMPENHO_ID, CUSTOS_ID, VALOR) VALUES (0, :E, 1, %1)")
                                     .arg(QLatin1String(v)),
                            {{"E", empenho}});
     const qint64 n = criaPedido({.total = QStringLiteral("100.0004")});
@@ -340,7 +340,7 @@ TEST_F(AssinaturasPC, NumeroDoEmpenhoSoDigitosDeUmEmpenhoDoValorDoPedido)
     // 100.0004 rounded to three places is what the lines add up to.
     EXPECT_NO_THROW(poe(c.PC1, "EMPENHO", id));
     c.PC1.cancel();
-    escreve(QStringLiteral("UPDATE PC1 SET TOTAL = 150 WHERE NUMERO = :N"), {{"N", n}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET TOTAL = 150 WHERE NUMERO = :N"), {{"N", n}});
     ASSERT_TRUE(c.MostraPedido(n));
     c.PC1.edit();
     p.shown.clear();
@@ -351,7 +351,7 @@ TEST_F(AssinaturasPC, NumeroDoEmpenhoSoDigitosDeUmEmpenhoDoValorDoPedido)
 TEST_F(AssinaturasPC, DevolvidoPeloFinanceiroEReapresentado)
 {
     const qint64 n = criaPedido();
-    escreve(QStringLiteral("UPDATE PC1 SET CPR = 0, EMPENHO = '12' WHERE NUMERO = :N"), {{"N", n}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET CPR = 0, EMPENHO = '12' WHERE NUMERO = :N"), {{"N", n}});
     ScriptedPrompter p;
     TCad_PC &c = abre();
     ASSERT_TRUE(c.MostraPedido(n));
@@ -361,5 +361,5 @@ TEST_F(AssinaturasPC, DevolvidoPeloFinanceiroEReapresentado)
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Pedido Reapresentado para Financeiro")});
     EXPECT_FALSE(c.Empenhado());
     EXPECT_FALSE(c.DevolvidoPeloFinanceiro());
-    EXPECT_TRUE(le(QStringLiteral("SELECT COALESCE(CPR, EMPENHO) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).isNull());
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(CPR, EMPENHO) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).isNull());
 }

@@ -60,8 +60,8 @@ TEST_F(AmbientePC, NovoPedidoTomaPadroesEOsTermosDoFornecedorEReabrePelaChaveGra
     const qint64 numero = c.PedidoMostrado();
     ASSERT_GT(numero, 0);
     EXPECT_EQ(c.PC1.state(), State::Browse);
-    EXPECT_LT(numero, le(QStringLiteral("SELECT GEN_ID(GEN_PC1, 0) FROM RDB$DATABASE")).toLongLong());
-    EXPECT_EQ(le(QStringLiteral("SELECT PAG FROM PC1 WHERE NUMERO = :N"), {{"N", numero}}).toString(),
+    EXPECT_LT(numero, le(a.dbs.zelva(), QStringLiteral("SELECT GEN_ID(GEN_PC1, 0) FROM RDB$DATABASE")).toLongLong());
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT PAG FROM PC1 WHERE NUMERO = :N"), {{"N", numero}}).toString(),
               QStringLiteral("30  BOLETO"));
     EXPECT_FALSE(c.PC1.fieldByName("HORA").isNull());
     EXPECT_EQ(c.TiposDocumentos(), (QStringList{QStringLiteral("PC1") + QString::number(numero), QStringLiteral("CONTACAO0")}));
@@ -89,7 +89,7 @@ TEST_F(AmbientePC, TotalBrutoArredondaPorLinhaESomaOFreteSoQuandoFOB)
         const qint64 n = criaPedido();
         criaLinha(n, produto(0), QStringLiteral("3"), QStringLiteral("1.3333"));
         criaLinha(n, produto(1), QStringLiteral("2"), QStringLiteral("0.5"));
-        escreve(QStringLiteral("UPDATE PC1 SET ACRESCIMO = %1 WHERE NUMERO = :N").arg(QLatin1String(k.acrescimoAntes)),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET ACRESCIMO = %1 WHERE NUMERO = :N").arg(QLatin1String(k.acrescimoAntes)),
                 {{"N", n}});
         TCad_PC &c = abre();
         ASSERT_TRUE(c.MostraPedido(n));
@@ -100,7 +100,7 @@ TEST_F(AmbientePC, TotalBrutoArredondaPorLinhaESomaOFreteSoQuandoFOB)
         c.Gravar();
         c.RecalculaTotalBruto();
         EXPECT_EQ(c.PC1.state(), State::Browse);
-        EXPECT_EQ(le(QStringLiteral("SELECT CAST(ACRESCIMO AS VARCHAR(20)) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(),
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(ACRESCIMO AS VARCHAR(20)) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(),
                   QLatin1String(k.acrescimo));
         EXPECT_EQ(valor(c.PC1, "TOTAL"), QLatin1String(k.total));
         // The net total is the database's: gross - discounts + taxes.
@@ -158,16 +158,16 @@ TEST_F(AmbientePC, LinhaRecusaQuantidadeAbaixoDeUmEDescontoAcimaDoValorSemGravar
     poe(c.PC2, "UNITARIO", QStringLiteral("4.00"));
     EXPECT_THROW(c.PC2.post(), SilentAbort);
     EXPECT_EQ(c.PC2.state(), State::Insert);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 0);
     c.PC2.cancel();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 0);
 }
 
 TEST_F(AmbientePC, ProdutoInexistenteOuDesativadoRecusado)
 {
     const qint64 n = criaPedido();
     const qint64 inativo = produto(2);
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :N"), {{"N", inativo}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :N"), {{"N", inativo}});
     ScriptedPrompter p;
     TCad_PC &c = abre();
     ASSERT_TRUE(c.MostraPedido(n));
@@ -193,7 +193,7 @@ TEST_F(AmbientePC, PercentualViraValorDoDescontoSobreFatorQuantidadeEPreco)
     poe(c.PC2, "DESCONTO", 10);
     c.ConverteDescontoPercentual();
     EXPECT_EQ(c.PC2.state(), State::Browse);
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(DESCONTO AS VARCHAR(20)) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(DESCONTO AS VARCHAR(20)) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}).toString(),
               QStringLiteral("1.5000"));
     EXPECT_EQ(valor(c.PC2, "LIQUIDO"), QStringLiteral("13.5000"));
 }
@@ -212,7 +212,7 @@ TEST_F(AmbientePC, PedidoAssinadoDaCotacaoNaoMudaNemSaiEPedidoDigitadoSoNaoGanha
     EXPECT_EQ(c.PC1.state(), State::Browse);
     p.answers = {Prompter::mrOk};
     EXPECT_THROW(c.Excluir(), SilentAbort);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE NUMERO = :N"), {{"N", assinado}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1 WHERE NUMERO = :N"), {{"N", assinado}}), 1);
     EXPECT_THROW(c.PC2.append(), SilentAbort);
     EXPECT_EQ(p.shown.back().text, QStringLiteral("A.F. já assinatura. Impossivel incluir Item"));
     c.AbreServicos(true);
@@ -222,7 +222,7 @@ TEST_F(AmbientePC, PedidoAssinadoDaCotacaoNaoMudaNemSaiEPedidoDigitadoSoNaoGanha
     c.PC2.edit();
     poe(c.PC2, "QUANTIDADE", 2);
     c.PC2.post();
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(QUANTIDADE AS VARCHAR(20)) FROM PC2 WHERE SEQUENCIA = :S"), {{"S", linha}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(QUANTIDADE AS VARCHAR(20)) FROM PC2 WHERE SEQUENCIA = :S"), {{"S", linha}}).toString(),
               QStringLiteral("2.0000"));
 
     ASSERT_TRUE(c.MostraPedido(digitado));
@@ -243,20 +243,20 @@ TEST_F(AmbientePC, SemCotacaoSoOrcamentoGravaParaQuemTemORestricao)
         ScriptedPrompter p;
         TCad_PC &c = abre();
         c.NaoGravaSemCotacao = true;
-        const int antes = conta(QStringLiteral("SELECT COUNT(*) FROM PC1"));
+        const int antes = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1"));
         c.Incluir();
         poe(c.PC1, "CLIFOR", fornecedor());
         poe(c.PC1, "TIPO", QString::fromUtf8(k.tipo));
         if (k.grava) {
             c.Gravar();
             EXPECT_EQ(c.PC1.state(), State::Browse);
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1")), antes + 1);
+            EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1")), antes + 1);
         } else {
             EXPECT_THROW(c.Gravar(), SilentAbort);
             EXPECT_EQ(p.shown.back().text,
                       QStringLiteral("Você não esta autorizado a Gerar A.F. sem\rque haja a respectiva Cotação."));
             EXPECT_EQ(c.PC1.state(), State::Insert);
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC1")), antes);
+            EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC1")), antes);
         }
     }
 }
@@ -286,7 +286,7 @@ TEST_F(AmbientePC, DataRetroativaRecusadaParaQuemTemODireitoNuncaParaOUsuario1)
 
 TEST_F(AmbientePC, NavegacaoAvisaNasPontasEDesisteAposAsTentativas)
 {
-    escreve(QStringLiteral("DELETE FROM PC1"));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PC1"), {});
     const qint64 primeiro = criaPedido();
     const qint64 segundo = criaPedido();
     ScriptedPrompter p;
@@ -305,7 +305,7 @@ TEST_F(AmbientePC, NavegacaoAvisaNasPontasEDesisteAposAsTentativas)
     EXPECT_EQ(c.PedidoMostrado(), primeiro);
 
     // A gap wider than the tries: the screen shows no order.
-    escreve(QStringLiteral("ALTER SEQUENCE GEN_PC1 RESTART WITH %1").arg(segundo + 150));
+    executa(a.dbs.zelva(), QStringLiteral("ALTER SEQUENCE GEN_PC1 RESTART WITH %1").arg(segundo + 150), {});
     const qint64 longe = criaPedido();
     ASSERT_TRUE(c.MostraPedido(longe));
     c.Navega(2);
@@ -379,11 +379,11 @@ TEST_F(AmbientePC, ParcelaNovaTomaOVencimentoEORestanteEImportarDuasVezesDobra)
     poe(c.PC4, "CUSTOS", 1);
     poe(c.PC4, "VALOR", 30);
     c.PC4.post();
-    const int antes = conta(QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{"N", n}});
+    const int antes = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{"N", n}});
     c.ImportaParcelas();
     c.ImportaParcelas();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{"N", n}}), antes + 4);
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(PARCELA AS VARCHAR(20)) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC3 WHERE NUMERO = :N"), {{"N", n}}), antes + 4);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(PARCELA AS VARCHAR(20)) FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).toString(),
               QStringLiteral("240.0000"));
 }
 
@@ -413,12 +413,12 @@ TEST_F(AmbientePC, RateioPassaPelaVerificacaoDeOrcamentoComOValorAnterior)
     poe(c.PC4, "CUSTOS", 1);
     EXPECT_THROW(c.PC4.post(), SilentAbort);
     c.PC4.cancel();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), {{"N", n}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC4 WHERE NUMEROCPR = :N"), {{"N", n}}), 1);
 }
 
 TEST_F(AmbientePC, ImportaDaCotacaoOsItensAutorizadosDoFornecedor)
 {
-    const qint64 cot = le(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
+    const qint64 cot = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
                                          "ESTOQUE, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, 'N', '1', 2, 1, "
                                          "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"))
                            .toLongLong();
@@ -429,7 +429,7 @@ TEST_F(AmbientePC, ImportaDaCotacaoOsItensAutorizadosDoFornecedor)
     };
     for (const Item &i : {Item{produto(0), "4", fornecedor()}, Item{produto(1), "0", fornecedor()},
                           Item{produto(2), "6", fornecedor(1)}})
-        escreve(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, QTDEAUTORIZ, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, QTDEAUTORIZ, "
                                "FORNECEDOR, VALOR, USER1) VALUES (0, :C, :P, 1, 1, %1, :F, 2.5, 1)")
                     .arg(QLatin1String(i.qtde)),
                 {{"C", cot}, {"P", i.produto}, {"F", i.fornecedor}});
@@ -440,19 +440,19 @@ TEST_F(AmbientePC, ImportaDaCotacaoOsItensAutorizadosDoFornecedor)
     p.inputs = {QStringLiteral(""), QStringLiteral("0"), QString::number(cot)};
     c.ImportaCotacao();
     c.ImportaCotacao();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 0);
     c.ImportaCotacao();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 1);
-    EXPECT_EQ(le(QStringLiteral("SELECT QUANTIDADE || '/' || UNITARIO FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}).toString(),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT QUANTIDADE || '/' || UNITARIO FROM PC2 WHERE PEDIDOPC = :N"), {{"N", n}}).toString(),
               QStringLiteral("4.0000/2.500000"));
-    EXPECT_TRUE(le(QStringLiteral("SELECT COTACAO FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).isNull());
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT COTACAO FROM PC1 WHERE NUMERO = :N"), {{"N", n}}).isNull());
 }
 
 TEST_F(AmbientePC, CondicaoAnteriorSiteEAuditoria)
 {
-    escreve(QStringLiteral("DELETE FROM PC1"));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PC1"), {});
     const qint64 antigo = criaPedido();
-    escreve(QStringLiteral("UPDATE PC1 SET PAG = '28 DDL' WHERE NUMERO = :N"), {{"N", antigo}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET PAG = '28 DDL' WHERE NUMERO = :N"), {{"N", antigo}});
     const qint64 n = criaPedido();
     ScriptedPrompter p;
     TCad_PC &c = abre();
@@ -492,7 +492,7 @@ TEST_F(AmbientePC, FiltroDeCotacoesAceitaSoNumerosSeparadosPorVirgula)
 
 TEST_F(AmbientePC, ListaFiltraPorCotacoesStatusEPeriodoEIgnoraLiquidoZero)
 {
-    escreve(QStringLiteral("DELETE FROM PC1"));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PC1"), {});
     const qint64 c12 = criaPedido({QStringLiteral("P-Pedido"), 12, {}, QStringLiteral("10"), QStringLiteral("CURRENT_DATE"),
                                    QStringLiteral("Bionexo")});
     const qint64 c15 = criaPedido({QStringLiteral("P-Pedido"), 15, {}, QStringLiteral("20.5")});
@@ -532,12 +532,12 @@ TEST_F(AmbientePC, ListaFiltraPorCotacoesStatusEPeriodoEIgnoraLiquidoZero)
 
 TEST_F(AmbientePC, MarcasTemDonoEAAtualizacaoSoLimpaAsMinhas)
 {
-    escreve(QStringLiteral("DELETE FROM PC1"));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PC1"), {});
     const qint64 a1 = criaPedido();
     const qint64 a2 = criaPedido();
     const qint64 b1 = criaPedido();
     auto marca = [this](qint64 n) {
-        return le(QStringLiteral("SELECT TRIM(CHECADO) || '/' || COALESCE(TRIM(CODIGOANTIGO), '') FROM PC1 WHERE NUMERO = :N"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(CHECADO) || '/' || COALESCE(TRIM(CODIGOANTIGO), '') FROM PC1 WHERE NUMERO = :N"),
                   {{"N", n}})
             .toString();
     };
@@ -590,7 +590,7 @@ TEST_F(AmbientePC, FormatoDosValoresSegueAsCasasDoEstoque)
 {
     EXPECT_EQ(TCad_PC::FormatoDasCasas(0), QStringLiteral("#,##0.00"));
     EXPECT_EQ(TCad_PC::FormatoDasCasas(3), QStringLiteral("#,##0.000"));
-    escreve(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '3' WHERE ESTOQUE = 1"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '3' WHERE ESTOQUE = 1"), {});
     ScriptedPrompter p;
     TCad_PC &c = abre();
     EXPECT_EQ(c.PC1.fieldByName("TOTAL").displayFormat(), QStringLiteral("#,##0.000"));

@@ -132,7 +132,7 @@ TEST_F(Cotacoes, CompraAutomaticaDeixaDeForaFornecedorInativoComOParametro)
     const qint64 n = criaLinha(c, 1, prod);
     cotacao(c, prod, fornecedor(0), QStringLiteral("3"));
     cotacao(c, prod, fornecedor(1), QStringLiteral("4"));
-    escreve(QStringLiteral("UPDATE CADASTRO SET ATIVO = 'N' WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor(0)}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET ATIVO = 'N' WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor(0)}});
     a.parametroEmpresa(QStringLiteral("SO_AUTORIZAFORNECATIVOS"), QStringLiteral("S"));
     ScriptedPrompter p;
     p.answers = {Prompter::mrYes};
@@ -149,7 +149,7 @@ TEST_F(Cotacoes, CompraAutomaticaNosServicosSoMudaServicos)
     const qint64 prod = produto(0);
     const qint64 n = criaLinha(c, 1, prod);
     cotacao(c, prod, fornecedor(0), QStringLiteral("3"));
-    const qint64 s = le(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES "
+    const qint64 s = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES "
                                        "(0, :C, 'CALIBRAÇÃO', 2) RETURNING SEQUENCIA"),
                         {{QStringLiteral("C"), c}})
                          .toLongLong();
@@ -165,9 +165,9 @@ TEST_F(Cotacoes, CompraAutomaticaNosServicosSoMudaServicos)
     t.MudaAba(true);
     EXPECT_EQ(t.Vinculo.recordCount(), 2);
     t.CompraAutomatica();
-    EXPECT_EQ(le(QStringLiteral("SELECT FORNECEDOR FROM SERVICOS_AF WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), s}}).toLongLong(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT FORNECEDOR FROM SERVICOS_AF WHERE SEQUENCIA = :S"), {{QStringLiteral("S"), s}}).toLongLong(),
               fornecedor(1));
-    EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT UNITARIO FROM SERVICOS_AF WHERE SEQUENCIA = :S"),
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QStringLiteral("SELECT UNITARIO FROM SERVICOS_AF WHERE SEQUENCIA = :S"),
                                     {{QStringLiteral("S"), s}})),
               Decimal(80));
     EXPECT_TRUE(daLinha(n, "FORNECEDOR").isNull());
@@ -208,7 +208,7 @@ TEST_F(Cotacoes, CompraAutomaticaRecusadaNaLinhaRestauraALista)
     EXPECT_EQ(daLinha(linhas[2], "SOLICITADO").toInt(), 9);
 
     // A closed quotation refuses at its first line and changes nothing.
-    escreve(QStringLiteral("UPDATE PEDIDO SET FECHADO = 'S' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET FECHADO = 'S' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
     t.MostraCotacao(c);
     p.answers = {Prompter::mrYes};
     EXPECT_THROW(t.CompraAutomatica(), SilentAbort);
@@ -245,9 +245,9 @@ TEST_F(Cotacoes, ListaPorTipoFiltroEOrdem)
 
     // The empty kind is a product quote, never a service one.
     t.AbreServicos(true);
-    escreve(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES (0, :C, 'X', 1)"),
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES (0, :C, 'X', 1)"),
             {{QStringLiteral("C"), c}});
-    escreve(QStringLiteral("UPDATE VINCULO SET PRODUTO = (SELECT MAX(SEQUENCIA) FROM SERVICOS_AF) WHERE NUMERO = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE VINCULO SET PRODUTO = (SELECT MAX(SEQUENCIA) FROM SERVICOS_AF) WHERE NUMERO = :N"),
             {{QStringLiteral("N"), vazio}});
     t.AbreServicos(true);
     t.MudaAba(true);
@@ -294,7 +294,7 @@ TEST_F(Cotacoes, NovaCotacaoDigitadaERegrasDosCampos)
     EXPECT_FALSE(t.Vinculo.fieldByName("NOME").asString().isEmpty());
     poe(t.Vinculo, "PRECO", "4.5");
     t.Vinculo.post();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PEDIDO = :C AND PRECO = 4.5"), {{QStringLiteral("C"), c}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PEDIDO = :C AND PRECO = 4.5"), {{QStringLiteral("C"), c}}), 1);
     EXPECT_EQ(t.Vinculo.fieldByName("PRECO").asDecimal().toString(1), QStringLiteral("4.5"));
 }
 
@@ -303,13 +303,13 @@ TEST_F(Cotacoes, MargemEValorUnitario)
     const qint64 c = criaCotacao();
     const qint64 prod = produto(0);
     criaLinha(c, 1, prod);
-    const int caixa = le(QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (0, 'CX C/4', 4) RETURNING UNIDADE")).toInt();
-    const int semFator = le(QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (0, 'CX ?', 0) RETURNING UNIDADE")).toInt();
+    const int caixa = le(a.dbs.zelva(), QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (0, 'CX C/4', 4) RETURNING UNIDADE")).toInt();
+    const int semFator = le(a.dbs.zelva(), QStringLiteral("INSERT INTO MEDIDAS (UNIDADE, NOME, FATOR) VALUES (0, 'CX ?', 0) RETURNING UNIDADE")).toInt();
     cotacao(c, prod, fornecedor(0), QStringLiteral("10"), QStringLiteral("S"), QStringLiteral("P"), {}, caixa);
     cotacao(c, prod, fornecedor(1), QStringLiteral("0"));
     cotacao(c, prod, fornecedor(2), QStringLiteral("11"), QStringLiteral("S"), QStringLiteral("P"), {}, semFator);
     Transaction tr(a.dbs.database(QStringLiteral("fatura")));
-    executaConfirmando(tr, QStringLiteral("DELETE FROM MATMEDP WHERE CODIGOMM = :P"), {{QStringLiteral("P"), prod}});
+    executa(tr, QStringLiteral("DELETE FROM MATMEDP WHERE CODIGOMM = :P"), {{QStringLiteral("P"), prod}});
     ScriptedPrompter p;
     TCad_Pedido &t = mostra(c);
     t.AbreCotacoes();
@@ -318,7 +318,7 @@ TEST_F(Cotacoes, MargemEValorUnitario)
     for (t.Vinculo.first(); !t.Vinculo.eof(); t.Vinculo.next())
         EXPECT_TRUE(t.Vinculo.fieldByName("MARGEM").isNull());
 
-    executaConfirmando(tr, QStringLiteral("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (:P, CURRENT_DATE - 1, 12)"),
+    executa(tr, QStringLiteral("INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (:P, CURRENT_DATE - 1, 12)"),
                        {{QStringLiteral("P"), prod}});
     t.AbreCotacoes();
     t.Vinculo.first();
@@ -342,7 +342,7 @@ TEST_F(Cotacoes, DuploCliqueLevaOFornecedorParaALinha)
     };
     // The authorised quantity is copied from the order quantity (7.25) when it rounds to 0.
     const Caso casos[] = {{"0.4", "7.25"}, {"0.5", "7.25"}, {"0.6", "0.60"}, {"1.5", "1.50"}, {nullptr, "7.25"}};
-    const int medida = le(QStringLiteral("SELECT MAX(UNIDADE) FROM MEDIDAS")).toInt();
+    const int medida = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(UNIDADE) FROM MEDIDAS")).toInt();
     QList<qint64> linhas;
     for (int i = 0; i < 5; ++i) {
         const qint64 n = criaLinha(c, 1, produto(i));

@@ -37,7 +37,7 @@ TEST_F(Ferramentas, CopiasDeQuantidadeParamNaPrimeiraLinhaRecusada)
     EXPECT_EQ(decDaLinha(l3, "QTDEAUTORIZ"), QStringLiteral("2.00"));
 
     // A closed quotation stops at its first line with the closed-quotation message.
-    escreve(QStringLiteral("UPDATE PEDIDO SET FECHADO = 'S' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET FECHADO = 'S' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
     t.MostraCotacao(c);
     p.shown.clear();
     EXPECT_THROW(t.DefineQtdePedidoIgualSolicitado(), SilentAbort);
@@ -65,12 +65,12 @@ TEST_F(Ferramentas, DividirQtdeProduto)
         p.inputs = {k.resposta};
         t.DividirQtdeProduto();
         EXPECT_EQ(decDaLinha(l, "QTDE"), QString::fromLatin1(k.ficaNaLinha)) << k.resposta.value_or("cancel").toStdString();
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :C"), {{QStringLiteral("C"), c}}),
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :C"), {{QStringLiteral("C"), c}}),
                   k.linhas);
     }
     EXPECT_EQ(p.asked.at(0).caption, QStringLiteral("Divisão de produto"));
     EXPECT_EQ(p.asked.at(0).prompt, QStringLiteral("Quantidade"));
-    EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT QTDE FROM PEDIDOITEM WHERE PEDIDO = :C AND NUMERO <> :L"),
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QStringLiteral("SELECT QTDE FROM PEDIDOITEM WHERE PEDIDO = :C AND NUMERO <> :L"),
                                     {{QStringLiteral("C"), c}, {QStringLiteral("L"), l}})),
               Decimal(4));
     EXPECT_TRUE(p.texts().contains(QStringLiteral("Produto já lançado no pedido")));
@@ -104,11 +104,11 @@ TEST_F(Ferramentas, OsDoisTotaisGravadosArredondamDiferenteESemServicos)
     const qint64 c = criaCotacao();
     poeNaLinha(criaLinha(c, 1, produto(0)), QStringLiteral("QTDEAUTORIZ = 3, VALOR = 0.335"));
     poeNaLinha(criaLinha(c, 1, produto(1)), QStringLiteral("QTDEAUTORIZ = 1, VALOR = 0.125"));
-    escreve(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, UNITARIO) VALUES "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, UNITARIO) VALUES "
                            "(0, :C, 'FRETE', 1, 100)"),
             {{QStringLiteral("C"), c}});
     auto total = [&] {
-        return Convert::toDecimal(le(QStringLiteral("SELECT TOTAL FROM PEDIDO WHERE NUMERO = :C"), {{QStringLiteral("C"), c}}))
+        return Convert::toDecimal(le(a.dbs.zelva(), QStringLiteral("SELECT TOTAL FROM PEDIDO WHERE NUMERO = :C"), {{QStringLiteral("C"), c}}))
             .toString(2);
     };
     ScriptedPrompter p;
@@ -134,7 +134,7 @@ TEST_F(Ferramentas, LimparFornecedorSelecionado)
     t.LimparFornecedorSelecionado();
     EXPECT_EQ(decDaLinha(l, "FORNECEDOR"), QStringLiteral("null"));
     EXPECT_EQ(decDaLinha(l, "VALOR"), QStringLiteral("null"));
-    EXPECT_EQ(le(QStringLiteral("SELECT MARCA FROM PEDIDOITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), l}}).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT MARCA FROM PEDIDOITEM WHERE NUMERO = :N"), {{QStringLiteral("N"), l}}).toString(),
               QStringLiteral(" "));
 }
 
@@ -145,7 +145,7 @@ TEST_F(Ferramentas, LancarFornecedorUmaVezSo)
     criaLinha(c, 1, produto(1));
     const qint64 f = fornecedor(0);
     auto quantas = [&] {
-        return conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PEDIDO = :C AND FORNECEDOR = :F AND TIPO = 'P' "
+        return conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PEDIDO = :C AND FORNECEDOR = :F AND TIPO = 'P' "
                                     "AND PRECO = 0 AND ATIVO = 'S'"),
                      {{QStringLiteral("C"), c}, {QStringLiteral("F"), f}});
     };
@@ -207,8 +207,8 @@ TEST_F(Ferramentas, SaldosEAuditoriaDaLinha)
 
     p.shown.clear();
     t.Auditoria();
-    const QString nome1 = le(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1"), {}, QStringLiteral("fatura")).toString().trimmed();
-    const QString nome2 = le(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 2"), {}, QStringLiteral("fatura")).toString().trimmed();
+    const QString nome1 = le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1")).toString().trimmed();
+    const QString nome2 = le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 2")).toString().trimmed();
     EXPECT_EQ(p.texts().value(0), QStringLiteral("Responsável pela inclusão:%1.\rData da Inclusão:04/03/2026 10:20:30.\r"
                                                  "Responsável pela Ultima Alteração:%2.\rData da Alteração:05/03/2026 08:00:00")
                                       .arg(nome1, nome2));
@@ -217,10 +217,10 @@ TEST_F(Ferramentas, SaldosEAuditoriaDaLinha)
 TEST_F(Ferramentas, GraficosRecebemProdutoEstoqueEPeriodo)
 {
     const qint64 c = criaCotacao();
-    escreve(QStringLiteral("UPDATE PEDIDO SET DATA = '2026-06-30' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET DATA = '2026-06-30' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
     const qint64 prod = produto(1);
     criaLinha(c, 1, prod);
-    const QString nome = le(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}})
+    const QString nome = le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}})
                              .toString()
                              .trimmed();
     QStringList chamadas;

@@ -20,7 +20,7 @@ TEST_F(AmbienteCotacao, CotacaoComProdutoEServicoGravadaReabertaETotalizada)
     TCad_Pedido &c = abre();
     c.Incluir();
     EXPECT_TRUE(c.Pedido.fieldByName("NUMERO").isNull());
-    poe(c.Pedido, "MOTIVOCOMPRA", le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA")));
+    poe(c.Pedido, "MOTIVOCOMPRA", le(a.dbs.zelva(), QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA")));
     c.Gravar();
     const qint64 numero = c.CotacaoMostrada();
     ASSERT_GT(numero, 0);
@@ -66,13 +66,13 @@ TEST_F(AmbienteCotacao, DuasEstacoesIncluindoAoMesmoTempoReabremCadaUmaASua)
     ScriptedPrompter p;
     TCad_Pedido &c = abre();
     c.Incluir();
-    poe(c.Pedido, "MOTIVOCOMPRA", le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA")));
+    poe(c.Pedido, "MOTIVOCOMPRA", le(a.dbs.zelva(), QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA")));
     // The other workstation's insert lands between this one's insert and its re-read.
     c.Pedido.afterPost.addRule([this](Dataset &) { criaCotacao(2); });
     c.Gravar();
     const qint64 minha = c.CotacaoMostrada();
-    EXPECT_EQ(le(QStringLiteral("SELECT CODIGO FROM PEDIDO WHERE NUMERO = :N"), {{QStringLiteral("N"), minha}}).toInt(), 1);
-    EXPECT_LT(minha, le(QStringLiteral("SELECT GEN_ID(GEN_PEDIDO, 0) FROM RDB$DATABASE")).toLongLong());
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CODIGO FROM PEDIDO WHERE NUMERO = :N"), {{QStringLiteral("N"), minha}}).toInt(), 1);
+    EXPECT_LT(minha, le(a.dbs.zelva(), QStringLiteral("SELECT GEN_ID(GEN_PEDIDO, 0) FROM RDB$DATABASE")).toLongLong());
 }
 
 TEST_F(AmbienteCotacao, EncerradaPassaAConcluidaEFicaComLinhasCongeladas)
@@ -86,7 +86,7 @@ TEST_F(AmbienteCotacao, EncerradaPassaAConcluidaEFicaComLinhasCongeladas)
     poe(c.Pedido, "SITUACAO", 5);
     poe(c.Pedido, "FECHADO", QStringLiteral("S"));
     c.Gravar();
-    EXPECT_EQ(le(QStringLiteral("SELECT SITUACAO FROM PEDIDO WHERE NUMERO = :N"), {{"N", n}}).toInt(), 8);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT SITUACAO FROM PEDIDO WHERE NUMERO = :N"), {{"N", n}}).toInt(), 8);
 
     struct Caso {
         const char *acao;
@@ -106,7 +106,7 @@ TEST_F(AmbienteCotacao, EncerradaPassaAConcluidaEFicaComLinhasCongeladas)
         ASSERT_FALSE(p.shown.empty());
         EXPECT_EQ(p.shown.back().text, QString::fromUtf8(k.mensagem));
     }
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 1);
 }
 
 TEST_F(AmbienteCotacao, LinhaDeOutroUsuarioSegueATabelaDeDireitos)
@@ -173,7 +173,7 @@ TEST_F(AmbienteCotacao, LinhaDeOutroUsuarioSegueATabelaDeDireitos)
         }
         cot.reset();
     }
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 1);
 }
 
 TEST_F(AmbienteCotacao, AssinaturaDaAFCongelaAsLinhas)
@@ -181,7 +181,7 @@ TEST_F(AmbienteCotacao, AssinaturaDaAFCongelaAsLinhas)
     ScriptedPrompter p;
     const qint64 n = criaCotacao();
     criaLinha(n, 1, produto());
-    const qint64 af = le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, COTACAO, ASSINATURA3) VALUES (0, 'P-Pedido', :C, 7) "
+    const qint64 af = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, COTACAO, ASSINATURA3) VALUES (0, 'P-Pedido', :C, 7) "
                                         "RETURNING NUMERO"),
                          {{"C", n}})
                           .toLongLong();
@@ -196,7 +196,7 @@ TEST_F(AmbienteCotacao, ProdutoDigitadoValidado)
 {
     const qint64 n = criaCotacao();
     const qint64 inativo = produto(1);
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{"P", inativo}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{"P", inativo}});
     criaLinha(n, 1, produto());
     ScriptedPrompter p;
     TCad_Pedido &c = abre();
@@ -207,7 +207,7 @@ TEST_F(AmbienteCotacao, ProdutoDigitadoValidado)
     poe(c.PedidoItem, "CODIGOMM", produto());
     EXPECT_EQ(p.texts().last(), QStringLiteral("Produto já lançado no pedido"));
     c.PedidoItem.post();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 2);
 
     struct Caso {
         qint64 produto;
@@ -221,7 +221,7 @@ TEST_F(AmbienteCotacao, ProdutoDigitadoValidado)
         EXPECT_TRUE(c.PedidoItem.fieldByName("CODIGOMM").isNull());
         c.PedidoItem.cancel();
     }
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 2);
 }
 
 TEST_F(AmbienteCotacao, DepartamentoDesconhecidoDoFinanceiroRecusadoSemGravar)
@@ -234,30 +234,30 @@ TEST_F(AmbienteCotacao, DepartamentoDesconhecidoDoFinanceiroRecusadoSemGravar)
     poe(c.PedidoItem, "CODIGOMM", produto());
     EXPECT_THROW(poe(c.PedidoItem, "DEPTO", 9999), SilentAbort);
     EXPECT_EQ(p.texts().last(), QStringLiteral("Departamento não Cadastrado"));
-    const int existente = le(QStringLiteral("SELECT MIN(DEPTO) FROM DEPARTAMENTO"), {}, QStringLiteral("financeiro")).toInt();
+    const int existente = le(a.dbs.financeiro(), QStringLiteral("SELECT MIN(DEPTO) FROM DEPARTAMENTO")).toInt();
     poe(c.PedidoItem, "DEPTO", existente);
     c.PedidoItem.cancel();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", n}}), 0);
 }
 
 TEST_F(AmbienteCotacao, ExclusaoDoProcesso)
 {
     const qint64 comAF = criaCotacao();
-    const qint64 af = le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, COTACAO) VALUES (0, 'P-Pedido', :C) RETURNING NUMERO"),
+    const qint64 af = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, COTACAO) VALUES (0, 'P-Pedido', :C) RETURNING NUMERO"),
                          {{"C", comAF}})
                           .toLongLong();
     const qint64 semAF = criaCotacao();
     criaLinha(semAF, 1, produto());
-    escreve(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES (0, :C, 'FRETE', 1)"),
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE) VALUES (0, :C, 'FRETE', 1)"),
             {{"C", semAF}});
-    const qint64 servico = le(QStringLiteral("SELECT MAX(SEQUENCIA) FROM SERVICOS_AF")).toLongLong();
+    const qint64 servico = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(SEQUENCIA) FROM SERVICOS_AF")).toLongLong();
     const qint64 cotacaoProduto =
-        le(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
                           "(0, :P, 'P', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 4) RETURNING NUMERO"),
            {{"P", produto()}, {"C", semAF}})
             .toLongLong();
     const qint64 cotacaoServico =
-        le(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, TIPO, FORNECEDOR, PEDIDO, PRECO) VALUES "
                           "(0, :S, 'S', (SELECT MIN(FORNECEDOR) FROM CADASTRO), :C, 9) RETURNING NUMERO"),
            {{"S", servico}, {"C", semAF}})
             .toLongLong();
@@ -268,22 +268,22 @@ TEST_F(AmbienteCotacao, ExclusaoDoProcesso)
     EXPECT_THROW(c.Excluir(), SilentAbort);
     EXPECT_EQ(p.texts().last(), QStringLiteral("Já existe Pedido para o A.F.: ") + QString::number(af)
                                     + QStringLiteral("\rimpossível Excluir"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", comAF}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", comAF}}), 1);
 
     ASSERT_TRUE(c.MostraCotacao(semAF));
     p.answers = {Prompter::mrCancel};
     c.Excluir();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", semAF}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", semAF}}), 1);
     c.Excluir();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", semAF}}), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", semAF}}), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N"), {{"N", semAF}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE NUMERO = :N"), {{"N", semAF}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N"), {{"N", semAF}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N"), {{"N", semAF}}), 0);
     // The product's quote stays as the supplier list, no longer tied to the quotation; the
     // service's quote goes with its service.
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V AND PEDIDO IS NULL"),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V AND PEDIDO IS NULL"),
                     {{"V", cotacaoProduto}}),
               1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V"), {{"V", cotacaoServico}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE NUMERO = :V"), {{"V", cotacaoServico}}), 0);
 }
 
 TEST_F(AmbienteCotacao, NavegacaoEIrPara)
@@ -291,7 +291,7 @@ TEST_F(AmbienteCotacao, NavegacaoEIrPara)
     ScriptedPrompter p;
     const qint64 primeira = criaCotacao();
     const qint64 longe = primeira + 300;
-    escreve(QStringLiteral("ALTER SEQUENCE GEN_PEDIDO RESTART WITH %1").arg(longe - 1));
+    executa(a.dbs.zelva(), QStringLiteral("ALTER SEQUENCE GEN_PEDIDO RESTART WITH %1").arg(longe - 1), {});
     ASSERT_EQ(criaCotacao(), longe);
     TCad_Pedido &c = abre();
     EXPECT_EQ(c.CotacaoMostrada(), longe);
@@ -318,8 +318,8 @@ TEST_F(AmbienteCotacao, NavegacaoEIrPara)
 TEST_F(AmbienteCotacao, MotivoEscolheEntreEstoqueECentroDeCusto)
 {
     ScriptedPrompter p;
-    const int ressuprimento = le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA WHERE RESSUPRIMENTO = 'S'")).toInt();
-    const int outro = le(QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA WHERE RESSUPRIMENTO = 'N'")).toInt();
+    const int ressuprimento = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA WHERE RESSUPRIMENTO = 'S'")).toInt();
+    const int outro = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(INDICE) FROM MOTIVOCOMPRA WHERE RESSUPRIMENTO = 'N'")).toInt();
     TCad_Pedido &c = abre();
     c.Incluir();
     poe(c.Pedido, "CCUSTO", 4);
@@ -366,15 +366,15 @@ TEST_F(AmbienteCotacao, LinhaAbaixoDoPedidoMinimoDoFornecedor)
 {
     ScriptedPrompter p;
     const qint64 n = criaCotacao();
-    const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
-    escreve(QStringLiteral("UPDATE CADASTRO SET PEDIDOMIN = 1000 WHERE FORNECEDOR = :F"), {{"F", forn}});
+    const int forn = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET PEDIDOMIN = 1000 WHERE FORNECEDOR = :F"), {{"F", forn}});
     const qint64 l = criaLinha(n, 1, produto());
-    escreve(QStringLiteral("UPDATE PEDIDOITEM SET FORNECEDOR = :F, QTDEAUTORIZ = 8, VALOR = 100 WHERE NUMERO = :L"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDOITEM SET FORNECEDOR = :F, QTDEAUTORIZ = 8, VALOR = 100 WHERE NUMERO = :L"),
             {{"F", forn}, {"L", l}});
     TCad_Pedido &c = abre();
     ASSERT_TRUE(c.MostraCotacao(n));
     EXPECT_TRUE(c.AbaixoDoMinimo(0));
-    escreve(QStringLiteral("UPDATE PEDIDOITEM SET QTDEAUTORIZ = 10 WHERE NUMERO = :L"), {{"L", l}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDOITEM SET QTDEAUTORIZ = 10 WHERE NUMERO = :L"), {{"L", l}});
     ASSERT_TRUE(c.MostraCotacao(n));
     EXPECT_FALSE(c.AbaixoDoMinimo(0));
 }
@@ -382,8 +382,8 @@ TEST_F(AmbienteCotacao, LinhaAbaixoDoPedidoMinimoDoFornecedor)
 TEST_F(AmbienteCotacao, PadroesDosConjuntosDeCompra)
 {
     ScriptedPrompter p;
-    const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
-    escreve(QStringLiteral("UPDATE CADASTRO SET PRAZOENTREGA = 7 WHERE FORNECEDOR = :F"), {{"F", forn}});
+    const int forn = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET PRAZOENTREGA = 7 WHERE FORNECEDOR = :F"), {{"F", forn}});
     TCad_Pedido &c = abre();
     c.PC1.open();
     c.PC1.append();
@@ -393,7 +393,7 @@ TEST_F(AmbienteCotacao, PadroesDosConjuntosDeCompra)
     poe(c.PC1, "TIPO", QStringLiteral("P-Pedido"));
     c.PC1.post();
     const qint64 pc = c.PC1.fieldByName("NUMERO").asLargeInt();
-    EXPECT_EQ(pc, le(QStringLiteral("SELECT MAX(NUMERO) FROM PC1")).toLongLong()) << "shown again after its save";
+    EXPECT_EQ(pc, le(a.dbs.zelva(), QStringLiteral("SELECT MAX(NUMERO) FROM PC1")).toLongLong()) << "shown again after its save";
     EXPECT_EQ(c.PC1.fieldByName("DATAENTR").asDateTime().date(), QDate(2026, 3, 17));
     c.PC_SERVICOS.open();
     c.PC_SERVICOS.append();
@@ -421,12 +421,12 @@ TEST_F(AmbienteCotacao, FornecedorDoServicoConferidoNoCadastro)
     EXPECT_THROW(poe(c.Servicos, "FORNECEDOR", 987654), SilentAbort);
     EXPECT_EQ(p.texts().last(), QStringLiteral("Fornecedor não Cadastrado!"));
     EXPECT_TRUE(c.Servicos.fieldByName("FORNECEDOR").isNull());
-    const int forn = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
+    const int forn = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toInt();
     poe(c.Servicos, "FORNECEDOR", forn);
     EXPECT_EQ(c.Servicos.fieldByName("NOME").asString(),
-              le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", forn}}).toString());
+              le(a.dbs.zelva(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", forn}}).toString());
     c.Servicos.post();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N AND FORNECEDOR = :F"),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SERVICOS_AF WHERE AF = :N AND FORNECEDOR = :F"),
                     {{"N", n}, {"F", forn}}),
               1);
 }
@@ -434,7 +434,7 @@ TEST_F(AmbienteCotacao, FornecedorDoServicoConferidoNoCadastro)
 TEST_F(AmbienteCotacao, DepartamentoDaNovaLinha)
 {
     ScriptedPrompter p;
-    const int ccEstoque = le(QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = 1")).toInt();
+    const int ccEstoque = le(a.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = 1")).toInt();
     ASSERT_GE(ccEstoque, 1);
     const qint64 n = criaCotacao();
     struct Caso {
@@ -449,7 +449,7 @@ TEST_F(AmbienteCotacao, DepartamentoDaNovaLinha)
                           Caso{"centro de custo da cotação", true, false, 5, 5},
                           Caso{"centro de custo do estoque", true, false, QVariant(), ccEstoque}}) {
         SCOPED_TRACE(k.nome);
-        escreve(QStringLiteral("UPDATE PEDIDO SET CCUSTO = :C WHERE NUMERO = :N"), {{"C", k.ccusto}, {"N", n}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET CCUSTO = :C WHERE NUMERO = :N"), {{"C", k.ccusto}, {"N", n}});
         TCad_Pedido &c = abre();
         c.DeptoVisivel = k.deptoVisivel;
         c.Depto1NasLinhas = k.depto1;
@@ -468,10 +468,10 @@ TEST_F(AmbienteCotacao, MarcarLinhaESomenteMarcados)
     const qint64 n = criaCotacao();
     criaLinha(n, 1, produto(0));
     const qint64 naoMarcada = criaLinha(n, 1, produto(1));
-    escreve(QStringLiteral("UPDATE PEDIDOITEM SET MARCADO = 'N' WHERE NUMERO = :L"), {{"L", naoMarcada}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDOITEM SET MARCADO = 'N' WHERE NUMERO = :L"), {{"L", naoMarcada}});
     // A product without a unit of measure row is not listed.
     const qint64 semMedida = produto(2);
-    escreve(QStringLiteral("UPDATE PRODUTOS SET COD_EMBALAGEM = NULL WHERE NUMERO = :P"), {{"P", semMedida}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET COD_EMBALAGEM = NULL WHERE NUMERO = :P"), {{"P", semMedida}});
     criaLinha(n, 1, semMedida);
     TCad_Pedido &c = abre();
     ASSERT_TRUE(c.MostraCotacao(n));
@@ -484,7 +484,7 @@ TEST_F(AmbienteCotacao, MarcarLinhaESomenteMarcados)
     p.answers = {Prompter::mrYes};
     c.MarcaLinha();
     EXPECT_EQ(p.texts().last(), QStringLiteral("Deseja colocar o item como marcado?"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N AND MARCADO = 'S'"), {{"N", n}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PEDIDOITEM WHERE PEDIDO = :N AND MARCADO = 'S'"), {{"N", n}}), 1);
 
     c.FiltraMarcados(true);
     EXPECT_EQ(c.PedidoItem.recordCount(), 1);
@@ -500,11 +500,11 @@ TEST_F(AmbienteCotacao, PedidoPendenteDoProdutoAvisadoEAceito)
     const qint64 n = criaCotacao();
     const qint64 pendente = produto(0), entregue = produto(1);
     for (qint64 p : {pendente, entregue}) {
-        const qint64 pc = le(QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO) VALUES (0, 'P-Pedido') RETURNING NUMERO")).toLongLong();
-        escreve(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, :PC, :P, 1)"),
+        const qint64 pc = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO) VALUES (0, 'P-Pedido') RETURNING NUMERO")).toLongLong();
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, :PC, :P, 1)"),
                 {{"PC", pc}, {"P", p}});
         if (p == entregue)
-            escreve(QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CCUSTO, PEDIDO, DATA, TIPOENTRADA) "
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CCUSTO, PEDIDO, DATA, TIPOENTRADA) "
                                    "VALUES (0, (SELECT MIN(CCUSTO) FROM CCUSTO), :PC, CURRENT_DATE, '1')"),
                     {{"PC", pc}});
     }

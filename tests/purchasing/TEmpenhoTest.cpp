@@ -61,7 +61,7 @@ TEST_F(AmbienteEmpenho, NovoEmpenhoTomaPadroesEReabrePelaChaveQueOInsertDevolveu
     ASSERT_GT(meu, 0);
     ASSERT_GT(doOutro, meu);
     EXPECT_EQ(texto(t.Empenho, "OBS"), QStringLiteral("Compra de medicamentos"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE EMPENHO_ID = :E AND USER1 = 1"),
+    EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE EMPENHO_ID = :E AND USER1 = 1"),
                     {{QStringLiteral("E"), meu}}),
               1);
 }
@@ -82,7 +82,7 @@ TEST_F(AmbienteEmpenho, LinhaRecusaContaDesconhecidaEValorNegativoEAceitaZero)
     EXPECT_ANY_THROW(poe(t.Empenho2, "VALOR", QStringLiteral("cem reais")));
     EXPECT_EQ(t.Empenho2.fieldByName("VALOR").asDecimal().toString(2), QStringLiteral("100.00"));
     t.Empenho2.cancel();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO2")), 0);
+    EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO2")), 0);
 
     t.Empenho2.append();
     poe(t.Empenho2, "CUSTOS_ID", conta(0));
@@ -94,7 +94,7 @@ TEST_F(AmbienteEmpenho, LinhaRecusaContaDesconhecidaEValorNegativoEAceitaZero)
     poe(t.Empenho2, "VALOR", QStringLiteral("40.5"));
     t.Empenho2.post();
     EXPECT_EQ(t.Empenho.fieldByName("TOTAL").asDecimal().toString(2), QStringLiteral("40.50"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E AND USER1 = 1"),
+    EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E AND USER1 = 1"),
                     {{QStringLiteral("E"), id}}),
               2);
 }
@@ -140,12 +140,12 @@ TEST_F(AmbienteEmpenho, GuardasDeEdicaoEExclusao)
         if (*c.exclusao) {
             EXPECT_THROW(t.Excluir(), SilentAbort);
             EXPECT_EQ(p.shown.back().text, QString::fromUtf8(c.exclusao));
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E"), {{"E", id}}), 2);
+            EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E"), {{"E", id}}), 2);
         } else {
             t.Excluir();
             // The lines go with their commitment.
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}), 0);
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E"), {{"E", id}}), 0);
+            EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}), 0);
+            EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO2 WHERE EMPENHO_ID = :E"), {{"E", id}}), 0);
         }
     }
 }
@@ -162,7 +162,7 @@ TEST_F(AmbienteEmpenho, EmpenhoAssinadoRecusaMudarValorDeLinha)
     EXPECT_THROW(t.Empenho2.append(), SilentAbort);
     EXPECT_THROW(t.Empenho2.remove(), SilentAbort);
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Empenho já assinado impossível exclusão!"));
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM EMPENHO2 WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM EMPENHO2 WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
               QStringLiteral("60.000"));
 }
 
@@ -247,14 +247,14 @@ TEST_F(AmbienteEmpenho, FluxoDeStatus)
             faz();
             EXPECT_TRUE(p.shown.empty());
         }
-        EXPECT_EQ(le(QStringLiteral("SELECT STATUSEMPENHO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
+        EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT STATUSEMPENHO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
                   QLatin1String(c.para));
         EXPECT_EQ(t.Statusatual, QStringLiteral("N"));
         if (c.acao == Acao::Devolvido) {
-            EXPECT_EQ(le(QStringLiteral("SELECT OBSERVACAO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
+            EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT OBSERVACAO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
                       QStringLiteral("Falta nota fiscal"));
         }
-        escreve(QStringLiteral("DELETE FROM IMAGENS"), {}, QStringLiteral("imagens"));
+        executa(a.dbs.imagens(), QStringLiteral("DELETE FROM IMAGENS"), {});
     }
 }
 
@@ -320,14 +320,14 @@ TEST_F(AmbienteEmpenho, TresPapeisAssinamPorTresUsuarios)
         ASSERT_TRUE(t.PodeAssinar(passo.papel));
         t.Assina(passo.papel);
         EXPECT_TRUE(p.shown.empty()) << p.texts().join(u'|').toStdString();
-        EXPECT_EQ(le(QStringLiteral("SELECT %1 FROM EMPENHO WHERE EMPENHO_ID = :E").arg(QLatin1String(passo.coluna)),
+        EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT %1 FROM EMPENHO WHERE EMPENHO_ID = :E").arg(QLatin1String(passo.coluna)),
                      {{"E", id}})
                       .toInt(),
                   passo.usuario);
-        EXPECT_EQ(le(QStringLiteral("SELECT CHECADO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
+        EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT CHECADO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
                   QStringLiteral("N"));
     }
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE EMPENHO_ID = :E AND ASS_CONTADOR IS NULL"),
+    EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE EMPENHO_ID = :E AND ASS_CONTADOR IS NULL"),
                     {{"E", semMarca}}),
               1);
 
@@ -360,12 +360,12 @@ TEST_F(AmbienteEmpenho, AssinarSemLinhasOuSemMarcaNadaMuda)
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Favor informar ao menos um Elemento de Despesa!"));
     EXPECT_EQ(pedidos, 0);
     // With nothing ticked the signature is asked for and no commitment changes.
-    escreve(QStringLiteral("UPDATE EMPENHO SET CHECADO = 'N'"));
+    executa(a.dbs.financeiro(), QStringLiteral("UPDATE EMPENHO SET CHECADO = 'N'"), {});
     t.AtualizaLista();
     ASSERT_TRUE(t.Empenho.locate(QStringLiteral("EMPENHO_ID"), comLinha));
     t.Assina(TEmpenho::Papel::Contador);
     EXPECT_EQ(pedidos, 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE ASS_CONTADOR IS NOT NULL")), 0);
+    EXPECT_EQ(::conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM EMPENHO WHERE ASS_CONTADOR IS NOT NULL")), 0);
 }
 
 TEST_F(AmbienteEmpenho, MarcarEmVerificacaoERecusado)
@@ -377,7 +377,7 @@ TEST_F(AmbienteEmpenho, MarcarEmVerificacaoERecusado)
     t.AtualizaLista();
     ASSERT_TRUE(t.Empenho.locate(QStringLiteral("EMPENHO_ID"), id));
     EXPECT_THROW(t.AlternaSelecao(), SilentAbort);
-    EXPECT_EQ(le(QStringLiteral("SELECT CHECADO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT CHECADO FROM EMPENHO WHERE EMPENHO_ID = :E"), {{"E", id}}).toString(),
               QStringLiteral("N"));
 }
 

@@ -516,7 +516,7 @@ TEST_F(TFiltroFornecTest, CondensedSupplierListAtTheAverageCostOfThePeriod)
     // each row at PRODUTOCMU's closing cost of the product in the stock and period
     Decimal total;
     for (int i = 0; i < linhas.rowCount(); ++i) {
-        const QVariant custo = leNoutraConexao(a.dbs.zelva(),
+        const QVariant custo = le(a.dbs.zelva(),
                                                QStringLiteral("SELECT CUSTO2 FROM PRODUTOCMU(%1, '01/03/2026', "
                                                               "'31/03/2026', %2)")
                                                    .arg(linhas.at(i, 2).toLongLong())

@@ -29,10 +29,10 @@ protected:
     {
         AmbienteCotacao::SetUp();
         a.ctx.EstoqueAtual = QStringLiteral("1");
-        classe = le(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'AAA COMPRAS', 'S') "
+        classe = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'AAA COMPRAS', 'S') "
                                    "RETURNING CLASSE"))
                      .toInt();
-        outraClasse = le(QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'ZZZ OUTRA', 'S') "
+        outraClasse = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'ZZZ OUTRA', 'S') "
                                         "RETURNING CLASSE"))
                           .toInt();
     }
@@ -41,13 +41,13 @@ protected:
     qint64 novo(const QString &nome, double saldo, const QVariant &resuprimento, const QVariant &comprar = {},
                 int cls = 0, const QString &ativo = QStringLiteral("S"))
     {
-        const qint64 p = le(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM, TIPO) "
+        const qint64 p = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM, TIPO) "
                                            "VALUES (0, :NOME, :ATIVO, (SELECT MIN(UNIDADE) FROM MEDIDAS), :TIPO) "
                                            "RETURNING NUMERO"),
                             {{QStringLiteral("NOME"), nome}, {QStringLiteral("ATIVO"), ativo},
                              {QStringLiteral("TIPO"), cls ? cls : classe}})
                              .toLongLong();
-        escreve(QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, RESUPRIMENTO, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, RESUPRIMENTO, "
                                "QUANTOCOMPRAR) VALUES (0, :P, 1, 'S', :S, :R, :Q)"),
                 {{QStringLiteral("P"), p}, {QStringLiteral("S"), saldo}, {QStringLiteral("R"), resuprimento},
                  {QStringLiteral("Q"), comprar}});
@@ -55,17 +55,17 @@ protected:
     }
     void saida(qint64 p, double quantidade, const QDate &dia)
     {
-        const qint64 n = le(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+        const qint64 n = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
                                            "TIPOSAIDA) VALUES (0, 8, :D, :D, 1, 1, '1', '1') RETURNING CODSAIDA"),
                             {{QStringLiteral("D"), QDateTime(dia, QTime(10, 0))}})
                              .toLongLong();
-        escreve(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
                                "VALUES (0, :N, :P, :Q, '1')"),
                 {{QStringLiteral("N"), n}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), quantidade}});
     }
     QVariant prodstok(qint64 p, const char *coluna)
     {
-        return le(QStringLiteral("SELECT %1 FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1").arg(QLatin1String(coluna)),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT %1 FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1").arg(QLatin1String(coluna)),
                   {{QStringLiteral("P"), p}});
     }
     static QList<qint64> produtos(Dataset &d, const char *campo = "PRODUTO")
@@ -160,9 +160,9 @@ TEST_F(TGeraPedidoTest, FilterRoundsTheSuggestionToEvenAndASecondRunChangesNothi
     EXPECT_DOUBLE_EQ(Convert::toDouble(prodstok(meioPar, "QUANTOCOMPRAR")), 4);
     EXPECT_DOUBLE_EQ(Convert::toDouble(prodstok(meioImpar, "QUANTOCOMPRAR")), 28);
 
-    escreve(QStringLiteral("CREATE EXCEPTION E_TESTE_FILTRO 'gravou de novo'"));
-    escreve(QStringLiteral("CREATE TRIGGER T_TESTE_FILTRO FOR PRODSTOK BEFORE UPDATE AS BEGIN "
-                           "EXCEPTION E_TESTE_FILTRO; END"));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_FILTRO 'gravou de novo'"), {});
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER T_TESTE_FILTRO FOR PRODSTOK BEFORE UPDATE AS BEGIN "
+                           "EXCEPTION E_TESTE_FILTRO; END"), {});
     EXPECT_NO_THROW(f.Filtrar());
     EXPECT_EQ(produtos(f.Consumo, "CODIGOMM").size(), 2);
 }
@@ -176,7 +176,7 @@ TEST_F(TGeraPedidoTest, GenerateAppendsTheTickedRowsWithEachTabsQuantities)
     TGeraPedido &f = filtro(cotacao);
     f.MarcarTodos();
     // Made inactive by another workstation after the list was read: the line rules refuse it.
-    escreve(QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), desativado}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = :P"), {{QStringLiteral("P"), desativado}});
     f.PontoPedido.close();
     f.PontoPedido.open();
 

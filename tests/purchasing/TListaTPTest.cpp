@@ -23,7 +23,7 @@ protected:
     void cota(qint64 cotacao, qint64 produto, int forn, const QString &preco, const QDate &data = QDate::currentDate(),
               const QString &tipo = QStringLiteral("P"))
     {
-        escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, PRECO, DATA) "
                                "VALUES (0, :P, :F, :T, :C, :V, :D)"),
                 {{QStringLiteral("P"), produto},
                  {QStringLiteral("F"), forn},
@@ -42,7 +42,7 @@ protected:
     }
     qint64 servico(qint64 cotacao, const QString &descricao, const QString &quantidade, const QVariant &forn = {})
     {
-        return le(QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, FORNECEDOR) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO SERVICOS_AF (SEQUENCIA, AF, DESCRICAO, QUANTIDADE, FORNECEDOR) "
                                  "VALUES (0, :C, :D, :Q, :F) RETURNING SEQUENCIA"),
                   {{QStringLiteral("C"), cotacao},
                    {QStringLiteral("D"), descricao},
@@ -171,7 +171,7 @@ TEST_F(TListaTPTest, ChosenSupplierPriceIsBoldAndTotalsCountTheNewestQuoteOnce)
     const qint64 p1 = produto(0), p2 = produto(1);
     linha(c, p1, QStringLiteral("4"), QStringLiteral("10.50"), {}, f[0]);
     // No authorised quantity: its prices show, its totals are 0.
-    le(QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, FORNECEDOR, USER1) "
+    le(a.dbs.zelva(), QStringLiteral("INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, SOLICITADO, FORNECEDOR, USER1) "
                       "VALUES (0, :C, :P, 3, 1, :F, 1) RETURNING NUMERO"),
        {{QStringLiteral("C"), c}, {QStringLiteral("P"), p2}, {QStringLiteral("F"), f[1]}});
     cota(c, p1, f[0], QStringLiteral("9.00"), QDate::currentDate().addDays(-10));
@@ -223,7 +223,7 @@ TEST_F(TListaTPTest, UnnamedSupplierKeepsItsSlotHeadedByItsCode)
 {
     const std::vector<int> f = fornecedores(2, QStringLiteral("N"));
     const int semNome = f[1] + 1000000; // not in the register: ranks last
-    escreve(QStringLiteral("UPDATE CADASTRO SET NOME = '' WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), f[0]}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET NOME = '' WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), f[0]}});
     const qint64 c = criaCotacao();
     const qint64 p = produto(0);
     linha(c, p, QStringLiteral("2"), {}, {}, semNome);
@@ -254,7 +254,7 @@ TEST_F(TListaTPTest, BlankFormAndHiddenStockHeadingsPrintItemsWithoutPricesOrTot
     rel.SemFornecedor(true);
     rel.ImprimirSemEstoques(true);
     const QStringList t = textos(rel.prepare());
-    const QString nome = le(QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}}).toString();
+    const QString nome = le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}}).toString();
     EXPECT_TRUE(std::any_of(t.begin(), t.end(), [&](const QString &s) { return s.startsWith(nome); })) << t.join(u'|').toStdString();
     EXPECT_TRUE(t.contains(QString::number(p)));
     for (const QString &fora : {QStringLiteral("FORNECEDOR B01"), QStringLiteral("12,34"), QStringLiteral("13,00"),
@@ -265,10 +265,10 @@ TEST_F(TListaTPTest, BlankFormAndHiddenStockHeadingsPrintItemsWithoutPricesOrTot
 
 TEST_F(TListaTPTest, DescriptionCarriesThePackingUnitOrTheSetsDefaultName)
 {
-    escreve(QStringLiteral("UPDATE MEDIDAS SET NOME = 'CAIXA' WHERE UNIDADE = :U"), {{QStringLiteral("U"), unidade}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE MEDIDAS SET NOME = 'CAIXA' WHERE UNIDADE = :U"), {{QStringLiteral("U"), unidade}});
     const qint64 comUnidade = novoProduto(QStringLiteral("DIPIRONA 1G"), classeA, grupo1);
     const qint64 semUnidade = novoProduto(QStringLiteral("GAZE ESTERIL"), classeB, grupo3, false);
-    escreve(QStringLiteral("UPDATE PRODUTOS SET NOMECOMPLETO = A_NOME || ' COMPLETO' WHERE NUMERO IN (:A, :B)"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET NOMECOMPLETO = A_NOME || ' COMPLETO' WHERE NUMERO IN (:A, :B)"),
             {{QStringLiteral("A"), comUnidade}, {QStringLiteral("B"), semUnidade}});
     const qint64 c = criaCotacao();
     linha(c, comUnidade, QStringLiteral("1"));
@@ -312,9 +312,9 @@ TEST_F(TListaTPTest, ConsumptionIsTheMonthlyAverageOfTheLastNinetyDays)
 
 TEST_F(TListaTPTest, OnlyTheFirstSetToleratesAFailingConsumptionQuery)
 {
-    escreve(QStringLiteral("ALTER PROCEDURE RELENTRACONSUMO (INICIO DATE, FINAL DATE, TIPO1 INTEGER, TIPO2 INTEGER, "
+    executa(a.dbs.zelva(), QStringLiteral("ALTER PROCEDURE RELENTRACONSUMO (INICIO DATE, FINAL DATE, TIPO1 INTEGER, TIPO2 INTEGER, "
                            "STOK VARCHAR(10)) RETURNS (CODIGOMM INTEGER, QTDECONS NUMERIC(18,4)) AS "
-                           "BEGIN CODIGOMM = 1 / 0; SUSPEND; END"));
+                           "BEGIN CODIGOMM = 1 / 0; SUSPEND; END"), {});
     const qint64 c = criaCotacao();
     linha(c, produto(0), QStringLiteral("1"));
     const MapaCotacao primeiro = prepara(Conjunto::ListaTP, c);
@@ -389,13 +389,12 @@ TEST_F(TListaTPTest, ArchiveModeStoresOnePdfDocumentPerPageSetAndPrintsNothing)
         EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath(arquivo)));
         // Stored under the image store's rules for names.
         const QString nome = ImageStore::normalizaNome(ImpressaoMapaCotacao::NomeDocumento(c, k)).toUpper();
-        const QByteArray pdf = le(QStringLiteral("SELECT IMAGEM FROM IMAGENS WHERE TIPO = :T AND NOME = :N AND EXTENSAO = 'PDF'"),
-                                  {{QStringLiteral("T"), tipo}, {QStringLiteral("N"), nome}}, QStringLiteral("imagens"))
+        const QByteArray pdf = le(a.dbs.imagens(), QStringLiteral("SELECT IMAGEM FROM IMAGENS WHERE TIPO = :T AND NOME = :N AND EXTENSAO = 'PDF'"),
+                                  {{QStringLiteral("T"), tipo}, {QStringLiteral("N"), nome}})
                                    .toByteArray();
         EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(20).toStdString();
     }
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM IMAGENS WHERE TIPO = :T"), {{QStringLiteral("T"), tipo}},
-                 QStringLiteral("imagens"))
+    EXPECT_EQ(le(a.dbs.imagens(), QStringLiteral("SELECT COUNT(*) FROM IMAGENS WHERE TIPO = :T"), {{QStringLiteral("T"), tipo}})
                   .toInt(),
               3);
 }
@@ -423,8 +422,7 @@ TEST_F(TListaTPTest, ArchivedPartThatCannotBeWrittenIsToldAndNotStored)
     EXPECT_EQ(prompter.shown[0].kind, Prompter::Kind::Error);
     EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("(parte1).pdf"))) << prompter.shown[0].text.toStdString();
     const QString tipo = QStringLiteral("CONTACAO") + QString::number(c);
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(NOME) FROM IMAGENS WHERE TIPO = :T"), {{QStringLiteral("T"), tipo}},
-                 QStringLiteral("imagens"))
+    EXPECT_EQ(le(a.dbs.imagens(), QStringLiteral("SELECT LIST(NOME) FROM IMAGENS WHERE TIPO = :T"), {{QStringLiteral("T"), tipo}})
                   .toString(),
               ImageStore::normalizaNome(ImpressaoMapaCotacao::NomeDocumento(c, 2)).toUpper());
 }

@@ -33,7 +33,7 @@ protected:
     }
     Decimal saldo(qint64 produto)
     {
-        return le(QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"), {{QStringLiteral("P"), produto}})
+        return le(a.dbs.zelva(), QStringLiteral("SELECT SALDO FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"), {{QStringLiteral("P"), produto}})
             .value<Decimal>();
     }
 

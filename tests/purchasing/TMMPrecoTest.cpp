@@ -15,13 +15,13 @@ protected:
     void fatura(const QString &sql, const QVariantMap &params = {})
     {
         Transaction tr(a.dbs.fatura());
-        executaConfirmando(tr, sql, params);
+        executa(tr, sql, params);
     }
     qint64 item(const QString &nome, const QString &codamb)
     {
-        return le(QStringLiteral("INSERT INTO MATMED (A_NOME, A_ATIVO, A_CODAMB, MED_CODI, APR_CODI, LABOBRAS, SIMPRO) "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMED (A_NOME, A_ATIVO, A_CODAMB, MED_CODI, APR_CODI, LABOBRAS, SIMPRO) "
                                  "VALUES (:N, 'S', :C, 'M900', 'A900', '901', 123) RETURNING CODIGOMM"),
-                  {{QStringLiteral("N"), nome}, {QStringLiteral("C"), codamb}}, QStringLiteral("fatura"))
+                  {{QStringLiteral("N"), nome}, {QStringLiteral("C"), codamb}})
             .toLongLong();
     }
     static QList<double> precos(Dataset &d)

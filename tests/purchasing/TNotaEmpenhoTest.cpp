@@ -21,8 +21,8 @@ protected:
     {
         AmbienteEmpenho::SetUp();
         Transaction f(a.dbs.fatura());
-        executaConfirmando(f, QStringLiteral("UPDATE EMPRESAS SET CIDADE = 'Recife', UF = 'PE'"));
-        executaConfirmando(f, QStringLiteral("UPDATE USUARIOS SET A_NOME = 'Marta Tesoureira', FUNCAO = 'Tesoureira', "
+        executa(f, QStringLiteral("UPDATE EMPRESAS SET CIDADE = 'Recife', UF = 'PE'"));
+        executa(f, QStringLiteral("UPDATE USUARIOS SET A_NOME = 'Marta Tesoureira', FUNCAO = 'Tesoureira', "
                                              "MATRICULA = 4521, A_CPF = '01234567890' WHERE CODIGO = 2"));
         a.dados->Empresas().close();
     }
@@ -80,8 +80,8 @@ TEST_F(TNotaEmpenhoTest, AssinadoSoPeloTesoureiroENotaDeEmpenhoComCpfInteiro)
     const qint64 id = criaEmpenho({.tesoureiro = 2});
     criaLinha(id, conta(0), QStringLiteral("60"));
     // A supplier without CGC prints its CPF as the tax number.
-    escreve(QStringLiteral("UPDATE CADASTRO SET CGC = NULL, CPF = '98765432100' WHERE FORNECEDOR = :F"),
-            {{QStringLiteral("F"), fornecedor()}}, QStringLiteral("zelva"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET CGC = NULL, CPF = '98765432100' WHERE FORNECEDOR = :F"),
+            {{QStringLiteral("F"), fornecedor()}});
     TNotaEmpenho nota(*a.dados);
     nota.setEmpenho(id);
     const QString texto = pdf(nota);
@@ -110,7 +110,7 @@ TEST_F(TNotaEmpenhoTest, ListaVaziaEFornecedorAusente)
 
     const qint64 id = criaEmpenho();
     criaLinha(id, conta(0), QStringLiteral("33"));
-    escreve(QStringLiteral("UPDATE EMPENHO SET FORNECEDOR = 987654 WHERE EMPENHO_ID = :E"), {{QStringLiteral("E"), id}});
+    executa(a.dbs.financeiro(), QStringLiteral("UPDATE EMPENHO SET FORNECEDOR = 987654 WHERE EMPENHO_ID = :E"), {{QStringLiteral("E"), id}});
     lista.setCondicao(QStringLiteral("CAST(E.DATA AS DATE) BETWEEN :DATA1 AND :DATA2"), datas);
     texto = pdf(lista);
     EXPECT_TRUE(texto.contains(QStringLiteral("Não Encontrado"))) << texto.toStdString();

@@ -12,7 +12,6 @@ protected:
     void SetUp() override
     {
         AmbienteCotacao::SetUp();
-        const QString fatura = QStringLiteral("fatura");
         // Services 1-3; kit "EXAMES DE ROTINA" (selectable) lists 3, 1 and 2 in that order, 1
         // being of kind "A", 2 of kind "E", 3 of none; "AVALIACAO INICIAL" is unmarked, of the list but not of the services;
         // "CIRURGIA" is of another group.
@@ -25,37 +24,35 @@ protected:
             {"02", "0202003", "HEMOGRAMA COMPLETO", QStringLiteral("LABY"), QVariant()},
         };
         qint64 s[3];
-        const qint64 maior = le(QStringLiteral("SELECT COALESCE(MAX(CODIGOSERV), 0) FROM SERVICOS"), {}, fatura).toLongLong();
+        const qint64 maior = le(a.dbs.fatura(), QStringLiteral("SELECT COALESCE(MAX(CODIGOSERV), 0) FROM SERVICOS")).toLongLong();
         for (int i = 0; i < 3; ++i)
-            s[i] = le(QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, GRUPOSUS, A_CODAMB, A_NOME, LAB, TIPOPROC) "
+            s[i] = le(a.dbs.fatura(), QStringLiteral("INSERT INTO SERVICOS (CODIGOSERV, GRUPOSUS, A_CODAMB, A_NOME, LAB, TIPOPROC) "
                                      "VALUES (:K, :G, :C, :N, :L, :T) RETURNING CODIGOSERV"),
                       {{QStringLiteral("K"), maior + 1 + i},
                        {QStringLiteral("G"), QLatin1String(servicos[i].grupo)},
                        {QStringLiteral("C"), QLatin1String(servicos[i].codigo)},
                        {QStringLiteral("N"), QLatin1String(servicos[i].nome)},
                        {QStringLiteral("L"), servicos[i].lab},
-                       {QStringLiteral("T"), servicos[i].tipo}},
-                      fatura)
+                       {QStringLiteral("T"), servicos[i].tipo}})
                        .toLongLong();
-        const qint64 ultimoPacote = le(QStringLiteral("SELECT COALESCE(MAX(PACOTE), 0) FROM PACOTE1"), {}, fatura).toLongLong();
+        const qint64 ultimoPacote = le(a.dbs.fatura(), QStringLiteral("SELECT COALESCE(MAX(PACOTE), 0) FROM PACOTE1")).toLongLong();
         auto pacote = [&](int k, const char *nome, const char *grupo, const QVariant &ativo) {
-            return le(QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (:K, :N, :G, :A) RETURNING PACOTE"),
+            return le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, GRUPO, ATIVO) VALUES (:K, :N, :G, :A) RETURNING PACOTE"),
                       {{QStringLiteral("K"), ultimoPacote + k},
                        {QStringLiteral("N"), QString::fromUtf8(nome)},
                        {QStringLiteral("G"), QString::fromUtf8(grupo)},
-                       {QStringLiteral("A"), ativo}},
-                      fatura)
+                       {QStringLiteral("A"), ativo}})
                 .toLongLong();
         };
         const qint64 rotina = pacote(1, "EXAMES DE ROTINA", "Selecionáveis", QStringLiteral("S"));
         const qint64 avaliacao = pacote(2, "AVALIACAO INICIAL", "Selecionáveis", QVariant());
         const qint64 cirurgia = pacote(3, "CIRURGIA", "Outros", QStringLiteral("S"));
-        const qint64 ultimoIndice = le(QStringLiteral("SELECT COALESCE(MAX(INDICE), 0) FROM PACOTE3"), {}, fatura).toLongLong();
+        const qint64 ultimoIndice = le(a.dbs.fatura(), QStringLiteral("SELECT COALESCE(MAX(INDICE), 0) FROM PACOTE3")).toLongLong();
         int k = 0;
         for (const auto &[p, servico] : {std::pair{rotina, s[2]}, {rotina, s[0]}, {rotina, s[1]}, {avaliacao, s[0]}, {cirurgia, s[1]}})
-            le(QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV) VALUES (:I, :P, 1, 'X', :S) "
+            le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV) VALUES (:I, :P, 1, 'X', :S) "
                               "RETURNING INDICE"),
-               {{QStringLiteral("I"), ultimoIndice + ++k}, {QStringLiteral("P"), p}, {QStringLiteral("S"), servico}}, fatura);
+               {{QStringLiteral("I"), ultimoIndice + ++k}, {QStringLiteral("P"), p}, {QStringLiteral("S"), servico}});
         (void)cirurgia;
     }
     static QStringList codigos(const TPacote_Seleciona &s)
@@ -69,11 +66,11 @@ protected:
 
 TEST_F(TPacote_SelecionaTest, SupplierListReturnsTheTickedCodesInListOrderAndNothingWhenNoneIsTicked)
 {
-    escreve(QStringLiteral("UPDATE CADASTRO SET CGC = NULL, CPF = '12345678901', NOME = 'AAA PESSOA FISICA', ATIVO = NULL "
-                           "WHERE FORNECEDOR = (SELECT MIN(FORNECEDOR) FROM CADASTRO)"));
-    escreve(QStringLiteral("UPDATE CADASTRO SET ATIVO = 'N', NOME = 'AAB INATIVO' WHERE FORNECEDOR = (SELECT MAX(FORNECEDOR) "
-                           "FROM CADASTRO)"));
-    const qint64 primeiro = le(QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toLongLong();
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET CGC = NULL, CPF = '12345678901', NOME = 'AAA PESSOA FISICA', ATIVO = NULL "
+                           "WHERE FORNECEDOR = (SELECT MIN(FORNECEDOR) FROM CADASTRO)"), {});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET ATIVO = 'N', NOME = 'AAB INATIVO' WHERE FORNECEDOR = (SELECT MAX(FORNECEDOR) "
+                           "FROM CADASTRO)"), {});
+    const qint64 primeiro = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toLongLong();
     TPacote_Seleciona s(*a.dados);
     s.Tipo_Pesquisa = 1;
     s.Ativa();
@@ -83,7 +80,7 @@ TEST_F(TPacote_SelecionaTest, SupplierListReturnsTheTickedCodesInListOrderAndNot
     EXPECT_EQ(s.Linhas[0].codigo, QString::number(primeiro));
     EXPECT_EQ(s.Linhas[0].valores.at(3).toString().trimmed(), QStringLiteral("12345678901")) << "no CNPJ shows the CPF";
     EXPECT_EQ(s.Busca(QStringLiteral("aab")), -1) << "inactive suppliers are not listed";
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE COALESCE(ATIVO, 'S') = 'S'")), s.Linhas.size());
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE COALESCE(ATIVO, 'S') = 'S'")), s.Linhas.size());
 
     s.OK();
     EXPECT_TRUE(s.Lista_PK.isEmpty());
@@ -148,12 +145,12 @@ TEST_F(TPacote_SelecionaTest, PlanOfTheLoadedAccountFiltersTheKitServicesByKind)
         {2, {QStringLiteral("020202003"), QStringLiteral("100301001")}},
         {3, {QStringLiteral("020202003"), QStringLiteral("040205002")}},
     };
-    const QVariant conta1 = le(QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1"), {}, QStringLiteral("fatura"));
+    const QVariant conta1 = le(a.dbs.fatura(), QStringLiteral("SELECT FIRST 1 CODIGOCPS FROM CPS1"));
     ASSERT_FALSE(conta1.isNull()) << "the demo data has patient accounts";
     for (const auto &k : casos) {
         SCOPED_TRACE(k.plano);
         Transaction f(a.dbs.fatura());
-        executaConfirmando(f, QStringLiteral("UPDATE CPS1 SET CODIGOPLA = %1 WHERE CODIGOCPS = %2").arg(k.plano).arg(conta1.toLongLong()));
+        executa(f, QStringLiteral("UPDATE CPS1 SET CODIGOPLA = %1 WHERE CODIGOCPS = %2").arg(k.plano).arg(conta1.toLongLong()));
         cps.close();
         cps.setSelectSql(QStringLiteral("SELECT * FROM CPS1 WHERE CODIGOCPS = %1").arg(conta1.toLongLong()));
         cps.open();

@@ -35,7 +35,7 @@ TEST_F(TRelEspelhoAutorizaTest, LinesWithAndWithoutPurchasesTheirConsumptionBala
     saida(amoxicilina, QStringLiteral("9"), QStringLiteral("1"), hoje.addDays(-120));
 
     const qint64 c = criaCotacao();
-    escreve(QStringLiteral("UPDATE PEDIDO SET MOTIVO = 'Reposição mensal' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET MOTIVO = 'Reposição mensal' WHERE NUMERO = :C"), {{QStringLiteral("C"), c}});
     linha(c, amoxicilina, QStringLiteral("10"), {}, QStringLiteral("Urgente"));
     linha(c, seringa, QStringLiteral("4"));
     linha(c, luva, QStringLiteral("2"), {}, QStringLiteral("Entregar no almoxarifado"));

@@ -16,7 +16,7 @@ protected:
     {
         AmbienteImpressos::SetUp();
         Transaction tr(a.dbs.fatura());
-        executaConfirmando(tr, QStringLiteral("UPDATE EMPRESAS SET EMAIL = 'contato@hospital.test'"));
+        executa(tr, QStringLiteral("UPDATE EMPRESAS SET EMAIL = 'contato@hospital.test'"));
         a.dados->Empresas().close();
     }
     std::unique_ptr<IniFile> config(const QString &principal)

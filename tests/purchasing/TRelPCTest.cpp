@@ -197,7 +197,7 @@ protected:
     {
         AmbientePC::SetUp();
         Transaction f(a.dbs.fatura());
-        executaConfirmando(f, QStringLiteral("UPDATE EMPRESAS SET CNPJ = '12345678000190', RAZAOSOCIAL = 'HOSPITAL SAO LUCAS', "
+        executa(f, QStringLiteral("UPDATE EMPRESAS SET CNPJ = '12345678000190', RAZAOSOCIAL = 'HOSPITAL SAO LUCAS', "
                                              "TELEFONE = '03132145000', EMAIL = 'contato@hsl.test', MENSAGEM = NULL, "
                                              "EMITENF = NULL"));
         a.dados->Empresas().close();
@@ -213,7 +213,7 @@ protected:
         for (int i = 0; i < produtos; ++i)
             criaLinha(n, produto(i), QStringLiteral("2"), QStringLiteral("1.5"));
         for (int i = 0; i < servicos; ++i)
-            escreve(QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE, UNITARIO) "
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE, UNITARIO) "
                                    "VALUES (0, :P, :D, 1, 250)"),
                     {{QStringLiteral("P"), n}, {QStringLiteral("D"), QStringLiteral("SERVICO %1 DE MANUTENCAO").arg(i + 1)}});
         return n;
@@ -258,14 +258,14 @@ protected:
 
 TEST_F(TRelPCTest, ProductsOrderPrintsItsLinesNumberedAcrossServicesInTheStocksDecimals)
 {
-    escreve(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '3' WHERE ESTOQUE = 1"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '3' WHERE ESTOQUE = 1"), {});
     const qint64 n = pedido(QStringLiteral("P-Pedido"), 3, 2);
-    escreve(QStringLiteral("UPDATE PC2 SET LOTE = 'A12', VALIDADE = '2025-12-31' WHERE PEDIDOPC = :P AND NUMERO = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC2 SET LOTE = 'A12', VALIDADE = '2025-12-31' WHERE PEDIDOPC = :P AND NUMERO = :N"),
             {{QStringLiteral("P"), n}, {QStringLiteral("N"), produto(0)}});
-    escreve(QStringLiteral("UPDATE PC1 SET PAG = '30 DIAS BOLETO', TRANSPORTE = NULL, OBSERVACAO = :O WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET PAG = '30 DIAS BOLETO', TRANSPORTE = NULL, OBSERVACAO = :O WHERE NUMERO = :P"),
             {{QStringLiteral("P"), n},
              {QStringLiteral("O"), QStringLiteral("{\\rtf1\\ansi {\\b Entregar} no almoxarifado central\\par}")}});
-    const QString nome0 = le(QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :N"), {{"N", produto(0)}})
+    const QString nome0 = le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :N"), {{"N", produto(0)}})
                               .toString()
                               .trimmed();
 
@@ -294,10 +294,10 @@ TEST_F(TRelPCTest, ProductsOrderPrintsItsLinesNumberedAcrossServicesInTheStocksD
     EXPECT_TRUE(temItem(doc, QStringLiteral("OBSERVACAO")));
 
     // With instalments the table replaces the payment terms.
-    escreve(QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, :P, "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, :P, "
                            "(SELECT DATA FROM PC1 WHERE NUMERO = :P) + 30, 100)"),
             {{QStringLiteral("P"), n}});
-    escreve(QStringLiteral("UPDATE PC1 SET TRANSPORTE = 'TRANSPORTADORA RAPIDA' WHERE NUMERO = :P"), {{QStringLiteral("P"), n}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET TRANSPORTE = 'TRANSPORTADORA RAPIDA' WHERE NUMERO = :P"), {{QStringLiteral("P"), n}});
     rel.Pedido(n);
     const QString t2 = pdf(rel, &doc);
     EXPECT_FALSE(t2.contains(QStringLiteral("Condicoes de Pagto:")));
@@ -364,19 +364,19 @@ TEST_F(TRelPCTest, LetterheadTakesTheInstallationsOverridesAndThePurchasingEmail
 TEST_F(TRelPCTest, CompanyTypeFourPrintsTheObligationsAndTheQuotedSuppliersInsteadOfSignatures)
 {
     Transaction f(a.dbs.fatura());
-    executaConfirmando(f, QStringLiteral("UPDATE EMPRESAS SET TIPOEMPRESA = '4'"));
+    executa(f, QStringLiteral("UPDATE EMPRESAS SET TIPOEMPRESA = '4'"));
     a.dados->Empresas().close();
-    const qint64 cotacao = le(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, "
+    const qint64 cotacao = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, "
                                              "(SELECT MIN(INDICE) FROM MOTIVOCOMPRA)) RETURNING NUMERO"))
                                .toLongLong();
-    escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, ATIVO, PRECO) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PEDIDO, ATIVO, PRECO) "
                            "VALUES (0, :PR, :F, 'P', :C, 'S', 1)"),
             {{QStringLiteral("PR"), produto(0)}, {QStringLiteral("F"), fornecedor(1)}, {QStringLiteral("C"), cotacao}});
     PedidoGravado g;
     g.cotacao = cotacao;
     const qint64 n = criaPedido(g);
     criaLinha(n, produto(0), QStringLiteral("1"), QStringLiteral("1"));
-    const QString cotado = le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", fornecedor(1)}})
+    const QString cotado = le(a.dbs.zelva(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = :F"), {{"F", fornecedor(1)}})
                                .toString()
                                .trimmed();
     TRelPC rel(*a.dados);
@@ -462,7 +462,7 @@ protected:
     }
     void assina(qint64 n, const QVariant &a1, const QVariant &a2, const QVariant &a3)
     {
-        escreve(QStringLiteral("UPDATE PC1 SET ASSINATURA1 = :A1, ASSINATURA2 = :A2, ASSINATURA3 = :A3, "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET ASSINATURA1 = :A1, ASSINATURA2 = :A2, ASSINATURA3 = :A3, "
                                "DATAASS3 = '2026-05-04 10:00:00' WHERE NUMERO = :N"),
                 {{QStringLiteral("A1"), a1}, {QStringLiteral("A2"), a2}, {QStringLiteral("A3"), a3}, {QStringLiteral("N"), n}});
     }
@@ -495,7 +495,7 @@ TEST_F(ImprimePCTest, SignatureRuleAndCompletenessChecksStopThePrintBeforeAnythi
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.recusa.toStdString());
-        escreve(QStringLiteral("UPDATE PC1 SET DATAENTR = :D, PAG = :P WHERE NUMERO = :N"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET DATAENTR = :D, PAG = :P WHERE NUMERO = :N"),
                 {{QStringLiteral("D"), k.dataEntr}, {QStringLiteral("P"), k.pag.isNull() ? QVariant() : QVariant(k.pag)},
                  {QStringLiteral("N"), n}});
         ASSERT_TRUE(c.MostraPedido(n));
@@ -541,7 +541,7 @@ TEST_F(ImprimePCTest, SignaturePicturesOnlyOfTheSignersAndThePreviewOrPrinterByT
 
     // Signers' names and functions come from their own rows; the logged user stays the logged user.
     Transaction f(a.dbs.fatura());
-    executaConfirmando(f, QStringLiteral("UPDATE USUARIOS SET FUNCAO = 'Diretora Clinica' WHERE CODIGO = 2"));
+    executa(f, QStringLiteral("UPDATE USUARIOS SET FUNCAO = 'Diretora Clinica' WHERE CODIGO = 2"));
     a.parametroEmpresa(QStringLiteral("ModAssPedCompra"), QStringLiteral("S"));
     assina(n, 2, QVariant(), 2);
     ASSERT_TRUE(c.MostraPedido(n));
@@ -560,7 +560,7 @@ TEST_F(ImprimePCTest, PreCommitmentStoresThePrintoutInTheDocuments)
     c.ImprimePedido();
     EXPECT_FALSE(c.wSalvarGED);
     EXPECT_EQ(mostrados, 0);
-    const QVariant nome = leNoutraConexao(a.dbs.database(QStringLiteral("imagens")),
+    const QVariant nome = le(a.dbs.database(QStringLiteral("imagens")),
                                           QStringLiteral("SELECT NOME FROM IMAGENS WHERE TIPO = :T AND EXTENSAO = 'PDF'"),
                                           {{QStringLiteral("T"), QStringLiteral("PC1") + QString::number(n)}});
     EXPECT_EQ(nome.toString().trimmed(), QStringLiteral("PEDIDO DE COMPRA - ") + QString::number(n));
@@ -575,14 +575,14 @@ protected:
     {
         ImprimePCTest::SetUp();
         Transaction f(a.dbs.fatura());
-        executaConfirmando(f, QStringLiteral("UPDATE USUARIOS SET A_NOME = 'ANA COMPRADORA', SMTP = '127.0.0.1', "
+        executa(f, QStringLiteral("UPDATE USUARIOS SET A_NOME = 'ANA COMPRADORA', SMTP = '127.0.0.1', "
                                              "PORTAEMAIL = %1, EMAILAUTENTIC = 'N', EMAILSSL = 'N', "
                                              "EMAIL = 'compras@hsl.test', TELEFONE2 = NULL, CELULAR = '31988887777', "
                                              "SMTPUSERID = NULL, SMTPSENHA = NULL WHERE CODIGO = 1")
                                   .arg(sink.porta()));
-        executaConfirmando(f, QStringLiteral("UPDATE EMPRESAS SET HTML1 = 'www.hsl.test'"));
+        executa(f, QStringLiteral("UPDATE EMPRESAS SET HTML1 = 'www.hsl.test'"));
         a.dados->Empresas().close();
-        escreve(QStringLiteral("UPDATE CADASTRO SET EMAIL = ' vendas@fornecedor.test ' WHERE FORNECEDOR = :F"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET EMAIL = ' vendas@fornecedor.test ' WHERE FORNECEDOR = :F"),
                 {{QStringLiteral("F"), fornecedor()}});
     }
     SmtpSink sink;
@@ -657,7 +657,7 @@ TEST_F(EmailPCTest, CancelAndEmptyRecipientSendNothing)
     EXPECT_THROW(c.EnviaEmailFornecedor(), SilentAbort);
     EXPECT_TRUE(p.asked.empty());
 
-    escreve(QStringLiteral("UPDATE CADASTRO SET EMAIL = NULL WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor()}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET EMAIL = NULL WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor()}});
     p.shown.clear();
     p.answers = {Prompter::mrOk};
     p.inputs = {QStringLiteral("   ")};
@@ -677,7 +677,7 @@ protected:
         a.sgbd_extra = QStringLiteral("\n[whatsapp]\napikey=chave-de-teste\nremetente=5531999990000\n");
         ImprimePCTest::SetUp();
         Transaction f(a.dbs.fatura());
-        executaConfirmando(f, QStringLiteral("UPDATE EMPRESAS SET APELIDO = 'HSL'"));
+        executa(f, QStringLiteral("UPDATE EMPRESAS SET APELIDO = 'HSL'"));
         a.dados->Empresas().close();
     }
     void TearDown() override
@@ -692,15 +692,15 @@ TEST_F(WhatsAppPCTest, NoticeGoesToTheSuppliersNumberWithTheOrdersData)
 {
     ScriptedPrompter p;
     const qint64 n = pedido(QStringLiteral("P-Pedido"), 1, 0, QStringLiteral("1234.5"));
-    escreve(QStringLiteral("UPDATE PC1 SET DATA = '2026-03-15' WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
-    escreve(QStringLiteral("UPDATE CADASTRO SET NUM0800 = NULL WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor()}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PC1 SET DATA = '2026-03-15' WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET NUM0800 = NULL WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor()}});
     TCad_PC &c = abreNoPedido(n);
     EXPECT_THROW(c.EnviaWhatsApp(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Numero WhatsApp no Cadastro de Fornecedores não está preenchido\r"
                                                     "Impossivel enviar mensagem")});
     EXPECT_TRUE(stub.pedidos().empty());
 
-    escreve(QStringLiteral("UPDATE CADASTRO SET NUM0800 = '31977776666' WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor()}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET NUM0800 = '31977776666' WHERE FORNECEDOR = :F"), {{QStringLiteral("F"), fornecedor()}});
     p.shown.clear();
     c.EnviaWhatsApp();
     ASSERT_EQ(stub.pedidos().size(), 1u);

@@ -17,7 +17,7 @@ protected:
     qint64 cotacao(int situacao, const QDate &data, const QVariant &ccusto = {})
     {
         const qint64 c = criaCotacao();
-        escreve(QStringLiteral("UPDATE PEDIDO SET SITUACAO = :S, DATA = :D, CCUSTO = :CC, TOTAL = 150.5 WHERE NUMERO = :C"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET SITUACAO = :S, DATA = :D, CCUSTO = :CC, TOTAL = 150.5 WHERE NUMERO = :C"),
                 {{QStringLiteral("S"), situacao},
                  {QStringLiteral("D"), QDateTime(data, QTime(0, 0))},
                  {QStringLiteral("CC"), ccusto},
@@ -75,7 +75,7 @@ TEST_F(TRel_AutorizaTest, LineFiltersKeepEachQuotationOnceAndWorkWithTheQuotatio
     const qint64 dipirona = novoProduto(QStringLiteral("DIPIRONA 500 MG"), classeA, grupo1);
     const qint64 gaze = novoProduto(QStringLiteral("GAZE 7,5 CM"), classeB, grupo3);
     const int outro = cadastro(QStringLiteral("FARMA NORTE"));
-    const QVariant cc = le(QStringLiteral("SELECT MIN(CCUSTO) FROM CCUSTO"));
+    const QVariant cc = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(CCUSTO) FROM CCUSTO"));
 
     // Holds the product twice, from two suppliers.
     const qint64 duas = cotacao(2, inicio.addDays(1), cc);

@@ -14,20 +14,20 @@ protected:
     {
         AmbienteImpressos::SetUp();
         Transaction tr(a.dbs.fatura());
-        executaConfirmando(tr, QStringLiteral("UPDATE USUARIOS SET FUNCAO = 'COMPRADOR', MATRICULA = 555 WHERE CODIGO = 1"));
-        cc = le(QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'CENTRO CIRURGICO') RETURNING CCUSTO")).toInt();
+        executa(tr, QStringLiteral("UPDATE USUARIOS SET FUNCAO = 'COMPRADOR', MATRICULA = 555 WHERE CODIGO = 1"));
+        cc = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'CENTRO CIRURGICO') RETURNING CCUSTO")).toInt();
     }
     qint64 cotacao()
     {
         const qint64 c = criaCotacao();
-        escreve(QStringLiteral("UPDATE PEDIDO SET DATA = '2024-03-05', NUMERO_REQUERIMENTO = '12', CCUSTO = :CC "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PEDIDO SET DATA = '2024-03-05', NUMERO_REQUERIMENTO = '12', CCUSTO = :CC "
                                "WHERE NUMERO = :C"),
                 {{QStringLiteral("CC"), cc}, {QStringLiteral("C"), c}});
         return c;
     }
     qint64 ordem(qint64 cotacao, int clifor, const QString &total, const QString &pag, int parcelas)
     {
-        const qint64 pc = le(QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, DATA, DATAENTR, TOTAL, PAG) VALUES "
+        const qint64 pc = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, COTACAO, CLIFOR, DATA, DATAENTR, TOTAL, PAG) VALUES "
                                             "(0, :C, :F, '2024-03-06', '2024-03-20', :T, :P) RETURNING NUMERO"),
                              {{QStringLiteral("C"), cotacao},
                               {QStringLiteral("F"), clifor},
@@ -35,22 +35,22 @@ protected:
                               {QStringLiteral("P"), pag}})
                               .toLongLong();
         for (int i = 0; i < parcelas; ++i)
-            escreve(QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VALOR) VALUES (0, :N, 1)"), {{QStringLiteral("N"), pc}});
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC3 (SEQUENCIA, NUMERO, VALOR) VALUES (0, :N, 1)"), {{QStringLiteral("N"), pc}});
         return pc;
     }
     void produtoNaOrdem(qint64 pc, qint64 produto)
     {
-        escreve(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, UNITARIO) VALUES (0, :N, :P, 1, 1)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, UNITARIO) VALUES (0, :N, :P, 1, 1)"),
                 {{QStringLiteral("N"), pc}, {QStringLiteral("P"), produto}});
     }
     void servicoNaOrdem(qint64 pc, const QString &descricao)
     {
-        escreve(QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE) VALUES (0, :N, :D, 1)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE) VALUES (0, :N, :D, 1)"),
                 {{QStringLiteral("N"), pc}, {QStringLiteral("D"), descricao}});
     }
     void cota(qint64 produto, int clifor)
     {
-        escreve(QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PRECO) VALUES (0, :P, :F, 'P', 1)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, TIPO, PRECO) VALUES (0, :P, :F, 'P', 1)"),
                 {{QStringLiteral("P"), produto}, {QStringLiteral("F"), clifor}});
     }
     ReportDocument imprime(qint64 cotacao, bool comContrato = false)
@@ -114,8 +114,7 @@ TEST_F(TRel_RequerimentoCompraServicoTest, TwoOrdersGiveTwoFormsEachWithItsSuppl
     EXPECT_EQ(texto(p1, QStringLiteral("De")), QStringLiteral("DE: COMPRAS"));
     EXPECT_EQ(texto(p1, QStringLiteral("Descricao")), QStringLiteral("Descrito ANEXO."));
     EXPECT_EQ(texto(p1, QStringLiteral("Requerimento")), QStringLiteral("REQUERIMENTO Nº 12/2024"));
-    EXPECT_EQ(texto(p1, QStringLiteral("Funcionario")), le(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1"), {},
-                                                          QStringLiteral("fatura")).toString().trimmed());
+    EXPECT_EQ(texto(p1, QStringLiteral("Funcionario")), le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1")).toString().trimmed());
     EXPECT_EQ(texto(p1, QStringLiteral("FuncaoMatricula")), QStringLiteral("COMPRADOR - 555"));
     EXPECT_EQ(texto(p1, QStringLiteral("Para")), QStringLiteral("CENTRO CIRURGICO"));
     EXPECT_EQ(texto(p1, QStringLiteral("Prazo")), QStringLiteral("20/03/2024"));

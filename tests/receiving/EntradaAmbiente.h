@@ -4,6 +4,7 @@
 #include "receiving/TCad_Entrada.h"
 
 #include "data/Query.h"
+#include "support/ComandosSql.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,6 @@ protected:
         a.ctx.VetorConfig.prepend(nome);
         a.ctx.VetorConfigVal.prepend(valor);
     }
-    void executa(const QString &sql) { ASSERT_DB(a.dbs.zelva().executeImmediate(sql)); }
-    // Read through a connection of its own: only what was committed.
-    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
     QStringList mensagens() const { return a.prompter.texts(); }
     // A product in package unit 1 written on `db` (the stock database of this or of another
     // installation); its number.
@@ -64,8 +62,8 @@ protected:
                                      "VALUES (0, 'DISTRIBUIDORA SUL', 'S', 1, 1)"));
         ASSERT_DB(z.executeImmediate("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'DIPIRONA 500 MG')"));
         ASSERT_DB(a.dbs.fatura().executeImmediate("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (1, 'HOSPITAL')"));
-        fornecedor = le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
-        produto = le("SELECT MIN(NUMERO) FROM PRODUTOS").toInt();
+        fornecedor = le(a.dbs.zelva(), "SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+        produto = le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS").toInt();
         ASSERT_DB(a.cria(QStringLiteral("1")));
         a.ctx.UsuarioEmUso = QStringLiteral("1");
     }
@@ -131,7 +129,7 @@ protected:
         tr.commit();
     }
     // Skips `n` entry numbers, as the entries of other stocks do.
-    void saltaNumeros(int n) { le(QStringLiteral("SELECT GEN_ID(GEN_ENTRA1, %1) FROM RDB$DATABASE").arg(n)); }
+    void saltaNumeros(int n) { le(a.dbs.zelva(), QStringLiteral("SELECT GEN_ID(GEN_ENTRA1, %1) FROM RDB$DATABASE").arg(n)); }
 
     int produto = 0;
 };

@@ -36,9 +36,9 @@ protected:
         ASSERT_DB(f.executeImmediate("UPDATE DEPARTAMENTO SET DEPTO = 7"));
         ASSERT_DB(f.executeImmediate("INSERT INTO CNES_EMPRESA (INDICE, CODIGO, DESCRICAO) VALUES (1, '14.01', "
                                      "'Lubrificação, limpeza e revisão de máquinas')"));
-        fornecedor = le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
-        remedio = le("SELECT NUMERO FROM PRODUTOS WHERE CONTAS = '31'").toInt();
-        papel = le("SELECT NUMERO FROM PRODUTOS WHERE CONTAS = '45'").toInt();
+        fornecedor = le(a.dbs.zelva(), "SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+        remedio = le(a.dbs.zelva(), "SELECT NUMERO FROM PRODUTOS WHERE CONTAS = '31'").toInt();
+        papel = le(a.dbs.zelva(), "SELECT NUMERO FROM PRODUTOS WHERE CONTAS = '45'").toInt();
         ASSERT_DB(a.cria(QStringLiteral("1")));
         a.ctx.UsuarioEmUso = QStringLiteral("1");
         a.ctx.EstoqueAtual = QStringLiteral("1");

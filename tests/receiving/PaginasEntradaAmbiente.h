@@ -31,7 +31,7 @@ protected:
     }
     void linha(qint64 entrada, int produto, const QString &liquido)
     {
-        executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, LIQUIDO, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, LIQUIDO, "
                                "MOVSTOK) VALUES (0, %1, %2, 1, 1, %3, %3, '1')")
                     .arg(entrada)
                     .arg(produto)

@@ -21,8 +21,8 @@ TEST_F(RecebimentoCompleto, PurchaseIsReceivedClosedPrintedAndRaisesTheBalances)
 {
     parametroEmpresa("ParcelasEntrada", "S");
     parametroEmpresa("TravaEntradaImpressao", "S");
-    executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-    executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+    executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
     QList<int> produtos{produto};
     for (const char *nome : {"SORO FISIOLÓGICO 500 ML", "SERINGA 10 ML"}) {
         Transaction tr(a.dbs.zelva());
@@ -34,11 +34,11 @@ TEST_F(RecebimentoCompleto, PurchaseIsReceivedClosedPrintedAndRaisesTheBalances)
     }
 
     TCad_Entrada &t = abre();
-    t.Acoes.executa(AcoesCadastro::Incluir);
+    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
     t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
     t.Entra1.fieldByName("NUMERONF").setValue("4455");
     t.Entra1.fieldByName("DATAENTR").setValue(QDate::currentDate());
-    t.Acoes.executa(AcoesCadastro::Salvar);
+    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
     ASSERT_FALSE(t.Entra1.isEditing()) << mensagens().join(" | ").toStdString();
     const qint64 numero = t.NumeroAtual();
 
@@ -56,7 +56,7 @@ TEST_F(RecebimentoCompleto, PurchaseIsReceivedClosedPrintedAndRaisesTheBalances)
         t.Entra2.fieldByName("VALIDADE").setValue(QDate(2031, 6, 30).addMonths(i));
         t.Entra2.post();
     }
-    ASSERT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), 3)
+    ASSERT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), 3)
         << mensagens().join(" | ").toStdString();
 
     // Closing before the instalment is refused; with it, the entry prints and locks.
@@ -76,8 +76,8 @@ TEST_F(RecebimentoCompleto, PurchaseIsReceivedClosedPrintedAndRaisesTheBalances)
     t.Entra3.post();
     t.ImprimirClick(false);
     EXPECT_EQ(mensagens().last(), "Entrada Travada com sucesso! Apenas uma pessoa autorizada, poderá alterar a nota!");
-    EXPECT_EQ(le(QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(numero)).toString(), "S");
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(numero)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(numero)).toString(), "S");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(numero)).toString(),
               "285.0000");
 
     const QString texto = runTool("pdftotext", {"-layout", pdf, "-"});
@@ -85,7 +85,7 @@ TEST_F(RecebimentoCompleto, PurchaseIsReceivedClosedPrintedAndRaisesTheBalances)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
 
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT SUM(SALDO) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1")
+        EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QStringLiteral("SELECT SUM(SALDO) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1")
                                             .arg(produtos[i]))),
                   Decimal(quantidades[i] * fatores[i]))
             << i;

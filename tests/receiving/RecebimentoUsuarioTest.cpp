@@ -79,9 +79,9 @@ protected:
     void SetUp() override
     {
         EntradaAmbiente::SetUp();
-        executa("INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'MEDICAMENTOS', '72140011')");
-        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S', TIPO = (SELECT MIN(CLASSE) FROM CLASSES)");
+        executa(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'MEDICAMENTOS', '72140011')");
+        executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S', TIPO = (SELECT MIN(CLASSE) FROM CLASSES)");
         produtos << produto;
         for (const char *nome : {"SORO FISIOLÓGICO 500 ML", "AMOXICILINA 500 MG"}) {
             Transaction tr(a.dbs.zelva());
@@ -168,7 +168,7 @@ protected:
     }
     Decimal saldo(int p)
     {
-        const QVariant v = le(QStringLiteral("SELECT SUM(SALDO) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(p));
+        const QVariant v = le(a.dbs.zelva(), QStringLiteral("SELECT SUM(SALDO) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(p));
         return v.isNull() ? Decimal() : Convert::toDecimal(v);
     }
 
@@ -202,7 +202,7 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
 {
     parametroEmpresa("ParcelasEntrada", "S");
     parametroEmpresa("TravaEntradaImpressao", "S");
-    executa("UPDATE ESTOQUE SET ALERTADIFERENCA = 'S' WHERE ESTOQUE = 1");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET ALERTADIFERENCA = 'S' WHERE ESTOQUE = 1");
     QList<Decimal> antes;
     for (int p : produtos)
         antes << saldo(p);
@@ -326,11 +326,11 @@ TEST_F(RecebimentoUsuario, PurchaseTypedClosedAndPreviewedRaisesTheBalancesAndLo
     // The instalments stay on their tab after the entry is read again.
     EXPECT_EQ(parcelas->model()->rowCount(), 2);
     const QString e = QString::number(numero);
-    EXPECT_EQ(le("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = " + e).toString(), "S");
-    EXPECT_EQ(le("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
-    EXPECT_EQ(le("SELECT CAST(PARCELA AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = " + e + " AND VALOR = 100").toInt(), 1);
-    EXPECT_EQ(le("SELECT LIST(TRIM(LOTE) || ' ' || CAST(CAST(VALIDADE AS DATE) AS VARCHAR(10)), ',') FROM "
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT TRAVA FROM ENTRA1 WHERE NUMERO = " + e).toString(), "S");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(PARCELA AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = " + e).toString(), "291.2000");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = " + e + " AND VALOR = 100").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT LIST(TRIM(LOTE) || ' ' || CAST(CAST(VALIDADE AS DATE) AS VARCHAR(10)), ',') FROM "
                  "(SELECT LOTE, VALIDADE FROM ENTRA2 WHERE ENTRADA = " + e + " ORDER BY SEQUENCIA)")
                   .toString(),
               "DIP-2030 2030-05-31,SF2031 2031-06-30,AMX77 2030-03-15");
@@ -361,12 +361,12 @@ TEST_F(EntradaAmbiente, LinePricesFollowTheStocksDecimalPlaces)
         SCOPED_TRACE(c.texto);
         const QString preco = QString::fromLatin1(c.texto).remove(u'.').replace(u',', u'.');
         const qint64 n = entrada("1");
-        executa(QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, "
                                "MOVSTOK) VALUES (0, %1, %2, 1, 1, %3, %3, '1')")
                     .arg(n)
                     .arg(produto)
                     .arg(preco));
-        executa(QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QString::fromLatin1(c.casas)));
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '%1' WHERE ESTOQUE = 1").arg(QString::fromLatin1(c.casas)));
         TCad_Entrada &t = abre();
         ASSERT_TRUE(t.AbreEntrada(n));
         for (const char *campo : {"PRECOCOMPRA", "UNITARIO"})

@@ -12,8 +12,8 @@ protected:
     void SetUp() override
     {
         EntradaAmbiente::SetUp();
-        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+        executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
     }
     // A header of this stock, type and date; its number.
     qint64 cabecalho(const QString &estoque, const QString &tipo, const QDate &data, const QString &empenho = {})
@@ -54,7 +54,7 @@ protected:
             t.Entra2.open();
         return t;
     }
-    QString texto(const QString &sql) { return le("SELECT CAST((" + sql + ") AS VARCHAR(40)) FROM RDB$DATABASE").toString(); }
+    QString texto(const QString &sql) { return le(a.dbs.zelva(), "SELECT CAST((" + sql + ") AS VARCHAR(40)) FROM RDB$DATABASE").toString(); }
     QStringList colunaDasLinhas(const char *coluna, qint64 entrada)
     {
         Transaction tr(a.dbs.zelva());
@@ -143,7 +143,7 @@ TEST_F(CustosEntrada, BulkRepricingSkipsPurchasesAndUsesTheDayBefore)
     item(compra, "1", 1, 9, 9);
     const qint64 perdida = cabecalho("1", "3", hoje, "TR999999");
     item(perdida, "1", 1, 4, 4);
-    executa("UPDATE ENTRA1 SET TRAVA = 'S'");
+    executa(a.dbs.zelva(), "UPDATE ENTRA1 SET TRAVA = 'S'");
 
     TCad_Entrada &t = abre();
     t.BitBtn11Click();
@@ -162,19 +162,18 @@ TEST_F(CustosEntrada, DiscountSpreadOverTheLines)
     const qint64 n = cabecalho("1", "1", QDate::currentDate());
     item(n, "1", 10, 50);
     item(n, "1", 5, 100);
-    executa(QString("UPDATE ENTRA1 SET TOTAL = 1000, DESCONTO = 50 WHERE NUMERO = %1").arg(n));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TOTAL = 1000, DESCONTO = 50 WHERE NUMERO = %1").arg(n));
     TCad_Entrada &t = telaEm(n);
     t.MenuItem1Click();
     EXPECT_EQ(colunaDasLinhas("DESCONTO", n), (QStringList{"5.0000", "5.0000"}));
     EXPECT_EQ(texto(QString("SELECT CAST(DESCONTO AS NUMERIC(18,2)) FROM ENTRA1 WHERE NUMERO = %1").arg(n)), "0.00");
 
-    // Nothing to spread, or nothing to spread it over.
-    executa(QString("UPDATE ENTRA2 SET DESCONTO = 0 WHERE ENTRADA = %1").arg(n));
+    // Nothing to spread, or nothing to spread it executa(over.a.dbs.zelva(), QString("UPDATE ENTRA2 SET DESCONTO = 0 WHERE ENTRADA = %1").arg(n));
     TCad_Entrada &z = telaEm(n);
     a.prompter.shown.clear();
     z.MenuItem1Click();
     EXPECT_TRUE(mensagens().isEmpty());
-    executa(QString("UPDATE ENTRA1 SET TOTAL = 0, DESCONTO = 50 WHERE NUMERO = %1").arg(n));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TOTAL = 0, DESCONTO = 50 WHERE NUMERO = %1").arg(n));
     TCad_Entrada &v = telaEm(n);
     EXPECT_THROW(v.MenuItem1Click(), SilentAbort);
     EXPECT_EQ(mensagens().back(), "Não é possível distribuir o desconto: o total da entrada é zero.");
@@ -185,7 +184,7 @@ TEST_F(CustosEntrada, TotalDoubleClickRebuildsTheStockRow)
 {
     const qint64 n = cabecalho("1", "1", QDate::currentDate());
     item(n, "1", 10, 2);
-    executa("UPDATE PRODSTOK SET ENTRADA = 999 WHERE STOK = 1");
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET ENTRADA = 999 WHERE STOK = 1");
     TCad_Entrada &t = telaEm(n);
     t.DBEdit6DblClick();
     EXPECT_EQ(texto("SELECT CAST(ENTRADA AS INTEGER) FROM PRODSTOK WHERE STOK = 1"), "10");
@@ -202,7 +201,7 @@ TEST_F(CustosEntrada, IntegrityCheckRepairsLinesOfAnotherStock)
 
     const qint64 m = cabecalho("1", "1", QDate::currentDate());
     item(m, "2", 6, 1);
-    executa(QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(m));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(m));
     TCad_Entrada &r = telaEm(m);
     r.VerificaIntegridadeClick();
     EXPECT_EQ(mensagens().back(), "Verificação concluida com erros");
@@ -215,11 +214,11 @@ TEST_F(CustosEntrada, LineAuditTexts)
 {
     const qint64 n = cabecalho("1", "1", QDate::currentDate());
     item(n, "1", 1, 1);
-    executa("UPDATE ENTRA2 SET USER1 = 0");
+    executa(a.dbs.zelva(), "UPDATE ENTRA2 SET USER1 = 0");
     TCad_Entrada &t = telaEm(n);
     EXPECT_EQ(t.TextoAuditoriaItem(), "Nenhuma Informação Disponível sobre autoria da informação");
 
-    executa("UPDATE ENTRA2 SET USER1 = 1, IP = '10.0.0.5', VERSAO = '2.1', DATA1 = '2026-03-04 10:00:00'");
+    executa(a.dbs.zelva(), "UPDATE ENTRA2 SET USER1 = 1, IP = '10.0.0.5', VERSAO = '2.1', DATA1 = '2026-03-04 10:00:00'");
     const QString seq = texto("SELECT SEQUENCIA FROM ENTRA2");
     TCad_Entrada &c = telaEm(n);
     const QString criado = c.TextoAuditoriaItem();
@@ -227,7 +226,7 @@ TEST_F(CustosEntrada, LineAuditTexts)
     EXPECT_TRUE(criado.contains("Ip da máquina da inclusao:10.0.0.5\rVersão na inclusao:2.1\r\rRastreabilidade: R" + seq))
         << criado.toStdString();
 
-    executa("UPDATE ENTRA2 SET USER2 = 1, IP1 = '10.0.0.6', DATA2 = '2026-03-05 11:00:00'");
+    executa(a.dbs.zelva(), "UPDATE ENTRA2 SET USER2 = 1, IP1 = '10.0.0.6', DATA2 = '2026-03-05 11:00:00'");
     TCad_Entrada &m = telaEm(n);
     const QString mudado = m.TextoAuditoriaItem();
     EXPECT_TRUE(mudado.contains("Ip da máquina de inclusao:10.0.0.5\r")) << mudado.toStdString();

@@ -72,7 +72,7 @@ TEST_F(DocumentosEntradaTest, PaginaSoExisteComOBancoDeImagensEAbreAsTresChaves)
     const qint64 numeroPedido = pedido(900);
     const qint64 primeira = entrada();
     const qint64 segunda = entrada();
-    executa(QStringLiteral("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2").arg(numeroPedido).arg(primeira));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2").arg(numeroPedido).arg(primeira));
 
     w = std::make_unique<TCad_EntradaWindow>();
     w->show();

@@ -76,19 +76,19 @@ protected:
     }
     void parcela(qint64 entrada, const QString &valor, const QDate &vencimento = QDate::currentDate().addDays(30))
     {
-        executa(QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '%2', %3)")
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '%2', %3)")
                     .arg(entrada)
                     .arg(vencimento.toString("yyyy-MM-dd"), valor));
     }
     void rateio(qint64 entrada, const QString &valor, int custos = 31, int depto = 7)
     {
-        executa(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, %2, %3, %4)")
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, %2, %3, %4)")
                     .arg(entrada)
                     .arg(custos)
                     .arg(depto)
                     .arg(valor));
     }
-    QString trava(qint64 entrada) { return le(QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(entrada)).toString().trimmed(); }
+    QString trava(qint64 entrada) { return le(a.dbs.zelva(), QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(entrada)).toString().trimmed(); }
 };
 
 TEST_F(TCad_EntradaFechamentoTest, FirstInstalmentTakesTheNetTotalAndLaterOnesTheUncoveredDifference)
@@ -132,7 +132,7 @@ TEST_F(TCad_EntradaFechamentoTest, InstalmentGridFillsNewRowsAndShowsTheNewTotal
     EXPECT_EQ(p.fieldByName("PREVISAO").asDate(), QDate(2026, 5, 5));
     EXPECT_EQ(p.fieldByName("VALOR").asDecimal(), Decimal(400));
     p.post();
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(PARCELA AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(PARCELA AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(),
               "1000.0000");
 
     // A forecast typed first is kept.
@@ -156,10 +156,9 @@ TEST_F(TCad_EntradaFechamentoTest, InstalmentGridFillsNewRowsAndShowsTheNewTotal
     EXPECT_EQ(mensagens().last(), "Departamento não Cadastrada");
     EXPECT_EQ(r.fieldByName("CUSTOS").asInteger(), 31);
     r.post();
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 1);
 
-    // A locked entry takes no new instalment or apportionment row.
-    executa(QStringLiteral("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(e));
+    // A locked entry takes no new instalment or apportionment executa(row.a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(e));
     t.AbreEntrada(e);
     if (!p.active())
         p.open();
@@ -187,10 +186,9 @@ TEST_F(TCad_EntradaFechamentoTest, NewApportionmentRowProposesWhatIsStillUnsplit
         EXPECT_EQ(r.depto, std::optional<qint64>(7));
         EXPECT_EQ(r.custos, std::optional<qint64>(31));
     }
-    // A stock with its own finance cost centre never takes the header's.
-    executa("UPDATE ESTOQUE SET CENTROCUSTOFIN = 12 WHERE ESTOQUE = 1");
+    // A stock with its own finance cost centre never takes the header'executa(s.a.dbs.zelva(), "UPDATE ESTOQUE SET CENTROCUSTOFIN = 12 WHERE ESTOQUE = 1");
     EXPECT_FALSE(abre(entrada("1", "10")).NovoRateio().depto.has_value());
-    executa("UPDATE ESTOQUE SET CENTROCUSTOFIN = NULL WHERE ESTOQUE = 1");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CENTROCUSTOFIN = NULL WHERE ESTOQUE = 1");
     parametroUsuario("NaoAddCCustoNatOper", "S");
     EXPECT_FALSE(abre(entrada("1", "10")).NovoRateio().depto.has_value());
 
@@ -209,7 +207,7 @@ TEST_F(TCad_EntradaFechamentoTest, CopyOfTheInstalmentsIsRefusedOverAnApportionm
     a.prompter.inputs = {QStringLiteral("31"), QStringLiteral("7")};
     t.CopiarParaCCustosClick();
     EXPECT_EQ(a.prompter.asked.at(0).caption, "Código Nat. Operação");
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(VALOR || '/' || CUSTOS || '/' || DEPTO, ' ') FROM "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LIST(VALOR || '/' || CUSTOS || '/' || DEPTO, ' ') FROM "
                                 "(SELECT * FROM ENTRA4 WHERE NUMEROCPR = %1 ORDER BY SEQUENCIA)").arg(e))
                   .toString(),
               "200.00/31/7 300.00/31/7");
@@ -222,31 +220,30 @@ TEST_F(TCad_EntradaFechamentoTest, CopyOfTheInstalmentsIsRefusedOverAnApportionm
     const qint64 f = entrada("1", "500");
     parcela(f, "200");
     parcela(f, "300");
-    executa("CREATE EXCEPTION E_TESTE 'falha no rateio'");
-    executa("CREATE TRIGGER ENTRA4_FALHA FOR ENTRA4 BEFORE INSERT AS BEGIN IF (NEW.VALOR = 300) THEN EXCEPTION E_TESTE; END");
+    executa(a.dbs.zelva(), "CREATE EXCEPTION E_TESTE 'falha no rateio'");
+    executa(a.dbs.zelva(), "CREATE TRIGGER ENTRA4_FALHA FOR ENTRA4 BEFORE INSERT AS BEGIN IF (NEW.VALOR = 300) THEN EXCEPTION E_TESTE; END");
     TCad_Entrada &u = abre(f);
     a.prompter.inputs = {QStringLiteral("31"), QStringLiteral("7")};
     EXPECT_ANY_THROW(u.CopiarParaCCustosClick());
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(f)).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(f)).toInt(), 0);
 
-    // A typed code that is not a number copies nothing.
-    executa("DROP TRIGGER ENTRA4_FALHA");
+    // A typed code that is not a number copies executa(nothing.a.dbs.zelva(), "DROP TRIGGER ENTRA4_FALHA");
     a.prompter.inputs = {QStringLiteral("abc"), QStringLiteral("7")};
     EXPECT_THROW(u.CopiarParaCCustosClick(), SilentAbort);
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(f)).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(f)).toInt(), 0);
 }
 
 TEST_F(TCad_EntradaFechamentoTest, CopyOfTheDistributionAppendsOneRowPerNatureOfOperation)
 {
     parametroEmpresa("RateioEntradaNatOp", "S");
-    executa("UPDATE ESTOQUE SET CENTROCUSTOFIN = 12 WHERE ESTOQUE = 1");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CENTROCUSTOFIN = 12 WHERE ESTOQUE = 1");
     const qint64 e = entrada("1", "60");
     linha(e, remedio, "10");
     linha(e, remedio, "20");
     linha(e, papel, "30");
     rateio(e, "5");
     abre(e).CopiarParaCCustosClick();
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(VALOR || '/' || CUSTOS || '/' || DEPTO, ' ') FROM "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LIST(VALOR || '/' || CUSTOS || '/' || DEPTO, ' ') FROM "
                                 "(SELECT * FROM ENTRA4 WHERE NUMEROCPR = %1 ORDER BY SEQUENCIA)").arg(e))
                   .toString(),
               "5.00/31/7 30.00/45/12 30.00/31/12");
@@ -278,7 +275,7 @@ TEST_F(TCad_EntradaFechamentoTest, PurchaseIsNotClosedUntilItIsCompleteWhileOthe
     EXPECT_EQ(mensagens().last(), "Favor colocar a data da nota fiscal no campo Data da N.F.");
     EXPECT_EQ(paginas, (QStringList{"Parcelas", "C. Custos/Nat. de Operação"}));
     EXPECT_EQ(impressos, 0);
-    executa(QStringLiteral("UPDATE ENTRA1 SET DATAENTR = CURRENT_DATE WHERE NUMERO = %1").arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET DATAENTR = CURRENT_DATE WHERE NUMERO = %1").arg(e));
     t.AbreEntrada(e);
     a.prompter.answers = {Prompter::mrNo};
     t.ImprimirClick(false);
@@ -305,7 +302,7 @@ TEST_F(TCad_EntradaFechamentoTest, ClosingChecksLotsTotalsAndTheTypedCheckValue)
     t.imprimeEntrada = [&](const QString &, qint64, bool) { ++impressos; };
     EXPECT_THROW(t.ImprimirClick(false), SilentAbort);
     EXPECT_EQ(mensagens().last(), "Produto DIPIRONA 500 MG não possui lote");
-    executa(QStringLiteral("UPDATE ENTRA2 SET NUMERO = %1 WHERE ENTRADA = %2").arg(papel).arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA2 SET NUMERO = %1 WHERE ENTRADA = %2").arg(papel).arg(e));
     a.prompter.answers = {Prompter::mrNo};
     t.ImprimirClick(false);
     EXPECT_EQ(impressos, 1);
@@ -318,21 +315,21 @@ TEST_F(TCad_EntradaFechamentoTest, ClosingChecksLotsTotalsAndTheTypedCheckValue)
     u.imprimeEntrada = [&](const QString &, qint64, bool) { ++impressos; };
     a.prompter.answers = {Prompter::mrNo};
     u.ImprimirClick(false);
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(f)).toString(), "150.0100");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(f)).toString(), "150.0100");
     // ... counted as the totals count them: a line's discount stays out of the total.
     const qint64 d = entrada("6", "18");
     linha(d, papel, "20");
-    executa(QStringLiteral("UPDATE ENTRA2 SET DESCONTO = 10 WHERE ENTRADA = %1").arg(d));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA2 SET DESCONTO = 10 WHERE ENTRADA = %1").arg(d));
     TCad_Entrada &v = abre(d);
     v.imprimeEntrada = [&](const QString &, qint64, bool) {};
     a.prompter.answers = {Prompter::mrNo};
     v.ImprimirClick(false);
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(d)).toString(), "18.0000");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(d)).toString(), "18.0000");
 
     // The check value is compared with the net total to four places.
     parametroEmpresa("ChecarValorTotalEntrada", "S");
     const qint64 g = entrada("6", "1000.004");
-    executa(QStringLiteral("UPDATE ENTRA1 SET IMPOSTO = 1000.004, TOTAL = 0 WHERE NUMERO = %1").arg(g));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET IMPOSTO = 1000.004, TOTAL = 0 WHERE NUMERO = %1").arg(g));
     TCad_Entrada &w = abre(g);
     w.imprimeEntrada = [&](const QString &, qint64, bool) { ++impressos; };
     EXPECT_THROW(w.ImprimirClick(false, {}), SilentAbort);
@@ -343,8 +340,7 @@ TEST_F(TCad_EntradaFechamentoTest, ClosingChecksLotsTotalsAndTheTypedCheckValue)
     EXPECT_NO_THROW(w.ImprimirClick(false, QStringLiteral("1000,004"))) << mensagens().join(" | ").toStdString();
     EXPECT_EQ(impressos, 3);
 
-    // Instalments that do not add up to the net total, in a stock that watches it.
-    executa("UPDATE ESTOQUE SET ALERTADIFERENCA = 'S' WHERE ESTOQUE = 1");
+    // Instalments that do not add up to the net total, in a stock that watches executa(it.a.dbs.zelva(), "UPDATE ESTOQUE SET ALERTADIFERENCA = 'S' WHERE ESTOQUE = 1");
     const qint64 h = entrada("1", "100");
     linha(h, papel, "100");
     parcela(h, "60");
@@ -437,8 +433,8 @@ TEST_F(TCad_EntradaFechamentoTest, FailureWhilePrintingOrLockingLeavesTheEntryOp
 
     // The lock statement itself failing: nothing half-written, the entry still open.
     t.imprimeEntrada = [](const QString &, qint64, bool) {};
-    executa("CREATE EXCEPTION E_TRAVA 'trava recusada'");
-    executa("CREATE TRIGGER ENTRA1_FALHA FOR ENTRA1 BEFORE UPDATE AS BEGIN "
+    executa(a.dbs.zelva(), "CREATE EXCEPTION E_TRAVA 'trava recusada'");
+    executa(a.dbs.zelva(), "CREATE TRIGGER ENTRA1_FALHA FOR ENTRA1 BEFORE UPDATE AS BEGIN "
             "IF (NEW.TRAVA = 'S') THEN EXCEPTION E_TRAVA; END");
     EXPECT_ANY_THROW(t.ImprimirClick(false));
     EXPECT_EQ(trava(e), "");
@@ -458,7 +454,7 @@ TEST_F(TCad_EntradaFechamentoTest, LabelRowsFollowTheBarcodeKindAndTheStocksTrac
     const qint64 e = entrada();
     linha(e, remedio, "10", "AB1", QDate(2027, 5, 31), 3, 12);
     linha(e, papel, "10", "X", QDate(2019, 12, 31));
-    const QString seq = le(QStringLiteral("SELECT MIN(SEQUENCIA) FROM ENTRA2 WHERE ENTRADA = %1").arg(e)).toString();
+    const QString seq = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(SEQUENCIA) FROM ENTRA2 WHERE ENTRADA = %1").arg(e)).toString();
     TCad_Entrada &t = abre(e);
     QList<QStringList> l = t.LinhasEtiqueta();
     ASSERT_EQ(l.size(), 3);
@@ -466,7 +462,7 @@ TEST_F(TCad_EntradaFechamentoTest, LabelRowsFollowTheBarcodeKindAndTheStocksTrac
     EXPECT_EQ(l[1], (QStringList{"1", QString::number(remedio), "DIPIRONA 500 MG", "AB1", "31/05/27", "36", "2", seq}));
     EXPECT_EQ(l[2][1], "1" + QString::number(papel));
     EXPECT_EQ(l[2][4], "");
-    executa("UPDATE ESTOQUE SET RASTREABILIDADE = 'S' WHERE ESTOQUE = 1");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET RASTREABILIDADE = 'S' WHERE ESTOQUE = 1");
     TCad_Entrada &u = abre(e);
     QString titulo;
     QList<QStringList> entregues;
@@ -511,7 +507,7 @@ TEST_F(TCad_EntradaFechamentoTest, PrintedEntryShowsHeaderLinesAndTotals)
     ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET RAZAOSOCIAL = 'HOSPITAL SANTA LUZIA'"));
     ASSERT_DB(a.dados->MudaEmpresa(1));
     const qint64 e = entrada("1", "150.01", QDate(2026, 3, 5), QDate(2026, 3, 4), "3377");
-    executa(QStringLiteral("UPDATE ENTRA1 SET IMPOSTO = 10, DESCONTO = 5.5 WHERE NUMERO = %1").arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET IMPOSTO = 10, DESCONTO = 5.5 WHERE NUMERO = %1").arg(e));
     linha(e, remedio, "100", "AB123", QDate(2027, 5, 31), 10);
     linha(e, papel, "50.01", "CX9", QDate(2028, 1, 15), 3);
     parcela(e, "154.51", QDate(2026, 4, 5));

@@ -19,8 +19,7 @@ TEST_F(TCad_EntradaFechamentoWindowTest, ClosingWithoutInstalmentShowsTheInstalm
     parametroEmpresa("ParcelasEntrada", "S");
     const qint64 n = entrada("1");
     linha(n, 2);
-    // Another entry's instalment does not count for this one.
-    executa(QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2030-01-10', 4)")
+    // Another entry's instalment does not count for this executa(one.a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2030-01-10', 4)")
                 .arg(entrada("1")));
     TCad_EntradaWindow w;
     w.show();
@@ -34,7 +33,7 @@ TEST_F(TCad_EntradaFechamentoWindowTest, ClosingWithoutInstalmentShowsTheInstalm
     EXPECT_EQ(mensagens().last(), "O vencimento com o valor são campos obrigatórios");
     EXPECT_TRUE(w.logica()->Entra3.active());
     EXPECT_EQ(w.findChild<DBGrid *>("GridParcelas")->model()->rowCount(), 0);
-    EXPECT_EQ(le(QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(n)).toString().trimmed(), "");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TRAVA FROM ENTRA1 WHERE NUMERO = %1").arg(n)).toString().trimmed(), "");
 }
 
 TEST_F(TCad_EntradaFechamentoWindowTest, TheLabelButtonHandsTheEntrysLinesAndStockOn)

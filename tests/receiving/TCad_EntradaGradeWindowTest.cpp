@@ -41,8 +41,8 @@ protected:
     void SetUp() override
     {
         EntradaAmbiente::SetUp();
-        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S', CODPUBLICO = 'NEB01'");
+        executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S', CODPUBLICO = 'NEB01'");
         a.ctx.EstoqueAtual = QStringLiteral("1");
         numero = entrada("1");
         w = std::make_unique<TCad_EntradaWindow>();
@@ -96,8 +96,8 @@ protected:
         tecla(Qt::Key_Return);
         ASSERT_FALSE(w->logica()->Entra2.isEditing()) << mensagens().join("|").toStdString();
     }
-    Decimal saldo() { return Convert::toDecimal(le(QString("SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(produto))); }
-    QVariant linhas() { return le(QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)); }
+    Decimal saldo() { return Convert::toDecimal(le(a.dbs.zelva(), QString("SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(produto))); }
+    QVariant linhas() { return le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)); }
 
     qint64 numero = 0;
     std::unique_ptr<TCad_EntradaWindow> w;
@@ -108,8 +108,8 @@ TEST_F(GradeEntrada, LineAddedThroughTheGridMovesTheStockAndCtrlDelTakesItBack)
 {
     ProdutoEscolhido lista(produto);
     novaLinha(lista, 5);
-    EXPECT_EQ(le(QString("SELECT NUMERO FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), produto);
-    EXPECT_EQ(le(QString("SELECT CAST(QUANTIDADE AS INTEGER) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), 5);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT NUMERO FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), produto);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(QUANTIDADE AS INTEGER) FROM ENTRA2 WHERE ENTRADA = %1").arg(numero)).toInt(), 5);
     EXPECT_EQ(saldo(), Decimal(5));
     EXPECT_EQ(w->findChild<QLabel *>("StatusLinhas")->text(), "Itens: 1");
 
@@ -176,7 +176,7 @@ TEST_F(GradeEntrada, QuantityTypedIntoASavedLineIsStored)
     QCoreApplication::processEvents();
     EXPECT_EQ(grade->model()->data(celula).toString().toDouble(), 5.0);
     EXPECT_FALSE(w->logica()->Entra2.isEditing()) << "Enter saved the line " << mensagens().join("|").toStdString();
-    EXPECT_EQ(le(QString("SELECT LIST(CAST(QUANTIDADE AS INTEGER)) FROM (SELECT QUANTIDADE FROM ENTRA2 WHERE ENTRADA = %1 "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT LIST(CAST(QUANTIDADE AS INTEGER)) FROM (SELECT QUANTIDADE FROM ENTRA2 WHERE ENTRADA = %1 "
                          "ORDER BY SEQUENCIA)")
                      .arg(numero))
                   .toString(),

@@ -12,8 +12,8 @@ protected:
     void SetUp() override
     {
         EntradaAmbiente::SetUp();
-        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+        executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
     }
     // A product with a package unit; its number.
     int novoProduto(const char *nome, const char *controlado = "N", const char *ativo = "S",
@@ -35,7 +35,7 @@ protected:
     TCad_Entrada &telaEm(const QString &tipo = QStringLiteral("1"), const QDate &data = QDate::currentDate())
     {
         const qint64 n = entrada("1", data);
-        executa(QString("UPDATE ENTRA1 SET TIPOENTRADA = '%1' WHERE NUMERO = %2").arg(tipo).arg(n));
+        executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TIPOENTRADA = '%1' WHERE NUMERO = %2").arg(tipo).arg(n));
         TCad_Entrada &t = abre();
         EXPECT_EQ(t.NumeroAtual(), n);
         if (!t.Entra2.active())
@@ -54,7 +54,7 @@ protected:
     }
     Decimal saldo(int prod, int estoque = 1)
     {
-        return Convert::toDecimal(le(QString("SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = %2")
+        return Convert::toDecimal(le(a.dbs.zelva(), QString("SELECT COALESCE(SUM(SALDO), 0) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = %2")
                                          .arg(prod)
                                          .arg(estoque)));
     }
@@ -77,10 +77,10 @@ TEST_P(RegrasDePreco, PackagePriceGivesUnitPriceAndTotal)
     const CasoPreco c = GetParam();
     TCad_Entrada &t = telaEm();
     digita(t, produto, c.quantidade, c.fator, c.preco);
-    EXPECT_EQ(le("SELECT CAST(UNITARIO AS VARCHAR(30)) FROM ENTRA2").toString(), QString::fromLatin1(c.unitario));
-    EXPECT_EQ(le("SELECT CAST(CAST(LIQUIDO AS NUMERIC(18,2)) AS VARCHAR(30)) FROM ENTRA2").toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(UNITARIO AS VARCHAR(30)) FROM ENTRA2").toString(), QString::fromLatin1(c.unitario));
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(CAST(LIQUIDO AS NUMERIC(18,2)) AS VARCHAR(30)) FROM ENTRA2").toString(),
               QString::fromLatin1(c.total));
-    EXPECT_EQ(le(QString("SELECT CAST(CAST(TOTAL AS NUMERIC(18,2)) AS VARCHAR(30)) FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual()))
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(CAST(TOTAL AS NUMERIC(18,2)) AS VARCHAR(30)) FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual()))
                   .toString(),
               QString::fromLatin1(c.total))
         << "the header total follows the saved line";
@@ -114,15 +114,15 @@ TEST_F(LinhasEntrada, UnitPriceAndFactorRulesWithoutPackagePrice)
 
     t.Entra2.fieldByName("UNITARIO").setValue(1.23456);
     t.Entra2.post();
-    EXPECT_EQ(le("SELECT CAST(UNITARIO AS VARCHAR(30)) FROM ENTRA2").toString(), "1.2346");
-    EXPECT_EQ(le("SELECT MOVSTOK FROM ENTRA2").toString().trimmed(), "1");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(UNITARIO AS VARCHAR(30)) FROM ENTRA2").toString(), "1.2346");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT MOVSTOK FROM ENTRA2").toString().trimmed(), "1");
 }
 
 TEST_F(LinhasEntrada, ProductChecks)
 {
     const int inativo = novoProduto("INATIVO", "N", "N");
     const int bloqueado = novoProduto("BLOQUEADO");
-    executa(QString("INSERT INTO PRODSTOK (PRODUTO, STOK, ATIVO, MOVIMENTO) VALUES (%1, 1, 'S', 'N')").arg(bloqueado));
+    executa(a.dbs.zelva(), QString("INSERT INTO PRODSTOK (PRODUTO, STOK, ATIVO, MOVIMENTO) VALUES (%1, 1, 'S', 'N')").arg(bloqueado));
     TCad_Entrada &t = telaEm();
     struct Caso {
         QString codigo;
@@ -212,9 +212,8 @@ TEST_F(LinhasEntrada, LockedEntryRefusesLineChangesFirstEvenForUserOne)
 {
     TCad_Entrada &t = telaEm();
     digita(t, produto, 2, 1, 3);
-    executa(QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(t.NumeroAtual()));
-    // A minimum date after the entry's would refuse too: the lock must be what is told.
-    executa("UPDATE ENTRA1 SET DATA = DATA - 30");
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(t.NumeroAtual()));
+    // A minimum date after the entry's would refuse too: the lock must be what is executa(told.a.dbs.zelva(), "UPDATE ENTRA1 SET DATA = DATA - 30");
     ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET DATASTOKENTRADA = CURRENT_DATE - 10"));
     abre();
     tela->Entra2.first();
@@ -223,7 +222,7 @@ TEST_F(LinhasEntrada, LockedEntryRefusesLineChangesFirstEvenForUserOne)
     EXPECT_EQ(mensagens(), QStringList{"Entrada encontra-se travada. Impossível alteração."})
         << "the lock is told before anything else";
     EXPECT_THROW(tela->Entra2.remove(), SilentAbort);
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
 }
 
 TEST_F(LinhasEntrada, ZeroPriceRefusalsByTypeAndParameter)
@@ -252,12 +251,12 @@ TEST_F(LinhasEntrada, ZeroPriceRefusalsByTypeAndParameter)
         if (*c.parametro)
             parametroEmpresa(QString::fromLatin1(c.parametro), "S");
         TCad_Entrada &t = telaEm(QString::fromLatin1(c.tipo));
-        const int antes = le("SELECT COUNT(*) FROM ENTRA2").toInt();
+        const int antes = le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt();
         t.Entra2.append();
         t.Entra2.fieldByName("NUMERO").setValue(produto);
         if (c.mensagem.isEmpty()) {
             t.Entra2.post();
-            EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), antes + 1);
+            EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), antes + 1);
         } else {
             EXPECT_THROW(t.Entra2.post(), SilentAbort);
             EXPECT_EQ(mensagens().back(), c.mensagem.arg(produto));
@@ -272,7 +271,7 @@ TEST_F(LinhasEntrada, NegativeQuantityIsRefusedOnEveryEntryType)
     for (const char *tipo : {"1", "2", "3", "6", "9"}) {
         SCOPED_TRACE(tipo);
         TCad_Entrada &t = telaEm(QString::fromLatin1(tipo));
-        const int antes = le("SELECT COUNT(*) FROM ENTRA2").toInt();
+        const int antes = le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt();
         t.Entra2.append();
         t.Entra2.fieldByName("NUMERO").setValue(produto);
         t.Entra2.fieldByName("PRECOCOMPRA").setValue(2.5);
@@ -281,8 +280,8 @@ TEST_F(LinhasEntrada, NegativeQuantityIsRefusedOnEveryEntryType)
         EXPECT_EQ(mensagens().back(), "A quantidade não pode ser negativa.");
         EXPECT_EQ(t.Entra2.fieldByName("QUANTIDADE").asDecimal(), Decimal(3)) << "the typed value is refused";
         t.Entra2.post();
-        EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), antes + 1);
-        EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 WHERE QUANTIDADE < 0").toInt(), 0);
+        EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), antes + 1);
+        EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 WHERE QUANTIDADE < 0").toInt(), 0);
     }
 }
 
@@ -303,7 +302,7 @@ TEST_F(LinhasEntrada, HeaderBeingTypedFollowsTheLinesTotal)
     EXPECT_EQ(*t.ValorNovaParcela(), Decimal(30));
     ASSERT_TRUE(t.Entra1.isEditing());
     t.Entra1.post();
-    EXPECT_EQ(Convert::toDecimal(le(QStringLiteral("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual()))),
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QStringLiteral("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(t.NumeroAtual()))),
               Decimal(30));
 }
 
@@ -319,10 +318,10 @@ TEST_F(LinhasEntrada, DeferredTotalsAreWorkedOutOnceWhenTheBatchEnds)
             dentro.conclui();
         }
         digita(t, produto, 1, 1, 5);
-        EXPECT_EQ(Convert::toDecimal(le(total)), Decimal());
+        EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), total)), Decimal());
         fora.conclui();
     }
-    EXPECT_EQ(Convert::toDecimal(le(total)), Decimal(25));
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), total)), Decimal(25));
     EXPECT_EQ(t.Entra1.fieldByName("TOTAL").asDecimal(), Decimal(25));
 
     // A batch given up keeps nothing pending: the next line sums every line as usual.
@@ -330,9 +329,9 @@ TEST_F(LinhasEntrada, DeferredTotalsAreWorkedOutOnceWhenTheBatchEnds)
         TCad_Entrada::TotaisAdiados adiados(t);
         digita(t, produto, 1, 1, 7);
     }
-    EXPECT_EQ(Convert::toDecimal(le(total)), Decimal(25));
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), total)), Decimal(25));
     digita(t, produto, 1, 1, 3);
-    EXPECT_EQ(Convert::toDecimal(le(total)), Decimal(35));
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), total)), Decimal(35));
 }
 
 struct CasoSaldo {
@@ -388,7 +387,7 @@ TEST_F(LinhasEntrada, ChangingTheProductMovesBothBalancesAndWeighsTheOldOne)
 
     // The old product already gave 3 of its 12 units away: it cannot lose the line.
     saida(QDate::currentDate(), 0);
-    executa(QString("UPDATE SAIDA2 SET CODIGOMM = %1, QUANTIDADE = 3").arg(outro));
+    executa(a.dbs.zelva(), QString("UPDATE SAIDA2 SET CODIGOMM = %1, QUANTIDADE = 3").arg(outro));
     EXPECT_EQ(saldo(outro), Decimal(9));
     t.Entra2.first();
     t.Entra2.edit();
@@ -405,32 +404,32 @@ TEST_F(LinhasEntrada, ChangingTheProductMovesBothBalancesAndWeighsTheOldOne)
 TEST_F(LinhasEntrada, LastPurchaseOfProductAndStockRow)
 {
     const QDate hoje = QDate::currentDate();
-    executa(QString("UPDATE PRODUTOS SET DATAULTCOMPRA = '%1', PRECOULTCOMPRA = 9, ULTCOMPRA = 9")
+    executa(a.dbs.zelva(), QString("UPDATE PRODUTOS SET DATAULTCOMPRA = '%1', PRECOULTCOMPRA = 9, ULTCOMPRA = 9")
                 .arg(hoje.addDays(-5).toString("yyyy-MM-dd")));
     TCad_Entrada &t = telaEm("1", hoje.addDays(-10));
     digita(t, produto, 1, 1, 2.5);
-    EXPECT_EQ(le("SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODUTOS").toString(), "9.00")
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODUTOS").toString(), "9.00")
         << "an older purchase leaves the product's last purchase";
-    EXPECT_EQ(le("SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODSTOK WHERE STOK = 1").toString(), "2.50");
-    EXPECT_EQ(le("SELECT CAST(DATAULTCOMPRA AS DATE) FROM PRODSTOK WHERE STOK = 1").toDate(), hoje.addDays(-10));
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODSTOK WHERE STOK = 1").toString(), "2.50");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(DATAULTCOMPRA AS DATE) FROM PRODSTOK WHERE STOK = 1").toDate(), hoje.addDays(-10));
 
     TCad_Entrada &n = telaEm("6", hoje);
     digita(n, produto, 1, 1, 4);
-    EXPECT_EQ(le("SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODUTOS").toString(), "9.00") << "not a purchase";
-    EXPECT_EQ(le("SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODSTOK WHERE STOK = 1").toString(), "4.00")
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODUTOS").toString(), "9.00") << "not a purchase";
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODSTOK WHERE STOK = 1").toString(), "4.00")
         << "the stock row takes any entry type";
 
     const int novo = novoProduto("SORO");
     TCad_Entrada &c = telaEm("1", hoje);
     digita(c, novo, 1, 1, 7);
-    EXPECT_EQ(le(QString("SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODUTOS WHERE NUMERO = %1").arg(novo))
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(CAST(PRECOULTCOMPRA AS NUMERIC(18,2)) AS VARCHAR(30)) FROM PRODUTOS WHERE NUMERO = %1").arg(novo))
                   .toString(),
               "7.00");
     c.Entra2.first();
     c.Entra2.remove();
-    EXPECT_TRUE(le(QString("SELECT DATAULTCOMPRA FROM PRODUTOS WHERE NUMERO = %1").arg(novo)).isNull())
+    EXPECT_TRUE(le(a.dbs.zelva(), QString("SELECT DATAULTCOMPRA FROM PRODUTOS WHERE NUMERO = %1").arg(novo)).isNull())
         << "deleting the only purchase clears the last purchase";
-    EXPECT_EQ(le(QString("SELECT CAST(PRECOULTCOMPRA AS INTEGER) FROM PRODUTOS WHERE NUMERO = %1").arg(novo)).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(PRECOULTCOMPRA AS INTEGER) FROM PRODUTOS WHERE NUMERO = %1").arg(novo)).toInt(), 0);
 }
 
 TEST_F(LinhasEntrada, SanitaryLogForControlledLinesOnly)
@@ -439,7 +438,7 @@ TEST_F(LinhasEntrada, SanitaryLogForControlledLinesOnly)
     const int controlado = novoProduto("MORFINA", "S");
     TCad_Entrada &t = telaEm();
     digita(t, produto, 1, 1, 1);
-    EXPECT_EQ(le("SELECT COUNT(*) FROM LOGMOVIMENTACAO").toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM LOGMOVIMENTACAO").toInt(), 0);
     digita(t, controlado, 2, 10, 5);
     t.Entra2.last();
     t.Entra2.edit();
@@ -472,39 +471,39 @@ TEST_F(LinhasEntrada, ALineIsCommittedWithTheWritesAfterItOrNotAtAll)
     parametroEmpresa("LOGSANITARIA", "S");
     const int aceito = novoProduto("MORFINA", "S");
     const int recusado = novoProduto("FENTANIL", "S");
-    executa(QString("ALTER TABLE LOGMOVIMENTACAO ADD CONSTRAINT LOG_RECUSA "
+    executa(a.dbs.zelva(), QString("ALTER TABLE LOGMOVIMENTACAO ADD CONSTRAINT LOG_RECUSA "
                     "CHECK (PRODUTODESTINO IS DISTINCT FROM %1 AND STATUS <> 'D')")
                 .arg(recusado));
     TCad_Entrada &t = telaEm();
     digita(t, aceito, 2, 10, 5);
-    ASSERT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    ASSERT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
     ASSERT_EQ(saldo(aceito), Decimal(20));
 
     EXPECT_ANY_THROW(digita(t, recusado, 3, 1, 7));
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
     EXPECT_EQ(saldo(recusado), Decimal());
-    EXPECT_TRUE(le(QString("SELECT PRECOULTCOMPRA FROM PRODUTOS WHERE NUMERO = %1").arg(recusado)).isNull());
+    EXPECT_TRUE(le(a.dbs.zelva(), QString("SELECT PRECOULTCOMPRA FROM PRODUTOS WHERE NUMERO = %1").arg(recusado)).isNull());
     EXPECT_EQ(t.Entra2.state(), Dataset::State::Insert) << "the line stays typed";
     EXPECT_EQ(t.Entra2.fieldByName("NUMERO").asInteger(), recusado);
     t.Entra2.cancel();
 
     t.Entra2.first();
     EXPECT_ANY_THROW(t.Entra2.remove());
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
     EXPECT_EQ(saldo(aceito), Decimal(20));
     EXPECT_EQ(t.Entra2.recordCount(), 1) << "the deleted line is back on the grid";
 
     a.prompter.answers = {Prompter::mrOk};
     EXPECT_ANY_THROW(t.ExcluirClick());
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), 1) << "a failed deletion leaves the entry whole";
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt(), 1) << "a failed deletion leaves the entry whole";
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
     EXPECT_EQ(saldo(aceito), Decimal(20));
 }
 
 TEST_F(LinhasEntrada, PublicCodeLookupIsBoundAndAMissOfChangesNothing)
 {
     const int outro = novoProduto("SORO FISIOLOGICO");
-    executa(QString("UPDATE PRODUTOS SET CODPUBLICO = '123' WHERE NUMERO = %1").arg(outro));
+    executa(a.dbs.zelva(), QString("UPDATE PRODUTOS SET CODPUBLICO = '123' WHERE NUMERO = %1").arg(outro));
     TCad_Entrada &t = telaEm();
     digita(t, produto, 1, 1, 1);
     t.Entra2.first();
@@ -533,7 +532,7 @@ TEST_F(LinhasEntrada, ConferenceFillsOnlyEmptyQuantities)
     t.Entra2.fieldByName("CONFERIDO").setValue(5);
     t.Entra2.post();
     t.GerarEstoqueClick();
-    EXPECT_EQ(le("SELECT LIST(CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT QUANTIDADE FROM ENTRA2 ORDER BY SEQUENCIA)")
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT LIST(CAST(QUANTIDADE AS INTEGER), ',') FROM (SELECT QUANTIDADE FROM ENTRA2 ORDER BY SEQUENCIA)")
                   .toString(),
               "7,2");
 }
@@ -552,7 +551,7 @@ TEST_F(LinhasEntrada, DeletingALineThatLeavesTheStockNegativeIsRefused)
     EXPECT_THROW(t.Entra2.remove(), SilentAbort);
     EXPECT_EQ(mensagens().back(),
               "Não é possivel a Exclusão do Item de Entrada do Estoque\rpois o mesmo ira deixar o estoque negativo");
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
     EXPECT_EQ(saldo(produto), Decimal(4));
 }
 

@@ -110,7 +110,7 @@ TEST_F(PaginasEntradaWindowTest, ServiceLineTypedInTheGridWithTheActivityLookupA
     s.fieldByName("UNITARIO").setValue(80);
     tecla(grade, Qt::Key_Return);
     EXPECT_EQ(s.state(), Dataset::State::Browse);
-    EXPECT_EQ(le(QStringLiteral("SELECT ATIVIDADEFEDERAL || '/' || LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = %1").arg(e))
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT ATIVIDADEFEDERAL || '/' || LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = %1").arg(e))
                   .toString(),
               "1401/80.0000");
 
@@ -126,7 +126,7 @@ TEST_F(PaginasEntradaWindowTest, ServiceLineTypedInTheGridWithTheActivityLookupA
         QApplication::sendEvent(inss, &k);
     }
     w->logica()->ActGravarExecute();
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(INSS AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "12.5000");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(INSS AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "12.5000");
     EXPECT_EQ(inss->text(), "12,50") << "an amount of money, shown as the header's others";
 }
 
@@ -134,7 +134,7 @@ TEST_F(PaginasEntradaWindowTest, ApportionmentTabShowsNamesOrTheDistributionAsTh
 {
     const qint64 e = entrada("30");
     linha(e, remedio, "30");
-    executa(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 31, 7, 30)").arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 31, 7, 30)").arg(e));
     for (const bool distribuicao : {false, true}) {
         SCOPED_TRACE(distribuicao);
         parametroEmpresa("MostraCalcEntrada", distribuicao ? "S" : "N");
@@ -185,7 +185,7 @@ TEST_F(PaginasEntradaWindowTest, F1InTheCostCentreBoxOpensTheListOnTheHeadersCos
 TEST_F(PaginasEntradaWindowTest, RefusedCodeTypedInTheApportionmentGridLeavesTheKeyboardInTheGrid)
 {
     const qint64 e = entrada("30");
-    executa(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 31, 7, 30)").arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 31, 7, 30)").arg(e));
     abreJanela(e);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -206,5 +206,5 @@ TEST_F(PaginasEntradaWindowTest, RefusedCodeTypedInTheApportionmentGridLeavesThe
     ASSERT_TRUE(caixa.texts().contains("Natureza de Operação não Cadastrada"));
     QWidget *foco = QApplication::focusWidget();
     EXPECT_TRUE(foco == grade || grade->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "nothing") << " " << (foco ? foco->objectName().toStdString() : "");
-    EXPECT_EQ(le(QStringLiteral("SELECT CUSTOS FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 31);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CUSTOS FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 31);
 }

@@ -13,11 +13,11 @@ protected:
     void SetUp() override
     {
         EntradaAmbiente::SetUp();
-        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+        executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
         // The cost centres the stocks name (the generator numbered them on insert).
-        executa("UPDATE CCUSTO SET CCUSTO = 7 WHERE A_NOME = 'ALMOXARIFADO CENTRAL'");
-        executa("UPDATE CCUSTO SET CCUSTO = 8 WHERE A_NOME = 'FARMÁCIA CENTRAL'");
+        executa(a.dbs.zelva(), "UPDATE CCUSTO SET CCUSTO = 7 WHERE A_NOME = 'ALMOXARIFADO CENTRAL'");
+        executa(a.dbs.zelva(), "UPDATE CCUSTO SET CCUSTO = 8 WHERE A_NOME = 'FARMÁCIA CENTRAL'");
     }
 
     struct Pedido {
@@ -90,7 +90,7 @@ protected:
     }
     qint64 entradaDo(qint64 numero)
     {
-        return le(QString("SELECT MAX(NUMERO) FROM ENTRA1 WHERE PEDIDO = %1").arg(numero)).toLongLong();
+        return le(a.dbs.zelva(), QString("SELECT MAX(NUMERO) FROM ENTRA1 WHERE PEDIDO = %1").arg(numero)).toLongLong();
     }
     QStringList colunas(qint64 entrada, const QString &expr)
     {
@@ -157,16 +157,16 @@ TEST_F(PedidoEntrada, FillsHeaderLinesInstalmentsServicesAndApportionment)
                {semFator, 3, 7.5, 0},
                {caixa, 2, 10.0, 3},
                {caixa, 1, 3.3333, 1}});
-    executa(QString("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, %1, '2030-01-10', "
+    executa(a.dbs.zelva(), QString("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, %1, '2030-01-10', "
                     "'2030-01-12', 60)").arg(n));
-    executa(QString("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE, UNITARIO, DESCONTO) "
+    executa(a.dbs.zelva(), QString("INSERT INTO PC_SERVICOS (SEQUENCIA, PEDIDOPC, DESCRICAO, QUANTIDADE, UNITARIO, DESCONTO) "
                     "VALUES (0, %1, 'INSTALAÇÃO', 2, 12.5, 1)").arg(n));
-    executa(QString("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 11, 22, 40)").arg(n));
+    executa(a.dbs.zelva(), QString("INSERT INTO PC4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 11, 22, 40)").arg(n));
 
     const qint64 e = recebe(n);
     ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
     EXPECT_EQ(tela->NumeroAtual(), e);
-    EXPECT_EQ(le(QString("SELECT CLIFOR || '|' || CCUSTO || '|' || TRIM(TRANSPORTE) || '|' || TRIM(EMPENHO) || '|' || "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CLIFOR || '|' || CCUSTO || '|' || TRIM(TRANSPORTE) || '|' || TRIM(EMPENHO) || '|' || "
                          "TRIM(TIPOFRETE) || '|' || CAST(VALORFRETE AS NUMERIC(18,2)) || '|' || TRIM(PAG) || '|' || "
                          "CAST(IMPOSTO AS NUMERIC(18,2)) || '|' || CODIGO || '|' || IIF(CAST(DATA AS DATE) = CURRENT_DATE, 'hoje', 'outro') "
                          "FROM ENTRA1 WHERE NUMERO = %1").arg(e))
@@ -182,20 +182,20 @@ TEST_F(PedidoEntrada, FillsHeaderLinesInstalmentsServicesAndApportionment)
                            QString("%1|3.00|3.00|1|7.500000|0.0000|7.5000|").arg(semFator),
                            QString("%1|2.00|2.00|3|10.000000|0.0000|3.3333|").arg(caixa),
                            QString("%1|1.00|1.00|1|3.333300|0.0000|3.3333|").arg(caixa)}));
-    EXPECT_EQ(le(QString("SELECT CAST(VENCIMENTO AS DATE) || '|' || CAST(PREVISAO AS DATE) || '|' || VALOR FROM ENTRA3 "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(VENCIMENTO AS DATE) || '|' || CAST(PREVISAO AS DATE) || '|' || VALOR FROM ENTRA3 "
                          "WHERE NUMERO = %1").arg(e)).toString(),
               "2030-01-10|2030-01-12|60.00");
-    EXPECT_EQ(le(QString("SELECT DESCRICAO || '|' || QUANTIDADE || '|' || UNITARIO || '|' || DESCONTO FROM ENTRA_SERVICOS "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT DESCRICAO || '|' || QUANTIDADE || '|' || UNITARIO || '|' || DESCONTO FROM ENTRA_SERVICOS "
                          "WHERE ENTRADA = %1").arg(e)).toString(),
               QStringLiteral("INSTALAÇÃO|2.0000|12.5000|1.0000"));
-    EXPECT_EQ(le(QString("SELECT CUSTOS || '|' || DEPTO || '|' || VALOR FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CUSTOS || '|' || DEPTO || '|' || VALOR FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toString(),
               "11|22|40.00");
-    EXPECT_EQ(le(QString("SELECT IIF(CAST(DATABAIXA AS DATE) = CURRENT_DATE, 'baixado', 'aberto') FROM PC4 "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT IIF(CAST(DATABAIXA AS DATE) = CURRENT_DATE, 'baixado', 'aberto') FROM PC4 "
                          "WHERE NUMEROCPR = %1").arg(n)).toString(),
               "baixado");
     // Lines (90 + 22.50 + 20 + 3.33) and the service (24) make the header's total.
-    EXPECT_EQ(le(QString("SELECT CAST(CAST(TOTAL AS NUMERIC(18,2)) AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "159.83");
-    EXPECT_EQ(le(QString("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(caixa)).toDouble(), 7.0);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(CAST(TOTAL AS NUMERIC(18,2)) AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "159.83");
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(caixa)).toDouble(), 7.0);
 }
 
 TEST_F(PedidoEntrada, AnOrderReceivedBeforeIsRefusedOrTakenUnderANewInvoice)
@@ -203,7 +203,7 @@ TEST_F(PedidoEntrada, AnOrderReceivedBeforeIsRefusedOrTakenUnderANewInvoice)
     const qint64 n = pedido({});
     linhas(n, {{produto, 1, 10}});
     const qint64 primeira = entrada("1", QDate::currentDate(), "123");
-    executa(QString("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2").arg(n).arg(primeira));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2").arg(n).arg(primeira));
 
     parametroEmpresa("SoComPedido", "N");
     EXPECT_EQ(recebe(n), primeira);
@@ -213,7 +213,7 @@ TEST_F(PedidoEntrada, AnOrderReceivedBeforeIsRefusedOrTakenUnderANewInvoice)
     a.prompter.inputs = {QString("123"), QString("456")};
     const qint64 segunda = recebe(n);
     ASSERT_NE(segunda, primeira);
-    EXPECT_EQ(le(QString("SELECT TRIM(NUMERONF) FROM ENTRA1 WHERE NUMERO = %1").arg(segunda)).toString(), "456");
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TRIM(NUMERONF) FROM ENTRA1 WHERE NUMERO = %1").arg(segunda)).toString(), "456");
     EXPECT_TRUE(mensagens().contains(
         QString("Pedido já registrado para esse fornecedor com esse número de nota fiscal.\rEntrada nº: %1").arg(primeira)));
     EXPECT_EQ(a.prompter.asked.back().prompt, "Informe o número da nota fiscal.");
@@ -273,14 +273,14 @@ TEST_F(PedidoEntrada, ADeactivatedProductStopsTheFillingAndKeepsWhatCameBefore)
     const int depois = produtoNovo(a.dbs.zelva(), "DEPOIS");
     const qint64 n = pedido({});
     linhas(n, {{produto, 2, 10}, {inativo, 1, 10}, {depois, 1, 10}});
-    executa(QString("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, %1, '2030-01-10', "
+    executa(a.dbs.zelva(), QString("INSERT INTO PC3 (SEQUENCIA, NUMERO, VENCIMENTO, PREVISAO, VALOR) VALUES (0, %1, '2030-01-10', "
                     "'2030-01-10', 30)").arg(n));
     const qint64 e = recebe(n);
     ASSERT_NE(e, 0);
     EXPECT_EQ(colunas(e, "NUMERO"), QStringList{QString::number(produto)});
     EXPECT_TRUE(mensagens().last().startsWith(QString("Produto: %1 - PRODUTO ANTIGO encontra-se desativado.").arg(inativo)));
-    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = %1").arg(e)).toInt(), 0);
-    EXPECT_EQ(le(QString("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(produto)).toDouble(), 2.0);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA3 WHERE NUMERO = %1").arg(e)).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(produto)).toDouble(), 2.0);
 }
 
 TEST_F(PedidoEntrada, UnknownOrderOrNoCostCentreChosenWritesNothing)
@@ -304,13 +304,13 @@ TEST_F(PedidoEntrada, UnknownOrderOrNoCostCentreChosenWritesNothing)
     t.ActIncluirExecute();
     t.Entra1.fieldByName("PEDIDO").setValue(n);
     t.w_PedidoExit();
-    EXPECT_EQ(le(QString("SELECT CCUSTO FROM ENTRA1 WHERE PEDIDO = %1").arg(n)).toInt(), 8);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CCUSTO FROM ENTRA1 WHERE PEDIDO = %1").arg(n)).toInt(), 8);
 }
 
 TEST_F(PedidoEntrada, OrderListsShowOrdersWithoutEntry)
 {
-    executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'OUTRO', 'S', 1, 1)");
-    const int outroFornecedor = le("SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
+    executa(a.dbs.zelva(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'OUTRO', 'S', 1, 1)");
+    const int outroFornecedor = le(a.dbs.zelva(), "SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
     const qint64 recebido = pedido({});
     linhas(recebido, {{produto, 1, 10}});
     ASSERT_NE(recebe(recebido), 0);
@@ -323,7 +323,7 @@ TEST_F(PedidoEntrada, OrderListsShowOrdersWithoutEntry)
     antigo.data = QDate::currentDate().addDays(-200);
     pedido(antigo);
     const qint64 doOutro = pedido({});
-    executa(QString("UPDATE PC1 SET CLIFOR = %1 WHERE NUMERO = %2").arg(outroFornecedor).arg(doOutro));
+    executa(a.dbs.zelva(), QString("UPDATE PC1 SET CLIFOR = %1 WHERE NUMERO = %2").arg(outroFornecedor).arg(doOutro));
 
     TCad_Entrada &t = abre();
     auto numeros = [](Dataset &ds) {
@@ -369,7 +369,7 @@ protected:
         }
         return t;
     }
-    int linhasDa(qint64 entrada) { return le(QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(entrada)).toInt(); }
+    int linhasDa(qint64 entrada) { return le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(entrada)).toInt(); }
 };
 
 TEST_F(SegundoPedido, SignatureThresholdsOfTheSecondOrder)
@@ -412,17 +412,17 @@ TEST_F(SegundoPedido, ItemsBecomeLinesOnlyWhileTheSavedEntryIsEdited)
     nova.w_Pedido1Exit(QString::number(n));
     EXPECT_TRUE(mensagens().isEmpty());
     nova.ActCancelarExecute();
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 0);
 
     const qint64 e = entrada("1");
     segundo(e, QString::number(n));
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join('|').toStdString();
-    EXPECT_EQ(le(QString("SELECT PEDIDO1 FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toLongLong(), n);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT PEDIDO1 FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toLongLong(), n);
     // The line total is the order's, whatever the package size.
     EXPECT_EQ(colunas(e, "CAST(QUANTIDADE AS VARCHAR(20)), FATOR, CAST(PRECOCOMPRA AS VARCHAR(20)), "
                          "CAST(UNITARIO AS VARCHAR(20)), CAST(LIQUIDO AS VARCHAR(20))"),
               (QStringList{"2.0000|3|30.000000|10.0000|60.0000", "3.0000|1|10.000000|10.0000|30.0000"}));
-    EXPECT_EQ(le(QString("SELECT CAST(CAST(SUM(LIQUIDO) AS NUMERIC(18,4)) AS VARCHAR(20)) FROM PC2 WHERE PEDIDOPC = %1").arg(n)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(CAST(SUM(LIQUIDO) AS NUMERIC(18,4)) AS VARCHAR(20)) FROM PC2 WHERE PEDIDOPC = %1").arg(n)).toString(),
               "90.0000");
 
     // The same order again for this supplier is refused; other boxes write nothing either.
@@ -438,9 +438,9 @@ TEST_F(SegundoPedido, SearchesByOrderSecondOrderAndTransferExit)
 {
     const qint64 primeiro = entrada("1"), segundoPedido = entrada("1"), transferencia = entrada("1"), ultima = entrada("1");
     const qint64 deOutroEstoque = entrada("2");
-    executa(QString("UPDATE ENTRA1 SET PEDIDO = 41 WHERE NUMERO IN (%1, %2)").arg(primeiro).arg(deOutroEstoque));
-    executa(QString("UPDATE ENTRA1 SET PEDIDO1 = 42 WHERE NUMERO = %1").arg(segundoPedido));
-    executa(QString("UPDATE ENTRA1 SET EMPENHO = 'TR43' WHERE NUMERO = %1").arg(transferencia));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET PEDIDO = 41 WHERE NUMERO IN (%1, %2)").arg(primeiro).arg(deOutroEstoque));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET PEDIDO1 = 42 WHERE NUMERO = %1").arg(segundoPedido));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET EMPENHO = 'TR43' WHERE NUMERO = %1").arg(transferencia));
     TCad_Entrada &t = abre();
     const struct {
         void (TCad_Entrada::*busca)();
@@ -480,10 +480,10 @@ TEST_F(SegundoPedido, SearchInAStockWithoutEntriesShowsNone)
 
 TEST_F(SegundoPedido, PendingOrdersTitleFlipsDirectionAndDoubleClickStartsAnEntry)
 {
-    executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'OUTRO', 'S', 1, 1)");
-    const int outro = le("SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
+    executa(a.dbs.zelva(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'OUTRO', 'S', 1, 1)");
+    const int outro = le(a.dbs.zelva(), "SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
     const qint64 p1 = pedido({}), p2 = pedido({});
-    executa(QString("UPDATE PC1 SET CLIFOR = %1 WHERE NUMERO = %2").arg(outro).arg(p1));
+    executa(a.dbs.zelva(), QString("UPDATE PC1 SET CLIFOR = %1 WHERE NUMERO = %2").arg(outro).arg(p1));
     TCad_Entrada &t = abre();
     t.PedidosPendentesTituloClick("CLIFOR");
     EXPECT_FALSE(t.PedidosPendentes.active()) << "a closed list keeps its order";

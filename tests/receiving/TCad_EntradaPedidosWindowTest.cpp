@@ -24,9 +24,9 @@ protected:
         PaginasEntradaAmbiente::SetUp();
         if (HasFatalFailure())
             return;
-        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
-        executa(QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO, SALDONEGATIVO, FORNECEDOR) "
+        executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+        executa(a.dbs.zelva(), QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO, SALDONEGATIVO, FORNECEDOR) "
                         "VALUES (0, 'FARMÁCIA', 'N', 8, 'S', %1)").arg(fornecedor));
         w = std::make_unique<TCad_EntradaWindow>();
         w->show();
@@ -92,10 +92,10 @@ TEST_F(PedidosEntradaWindowTest, LeavingTheOrderBoxFillsTheNewEntry)
     caixa->setFocus();
     QTest::keyClicks(caixa, QString::number(n));
     QTest::keyClick(caixa, Qt::Key_Tab);
-    const qint64 e = le(QString("SELECT NUMERO FROM ENTRA1 WHERE PEDIDO = %1").arg(n)).toLongLong();
+    const qint64 e = le(a.dbs.zelva(), QString("SELECT NUMERO FROM ENTRA1 WHERE PEDIDO = %1").arg(n)).toLongLong();
     ASSERT_NE(e, 0) << a.prompter.texts().join("; ").toStdString();
     EXPECT_EQ(w->logica()->NumeroAtual(), e);
-    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(e)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = %1").arg(e)).toInt(), 1);
     EXPECT_EQ(w->logica()->Entra1.state(), Dataset::State::Browse);
 }
 
@@ -123,8 +123,8 @@ TEST_F(PedidosEntradaWindowTest, OrderPagesListWhatWaitsForAnEntry)
 
 TEST_F(PedidosEntradaWindowTest, SupplierBoxAndListShowTheSameSupplier)
 {
-    executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'ATACADO NORTE', 'S', 1, 1)");
-    const qint64 norte = le("SELECT FORNECEDOR FROM CADASTRO WHERE NOME = 'ATACADO NORTE'").toLongLong();
+    executa(a.dbs.zelva(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'ATACADO NORTE', 'S', 1, 1)");
+    const qint64 norte = le(a.dbs.zelva(), "SELECT FORNECEDOR FROM CADASTRO WHERE NOME = 'ATACADO NORTE'").toLongLong();
     ConsultaFixa consultas;
     pagina(w->findChild<QTabWidget *>("PageControl1"), "Lista Pedidos");
     auto *caixa = w->findChild<QLineEdit *>("w_ListaPedidosFornecedor");
@@ -176,7 +176,7 @@ TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
     ASSERT_TRUE(codigo && botao && log);
     EXPECT_EQ(codigo->toolTip(), "Coloque o código da saída para que seja processada a entrada neste estoque.");
 
-    executa("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = " + QString::number(papel));
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = " + QString::number(papel));
     const qint64 c = transferencia({remedio, papel});
 
     QTest::keyClicks(codigo, QString::number(c));
@@ -184,12 +184,12 @@ TEST_F(PedidosEntradaWindowTest, SpecialTabTakesATransferExitInAndShowsItsLog)
     EXPECT_EQ(log->toPlainText(), QString("Produto: %1 - PAPEL A4 encontra-se desativado.").arg(papel));
     EXPECT_TRUE(botao->isEnabled());
 
-    executa("UPDATE PRODUTOS SET ATIVO = 'S'");
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET ATIVO = 'S'");
     botao->click();
     EXPECT_EQ(a.prompter.texts().last(), "Transferência Efetuada com Sucesso!");
     EXPECT_EQ(log->toPlainText(), "");
     EXPECT_EQ(abas->tabText(abas->currentIndex()), "Produtos");
-    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA2 L JOIN ENTRA1 E ON E.NUMERO = L.ENTRADA WHERE TRIM(E.EMPENHO) = 'TR%1'")
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA2 L JOIN ENTRA1 E ON E.NUMERO = L.ENTRADA WHERE TRIM(E.EMPENHO) = 'TR%1'")
                      .arg(c))
                   .toInt(),
               2);
@@ -223,7 +223,7 @@ TEST_F(PedidosEntradaWindowTest, TransfersListReceivesOnDoubleClickAndOrdersPrin
     emit transferencias->doubleClicked(celula);
     EXPECT_EQ(a.prompter.texts().last(), "Transferência Efetuada com Sucesso!");
     EXPECT_EQ(paginas->tabText(paginas->currentIndex()), "Dados Gerais");
-    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR%1'").arg(c)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR%1'").arg(c)).toInt(), 1);
     if (const QByteArray pasta = qgetenv("ZELVARO_SCREENSHOTS"); !pasta.isEmpty())
         w->grab().save(QString::fromLocal8Bit(pasta) + "/TCad_Entrada_Recebida.png");
 }

@@ -13,8 +13,8 @@ using TCad_EntradaRateioTest = PaginasEntradaAmbiente;
 TEST_F(TCad_EntradaRateioTest, RowsShowTheFinanceNamesAndUnknownCodesAreRefused)
 {
     const qint64 e = entrada("100");
-    executa(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 31, 7, 60)").arg(e));
-    executa(QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 88, 99, 40)").arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 31, 7, 60)").arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, CUSTOS, DEPTO, VALOR) VALUES (0, %1, 88, 99, 40)").arg(e));
     TCad_Entrada &t = abre(e);
     t.PageControl2Change(QStringLiteral("C. Custos/Nat. de Operação"));
     Dataset &r = t.Entra4;
@@ -110,7 +110,7 @@ TEST_F(TCad_EntradaRateioTest, GridLookupsEditTheRowOrAppendOneFromTheButton)
     EXPECT_EQ(r.state(), Dataset::State::Insert);
     EXPECT_EQ(r.fieldByName("VALOR").asDecimal(), Decimal(100)) << "rows without value split nothing yet";
     r.post();
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 2);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA4 WHERE NUMEROCPR = %1").arg(e)).toInt(), 2);
 
     // An unknown code from the list is refused as a typed one.
     resposta = 99;
@@ -124,7 +124,7 @@ TEST_F(TCad_EntradaRateioTest, GridLookupsEditTheRowOrAppendOneFromTheButton)
 TEST_F(TCad_EntradaRateioTest, F1InTheCostCentreBoxOnlyWhileTheHeaderIsTyped)
 {
     const qint64 semCentro = entrada();
-    executa(QStringLiteral("UPDATE ENTRA1 SET CCUSTO = 0 WHERE NUMERO = %1").arg(semCentro));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET CCUSTO = 0 WHERE NUMERO = %1").arg(semCentro));
     struct Caso {
         qint64 entrada;
         QVariant inicial;

@@ -13,7 +13,7 @@ TEST_F(TCad_EntradaServicosTest, NewLineStartsWithItsDefaultsAndIsCommittedWithT
 {
     const qint64 e = entrada();
     const qint64 outra = entrada();
-    executa(QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO) "
                            "VALUES (0, %1, 'OUTRA ENTRADA', 1, 5)").arg(outra));
     TCad_Entrada &t = abre(e);
     t.PageControl2Change(QStringLiteral("Serviços"));
@@ -39,16 +39,16 @@ TEST_F(TCad_EntradaServicosTest, NewLineStartsWithItsDefaultsAndIsCommittedWithT
     EXPECT_EQ(t.Entra1.fieldByName("TOTAL").asDecimal(), Decimal::parse(u"160.75").value())
         << "the header's total counts the services at once";
     EXPECT_EQ(s.fieldByName("LIQUIDO").asDecimal(), Decimal(20));
-    EXPECT_EQ(le(QStringLiteral("SELECT LIST(LIQUIDO, ' ') FROM (SELECT LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = %1 "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LIST(LIQUIDO, ' ') FROM (SELECT LIQUIDO FROM ENTRA_SERVICOS WHERE ENTRADA = %1 "
                                 "ORDER BY SEQUENCIA)").arg(e))
                   .toString(),
               "140.7500 20.0000");
 
     s.first();
     s.remove();
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA_SERVICOS WHERE ENTRADA = %1").arg(e)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA_SERVICOS WHERE ENTRADA = %1").arg(e)).toInt(), 1);
     EXPECT_EQ(s.recordCount(), 1);
-    EXPECT_EQ(le(QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(TOTAL AS VARCHAR(20)) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(),
               "20.0000");
     EXPECT_TRUE(t.Entra1.active());
     EXPECT_EQ(t.NumeroAtual(), e);
@@ -89,15 +89,15 @@ TEST_F(TCad_EntradaServicosTest, ActivityCodeFillsTheDescriptionOrIsRefusedKeepi
 TEST_F(TCad_EntradaServicosTest, LockedEntryKeepsItsServices)
 {
     const qint64 e = entrada();
-    executa(QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO) "
                            "VALUES (0, %1, 'REVISÃO', 1, 5)").arg(e));
-    executa(QStringLiteral("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(e));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(e));
     TCad_Entrada &t = abre(e);
     t.PageControl2Change(QStringLiteral("Serviços"));
     EXPECT_THROW(t.Servicos.append(), SilentAbort);
     EXPECT_THROW(t.Servicos.edit(), SilentAbort);
     EXPECT_THROW(t.Servicos.remove(), SilentAbort);
-    EXPECT_EQ(le(QStringLiteral("SELECT COUNT(*) FROM ENTRA_SERVICOS WHERE ENTRADA = %1").arg(e)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA_SERVICOS WHERE ENTRADA = %1").arg(e)).toInt(), 1);
 }
 
 TEST_F(TCad_EntradaServicosTest, EachLowerTabReadsOnlyWhatItShows)

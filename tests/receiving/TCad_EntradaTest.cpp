@@ -13,12 +13,12 @@ protected:
     TCad_Entrada &novaEntrada(const QString &estoque = QStringLiteral("1"))
     {
         TCad_Entrada &t = abre(estoque);
-        t.Acoes.executa(AcoesCadastro::Incluir);
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
         t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
         return t;
     }
     Field &campo(const char *nome) { return tela->Entra1.fieldByName(QString::fromLatin1(nome)); }
-    int entradas() { return le("SELECT COUNT(*) FROM ENTRA1").toInt(); }
+    int entradas() { return le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt(); }
 };
 
 TEST_F(TCad_EntradaTest, NewEntryTakesTheStocksDefaults)
@@ -31,7 +31,7 @@ TEST_F(TCad_EntradaTest, NewEntryTakesTheStocksDefaults)
     for (const Caso c : {Caso{"1", "1", 7}, Caso{"2", "3", 8}}) {
         SCOPED_TRACE(c.estoque);
         TCad_Entrada &t = abre(QString::fromLatin1(c.estoque));
-        t.Acoes.executa(AcoesCadastro::Incluir);
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
         EXPECT_EQ(campo("TIPOENTRADA").asString().trimmed(), QString::fromLatin1(c.tipo));
         EXPECT_EQ(campo("NUMERONF").asString(), "0");
         EXPECT_EQ(campo("TIPO2").asString().trimmed(), "2");
@@ -39,11 +39,11 @@ TEST_F(TCad_EntradaTest, NewEntryTakesTheStocksDefaults)
         EXPECT_EQ(campo("DATA").asDate(), QDate::currentDate());
         EXPECT_EQ(campo("CCUSTO").asInteger(), c.ccusto);
         EXPECT_EQ(campo("CODIGO").asInteger(), 1);
-        EXPECT_EQ(campo("NUMERO").asLargeInt(), le("SELECT GEN_ID(GEN_ENTRA1, 0) + 1 FROM RDB$DATABASE").toLongLong());
-        t.Acoes.executa(AcoesCadastro::Cancelar);
+        EXPECT_EQ(campo("NUMERO").asLargeInt(), le(a.dbs.zelva(), "SELECT GEN_ID(GEN_ENTRA1, 0) + 1 FROM RDB$DATABASE").toLongLong());
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Cancelar);
     }
     parametroEmpresa("dataentradavazia", "S");
-    abre().Acoes.executa(AcoesCadastro::Incluir);
+    abre().executa(Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
     EXPECT_TRUE(campo("DATA").isNull());
 }
 
@@ -57,7 +57,7 @@ TEST(EntradaDemo, ThePharmacysNewEntryIsAPurchase)
     TCad_Entrada t(a.sgbd->TransZelva());
     t.FormCreate();
     t.FormActivate();
-    t.Acoes.executa(AcoesCadastro::Incluir);
+    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
     EXPECT_EQ(t.Entra1.fieldByName("TIPOENTRADA").asString().trimmed(), "1");
     EXPECT_EQ(t.Entra1.fieldByName("STOK").asString().trimmed(), "2");
     EXPECT_EQ(a.prompter.texts(), QStringList());
@@ -69,9 +69,9 @@ TEST_F(TCad_EntradaTest, SavedHeaderIsShownAgainByItsNumberAndAfterReopening)
     saltaNumeros(50);
     TCad_Entrada &t = novaEntrada();
     t.Entra1.fieldByName("NUMERONF").setValue("4711");
-    t.Acoes.executa(AcoesCadastro::Salvar);
+    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
     ASSERT_FALSE(t.Entra1.isEditing());
-    const qint64 gravada = le("SELECT MAX(NUMERO) FROM ENTRA1").toLongLong();
+    const qint64 gravada = le(a.dbs.zelva(), "SELECT MAX(NUMERO) FROM ENTRA1").toLongLong();
     EXPECT_GT(gravada, antes + 50);
     EXPECT_EQ(t.NumeroAtual(), gravada);
     EXPECT_EQ(campo("NOME").asString(), "DISTRIBUIDORA SUL");
@@ -137,7 +137,7 @@ TEST_F(TCad_EntradaTest, EntryTypeRule)
         SCOPED_TRACE(std::string(c.estoque) + c.tipo);
         a.prompter.shown.clear();
         TCad_Entrada &t = abre(QString::fromLatin1(c.estoque));
-        t.Acoes.executa(AcoesCadastro::Incluir);
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
         const QString antes = campo("TIPOENTRADA").asString();
         if (*c.mensagem) {
             EXPECT_THROW(campo("TIPOENTRADA").setValue(QString::fromLatin1(c.tipo)), SilentAbort);
@@ -232,7 +232,7 @@ TEST_F(TCad_EntradaTest, SaveOrderChecks)
 TEST_F(TCad_EntradaTest, GuardsOfEditAndDelete)
 {
     const qint64 travada = entrada("1");
-    executa(QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(travada));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(travada));
     TCad_Entrada &t = abre();
     ASSERT_EQ(t.NumeroAtual(), travada);
     EXPECT_THROW(t.Entra1.edit(), SilentAbort);
@@ -251,13 +251,13 @@ TEST_F(TCad_EntradaTest, GuardsOfEditAndDelete)
     EXPECT_EQ(mensagens().back(), "Registro não Encontrado!") << "an entry of another stock is not shown";
     EXPECT_EQ(tela->NumeroAtual(), travada);
 
-    executa(QString("UPDATE ENTRA1 SET TRAVA = NULL, IMPORTADA = 'S' WHERE NUMERO = %1").arg(travada));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = NULL, IMPORTADA = 'S' WHERE NUMERO = %1").arg(travada));
     parametroEmpresa("BloqueioImpotaZelva", "S");
     abre();
     EXPECT_THROW(tela->Entra1.edit(), SilentAbort);
     EXPECT_EQ(a.prompter.shown.back().caption, "Alteração Negada");
 
-    executa(QString("UPDATE ENTRA1 SET IMPORTADA = NULL WHERE NUMERO = %1").arg(travada));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET IMPORTADA = NULL WHERE NUMERO = %1").arg(travada));
     gravaDireito(a.dbs.fatura(), 5, "Entrada de Produtos", "SNNN");
     a.ctx.UsuarioEmUso = "5";
     abre();
@@ -309,8 +309,8 @@ TEST_F(TCad_EntradaTest, ReceiptDateMovedAcrossMonthAndYearInANoNegativeStock)
         EXPECT_EQ(campo("DATA").asDate(), c.entrada);
         campo("DATA").setValue(c.entrada.addDays(1)) ;
         t.Entra1.cancel();
-        executa(QString("DELETE FROM SAIDA1"));
-        executa(QString("DELETE FROM ENTRA1 WHERE NUMERO = %1").arg(n));
+        executa(a.dbs.zelva(), QString("DELETE FROM SAIDA1"));
+        executa(a.dbs.zelva(), QString("DELETE FROM ENTRA1 WHERE NUMERO = %1").arg(n));
     }
 }
 
@@ -324,16 +324,16 @@ TEST_F(TCad_EntradaTest, DeletingAnEntryThatWouldLeaveANegativeBalance)
     a.prompter.answers = {Prompter::mrOk};
     EXPECT_THROW(t.ExcluirClick(), SilentAbort);
     EXPECT_TRUE(mensagens().back().startsWith("A exclusão da entrada não pode ser realizada por"));
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 1);
 
     a.ctx.AceitaSaldoNegativo = "S";
-    executa("UPDATE ESTOQUE SET SALDONEGATIVO = 'S' WHERE ESTOQUE = 1");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET SALDONEGATIVO = 'S' WHERE ESTOQUE = 1");
     abre();
     a.prompter.answers = {Prompter::mrOk};
     tela->ExcluirClick();
     EXPECT_EQ(entradas(), 0);
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 0);
-    EXPECT_EQ(Convert::toDecimal(le("SELECT ENTRADA FROM PRODSTOK WHERE STOK = 1")), Decimal()) << "the triggers took the lines back";
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 0);
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), "SELECT ENTRADA FROM PRODSTOK WHERE STOK = 1")), Decimal()) << "the triggers took the lines back";
 }
 
 TEST_F(TCad_EntradaTest, DeletingAnEntryTakesEveryLineOfAProductAtOnce)
@@ -351,7 +351,7 @@ TEST_F(TCad_EntradaTest, DeletingAnEntryTakesEveryLineOfAProductAtOnce)
     EXPECT_THROW(t.ExcluirClick(), SilentAbort);
     EXPECT_TRUE(mensagens().contains("Produto: " + QString::number(produto) + " - Saldo: -5"));
     EXPECT_TRUE(mensagens().back().startsWith("A exclusão da entrada não pode ser realizada por"));
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), 3);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), 3);
 }
 
 TEST_F(TCad_EntradaTest, TotalsAreWrittenByStatementEvenOnALockedEntry)
@@ -362,14 +362,14 @@ TEST_F(TCad_EntradaTest, TotalsAreWrittenByStatementEvenOnALockedEntry)
     const qint64 n = entrada("1");
     linha(n, 3);
     linha(n, 2);
-    executa(QString("UPDATE ENTRA2 SET MOVSTOK = '2' WHERE ENTRADA = %1 AND QUANTIDADE = 2").arg(n));
-    executa(QString("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, CURRENT_DATE, 4.50)").arg(n));
-    executa(QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(n));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA2 SET MOVSTOK = '2' WHERE ENTRADA = %1 AND QUANTIDADE = 2").arg(n));
+    executa(a.dbs.zelva(), QString("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, CURRENT_DATE, 4.50)").arg(n));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(n));
     TCad_Entrada &t = abre();
     t.CalculaTotaisEntrada();
-    EXPECT_EQ(Convert::toDecimal(le(QString("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(n))), Decimal(10));
-    EXPECT_EQ(Convert::toDecimal(le(QString("SELECT PARCELA FROM ENTRA1 WHERE NUMERO = %1").arg(n))), Decimal::fromScaled(45, 1));
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 WHERE MOVSTOK = '2'").toInt(), 0);
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QString("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(n))), Decimal(10));
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QString("SELECT PARCELA FROM ENTRA1 WHERE NUMERO = %1").arg(n))), Decimal::fromScaled(45, 1));
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 WHERE MOVSTOK = '2'").toInt(), 0);
     EXPECT_EQ(campo("TOTAL").asDecimal(), Decimal(10)) << "the header shows the new total";
 }
 
@@ -378,18 +378,18 @@ TEST_F(TCad_EntradaTest, TotalsCountEachLineAtTheTotalItsGridShows)
     // 11 x 25.555 = 281.105: the database rounded the line to 281.11, and the header must add
     // up what the grid and the closing add up, services included.
     const qint64 n = entrada("1");
-    executa(QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, MOVSTOK) "
+    executa(a.dbs.zelva(), QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, PRECOCOMPRA, MOVSTOK) "
                     "VALUES (0, %1, %2, 11, 1, 25.555, 25.555, '1')")
                 .arg(n)
                 .arg(produto));
-    executa(QString("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, QUANTIDADE, UNITARIO, DESCONTO) "
+    executa(a.dbs.zelva(), QString("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, QUANTIDADE, UNITARIO, DESCONTO) "
                     "VALUES (0, %1, 1, 150, 0)")
                 .arg(n));
-    ASSERT_EQ(Convert::toDecimal(le(QString("SELECT LIQUIDO FROM ENTRA2 WHERE ENTRADA = %1").arg(n))),
+    ASSERT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QString("SELECT LIQUIDO FROM ENTRA2 WHERE ENTRADA = %1").arg(n))),
               Decimal::fromScaled(28111, 2));
     TCad_Entrada &t = abre();
     t.CalculaTotaisEntrada();
-    EXPECT_EQ(Convert::toDecimal(le(QString("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(n))),
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), QString("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = %1").arg(n))),
               Decimal::fromScaled(43111, 2));
 }
 
@@ -448,8 +448,8 @@ namespace {
 
 TEST_F(TCad_EntradaTest, BlankInTheSupplierBoxTakesTheSharedSuppliersRowOrOpensTheLookup)
 {
-    executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'LABORATORIO NORTE', 'S', 1, 1)");
-    const int segundo = le("SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
+    executa(a.dbs.zelva(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'LABORATORIO NORTE', 'S', 1, 1)");
+    const int segundo = le(a.dbs.zelva(), "SELECT MAX(FORNECEDOR) FROM CADASTRO").toInt();
     TCad_Entrada &t = abre();
     QStringList pedidos;
     t.escolhe = [&](const QString &tipo) -> std::optional<QVariant> {
@@ -458,7 +458,7 @@ TEST_F(TCad_EntradaTest, BlankInTheSupplierBoxTakesTheSharedSuppliersRowOrOpensT
     };
     t.w_CliForKeyPress();
     EXPECT_TRUE(pedidos.isEmpty()) << "nothing while browsing";
-    t.Acoes.executa(AcoesCadastro::Incluir);
+    executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
     Dataset &cadastro = a.dados->Cadastro();
     cadastro.close();
     t.w_CliForKeyPress();
@@ -479,7 +479,7 @@ TEST_F(TCad_EntradaTest, InstallationThatRequiresAPaymentFormRefusesToSaveWithou
 {
     ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET CNPJ = '12.345.678/0001-90'"));
     a.dados->Empresas().close();
-    executa("INSERT INTO FORMAPAGAMENTO (INDICE, CODIGO, NOME) VALUES (1, 'BO', 'BOLETO')");
+    executa(a.dbs.zelva(), "INSERT INTO FORMAPAGAMENTO (INDICE, CODIGO, NOME) VALUES (1, 'BO', 'BOLETO')");
     for (const bool exigida : {false, true}) {
         SCOPED_TRACE(exigida);
         tela = std::make_unique<TCad_Entrada>(a.sgbd->TransZelva());

@@ -18,11 +18,11 @@ protected:
     void SetUp() override
     {
         EntradaAmbiente::SetUp();
-        executa("INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
-        executa("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
-        executa("UPDATE CCUSTO SET CCUSTO = 7 WHERE A_NOME = 'ALMOXARIFADO CENTRAL'");
-        executa("UPDATE CCUSTO SET CCUSTO = 8 WHERE A_NOME = 'FARMÁCIA CENTRAL'");
-        executa(QString("UPDATE ESTOQUE SET SALDONEGATIVO = 'S', FORNECEDOR = %1 WHERE ESTOQUE = 2").arg(fornecedor));
+        executa(a.dbs.zelva(), "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')");
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET COD_EMBALAGEM = 1, ATIVO = 'S'");
+        executa(a.dbs.zelva(), "UPDATE CCUSTO SET CCUSTO = 7 WHERE A_NOME = 'ALMOXARIFADO CENTRAL'");
+        executa(a.dbs.zelva(), "UPDATE CCUSTO SET CCUSTO = 8 WHERE A_NOME = 'FARMÁCIA CENTRAL'");
+        executa(a.dbs.zelva(), QString("UPDATE ESTOQUE SET SALDONEGATIVO = 'S', FORNECEDOR = %1 WHERE ESTOQUE = 2").arg(fornecedor));
         outro = produtoNovo(a.dbs.zelva(), "LUVA M");
     }
 
@@ -75,7 +75,7 @@ protected:
     }
     qint64 entradaCom(const QString &empenho)
     {
-        return le(QString("SELECT MAX(NUMERO) FROM ENTRA1 WHERE TRIM(EMPENHO) = '%1'").arg(empenho)).toLongLong();
+        return le(a.dbs.zelva(), QString("SELECT MAX(NUMERO) FROM ENTRA1 WHERE TRIM(EMPENHO) = '%1'").arg(empenho)).toLongLong();
     }
     QStringList linhasDa(qint64 entrada, const QString &expr = "NUMERO || '|' || CAST(QUANTIDADE AS INTEGER) || '|' || LOTE")
     {
@@ -91,11 +91,11 @@ protected:
     // Every balance that is not zero, product by product.
     QString saldos()
     {
-        return le("SELECT LIST(PRODUTO || ':' || STOK || '=' || CAST(SALDO AS INTEGER), ' ') FROM "
+        return le(a.dbs.zelva(), "SELECT LIST(PRODUTO || ':' || STOK || '=' || CAST(SALDO AS INTEGER), ' ') FROM "
                   "(SELECT PRODUTO, STOK, SALDO FROM PRODSTOK WHERE SALDO <> 0 ORDER BY PRODUTO, STOK)")
             .toString();
     }
-    int entradas() { return le("SELECT COUNT(*) FROM ENTRA1").toInt(); }
+    int entradas() { return le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt(); }
 
     int outro = 0;
 };
@@ -128,7 +128,7 @@ TEST_F(TransferenciaEntrada, OwnExitBecomesAnEntryOfTheStockItsCostCentreFeeds)
     ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
     EXPECT_EQ(mensagens().last(), "Transferência Efetuada com Sucesso!");
     EXPECT_EQ(t.CodigoSaida, "0" + QString::number(c));
-    EXPECT_EQ(le(QString("SELECT TRIM(STOK) || '|' || CCUSTO || '|' || CLIFOR || '|' || TIPOENTRADA || '|' || "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TRIM(STOK) || '|' || CCUSTO || '|' || CLIFOR || '|' || TIPOENTRADA || '|' || "
                          "IIF(CAST(DATA AS DATE) = CURRENT_DATE - 3 AND CAST(DATAENTR AS DATE) = CURRENT_DATE - 3, 'data da saída', 'outra') "
                          "FROM ENTRA1 WHERE NUMERO = %1").arg(e))
                   .toString(),
@@ -140,7 +140,7 @@ TEST_F(TransferenciaEntrada, OwnExitBecomesAnEntryOfTheStockItsCostCentreFeeds)
 
     processa(QString::number(c));
     EXPECT_EQ(mensagens().last(), QString("Transferência já registrada na Entrada nº:%1").arg(e));
-    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO STARTING WITH 'TR'")).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO STARTING WITH 'TR'")).toInt(), 1);
 }
 
 TEST_F(TransferenciaEntrada, PendingTransfersListCancelAndReceive)
@@ -174,7 +174,7 @@ TEST_F(TransferenciaEntrada, PendingTransfersListCancelAndReceive)
     t.TransferenciasPendentes.first();
     a.prompter.answers = {Prompter::mrOk};
     t.CancelarTransferenciaClick();
-    EXPECT_EQ(le(QString("SELECT TIPOSAIDA || '|' || A_CODIGO1 FROM SAIDA1 WHERE CODSAIDA = %1").arg(cancelar)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TIPOSAIDA || '|' || A_CODIGO1 FROM SAIDA1 WHERE CODSAIDA = %1").arg(cancelar)).toString(),
               "E|1");
     ASSERT_EQ(pendentes(), QList<qint64>{receber});
 
@@ -190,8 +190,8 @@ TEST_F(TransferenciaEntrada, RefusalsWriteNothing)
     const int inativo = produtoNovo(a.dbs.zelva(), "PRODUTO ANTIGO", "N");
     const qint64 compra = saida(a.dbs.zelva(), "1", {{produto, 1}});
     const qint64 comInativo = saida(a.dbs.zelva(), "4", {{produto, 1}, {inativo, 2}});
-    executa("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'SEM ESTOQUE')");
-    executa("UPDATE CCUSTO SET CCUSTO = 99 WHERE A_NOME = 'SEM ESTOQUE'");
+    executa(a.dbs.zelva(), "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'SEM ESTOQUE')");
+    executa(a.dbs.zelva(), "UPDATE CCUSTO SET CCUSTO = 99 WHERE A_NOME = 'SEM ESTOQUE'");
     const qint64 semDestino = saida(a.dbs.zelva(), "4", {{produto, 1}}, 99);
     const struct Caso {
         QString texto;
@@ -218,13 +218,12 @@ TEST_F(TransferenciaEntrada, RefusalsWriteNothing)
         EXPECT_EQ(entradas(), antes);
         EXPECT_EQ(saldos(), saldosAntes);
     }
-    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM SAIDA1 WHERE IMPRESSO = 'S'")).toInt(), 3);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM SAIDA1 WHERE IMPRESSO = 'S'")).toInt(), 3);
 }
 
 TEST_F(TransferenciaEntrada, EntryShortOfALineIsRemovedWholeAndTheExitEditableAgain)
 {
-    // A line the database drops stands for any line that did not reach the entry.
-    executa(QString("CREATE TRIGGER PERDE_LINHA FOR ENTRA2 ACTIVE AFTER INSERT POSITION 99 AS BEGIN "
+    // A line the database drops stands for any line that did not reach the executa(entry.a.dbs.zelva(), QString("CREATE TRIGGER PERDE_LINHA FOR ENTRA2 ACTIVE AFTER INSERT POSITION 99 AS BEGIN "
                     "IF (NEW.NUMERO = %1) THEN DELETE FROM ENTRA2 WHERE SEQUENCIA = NEW.SEQUENCIA; END").arg(outro));
     const qint64 c = saida(a.dbs.zelva(), "4", {{produto, 3}, {outro, 4}});
     const QString antes = saldos();
@@ -234,17 +233,17 @@ TEST_F(TransferenciaEntrada, EntryShortOfALineIsRemovedWholeAndTheExitEditableAg
     EXPECT_EQ(mensagens().last(), "Problemas na realização da transferência. Quantidade de itens baixados diferente dos "
                                   "estocados. Impossível transferir");
     EXPECT_EQ(entradas(), entradasAntes);
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 E2 WHERE NOT EXISTS (SELECT 1 FROM ENTRA1 E1 WHERE E1.NUMERO = E2.ENTRADA)")
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 E2 WHERE NOT EXISTS (SELECT 1 FROM ENTRA1 E1 WHERE E1.NUMERO = E2.ENTRADA)")
                   .toInt(),
               0);
     EXPECT_EQ(saldos(), antes);
-    EXPECT_TRUE(le(QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
+    EXPECT_TRUE(le(a.dbs.zelva(), QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
 }
 
 TEST_F(TransferenciaEntrada, DatabaseRefusesASecondEntryWithTheSameLinkFromAnyWorkstation)
 {
     const qint64 primeira = entrada("1");
-    executa(QString("UPDATE ENTRA1 SET EMPENHO = 'TR77' WHERE NUMERO = %1").arg(primeira));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET EMPENHO = 'TR77' WHERE NUMERO = %1").arg(primeira));
     const qint64 segunda = entrada("1");
     try {
         a.dbs.zelva().executeImmediate(QString("UPDATE ENTRA1 SET EMPENHO = 'TR77  ' WHERE NUMERO = %1").arg(segunda));
@@ -253,7 +252,7 @@ TEST_F(TransferenciaEntrada, DatabaseRefusesASecondEntryWithTheSameLinkFromAnyWo
         EXPECT_TRUE(e.message().contains(QString("Transferência já registrada na Entrada nº:%1").arg(primeira)))
             << e.message().toStdString();
     }
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR77'").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR77'").toInt(), 1);
 
     // Two workstations between their check and their commit.
     Transaction um(a.dbs.zelva()), dois(a.dbs.zelva());
@@ -267,9 +266,8 @@ TEST_F(TransferenciaEntrada, DatabaseRefusesASecondEntryWithTheSameLinkFromAnyWo
     dois.rollback();
     um.rollback();
 
-    // Commitments that are not transfer links repeat freely.
-    executa(QString("UPDATE ENTRA1 SET EMPENHO = 'EMP-1' WHERE NUMERO IN (%1, %2)").arg(primeira).arg(segunda));
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO = 'EMP-1'").toInt(), 2);
+    // Commitments that are not transfer links repeat executa(freely.a.dbs.zelva(), QString("UPDATE ENTRA1 SET EMPENHO = 'EMP-1' WHERE NUMERO IN (%1, %2)").arg(primeira).arg(segunda));
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE EMPENHO = 'EMP-1'").toInt(), 2);
 }
 
 // Another workstation takes the exit in after this screen opened. Whether this screen's check
@@ -288,7 +286,7 @@ TEST_F(TransferenciaEntrada, ALinkTakenByAnotherWorkstationIsToldByTheEntryThatT
         const QString link = "TR" + QString::number(s);
         TCad_Entrada &t = abre();
         const qint64 outra = entrada("1");
-        executa(QString("UPDATE ENTRA1 SET EMPENHO = '%1' WHERE NUMERO = %2").arg(link).arg(outra));
+        executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET EMPENHO = '%1' WHERE NUMERO = %2").arg(link).arg(outra));
         const int antes = entradas();
         a.prompter.shown.clear();
         try {
@@ -306,7 +304,7 @@ TEST_F(TransferenciaEntrada, ALinkTakenByAnotherWorkstationIsToldByTheEntryThatT
         }
         EXPECT_EQ(mensagens(), QStringList{QString("Transferência já registrada na Entrada nº:%1").arg(outra)});
         EXPECT_EQ(entradas(), antes);
-        EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = '%1'").arg(link)).toInt(), 1);
+        EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = '%1'").arg(link)).toInt(), 1);
         if (t.Entra1.isEditing())
             t.Entra1.cancel();
     }
@@ -344,9 +342,9 @@ TEST_F(TransferenciaEntrada, ExitOfAnotherInstallationIsReadThereAndLinkedAsExte
     for (int i = 0; i < 5; ++i)
         produtoNovo(outra, "RESERVA");
     const int la = produtoNovo(outra, "DIPIRONA DA FILIAL");
-    executa(QString("UPDATE PRODUTOS SET CODPUBLICO = '%1' WHERE NUMERO = %2").arg(la).arg(produto));
-    executa(QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, FORNECEDOR) VALUES (0, 'FILIAL', %1)").arg(fornecedor));
-    executa("UPDATE ESTOQUE SET ESTOQUE = 5 WHERE A_NOME = 'FILIAL'");
+    executa(a.dbs.zelva(), QString("UPDATE PRODUTOS SET CODPUBLICO = '%1' WHERE NUMERO = %2").arg(la).arg(produto));
+    executa(a.dbs.zelva(), QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, FORNECEDOR) VALUES (0, 'FILIAL', %1)").arg(fornecedor));
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET ESTOQUE = 5 WHERE A_NOME = 'FILIAL'");
     const qint64 c = saida(outra, "4", {{la, 3, 2.5}, {la, 1, 0.75}}, 3, "5");
     parametroEmpresa("bdpedido", caminho);
     parametroEmpresa("TransferenciacomValor", "N");
@@ -357,7 +355,7 @@ TEST_F(TransferenciaEntrada, ExitOfAnotherInstallationIsReadThereAndLinkedAsExte
     ASSERT_NE(e, 0) << mensagens().join("; ").toStdString();
     EXPECT_EQ(linhasDa(e, "NUMERO || '|' || CAST(QUANTIDADE AS INTEGER) || '|' || UNITARIO"),
               QStringList{QString("%1|4|3.2500").arg(produto)});
-    EXPECT_EQ(le(QString("SELECT TRIM(STOK) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "1");
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TRIM(STOK) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toString(), "1");
 
     a.prompter.answers = {Prompter::mrYes};
     processa(QString::number(c));

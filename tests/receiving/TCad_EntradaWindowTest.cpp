@@ -24,10 +24,10 @@ TEST_F(TCad_EntradaWindowTest, NewHeaderSavedThroughTheScreenIsShownAfterReopeni
         TCad_EntradaWindow w;
         w.show();
         TCad_Entrada &t = *w.logica();
-        t.Acoes.executa(AcoesCadastro::Incluir);
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
         t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
         t.Entra1.fieldByName("NUMERONF").setValue("9001");
-        t.Acoes.executa(AcoesCadastro::Salvar);
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
         ASSERT_FALSE(t.Entra1.isEditing()) << a.prompter.texts().join("|").toStdString();
         numero = t.NumeroAtual();
         ASSERT_GT(numero, 0);
@@ -79,8 +79,8 @@ TEST_F(TCad_EntradaWindowTest, EntriesPageListsTheStocksEntriesOfThePeriod)
 
 TEST_F(TCad_EntradaWindowTest, PurchaseReasonIsChosenByNameAndStoredByCode)
 {
-    executa("INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, 'REPOSIÇÃO DE ESTOQUE')");
-    executa("INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, 'COMPRA EMERGENCIAL')");
+    executa(a.dbs.zelva(), "INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, 'REPOSIÇÃO DE ESTOQUE')");
+    executa(a.dbs.zelva(), "INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES (0, 'COMPRA EMERGENCIAL')");
     qint64 numero = 0;
     QVariant motivo;
     {
@@ -92,12 +92,12 @@ TEST_F(TCad_EntradaWindowTest, PurchaseReasonIsChosenByNameAndStoredByCode)
         const int i = motivos->findText("COMPRA EMERGENCIAL");
         ASSERT_GT(i, 0);
         motivo = motivos->itemData(i);
-        t.Acoes.executa(AcoesCadastro::Incluir);
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Incluir);
         t.Entra1.fieldByName("CLIFOR").setValue(fornecedor);
         t.Entra1.fieldByName("NUMERONF").setValue("9002");
         motivos->setCurrentIndex(i);
         emit motivos->activated(i);
-        t.Acoes.executa(AcoesCadastro::Salvar);
+        executa(t.Acoes.a.dbs.zelva(), AcoesCadastro::Salvar);
         ASSERT_FALSE(t.Entra1.isEditing()) << a.prompter.texts().join("|").toStdString();
         numero = t.NumeroAtual();
     }

@@ -53,7 +53,7 @@ protected:
         EntradaAmbiente::SetUp();
         ASSERT_TRUE(pasta.isValid());
         configura({{"pastaxml", pasta.path()}});
-        executa(QString("UPDATE CADASTRO SET CGC = '12345678000190', NOME = ' Distribuidora São João ', "
+        executa(a.dbs.zelva(), QString("UPDATE CADASTRO SET CGC = '12345678000190', NOME = ' Distribuidora São João ', "
                         "FANTASIA = 'SÃO JOÃO', ENDERECO = 'Rua da Conceição', NUMERO = '45', REFERC = 'Sala 2', "
                         "BAIRRO = 'Comércio', IBGE = '2927408', CIDADE = 'Salvador', UF = 'BA', CEP = '40015000', "
                         "TELEFONE = '7133334444', ESTADUAL = '12345678', EMAIL = ' vendas@saojoao.com.br ' "
@@ -65,8 +65,8 @@ protected:
             "CIDADE = 'Salvador', UF = 'BA', CEP = '40080001', TELEFONE = '7132221111', "
             "EMAIL = 'compras@hsl.org.br', IM = '998877' WHERE CODIGO = 1"));
         a.dados->MudaEmpresa(1);
-        executa("INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'LUVA DE PROCEDIMENTO M')");
-        produto2 = le("SELECT MAX(NUMERO) FROM PRODUTOS").toInt();
+        executa(a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME) VALUES (0, 'LUVA DE PROCEDIMENTO M')");
+        produto2 = le(a.dbs.zelva(), "SELECT MAX(NUMERO) FROM PRODUTOS").toInt();
     }
 
     void configura(const std::initializer_list<std::pair<const char *, QString>> &chaves)
@@ -88,29 +88,28 @@ protected:
     qint64 entradaProdutos(const QString &nf = QStringLiteral("3377"))
     {
         const qint64 n = entrada(QStringLiteral("1"), QDate(2026, 12, 1), nf);
-        executa(QString("UPDATE ENTRA1 SET CHNFE = '29261212345678000190550010000033771000033770', "
+        executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET CHNFE = '29261212345678000190550010000033771000033770', "
                         "DATAENTR = '2026-11-30', TOTAL = 60.8625, IMPOSTO = 1.5, DESCONTO = 0.75, FRETE = 2.345, "
                         "BASEICMS = 60.86, VALORICMS = 10.96, BASEICMSSUB = 0, VALORICMSSUB = 0, VALORPIS = 1, "
                         "VALORCOFINS = 4.62, PAG2 = '01' WHERE NUMERO = %1")
                     .arg(n));
-        executa(QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, FATOR, QUANTIDADE, UNITARIO, LIQUIDO, LOTE, "
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, FATOR, QUANTIDADE, UNITARIO, LIQUIDO, LOTE, "
                         "VALIDADE, DEPTO, CUSTOS, EAN, NCM, CFOP, MOVSTOK, BASECALCULOICMS, ALIQUOTAICMS, VALORICMS, "
                         "BASECALCULOPIS, ALIQUOTAPIS, VALORPIS, BASECALCULOCOFINS, ALIQUOTACOFINS, VALORCOFINS) "
                         "VALUES (0, %1, %2, 10, 2.5, 1.23456, 30.8625, 'L1', '2027-03-05', 12, 301, '7891234567895', "
                         "'30049099', '1102', '1', 30.86, 18, 5.55, 30.86, 1.65, 0.51, 30.86, 7.6, 2.35)")
                     .arg(n)
                     .arg(produto));
-        executa(QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, FATOR, QUANTIDADE, UNITARIO, LIQUIDO, "
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, FATOR, QUANTIDADE, UNITARIO, LIQUIDO, "
                         "CUSTOS, EAN, NCM, CFOP, MOVSTOK, BASECALCULOICMS, ALIQUOTAICMS, VALORICMS, BASECALCULOPIS, "
                         "ALIQUOTAPIS, VALORPIS, BASECALCULOCOFINS, ALIQUOTACOFINS, VALORCOFINS) "
                         "VALUES (0, %1, %2, 1, 3, 10, 30, 302, '', '40151900', '1556', '1', 30, 18, 5.4, 30, 1.65, "
                         "0.49, 30, 7.6, 2.28)")
                     .arg(n)
                     .arg(produto2));
-        executa(QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, 12, 301, 60.86)")
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, 12, 301, 60.86)")
                     .arg(n));
-        // The line triggers rewrite the header's total; the file must carry the typed one.
-        executa(QString("UPDATE ENTRA1 SET TOTAL = 60.8625 WHERE NUMERO = %1").arg(n));
+        // The line triggers rewrite the header's total; the file must carry the typed executa(one.a.dbs.zelva(), QString("UPDATE ENTRA1 SET TOTAL = 60.8625 WHERE NUMERO = %1").arg(n));
         return n;
     }
 
@@ -120,15 +119,15 @@ protected:
     {
         const qint64 n = entrada(QStringLiteral("1"), QDate(2026, 12, 2), nf);
         for (const char *d : {"Manutenção do autoclave", "Calibração de balanças", "Limpeza & desinfecção <UTI>"})
-            executa(QString("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, ATIVIDADEFEDERAL, DESCRICAO, QUANTIDADE, "
+            executa(a.dbs.zelva(), QString("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, ATIVIDADEFEDERAL, DESCRICAO, QUANTIDADE, "
                             "UNITARIO) VALUES (0, %1, '1401', '%2', 1, 0)")
                         .arg(n)
                         .arg(QString::fromUtf8(d)));
-        executa(QString("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2027-01-02', 600)").arg(n));
-        executa(QString("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2027-02-02', 400)").arg(n));
-        executa(QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, 12, 301, 700)").arg(n));
-        executa(QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, 14, 305, 300)").arg(n));
-        executa(QString("UPDATE ENTRA1 SET DATAENTR = '2026-11-28', TOTAL = 1000, IRRF = 15, VALORPIS = 0, "
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2027-01-02', 600)").arg(n));
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '2027-02-02', 400)").arg(n));
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, 12, 301, 700)").arg(n));
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, 14, 305, 300)").arg(n));
+        executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET DATAENTR = '2026-11-28', TOTAL = 1000, IRRF = 15, VALORPIS = 0, "
                         "VALORCOFINS = NULL, CSLL = 0, INSS = NULL WHERE NUMERO = %1")
                     .arg(n));
         return n;
@@ -141,7 +140,7 @@ protected:
         return t;
     }
     QString arquivo(const QString &nome) const { return QDir(pasta.path()).filePath(nome); }
-    QVariant marca(qint64 n) { return le(QString("SELECT PAG FROM ENTRA1 WHERE NUMERO = %1").arg(n)); }
+    QVariant marca(qint64 n) { return le(a.dbs.zelva(), QString("SELECT PAG FROM ENTRA1 WHERE NUMERO = %1").arg(n)); }
 
     QTemporaryDir pasta;
     int produto2 = 0;
@@ -214,14 +213,14 @@ TEST_F(TCad_EntradaXmlTest, ApportionmentParametersRefusePurchasesOnly)
             parametroEmpresa("NatOperacaoEntrada", c.p1);
             parametroEmpresa("NatOperacaoEntrada2", c.p2);
             const qint64 n = servico ? entradaServicos() : entradaProdutos();
-            executa(QString("DELETE FROM ENTRA4 WHERE NUMEROCPR = %1").arg(n));
+            executa(a.dbs.zelva(), QString("DELETE FROM ENTRA4 WHERE NUMEROCPR = %1").arg(n));
             if (c.rateio) {
                 const QStringList r = QString::fromLatin1(c.rateio).split(',');
-                executa(QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, %2, %3, 1)")
+                executa(a.dbs.zelva(), QString("INSERT INTO ENTRA4 (SEQUENCIA, NUMEROCPR, DEPTO, CUSTOS, VALOR) VALUES (0, %1, %2, %3, 1)")
                             .arg(n)
                             .arg(r[0], r[1]));
             }
-            executa(QString("UPDATE ENTRA1 SET TIPOENTRADA = '%1' WHERE NUMERO = %2").arg(c.tipo).arg(n));
+            executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TIPOENTRADA = '%1' WHERE NUMERO = %2").arg(c.tipo).arg(n));
             TCad_Entrada &t = mostra(n);
             QSignalSpy paginas(&t, &TCad_Entrada::mostraPagina);
             a.prompter.shown.clear();
@@ -261,9 +260,9 @@ TEST_F(TCad_EntradaXmlTest, AnEntryWithoutLinesOrServicesWritesNothing)
 
 TEST_F(TCad_EntradaXmlTest, MarkupInTextsIsEscapedSoBothFilesParse)
 {
-    executa(QString("UPDATE CADASTRO SET NOME = 'A & B <Ltda>', FANTASIA = 'R&D' WHERE FORNECEDOR = %1").arg(fornecedor));
+    executa(a.dbs.zelva(), QString("UPDATE CADASTRO SET NOME = 'A & B <Ltda>', FANTASIA = 'R&D' WHERE FORNECEDOR = %1").arg(fornecedor));
     const qint64 n = entradaProdutos();
-    executa(QString("UPDATE PRODUTOS SET A_NOME = 'GAZE 7,5 > 5 & ÁLCOOL' WHERE NUMERO = %1").arg(produto));
+    executa(a.dbs.zelva(), QString("UPDATE PRODUTOS SET A_NOME = 'GAZE 7,5 > 5 & ÁLCOOL' WHERE NUMERO = %1").arg(produto));
     TCad_Entrada &t = mostra(n);
     t.BitBtn10Click();
     QString erro;
@@ -271,7 +270,7 @@ TEST_F(TCad_EntradaXmlTest, MarkupInTextsIsEscapedSoBothFilesParse)
     EXPECT_EQ(textos(nf, "xNome", &erro), QStringList({"A & B <Ltda>", "Hospital Sao Lucas"})) << erro.toStdString();
     EXPECT_EQ(textos(nf, "xProd"), QStringList({"GAZE 7,5 > 5 & ÁLCOOL", "LUVA DE PROCEDIMENTO M"}));
 
-    executa(QString("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, ATIVIDADEFEDERAL, DESCRICAO) "
+    executa(a.dbs.zelva(), QString("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, ATIVIDADEFEDERAL, DESCRICAO) "
                     "VALUES (0, %1, '1401', 'Conserto <urgente> & revisão')")
                 .arg(n));
     t.BitBtn3Click();
@@ -283,7 +282,7 @@ TEST_F(TCad_EntradaXmlTest, MarkupInTextsIsEscapedSoBothFilesParse)
 TEST_F(TCad_EntradaXmlTest, ALockedEntryKeepsTheFileAndStaysUnmarked)
 {
     const qint64 n = entradaProdutos();
-    executa(QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(n));
+    executa(a.dbs.zelva(), QString("UPDATE ENTRA1 SET TRAVA = 'S' WHERE NUMERO = %1").arg(n));
     TCad_Entrada &t = mostra(n);
     EXPECT_THROW(t.BitBtn10Click(), SilentAbort);
     EXPECT_TRUE(QFile::exists(arquivo(QString("exporta_nf_%1_3377.xml").arg(n))));
@@ -339,7 +338,7 @@ TEST_F(TCad_EntradaXmlTest, ServiceTakerByCnpjOrCpfAndContactsWithoutEmail)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.cpf);
         auto sql = [](const char *v) { return v ? QString("'%1'").arg(v) : QString("NULL"); };
-        executa(QString("UPDATE CADASTRO SET CGC = %1, CPF = %2, EMAIL = %3 WHERE FORNECEDOR = %4")
+        executa(a.dbs.zelva(), QString("UPDATE CADASTRO SET CGC = %1, CPF = %2, EMAIL = %3 WHERE FORNECEDOR = %4")
                     .arg(sql(c.cgc), sql(c.cpf), sql(c.email))
                     .arg(fornecedor));
         const qint64 n = entradaServicos();

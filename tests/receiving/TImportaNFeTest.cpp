@@ -159,11 +159,10 @@ protected:
     {
         EntradaAmbiente::SetUp();
         ASSERT_TRUE(origem.isValid());
-        executa("UPDATE OR INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'UNIDADE') MATCHING (UNIDADE)");
-        executa("INSERT INTO CLASSES (CLASSE, NOME) VALUES (4, 'MEDICAMENTOS')");
-        executa("INSERT INTO CLASSES (CLASSE, NOME) VALUES (9, 'MATERIAIS')");
-        // The product the first item's barcode finds: the barcode is its third, with a brand.
-        executa(QString("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, CODIGOBARRA1 = '7890000000000', CODIGOBARRA3 = "
+        executa(a.dbs.zelva(), "UPDATE OR INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'UNIDADE') MATCHING (UNIDADE)");
+        executa(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME) VALUES (4, 'MEDICAMENTOS')");
+        executa(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME) VALUES (9, 'MATERIAIS')");
+        // The product the first item's barcode finds: the barcode is its third, with a executa(brand.a.dbs.zelva(), QString("UPDATE PRODUTOS SET COD_EMBALAGEM = 1, CODIGOBARRA1 = '7890000000000', CODIGOBARRA3 = "
                         "'7891234567895', MARCA = 'GENERICO', MARCA3 = 'MEDLEY' WHERE NUMERO = %1")
                     .arg(produto));
         ASSERT_DB(a.dbs.fatura().executeImmediate("UPDATE EMPRESAS SET CNPJ = '98.765.432/0001-10' WHERE CODIGO = 1"));
@@ -207,7 +206,6 @@ protected:
     {
         return QDir(a.dbs.folder()).filePath(QStringLiteral("nfe/importada/") + chave + QStringLiteral(".xml"));
     }
-    int conta(const QString &sql) { return le(sql).toInt(); }
 
     void TearDown() override
     {
@@ -231,21 +229,21 @@ TEST_F(TImportaNFeTest, ImportsTheInvoiceAsAnEntryOfStockOneWithItsLinesTaxesAnd
     // The syringe was registered with its barcode; the items without one stay unmarked.
     EXPECT_EQ(i.EXISTE, QStringList({"S", "N", "N", "S"}));
 
-    const qint64 entrada = le("SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'").toLongLong();
+    const qint64 entrada = le(a.dbs.zelva(), "SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'").toLongLong();
     ASSERT_GT(entrada, 0);
     EXPECT_EQ(nfe->EntradaImportada, entrada);
     const QString e = QString::number(entrada);
-    EXPECT_EQ(le("SELECT STOK FROM ENTRA1 WHERE NUMERO = " + e).toString().trimmed(), "1");
-    EXPECT_EQ(le("SELECT NUMERONF FROM ENTRA1 WHERE NUMERO = " + e).toString(), "4567");
-    EXPECT_EQ(le("SELECT CAST(DATA AS DATE) FROM ENTRA1 WHERE NUMERO = " + e).toDate(), emissao());
-    EXPECT_EQ(le("SELECT CAST(DATAENTR AS DATE) FROM ENTRA1 WHERE NUMERO = " + e).toDate(), emissao());
-    EXPECT_EQ(le("SELECT TIPOFRETE FROM ENTRA1 WHERE NUMERO = " + e).toString(), "0");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT STOK FROM ENTRA1 WHERE NUMERO = " + e).toString().trimmed(), "1");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT NUMERONF FROM ENTRA1 WHERE NUMERO = " + e).toString(), "4567");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(DATA AS DATE) FROM ENTRA1 WHERE NUMERO = " + e).toDate(), emissao());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(DATAENTR AS DATE) FROM ENTRA1 WHERE NUMERO = " + e).toDate(), emissao());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT TIPOFRETE FROM ENTRA1 WHERE NUMERO = " + e).toString(), "0");
 
     // The issuer was unknown: one supplier, the one the entry names.
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
-    EXPECT_EQ(le("SELECT CLIFOR FROM ENTRA1 WHERE NUMERO = " + e),
-              le("SELECT FORNECEDOR FROM CADASTRO WHERE CGC = '11222333000181'"));
-    EXPECT_EQ(le("SELECT NOME || '|' || GRUPOFORNEC || '|' || TIPOPESSOA || '|' || TIPO || '|' || CODIGO || '|' || "
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CLIFOR FROM ENTRA1 WHERE NUMERO = " + e),
+              le(a.dbs.zelva(), "SELECT FORNECEDOR FROM CADASTRO WHERE CGC = '11222333000181'"));
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT NOME || '|' || GRUPOFORNEC || '|' || TIPOPESSOA || '|' || TIPO || '|' || CODIGO || '|' || "
                  "A_CODIGO1 || '|' || CIDADE || '|' || IRRF || '|' || ATIVO FROM CADASTRO WHERE CGC = '11222333000181'")
                   .toString(),
               "MEDSUL DISTRIBUIDORA DE MEDICAMENTOS E MATERIAIS HOSPITA|999|J|F|1|1|Simões Filho do Recôncavo|N|S");
@@ -281,7 +279,7 @@ TEST_F(TImportaNFeTest, ImportsTheInvoiceAsAnEntryOfStockOneWithItsLinesTaxesAnd
     EXPECT_EQ(q.value(22).toString().trimmed(), "1");
     // The line's price is its stock row's last purchase, written once after the lines.
     const QString p = QString::number(produto);
-    EXPECT_EQ(Convert::toDecimal(le("SELECT PRECOULTCOMPRA FROM PRODSTOK WHERE STOK = 1 AND PRODUTO = " + p)),
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), "SELECT PRECOULTCOMPRA FROM PRODSTOK WHERE STOK = 1 AND PRODUTO = " + p)),
               Decimal::parse(u"2.35"));
 
     q.next(); // ICMS of situation 20, no PIS/COFINS values
@@ -303,17 +301,17 @@ TEST_F(TImportaNFeTest, ImportsTheInvoiceAsAnEntryOfStockOneWithItsLinesTaxesAnd
     // Products registered with the class box; two items without barcode are two products, and
     // neither takes "SEM GTIN" as its barcode.
     EXPECT_NE(luva, gaze);
-    EXPECT_EQ(le(QString("SELECT CODPUBLICO || '|' || A_NOME || '|' || COALESCE(CODIGOBARRA1, '-') || '|' || NCM || '|' "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CODPUBLICO || '|' || A_NOME || '|' || COALESCE(CODIGOBARRA1, '-') || '|' || NCM || '|' "
                          "|| TIPO || '|' || MARCA || '|' || COD_EMBALAGEM || '|' || ATIVO FROM PRODUTOS WHERE NUMERO = %1")
                      .arg(luva))
                   .toString(),
-              "LV-0001|LUVA DE PROCEDIMENTO TAMANHO M CAIXA COM|-|40151900|" + le("SELECT MIN(CLASSE) FROM CLASSES").toString()
+              "LV-0001|LUVA DE PROCEDIMENTO TAMANHO M CAIXA COM|-|40151900|" + le(a.dbs.zelva(), "SELECT MIN(CLASSE) FROM CLASSES").toString()
                   + "|.|1|S");
-    EXPECT_EQ(le(QString("SELECT CODIGOBARRA1 || '|' || EAN FROM PRODUTOS WHERE NUMERO = %1").arg(seringa)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CODIGOBARRA1 || '|' || EAN FROM PRODUTOS WHERE NUMERO = %1").arg(seringa)).toString(),
               "7890000000017|7890000000017");
 
     // Instalments.
-    EXPECT_EQ(le("SELECT LIST(CAST(VENCIMENTO AS DATE) || '=' || VALOR, ';') FROM (SELECT VENCIMENTO, VALOR FROM "
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT LIST(CAST(VENCIMENTO AS DATE) || '=' || VALOR, ';') FROM (SELECT VENCIMENTO, VALOR FROM "
                  "ENTRA3 WHERE NUMERO = " + e + " ORDER BY SEQUENCIA)")
                   .toString(),
               "2027-01-10=60.00;2027-02-10=58.41");
@@ -327,19 +325,19 @@ TEST_F(TImportaNFeTest, SecondImportIsRefusedWithTheFirstEntrysNumberAndTheSuppl
 {
     parametroEmpresa(QStringLiteral("AutoReter"), QStringLiteral("S"));
     ASSERT_TRUE(importa(arquivo("nfe400.xml")));
-    const QString primeira = le("SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'").toString();
-    const int linhas = conta("SELECT COUNT(*) FROM ENTRA2");
-    const int produtos = conta("SELECT COUNT(*) FROM PRODUTOS");
+    const QString primeira = le(a.dbs.zelva(), "SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'").toString();
+    const int linhas = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2");
+    const int produtos = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS");
     a.prompter.shown.clear();
 
     const QString denovo = arquivo("nfe400.xml");
     ASSERT_TRUE(importa(denovo));
     EXPECT_EQ(mensagens(), QStringList{JaImportada + primeira});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA2"), linhas);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTOS"), produtos);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
-    EXPECT_EQ(le("SELECT IRRF || COFINS || PIS || CSLL || ISS || '|' || TAXAIRRF || '|' || TAXAISS FROM CADASTRO "
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2"), linhas);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS"), produtos);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT IRRF || COFINS || PIS || CSLL || ISS || '|' || TAXAIRRF || '|' || TAXAISS FROM CADASTRO "
                  "WHERE CGC = '11222333000181'")
                   .toString(),
               "SSSSS|1.5000|5.0000");
@@ -355,9 +353,9 @@ TEST_F(TImportaNFeTest, InvoiceOfAnotherCompanyIsRefusedBeforeAnyRow)
     ASSERT_TRUE(importa(caminho));
     EXPECT_EQ(mensagens(), QStringList{"Atenção CNPJ do destinatário da nota\rnão corresponde ao CNPJ da empresa.\r"
                                        "impossível importar"});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTOS"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS"), 1);
     EXPECT_TRUE(QFileInfo::exists(caminho));
 }
 
@@ -369,57 +367,55 @@ TEST_F(TImportaNFeTest, AnItemAnsweredNoGivesNoLine)
     EXPECT_EQ(mensagens().at(0), "Produto não cadastrado:Luva de procedimento tamanho M caixa com 100 unidades\r"
                                  "Você gostaria de Cadastrar o produto automaticamente?");
     EXPECT_EQ(mensagens().last(), Sucesso);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA2"), 3);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTOS WHERE CODPUBLICO = 'LV-0001'"), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2"), 3);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS WHERE CODPUBLICO = 'LV-0001'"), 0);
 }
 
 TEST_F(TImportaNFeTest, ARefusedLineLeavesNoEntryAndTheFileCanBeImportedAgain)
 {
     // The syringe's barcode finds a deactivated product (with an NCM, so the import does not
-    // reactivate it): the entry rules refuse its line, after two lines were written.
-    executa("INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO, CODIGOBARRA1, NCM) "
+    // reactivate it): the entry rules refuse its line, after two lines were executa(written.a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, COD_EMBALAGEM, ATIVO, CODIGOBARRA1, NCM) "
             "VALUES (0, 'SERINGA 10 ML', 1, 'N', '7890000000017', '90183119')");
     const QString caminho = arquivo("nfe400.xml");
     EXPECT_FALSE(importa(caminho));
     EXPECT_TRUE(mensagens().last().contains("encontra-se desativado")) << mensagens().last().toStdString();
     for (const char *tabela : {"ENTRA1", "ENTRA2", "ENTRA3"})
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))), 0) << tabela;
+        EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))), 0) << tabela;
     EXPECT_TRUE(QFileInfo::exists(caminho));
     EXPECT_FALSE(QFileInfo::exists(arquivada(Chave400)));
     // What was registered on the way stays: the supplier and the two products without barcode.
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PRODUTOS WHERE CODPUBLICO IN ('LV-0001', 'GZ-10')"), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS WHERE CODPUBLICO IN ('LV-0001', 'GZ-10')"), 2);
     // The screen does not show the entry that was taken back.
     EXPECT_EQ(nfe->EntradaImportada, 0);
 
-    executa("UPDATE PRODUTOS SET ATIVO = 'S' WHERE CODIGOBARRA1 = '7890000000017'");
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET ATIVO = 'S' WHERE CODIGOBARRA1 = '7890000000017'");
     a.prompter.shown.clear();
     ASSERT_TRUE(importa(caminho));
     EXPECT_EQ(mensagens().last(), Sucesso);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA2"), 4);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA3"), 2);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2"), 4);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA3"), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CGC = '11222333000181'"), 1);
 }
 
 TEST_F(TImportaNFeTest, FileValuesAreBoundNeverPasted)
 {
-    // A barcode and an issuer's tax number with an apostrophe find what they are, and break nothing.
-    executa(QString("UPDATE PRODUTOS SET CODIGOBARRA2 = '78912''345', MARCA2 = 'APOSTROFO' WHERE NUMERO = %1").arg(produto));
-    executa("UPDATE CADASTRO SET CGC = '11222''333' WHERE FORNECEDOR = " + QString::number(fornecedor));
+    // A barcode and an issuer's tax number with an apostrophe find what they are, and break executa(nothing.a.dbs.zelva(), QString("UPDATE PRODUTOS SET CODIGOBARRA2 = '78912''345', MARCA2 = 'APOSTROFO' WHERE NUMERO = %1").arg(produto));
+    executa(a.dbs.zelva(), "UPDATE CADASTRO SET CGC = '11222''333' WHERE FORNECEDOR = " + QString::number(fornecedor));
     QByteArray xml = fixture("nfe200.xml");
     xml.replace("<cEAN>7891234567895</cEAN>", "<cEAN>78912'345</cEAN>");
     xml.replace("<CNPJ>12345678000190</CNPJ>", "<CNPJ>11222'333</CNPJ>");
     ASSERT_TRUE(importa(arquivo("nfe200.xml", xml)));
     EXPECT_EQ(mensagens().last(), Sucesso);
-    EXPECT_EQ(le("SELECT CLIFOR FROM ENTRA1").toInt(), fornecedor);
-    EXPECT_EQ(le("SELECT NUMERO || '|' || MARCA || '|' || EAN FROM ENTRA2").toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CLIFOR FROM ENTRA1").toInt(), fornecedor);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT NUMERO || '|' || MARCA || '|' || EAN FROM ENTRA2").toString(),
               QString::number(produto) + "|APOSTROFO|78912'345");
 }
 
 TEST_F(TImportaNFeTest, TheLinesIpiIsARateSoTheEntryTotalsAsTheInvoice)
 {
-    executa("UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
+    executa(a.dbs.zelva(), "UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
     const struct {
         const char *caso, *ipi, *taxa;
     } casos[] = {
@@ -437,11 +433,11 @@ TEST_F(TImportaNFeTest, TheLinesIpiIsARateSoTheEntryTotalsAsTheInvoice)
         a.prompter.shown.clear();
         ASSERT_TRUE(importa(arquivo("nfe200.xml", xml))) << c.caso;
         EXPECT_EQ(mensagens().last(), Sucesso) << c.caso;
-        const QString e = le("SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + QString::fromLatin1(chave) + "'").toString();
-        EXPECT_EQ(Convert::toDecimal(le("SELECT IPI FROM ENTRA2 WHERE ENTRADA = " + e)), Decimal::parse(QString::fromLatin1(c.taxa)))
+        const QString e = le(a.dbs.zelva(), "SELECT NUMERO FROM ENTRA1 WHERE CHNFE = '" + QString::fromLatin1(chave) + "'").toString();
+        EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), "SELECT IPI FROM ENTRA2 WHERE ENTRADA = " + e)), Decimal::parse(QString::fromLatin1(c.taxa)))
             << c.caso;
         // The invoice: 10.00 of goods and, where taxed, 0.50 of IPI.
-        EXPECT_EQ(Convert::toDecimal(le("SELECT TOTAL FROM ENTRA1 WHERE NUMERO = " + e)),
+        EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), "SELECT TOTAL FROM ENTRA1 WHERE NUMERO = " + e)),
                   Decimal::parse(QString::fromLatin1(n == 3 ? "10" : "10.5")))
             << c.caso;
     }
@@ -451,27 +447,27 @@ TEST_F(TImportaNFeTest, TheLinesIpiIsARateSoTheEntryTotalsAsTheInvoice)
 // the invoice's 123.46 and not the 123.50 of a price cut to four; the unit price keeps four.
 TEST_F(TImportaNFeTest, TheUnitValueKeepsSixDecimalsInThePackagePrice)
 {
-    executa("UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
+    executa(a.dbs.zelva(), "UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
     QByteArray xml = fixture("nfe200.xml");
     const QByteArray item = "<qCom>4.0000</qCom><vUnCom>2.5000</vUnCom><vProd>10.00</vProd>";
     ASSERT_TRUE(xml.contains(item));
     xml.replace(item, "<qCom>1000.0000</qCom><vUnCom>0.1234567891</vUnCom><vProd>123.46</vProd>");
     ASSERT_TRUE(importa(arquivo("nfe200.xml", xml)));
     EXPECT_EQ(mensagens().last(), Sucesso);
-    EXPECT_EQ(Convert::toDecimal(le("SELECT PRECOCOMPRA FROM ENTRA2")).toString(), "0.123457");
-    EXPECT_EQ(Convert::toDecimal(le("SELECT UNITARIO FROM ENTRA2")).toString(), "0.1235");
-    EXPECT_EQ(Convert::toDecimal(le("SELECT LIQUIDO FROM ENTRA2")).toString(), "123.46");
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), "SELECT PRECOCOMPRA FROM ENTRA2")).toString(), "0.123457");
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), "SELECT UNITARIO FROM ENTRA2")).toString(), "0.1235");
+    EXPECT_EQ(Convert::toDecimal(le(a.dbs.zelva(), "SELECT LIQUIDO FROM ENTRA2")).toString(), "123.46");
 }
 
 TEST_F(TImportaNFeTest, InvoiceWithoutIssueDateTakesTheProtocolsDateAndMedicineLot)
 {
-    executa("UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
+    executa(a.dbs.zelva(), "UPDATE CADASTRO SET CGC = '12345678000190' WHERE FORNECEDOR = " + QString::number(fornecedor));
     ASSERT_TRUE(importa(arquivo("nfe200.xml")));
     EXPECT_EQ(mensagens().last(), Sucesso);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM CADASTRO"), 1);
-    EXPECT_EQ(le("SELECT CAST(DATA AS DATE) FROM ENTRA1").toDate(), emissao());
-    EXPECT_EQ(le("SELECT CAST(DATAENTR AS DATE) FROM ENTRA1").toDate(), emissao());
-    EXPECT_EQ(le("SELECT LOTE || '|' || CAST(VALIDADE AS DATE) || '|' || QUANTIDADE FROM ENTRA2").toString(),
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO"), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(DATA AS DATE) FROM ENTRA1").toDate(), emissao());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CAST(DATAENTR AS DATE) FROM ENTRA1").toDate(), emissao());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT LOTE || '|' || CAST(VALIDADE AS DATE) || '|' || QUANTIDADE FROM ENTRA2").toString(),
               "M-77|2029-01-31|4.0000");
     EXPECT_TRUE(QFileInfo::exists(arquivada(Chave200)));
 }
@@ -487,8 +483,8 @@ TEST_F(TImportaNFeTest, ABrokenFileIsToldAndNothingCanBeImported)
     EXPECT_FALSE(i.ImportarHabilitado);
     EXPECT_TRUE(i.Nota.itens.isEmpty());
     i.ImportarNfeClick();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM CADASTRO"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1"), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO"), 1);
 
     // A file opened after a good one leaves nothing of the good one to import.
     EXPECT_TRUE(i.AbreArquivo(arquivo("nfe200.xml")));
@@ -506,7 +502,7 @@ TEST_F(TImportaNFeTest, AnArchiveFolderThatCannotBeMadeIsTold)
     const QString caminho = arquivo("nfe400.xml");
     ASSERT_TRUE(importa(caminho));
     EXPECT_EQ(mensagens().last(), ErroPasta);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
     EXPECT_TRUE(QFileInfo::exists(caminho));
 
     // The duplicate check archives first, and tells the folder instead.
@@ -524,40 +520,40 @@ TEST_F(TImportaNFeTest, AnArchiveFolderThatCannotBeMadeIsTold)
     a.ctx.setIniConfig(std::make_unique<IniFile>(ini.fileName()));
     a.prompter.shown.clear();
     ASSERT_TRUE(importa(caminho));
-    EXPECT_EQ(mensagens(), QStringList{JaImportada + le("SELECT NUMERO FROM ENTRA1").toString()});
+    EXPECT_EQ(mensagens(), QStringList{JaImportada + le(a.dbs.zelva(), "SELECT NUMERO FROM ENTRA1").toString()});
     EXPECT_TRUE(QFileInfo::exists(outra.path() + "/nfe/" + Chave400 + ".xml"));
 }
 
 TEST_F(TImportaNFeTest, DoubleClickOnTheIcmsBaseCompletesProductsEanAndNcm)
 {
-    executa("INSERT INTO PRODUTOS (NUMERO, A_NOME, CODPUBLICO) VALUES (0, 'SERINGA', 'SER10')");
-    executa("INSERT INTO PRODUTOS (NUMERO, A_NOME, CODPUBLICO, EAN, NCM) VALUES (0, 'LUVA', 'LV-0001', '111', '22')");
-    executa("INSERT INTO PRODUTOS (NUMERO, A_NOME, CODPUBLICO) VALUES (0, 'GAZE', 'GZ-10')");
+    executa(a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, CODPUBLICO) VALUES (0, 'SERINGA', 'SER10')");
+    executa(a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, CODPUBLICO, EAN, NCM) VALUES (0, 'LUVA', 'LV-0001', '111', '22')");
+    executa(a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, CODPUBLICO) VALUES (0, 'GAZE', 'GZ-10')");
     TImportaNFe &i = importador();
     ASSERT_TRUE(i.AbreArquivo(arquivo("nfe400.xml")));
     i.vBCDblClick();
-    EXPECT_EQ(le("SELECT EAN || '|' || NCM FROM PRODUTOS WHERE CODPUBLICO = 'SER10'").toString(), "7890000000017|90183119");
-    EXPECT_EQ(le("SELECT EAN || '|' || NCM FROM PRODUTOS WHERE CODPUBLICO = 'LV-0001'").toString(), "111|22");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT EAN || '|' || NCM FROM PRODUTOS WHERE CODPUBLICO = 'SER10'").toString(), "7890000000017|90183119");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT EAN || '|' || NCM FROM PRODUTOS WHERE CODPUBLICO = 'LV-0001'").toString(), "111|22");
     // "SEM GTIN" is no barcode: the gauze gets its NCM only.
-    EXPECT_EQ(le("SELECT COALESCE(EAN, '-') || '|' || NCM FROM PRODUTOS WHERE CODPUBLICO = 'GZ-10'").toString(), "-|30059090");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COALESCE(EAN, '-') || '|' || NCM FROM PRODUTOS WHERE CODPUBLICO = 'GZ-10'").toString(), "-|30059090");
 }
 
 TEST_F(TImportaNFeTest, NewProductsClassBoxStartsOnTheFirstClass)
 {
-    executa("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (30, 'ANTIBIOTICOS')");
-    const int primeira = le("SELECT MIN(CLASSE) FROM CLASSES").toInt();
-    const int materiais = le("SELECT CLASSE FROM CLASSES WHERE NOME = 'MATERIAIS'").toInt();
+    executa(a.dbs.zelva(), "INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (30, 'ANTIBIOTICOS')");
+    const int primeira = le(a.dbs.zelva(), "SELECT MIN(CLASSE) FROM CLASSES").toInt();
+    const int materiais = le(a.dbs.zelva(), "SELECT CLASSE FROM CLASSES WHERE NOME = 'MATERIAIS'").toInt();
     TImportaNFe &i = importador();
     EXPECT_EQ(i.GrupoInclusao.toInt(), primeira);
     ASSERT_EQ(i.Classes.size(), 2);
     EXPECT_EQ(i.Classes.at(1), qMakePair(QVariant(materiais), QStringLiteral("MATERIAIS")));
-    EXPECT_EQ(i.SubGrupoInclusao, le("SELECT MIN(A_GRUPO) FROM GRUPO1"));
+    EXPECT_EQ(i.SubGrupoInclusao, le(a.dbs.zelva(), "SELECT MIN(A_GRUPO) FROM GRUPO1"));
 
     // The class chosen in the box is the one new products get.
     i.GrupoInclusao = materiais;
     ASSERT_TRUE(i.AbreArquivo(arquivo("nfe400.xml")));
     i.ImportarNfeClick();
-    EXPECT_EQ(le("SELECT LIST(DISTINCT TIPO) FROM PRODUTOS WHERE CODPUBLICO IN ('LV-0001', 'GZ-10', 'SER10')").toInt(), materiais);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT LIST(DISTINCT TIPO) FROM PRODUTOS WHERE CODPUBLICO IN ('LV-0001', 'GZ-10', 'SER10')").toInt(), materiais);
 }
 
 TEST_F(TImportaNFeTest, TheMenuItemsWindowShowsTheInvoiceAndImportsIt)
@@ -593,7 +589,7 @@ TEST_F(TImportaNFeTest, TheMenuItemsWindowShowsTheInvoiceAndImportsIt)
 
     importar->click();
     EXPECT_EQ(mensagens().last(), Sucesso);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1 WHERE CHNFE = '" + Chave400 + "'"), 1);
     EXPECT_EQ(itens->item(3, 0)->toolTip(), "Produto cadastrado") << "the syringe the import registered";
     // The rows in the company's grid colours: odd records striped, as every list of the program.
     const auto *pintor = qobject_cast<const GradeZebradaDelegate *>(itens->itemDelegate());

@@ -102,7 +102,7 @@ protected:
         a.ctx.UsuarioEmUso = QStringLiteral("1");
     }
 
-    QVariant leZelva(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
+    QVariant leZelva(const QString &sql) { return le(a.dbs.zelva(), sql); }
 
     qint64 entrada(const QString &total, const QString &desconto = QStringLiteral("0"),
                    const QString &imposto = QStringLiteral("0"))

@@ -20,8 +20,8 @@ TEST_F(TSelecionaLoteValidadeTest, ListsPositiveBatchesByExpiry)
     linha(n, 3, "GASTO", QDate(2029, 1, 31));
     linha(n, 1, " ", QDate(2029, 1, 31));   // blank batch: never listed
     saida(QDate::currentDate(), 3, "GASTO", QDate(2029, 1, 31));
-    executa("INSERT INTO ESTOQUE (ESTOQUE, A_NOME) VALUES (3, 'OUTRO')");
-    executa(QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE, MOVSTOK) "
+    executa(a.dbs.zelva(), "INSERT INTO ESTOQUE (ESTOQUE, A_NOME) VALUES (3, 'OUTRO')");
+    executa(a.dbs.zelva(), QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, VALIDADE, MOVSTOK) "
                     "VALUES (0, %1, %2, 9, 1, 'OUTROESTOQUE', DATE '2028-01-01', '3')")
                 .arg(n)
                 .arg(produto));

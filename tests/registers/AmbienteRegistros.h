@@ -3,6 +3,7 @@
 #include "core/TDadosAmbiente.h"
 
 #include "registers/CadastroSimples.h"
+#include "support/ComandosSql.h"
 
 #include <memory>
 
@@ -18,22 +19,6 @@ struct AmbienteRegistros {
         a.ctx.VersaoSistema = QStringLiteral("Estoque-2.3.4");
         a.dados->Acesso().open();
     }
-
-    // Runs statements on a connection of their own, as another workstation would.
-    void executa(Database &db, const QStringList &sqls)
-    {
-        Transaction tr(db);
-        for (const QString &sql : sqls) {
-            Query q(tr);
-            q.setSql(sql);
-            q.exec();
-        }
-        tr.commit();
-    }
-    void estoque(const QStringList &sqls) { executa(a.dbs.zelva(), sqls); }
-
-    QVariant le(Database &db, const QString &sql) { return leNoutraConexao(db, sql); }
-    QVariant le(const QString &sql) { return le(a.dbs.zelva(), sql); }
 
     // A rights row of `usuario` for `programa` ("SSNN": include, edit, delete, print).
     void direito(int usuario, const QString &programa, const QString &flags)

@@ -142,11 +142,11 @@ class CentroDeCustoDocumentos : public ::testing::TestWithParam<Documento> {};
 TEST_P(CentroDeCustoDocumentos, NewCostCentreWhoseExpectedCodeSitsOnADocumentIsRefused)
 {
     AmbienteRegistros amb;
-    const int esperado = amb.le("SELECT GEN_ID(GEN_CCUSTO, 0) + 1 FROM RDB$DATABASE").toInt();
-    amb.estoque({QString::fromUtf8(GetParam().insert).arg(esperado)});
-    const int numero = amb.le("SELECT GEN_ID(GEN_ENTRA1, 0) FROM RDB$DATABASE").toInt();
-    const int saida = amb.le("SELECT GEN_ID(GEN_SAIDA1, 0) FROM RDB$DATABASE").toInt();
-    const int devolucao = amb.le("SELECT GEN_ID(GEN_DEV1, 0) FROM RDB$DATABASE").toInt();
+    const int esperado = le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_CCUSTO, 0) + 1 FROM RDB$DATABASE").toInt();
+    executa(amb.a.dbs.zelva(), QStringList{QString::fromUtf8(GetParam().insert).arg(esperado)});
+    const int numero = le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_ENTRA1, 0) FROM RDB$DATABASE").toInt();
+    const int saida = le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_SAIDA1, 0) FROM RDB$DATABASE").toInt();
+    const int devolucao = le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_DEV1, 0) FROM RDB$DATABASE").toInt();
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
     c->Acoes.executa(AcoesCadastro::Incluir);
     EXPECT_EQ(c->Tabela.fieldByName("CCUSTO").asInteger(), esperado);
@@ -161,7 +161,7 @@ TEST_P(CentroDeCustoDocumentos, NewCostCentreWhoseExpectedCodeSitsOnADocumentIsR
     EXPECT_EQ(amb.prompter.shown[0].text, mensagem + QString::number(documento));
     EXPECT_EQ(c->Tabela.state(), Dataset::State::Insert);
     EXPECT_EQ(c->Tabela.fieldByName("A_NOME").asString(), "POSTO NOVO");
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE A_NOME = 'POSTO NOVO'").toInt(), 0);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE A_NOME = 'POSTO NOVO'").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CentroDeCusto, RenumberingOntoAUsedCodeIsRefusedAndAFreeCodeIsSaved)
 {
     AmbienteRegistros amb;
-    amb.estoque({"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 900, CURRENT_TIMESTAMP)"});
+    executa(amb.a.dbs.zelva(), QStringList{"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 900, CURRENT_TIMESTAMP)"});
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
     ASSERT_TRUE(c->Tabela.locate("CCUSTO", 5));
     c->Acoes.executa(AcoesCadastro::Alterar);
@@ -191,9 +191,9 @@ TEST(CentroDeCusto, RenumberingOntoAUsedCodeIsRefusedAndAFreeCodeIsSaved)
     EXPECT_EQ(c->Tabela.state(), Dataset::State::Edit);
     c->Tabela.fieldByName("CCUSTO").setAsInteger(901);
     c->Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 901").toInt(), 1) << "committed at once";
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 901").toInt(), 1) << "committed at once";
     // Saving an unchanged code checks nothing.
-    amb.estoque({"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 901, CURRENT_TIMESTAMP)"});
+    executa(amb.a.dbs.zelva(), QStringList{"INSERT INTO ENTRA1 (NUMERO, CCUSTO, DATA) VALUES (0, 901, CURRENT_TIMESTAMP)"});
     amb.prompter.shown.clear();
     c->Acoes.executa(AcoesCadastro::Alterar);
     c->Tabela.fieldByName("A_NOME").setAsString(QStringLiteral("RENOMEADO"));
@@ -204,8 +204,7 @@ TEST(CentroDeCusto, RenumberingOntoAUsedCodeIsRefusedAndAFreeCodeIsSaved)
 TEST(CentroDeCusto, DeleteIsRefusedOnlyForACostCentreThatExitsUse)
 {
     AmbienteRegistros amb;
-    amb.estoque(
-        {"ALTER SEQUENCE GEN_CCUSTO RESTART WITH 500",
+    executa(amb.a.dbs.zelva(), QStringList{"ALTER SEQUENCE GEN_CCUSTO RESTART WITH 500",
          "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM SAIDA', '1', 'S')",
          "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'COM ENTRADA', '1', 'S')",
          "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1) VALUES (0, 501, CURRENT_TIMESTAMP, "
@@ -218,23 +217,23 @@ TEST(CentroDeCusto, DeleteIsRefusedOnlyForACostCentreThatExitsUse)
     EXPECT_EQ(amb.prompter.texts(),
               (QStringList{"Deseja apagar o Registro?",
                            "Não é possivel Excluir este Registro existem registros em Cadastro de Saidas"}));
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 501").toInt(), 1);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 501").toInt(), 1);
 
     ASSERT_TRUE(c->Tabela.locate("CCUSTO", 502));
     amb.prompter.answers = {Prompter::mrNo};
     c->Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 1) << "not confirmed";
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 1) << "not confirmed";
     amb.prompter.answers = {Prompter::mrYes};
     c->Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 0) << "entries are not checked";
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 502").toInt(), 0) << "entries are not checked";
 }
 
 TEST(CentroDeCusto, ClientSupplierIsLookedUpAndAnEmptyCodeIsAccepted)
 {
     AmbienteRegistros amb;
-    const int fornecedor = amb.le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+    const int fornecedor = le(amb.a.dbs.zelva(), "SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
     const QString nome =
-        amb.le(QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(fornecedor)).toString();
+        le(amb.a.dbs.zelva(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(fornecedor)).toString();
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
     ASSERT_TRUE(c->Tabela.locate("CCUSTO", 2));
     c->Acoes.executa(AcoesCadastro::Alterar);
@@ -254,7 +253,7 @@ TEST(CentroDeCusto, ClientSupplierIsLookedUpAndAnEmptyCodeIsAccepted)
     EXPECT_TRUE(c->Tabela.fieldByName("NOME").isNull());
     EXPECT_TRUE(amb.prompter.shown.empty());
     c->Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_TRUE(amb.le("SELECT CLIFOR FROM CCUSTO WHERE CCUSTO = 2").isNull());
+    EXPECT_TRUE(le(amb.a.dbs.zelva(), "SELECT CLIFOR FROM CCUSTO WHERE CCUSTO = 2").isNull());
 }
 
 // Codes of the detail lines of a laid-out listing.
@@ -274,12 +273,12 @@ QStringList codigos(const ReportDocument &doc)
 TEST(CentroDeCusto, FullListingLeavesOutCodesZeroAndOneAndActiveListingKeepsOne)
 {
     AmbienteRegistros amb;
-    amb.estoque({"ALTER SEQUENCE GEN_CCUSTO RESTART WITH -1",
+    executa(amb.a.dbs.zelva(), QStringList{"ALTER SEQUENCE GEN_CCUSTO RESTART WITH -1",
                  "INSERT INTO CCUSTO (CCUSTO, A_NOME, CODKANDRO, ATIVO) VALUES (0, 'ZERO', '1', 'S')",
                  "ALTER SEQUENCE GEN_CCUSTO RESTART WITH 20", "UPDATE CCUSTO SET ATIVO = 'N' WHERE CCUSTO = 7"});
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
     const QStringList todos = codigos(c->Imprime());
-    EXPECT_EQ(todos.size(), amb.le("SELECT COUNT(*) FROM CCUSTO").toInt() - 2);
+    EXPECT_EQ(todos.size(), le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CCUSTO").toInt() - 2);
     EXPECT_FALSE(todos.contains("0"));
     EXPECT_FALSE(todos.contains("1"));
     EXPECT_TRUE(todos.contains("7"));
@@ -299,7 +298,7 @@ TEST(CentroDeCusto, TitleClickSortsDescendingThenAscending)
     auto c = amb.abre(QStringLiteral("TCad_CCusto"));
     c->OrdenaPor(QStringLiteral("CCUSTO.A_NOME"));
     EXPECT_EQ(c->Tabela.selectSql().mid(3), (QStringList{"ORDER BY CCUSTO.A_NOME", "DESC"}));
-    const QString ultimo = amb.le("SELECT MAX(A_NOME) FROM CCUSTO").toString();
+    const QString ultimo = le(amb.a.dbs.zelva(), "SELECT MAX(A_NOME) FROM CCUSTO").toString();
     c->Tabela.first();
     EXPECT_EQ(c->Tabela.fieldByName("A_NOME").asString(), ultimo);
     c->OrdenaPor(QStringLiteral("CCUSTO.A_NOME"));
@@ -341,7 +340,7 @@ TEST(CentroDeCusto, NewCostCentreTakesItsDefaults)
     c->Tabela.fieldByName("MOVIMENTAESTOQUE").setAsString(QStringLiteral("n"));
     c->Acoes.executa(AcoesCadastro::Salvar);
     EXPECT_EQ(c->Tabela.fieldByName("A_NOME").asString(), "NOVO POSTO");
-    EXPECT_EQ(amb.le("SELECT MOVIMENTAESTOQUE FROM CCUSTO WHERE A_NOME = 'NOVO POSTO'").toString(), "N");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT MOVIMENTAESTOQUE FROM CCUSTO WHERE A_NOME = 'NOVO POSTO'").toString(), "N");
 }
 
 // ---------------------------------------------------------------- units, substances, labs
@@ -358,8 +357,8 @@ TEST(Medidas, SavedNewUnitLeavesTheCursorOnItAndIsCommitted)
     c->Acoes.executa(AcoesCadastro::Salvar);
     EXPECT_EQ(c->Tabela.fieldByName("NOME").asString(), "AAA AMPOLA NOVA");
     const int unidade = c->Tabela.fieldByName("UNIDADE").asInteger();
-    EXPECT_EQ(unidade, amb.le("SELECT GEN_ID(GEN_MEDIDAS, 0) FROM RDB$DATABASE").toInt());
-    EXPECT_EQ(amb.le(QStringLiteral("SELECT BIONEXO_COD FROM MEDIDAS WHERE UNIDADE = %1").arg(unidade)).toString(),
+    EXPECT_EQ(unidade, le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_MEDIDAS, 0) FROM RDB$DATABASE").toInt());
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT BIONEXO_COD FROM MEDIDAS WHERE UNIDADE = %1").arg(unidade)).toString(),
               "28");
 
     // Name and factor are required.
@@ -373,20 +372,20 @@ TEST(Substancia, DescriptionIsUpperCasedForPlainLettersOnly)
 {
     AmbienteRegistros amb;
     auto c = amb.abre(QStringLiteral("TCad_Substancia"));
-    const int esperado = amb.le("SELECT GEN_ID(GEN_SUBSTANCIAS, 0) + 1 FROM RDB$DATABASE").toInt();
+    const int esperado = le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_SUBSTANCIAS, 0) + 1 FROM RDB$DATABASE").toInt();
     c->Acoes.executa(AcoesCadastro::Incluir);
     EXPECT_EQ(c->Tabela.fieldByName("SUB_CODIX").asInteger(), esperado) << "the expected code is shown";
     c->Tabela.fieldByName("SUB_DESC").setAsString(QStringLiteral("ácido acetilsalicílico"));
     c->Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_EQ(amb.le(QStringLiteral("SELECT SUB_DESC FROM SUBSTANCIAS WHERE SUB_CODIX = %1").arg(esperado)).toString(),
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT SUB_DESC FROM SUBSTANCIAS WHERE SUB_CODIX = %1").arg(esperado)).toString(),
               "áCIDO ACETILSALICíLICO");
 }
 
 TEST(Laboratorio, RowsAreCommittedAtOnceAndFoundByTheStartOfCodeOrName)
 {
     AmbienteRegistros amb;
-    amb.executa(amb.a.dbs.fatura(),
-                {"DELETE FROM LABORA", "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('EMS', 'EMS SIGMA PHARMA')",
+    executa(amb.a.dbs.fatura(),
+            QStringList{"DELETE FROM LABORA", "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('EMS', 'EMS SIGMA PHARMA')",
                  "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ABB', 'abbott laboratórios')",
                  "INSERT INTO LABORA (LAB_CODI, LAB_DESC) VALUES ('ACH', 'ACHÉ')"});
     auto c = amb.abre(QStringLiteral("TCad_Laboratorio"));
@@ -394,7 +393,7 @@ TEST(Laboratorio, RowsAreCommittedAtOnceAndFoundByTheStartOfCodeOrName)
     c->Tabela.fieldByName("LAB_CODI").setAsString(QStringLiteral("BIO"));
     c->Tabela.fieldByName("LAB_DESC").setAsString(QStringLiteral("BIOLAB SANUS"));
     c->Tabela.post();
-    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.fatura(), "SELECT COUNT(*) FROM LABORA WHERE LAB_CODI = 'BIO'"), 1);
+    EXPECT_EQ(conta(amb.a.dbs.fatura(), "SELECT COUNT(*) FROM LABORA WHERE LAB_CODI = 'BIO'"), 1);
 
     const struct {
         const char *campo;
@@ -417,7 +416,7 @@ TEST(FormaPagto, RowSavedInTheGridIsCommittedAtOnce)
     c->Tabela.fieldByName("CODIGO").setAsString(QStringLiteral("09"));
     c->Tabela.fieldByName("NOME").setAsString(QStringLiteral("PIX"));
     c->Tabela.post();
-    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM FORMAPAGAMENTO WHERE NOME = 'PIX'"), 1);
+    EXPECT_EQ(conta(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM FORMAPAGAMENTO WHERE NOME = 'PIX'"), 1);
 }
 
 // A reason typed here and one saved by another workstation get distinct keys from the
@@ -432,8 +431,8 @@ TEST(Motivos, KeysComeFromTheDatabaseAndOtherWorkstationsRowsAppearOnActivation)
         c->Tabela.append();
         c->Tabela.fieldByName("NOME").setAsString(QStringLiteral("PELA TELA"));
         c->Tabela.post();
-        amb.estoque({QStringLiteral("INSERT INTO %1 (INDICE, NOME) VALUES (0, 'OUTRA ESTACAO')").arg(tabela)});
-        EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(),
+        executa(amb.a.dbs.zelva(), QStringList{QStringLiteral("INSERT INTO %1 (INDICE, NOME) VALUES (0, 'OUTRA ESTACAO')").arg(tabela)});
+        EXPECT_EQ(conta(amb.a.dbs.zelva(),
                                      QStringLiteral("SELECT COUNT(DISTINCT INDICE) FROM %1 WHERE NOME IN "
                                                     "('PELA TELA', 'OUTRA ESTACAO')")
                                          .arg(tabela)),
@@ -442,12 +441,12 @@ TEST(Motivos, KeysComeFromTheDatabaseAndOtherWorkstationsRowsAppearOnActivation)
         c->Ativa();
         EXPECT_TRUE(c->LocalizaPorInicio(QStringLiteral("NOME"), QStringLiteral("OUTRA"))) << classe;
 
-        const int antes = contaNoutraConexao(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
+        const int antes = conta(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
         c->Tabela.append();
         c->Tabela.fieldByName("NOME").setAsString(QString(41, u'X'));
         EXPECT_ANY_THROW(c->Tabela.post()) << classe;
         c->Tabela.cancel();
-        EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)), antes)
+        EXPECT_EQ(conta(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)), antes)
             << classe;
     }
 }
@@ -463,7 +462,7 @@ TEST(CurvaABC, ChangedLetterUpdatesTheRowOfTheOldOneAndADuplicateIsRefused)
     c->Tabela.fieldByName("ABC").setAsString(QStringLiteral("D"));
     c->Tabela.fieldByName("PERCENTUAL").setValue(7.5);
     c->Tabela.post();
-    EXPECT_EQ(amb.le(QStringLiteral("SELECT LIST(ABC || ':' || CAST(PERCENTUAL AS NUMERIC(9,2)), ' ') FROM "
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT LIST(ABC || ':' || CAST(PERCENTUAL AS NUMERIC(9,2)), ' ') FROM "
                                     "(SELECT * FROM CLASSEABC ORDER BY ABC)"))
                   .toString(),
               QStringLiteral("A:80.00 B:15.00 D:7.50"));
@@ -472,7 +471,7 @@ TEST(CurvaABC, ChangedLetterUpdatesTheRowOfTheOldOneAndADuplicateIsRefused)
     c->Tabela.fieldByName("ABC").setAsString(QStringLiteral("A"));
     EXPECT_ANY_THROW(c->Tabela.post());
     c->Tabela.cancel();
-    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CLASSEABC"), 3);
+    EXPECT_EQ(conta(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CLASSEABC"), 3);
 }
 
 } // namespace
@@ -495,7 +494,7 @@ struct ConsultaFixa {
 TEST(CentroDeCusto, ClientSupplierChosenInTheLookupIsSavedAtOnceAndF3GoesToTheChosenCode)
 {
     AmbienteRegistros amb;
-    const int fornecedor = amb.le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+    const int fornecedor = le(amb.a.dbs.zelva(), "SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
     auto c = amb.abre<TCad_CCusto>(QStringLiteral("TCad_CCusto"));
     ConsultaFixa consulta;
     consulta.instala(*c);
@@ -507,7 +506,7 @@ TEST(CentroDeCusto, ClientSupplierChosenInTheLookupIsSavedAtOnceAndF3GoesToTheCh
     consulta.resposta = fornecedor;
     c->BotaoConsulta("CLIFOR");
     EXPECT_EQ(c->Tabela.state(), Dataset::State::Browse);
-    EXPECT_EQ(contaNoutraConexao(
+    EXPECT_EQ(conta(
                   amb.a.dbs.zelva(),
                   QStringLiteral("SELECT COUNT(*) FROM CCUSTO WHERE CCUSTO = 6 AND CLIFOR = %1").arg(fornecedor)),
               1);
@@ -540,7 +539,7 @@ TEST(Classes, NatureAndAccountLookupsEditTheRowAndACancelLeavesItInEdit)
     consulta.resposta = 123;
     c->BotaoConsulta("CREDITO");
     c->Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_EQ(amb.le("SELECT CREDITO FROM CLASSES WHERE CLASSE = 1").toInt(), 123);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT CREDITO FROM CLASSES WHERE CLASSE = 1").toInt(), 123);
     EXPECT_EQ(consulta.tipos, (QStringList{"CUSTOS", "Resumido", "Resumido"}));
 }
 

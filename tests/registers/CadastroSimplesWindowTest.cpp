@@ -33,7 +33,7 @@ void escolhe(QComboBox *combo, int indice)
 TEST(CadastroSimplesWindow, CodedListWritesTheCodeAndShowsTheItemOfEachRow)
 {
     AmbienteRegistros amb;
-    amb.estoque({"UPDATE CLASSES SET AGRUPAMENTO = '12345678' WHERE CLASSE = 2"});
+    executa(amb.a.dbs.zelva(), QStringList{"UPDATE CLASSES SET AGRUPAMENTO = '12345678' WHERE CLASSE = 2"});
     CadastroSimplesWindow w(QStringLiteral("TTipoProduto"));
     auto *agrupamento = qobject_cast<QComboBox *>(w.controle("AGRUPAMENTO"));
     ASSERT_NE(agrupamento, nullptr);
@@ -49,7 +49,7 @@ TEST(CadastroSimplesWindow, CodedListWritesTheCodeAndShowsTheItemOfEachRow)
     auto *bionexo = qobject_cast<QComboBox *>(w.controle("BIONEXO_COD"));
     escolhe(bionexo, bionexo->findText("1300 - Serviços"));
     w.logica().Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_EQ(amb.le("SELECT BIONEXO_COD FROM CLASSES WHERE CLASSE = 2").toString(), "1300");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT BIONEXO_COD FROM CLASSES WHERE CLASSE = 2").toString(), "1300");
     EXPECT_EQ(bionexo->currentText(), "1300 - Serviços");
 }
 
@@ -89,7 +89,7 @@ TEST(CadastroSimplesWindow, CodedColumnsOfTheGridOfferTheListAndStoreTheCode)
         QApplication::processEvents();
         if (ds.isEditing())
             w.logica().Acoes.executa(AcoesCadastro::Salvar);
-        EXPECT_EQ(amb.le(QStringLiteral("SELECT %1 FROM CLASSES WHERE CLASSE = 2").arg(QString::fromUtf8(caso.campo)))
+        EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT %1 FROM CLASSES WHERE CLASSE = 2").arg(QString::fromUtf8(caso.campo)))
                       .toString()
                       .trimmed(),
                   QString::fromUtf8(caso.gravado));
@@ -103,7 +103,7 @@ TEST(CadastroSimplesWindow, StockIsChosenByNameAndCtrlDelClearsIt)
     auto *estoque = qobject_cast<QComboBox *>(w.controle("ESTOQUE"));
     ASSERT_NE(estoque, nullptr);
     ASSERT_GT(estoque->count(), 1);
-    const QString nome = amb.le("SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 2").toString();
+    const QString nome = le(amb.a.dbs.zelva(), "SELECT A_NOME FROM ESTOQUE WHERE ESTOQUE = 2").toString();
     escolhe(estoque, estoque->findText(nome));
     Dataset &ds = w.logica().Tabela;
     EXPECT_EQ(ds.fieldByName("ESTOQUE").asInteger(), 2);
@@ -130,7 +130,7 @@ TEST(CadastroSimplesWindow, EnteringTheSubGroupGridSavesTheGroupBeingTyped)
     QApplication::sendEvent(sub, &entra);
     EXPECT_EQ(grupos.Tabela.state(), Dataset::State::Browse);
     EXPECT_EQ(grupos.Tabela.fieldByName("A_NOME").asString(), "GRUPO NOVO");
-    EXPECT_EQ(w.codigo()->text(), amb.le("SELECT GEN_ID(GEN_GRUPO1, 0) FROM RDB$DATABASE").toString());
+    EXPECT_EQ(w.codigo()->text(), le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_GRUPO1, 0) FROM RDB$DATABASE").toString());
 }
 
 TEST(TConsultaDefWindow, NameButtonShowsTheEntryChosenInTheLookup)

@@ -5,6 +5,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "registers/TCadastro_CliFor.h"
+#include "support/ComandosSql.h"
 
 #include <gtest/gtest.h>
 
@@ -49,18 +50,6 @@ protected:
         a.ctx.VetorConfig.prepend(nome);
         a.ctx.VetorConfigVal.prepend(valor);
     }
-
-    void executa(const QString &banco, const QString &sql) { a.dbs.database(banco).executeImmediate(sql); }
-    QVariant le(const QString &banco, const QString &sql)
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
-    int conta(const QString &banco, const QString &sql) { return le(banco, sql).toInt(); }
 
     // A partner written straight into the stock database as another workstation would, after
     // `salto` - 1 codes of the generator went unused.

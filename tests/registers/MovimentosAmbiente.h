@@ -14,13 +14,13 @@ protected:
         // Stocks whose keys are not their positions in the boxes.
         // The stock trigger always draws the key from its generator: the key is set afterwards,
         // from keys drawn clear of the ones wanted.
-        executa("zelva", QStringLiteral("ALTER SEQUENCE GEN_ESTOQUE RESTART WITH 100"));
+        executa(a.dbs.zelva(), QStringLiteral("ALTER SEQUENCE GEN_ESTOQUE RESTART WITH 100"));
         for (const auto &[estoque, nome] : {std::pair{5, "DEPÓSITO CINCO"}, std::pair{9, "DEPÓSITO NOVE"}}) {
-            const int dado = le("zelva", QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, ATIVO) "
+            const int dado = le(a.dbs.zelva(), QStringLiteral("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, SALDONEGATIVO, ATIVO) "
                                                         "VALUES (0, '%1', 'S', 'S') RETURNING ESTOQUE")
                                              .arg(QString::fromUtf8(nome)))
                                   .toInt();
-            executa("zelva", QStringLiteral("UPDATE ESTOQUE SET ESTOQUE = %1 WHERE ESTOQUE = %2").arg(estoque).arg(dado));
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET ESTOQUE = %1 WHERE ESTOQUE = %2").arg(estoque).arg(dado));
         }
     }
 
@@ -28,7 +28,7 @@ protected:
     qint64 entrada(qint64 produto, int estoque, const QString &dia, const QString &tipo, int custo, int quantidade,
                    const QString &extra = QString(), const QString &lote = QStringLiteral("L1"))
     {
-        const qint64 numero = le("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, STOK, CCUSTO, "
+        const qint64 numero = le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, STOK, CCUSTO, "
                                                          "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '55', 1, '%1', "
                                                          "'1899-12-30 10:00:00', '%2', %3, '%4', 1, 1) RETURNING NUMERO")
                                                   .arg(dia)
@@ -36,7 +36,7 @@ protected:
                                                   .arg(custo)
                                                   .arg(tipo))
                                      .toLongLong();
-        return le("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
                                           "LOTE, VALIDADE, USER1%6) VALUES (0, %1, %2, %3, 2, 10, '%4', '%5', '2027-03-31', 1%7) "
                                           "RETURNING SEQUENCIA")
                                .arg(numero)
@@ -51,7 +51,7 @@ protected:
     qint64 saida(qint64 produto, int estoque, const QString &dia, const QString &tipo, int custo, int quantidade,
                  const QString &conta = QStringLiteral("NULL"), const QString &impresso = QStringLiteral("N"))
     {
-        const qint64 cod = le("zelva", QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+        const qint64 cod = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
                                                       "TIPOSAIDA, CODIGOINT, IMPRESSO) VALUES (0, %1, '%2', '%2', 1, 1, '%3', "
                                                       "'%4', %5, '%6') RETURNING CODSAIDA")
                                                .arg(custo)
@@ -59,7 +59,7 @@ protected:
                                                .arg(estoque)
                                                .arg(tipo, conta, impresso))
                               .toLongLong();
-        return le("zelva", QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, %1, %2, %3) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE) VALUES (0, %1, %2, %3) "
                                           "RETURNING SEQUENCIA")
                                .arg(cod)
                                .arg(produto)
@@ -69,7 +69,7 @@ protected:
     qint64 devolucao(qint64 produto, int estoque, const QString &dia, const QString &tipo, int custo, int quantidade,
                      const QString &impresso = QStringLiteral("N"))
     {
-        const qint64 dev = le("zelva", QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, "
+        const qint64 dev = le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, "
                                                       "TIPODEV, IMPRESSO) VALUES (0, %1, '%2', '%2', '%3', 1, 1, '%4', '%5') "
                                                       "RETURNING NUMERO")
                                                .arg(custo)
@@ -77,7 +77,7 @@ protected:
                                                .arg(estoque)
                                                .arg(tipo, impresso))
                               .toLongLong();
-        return le("zelva", QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE) VALUES (0, %1, %2, %3) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE) VALUES (0, %1, %2, %3) "
                                           "RETURNING SEQUENCIA")
                                .arg(dev)
                                .arg(produto)

@@ -6,6 +6,7 @@
 
 #include "AmbienteRegistros.h"
 #include "registers/TCad_Pacote.h"
+#include "support/ComandosSql.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,6 @@ protected:
         a.ctx.VetorConfig.prepend(nome);
         a.ctx.VetorConfigVal.prepend(valor);
     }
-
-    void executa(const QString &banco, const QString &sql) { registros.executa(a.dbs.database(banco), {sql}); }
-    QVariant le(const QString &banco, const QString &sql) { return registros.le(a.dbs.database(banco), sql); }
-    int conta(const QString &banco, const QString &sql) { return le(banco, sql).toInt(); }
 
     // A row written straight into the main database; the key its trigger gave.
     qint64 insere(const QString &sql, const QString &nome)

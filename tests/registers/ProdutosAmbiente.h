@@ -5,6 +5,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "registers/TCad_Produtos.h"
+#include "support/ComandosSql.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -34,20 +35,9 @@ protected:
         a.ctx.VetorConfigVal.prepend(valor);
     }
 
-    // Statements and readings as another workstation makes them, committed at once.
-    void executa(const QString &banco, const QString &sql) { a.dbs.database(banco).executeImmediate(sql); }
-    QVariant le(const QString &banco, const QString &sql)
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
     qint64 generator(const QString &banco, const QString &nome)
     {
-        return le(banco, QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(nome)).toLongLong();
+        return le(a.dbs.database(banco), QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(nome)).toLongLong();
     }
 
     // A product written straight into the stock database, with its mirror unless told not to.
@@ -91,7 +81,7 @@ protected:
     {
         if (m_classeDeTeste == 0)
             m_classeDeTeste =
-                le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DE TESTE', 'S') RETURNING CLASSE").toInt();
+                le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'CLASSE DE TESTE', 'S') RETURNING CLASSE").toInt();
         return m_classeDeTeste;
     }
 
@@ -100,13 +90,13 @@ protected:
     void entradaDe(qint64 produto, int estoque, const QString &quantidade, const QString &unitario = QStringLiteral("1"),
                    const QString &dia = QStringLiteral("2024-03-01"), const QString &tipo = QStringLiteral("1"))
     {
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
                                         "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '1', 1, '%1', '1899-12-30 10:00:00', '%1', "
                                         "'%2', 1, '%3', 1, 1)")
                              .arg(dia)
                              .arg(estoque)
                              .arg(tipo));
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, USER1) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, USER1) "
                                         "VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, %2, 1, %3, '%4', 1)")
                              .arg(produto)
                              .arg(quantidade, unitario)

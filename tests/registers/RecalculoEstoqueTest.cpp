@@ -14,19 +14,19 @@ protected:
     {
         ProdutosAmbiente::SetUp();
         // Stock 1 keeps the quantities as stored, stock 2 rounds each line to one place.
-        executa("zelva", "UPDATE ESTOQUE SET CASADECIMAL = NULL, SALDONEGATIVO = 'S' WHERE ESTOQUE = 1");
-        executa("zelva", "UPDATE ESTOQUE SET CASADECIMAL = '1', SALDONEGATIVO = 'S' WHERE ESTOQUE = 2");
+        executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CASADECIMAL = NULL, SALDONEGATIVO = 'S' WHERE ESTOQUE = 1");
+        executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CASADECIMAL = '1', SALDONEGATIVO = 'S' WHERE ESTOQUE = 2");
     }
 
     void entrada(qint64 produto, int estoque, const QString &quantidade, int fator, const QString &dia,
                  const QString &lote = {})
     {
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
                                         "TIPOENTRADA, CODIGO, A_CODIGO1) VALUES (0, '1', 1, '%1', '1899-12-30 10:00:00', '%1', "
                                         "'%2', 1, '1', 1, 1)")
                              .arg(dia)
                              .arg(estoque));
-        executa("zelva", QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, UNITARIO, MOVSTOK, "
                                         "USER1, LOTE, VALIDADE) VALUES (0, (SELECT MAX(NUMERO) FROM ENTRA1), %1, %2, %3, 1, "
                                         "'%4', 1, %5, %6)")
                              .arg(produto)
@@ -39,12 +39,12 @@ protected:
     // An exit of several products on one document.
     void saida(int estoque, const QString &dia, const QList<QPair<qint64, QString>> &linhas)
     {
-        executa("zelva", QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, STOK, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, STOK, "
                                         "TIPOSAIDA) VALUES (0, 4, '%1', '1899-12-30 11:00:00', 1, 1, 0, '%2', '1')")
                              .arg(dia)
                              .arg(estoque));
         for (const auto &l : linhas)
-            executa("zelva", QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, "
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, "
                                             "MOVSTOK, CODIGO, USER1) VALUES (0, (SELECT MAX(CODSAIDA) FROM SAIDA1), %1, %2, 1, "
                                             "1, '%3', 1, 1)")
                                  .arg(l.first)
@@ -53,11 +53,11 @@ protected:
     }
     void devolucao(qint64 produto, int estoque, const QString &quantidade, const QString &dia)
     {
-        executa("zelva", QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, DATA1, TIPODEV) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1, DATA1, TIPODEV) "
                                         "VALUES (0, 4, '%1', '1899-12-30 12:00:00', '%2', 1, 1, '%1', '1')")
                              .arg(dia)
                              .arg(estoque));
-        executa("zelva", QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR) "
                                         "VALUES (0, (SELECT MAX(NUMERO) FROM DEV1), %1, %2, '%3', 1)")
                              .arg(produto)
                              .arg(quantidade)
@@ -66,7 +66,7 @@ protected:
     // Totals the triggers kept go wrong, as the recalculation exists to mend.
     void estraga(const QString &produtos)
     {
-        executa("zelva", QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 5, ENTRADA = 999, SAIDA = 888, DEVOLUCAO = 777 "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 5, ENTRADA = 999, SAIDA = 888, DEVOLUCAO = 777 "
                                         "WHERE PRODUTO IN (%1)")
                              .arg(produtos));
     }
@@ -111,10 +111,10 @@ protected:
         saida(1, "2024-04-03", {{p1, "1.1111"}});
         devolucao(p1, 2, "0.05", "2024-04-10");
         devolucao(p2, 1, "2.5", "2024-04-11");
-        executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, ENTRADA, SAIDA, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, ENTRADA, SAIDA, "
                                         "DEVOLUCAO) VALUES (0, %1, 2, 'S', 0, 0, 0, 0)")
                              .arg(p3));
-        executa("zelva", QStringLiteral("DELETE FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(p3));
+        executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(p3));
     }
     QString listados() const { return QStringLiteral("%1, %2, %3").arg(p1).arg(p2).arg(p3); }
     QString todos() const { return listados() + QStringLiteral(", %1").arg(p4); }
@@ -177,15 +177,15 @@ TEST_F(RecalculoEstoqueTest, ManyProductsInOneCallGiveTheLedgerTotalsEachGivesAl
     EXPECT_FALSE(cadaUm.contains(QStringLiteral("%1/1").arg(p3))) << "a missing row is not created";
     EXPECT_EQ(cadaUm.value(QStringLiteral("%1/2").arg(p4)), "5.0000|999.0000|888.0000|777.0000")
         << "a product not listed is left alone";
-    EXPECT_EQ(le("zelva", "SELECT COUNT(*) FROM RECALCULO_PRODUTOS").toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM RECALCULO_PRODUTOS").toInt(), 0);
 }
 
 TEST_F(RecalculoEstoqueTest, ARowThatCannotBeWrittenKeepsItsFiguresAndTheOthersAreWritten)
 {
     movimenta();
     estraga(todos());
-    executa("zelva", QStringLiteral("CREATE EXCEPTION E_TESTE_TRAVADO 'travado'"));
-    executa("zelva", QStringLiteral("CREATE TRIGGER TESTE_TRAVA FOR PRODSTOK ACTIVE BEFORE UPDATE POSITION 99 AS "
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_TRAVADO 'travado'"));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER TESTE_TRAVA FOR PRODSTOK ACTIVE BEFORE UPDATE POSITION 99 AS "
                                     "BEGIN IF (NEW.PRODUTO = %1) THEN EXCEPTION E_TESTE_TRAVADO; END")
                          .arg(p2));
     Transaction tr(a.dbs.zelva());

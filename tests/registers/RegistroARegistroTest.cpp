@@ -31,7 +31,7 @@ protected:
                  << QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (0, 'NOME %4')")
                         .arg(m.tabela, m.chave, m.nome)
                         .arg(k);
-        amb.estoque(sqls);
+        executa(amb.a.dbs.zelva(), sqls);
         c = amb.abre(QString::fromUtf8(m.classe));
     }
     int atual() const
@@ -81,7 +81,7 @@ TEST_P(NavegacaoRegistro, DeletingTheNewestShowsTheHighestRemainingAndIsCommitte
     EXPECT_EQ(atual(), 2);
     EXPECT_EQ(c->Lista.recordCount(), 2);
     const Membro &m = GetParam();
-    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(m.tabela)), 2);
+    EXPECT_EQ(conta(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(m.tabela)), 2);
     // A missing code says so and shows the last record, which is now the highest key.
     const struct {
         std::optional<QString> resposta;
@@ -148,31 +148,31 @@ TEST(Grupos, SubGroupOfANewGroupSavesTheGroupFirstAndTakesItsCode)
     g->Grupo2.append();
     EXPECT_EQ(g->Tabela.state(), Dataset::State::Browse);
     const int grupo = g->Tabela.fieldByName("A_GRUPO").asInteger();
-    EXPECT_EQ(grupo, amb.le("SELECT GEN_ID(GEN_GRUPO1, 0) FROM RDB$DATABASE").toInt());
+    EXPECT_EQ(grupo, le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_GRUPO1, 0) FROM RDB$DATABASE").toInt());
     EXPECT_EQ(g->Grupo2.fieldByName("A_VINCULO").asInteger(), grupo);
     g->Grupo2.fieldByName("A_NOME").setAsString(QStringLiteral("ORTESES DE JOELHO"));
     g->Grupo2.post();
-    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(),
+    EXPECT_EQ(conta(amb.a.dbs.zelva(),
                                  QStringLiteral("SELECT COUNT(*) FROM GRUPO2 WHERE A_VINCULO = %1").arg(grupo)),
               1);
     // The creator's stamp.
-    EXPECT_EQ(amb.le(QStringLiteral("SELECT USER1 FROM GRUPO1 WHERE A_GRUPO = %1").arg(grupo)).toInt(), 1);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT USER1 FROM GRUPO1 WHERE A_GRUPO = %1").arg(grupo)).toInt(), 1);
 }
 
 TEST(Grupos, GroupUsedByAProductIsNotDeletedAndOneWithOnlySubGroupsIs)
 {
     AmbienteRegistros amb;
-    const int usado = amb.le("SELECT MIN(GRUPO) FROM PRODUTOS WHERE GRUPO IS NOT NULL").toInt();
-    const QString nome = amb.le(QStringLiteral("SELECT A_NOME FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toString();
+    const int usado = le(amb.a.dbs.zelva(), "SELECT MIN(GRUPO) FROM PRODUTOS WHERE GRUPO IS NOT NULL").toInt();
+    const QString nome = le(amb.a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toString();
     auto g = amb.abre<TCad_Grupo1>(QStringLiteral("TCad_Grupo1"));
     ASSERT_TRUE(g->IrParaCodigo(QString::number(usado)));
     amb.prompter.answers = {Prompter::mrYes};
     EXPECT_THROW(g->Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
     EXPECT_EQ(amb.prompter.shown.back().text, QStringLiteral("Impossível excluir o grupo ") + nome
                                                   + QStringLiteral(" ,esta em uso em pelo menos um produto."));
-    EXPECT_EQ(amb.le(QStringLiteral("SELECT COUNT(*) FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toInt(), 1);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM GRUPO1 WHERE A_GRUPO = %1").arg(usado)).toInt(), 1);
 
-    amb.estoque({"INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'SEM PRODUTOS')",
+    executa(amb.a.dbs.zelva(), QStringList{"INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'SEM PRODUTOS')",
                  "INSERT INTO GRUPO2 (A_GRUPO, A_VINCULO, A_NOME) VALUES (0, (SELECT GEN_ID(GEN_GRUPO1, 0) FROM "
                  "RDB$DATABASE), 'SUB')"});
     g->Acoes.executa(AcoesCadastro::Ultimo);
@@ -180,15 +180,14 @@ TEST(Grupos, GroupUsedByAProductIsNotDeletedAndOneWithOnlySubGroupsIs)
     EXPECT_EQ(g->Grupo2.recordCount(), 1);
     amb.prompter.answers = {Prompter::mrYes};
     g->Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM GRUPO1 WHERE A_NOME = 'SEM PRODUTOS'"), 0);
-    EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM GRUPO2 WHERE A_NOME = 'SUB'"), 1);
+    EXPECT_EQ(conta(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM GRUPO1 WHERE A_NOME = 'SEM PRODUTOS'"), 0);
+    EXPECT_EQ(conta(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM GRUPO2 WHERE A_NOME = 'SUB'"), 1);
 }
 
 TEST(Grupos, AuditBoxShowsTwoLinesUntilTheGroupIsChanged)
 {
     AmbienteRegistros amb;
-    amb.estoque(
-        {"INSERT INTO GRUPO1 (A_GRUPO, A_NOME, USER1, DATASINC1) VALUES (0, 'AUDITADO', 1, '2026-03-04 10:20:30')"});
+    executa(amb.a.dbs.zelva(), QStringList{"INSERT INTO GRUPO1 (A_GRUPO, A_NOME, USER1, DATASINC1) VALUES (0, 'AUDITADO', 1, '2026-03-04 10:20:30')"});
     const QString criador = amb.le(amb.a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1").toString();
     auto g = amb.abre<TCad_Grupo1>(QStringLiteral("TCad_Grupo1"));
     g->Acoes.executa(AcoesCadastro::Auditoria);

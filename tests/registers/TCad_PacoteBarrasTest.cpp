@@ -15,8 +15,8 @@ protected:
     {
         m_kit = criaPacote("KIT MONTADO");
         if (comMateriais) {
-            executa("fatura", QStringLiteral("INSERT INTO PACOTE2 (PACOTE, CODIGO, QUANTIDADE) VALUES (%1, 7, 2)").arg(m_kit));
-            executa("fatura", QStringLiteral("INSERT INTO PACOTE2 (PACOTE, CODIGO, QUANTIDADE) VALUES (%1, 9, 1)").arg(m_kit));
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (PACOTE, CODIGO, QUANTIDADE) VALUES (%1, 7, 2)").arg(m_kit));
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (PACOTE, CODIGO, QUANTIDADE) VALUES (%1, 9, 1)").arg(m_kit));
         }
         TCad_Pacote &t = abre();
         EXPECT_TRUE(t.MostraPacote(m_kit));
@@ -25,7 +25,7 @@ protected:
     }
     QString itens(qint64 unidade)
     {
-        return le("fatura", QStringLiteral("SELECT LIST(CODIGOMM, ',') FROM (SELECT CODIGOMM FROM PACOTEBARRAITEM "
+        return le(a.dbs.fatura(), QStringLiteral("SELECT LIST(CODIGOMM, ',') FROM (SELECT CODIGOMM FROM PACOTEBARRAITEM "
                                            "WHERE PACOTEBARRA = %1 ORDER BY CODIGOMM)")
                                 .arg(unidade))
             .toString();
@@ -43,7 +43,7 @@ TEST_F(TCad_PacoteBarrasTest, ANewUnitIsFilledAtOnceAndRefilledWhenItsLastItemGo
     const qint64 unidade = t.PacoteBarra.fieldByName("INDICE").asLargeInt();
     EXPECT_EQ(itens(unidade), "7,7,9");
     EXPECT_EQ(t.PacoteBarraItem.recordCount(), 3);
-    EXPECT_EQ(conta("fatura", QStringLiteral("SELECT COUNT(*) FROM PACOTEBARRA WHERE PACOTE = %1").arg(m_kit)), 1);
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM PACOTEBARRA WHERE PACOTE = %1").arg(m_kit)), 1);
 
     t.ImportarMatMedClick();
     EXPECT_EQ(itens(unidade), "7,7,7,7,9,9") << "the import adds a second set";
@@ -77,7 +77,7 @@ TEST_F(TCad_PacoteBarrasTest, ThePeriodFilterTakesTheTimesAndShowsTheNewestFirst
     const qint64 outro = criaPacote("OUTRO KIT");
     for (const auto &[kit, data] : {std::pair{m_kit, "2024-03-01 07:59"}, {m_kit, "2024-03-01 08:00"}, {m_kit, "2024-03-02 12:30"},
                                     {m_kit, "2024-03-02 18:00"}, {m_kit, "2024-03-02 18:01"}, {outro, "2024-03-02 10:00"}})
-        executa("fatura", QStringLiteral("INSERT INTO PACOTEBARRA (PACOTE, DATA, STATUS) VALUES (%1, TIMESTAMP '%2', 'Ativado')")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTEBARRA (PACOTE, DATA, STATUS) VALUES (%1, TIMESTAMP '%2', 'Ativado')")
                               .arg(kit)
                               .arg(QLatin1String(data)));
     t.FiltraBarras(QDateTime(QDate(2024, 3, 1), QTime(8, 0)), QDateTime(QDate(2024, 3, 2), QTime(18, 0)));

@@ -102,16 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TCad_PacoteListasTest, AcceptedCodesBringTheirNamesIntoTheRow)
 {
-    executa("fatura", "INSERT INTO TABHONREL (CODIGO, PROCEDIMENTO, CBHPM04) VALUES (0, 'CURATIVO SIMPLES', '40101010')");
+    executa(a.dbs.fatura(), "INSERT INTO TABHONREL (CODIGO, PROCEDIMENTO, CBHPM04) VALUES (0, 'CURATIVO SIMPLES', '40101010')");
     TCad_Pacote &t = abreKit();
-    const QString item = le("fatura", "SELECT A_NOME FROM MATMED WHERE CODIGOMM = 1").toString();
+    const QString item = le(a.dbs.fatura(), "SELECT A_NOME FROM MATMED WHERE CODIGOMM = 1").toString();
     struct {
         const char *tabela, *campo, *valor, *nome;
         QString esperado;
     } casos[] = {
         {"PACOTE2", "CODIGO", "1", "A_NOME", item.left(50)},
         {"PACOTE3", "CONVENIO", "1", "A_NOME_1", "PARTICULAR"},
-        {"PACOTE3", "MATERIAL", "1", "NOMEMATERIAL", le("fatura", "SELECT NOME FROM MATCOLETA WHERE INDICE = 1").toString()},
+        {"PACOTE3", "MATERIAL", "1", "NOMEMATERIAL", le(a.dbs.fatura(), "SELECT NOME FROM MATCOLETA WHERE INDICE = 1").toString()},
         {"PACOTE5", "A_CODAMB", "40101010", "PROCEDIMENTO", "CURATIVO SIMPLES"},
         {"PACOTE6", "A_MEDICOS", "1", "A_NOME", "CARLOS EDUARDO MENEZES"},
         {"PACOTE6", "CODIGOMM", "1", "A_NOME_1", item},
@@ -130,24 +130,24 @@ TEST_F(TCad_PacoteListasTest, AcceptedCodesBringTheirNamesIntoTheRow)
     Dataset &p5 = t.Procedimentos.ds;
     p5.append();
     p5.fieldByName("A_CODAMB").setAsString("40101010");
-    EXPECT_EQ(p5.fieldByName("CODIGOAMB").value(), le("fatura", "SELECT CODIGO FROM TABHONREL WHERE CBHPM04 = '40101010'"));
+    EXPECT_EQ(p5.fieldByName("CODIGOAMB").value(), le(a.dbs.fatura(), "SELECT CODIGO FROM TABHONREL WHERE CBHPM04 = '40101010'"));
 }
 
 TEST_F(TCad_PacoteListasTest, AnInsurerCodeIsLookedForInTheFeeTableThenTheTaxTableElseTheRowIsCancelled)
 {
     TCad_Pacote &t = abreKit();
     Dataset &ds = t.Convenios.ds;
-    const int linhas = conta("fatura", "SELECT COUNT(*) FROM PACOTE3 WHERE PACOTE = 1");
+    const int linhas = conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE3 WHERE PACOTE = 1");
 
     // Only in PARTICULAR's tax table (table 2).
     ds.append();
     ds.fieldByName("CONVENIO").setValue(1);
     ds.fieldByName("CODIGOAMB").setAsString("60000775");
     EXPECT_EQ(ds.fieldByName("CODIGOSERV").value(),
-              le("fatura", "SELECT CODIGOSERV FROM SERVICOS WHERE TABELA = 2 AND A_CODAMB = '60000775'"));
+              le(a.dbs.fatura(), "SELECT CODIGOSERV FROM SERVICOS WHERE TABELA = 2 AND A_CODAMB = '60000775'"));
     EXPECT_EQ(ds.fieldByName("A_NOME").asString(), QStringLiteral("TAXA DE PUNÇÃO VENOSA PERIFÉRICA"));
     ds.post();
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE3 WHERE PACOTE = 1"), linhas + 1);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE3 WHERE PACOTE = 1"), linhas + 1);
 
     // In the fee table (table 1).
     ds.append();
@@ -164,18 +164,18 @@ TEST_F(TCad_PacoteListasTest, AnInsurerCodeIsLookedForInTheFeeTableThenTheTaxTab
               QStringList{QStringLiteral("Procedimento/Taxa 31000000 não Cadastrado para o Convênio PARTICULAR!")});
     EXPECT_EQ(a.prompter.shown[0].kind, Prompter::Kind::Warning);
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE3 WHERE PACOTE = 1"), linhas + 1);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE3 WHERE PACOTE = 1"), linhas + 1);
 }
 
 TEST_F(TCad_PacoteListasTest, MaterialsShowTheNewestPriceAndTheStockProductsActiveFlag)
 {
     const qint64 kit = criaPacote("KIT PRECOS");
     const qint64 semPreco = criaItem("ITEM SEM PRECO E SEM PRODUTO");
-    executa("fatura", "INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (2, CURRENT_DATE - 1, 7.5)");
-    executa("fatura", "INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (2, CURRENT_DATE - 400, 99)");
-    executa("zelva", "UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 2");
+    executa(a.dbs.fatura(), "INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (2, CURRENT_DATE - 1, 7.5)");
+    executa(a.dbs.fatura(), "INSERT INTO MATMEDP (CODIGOMM, DATA, PRECO) VALUES (2, CURRENT_DATE - 400, 99)");
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 2");
     for (qint64 codigo : {qint64(1), qint64(2), semPreco})
-        executa("fatura", QStringLiteral("INSERT INTO PACOTE2 (PACOTE, CODIGO, QUANTIDADE) VALUES (%1, %2, 1)").arg(kit).arg(codigo));
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (PACOTE, CODIGO, QUANTIDADE) VALUES (%1, %2, 1)").arg(kit).arg(codigo));
     TCad_Pacote &t = abre();
     ASSERT_TRUE(t.MostraPacote(kit));
     Dataset &ds = t.Materiais.ds;
@@ -220,16 +220,16 @@ TEST_F(TCad_PacoteListasTest, EveryPostIsLoggedCommittedAndReadAgainOnTheSameRow
         const QVariant indice = l.ds.fieldByName("INDICE").value();
         ASSERT_FALSE(indice.isNull()) << c.tabela;
         EXPECT_EQ(l.ds.fieldByName("PACOTE").asInteger(), 1);
-        EXPECT_EQ(conta("fatura", QStringLiteral("SELECT COUNT(*) FROM %1 WHERE INDICE = %2").arg(c.tabela, indice.toString())), 1)
+        EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE INDICE = %2").arg(c.tabela, indice.toString())), 1)
             << c.tabela << ": committed";
-        EXPECT_EQ(conta("fatura", QStringLiteral("SELECT COUNT(*) FROM LOGTABELAS WHERE NOMETABELA = '%1' AND CHAVETABELA = %2")
+        EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGTABELAS WHERE NOMETABELA = '%1' AND CHAVETABELA = %2")
                                       .arg(c.tabela, indice.toString())),
                   1)
             << c.tabela;
 
         // Deleting commits at once too, and the list stands where the row was.
         l.ds.remove();
-        EXPECT_EQ(conta("fatura", QStringLiteral("SELECT COUNT(*) FROM %1 WHERE INDICE = %2").arg(c.tabela, indice.toString())), 0)
+        EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE INDICE = %2").arg(c.tabela, indice.toString())), 0)
             << c.tabela;
     }
 }
@@ -242,19 +242,19 @@ TEST_F(TCad_PacoteListasTest, EnteringAGridWhileIncludingPostsTheNewKitFirst)
     t.EntraNaGrade();
     EXPECT_EQ(t.Pacotes1.state(), Dataset::State::Browse);
     const qint64 novo = t.PacoteAtual();
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = %1").arg(novo)).toString(), "KIT NOVO");
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = %1").arg(novo)).toString(), "KIT NOVO");
     t.Materiais.ds.append();
     t.Materiais.ds.fieldByName("CODIGO").setValue(1);
     t.Materiais.ds.post();
-    EXPECT_EQ(conta("fatura", QStringLiteral("SELECT COUNT(*) FROM PACOTE2 WHERE PACOTE = %1").arg(novo)), 1);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_ATIVO FROM PACOTE2 WHERE PACOTE = %1").arg(novo)).toString(), "S");
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM PACOTE2 WHERE PACOTE = %1").arg(novo)), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_ATIVO FROM PACOTE2 WHERE PACOTE = %1").arg(novo)).toString(), "S");
 }
 
 TEST_F(TCad_PacoteListasTest, LeavingTheProcedureGridAsksWhetherToSaveThePendingRow)
 {
     TCad_Pacote &t = abreKit();
     Dataset &ds = t.Procedimentos.ds;
-    const int antes = conta("fatura", "SELECT COUNT(*) FROM PACOTE5 WHERE PACOTE = 1");
+    const int antes = conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE5 WHERE PACOTE = 1");
     ds.append();
     EXPECT_EQ(ds.fieldByName("CODIGOAMB").asInteger(), 1);
     a.prompter.answers = {Prompter::mrNo};
@@ -264,7 +264,7 @@ TEST_F(TCad_PacoteListasTest, LeavingTheProcedureGridAsksWhetherToSaveThePending
     a.prompter.answers = {Prompter::mrYes};
     t.SaiDaGradeProcedimentos();
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE5 WHERE PACOTE = 1"), antes + 1);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE5 WHERE PACOTE = 1"), antes + 1);
     t.SaiDaGradeProcedimentos();
     EXPECT_EQ(a.prompter.shown.size(), 2u) << "nothing pending, nothing asked";
 }
@@ -272,7 +272,7 @@ TEST_F(TCad_PacoteListasTest, LeavingTheProcedureGridAsksWhetherToSaveThePending
 TEST_F(TCad_PacoteListasTest, ThePerProfessionalListOrdersByAClickedTitleOneWayThenTheOther)
 {
     for (int medico : {1, 2, 3})
-        executa("fatura", QStringLiteral("INSERT INTO PACOTE6 (PACOTE, TIPO, CODIGOMM, A_MEDICOS, QUANTIDADE) VALUES (1, 'A', %1, %2, 1)")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE6 (PACOTE, TIPO, CODIGOMM, A_MEDICOS, QUANTIDADE) VALUES (1, 'A', %1, %2, 1)")
                               .arg(4 - medico)
                               .arg(medico));
     TCad_Pacote &t = abreKit();
@@ -296,10 +296,10 @@ TEST_F(TCad_PacoteListasTest, ThePerProfessionalListOrdersByAClickedTitleOneWayT
 TEST_F(TCad_PacoteListasTest, TheInsurerFilterNarrowsBothListsAndNewExtraRowsTakeItsInsurer)
 {
     for (int convenio : {1, 5}) {
-        executa("fatura", QStringLiteral("INSERT INTO PACOTE3 (PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE3 (PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE) "
                                          "SELECT FIRST 1 1, %1, A_CODAMB, CODIGOSERV, 1 FROM SERVICOS")
                               .arg(convenio));
-        executa("fatura", QStringLiteral("INSERT INTO PACOTEEXTRA (PACOTE, CONVENIO, CODIGOMM, USER1, DATA1) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTEEXTRA (PACOTE, CONVENIO, CODIGOMM, USER1, DATA1) "
                                          "VALUES (1, %1, 2, 1, CURRENT_TIMESTAMP)")
                               .arg(convenio));
     }
@@ -313,7 +313,7 @@ TEST_F(TCad_PacoteListasTest, TheInsurerFilterNarrowsBothListsAndNewExtraRowsTak
     };
     EXPECT_TRUE(convenios(t.Convenios.ds).contains({1, 5}));
     t.Filtra(5);
-    EXPECT_EQ(t.NomeConvenioFiltrado(), le("fatura", "SELECT A_NOME FROM CONVENIO WHERE CONVENIO = 5").toString().trimmed());
+    EXPECT_EQ(t.NomeConvenioFiltrado(), le(a.dbs.fatura(), "SELECT A_NOME FROM CONVENIO WHERE CONVENIO = 5").toString().trimmed());
     EXPECT_EQ(convenios(t.Convenios.ds), QSet<int>{5});
     EXPECT_EQ(convenios(t.Extras.ds), QSet<int>{5});
     t.Extras.ds.append();
@@ -323,7 +323,7 @@ TEST_F(TCad_PacoteListasTest, TheInsurerFilterNarrowsBothListsAndNewExtraRowsTak
     t.Extras.ds.fieldByName("CODIGOMM").setValue(3);
     t.Extras.ds.post();
     EXPECT_EQ(convenios(t.Extras.ds), QSet<int>{5});
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTEEXTRA WHERE PACOTE = 1 AND CONVENIO = 5"), 2);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTEEXTRA WHERE PACOTE = 1 AND CONVENIO = 5"), 2);
 
     // The kit moves: the filter stays on.
     ASSERT_TRUE(t.MostraPacote(2));

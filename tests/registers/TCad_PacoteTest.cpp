@@ -15,7 +15,7 @@ class TCad_PacoteTest : public PacoteAmbiente {};
 
 TEST_F(TCad_PacoteTest, OpensOnTheNewestKitAndNavigatesAcrossAGapWiderThanAnyProbeWindow)
 {
-    executa("fatura", "SET GENERATOR GEN_PACOTE1 TO 9000");
+    executa(a.dbs.fatura(), "SET GENERATOR GEN_PACOTE1 TO 9000");
     const qint64 distante = criaPacote("KIT DISTANTE");
     ASSERT_EQ(distante, 9001);
     TCad_Pacote &t = abre();
@@ -23,12 +23,12 @@ TEST_F(TCad_PacoteTest, OpensOnTheNewestKitAndNavigatesAcrossAGapWiderThanAnyPro
 
     t.Acoes.executa(A::Primeiro);
     const qint64 primeiro = t.PacoteAtual();
-    EXPECT_EQ(primeiro, le("fatura", "SELECT MIN(PACOTE) FROM PACOTE1").toLongLong());
+    EXPECT_EQ(primeiro, le(a.dbs.fatura(), "SELECT MIN(PACOTE) FROM PACOTE1").toLongLong());
     t.Acoes.executa(A::Anterior);
     EXPECT_EQ(t.PacoteAtual(), primeiro);
     EXPECT_EQ(a.prompter.texts(), QStringList{"Você já esta no Primeiro Registro"});
 
-    const qint64 antes = le("fatura", "SELECT MAX(PACOTE) FROM PACOTE1 WHERE PACOTE < 9000").toLongLong();
+    const qint64 antes = le(a.dbs.fatura(), "SELECT MAX(PACOTE) FROM PACOTE1 WHERE PACOTE < 9000").toLongLong();
     ASSERT_TRUE(t.MostraPacote(antes));
     t.Acoes.executa(A::Proximo);
     EXPECT_EQ(t.PacoteAtual(), distante) << "found in one step, nearly 9000 codes away";
@@ -41,15 +41,15 @@ TEST_F(TCad_PacoteTest, OpensOnTheNewestKitAndNavigatesAcrossAGapWiderThanAnyPro
 
     // The newest kit removed behind the generator's back: last is then the highest code.
     t.Acoes.executa(A::Primeiro);
-    executa("fatura", QStringLiteral("DELETE FROM PACOTE1 WHERE PACOTE = %1").arg(distante));
+    executa(a.dbs.fatura(), QStringLiteral("DELETE FROM PACOTE1 WHERE PACOTE = %1").arg(distante));
     t.Acoes.executa(A::Ultimo);
     EXPECT_EQ(t.PacoteAtual(), antes);
 }
 
 TEST_F(TCad_PacoteTest, AnEmptyKitTableOpensEmptyAndBothEndsAreReported)
 {
-    executa("fatura", "DELETE FROM NOTAMED2");
-    executa("fatura", "DELETE FROM PACOTE1");
+    executa(a.dbs.fatura(), "DELETE FROM NOTAMED2");
+    executa(a.dbs.fatura(), "DELETE FROM PACOTE1");
     TCad_Pacote &t = abre();
     EXPECT_TRUE(t.Pacotes1.isEmpty());
     t.Acoes.executa(A::Proximo);
@@ -74,7 +74,7 @@ TEST_F(TCad_PacoteTest, GoToReadsTheCodeAsANumberAndRefusesAnythingElse)
     }
     EXPECT_EQ(a.prompter.asked.at(0).caption, "Ir Para");
     EXPECT_EQ(a.prompter.asked.at(0).prompt, "Codigo");
-    EXPECT_GE(conta("fatura", "SELECT COUNT(*) FROM PACOTE1"), 4);
+    EXPECT_GE(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE1"), 4);
 
     a.prompter.inputs = {QStringLiteral(" 0002 ")};
     t.Acoes.executa(A::BuscaCodigo);
@@ -89,7 +89,7 @@ TEST_F(TCad_PacoteTest, ANewKitStartsWithItsDefaultsAndIsShownByTheCodeTheDataba
     TCad_Pacote &t = abre();
     QStringList focos;
     QObject::connect(&t, &TCad_Pacote::focaCampo, [&](const QString &f) { focos << f; });
-    const qint64 esperado = le("fatura", "SELECT GEN_ID(GEN_PACOTE1, 0) FROM RDB$DATABASE").toLongLong() + 1;
+    const qint64 esperado = le(a.dbs.fatura(), "SELECT GEN_ID(GEN_PACOTE1, 0) FROM RDB$DATABASE").toLongLong() + 1;
     t.Acoes.executa(A::Incluir);
     EXPECT_EQ(focos, QStringList{"NOME"});
     EXPECT_EQ(t.Acoes.estado(), "Incluindo...");
@@ -112,9 +112,9 @@ TEST_F(TCad_PacoteTest, ANewKitStartsWithItsDefaultsAndIsShownByTheCodeTheDataba
     EXPECT_EQ(t.Pacotes1.state(), Dataset::State::Browse);
     EXPECT_EQ(t.PacoteAtual(), esperado + 1);
     EXPECT_EQ(t.Pacotes1.fieldByName("NOME").asString(), "KIT CURATIVO");
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = %1").arg(outro)).toString(),
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = %1").arg(outro)).toString(),
               "KIT DA OUTRA ESTACAO");
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = %1").arg(esperado + 1)).toString(),
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = %1").arg(esperado + 1)).toString(),
               "KIT CURATIVO")
         << "committed: another workstation reads it";
 }
@@ -151,15 +151,15 @@ TEST_F(TCad_PacoteTest, TheChangeLogIsWrittenOnlyWhenTheCompanyAsksForIt)
     EXPECT_EQ(t.Acoes.estado(), "Editando...");
     t.Pacotes1.fieldByName("NOME").setAsString("SEM LOG");
     t.Acoes.executa(A::Salvar);
-    EXPECT_EQ(conta("fatura", log.arg(pacote)), 0);
+    EXPECT_EQ(conta(a.dbs.fatura(), log.arg(pacote)), 0);
     EXPECT_EQ(t.Pacotes1.fieldByName("USER2").asInteger(), 1) << "the editor is stamped";
 
     parametroEmpresa("Logtabelas", "S");
     t.Acoes.executa(A::Alterar);
     t.Pacotes1.fieldByName("NOME").setAsString("COM LOG");
     t.Acoes.executa(A::Salvar);
-    EXPECT_EQ(conta("fatura", log.arg(pacote)), 1);
-    EXPECT_TRUE(le("fatura", QStringLiteral("SELECT CONTEUDO FROM LOGTABELAS WHERE NOMETABELA = 'PACOTE1' AND CHAVETABELA = %1")
+    EXPECT_EQ(conta(a.dbs.fatura(), log.arg(pacote)), 1);
+    EXPECT_TRUE(le(a.dbs.fatura(), QStringLiteral("SELECT CONTEUDO FROM LOGTABELAS WHERE NOMETABELA = 'PACOTE1' AND CHAVETABELA = %1")
                                  .arg(pacote))
                     .toString()
                     .contains("SEM LOG"));
@@ -203,7 +203,7 @@ TEST_F(TCad_PacoteTest, DeletionIsRefusedByEachDocumentInItsOrderThenTakesTheCon
         {"fatura", "INSERT INTO NOTAMED2 (A_NOTAMED, A_KITS) SELECT FIRST 1 A_NOTAMED, " + k + " FROM NOTAMED", "Prescrição Medica"},
     };
     for (const Uso &u : usos) {
-        executa(u.banco, u.sql);
+        executa(a.dbs.database(u.banco), u.sql);
         a.prompter.shown.clear();
         a.prompter.answers = {Prompter::mrYes};
         EXPECT_THROW(t.Acoes.executa(A::Excluir), SilentAbort) << u.documento;
@@ -214,21 +214,21 @@ TEST_F(TCad_PacoteTest, DeletionIsRefusedByEachDocumentInItsOrderThenTakesTheCon
                                                 + QString::fromUtf8(u.documento) + QStringLiteral("\rse necessário desative"));
         EXPECT_EQ(t.PacoteAtual(), kit);
     }
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE1 WHERE PACOTE = " + k), 1);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE1 WHERE PACOTE = " + k), 1);
 
-    executa("fatura", "DELETE FROM NOTAMED2 WHERE A_KITS = " + k);
+    executa(a.dbs.fatura(), "DELETE FROM NOTAMED2 WHERE A_KITS = " + k);
     for (const char *tabela : {"SAIDA3", "PV3", "SOLDEV3"})
-        executa("zelva", QStringLiteral("DELETE FROM %1 WHERE KIT = %2").arg(QLatin1String(tabela), k));
+        executa(a.dbs.zelva(), QStringLiteral("DELETE FROM %1 WHERE KIT = %2").arg(QLatin1String(tabela), k));
     a.prompter.answers = {Prompter::mrNo};
     t.Acoes.executa(A::Excluir);
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE1 WHERE PACOTE = " + k), 1) << "No keeps the kit";
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE1 WHERE PACOTE = " + k), 1) << "No keeps the kit";
 
     a.prompter.answers = {Prompter::mrYes};
     t.Acoes.executa(A::Excluir);
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE1 WHERE PACOTE = " + k), 0);
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTE2 WHERE PACOTE = " + k), 0);
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTEEXTRA WHERE PACOTE = " + k), 0);
-    EXPECT_EQ(conta("fatura", "SELECT COUNT(*) FROM PACOTEBARRAITEM WHERE PACOTEBARRA = " + unidade.toString()), 0);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE1 WHERE PACOTE = " + k), 0);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTE2 WHERE PACOTE = " + k), 0);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTEEXTRA WHERE PACOTE = " + k), 0);
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM PACOTEBARRAITEM WHERE PACOTEBARRA = " + unidade.toString()), 0);
     EXPECT_NE(t.PacoteAtual(), kit);
     EXPECT_FALSE(t.Pacotes1.isEmpty()) << "the newest kit is shown";
 }
@@ -243,7 +243,7 @@ TEST_F(TCad_PacoteTest, MarkingAllRoutesPutsTheKitInEditAndSavingStoresThem)
     EXPECT_TRUE(t.MensagemSondaHabilitada());
     t.Acoes.executa(A::Salvar);
     for (const TCad_Pacote::Via &v : TCad_Pacote::Vias)
-        EXPECT_EQ(le("fatura", QStringLiteral("SELECT %1 FROM PACOTE1 WHERE PACOTE = %2").arg(QLatin1String(v.campo)).arg(pacote))
+        EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT %1 FROM PACOTE1 WHERE PACOTE = %2").arg(QLatin1String(v.campo)).arg(pacote))
                       .toString(),
                   "S")
             << v.campo;
@@ -274,15 +274,15 @@ TEST_F(TCad_PacoteTest, TheListOfKitsOrdersByTheClickedTitleAndReversesOnASecond
         t.ListaPacotes.first();
         return t.ListaPacotes.fieldByName(campo).asString();
     };
-    const QString menor = le("fatura", "SELECT MIN(PACOTE) FROM PACOTE1").toString();
-    const QString maior = le("fatura", "SELECT MAX(PACOTE) FROM PACOTE1").toString();
+    const QString menor = le(a.dbs.fatura(), "SELECT MIN(PACOTE) FROM PACOTE1").toString();
+    const QString maior = le(a.dbs.fatura(), "SELECT MAX(PACOTE) FROM PACOTE1").toString();
     EXPECT_EQ(primeiro("PACOTE"), menor);
     t.OrdenaLista("PACOTE");
     EXPECT_EQ(primeiro("PACOTE"), maior);
     t.OrdenaLista("NOME");
-    EXPECT_EQ(primeiro("NOME"), le("fatura", "SELECT MIN(NOME) FROM PACOTE1").toString());
+    EXPECT_EQ(primeiro("NOME"), le(a.dbs.fatura(), "SELECT MIN(NOME) FROM PACOTE1").toString());
     t.OrdenaLista("NOME");
-    EXPECT_EQ(primeiro("NOME"), le("fatura", "SELECT MAX(NOME) FROM PACOTE1").toString());
+    EXPECT_EQ(primeiro("NOME"), le(a.dbs.fatura(), "SELECT MAX(NOME) FROM PACOTE1").toString());
     EXPECT_TRUE(t.ListaDescendente());
 }
 

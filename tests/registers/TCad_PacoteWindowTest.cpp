@@ -27,7 +27,7 @@ class TCad_PacoteWindowTest : public PacoteAmbiente {};
 
 TEST_F(TCad_PacoteWindowTest, OpensOnTheNewestKitWithItsListsAndDrawsInactiveMaterialsInRed)
 {
-    executa("zelva", "UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 138");
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = 138");
     TCad_PacoteWindow w;
     w.resize(1280, 860);
     w.show();
@@ -112,7 +112,7 @@ TEST_F(TCad_PacoteWindowTest, TheBarcodePageKeepsTheKitInViewAndBuildsAUnit)
     w.logica().PacoteBarra.post();
     QApplication::processEvents();
     EXPECT_EQ(w.findChild<DBGrid *>("GradeItensBarra")->model()->rowCount(),
-              le("fatura", "SELECT SUM(QUANTIDADE) FROM PACOTE2 WHERE PACOTE = 1").toInt());
+              le(a.dbs.fatura(), "SELECT SUM(QUANTIDADE) FROM PACOTE2 WHERE PACOTE = 1").toInt());
     if (qEnvironmentVariableIsSet("ZELVARO_TELA_PACOTE"))
         w.grab().save(qEnvironmentVariable("ZELVARO_TELA_PACOTE") + "-barras.png");
     w.paginas()->setCurrentIndex(0);

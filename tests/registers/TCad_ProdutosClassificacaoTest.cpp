@@ -24,16 +24,16 @@ protected:
     }
     QString versao(qint64 produto)
     {
-        return le("zelva", QStringLiteral("SELECT RDB$RECORD_VERSION FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString();
+        return le(a.dbs.zelva(), QStringLiteral("SELECT RDB$RECORD_VERSION FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString();
     }
 };
 
 TEST_F(TCad_ProdutosClassificacaoTest, GroupSubGroupAndSubstanceChecks)
 {
     const qint64 produto = criaProduto("CEFALEXINA 500 MG", classeDeTeste());
-    const QVariant antibioticos = le("zelva", "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
-    const QVariant cefalosporinas = le("zelva", "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
-    const QVariant deOutroGrupo = le("zelva", QStringLiteral("SELECT FIRST 1 A_GRUPO FROM GRUPO2 WHERE A_VINCULO <> %1")
+    const QVariant antibioticos = le(a.dbs.zelva(), "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
+    const QVariant cefalosporinas = le(a.dbs.zelva(), "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'CEFALOSPORINAS'");
+    const QVariant deOutroGrupo = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 A_GRUPO FROM GRUPO2 WHERE A_VINCULO <> %1")
                                                   .arg(antibioticos.toInt()));
     ASSERT_FALSE(deOutroGrupo.isNull());
     TCad_Produtos &t = lista();
@@ -63,7 +63,7 @@ TEST_F(TCad_ProdutosClassificacaoTest, GroupSubGroupAndSubstanceChecks)
     }
     EXPECT_EQ(l.fieldByName("NOMESUBGRUPO").asString(), "CEFALOSPORINAS");
     // Each change is committed at once: another workstation reads it.
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT GRUPO || '|' || SUBGRUPO FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT GRUPO || '|' || SUBGRUPO FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString(),
               QStringLiteral("%1|%2").arg(antibioticos.toInt()).arg(cefalosporinas.toInt()));
 }
 
@@ -80,8 +80,8 @@ TEST_F(TCad_ProdutosClassificacaoTest, UpperCaseFromTheCurrentRowLeavesCleanName
     EXPECT_EQ(t.ListaProdutos.fieldByName("NUMERO").asLargeInt(), meio) << "back on the row it started from";
     EXPECT_EQ(nomes(t), (QStringList{"água destilada 10 ml", "SOLUCAO DE GLICOSE 5%", "PAPEL GRAU CIRURGICO", "ACUCAR EM PO N"}));
     EXPECT_EQ(versao(limpo), versaoLimpo) << "a clean name is not written";
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(cedilha)).toString(), "ACUCAR EM PO N");
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(antes)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(cedilha)).toString(), "ACUCAR EM PO N");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(antes)).toString(),
               "água destilada 10 ml");
 }
 
@@ -98,7 +98,7 @@ TEST_F(TCad_ProdutosClassificacaoTest, FilterAndTitleOrder)
     EXPECT_EQ(nomes(t), (QStringList{"GAMA", "BETA", "ALFA"}));
     t.DBGrid5TitleClick("A_NOME");
     EXPECT_EQ(nomes(t).first(), "ALFA");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = 1 WHERE NUMERO <> %1 AND TIPO = %2").arg(semAtivo).arg(classeDeTeste()));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = 1 WHERE NUMERO <> %1 AND TIPO = %2").arg(semAtivo).arg(classeDeTeste()));
     t.BitBtn5Click(classeDeTeste(), true);
     EXPECT_EQ(nomes(t), QStringList{"GAMA"});
     t.BitBtn6Click();
@@ -115,13 +115,13 @@ TEST_F(TCad_ProdutosClassificacaoTest, LastPurchasePriceGoesToTheBillingMirror)
     entrada("1", "2024-01-10", "3.10");
     entrada("1", "2024-02-10", "2.345");
     entrada("2", "2024-03-10", "9.99");
-    executa("fatura", QStringLiteral("UPDATE MATMED SET ULTPRECO = 7, CMU = 7 WHERE CODIGOMM = %1").arg(semCompra));
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE MATMED SET ULTPRECO = 7, CMU = 7 WHERE CODIGOMM = %1").arg(semCompra));
     TCad_Produtos &t = lista();
     t.ListaProdutos.first();
     t.SpeedButton15Click();
     EXPECT_EQ(a.prompter.texts(), QStringList{"Final do Calculo"});
     auto espelho = [this](qint64 p) {
-        return le("fatura", QStringLiteral("SELECT CAST(ULTPRECO AS VARCHAR(20)) || '|' || CAST(CMU AS VARCHAR(20)) FROM MATMED "
+        return le(a.dbs.fatura(), QStringLiteral("SELECT CAST(ULTPRECO AS VARCHAR(20)) || '|' || CAST(CMU AS VARCHAR(20)) FROM MATMED "
                                            "WHERE CODIGOMM = %1")
                                 .arg(p))
             .toString();
@@ -137,8 +137,8 @@ namespace {
 TEST_F(TCad_ProdutosClassificacaoTest, PickedSubGroupIsKeptByItsKeyAndTheDrugSearchAddress)
 {
     criaProduto("cefazolina sódica 1 g", classeDeTeste());
-    const QVariant antibioticos = le("zelva", "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
-    const QVariant penicilinas = le("zelva", "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
+    const QVariant antibioticos = le(a.dbs.zelva(), "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
+    const QVariant penicilinas = le(a.dbs.zelva(), "SELECT A_GRUPO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
     TCad_Produtos &t = lista();
     t.ClassificacaoEscolhida("GRUPO", antibioticos);
     t.ListaProdutos.post();
@@ -147,7 +147,6 @@ TEST_F(TCad_ProdutosClassificacaoTest, PickedSubGroupIsKeptByItsKeyAndTheDrugSea
     EXPECT_EQ(t.ListaProdutos.fieldByName("NOMESUBGRUPO").asString(), "PENICILINAS");
     t.ListaProdutos.post();
     EXPECT_THROW(t.ClassificacaoEscolhida("SUBGRUPO", 999), SilentAbort);
-
 
     // No site is assumed: without one configured the search says so and opens nothing.
     a.prompter.shown.clear();
@@ -184,9 +183,9 @@ TEST_F(TCad_ProdutosClassificacaoTest, BalancesRecalculatedFromTheCurrentRowWith
     t.BitBtn4Click();
     EXPECT_EQ(pausas, std::vector<int>{5}) << "one product from the current row";
     EXPECT_EQ(a.prompter.texts(), QStringList{"Termino de Calculos"});
-    const int ativos = le("zelva", "SELECT COUNT(*) FROM ESTOQUE WHERE (ATIVO IS NULL) OR (ATIVO='S')").toInt();
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(segundo)).toInt(), ativos);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(primeiro)).toInt(), 0);
+    const int ativos = le(a.dbs.zelva(), "SELECT COUNT(*) FROM ESTOQUE WHERE (ATIVO IS NULL) OR (ATIVO='S')").toInt();
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(segundo)).toInt(), ativos);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(primeiro)).toInt(), 0);
 }
 
 } // namespace

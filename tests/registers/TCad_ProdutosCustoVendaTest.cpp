@@ -17,7 +17,7 @@ class TCad_ProdutosCustoVendaTest : public ProdutosAmbiente {
 protected:
     void preco(qint64 produto, const char *valor)
     {
-        executa("fatura", QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, CURRENT_DATE - 1, %2)")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, CURRENT_DATE - 1, %2)")
                               .arg(produto)
                               .arg(QString::fromLatin1(valor)));
     }
@@ -46,13 +46,13 @@ TEST_F(TCad_ProdutosCustoVendaTest, RowsCarryTheBillingNamePriceAndLastPurchase)
 {
     const qint64 abaixo = criaProduto("BISTURI N 11", classeDeTeste());
     const qint64 renomeado = criaProduto("BISTURI N 15", classeDeTeste());
-    executa("fatura", QStringLiteral("UPDATE MATMED SET A_NOME = 'LÂMINA DE BISTURI 15' WHERE CODIGOMM = %1").arg(renomeado));
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE MATMED SET A_NOME = 'LÂMINA DE BISTURI 15' WHERE CODIGOMM = %1").arg(renomeado));
     preco(abaixo, "1.50");
     compra(abaixo, "2");
     preco(renomeado, "12.5");
     compra(renomeado, "10");
     const qint64 inativo = criaProduto("BISTURI N 20", classeDeTeste());
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = %1").arg(inativo));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = %1").arg(inativo));
 
     TCad_Produtos &t = abre();
     t.CustoVendaVisivel(true);
@@ -91,8 +91,8 @@ TEST_F(TCad_ProdutosCustoVendaTest, RowsCarryTheBillingNamePriceAndLastPurchase)
 TEST_F(TCad_ProdutosCustoVendaTest, BranchVersusHeadquartersIsReadAtEveryPreview)
 {
     const qint64 padrao = criaProduto("SERINGA 5 ML PADRÃO");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET PADRAO = 'S' WHERE NUMERO = %1").arg(padrao));
-    executa("zelva", "UPDATE PRODUTOS SET PADRAO = 'N' WHERE PADRAO = 'S' AND A_NOME <> 'SERINGA 5 ML PADRÃO'");
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PADRAO = 'S' WHERE NUMERO = %1").arg(padrao));
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET PADRAO = 'N' WHERE PADRAO = 'S' AND A_NOME <> 'SERINGA 5 ML PADRÃO'");
     const qint64 local = criaProduto("SERINGA DESCARTÁVEL 5 ML");
     TRelListaPordutoPadraoSede r(a.sgbd->TransZelva(), a.dados.get());
     auto linhas = [&r] {
@@ -103,7 +103,7 @@ TEST_F(TCad_ProdutosCustoVendaTest, BranchVersusHeadquartersIsReadAtEveryPreview
         return t;
     };
     EXPECT_FALSE(linhas().contains(QStringLiteral("SERINGA DESCARTÁVEL 5 ML")));
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '%1' WHERE NUMERO = %2").arg(padrao).arg(local));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = '%1' WHERE NUMERO = %2").arg(padrao).arg(local));
     const QStringList depois = linhas();
     EXPECT_TRUE(depois.contains(QStringLiteral("SERINGA DESCARTÁVEL 5 ML")));
     EXPECT_TRUE(depois.contains(QStringLiteral("SERINGA 5 ML PADRÃO")));
@@ -113,27 +113,27 @@ TEST_F(TCad_ProdutosCustoVendaTest, SynchronisingGivesEveryActiveStockARowAndThe
 {
     const qint64 novo = criaProduto("FIO DE SUTURA NYLON 3-0", classeDeTeste());
     const qint64 outro = criaProduto("FIO DE SUTURA NYLON 4-0", classeDeTeste());
-    const QVariant paracetamol = le("zelva", "SELECT SUB_CODIX FROM SUBSTANCIAS WHERE SUB_DESC = 'PARACETAMOL'");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = %1, RESUPRIMENTO = NULL WHERE NUMERO = %2")
+    const QVariant paracetamol = le(a.dbs.zelva(), "SELECT SUB_CODIX FROM SUBSTANCIAS WHERE SUB_DESC = 'PARACETAMOL'");
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET SUB_CODI = %1, RESUPRIMENTO = NULL WHERE NUMERO = %2")
                          .arg(paracetamol.toInt())
                          .arg(novo));
-    executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (INDICE, STOK, PRODUTO, ATIVO) VALUES (0, 2, %1, 'S')").arg(outro));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, STOK, PRODUTO, ATIVO) VALUES (0, 2, %1, 'S')").arg(outro));
     TCad_Produtos &t = abre();
     t.ClassificacaoVisivel(true);
     t.BitBtn5Click(classeDeTeste(), false);
     t.ListaProdutos.first();
     t.SpeedButton13Click();
-    const int ativos = le("zelva", "SELECT COUNT(*) FROM ESTOQUE WHERE (ATIVO IS NULL) OR (ATIVO='S')").toInt();
+    const int ativos = le(a.dbs.zelva(), "SELECT COUNT(*) FROM ESTOQUE WHERE (ATIVO IS NULL) OR (ATIVO='S')").toInt();
     for (qint64 p : {novo, outro})
-        EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(p)).toInt(), ativos);
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(p)).toInt(), ativos);
     EXPECT_EQ(t.LogSincronizacao.size(), 2 * ativos);
     EXPECT_TRUE(t.LogSincronizacao.contains(QStringLiteral("PRODUTO: %1 processado, no estoque 1").arg(novo)))
         << "a product without reorder point gets its rows too";
     EXPECT_TRUE(t.LogSincronizacao.contains(QStringLiteral("PRODUTO: %1 já existe, no estoque 2").arg(outro)));
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO = %1").arg(novo)), paracetamol);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODUTOSUB WHERE PRODUTO = %1").arg(outro)).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT SUB_CODIX FROM PRODUTOSUB WHERE PRODUTO = %1").arg(novo)), paracetamol);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOSUB WHERE PRODUTO = %1").arg(outro)).toInt(), 0);
     t.SpeedButton13Click();
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODUTOSUB WHERE PRODUTO = %1").arg(novo)).toInt(), 1)
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOSUB WHERE PRODUTO = %1").arg(novo)).toInt(), 1)
         << "a second run adds no second substance row";
 }
 

@@ -12,10 +12,10 @@ protected:
     void entrada(qint64 produto, int estoque, const QString &quantidade) { entradaDe(produto, estoque, quantidade); }
     void saida(qint64 produto, int estoque, const QString &quantidade)
     {
-        executa("zelva", QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, STOK, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, CODIGOINT, STOK, "
                                         "TIPOSAIDA) VALUES (0, 4, '2024-04-01', '1899-12-30 11:00:00', 1, 1, 0, '%1', '1')")
                              .arg(estoque));
-        executa("zelva", QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, MOVSTOK, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, MOVSTOK, "
                                         "CODIGO, USER1) VALUES (0, (SELECT MAX(CODSAIDA) FROM SAIDA1), %1, %2, 1, 1, '%3', 1, 1)")
                              .arg(produto)
                              .arg(quantidade)
@@ -23,7 +23,7 @@ protected:
     }
     QString linha(qint64 produto, int estoque)
     {
-        return le("zelva", QStringLiteral("SELECT CAST(SALDOANTERIOR AS VARCHAR(20)) || '|' || CAST(PSALDOANT AS VARCHAR(20)) || '|' "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(SALDOANTERIOR AS VARCHAR(20)) || '|' || CAST(PSALDOANT AS VARCHAR(20)) || '|' "
                                           "|| CAST(ENTRADA AS VARCHAR(20)) || '|' || CAST(SAIDA AS VARCHAR(20)) || '|' || "
                                           "CAST(DEVOLUCAO AS VARCHAR(20)) || '|' || ATIVO FROM PRODSTOK "
                                           "WHERE PRODUTO = %1 AND STOK = %2")
@@ -69,14 +69,14 @@ TEST(FormatoDoSaldo, ByTheStocksDecimalPlaces)
 
 TEST_F(TCad_ProdutosEstoqueTest, RecalculationKeepsTheOpeningBalanceAndMatchesTheLedger)
 {
-    executa("zelva", "UPDATE ESTOQUE SET CASADECIMAL = '2', SALDONEGATIVO = 'S' WHERE ESTOQUE = 2");
-    executa("zelva", "UPDATE ESTOQUE SET ATIVO = 'N' WHERE ESTOQUE = 3");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CASADECIMAL = '2', SALDONEGATIVO = 'S' WHERE ESTOQUE = 2");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET ATIVO = 'N' WHERE ESTOQUE = 3");
     const qint64 n = criaProduto("AMOXICILINA 500 MG");
     entrada(n, 2, "1.005");
     entrada(n, 2, "2.004");
     saida(n, 2, "0.5");
     // Someone typed an opening balance and cost; the totals went wrong meanwhile.
-    executa("zelva", QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50, PSALDOANT = 7, ENTRADA = 999, ULTPRECO = 4 "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50, PSALDOANT = 7, ENTRADA = 999, ULTPRECO = 4 "
                                     "WHERE PRODUTO = %1 AND STOK = 2")
                          .arg(n));
     a.ctx.EstoqueAtual = QStringLiteral("2");
@@ -85,14 +85,14 @@ TEST_F(TCad_ProdutosEstoqueTest, RecalculationKeepsTheOpeningBalanceAndMatchesTh
     t.BitBtn1Click();
 
     EXPECT_EQ(linha(n, 2), "50.0000|7.0000|3.0100|0.5000|0.0000|S");
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT CAST(ULTPRECO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 2").arg(n)).toDouble(), 4.0);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(ULTPRECO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 2").arg(n)).toDouble(), 4.0);
     Transaction tr(a.dbs.zelva());
     const RecalculoEstoque::Totais soma =
         RecalculoEstoque::SomaCardex(tr, n, 2, RecalculoEstoque::InicioRecalculo(), RecalculoEstoque::FimRecalculo());
     tr.commit();
     EXPECT_EQ(soma.entradas.toString(), "3.01");
     EXPECT_EQ(soma.saidas.toString(), "0.5");
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 2").arg(n)).toDouble(), 52.51);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 2").arg(n)).toDouble(), 52.51);
 
     // Zeroed active rows in the other active stocks; none in the inactive one.
     EXPECT_EQ(linha(n, 1), "0.0000|0.0000|0.0000|0.0000|0.0000|S");
@@ -108,7 +108,7 @@ TEST_F(TCad_ProdutosEstoqueTest, TotalsAlreadyRightAreNotWrittenAndAMissingRowIs
 {
     const qint64 n = criaProduto("OMEPRAZOL 20 MG");
     entrada(n, 1, "10");
-    executa("zelva", QStringLiteral("UPDATE PRODSTOK SET USER2 = 77 WHERE PRODUTO = %1 AND STOK = 1").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET USER2 = 77 WHERE PRODUTO = %1 AND STOK = 1").arg(n));
     Transaction tr(a.dbs.zelva());
     EXPECT_FALSE(RecalculoEstoque::RecalculaProdStok(tr, n, 1, false));
     EXPECT_FALSE(RecalculoEstoque::RecalculaProdStok(tr, n, 2, false)) << "no row in stock 2";
@@ -116,7 +116,7 @@ TEST_F(TCad_ProdutosEstoqueTest, TotalsAlreadyRightAreNotWrittenAndAMissingRowIs
     EXPECT_EQ(linha(n, 2), "");
     Transaction tr2(a.dbs.zelva());
     EXPECT_TRUE(RecalculoEstoque::RecalculaProdStok(tr2, n, 2, true)) << "the entry screen's variant creates the row";
-    executa("zelva", QStringLiteral("DELETE FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 1").arg(n));
     EXPECT_TRUE(RecalculoEstoque::RecalculaProdStok(tr2, n, 1, true));
     tr2.commit();
     EXPECT_EQ(linha(n, 1), "0.0000|0.0000|10.0000|0.0000|0.0000|S");
@@ -130,7 +130,7 @@ TEST_F(TCad_ProdutosEstoqueTest, ZeroedRowsWriteZeroForAMissingReorderPoint)
     const QList<int> criados = TCad_Produtos::CriaLinhasZeradas(tr, n, QStringLiteral("1"), QVariant());
     tr.commit();
     EXPECT_EQ(criados, (QList<int>{1, 2, 3}));
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1 AND RESUPRIMENTO = 0").arg(n)).toInt(), 3);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1 AND RESUPRIMENTO = 0").arg(n)).toInt(), 3);
     Transaction tr2(a.dbs.zelva());
     EXPECT_TRUE(TCad_Produtos::CriaLinhasZeradas(tr2, n, QStringLiteral("1"), 5).isEmpty()) << "rows already there";
     tr2.commit();
@@ -138,12 +138,12 @@ TEST_F(TCad_ProdutosEstoqueTest, ZeroedRowsWriteZeroForAMissingReorderPoint)
 
 TEST_F(TCad_ProdutosEstoqueTest, RecalculationFindsTheRunningStockByKeyWhenStocksAreNotOneToN)
 {
-    executa("zelva", "SET GENERATOR GEN_ESTOQUE TO 19");
-    executa("zelva", "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, SALDONEGATIVO, CASADECIMAL) VALUES (0, 'FARMÁCIA PS', 'S', 'S', '0')");
+    executa(a.dbs.zelva(), "SET GENERATOR GEN_ESTOQUE TO 19");
+    executa(a.dbs.zelva(), "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO, SALDONEGATIVO, CASADECIMAL) VALUES (0, 'FARMÁCIA PS', 'S', 'S', '0')");
     const qint64 n = criaProduto("HEPARINA 5000 UI");
     entrada(n, 20, "8");
     entrada(n, 1, "3");
-    executa("zelva", QStringLiteral("UPDATE PRODSTOK SET ENTRADA = 1 WHERE PRODUTO = %1").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET ENTRADA = 1 WHERE PRODUTO = %1").arg(n));
     a.ctx.EstoqueAtual = QStringLiteral("20");
     TCad_Produtos &t = abre();
     EXPECT_EQ(t.PosicaoDoEstoque(20), 3);
@@ -156,7 +156,7 @@ TEST_F(TCad_ProdutosEstoqueTest, RecalculationFindsTheRunningStockByKeyWhenStock
 TEST_F(TCad_ProdutosEstoqueTest, GridRowsCheckTheStockCodeAndTheEditRights)
 {
     const qint64 n = criaProduto("DEXAMETASONA 4 MG");
-    executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR) VALUES (0, %1, 1, 0)").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR) VALUES (0, %1, 1, 0)").arg(n));
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(n));
     t.ProdStok.append();
@@ -172,7 +172,7 @@ TEST_F(TCad_ProdutosEstoqueTest, GridRowsCheckTheStockCodeAndTheEditRights)
     EXPECT_EQ(t.ProdStok.fieldByName("A_NOME").asString(), QStringLiteral("FARMÁCIA CENTRAL"));
     t.ProdStok.fieldByName("PSALDOANT").setValue(0);
     t.ProdStok.post();
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(n)).toInt(), 2);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(n)).toInt(), 2);
 
     // Another user needs the per-user parameters for three columns; user 1 never does.
     struct Caso {
@@ -202,7 +202,7 @@ TEST_F(TCad_ProdutosEstoqueTest, SavingAProductRecalculatesItAndCreatesItsRows)
 {
     TCad_Produtos &t = abre();
     const qint64 n = incluiProduto(t, "TRAMADOL 50 MG");
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(n)).toInt(), 3);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1").arg(n)).toInt(), 3);
     EXPECT_EQ(t.ProdStok.recordCount(), 3);
 }
 

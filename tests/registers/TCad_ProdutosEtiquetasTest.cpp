@@ -45,7 +45,7 @@ TEST_F(TCad_ProdutosEtiquetasTest, UnitDoseFileOfTheSelectedBatch)
     const qint64 comLote = entrada(p, 5, "2025-02-01", "1", 4, 10, QString(), QStringLiteral("ABC1"));
     const qint64 semLote = entrada(p, 5, "2025-02-02", "1", 4, 10, QString(), QString());
     const QString arquivo = QStringLiteral("ENTRADA_%1_%2.TXT")
-                                .arg(le("zelva", QStringLiteral("SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1").arg(comLote)).toString())
+                                .arg(le(a.dbs.zelva(), QStringLiteral("SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1").arg(comLote)).toString())
                                 .arg(p);
 
     TCad_Produtos &t = naLinha(p, semLote);
@@ -66,9 +66,9 @@ TEST_F(TCad_ProdutosEtiquetasTest, UnitDoseFileOfTheSelectedBatch)
 
     // A batch without expiry: the machine would print 30/12/1899 on every dose.
     const qint64 semValidade = entrada(p, 5, "2025-02-03", "1", 4, 10, QString(), QStringLiteral("XYZ9"));
-    executa("zelva", QStringLiteral("UPDATE ENTRA2 SET VALIDADE = NULL WHERE SEQUENCIA = %1").arg(semValidade));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA2 SET VALIDADE = NULL WHERE SEQUENCIA = %1").arg(semValidade));
     const QString outro = QStringLiteral("ENTRADA_%1_%2.TXT")
-                              .arg(le("zelva", QStringLiteral("SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1").arg(semValidade)).toString())
+                              .arg(le(a.dbs.zelva(), QStringLiteral("SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1").arg(semValidade)).toString())
                               .arg(p);
     TCad_Produtos &u = naLinha(p, semValidade);
     a.prompter.shown.clear();
@@ -122,7 +122,7 @@ TEST_F(TCad_ProdutosEtiquetasTest, ProductLabelQuantityColumnsAndTraceableCode)
     EXPECT_THROW(t.BitBtn12Click(), DataError);
     EXPECT_FALSE(QFile::exists(porta())) << "nothing is sent for a quantity that is not a whole number";
 
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '2' WHERE NUMERO = %1").arg(p));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA = '2' WHERE NUMERO = %1").arg(p));
     ASSERT_TRUE(t.AbreProduto(p));
     ASSERT_TRUE(t.Entradas.locate(QStringLiteral("SEQUENCIA"), seq));
     a.prompter.inputs = {QStringLiteral("1")};
@@ -141,7 +141,7 @@ TEST_F(TCad_ProdutosEtiquetasTest, DeletingUnmovedProductsFromTheCurrentRowOn)
     for (const char *nome : {"AAA ANTES", "BBB COM MOVIMENTO", "CCC PARADO", "DDD RECUSADO", "EEE SEM LINHA"})
         produtos << criaProduto(QString::fromLatin1(nome), classe);
     entrada(produtos[1], 5, "2025-02-01", "1", 4, 1);
-    executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR, ENTRADA, SAIDA, DEVOLUCAO) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (PRODUTO, STOK, SALDOANTERIOR, ENTRADA, SAIDA, DEVOLUCAO) "
                                     "VALUES (%1, 5, 0, 0, 0, 0)")
                          .arg(produtos[2]));
 
@@ -156,14 +156,14 @@ TEST_F(TCad_ProdutosEtiquetasTest, DeletingUnmovedProductsFromTheCurrentRowOn)
     EXPECT_EQ(a.prompter.texts(), QStringList(3, QStringLiteral("Deseja apagar o Registro?")))
         << "asked once for each product without movement after the current row";
     auto existe = [&](qint64 n) {
-        return le("zelva", QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toInt() == 1;
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toInt() == 1;
     };
     EXPECT_TRUE(existe(produtos[0])) << "before the current row: not examined";
     EXPECT_TRUE(existe(produtos[1]));
     EXPECT_FALSE(existe(produtos[2]));
     EXPECT_TRUE(existe(produtos[3])) << "declined at the confirmation";
     EXPECT_FALSE(existe(produtos[4])) << "no per-stock row at all counts as no movement";
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT COUNT(*) FROM MATMED WHERE CODIGOMM = %1").arg(produtos[2])).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM MATMED WHERE CODIGOMM = %1").arg(produtos[2])).toInt(), 0);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(TCad_ProdutosGuiaTest, EachListStoresUnderItsTableAndShowsUnderItsTitle)
         t.OutroProdutoEscolhido(lista, outro);
         EXPECT_EQ(lista.fieldByName("A_NOME").asString(), "CEFTAZIDIMA 1 G");
         lista.post();
-        EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGOMM = %2 AND CODIGOMM1 = %3")
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGOMM = %2 AND CODIGOMM1 = %3")
                                   .arg(QString::fromLatin1(casos[i].tabela))
                                   .arg(produto)
                                   .arg(outro))
@@ -47,7 +47,7 @@ TEST_F(TCad_ProdutosGuiaTest, EachListStoresUnderItsTableAndShowsUnderItsTitle)
     t.GuiaVisivel(true);
     for (const TCad_Produtos::ListaGuia &l : TCad_Produtos::ListasGuia)
         EXPECT_EQ((t.*l.lista).recordCount(), 1) << l.titulo;
-    executa("zelva", QStringLiteral("DELETE FROM PRODUTOS_INTERACAO WHERE CODIGOMM = %1").arg(produto));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PRODUTOS_INTERACAO WHERE CODIGOMM = %1").arg(produto));
     t.GuiaVisivel(true);
     EXPECT_EQ(t.Imcompativel.recordCount(), 1);
     EXPECT_TRUE(t.Interacoes.isEmpty());
@@ -57,7 +57,7 @@ TEST_F(TCad_ProdutosGuiaTest, EachListStoresUnderItsTableAndShowsUnderItsTitle)
 TEST_F(TCad_ProdutosGuiaTest, TheOtherProductMustExistAndBeActive)
 {
     const qint64 inativo = criaProduto("FENITOÍNA 50 MG/ML");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = %1").arg(inativo));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = %1").arg(inativo));
     TCad_Produtos &t = abre();
     t.GuiaVisivel(true);
     for (Dataset *lista : {&t.Imcompativel, &t.Interacoes, &t.Compativel}) {
@@ -85,16 +85,16 @@ TEST_F(TCad_ProdutosGuiaTest, AReactionOfAnUnknownSystemIsSavedWithAnEmptyDescri
     EXPECT_EQ(t.ProdReacoes.fieldByName("INDICE").asLargeInt(), generator("zelva", "GEN_REACOESADVERSAS") + 1);
     EXPECT_EQ(t.ProdReacoes.fieldByName("CODIGOMM").asLargeInt(), produto);
     // Another workstation takes the expected key meanwhile: the database gives this row the next.
-    executa("zelva", QStringLiteral("INSERT INTO PRODUTOS_REACOESADVERSAS (INDICE, CODIGOMM, SISTEMA) VALUES (0, 1, 1)"));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS_REACOESADVERSAS (INDICE, CODIGOMM, SISTEMA) VALUES (0, 1, 1)"));
     t.ProdReacoes.fieldByName("SISTEMA").setValue(777);
     EXPECT_TRUE(a.prompter.shown.empty());
     EXPECT_TRUE(t.ProdReacoes.fieldByName("NOME").isNull());
     t.ProdReacoes.fieldByName("TEXTO").setAsString("Bradicardia.");
     t.ProdReacoes.post();
     EXPECT_EQ(t.ProdReacoes.fieldByName("INDICE").asLargeInt(), generator("zelva", "GEN_REACOESADVERSAS"));
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT SISTEMA FROM PRODUTOS_REACOESADVERSAS WHERE CODIGOMM = %1").arg(produto)).toInt(), 777);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT SISTEMA FROM PRODUTOS_REACOESADVERSAS WHERE CODIGOMM = %1").arg(produto)).toInt(), 777);
 
-    const QVariant cardio = le("zelva", "SELECT INDICE FROM SISTEMAHUMANO WHERE NOME = 'SISTEMA CARDIOVASCULAR'");
+    const QVariant cardio = le(a.dbs.zelva(), "SELECT INDICE FROM SISTEMAHUMANO WHERE NOME = 'SISTEMA CARDIOVASCULAR'");
     t.ProdReacoes.append();
     t.ProdReacoes.fieldByName("SISTEMA").setValue(cardio);
     EXPECT_EQ(t.ProdReacoes.fieldByName("NOME").asString(), "SISTEMA CARDIOVASCULAR");

@@ -25,20 +25,20 @@ TEST_F(TCad_ProdutosKitTest, KitWithAndWithoutRoute)
         SCOPED_TRACE(c.via ? c.via : "sem via");
         a.prompter.shown.clear();
         const qint64 produto = criaProduto(QStringLiteral("  %1  ").arg(QString::fromLatin1(c.nome)));
-        executa("zelva", QStringLiteral("UPDATE PRODUTOS SET POSOLOGIA = '8/8 h', VADM = %1 WHERE NUMERO = %2")
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET POSOLOGIA = '8/8 h', VADM = %1 WHERE NUMERO = %2")
                              .arg(c.via ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.via)) : QStringLiteral("NULL"))
                              .arg(produto));
         ASSERT_TRUE(t.AbreProduto(produto));
         ASSERT_TRUE(t.PodeGerarKit());
         t.BotaoKitClick();
         EXPECT_EQ(a.prompter.texts(), c.mensagens);
-        const qint64 kit = le("zelva", QStringLiteral("SELECT KIT FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toLongLong();
+        const qint64 kit = le(a.dbs.zelva(), QStringLiteral("SELECT KIT FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toLongLong();
         ASSERT_GT(kit, 0);
-        EXPECT_EQ(le("fatura", QStringLiteral("SELECT NOME || '|' || POSOLOGIA || '|' || GRUPO FROM PACOTE1 WHERE PACOTE = %1").arg(kit))
+        EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT NOME || '|' || POSOLOGIA || '|' || GRUPO FROM PACOTE1 WHERE PACOTE = %1").arg(kit))
                       .toString(),
                   QString::fromLatin1(c.nome) + QStringLiteral("|8/8 h|Medicação"));
-        EXPECT_EQ(le("fatura", QStringLiteral("SELECT VIA FROM PACOTE1 WHERE PACOTE = %1").arg(kit)), c.gravada);
-        EXPECT_EQ(le("fatura", QStringLiteral("SELECT CODIGO || '|' || QUANTIDADE || '|' || COBRAR FROM PACOTE2 WHERE PACOTE = %1").arg(kit))
+        EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT VIA FROM PACOTE1 WHERE PACOTE = %1").arg(kit)), c.gravada);
+        EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT CODIGO || '|' || QUANTIDADE || '|' || COBRAR FROM PACOTE2 WHERE PACOTE = %1").arg(kit))
                       .toString(),
                   QStringLiteral("%1|1|S").arg(produto));
         EXPECT_FALSE(t.PodeGerarKit()) << "a product with a kit cannot start another";
@@ -49,7 +49,7 @@ TEST_F(TCad_ProdutosKitTest, BatchesListedByTheirTotalAndKitsOfTheProduct)
 {
     const qint64 produto = criaProduto("INSULINA NPH 100 UI/ML");
     auto ajuste = [&](const char *lote, const char *validade, int quantidade) {
-        executa("zelva", QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
                                         "VALUES (0, %1, 1, CURRENT_TIMESTAMP, '%2', '%3', %4)")
                              .arg(produto)
                              .arg(QString::fromLatin1(lote), QString::fromLatin1(validade))
@@ -60,7 +60,7 @@ TEST_F(TCad_ProdutosKitTest, BatchesListedByTheirTotalAndKitsOfTheProduct)
     ajuste("B2", "2027-08-31", -5);
     ajuste("C3", "2026-12-31", -3);
     ajuste("D4", "2028-01-31", 2);
-    executa("zelva", QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO AJUSTELOTEVAL (INDICE, CODIGOMM, STOK, DATA, LOTE, VALIDADE, QUANTIDADE) "
                                     "VALUES (0, %1, 2, CURRENT_TIMESTAMP, 'OUTRO', '2027-01-01', 7)")
                          .arg(produto));
     TCad_Produtos &t = abre();

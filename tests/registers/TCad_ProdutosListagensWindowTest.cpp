@@ -48,7 +48,7 @@ TEST_F(TCad_ProdutosListagensWindowTest, ClassifyingInTheGridAndInBulk)
     ASSERT_TRUE(t.ListaProdutos.locate("NUMERO", produto));
     QApplication::processEvents();
 
-    const QVariant antibioticos = le("zelva", "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
+    const QVariant antibioticos = le(a.dbs.zelva(), "SELECT A_VINCULO FROM GRUPO2 WHERE A_NOME = 'PENICILINAS'");
     consultas.escolha = antibioticos;
     g->setCurrentIndex(g->model()->index(t.ListaProdutos.currentRow(), g->coluna("GRUPO")));
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
@@ -62,14 +62,14 @@ TEST_F(TCad_ProdutosListagensWindowTest, ClassifyingInTheGridAndInBulk)
     EXPECT_EQ(consultas.pedidos[1].kind, "Grupo1");
     EXPECT_EQ(consultas.pedidos[1].filter, antibioticos.toString()) << "the row's group";
     t.ListaProdutos.post();
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT G.A_NOME FROM PRODUTOS P JOIN GRUPO2 G ON G.A_GRUPO = P.SUBGRUPO WHERE P.NUMERO = %1")
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT G.A_NOME FROM PRODUTOS P JOIN GRUPO2 G ON G.A_GRUPO = P.SUBGRUPO WHERE P.NUMERO = %1")
                               .arg(produto))
                   .toString(),
               "PENICILINAS");
 
     c->findChild<QPushButton *>("BitBtn10")->click();
     QApplication::processEvents();
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString(), "AMPICILINA 500 MG");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(produto)).toString(), "AMPICILINA 500 MG");
     foto(w, "classificacao");
 
     g->horizontalHeader()->sectionClicked(g->coluna("A_NOME"));
@@ -140,7 +140,7 @@ TEST_F(TCad_ProdutosListagensWindowTest, ClassificationLookupsOpenByKeyLetterOrB
 TEST_F(TCad_ProdutosListagensWindowTest, KitButtonBatchesAndCostListFollowTheirPages)
 {
     const qint64 produto = criaProduto("OMEPRAZOL 20 MG CÁPSULA TESTE");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET VADM = '3' WHERE NUMERO = %1").arg(produto));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET VADM = '3' WHERE NUMERO = %1").arg(produto));
     TCad_ProdutosWindow w;
     w.resize(1200, 720);
     w.show();

@@ -12,12 +12,11 @@ class TCad_ProdutosListasTest : public ProdutosAmbiente {
 protected:
     qint64 fornecedor(const QString &nome)
     {
-        return le("zelva", QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, TIPO, ATIVO, CODIGO, A_CODIGO1) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, TIPO, ATIVO, CODIGO, A_CODIGO1) "
                                           "VALUES (0, '%1', 'Fornecedor', 'S', 1, 1) RETURNING FORNECEDOR")
                                .arg(nome))
             .toLongLong();
     }
-    qint64 conta(const QString &sql) { return le("zelva", sql).toLongLong(); }
 
     // A new link typed into the supplier grid of the shown product, not yet posted.
     void novoVinculo(TCad_Produtos &t, qint64 codigo, const char *preco = "12.5")
@@ -49,14 +48,14 @@ TEST_F(TCad_ProdutosListasTest, ASupplierCodeMustExistAndFillsTheSuppliersName)
     t.Vinculo.fieldByName("PRECO").setAsString("3");
     EXPECT_THROW(t.Vinculo.post(), DataError) << "a link without a supplier is not posted";
     EXPECT_EQ(t.Vinculo.state(), Dataset::State::Insert);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), 0);
+    EXPECT_EQ(conta(a.dbs.database(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), ), 0);
 
     t.Vinculo.fieldByName("FORNECEDOR").setValue(forn);
     EXPECT_EQ(t.Vinculo.fieldByName("NOME").asString(), "FORNECEDORA DE TESTE LTDA");
     t.Vinculo.fieldByName("MARCA").setAsString("D'ÁGUA");
     t.Vinculo.post();
     // Committed at once: another workstation sees it, with the key the database gave.
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT MARCA FROM VINCULO WHERE PRODUTO = %1").arg(produto)).toString(), "D'ÁGUA");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT MARCA FROM VINCULO WHERE PRODUTO = %1").arg(produto)).toString(), "D'ÁGUA");
     EXPECT_EQ(t.Vinculo.fieldByName("NUMERO").asLargeInt(), generator("zelva", "GEN_VINCULO"));
     EXPECT_EQ(t.Vinculo.fieldByName("NOME").asString(), "FORNECEDORA DE TESTE LTDA");
 }
@@ -94,7 +93,7 @@ TEST_F(TCad_ProdutosListasTest, AUnitPickedPostsTheLinkAtOnceAndTheListStaysOnIt
 {
     const qint64 produto = criaProduto("SERINGA 10 ML");
     const qint64 um = fornecedor("PRIMEIRO FORNECEDOR"), dois = fornecedor("SEGUNDO FORNECEDOR");
-    const QVariant caixa = le("zelva", "SELECT UNIDADE FROM MEDIDAS WHERE NOME = 'CX'");
+    const QVariant caixa = le(a.dbs.zelva(), "SELECT UNIDADE FROM MEDIDAS WHERE NOME = 'CX'");
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(produto));
     t.FornecedoresVisivel(true);
@@ -108,7 +107,7 @@ TEST_F(TCad_ProdutosListasTest, AUnitPickedPostsTheLinkAtOnceAndTheListStaysOnIt
     EXPECT_EQ(t.Vinculo.state(), Dataset::State::Browse);
     EXPECT_EQ(t.Vinculo.fieldByName("FORNECEDOR").asLargeInt(), dois);
     EXPECT_EQ(t.Vinculo.fieldByName("NOMEMEDIDA").asString(), "CX") << "the unit's name read back";
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT CODMEDIDA FROM VINCULO WHERE PRODUTO = %1 AND FORNECEDOR = %2")
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CODMEDIDA FROM VINCULO WHERE PRODUTO = %1 AND FORNECEDOR = %2")
                               .arg(produto)
                               .arg(dois))
                   .toInt(),
@@ -117,7 +116,7 @@ TEST_F(TCad_ProdutosListasTest, AUnitPickedPostsTheLinkAtOnceAndTheListStaysOnIt
 
     // A deleted link is gone for everyone and the list stands on a remaining row.
     t.Vinculo.remove();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), 1);
+    EXPECT_EQ(conta(a.dbs.database(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), ), 1);
     EXPECT_EQ(t.Vinculo.recordCount(), 1);
 }
 
@@ -133,13 +132,13 @@ TEST_F(TCad_ProdutosListasTest, ALinkOfADeletedSupplierIsHiddenButKept)
     novoVinculo(t, sai);
     t.Vinculo.post();
     EXPECT_EQ(t.Vinculo.recordCount(), 2);
-    executa("zelva", QStringLiteral("DELETE FROM CADASTRO WHERE FORNECEDOR = %1").arg(sai));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM CADASTRO WHERE FORNECEDOR = %1").arg(sai));
     t.FornecedoresVisivel(false);
     EXPECT_FALSE(t.Vinculo.active()) << "closed with its tab";
     t.FornecedoresVisivel(true);
     EXPECT_EQ(t.Vinculo.recordCount(), 1);
     EXPECT_EQ(t.Vinculo.fieldByName("FORNECEDOR").asLargeInt(), fica);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), 2);
+    EXPECT_EQ(conta(a.dbs.database(QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(produto)), ), 2);
 }
 
 TEST_F(TCad_ProdutosListasTest, ListsFollowTheProductOnlyWhileTheirPageShows)
@@ -176,7 +175,7 @@ TEST_F(TCad_ProdutosListasTest, TheApresentacaoColumnFollowsTheCompanyParameter)
 TEST_F(TCad_ProdutosListasTest, ASubstanceMustExist)
 {
     const qint64 produto = criaProduto("AMOXICILINA 500 MG CÁPSULA");
-    const QVariant substancia = le("zelva", "SELECT SUB_CODIX FROM SUBSTANCIAS WHERE SUB_DESC = 'PARACETAMOL'");
+    const QVariant substancia = le(a.dbs.zelva(), "SELECT SUB_CODIX FROM SUBSTANCIAS WHERE SUB_DESC = 'PARACETAMOL'");
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(produto));
     t.SubstanciasVisivel(true);
@@ -194,7 +193,7 @@ TEST_F(TCad_ProdutosListasTest, ASubstanceMustExist)
     EXPECT_EQ(t.ProdutoSub.fieldByName("SUB_DESC").asString(), "PARACETAMOL");
     t.ProdutoSub.fieldByName("DOSAGEM").setAsString("500 MG");
     t.ProdutoSub.post();
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT DOSAGEM FROM PRODUTOSUB WHERE PRODUTO = %1").arg(produto)).toString(), "500 MG");
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT DOSAGEM FROM PRODUTOSUB WHERE PRODUTO = %1").arg(produto)).toString(), "500 MG");
     EXPECT_EQ(t.SubstanciaInicial(), substancia);
 }
 
@@ -203,19 +202,19 @@ TEST_F(TCad_ProdutosListasTest, PendingOrdersLeaveOutTheOnesAnEntryReceived)
     const qint64 produto = criaProduto("CATETER INTRAVENOSO 22G");
     const qint64 forn = fornecedor("CATETERES DO BRASIL");
     auto pedido = [&](const char *data) {
-        const qint64 n = le("zelva", QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA) VALUES (0, 'P-Pedido', "
+        const qint64 n = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, TIPO, CLIFOR, DATA) VALUES (0, 'P-Pedido', "
                                                     "%1, '%2') RETURNING NUMERO")
                                          .arg(forn)
                                          .arg(QString::fromLatin1(data)))
                              .toLongLong();
-        executa("zelva", QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR, UNITARIO) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR, UNITARIO) "
                                         "VALUES (0, %1, %2, 40, 1, 2)")
                              .arg(n)
                              .arg(produto));
         return n;
     };
     const qint64 antigo = pedido("2024-05-02"), recebido = pedido("2024-06-10"), novo = pedido("2024-07-20");
-    executa("zelva", QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, NUMERONF, CLIFOR, DATA, HORA, DATAENTR, STOK, CCUSTO, "
                                     "TIPOENTRADA, PEDIDO, CODIGO, A_CODIGO1) VALUES (0, '77', %1, '2024-06-20', "
                                     "'1899-12-30 10:00:00', '2024-06-20', '1', 1, '1', %2, 1, 1)")
                          .arg(forn)

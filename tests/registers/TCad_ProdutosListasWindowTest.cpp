@@ -21,7 +21,6 @@
 
 namespace {
 
-
 class TCad_ProdutosListasWindowTest : public ProdutosAmbiente {
 protected:
     void tecla(QWidget *w, int k)
@@ -57,7 +56,7 @@ TEST_F(TCad_ProdutosListasWindowTest, EachPageOpensItsListsAndTheirLookups)
     EXPECT_TRUE(grade->isColumnHidden(grade->coluna("APR"))) << "without ExibirMedidaNoFornec";
     EXPECT_EQ(grade->model()->rowCount(), 2);
     foto(w, "fornecedores");
-    const QVariant medsul = le("zelva", "SELECT FORNECEDOR FROM CADASTRO WHERE FANTASIA = 'MEDSUL'");
+    const QVariant medsul = le(a.dbs.zelva(), "SELECT FORNECEDOR FROM CADASTRO WHERE FANTASIA = 'MEDSUL'");
     consultas.escolha = medsul;
     grade->setCurrentIndex(grade->model()->index(1, grade->coluna("FORNECEDOR")));
     tecla(grade, Qt::Key_F1);

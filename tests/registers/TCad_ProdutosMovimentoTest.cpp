@@ -83,7 +83,7 @@ TEST_F(TCad_ProdutosMovimentoTest, ExitAndReturnListsNameTheirTypesAndAccounts)
     saida(p, 9, "2025-02-08", "1", 4, 50);
     devolucao(p, 5, "2025-03-01", "1", 4, 1);
     devolucao(p, 5, "2025-03-02", "9", 5, 5);
-    executa("zelva", QStringLiteral("INSERT INTO LOGMOVIMENTACAO (INDICE, CHAVE, TIPO, STATUS, STOK, PRODUTOORIGEM, PRODUTODESTINO, "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO LOGMOVIMENTACAO (INDICE, CHAVE, TIPO, STATUS, STOK, PRODUTOORIGEM, PRODUTODESTINO, "
                                     "QUANTIDADEORIGEM, QUANTIDADEDESTINO, USUARIO, DATA, IP1, VERSAO1) VALUES "
                                     "(999999999, 1, 'A', 'S', 5, 3, %1, 1, 1, 1, '2025-01-01', '127.0.0.1', '1.0')")
                          .arg(p));
@@ -131,7 +131,7 @@ TEST_F(TCad_ProdutosMovimentoTest, DeletingALineNeedsTheConfiguredPasswordAndAnO
 {
     const qint64 p = criaProduto(QStringLiteral("SORO FISIOLOGICO 0,9%"));
     auto saidaDoEstoque = [&] {
-        return le("zelva", QStringLiteral("SELECT CAST(SAIDA AS INTEGER) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 5").arg(p)).toInt();
+        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(SAIDA AS INTEGER) FROM PRODSTOK WHERE PRODUTO = %1 AND STOK = 5").arg(p)).toInt();
     };
     struct Caso {
         const char *nome;
@@ -162,7 +162,7 @@ TEST_F(TCad_ProdutosMovimentoTest, DeletingALineNeedsTheConfiguredPasswordAndAnO
         const qint64 seq = c.devolucao ? devolucao(p, 5, "2025-02-01", "1", 4, 3, impresso)
                                        : saida(p, 5, "2025-02-01", "1", 4, 3, QStringLiteral("NULL"), impresso);
         const QString tabela = c.devolucao ? QStringLiteral("DEV2") : QStringLiteral("SAIDA2");
-        const QString documento = le("zelva", c.devolucao ? QStringLiteral("SELECT CODDEV FROM DEV2 WHERE SEQUENCIA = %1").arg(seq)
+        const QString documento = le(a.dbs.zelva(), c.devolucao ? QStringLiteral("SELECT CODDEV FROM DEV2 WHERE SEQUENCIA = %1").arg(seq)
                                                           : QStringLiteral("SELECT CODSAIDA FROM SAIDA2 WHERE SEQUENCIA = %1").arg(seq))
                                       .toString();
         const double antes = saidaDoEstoque();
@@ -184,7 +184,7 @@ TEST_F(TCad_ProdutosMovimentoTest, DeletingALineNeedsTheConfiguredPasswordAndAnO
             esperadas << m.arg(documento);
         EXPECT_EQ(a.prompter.texts(), esperadas);
         const bool existe =
-            le("zelva", QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SEQUENCIA = %2").arg(tabela).arg(seq)).toInt() == 1;
+            le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SEQUENCIA = %2").arg(tabela).arg(seq)).toInt() == 1;
         EXPECT_EQ(existe, !c.excluida) << "read on another connection: the deletion is committed at once";
         if (c.excluida && !c.devolucao) {
             EXPECT_EQ(saidaDoEstoque(), antes - 3);
@@ -338,10 +338,10 @@ TEST_F(TCad_ProdutosMovimentoTest, EntriesReportListsTheLinesWithAnInvoice)
     const qint64 p = criaProduto(QStringLiteral("LUVA PROCEDIMENTO M"));
     entrada(p, 1, "2025-01-10", "1", 4, 10);
     const qint64 semNota = entrada(p, 1, "2025-01-11", "1", 4, 7);
-    executa("zelva", QStringLiteral("UPDATE ENTRA1 SET NUMERONF = '0' WHERE NUMERO = (SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1)")
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET NUMERONF = '0' WHERE NUMERO = (SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1)")
                          .arg(semNota));
     const qint64 serie = entrada(p, 1, "2025-01-12", "1", 4, 1);
-    executa("zelva", QStringLiteral("UPDATE ENTRA1 SET NUMERONF = 'A-12' WHERE NUMERO = (SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1)")
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET NUMERONF = 'A-12' WHERE NUMERO = (SELECT ENTRADA FROM ENTRA2 WHERE SEQUENCIA = %1)")
                          .arg(serie));
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(p));

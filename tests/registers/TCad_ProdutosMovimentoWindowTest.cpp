@@ -67,7 +67,7 @@ TEST_F(TCad_ProdutosMovimentoWindowTest, MovementPageFiltersByStockKeyAndDeletes
     saidas->setFocus();
     QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
     QApplication::sendEvent(saidas, &ctrlDel);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE SEQUENCIA = %1").arg(seq)).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE SEQUENCIA = %1").arg(seq)).toInt(), 0);
 
     w.paginas()->setCurrentIndex(8);
     QApplication::processEvents();

@@ -31,7 +31,7 @@ TEST_P(OrdemDaGravacao, EachMissingFieldStopsTheSaveBeforeAnythingIsWritten)
     QStringList focos;
     QObject::connect(&t, &TCad_Produtos::focaCampo, [&](const QString &f) { focos << f; });
     const qint64 produtos = generator("zelva", "GEN_PRODUTO"), matmed = generator("fatura", "GEN_MATMED");
-    const QVariant linhas = le("fatura", "SELECT COUNT(*) FROM MATMED");
+    const QVariant linhas = le(a.dbs.fatura(), "SELECT COUNT(*) FROM MATMED");
     t.Acoes.executa(A::Incluir);
     focos.clear();
     t.Produtos.fieldByName("A_NOME").setAsString(QString::fromUtf8(c.nome));
@@ -45,7 +45,7 @@ TEST_P(OrdemDaGravacao, EachMissingFieldStopsTheSaveBeforeAnythingIsWritten)
     EXPECT_EQ(t.Produtos.state(), Dataset::State::Insert);
     EXPECT_EQ(generator("zelva", "GEN_PRODUTO"), produtos);
     EXPECT_EQ(generator("fatura", "GEN_MATMED"), matmed);
-    EXPECT_EQ(le("fatura", "SELECT COUNT(*) FROM MATMED"), linhas);
+    EXPECT_EQ(le(a.dbs.fatura(), "SELECT COUNT(*) FROM MATMED"), linhas);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,19 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TCad_ProdutosTest, AProductRefusedByTheDatabaseLeavesNoMirrorBehind)
 {
     TCad_Produtos &t = abre();
-    const QVariant linhas = le("fatura", "SELECT COUNT(*) FROM MATMED");
+    const QVariant linhas = le(a.dbs.fatura(), "SELECT COUNT(*) FROM MATMED");
     t.Acoes.executa(A::Incluir);
     t.Produtos.fieldByName("A_NOME").setAsString("SEM GRUPO");
     t.Produtos.fieldByName("TIPO").setValue(1);
     t.Produtos.fieldByName("COD_EMBALAGEM").setValue(1);
     EXPECT_THROW(t.Acoes.executa(A::Salvar), DataError) << "the group is required";
     EXPECT_EQ(t.Produtos.state(), Dataset::State::Insert);
-    EXPECT_EQ(le("fatura", "SELECT COUNT(*) FROM MATMED"), linhas);
+    EXPECT_EQ(le(a.dbs.fatura(), "SELECT COUNT(*) FROM MATMED"), linhas);
     // Completed, the same product saves with its mirror.
     t.Produtos.fieldByName("GRUPO").setValue(1);
     t.Acoes.executa(A::Salvar);
     const qint64 n = t.NumeroAtual();
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), "SEM GRUPO");
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), "SEM GRUPO");
 }
 
 TEST_F(TCad_ProdutosTest, ANewProductGetsItsDefaultsAndItsMirrorTheSameNumber)
@@ -90,7 +90,7 @@ TEST_F(TCad_ProdutosTest, ANewProductGetsItsDefaultsAndItsMirrorTheSameNumber)
     const qint64 n = incluiProduto(t, "LUVA DE PROCEDIMENTO M", 4);
     ASSERT_GT(n, 0);
     EXPECT_EQ(t.Produtos.state(), Dataset::State::Browse);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_NOME || '|' || A_RESUMO || '|' || A_CODAMB || '|' || MAXDIA || '|' "
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME || '|' || A_RESUMO || '|' || A_CODAMB || '|' || MAXDIA || '|' "
                                           "|| A_ATIVO FROM MATMED WHERE CODIGOMM = %1")
                                .arg(n))
                   .toString(),
@@ -132,10 +132,10 @@ TEST(CodigosDoEspelho, ByClassNumberOnAVisitAndByGroupingOnInclusion)
 TEST_F(TCad_ProdutosTest, VisitingAProductWithoutMirrorCreatesItUnderTheProductsNumber)
 {
     const qint64 n = criaProduto(QStringLiteral("SORO FISIOLÓGICO 0,9% 500 ML"), 3, false);
-    executa("fatura", "SET GENERATOR GEN_MATMED TO 5");
+    executa(a.dbs.fatura(), "SET GENERATOR GEN_MATMED TO 5");
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(n));
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_NOME || '|' || A_CODAMB || '|' || A_ATIVO || '|' || MAXDIA "
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME || '|' || A_CODAMB || '|' || A_ATIVO || '|' || MAXDIA "
                                           "FROM MATMED WHERE CODIGOMM = %1")
                                .arg(n))
                   .toString(),
@@ -149,15 +149,15 @@ TEST_F(TCad_ProdutosTest, VisitingAProductWithoutMirrorCreatesItUnderTheProducts
 
 TEST_F(TCad_ProdutosTest, IncludeAlignsTheLowerGeneratorFirst)
 {
-    executa("fatura", "SET GENERATOR GEN_MATMED TO 1200");
-    executa("zelva", "SET GENERATOR GEN_PRODUTO TO 1180");
+    executa(a.dbs.fatura(), "SET GENERATOR GEN_MATMED TO 1200");
+    executa(a.dbs.zelva(), "SET GENERATOR GEN_PRODUTO TO 1180");
     TCad_Produtos &t = abre();
     t.Acoes.executa(A::Incluir);
     EXPECT_EQ(generator("zelva", "GEN_PRODUTO"), 1200);
     EXPECT_EQ(t.Produtos.fieldByName("NUMERO").asLargeInt(), 1201);
     t.Produtos.cancel();
     EXPECT_EQ(incluiProduto(t, QStringLiteral("ALGODÃO HIDRÓFILO 500 G"), 2), 1201);
-    EXPECT_EQ(le("fatura", "SELECT A_NOME FROM MATMED WHERE CODIGOMM = 1201").toString(), QStringLiteral("ALGODÃO HIDRÓFILO 500 G"));
+    EXPECT_EQ(le(a.dbs.fatura(), "SELECT A_NOME FROM MATMED WHERE CODIGOMM = 1201").toString(), QStringLiteral("ALGODÃO HIDRÓFILO 500 G"));
 }
 
 TEST_F(TCad_ProdutosTest, TwoWorkstationsIncludingAtOnceGetDistinctKeysOnBothSides)
@@ -186,18 +186,18 @@ TEST_F(TCad_ProdutosTest, TwoWorkstationsIncludingAtOnceGetDistinctKeysOnBothSid
     preenche(*b, "MICROPORE 25 MM");
     a1.Acoes.executa(A::Salvar);
     // The billing system adds an item of its own without a key meanwhile.
-    executa("fatura", "INSERT INTO MATMED (A_NOME) VALUES ('ITEM DO FATURAMENTO')");
+    executa(a.dbs.fatura(), "INSERT INTO MATMED (A_NOME) VALUES ('ITEM DO FATURAMENTO')");
     b->Acoes.executa(A::Salvar);
 
     const qint64 na = a1.NumeroAtual(), nb = b->NumeroAtual();
     EXPECT_NE(na, nb);
-    const qint64 faturamento = le("fatura", "SELECT CODIGOMM FROM MATMED WHERE A_NOME = 'ITEM DO FATURAMENTO'").toLongLong();
+    const qint64 faturamento = le(a.dbs.fatura(), "SELECT CODIGOMM FROM MATMED WHERE A_NOME = 'ITEM DO FATURAMENTO'").toLongLong();
     EXPECT_NE(faturamento, na);
     EXPECT_NE(faturamento, nb);
     for (auto [n, nome] : {std::pair{na, "ESPARADRAPO 10 CM"}, std::pair{nb, "MICROPORE 25 MM"}}) {
         SCOPED_TRACE(nome);
-        EXPECT_EQ(le("zelva", QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(), nome);
-        EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), nome);
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(), nome);
+        EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), nome);
     }
     b.reset();
 }
@@ -220,7 +220,7 @@ TEST_F(TCad_ProdutosTest, TheHeadquartersCatalogueRaisesBothGeneratorsToItsHighe
 TEST_F(TCad_ProdutosTest, DeleteIsRefusedForAProductWithMovementAndTakesTheMirrorOtherwise)
 {
     const qint64 comSaida = criaProduto("PRODUTO COM SAIDA");
-    executa("zelva", QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, MOVSTOK, CODIGO, USER1) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, MOVSTOK, CODIGO, USER1) "
                                     "SELECT FIRST 1 0, CODSAIDA, %1, 0, 0, 1, '1', 1, 1 FROM SAIDA1")
                          .arg(comSaida));
     const qint64 livre = criaProduto("PRODUTO SEM MOVIMENTO");
@@ -230,26 +230,26 @@ TEST_F(TCad_ProdutosTest, DeleteIsRefusedForAProductWithMovementAndTakesTheMirro
     t.Acoes.executa(A::Excluir);
     EXPECT_EQ(a.prompter.texts(), (QStringList{"Deseja apagar o Registro?", "Impossível excluir Produto c/ Movimentação"}));
     EXPECT_EQ(a.prompter.shown[1].kind, Prompter::Kind::Warning);
-    EXPECT_FALSE(le("zelva", QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = %1").arg(comSaida)).isNull());
+    EXPECT_FALSE(le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = %1").arg(comSaida)).isNull());
 
     ASSERT_TRUE(t.AbreProduto(livre));
     a.prompter.answers = {Prompter::mrCancel};
     t.Acoes.executa(A::Excluir);
-    EXPECT_FALSE(le("zelva", QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = %1").arg(livre)).isNull());
+    EXPECT_FALSE(le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = %1").arg(livre)).isNull());
     a.prompter.answers = {Prompter::mrOk};
     t.Acoes.executa(A::Excluir);
-    EXPECT_TRUE(le("zelva", QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = %1").arg(livre)).isNull());
-    EXPECT_TRUE(le("fatura", QStringLiteral("SELECT CODIGOMM FROM MATMED WHERE CODIGOMM = %1").arg(livre)).isNull());
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE NUMERO = %1").arg(livre)).isNull());
+    EXPECT_TRUE(le(a.dbs.fatura(), QStringLiteral("SELECT CODIGOMM FROM MATMED WHERE CODIGOMM = %1").arg(livre)).isNull());
 }
 
 TEST_F(TCad_ProdutosTest, DeactivatingAProductOfActiveKitsListsAtMostTenOfThem)
 {
     const qint64 n = criaProduto("FIO DE SUTURA 3-0");
     for (int i = 0; i < 12; ++i) {
-        executa("fatura", QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT %1', '%2')")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT %1', '%2')")
                               .arg(i)
                               .arg(i == 0 ? "N" : "S"));
-        executa("fatura", QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, A_ATIVO) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, A_ATIVO) "
                                          "VALUES (0, (SELECT MAX(PACOTE) FROM PACOTE1), %1, %2)")
                               .arg(n)
                               .arg(i == 1 ? "'N'" : "NULL"));
@@ -268,23 +268,23 @@ TEST_F(TCad_ProdutosTest, DeactivatingAProductOfActiveKitsListsAtMostTenOfThem)
 
 TEST_F(TCad_ProdutosTest, DeactivatingAProductWithABalanceIsRefused)
 {
-    executa("zelva", "UPDATE ESTOQUE SET SALDONEGATIVO = 'S'");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET SALDONEGATIVO = 'S'");
     const qint64 n = criaProduto("COMPRESSA DE GAZE");
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(n));
     t.Acoes.executa(A::Alterar);
     EXPECT_TRUE(t.w_AtivoClick("N")) << "no rows, no balance";
     t.Produtos.cancel();
-    executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR, ENTRADA, SAIDA, DEVOLUCAO) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR, ENTRADA, SAIDA, DEVOLUCAO) "
                                     "VALUES (0, %1, 1, 5, 0, 0, 0)")
                          .arg(n));
-    executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR, ENTRADA, SAIDA, DEVOLUCAO) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR, ENTRADA, SAIDA, DEVOLUCAO) "
                                     "VALUES (0, %1, 2, -5, 0, 0, 0)")
                          .arg(n));
     t.Acoes.executa(A::Alterar);
     EXPECT_TRUE(t.w_AtivoClick("N")) << "balances that add up to 0";
     t.Produtos.cancel();
-    executa("zelva", QStringLiteral("UPDATE PRODSTOK SET ENTRADA = 2 WHERE PRODUTO = %1 AND STOK = 1").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET ENTRADA = 2 WHERE PRODUTO = %1 AND STOK = 1").arg(n));
     t.Acoes.executa(A::Alterar);
     EXPECT_FALSE(t.w_AtivoClick("N"));
     EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Não é possivel desativar produto com Saldo"));
@@ -303,8 +303,8 @@ TEST_P(DesativacaoConjunta, SavingADeactivatedProductDeactivatesTheMirrorOnlyWhe
     t.Produtos.fieldByName("ATIVO").setAsString("N");
     t.Produtos.fieldByName("FRACIONADO").setAsString("S"); // keeps the save's own copy of ATIVO out
     t.Acoes.executa(A::Salvar);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT ATIVO FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(), "N");
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_ATIVO FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT ATIVO FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(), "N");
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_ATIVO FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(),
               GetParam().second);
 }
 
@@ -320,8 +320,8 @@ TEST_F(TCad_ProdutosTest, EditingCopiesActiveToTheMirrorOnlyForBillableUnfractio
         const char *esperado;
     };
     // Class 1 groups as "72140011"; a class of another grouping keeps the mirror as it is.
-    executa("zelva", "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OUTROS', '55555555')");
-    const int outra = le("zelva", "SELECT MAX(CLASSE) FROM CLASSES").toInt();
+    executa(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, AGRUPAMENTO) VALUES (0, 'OUTROS', '55555555')");
+    const int outra = le(a.dbs.zelva(), "SELECT MAX(CLASSE) FROM CLASSES").toInt();
     TCad_Produtos &t = abre();
     for (const Caso &c : {Caso{1, "N", "N"}, Caso{1, "S", "S"}, Caso{outra, "N", "S"}}) {
         SCOPED_TRACE(c.classe);
@@ -331,7 +331,7 @@ TEST_F(TCad_ProdutosTest, EditingCopiesActiveToTheMirrorOnlyForBillableUnfractio
         t.Produtos.fieldByName("FRACIONADO").setAsString(c.fracionado);
         t.Produtos.fieldByName("ATIVO").setAsString("N");
         t.Acoes.executa(A::Salvar);
-        EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_ATIVO FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), c.esperado);
+        EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_ATIVO FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), c.esperado);
     }
 }
 
@@ -339,9 +339,9 @@ TEST_F(TCad_ProdutosTest, RenumberingIsRefusedWithMovementOrAUsedNumberAndOtherw
 {
     const qint64 n = criaProduto("CATETER INTRAVENOSO 22G");
     const qint64 usado = criaProduto("OUTRO PRODUTO");
-    executa("zelva", QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR) VALUES (0, %1, 1, 0)").arg(n));
-    executa("zelva", QStringLiteral("INSERT INTO POSICAOESTOQUE (CODIGOMM, STOK, DATA, SALDO) VALUES (%1, 1, '2024-01-31', 3)").arg(n));
-    executa("fatura", QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, CURRENT_DATE, 4.5)").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, SALDOANTERIOR) VALUES (0, %1, 1, 0)").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO POSICAOESTOQUE (CODIGOMM, STOK, DATA, SALDO) VALUES (%1, 1, '2024-01-31', 3)").arg(n));
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, CURRENT_DATE, 4.5)").arg(n));
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(n));
 
@@ -357,17 +357,17 @@ TEST_F(TCad_ProdutosTest, RenumberingIsRefusedWithMovementOrAUsedNumberAndOtherw
     a.prompter.inputs = {QString::number(novo)};
     t.BotaoAlteraCodigoClick();
     EXPECT_EQ(t.NumeroAtual(), novo);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT COUNT(*) FROM MATMED WHERE CODIGOMM = %1").arg(novo)).toInt(), 1);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT COUNT(*) FROM MATMEDP WHERE CODIGOMM = %1").arg(novo)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM MATMED WHERE CODIGOMM = %1").arg(novo)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM MATMEDP WHERE CODIGOMM = %1").arg(novo)).toInt(), 1);
     for (const char *sql : {"SELECT COUNT(*) FROM PRODSTOK WHERE PRODUTO = %1", "SELECT COUNT(*) FROM POSICAOESTOQUE WHERE CODIGOMM = %1"}) {
-        EXPECT_EQ(le("zelva", QString::fromLatin1(sql).arg(novo)).toInt(), 1) << sql;
-        EXPECT_EQ(le("zelva", QString::fromLatin1(sql).arg(n)).toInt(), 0) << sql;
+        EXPECT_EQ(le(a.dbs.zelva(), QString::fromLatin1(sql).arg(novo)).toInt(), 1) << sql;
+        EXPECT_EQ(le(a.dbs.zelva(), QString::fromLatin1(sql).arg(n)).toInt(), 0) << sql;
     }
     EXPECT_GE(generator("zelva", "GEN_PRODUTO"), novo) << "a later product cannot take the moved number";
     EXPECT_GE(generator("fatura", "GEN_MATMED"), novo);
 
     // A product with movement keeps its number.
-    executa("zelva", QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, MOVSTOK, CODIGO, USER1) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, FATOR, MOVSTOK, CODIGO, USER1) "
                                     "SELECT FIRST 1 0, CODSAIDA, %1, 0, 0, 1, '1', 1, 1 FROM SAIDA1")
                          .arg(novo));
     a.prompter.inputs = {QString::number(novo + 1)};
@@ -397,14 +397,14 @@ TEST_F(TCad_ProdutosTest, NamesAreCutToFortyOnLeavingTheBoxAndOnSavingAnEdit)
     t.Produtos.fieldByName("A_NOME").setAsString(QStringLiteral("  ") + nome45);
     a.prompter.answers = {Prompter::mrNo};
     t.Acoes.executa(A::Salvar);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(), nome45.left(40));
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(), nome45.left(40));
     EXPECT_EQ(a.prompter.texts(), QStringList{"Gostaria de alterar também o nome para Faturamento?"});
 }
 
 TEST_F(TCad_ProdutosTest, TypingAnExistingNameOffersToGoThereAndYesWritesNothing)
 {
     TCad_Produtos &t = abre();
-    const QVariant produtos = le("zelva", "SELECT COUNT(*) FROM PRODUTOS");
+    const QVariant produtos = le(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS");
     t.Acoes.executa(A::Incluir);
     t.Produtos.fieldByName("A_NOME").setAsString(QStringLiteral("dipirona sódica 500 mg comprimido"));
     a.prompter.answers = {Prompter::mrYes};
@@ -414,7 +414,7 @@ TEST_F(TCad_ProdutosTest, TypingAnExistingNameOffersToGoThereAndYesWritesNothing
     EXPECT_TRUE(a.prompter.shown[0].text.endsWith(QStringLiteral("\rDeseja ir para o Produto já Cadastrado?")));
     EXPECT_EQ(t.Produtos.state(), Dataset::State::Browse);
     EXPECT_EQ(t.NumeroAtual(), 1);
-    EXPECT_EQ(le("zelva", "SELECT COUNT(*) FROM PRODUTOS"), produtos);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM PRODUTOS"), produtos);
 }
 
 TEST_F(TCad_ProdutosTest, ChangingTheNameAsksToRenameTheBillingItemToo)
@@ -426,7 +426,7 @@ TEST_F(TCad_ProdutosTest, ChangingTheNameAsksToRenameTheBillingItemToo)
     t.Produtos.fieldByName("A_NOME").setAsString(QStringLiteral("AGULHA HIPODÉRMICA 25X7"));
     a.prompter.answers = {Prompter::mrYes};
     t.Acoes.executa(A::Salvar);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(),
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(),
               QStringLiteral("AGULHA HIPODÉRMICA 25X7"));
 }
 
@@ -438,19 +438,19 @@ TEST_F(TCad_ProdutosTest, AChangedRegistrationReachesTheMirror)
     t.Acoes.executa(A::Alterar);
     t.Produtos.fieldByName("ANVISA").setAsString("1.2345.6789.001-1");
     t.Acoes.executa(A::Salvar);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT ANVISA FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), "1.2345.6789.001-1");
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT ANVISA FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), "1.2345.6789.001-1");
     EXPECT_EQ(t.MarcaAnvisa, 0);
 }
 
 TEST_F(TCad_ProdutosTest, AnEmptyCatalogueOpensWithoutProductAndIncludeWorks)
 {
-    executa("zelva", "DELETE FROM PRODUTOS");
+    executa(a.dbs.zelva(), "DELETE FROM PRODUTOS");
     TCad_Produtos &t = abre();
     EXPECT_EQ(t.NumeroAtual(), 0);
     EXPECT_TRUE(a.prompter.shown.empty());
     const qint64 n = incluiProduto(t, "PRIMEIRO PRODUTO");
     EXPECT_GT(n, 0);
-    EXPECT_EQ(le("fatura", QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), "PRIMEIRO PRODUTO");
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM MATMED WHERE CODIGOMM = %1").arg(n)).toString(), "PRIMEIRO PRODUTO");
 }
 
 TEST_F(TCad_ProdutosTest, NavigationWarnsAtBothEndsAndStaysOnTheProduct)
@@ -510,7 +510,7 @@ TEST_F(TCad_ProdutosTest, TheHeadquartersSyncLeavesTheShownProductWithTheNameItT
     // rename (an unreachable headquarters, a bad code).
     bool falha = false;
     t.SincronizaProdutosMatriz = [&] {
-        executa("zelva", QStringLiteral("UPDATE PRODUTOS SET A_NOME = '%1' WHERE NUMERO = %2")
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET A_NOME = '%1' WHERE NUMERO = %2")
                              .arg(falha ? QStringLiteral("GAZE DA SEDE 2") : QStringLiteral("GAZE DA SEDE"))
                              .arg(n));
         if (falha)
@@ -522,7 +522,7 @@ TEST_F(TCad_ProdutosTest, TheHeadquartersSyncLeavesTheShownProductWithTheNameItT
     t.Acoes.executa(A::Alterar);
     t.Produtos.fieldByName("MARCA").setAsString("CREMER");
     t.Acoes.executa(A::Salvar);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT TRIM(A_NOME) || '|' || TRIM(MARCA) FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(A_NOME) || '|' || TRIM(MARCA) FROM PRODUTOS WHERE NUMERO = %1").arg(n)).toString(),
               "GAZE DA SEDE|CREMER");
 
     falha = true;
@@ -534,7 +534,7 @@ TEST_F(TCad_ProdutosTest, TheHeadquartersSyncLeavesTheShownProductWithTheNameItT
 
 TEST_F(TCad_ProdutosTest, SearchByCodeAndByPublicCodeBindTheTypedText)
 {
-    executa("zelva", "UPDATE PRODUTOS SET CODPUBLICO = 'X''1' WHERE NUMERO = 7");
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET CODPUBLICO = 'X''1' WHERE NUMERO = 7");
     TCad_Produtos &t = abre();
     a.prompter.inputs = {QStringLiteral("0005")};
     t.BuscaCodigo();
@@ -555,8 +555,8 @@ TEST_F(TCad_ProdutosTest, SearchByCodeAndByPublicCodeBindTheTypedText)
 
 TEST_F(TCad_ProdutosTest, FieldRulesWhileTyping)
 {
-    executa("zelva", "UPDATE PRODUTOS SET CODPUBLICO = '000777' WHERE NUMERO = 3");
-    const QString nome3 = le("zelva", "SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 3").toString();
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET CODPUBLICO = '000777' WHERE NUMERO = 3");
+    const QString nome3 = le(a.dbs.zelva(), "SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 3").toString();
     const qint64 n = criaProduto("EQUIPO MACROGOTAS");
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(n));
@@ -588,13 +588,13 @@ TEST_F(TCad_ProdutosTest, TheBillingPriceLabelShowsTheLatestPriceOrInvalid)
 {
     parametroEmpresa("PrecoFaturamento", "S");
     const qint64 n = criaProduto("LÂMINA DE BISTURI 24");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET PRECOULTCOMPRA = 10 WHERE NUMERO = %1").arg(n));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET PRECOULTCOMPRA = 10 WHERE NUMERO = %1").arg(n));
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(n));
     EXPECT_EQ(t.PrecoFaturamentoTexto, "Preço Inválido!");
     EXPECT_EQ(t.margemlucro, 0.0);
-    executa("fatura", QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2020-01-01', 11)").arg(n));
-    executa("fatura", QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2021-01-01', 12)").arg(n));
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2020-01-01', 11)").arg(n));
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2021-01-01', 12)").arg(n));
     ASSERT_TRUE(t.AbreProduto(n));
     EXPECT_EQ(t.PrecoFaturamentoTexto, "12,00");
     EXPECT_DOUBLE_EQ(t.margemlucro, 20.0);
@@ -603,11 +603,11 @@ TEST_F(TCad_ProdutosTest, TheBillingPriceLabelShowsTheLatestPriceOrInvalid)
 TEST_F(TCad_ProdutosTest, TheAuditTextNamesTheCreatorAndTheLastEditor)
 {
     const qint64 n = criaProduto("CLOREXIDINA 2%");
-    executa("zelva", QStringLiteral("UPDATE PRODUTOS SET USER1 = 1, DATA1 = '2024-02-03 10:11:12', USER2 = 2, "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET USER1 = 1, DATA1 = '2024-02-03 10:11:12', USER2 = 2, "
                                     "DATA2 = '2024-03-04 13:14:15' WHERE NUMERO = %1")
                          .arg(n));
-    const QString nome1 = le("fatura", "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1").toString();
-    const QString nome2 = le("fatura", "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 2").toString();
+    const QString nome1 = le(a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1").toString();
+    const QString nome2 = le(a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 2").toString();
     ASSERT_FALSE(nome2.isEmpty());
     TCad_Produtos &t = abre();
     ASSERT_TRUE(t.AbreProduto(n));
@@ -621,8 +621,8 @@ TEST_F(TCad_ProdutosTest, TheAuditTextNamesTheCreatorAndTheLastEditor)
 
 TEST_F(TCad_ProdutosTest, StockBoxesAreMappedByKeyNotByPosition)
 {
-    executa("zelva", "SET GENERATOR GEN_ESTOQUE TO 9");
-    executa("zelva", "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO) VALUES (0, ' POSTO DE ENFERMAGEM ', 'S')");
+    executa(a.dbs.zelva(), "SET GENERATOR GEN_ESTOQUE TO 9");
+    executa(a.dbs.zelva(), "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, ATIVO) VALUES (0, ' POSTO DE ENFERMAGEM ', 'S')");
     TCad_Produtos &t = abre();
     ASSERT_EQ(t.Estoques.size(), 4u);
     EXPECT_EQ(t.Estoques[3].estoque, 10);

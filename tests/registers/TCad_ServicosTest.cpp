@@ -16,7 +16,6 @@ struct Servicos {
     {
         c = amb.abre(QStringLiteral("TCad_Servicos"));
     }
-    QVariant le(const QString &sql) { return amb.le(amb.a.dbs.financeiro(), sql); }
     void novo(const QString &codigo, const QString &descricao)
     {
         c->Acoes.executa(AcoesCadastro::Incluir);
@@ -33,22 +32,22 @@ struct Servicos {
 TEST(TCad_Servicos, InsertChangeAndDeleteStampTheAuditColumns)
 {
     Servicos s;
-    const int proximo = s.le(QStringLiteral("select gen_id(gen_cnes_empresa, 0) from rdb$database")).toInt() + 1;
+    const int proximo = le(s.amb.a.dbs.financeiro(), QStringLiteral("select gen_id(gen_cnes_empresa, 0) from rdb$database")).toInt() + 1;
     s.novo(QStringLiteral("9999901"), QStringLiteral("Atividades de atendimento hospitalar"));
     EXPECT_EQ(s.c->Tabela.fieldByName("INDICE").asInteger(), proximo);
     s.c->Acoes.executa(AcoesCadastro::Salvar);
     const QString onde = QStringLiteral(" from cnes_empresa where codigo = '9999901'");
-    EXPECT_EQ(s.le(QStringLiteral("select user1 || '|' || ip || '|' || versao || '|' || tipo") + onde).toString(),
+    EXPECT_EQ(le(s.amb.a.dbs.financeiro(), QStringLiteral("select user1 || '|' || ip || '|' || versao || '|' || tipo") + onde).toString(),
               QStringLiteral("1|10.1.2.3|Estoque-2.3.4|S"));
-    EXPECT_FALSE(s.le(QStringLiteral("select datauser1") + onde).isNull());
-    EXPECT_TRUE(s.le(QStringLiteral("select user2") + onde).isNull());
+    EXPECT_FALSE(le(s.amb.a.dbs.financeiro(), QStringLiteral("select datauser1") + onde).isNull());
+    EXPECT_TRUE(le(s.amb.a.dbs.financeiro(), QStringLiteral("select user2") + onde).isNull());
 
     s.c->Tabela.locate(QStringLiteral("CODIGO"), QVariantList{QStringLiteral("9999901")});
     s.amb.a.ctx.UsuarioEmUso = QStringLiteral("2");
     s.c->Acoes.executa(AcoesCadastro::Alterar);
     s.c->Tabela.fieldByName("DESCRICAO").setValue(QStringLiteral("Atendimento hospitalar"));
     s.c->Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_EQ(s.le(QStringLiteral("select user2 || '|' || ip1 || '|' || versao1 || '|' || descricao") + onde).toString(),
+    EXPECT_EQ(le(s.amb.a.dbs.financeiro(), QStringLiteral("select user2 || '|' || ip1 || '|' || versao1 || '|' || descricao") + onde).toString(),
               QStringLiteral("2|10.1.2.3|Estoque-2.3.4|Atendimento hospitalar"));
 
     // Newest first.
@@ -57,13 +56,13 @@ TEST(TCad_Servicos, InsertChangeAndDeleteStampTheAuditColumns)
     EXPECT_EQ(s.c->Tabela.fieldByName("CODIGO").asString().trimmed(), QStringLiteral("9999901"));
     s.amb.prompter.answers = {Prompter::mrYes};
     s.c->Acoes.executa(AcoesCadastro::Excluir);
-    EXPECT_EQ(s.le(QStringLiteral("select count(*)") + onde).toInt(), 0);
+    EXPECT_EQ(le(s.amb.a.dbs.financeiro(), QStringLiteral("select count(*)") + onde).toInt(), 0);
 }
 
 TEST(TCad_Servicos, RequiredFieldsAndDuplicateCodeAreRefused)
 {
     Servicos s;
-    const int antes = s.le(QStringLiteral("select count(*) from cnes_empresa")).toInt();
+    const int antes = le(s.amb.a.dbs.financeiro(), QStringLiteral("select count(*) from cnes_empresa")).toInt();
     const struct {
         QString codigo, descricao, mensagem;
     } casos[] = {
@@ -94,7 +93,7 @@ TEST(TCad_Servicos, RequiredFieldsAndDuplicateCodeAreRefused)
               QStringList{QStringLiteral(
                   "Este registro já está cadastrado.Não é permitida a duplicidade de alguns campos desse registro")});
     s.c->Tabela.cancel();
-    EXPECT_EQ(s.le(QStringLiteral("select count(*) from cnes_empresa")).toInt(), antes + 1);
+    EXPECT_EQ(le(s.amb.a.dbs.financeiro(), QStringLiteral("select count(*) from cnes_empresa")).toInt(), antes + 1);
 }
 
 TEST(TCad_Servicos, WithoutTheFinanceDatabaseNothingOpens)

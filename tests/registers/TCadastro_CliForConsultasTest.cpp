@@ -83,7 +83,7 @@ TEST_F(Consultas, LeavingTheBoxOfANewPartnerFillsItFromTheAnswerKeepingItsAccent
     EXPECT_TRUE(cep.pedidos().empty());
     EXPECT_EQ(t.Fornec.state(), Dataset::State::Insert);
     ASSERT_NO_THROW(t.Acoes.executa(A::Salvar));
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT CIDADE FROM CADASTRO WHERE FORNECEDOR = %1").arg(t.CodigoAtual())).toString(),
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT CIDADE FROM CADASTRO WHERE FORNECEDOR = %1").arg(t.CodigoAtual())).toString(),
               QStringLiteral("SÃO PAULO"));
 }
 
@@ -177,7 +177,7 @@ TEST_F(Consultas, TheRefreshKeepsWhatWasTypedOverwritesStateAndCityAndSavesBothC
 {
     cnpj.responde(200, RespostaCnpj);
     const qint64 codigo = criaParceiro(QStringLiteral("PARCEIRO ANTIGO"), QStringLiteral("11222333000181"));
-    executa("zelva", QStringLiteral("UPDATE CADASTRO SET FANTASIA = 'MEU NOME', UF = 'MG', CIDADE = 'CONTAGEM' "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET FANTASIA = 'MEU NOME', UF = 'MG', CIDADE = 'CONTAGEM' "
                                     "WHERE FORNECEDOR = %1").arg(codigo));
     TCadastro_CliFor &t = abre(cnpj.url(), cep.url());
     ASSERT_TRUE(t.AbreFornecedor(codigo));
@@ -186,8 +186,8 @@ TEST_F(Consultas, TheRefreshKeepsWhatWasTypedOverwritesStateAndCityAndSavesBothC
     const QString sql = QStringLiteral("SELECT FANTASIA || '|' || UF || '|' || CIDADE || '|' || NOME || '|' || TELEFONE "
                                        "|| '|' || TIPOPESSOA FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo);
     const QString esperado = QStringLiteral("MEU NOME|SP|SÃO PAULO|PARCEIRO ANTIGO|7133334444|J");
-    EXPECT_EQ(le("zelva", sql).toString(), esperado);
-    EXPECT_EQ(le("financeiro", sql).toString(), esperado);
+    EXPECT_EQ(le(a.dbs.zelva(), sql).toString(), esperado);
+    EXPECT_EQ(le(a.dbs.financeiro(), sql).toString(), esperado);
     EXPECT_TRUE(cep.pedidos().empty());
 }
 
@@ -195,10 +195,10 @@ TEST_F(Consultas, TheBulkRefreshWaitsTheConfiguredPauseBeforeEachPartnerWithATax
 {
     cnpj.responde(200, RespostaCnpj);
     const qint64 semCnpj = criaParceiro(QStringLiteral("SEM CNPJ"));
-    executa("financeiro", QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (%1, 'SEM CNPJ', 1, 1)")
+    executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (%1, 'SEM CNPJ', 1, 1)")
                               .arg(semCnpj));
     // A finance row without its stock row is skipped too.
-    executa("financeiro", "INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, CODIGO, A_CODIGO1) VALUES (99999, 'SÓ NO FINANCEIRO', "
+    executa(a.dbs.financeiro(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, CODIGO, A_CODIGO1) VALUES (99999, 'SÓ NO FINANCEIRO', "
                           "'11222333000181', 1, 1)");
     TCadastro_CliFor &t = abre(cnpj.url(), cep.url());
     t.Servicos.pausaCnpjMs = 1234;
@@ -209,7 +209,7 @@ TEST_F(Consultas, TheBulkRefreshWaitsTheConfiguredPauseBeforeEachPartnerWithATax
         Query q(tf);
         q.setSql(QStringLiteral("SELECT FORNECEDOR FROM CADASTRO"));
         for (q.open(); !q.eof(); q.next())
-            esperados += conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1 AND CGC > ''")
+            esperados += conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1 AND CGC > ''")
                                             .arg(q.value(0).toLongLong()));
         tf.commit();
     }
@@ -217,8 +217,8 @@ TEST_F(Consultas, TheBulkRefreshWaitsTheConfiguredPauseBeforeEachPartnerWithATax
     t.Label11DblClick();
     EXPECT_EQ(int(cnpj.pedidos().size()), esperados);
     EXPECT_EQ(esperas, std::vector<int>(size_t(esperados), 1234));
-    EXPECT_EQ(conta("zelva", "SELECT COUNT(*) FROM CADASTRO WHERE CIDADE = 'SÃO PAULO'"), esperados);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT TIPOPESSOA FROM CADASTRO WHERE FORNECEDOR = %1").arg(semCnpj)), QVariant());
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CIDADE = 'SÃO PAULO'"), esperados);
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TIPOPESSOA FROM CADASTRO WHERE FORNECEDOR = %1").arg(semCnpj)), QVariant());
     EXPECT_EQ(t.Fornec.state(), Dataset::State::Browse);
 }
 
@@ -230,7 +230,7 @@ TEST_F(Consultas, TheBulkRefreshReportsAFailureAndGoesOnWithTheNextPartner)
     t.Label11DblClick();
     ASSERT_GE(cnpj.pedidos().size(), 2u);
     EXPECT_EQ(a.prompter.texts().count(QStringLiteral("Sem Comunicação com a Receita da Fazenda. Incluir dados manualmente")), 1);
-    EXPECT_EQ(conta("zelva", "SELECT COUNT(*) FROM CADASTRO WHERE CIDADE = 'SÃO PAULO'"), int(cnpj.pedidos().size()) - 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CIDADE = 'SÃO PAULO'"), int(cnpj.pedidos().size()) - 1);
 }
 
 TEST_F(Consultas, ThePauseAndAddressesComeFromTheConfiguration)

@@ -15,9 +15,9 @@ protected:
     void contas(const QStringList &codigos)
     {
         for (const QString &c : codigos)
-            executa("contabil", QStringLiteral("INSERT INTO PLANOCONTAS (CONTAS, NOME) VALUES ('%1', 'CONTA %1')").arg(c));
+            executa(a.dbs.contabil(), QStringLiteral("INSERT INTO PLANOCONTAS (CONTAS, NOME) VALUES ('%1', 'CONTA %1')").arg(c));
     }
-    int totalContas() { return conta("contabil", "SELECT COUNT(*) FROM PLANOCONTAS"); }
+    int totalContas() { return conta(a.dbs.contabil(), "SELECT COUNT(*) FROM PLANOCONTAS"); }
 };
 
 struct CasoFilha {
@@ -54,20 +54,20 @@ TEST_F(Contabil, TheClientAccountIsCreatedUnderTheParentWithThePartnersName)
 {
     parametroEmpresa(QStringLiteral("ContabilCli"), QStringLiteral("112"));
     TCadastro_CliFor &t = abre();
-    const qint64 antes = le("contabil", "SELECT GEN_ID(GEN_PLANOCONTAS, 0) FROM RDB$DATABASE").toLongLong();
+    const qint64 antes = le(a.dbs.contabil(), "SELECT GEN_ID(GEN_PLANOCONTAS, 0) FROM RDB$DATABASE").toLongLong();
     t.Acoes.executa(A::Incluir);
     campo("NOME").setAsString(QStringLiteral("JOÃO DA SILVA"));
     t.Clientes1Click();
     const QString nova = campo("CONTABILX").asString();
     EXPECT_EQ(nova, "11202");
-    EXPECT_EQ(le("contabil", "SELECT NOME || '|' || TIPO || '|' || TIPOCONTA || '|' || DATAINICIAL || '|' || DATAFINAL || '|' || USER1 "
+    EXPECT_EQ(le(a.dbs.contabil(), "SELECT NOME || '|' || TIPO || '|' || TIPOCONTA || '|' || DATAINICIAL || '|' || DATAFINAL || '|' || USER1 "
                              "FROM PLANOCONTAS WHERE CONTAS = '11202'")
                   .toString(),
               QStringLiteral("João da silva|S|01|2010-01-01|2050-12-31|1"));
-    EXPECT_GT(le("contabil", "SELECT CODIGOCONTABIL FROM PLANOCONTAS WHERE CONTAS = '11202'").toLongLong(), antes);
+    EXPECT_GT(le(a.dbs.contabil(), "SELECT CODIGOCONTABIL FROM PLANOCONTAS WHERE CONTAS = '11202'").toLongLong(), antes);
     // The account is committed at once; the partner keeps it only when saved.
     t.Fornec.cancel();
-    EXPECT_EQ(conta("contabil", "SELECT COUNT(*) FROM PLANOCONTAS WHERE CONTAS = '11202'"), 1);
+    EXPECT_EQ(conta(a.dbs.contabil(), "SELECT COUNT(*) FROM PLANOCONTAS WHERE CONTAS = '11202'"), 1);
 }
 
 TEST_F(Contabil, TheSupplierAccountCarriesNoTypeAndTheAdvanceItemBuildsOnTheSupplierAccount)
@@ -79,7 +79,7 @@ TEST_F(Contabil, TheSupplierAccountCarriesNoTypeAndTheAdvanceItemBuildsOnTheSupp
     campo("NOME").setAsString(QStringLiteral("FORNECEDOR DE BENS"));
     t.Fornecedores1Click(TCadastro_CliFor::FornecedoresBens);
     EXPECT_EQ(campo("CONTABILX1").asString(), "21102");
-    EXPECT_EQ(le("contabil", "SELECT COALESCE(TIPO, '-') || COALESCE(TIPOCONTA, '-') FROM PLANOCONTAS WHERE CONTAS = '21102'")
+    EXPECT_EQ(le(a.dbs.contabil(), "SELECT COALESCE(TIPO, '-') || COALESCE(TIPOCONTA, '-') FROM PLANOCONTAS WHERE CONTAS = '21102'")
                   .toString(),
               "--");
     t.Fornecedores1Click(TCadastro_CliFor::AdiantamentoFornecedores);
@@ -96,7 +96,7 @@ TEST_F(Contabil, AnEightDigitParentOrAnEightCharacterColumnCreatesNothing)
     t.Acoes.executa(A::Incluir);
     campo("NOME").setAsString(QStringLiteral("PARCEIRO"));
     t.SpeedButton19Click();
-    const QString codigo = le("contabil", "SELECT CODIGOCONTABIL FROM PLANOCONTAS WHERE CONTAS = '41101001'").toString();
+    const QString codigo = le(a.dbs.contabil(), "SELECT CODIGOCONTABIL FROM PLANOCONTAS WHERE CONTAS = '41101001'").toString();
     EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Conta Já Cadastrada\nCodigo Resumido: %1\nCodigo Contábil: 41101001\n"
                                                         "Descrição da Conta:CONTA 41101001")
                                              .arg(codigo));
@@ -141,7 +141,7 @@ TEST_F(Contabil, AFullLevelIsRefusedWithAMessageAndCreatesNothing)
 TEST_F(Contabil, HintsNameTheAccountAndSearchesByAccountBindTheText)
 {
     const qint64 codigo = criaParceiro(QStringLiteral("COM CONTAS"));
-    executa("zelva", QStringLiteral("UPDATE CADASTRO SET CONTABILX = '112010001', CONTAADIANTAMENTO = 'ADT-1', "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET CONTABILX = '112010001', CONTAADIANTAMENTO = 'ADT-1', "
                                     "CONTACORRENTE = '45871' WHERE FORNECEDOR = %1").arg(codigo));
     const qint64 outro = criaParceiro(QStringLiteral("SEM CONTAS"));
     TCadastro_CliFor &t = abre();

@@ -13,9 +13,9 @@ protected:
     qint64 parceiro()
     {
         const qint64 c = criaParceiro(QStringLiteral("LAB ALFA LTDA"));
-        executa("zelva", QStringLiteral("UPDATE CADASTRO SET VALOR = 1500.50, DIAVENCIMENTO = 10 WHERE FORNECEDOR = %1")
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET VALOR = 1500.50, DIAVENCIMENTO = 10 WHERE FORNECEDOR = %1")
                              .arg(c));
-        executa("financeiro", QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, TIPO, CODIGO, A_CODIGO1) "
+        executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, TIPO, CODIGO, A_CODIGO1) "
                                              "VALUES (%1, 'LAB ALFA LTDA', 'Fornecedor', 1, 1)")
                                   .arg(c));
         return c;
@@ -27,16 +27,7 @@ protected:
         t.PageControl1Change(pagina);
         return t;
     }
-    qint64 insereFin(const QString &sql) { return le("financeiro", sql + QStringLiteral(" RETURNING 1")).toLongLong(); }
-    QVariant chave(const QString &sql)
-    {
-        Transaction tr(a.dbs.financeiro());
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
-    }
+    qint64 insereFin(const QString &sql) { return le(a.dbs.financeiro(), sql + QStringLiteral(" RETURNING 1")).toLongLong(); }
 };
 
 TEST_F(CliForContatosTest, ContatoGravadoFicaNoUltimoAposInclusaoENoMesmoAposEdicao)
@@ -53,14 +44,14 @@ TEST_F(CliForContatosTest, ContatoGravadoFicaNoUltimoAposInclusaoENoMesmoAposEdi
     // the last contact, BRUNO.
     EXPECT_EQ(t.Contatos.fieldByName("NOME").asString(), u"BRUNO");
     EXPECT_EQ(t.Contatos.recordCount(), 2);
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 2);
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 2);
 
     t.Contatos.first();
     t.Contatos.edit();
     t.Contatos.fieldByName("EMAIL").setAsString(QStringLiteral("ana@alfa.com.br"));
     t.GravaContato();
     EXPECT_EQ(t.Contatos.fieldByName("NOME").asString(), u"ANA");
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT EMAIL FROM CONTATOS WHERE NOME = 'ANA'")).toString(),
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT EMAIL FROM CONTATOS WHERE NOME = 'ANA'")).toString(),
               u"ana@alfa.com.br");
 
     // Another page closes the contacts; coming back opens those of the partner shown.
@@ -78,11 +69,11 @@ TEST_F(CliForContatosTest, RegistroDeContatoCarimbadoNaInclusaoENaAlteracao)
     const QString sql = QStringLiteral("SELECT USER1 || '|' || IP1 || '|' || VERSAO1 || '|' || CLIFOR || '|' || "
                                        "IIF(DATAUSER1 IS NULL, 'N', 'S') || '|' || COALESCE(USER2, '-') "
                                        "FROM CONTATO_PESSOAL");
-    EXPECT_EQ(le("financeiro", sql).toString(), QStringLiteral("1|10.1.2.3|Estoque-2.3.4|%1|S|-").arg(c));
+    EXPECT_EQ(le(a.dbs.financeiro(), sql).toString(), QStringLiteral("1|10.1.2.3|Estoque-2.3.4|%1|S|-").arg(c));
     t.ContatoPessoal.edit();
     t.ContatoPessoal.fieldByName("DESCRICAO").setAsString(QStringLiteral("Tabela recebida"));
     t.ContatoPessoal.post();
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT USER2 || '|' || IP2 || '|' || VERSAO2 || '|' || DESCRICAO "
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT USER2 || '|' || IP2 || '|' || VERSAO2 || '|' || DESCRICAO "
                                               "FROM CONTATO_PESSOAL"))
                   .toString(),
               u"1|10.1.2.3|Estoque-2.3.4|Tabela recebida");
@@ -92,12 +83,12 @@ TEST_F(CliForContatosTest, NaturezaECentroDeCustoRecusados)
 {
     const qint64 c = parceiro();
     const auto natureza = [&](const char *nome, const char *listar, const char *ativo) {
-        return chave(QStringLiteral("INSERT INTO CUSTOS (A_NOME, LISTAR, ATIVO) VALUES ('%1', '%2', '%3') "
+        return le(a.dbs.financeiro(), QStringLiteral("INSERT INTO CUSTOS (A_NOME, LISTAR, ATIVO) VALUES ('%1', '%2', '%3') "
                                     "RETURNING CUSTOS")
                          .arg(QLatin1String(nome), QLatin1String(listar), QLatin1String(ativo)));
     };
     const auto depto = [&](const char *nome, const char *ativo) {
-        return chave(QStringLiteral("INSERT INTO DEPARTAMENTO (A_NOME, ATIVO) VALUES ('%1', '%2') RETURNING DEPTO")
+        return le(a.dbs.financeiro(), QStringLiteral("INSERT INTO DEPARTAMENTO (A_NOME, ATIVO) VALUES ('%1', '%2') RETURNING DEPTO")
                          .arg(QLatin1String(nome), QLatin1String(ativo)));
     };
     const QVariant grupo = natureza("DESPESAS GERAIS", "S", "S");
@@ -146,8 +137,7 @@ TEST_F(CliForContatosTest, NaturezaECentroDeCustoRecusados)
     t.MovCustoCLIFOR.fieldByName("VALOR").setValue(999.5);
     t.MovCustoCLIFOR.post();
     EXPECT_EQ(t.TotalContratos, QStringLiteral("Total: 2.500,00"));
-    EXPECT_EQ(conta("financeiro",
-                    QStringLiteral("SELECT COUNT(*) FROM MOVCUSTOSCLIFOR WHERE NUMERO = %1 AND USER1 = 1 "
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM MOVCUSTOSCLIFOR WHERE NUMERO = %1 AND USER1 = 1 "
                                    "AND DATA1 IS NOT NULL AND IP = '10.1.2.3'")
                         .arg(c)),
               2);
@@ -184,7 +174,7 @@ namespace {
 TEST_F(CliForContatosTest, JanelaMostraAsListasDoParceiroNasSuasPaginas)
 {
     const qint64 c = parceiro();
-    const qint64 produto = le("zelva", QStringLiteral("SELECT FIRST 1 P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M "
+    const qint64 produto = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M "
                                                       "ON (M.UNIDADE = P.COD_EMBALAGEM) ORDER BY P.NUMERO"))
                                .toLongLong();
     TCadastro_CliForWindow w;
@@ -201,7 +191,7 @@ TEST_F(CliForContatosTest, JanelaMostraAsListasDoParceiroNasSuasPaginas)
     l.Produtos.fieldByName("PRECO").setValue(10.0);
     l.Produtos.fieldByName("DESCONTO").setValue(12.5);
     l.Produtos.post();
-    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE FORNECEDOR = %1 AND PRODUTO = %2 "
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE FORNECEDOR = %1 AND PRODUTO = %2 "
                                             "AND ATIVO = 'S' AND DATA = CURRENT_DATE")
                                  .arg(c)
                                  .arg(produto)),
@@ -263,7 +253,7 @@ TEST_F(CliForContatosTest, BarraAtuaNosContatosEnquantoAPaginaAparece)
     digita("c_Celular", QStringLiteral("31987654321"));
     barra->acao(AcoesCadastro::Salvar)->trigger();
     EXPECT_EQ(l.Contatos.state(), Dataset::State::Browse);
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT NOME || '|' || CEP || '|' || CELULAR FROM CONTATOS "
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT NOME || '|' || CEP || '|' || CELULAR FROM CONTATOS "
                                               "WHERE CLIFOR = %1")
                                    .arg(c))
                   .toString(),
@@ -275,27 +265,26 @@ TEST_F(CliForContatosTest, BarraAtuaNosContatosEnquantoAPaginaAparece)
         barra->acao(AcoesCadastro::Excluir)->trigger();
         EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Deseja apagar o Registro?")});
     }
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 1);
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 1);
 
-    executa("financeiro",
-            QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, TIPO, CLIFOR, VALOR) VALUES (987655, 'P', %1, 10)").arg(c));
+    executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, TIPO, CLIFOR, VALOR) VALUES (987655, 'P', %1, 10)").arg(c));
     {
         ScriptedPrompter p;
         barra->acao(AcoesCadastro::Excluir)->trigger();
         ASSERT_EQ(p.shown.size(), 1u);
         EXPECT_TRUE(p.shown[0].text.startsWith(QStringLiteral("Este fornenedor possui lançamentos Financeiros")));
     }
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 1);
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 1);
 
-    executa("financeiro", QStringLiteral("DELETE FROM CPR1 WHERE CLIFOR = %1").arg(c));
+    executa(a.dbs.financeiro(), QStringLiteral("DELETE FROM CPR1 WHERE CLIFOR = %1").arg(c));
     {
         ScriptedPrompter p;
         p.answers = {Prompter::mrOk};
         barra->acao(AcoesCadastro::Excluir)->trigger();
         EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Deseja apagar o Registro?")});
     }
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 0);
-    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(c)), 1);
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CONTATOS WHERE CLIFOR = %1").arg(c)), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(c)), 1);
 
     w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaGeral));
     QApplication::processEvents();
@@ -336,13 +325,13 @@ TEST_F(CliForContatosTest, FotoDoContatoEReferenciaDoVinculo)
     EXPECT_FALSE(foto->pixmap().isNull());
     l.GravaContato();
     EXPECT_FALSE(foto->pixmap().isNull());
-    EXPECT_GT(le("financeiro", QStringLiteral("SELECT OCTET_LENGTH(FOTO) FROM CONTATOS WHERE CLIFOR = %1").arg(c))
+    EXPECT_GT(le(a.dbs.financeiro(), QStringLiteral("SELECT OCTET_LENGTH(FOTO) FROM CONTATOS WHERE CLIFOR = %1").arg(c))
                   .toInt(),
               0);
 
-    const QVariant produto = le("zelva", QStringLiteral("SELECT FIRST 1 P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M "
+    const QVariant produto = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 P.NUMERO FROM PRODUTOS P JOIN MEDIDAS M "
                                                         "ON (M.UNIDADE = P.COD_EMBALAGEM) ORDER BY P.NUMERO"));
-    const QVariant unidade = le("zelva", QStringLiteral("SELECT M.NOME FROM PRODUTOS P JOIN MEDIDAS M "
+    const QVariant unidade = le(a.dbs.zelva(), QStringLiteral("SELECT M.NOME FROM PRODUTOS P JOIN MEDIDAS M "
                                                         "ON (M.UNIDADE = P.COD_EMBALAGEM) WHERE P.NUMERO = %1")
                                              .arg(produto.toLongLong()));
     w.paginas()->setCurrentIndex(w.indiceDaPagina(TCadastro_CliFor::PaginaProdutos));

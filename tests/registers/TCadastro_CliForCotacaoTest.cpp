@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(itens.size(), 4u);
         const double precos[] = {10.0, 20.0, 30.0};
         for (int i = 0; i < 3; ++i)
-            executa("zelva", QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, REFERENCIA, APR, PRECO, "
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, REFERENCIA, APR, PRECO, "
                                             "DATA, ATIVO, PEDIDO) VALUES (0, %1, %2, 'REF%3', 'CX', %4, "
                                             "'2020-01-01', 'N', 5)")
                                  .arg(itens[i].produto)
@@ -57,7 +57,7 @@ protected:
     }
     QString vinculo(qint64 produto)
     {
-        return le("zelva", QStringLiteral("SELECT TRIM(REFERENCIA) || '|' || APR || '|' || CAST(PRECO AS NUMERIC(18,2)) "
+        return le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(REFERENCIA) || '|' || APR || '|' || CAST(PRECO AS NUMERIC(18,2)) "
                                           "|| '|' || ATIVO || '|' || COALESCE(PEDIDO, 0) || '|' || "
                                           "IIF(DATA = CURRENT_DATE, 'H', 'A') FROM VINCULO "
                                           "WHERE FORNECEDOR = %1 AND PRODUTO = %2")
@@ -135,12 +135,12 @@ TEST_F(CliForCotacaoTest, ImportaPrecosRespondidos)
     EXPECT_EQ(t.NumeroCotacao, 0);
 
     // From the register's own button the quotation number stays as it was; a No skips the row.
-    executa("zelva", QStringLiteral("DELETE FROM VINCULO WHERE PRODUTO = %1").arg(itens[3].produto));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM VINCULO WHERE PRODUTO = %1").arg(itens[3].produto));
     a.prompter.shown.clear();
     a.prompter.answers = {Prompter::mrNo};
     EXPECT_EQ(t.BotaoImportarClick(f), 2);
     EXPECT_EQ(vinculo(itens[1].produto), u"||7.00|S|88|H");
-    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(itens[3].produto)), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM VINCULO WHERE PRODUTO = %1").arg(itens[3].produto)), 0);
 }
 
 TEST_F(CliForCotacaoTest, ErroDeImportacaoParaNaLinhaEMantemAsAnteriores)
@@ -189,7 +189,7 @@ TEST_F(CliForCotacaoTest, ImportaPlanilhaXlsAntiga)
     EXPECT_EQ(s.cell(5, 8), u"9.5");
 
     for (qint64 p : {1, 2})
-        executa("zelva", QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, REFERENCIA, APR, PRECO, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO VINCULO (NUMERO, PRODUTO, FORNECEDOR, REFERENCIA, APR, PRECO, "
                                         "DATA, ATIVO) VALUES (0, %1, %2, 'OLD', 'UN', 1, '2020-01-01', 'N')")
                              .arg(p)
                              .arg(fornecedor));

@@ -39,7 +39,7 @@ protected:
 
     QByteArray logoDoEstoque(qint64 codigo)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT LOGO FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo))
+        return le(a.dbs.zelva(), QStringLiteral("SELECT LOGO FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo))
             .toByteArray();
     }
 
@@ -147,7 +147,7 @@ TEST_F(CliForDocumentosTest, DrenarLogoTakesTheSharedLogoOrSharesItsOwn)
     ASSERT_TRUE(t.AbreFornecedor(semCnpj));
     t.BotaoDrenaImagemClick();
     EXPECT_FALSE(t.Fornec.isEditing());
-    EXPECT_EQ(contaNoutraConexao(suporte, contaSuporte), 2);
+    EXPECT_EQ(conta(suporte, contaSuporte), 2);
 
     // A partner without a logo takes the shared one; the user saves it.
     ASSERT_TRUE(t.AbreFornecedor(recebe));
@@ -162,19 +162,19 @@ TEST_F(CliForDocumentosTest, DrenarLogoTakesTheSharedLogoOrSharesItsOwn)
     ASSERT_TRUE(t.AbreFornecedor(jaExiste));
     t.BotaoDrenaImagemClick();
     EXPECT_FALSE(t.Fornec.isEditing());
-    EXPECT_EQ(leNoutraConexao(suporte, QStringLiteral("SELECT LOGO FROM CADASTRO WHERE CNPJ = '77888999000159'"))
+    EXPECT_EQ(le(suporte, QStringLiteral("SELECT LOGO FROM CADASTRO WHERE CNPJ = '77888999000159'"))
                   .toByteArray(),
               verde);
-    EXPECT_EQ(contaNoutraConexao(suporte, contaSuporte), 2);
+    EXPECT_EQ(conta(suporte, contaSuporte), 2);
 
     // A logo the support database lacks is added there, committed at once.
     ASSERT_TRUE(t.AbreFornecedor(compartilha));
     t.BotaoDrenaImagemClick();
     EXPECT_FALSE(t.Fornec.isEditing());
-    EXPECT_EQ(contaNoutraConexao(suporte, contaSuporte), 3);
-    EXPECT_EQ(leNoutraConexao(suporte, QStringLiteral("SELECT NOME FROM CADASTRO WHERE CNPJ = '44555666000107'")),
+    EXPECT_EQ(conta(suporte, contaSuporte), 3);
+    EXPECT_EQ(le(suporte, QStringLiteral("SELECT NOME FROM CADASTRO WHERE CNPJ = '44555666000107'")),
               QVariant(QStringLiteral("COMPARTILHA LOGO")));
-    EXPECT_EQ(leNoutraConexao(suporte, QStringLiteral("SELECT LOGO FROM CADASTRO WHERE CNPJ = '44555666000107'"))
+    EXPECT_EQ(le(suporte, QStringLiteral("SELECT LOGO FROM CADASTRO WHERE CNPJ = '44555666000107'"))
                   .toByteArray(),
               vermelho);
 }
@@ -203,7 +203,7 @@ TEST_F(CliForDocumentosTest, LogoFromAFileThePasteAndTheCutAreSavedWithThePartne
     EXPECT_EQ(t.Logo(), azul);
     ASSERT_DB(t.ActGravarExecute());
     EXPECT_EQ(logoDoEstoque(codigo), azul);
-    EXPECT_EQ(le(QStringLiteral("financeiro"), QStringLiteral("SELECT LOGO FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo))
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT LOGO FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo))
                   .toByteArray(),
               azul);
 

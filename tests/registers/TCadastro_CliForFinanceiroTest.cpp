@@ -51,12 +51,12 @@ protected:
     qint64 cliente(const QString &nome, const QString &tipo = QStringLiteral("Cliente"))
     {
         const qint64 c = criaParceiro(nome);
-        executa("zelva", QStringLiteral("UPDATE CADASTRO SET TIPO = '%1', EMAIL = 'contas@cliente.com.br', "
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET TIPO = '%1', EMAIL = 'contas@cliente.com.br', "
                                         "NUM0800 = '31977776666' WHERE FORNECEDOR = %2")
                              .arg(tipo)
                              .arg(c));
         // Its copy in the finance database, as the register's save writes it.
-        executa("financeiro", QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, TIPO, CODIGO, A_CODIGO1) "
+        executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, TIPO, CODIGO, A_CODIGO1) "
                                              "VALUES (%1, '%2', '%3', 1, 1)")
                                   .arg(c)
                                   .arg(nome, tipo));
@@ -67,7 +67,7 @@ protected:
     qint64 conta = 0;
     void criaConta()
     {
-        conta = le("financeiro", "INSERT INTO CONTAS (CONTA, A_NOME) VALUES (0, 'BANCO DO BRASIL CC 1234') RETURNING CONTA")
+        conta = le(a.dbs.financeiro(), "INSERT INTO CONTAS (CONTA, A_NOME) VALUES (0, 'BANCO DO BRASIL CC 1234') RETURNING CONTA")
                     .toLongLong();
     }
 
@@ -94,14 +94,14 @@ TEST_F(CliForFinanceiroTest, TitlesFollowThePartnerTheUsersKindAndTheCurrentTitl
                                 QDate(2024, 4, 5));
     const qint64 recente = titulo(c, QStringLiteral("R"), QDate(2024, 5, 5), QStringLiteral("300"), QStringLiteral("150"),
                                   QDate(2024, 6, 5));
-    executa("financeiro", QStringLiteral("INSERT INTO CPR2 (NUMEROCPR, PARCELA, VENCIMENTO) VALUES (%1, 150, '2024-07-05')")
+    executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CPR2 (NUMEROCPR, PARCELA, VENCIMENTO) VALUES (%1, 150, '2024-07-05')")
                               .arg(recente));
-    executa("financeiro", QStringLiteral("INSERT INTO MOVIMEN (NUMERO, CODPORTADOR, DATA1, VALOR, TIPO, CONTA, CHEQUE, "
+    executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO MOVIMEN (NUMERO, CODPORTADOR, DATA1, VALOR, TIPO, CONTA, CHEQUE, "
                                          "OBSERVACAO) VALUES (0, %1, '2024-02-06', 100, 'E', %3, '000123', '%2')")
                               .arg(c)
                               .arg(QString(60, u'O'))
                               .arg(conta));
-    executa("financeiro", QStringLiteral("INSERT INTO MOVIMEN (NUMERO, CODPORTADOR, DATA1, VALOR, TIPO, CONTA) "
+    executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO MOVIMEN (NUMERO, CODPORTADOR, DATA1, VALOR, TIPO, CONTA) "
                                          "VALUES (0, %1, '2024-03-01', 20, 'S', %2)")
                               .arg(c)
                               .arg(conta));
@@ -138,7 +138,7 @@ TEST_F(CliForFinanceiroTest, TitlesFollowThePartnerTheUsersKindAndTheCurrentTitl
     EXPECT_TRUE(coluna(t.xCPR2, "NUMEROCPR").isEmpty());
 
     // The user's SomenteCPR keeps one kind of title.
-    executa("fatura", QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
                                      "VALUES (9001, 1, '%1', 'SomenteCPR', 'P')")
                           .arg(a.ctx.SistemaAtual));
     t.FormActivate();
@@ -150,7 +150,7 @@ TEST_F(CliForFinanceiroTest, TitlesFollowThePartnerTheUsersKindAndTheCurrentTitl
 
 TEST_F(CliForFinanceiroTest, StockEntriesOfThePartnerNewestFirst)
 {
-    const qint64 fornecedor = le("zelva", "SELECT FIRST 1 CLIFOR FROM ENTRA1 GROUP BY CLIFOR ORDER BY COUNT(*) DESC")
+    const qint64 fornecedor = le(a.dbs.zelva(), "SELECT FIRST 1 CLIFOR FROM ENTRA1 GROUP BY CLIFOR ORDER BY COUNT(*) DESC")
                                   .toLongLong();
     const QStringList esperadas = [&] {
         QStringList n;
@@ -227,15 +227,15 @@ TEST_F(CliForFinanceiroTest, ReceivablesTotalsAndTheRedRows)
 TEST_F(CliForFinanceiroTest, CollectionEmailGoesFromTheUsersAccountWithTheNoticeText)
 {
     SmtpSink sink;
-    executa("fatura", QStringLiteral("UPDATE USUARIOS SET SMTP = '127.0.0.1', PORTAEMAIL = %1, EMAILAUTENTIC = 'N', "
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SMTP = '127.0.0.1', PORTAEMAIL = %1, EMAILAUTENTIC = 'N', "
                                      "EMAILSSL = 'N', EMAIL = 'financeiro@hsaolucas.com.br', TELEFONE2 = '03133334444', "
                                      "CELULAR = '31988887777' WHERE CODIGO = 1")
                           .arg(sink.porta()));
-    executa("fatura", "UPDATE EMPRESAS SET TELEFONE = '03132145000' WHERE CODIGO = 1");
+    executa(a.dbs.fatura(), "UPDATE EMPRESAS SET TELEFONE = '03132145000' WHERE CODIGO = 1");
     a.dados->Empresas().close();
     const qint64 c = cliente(QStringLiteral("CLINICA DEVEDORA"));
     const qint64 semEmail = cliente(QStringLiteral("CLINICA SEM EMAIL"));
-    executa("zelva", QStringLiteral("UPDATE CADASTRO SET EMAIL = NULL WHERE FORNECEDOR = %1").arg(semEmail));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET EMAIL = NULL WHERE FORNECEDOR = %1").arg(semEmail));
     const qint64 aVencer = cliente(QStringLiteral("CLINICA EM DIA"));
     const qint64 n = titulo(c, QStringLiteral("R"), QDate(2024, 3, 15), QStringLiteral("1234.5"), QStringLiteral("1234.5"),
                             QDate(2024, 4, 15), {}, {}, {}, QStringLiteral("NF 4455"));
@@ -347,7 +347,7 @@ TEST_F(CliForWhatsappTest, NoticeGoesToTheClientsNumberWithItsLineBreaks)
 {
     const qint64 c = cliente(QStringLiteral("CLINICA DEVEDORA"));
     const qint64 semNumero = cliente(QStringLiteral("CLINICA SEM WHATSAPP"));
-    executa("zelva", QStringLiteral("UPDATE CADASTRO SET NUM0800 = NULL WHERE FORNECEDOR = %1").arg(semNumero));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE CADASTRO SET NUM0800 = NULL WHERE FORNECEDOR = %1").arg(semNumero));
     const qint64 semDocumento = cliente(QStringLiteral("TITULO SEM NUMERO"));
     titulo(c, QStringLiteral("R"), QDate(2024, 3, 15), QStringLiteral("80"), QStringLiteral("80"), QDate(2024, 4, 15), {},
            {}, {}, QStringLiteral("NF 77"));

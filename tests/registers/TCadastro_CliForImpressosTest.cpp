@@ -61,20 +61,9 @@ protected:
         return c;
     }
 
-    void financeiro(const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.financeiro());
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        tr.commit();
-    }
-
     void clienteFinanceiro(qint64 codigo, const QString &nome)
     {
-        financeiro(QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, TIPO, ATIVO, CODIGO, A_CODIGO1) "
+        executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, TIPO, ATIVO, CODIGO, A_CODIGO1) "
                                   "VALUES (:F, :N, '44555666000107', 'Cliente', 'S', 1, 1)"),
                    {{QStringLiteral("F"), codigo}, {QStringLiteral("N"), nome}});
     }

@@ -34,7 +34,7 @@ TEST_P(Retencoes, ANewPartnerStartsWithTheWithholdingsTheCompanyChose)
     parametroEmpresa(QStringLiteral("AutoReter"), QString::fromLatin1(c.autoReter));
     parametroEmpresa(QStringLiteral("padraoircf"), QStringLiteral("S"));
     TCadastro_CliFor &t = abre();
-    const qint64 esperado = le(QStringLiteral("zelva"), QStringLiteral("SELECT GEN_ID(GEN_FORNECEDOR, 0) FROM RDB$DATABASE")).toLongLong() + 1;
+    const qint64 esperado = le(a.dbs.zelva(), QStringLiteral("SELECT GEN_ID(GEN_FORNECEDOR, 0) FROM RDB$DATABASE")).toLongLong() + 1;
     t.Acoes.executa(A::Incluir);
     ASSERT_EQ(t.Fornec.state(), Dataset::State::Insert);
     EXPECT_EQ(campo("FORNECEDOR").asLargeInt(), esperado);
@@ -73,13 +73,13 @@ TEST_F(TCadastro_CliForTest, ANewPartnerGetsTheSameCodeOnBothDatabasesEvenWhenAn
     ASSERT_NO_THROW(t.Acoes.executa(A::Salvar));
     const qint64 codigo = t.CodigoAtual();
     EXPECT_NE(codigo, outro);
-    EXPECT_EQ(le("zelva", QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
               QStringLiteral("SÃO JOSÉ COMÉRCIO LTDA"));
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
               QStringLiteral("SÃO JOSÉ COMÉRCIO LTDA"));
     // The other workstation's code has no finance row of this partner.
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(outro)), 0);
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT VIGENCIA FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toDateTime().date(),
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(outro)), 0);
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT VIGENCIA FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toDateTime().date(),
               QDate(2050, 12, 31));
 }
 
@@ -88,20 +88,20 @@ TEST_F(TCadastro_CliForTest, SavingAPartnerWithoutFinanceRowCreatesItAndTheNextS
     const qint64 codigo = criaParceiro(QStringLiteral("SEM FINANCEIRO"));
     TCadastro_CliFor &t = abre();
     ASSERT_TRUE(t.AbreFornecedor(codigo));
-    ASSERT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)), 0);
+    ASSERT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)), 0);
     t.Acoes.executa(A::Alterar);
     campo("FANTASIA").setAsString(QStringLiteral("PRIMEIRA"));
     ASSERT_NO_THROW(t.Acoes.executa(A::Salvar));
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT FANTASIA FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT FANTASIA FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
               "PRIMEIRA");
     t.Acoes.executa(A::Alterar);
     campo("FANTASIA").setAsString(QStringLiteral("SEGUNDA"));
     ASSERT_NO_THROW(t.Acoes.executa(A::Salvar));
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)), 1);
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT FANTASIA FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)), 1);
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT FANTASIA FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toString(),
               "SEGUNDA");
     // The editing user's stamp travels with the copy.
-    EXPECT_EQ(le("financeiro", QStringLiteral("SELECT USER2 FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.financeiro(), QStringLiteral("SELECT USER2 FROM CADASTRO WHERE FORNECEDOR = %1").arg(codigo)).toInt(), 1);
 }
 
 // A screen that opened the register for a new supplier is returned to once, when that supplier
@@ -131,8 +131,8 @@ TEST_F(TCadastro_CliForTest, ADuplicateCnpjAtSaveNamesTheExistingPartnerAndWrite
 {
     const qint64 existente = criaParceiro(QStringLiteral("JÁ CADASTRADA"), QStringLiteral("11222333000181"));
     TCadastro_CliFor &t = abre();
-    const int antesZelva = conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
-    const int antesFin = conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
+    const int antesZelva = conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
+    const int antesFin = conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO"));
     t.Acoes.executa(A::Incluir);
     campo("NOME").setAsString(QStringLiteral("NOVA"));
     campo("CGC").setAsString(QStringLiteral("11222333000181"));
@@ -143,8 +143,8 @@ TEST_F(TCadastro_CliForTest, ADuplicateCnpjAtSaveNamesTheExistingPartnerAndWrite
                                                            "CADASTRADA\nO Cadastro Será Finalizado...")
                                                 .arg(existente));
     EXPECT_EQ(t.Fornec.state(), Dataset::State::Insert);
-    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antesZelva);
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antesFin);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antesZelva);
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO")), antesFin);
 }
 
 TEST_F(TCadastro_CliForTest, AnInvalidCnpjIsRefusedAndAnEmptyOneIsNeitherCheckedNorMatched)
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TCadastro_CliForTest, ADuplicateCpfCancelsTheInsertUnlessTheCompanyAllowsIt)
 {
-    executa("zelva", QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF, TIPO, CODIGO, A_CODIGO1) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF, TIPO, CODIGO, A_CODIGO1) "
                                     "VALUES (0, 'JOSÉ D''ÁVILA', '52998224725', 'Cliente', 1, 1)"));
     {
         TCadastro_CliFor &t = abre();
@@ -261,7 +261,7 @@ TEST_F(TCadastro_CliForTest, ADuplicateCpfCancelsTheInsertUnlessTheCompanyAllows
     campo("CPF").setAsString(QStringLiteral("52998224725"));
     EXPECT_TRUE(t.w_CPFExit(QStringLiteral("52998224725")));
     EXPECT_NO_THROW(t.Acoes.executa(A::Salvar));
-    EXPECT_EQ(conta("zelva", "SELECT COUNT(*) FROM CADASTRO WHERE CPF = '52998224725'"), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO WHERE CPF = '52998224725'"), 2);
 }
 
 TEST_F(TCadastro_CliForTest, AnAccountMissingFromTheChartIsRefused)
@@ -283,8 +283,8 @@ TEST_F(TCadastro_CliForTest, APartnerWithFinanceTitlesIsNotDeletedAndOneWithoutL
     const qint64 comTitulo = criaParceiro(QStringLiteral("COM TÍTULO"));
     const qint64 semTitulo = criaParceiro(QStringLiteral("SEM TÍTULO"));
     for (qint64 c : {comTitulo, semTitulo})
-        executa("financeiro", QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (%1, 'X', 1, 1)").arg(c));
-    executa("financeiro", QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, TIPO, CLIFOR, VALOR) VALUES (987654, 'P', %1, 10)").arg(comTitulo));
+        executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) VALUES (%1, 'X', 1, 1)").arg(c));
+    executa(a.dbs.financeiro(), QStringLiteral("INSERT INTO CPR1 (NUMEROCPR, TIPO, CLIFOR, VALOR) VALUES (987654, 'P', %1, 10)").arg(comTitulo));
     TCadastro_CliFor &t = abre();
 
     ASSERT_TRUE(t.AbreFornecedor(comTitulo));
@@ -292,17 +292,17 @@ TEST_F(TCadastro_CliForTest, APartnerWithFinanceTitlesIsNotDeletedAndOneWithoutL
     t.Acoes.executa(A::Excluir);
     EXPECT_EQ(textos(a.prompter).last(), "Este fornenedor possui lançamentos Financeiros, não será possível exclui-lo do "
                                          "sistema, entre em contato com o Administrador.");
-    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(comTitulo)), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(comTitulo)), 1);
 
     ASSERT_TRUE(t.AbreFornecedor(semTitulo));
     a.prompter.answers = {Prompter::mrCancel};
     t.Acoes.executa(A::Excluir);
-    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(semTitulo)), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(semTitulo)), 1);
     a.prompter.answers = {Prompter::mrOk};
     t.Acoes.executa(A::Excluir);
     EXPECT_EQ(textos(a.prompter).last(), "Deseja apagar o Registro?");
-    EXPECT_EQ(conta("zelva", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(semTitulo)), 0);
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(semTitulo)), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(semTitulo)), 0);
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(semTitulo)), 1);
     EXPECT_EQ(t.CodigoAtual(), comTitulo);
 }
 
@@ -347,9 +347,9 @@ INSTANTIATE_TEST_SUITE_P(Faixa, VoltaNaFaixa,
 TEST_F(TCadastro_CliForTest, SearchesBindWhatIsTypedAndAMissKeepsOrMovesAsEachSearchDoes)
 {
     const qint64 comCnpj = criaParceiro(QStringLiteral("COM CNPJ"), QStringLiteral("11222333000181"));
-    executa("zelva", QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF, EMAIL, TIPO, CODIGO, A_CODIGO1) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CPF, EMAIL, TIPO, CODIGO, A_CODIGO1) "
                                     "VALUES (0, 'PESSOA', '52998224725', 'Compras@Exemplo.com ', 'Cliente', 1, 1)"));
-    const qint64 pessoa = le("zelva", "SELECT FORNECEDOR FROM CADASTRO WHERE CPF = '52998224725'").toLongLong();
+    const qint64 pessoa = le(a.dbs.zelva(), "SELECT FORNECEDOR FROM CADASTRO WHERE CPF = '52998224725'").toLongLong();
     TCadastro_CliFor &t = abre();
     const qint64 ultimo = t.CodigoAtual();
     ASSERT_EQ(ultimo, pessoa);
@@ -410,7 +410,7 @@ TEST_F(TCadastro_CliForTest, TheAuditTextNamesCreatorAndLastEditorWithTheirMachi
     t.Acoes.executa(A::Salvar);
     t.Acoes.executa(A::Alterar);
     t.Acoes.executa(A::Salvar);
-    const QString nome = le("fatura", "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1").toString().trimmed();
+    const QString nome = le(a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 1").toString().trimmed();
     const QString s = t.TextoAuditoria();
     EXPECT_TRUE(s.startsWith(QStringLiteral("Responsável pela inclusão:") + nome + QStringLiteral(".\rData da Inclusão:")));
     EXPECT_TRUE(s.contains(QStringLiteral("Ip da máquina da inclusao:10.1.2.3\rVersão na inclusao:Estoque-2.3.4"
@@ -423,19 +423,19 @@ TEST_F(TCadastro_CliForTest, TheReCopyWritesEveryPartnerToFinanceAndSkipsTheRefu
 {
     parametroEmpresa(QStringLiteral("ContabilFornecedor"), QStringLiteral("S"));
     parametroEmpresa(QStringLiteral("ContabilCliente"), QStringLiteral("S"));
-    executa("zelva", "UPDATE CADASTRO SET CONTABILX1 = '111010001', CONTABILX = '112010001'");
+    executa(a.dbs.zelva(), "UPDATE CADASTRO SET CONTABILX1 = '111010001', CONTABILX = '112010001'");
     const qint64 recusado = criaParceiro(QStringLiteral("SEM CONTA"));
     TCadastro_CliFor &t = abre();
     t.SincronizarCadastrocomEstoque1Click();
-    EXPECT_EQ(conta("financeiro", QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(recusado)), 0);
-    const int estoque = conta("zelva", "SELECT COUNT(*) FROM CADASTRO");
+    EXPECT_EQ(conta(a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CADASTRO WHERE FORNECEDOR = %1").arg(recusado)), 0);
+    const int estoque = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM CADASTRO");
     int copiados = 0;
     {
         Transaction tz(a.dbs.zelva());
         Query q(tz);
         q.setSql(QStringLiteral("SELECT FORNECEDOR, NOME FROM CADASTRO"));
         for (q.open(); !q.eof(); q.next()) {
-            const QVariant nomeFin = le("financeiro", QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1")
+            const QVariant nomeFin = le(a.dbs.financeiro(), QStringLiteral("SELECT NOME FROM CADASTRO WHERE FORNECEDOR = %1")
                                                           .arg(q.value(0).toLongLong()));
             if (nomeFin.toString() == q.value(1).toString())
                 ++copiados;

@@ -18,7 +18,7 @@ class TCadastro_CliForWindowTest : public CliForAmbiente {};
 
 TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
 {
-    const qint64 ultimo = le("zelva", "SELECT MAX(FORNECEDOR) FROM CADASTRO").toLongLong();
+    const qint64 ultimo = le(a.dbs.zelva(), "SELECT MAX(FORNECEDOR) FROM CADASTRO").toLongLong();
     TCadastro_CliForWindow w;
     w.resize(1100, 700);
     w.show();
@@ -37,9 +37,9 @@ TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
     EXPECT_EQ(nome->text(), w.logica().Fornec.fieldByName("NOME").asString());
     auto *grupo = w.findChild<QComboBox *>("w_GrupoFornec");
     ASSERT_NE(grupo, nullptr);
-    EXPECT_EQ(grupo->count(), conta("zelva", "SELECT COUNT(*) FROM GRUPOFORNEC") + 1);
+    EXPECT_EQ(grupo->count(), conta(a.dbs.zelva(), "SELECT COUNT(*) FROM GRUPOFORNEC") + 1);
     EXPECT_EQ(grupo->currentText(),
-              le("zelva", QStringLiteral("SELECT COALESCE(G.DESCRICAO, '') FROM CADASTRO C LEFT JOIN GRUPOFORNEC G "
+              le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(G.DESCRICAO, '') FROM CADASTRO C LEFT JOIN GRUPOFORNEC G "
                                          "ON G.INDICE = C.GRUPOFORNEC WHERE C.FORNECEDOR = %1").arg(ultimo))
                   .toString()
                   .trimmed());
@@ -72,7 +72,7 @@ TEST_F(TCadastro_CliForWindowTest, OpensOnTheLastPartnerAndFollowsTheRecord)
 TEST_F(TCadastro_CliForWindowTest, TaxNumbersAndAccountsAreTypedThroughTheirMasksAndStoredAsDigits)
 {
     parametroEmpresa(QStringLiteral("mascaracontabil"), QStringLiteral("9.9.9.99.999;0;_"));
-    executa("contabil", "INSERT INTO PLANOCONTAS (CONTAS, NOME) VALUES ('11101', 'SUBGRUPO')");
+    executa(a.dbs.contabil(), "INSERT INTO PLANOCONTAS (CONTAS, NOME) VALUES ('11101', 'SUBGRUPO')");
     TCadastro_CliForWindow w;
     w.show();
     QApplication::processEvents();

@@ -19,11 +19,11 @@ struct AmbienteDef : AmbienteRegistros {
                         .arg(i, 2, 10, QChar(u'0'));
         sqls << "INSERT INTO DEF (CODIGO, DESCRICAO, FABRICANTE) VALUES (0, 'D''AVILA XAROPE', 'EMS')"
              << "INSERT INTO DEF (CODIGO, DESCRICAO, FABRICANTE) VALUES (0, 'TYLENOL', 'JANSSEN')";
-        estoque(sqls);
+        executa(a.dbs.zelva(), sqls);
     }
     int codigo(const QString &descricao)
     {
-        return le(QStringLiteral("SELECT CODIGO FROM DEF WHERE DESCRICAO = '%1'").arg(descricao)).toInt();
+        return le(a.dbs.zelva(), QStringLiteral("SELECT CODIGO FROM DEF WHERE DESCRICAO = '%1'").arg(descricao)).toInt();
     }
 };
 
@@ -44,7 +44,7 @@ TEST(ConsultaDescDEF, SearchShowsUpToFifteenFromTheTextAndKeepsOlderRowsBelow)
     c.Busca(QStringLiteral("d'a"));
     EXPECT_EQ(c.Linhas[0].descricao, "D'AVILA XAROPE");
     EXPECT_EQ(c.Codigo(0), amb.codigo("D''AVILA XAROPE"));
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM DEF").toInt(), 22);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM DEF").toInt(), 22);
 
     c.Busca(QStringLiteral("ZZZ"));
     EXPECT_EQ(c.Linhas[0].descricao, "D'AVILA XAROPE") << "nothing found: the grid stays";

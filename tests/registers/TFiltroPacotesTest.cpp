@@ -60,8 +60,8 @@ protected:
         beta = insere("INSERT INTO CONVENIO (CONVENIO, A_NOME, TABHON, TABTAXA, TABCBHPM) "
                       "VALUES (2, 'BETA PLANO', 0, 0, 0) RETURNING CONVENIO");
         // The fee table's key comes from its generator; the plan names it as 10.
-        executa("INSERT INTO TABELAHON (NUMERO, DESCRICAO, PADRAO) VALUES (0, 'AMB 99', '4')");
-        executa("UPDATE TABELAHON SET NUMERO = 10");
+        executa(a.dbs.fatura(), "INSERT INTO TABELAHON (NUMERO, DESCRICAO, PADRAO) VALUES (0, 'AMB 99', '4')");
+        executa(a.dbs.fatura(), "UPDATE TABELAHON SET NUMERO = 10");
         const qint64 relacao = insere("INSERT INTO TABHONREL (CODIGO, PROCEDIMENTO, AMB99, CBHPM04) "
                                       "VALUES (0, 'CONSULTA ELETIVA', '10101012', '10101039') RETURNING CODIGO");
         servico(10, "10101012", "CONSULTA EM CONSULTORIO", "1234.56", "0", "NULL", "NULL", "NULL");
@@ -73,33 +73,33 @@ protected:
                       "VALUES (0, 'GAZE ESTERIL', 'S', '72140046', 10, 'CREMER', 1234) RETURNING CODIGOMM");
         dipirona = insere("INSERT INTO MATMED (CODIGOMM, A_NOME, A_ATIVO, A_CODAMB) "
                           "VALUES (0, 'DIPIRONA 500MG', 'S', '72140011') RETURNING CODIGOMM");
-        executa(QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2020-01-01', 25)").arg(gaze));
-        executa(QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2020-01-01', 3)").arg(dipirona));
-        executa(QStringLiteral("INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, VALOR) VALUES (0, %1, %2, 4)")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2020-01-01', 25)").arg(gaze));
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDP (INDICE, CODIGOMM, DATA, PRECO) VALUES (0, %1, '2020-01-01', 3)").arg(dipirona));
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDCONV (INDICE, CONVENIO, CODIGOMM, VALOR) VALUES (0, %1, %2, 4)")
                     .arg(alfa)
                     .arg(dipirona));
 
         artroscopia = kit("ARTROSCOPIA", "Ortopedia");
         curativo = kit("CURATIVO SIMPLES", "Eletivo");
         vazio = kit("VAZIO", "Eletivo");
-        executa(QStringLiteral("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB, CODIGOAMB, QUANTIDADE) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE5 (INDICE, PACOTE, A_CODAMB, CODIGOAMB, QUANTIDADE) "
                                "VALUES (0, %1, '99999999', %2, 2)")
                     .arg(artroscopia)
                     .arg(relacao));
-        executa(QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE) "
                                "VALUES (0, %1, %2, '31000001', %3, 1)")
                     .arg(artroscopia)
                     .arg(alfa)
                     .arg(cirurgia));
-        executa(QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE3 (INDICE, PACOTE, CONVENIO, CODIGOAMB, CODIGOSERV, QUANTIDADE) "
                                "VALUES (0, %1, %2, '60000001', %3, 2)")
                     .arg(artroscopia)
                     .arg(alfa)
                     .arg(sala));
-        executa(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, %1, %2, 3)")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, %1, %2, 3)")
                     .arg(artroscopia)
                     .arg(gaze));
-        executa(QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, %1, %2, 2)")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, %1, %2, 2)")
                     .arg(curativo)
                     .arg(dipirona));
         extra(artroscopia, beta, dipirona, "-");
@@ -116,8 +116,6 @@ protected:
         return chave;
     }
     qint64 insere(const char *sql) { return insere(QString::fromUtf8(sql)); }
-    void executa(const QString &sql) { registros.executa(a.dbs.fatura(), {sql}); }
-    void executa(const char *sql) { executa(QString::fromUtf8(sql)); }
 
     qint64 servico(int tabela, const char *codAmb, const char *nome, const char *ch, const char *filme, const char *tipo,
                    const char *auxilio, const char *porte)
@@ -138,7 +136,7 @@ protected:
     }
     void extra(qint64 pacote, qint64 convenio, qint64 codigo, const char *tipo)
     {
-        executa(QStringLiteral("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO, USER1, DATA1) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTEEXTRA (INDICE, PACOTE, CONVENIO, CODIGOMM, QUANTIDADE, TIPO, USER1, DATA1) "
                                "VALUES (0, %1, %2, %3, 1, '%4', 1, CURRENT_TIMESTAMP)")
                     .arg(pacote)
                     .arg(convenio)
@@ -276,7 +274,7 @@ TEST_F(FiltroPacotesTest, KitListNumbersLinesAndValuesEachGroup)
 TEST_F(FiltroPacotesTest, KitListFeeTableStandardsAndPlanWithoutFeeTable)
 {
     // A standard with no column of its own takes the line's code.
-    executa("UPDATE TABELAHON SET PADRAO = '8' WHERE NUMERO = 10");
+    executa(a.dbs.fatura(), "UPDATE TABELAHON SET PADRAO = '8' WHERE NUMERO = 10");
     TFiltroPacotes &f = filtro(QStringLiteral("2"));
     f.TodosConvenios = false;
     f.w_ConvenioExit(QString::number(alfa));

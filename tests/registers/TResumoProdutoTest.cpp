@@ -10,7 +10,7 @@ namespace {
 
 class TResumoProdutoTest : public ProdutosAmbiente {
 protected:
-    qint64 maior() { return le("zelva", "SELECT MAX(NUMERO) FROM PRODUTOS").toLongLong(); }
+    qint64 maior() { return le(a.dbs.zelva(), "SELECT MAX(NUMERO) FROM PRODUTOS").toLongLong(); }
 
     TResumoProduto &abreResumo()
     {
@@ -48,7 +48,7 @@ TEST_F(TResumoProdutoTest, GoToFallsBackToTheNewestProduct)
 {
     const qint64 apagado = criaProduto("PRODUTO APAGADO");
     const qint64 ultimo = criaProduto("ÚLTIMO PRODUTO");
-    executa("zelva", QStringLiteral("DELETE FROM PRODUTOS WHERE NUMERO = %1").arg(apagado));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PRODUTOS WHERE NUMERO = %1").arg(apagado));
     TResumoProduto &r = abreResumo();
     r.FormShow();
     struct Caso {
@@ -75,7 +75,7 @@ TEST_F(TResumoProdutoTest, GoToFallsBackToTheNewestProduct)
     EXPECT_EQ(a.prompter.asked.back().prompt, "Codigo...");
 
     // With the generator's product gone too, the highest number is shown.
-    executa("zelva", QStringLiteral("DELETE FROM PRODUTOS WHERE NUMERO = %1").arg(ultimo));
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PRODUTOS WHERE NUMERO = %1").arg(ultimo));
     a.prompter.inputs = {QString::number(apagado)};
     r.BotaoCodigoClick();
     EXPECT_EQ(r.NumeroAtual(), maior());

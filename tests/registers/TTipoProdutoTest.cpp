@@ -13,7 +13,7 @@ TEST(Classes, NewClassTakesItsDefaultsStampsAndTwoLineAuditBox)
 {
     AmbienteRegistros amb;
     auto c = amb.abre<TTipoProduto>(QStringLiteral("TTipoProduto"));
-    const int esperado = amb.le("SELECT GEN_ID(GEN_CLASSE, 0) + 1 FROM RDB$DATABASE").toInt();
+    const int esperado = le(amb.a.dbs.zelva(), "SELECT GEN_ID(GEN_CLASSE, 0) + 1 FROM RDB$DATABASE").toInt();
     c->Acoes.executa(AcoesCadastro::Incluir);
     EXPECT_EQ(c->Tabela.fieldByName("CLASSE").asInteger(), esperado);
     EXPECT_EQ(c->Tabela.fieldByName("INDICE").asInteger(), 100);
@@ -23,10 +23,10 @@ TEST(Classes, NewClassTakesItsDefaultsStampsAndTwoLineAuditBox)
     c->Tabela.fieldByName("BIONEXO_COD").setValue(CategoriasBionexo().valorDoItem("1300 - Serviços"));
     c->Acoes.executa(AcoesCadastro::Salvar);
     const QString onde = QStringLiteral(" FROM CLASSES WHERE CLASSE = %1").arg(esperado);
-    EXPECT_EQ(amb.le("SELECT AGRUPAMENTO" + onde).toString().trimmed(), "72000008");
-    EXPECT_EQ(amb.le("SELECT BIONEXO_COD" + onde).toString(), "1300");
-    EXPECT_EQ(amb.le("SELECT IP" + onde).toString(), "10.1.2.3");
-    EXPECT_EQ(amb.le("SELECT VERSAO" + onde).toString(), "Estoque-2.3.4");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT AGRUPAMENTO" + onde).toString().trimmed(), "72000008");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT BIONEXO_COD" + onde).toString(), "1300");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT IP" + onde).toString(), "10.1.2.3");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT VERSAO" + onde).toString(), "Estoque-2.3.4");
     EXPECT_EQ(AgrupamentosFaturamento().itemDoValor(c->Tabela.fieldByName("AGRUPAMENTO").value()),
               "72000008 Ortese/Protese");
 
@@ -35,7 +35,7 @@ TEST(Classes, NewClassTakesItsDefaultsStampsAndTwoLineAuditBox)
     EXPECT_EQ(amb.prompter.shown[0].text.split(u'\r').size(), 2);
     c->Acoes.executa(AcoesCadastro::Alterar);
     c->Acoes.executa(AcoesCadastro::Salvar);
-    EXPECT_EQ(amb.le("SELECT USER2" + onde).toInt(), 1);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT USER2" + onde).toInt(), 1);
     c->Acoes.executa(AcoesCadastro::Auditoria);
     EXPECT_EQ(amb.prompter.shown.back().text.split(u'\r').size(), 4);
 }
@@ -43,10 +43,9 @@ TEST(Classes, NewClassTakesItsDefaultsStampsAndTwoLineAuditBox)
 TEST(Classes, ListingAsksForActiveOnlyEachTime)
 {
     AmbienteRegistros amb;
-    amb.estoque(
-        {"UPDATE CLASSES SET ATIVO = 'N' WHERE CLASSE = 2", "UPDATE CLASSES SET ATIVO = NULL WHERE CLASSE = 3"});
+    executa(amb.a.dbs.zelva(), QStringList{"UPDATE CLASSES SET ATIVO = 'N' WHERE CLASSE = 2", "UPDATE CLASSES SET ATIVO = NULL WHERE CLASSE = 3"});
     auto c = amb.abre<TTipoProduto>(QStringLiteral("TTipoProduto"));
-    const int total = amb.le("SELECT COUNT(*) FROM CLASSES").toInt();
+    const int total = le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CLASSES").toInt();
     const auto linhas = [](const ReportDocument &d) {
         int n = 0;
         for (const ReportPage &p : d.pages)
@@ -64,13 +63,13 @@ TEST(Classes, ListingAsksForActiveOnlyEachTime)
 TEST(Classes, DeactivationTouchesOnlyTheClassInTheTypedStock)
 {
     AmbienteRegistros amb;
-    const int classe = amb.le("SELECT MIN(TIPO) FROM PRODUTOS").toInt();
+    const int classe = le(amb.a.dbs.zelva(), "SELECT MIN(TIPO) FROM PRODUTOS").toInt();
     const QString daClasse =
         QStringLiteral(" FROM PRODSTOK WHERE PRODUTO IN (SELECT NUMERO FROM PRODUTOS WHERE TIPO = %1)").arg(classe);
-    amb.estoque({"UPDATE PRODSTOK SET ATIVO = 'S'"});
-    const int linhasEstoque1 = amb.le("SELECT COUNT(*)" + daClasse + " AND STOK = 1").toInt();
+    executa(amb.a.dbs.zelva(), QStringList{"UPDATE PRODSTOK SET ATIVO = 'S'"});
+    const int linhasEstoque1 = le(amb.a.dbs.zelva(), "SELECT COUNT(*)" + daClasse + " AND STOK = 1").toInt();
     ASSERT_GT(linhasEstoque1, 0);
-    const int todas = amb.le("SELECT COUNT(*) FROM PRODSTOK").toInt();
+    const int todas = le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM PRODSTOK").toInt();
 
     auto c = amb.abre<TTipoProduto>(QStringLiteral("TTipoProduto"));
     ASSERT_TRUE(c->Tabela.locate("CLASSE", classe));
@@ -93,7 +92,7 @@ TEST(Classes, DeactivationTouchesOnlyTheClassInTheTypedStock)
         amb.prompter.answers = {caso.resposta};
         amb.prompter.inputs = {caso.estoque};
         c->DesativaParaEstoque();
-        EXPECT_EQ(contaNoutraConexao(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM PRODSTOK WHERE ATIVO = 'N'"),
+        EXPECT_EQ(conta(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM PRODSTOK WHERE ATIVO = 'N'"),
                   caso.inativas)
             << caso.estoque.value_or("-").toStdString();
         EXPECT_EQ(amb.prompter.shown.back().text,
@@ -101,7 +100,7 @@ TEST(Classes, DeactivationTouchesOnlyTheClassInTheTypedStock)
     }
     EXPECT_TRUE(amb.prompter.shown.front().text.startsWith(
         "Atenção. Essa ação serve para desativar os itens na grade de estoques: \r"));
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM PRODSTOK").toInt(), todas);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM PRODSTOK").toInt(), todas);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "data/Decimal.h"
+#include "support/LeArquivo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,12 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray le(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Arquivo {
     Arquivo() : usuario(dir.filePath(QStringLiteral("user.ini")))
@@ -68,7 +63,7 @@ TEST(ExportaRelatorioTxt, ArquivoIgualAoModelo)
     texto.AdicionaLinha(ExportaRelatorioTxt::Linha({7, QStringLiteral("GAZE ¬ ESTÉRIL"), 1500.0, QVariant()}));
     texto.AdicionaLinha(ExportaRelatorioTxt::Linha({8, QStringLiteral("AÇÚCAR"), 12.5, -3}));
     ASSERT_TRUE(texto.Grava());
-    EXPECT_EQ(le(a.caminho()), le(QStringLiteral(ZELVARO_RELATORIO_TXT_GOLDEN)));
+    EXPECT_EQ(leArquivo(a.caminho()), leArquivo(QStringLiteral(ZELVARO_RELATORIO_TXT_GOLDEN)));
 }
 
 TEST(ExportaRelatorioTxt, ChaveSoExatamenteUmEArquivoInteiro)
@@ -87,7 +82,7 @@ TEST(ExportaRelatorioTxt, ChaveSoExatamenteUmEArquivoInteiro)
         a.chave(valor);
         EXPECT_FALSE(texto.Ativo()) << valor.toStdString();
         ASSERT_TRUE(texto.Grava());
-        EXPECT_EQ(le(a.caminho()), QByteArray("ANTERIOR\r\n")) << valor.toStdString();
+        EXPECT_EQ(leArquivo(a.caminho()), QByteArray("ANTERIOR\r\n")) << valor.toStdString();
     }
 
     // read afresh at each use
@@ -99,12 +94,12 @@ TEST(ExportaRelatorioTxt, ChaveSoExatamenteUmEArquivoInteiro)
     texto.AdicionaLinha(QStringLiteral("B"));
     texto.AdicionaLinha(QStringLiteral("C"));
     ASSERT_TRUE(texto.Grava());
-    EXPECT_EQ(le(a.caminho()), QByteArray("B\r\nC\r\n"));
+    EXPECT_EQ(leArquivo(a.caminho()), QByteArray("B\r\nC\r\n"));
 
     // a run that collected nothing keeps the last export
     texto.Inicia();
     ASSERT_TRUE(texto.Grava());
-    EXPECT_EQ(le(a.caminho()), QByteArray("B\r\nC\r\n"));
+    EXPECT_EQ(leArquivo(a.caminho()), QByteArray("B\r\nC\r\n"));
 }
 
 TEST(ExportaRelatorioTxt, PastaQueNaoPodeSerGravada)

@@ -42,13 +42,6 @@ struct Ambiente {
         vendedor.setParam(QStringLiteral("CODIGO"), 1);
         vendedor.open();
     }
-
-    QVariant valor(const QString &sql)
-    {
-        Query q(a.sgbd->TransZelva());
-        q.setSql(sql);
-        return q.singleValue();
-    }
 };
 
 using SaidaGravada = SaidaRelatorioGravada;
@@ -255,7 +248,7 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     // Product: a typed code restricts the shared product dataset to that product.
     Dataset &produtos = amb.a.dados->Produtos();
     const int quantos = int(filtro.itensProduto().size());
-    EXPECT_EQ(quantos, amb.valor("SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO > 0").toInt());
+    EXPECT_EQ(quantos, le(amb.a.sgbd->TransZelva(), "SELECT COUNT(*) FROM PRODUTOS WHERE NUMERO > 0").toInt());
     filtro.CheckBox4Click(false);
     EXPECT_TRUE(filtro.produtoHabilitado());
     filtro.w_CodigoExit(QStringLiteral("12"));
@@ -263,7 +256,7 @@ TEST(FiltroRelatorio, ProdutoEEstoque)
     EXPECT_EQ(produtos.paramByName(QStringLiteral("NUMERO")).value().toInt(), 12);
     ASSERT_EQ(filtro.itensProduto().size(), 1u);
     EXPECT_EQ(filtro.itensProduto()[0].nome,
-              amb.valor("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 12").toString());
+              le(amb.a.sgbd->TransZelva(), "SELECT A_NOME FROM PRODUTOS WHERE NUMERO = 12").toString());
     EXPECT_EQ(filtro.w_CodInicial.toInt(), 12);
     EXPECT_EQ(filtro.indiceProduto(), 0);
     // A code that is no number is refused before the dataset is touched.

@@ -17,10 +17,9 @@ protected:
         for (const char *p : {"ERDC", "ERDC2", "Lote/ValidadeObrigControlado", "SaidaComTratamento",
                               "ChecaTravaTudoCPS", "diaslimitedevolucao"})
             a.parametroEmpresa(QLatin1String(p), QString());
-        produto = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S'"))
+        produto = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S'"))
                       .toLongLong();
-        outroProduto = le(QStringLiteral("zelva"),
-                          QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S' AND NUMERO > :P"),
+        outroProduto = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S' AND NUMERO > :P"),
                           {{QStringLiteral("P"), produto}})
                            .toLongLong();
     }
@@ -45,12 +44,11 @@ protected:
     // A kit of the main database holding `quantidade` of `produto` and of `outroProduto`.
     qint64 kit(int quantidade)
     {
-        const qint64 k = le(QStringLiteral("fatura"), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES "
+        const qint64 k = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES "
                                                                      "(0, 'KIT TESTE', 'S') RETURNING PACOTE"))
                              .toLongLong();
         for (qint64 p : {produto, outroProduto})
-            escreve(QStringLiteral("fatura"),
-                    QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, :Q)"),
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, :Q)"),
                     {{QStringLiteral("K"), k}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), quantidade}});
         return k;
     }
@@ -65,8 +63,7 @@ protected:
     // A cost centre of the test's own, so that no demo exit counts in its consumption.
     qint64 centroDeCusto()
     {
-        return le(QStringLiteral("zelva"),
-                  QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'ALA TESTE', 'S') RETURNING CCUSTO"))
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'ALA TESTE', 'S') RETURNING CCUSTO"))
             .toLongLong();
     }
 
@@ -74,8 +71,7 @@ protected:
     // ago (negative: not discharged).
     qint64 novoAtendimento(int plano = 3, int admitidoHa = 5, int altaHa = -1)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT, DATASAIDA) "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT, DATASAIDA) "
                                  "VALUES (0, 1, :PLANO, :ADM, :ALTA) RETURNING CODIGOCPS"),
                   {{QStringLiteral("PLANO"), plano},
                    {QStringLiteral("ADM"), QDate::currentDate().addDays(-admitidoHa)},
@@ -152,7 +148,7 @@ protected:
     // The product's balance in stock 1 as another workstation reads it.
     double saldo(qint64 p)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT CAST(COALESCE(SALDO, 0) AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT CAST(COALESCE(SALDO, 0) AS DOUBLE PRECISION) FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1"),
                   {{QStringLiteral("P"), p}})
             .toDouble();
     }
@@ -160,5 +156,4 @@ protected:
     std::unique_ptr<TCad_Devolve> d;
     qint64 produto = 0;
     qint64 outroProduto = 0;
-
 };

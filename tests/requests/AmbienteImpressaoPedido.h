@@ -17,15 +17,13 @@ protected:
     // Lines of product `produto` (or the first product) and kits added to request `numero`.
     void item(qint64 numero, double quantidade, qint64 produto = 0)
     {
-        escreve(QStringLiteral("zelva"),
-                QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, FATOR, USER1) "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, FATOR, USER1) "
                                "VALUES (0, :N, COALESCE(NULLIF(:P, 0), (SELECT MIN(NUMERO) FROM PRODUTOS)), :Q, 1, 1)"),
                 {{QStringLiteral("N"), numero}, {QStringLiteral("P"), produto}, {QStringLiteral("Q"), quantidade}});
     }
     void kit(qint64 numero, int kit, int quantidade)
     {
-        escreve(QStringLiteral("zelva"),
-                QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, NOMEKIT, QUANTIDADE) VALUES (0, :N, :K, :NOME, :Q)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PV3 (SEQUENCIA, NUMERO, KIT, NOMEKIT, QUANTIDADE) VALUES (0, :N, :K, :NOME, :Q)"),
                 {{QStringLiteral("N"), numero}, {QStringLiteral("K"), kit},
                  {QStringLiteral("NOME"), QStringLiteral("KIT ") + QString::number(kit)}, {QStringLiteral("Q"), quantidade}});
     }

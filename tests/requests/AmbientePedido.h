@@ -6,6 +6,7 @@
 
 #include "core/TDadosAmbiente.h"
 #include "requests/TCad_PV.h"
+#include "support/ComandosSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,7 @@ protected:
 
     void parametroUsuario(int usuario, const QString &nome, const QString &valor)
     {
-        escreve(QStringLiteral("fatura"),
-                QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
                                "VALUES ((SELECT COALESCE(MAX(INDICE), 0) + 1 FROM USUARIOCONFIG), :U, 'estoque', :P, :V)"),
                 {{QStringLiteral("U"), usuario}, {QStringLiteral("P"), nome}, {QStringLiteral("V"), valor}});
     }
@@ -63,22 +63,6 @@ protected:
         pv = std::make_unique<TCad_PV>(*a.dados, tag);
         pv->Cria();
         return *pv;
-    }
-
-    QVariant le(const QString &banco, const QString &sql, const QVariantMap &params = {})
-    {
-        return leNoutraConexao(a.dbs.database(banco), sql, params);
-    }
-
-    void escreve(const QString &banco, const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        q.exec();
-        tr.commit();
     }
 
     struct NovoPedido {
@@ -134,8 +118,7 @@ protected:
     // An attendance of the main database of kind CODIGOPLA `plano`, admitted `admitidoHa` days ago.
     qint64 atendimento(int plano, int admitidoHa = 0, bool alta = false)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT, DATASAIDA) "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT, DATASAIDA) "
                                  "VALUES (0, 1, :PLANO, :ADM, :ALTA) RETURNING CODIGOCPS"),
                   {{QStringLiteral("PLANO"), plano},
                    {QStringLiteral("ADM"), QDate::currentDate().addDays(-admitidoHa)},
@@ -146,22 +129,16 @@ protected:
     // A new treatment given to the attendance (INTER2 over a TRATAMENTO row); its code.
     int tratamento(qint64 atendimento, const QString &nome)
     {
-        const int codigo = le(QStringLiteral("fatura"),
-                              QStringLiteral("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (0, :NOME, 'S') "
+        const int codigo = le(a.dbs.fatura(), QStringLiteral("INSERT INTO TRATAMENTO (TRATAMENTO, NOME, ATIVO) VALUES (0, :NOME, 'S') "
                                              "RETURNING TRATAMENTO"),
                               {{QStringLiteral("NOME"), nome}})
                                .toInt();
-        escreve(QStringLiteral("fatura"),
-                QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, A_DATA) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, A_DATA) "
                                "VALUES (0, :C, :T, CURRENT_DATE)"),
                 {{QStringLiteral("C"), atendimento}, {QStringLiteral("T"), codigo}});
         return codigo;
     }
 
-    int conta(const QString &sql, const QVariantMap &params = {})
-    {
-        return le(QStringLiteral("zelva"), sql, params).toInt();
-    }
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
     std::unique_ptr<TCad_PV> pv;

@@ -20,14 +20,13 @@ protected:
 
     void importaFar(const QString &valor)
     {
-        escreve(QStringLiteral("fatura"), QStringLiteral("UPDATE EMPRESAS SET IMPORTAFAR = :V"), {{QStringLiteral("V"), valor}});
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE EMPRESAS SET IMPORTAFAR = :V"), {{QStringLiteral("V"), valor}});
     }
 
     // An inpatient bill row of `q` units of `p`, posted `diasAtras` days ago.
     qint64 internado(qint64 atend, int trat, qint64 p, int q, int diasAtras)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, QUANTIDADE, "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, QUANTIDADE, "
                                  "VALOR) VALUES (0, :A, :T, :D, :H, :P, :Q, 10) RETURNING INTER3NO"),
                   {{QStringLiteral("A"), atend}, {QStringLiteral("T"), trat},
                    {QStringLiteral("D"), QDate::currentDate().addDays(-diasAtras)},
@@ -38,8 +37,7 @@ protected:
 
     qint64 ambulatorial(qint64 atend, qint64 p, int q)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL) "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL) "
                                  "VALUES (0, :A, :P, CURRENT_DATE, :Q, 2.5, :Q * 2.5) RETURNING INDICE"),
                   {{QStringLiteral("A"), atend}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), q}})
             .toLongLong();
@@ -47,8 +45,7 @@ protected:
 
     double billSum(const QString &tabela, const QString &atendCol, qint64 atend, qint64 p)
     {
-        return le(QStringLiteral("fatura"),
-                  QStringLiteral("SELECT CAST(COALESCE(SUM(QUANTIDADE), 0) AS DOUBLE PRECISION) FROM %1 WHERE %2 = :A AND "
+        return le(a.dbs.fatura(), QStringLiteral("SELECT CAST(COALESCE(SUM(QUANTIDADE), 0) AS DOUBLE PRECISION) FROM %1 WHERE %2 = :A AND "
                                  "CODIGOMM = :P")
                       .arg(tabela, atendCol),
                   {{QStringLiteral("A"), atend}, {QStringLiteral("P"), p}})
@@ -64,8 +61,7 @@ protected:
         n.tratamento = trat;
         const qint64 numero = criaNota(n);
         for (const auto &[p, q] : linhas)
-            escreve(QStringLiteral("zelva"),
-                    QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR, USER1) "
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, MOVSTOK, FATOR, USER1) "
                                    "VALUES (0, :N, :P, :Q, '1', 1, 1)"),
                     {{QStringLiteral("N"), numero}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), q}});
         return numero;
@@ -80,7 +76,7 @@ protected:
 
     QString impresso(qint64 numero)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM DEV1 WHERE NUMERO = :N"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM DEV1 WHERE NUMERO = :N"),
                   {{QStringLiteral("N"), numero}})
             .toString()
             .trimmed();
@@ -137,10 +133,9 @@ TEST_F(TCad_DevolveFechamentoTest, InpatientWalkTakesTheNewestRowsFirst)
 // and a part of a row leaves exactly the rest.
 TEST_F(TCad_DevolveFechamentoTest, DecimalReturnsTakeExactlyTheirQuantityOffTheBill)
 {
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '4' WHERE ESTOQUE = 1"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CASADECIMAL = '4' WHERE ESTOQUE = 1"), {});
     for (const char *tabela : {"INTER32", "CPS3"})
-        escreve(QStringLiteral("fatura"),
-                QStringLiteral("ALTER TABLE %1 ALTER QUANTIDADE TYPE NUMERIC(18,4)").arg(QLatin1String(tabela)));
+        executa(a.dbs.fatura(), QStringLiteral("ALTER TABLE %1 ALTER QUANTIDADE TYPE NUMERIC(18,4)").arg(QLatin1String(tabela)), {});
     struct Caso {
         const char *nome;
         int plano; // 3 inpatient (INTER32), 1 outpatient (CPS3)
@@ -162,15 +157,13 @@ TEST_F(TCad_DevolveFechamentoTest, DecimalReturnsTakeExactlyTheirQuantityOffTheB
         for (const char *q : c.linhas) {
             const QVariant quantidade = QVariant::fromValue(*Decimal::parse(QString::fromLatin1(q)));
             if (internadoNaConta)
-                escreve(QStringLiteral("fatura"),
-                        QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, "
+                executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER32 (INTER3NO, CODIGOINT, TRATAMENTO, A_DATA, A_HORA, CODIGOMM, "
                                        "QUANTIDADE, VALOR) VALUES (0, :A, 7, :D, :H, :P, :Q, 10)"),
                         {{QStringLiteral("A"), atend}, {QStringLiteral("D"), QDate::currentDate().addDays(-dias--)},
                          {QStringLiteral("H"), QDateTime(QDate(1899, 12, 30), QTime(10, 0))},
                          {QStringLiteral("P"), produto}, {QStringLiteral("Q"), quantidade}});
             else
-                escreve(QStringLiteral("fatura"),
-                        QStringLiteral("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL) "
+                executa(a.dbs.fatura(), QStringLiteral("INSERT INTO CPS3 (INDICE, CODIGOCPS, CODIGOMM, DATA, QUANTIDADE, UNITARIO, TOTAL) "
                                        "VALUES (0, :A, :P, CURRENT_DATE, :Q, 2.5, 0)"),
                         {{QStringLiteral("A"), atend}, {QStringLiteral("P"), produto}, {QStringLiteral("Q"), quantidade}});
         }
@@ -197,15 +190,14 @@ TEST_F(TCad_DevolveFechamentoTest, OutpatientRowsAreReducedWithTheirTotal)
     const qint64 nova = ambulatorial(atend, produto, 2);
     const qint64 numero = nota(atend, 0, {{produto, 3}});
     fecha(numero);
-    EXPECT_TRUE(le(QStringLiteral("fatura"), QStringLiteral("SELECT INDICE FROM CPS3 WHERE INDICE = :I"),
+    EXPECT_TRUE(le(a.dbs.fatura(), QStringLiteral("SELECT INDICE FROM CPS3 WHERE INDICE = :I"),
                    {{QStringLiteral("I"), nova}})
                     .isNull());
-    EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE INDICE = :I"),
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT QUANTIDADE FROM CPS3 WHERE INDICE = :I"),
                  {{QStringLiteral("I"), velha}})
                   .toInt(),
               3);
-    EXPECT_DOUBLE_EQ(le(QStringLiteral("fatura"),
-                        QStringLiteral("SELECT CAST(TOTAL AS DOUBLE PRECISION) FROM CPS3 WHERE INDICE = :I"),
+    EXPECT_DOUBLE_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT CAST(TOTAL AS DOUBLE PRECISION) FROM CPS3 WHERE INDICE = :I"),
                         {{QStringLiteral("I"), velha}})
                          .toDouble(),
                      7.5);
@@ -220,7 +212,7 @@ TEST_F(TCad_DevolveFechamentoTest, UnlockAndCloseAgainReducesTheBillOnce)
     fecha(numero);
     EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 7);
     for (int vez = 0; vez < 2; ++vez) {
-        escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'N' WHERE NUMERO = :N"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'N' WHERE NUMERO = :N"),
                 {{QStringLiteral("N"), numero}});
         fecha(numero);
     }
@@ -234,17 +226,16 @@ TEST_F(TCad_DevolveFechamentoTest, AClosingThatFailsMidwayReversesEachLineOnceWh
     internado(atend, 7, produto, 10, 1);
     internado(atend, 7, outroProduto, 10, 1);
     const qint64 numero = nota(atend, 7, {{produto, 2}, {outroProduto, 4}});
-    escreve(QStringLiteral("fatura"), QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha'"));
-    escreve(QStringLiteral("fatura"),
-            QStringLiteral("CREATE TRIGGER T_FALHA_TESTE FOR INTER32 BEFORE UPDATE OR DELETE AS BEGIN "
+    executa(a.dbs.fatura(), QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha'"), {});
+    executa(a.dbs.fatura(), QStringLiteral("CREATE TRIGGER T_FALHA_TESTE FOR INTER32 BEFORE UPDATE OR DELETE AS BEGIN "
                            "IF (OLD.CODIGOMM = %1) THEN EXCEPTION E_FALHA_TESTE; END")
-                .arg(outroProduto));
+                .arg(outroProduto), {});
     EXPECT_ANY_THROW(fecha(numero));
     EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
     EXPECT_DOUBLE_EQ(internadoSoma(atend, outroProduto), 10);
     EXPECT_NE(impresso(numero), u"S");
 
-    escreve(QStringLiteral("fatura"), QStringLiteral("DROP TRIGGER T_FALHA_TESTE"));
+    executa(a.dbs.fatura(), QStringLiteral("DROP TRIGGER T_FALHA_TESTE"), {});
     d.reset();
     fecha(numero);
     EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
@@ -291,11 +282,10 @@ TEST_F(TCad_DevolveFechamentoTest, AClosingCutBetweenTheTwoDatabasesTakesEachLin
         abre();
         if (c.reabreAntes) {
             // The cut line is known as off the bill before anything else is done with it.
-            const qint64 primeira = le(QStringLiteral("zelva"),
-                                       QStringLiteral("SELECT MIN(SEQUENCIA) FROM DEV2 WHERE CODDEV = :N"),
+            const qint64 primeira = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(SEQUENCIA) FROM DEV2 WHERE CODDEV = :N"),
                                        {{QStringLiteral("N"), numero}})
                                         .toLongLong();
-            EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE SEQUENCIA = :S"),
+            EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE SEQUENCIA = :S"),
                          {{QStringLiteral("S"), primeira}})
                           .toInt(),
                       1);
@@ -304,7 +294,7 @@ TEST_F(TCad_DevolveFechamentoTest, AClosingCutBetweenTheTwoDatabasesTakesEachLin
         EXPECT_DOUBLE_EQ(internadoSoma(atend, produto), 8);
         EXPECT_DOUBLE_EQ(internadoSoma(atend, outroProduto), 6);
         EXPECT_EQ(impresso(numero), u"S");
-        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE CODDEV = :N"),
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEVESTORNO WHERE CODDEV = :N"),
                      {{QStringLiteral("N"), numero}})
                       .toInt(),
                   2);
@@ -331,7 +321,7 @@ TEST_F(TCad_DevolveFechamentoTest, ClosingsThatLeaveTheBillAlone)
         internado(atend, c.tratamento, produto, 10, 1);
         const qint64 numero = nota(atend, c.tratamento, {{produto, 3}});
         if (!c.jaImpresso.isEmpty())
-            escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"),
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'S' WHERE NUMERO = :N"),
                     {{QStringLiteral("N"), numero}});
         int impressoes = 0;
         abre().ImprimeNota = [&](qint64 n, bool) { impressoes += n == numero ? 1 : 0; };
@@ -361,13 +351,13 @@ TEST_F(TCad_DevolveFechamentoTest, ANoteWhoseLinesLeftTheBillCannotBeDeleted)
     internado(atend, 7, produto, 10, 1);
     const qint64 numero = nota(atend, 7, {{produto, 3}});
     fecha(numero);
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'N' WHERE NUMERO = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV1 SET IMPRESSO = 'N' WHERE NUMERO = :N"),
             {{QStringLiteral("N"), numero}});
     ASSERT_TRUE(d->MostraNota(numero));
     a.prompter.answers.push_back(Prompter::mrOk);
     EXPECT_THROW(d->Excluir(), SilentAbort);
     EXPECT_EQ(a.prompter.shown.back().text, TCad_Devolve::NotaJaEstornada);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"),
                  {{QStringLiteral("N"), numero}})
                   .toInt(),
               1);

@@ -126,15 +126,15 @@ TEST_F(TCad_DevolveGuardasTest, ARefusedNoteDeletionLeavesEveryLineAndBalance)
     TCad_Devolve &n = mostra(numero);
     EXPECT_EQ(recusa([&] { n.Excluir(); }),
               QStringLiteral("Devolução já impressa/Data superior ao permitido 1 dias. Impossível modificar"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}}), 2);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}}), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 1);
     EXPECT_DOUBLE_EQ(saldo(produto), antes);
 
     a.parametroEmpresa(QStringLiteral("diaslimitedevolucao"), QString());
     a.prompter.answers = {Prompter::mrOk};
     EXPECT_EQ(recusa([&] { n.Excluir(); }), QString());
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}}), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 0);
     EXPECT_DOUBLE_EQ(saldo(produto), antes - 5);
     EXPECT_NE(n.NotaMostrada(), numero);
 }
@@ -145,20 +145,19 @@ TEST_F(TCad_DevolveGuardasTest, ANoteDeletionTheDatabaseRefusesMidwayDeletesNoth
     const qint64 numero = criaNota({}, {1, antes + 5});
     // What came back went out again, and the stock now refuses negative balances.
     saida(produto, antes + 5, 0);
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'N' WHERE ESTOQUE = 1"), {});
     TCad_Devolve &n = mostra(numero);
     a.prompter.answers = {Prompter::mrOk};
     EXPECT_THROW(n.Excluir(), DbError);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}}), 2);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}}), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}}), 1);
     EXPECT_DOUBLE_EQ(saldo(produto), antes + 1);
 }
 
 TEST_F(TCad_DevolveGuardasTest, SigningClosesTheNoteFirstAndASignedNoteStaysLockedAfterUnlock)
 {
     parametroUsuario(1, QStringLiteral("DesbDevolucaoImp"), QStringLiteral("S"));
-    const qint64 pedido = le(QStringLiteral("zelva"),
-                             QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
+    const qint64 pedido = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
                                             "VALUES (0, 8, CURRENT_DATE, 3, 3, 1) RETURNING NUMERO"))
                               .toLongLong();
     TCad_Devolve &n = mostra(criaNota({.pedido = pedido}, {1}));
@@ -177,7 +176,7 @@ TEST_F(TCad_DevolveGuardasTest, SigningClosesTheNoteFirstAndASignedNoteStaysLock
 
     a.prompter.answers = {Prompter::mrYes};
     EXPECT_EQ(recusa([&] { n.Destravar(); }), kAssinada);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM DEV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM DEV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), n.NotaMostrada()}})
                   .toString(),
               "S");
@@ -214,7 +213,7 @@ TEST_F(TCad_DevolveGuardasTest, SigningIsRefusedWithoutLinesAndForAnotherStockBe
 TEST_F(TCad_DevolveGuardasTest, NavigationRunsOverEveryStockWithinAThousandNumbers)
 {
     const qint64 primeira = criaNota({});
-    escreve(QStringLiteral("zelva"), QStringLiteral("ALTER SEQUENCE GEN_DEV1 RESTART WITH %1").arg(primeira + 10));
+    executa(a.dbs.zelva(), QStringLiteral("ALTER SEQUENCE GEN_DEV1 RESTART WITH %1").arg(primeira + 10), {});
     const qint64 segunda = criaNota({.stok = QStringLiteral("2")});
     TCad_Devolve &n = mostra(segunda);
     n.Navega(2);

@@ -22,19 +22,16 @@ protected:
     qint64 pedido(const QVariant &estoque, const std::vector<std::pair<qint64, double>> &produtos,
                   const std::vector<std::pair<qint64, int>> &kits = {}, qint64 ccusto = 8)
     {
-        const qint64 n = le(QStringLiteral("zelva"),
-                            QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, ESTOQUE, "
+        const qint64 n = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, ESTOQUE, "
                                            "NOTADEVOLUCAO, TIPODEVPROD, IMPRESSO) VALUES (0, :CC, CURRENT_DATE, CURRENT_TIMESTAMP, "
                                            "2, 2, :E, 0, '1', 'S') RETURNING NUMERO"),
                             {{QStringLiteral("CC"), ccusto}, {QStringLiteral("E"), estoque}})
                              .toLongLong();
         for (const auto &[p, q] : produtos)
-            escreve(QStringLiteral("zelva"),
-                    QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, LOTE) VALUES (0, :N, :P, :Q, 'L1')"),
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE, LOTE) VALUES (0, :N, :P, :Q, 'L1')"),
                     {{QStringLiteral("N"), n}, {QStringLiteral("P"), p}, {QStringLiteral("Q"), q}});
         for (const auto &[k, q] : kits)
-            escreve(QStringLiteral("zelva"),
-                    QStringLiteral("INSERT INTO SOLDEV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE) VALUES (0, :N, :K, :Q)"),
+            executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE) VALUES (0, :N, :K, :Q)"),
                     {{QStringLiteral("N"), n}, {QStringLiteral("K"), k}, {QStringLiteral("Q"), q}});
         return n;
     }
@@ -51,7 +48,7 @@ protected:
         return v;
     }
 
-    qint64 notas() { return le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEV1")).toLongLong(); }
+    qint64 notas() { return le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV1")).toLongLong(); }
 
     // Runs the import of `texto` into a new note; the refusal's text, empty when it passed.
     QString importa(const QString &texto)
@@ -78,17 +75,17 @@ TEST_F(TCad_DevolveImportacaoTest, ARequestBecomesANoteWithItsProductsAndKitsAnd
     ASSERT_GT(nota, 0);
     const std::vector<std::pair<qint64, double>> esperado{{produto, 2}, {produto, 6}, {outroProduto, 6}};
     EXPECT_EQ(linhas(nota), esperado);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PEDIDO FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), nota}})
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT PEDIDO FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), nota}})
                   .toLongLong(),
               n);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTADEVOLUCAO FROM SOLDEV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT NOTADEVOLUCAO FROM SOLDEV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), n}})
                   .toLongLong(),
               nota);
-    EXPECT_FALSE(le(QStringLiteral("zelva"), QStringLiteral("SELECT DATAENTREGA FROM SOLDEV1 WHERE NUMERO = :N"),
+    EXPECT_FALSE(le(a.dbs.zelva(), QStringLiteral("SELECT DATAENTREGA FROM SOLDEV1 WHERE NUMERO = :N"),
                     {{QStringLiteral("N"), n}})
                      .isNull());
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT LOTE FROM DEV2 WHERE CODDEV = :N ORDER BY SEQUENCIA"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT LOTE FROM DEV2 WHERE CODDEV = :N ORDER BY SEQUENCIA"),
                  {{QStringLiteral("N"), nota}})
                   .toString()
                   .trimmed(),
@@ -140,7 +137,7 @@ TEST_F(TCad_DevolveImportacaoTest, BarcodeModePromptsOncePerUnitInOrder)
     nota.Incluir();
     nota.ImportaPedido(n);
     const auto nome = [&](qint64 p) {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}})
+        return le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}})
             .toString()
             .trimmed();
     };

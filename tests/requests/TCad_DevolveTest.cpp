@@ -54,8 +54,7 @@ TEST_F(TCad_DevolveTest, NewNoteTakesItsDefaultsAndIsFoundAgainByTheKeyTheDataba
 TEST_F(TCad_DevolveTest, TwoWorkstationsSavingAtOnceEachLinkTheirOwnRequest)
 {
     auto pedido = [this] {
-        return le(QStringLiteral("zelva"),
-                  QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
+        return le(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, ESTOQUE) "
                                  "VALUES (0, 8, CURRENT_DATE, 3, 3, 1) RETURNING NUMERO"))
             .toLongLong();
     };
@@ -69,7 +68,7 @@ TEST_F(TCad_DevolveTest, TwoWorkstationsSavingAtOnceEachLinkTheirOwnRequest)
 
     // The other workstation saves its note for its own request first, taking the number shown here.
     const qint64 notaDela = criaNota({.pedido = dela});
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE SOLDEV1 SET NOTADEVOLUCAO = :N WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SOLDEV1 SET NOTADEVOLUCAO = :N WHERE NUMERO = :P"),
             {{QStringLiteral("N"), notaDela}, {QStringLiteral("P"), dela}});
     ASSERT_EQ(notaDela, esperado);
 
@@ -78,7 +77,7 @@ TEST_F(TCad_DevolveTest, TwoWorkstationsSavingAtOnceEachLinkTheirOwnRequest)
     EXPECT_NE(minha, notaDela);
     EXPECT_EQ(n.DEV1.fieldByName("PEDIDO").asLargeInt(), meu);
     auto ligada = [this](qint64 p) {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT NOTADEVOLUCAO FROM SOLDEV1 WHERE NUMERO = :P"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT NOTADEVOLUCAO FROM SOLDEV1 WHERE NUMERO = :P"),
                   {{QStringLiteral("P"), p}})
             .toLongLong();
     };
@@ -106,7 +105,7 @@ TEST_F(TCad_DevolveTest, ReturningMoreThanTheAttendanceReceivedIsRefusedAndTheBa
     EXPECT_THROW(n.IncluiLinha(produto, 1), SilentAbort);
     EXPECT_EQ(a.prompter.texts().last(), kSaldoZero);
     EXPECT_DOUBLE_EQ(saldo(produto), antes + 3);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"),
+    EXPECT_EQ(conta(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N"),
                     {{QStringLiteral("N"), n.NotaMostrada()}}),
               1);
 }
@@ -195,7 +194,7 @@ TEST_F(TCad_DevolveTest, CostCentreCheckCoversTheLastSevenDaysWhateverAttendance
 
 TEST_F(TCad_DevolveTest, ControlledProductsReturnOnlyIntoTheirStocks)
 {
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), produto}});
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
     struct Caso {
@@ -224,7 +223,7 @@ TEST_F(TCad_DevolveTest, ProductRulesRefuseUnknownInactiveAndRepeatedProducts)
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
     a.parametroEmpresa(QStringLiteral("doisitemdev"), QStringLiteral("N"));
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET ATIVO = '' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = '' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), outroProduto}});
     TCad_Devolve &n = notaSalva(0);
     EXPECT_THROW(n.IncluiLinha(999999), SilentAbort);
@@ -266,7 +265,7 @@ TEST_F(TCad_DevolveTest, KitsAddTheirProductsAsManyTimesAsAskedWithinOneTo255)
 TEST_F(TCad_DevolveTest, TypedCodesAndQuantitiesAreCheckedBeforeAnythingChanges)
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'X''1' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'X''1' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), outroProduto}});
     TCad_Devolve &n = notaSalva(0);
     EXPECT_EQ(n.ProdutoPorCodPublico(QStringLiteral("X'1")), outroProduto) << "an apostrophe is a character";
@@ -303,7 +302,7 @@ TEST_F(TCad_DevolveTest, AttendanceRulesInTheirOrder)
     for (const Caso &k : casos) {
         configIni(QStringLiteral("aceitadevolucaodias=") + QLatin1String(k.dias));
         const qint64 at = novoAtendimento(3, 10, k.altaHa);
-        escreve(QStringLiteral("fatura"), QStringLiteral("UPDATE CPS1 SET FATURA = :F WHERE CODIGOCPS = :C"),
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE CPS1 SET FATURA = :F WHERE CODIGOCPS = :C"),
                 {{QStringLiteral("F"), k.fatura}, {QStringLiteral("C"), at}});
         n.Incluir();
         if (k.mensagem) {
@@ -331,7 +330,7 @@ TEST_F(TCad_DevolveTest, DateRules)
     EXPECT_EQ(a.prompter.shown.back().kind, Prompter::Kind::Warning) << "an old date is only warned about";
     EXPECT_EQ(data.asDateTime().date(), hoje.addDays(-6));
 
-    escreve(QStringLiteral("fatura"), QStringLiteral("UPDATE EMPRESAS SET DATASTOKDEVOLUCAO = :D"),
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE EMPRESAS SET DATASTOKDEVOLUCAO = :D"),
             {{QStringLiteral("D"), hoje.addDays(-2)}});
     a.dados->Empresas().close();
     EXPECT_THROW(data.setValue(QDateTime(hoje.addDays(-3), QTime(0, 0))), SilentAbort);
@@ -401,7 +400,7 @@ TEST_F(TCad_DevolveTest, ControlledProductsWithoutLotAreWarnedAboutExceptInAdjus
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
     a.parametroEmpresa(QStringLiteral("Lote/ValidadeObrigControlado"), QStringLiteral("S"));
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET ANTIBIOTICO = 'S' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ANTIBIOTICO = 'S' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), produto}});
     const QString aviso = QStringLiteral("Lote/Validade obrigatória para produtos Controlados ou Antibióticos.");
     for (const char *tipo : {"1", "9"}) {
@@ -420,7 +419,7 @@ TEST_F(TCad_DevolveTest, TheLineAuditTellsWhoWroteAndChangedTheLineAndItsReading
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
     TCad_Devolve &n = notaSalva(0);
     n.IncluiLinha(produto, 1, QStringLiteral("R123"));
-    const QString nome = le(QStringLiteral("fatura"), QStringLiteral("SELECT TRIM(A_NOME) FROM USUARIOS WHERE CODIGO = 1")).toString();
+    const QString nome = le(a.dbs.fatura(), QStringLiteral("SELECT TRIM(A_NOME) FROM USUARIOS WHERE CODIGO = 1")).toString();
     EXPECT_TRUE(n.TextoAuditoriaLinha().startsWith(QStringLiteral("Responsável pela inclusão: 1 - ") + nome
                                                    + QStringLiteral("\rDepartamento do Usuário: ")));
     EXPECT_TRUE(n.TextoAuditoriaLinha().endsWith(

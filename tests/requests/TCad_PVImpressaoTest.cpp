@@ -20,7 +20,7 @@ TEST_F(ImpressaoPedido, TheFirstPrintConfirmsTheRequestBeforeItIsShown)
     v.ImprimePedido = [&](qint64 n, bool condensado, bool direto) {
         pedidoImpresso = {n, condensado, direto};
         confirmadoAoImprimir =
-            le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}})
+            le(a.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM PV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}})
                 .toString();
     };
     v.ActImprimirExecute();
@@ -29,14 +29,14 @@ TEST_F(ImpressaoPedido, TheFirstPrintConfirmsTheRequestBeforeItIsShown)
 
     // An empty request is refused and stays unconfirmed.
     const qint64 vazio = criaPedido({});
-    escreve(QStringLiteral("zelva"), QStringLiteral("DELETE FROM PV2 WHERE NUMERO = :N"), {{QStringLiteral("N"), vazio}});
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PV2 WHERE NUMERO = :N"), {{QStringLiteral("N"), vazio}});
     ASSERT_TRUE(v.MostraPedido(vazio));
     pedidoImpresso = {};
     v.ActImprimirExecute();
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral(
                              "Pedido sem nenhum Item de Material/Medicamento ou \rKit de Mat/Med. Impossível Imprimir")});
     EXPECT_EQ(std::get<0>(pedidoImpresso), 0);
-    EXPECT_TRUE(le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM PV1 WHERE NUMERO = :N"),
+    EXPECT_TRUE(le(a.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM PV1 WHERE NUMERO = :N"),
                    {{QStringLiteral("N"), vazio}})
                     .toString() != u"S");
 }
@@ -68,7 +68,7 @@ TEST_F(ImpressaoPedido, OnlyAConfirmedRequestIsAuthorisedAndOnlyOnceByTheUserWho
         v.AutorizarSolicitacao();
     };
     const auto assinante = [&] {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT COALESCE(ASS_GERENTE, 0) FROM PV1 WHERE NUMERO = :N"),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT COALESCE(ASS_GERENTE, 0) FROM PV1 WHERE NUMERO = :N"),
                   {{QStringLiteral("N"), numero}})
             .toInt();
     };
@@ -87,7 +87,7 @@ TEST_F(ImpressaoPedido, OnlyAConfirmedRequestIsAuthorisedAndOnlyOnceByTheUserWho
     senhaDigitada = QStringLiteral("farmacia");
     autoriza();
     EXPECT_EQ(assinante(), 2);
-    EXPECT_FALSE(le(QStringLiteral("zelva"), QStringLiteral("SELECT ASS_DT_GERENTE FROM PV1 WHERE NUMERO = :N"),
+    EXPECT_FALSE(le(a.dbs.zelva(), QStringLiteral("SELECT ASS_DT_GERENTE FROM PV1 WHERE NUMERO = :N"),
                     {{QStringLiteral("N"), numero}})
                      .isNull());
     EXPECT_TRUE(v.Lista.locate(QStringLiteral("NUMERO"), numero)) << "the list was refreshed";
@@ -112,7 +112,7 @@ TEST_F(ImpressaoPedido, TheViewerShowsBalancesAndTheAveragesOnlyWhereTheInstalla
     v.FormActivate();
     const double antes = v.Itens.fieldByName("MEDIA").asFloat();
     const qint64 outro = criaPedido({});
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PV2 SET QUANTIDADE = 40 WHERE NUMERO = :N"), {{QStringLiteral("N"), outro}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PV2 SET QUANTIDADE = 40 WHERE NUMERO = :N"), {{QStringLiteral("N"), outro}});
     v.FormActivate();
     EXPECT_DOUBLE_EQ(v.Itens.fieldByName("MEDIA").asFloat() - antes, 20)
         << "40 more units requested by the cost centre";
@@ -121,7 +121,7 @@ TEST_F(ImpressaoPedido, TheViewerShowsBalancesAndTheAveragesOnlyWhereTheInstalla
     v.Itens.edit();
     v.Itens.fieldByName("AUTORIZADO").setValue(1.5);
     v.Itens.post();
-    EXPECT_DOUBLE_EQ(Convert::toDouble(le(QStringLiteral("zelva"), QStringLiteral("SELECT AUTORIZADO FROM PV2 WHERE NUMERO = :N"),
+    EXPECT_DOUBLE_EQ(Convert::toDouble(le(a.dbs.zelva(), QStringLiteral("SELECT AUTORIZADO FROM PV2 WHERE NUMERO = :N"),
                                           {{QStringLiteral("N"), numero}})),
                      1.5)
         << "committed at once";

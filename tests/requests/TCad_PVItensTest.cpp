@@ -18,12 +18,11 @@ protected:
     // A fresh product of this fixture, with a row in stock 1 holding `saldo`.
     qint64 produto(const QString &nome, double saldo = 10, int classe = 0)
     {
-        const qint64 p = le("zelva",
-                            "INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM, TIPO, PODESOLICITAR) "
+        const qint64 p = le(a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM, TIPO, PODESOLICITAR) "
                             "VALUES (0, :NOME, 'S', (SELECT MIN(UNIDADE) FROM MEDIDAS), :TIPO, 'S') RETURNING NUMERO",
                             {{"NOME", nome}, {"TIPO", classe == 0 ? QVariant() : QVariant(classe)}})
                              .toLongLong();
-        escreve("zelva", "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR) VALUES (0, :P, 1, 'S', :S)",
+        executa(a.dbs.zelva(), "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR) VALUES (0, :P, 1, 'S', :S)",
                 {{"P", p}, {"S", saldo}});
         return p;
     }
@@ -33,7 +32,7 @@ protected:
     {
         TCad_PV &p = abre();
         const qint64 numero = criaPedido(n);
-        escreve("zelva", "UPDATE PV1 SET TIPOSOLPROD = :T WHERE NUMERO = :N", {{"T", tipo}, {"N", numero}});
+        executa(a.dbs.zelva(), "UPDATE PV1 SET TIPOSOLPROD = :T WHERE NUMERO = :N", {{"T", tipo}, {"N", numero}});
         EXPECT_TRUE(p.MostraPedido(numero));
         a.prompter.shown.clear();
         return p;
@@ -54,7 +53,7 @@ protected:
 
     int linhas(qint64 numero, const QString &extra = {})
     {
-        return conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N " + extra, {{"N", numero}});
+        return conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N " + extra, {{"N", numero}});
     }
 };
 
@@ -97,13 +96,13 @@ TEST_F(TCad_PVItensTest, ProductCheckRefusesInItsOrderWithItsMessages)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nome);
-        escreve("zelva", "UPDATE PRODUTOS SET ATIVO = 'S', PODESOLICITAR = 'S', PODEPACIENTE = NULL, "
+        executa(a.dbs.zelva(), "UPDATE PRODUTOS SET ATIVO = 'S', PODESOLICITAR = 'S', PODEPACIENTE = NULL, "
                          "EMERGENCIA = NULL, TEMPO = 0 WHERE NUMERO = :P",
                 {{"P", p}});
-        escreve("zelva", "UPDATE PRODSTOK SET ATIVO = 'S', MOVIMENTO = 'S' WHERE PRODUTO = :P", {{"P", p}});
-        escreve("zelva", QStringLiteral("UPDATE PRODUTOS SET %1 WHERE NUMERO = :P").arg(QLatin1String(k.produtos)),
+        executa(a.dbs.zelva(), "UPDATE PRODSTOK SET ATIVO = 'S', MOVIMENTO = 'S' WHERE PRODUTO = :P", {{"P", p}});
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET %1 WHERE NUMERO = :P").arg(QLatin1String(k.produtos)),
                 {{"P", p}});
-        escreve("zelva", QStringLiteral("UPDATE PRODSTOK SET %1 WHERE PRODUTO = :P").arg(QLatin1String(k.prodstok)),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET %1 WHERE PRODUTO = :P").arg(QLatin1String(k.prodstok)),
                 {{"P", p}});
         NovoPedido n;
         n.atendimento = k.atendimento;
@@ -126,7 +125,7 @@ TEST_F(TCad_PVItensTest, ProductCheckRefusesInItsOrderWithItsMessages)
 TEST_F(TCad_PVItensTest, InsurerRestrictionsFollowTheAttendanceKind)
 {
     const qint64 p = produto("SORO FISIOLOGICO");
-    const QVariant convenio = le("fatura", "SELECT MIN(CONVENIO) FROM CONVENIO");
+    const QVariant convenio = le(a.dbs.fatura(), "SELECT MIN(CONVENIO) FROM CONVENIO");
     const QString naoCobrar = "Item de Mat/Med. não deve ser cobrado para o Convênio!\rsem cobertura";
     const QString restricao = "Item de Mat/Med. com restrição para o Convênio!\rsem cobertura";
     struct Caso {
@@ -142,14 +141,13 @@ TEST_F(TCad_PVItensTest, InsurerRestrictionsFollowTheAttendanceKind)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2=%3").arg(k.plano).arg(k.coluna, k.valor).toStdString());
-        escreve("fatura", "DELETE FROM MATMEDCONVREST");
-        escreve("fatura",
-                QStringLiteral("INSERT INTO MATMEDCONVREST (INDICE, CODIGOMM, CONVENIO, %1, OBSERVACAO) "
+        executa(a.dbs.fatura(), "DELETE FROM MATMEDCONVREST", {});
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO MATMEDCONVREST (INDICE, CODIGOMM, CONVENIO, %1, OBSERVACAO) "
                                "VALUES (0, :P, :C, :V, 'sem cobertura')")
                     .arg(QLatin1String(k.coluna)),
                 {{"P", p}, {"C", convenio}, {"V", QString::fromLatin1(k.valor)}});
         const qint64 at = atendimento(k.plano);
-        escreve("fatura", "UPDATE CPS1 SET CONVENIO = :C WHERE CODIGOCPS = :A", {{"C", convenio}, {"A", at}});
+        executa(a.dbs.fatura(), "UPDATE CPS1 SET CONVENIO = :C WHERE CODIGOCPS = :A", {{"C", convenio}, {"A", at}});
         NovoPedido n;
         n.atendimento = at;
         if (k.plano == 3)
@@ -188,7 +186,7 @@ TEST_F(TCad_PVItensTest, NegativeBalancePolicyRefusesWarnsOrSaysNothing)
     }
     // A product the stock has no row for counts as nothing there.
     parametroEmpresa("SaldoNegPedido", "S");
-    escreve("zelva", "DELETE FROM PRODSTOK WHERE PRODUTO = :P", {{"P", p}});
+    executa(a.dbs.zelva(), "DELETE FROM PRODSTOK WHERE PRODUTO = :P", {{"P", p}});
     TCad_PV &pv = pedido();
     EXPECT_FALSE(poeProduto(pv, p));
 }
@@ -196,7 +194,7 @@ TEST_F(TCad_PVItensTest, NegativeBalancePolicyRefusesWarnsOrSaysNothing)
 TEST_F(TCad_PVItensTest, QuantityMustBePositiveAndWithinTheRequestMaximumUnlessOnlyWarned)
 {
     const qint64 p = produto("LUVA", 100);
-    escreve("zelva", "UPDATE PRODSTOK SET QTDSOLMAX = 10 WHERE PRODUTO = :P", {{"P", p}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET QTDSOLMAX = 10 WHERE PRODUTO = :P", {{"P", p}});
     const QString acima = "Quantidade solicitada do produto maior que a quantidade liberada.\rSaldo Máximo do produto "
                           "para este estoque = 10";
     struct Caso {
@@ -235,8 +233,8 @@ TEST_F(TCad_PVItensTest, TransferRequestKeepsWithinTheCostCentresMaximumBalance)
     parametroEmpresa("LiberaSaldoMaxporEst", "S");
     const qint64 p = produto("SERINGA 10ML", 30);
     // Stock 2 belongs to cost centre 8 and holds 30 of a maximum of 50.
-    escreve("zelva", "UPDATE ESTOQUE SET CCUSTO = 8 WHERE ESTOQUE = 2");
-    escreve("zelva", "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, MAXSALDO) "
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CCUSTO = 8 WHERE ESTOQUE = 2", {});
+    executa(a.dbs.zelva(), "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, MAXSALDO) "
                      "VALUES (0, :P, 2, 'S', 30, 50)",
             {{"P", p}});
     TCad_PV &pv = pedido({}, "4");
@@ -277,11 +275,11 @@ TEST_F(TCad_PVItensTest, CostCentresMaximumBalanceCases)
         {"tenths that fit exactly", "0.3", "0.2", "0.1", "0.1", nullptr},
         {"tenths cut", "0.3", "0.2", "0.15", "0.1", "Solicitado: 0.15 Permitida: 0.1"},
     };
-    escreve("zelva", "UPDATE ESTOQUE SET CCUSTO = 8 WHERE ESTOQUE = 2");
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CCUSTO = 8 WHERE ESTOQUE = 2", {});
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const qint64 p = produto(QStringLiteral("LUVA ") + QLatin1String(c.nome));
-        escreve("zelva", "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, MAXSALDO) "
+        executa(a.dbs.zelva(), "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, MAXSALDO) "
                          "VALUES (0, :P, 2, 'S', :S, :M)",
                 {{"P", p}, {"S", QVariant::fromValue(dec(c.saldo))}, {"M", QVariant::fromValue(dec(c.maximo))}});
         TCad_PV &pv = pedido({}, "4");
@@ -302,8 +300,8 @@ TEST_F(TCad_PVItensTest, RoomBeforeSavingCountsAnEditedLineOnce)
 {
     parametroEmpresa("LiberaSaldoMaxporEst", "S");
     const qint64 p = produto("ATADURA", 30);
-    escreve("zelva", "UPDATE PRODSTOK SET MAXSALDO = 50 WHERE PRODUTO = :P", {{"P", p}});
-    escreve("zelva", "UPDATE ESTOQUE SET CCUSTO = 8 WHERE ESTOQUE = 1");
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET MAXSALDO = 50 WHERE PRODUTO = :P", {{"P", p}});
+    executa(a.dbs.zelva(), "UPDATE ESTOQUE SET CCUSTO = 8 WHERE ESTOQUE = 1", {});
     TCad_PV &pv = pedido();
     const qint64 numero = pv.PedidoMostrado();
     ASSERT_DB(pv.IncluiItem(p, 15));
@@ -326,11 +324,11 @@ TEST_F(TCad_PVItensTest, RoomBeforeSavingCountsAnEditedLineOnce)
 TEST_F(TCad_PVItensTest, NursingTechnicianMayNotRequestMedicationWhereTheInstallationSaysSo)
 {
     const int classe =
-        le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'MEDICAMENTO', 'S') RETURNING CLASSE").toInt();
+        le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'MEDICAMENTO', 'S') RETURNING CLASSE").toInt();
     const qint64 remedio = produto("DIPIRONA", 10, classe);
     const qint64 material = produto("ESPARADRAPO", 10);
-    escreve("fatura", "UPDATE USUARIOS SET FUNCAO = ' TEC DE ENFERMAGEM ' WHERE CODIGO = 1");
-    escreve("fatura", "UPDATE EMPRESAS SET CNPJ = '12.345.678/0001-90'");
+    executa(a.dbs.fatura(), "UPDATE USUARIOS SET FUNCAO = ' TEC DE ENFERMAGEM ' WHERE CODIGO = 1", {});
+    executa(a.dbs.fatura(), "UPDATE EMPRESAS SET CNPJ = '12.345.678/0001-90'", {});
     a.dados->Empresas().close();
     a.dados->Empresas().open();
     const QString recusada = "Você não está autorizado(a) a solicitar medicação. Por favor, solicite a um "
@@ -358,11 +356,11 @@ TEST_F(TCad_PVItensTest, NursingTechnicianMayNotRequestMedicationWhereTheInstall
 
 TEST_F(TCad_PVItensTest, KitLineNamesAnActiveKitOfTheMainDatabase)
 {
-    const qint64 ativo = le("fatura", "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, "
+    const qint64 ativo = le(a.dbs.fatura(), "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, "
                                       "'KIT CURATIVO GRANDE COM GAZE E ATADURA', 'S') RETURNING PACOTE")
                              .toLongLong();
     const qint64 inativo =
-        le("fatura", "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT VELHO', 'N') RETURNING PACOTE")
+        le(a.dbs.fatura(), "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT VELHO', 'N') RETURNING PACOTE")
             .toLongLong();
     TCad_PV &pv = pedido();
     pv.PV3.append();
@@ -385,10 +383,10 @@ TEST_F(TCad_PVItensTest, KitExpansionRepeatsTheKitAndStopsAtTheFirstRefusedLine)
 
     const qint64 gaze = produto("GAZE");
     const qint64 luva = produto("LUVA");
-    const int kit = le("fatura", "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'CURATIVO', 'S') RETURNING PACOTE")
+    const int kit = le(a.dbs.fatura(), "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'CURATIVO', 'S') RETURNING PACOTE")
                         .toInt();
     for (const auto &[item, qtd] : {std::pair{gaze, 2}, std::pair{luva, 1}})
-        escreve("fatura", "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, :Q)",
+        executa(a.dbs.fatura(), "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, :Q)",
                 {{"K", kit}, {"P", item}, {"Q", qtd}});
     TCad_PV &pv = pedido();
     const qint64 numero = pv.PedidoMostrado();
@@ -399,7 +397,7 @@ TEST_F(TCad_PVItensTest, KitExpansionRepeatsTheKitAndStopsAtTheFirstRefusedLine)
     EXPECT_EQ(linhas(numero), 7) << "256 adds nothing";
 
     // The second item is blocked: one round's first line goes in, then the expansion ends.
-    escreve("zelva", "UPDATE PRODUTOS SET PODESOLICITAR = 'N' WHERE NUMERO = :P", {{"P", luva}});
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET PODESOLICITAR = 'N' WHERE NUMERO = :P", {{"P", luva}});
     a.prompter.shown.clear();
     EXPECT_THROW(pv.IncluiItensKit(kit, 2), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), QStringList{"Produto Bloqueado para ser Solicitado." + duvidas});
@@ -414,13 +412,13 @@ TEST_F(TCad_PVItensTest, TopUpAsksWhatTheRunningStockLacksToItsMaximum)
     const qint64 cheio = produto("CATETER", 0);
     const qint64 jaPedido = produto("SONDA", 0);
     // 50 + 10 + 5 - 25 = 40 of a maximum of 100.
-    escreve("zelva", "UPDATE PRODSTOK SET SALDOANTERIOR = 50, ENTRADA = 10, DEVOLUCAO = 5, SAIDA = 25, MAXSALDO = 100 "
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET SALDOANTERIOR = 50, ENTRADA = 10, DEVOLUCAO = 5, SAIDA = 25, MAXSALDO = 100 "
                      "WHERE PRODUTO = :P",
             {{"P", falta}});
-    escreve("zelva", "UPDATE PRODSTOK SET SALDOANTERIOR = 100, MAXSALDO = 100 WHERE PRODUTO = :P", {{"P", cheio}});
-    escreve("zelva", "UPDATE PRODSTOK SET SALDOANTERIOR = 1, MAXSALDO = 9 WHERE PRODUTO = :P", {{"P", jaPedido}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET SALDOANTERIOR = 100, MAXSALDO = 100 WHERE PRODUTO = :P", {{"P", cheio}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET SALDOANTERIOR = 1, MAXSALDO = 9 WHERE PRODUTO = :P", {{"P", jaPedido}});
     // Other products of the demo stock stay out of the count.
-    escreve("zelva", "UPDATE PRODSTOK SET MAXSALDO = NULL WHERE STOK = 1 AND PRODUTO NOT IN (:A, :B, :C)",
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET MAXSALDO = NULL WHERE STOK = 1 AND PRODUTO NOT IN (:A, :B, :C)",
             {{"A", falta}, {"B", cheio}, {"C", jaPedido}});
     TCad_PV &pv = pedido({}, "4");
     const qint64 numero = pv.PedidoMostrado();
@@ -439,7 +437,7 @@ TEST_F(TCad_PVItensTest, TopUpAsksWhatTheRunningStockLacksToItsMaximum)
 TEST_F(TCad_PVItensTest, PublicCodeIsLookedUpAsTextNeverAsStatement)
 {
     const qint64 p = produto("TERMOMETRO");
-    escreve("zelva", "UPDATE PRODUTOS SET CODPUBLICO = 'D''AGUA' WHERE NUMERO = :P", {{"P", p}});
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET CODPUBLICO = 'D''AGUA' WHERE NUMERO = :P", {{"P", p}});
     TCad_PV &pv = pedido();
     EXPECT_EQ(pv.ProdutoPorCodPublico("D'AGUA"), p);
     EXPECT_EQ(pv.ProdutoPorCodPublico("X' OR '1'='1"), 0);
@@ -452,7 +450,7 @@ TEST_F(TCad_PVItensTest, TitlesOrderTheListsAndTheKitContentsFollowTheKitLine)
     const qint64 z = produto("ZZZ");
     const qint64 aa = produto("AAA");
     TCad_PV &pv = pedido();
-    escreve("zelva", "DELETE FROM PV2 WHERE NUMERO = :N", {{"N", pv.PedidoMostrado()}});
+    executa(a.dbs.zelva(), "DELETE FROM PV2 WHERE NUMERO = :N", {{"N", pv.PedidoMostrado()}});
     for (qint64 p : {b, z, aa})
         ASSERT_DB(pv.IncluiItem(p, 1));
     auto nomes = [&pv] {
@@ -469,11 +467,11 @@ TEST_F(TCad_PVItensTest, TitlesOrderTheListsAndTheKitContentsFollowTheKitLine)
     EXPECT_EQ(pv.OrdenaItens("QUANTIDADE"), "ORDER BY PV2.QUANTIDADE ASC");
 
     // Two kits; the contents list shows the current one's items with the line's total.
-    const QVariant mm = le("fatura", "SELECT MIN(CODIGOMM) FROM MATMED");
+    const QVariant mm = le(a.dbs.fatura(), "SELECT MIN(CODIGOMM) FROM MATMED");
     int kits[2];
     for (int i = 0; i < 2; ++i) {
-        kits[i] = le("fatura", "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'K', 'S') RETURNING PACOTE").toInt();
-        escreve("fatura", "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) VALUES (0, :K, :C, :Q, 'S')",
+        kits[i] = le(a.dbs.fatura(), "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'K', 'S') RETURNING PACOTE").toInt();
+        executa(a.dbs.fatura(), "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) VALUES (0, :K, :C, :Q, 'S')",
                 {{"K", kits[i]}, {"C", mm}, {"Q", i + 2}});
         pv.PV3.append();
         pv.PV3.fieldByName("KIT").setValue(kits[i]);

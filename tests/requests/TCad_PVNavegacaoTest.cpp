@@ -20,7 +20,7 @@ protected:
     {
         AmbientePedido::SetUp();
         // Only the test's requests: the first, one 8000 numbers later, then two close ones.
-        escreve("zelva", "DELETE FROM PV1");
+        executa(a.dbs.zelva(), "DELETE FROM PV1", {});
         primeiro = criaPedido({.numero = 100});
         longe = criaPedido({.numero = 8100});
         perto = criaPedido({.criador = 3, .ultimo = 3});
@@ -116,11 +116,11 @@ TEST_F(TCad_PVNavegacaoTest, GoToMovesOnlyOnANumberItFinds)
 
 TEST_F(TCad_PVNavegacaoTest, AuditBoxNamesWhoCreatedAndWhoLastChangedTheRequest)
 {
-    escreve("zelva", "UPDATE PV1 SET DATA1 = :D1, DATA2 = :D2 WHERE NUMERO = :N",
+    executa(a.dbs.zelva(), "UPDATE PV1 SET DATA1 = :D1, DATA2 = :D2 WHERE NUMERO = :N",
             {{"D1", QDateTime(QDate(2026, 3, 2), QTime(8, 5, 9))},
              {"D2", QDateTime(QDate(2026, 3, 4), QTime(17, 0, 0))},
              {"N", perto}});
-    const QString criador = le("fatura", "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 3").toString().trimmed();
+    const QString criador = le(a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 3").toString().trimmed();
     TCad_PV &p = abre();
     ASSERT_TRUE(p.MostraPedido(perto));
     p.Auditoria();
@@ -133,7 +133,7 @@ TEST_F(TCad_PVNavegacaoTest, AuditBoxNamesWhoCreatedAndWhoLastChangedTheRequest)
 // The list: each filter, alone, against requests made to tell them apart.
 TEST_F(TCad_PVNavegacaoTest, ListFiltersByPeriodAttendanceStatusAndConfirmation)
 {
-    escreve("zelva", "DELETE FROM PV1");
+    executa(a.dbs.zelva(), "DELETE FROM PV1", {});
     const qint64 att = atendimento(1, 40);
     const qint64 antigo = criaPedido({.diasAtras = 40});
     const qint64 impressoAutorizado = criaPedido({.diasAtras = 1, .impresso = "S", .autorizador = 2});
@@ -203,8 +203,8 @@ TEST_F(TCad_PVNavegacaoTest, AnAuthoriserStartsOnConfirmedRequestsWaitingForAuth
     EXPECT_EQ(p.Filtro.confirmado, TCad_PV::Confirmacao::Todos);
     EXPECT_EQ(p.Filtro.de, QDate::currentDate().addDays(-1));
     parametroUsuario(1, QStringLiteral("AssinarSolicitacao"), QStringLiteral("S"));
-    escreve("zelva", "UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = :N", {{"N", perto}});
-    escreve("zelva", "UPDATE PV1 SET IMPRESSO = 'S', ASS_GERENTE = 2 WHERE NUMERO = :N", {{"N", ultimo}});
+    executa(a.dbs.zelva(), "UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = :N", {{"N", perto}});
+    executa(a.dbs.zelva(), "UPDATE PV1 SET IMPRESSO = 'S', ASS_GERENTE = 2 WHERE NUMERO = :N", {{"N", ultimo}});
     TCad_PV &q = abre();
     EXPECT_TRUE(q.AssinaSolicitacao);
     EXPECT_EQ(q.Filtro.status, TCad_PV::Status::NaoAutorizado);

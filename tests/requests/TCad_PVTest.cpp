@@ -72,8 +72,8 @@ TEST_F(TCad_PVTest, DefaultTypeFollowsTheRequestsOwnStockWhateverTheSharedStockL
 {
     parametroEmpresa(QStringLiteral("ChecarTipoSolcitacaoTrans"), QStringLiteral("S"));
     // Stock 1 buys; stocks 2 and 3 do not and have a cost centre; stock 3 loses its cost centre.
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET COMPRA = 'N' WHERE ESTOQUE = 2"));
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET CCUSTO = NULL WHERE ESTOQUE = 3"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET COMPRA = 'N' WHERE ESTOQUE = 2"), {});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CCUSTO = NULL WHERE ESTOQUE = 3"), {});
     struct Caso {
         const char *estoque;
         const char *tipo;
@@ -101,22 +101,22 @@ TEST_F(TCad_PVTest, TwoWorkstationsSavingAtOnceEachFindTheirOwnRequest)
     p.PV1.fieldByName("OBSERVACAO").setValue("minha");
     // Another workstation saves first, with the same date, user, cost centre and a later time.
     const qint64 outro = criaPedido({.ccusto = 8});
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PV1 SET HORA = :H WHERE NUMERO = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PV1 SET HORA = :H WHERE NUMERO = :N"),
             {{"H", QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59))}, {"N", outro}});
     EXPECT_EQ(outro, esperado);
     ASSERT_DB(p.Gravar());
     const qint64 meu = p.PedidoMostrado();
     EXPECT_EQ(meu, esperado + 1);
     EXPECT_EQ(p.PV1.fieldByName("OBSERVACAO").asString(), "minha");
-    EXPECT_EQ(le("zelva", "SELECT OBSERVACAO FROM PV1 WHERE NUMERO = :N", {{"N", meu}}).toString(), "minha");
-    EXPECT_TRUE(le("zelva", "SELECT OBSERVACAO FROM PV1 WHERE NUMERO = :N", {{"N", outro}}).isNull());
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT OBSERVACAO FROM PV1 WHERE NUMERO = :N", {{"N", meu}}).toString(), "minha");
+    EXPECT_TRUE(le(a.dbs.zelva(), "SELECT OBSERVACAO FROM PV1 WHERE NUMERO = :N", {{"N", outro}}).isNull());
     EXPECT_EQ(p.PV1.state(), Dataset::State::Browse);
     EXPECT_TRUE(p.PV2.active());
 }
 
 TEST_F(TCad_PVTest, CostCentreMustExistAndBeActive)
 {
-    escreve("zelva", "UPDATE CCUSTO SET ATIVO = 'N' WHERE CCUSTO = 12");
+    executa(a.dbs.zelva(), "UPDATE CCUSTO SET ATIVO = 'N' WHERE CCUSTO = 12", {});
     TCad_PV &p = abre();
     p.Incluir();
     Field &cc = p.PV1.fieldByName("CCUSTO");
@@ -151,14 +151,14 @@ TEST_F(TCad_PVTest, AttendanceRulesRefuseUnknownDischargedAndPatientForbiddenIte
     p.PV1.fieldByName("CCUSTO").setValue(8);
     ASSERT_DB(p.Gravar());
     const qint64 numero = p.PedidoMostrado();
-    const qint64 produto = le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS").toLongLong();
-    escreve("zelva", "UPDATE PRODUTOS SET PODEPACIENTE = 'N', CODIGOMM = 4321 WHERE NUMERO = :P", {{"P", produto}});
-    escreve("zelva", "INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 1)",
+    const qint64 produto = le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS").toLongLong();
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET PODEPACIENTE = 'N', CODIGOMM = 4321 WHERE NUMERO = :P", {{"P", produto}});
+    executa(a.dbs.zelva(), "INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 1)",
             {{"N", numero}, {"P", produto}});
     a.prompter.shown.clear();
     p.Alterar();
     EXPECT_THROW(f.setValue(internado), SilentAbort);
-    const QString nome = le("zelva", "SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P", {{"P", produto}}).toString();
+    const QString nome = le(a.dbs.zelva(), "SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P", {{"P", produto}}).toString();
     ASSERT_EQ(a.prompter.shown.size(), 2u);
     EXPECT_EQ(a.prompter.shown.at(0).text, "4321 - " + nome.trimmed() + "\r não pode ser Solicitado para pacientes");
     EXPECT_EQ(a.prompter.shown.at(1).text, "Não é possivel selecionar o Paciente.\rExistem itens no pedido que não "
@@ -217,7 +217,7 @@ TEST_F(TCad_PVTest, SaveRefusesAnInpatientWithoutTreatmentAndARequestWithoutStoc
     const qint64 internado = atendimento(3, 1);
     const qint64 ambulatorio = atendimento(1, 1);
     TCad_PV &p = abre();
-    const int antes = conta("SELECT COUNT(*) FROM PV1");
+    const int antes = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1");
     p.Incluir();
     p.PV1.fieldByName("CCUSTO").setValue(8);
     p.PV1.fieldByName("CODIGOINT").setValue(internado);
@@ -231,11 +231,11 @@ TEST_F(TCad_PVTest, SaveRefusesAnInpatientWithoutTreatmentAndARequestWithoutStoc
     a.prompter.shown.clear();
     EXPECT_THROW(p.Gravar(), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), QStringList{"Favor informa o Estoque"});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV1"), antes);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1"), antes);
 
     p.PV1.fieldByName("ESTOQUE").setValue(1);
     ASSERT_DB(p.Gravar());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV1"), antes + 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1"), antes + 1);
 }
 
 // What each locked request refuses: the header's edit and delete and the item's and kit's
@@ -258,7 +258,7 @@ TEST_F(TCad_PVTest, LockedRequestsRefuseEditsAndDeletesWithTheirTexts)
     for (const Caso &k : casos) {
         const qint64 n = criaPedido(k.pedido);
         ASSERT_TRUE(p.MostraPedido(n)) << k.nome;
-        const int itens = conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}});
+        const int itens = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}});
         using Passo = std::function<void()>;
         const std::pair<const char *, Passo> passos[] = {
             {"edit", [&p] { p.Alterar(); }},
@@ -275,8 +275,8 @@ TEST_F(TCad_PVTest, LockedRequestsRefuseEditsAndDeletesWithTheirTexts)
             EXPECT_EQ(p.PV1.state(), Dataset::State::Browse);
             EXPECT_EQ(p.PV2.state(), Dataset::State::Browse);
         }
-        EXPECT_EQ(conta("SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", n}}), 1) << k.nome;
-        EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), itens) << k.nome;
+        EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", n}}), 1) << k.nome;
+        EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), itens) << k.nome;
     }
 }
 
@@ -288,24 +288,24 @@ TEST_F(TCad_PVTest, PrintedRequestKeepsItsHeaderOpenUnlessConfiguredButNeverTake
     ASSERT_DB(p.Alterar());
     p.PV1.fieldByName("URGENCIA").setValue("S");
     ASSERT_DB(p.Gravar());
-    EXPECT_EQ(le("zelva", "SELECT URGENCIA FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toString(), "S");
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT URGENCIA FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toString(), "S");
 
     a.prompter.shown.clear();
     ASSERT_DB(p.PV2.append());
-    p.PV2.fieldByName("CODIGO").setValue(le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS"));
+    p.PV2.fieldByName("CODIGO").setValue(le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS"));
     EXPECT_THROW(p.PV2.post(), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), QStringList{itemTravado});
     EXPECT_EQ(p.PV2.state(), Dataset::State::Insert);
     p.PV2.cancel();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
 }
 
 TEST_F(TCad_PVTest, AnotherUsersRequestAsksFirstAndThenFollowsAlterarpedido)
 {
     const QString pergunta = QStringLiteral("Atenção! Esse pedido não foi feito por você ") +
-                             le("fatura", "SELECT APELIDO FROM USUARIOS WHERE CODIGO = 1").toString().trimmed() + u'\r' +
+                             le(a.dbs.fatura(), "SELECT APELIDO FROM USUARIOS WHERE CODIGO = 1").toString().trimmed() + u'\r' +
                              QStringLiteral("Esse pedido foi feito pelo usuário ") +
-                             le("fatura", "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 3").toString().trimmed() + u'\r' +
+                             le(a.dbs.fatura(), "SELECT A_NOME FROM USUARIOS WHERE CODIGO = 3").toString().trimmed() + u'\r' +
                              QStringLiteral("Deseja Realmente Alterar esse Pedido?");
     const qint64 n = criaPedido({.criador = 3, .ultimo = 3});
     {
@@ -329,7 +329,7 @@ TEST_F(TCad_PVTest, AnotherUsersRequestAsksFirstAndThenFollowsAlterarpedido)
     ASSERT_DB(p.Alterar());
     EXPECT_EQ(p.PV1.fieldByName("A_CODIGO1").asInteger(), 1);
     ASSERT_DB(p.Gravar());
-    EXPECT_EQ(le("zelva", "SELECT A_CODIGO1 FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT A_CODIGO1 FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toInt(), 1);
     a.prompter.shown.clear();
     ASSERT_DB(p.Alterar()); // the logged user changed it last: no question
     EXPECT_EQ(a.prompter.texts(), QStringList());
@@ -355,16 +355,16 @@ TEST_F(TCad_PVTest, DeleteAsksThenRemovesTheRequestWithItsLinesAndRefusesADispen
     a.prompter.answers = {Prompter::mrCancel};
     ASSERT_DB(p.Excluir());
     EXPECT_EQ(a.prompter.texts(), QStringList{"Deseja apagar o Registro?"});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", aberto}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", aberto}}), 1);
     ASSERT_DB(p.Excluir());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", aberto}}), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", aberto}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", aberto}}), 0);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", aberto}}), 0);
     EXPECT_EQ(p.PedidoMostrado(), servido) << "moves to the last request";
 
     a.prompter.shown.clear();
     EXPECT_THROW(p.Excluir(), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), (QStringList{"Deseja apagar o Registro?", dispensado}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", servido}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1 WHERE NUMERO = :N", {{"N", servido}}), 1);
 }
 
 TEST_F(TCad_PVTest, CancelWhileInsertingShowsTheNewestRequestWhoeverMadeIt)
@@ -379,7 +379,7 @@ TEST_F(TCad_PVTest, CancelWhileInsertingShowsTheNewestRequestWhoeverMadeIt)
 
 TEST_F(TCad_PVTest, ItemByParameterAddsTheNamedProductOrNothing)
 {
-    const qint64 produto = le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS").toLongLong();
+    const qint64 produto = le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS").toLongLong();
     parametroEmpresa(QStringLiteral("ProdutoSoro"), QString::number(produto));
     parametroEmpresa(QStringLiteral("ProdutoVazio"), QString());
     TCad_PV &p = abre();
@@ -387,8 +387,8 @@ TEST_F(TCad_PVTest, ItemByParameterAddsTheNamedProductOrNothing)
     ASSERT_TRUE(p.MostraPedido(n));
     ASSERT_DB(p.IncluiItemPorParametro(QStringLiteral("ProdutoVazio"), 3));
     ASSERT_DB(p.IncluiItemPorParametro(QStringLiteral("ProdutoSoro"), 3));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 2);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND QUANTIDADE = 3 AND USER1 = 1 AND IP = '10.1.1.9'",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND QUANTIDADE = 3 AND USER1 = 1 AND IP = '10.1.1.9'",
                     {{"N", n}}),
               1);
 }
@@ -418,8 +418,8 @@ protected:
 
 TEST_F(TCad_PVExternoTest, RequestsAreWrittenIntoTheOtherInstallationAndNothingLocally)
 {
-    const int locais = conta("SELECT COUNT(*) FROM PV1");
-    const int externos = contaNoutraConexao(outra.zelva(), "SELECT COUNT(*) FROM PV1");
+    const int locais = conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1");
+    const int externos = conta(outra.zelva(), "SELECT COUNT(*) FROM PV1");
     TCad_PV &p = abre(1);
     EXPECT_EQ(&p.transPedido(), &a.dados->TransZelvaExterno());
     p.Incluir();
@@ -428,15 +428,15 @@ TEST_F(TCad_PVExternoTest, RequestsAreWrittenIntoTheOtherInstallationAndNothingL
     ASSERT_DB(p.Gravar());
     const qint64 n = p.PedidoMostrado();
     ASSERT_DB(p.PV2.append());
-    p.PV2.fieldByName("CODIGO").setValue(le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS"));
+    p.PV2.fieldByName("CODIGO").setValue(le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS"));
     ASSERT_DB(p.PV2.post());
 
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV1"), locais);
-    EXPECT_EQ(contaNoutraConexao(outra.zelva(), "SELECT COUNT(*) FROM PV1"), externos + 1);
-    EXPECT_EQ(leNoutraConexao(outra.zelva(), QStringLiteral("SELECT OBSERVACAO FROM PV1 WHERE NUMERO = %1").arg(n))
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV1"), locais);
+    EXPECT_EQ(conta(outra.zelva(), "SELECT COUNT(*) FROM PV1"), externos + 1);
+    EXPECT_EQ(le(outra.zelva(), QStringLiteral("SELECT OBSERVACAO FROM PV1 WHERE NUMERO = %1").arg(n))
                   .toString(),
               "para a matriz");
-    EXPECT_EQ(contaNoutraConexao(outra.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = %1").arg(n)), 1)
+    EXPECT_EQ(conta(outra.zelva(), QStringLiteral("SELECT COUNT(*) FROM PV2 WHERE NUMERO = %1").arg(n)), 1)
         << "the line is committed on the other installation";
 
     // The list shows the requests the screen works on, so a double click opens the one listed.

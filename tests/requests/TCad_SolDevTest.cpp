@@ -66,16 +66,16 @@ TEST_F(TCad_SolDevTest, ANewRequestTakesItsDefaultsAndIsFoundByItsRealKey)
     EXPECT_EQ(r.SOLDEV1.fieldByName("NOTADEVOLUCAO").asInteger(), 0);
     r.SOLDEV1.fieldByName("CCUSTO").setValue(8);
     // Another workstation takes the number shown first.
-    escreve(QStringLiteral("zelva"), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) "
-                                                    "VALUES (0, 8, CURRENT_DATE, 2, 2)"));
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) "
+                                                    "VALUES (0, 8, CURRENT_DATE, 2, 2)"), {});
     r.Gravar();
-    EXPECT_EQ(r.PedidoMostrado(), le(QStringLiteral("zelva"), QStringLiteral("SELECT MAX(NUMERO) FROM SOLDEV1")).toLongLong());
+    EXPECT_EQ(r.PedidoMostrado(), le(a.dbs.zelva(), QStringLiteral("SELECT MAX(NUMERO) FROM SOLDEV1")).toLongLong());
     EXPECT_EQ(r.SOLDEV1.fieldByName("CODIGO").asInteger(), 1);
 }
 
 TEST_F(TCad_SolDevTest, HeaderRulesRefuseWithTheirMessages)
 {
-    const qint64 inativo = le(QStringLiteral("zelva"), QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES "
+    const qint64 inativo = le(a.dbs.zelva(), QStringLiteral("INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES "
                                                                        "(0, 'FECHADO', 'N') RETURNING CCUSTO"))
                                .toLongLong();
     configIni(QStringLiteral("aceitadevolucaodias=7"));
@@ -142,7 +142,7 @@ TEST_F(TCad_SolDevTest, ThreeConsumedTwoRequestedAndTwoMoreIsRefused)
 
 TEST_F(TCad_SolDevTest, ControlledDrugsOnlyInTheStocksThatTakeThem)
 {
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), produto}});
     TCad_SolDev &r = novo();
     r.xERDC = QStringLiteral("5");
@@ -172,7 +172,7 @@ TEST_F(TCad_SolDevTest, KitExpansionCountsOutsideOneTo255AddNothing)
 
 TEST_F(TCad_SolDevTest, ThePublicCodeIsLookedUpAsTyped)
 {
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'AB''1' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'AB''1' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), produto}});
     TCad_SolDev &r = novo();
     EXPECT_FALSE(r.PoeCodPublico(QStringLiteral("X' OR '1'='1")));
@@ -203,14 +203,14 @@ TEST_F(TCad_SolDevTest, AProcessedRequestCannotBeEditedNorDeleted)
 {
     TCad_SolDev &r = novo();
     const qint64 n = r.PedidoMostrado();
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE SOLDEV1 SET NOTADEVOLUCAO = 77 WHERE NUMERO = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SOLDEV1 SET NOTADEVOLUCAO = 77 WHERE NUMERO = :N"),
             {{QStringLiteral("N"), n}});
     ASSERT_TRUE(r.MostraPedido(n));
     const QString msg = QStringLiteral("Pedido já Dispensado conf. nota de Devolução do Estoque\rnúmero: 77 . Não pode ser "
                                        "Alterado/Excluido");
     EXPECT_EQ(recusa([&] { r.Alterar(); }), msg);
     EXPECT_EQ(recusa([&] { r.Excluir(); }), msg);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SOLDEV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SOLDEV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), n}})
                   .toInt(),
               1);
@@ -272,13 +272,12 @@ TEST_F(TCad_SolDevTest, TheAuditBoxNamesWhoCreatedAndWhoLastChanged)
 {
     TCad_SolDev &r = novo();
     const qint64 n = r.PedidoMostrado();
-    escreve(QStringLiteral("zelva"),
-            QStringLiteral("UPDATE SOLDEV1 SET A_CODIGO1 = 3, DATA1 = '2024-03-05 08:10:00', DATA2 = '2024-03-06 09:20:30' "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SOLDEV1 SET A_CODIGO1 = 3, DATA1 = '2024-03-05 08:10:00', DATA2 = '2024-03-06 09:20:30' "
                            "WHERE NUMERO = :N"),
             {{QStringLiteral("N"), n}});
     ASSERT_TRUE(r.MostraPedido(n));
     auto nome = [this](int codigo) {
-        return le(QStringLiteral("fatura"), QStringLiteral("SELECT TRIM(A_NOME) FROM USUARIOS WHERE CODIGO = :C"),
+        return le(a.dbs.fatura(), QStringLiteral("SELECT TRIM(A_NOME) FROM USUARIOS WHERE CODIGO = :C"),
                   {{QStringLiteral("C"), codigo}})
             .toString();
     };
@@ -286,7 +285,7 @@ TEST_F(TCad_SolDevTest, TheAuditBoxNamesWhoCreatedAndWhoLastChanged)
                                       + QStringLiteral("\rData da Inclusão.:05/03/2024 08:10:00\rResponsável pela Ult. "
                                                        "Alteração:")
                                       + nome(3) + QStringLiteral("\rData da Alteração:06/03/2024 09:20:30"));
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE SOLDEV1 SET CODIGO = 0 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SOLDEV1 SET CODIGO = 0 WHERE NUMERO = :N"), {{QStringLiteral("N"), n}});
     ASSERT_TRUE(r.MostraPedido(n));
     EXPECT_EQ(r.TextoAuditoria(), QStringLiteral("Responsável pela inclusão:\rData da Inclusão:05/03/2024 08:10:00"));
 }

@@ -18,16 +18,16 @@ protected:
 
     void SetUp() override
     {
-        executa("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'ALMOXARIFADO CENTRAL')");
-        executa("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (8, 'FARMÁCIA CENTRAL')");
-        executa("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'FARMÁCIA', 'S', 1, 1)");
-        fornecedor = le("SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
-        executa("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO) VALUES (1, 'ALMOXARIFADO', 'S', 7)");
-        executa("UPDATE ESTOQUE SET SALDONEGATIVO = 'S'");
-        executa(QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO, SALDONEGATIVO, FORNECEDOR) "
+        executa(a.dbs.zelva(), "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (7, 'ALMOXARIFADO CENTRAL')");
+        executa(a.dbs.zelva(), "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (8, 'FARMÁCIA CENTRAL')");
+        executa(a.dbs.zelva(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES (0, 'FARMÁCIA', 'S', 1, 1)");
+        fornecedor = le(a.dbs.zelva(), "SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+        executa(a.dbs.zelva(), "INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO) VALUES (1, 'ALMOXARIFADO', 'S', 7)");
+        executa(a.dbs.zelva(), "UPDATE ESTOQUE SET SALDONEGATIVO = 'S'");
+        executa(a.dbs.zelva(), QString("INSERT INTO ESTOQUE (ESTOQUE, A_NOME, COMPRA, CCUSTO, SALDONEGATIVO, FORNECEDOR) "
                         "VALUES (2, 'FARMÁCIA', 'N', 8, 'S', %1)").arg(fornecedor));
         for (const char *nome : {"DIPIRONA 500 MG", "LUVA M", "GAZE"})
-            produtos << le(QString("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO) VALUES (0, '%1', 'S') RETURNING NUMERO")
+            produtos << le(a.dbs.zelva(), QString("INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO) VALUES (0, '%1', 'S') RETURNING NUMERO")
                                .arg(QString::fromUtf8(nome)))
                             .toInt();
         a.cria(QStringLiteral("1"));
@@ -35,9 +35,6 @@ protected:
         t = std::make_unique<TCad_Transferencia>(a.sgbd->TransZelva());
     }
     void TearDown() override { t.reset(); }
-
-    void executa(const QString &sql) { ASSERT_DB(a.dbs.zelva().executeImmediate(sql)); }
-    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
 
     struct Linha {
         int produto;
@@ -73,11 +70,11 @@ protected:
     // A receipt of `produto` into `estoque` on `data` at `unitario`, as a past purchase.
     void compra(int produto, const QString &estoque, const QDate &data, const QString &unitario)
     {
-        const qint64 e = le(QString("INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, TIPO2, "
+        const qint64 e = le(a.dbs.zelva(), QString("INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, HORA, STOK, CCUSTO, TIPOENTRADA, TIPO2, "
                                     "CODIGO, A_CODIGO1) VALUES (0, '1', '%1', '%1', '%2', 7, '1', '2', 1, 1) RETURNING NUMERO")
                                 .arg(data.toString(Qt::ISODate), estoque))
                              .toLongLong();
-        executa(QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, MOVSTOK) "
+        executa(a.dbs.zelva(), QString("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, UNITARIO, LOTE, MOVSTOK) "
                         "VALUES (0, %1, %2, 10, %3, 'C1', '%4')")
                     .arg(e)
                     .arg(produto)
@@ -94,7 +91,7 @@ protected:
     }
     QString saldos()
     {
-        return le("SELECT LIST(PRODUTO || ':' || STOK || '=' || CAST(SALDO AS INTEGER), ' ') FROM "
+        return le(a.dbs.zelva(), "SELECT LIST(PRODUTO || ':' || STOK || '=' || CAST(SALDO AS INTEGER), ' ') FROM "
                   "(SELECT PRODUTO, STOK, SALDO FROM PRODSTOK WHERE SALDO <> 0 ORDER BY PRODUTO, STOK)")
             .toString();
     }
@@ -132,12 +129,12 @@ TEST_F(Transferencia, ExitOfAnotherStockBecomesOneLinkedEntryWithGroupedLines)
     EXPECT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
     const qint64 e = t->UltimaEntrada;
     ASSERT_GT(e, 0);
-    EXPECT_EQ(le(QString("SELECT TRIM(EMPENHO) || '|' || STOK || '|' || TIPOENTRADA || '|' || TIPO2 || '|' || NUMERONF "
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TRIM(EMPENHO) || '|' || STOK || '|' || TIPOENTRADA || '|' || TIPO2 || '|' || NUMERONF "
                          "|| '|' || CCUSTO || '|' || CLIFOR || '|' || CODIGO || '|' || A_CODIGO1 || '|' || TOTAL "
                          "FROM ENTRA1 WHERE NUMERO = %1").arg(e))
                   .toString(),
               QString("TR%1|1|3|2|0|7|%2|1|1|0.0000").arg(c).arg(fornecedor));
-    EXPECT_EQ(le(QString("SELECT CAST(DATA AS DATE) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toDate(), dia);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT CAST(DATA AS DATE) FROM ENTRA1 WHERE NUMERO = %1").arg(e)).toDate(), dia);
     // Three lines: the two of product p and lot L1 summed, the zero line left out.
     EXPECT_EQ(linhasDa(e).size(), 3);
     EXPECT_TRUE(linhasDa(e).contains(QString("%1|5.0000|L1|0.0000|1").arg(p))) << linhasDa(e).join(' ').toStdString();
@@ -148,7 +145,7 @@ TEST_F(Transferencia, ExitOfAnotherStockBecomesOneLinkedEntryWithGroupedLines)
     t = std::make_unique<TCad_Transferencia>(a.sgbd->TransZelva());
     processa(QString::number(c));
     EXPECT_EQ(a.prompter.texts(), QStringList{QString("Transferência já registrada na Entrada nº:%1").arg(e)});
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), 1);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt(), 1);
 }
 
 TEST_F(Transferencia, RefusedExitsAndCodesWriteNothing)
@@ -174,8 +171,8 @@ TEST_F(Transferencia, RefusedExitsAndCodesWriteNothing)
         processa(caso.codigo);
         EXPECT_EQ(a.prompter.texts().join('|'), caso.mensagem) << caso.codigo.toStdString();
     }
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), 0);
-    EXPECT_EQ(le("SELECT COUNT(*) FROM SAIDA1 WHERE IMPRESSO = 'S'").toInt(), 2);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM SAIDA1 WHERE IMPRESSO = 'S'").toInt(), 2);
 }
 
 TEST_F(Transferencia, LineCostIsSendingStockAverageThenEarlierPurchaseRoundedThenZero)
@@ -202,16 +199,15 @@ TEST_F(Transferencia, LineCostIsSendingStockAverageThenEarlierPurchaseRoundedThe
 TEST_F(Transferencia, LineThatFailsUndoesTheWholeEntryAndUnprintsTheExit)
 {
     const int p = produtos.at(0), q = produtos.at(1), r = produtos.at(2);
-    // The last line (products come in number order) is refused by the database.
-    executa(QString("CREATE EXCEPTION E_TESTE 'linha recusada'"));
-    executa(QString("CREATE TRIGGER T_RECUSA FOR ENTRA2 BEFORE INSERT AS BEGIN IF (NEW.NUMERO = %1) THEN "
+    // The last line (products come in number order) is refused by the executa(database.a.dbs.zelva(), QString("CREATE EXCEPTION E_TESTE 'linha recusada'"));
+    executa(a.dbs.zelva(), QString("CREATE TRIGGER T_RECUSA FOR ENTRA2 BEFORE INSERT AS BEGIN IF (NEW.NUMERO = %1) THEN "
                     "EXCEPTION E_TESTE; END").arg(r));
     const qint64 anterior = saida({{p, 2}}, "4", "2");
     processa(QString::number(anterior));
     const qint64 c = saida({{p, 3}, {q, 2}, {r, 1}});
     const QString antes = saldos();
-    const int entradas = le("SELECT COUNT(*) FROM ENTRA1").toInt();
-    const int linhas = le("SELECT COUNT(*) FROM ENTRA2").toInt();
+    const int entradas = le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt();
+    const int linhas = le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt();
     a.prompter.shown.clear();
     processa(QString::number(c));
     EXPECT_EQ(a.prompter.texts(),
@@ -219,15 +215,14 @@ TEST_F(Transferencia, LineThatFailsUndoesTheWholeEntryAndUnprintsTheExit)
                                .arg(r),
                            "Problemas na realização da transferência. Quantidade de itens baixados diferente dos "
                            "estocados. Impossível transferir"}));
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA1").toInt(), entradas);
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2").toInt(), linhas);
-    EXPECT_EQ(le(QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR%1'").arg(c)).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA1").toInt(), entradas);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2").toInt(), linhas);
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = 'TR%1'").arg(c)).toInt(), 0);
     EXPECT_EQ(saldos(), antes);
-    EXPECT_TRUE(le(QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
-    EXPECT_EQ(le(QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(anterior)).toString(), "S");
+    EXPECT_TRUE(le(a.dbs.zelva(), QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(c)).isNull());
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(anterior)).toString(), "S");
 
-    // Once corrected, the same exit goes through.
-    executa("DROP TRIGGER T_RECUSA");
+    // Once corrected, the same exit goes executa(through.a.dbs.zelva(), "DROP TRIGGER T_RECUSA");
     a.prompter.shown.clear();
     processa(QString::number(c));
     EXPECT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
@@ -238,15 +233,15 @@ TEST_F(Transferencia, EntryIsTheOneItsInsertReturnedNotTheStocksHighest)
 {
     // Another workstation's later entry of the same stock, numbered above by the generator.
     const qint64 c = saida({{produtos.at(0), 2}});
-    executa("SET GENERATOR GEN_ENTRA1 TO 100");
-    executa("INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, STOK, CCUSTO, TIPOENTRADA, TIPO2) "
+    executa(a.dbs.zelva(), "SET GENERATOR GEN_ENTRA1 TO 100");
+    executa(a.dbs.zelva(), "INSERT INTO ENTRA1 (NUMERO, NUMERONF, DATA, STOK, CCUSTO, TIPOENTRADA, TIPO2) "
             "VALUES (500, '9', CURRENT_DATE, '1', 7, '1', '2')");
     processa(QString::number(c));
     ASSERT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
     EXPECT_NE(t->UltimaEntrada, 500);
-    EXPECT_EQ(le(QString("SELECT TRIM(EMPENHO) FROM ENTRA1 WHERE NUMERO = %1").arg(t->UltimaEntrada)).toString(),
+    EXPECT_EQ(le(a.dbs.zelva(), QString("SELECT TRIM(EMPENHO) FROM ENTRA1 WHERE NUMERO = %1").arg(t->UltimaEntrada)).toString(),
               QString("TR%1").arg(c));
-    EXPECT_EQ(le("SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = 500").toInt(), 0);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT COUNT(*) FROM ENTRA2 WHERE ENTRADA = 500").toInt(), 0);
 }
 
 } // namespace

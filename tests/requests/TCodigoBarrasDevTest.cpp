@@ -24,13 +24,11 @@ protected:
     // SEQUENCIA).
     QString etiqueta(qint64 p, const QString &lote)
     {
-        const QVariant numero = le(QStringLiteral("zelva"),
-                                   QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CLIFOR, DATA, STOK, CCUSTO, TIPOENTRADA, "
+        const QVariant numero = le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CLIFOR, DATA, STOK, CCUSTO, TIPOENTRADA, "
                                                   "CODIGO, A_CODIGO1) VALUES (0, 1, CURRENT_DATE, '1', 1, '1', 1, 1) "
                                                   "RETURNING NUMERO"));
         const QVariant seq =
-            le(QStringLiteral("zelva"),
-               QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, MOVSTOK, "
+            le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, MOVSTOK, "
                               "USER1) VALUES (0, :E, :N, 10, 1, :L, CURRENT_DATE + 200, '1', 1) RETURNING SEQUENCIA"),
                {{QStringLiteral("E"), numero}, {QStringLiteral("N"), p}, {QStringLiteral("L"), lote}});
         return QStringLiteral("R") + QString::number(seq.toLongLong());
@@ -61,7 +59,7 @@ protected:
     }
     void codigoBarras(qint64 p, const QString &codigo)
     {
-        escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA3 = :C WHERE NUMERO = :P"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA3 = :C WHERE NUMERO = :P"),
                 {{QStringLiteral("C"), codigo}, {QStringLiteral("P"), p}});
     }
 };
@@ -205,7 +203,7 @@ TEST_F(TCodigoBarrasDevTest, ALabelFillsTheLotOfTheNotesLineWithTheReturnNoteMes
     const Caso casos[] = {
         // Both lines of the product have lots now, and the other product's line follows them.
         {rotulo, QStringLiteral("Produto não encontrado na nota de devolução (*)")},
-        {etiqueta(le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE NUMERO NOT IN (:A, :B)"),
+        {etiqueta(le(a.dbs.zelva(), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE NUMERO NOT IN (:A, :B)"),
                      {{QStringLiteral("A"), produto}, {QStringLiteral("B"), outroProduto}})
                       .toLongLong(),
                   QStringLiteral("X")),
@@ -229,7 +227,7 @@ TEST_F(TCodigoBarrasDevTest, ALabelOnASignedNoteIsRefusedByTheNotesOwnGuard)
     TCad_Devolve &n = notaDoPaciente(0);
     n.IncluiLinha(produto, 3);
     const qint64 nota = n.NotaMostrada();
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE DEV1 SET ASSINATURA1 = 1 WHERE NUMERO = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV1 SET ASSINATURA1 = 1 WHERE NUMERO = :N"),
             {{QStringLiteral("N"), nota}});
     ASSERT_TRUE(n.MostraNota(nota));
     TCodigoBarras1 c(n, *a.dados);

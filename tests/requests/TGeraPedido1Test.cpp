@@ -17,10 +17,10 @@ protected:
     {
         AmbientePedido::SetUp();
         a.ctx.EstoqueAtual = QStringLiteral("1");
-        classe = le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'AAA REPOSICAO', 'S') "
+        classe = le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'AAA REPOSICAO', 'S') "
                              "RETURNING CLASSE")
                      .toInt();
-        outraClasse = le("zelva", "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'ZZZ OUTRA', 'S') "
+        outraClasse = le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, ATIVO) VALUES (0, 'ZZZ OUTRA', 'S') "
                                   "RETURNING CLASSE")
                           .toInt();
     }
@@ -29,14 +29,12 @@ protected:
     qint64 produto(const QString &nome, double saldo, const QVariant &resuprimento, int cls = 0,
                    const QString &ativo = QStringLiteral("S"), const QVariant &grupo = {})
     {
-        const qint64 p = le("zelva",
-                            "INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM, TIPO, GRUPO, PODESOLICITAR) "
+        const qint64 p = le(a.dbs.zelva(), "INSERT INTO PRODUTOS (NUMERO, A_NOME, ATIVO, COD_EMBALAGEM, TIPO, GRUPO, PODESOLICITAR) "
                             "VALUES (0, :NOME, :ATIVO, (SELECT MIN(UNIDADE) FROM MEDIDAS), :TIPO, :GRUPO, 'S') "
                             "RETURNING NUMERO",
                             {{"NOME", nome}, {"ATIVO", ativo}, {"TIPO", cls ? cls : classe}, {"GRUPO", grupo}})
                              .toLongLong();
-        escreve("zelva",
-                "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, RESUPRIMENTO) "
+        executa(a.dbs.zelva(), "INSERT INTO PRODSTOK (INDICE, PRODUTO, STOK, ATIVO, SALDOANTERIOR, RESUPRIMENTO) "
                 "VALUES (0, :P, 1, 'S', :S, :R)",
                 {{"P", p}, {"S", saldo}, {"R", resuprimento}});
         return p;
@@ -53,7 +51,7 @@ protected:
 
     QVariant prodstok(qint64 p, const char *coluna)
     {
-        return le("zelva", QStringLiteral("SELECT %1 FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1").arg(QLatin1String(coluna)),
+        return le(a.dbs.zelva(), QStringLiteral("SELECT %1 FROM PRODSTOK WHERE PRODUTO = :P AND STOK = 1").arg(QLatin1String(coluna)),
                   {{"P", p}});
     }
 
@@ -72,12 +70,11 @@ protected:
     // An exit of stock 1 of type `tipo` on `dia`, one line of `quantidade` of `p`.
     void saida(qint64 p, double quantidade, const QDate &dia, const char *tipo = "1")
     {
-        const qint64 n = le("zelva",
-                            "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
+        const qint64 n = le(a.dbs.zelva(), "INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) "
                             "VALUES (0, 8, :D, :D, 1, 1, '1', :T) RETURNING CODSAIDA",
                             {{"D", QDateTime(dia, QTime(10, 0))}, {"T", QString::fromLatin1(tipo)}})
                              .toLongLong();
-        escreve("zelva", "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
+        executa(a.dbs.zelva(), "INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK) "
                          "VALUES (0, :N, :P, :Q, '1')",
                 {{"N", n}, {"P", p}, {"Q", quantidade}});
     }
@@ -85,12 +82,12 @@ protected:
     // A purchase order of `quantidade` x `fator` of `p`, received by an entry or not.
     void compra(qint64 p, double quantidade, int fator, bool recebida)
     {
-        const qint64 pc = le("zelva", "INSERT INTO PC1 (NUMERO, DATA) VALUES (0, CURRENT_TIMESTAMP) RETURNING NUMERO")
+        const qint64 pc = le(a.dbs.zelva(), "INSERT INTO PC1 (NUMERO, DATA) VALUES (0, CURRENT_TIMESTAMP) RETURNING NUMERO")
                               .toLongLong();
-        escreve("zelva", "INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR) VALUES (0, :PC, :P, :Q, :F)",
+        executa(a.dbs.zelva(), "INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE, FATOR) VALUES (0, :PC, :P, :Q, :F)",
                 {{"PC", pc}, {"P", p}, {"Q", quantidade}, {"F", fator}});
         if (recebida)
-            escreve("zelva", "INSERT INTO ENTRA1 (NUMERO, CCUSTO, PEDIDO, DATA) VALUES (0, 8, :PC, CURRENT_TIMESTAMP)",
+            executa(a.dbs.zelva(), "INSERT INTO ENTRA1 (NUMERO, CCUSTO, PEDIDO, DATA) VALUES (0, 8, :PC, CURRENT_TIMESTAMP)",
                     {{"PC", pc}});
     }
 
@@ -100,7 +97,7 @@ protected:
 
 TEST_F(TGeraPedido1Test, ReorderPointListsShowActiveProductsAtOrBelowTheirPoint)
 {
-    const int grupo = le("zelva", "SELECT MIN(A_GRUPO) FROM GRUPO1").toInt();
+    const int grupo = le(a.dbs.zelva(), "SELECT MIN(A_GRUPO) FROM GRUPO1").toInt();
     const qint64 igual = produto("IGUAL", 5, 5, 0, "S", grupo);
     const qint64 abaixo = produto("ABAIXO", 2, 5);
     produto("ACIMA", 9, 5);
@@ -141,9 +138,9 @@ TEST_F(TGeraPedido1Test, ConsumptionTabMatchesAHandComputedFixture)
     saida(p, 1000, QDate(2026, 9, 15), "3");  // another kind of exit
     compra(p, 5, 2, false);                    // 10 pending
     compra(p, 70, 1, true);                    // received
-    escreve("zelva", "UPDATE PRODSTOK SET QUANTOCOMPRAR = 5 WHERE PRODUTO = :P", {{"P", p}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET QUANTOCOMPRAR = 5 WHERE PRODUTO = :P", {{"P", p}});
     // The exits above took 2090 out of 200; an opening balance of 2110 leaves 20.
-    escreve("zelva", "UPDATE PRODSTOK SET SALDOANTERIOR = 2110 WHERE PRODUTO = :P", {{"P", p}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET SALDOANTERIOR = 2110 WHERE PRODUTO = :P", {{"P", p}});
     ASSERT_DOUBLE_EQ(Convert::toDouble(prodstok(p, "SALDO")), 20);
 
     TGeraPedido1 &f = filtro();
@@ -174,7 +171,7 @@ TEST_F(TGeraPedido1Test, ConsumptionTabMatchesAHandComputedFixture)
 TEST_F(TGeraPedido1Test, BadNumbersAndDatesAreRefusedAndNothingIsWritten)
 {
     const qint64 p = produto("LUVA", 1, 5);
-    escreve("zelva", "UPDATE PRODSTOK SET QUANTOCOMPRAR = 4 WHERE PRODUTO = :P", {{"P", p}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET QUANTOCOMPRAR = 4 WHERE PRODUTO = :P", {{"P", p}});
     TGeraPedido1 &f = filtro();
     ASSERT_TRUE(f.PontoPedido.locate("PRODUTO", p));
     EXPECT_THROW(f.PoeComprar(f.PontoPedido, "dez"), SilentAbort);
@@ -216,8 +213,8 @@ TEST_F(TGeraPedido1Test, MarkAllAndUnmarkAllTouchTheRowsEachTabNames)
     TGeraPedido1 &f = filtro();
     f.AbaAtual = TGeraPedido1::Aba::Consumo;
     ASSERT_DB(f.Filtrar());
-    escreve("zelva", "UPDATE PRODSTOK SET QUANTOCOMPRAR = 3, MARCAPED = 'N' WHERE PRODUTO = :P", {{"P", comprar}});
-    escreve("zelva", "UPDATE PRODSTOK SET QUANTOCOMPRAR = 0, MARCAPED = 'S' WHERE PRODUTO = :P", {{"P", zero}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET QUANTOCOMPRAR = 3, MARCAPED = 'N' WHERE PRODUTO = :P", {{"P", comprar}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET QUANTOCOMPRAR = 0, MARCAPED = 'S' WHERE PRODUTO = :P", {{"P", zero}});
     f.Consumo.close();
     f.Consumo.open();
     ASSERT_DB(f.MarcarTodos());
@@ -237,7 +234,7 @@ TEST_F(TGeraPedido1Test, MarkAllAndUnmarkAllTouchTheRowsEachTabNames)
     EXPECT_TRUE(prodstok(deOutra, "MARCAPED").isNull());
     ASSERT_TRUE(f.TodasClasses.locate("PRODUTO", daClasse));
     EXPECT_EQ(f.TodasClasses.fieldByName("MARCAPED").asString(), "S");
-    escreve("zelva", "UPDATE PRODSTOK SET MARCAPED = 'S' WHERE PRODUTO = :P", {{"P", deOutra}});
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET MARCAPED = 'S' WHERE PRODUTO = :P", {{"P", deOutra}});
     f.MostraAba(TGeraPedido1::Aba::TodasClasses);
     ASSERT_DB(f.DesmarcarTodos());
     EXPECT_EQ(prodstok(daClasse, "MARCAPED").toString(), "N");
@@ -250,9 +247,9 @@ TEST_F(TGeraPedido1Test, GenerateAddsTheMarkedRowsAndSkipsWhatTheLineRulesRefuse
     const qint64 bloqueado = produto("BLOQUEADO", 1, 5);
     const qint64 a3 = produto("TERCEIRO", 1, 5);
     produto("NAO MARCADO", 1, 5);
-    escreve("zelva", "UPDATE PRODUTOS SET PODESOLICITAR = 'N' WHERE NUMERO = :P", {{"P", bloqueado}});
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET PODESOLICITAR = 'N' WHERE NUMERO = :P", {{"P", bloqueado}});
     for (qint64 p : {a1, bloqueado, a3})
-        escreve("zelva", "UPDATE PRODSTOK SET MARCAPED = 'S', QUANTOCOMPRAR = 4 WHERE PRODUTO = :P", {{"P", p}});
+        executa(a.dbs.zelva(), "UPDATE PRODSTOK SET MARCAPED = 'S', QUANTOCOMPRAR = 4 WHERE PRODUTO = :P", {{"P", p}});
     TCad_PV &p = abre();
     const qint64 numero = criaPedido({});
     ASSERT_TRUE(p.MostraPedido(numero));
@@ -261,19 +258,19 @@ TEST_F(TGeraPedido1Test, GenerateAddsTheMarkedRowsAndSkipsWhatTheLineRulesRefuse
     ASSERT_DB(f.GerarPedido());
     EXPECT_EQ(a.prompter.texts(), QStringList{"Produto Bloqueado para ser Solicitado.\rDúvidas, entre em contato com "
                                               "o setor\rdo Estoque"});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND QUANTIDADE = 4", {{"N", numero}}), 2);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", bloqueado}}),
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND QUANTIDADE = 4", {{"N", numero}}), 2);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND CODIGO = :P", {{"N", numero}, {"P", bloqueado}}),
               0);
     EXPECT_EQ(p.PV2.recordCount(), 3) << "the item list is read again";
     EXPECT_EQ(prodstok(a1, "MARCAPED").toString(), "S") << "generating keeps the marks";
 
     // A confirmed request takes nothing.
-    escreve("zelva", "UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = :N", {{"N", numero}});
+    executa(a.dbs.zelva(), "UPDATE PV1 SET IMPRESSO = 'S' WHERE NUMERO = :N", {{"N", numero}});
     ASSERT_TRUE(p.MostraPedido(numero));
     a.prompter.shown.clear();
     EXPECT_THROW(f.GerarPedido(), SilentAbort);
     EXPECT_EQ(a.prompter.texts(), QStringList{"Não Permitido Modificar Pedido Fechado"});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", numero}}), 3);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", numero}}), 3);
 }
 
 TEST_F(TGeraPedido1Test, PeriodStartsOnTheThreeWholeMonthsBeforeThisOne)

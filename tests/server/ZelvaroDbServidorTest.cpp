@@ -4,6 +4,7 @@
 
 #include "data/Query.h"
 #include "data/Transaction.h"
+#include "support/ComandosSql.h"
 
 #include <QTemporaryDir>
 
@@ -14,14 +15,6 @@ protected:
     QStringList arquivosNoServidor() const
     {
         return QDir(servidor.dataFolder()).entryList({QStringLiteral("*.fdb")}, QDir::Files, QDir::Name);
-    }
-
-    qlonglong conta(Database &db, const QString &sql)
-    {
-        Transaction tr(db);
-        Query q(tr);
-        q.setSql(sql);
-        return q.singleValue().toLongLong();
     }
 };
 

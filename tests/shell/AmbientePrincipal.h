@@ -9,6 +9,7 @@
 #include "data/Transaction.h"
 #include "shell/NomeClienteTerminal.h"
 #include "shell/TPrincipal.h"
+#include "support/ComandosSql.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -96,16 +97,6 @@ struct AmbientePrincipal {
         if (!f.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write " + nome.toStdString());
         f.write(texto.toUtf8());
-    }
-
-    // The stock and main databases as another workstation sees them.
-    void executa(const QString &banco, const QString &sql) { dbs.database(banco).executeImmediate(sql); }
-    QVariant le(const QString &banco, const QString &sql)
-    {
-        Transaction tr(dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        return q.singleValue();
     }
 
     void criaPrincipal(const QStringList &argumentos)

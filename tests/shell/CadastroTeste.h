@@ -3,6 +3,7 @@
 #include "core/TDadosAmbiente.h"
 
 #include "ui/TFormPadrao.h"
+#include "support/ComandosSql.h"
 
 #include <initializer_list>
 
@@ -44,8 +45,6 @@ struct AmbienteCadastro {
         a.dados->Acesso().close();
         a.dados->Acesso().open();
     }
-
-    QVariant le(const QString &sql) { return leNoutraConexao(a.dbs.zelva(), sql); }
 
     AmbienteDados a{TestDatabases::Content::Demo, {QStringLiteral("fatura"), QStringLiteral("zelva")}};
 };

@@ -52,8 +52,8 @@ struct CadastroUsuario : Sessao {
             return false;
         }
     }
-    QVariant fatura(const QString &sql) { return le(QStringLiteral("fatura"), sql); }
-    void executaFatura(const QString &sql) { executa(QStringLiteral("fatura"), sql); }
+    QVariant fatura(const QString &sql) { return le(dbs.fatura(), sql); }
+    void executaFatura(const QString &sql) { executa(dbs.fatura(), sql); }
 
     std::unique_ptr<TCad_Usuario> tela;
 };

@@ -3,6 +3,7 @@
 #include "core/TDadosAmbiente.h"
 
 #include "shell/TEmpresa.h"
+#include "support/ComandosSql.h"
 
 // The central data module over the test's database copies with the logged user `usuario`, and
 // the company register's logic on them. A user other than "1" gets the rights row `flags`
@@ -15,7 +16,7 @@ struct AmbienteEmpresa {
         : a(conteudo, bancos)
     {
         if (!flags.isEmpty())
-            executa(QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
                                    "VALUES (%1, 'Dados da Empresa', '%2', '%3', '%4', '%5')")
                         .arg(usuario, flags.mid(0, 1), flags.mid(1, 1), flags.mid(2, 1), flags.mid(3, 1)));
         a.cria();
@@ -24,27 +25,6 @@ struct AmbienteEmpresa {
         a.ctx.VersaoSistema = QStringLiteral("Estoque-2.3.4");
         a.dados->Acesso().open();
         empresa = std::make_unique<TEmpresa>(*a.sgbd);
-    }
-
-    // A statement on the main database, committed: what another workstation does.
-    void executa(const QString &sql)
-    {
-        Transaction tr(a.dbs.fatura());
-        Query q(tr);
-        q.setSql(sql);
-        q.exec();
-        tr.commit();
-    }
-
-    // The first column of the first row, read on a fresh transaction.
-    QVariant le(const QString &sql, const QString &banco = QStringLiteral("fatura"))
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        QVariant v = q.singleValue();
-        tr.commit();
-        return v;
     }
 
     AmbienteDados a;

@@ -35,7 +35,6 @@ struct Listas {
     }
 
     Transaction &tr() { return a.sgbd->TransFatura(); }
-    void executa(const QString &sql) { a.dbs.fatura().executeImmediate(sql); }
 
     // The report as PDF, read back as text (blanks between columns squeezed to
     // one).
@@ -93,22 +92,22 @@ TEST(ListasDeAcesso, RightsOfOneUserOrOfEveryUserGroupedByUser)
     lista.setUsuario(true, 3);
     t = l.pdf(lista, QStringLiteral("acessos"));
     contem(t, {"Usuário: 2 MARIA FARMACÊUTICA", "Usuário: 3 JOÃO ENFERMAGEM"});
-    EXPECT_EQ(total(t), contaNoutraConexao(l.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR > 0"));
+    EXPECT_EQ(total(t), conta(l.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR > 0"));
     EXPECT_FALSE(lista.Dados.active()) << "closed after printing";
 }
 
 TEST(ListasDeAcesso, ProfilesWithTheirRightsAndUsersOfOneScreen)
 {
     Listas l;
-    l.executa("INSERT INTO FUNCAO (NOME) VALUES ('FARMÁCIA CLÍNICA')");
-    l.executa("INSERT INTO FUNCAO (NOME) VALUES ('ALMOXARIFE')");
-    l.executa("INSERT INTO PERFILAL (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) "
+    executa(l.a.dbs.fatura(), "INSERT INTO FUNCAO (NOME) VALUES ('FARMÁCIA CLÍNICA')");
+    executa(l.a.dbs.fatura(), "INSERT INTO FUNCAO (NOME) VALUES ('ALMOXARIFE')");
+    executa(l.a.dbs.fatura(), "INSERT INTO PERFILAL (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) "
               "SELECT FUNCAO, 'Kits', 'S', 'N', 'N' FROM FUNCAO WHERE NOME = 'FARMÁCIA "
               "CLÍNICA'");
-    l.executa("INSERT INTO PERFILAL (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) "
+    executa(l.a.dbs.fatura(), "INSERT INTO PERFILAL (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) "
               "SELECT FUNCAO, 'Produtos', 'S', 'S', 'S' FROM FUNCAO WHERE NOME = "
               "'FARMÁCIA CLÍNICA'");
-    l.executa("INSERT INTO PERFILAL (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) "
+    executa(l.a.dbs.fatura(), "INSERT INTO PERFILAL (FUNCAO, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR) "
               "SELECT FUNCAO, 'Fornecedores', 'N', 'N', 'N' FROM FUNCAO WHERE NOME = "
               "'ALMOXARIFE'");
     TListaPerfil perfis(l.tr());
@@ -125,14 +124,14 @@ TEST(ListasDeAcesso, ProfilesWithTheirRightsAndUsersOfOneScreen)
     const QString t2 = l.pdf(tela, QStringLiteral("tela"));
     contem(t2, {"Listagem de Usuários com Acesso a Tela", "Tela: Consumo por Paciente", "Nome da Usuário",
                 "JOÃO ENFERMAGEM N N N", "ListaAcesso2"});
-    EXPECT_EQ(total(t2), contaNoutraConexao(l.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE "
+    EXPECT_EQ(total(t2), conta(l.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE "
                                                               "PROGRAMA = 'Consumo por Paciente'"));
 }
 
 TEST(ListasDeUsuarios, BirthdaysByMonthNumberedFromOneInEachMonth)
 {
     Listas l;
-    l.executa("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO, ATIVO, NASCIMENTO, "
+    executa(l.a.dbs.fatura(), "INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO, ATIVO, NASCIMENTO, "
               "TELEFONE1) "
               "VALUES ('0', 'ANA ABRIL', 'ANA', 2, 'S', '1990-04-02', '3133334444')");
     TListaUserNasc lista(l.tr());
@@ -151,8 +150,8 @@ TEST(ListasDeUsuarios, BirthdaysByMonthNumberedFromOneInEachMonth)
 TEST(ListasDeUsuarios, ActiveUsersByDepartment)
 {
     Listas l;
-    l.executa("UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = 3");
-    l.executa("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO, ATIVO, "
+    executa(l.a.dbs.fatura(), "UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = 3");
+    executa(l.a.dbs.fatura(), "INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO, ATIVO, "
               "BAIRRO, EMAIL) "
               "VALUES ('0', 'SEM SETOR', 'SS', 99, 'S', 'CENTRO', "
               "'ss@hsaolucas.com.br')");
@@ -184,13 +183,13 @@ TEST(ListasDeUsuarios, ActiveUsersByDepartment)
 TEST(ListasDeUsuarios, LoginsOfAUserInAPeriodAndSystem)
 {
     Listas l;
-    l.executa("INSERT INTO SISTEMA (NOME) VALUES ('Update')");
-    l.executa("INSERT INTO SISTEMA (NOME) VALUES ('BACKUP')");
-    l.executa("INSERT INTO SISTEMA (NOME) VALUES ('lancador')");
-    l.executa("INSERT INTO SISTEMA (NOME) VALUES ('COMPRAS')");
+    executa(l.a.dbs.fatura(), "INSERT INTO SISTEMA (NOME) VALUES ('Update')");
+    executa(l.a.dbs.fatura(), "INSERT INTO SISTEMA (NOME) VALUES ('BACKUP')");
+    executa(l.a.dbs.fatura(), "INSERT INTO SISTEMA (NOME) VALUES ('lancador')");
+    executa(l.a.dbs.fatura(), "INSERT INTO SISTEMA (NOME) VALUES ('COMPRAS')");
     const QDate hoje = QDate::currentDate();
     const auto loga = [&](int usuario, const QString &sistema, const QDateTime &entrada, const QString &ip) {
-        l.executa(QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, "
+        executa(l.a.dbs.fatura(), QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, "
                                  "ENTRADA, SAIDA, IP, VERSAO) VALUES "
                                  "(%1, '%2', '%3', NULL, '%4', 'Estoque-2.3.4')")
                       .arg(usuario)

@@ -457,13 +457,13 @@ TEST_F(MenuComBanco, TheToolbarChoiceIsKeptInTheUsersRow)
     EXPECT_TRUE(p.panelAtalho->isHidden());
     EXPECT_FALSE(barra->isChecked());
     EXPECT_EQ(vendedor.state(), Dataset::State::Browse);
-    EXPECT_EQ(contaNoutraConexao(a.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 1 AND BARRAPROG = 'N'"),
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 1 AND BARRAPROG = 'N'"),
               1);
 
     barra->trigger();
     EXPECT_FALSE(p.panelAtalho->isHidden());
     EXPECT_TRUE(barra->isChecked());
-    EXPECT_EQ(contaNoutraConexao(a.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 1 AND BARRAPROG = 'S'"),
+    EXPECT_EQ(conta(a.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 1 AND BARRAPROG = 'S'"),
               1);
 }
 

@@ -28,8 +28,6 @@ namespace {
 using Item = MenuPrincipal::Item;
 using Posicao = std::tuple<int, int, int>;
 
-const QString Fatura = QStringLiteral("fatura");
-
 // The main window as a recording: what the steps asked of it, in order.
 struct JanelaGravada : PerfilUsuario::Janela {
     bool habilitaItem(int h, int v, int s) override
@@ -72,8 +70,6 @@ struct Perfil : AmbientePrincipal {
         perfil = std::make_unique<PerfilUsuario>(ctx, *principal, janela, argumentos.value(1));
     }
 
-    qint64 conta(const QString &sql) { return le(Fatura, sql).toLongLong(); }
-
     JanelaGravada janela;
     std::unique_ptr<PerfilUsuario> perfil;
 };
@@ -81,7 +77,7 @@ struct Perfil : AmbientePrincipal {
 TEST(PerfilUsuario, StepsForAnOrdinaryUser)
 {
     Perfil a;
-    a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET INFORME2 = 'S' WHERE CODIGO = 2"));
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET INFORME2 = 'S' WHERE CODIGO = 2"));
     a.usuario = QStringLiteral("tela=3\n");
     ASSERT_DB(a.entra(2));
 
@@ -113,7 +109,7 @@ TEST(PerfilUsuario, StepsForAnOrdinaryUser)
     for (Dataset *ds : {&a.dados->Classe(), &a.dados->Custo(), &a.dados->Pacotes1(), &a.dados->Produtos()})
         EXPECT_TRUE(ds->active()) << ds->objectName().toStdString();
 
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 2 AND SISTEMA = 'estoque' "
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 2 AND SISTEMA = 'estoque' "
                                      "AND IP = '10.20.30.40' AND VERSAO = 'Estoque-2.3.4' AND SAIDA IS NULL")),
               1);
 }
@@ -135,7 +131,7 @@ TEST(PerfilUsuario, ABarredUserIsRefusedAndTheAdministratorAdmitted)
 {
     for (const int usuario : {2, 1}) {
         Perfil a;
-        a.executa(Fatura, QStringLiteral("INSERT INTO ACESSOESTOQUE (USUARIO, ESTOQUE) VALUES (%1, 1)").arg(usuario));
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO ACESSOESTOQUE (USUARIO, ESTOQUE) VALUES (%1, 1)").arg(usuario));
         ASSERT_DB(a.entra(usuario));
         bool completo = false;
         ASSERT_DB(completo = a.perfil->executa());
@@ -147,18 +143,18 @@ TEST(PerfilUsuario, ABarredUserIsRefusedAndTheAdministratorAdmitted)
             EXPECT_EQ(a.encerramentos, 1);
             EXPECT_TRUE(a.janela.habilitados.empty());
             EXPECT_TRUE(a.ctx.PrimeiraAtivacao);
-            EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")), 0) << "no login row";
+            EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")), 0) << "no login row";
         } else {
             EXPECT_TRUE(completo);
             EXPECT_TRUE(a.prompter.shown.empty()) << a.prompter.texts().join(" | ").toStdString();
             EXPECT_FALSE(a.ctx.encerramentoPedido);
             EXPECT_TRUE(a.janela.tudo);
-            EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 1")), 1);
+            EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 1")), 1);
         }
     }
     // Another stock's bar does not count.
     Perfil b;
-    b.executa(Fatura, QStringLiteral("INSERT INTO ACESSOESTOQUE (USUARIO, ESTOQUE) VALUES (3, 2)"));
+    executa(b.dbs.fatura(), QStringLiteral("INSERT INTO ACESSOESTOQUE (USUARIO, ESTOQUE) VALUES (3, 2)"));
     ASSERT_DB(b.entra(3));
     EXPECT_TRUE(b.perfil->executa());
     EXPECT_TRUE(b.prompter.shown.empty());
@@ -167,12 +163,12 @@ TEST(PerfilUsuario, ABarredUserIsRefusedAndTheAdministratorAdmitted)
 TEST(PerfilUsuario, RightsRowsThatEnableNothingAreSkippedAndABadPositionIsReportedAndKept)
 {
     Perfil a;
-    a.executa(Fatura, QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, "
                                      "SUBMENU) VALUES ('Programa Fantasma', 'F', 0, 3, 2)"));
-    a.executa(Fatura, QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, "
                                      "SUBMENU) VALUES ('Ação Guardada', 'P', 1, 0, -1)"));
     for (const char *programa : {"Programa Fantasma", "Ação Guardada", "Não Registrado"})
-        a.executa(Fatura, QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA) VALUES (3, '%1')")
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA) VALUES (3, '%1')")
                               .arg(QString::fromUtf8(programa)));
     ASSERT_DB(a.entra(3));
     ASSERT_DB(a.perfil->executa());
@@ -181,7 +177,7 @@ TEST(PerfilUsuario, RightsRowsThatEnableNothingAreSkippedAndABadPositionIsReport
               QStringList{QStringLiteral("O acesso a: 'Programa Fantasma' está com problema.\r Entre em contato com o "
                                          "administrador do sistema")});
     EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Error);
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3")), 6) << "no right is deleted";
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3")), 6) << "no right is deleted";
     // The rows sorted after the bad one still apply; the guarded action enables no item.
     EXPECT_EQ(a.janela.habilitados,
               (std::set<Posicao>{posicao("S&olicitação de Produtos"), posicao("&Solicitação de Devolução"),
@@ -195,22 +191,22 @@ TEST(PerfilUsuario, TheLoginRowKeepsTheKeyTheInsertGotAndTheExitStampsIt)
     // Another workstation logs in between this row's expected key and its insert.
     {
         ScopedHookConnection outraEstacao(a.dados->LogEntrada().beforePost.add([&a](Dataset &) {
-            a.executa(Fatura, QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
                                              "VALUES (99, 'faturamento', CURRENT_TIMESTAMP)"));
         }));
         ASSERT_DB(a.perfil->passo(3));
     }
 
-    const qint64 nossa = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 2"));
-    const qint64 outra = a.conta(QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 99"));
+    const qint64 nossa = conta(a.dbs.fatura(), QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 2"));
+    const qint64 outra = conta(a.dbs.fatura(), QStringLiteral("SELECT INDICE FROM LOGUSUARIO WHERE USUARIO = 99"));
     ASSERT_GT(nossa, 0);
     EXPECT_NE(nossa, outra);
     EXPECT_EQ(a.ctx.xxLogUsuario, nossa);
 
     a.prompter.answers = {Prompter::mrYes};
     ASSERT_TRUE(a.principal->FormCloseQuery());
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 2 AND SAIDA IS NOT NULL")), 1);
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 99 AND SAIDA IS NULL")), 1);
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 2 AND SAIDA IS NOT NULL")), 1);
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO WHERE USUARIO = 99 AND SAIDA IS NULL")), 1);
 }
 
 TEST(PerfilUsuario, ALoginRowThatCannotBeWrittenIsWarnedAndTheWorkGoesOn)
@@ -226,18 +222,18 @@ TEST(PerfilUsuario, ALoginRowThatCannotBeWrittenIsWarnedAndTheWorkGoesOn)
     EXPECT_EQ(a.ctx.xxLogUsuario, 0);
     EXPECT_NE(a.dados->LogEntrada().state(), Dataset::State::Insert);
     EXPECT_EQ(a.janela.habilitados.size(), 3u);
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")), 0);
+    EXPECT_EQ(conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")), 0);
 }
 
 TEST(PerfilUsuario, TheOneTimeMessageIsShownOnce)
 {
     Perfil a;
-    a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET OBSERVACAO = 'Inventário geral na sexta-feira' WHERE CODIGO = 3"));
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET OBSERVACAO = 'Inventário geral na sexta-feira' WHERE CODIGO = 3"));
     ASSERT_DB(a.entra(3));
     ASSERT_DB(a.perfil->executa());
     EXPECT_EQ(a.prompter.texts(), QStringList{QStringLiteral("Mensagem ao Usuário\r\rInventário geral na sexta-feira")});
     EXPECT_EQ(a.prompter.shown.at(0).kind, Prompter::Kind::Information);
-    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT OBSERVACAO FROM USUARIOS WHERE CODIGO = 3")).toString(), QString());
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT OBSERVACAO FROM USUARIOS WHERE CODIGO = 3")).toString(), QString());
     EXPECT_EQ(a.dados->Vendedor().fieldByName("CODIGO").asInteger(), 3);
 
     ASSERT_DB(a.perfil->passo(4));
@@ -247,7 +243,7 @@ TEST(PerfilUsuario, TheOneTimeMessageIsShownOnce)
 TEST(PerfilUsuario, InstallationOptionsOfTheMenu)
 {
     Perfil a;
-    a.executa(Fatura, QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) "
                                      "VALUES ('ESTOQUE', 'PerfilEmpresa', 'clinica')"));
     ASSERT_DB(a.entra(2));
     a.perfil->opcoes.cnpj = QStringLiteral("15473628000181");

@@ -15,7 +15,7 @@
 // the central data module's Vendedor on that user and the user in the context.
 //
 //   Sessao s;
-//   s.executa("fatura", "UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 2");
+//   executa(s.dbs.fatura(), "UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 2");
 //   s.abre(2);
 struct Sessao : AmbientePrincipal {
     void abre(int usuario)
@@ -33,11 +33,9 @@ struct Sessao : AmbientePrincipal {
 
     QString senha(int codigo)
     {
-        return le(QStringLiteral("fatura"), QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(codigo))
+        return le(dbs.fatura(), QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(codigo))
             .toString();
     }
-
-    int conta(const QString &sql) { return le(QStringLiteral("fatura"), sql).toInt(); }
 
     // A login through the login window's rules at noon: true when `texto` lets `codigo` in.
     bool loga(int codigo, const QString &texto)

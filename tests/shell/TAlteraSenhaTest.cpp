@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString Fatura = QStringLiteral("fatura");
-
 TEST(RegrasSenha, EachRuleInItsOrder)
 {
     const struct {
@@ -61,7 +59,7 @@ TEST(TAlteraSenha, EachRefusalShowsItsTextAndWritesNothing)
         {"farmacia1", "farmacia1", "farmacia1", Prompter::Kind::Warning, "Senha deve ser diferente da antiga"},
     };
     Sessao s;
-    s.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET SENHA = 'farmacia1', SOLICITASENHA = 'S' WHERE CODIGO = 2"));
+    executa(s.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SENHA = 'farmacia1', SOLICITASENHA = 'S' WHERE CODIGO = 2"));
     s.abre(2);
     TAlteraSenha altera(s.ctx);
     for (const auto &c : casos) {
@@ -78,13 +76,13 @@ TEST(TAlteraSenha, EachRefusalShowsItsTextAndWritesNothing)
         EXPECT_EQ(s.dados->Vendedor().state(), Dataset::State::Browse);
     }
     EXPECT_EQ(s.senha(2), "farmacia1");
-    EXPECT_EQ(s.le(Fatura, QStringLiteral("SELECT SOLICITASENHA FROM USUARIOS WHERE CODIGO = 2")).toString(), "S");
+    EXPECT_EQ(le(s.dbs.fatura(), QStringLiteral("SELECT SOLICITASENHA FROM USUARIOS WHERE CODIGO = 2")).toString(), "S");
 }
 
 TEST(TAlteraSenha, TheNewPasswordIsStoredAndTheNextLoginTakesIt)
 {
     Sessao s;
-    s.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 2"));
+    executa(s.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 2"));
     s.abre(2);
     // Another user's row under the cursor: the change still goes to the logged user.
     ficaNoUsuario(*s.dados, 3);
@@ -99,7 +97,7 @@ TEST(TAlteraSenha, TheNewPasswordIsStoredAndTheNextLoginTakesIt)
     EXPECT_EQ(fechou, 1);
     EXPECT_EQ(s.senha(2), "Farm'acia 2026") << "committed: another attachment reads it";
     EXPECT_EQ(s.senha(3), "enfermagem");
-    EXPECT_EQ(s.le(Fatura, QStringLiteral("SELECT SOLICITASENHA FROM USUARIOS WHERE CODIGO = 2")).toString(), "N");
+    EXPECT_EQ(le(s.dbs.fatura(), QStringLiteral("SELECT SOLICITASENHA FROM USUARIOS WHERE CODIGO = 2")).toString(), "N");
 
     EXPECT_TRUE(s.loga(2, QStringLiteral("Farm'acia 2026")));
     s.prompter.shown.clear();
@@ -109,7 +107,7 @@ TEST(TAlteraSenha, TheNewPasswordIsStoredAndTheNextLoginTakesIt)
 TEST(TAlteraSenhaWindow, ShownAfterALoginThatAsksForIt_ClosesOnlyAfterTheChange)
 {
     SessaoJanela s;
-    s.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 3"));
+    executa(s.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SOLICITASENHA = 'S' WHERE CODIGO = 3"));
     s.abreJanela(3);
     TAlteraSenhaWindow::instala(*s.janela);
     ASSERT_DB(s.ativa());

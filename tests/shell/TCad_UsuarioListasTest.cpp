@@ -26,7 +26,7 @@ TEST(TCad_UsuarioListas, OtherDataOfTheShownUser)
     c.tela->AcessoEstoque.append();
     c.tela->AcessoEstoque.fieldByName("ESTOQUE").setValue(2);
     c.tela->AcessoEstoque.post();
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM ACESSOESTOQUE WHERE USUARIO = 3 AND ESTOQUE = 2"), 1);
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOESTOQUE WHERE USUARIO = 3 AND ESTOQUE = 2"), 1);
 
     QString tipo;
     c.tela->escolhe = [&tipo](const QString &t) -> std::optional<QVariant> {
@@ -36,7 +36,7 @@ TEST(TCad_UsuarioListas, OtherDataOfTheShownUser)
     c.tela->UnidadeBusca();
     EXPECT_EQ(tipo, "UnidadeNegocio");
     c.tela->AcessoUnidade.post();
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM ACESSO_UNIDADE WHERE PESSOA = 3 AND PESSOA_TIPO = 'U' AND UNIDADE = 2"), 1);
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM ACESSO_UNIDADE WHERE PESSOA = 3 AND PESSOA_TIPO = 'U' AND UNIDADE = 2"), 1);
     EXPECT_EQ(c.tela->AcessoUnidade.fieldByName("NOME").asString(), "EMERGÊNCIA") << "shown with its name";
 
     c.tela->LocalizaUsuario("2");
@@ -91,9 +91,9 @@ TEST(TCad_UsuarioListas, ErrorsOfTheChosenUser)
     EXPECT_EQ(c.tela->Erros.recordCount(), 1);
     c.prompter.answers = {Prompter::mrNo, Prompter::mrYes};
     c.tela->ExcluirErro();
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM ERROSUSER"), 1);
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM ERROSUSER"), 1);
     c.tela->ExcluirErro();
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM ERROSUSER"), 0);
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM ERROSUSER"), 0);
     EXPECT_EQ(c.prompter.texts(), (QStringList{"Excluir Registro?", "Excluir Registro?"}));
 }
 

@@ -14,7 +14,7 @@ struct Parametros : CadastroUsuario {
         tela->LocalizaUsuario(QStringLiteral("3"));
         tela->MudaAba(TCad_Usuario::Aba::Parametros);
     }
-    int linhas() { return conta("SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO = 3"); }
+    int linhas() { return conta(dbs.fatura(), "SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO = 3"); }
     QVariant valor(const char *parametro)
     {
         return fatura(QStringLiteral("SELECT VALOR FROM USUARIOCONFIG WHERE USUARIO = 3 AND PARAMETRO = '%1'")
@@ -40,7 +40,7 @@ TEST(TCad_UsuarioParametros, FirstRunCreatesTheCatalogueSecondLeavesValuesAlone)
     EXPECT_EQ(c.fatura("SELECT DESCRICAO FROM USUARIOCONFIG WHERE USUARIO = 3 AND PARAMETRO = 'ModificarNumeroCCusto'")
                   .toString(),
               "Editar codigo do centro de custo ");
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO = 3 AND SISTEMA = 'ESTOQUE'"), 21);
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO = 3 AND SISTEMA = 'ESTOQUE'"), 21);
     EXPECT_EQ(c.tela->GruposParametros(),
               (QStringList{"Todos", "Autoriza", "Compras", "Entrada", "Impresso", "Impressos", "Lançamentos",
                            "Produtos", "SMS", "Solicitação de Produ"}));
@@ -53,7 +53,7 @@ TEST(TCad_UsuarioParametros, FirstRunCreatesTheCatalogueSecondLeavesValuesAlone)
     EXPECT_EQ(c.valor("AlterarPedido").toString(), "S") << "an administrator's value stays";
     EXPECT_TRUE(c.valor("SMS").isNull()) << "an emptied value is not given the default again";
     EXPECT_EQ(c.valor("DesbSaidaImp").toString(), "N") << "an empty text gets the default";
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO <> 3"), 0) << "only the shown user";
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOCONFIG WHERE USUARIO <> 3"), 0) << "only the shown user";
 }
 
 TEST(TCad_UsuarioParametros, KeysAreMatchedWithTheirLetterCase)

@@ -133,7 +133,7 @@ TEST(TCad_UsuarioProfissional, CreatesTheRecordAndLinksTheUserOnce)
     CadastroUsuario c;
     c.executaFatura("UPDATE USUARIOS SET FUNCAO = 'ENFERMEIRO', MEDICO = NULL WHERE CODIGO = 3");
     ASSERT_TRUE(c.tela->LocalizaUsuario("3"));
-    const int antes = c.conta("SELECT COUNT(*) FROM MEDICOS");
+    const int antes = conta(c.dbs.fatura(), "SELECT COUNT(*) FROM MEDICOS");
     c.dados->Medicos().afterPost.addRule([&c](Dataset &) {
         c.executaFatura("INSERT INTO MEDICOS (A_NOME, A_CPF) VALUES ('OUTRA ESTACAO', '24681357928')");
     });
@@ -157,7 +157,7 @@ TEST(TCad_UsuarioProfissional, CreatesTheRecordAndLinksTheUserOnce)
     c.tela->GerarCadastroProfissionalClick();
     EXPECT_EQ(c.prompter.texts(),
               QStringList{"Já existe ficha de profissional pare este Usuário.\nImpossível Registrar novamente."});
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM MEDICOS"), antes + 2) << "no second record";
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM MEDICOS"), antes + 2) << "no second record";
     EXPECT_EQ(c.fatura("SELECT MEDICO FROM USUARIOS WHERE CODIGO = 3").toInt(), codigo) << "an empty link is filled";
 }
 
@@ -185,7 +185,7 @@ TEST(TCad_UsuarioDigital, EnrolsAndFindsTheUserByHisFinger)
     leitor.dedo.clear();
     c.tela->CadastrarDigitalClick();
     EXPECT_EQ(c.prompter.texts(), (QStringList{"Erro de captura", "Erro"}));
-    EXPECT_EQ(c.conta("SELECT COUNT(*) FROM USUARIOS_DIGITAL"), 1);
+    EXPECT_EQ(conta(c.dbs.fatura(), "SELECT COUNT(*) FROM USUARIOS_DIGITAL"), 1);
 }
 
 TEST(TCad_UsuarioDigital, ReaderCheckedAtCreationWhenTheCompanyUsesOne)

@@ -50,7 +50,7 @@ TEST(TCad_Usuario, NewUserPasswordRulesAndWhatIsStored)
             c.tela->setSenha(QString::fromUtf8(caso.senha));
         const bool salvou = c.salva();
         EXPECT_EQ(salvou, caso.mensagem == nullptr);
-        const int usuarios = c.conta(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE A_CPF = '11144477735'"));
+        const int usuarios = conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE A_CPF = '11144477735'"));
         if (caso.mensagem) {
             EXPECT_EQ(c.prompter.texts(), QStringList{QString::fromUtf8(caso.mensagem)});
             EXPECT_EQ(usuarios, 0) << "nothing posted";
@@ -180,7 +180,7 @@ TEST(TCad_Usuario, DeleteRefusalsInTheirOrder)
         ASSERT_EQ(c.prompter.shown.size(), 1u) << "no question after a refusal";
         EXPECT_EQ(c.prompter.shown[0].text, caso.mensagem);
         EXPECT_EQ(c.prompter.shown[0].kind, caso.tipo);
-        EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = %1").arg(caso.usuario)), 1);
+        EXPECT_EQ(conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = %1").arg(caso.usuario)), 1);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(TCad_Usuario, DeletesAUserWithoutRecordsAfterTheQuestion)
     c.prompter.answers = {Prompter::mrYes};
     c.tela->Acoes.executa(AcoesCadastro::Excluir);
     EXPECT_EQ(c.prompter.texts(), QStringList{"Excluir Registro?"});
-    EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = %1").arg(codigo)), 0);
+    EXPECT_EQ(conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = %1").arg(codigo)), 0);
     EXPECT_EQ(c.tela->codigoAtual(), 3) << "the last user is shown";
 }
 

@@ -25,22 +25,12 @@ struct Editor {
         c->FormActivate();
     }
 
-    // What another workstation reads now (every change of the editor is committed at once).
-    int conta(const QString &sql) { return contaNoutraConexao(a.dbs.fatura(), sql); }
     int direitos(int usuario, const QString &programa)
     {
-        return conta(QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = %1 AND PROGRAMA = '%2'")
+        return conta(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = %1 AND PROGRAMA = '%2'")
                          .arg(usuario)
                          .arg(programa));
     }
-    QString le(const QString &sql)
-    {
-        Transaction tr(a.dbs.fatura());
-        Query q(tr);
-        q.setSql(sql);
-        return q.singleValue().toString();
-    }
-    void executa(const QString &sql) { a.dbs.fatura().executeImmediate(sql); }
 
     AmbienteDados a{TestDatabases::Content::Demo};
     std::unique_ptr<TControleAcesso> c;
@@ -51,9 +41,9 @@ struct Editor {
 TEST(TControleAcesso, ActivationRegistersItselfAndStandsOnTheThirteenthUserOrTheLast)
 {
     Editor e;
-    e.executa("DELETE FROM PROGRAMAC WHERE PROGRAMA = 'Controle de Acesso'");
+    executa(e.a.dbs.fatura(), "DELETE FROM PROGRAMAC WHERE PROGRAMA = 'Controle de Acesso'");
     e.c->FormActivate();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PROGRAMAC WHERE PROGRAMA = 'Controle de Acesso' AND MENUHORIZONTAL = 3 "
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PROGRAMAC WHERE PROGRAMA = 'Controle de Acesso' AND MENUHORIZONTAL = 3 "
                       "AND MENUVERTICAL = 5 AND SUBMENU = -1 AND RELATORIO = 'N'"),
               1);
     // Three users by name: the last one, MARIA FARMACÊUTICA.
@@ -61,15 +51,15 @@ TEST(TControleAcesso, ActivationRegistersItselfAndStandsOnTheThirteenthUserOrThe
     EXPECT_EQ(e.c->NomeDepartamento(), QStringLiteral("FARMÁCIA"));
     EXPECT_EQ(e.c->paginaDireita(), TControleAcesso::Direita::Arvore);
     e.c->FormActivate();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PROGRAMAC WHERE PROGRAMA = 'Controle de Acesso'"), 1);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PROGRAMAC WHERE PROGRAMA = 'Controle de Acesso'"), 1);
 
     for (int i = 4; i <= 16; ++i)
-        e.executa(QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO, ATIVO) "
+        executa(e.a.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, DEPTO, ATIVO) "
                                  "VALUES ('0', 'USUARIO %1', 'U%1', 1, 'S')")
                       .arg(i, 2, 10, QChar(u'0')));
     e.c->FormActivate();
     // ADMINISTRADOR, JOÃO, MARIA, USUARIO 04 ... : the thirteenth is USUARIO 13.
-    EXPECT_EQ(e.le(QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = %1").arg(e.c->usuarioEscolhido())),
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = %1").arg(e.c->usuarioEscolhido())).toString(),
               QStringLiteral("USUARIO 13"));
 
     e.c->SaiCodigo(QStringLiteral("3"));
@@ -85,7 +75,7 @@ TEST(TControleAcesso, ActivationRegistersItselfAndStandsOnTheThirteenthUserOrThe
 TEST(TControleAcesso, GrantingAProgramAddsOneRowWithTheDefaultsAndNeverASecond)
 {
     Editor e;
-    e.executa("INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, SUBMENU) "
+    executa(e.a.dbs.fatura(), "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO, MENUHORIZONTAL, MENUVERTICAL, SUBMENU) "
               "VALUES ('Painel Sem Impressão', '0', 9, 9, -1)");
     e.c->EscolheUsuario(3);
     e.c->setPaginaDireita(TControleAcesso::Direita::Rotinas);
@@ -95,13 +85,13 @@ TEST(TControleAcesso, GrantingAProgramAddsOneRowWithTheDefaultsAndNeverASecond)
     e.c->ColocarAcesso();
 
     EXPECT_EQ(e.direitos(3, "Solicitação de Produtos"), 1);
-    EXPECT_EQ(e.le("SELECT INCLUIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Solicitação de Produtos'"), "S")
+    EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT INCLUIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Solicitação de Produtos'").toString(), "S")
         << "an existing right is left as it was";
     EXPECT_EQ(e.direitos(3, "Kits"), 1);
-    EXPECT_EQ(e.le("SELECT INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR || CACHES || USER1 || '|' || "
-                   "CAST(DATA1 AS VARCHAR(30)) FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'"),
+    EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR || CACHES || USER1 || '|' || "
+                   "CAST(DATA1 AS VARCHAR(30)) FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'").toString(),
               QStringLiteral("NNNSN1|2025-03-14 09:30:00.0000"));
-    EXPECT_EQ(e.le("SELECT IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Painel Sem Impressão'"), "N");
+    EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Painel Sem Impressão'").toString(), "N");
     EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 5);
 
     // Nobody chosen: refused before anything is written.
@@ -110,13 +100,13 @@ TEST(TControleAcesso, GrantingAProgramAddsOneRowWithTheDefaultsAndNeverASecond)
     ScriptedPrompter &p = e.a.prompter;
     EXPECT_THROW(e.c->ColocarAcesso(), SilentAbort);
     EXPECT_EQ(p.texts(), QStringList{"É necessário selecionar um usuário antes de atribuir direitos"});
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE PROGRAMA = 'Fornecedores' AND OPERADOR NOT IN (2)"), 0);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE PROGRAMA = 'Fornecedores' AND OPERADOR NOT IN (2)"), 0);
 }
 
 TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
 {
     Editor e;
-    e.executa("INSERT INTO FUNCAO (NOME) VALUES ('ENFERMAGEM PLANTÃO')");
+    executa(e.a.dbs.fatura(), "INSERT INTO FUNCAO (NOME) VALUES ('ENFERMAGEM PLANTÃO')");
     e.c->FormActivate();
     ASSERT_EQ(e.c->Perfil.recordCount(), 1);
     e.c->setPaginaEsquerda(TControleAcesso::Esquerda::Perfil);
@@ -126,7 +116,7 @@ TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
     e.c->ProgramasSelecionados = {QStringLiteral("Solicitação de Produtos"), QStringLiteral("Kits")};
     e.c->ColocarAcesso();
     e.c->ColocarAcesso();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PERFILAL WHERE PROGRAMA = 'Kits' AND INCLUIR = 'S' AND ALTERAR = 'S' "
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PERFILAL WHERE PROGRAMA = 'Kits' AND INCLUIR = 'S' AND ALTERAR = 'S' "
                       "AND EXCLUIR = 'S' AND IMPRIMIR = 'S' AND CACHES = 'S'"),
               2);
     EXPECT_EQ(e.c->Perfil2.recordCount(), 4);
@@ -135,16 +125,16 @@ TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
     e.c->Perfil2.edit();
     e.c->Perfil2.fieldByName("EXCLUIR").setValue(QStringLiteral("n"));
     e.c->Perfil2.post();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PERFILAL WHERE EXCLUIR = 'N'"), 1);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PERFILAL WHERE EXCLUIR = 'N'"), 1);
     e.c->RetirarAcesso();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PERFILAL"), 3);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PERFILAL"), 3);
 
     // A second profile, and one without a name is not saved.
     e.c->IncluirPerfil();
     EXPECT_THROW(e.c->Perfil.post(), SilentAbort);
     e.c->Perfil.fieldByName("NOME").setValue(QStringLiteral("ALMOXARIFE"));
     e.c->Perfil.post();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM FUNCAO"), 2);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM FUNCAO"), 2);
     e.c->Perfil.locate("NOME", QStringLiteral("ENFERMAGEM PLANTÃO"));
 
     // Applied to JOÃO, who already has "Solicitação de Produtos": only "Kits" is added, with
@@ -156,18 +146,18 @@ TEST(TControleAcesso, ProfilesTakeRightsTwiceButAUserGetsOnlyWhatHeLacks)
     EXPECT_EQ(e.direitos(3, "Solicitação de Produtos"), 1);
     EXPECT_EQ(e.direitos(3, "Kits"), 1);
     EXPECT_EQ(
-        e.le("SELECT INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'"),
+        le(e.a.dbs.fatura(), "SELECT INCLUIR || ALTERAR || EXCLUIR || IMPRIMIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'").toString(),
         QStringLiteral("SSSS"));
 
     // A profile goes with its rights, once confirmed.
     ScriptedPrompter &p = e.a.prompter;
     p.answers = {Prompter::mrNo, Prompter::mrYes};
     e.c->ExcluirPerfil();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM FUNCAO"), 2);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM FUNCAO"), 2);
     e.c->ExcluirPerfil();
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Deseja excluir o perfil \"ENFERMAGEM PLANTÃO\" e os seus acessos?"));
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM FUNCAO"), 1);
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM PERFILAL"), 0);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM FUNCAO"), 1);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PERFILAL"), 0);
 }
 
 TEST(TControleAcesso, TheMenuTreeGrantsLeavesOrTheNodeItself)
@@ -223,8 +213,8 @@ TEST(TControleAcesso, ARightRefusedInABranchGoesToTheErrorPathAndTheOthersAreGra
            {{QStringLiteral("Grupo de Cli/For"), 0, {}}, {QStringLiteral("&Motivos de Compras"), 0, {}}}}}},
     };
     Editor e;
-    e.executa("CREATE EXCEPTION DIREITO_RECUSADO 'direito recusado'");
-    e.executa("CREATE TRIGGER ACESSOSC_RECUSA FOR ACESSOSC BEFORE INSERT AS BEGIN "
+    executa(e.a.dbs.fatura(), "CREATE EXCEPTION DIREITO_RECUSADO 'direito recusado'");
+    executa(e.a.dbs.fatura(), "CREATE TRIGGER ACESSOSC_RECUSA FOR ACESSOSC BEFORE INSERT AS BEGIN "
               "IF (NEW.PROGRAMA = 'Grupo de Cli/For') THEN EXCEPTION DIREITO_RECUSADO; END");
     std::vector<QString> tratados;
     DefineTradutorDeErros([&tratados](std::exception_ptr erro) {
@@ -253,15 +243,15 @@ TEST(TControleAcesso, DeletingStampsWhoDeletedFirst)
 {
     Editor e;
     // What the database saw of the row just before it went.
-    e.executa("CREATE TABLE APAGADOS (ACESSO INTEGER, USER2 INTEGER, DATA2 TIMESTAMP)");
-    e.executa("CREATE TRIGGER ACESSOSC_AD FOR ACESSOSC AFTER DELETE AS BEGIN "
+    executa(e.a.dbs.fatura(), "CREATE TABLE APAGADOS (ACESSO INTEGER, USER2 INTEGER, DATA2 TIMESTAMP)");
+    executa(e.a.dbs.fatura(), "CREATE TRIGGER ACESSOSC_AD FOR ACESSOSC AFTER DELETE AS BEGIN "
               "INSERT INTO APAGADOS VALUES (OLD.ACESSO, OLD.USER2, OLD.DATA2); END");
     e.a.ctx.UsuarioEmUso = QStringLiteral("2");
     e.c->EscolheUsuario(3);
     e.c->RetirarAcesso();
     EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 2);
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 2);
-    EXPECT_EQ(e.le("SELECT USER2 || '|' || CAST(DATA2 AS VARCHAR(30)) FROM APAGADOS"),
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 2);
+    EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT USER2 || '|' || CAST(DATA2 AS VARCHAR(30)) FROM APAGADOS").toString(),
               QStringLiteral("2|2025-03-14 09:30:00.0000"));
 
     // Deleting all: nobody chosen, then No, then Yes.
@@ -272,12 +262,12 @@ TEST(TControleAcesso, DeletingStampsWhoDeletedFirst)
     e.c->EscolheUsuario(3);
     p.answers = {Prompter::mrNo, Prompter::mrYes};
     e.c->ApagarTodosAcessos();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 2);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 2);
     e.c->ApagarTodosAcessos();
     EXPECT_EQ(p.shown.back().text, QStringLiteral("Deseja apagar todos os acessos do usuário selecionado"));
     EXPECT_EQ(p.shown.back().kind, Prompter::Kind::Warning);
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 0);
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM APAGADOS WHERE USER2 = 2"), 3);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"), 0);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM APAGADOS WHERE USER2 = 2"), 3);
 }
 
 TEST(TControleAcesso, BulkRightsTouchTheListedRowsOnly)
@@ -289,20 +279,20 @@ TEST(TControleAcesso, BulkRightsTouchTheListedRowsOnly)
     ASSERT_EQ(e.c->Acesso_Operador.recordCount(), 2);
     e.c->AcessoTotal(QStringLiteral("S"));
     EXPECT_EQ(e.a.prompter.texts(), QStringList{"Final do Processo!"});
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND INCLUIR = 'S' AND ALTERAR = 'S' AND "
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND INCLUIR = 'S' AND ALTERAR = 'S' AND "
                       "EXCLUIR = 'S' AND USER2 = 2"),
               2);
-    EXPECT_EQ(e.le("SELECT EXCLUIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Consumo por Paciente'"), "N");
+    EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT EXCLUIR FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Consumo por Paciente'").toString(), "N");
 
     e.c->BuscaAcessos(QString());
     e.c->AcessoTotal(QStringLiteral("N"));
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND (INCLUIR || ALTERAR || EXCLUIR) = 'NNN' "
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND (INCLUIR || ALTERAR || EXCLUIR) = 'NNN' "
                       "AND IMPRIMIR = 'S'"),
               3);
-    e.executa("UPDATE ACESSOSC SET EXCLUIR = 'S', INCLUIR = 'S' WHERE OPERADOR = 3");
+    executa(e.a.dbs.fatura(), "UPDATE ACESSOSC SET EXCLUIR = 'S', INCLUIR = 'S' WHERE OPERADOR = 3");
     e.c->EscolheUsuario(3);
     e.c->RetirarExclusao();
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND EXCLUIR = 'N' AND INCLUIR = 'S'"), 3);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND EXCLUIR = 'N' AND INCLUIR = 'S'"), 3);
 }
 
 TEST(TControleAcesso, SearchesBindWhatIsTyped)
@@ -312,7 +302,7 @@ TEST(TControleAcesso, SearchesBindWhatIsTyped)
     const int todos = e.c->Acesso_Operador.recordCount();
     e.c->BuscaAcessos(QStringLiteral("  Kits "));
     EXPECT_EQ(e.c->Acesso_Operador.recordCount(),
-              e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 2 AND PROGRAMA LIKE '%Kits%'"));
+              conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 2 AND PROGRAMA LIKE '%Kits%'"));
     EXPECT_GE(e.c->Acesso_Operador.recordCount(), 1);
     e.c->BuscaAcessos(QStringLiteral("kits"));
     EXPECT_EQ(e.c->Acesso_Operador.recordCount(), 0) << "letter case counts";
@@ -324,7 +314,7 @@ TEST(TControleAcesso, SearchesBindWhatIsTyped)
     const int programas = e.c->Programa.recordCount();
     e.c->BuscaProgramas(QStringLiteral("kit"));
     EXPECT_EQ(e.c->Programa.recordCount(),
-              e.conta("SELECT COUNT(*) FROM PROGRAMAC WHERE UPPER(PROGRAMA) LIKE '%KIT%'"));
+              conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM PROGRAMAC WHERE UPPER(PROGRAMA) LIKE '%KIT%'"));
     EXPECT_GE(e.c->Programa.recordCount(), 1);
     e.c->BuscaProgramas(QStringLiteral("D'AGUA"));
     EXPECT_EQ(e.c->Programa.recordCount(), 0);
@@ -346,11 +336,11 @@ TEST(TControleAcesso, SearchesBindWhatIsTyped)
 TEST(TControleAcesso, CopyingSkipsWhatTheTargetHasAndRefusesANonNumber)
 {
     Editor e;
-    e.executa("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES) "
+    executa(e.a.dbs.fatura(), "INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR, CACHES) "
               "VALUES (3, 'Controle de Acesso', 'S', 'N', 'S', 'S', 'N')");
     e.c->EscolheUsuario(3);
     ScriptedPrompter &p = e.a.prompter;
-    const int antes = e.conta("SELECT COUNT(*) FROM ACESSOSC");
+    const int antes = conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC");
 
     p.inputs = {std::nullopt, QStringLiteral(""), QStringLiteral("3"), QStringLiteral("2x")};
     e.c->CopiarAcessos();
@@ -362,23 +352,23 @@ TEST(TControleAcesso, CopyingSkipsWhatTheTargetHasAndRefusesANonNumber)
     ASSERT_EQ(p.asked.size(), 4u);
     EXPECT_EQ(p.asked[0].caption, QStringLiteral("Copiar acesso para o Usuário"));
     EXPECT_EQ(p.asked[0].prompt, QStringLiteral("Cód. Usuário"));
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC"), antes);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC"), antes);
 
     // MARIA already holds the two request programs: only the other two are copied.
     ASSERT_EQ(e.direitos(2, "Solicitação de Produtos"), 1);
     ASSERT_EQ(e.direitos(2, "Controle de Acesso"), 0);
-    const int daMaria = e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 2");
-    const int faltam = e.conta("SELECT COUNT(*) FROM ACESSOSC A WHERE A.OPERADOR = 3 AND NOT EXISTS "
+    const int daMaria = conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 2");
+    const int faltam = conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC A WHERE A.OPERADOR = 3 AND NOT EXISTS "
                                "(SELECT 1 FROM ACESSOSC B WHERE B.OPERADOR = 2 AND B.PROGRAMA = A.PROGRAMA)");
     p.inputs = {QStringLiteral(" 2 ")};
     e.c->CopiarAcessos();
     EXPECT_EQ(p.texts().last(), QStringLiteral("Cópia realizada com sucesso"));
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 2"), daMaria + faltam);
-    EXPECT_EQ(e.conta("SELECT COUNT(*) FROM (SELECT PROGRAMA FROM ACESSOSC WHERE OPERADOR = 2 GROUP BY PROGRAMA "
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 2"), daMaria + faltam);
+    EXPECT_EQ(conta(e.a.dbs.fatura(), "SELECT COUNT(*) FROM (SELECT PROGRAMA FROM ACESSOSC WHERE OPERADOR = 2 GROUP BY PROGRAMA "
                       "HAVING COUNT(*) > 1)"),
               0);
-    EXPECT_EQ(e.le("SELECT INCLUIR || ALTERAR || EXCLUIR FROM ACESSOSC WHERE OPERADOR = 2 AND PROGRAMA = 'Controle de "
-                   "Acesso'"),
+    EXPECT_EQ(le(e.a.dbs.fatura(), "SELECT INCLUIR || ALTERAR || EXCLUIR FROM ACESSOSC WHERE OPERADOR = 2 AND PROGRAMA = 'Controle de "
+                   "Acesso'").toString(),
               QStringLiteral("SNS"));
 }
 
@@ -389,10 +379,10 @@ TEST(TControleAcesso, TheRightsMailGoesFromTheAdministratorsAccount)
     e.a.ctx.NomeEmpresa = QStringLiteral("Tarnisco Sistemas");
     e.a.ctx.sitecoorporativo = QStringLiteral("www.tarnisco.com.br");
     ASSERT_DB(e.a.dados->MudaEmpresa(1));
-    e.executa(QStringLiteral("UPDATE USUARIOS SET SMTP = '127.0.0.1', PORTAEMAIL = %1, EMAILAUTENTIC = 'N', "
+    executa(e.a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SMTP = '127.0.0.1', PORTAEMAIL = %1, EMAILAUTENTIC = 'N', "
                              "EMAILSSL = 'N' WHERE CODIGO = 1")
                   .arg(sink.porta()));
-    e.executa("UPDATE ACESSOSC SET INCLUIR = 'S', ALTERAR = 'N', EXCLUIR = 'S' WHERE OPERADOR = 3 AND "
+    executa(e.a.dbs.fatura(), "UPDATE ACESSOSC SET INCLUIR = 'S', ALTERAR = 'N', EXCLUIR = 'S' WHERE OPERADOR = 3 AND "
               "PROGRAMA = 'Solicitação de Produtos'");
     e.c->EscolheUsuario(3);
     const QStringList linhas = e.c->LinhasEmail();
@@ -423,7 +413,7 @@ TEST(TControleAcesso, TheRightsMailGoesFromTheAdministratorsAccount)
     EXPECT_EQ(e.a.prompter.texts(), QStringList{"Concluído envio de acessos do usuário!\nti@hsaolucas.com.br"});
 
     // A user without an address gets nothing.
-    e.executa("UPDATE USUARIOS SET EMAIL = NULL WHERE CODIGO = 2");
+    executa(e.a.dbs.fatura(), "UPDATE USUARIOS SET EMAIL = NULL WHERE CODIGO = 2");
     e.c->FormActivate();
     e.c->EscolheUsuario(2);
     e.c->EnviarEmail();

@@ -44,6 +44,6 @@ TEST(TControleAcessoWindow, TheMenuOpensItWithTheTreeOfTheMenuAndGrantsFromIt)
     ASSERT_EQ(tela->logica().usuarioEscolhido(), 3);
     arvore->setCurrentItem(kits);
     tela->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-    EXPECT_EQ(s.conta(QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'")), 1);
+    EXPECT_EQ(conta(s.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = 'Kits'")), 1);
     EXPECT_EQ(tela->logica().Acesso_Operador.recordCount(), 4);
 }

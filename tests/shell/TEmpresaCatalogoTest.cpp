@@ -12,7 +12,7 @@ namespace {
 
 int conta(AmbienteEmpresa &e, const QString &condicao)
 {
-    return e.le(QStringLiteral("SELECT COUNT(*) FROM EMPRESACONFIG WHERE ") + condicao).toInt();
+    return le(e.a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM EMPRESACONFIG WHERE ") + condicao).toInt();
 }
 
 // The count box: "Parametros Gerados com sucesso!", the count, the start and end times.
@@ -50,11 +50,11 @@ TEST(CatalogoParametros, FirstRunCreatesEveryKeyUpperCasedAndASecondRunNone)
     EXPECT_EQ(conta(e, QStringLiteral("SISTEMA = 'ESTOQUE'")), 269);
     EXPECT_EQ(conta(e, QStringLiteral("PARAMETRO <> UPPER(PARAMETRO)")), 0);
     EXPECT_EQ(conta(e, QStringLiteral("PARAMETRO = 'LEITORBIOMÉTRICO'")), 1);
-    EXPECT_EQ(e.le(QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'DIRFAX'")).toString(),
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'DIRFAX'")).toString(),
               "c:\\RECEIVE\\");
-    EXPECT_TRUE(e.le(QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'BDPEDIDO'")).isNull())
+    EXPECT_TRUE(le(e.a.dbs.fatura(), QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE PARAMETRO = 'BDPEDIDO'")).isNull())
         << "an empty default is stored as null";
-    EXPECT_EQ(e.le(QStringLiteral("SELECT USER1 || ' ' || IP || ' ' || VERSAO FROM EMPRESACONFIG "
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT USER1 || ' ' || IP || ' ' || VERSAO FROM EMPRESACONFIG "
                                   "WHERE PARAMETRO = 'HORUS'")).toString(),
               "1 10.1.2.3 Estoque-2.3.4");
     EXPECT_EQ(e.empresa->Parametros.recordCount(), 269) << "the grid shows every parameter of the system";
@@ -105,7 +105,7 @@ TEST(CatalogoParametros, SeedsTheExitAndEntryRulesUnderTheNamesTheirScreensRead)
         SCOPED_TRACE(r.chave);
         const QString onde = QStringLiteral("UPPER(PARAMETRO) = UPPER('%1')").arg(QString::fromLatin1(r.chave));
         EXPECT_EQ(conta(e, onde), 1);
-        EXPECT_EQ(e.le(QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE ") + onde).toString(),
+        EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE ") + onde).toString(),
                   QString::fromLatin1(r.padrao));
     }
 }
@@ -125,20 +125,20 @@ TEST_P(RefrescoDeParametro, KeepsOneRowAndTheAdministratorsValue)
 {
     const Refresco &c = GetParam();
     AmbienteEmpresa e(TestDatabases::Content::Empty);
-    e.executa(QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR) VALUES ('estoque', ")
+    executa(e.a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR) VALUES ('estoque', ")
               + QString::fromUtf8(c.insercao) + u')');
     e.empresa->BitBtn1Click();
     EXPECT_EQ(criadosNaCaixa(e.a.prompter), 268);
     const QString onde = QStringLiteral("UPPER(PARAMETRO) = UPPER('%1')").arg(QString::fromUtf8(c.chave));
     EXPECT_EQ(conta(e, onde), 1);
-    EXPECT_EQ(e.le(QStringLiteral("SELECT PARAMETRO FROM EMPRESACONFIG WHERE ") + onde).toString(),
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT PARAMETRO FROM EMPRESACONFIG WHERE ") + onde).toString(),
               QString::fromUtf8(c.chave));
-    const QVariant valor = e.le(QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE ") + onde);
+    const QVariant valor = le(e.a.dbs.fatura(), QStringLiteral("SELECT VALOR FROM EMPRESACONFIG WHERE ") + onde);
     if (c.valor)
         EXPECT_EQ(valor.toString(), QString::fromUtf8(c.valor));
     else
         EXPECT_TRUE(valor.isNull());
-    EXPECT_EQ(e.le(QStringLiteral("SELECT USER2 FROM EMPRESACONFIG WHERE ") + onde).isNull(), !c.carimbada);
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT USER2 FROM EMPRESACONFIG WHERE ") + onde).isNull(), !c.carimbada);
 
     e.a.prompter.shown.clear();
     e.empresa->BitBtn1Click();
@@ -169,11 +169,11 @@ TEST(CatalogoParametros, UserWithoutTheEditRightCreatesRowsButStopsAtTheFirstRef
 {
     AmbienteEmpresa e(TestDatabases::Content::Empty, QStringLiteral("2"), QStringLiteral("SNSS"));
     // "SaldoNegPedido" is the 47th key of the general list.
-    e.executa(QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR) "
+    executa(e.a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, GRUPO, DESCRICAO, VALOR) "
                              "VALUES ('ESTOQUE', 'SALDONEGPEDIDO', 'Lançamentos', 'antiga', 'S')"));
     EXPECT_THROW(e.empresa->BitBtn1Click(), SilentAbort);
     EXPECT_EQ(e.a.prompter.texts(), QStringList{"Usuário não tem acesso para editar."});
-    EXPECT_EQ(e.le(QStringLiteral("SELECT DESCRICAO FROM EMPRESACONFIG WHERE PARAMETRO = 'SALDONEGPEDIDO'")).toString(),
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT DESCRICAO FROM EMPRESACONFIG WHERE PARAMETRO = 'SALDONEGPEDIDO'")).toString(),
               "antiga");
     const int antes = 23 + 5 + 6 + 2 + 1 + 4 + 3 + 1; // groups of the general list before "Lançamentos"
     EXPECT_EQ(conta(e, QStringLiteral("1=1")), antes + 1 + 1)

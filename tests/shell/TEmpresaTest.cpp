@@ -55,26 +55,26 @@ TEST(Empresa, SaveStoresMaskedFieldsAsDigitsAndOnlyPositiveReportColours)
     emp.FormActivate();
     ASSERT_EQ(campo(emp, "RAZAOSOCIAL"), razao);
     ASSERT_TRUE(emp.habilitado(TEmpresa::Editar));
-    emp.executa(TEmpresa::Editar);
+    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
     emp.Empresa.fieldByName("CEP").setAsString(QStringLiteral("30.140-010"));
     emp.Empresa.fieldByName("TELEFONE").setAsString(QStringLiteral("(31) 3214-5001"));
     emp.Empresa.fieldByName("UF").setAsString(QStringLiteral("se"));
     emp.CorRelatorio = 0;          // black
     emp.CorListras = 0x00C0DCC0;   // a plain colour
-    emp.executa(TEmpresa::Salvar);
+    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Browse);
-    EXPECT_EQ(e.le(QStringLiteral("SELECT CEP || '|' || TELEFONE || '|' || UF FROM EMPRESAS WHERE CODIGO = 1")).toString(),
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT CEP || '|' || TELEFONE || '|' || UF FROM EMPRESAS WHERE CODIGO = 1")).toString(),
               "30140010|3132145001|SE");
-    EXPECT_TRUE(e.le(QStringLiteral("SELECT CORRELATORIO FROM EMPRESAS WHERE CODIGO = 1")).isNull());
-    EXPECT_EQ(e.le(QStringLiteral("SELECT CORRELATORIO1 FROM EMPRESAS WHERE CODIGO = 1")).toString(),
+    EXPECT_TRUE(le(e.a.dbs.fatura(), QStringLiteral("SELECT CORRELATORIO FROM EMPRESAS WHERE CODIGO = 1")).isNull());
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT CORRELATORIO1 FROM EMPRESAS WHERE CODIGO = 1")).toString(),
               QString::number(0x00C0DCC0));
     EXPECT_EQ(e.a.dados->Empresas().fieldByName("CEP").asString(), "30140010")
         << "the shared company dataset sees the saved row";
 
     emp.CorRelatorio = -16777211; // a system colour
-    emp.executa(TEmpresa::Editar);
-    emp.executa(TEmpresa::Salvar);
-    EXPECT_TRUE(e.le(QStringLiteral("SELECT CORRELATORIO FROM EMPRESAS WHERE CODIGO = 1")).isNull());
+    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
+    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
+    EXPECT_TRUE(le(e.a.dbs.fatura(), QStringLiteral("SELECT CORRELATORIO FROM EMPRESAS WHERE CODIGO = 1")).isNull());
 }
 
 TEST(Empresa, UserWithoutTheEditRightCannotEditNorLoadALogo)
@@ -84,7 +84,7 @@ TEST(Empresa, UserWithoutTheEditRightCannotEditNorLoadALogo)
     emp.FormActivate();
     EXPECT_FALSE(emp.temDireitoAlterar());
     EXPECT_FALSE(emp.habilitado(TEmpresa::Editar));
-    emp.executa(TEmpresa::Editar);
+    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Browse);
     EXPECT_THROW(emp.CarregaLogo(QByteArray("BM-imagem")), SilentAbort);
     EXPECT_EQ(e.a.prompter.texts(), QStringList{"Usuário não tem acesso para editar."});
@@ -98,23 +98,23 @@ TEST(Empresa, LogoPutsTheRowIntoEditForAUserWithTheRight)
     emp.FormActivate();
     emp.CarregaLogo(QByteArray("BM-imagem"));
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Edit);
-    emp.executa(TEmpresa::Salvar);
-    EXPECT_EQ(e.le(QStringLiteral("SELECT LOGO FROM EMPRESAS WHERE CODIGO = 1")).toByteArray(), "BM-imagem");
+    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT LOGO FROM EMPRESAS WHERE CODIGO = 1")).toByteArray(), "BM-imagem");
 }
 
 TEST(Empresa, ReactivationKeepsAnEditAndOtherwiseGoesBackToTheFirstRow)
 {
     AmbienteEmpresa e;
-    e.executa(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (3, 'FILIAL TRÊS', '11222333000181')"));
+    executa(e.a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (3, 'FILIAL TRÊS', '11222333000181')"));
     TEmpresa &emp = *e.empresa;
     emp.FormActivate();
-    emp.executa(TEmpresa::Editar);
+    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
     emp.Empresa.fieldByName("BAIRRO").setAsString(QStringLiteral("SAVASSI"));
     emp.FormActivate();
     EXPECT_EQ(emp.Empresa.state(), Dataset::State::Edit);
     EXPECT_EQ(campo(emp, "BAIRRO"), "SAVASSI") << "what was typed is still there";
-    emp.executa(TEmpresa::Salvar);
-    EXPECT_EQ(e.le(QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "SAVASSI");
+    executa(emp.a.dbs.fatura(), TEmpresa::Salvar);
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "SAVASSI");
 
     emp.Empresa.locate(QStringLiteral("CODIGO"), 3);
     EXPECT_EQ(emp.tipoImagem(), "empresa3");
@@ -164,30 +164,30 @@ TEST(Empresa, TokenRequestIsPostedAndItsSliceStored)
     EXPECT_EQ(corpo.value("Unitid").toInt(), 1);
 
     EXPECT_EQ(e.empresa->Empresa.state(), Dataset::State::Browse);
-    EXPECT_EQ(e.le(QStringLiteral("SELECT TOKEN FROM EMPRESAS WHERE CODIGO = 1")).toByteArray(), token);
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT TOKEN FROM EMPRESAS WHERE CODIGO = 1")).toByteArray(), token);
     EXPECT_TRUE(e.a.prompter.shown.empty());
 }
 
 TEST(Empresa, TokenAnswerShorterThan45CharactersStoresAnEmptyToken)
 {
     AmbienteToken e;
-    e.executa(QStringLiteral("UPDATE EMPRESAS SET TOKEN = 'antigo'"));
+    executa(e.a.dbs.fatura(), QStringLiteral("UPDATE EMPRESAS SET TOKEN = 'antigo'"));
     e.empresa->FormActivate();
     e.stub.responde(200, "{\"erro\":\"curto\"}");
     e.empresa->PegaToken();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT COALESCE(TOKEN, '') FROM EMPRESAS WHERE CODIGO = 1")).toString(), "");
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT COALESCE(TOKEN, '') FROM EMPRESAS WHERE CODIGO = 1")).toString(), "");
 }
 
 TEST(Empresa, FailedTokenRequestTellsTheUserAndKeepsTheToken)
 {
     AmbienteToken e;
-    e.executa(QStringLiteral("UPDATE EMPRESAS SET TOKEN = 'antigo'"));
+    executa(e.a.dbs.fatura(), QStringLiteral("UPDATE EMPRESAS SET TOKEN = 'antigo'"));
     e.empresa->FormActivate();
     e.stub.responde(500, QByteArray(300, 'e'), "text/plain");
     e.empresa->PegaToken();
     ASSERT_EQ(e.a.prompter.shown.size(), 1u);
     EXPECT_TRUE(e.a.prompter.shown[0].text.startsWith(QStringLiteral("Atenção ocorreu um na autenticação ")));
-    EXPECT_EQ(e.le(QStringLiteral("SELECT TOKEN FROM EMPRESAS WHERE CODIGO = 1")).toString(), "antigo");
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT TOKEN FROM EMPRESAS WHERE CODIGO = 1")).toString(), "antigo");
     EXPECT_EQ(e.empresa->Empresa.state(), Dataset::State::Browse);
 }
 
@@ -205,11 +205,11 @@ TEST(Empresa, ActivitiesAreOpenOnlyWhileTheirTabIsShownAndKeepDigitsOnly)
     atividades->fieldByName("DESCRICAO").setAsString(QStringLiteral("Atividade médica ambulatorial"));
     atividades->post();
     EXPECT_EQ(atividades->fieldByName("CODIGO").asString(), "8630501");
-    EXPECT_EQ(contaNoutraConexao(e.a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CNES_EMPRESA WHERE CODIGO = '8630501'")), 1)
+    EXPECT_EQ(conta(e.a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CNES_EMPRESA WHERE CODIGO = '8630501'")), 1)
         << "committed at once";
     e.a.prompter.answers = {Prompter::mrYes};
     e.empresa->excluiAtividade();
-    EXPECT_EQ(contaNoutraConexao(e.a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CNES_EMPRESA WHERE CODIGO = '8630501'")), 0);
+    EXPECT_EQ(conta(e.a.dbs.financeiro(), QStringLiteral("SELECT COUNT(*) FROM CNES_EMPRESA WHERE CODIGO = '8630501'")), 0);
     e.empresa->mostraAtividades(false);
     EXPECT_FALSE(atividades->active());
 }
@@ -245,7 +245,7 @@ TEST(EditorParametros, NewRowKeepsTheSystemKeyInSmallLettersAndIsListed)
     emp.Parametros.fieldByName("PARAMETRO").setAsString(QStringLiteral("NOVOPARAMETRO"));
     emp.Parametros.fieldByName("VALOR").setAsString(QStringLiteral("X"));
     emp.Parametros.post();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT SISTEMA || '|' || USER1 || '|' || IP FROM EMPRESACONFIG "
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT SISTEMA || '|' || USER1 || '|' || IP FROM EMPRESACONFIG "
                                   "WHERE PARAMETRO = 'NOVOPARAMETRO'")).toString(),
               "estoque|1|10.1.2.3");
     EXPECT_EQ(emp.Parametros.recordCount(), antes + 1);
@@ -273,14 +273,14 @@ TEST(EditorParametros, EditWhileTheCompanyRowIsEditedIsRefusedAndOtherwiseStampe
     TEmpresa &emp = *e.empresa;
     emp.FormActivate();
     emp.entraParametros();
-    emp.executa(TEmpresa::Editar);
+    executa(emp.a.dbs.fatura(), TEmpresa::Editar);
     EXPECT_THROW(emp.Parametros.edit(), SilentAbort);
-    emp.executa(TEmpresa::Cancelar);
+    executa(emp.a.dbs.fatura(), TEmpresa::Cancelar);
     emp.Parametros.edit();
     emp.Parametros.fieldByName("VALOR").setAsString(QStringLiteral("Z"));
     emp.Parametros.post();
     const QString chave = emp.Parametros.fieldByName("PARAMETRO").asString();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT USER2 || '|' || IP1 || '|' || VERSAO1 FROM EMPRESACONFIG WHERE PARAMETRO = '%1'")
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT USER2 || '|' || IP1 || '|' || VERSAO1 FROM EMPRESACONFIG WHERE PARAMETRO = '%1'")
                        .arg(chave))
                   .toString(),
               "1|10.1.2.3|Estoque-2.3.4");
@@ -385,7 +385,7 @@ TEST(EditorParametros, DeleteAsksFirstAndIsCommittedAtOnce)
     emp.excluiParametro();
     EXPECT_EQ(e.a.prompter.texts(), (QStringList{"Excluir Registro?", "Excluir Registro?"}));
     EXPECT_EQ(emp.Parametros.recordCount(), todos - 1);
-    EXPECT_EQ(contaNoutraConexao(e.a.dbs.fatura(),
+    EXPECT_EQ(conta(e.a.dbs.fatura(),
                                  QStringLiteral("SELECT COUNT(*) FROM EMPRESACONFIG WHERE PARAMETRO = '%1'").arg(chave)),
               0);
 }

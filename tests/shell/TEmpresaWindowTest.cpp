@@ -80,7 +80,7 @@ TEST(EmpresaWindow, ShowsTheCompanyAndKeepsAnEditAcrossActivations)
     EXPECT_EQ(bairro->text(), "SAVASSI");
     EXPECT_TRUE(w.logica().Empresa.isEditing());
     w.botao(TEmpresa::Salvar)->click();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "SAVASSI");
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "SAVASSI");
     EXPECT_TRUE(e.a.prompter.shown.empty()) << e.a.prompter.texts().join(u'|').toStdString();
 }
 
@@ -186,7 +186,7 @@ TEST(EmpresaWindow, DropDownsAndBoxesStoreTheirCodes)
     glosa->click();
     EXPECT_EQ(w.logica().Empresa.fieldByName("EXPCPSGLOSA").asString(), "N") << "ticked stores N";
     w.botao(TEmpresa::Salvar)->click();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT UF || ASSINATURA || EXPCPSGLOSA FROM EMPRESAS WHERE CODIGO = 1")).toString(),
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT UF || ASSINATURA || EXPCPSGLOSA FROM EMPRESAS WHERE CODIGO = 1")).toString(),
               "SESN");
 }
 
@@ -244,7 +244,7 @@ TEST(EmpresaWindow, ColourTextChosenWhileEditingIsSaved)
     duploClique(titulo);
     EXPECT_EQ(titulo->text(), "clNavy");
     w.botao(TEmpresa::Salvar)->click();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT CORTITULO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "clNavy");
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT CORTITULO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "clNavy");
     setEscolhedorDeCor({});
 }
 
@@ -265,7 +265,7 @@ TEST(EmpresaWindow, DoubleClickOnTheLogoLoadsABitmapIntoAnEdit)
     duploClique(w.findChild<QLabel *>(QStringLiteral("LOGO")));
     EXPECT_EQ(w.logica().Empresa.state(), Dataset::State::Edit);
     w.botao(TEmpresa::Salvar)->click();
-    const QImage guardada = QImage::fromData(e.le(QStringLiteral("SELECT LOGO FROM EMPRESAS WHERE CODIGO = 1")).toByteArray());
+    const QImage guardada = QImage::fromData(le(e.a.dbs.fatura(), QStringLiteral("SELECT LOGO FROM EMPRESAS WHERE CODIGO = 1")).toByteArray());
     EXPECT_EQ(guardada.size(), QSize(8, 4));
     EXPECT_TRUE(e.a.prompter.shown.empty()) << e.a.prompter.texts().join(u'|').toStdString();
 }
@@ -289,7 +289,7 @@ TEST(EmpresaWindow, TypedStateIsStoredInCapitalsByTheNextSave)
     uf->lineEdit()->insert(QStringLiteral("df"));
     EXPECT_EQ(uf->lineEdit()->text(), QStringLiteral("DF"));
     w.botao(TEmpresa::Salvar)->click();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT UF FROM EMPRESAS WHERE CODIGO = 1")).toString(), "DF");
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT UF FROM EMPRESAS WHERE CODIGO = 1")).toString(), "DF");
 }
 
 } // namespace
@@ -299,7 +299,7 @@ namespace {
 TEST(EmpresaWindow, ActivationInTheWorkspaceReloadsOnlyWhenNotEditing)
 {
     AmbienteEmpresa e;
-    e.executa(QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (3, 'FILIAL TRÊS', '11222333000181')"));
+    executa(e.a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (3, 'FILIAL TRÊS', '11222333000181')"));
     QMdiArea area;
     area.resize(1000, 700);
     area.show();
@@ -326,7 +326,7 @@ TEST(EmpresaWindow, ActivationInTheWorkspaceReloadsOnlyWhenNotEditing)
     EXPECT_TRUE(w->logica().Empresa.isEditing());
     EXPECT_EQ(bairro->text(), QStringLiteral("LOURDES"));
     w->botao(TEmpresa::Salvar)->click();
-    EXPECT_EQ(e.le(QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "LOURDES");
+    EXPECT_EQ(le(e.a.dbs.fatura(), QStringLiteral("SELECT BAIRRO FROM EMPRESAS WHERE CODIGO = 1")).toString(), "LOURDES");
 }
 
 } // namespace

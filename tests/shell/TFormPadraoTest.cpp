@@ -158,7 +158,7 @@ TEST_F(TFormPadraoTest, GoToCodeBindsTheTypedTextSoQuotesFindNothingAndBreakNoth
         EXPECT_EQ(prompter.texts(), QStringList{"Registro não Encontrado."});
         EXPECT_EQ(f.chave(), 3) << "the previous record is shown again";
     }
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
 
     prompter.shown.clear();
     prompter.inputs = {QStringLiteral("5")};
@@ -197,11 +197,11 @@ TEST_F(TFormPadraoTest, InsertAndEditStampTheAuditColumns)
     EXPECT_EQ(novo, 1503);
     const QString onde = QStringLiteral(" FROM CADTESTE WHERE CODIGO = %1").arg(novo);
     // Committed at once: another connection sees it.
-    EXPECT_EQ(amb.le("SELECT USER1" + onde).toInt(), 1);
-    EXPECT_GE(amb.le("SELECT DATAUSER1" + onde).toDateTime(), antes);
-    EXPECT_EQ(amb.le("SELECT IP1" + onde).toString(), "10.1.2.3");
-    EXPECT_EQ(amb.le("SELECT VERSAO1" + onde).toString(), "Estoque-2.3.4");
-    EXPECT_TRUE(amb.le("SELECT USER2" + onde).isNull());
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT USER1" + onde).toInt(), 1);
+    EXPECT_GE(le(amb.a.dbs.zelva(), "SELECT DATAUSER1" + onde).toDateTime(), antes);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT IP1" + onde).toString(), "10.1.2.3");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT VERSAO1" + onde).toString(), "Estoque-2.3.4");
+    EXPECT_TRUE(le(amb.a.dbs.zelva(), "SELECT USER2" + onde).isNull());
 
     amb.a.ctx.IPMaquina = QStringLiteral("10.9.9.9");
     f.Acoes.executa(AcoesCadastro::Alterar);
@@ -209,11 +209,11 @@ TEST_F(TFormPadraoTest, InsertAndEditStampTheAuditColumns)
     f.Tabela.fieldByName("NOME").setAsString("MUDADO");
     ASSERT_DB(f.Acoes.executa(AcoesCadastro::Salvar));
     EXPECT_EQ(f.Acoes.estado(), "Navegando...");
-    EXPECT_EQ(amb.le("SELECT USER2" + onde).toInt(), 1);
-    EXPECT_GE(amb.le("SELECT DATAUSER2" + onde).toDateTime(), antes);
-    EXPECT_EQ(amb.le("SELECT IP2" + onde).toString(), "10.9.9.9");
-    EXPECT_EQ(amb.le("SELECT VERSAO2" + onde).toString(), "Estoque-2.3.4");
-    EXPECT_EQ(amb.le("SELECT IP1" + onde).toString(), "10.1.2.3") << "creation stamps stay";
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT USER2" + onde).toInt(), 1);
+    EXPECT_GE(le(amb.a.dbs.zelva(), "SELECT DATAUSER2" + onde).toDateTime(), antes);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT IP2" + onde).toString(), "10.9.9.9");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT VERSAO2" + onde).toString(), "Estoque-2.3.4");
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT IP1" + onde).toString(), "10.1.2.3") << "creation stamps stay";
 }
 
 TEST_F(TFormPadraoTest, AuditShowsTheStampedColumnsOfTheRecord)
@@ -252,8 +252,8 @@ TEST_F(TFormPadraoTest, DeletionAsksConfirmationAndAMandatoryReason)
     EXPECT_EQ(prompter.texts(), QStringList{"Excluir Registro?"});
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_EQ(f.Tabela.state(), Dataset::State::Browse);
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
-    EXPECT_TRUE(amb.le("SELECT USER2 FROM CADTESTE WHERE CODIGO = 3").isNull());
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
+    EXPECT_TRUE(le(amb.a.dbs.zelva(), "SELECT USER2 FROM CADTESTE WHERE CODIGO = 3").isNull());
 
     // Yes without a reason: refused, the record stays in editing.
     prompter.shown.clear();
@@ -265,13 +265,13 @@ TEST_F(TFormPadraoTest, DeletionAsksConfirmationAndAMandatoryReason)
     EXPECT_EQ(prompter.texts().last(), "É obrigatório informar um motivo para exclusão");
     EXPECT_EQ(f.Tabela.state(), Dataset::State::Edit);
     f.Acoes.executa(AcoesCadastro::Cancelar);
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
 
     // Yes with a reason: gone, and the screen shows the last record.
     prompter.answers = {Prompter::mrYes};
     prompter.inputs = {QStringLiteral("duplicado")};
     ASSERT_DB(f.Acoes.executa(AcoesCadastro::Excluir));
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CADTESTE WHERE CODIGO = 3").toInt(), 0);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CADTESTE WHERE CODIGO = 3").toInt(), 0);
     EXPECT_EQ(f.chave(), 1500);
 }
 
@@ -284,7 +284,7 @@ TEST_F(TFormPadraoTest, DeletionNeedsTheEditRightToo)
     prompter.inputs = {QStringLiteral("duplicado")};
     EXPECT_THROW(f.Acoes.executa(AcoesCadastro::Excluir), SilentAbort);
     EXPECT_EQ(prompter.texts().last(), "Seu usário não tem permissão para realizar essa operação");
-    EXPECT_EQ(amb.le("SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
+    EXPECT_EQ(le(amb.a.dbs.zelva(), "SELECT COUNT(*) FROM CADTESTE").toInt(), 5);
 }
 
 TEST_F(TFormPadraoTest, ListTitleClickOrdersByTheColumnAndFlipsTheDirection)

@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString Fatura = QStringLiteral("fatura");
-
 QStringList assuntos(Dataset &ds)
 {
     QStringList lista;
@@ -32,9 +30,9 @@ QStringList assuntos(Dataset &ds)
 // Mail to user 2: a read one, and one whose sender was deleted.
 void criaCartas(Sessao &s)
 {
-    s.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1, LIDA) "
+    executa(s.dbs.fatura(), QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1, LIDA) "
                                      "VALUES (3, 2, 'Lida', 'ok', CURRENT_TIMESTAMP - 2, 'S')"));
-    s.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
+    executa(s.dbs.fatura(), QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
                                      "VALUES (99, 2, 'De quem saiu', 'sem remetente', CURRENT_TIMESTAMP - 1)"));
 }
 
@@ -56,7 +54,7 @@ TEST(TMostraMensagemCarta, UnreadFilterAndMarkingRead)
 
     quadro.Recebidas.first();
     ASSERT_DB(quadro.MarcaLida(true));
-    EXPECT_EQ(s.le(Fatura, QStringLiteral("SELECT LIDA FROM CARTA WHERE ASSUNTO = 'Bem-vinda ao sistema de estoque'"))
+    EXPECT_EQ(le(s.dbs.fatura(), QStringLiteral("SELECT LIDA FROM CARTA WHERE ASSUNTO = 'Bem-vinda ao sistema de estoque'"))
                   .toString(),
               "S")
         << "committed at once";
@@ -67,7 +65,7 @@ TEST(TMostraMensagemCarta, UnreadFilterAndMarkingRead)
               (QStringList{"Bem-vinda ao sistema de estoque", "De quem saiu", "Lida"}));
     ASSERT_TRUE(quadro.Recebidas.locate(QStringLiteral("ASSUNTO"), QStringLiteral("Lida")));
     ASSERT_DB(quadro.MarcaLida(false));
-    EXPECT_EQ(s.le(Fatura, QStringLiteral("SELECT LIDA FROM CARTA WHERE ASSUNTO = 'Lida'")).toString(), "N");
+    EXPECT_EQ(le(s.dbs.fatura(), QStringLiteral("SELECT LIDA FROM CARTA WHERE ASSUNTO = 'Lida'")).toString(), "N");
     EXPECT_EQ(quadro.Assunto(), "Lida") << "back on the same position";
     EXPECT_TRUE(s.prompter.shown.empty()) << s.prompter.texts().join('\n').toStdString();
 }
@@ -82,7 +80,7 @@ TEST(TMostraMensagemCartaWindow, ShownAfterTheLoginOnlyForUnreadMailFromExisting
         SCOPED_TRACE(c.usuario);
         SessaoJanela s;
         // User 3's only unread message comes from a sender who no longer exists.
-        s.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, DATA1) VALUES (99, 3, 'x', CURRENT_TIMESTAMP)"));
+        executa(s.dbs.fatura(), QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, DATA1) VALUES (99, 3, 'x', CURRENT_TIMESTAMP)"));
         s.abreJanela(c.usuario);
         TMostraMensagemCartaWindow::instala(*s.janela);
         bool mostrado = false;
@@ -105,7 +103,7 @@ TEST(TMostraMensagemCartaWindow, ShownAfterTheLoginOnlyForUnreadMailFromExisting
         ASSERT_DB(s.ativa());
         EXPECT_EQ(mostrado, c.mostra);
         if (c.mostra) {
-            EXPECT_EQ(s.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE PARA = 2 AND LIDA = 'S'")), 1);
+            EXPECT_EQ(conta(s.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE PARA = 2 AND LIDA = 'S'")), 1);
         }
         QApplication::processEvents();
     }
@@ -114,7 +112,7 @@ TEST(TMostraMensagemCartaWindow, ShownAfterTheLoginOnlyForUnreadMailFromExisting
 TEST(TMostraMensagemCartaWindow, ToolbarButtonShowsEveryMessageWithoutWaiting)
 {
     SessaoJanela s;
-    s.executa(Fatura, QStringLiteral("UPDATE CARTA SET LIDA = 'S'"));
+    executa(s.dbs.fatura(), QStringLiteral("UPDATE CARTA SET LIDA = 'S'"));
     s.abreJanela(2);
     TMostraMensagemCartaWindow::instala(*s.janela);
     ASSERT_DB(s.ativa());

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString Fatura = QStringLiteral("fatura");
 using A = AcoesCadastro;
 
 // Users of the pharmacy department (2) beside the demo's MARIA (2): code 4 ANA, 5 BRUNO
@@ -28,7 +27,7 @@ void criaFarmacia(Sessao &s)
                                      {"BRUNO BLOQUEADO", "B", "22255588846"},
                                      {"CARLA CANCELADA", "N", "33366699957"}};
     for (const auto &l : linhas)
-        s.executa(Fatura, QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
+        executa(s.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
                                          "VALUES ('%1', '%2', 'X', 'x', '%3', 2)")
                               .arg(QLatin1String(l[2]), QString::fromUtf8(l[0]), QLatin1String(l[1])));
 }
@@ -57,7 +56,7 @@ struct Correio : Sessao {
 
     int indice(const QString &assunto)
     {
-        return le(Fatura, QStringLiteral("SELECT INDICE FROM CARTA WHERE ASSUNTO = '%1'").arg(assunto)).toInt();
+        return le(dbs.fatura(), QStringLiteral("SELECT INDICE FROM CARTA WHERE ASSUNTO = '%1'").arg(assunto)).toInt();
     }
 
     std::unique_ptr<TMudarDados> correio;
@@ -81,7 +80,7 @@ TEST(TMudarDados, AMessageIsSentStampedAndSeenByTheRecipient)
     EXPECT_TRUE(c.prompter.shown.empty()) << c.prompter.texts().join('\n').toStdString();
     EXPECT_EQ(c.correio->Acoes.estado(), "Navegando...");
 
-    Transaction tr(c.dbs.database(Fatura));
+    Transaction tr(c.dbs.fatura());
     Query q(tr);
     q.setSql(QStringLiteral("SELECT DE, PARA, USER1, IP, VERSAO, DATA1, LIDA FROM CARTA WHERE ASSUNTO = 'Sem destinatário'"));
     q.open();
@@ -138,26 +137,26 @@ TEST(TMudarDados, AMessageReadByItsRecipientCanNoLongerBeChangedOrDeleted)
     c.prompter.shown.clear();
     EXPECT_THROW(c.correio->ExcluirMensagemClick(), SilentAbort);
     EXPECT_EQ(c.prompter.texts(), QStringList{TMudarDados::MensagemLida});
-    EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Primeira'")), 1);
+    EXPECT_EQ(conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Primeira'")), 1);
 
     // Edited before the recipient read it: the save is refused too.
     ASSERT_TRUE(m.locate(QStringLiteral("ASSUNTO"), QStringLiteral("Segunda")));
     c.correio->Acoes.executa(A::Alterar);
     ASSERT_EQ(m.state(), Dataset::State::Edit);
     m.fieldByName("ASSUNTO").setValue(QStringLiteral("Segunda corrigida"));
-    c.executa(Fatura, QStringLiteral("UPDATE CARTA SET LIDA = 'S' WHERE ASSUNTO = 'Segunda'"));
+    executa(c.dbs.fatura(), QStringLiteral("UPDATE CARTA SET LIDA = 'S' WHERE ASSUNTO = 'Segunda'"));
     c.prompter.shown.clear();
     EXPECT_THROW(c.correio->Acoes.executa(A::Salvar), SilentAbort);
     EXPECT_EQ(c.prompter.texts(), QStringList{TMudarDados::MensagemLida});
     c.correio->Acoes.executa(A::Cancelar);
-    EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Segunda corrigida'")), 0);
+    EXPECT_EQ(conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Segunda corrigida'")), 0);
 
     // An unread message is deleted at once, without a question.
     ASSERT_TRUE(m.locate(QStringLiteral("ASSUNTO"), QStringLiteral("Terceira")));
     c.prompter.shown.clear();
     ASSERT_DB(c.correio->ExcluirMensagemClick());
     EXPECT_TRUE(c.prompter.shown.empty());
-    EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Terceira'")), 0);
+    EXPECT_EQ(conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Terceira'")), 0);
     EXPECT_EQ(m.recordCount(), 2);
     EXPECT_EQ(m.state(), Dataset::State::Browse);
 }
@@ -190,7 +189,7 @@ TEST(TMudarDados, GroupSendingGoesToTheWholeDepartmentUnlessTwoOrMoreAreSelected
         EXPECT_TRUE(envio.falhas.isEmpty());
         EXPECT_EQ(c.prompter.texts(), QStringList{"Mensagens Enviadas com Sucesso!"});
         for (int codigo : {2, 4, 5, 6})
-            EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Inventário' AND PARA = %1")
+            EXPECT_EQ(conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Inventário' AND PARA = %1")
                                   .arg(codigo)),
                       caso.destinatarios.contains(codigo) ? 1 : 0)
                 << codigo;
@@ -202,7 +201,7 @@ TEST(TMudarDados, GroupMessageCarriesTheGroupMarkAndFailedRecipientsAreReported)
     Correio c;
     criaFarmacia(c);
     // A rule of the database that refuses one recipient's row.
-    c.executa(Fatura, QStringLiteral("ALTER TABLE CARTA ADD CONSTRAINT CK_CARTA_TESTE CHECK (PARA <> 5)"));
+    executa(c.dbs.fatura(), QStringLiteral("ALTER TABLE CARTA ADD CONSTRAINT CK_CARTA_TESTE CHECK (PARA <> 5)"));
     c.abreCorreio(2);
     c.correio->MudaAba(TMudarDados::Aba::Grupo);
     c.correio->DeptoClick(2);
@@ -217,7 +216,7 @@ TEST(TMudarDados, GroupMessageCarriesTheGroupMarkAndFailedRecipientsAreReported)
         QStringLiteral("Mensagens Enviadas: 1\rNão Enviadas: 1 (BRUNO BLOQUEADO)")))
         << c.prompter.shown[0].text.toStdString();
     EXPECT_EQ(c.correio->Mensagens.state(), Dataset::State::Browse);
-    EXPECT_EQ(c.le(Fatura, QStringLiteral("SELECT MENSAGEM FROM CARTA WHERE ASSUNTO = 'Escala' AND PARA = 4")).toString(),
+    EXPECT_EQ(le(c.dbs.fatura(), QStringLiteral("SELECT MENSAGEM FROM CARTA WHERE ASSUNTO = 'Escala' AND PARA = 4")).toString(),
               QStringLiteral("Nova escala.\r") + QString(80, u'-') + QStringLiteral("\rMensagens para Grupo"));
 
     // A message being written on the one-recipient tab is neither posted nor lost by a group.
@@ -228,12 +227,12 @@ TEST(TMudarDados, GroupMessageCarriesTheGroupMarkAndFailedRecipientsAreReported)
     EXPECT_EQ(c.prompter.texts(), QStringList{TMudarDados::MensagemEmEdicao});
     EXPECT_EQ(c.correio->Mensagens.state(), Dataset::State::Insert);
     EXPECT_EQ(c.correio->Mensagens.fieldByName("ASSUNTO").asString(), "Rascunho");
-    EXPECT_EQ(c.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Escala'")), 1);
+    EXPECT_EQ(conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Escala'")), 1);
     c.correio->Acoes.executa(A::Cancelar);
 
     // A department with nobody but the sender sends nothing and says so.
     c.prompter.shown.clear();
-    c.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET DEPTO = 3 WHERE CODIGO IN (4, 5)"));
+    executa(c.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET DEPTO = 3 WHERE CODIGO IN (4, 5)"));
     c.correio->UsuariosDepto.close();
     c.correio->UsuariosDepto.open();
     EXPECT_EQ(c.correio->EnviarClick({}).enviadas, 0);
@@ -244,7 +243,7 @@ TEST(TMudarDados, GroupMessageCarriesTheGroupMarkAndFailedRecipientsAreReported)
 TEST(TMudarDados, PersonalDataSkinsAndThePasswordRules)
 {
     Correio c;
-    c.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET SKIN = 'antiga.skn' WHERE CODIGO = 2"));
+    executa(c.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SKIN = 'antiga.skn' WHERE CODIGO = 2"));
     QDir(c.dbs.folder()).mkpath(QStringLiteral("skins"));
     for (const char *nome : {"verde.skn", "azul.skn", "leiame.txt"}) {
         QFile f(QDir(c.dbs.folder()).filePath(QStringLiteral("skins/") + QLatin1String(nome)));
@@ -257,17 +256,17 @@ TEST(TMudarDados, PersonalDataSkinsAndThePasswordRules)
     const QString skin = QStringLiteral("SELECT SKIN FROM USUARIOS WHERE CODIGO = 2");
 
     ASSERT_DB(c.correio->PeleClick(QStringLiteral("Normal")));
-    EXPECT_EQ(c.le(Fatura, skin).toString(), "antiga.skn");
+    EXPECT_EQ(le(c.dbs.fatura(), skin).toString(), "antiga.skn");
     ASSERT_DB(c.correio->PeleClick(QStringLiteral("verde.skn")));
-    EXPECT_EQ(c.le(Fatura, skin).toString(), "verde.skn");
+    EXPECT_EQ(le(c.dbs.fatura(), skin).toString(), "verde.skn");
 
     // A home page typed, then "Normal": posted, the skin untouched.
     Dataset &v = c.correio->Vendedor();
     v.edit();
     v.fieldByName("HTML").setValue(QStringLiteral("https://intranet.local"));
     ASSERT_DB(c.correio->PeleClick(QStringLiteral("Normal")));
-    EXPECT_EQ(c.le(Fatura, QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).toString(), "https://intranet.local");
-    EXPECT_EQ(c.le(Fatura, skin).toString(), "verde.skn");
+    EXPECT_EQ(le(c.dbs.fatura(), QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).toString(), "https://intranet.local");
+    EXPECT_EQ(le(c.dbs.fatura(), skin).toString(), "verde.skn");
 
     // A password typed on the tab keeps the rules.
     int fechou = 0;
@@ -289,15 +288,15 @@ TEST(TMudarDados, PersonalDataSkinsAndThePasswordRules)
     v.fieldByName("HTML").setValue(QStringLiteral("nada"));
     c.correio->CancelaClick();
     EXPECT_EQ(v.state(), Dataset::State::Browse);
-    EXPECT_EQ(c.le(Fatura, QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).toString(), "https://intranet.local");
+    EXPECT_EQ(le(c.dbs.fatura(), QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).toString(), "https://intranet.local");
 }
 
 TEST(TMudarDados, RightsListAndMailingThemWithoutAnAddress)
 {
     Correio c;
-    c.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET EMAIL = NULL WHERE CODIGO = 3"));
+    executa(c.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET EMAIL = NULL WHERE CODIGO = 3"));
     c.abreCorreio(3);
-    const int direitos = c.conta(QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"));
+    const int direitos = conta(c.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM ACESSOSC WHERE OPERADOR = 3"));
     ASSERT_GT(direitos, 0);
     EXPECT_EQ(c.correio->Acessos.recordCount(), direitos);
     EXPECT_EQ(c.correio->Acessos.fieldByName("PROGRAMA").displayLabel(), "Modulo");
@@ -308,11 +307,11 @@ TEST(TMudarDados, RightsListAndMailingThemWithoutAnAddress)
 TEST(TMudarDados, PrintoutsOfOneMessageAndOfThePeriod)
 {
     Correio c;
-    c.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
+    executa(c.dbs.fatura(), QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
                                      "VALUES (3, 2, 'Tarde', 'Enviada no fim do dia', CURRENT_DATE + TIME '23:30')"));
-    c.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
+    executa(c.dbs.fatura(), QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
                                      "VALUES (3, 2, 'Antiga', 'Fora do período', CURRENT_DATE - 40)"));
-    c.executa(Fatura, QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
+    executa(c.dbs.fatura(), QStringLiteral("INSERT INTO CARTA (DE, PARA, ASSUNTO, MENSAGEM, DATA1) "
                                      "VALUES (1, 2, 'Grupo', 'Reunião' || ASCII_CHAR(13) || 'Mensagens para Grupo', "
                                      "CURRENT_TIMESTAMP - 1)"));
     c.abreCorreio(2);

@@ -20,13 +20,11 @@
 
 namespace {
 
-const QString Fatura = QStringLiteral("fatura");
-
 TEST(TMudarDadosWindow, OpensFromTheMenuAndSendsToTheSelectedRows)
 {
     SessaoJanela s;
     for (const char *nome : {"ANA AUXILIAR", "BRUNO BALCONISTA", "CÉLIA CAIXA"})
-        s.executa(Fatura, QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
+        executa(s.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
                                          "VALUES ('11144477735', '%1', 'X', 'x', 'S', 2)")
                               .arg(QString::fromUtf8(nome)));
     s.abreJanela(2);
@@ -95,11 +93,11 @@ TEST(TMudarDadosWindow, OpensFromTheMenuAndSendsToTheSelectedRows)
     });
     s.janela->menu()->executa(*item);
     EXPECT_TRUE(aberta);
-    EXPECT_EQ(s.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Plantão' AND DE = 2 AND PARA = 3")), 1);
-    EXPECT_EQ(s.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA C JOIN USUARIOS U ON U.CODIGO = C.PARA "
+    EXPECT_EQ(conta(s.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Plantão' AND DE = 2 AND PARA = 3")), 1);
+    EXPECT_EQ(conta(s.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA C JOIN USUARIOS U ON U.CODIGO = C.PARA "
                                      "WHERE C.ASSUNTO = 'Balanço' AND U.A_NOME IN ('ANA AUXILIAR', 'CÉLIA CAIXA')")),
               2);
-    EXPECT_EQ(s.conta(QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Balanço'")), 2);
+    EXPECT_EQ(conta(s.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM CARTA WHERE ASSUNTO = 'Balanço'")), 2);
     EXPECT_EQ(s.prompter.texts(), QStringList{"Mensagens Enviadas com Sucesso!"});
     MenuPrincipal::removeTela(QStringLiteral("TMudarDados"));
 }
@@ -120,7 +118,7 @@ TEST(TMudarDadosWindow, ClosingWithoutOkLeavesTheUserRowAsItWas)
     EXPECT_EQ(vendedor.state(), Dataset::State::Edit) << "typing edits the user's row";
     w.reject();
     EXPECT_EQ(vendedor.state(), Dataset::State::Browse);
-    EXPECT_TRUE(s.le(Fatura, QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).isNull());
+    EXPECT_TRUE(le(s.dbs.fatura(), QStringLiteral("SELECT HTML FROM USUARIOS WHERE CODIGO = 2")).isNull());
     EXPECT_TRUE(s.prompter.shown.empty()) << s.prompter.texts().join('\n').toStdString();
 }
 

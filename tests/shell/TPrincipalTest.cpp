@@ -21,8 +21,7 @@ const QString CnpjDemo = QStringLiteral("15473628000181");
 // A second company in the main database, as a group of hospitals has.
 void insereClinica(AmbientePrincipal &a)
 {
-    a.executa(QStringLiteral("fatura"),
-              QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (2, 'CLÍNICA SANTA RITA', "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) VALUES (2, 'CLÍNICA SANTA RITA', "
                              "'11222333000181')"));
 }
 
@@ -177,7 +176,7 @@ TEST(TPrincipalPrimeiroShow, CompanyRowStockTaxNumberThenConfigThenFirstRow)
         AmbientePrincipal a;
         insereClinica(a);
         if (c.cnpjEstoque)
-            a.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET CNPJ = '%1' WHERE ESTOQUE = %2")
+            executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET CNPJ = '%1' WHERE ESTOQUE = %2")
                                                    .arg(QLatin1String(c.cnpjEstoque), QLatin1String(c.estoque)));
         a.config = QString::fromLatin1(c.config);
         a.inicia({QString::fromLatin1(c.estoque)});
@@ -223,7 +222,7 @@ TEST(TPrincipalPrimeiroShow, AceitaSaldoNegativoFromTheStockThenConfigIni)
     };
     for (const Caso &c : casos) {
         AmbientePrincipal a;
-        a.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = %1 WHERE ESTOQUE = 2")
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = %1 WHERE ESTOQUE = 2")
                                                .arg(QLatin1String(c.saldoNegativo)));
         a.config = QString::fromLatin1(c.config);
         a.ctx.AceitaSaldoNegativo = QStringLiteral("?");
@@ -258,8 +257,7 @@ TEST(TPrincipalPrimeiroShow, TitleBarColoursAndMenuChanges)
     };
     for (const Caso &c : casos) {
         AmbientePrincipal a;
-        a.executa(QStringLiteral("zelva"),
-                  QStringLiteral("UPDATE ESTOQUE SET COR = %1 WHERE ESTOQUE = 2").arg(QLatin1String(c.cor)));
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET COR = %1 WHERE ESTOQUE = 2").arg(QLatin1String(c.cor)));
         if (c.figura) {
             QDir(a.dbs.folder()).mkpath(QStringLiteral("figuras"));
             a.escreve(QStringLiteral("figuras/") + QLatin1String(c.figura), QStringLiteral("BM"));
@@ -357,8 +355,8 @@ TEST(TPrincipalPrimeiraAtivacao, PasswordChangeAndUnreadMailOfTheLoggedUser)
     const Caso casos[] = {{"NULL", "'N'", 1, 0}, {"'N'", "'S'", 1, 1}, {"'S'", "NULL", 0, 0}};
     for (const Caso &c : casos) {
         AmbientePrincipal a;
-        a.executa(QStringLiteral("fatura"), QStringLiteral("UPDATE CARTA SET LIDA = %1").arg(QLatin1String(c.lida)));
-        a.executa(QStringLiteral("fatura"), QStringLiteral("UPDATE USUARIOS SET SOLICITASENHA = %1 WHERE CODIGO = 2")
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE CARTA SET LIDA = %1").arg(QLatin1String(c.lida)));
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SOLICITASENHA = %1 WHERE CODIGO = 2")
                                                 .arg(QLatin1String(c.solicitaSenha)));
         a.inicia({QStringLiteral("1")});
         int cartas = 0, senhas = 0, perfil = 0;
@@ -484,9 +482,9 @@ TEST(TPrincipalFechamento, AnswerYesClosesTheLoginRowAndDisconnects)
 {
     for (bool comLogin : {true, false}) {
         AmbientePrincipal a;
-        a.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
+        executa(a.dbs.fatura(), QStringLiteral("INSERT INTO LOGUSUARIO (USUARIO, SISTEMA, ENTRADA) "
                                                            "VALUES (1, 'estoque', CURRENT_TIMESTAMP)"));
-        const qint64 indice = a.le(QStringLiteral("fatura"), QStringLiteral("SELECT MAX(INDICE) FROM LOGUSUARIO")).toLongLong();
+        const qint64 indice = le(a.dbs.fatura(), QStringLiteral("SELECT MAX(INDICE) FROM LOGUSUARIO")).toLongLong();
         a.inicia({QStringLiteral("1")});
         a.ctx.xxLogUsuario = comLogin ? indice : 0;
         a.prompter.answers = {Prompter::mrYes};
@@ -497,8 +495,7 @@ TEST(TPrincipalFechamento, AnswerYesClosesTheLoginRowAndDisconnects)
         EXPECT_EQ(a.prompter.shown.size(), 1u);
         EXPECT_FALSE(a.sgbd->Fatura().connected());
         EXPECT_FALSE(a.dados->Vendedor().active());
-        const QVariant saida = a.le(QStringLiteral("fatura"),
-                                    QStringLiteral("SELECT SAIDA FROM LOGUSUARIO WHERE INDICE = %1").arg(indice));
+        const QVariant saida = le(a.dbs.fatura(), QStringLiteral("SELECT SAIDA FROM LOGUSUARIO WHERE INDICE = %1").arg(indice));
         if (comLogin) {
             ASSERT_TRUE(saida.isValid());
             EXPECT_GE(saida.toDateTime(), antes);

@@ -123,7 +123,7 @@ TEST(TSMS, TheRequestCarriesEachValueEncodedWithTheReplyLine)
     EXPECT_TRUE(alvo.contains("%26+retorno+%233"));
     EXPECT_EQ(valor("smsto"), "31991234567");
     EXPECT_EQ(valor("smstype"), "sms");
-    const QString apelido = s.le(QStringLiteral("fatura"), QStringLiteral("SELECT APELIDO FROM EMPRESAS WHERE CODIGO = 1"))
+    const QString apelido = le(s.dbs.fatura(), QStringLiteral("SELECT APELIDO FROM EMPRESAS WHERE CODIGO = 1"))
                                 .toString()
                                 .trimmed();
     EXPECT_EQ(QString::fromUtf8(QByteArray::fromPercentEncoding(
@@ -146,8 +146,7 @@ TEST(TSMS, ReplyLineFromTheUsersMobile)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.celular.toStdString());
         Sms s(QStringLiteral("http://127.0.0.1:1"), 1);
-        s.executa(QStringLiteral("fatura"),
-                  QStringLiteral("UPDATE USUARIOS SET CELULAR = %1 WHERE CODIGO = 1")
+        executa(s.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET CELULAR = %1 WHERE CODIGO = 1")
                       .arg(c.celular.isEmpty() ? QStringLiteral("NULL") : u'\'' + c.celular + u'\''));
         s.sms->FormActivate();
         EXPECT_EQ(s.sms->LinhaResposta(), c.linha);

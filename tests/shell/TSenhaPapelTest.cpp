@@ -18,12 +18,10 @@
 
 namespace {
 
-const QString Fatura = QStringLiteral("fatura");
-
 // A user outside the demo: code 4, ATIVO as given.
 void criaUsuario(Sessao &s, const QString &nome, const QString &senha, const QString &ativo)
 {
-    s.executa(Fatura, QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
+    executa(s.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
                                      "VALUES ('11144477735', '%1', 'X', '%2', %3, 2)")
                           .arg(nome, senha, ativo.isNull() ? QStringLiteral("NULL") : u'\'' + ativo + u'\''));
 }
@@ -74,7 +72,7 @@ TEST(TSenhaPapel, OpensOnTheLoggedUserAndConfirmsOnlyTheExactPassword)
     // Blocked after the list was read: the right password no longer signs.
     papel.FormActivate();
     papel.DBLookupComboBox1Click(3);
-    s.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = 3"));
+    executa(s.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = 3"));
     s.prompter.shown.clear();
     papel.setPassword(QStringLiteral("enfermagem"));
     papel.OkClick();

@@ -30,8 +30,6 @@ namespace {
 using Controle = TSenha::Controle;
 using Tecla = TSenha::Tecla;
 
-const QString Fatura = QStringLiteral("fatura");
-
 // The program started on stock 1 over the demo databases, and a login window's rules. The
 // server clock reads today at noon unless a test moves it.
 struct Login : AmbientePrincipal {
@@ -69,7 +67,7 @@ struct Login : AmbientePrincipal {
     int vendedor() { return dados->Vendedor().fieldByName("CODIGO").asInteger(); }
     QString ativo(int codigo)
     {
-        return le(Fatura, QStringLiteral("SELECT ATIVO FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toString();
+        return le(dbs.fatura(), QStringLiteral("SELECT ATIVO FROM USUARIOS WHERE CODIGO = %1").arg(codigo)).toString();
     }
     QString data(int dias) const { return hoje.addDays(dias).toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -103,10 +101,10 @@ TEST(TSenhaCodigo, SixCharactersAreCutToFiveAndOneLeadingZeroGoes)
 TEST(TSenhaCodigo, FindsByCodeThenByRegistrationNumber)
 {
     Login a;
-    a.executa(Fatura, QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO, MATRICULA, "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO, MATRICULA, "
                                      "EXPIRA, HORAINICIO, HORAFIM) VALUES ('11144477735', 'CARLOS ALMOXARIFE', "
                                      "'CARLOS', 'estoque', 'S', 4, 1234, CURRENT_DATE + 100, '00:00', '23:59')"));
-    const int carlos = a.le(Fatura, QStringLiteral("SELECT CODIGO FROM USUARIOS WHERE MATRICULA = 1234")).toInt();
+    const int carlos = le(a.dbs.fatura(), QStringLiteral("SELECT CODIGO FROM USUARIOS WHERE MATRICULA = 1234")).toInt();
     ASSERT_DB(a.abre());
 
     struct Caso {
@@ -151,7 +149,7 @@ TEST(TSenhaValidade, ExpiryDateIsCheckedAgainstTheServersDay)
     };
     for (const Caso &c : casos) {
         Login a;
-        a.executa(Fatura, c.dias == 9999 ? QStringLiteral("UPDATE USUARIOS SET EXPIRA = NULL WHERE CODIGO = 3")
+        executa(a.dbs.fatura(), c.dias == 9999 ? QStringLiteral("UPDATE USUARIOS SET EXPIRA = NULL WHERE CODIGO = 3")
                                          : QStringLiteral("UPDATE USUARIOS SET EXPIRA = CURRENT_DATE + %1 WHERE CODIGO = 3")
                                                .arg(c.dias));
         ASSERT_DB(a.abre());
@@ -200,7 +198,7 @@ TEST(TSenhaValidade, WorkingHoursAndTheTailOfEachPath)
     };
     for (const Caso &c : casos) {
         Login a;
-        a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET HORAINICIO = '06:00' WHERE CODIGO = 3"));
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET HORAINICIO = '06:00' WHERE CODIGO = 3"));
         ASSERT_DB(a.abre());
         a.agora = QDateTime(a.hoje, c.agora);
         const QString caminho = QLatin1String(c.caminho);
@@ -226,7 +224,7 @@ TEST(TSenhaValidade, WorkingHoursAndTheTailOfEachPath)
 TEST(TSenhaValidade, TheAdministratorIsNeverRefusedForDateOrHours)
 {
     Login a;
-    a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET EXPIRA = CURRENT_DATE - 1, HORAINICIO = '08:00', "
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET EXPIRA = CURRENT_DATE - 1, HORAINICIO = '08:00', "
                                      "HORAFIM = '09:00' WHERE CODIGO = 1"));
     ASSERT_DB(a.abre());
     a.agora = QDateTime(a.hoje, QTime(23, 59, 30));
@@ -264,7 +262,7 @@ TEST(TSenhaTentativas, TheTenthFailureInARowBlocksTheUserAcrossRestartsLogsItAnd
     EXPECT_EQ(a.senha->vezes(), 9);
     EXPECT_EQ(a.ativo(3), QStringLiteral("S"));
     EXPECT_FALSE(a.ctx.encerramentoPedido);
-    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM LOGUSUARIO")).toInt(), 0);
     const int mensagens = int(a.prompter.shown.size());
 
     a.escolhe(3, QStringLiteral("enfermagen"));
@@ -293,8 +291,8 @@ TEST(TSenhaTentativas, TheTenthFailureInARowBlocksTheUserAcrossRestartsLogsItAnd
     EXPECT_EQ(a.encerramentos, 1);
     EXPECT_EQ(a.senha->resultado(), TSenha::Cancela);
     // The block carries the refusal from now on; an administrator who lifts it gives ten more.
-    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT COUNT(*) FROM Z_FALHAS_LOGIN WHERE USUARIO = 3")).toInt(), 0);
-    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 2")).toInt(), 5);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM Z_FALHAS_LOGIN WHERE USUARIO = 3")).toInt(), 0);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 2")).toInt(), 5);
 }
 
 // A right password ends the run of failures.
@@ -382,10 +380,9 @@ TEST(TSenhaTentativas, ABlockedUserGetsOneAnswerWhateverThePassword)
             SCOPED_TRACE(std::string(c.nome) + " user " + std::to_string(usuario));
             Login a;
             if (usuario == 3)
-                a.executa(Fatura,
-                          QStringLiteral("UPDATE USUARIOS SET USUARIOAD = '%1\\joao' WHERE CODIGO = 3").arg(ldap.dominio()));
+                executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET USUARIOAD = '%1\\joao' WHERE CODIGO = 3").arg(ldap.dominio()));
             ASSERT_DB(a.abre());
-            a.executa(Fatura, QString::fromLatin1(c.sql).arg(usuario));
+            executa(a.dbs.fatura(), QString::fromLatin1(c.sql).arg(usuario));
             const QString certa = usuario == 2 ? QStringLiteral("farmacia") : QStringLiteral("diretorio-2024");
             QStringList respostas;
             for (const QString &digitada : {certa, QStringLiteral("errada")}) {
@@ -401,7 +398,7 @@ TEST(TSenhaTentativas, ABlockedUserGetsOneAnswerWhateverThePassword)
                                    QStringLiteral("Usuário Bloqueado. Você não tem mais acesso ao sistema")}));
             EXPECT_FALSE(a.senha->fechada());
             EXPECT_FALSE(a.ctx.encerramentoPedido);
-            EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT COALESCE(MAX(FALHAS), 0) FROM Z_FALHAS_LOGIN")).toInt(),
+            EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT COALESCE(MAX(FALHAS), 0) FROM Z_FALHAS_LOGIN")).toInt(),
                       QLatin1String(c.nome) == u"ATIVO B" ? 0 : 10);
         }
     }
@@ -443,11 +440,11 @@ TEST(TSenhaTentativas, SimultaneousFailuresAllCount)
 TEST(TSenhaTentativas, AnOlderMainDatabaseGetsTheTable)
 {
     Login a;
-    a.executa(Fatura, QStringLiteral("DROP TABLE Z_FALHAS_LOGIN"));
+    executa(a.dbs.fatura(), QStringLiteral("DROP TABLE Z_FALHAS_LOGIN"));
     ASSERT_DB(a.abre());
     a.escolhe(3, QStringLiteral("errada"));
     ASSERT_DB(a.senha->LogarClick());
-    EXPECT_EQ(a.le(Fatura, QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 3")).toInt(), 1);
+    EXPECT_EQ(le(a.dbs.fatura(), QStringLiteral("SELECT FALHAS FROM Z_FALHAS_LOGIN WHERE USUARIO = 3")).toInt(), 1);
 }
 
 // A login asked again during the run (a company that asks at guarded actions) and cancelled or
@@ -499,7 +496,7 @@ TEST(TSenhaTentativas, OnlyTheChosenUsersRowIsRead)
 TEST(TSenhaSenha, CaseMattersAndAnEmptyPasswordPassesOnlyByClick)
 {
     Login a;
-    a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET SENHA = '' WHERE CODIGO = 3"));
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET SENHA = '' WHERE CODIGO = 3"));
     ASSERT_DB(a.abre());
 
     a.escolhe(2, QStringLiteral("Farmacia"));
@@ -540,7 +537,7 @@ TEST(TSenhaSenha, AUserFoundByRegistrationNumberLogsInWithLogarOnly)
 TEST(TSenhaSenha, ABlockedUserIsRefusedByCodeAndByPassword)
 {
     Login a;
-    a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = 3"));
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET ATIVO = 'B' WHERE CODIGO = 3"));
     ASSERT_DB(a.abre());
     EXPECT_THROW(a.digitaCodigo(QStringLiteral("3")), SilentAbort);
     EXPECT_EQ(a.senha->foco(), Controle::Codigo);
@@ -565,9 +562,9 @@ TEST(TSenhaSenha, OnlyTheKeyboardPathsApplyThePreferredCompany)
     };
     for (const Caso c : {Caso{"enter", 2}, Caso{"painel", 2}, Caso{"clique", 1}}) {
         Login b;
-        b.executa(Fatura, QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) "
+        executa(b.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL, CNPJ) "
                                          "VALUES (2, 'CLÍNICA SÃO LUCAS LTDA', '15473628000262')"));
-        b.executa(Fatura, QStringLiteral("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) "
+        executa(b.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) "
                                          "VALUES (2, 'ESTOQUE', 'CodEmpresaRel', '2')"));
         ASSERT_DB(b.abre());
         ASSERT_DB(b.digitaCodigo(QStringLiteral("2")));
@@ -592,7 +589,7 @@ TEST(TSenhaDiretorio, ADirectoryAccountIsCheckedByTheDirectoryOnly)
     ldap.aceita("joao@127.0.0.1", "diretorio-2024");
     for (const char *digitada : {"enfermagem", "diretorio-2024"}) {
         Login a;
-        a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET USUARIOAD = '%1\\joao' WHERE CODIGO = 3").arg(ldap.dominio()));
+        executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET USUARIOAD = '%1\\joao' WHERE CODIGO = 3").arg(ldap.dominio()));
         ASSERT_DB(a.abre());
         a.escolhe(3, QLatin1String(digitada));
         const bool doDiretorio = QLatin1String(digitada) == u"diretorio-2024";
@@ -619,8 +616,8 @@ TEST(TSenhaDigital, TheFingerLogsTheEnrolledUserInAndAStrangeFingerNobody)
 {
     LeitorDigitalFalso leitor;
     Login a;
-    a.executa(Fatura, QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (2, 'CLÍNICA SÃO LUCAS LTDA')"));
-    a.executa(Fatura, QStringLiteral("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (2, 'CLÍNICA SÃO LUCAS LTDA')"));
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOCONFIG (USUARIO, SISTEMA, PARAMETRO, VALOR) "
                                      "VALUES (2, 'ESTOQUE', 'CodEmpresaRel', '2')"));
     {
         Transaction tr(a.dbs.fatura());
@@ -656,8 +653,8 @@ TEST(TSenhaDigital, TheFingerLogsTheEnrolledUserInAndAStrangeFingerNobody)
 TEST(TSenhaMostra, PreselectsTheWorkstationsUserAndPassword)
 {
     Login a;
-    a.executa(Fatura, QStringLiteral("UPDATE USUARIOS SET BARRAPROG = 'N' WHERE CODIGO = 3"));
-    a.executa(Fatura, QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
+    executa(a.dbs.fatura(), QStringLiteral("UPDATE USUARIOS SET BARRAPROG = 'N' WHERE CODIGO = 3"));
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, SENHA, ATIVO, DEPTO) "
                                      "VALUES ('11144477735', 'ANTIGO FUNCIONÁRIO', 'ANTIGO', 'x', 'N', 4)"));
     a.usuario = QStringLiteral("usuario=2\nsenha=enfermagem\n[usuario]\noperador=3\n");
     ASSERT_DB(a.abre());
@@ -687,7 +684,7 @@ TEST(TSenhaFecha, LogMarcacaoTellsTheConnectionWhoIsWorking)
     for (const bool marca : {false, true}) {
         Login a;
         if (marca)
-            a.executa(Fatura, QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) "
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO EMPRESACONFIG (SISTEMA, PARAMETRO, VALOR) "
                                              "VALUES ('ESTOQUE', 'LogMarcacao', 'S')"));
         ASSERT_DB(a.abre());
         ASSERT_DB(a.digitaCodigo(QStringLiteral("2")));

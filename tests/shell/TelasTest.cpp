@@ -86,7 +86,6 @@ struct Programa : AmbientePrincipal {
     std::unique_ptr<TPrincipalWindow> janela;
 };
 
-
 // The test register as the screen of a menu class while the object lives: its window binds
 // `campoNome` and loads the form.
 struct CadastroRegistrado {
@@ -385,9 +384,9 @@ TEST(DireitosDemo, RefusedScreenLeavesNoEmptyWindow)
 {
     Programa p(3, QStringLiteral("2"));
     ASSERT_TRUE(p.pronto);
-    p.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, "
+    executa(p.dbs.fatura(), QStringLiteral("INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, "
                                                        "EXCLUIR, IMPRIMIR) VALUES (3, 'Produtos', 'S', 'S', 'S', 'S')"));
-    p.executa(QStringLiteral("fatura"), QStringLiteral("DELETE FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = "
+    executa(p.dbs.fatura(), QStringLiteral("DELETE FROM ACESSOSC WHERE OPERADOR = 3 AND PROGRAMA = "
                                                        "'Cadastro de Produtos'"));
     const MenuPrincipal::Item *produtos = MenuPrincipal::item(0, 0);
     ASSERT_NE(produtos, nullptr);

@@ -6,6 +6,7 @@
 #include "core/VerificaAcesso.h"
 #include "data/DbError.h"
 #include "ui/MenuPrincipal.h"
+#include "support/ComandosSql.h"
 
 #include <map>
 
@@ -13,21 +14,9 @@ namespace {
 
 using Content = TestDatabases::Content;
 
-// What another workstation commits, seen by the next statement of this one.
-void outraEstacao(Database &fatura, const QString &sql, const QVariantMap &params = {})
-{
-    Transaction tr(fatura);
-    Query q(tr);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.exec();
-    tr.commit();
-}
-
 void direito(Database &fatura, int operador, const QString &programa, const QString &incluir = QStringLiteral("S"))
 {
-    outraEstacao(fatura,
+    executa(fatura,
                  "INSERT INTO ACESSOSC (OPERADOR, PROGRAMA, INCLUIR, ALTERAR, EXCLUIR, IMPRIMIR) "
                  "VALUES (:OPERADOR, :PROGRAMA, :INCLUIR, 'N', 'N', 'S')",
                  {{"OPERADOR", operador}, {"PROGRAMA", programa}, {"INCLUIR", incluir}});
@@ -195,7 +184,7 @@ TEST_F(VerificaAcessoTest, ARegistrationThatCannotBePostedIsDroppedSilently)
     usuario("2");
     EXPECT_FALSE(verifica("Produtos", 0, 0));
     // Registered meanwhile by another workstation: the program table in memory does not know it.
-    ASSERT_DB(outraEstacao(a.dbs.fatura(), "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Saídas', 'F')"));
+    ASSERT_DB(executa(a.dbs.fatura(), "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Saídas', 'F')"));
     EXPECT_FALSE(verifica("Saídas", 1, 3));
     EXPECT_EQ(a.dados->Programa().state(), Dataset::State::Browse);
     EXPECT_TRUE(a.prompter.shown.empty());
@@ -204,7 +193,7 @@ TEST_F(VerificaAcessoTest, ARegistrationThatCannotBePostedIsDroppedSilently)
 
 TEST_F(VerificaAcessoTest, AFingerprintProgramNeedsTheUsersOwnFingerprint)
 {
-    ASSERT_DB(outraEstacao(a.dbs.fatura(), "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Fornecedores', 'D')"));
+    ASSERT_DB(executa(a.dbs.fatura(), "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Fornecedores', 'D')"));
     usuario("1");
     EXPECT_THROW(verifica("Fornecedores"), SilentAbort) << "nobody identified";
     setIdentificacaoDigital([] { return QStringLiteral("1"); });
@@ -220,11 +209,11 @@ TEST_F(VerificaAcessoTest, AFingerprintProgramNeedsTheUsersOwnFingerprint)
 TEST_F(VerificaAcessoTest, MapeiaMenuKeepsGuardedActionsAndRegistersTheMenuOnce)
 {
     Database &f = a.dbs.fatura();
-    ASSERT_DB(outraEstacao(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Excluir Entrada', 'P')"));
-    ASSERT_DB(outraEstacao(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Listagem Antiga', 'T')"));
-    ASSERT_DB(outraEstacao(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Tela Antiga', 'F')"));
-    ASSERT_DB(outraEstacao(f, "INSERT INTO PROGRAMAC (PROGRAMA) VALUES ('Sem Tipo')"));
-    ASSERT_DB(outraEstacao(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Digital', 'D')"));
+    ASSERT_DB(executa(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Excluir Entrada', 'P')"));
+    ASSERT_DB(executa(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Listagem Antiga', 'T')"));
+    ASSERT_DB(executa(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Tela Antiga', 'F')"));
+    ASSERT_DB(executa(f, "INSERT INTO PROGRAMAC (PROGRAMA) VALUES ('Sem Tipo')"));
+    ASSERT_DB(executa(f, "INSERT INTO PROGRAMAC (PROGRAMA, RELATORIO) VALUES ('Digital', 'D')"));
 
     const auto menu = MenuPrincipal::mapeaveis([](const MenuPrincipal::Item &i) { return i.caption; });
     QString resposta;

@@ -34,11 +34,6 @@ LivroMovimentos::LivroMovimentos(const char *casas1)
     dipirona = produto("DIPIRONA GOTAS", 2);
 }
 
-QVariant LivroMovimentos::executa(Transaction &tr, const QString &sql, const QVariantMap &valores)
-{
-    return executaConfirmando(tr, sql, valores);
-}
-
 QVariant LivroMovimentos::zelva(const QString &sql, const QVariantMap &valores)
 {
     return executa(ambiente.sgbd->TransZelva(), sql, valores);

@@ -21,7 +21,6 @@ class Report;
 struct LivroMovimentos {
     explicit LivroMovimentos(const char *casas1 = "2");
 
-    QVariant executa(Transaction &tr, const QString &sql, const QVariantMap &valores = {});
     QVariant zelva(const QString &sql, const QVariantMap &valores = {});
     QVariant fatura(const QString &sql, const QVariantMap &valores = {});
 

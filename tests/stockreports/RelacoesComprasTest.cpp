@@ -82,34 +82,34 @@ protected:
               "INSERT INTO MEDIDAS (UNIDADE, NOME) VALUES (1, 'CAIXA')"})
             ASSERT_DB(z.executeImmediate(QString::fromLatin1(sql)));
         // the registers' keys come from their generators
-        custoA = um("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'ALMOXARIFADO CENTRAL') RETURNING CCUSTO");
-        custoB = um("INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'FARMACIA CENTRAL') RETURNING CCUSTO");
-        classe1 = um("INSERT INTO CLASSES (CLASSE, NOME, CODCONTABIL) VALUES (0, 'MEDICAMENTOS', '11301001') RETURNING CLASSE");
-        classe2 = um("INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, 'MATERIAIS') RETURNING CLASSE");
-        grupo1 = um("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'ANALGESICOS') RETURNING A_GRUPO");
-        grupo2 = um("INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'CURATIVOS') RETURNING A_GRUPO");
+        custoA = le(a.dbs.zelva(), "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'ALMOXARIFADO CENTRAL') RETURNING CCUSTO").toInt();
+        custoB = le(a.dbs.zelva(), "INSERT INTO CCUSTO (CCUSTO, A_NOME) VALUES (0, 'FARMACIA CENTRAL') RETURNING CCUSTO").toInt();
+        classe1 = le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME, CODCONTABIL) VALUES (0, 'MEDICAMENTOS', '11301001') RETURNING CLASSE").toInt();
+        classe2 = le(a.dbs.zelva(), "INSERT INTO CLASSES (CLASSE, NOME) VALUES (0, 'MATERIAIS') RETURNING CLASSE").toInt();
+        grupo1 = le(a.dbs.zelva(), "INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'ANALGESICOS') RETURNING A_GRUPO").toInt();
+        grupo2 = le(a.dbs.zelva(), "INSERT INTO GRUPO1 (A_GRUPO, A_NOME) VALUES (0, 'CURATIVOS') RETURNING A_GRUPO").toInt();
         ASSERT_DB(a.dbs.fatura().executeImmediate("INSERT INTO EMPRESAS (CODIGO, RAZAOSOCIAL) VALUES (1, 'HOSPITAL')"));
-        fornecedorA = um("INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, CONTABILX1, ATIVO, CODIGO, A_CODIGO1) VALUES "
-                         "(0, 'DISTRIBUIDORA SUL', '11222333000144', '21101001', 'S', 1, 1) RETURNING FORNECEDOR");
-        fornecedorB = um("INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES "
-                         "(0, 'CIRURGICA NORTE', 'S', 1, 1) RETURNING FORNECEDOR");
-        p1 = um(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, CODPUBLICO, "
+        fornecedorA = le(a.dbs.zelva(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, CGC, CONTABILX1, ATIVO, CODIGO, A_CODIGO1) VALUES "
+                         "(0, 'DISTRIBUIDORA SUL', '11222333000144', '21101001', 'S', 1, 1) RETURNING FORNECEDOR").toInt();
+        fornecedorB = le(a.dbs.zelva(), "INSERT INTO CADASTRO (FORNECEDOR, NOME, ATIVO, CODIGO, A_CODIGO1) VALUES "
+                         "(0, 'CIRURGICA NORTE', 'S', 1, 1) RETURNING FORNECEDOR").toInt();
+        p1 = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, CODPUBLICO, "
                                "COD_EMBALAGEM) VALUES (0, 'DIPIRONA 500 MG', %1, %2, 'S', 'S', '000123', 1) RETURNING NUMERO")
                     .arg(classe1)
-                    .arg(grupo1));
-        p2 = um(QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, COD_EMBALAGEM) "
+                    .arg(grupo1)).toInt();
+        p2 = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PRODUTOS (NUMERO, A_NOME, TIPO, GRUPO, CONTROLADO, PADRAO, COD_EMBALAGEM) "
                                "VALUES (0, 'GAZE ESTERIL', %1, %2, 'N', 'N', 1) RETURNING NUMERO")
                     .arg(classe2)
-                    .arg(grupo2));
+                    .arg(grupo2)).toInt();
 
         e1 = entrada("2026-03-10", "2026-03-07", "2026-03-11 10:30", fornecedorA, 1, custoA, "1", "1001", "100", "10", "4");
         linha(e1, p1, "5", "10");
         linha(e1, p2, "10", "5");
-        um(QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO) "
-                          "VALUES (0, %1, 'MONTAGEM DO ARMARIO', 1, 20) RETURNING SEQUENCIA").arg(e1));
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA_SERVICOS (SEQUENCIA, ENTRADA, DESCRICAO, QUANTIDADE, UNITARIO) "
+                          "VALUES (0, %1, 'MONTAGEM DO ARMARIO', 1, 20) RETURNING SEQUENCIA").arg(e1)).toInt();
         for (const char *vencimento : {"2026-04-10", "2026-05-10"})
-            um(QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '%2', 60) "
-                              "RETURNING SEQUENCIA").arg(e1).arg(QString::fromLatin1(vencimento)));
+            le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA3 (SEQUENCIA, NUMERO, VENCIMENTO, VALOR) VALUES (0, %1, '%2', 60) "
+                              "RETURNING SEQUENCIA").arg(e1).arg(QString::fromLatin1(vencimento))).toInt();
         e2 = entrada("2026-03-10", "2026-03-01", "2026-03-11 08:00", fornecedorB, 1, custoB, "1", "1002", "30", "0", "0");
         linha(e2, p2, "6", "5");
         e3 = entrada("2026-03-12", "2026-03-09", "2026-03-13 09:00", fornecedorA, 1, custoA, "1", "  ", "40", "0", "0");
@@ -133,17 +133,6 @@ protected:
         anual.reset();
         tab.reset();
     }
-
-    int um(const QString &sql)
-    {
-        Transaction tr(a.dbs.zelva());
-        Query q(tr);
-        q.setSql(sql);
-        const int v = q.singleValue().toInt();
-        tr.commit();
-        return v;
-    }
-    int um(const char *sql) { return um(QString::fromLatin1(sql)); }
 
     int entrada(const char *data, const char *dataNF, const char *sinc, int fornecedor, int stok, int custo,
                 const char *tipo, const char *numeroNF, const char *total, const char *frete, const char *desconto)
@@ -477,37 +466,37 @@ protected:
         lancaDevolucao("2025-02-03", p1, "4");
         lancaSaida("2025-03-15", p1, "3");
         lancaDevolucao("2025-05-05", p2, "5");
-        aberta = um(QStringLiteral("INSERT INTO PC1 (NUMERO, CLIFOR, DATA, DATAENTR) VALUES (0, %1, '2026-02-01', "
-                                   "'2026-02-20') RETURNING NUMERO").arg(fornecedorA));
-        um(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, %1, %2, 30) RETURNING "
-                          "SEQUENCIA").arg(aberta).arg(p1));
-        const int recebida = um(QStringLiteral("INSERT INTO PC1 (NUMERO, CLIFOR, DATA) VALUES (0, %1, '2026-03-01') "
-                                               "RETURNING NUMERO").arg(fornecedorA));
-        um(QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, %1, %2, 12) RETURNING "
-                          "SEQUENCIA").arg(recebida).arg(p1));
-        um(QStringLiteral("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2 RETURNING NUMERO").arg(recebida).arg(e7));
+        aberta = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, CLIFOR, DATA, DATAENTR) VALUES (0, %1, '2026-02-01', "
+                                   "'2026-02-20') RETURNING NUMERO").arg(fornecedorA)).toInt();
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, %1, %2, 30) RETURNING "
+                          "SEQUENCIA").arg(aberta).arg(p1)).toInt();
+        const int recebida = le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC1 (NUMERO, CLIFOR, DATA) VALUES (0, %1, '2026-03-01') "
+                                               "RETURNING NUMERO").arg(fornecedorA)).toInt();
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO PC2 (SEQUENCIA, PEDIDOPC, NUMERO, QUANTIDADE) VALUES (0, %1, %2, 12) RETURNING "
+                          "SEQUENCIA").arg(recebida).arg(p1)).toInt();
+        le(a.dbs.zelva(), QStringLiteral("UPDATE ENTRA1 SET PEDIDO = %1 WHERE NUMERO = %2 RETURNING NUMERO").arg(recebida).arg(e7)).toInt();
     }
     void lancaSaida(const char *data, int produto, const char *quantidade)
     {
-        const int c = um(QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
+        const int c = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, "
                                         "TIPOSAIDA) VALUES (0, 7, '%1', '%1', 1, 1, '1', '1') RETURNING CODSAIDA")
-                             .arg(QString::fromLatin1(data)));
-        um(QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES "
+                             .arg(QString::fromLatin1(data))).toInt();
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, LOTE) VALUES "
                           "(0, %1, %2, %3, 'L1') RETURNING SEQUENCIA")
                .arg(c)
                .arg(produto)
-               .arg(QString::fromLatin1(quantidade)));
+               .arg(QString::fromLatin1(quantidade))).toInt();
     }
     void lancaDevolucao(const char *data, int produto, const char *quantidade)
     {
-        const int d = um(QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1) VALUES "
+        const int d = le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV1 (NUMERO, CCUSTO, DATA, HORA, STOK, CODIGO, A_CODIGO1) VALUES "
                                         "(0, 7, '%1', '%1', '1', 1, 1) RETURNING NUMERO")
-                             .arg(QString::fromLatin1(data)));
-        um(QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, LOTE) VALUES "
+                             .arg(QString::fromLatin1(data))).toInt();
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO DEV2 (SEQUENCIA, CODDEV, NUMERO, QUANTIDADE, LOTE) VALUES "
                           "(0, %1, %2, %3, 'L1') RETURNING SEQUENCIA")
                .arg(d)
                .arg(produto)
-               .arg(QString::fromLatin1(quantidade)));
+               .arg(QString::fromLatin1(quantidade))).toInt();
     }
     void escolheAno(const QString &ano)
     {

@@ -247,19 +247,19 @@ std::map<QString, QString> celulas(const QString &arquivo, QStringList &numeros)
 {
     // unzip in a process of its own: a zip library in this one would take the place of the
     // zip functions the workbook writer carries
-    const auto le = [&](const char *membro) {
+    const auto extrai = [&](const char *membro) {
         QProcess p;
         p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QString::fromLatin1(membro)});
         p.waitForFinished();
         return p.readAllStandardOutput();
     };
     QStringList compartilhados;
-    QXmlStreamReader s(le("xl/sharedStrings.xml"));
+    QXmlStreamReader s(extrai("xl/sharedStrings.xml"));
     while (!s.atEnd())
         if (s.readNext() == QXmlStreamReader::StartElement && s.name() == u"t")
             compartilhados << s.readElementText();
     std::map<QString, QString> r;
-    QXmlStreamReader x(le("xl/worksheets/sheet1.xml"));
+    QXmlStreamReader x(extrai("xl/worksheets/sheet1.xml"));
     QString ref, tipo;
     while (!x.atEnd()) {
         x.readNext();

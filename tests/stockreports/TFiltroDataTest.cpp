@@ -61,12 +61,6 @@ struct Ambiente {
     }
     const CaixaFiltro &cx(const char *nome) const { return *filtro->caixa(QString::fromLatin1(nome)); }
     FaixaFiltro &faixa(FaixaFiltro::Tipo t) const { return *filtro->faixa(t); }
-    QVariant valor(const QString &sql)
-    {
-        Query q(a.sgbd->TransZelva());
-        q.setSql(sql);
-        return q.singleValue();
-    }
 };
 
 // What a title shows: the boxes of the dialog by object name.

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // ZELVARO_CAPTURA: a folder where the dialog and the reports are also saved, to look at.
 void captura(QWidget &w, const char *nome)
 {
@@ -87,8 +86,8 @@ protected:
                                     "UPDATE CUSTOS SET CUSTOS = 31"})
                 ASSERT_DB(f.executeImmediate(QString::fromLatin1(sql)));
         }
-        fornecedor = leNoutraConexao(z, "SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
-        produto = leNoutraConexao(z, "SELECT MIN(NUMERO) FROM PRODUTOS").toInt();
+        fornecedor = le(z, "SELECT MIN(FORNECEDOR) FROM CADASTRO").toInt();
+        produto = le(z, "SELECT MIN(NUMERO) FROM PRODUTOS").toInt();
         const qint64 ea = entrada("2026-03-10", "200", "20");
         linha(ea, 7, 31, "10", "10", "10");
         linha(ea, 7, 45, "1", "110", "0");

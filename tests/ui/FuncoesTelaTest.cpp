@@ -238,7 +238,7 @@ protected:
     void SetUp() override
     {
         ASSERT_DB({
-            const QString farmacia = banco.insere(u"INSERT INTO DEPTO (NOME) VALUES ('FARMÁCIA') RETURNING DEPTO"_s)
+            const QString farmacia = le(banco.fatura(), u"INSERT INTO DEPTO (NOME) VALUES ('FARMÁCIA') RETURNING DEPTO"_s)
                                          .toString();
             usuario(u"MARIA DA SILVA"_s, u"1990-05-10"_s, u"S"_s, farmacia);
             usuario(u"JOSÉ BLOQUEADO"_s, u"1985-05-10"_s, u"B"_s, farmacia);
@@ -248,7 +248,7 @@ protected:
     }
     void usuario(const QString &nome, const QString &nascimento, const QString &ativo, const QString &depto)
     {
-        banco.executa(u"INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, NASCIMENTO, ATIVO, DEPTO) "
+        executa(banco.fatura(), u"INSERT INTO USUARIOS (A_CPF, A_NOME, APELIDO, NASCIMENTO, ATIVO, DEPTO) "
                       "VALUES ('1', '%1', 'X', '%2', '%3', %4)"_s.arg(nome, nascimento, ativo, depto));
     }
 

@@ -90,13 +90,13 @@ protected:
 
     void codigoBarraDoProduto(qint64 prod, const QString &barra)
     {
-        executa(QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA2 = :B WHERE NUMERO = :P"),
+        executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA2 = :B WHERE NUMERO = :P"),
                 {{QStringLiteral("B"), barra}, {QStringLiteral("P"), prod}});
     }
 
     qint64 kit(const QString &nome)
     {
-        return le(QStringLiteral("fatura"), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, :N, 'S') "
+        return le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, :N, 'S') "
                                                            "RETURNING PACOTE"),
                   {{QStringLiteral("N"), nome}})
             .toLongLong();
@@ -165,15 +165,13 @@ TEST_F(LeitoresSaidaTest, CapturaLeSoLeituraCompletaENumerica)
 
 TEST_F(LeitoresSaidaTest, CapturaDeKitBloqueiaOMemoAteOKitSerExpandido)
 {
-    const qint64 pacote = le(QStringLiteral("fatura"), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) "
+    const qint64 pacote = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) "
                                                                       "VALUES (0, 'KIT LIDO', 'S') RETURNING PACOTE"))
                               .toLongLong();
-    const qint64 numero = le(QStringLiteral("fatura"),
-                             QStringLiteral("INSERT INTO PACOTEBARRA (INDICE, PACOTE) VALUES (0, :K) RETURNING INDICE"),
+    const qint64 numero = le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTEBARRA (INDICE, PACOTE) VALUES (0, :K) RETURNING INDICE"),
                              {{QStringLiteral("K"), pacote}})
                               .toLongLong();
-    le(QStringLiteral("fatura"),
-       QStringLiteral("INSERT INTO PACOTEBARRAITEM (INDICE, PACOTEBARRA, CODIGOMM, CODIGOBARRA) "
+    le(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTEBARRAITEM (INDICE, PACOTEBARRA, CODIGOMM, CODIGOBARRA) "
                       "VALUES (0, :N, :P, '7890000000011') RETURNING INDICE"),
        {{QStringLiteral("N"), numero}, {QStringLiteral("P"), produto()}});
     TCad_Saida &s = saidaVazia();
@@ -327,7 +325,7 @@ TEST_F(LeitoresSaidaTest, ModoKitLancaKitOuAvisa)
     EXPECT_EQ(a.prompter.texts().last(), QStringLiteral("Pacote não Cadastrado"));
     passa(w.caixa(), QString::number(k));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SAIDA3 WHERE CODSAIDA = :C"), cod(s)), antes + 1);
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT FIRST 1 TRIM(CODIGOBARRA) FROM SAIDA3 WHERE CODSAIDA = :C "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 TRIM(CODIGOBARRA) FROM SAIDA3 WHERE CODSAIDA = :C "
                                                          "ORDER BY SEQUENCIA DESC"),
                  {{QStringLiteral("C"), cod(s)}})
                   .toString(),
@@ -343,9 +341,9 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoPassaDosKitsAosItensEFechaNoFim)
     codigoBarraDoProduto(prod, QStringLiteral("7891234567895"));
     const qint64 k = kit(QStringLiteral("KIT A"));
     TCad_Saida &s = saidaVazia();
-    executa(QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
     for (int i = 0; i < 2; ++i)
-        executa(QStringLiteral("INSERT INTO SAIDA3 (SEQUENCIA, CODSAIDA, KIT, QUANTIDADE) VALUES (0, :C, :K, 1)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA3 (SEQUENCIA, CODSAIDA, KIT, QUANTIDADE) VALUES (0, :C, :K, 1)"),
                 {{QStringLiteral("C"), cod(s)}, {QStringLiteral("K"), k}});
     ASSERT_TRUE(gravaLinha(s, prod, 2));
 
@@ -380,7 +378,7 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoDistingueNumeroDeProdutoDeCodigoDeBarras)
 {
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
-    executa(QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     // Seven characters are only a barcode; six or fewer a product number first.
@@ -406,7 +404,7 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoEscondeAPrimeiraColunaDaGradeDaSaidaEnquant
 {
     const qint64 prod = produto();
     TCad_Saida &s = saidaVazia();
-    executa(QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     QTableView gradeSaida;
@@ -440,14 +438,14 @@ TEST_F(LeitoresSaidaTest, ConfirmacaoEscondeAPrimeiraColunaDaGradeDaSaidaEnquant
 TEST_F(LeitoresSaidaTest, EtiquetaNaConfirmacaoPreencheOuAcrescentaLinhaDoProduto)
 {
     const qint64 prod = produto();
-    const qint64 outro = le(QStringLiteral("zelva"), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P "
+    const qint64 outro = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P "
                                                                     "AND ATIVO = 'S' ORDER BY NUMERO"),
                             {{QStringLiteral("P"), prod}})
                              .toLongLong();
     const QString daLinha = QStringLiteral("R") + QString::number(entrada(prod, 10, 1, QStringLiteral("LT-A"), 90));
     const QString nova = QStringLiteral("R") + QString::number(entrada(outro, 10, 1, QStringLiteral("LT-B"), 90));
     TCad_Saida &s = saidaVazia();
-    executa(QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM SAIDA3 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod(s)}});
     ASSERT_TRUE(gravaLinha(s, prod, 2));
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     TLeitorCodigoBarras2 c(s, *a.dados);
@@ -552,7 +550,7 @@ TEST_F(LeitoresSaidaTest, EtiquetaRespeitaCodigoJaLidoEMensagens)
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     ASSERT_TRUE(gravaLinha(s, prod, 1));
     const qint64 c = cod(s);
-    executa(QStringLiteral("UPDATE SAIDA2 SET CODIGOBARRA = IIF(SEQUENCIA = (SELECT MIN(SEQUENCIA) FROM SAIDA2 WHERE "
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET CODIGOBARRA = IIF(SEQUENCIA = (SELECT MIN(SEQUENCIA) FROM SAIDA2 WHERE "
                            "CODSAIDA = :C), 'KIT77', '7891234567895') WHERE CODSAIDA = :C"),
             {{QStringLiteral("C"), c}});
     s.AbreSaida(c);
@@ -569,7 +567,7 @@ TEST_F(LeitoresSaidaTest, EtiquetaRespeitaCodigoJaLidoEMensagens)
         QString leitura;
         QString mensagem;
     };
-    const qint64 outro = le(QStringLiteral("zelva"), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P"),
+    const qint64 outro = le(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P"),
                             {{QStringLiteral("P"), prod}})
                              .toLongLong();
     const Caso casos[] = {
@@ -595,7 +593,7 @@ TEST_F(LeitoresSaidaTest, EtiquetaRespeitaCodigoJaLidoEMensagens)
 TEST_F(LeitoresSaidaTest, DivisaoRecusadaNaLinhaDoRestoNaoMudaNada)
 {
     const qint64 prod = produto();
-    executa(QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CONTROLADO = 'S' WHERE NUMERO = :P"), {{QStringLiteral("P"), prod}});
     const QString etiqueta = QStringLiteral("R") + QString::number(entrada(prod, 20, 1, QStringLiteral("LT-CT"), 300));
     TCad_Saida &s = saidaVazia();
     ASSERT_TRUE(gravaLinha(s, prod, 5));

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-
 namespace {
 
 // A key pressed and released on `alvo`.
@@ -141,27 +140,23 @@ class SaidaUsuario : public ::testing::Test {
 protected:
     qint64 numero(const char *nome)
     {
-        return p.le(QStringLiteral("zelva"),
-                    QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = '%1'").arg(QString::fromUtf8(nome)))
+        return le(p.dbs.zelva(), QStringLiteral("SELECT NUMERO FROM PRODUTOS WHERE A_NOME = '%1'").arg(QString::fromUtf8(nome)))
             .toLongLong();
     }
     double saldo(qint64 produto)
     {
-        return p.le(QStringLiteral("zelva"),
-                    QStringLiteral("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE STOK = 2 AND PRODUTO = %1")
+        return le(p.dbs.zelva(), QStringLiteral("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE STOK = 2 AND PRODUTO = %1")
                         .arg(produto))
             .toDouble();
     }
     // Lots of the product in stock 2, earliest expiry first, as the lot picker lists them.
     Linha comLote(qint64 produto, int quantidade)
     {
-        const QString lote = p.le(QStringLiteral("zelva"),
-                                  QStringLiteral("SELECT FIRST 1 TRIM(LOTE) FROM LOTEVALIDADE(%1, 2) WHERE QTDE > 0 "
+        const QString lote = le(p.dbs.zelva(), QStringLiteral("SELECT FIRST 1 TRIM(LOTE) FROM LOTEVALIDADE(%1, 2) WHERE QTDE > 0 "
                                                  "ORDER BY VALIDADE")
                                       .arg(produto))
                                  .toString();
-        const QDate validade = p.le(QStringLiteral("zelva"),
-                                    QStringLiteral("SELECT FIRST 1 VALIDADE FROM LOTEVALIDADE(%1, 2) WHERE QTDE > 0 "
+        const QDate validade = le(p.dbs.zelva(), QStringLiteral("SELECT FIRST 1 VALIDADE FROM LOTEVALIDADE(%1, 2) WHERE QTDE > 0 "
                                                    "ORDER BY VALIDADE")
                                         .arg(produto))
                                    .toDate();
@@ -182,7 +177,7 @@ TEST_F(SaidaUsuario, NovoItemNumaSaidaNovaGravaOCabecalhoAntes)
     EXPECT_EQ(b.s().Saida1.state(), Dataset::State::Browse);
     EXPECT_EQ(b.s().Saida2.state(), Dataset::State::Insert);
     const qint64 cod = b.s().Saida1.fieldByName("CODSAIDA").asLargeInt();
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toInt(), 1);
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toInt(), 1);
     EXPECT_TRUE(p.erros.isEmpty()) << p.erros.join(u'\n').toStdString();
 }
 
@@ -336,7 +331,7 @@ TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
     qint64 atendimento = 1;
     if (c.plano != 3) {
         atendimento = 4;
-        p.executa(QStringLiteral("fatura"), QStringLiteral("UPDATE CPS1 SET DATASAIDA = NULL, HORASAIDA = NULL, CONVENIO = 3, "
+        executa(p.dbs.fatura(), QStringLiteral("UPDATE CPS1 SET DATASAIDA = NULL, HORASAIDA = NULL, CONVENIO = 3, "
                                                            "A_DATAFAT = CURRENT_DATE, CODIGOPLA = %1 WHERE CODIGOCPS = 4")
                                                 .arg(c.plano));
     }
@@ -350,7 +345,7 @@ TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
     }
     // The demo account may already hold lines of its own: only this exit's three count.
     const auto linhasNaConta = [&] {
-        return p.le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+        return le(p.dbs.fatura(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
                                                 .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
                                                 .arg(atendimento))
             .toInt();
@@ -381,24 +376,23 @@ TEST_P(SaidaUsuarioConta, EmiteTresProdutosFechaImprimeEFatura)
         EXPECT_EQ(depois.value(2), QString::fromLatin1(saida)) << nome << ": " << depois.join(u'|').toStdString();
     }
 
-    auto le = [&](const QString &banco, const QString &sql) { return p.le(banco, sql); };
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toString(),
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM SAIDA1 WHERE CODSAIDA = %1").arg(cod)).toString(),
               QStringLiteral("S"));
     for (size_t i = 0; i < linhas.size(); ++i) {
         const Linha &l = linhas[i];
         const QString onde = QStringLiteral(" FROM SAIDA2 WHERE CODSAIDA = %1 AND CODIGOMM = %2").arg(cod).arg(l.produto);
-        const qint64 seq = le(QStringLiteral("zelva"), QStringLiteral("SELECT SEQUENCIA") + onde).toLongLong();
+        const qint64 seq = le(p.dbs.zelva(), QStringLiteral("SELECT SEQUENCIA") + onde).toLongLong();
         ASSERT_GT(seq, 0) << l.produto;
-        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(LOTE)") + onde).toString(), l.lote);
-        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT VALIDADE") + onde).toDate(), l.validade);
+        EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT TRIM(LOTE)") + onde).toString(), l.lote);
+        EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT VALIDADE") + onde).toDate(), l.validade);
         EXPECT_DOUBLE_EQ(saldo(l.produto), antes[i] - l.quantidade) << l.produto;
         const QString conta = QStringLiteral(" FROM %1 WHERE %2 = %3 AND SAIDA = %4")
                                   .arg(QLatin1String(c.tabela), QLatin1String(c.conta))
                                   .arg(atendimento)
                                   .arg(seq);
-        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT COUNT(*)") + conta).toInt(), 1) << l.produto;
-        EXPECT_EQ(le(QStringLiteral("fatura"), QStringLiteral("SELECT CODIGOMM") + conta).toLongLong(), l.produto);
-        EXPECT_GE(le(QStringLiteral("fatura"), QStringLiteral("SELECT QUANTIDADE") + conta).toInt(), l.quantidade);
+        EXPECT_EQ(le(p.dbs.fatura(), QStringLiteral("SELECT COUNT(*)") + conta).toInt(), 1) << l.produto;
+        EXPECT_EQ(le(p.dbs.fatura(), QStringLiteral("SELECT CODIGOMM") + conta).toLongLong(), l.produto);
+        EXPECT_GE(le(p.dbs.fatura(), QStringLiteral("SELECT QUANTIDADE") + conta).toInt(), l.quantidade);
     }
 
     // Closing the printed exit again reprints it and bills nothing more.

@@ -63,7 +63,7 @@ struct TelaSaida {
     explicit TelaSaida(Programa &p) : p(p)
     {
         // Readings without lot and expiry: a stock without manual lot choice.
-        p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
+        executa(p.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
         p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
         w = p.tela();
         if (!w)
@@ -74,15 +74,15 @@ struct TelaSaida {
         barra->acao(AcoesCadastro::Salvar)->trigger();
         codsaida = w->logica().Saida1.fieldByName("CODSAIDA").asLargeInt();
     }
-    int conta(const QString &sql) { return p.le(QStringLiteral("zelva"), sql.arg(codsaida)).toInt(); }
+    int conta(const QString &sql) { return le(p.dbs.zelva(), sql.arg(codsaida)).toInt(); }
     // A product of stock 2 with a balance of 50.
     qint64 produto(bool ultimo = false)
     {
         const QString sql = QStringLiteral("SELECT FIRST 1 PS.PRODUTO FROM PRODSTOK PS JOIN PRODUTOS P ON P.NUMERO = PS.PRODUTO "
                                            "WHERE PS.STOK = 2 ORDER BY PS.PRODUTO%1")
                                 .arg(ultimo ? QStringLiteral(" DESC") : QString());
-        const qint64 prod = p.le(QStringLiteral("zelva"), sql).toLongLong();
-        p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50 - (ENTRADA - SAIDA + DEVOLUCAO) "
+        const qint64 prod = le(p.dbs.zelva(), sql).toLongLong();
+        executa(p.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50 - (ENTRADA - SAIDA + DEVOLUCAO) "
                                                           "WHERE STOK = 2 AND PRODUTO = %1").arg(prod));
         return prod;
     }
@@ -95,9 +95,8 @@ struct TelaSaida {
 // An active kit of the main database, written as another workstation writes it.
 qint64 novoKit(Programa &p, const QString &nome)
 {
-    p.executa(QStringLiteral("fatura"),
-              QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, '%1', 'S')").arg(nome));
-    return p.le(QStringLiteral("fatura"), QStringLiteral("SELECT MAX(PACOTE) FROM PACOTE1 WHERE NOME = '%1'").arg(nome))
+    executa(p.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, '%1', 'S')").arg(nome));
+    return le(p.dbs.fatura(), QStringLiteral("SELECT MAX(PACOTE) FROM PACOTE1 WHERE NOME = '%1'").arg(nome))
         .toLongLong();
 }
 
@@ -343,7 +342,7 @@ TEST_F(TCad_SaidaCodigoBarrasWindow, TimerDaCapturaSoEnquantoElaEstaAberta)
     const qint64 bom = t.produto();
     const qint64 inativo = t.produto(true);
     ASSERT_NE(bom, inativo);
-    p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = %1").arg(inativo));
+    executa(p.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET ATIVO = 'N' WHERE NUMERO = %1").arg(inativo));
     auto *timer = t.w->findChild<QTimer *>(QStringLiteral("TimerCodigoBarra"));
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive());

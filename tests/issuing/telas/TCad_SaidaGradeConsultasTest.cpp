@@ -55,7 +55,7 @@ struct GradeSaida {
         TCad_SaidaGradeWindow::escolheKit = &TConsultaWindow::escolheKit;
         RegistraConsultasEstoque();
         // Lines without lot and expiry: a stock without manual lot choice.
-        p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
+        executa(p.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
         p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
         w = p.tela();
         if (!w)
@@ -70,9 +70,9 @@ struct GradeSaida {
         const QString porUnidade = QStringLiteral(
             "SELECT FIRST 1 PS.PRODUTO FROM PRODSTOK PS JOIN PRODUTOS P ON P.NUMERO = PS.PRODUTO "
             "JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE PS.STOK = 2 ORDER BY M.NOME %1, PS.PRODUTO");
-        primeiro = p.le(QStringLiteral("zelva"), porUnidade.arg(QStringLiteral("ASC"))).toLongLong();
-        segundo = p.le(QStringLiteral("zelva"), porUnidade.arg(QStringLiteral("DESC"))).toLongLong();
-        p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50 - (ENTRADA - SAIDA + DEVOLUCAO) "
+        primeiro = le(p.dbs.zelva(), porUnidade.arg(QStringLiteral("ASC"))).toLongLong();
+        segundo = le(p.dbs.zelva(), porUnidade.arg(QStringLiteral("DESC"))).toLongLong();
+        executa(p.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50 - (ENTRADA - SAIDA + DEVOLUCAO) "
                                                           "WHERE STOK = 2 AND PRODUTO IN (%1, %2)")
                                                .arg(primeiro)
                                                .arg(segundo));
@@ -94,7 +94,7 @@ struct GradeSaida {
 
     int linhas(const QString &onde = {})
     {
-        return p.le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1 %2").arg(codsaida).arg(onde))
+        return le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1 %2").arg(codsaida).arg(onde))
             .toInt();
     }
     // A saved line of `produto`, typed through the logic.
@@ -132,11 +132,11 @@ TEST(TCad_SaidaGradeConsultas, InsertAddsTheKitsItemsAsManyTimesAsTyped)
 {
     GradeSaida t;
     ASSERT_TRUE(t.pronto()) << t.p.prompter.texts().join(u'\n').toStdString();
-    t.p.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'AAA KIT DA GRADE', 'S')"));
-    const int kit = t.p.le(QStringLiteral("fatura"), QStringLiteral("SELECT PACOTE FROM PACOTE1 WHERE NOME = 'AAA KIT DA GRADE'")).toInt();
-    t.p.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) "
+    executa(t.p.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'AAA KIT DA GRADE', 'S')"));
+    const int kit = le(t.p.dbs.fatura(), QStringLiteral("SELECT PACOTE FROM PACOTE1 WHERE NOME = 'AAA KIT DA GRADE'")).toInt();
+    executa(t.p.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) "
                                                          "VALUES (0, %1, %2, 1, 'S')").arg(kit).arg(t.primeiro));
-    t.p.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) "
+    executa(t.p.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE, DISPENSAR) "
                                                          "VALUES (0, %1, %2, 2, 'N')").arg(kit).arg(t.segundo));
     const QString recusa = QStringLiteral("A quantidade de kits deve estar entre 1 e 255.");
     const struct {
@@ -363,7 +363,7 @@ TEST(TCad_SaidaGradeConsultas, ProductLookupOfAStockOfManualLotsBringsTheLotPick
     }
     zelva.commitRetaining();
     const QString nome =
-        t.p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(t.primeiro)).toString();
+        le(t.p.dbs.zelva(), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(t.primeiro)).toString();
 
     t.itens->findChild<QPushButton *>(QStringLiteral("BotaoNovoItem"))->click();
     bool lotesVisiveis = false;

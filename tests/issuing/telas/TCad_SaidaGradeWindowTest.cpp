@@ -71,7 +71,7 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
         TConsultaWindow::Provedor provedor;
     } consultas;
     // Lines without lot and expiry: a stock without manual lot choice.
-    p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
+    executa(p.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET RASTROMANUAL = 'N' WHERE ESTOQUE = 2"));
     p.janela->menu()->acao(QStringLiteral("S&aidas de Produtos"))->trigger();
     TCad_SaidaWindow *w = p.tela();
     ASSERT_NE(w, nullptr);
@@ -86,19 +86,19 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
     // Two products of this stock with a balance of 50.
     const QString produtos = QStringLiteral("SELECT FIRST 2 PS.PRODUTO FROM PRODSTOK PS JOIN PRODUTOS P ON P.NUMERO = PS.PRODUTO "
                                             "WHERE PS.STOK = 2 ORDER BY PS.PRODUTO");
-    const qint64 primeiro = p.le(QStringLiteral("zelva"), produtos).toLongLong();
-    const qint64 segundo = p.le(QStringLiteral("zelva"), produtos + QStringLiteral(" DESC")).toLongLong();
+    const qint64 primeiro = le(p.dbs.zelva(), produtos).toLongLong();
+    const qint64 segundo = le(p.dbs.zelva(), produtos + QStringLiteral(" DESC")).toLongLong();
     ASSERT_GT(primeiro, 0);
     ASSERT_NE(primeiro, segundo);
-    p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50 - (ENTRADA - SAIDA + DEVOLUCAO) "
+    executa(p.dbs.zelva(), QStringLiteral("UPDATE PRODSTOK SET SALDOANTERIOR = 50 - (ENTRADA - SAIDA + DEVOLUCAO) "
                                                       "WHERE STOK = 2 AND PRODUTO IN (%1, %2)").arg(primeiro).arg(segundo));
-    p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB-77' WHERE NUMERO = %1").arg(segundo));
+    executa(p.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB-77' WHERE NUMERO = %1").arg(segundo));
     auto saldo = [&](qint64 prod) {
-        return p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE STOK = 2 AND PRODUTO = %1").arg(prod))
+        return le(p.dbs.zelva(), QStringLiteral("SELECT CAST(SALDO AS DOUBLE PRECISION) FROM PRODSTOK WHERE STOK = 2 AND PRODUTO = %1").arg(prod))
             .toDouble();
     };
     auto linhas = [&] {
-        return p.le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1").arg(codsaida)).toInt();
+        return le(p.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM SAIDA2 WHERE CODSAIDA = %1").arg(codsaida)).toInt();
     };
     ASSERT_EQ(saldo(primeiro), 50);
     ASSERT_EQ(linhas(), 0);
@@ -111,7 +111,7 @@ TEST(TCad_SaidaGradeWindow, LinhasDigitadasNaGradeMovemOEstoqueEVoltamAoExcluir)
 
     // A new line, a letter in the product column opens the product lookup, the quantity, Enter.
     const QString nome =
-        p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(primeiro)).toString();
+        le(p.dbs.zelva(), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = %1").arg(primeiro)).toString();
     novo->click();
     ASSERT_EQ(s.Saida2.state(), Dataset::State::Insert);
     vaiPara(g, "CODIGOMM");

@@ -63,14 +63,14 @@ TEST(TCad_SaidaNavegacaoWindow, ListaMostraNomeETitulosInteiros)
     const qint64 codsaida = s.SaidaMostrada();
     ASSERT_GT(codsaida, 0);
     // The longest patient name of the demo, on an attendance of its own.
-    const QString nome = p.le(QStringLiteral("fatura"), QStringLiteral("SELECT FIRST 1 TRIM(P.A_NOME) FROM CPS1 C JOIN PACIENTE P "
+    const QString nome = le(p.dbs.fatura(), QStringLiteral("SELECT FIRST 1 TRIM(P.A_NOME) FROM CPS1 C JOIN PACIENTE P "
                                                                        "ON P.CODIGOPAC = C.CODIGOPAC ORDER BY CHAR_LENGTH(TRIM(P.A_NOME)) DESC"))
                              .toString();
-    const qint64 atendimento = p.le(QStringLiteral("fatura"), QStringLiteral("SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C JOIN PACIENTE P "
+    const qint64 atendimento = le(p.dbs.fatura(), QStringLiteral("SELECT FIRST 1 C.CODIGOCPS FROM CPS1 C JOIN PACIENTE P "
                                                                             "ON P.CODIGOPAC = C.CODIGOPAC WHERE TRIM(P.A_NOME) = '%1'")
                                                                  .arg(nome))
                                    .toLongLong();
-    p.executa(QStringLiteral("zelva"), QStringLiteral("UPDATE SAIDA1 SET CODIGOINT = %1, IMPRESSO = 'S' WHERE CODSAIDA = %2")
+    executa(p.dbs.zelva(), QStringLiteral("UPDATE SAIDA1 SET CODIGOINT = %1, IMPRESSO = 'S' WHERE CODSAIDA = %2")
                                             .arg(atendimento)
                                             .arg(codsaida));
 

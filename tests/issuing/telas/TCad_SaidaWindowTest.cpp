@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDePaciente)
 {
     Programa p;
@@ -58,14 +57,13 @@ TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDeP
     EXPECT_EQ(p.prompter.texts(), QStringList());
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse);
     const qint64 doCusto = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(doCusto)).toInt(), 8);
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(doCusto)).toInt(), 8);
 
     // An inpatient with an open treatment (the demo company requires one).
-    p.executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT) "
+    executa(p.dbs.fatura(), QStringLiteral("INSERT INTO CPS1 (CODIGOCPS, CODIGOPAC, CODIGOPLA, A_DATAFAT) "
                                                        "VALUES (0, 1, 3, CURRENT_DATE)"));
-    const qint64 cps = p.le(QStringLiteral("fatura"), QStringLiteral("SELECT MAX(CODIGOCPS) FROM CPS1")).toLongLong();
-    p.executa(QStringLiteral("fatura"),
-              QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, FATURANO, A_DATA) "
+    const qint64 cps = le(p.dbs.fatura(), QStringLiteral("SELECT MAX(CODIGOCPS) FROM CPS1")).toLongLong();
+    executa(p.dbs.fatura(), QStringLiteral("INSERT INTO INTER2 (INTER2NO, CODIGOINT, TRATAMENTO, FATURANO, A_DATA) "
                              "VALUES (0, %1, 2, 0, CURRENT_DATE)").arg(cps));
     barra->acao(AcoesCadastro::Incluir)->trigger();
     digita(w, "w_CCusto", QStringLiteral("4"));
@@ -77,10 +75,10 @@ TEST(TCad_SaidaWindow, AbrePeloMenuEPelaBarraEGravaCabecalhosDeCentroDeCustoEDeP
     ASSERT_EQ(s.Saida1.state(), Dataset::State::Browse);
     const qint64 doPaciente = s.Saida1.fieldByName("CODSAIDA").asLargeInt();
     EXPECT_GT(doPaciente, doCusto);
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(doPaciente))
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT CODIGOINT FROM SAIDA1 WHERE CODSAIDA = %1").arg(doPaciente))
                   .toLongLong(),
               cps);
-    EXPECT_EQ(p.le(QStringLiteral("zelva"), QStringLiteral("SELECT TRATAMENTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(doPaciente))
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT TRATAMENTO FROM SAIDA1 WHERE CODSAIDA = %1").arg(doPaciente))
                   .toInt(),
               2);
     EXPECT_EQ(barra->Estado()->text(), QStringLiteral("Navegando..."));

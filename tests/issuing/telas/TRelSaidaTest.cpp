@@ -35,26 +35,10 @@ protected:
                 return &i;
         return nullptr;
     }
-    QVariant executa(const QString &banco, const QString &sql, const QVariantMap &params = {})
-    {
-        Transaction tr(a.dbs.database(banco));
-        Query q(tr);
-        q.setSql(sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            q.setParam(it.key(), it.value());
-        QVariant v;
-        if (sql.contains(QStringLiteral("RETURNING")) || sql.startsWith(QStringLiteral("SELECT")))
-            v = q.singleValue();
-        else
-            q.exec();
-        tr.commit();
-        return v;
-    }
     void linha(qint64 cod, const QString &lote, double quantidade, double custo, const QString &barras = {},
                const QVariant &estante = {}, const QString &prateleira = {})
     {
-        executa(QStringLiteral("zelva"),
-                QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK, LOTE, CUSTO, "
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, MOVSTOK, LOTE, CUSTO, "
                                "CODIGOBARRA, ESTANTE, PRATELEIRA, USER1) VALUES (0, :C, :P, :Q, '1', :L, :CUSTO, :B, :E, :PR, 1)"),
                 {{QStringLiteral("C"), cod}, {QStringLiteral("P"), produto()}, {QStringLiteral("Q"), quantidade},
                  {QStringLiteral("L"), lote}, {QStringLiteral("CUSTO"), custo},
@@ -63,7 +47,7 @@ protected:
     }
     QString usuario(int codigo)
     {
-        return executa(QStringLiteral("fatura"), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :U"),
+        return executa(a.dbs.fatura(), QStringLiteral("SELECT A_NOME FROM USUARIOS WHERE CODIGO = :U"),
                        {{QStringLiteral("U"), codigo}})
             .toString()
             .trimmed();
@@ -129,7 +113,7 @@ TEST_F(NotaDeSaida, ExitDataComesUnderTheTitleAndEachLineShowsItsIssuedQuantity)
 TEST_F(NotaDeSaida, ExitWithoutRequestOrPrescriptionAndItsPdf)
 {
     const qint64 cod = criaSaida({});
-    const QString kit = executa(QStringLiteral("fatura"), QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = 1")).toString().trimmed();
+    const QString kit = executa(a.dbs.fatura(), QStringLiteral("SELECT NOME FROM PACOTE1 WHERE PACOTE = 1"), {}).toString().trimmed();
     ASSERT_FALSE(HasFailure());
 
     TRelSaida rel(a.dados->sgbd().TransZelva(), a.dados.get());
@@ -165,21 +149,18 @@ TEST_F(NotaDeSaida, ExitWithoutRequestOrPrescriptionAndItsPdf)
 
 TEST_F(NotaDeSaida, RequestItemsNotServedGoToTheTableAndToTheMemoUnlessTheCompanySaysN)
 {
-    const qint64 outro = executa(QStringLiteral("zelva"),
-                                 QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P ORDER BY NUMERO"),
+    const qint64 outro = executa(a.dbs.zelva(), QStringLiteral("SELECT FIRST 1 NUMERO FROM PRODUTOS WHERE NUMERO <> :P ORDER BY NUMERO"),
                                  {{QStringLiteral("P"), produto()}})
                              .toLongLong();
-    const QString nomeOutro = executa(QStringLiteral("zelva"), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"),
+    const QString nomeOutro = executa(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"),
                                       {{QStringLiteral("P"), outro}})
                                   .toString()
                                   .trimmed();
-    const qint64 pedido = executa(QStringLiteral("zelva"),
-                                  QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) "
-                                                 "VALUES (0, 8, CURRENT_TIMESTAMP, 1, 2) RETURNING NUMERO"))
+    const qint64 pedido = executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1) "
+                                                 "VALUES (0, 8, CURRENT_TIMESTAMP, 1, 2) RETURNING NUMERO"), {})
                               .toLongLong();
     for (const auto &[prod, quant] : {std::pair{produto(), 4}, std::pair{outro, 7}})
-        executa(QStringLiteral("zelva"),
-                QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, :Q)"),
+        executa(a.dbs.zelva(), QStringLiteral("INSERT INTO PV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, :Q)"),
                 {{QStringLiteral("N"), pedido}, {QStringLiteral("P"), prod}, {QStringLiteral("Q"), quant}});
     const qint64 cod = criaSaida({.pedido = pedido});
     ASSERT_FALSE(HasFailure());
@@ -206,19 +187,15 @@ TEST_F(NotaDeSaida, RequestItemsNotServedGoToTheTableAndToTheMemoUnlessTheCompan
 TEST_F(NotaDeSaida, PrescriptionExitAsksTheDosesOfADayAndNamesItsPrescriber)
 {
     const qint64 at = atendimento(2);
-    const qint64 pacote = executa(QStringLiteral("fatura"),
-                                  QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT DIPIRONA', 'S') RETURNING PACOTE"))
+    const qint64 pacote = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT DIPIRONA', 'S') RETURNING PACOTE"), {})
                               .toLongLong();
-    executa(QStringLiteral("fatura"),
-            QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, 2)"),
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, 2)"),
             {{QStringLiteral("K"), pacote}, {QStringLiteral("P"), produto()}});
-    const qint64 presc = executa(QStringLiteral("fatura"),
-                                 QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, USER1) "
+    const qint64 presc = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED (A_NOTAMED, CODIGOCPS, DATAHORA, USER1) "
                                                 "VALUES (0, :A, CURRENT_TIMESTAMP, 3) RETURNING A_NOTAMED"),
                                  {{QStringLiteral("A"), at}})
                              .toLongLong();
-    executa(QStringLiteral("fatura"),
-            QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, A_KITS, QUANTIDADE, POSOLOGIA) "
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO NOTAMED2 (SEQUENCIA, A_NOTAMED, A_KITS, QUANTIDADE, POSOLOGIA) "
                            "VALUES (0, :N, :K, 1, '8/8 h')"),
             {{QStringLiteral("N"), presc}, {QStringLiteral("K"), pacote}});
     const qint64 cod = criaSaida({.atendimento = at, .prescricao = int(presc)});
@@ -244,12 +221,11 @@ TEST_F(NotaDeSaida, PrescriptionExitAsksTheDosesOfADayAndNamesItsPrescriber)
 TEST_F(NotaDeSaida, BedIsTheOneOfTheExitsMomentOrTheSupplierTakesItsPlace)
 {
     const QDate hoje = QDate::currentDate();
-    const int ala = executa(QStringLiteral("fatura"),
-                            QStringLiteral("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (0, 'ALA NORTE') RETURNING A_ALA"))
+    const int ala = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO ALAS (A_ALA, A_NOME) VALUES (0, 'ALA NORTE') RETURNING A_ALA"), {})
                         .toInt();
     int leitos[2] = {};
     for (int i : {0, 1})
-        leitos[i] = executa(QStringLiteral("fatura"), QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (0, :N) RETURNING LEITO"),
+        leitos[i] = executa(a.dbs.fatura(), QStringLiteral("INSERT INTO LEITOS (LEITO, A_NOME) VALUES (0, :N) RETURNING LEITO"),
                             {{QStringLiteral("N"), QStringLiteral("L-%1").arg(901 + i)}})
                         .toInt();
     const auto leito = [&leitos](int nome) { return nome == 0 ? 0 : leitos[nome - 901]; };
@@ -273,8 +249,7 @@ TEST_F(NotaDeSaida, BedIsTheOneOfTheExitsMomentOrTheSupplierTakesItsPlace)
     for (const Caso &c : casos) {
         const qint64 at = atendimento(2);
         for (const Movimento &m : c.movimentos)
-            executa(QStringLiteral("fatura"),
-                    QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) VALUES (0, :C, :ALA, :L, :D, :H)"),
+            executa(a.dbs.fatura(), QStringLiteral("INSERT INTO INTER4 (INTER4NO, CODIGOINT, A_ALA, LEITO, DATA, HORA) VALUES (0, :C, :ALA, :L, :D, :H)"),
                     {{QStringLiteral("C"), at}, {QStringLiteral("ALA"), ala}, {QStringLiteral("L"), leito(m.leito)},
                      {QStringLiteral("D"), QDateTime(hoje.addDays(-m.dias), QTime(0, 0))},
                      {QStringLiteral("H"), QDateTime(hoje.addDays(-m.dias), m.hora)}});
@@ -285,12 +260,11 @@ TEST_F(NotaDeSaida, BedIsTheOneOfTheExitsMomentOrTheSupplierTakesItsPlace)
         EXPECT_EQ(texto(doc, QStringLiteral("w_Leito")), c.leito) << c.nome;
     }
 
-    const qint64 fornecedor = executa(QStringLiteral("zelva"),
-                                      QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) "
-                                                     "VALUES (0, 'DISTRIBUIDORA TESTE', 1, 1) RETURNING FORNECEDOR"))
+    const qint64 fornecedor = executa(a.dbs.zelva(), QStringLiteral("INSERT INTO CADASTRO (FORNECEDOR, NOME, CODIGO, A_CODIGO1) "
+                                                     "VALUES (0, 'DISTRIBUIDORA TESTE', 1, 1) RETURNING FORNECEDOR"), {})
                                   .toLongLong();
     const qint64 cod = criaSaida({.tipo = QStringLiteral("D")});
-    executa(QStringLiteral("zelva"), QStringLiteral("UPDATE SAIDA1 SET CLIFOR = :F WHERE CODSAIDA = :C"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA1 SET CLIFOR = :F WHERE CODSAIDA = :C"),
             {{QStringLiteral("F"), fornecedor}, {QStringLiteral("C"), cod}});
     ASSERT_FALSE(HasFailure());
     TRelSaida rel(a.dados->sgbd().TransZelva(), a.dados.get());
@@ -304,7 +278,7 @@ TEST_F(NotaDeSaida, CondensedRowsCarryTheirOwnKitMarkerLocationAndValueAndTheRec
 {
     // Lot L1: 2 + 1 at 1.50; lot L2: 3 at 2.00, a kit item on shelf 4-B; a line not to dispense.
     const qint64 cod = criaSaida({});
-    executa(QStringLiteral("zelva"), QStringLiteral("UPDATE SAIDA2 SET CUSTO = 1.5 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET CUSTO = 1.5 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
     linha(cod, QStringLiteral("L1"), 1, 1.5);
     linha(cod, QStringLiteral("L2"), 3, 2, QStringLiteral("KIT7"), 4, QStringLiteral("B"));
     linha(cod, QStringLiteral("Não Dispensar"), 1, 0);
@@ -339,7 +313,7 @@ TEST_F(NotaDeSaida, CondensedRowsCarryTheirOwnKitMarkerLocationAndValueAndTheRec
     }
 
     // Lines of no value print no receipt.
-    executa(QStringLiteral("zelva"), QStringLiteral("UPDATE SAIDA2 SET CUSTO = 0 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE SAIDA2 SET CUSTO = 0 WHERE CODSAIDA = :C"), {{QStringLiteral("C"), cod}});
     TRelSaida rel(a.dados->sgbd().TransZelva(), a.dados.get());
     rel.Recibo = true;
     const ReportDocument doc = imprime(rel, cod);

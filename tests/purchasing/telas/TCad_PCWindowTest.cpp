@@ -120,7 +120,7 @@ TEST(TCad_PCWindow, ObservacoesFormatadasVoltamComoForamEscritas)
     EXPECT_FALSE(ed->isReadOnly());
     protege([&] {
         c.PC1.fieldByName("CLIFOR")
-            .setValue(leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")));
+            .setValue(le(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")));
         c.PC1.fieldByName("TIPO").setValue(QStringLiteral("O-Orçamento"));
     });
 
@@ -140,7 +140,7 @@ TEST(TCad_PCWindow, ObservacoesFormatadasVoltamComoForamEscritas)
     const qint64 numero = c.PedidoMostrado();
     ASSERT_GT(numero, 0);
 
-    const QString gravado = leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM PC1 WHERE NUMERO = :N"),
+    const QString gravado = le(p.dbs.zelva(), QStringLiteral("SELECT OBSERVACAO FROM PC1 WHERE NUMERO = :N"),
                                             {{QStringLiteral("N"), numero}})
                                 .toString();
     EXPECT_TRUE(TextoRtf::ehRtf(gravado)) << gravado.toStdString();
@@ -177,7 +177,7 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
     auto *barra = w->findChild<BarraCadastro *>();
     ASSERT_NE(barra, nullptr);
     barra->acao(AcoesCadastro::Incluir)->trigger();
-    const QVariant fornecedor = leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO"));
+    const QVariant fornecedor = le(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO"));
     ASSERT_TRUE(protege([&] {
         poe(c.PC1, "CLIFOR", fornecedor);
         poe(c.PC1, "TIPO", QStringLiteral("O-Orçamento"));
@@ -191,9 +191,9 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
 
     ASSERT_TRUE(protege([&] {
         const QVariantList lista = {
-            leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+            le(p.dbs.zelva(), QStringLiteral("SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
                                                           "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")),
-            leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MAX(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
+            le(p.dbs.zelva(), QStringLiteral("SELECT MAX(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON "
                                                           "M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'"))};
         for (const QVariant &produto : lista) {
             c.PC2.append();
@@ -251,7 +251,7 @@ TEST(TCad_PCWindow, PedidoCompletoComServicoParcelasRateioEMarcadoNaLista)
     ASSERT_NE(grade, nullptr);
     grade->setCurrentIndex(grade->model()->index(c.Lista.currentRow(), 0));
     grade->toggleCurrent();
-    EXPECT_EQ(leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT TRIM(CHECADO) || '/' || TRIM(CODIGOANTIGO) FROM PC1 "
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT TRIM(CHECADO) || '/' || TRIM(CODIGOANTIGO) FROM PC1 "
                                                             "WHERE NUMERO = :N"),
                               {{QStringLiteral("N"), numero}})
                   .toString(),
@@ -287,7 +287,7 @@ TEST(TCad_PCWindow, ImprimirVaiAPreviaOuImpressoraEWhatsAppSemChaveAvisa)
     EXPECT_EQ(c.PedidoMostrado(), numero);
 
     Transaction tr(p.dbs.zelva());
-    executaConfirmando(tr, QStringLiteral("UPDATE CADASTRO SET NUM0800 = '31977776666' WHERE FORNECEDOR = "
+    executa(tr, QStringLiteral("UPDATE CADASTRO SET NUM0800 = '31977776666' WHERE FORNECEDOR = "
                                           "(SELECT CLIFOR FROM PC1 WHERE NUMERO = :N)"),
                        {{QStringLiteral("N"), numero}});
     p.prompter.shown.clear();

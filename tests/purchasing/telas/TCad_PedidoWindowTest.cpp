@@ -140,7 +140,7 @@ TEST(TCad_PedidoWindow, CompradorGravaCotacaoEOutroUsuarioERecusadoNaLinhaDele)
 
         protege([&] {
             c.PedidoItem.append();
-            poe(c.PedidoItem, "CODIGOMM", leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+            poe(c.PedidoItem, "CODIGOMM", le(p.dbs.zelva(), QStringLiteral(
                 "SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'")));
             poe(c.PedidoItem, "QTDEAUTORIZ", 2);
             poe(c.PedidoItem, "VALOR", 10);
@@ -161,10 +161,10 @@ TEST(TCad_PedidoWindow, OutroUsuarioSemODireitoERecusadoNaLinhaDoComprador)
 {
     Programa p(2);
     ASSERT_TRUE(p.pronto);
-    const qint64 numero = leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+    const qint64 numero = le(p.dbs.zelva(), QStringLiteral(
         "INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, SITUACAO, ESTOQUE, MOTIVOCOMPRA) "
         "VALUES (0, CURRENT_DATE, 1, 'N', 2, 1, 1) RETURNING NUMERO")).toLongLong();
-    leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+    le(p.dbs.zelva(), QStringLiteral(
         "INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, USER1) VALUES (0, :C, (SELECT MIN(P.NUMERO) FROM "
         "PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'), 1, 1) RETURNING NUMERO"),
         {{QStringLiteral("C"), numero}});
@@ -237,13 +237,13 @@ TEST(TCad_PedidoWindow, CadaAtivacaoReleDireitosMotivosEColunasDeQuantidade)
     ASSERT_NE(motivos, nullptr);
     EXPECT_EQ(motivos->findText(QStringLiteral("REPOSIÇÃO DE EMERGÊNCIA")), -1);
 
-    leNoutraConexao(p.dbs.fatura(), QStringLiteral(
+    le(p.dbs.fatura(), QStringLiteral(
         "UPDATE ACESSOSC SET INCLUIR = 'N', EXCLUIR = 'N' WHERE OPERADOR = 2 "
         "AND PROGRAMA = 'Processo de Compras (Autoriza)' RETURNING ACESSO"));
-    leNoutraConexao(p.dbs.fatura(), QStringLiteral(
+    le(p.dbs.fatura(), QStringLiteral(
         "INSERT INTO USUARIOCONFIG (INDICE, USUARIO, SISTEMA, PARAMETRO, VALOR) "
         "VALUES (0, 2, 'ESTOQUE', 'ModQuantAutorizada', 'S') RETURNING INDICE"));
-    leNoutraConexao(p.dbs.zelva(), QStringLiteral(
+    le(p.dbs.zelva(), QStringLiteral(
         "INSERT INTO MOTIVOCOMPRA (INDICE, NOME) VALUES ((SELECT MAX(INDICE) + 1 FROM MOTIVOCOMPRA), "
         "'REPOSIÇÃO DE EMERGÊNCIA') RETURNING INDICE"));
 
@@ -274,7 +274,7 @@ TEST(TCad_PedidoWindow, CotacoesDeTresFornecedoresCompraAutomaticaEGraficos)
     ASSERT_TRUE(p.pronto);
     auto sql = [&p](const QString &texto, const QVariantMap &valores = {}) {
         Transaction tr(p.dbs.zelva());
-        return executaConfirmando(tr, texto, valores);
+        return executa(tr, texto, valores);
     };
     const qint64 c = sql(QStringLiteral("INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, PRIORIDADE, SITUACAO, "
                                           "ESTOQUE, MOTIVOCOMPRA) VALUES (0, CURRENT_DATE, 1, 'N', '1', 2, 1, "
@@ -345,10 +345,10 @@ TEST(TCad_PedidoWindow, GeraPedidosEAchaNasAbasAFGeradasEBusca)
     Programa p(1);
     ASSERT_TRUE(p.pronto);
     auto &z = p.dbs.zelva();
-    const qint64 numero = leNoutraConexao(z, QStringLiteral(
+    const qint64 numero = le(z, QStringLiteral(
         "INSERT INTO PEDIDO (NUMERO, DATA, CODIGO, FECHADO, SITUACAO, ESTOQUE, MOTIVOCOMPRA) "
         "VALUES (0, CURRENT_DATE, 1, 'N', 2, 1, 1) RETURNING NUMERO")).toLongLong();
-    leNoutraConexao(z, QStringLiteral(
+    le(z, QStringLiteral(
         "INSERT INTO PEDIDOITEM (NUMERO, PEDIDO, CODIGOMM, QTDE, QTDEAUTORIZ, VALOR, FORNECEDOR, USER1) VALUES (0, :C, "
         "(SELECT MIN(P.NUMERO) FROM PRODUTOS P JOIN MEDIDAS M ON M.UNIDADE = P.COD_EMBALAGEM WHERE P.ATIVO = 'S'), 2, 2, "
         "7.5, (SELECT MIN(FORNECEDOR) FROM CADASTRO), 1) RETURNING NUMERO"),

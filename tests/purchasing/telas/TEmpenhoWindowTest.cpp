@@ -67,13 +67,13 @@ TEST(TEmpenhoWindow, AbreNoEmpenhoComPaginasEAssinaturasDoUsuario)
     qint64 id = 0;
     {
         Transaction tr(p.dbs.financeiro());
-        id = executaConfirmando(tr, QStringLiteral(
+        id = executa(tr, QStringLiteral(
                                         "INSERT INTO EMPENHO (EMPENHO_ID, FORNECEDOR, TP_EMPENHO, OBS, ORCAMENTO_ANO, VALOR, "
                                         "DATA, VALIDADE, STATUS, DEPTO_ID, STATUSEMPENHO, CHECADO, USER1) VALUES (0, 1, 1, "
                                         "'Compra de luvas', EXTRACT(YEAR FROM CURRENT_DATE), 100, CURRENT_TIMESTAMP, "
                                         "CURRENT_TIMESTAMP + 30, 1, 1, '0', 'N', 1) RETURNING EMPENHO_ID"))
                  .toLongLong();
-        executaConfirmando(tr, QStringLiteral("INSERT INTO EMPENHO2 (EMPENHO2_ID, EMPENHO_ID, CUSTOS_ID, VALOR) "
+        executa(tr, QStringLiteral("INSERT INTO EMPENHO2 (EMPENHO2_ID, EMPENHO_ID, CUSTOS_ID, VALOR) "
                                               "VALUES (0, :E, 6, 100)"),
                            {{QStringLiteral("E"), id}});
     }
@@ -95,7 +95,7 @@ TEST(TEmpenhoWindow, AbreNoEmpenhoComPaginasEAssinaturasDoUsuario)
         EXPECT_FALSE(b->isVisibleTo(w));
     }
     protege([&] { w->logica()->EmVerificacao(); });
-    EXPECT_EQ(leNoutraConexao(p.dbs.financeiro(), QStringLiteral("SELECT STATUSEMPENHO FROM EMPENHO WHERE EMPENHO_ID = :E"),
+    EXPECT_EQ(le(p.dbs.financeiro(), QStringLiteral("SELECT STATUSEMPENHO FROM EMPENHO WHERE EMPENHO_ID = :E"),
                               {{QStringLiteral("E"), id}})
                   .toString(),
               QStringLiteral("2"));
@@ -110,14 +110,14 @@ TEST(TEmpenhoWindow, PedidoAssinadoNaListaEEmpenhadoPelaAnalise)
     ASSERT_TRUE(p.pronto);
     const auto zelva = [&](const QString &sql, const QVariantMap &params = {}) {
         Transaction tr(p.dbs.zelva());
-        return executaConfirmando(tr, sql, params);
+        return executa(tr, sql, params);
     };
     const auto fin = [&](const QString &sql, const QVariantMap &params = {}) {
         Transaction tr(p.dbs.financeiro());
-        return executaConfirmando(tr, sql, params);
+        return executa(tr, sql, params);
     };
     const qint64 custos =
-        leNoutraConexao(p.dbs.financeiro(), QStringLiteral("SELECT MIN(CUSTOS) FROM CUSTOS WHERE TIPOCONTA = 'Despesa' AND LISTAR = 'N'"))
+        le(p.dbs.financeiro(), QStringLiteral("SELECT MIN(CUSTOS) FROM CUSTOS WHERE TIPOCONTA = 'Despesa' AND LISTAR = 'N'"))
             .toLongLong();
     fin(QStringLiteral("INSERT INTO ORCAMENTO (ANO, MES, CUSTOS, DEPTO, ORCAMENTO) VALUES (EXTRACT(YEAR FROM CURRENT_DATE), 0, "
                        ":C, 1, 100000)"),
@@ -165,7 +165,7 @@ TEST(TEmpenhoWindow, PedidoAssinadoNaListaEEmpenhadoPelaAnalise)
     grade->setCurrentIndex(grade->model()->index(c.Lista.currentRow(), 0));
     grade->toggleCurrent();
     w->findChild<QPushButton *>(QStringLiteral("BtnAssinaComprador"))->click();
-    EXPECT_EQ(leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT ASSINATURA1 FROM PC1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(p.dbs.zelva(), QStringLiteral("SELECT ASSINATURA1 FROM PC1 WHERE NUMERO = :N"),
                               {{QStringLiteral("N"), n}})
                   .toInt(),
               1);
@@ -184,7 +184,7 @@ TEST(TEmpenhoWindow, PedidoAssinadoNaListaEEmpenhadoPelaAnalise)
     });
     w->findChild<QPushButton *>(QStringLiteral("BtnGerarEmpenho"))->click();
     EXPECT_EQ(linhasMostradas, 1);
-    const qint64 empenho = leNoutraConexao(p.dbs.financeiro(), QStringLiteral("SELECT EMPENHO_ID FROM EMPENHO WHERE PC1_ID = :N"),
+    const qint64 empenho = le(p.dbs.financeiro(), QStringLiteral("SELECT EMPENHO_ID FROM EMPENHO WHERE PC1_ID = :N"),
                                            {{QStringLiteral("N"), n}})
                                .toLongLong();
     EXPECT_GT(empenho, 0);
@@ -206,11 +206,11 @@ TEST(TEmpenhoWindow, FiltrosEConsultasDeFornecedorCentroDeCustosENatureza)
     ASSERT_TRUE(p.pronto);
     const auto fin = [&](const QString &sql, const QVariantMap &params = {}) {
         Transaction tr(p.dbs.financeiro());
-        return executaConfirmando(tr, sql, params);
+        return executa(tr, sql, params);
     };
     const QList<qint64> fornecedores = {
-        leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toLongLong(),
-        leNoutraConexao(p.dbs.zelva(), QStringLiteral("SELECT MAX(FORNECEDOR) FROM CADASTRO")).toLongLong()};
+        le(p.dbs.zelva(), QStringLiteral("SELECT MIN(FORNECEDOR) FROM CADASTRO")).toLongLong(),
+        le(p.dbs.zelva(), QStringLiteral("SELECT MAX(FORNECEDOR) FROM CADASTRO")).toLongLong()};
     QList<qint64> ids;
     for (const qint64 f : fornecedores)
         ids << fin(QStringLiteral("INSERT INTO EMPENHO (EMPENHO_ID, FORNECEDOR, TP_EMPENHO, OBS, ORCAMENTO_ANO, VALOR, DATA, "
@@ -254,7 +254,7 @@ TEST(TEmpenhoWindow, FiltrosEConsultasDeFornecedorCentroDeCustosENatureza)
     // The lines' nature comes from the finance lookup.
     abas->setCurrentIndex(0);
     ASSERT_TRUE(e.MostraEmpenho(ids[1]));
-    const qint64 natureza = leNoutraConexao(p.dbs.financeiro(), QStringLiteral("SELECT MIN(CUSTOS) FROM CUSTOS WHERE "
+    const qint64 natureza = le(p.dbs.financeiro(), QStringLiteral("SELECT MIN(CUSTOS) FROM CUSTOS WHERE "
                                                                               "TIPOCONTA = 'Despesa' AND LISTAR = 'N'"))
                                 .toLongLong();
     consulta.escolha = QVariantMap{{QStringLiteral("CUSTOS"), natureza}};

@@ -40,7 +40,7 @@ class TCad_DevolveWindowTest : public AmbienteDevolucao {};
 TEST_F(TCad_DevolveWindowTest, ANewNoteIsSavedAsTheFocusEntersItsLinesAndTakesAReading)
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA2 = '7891234567895' WHERE NUMERO = :P"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODIGOBARRA2 = '7891234567895' WHERE NUMERO = :P"),
             {{QStringLiteral("P"), produto}});
     TCad_DevolveWindow w;
     w.show();
@@ -62,7 +62,7 @@ TEST_F(TCad_DevolveWindowTest, ANewNoteIsSavedAsTheFocusEntersItsLinesAndTakesAR
     EXPECT_EQ(a.prompter.texts(), QStringList());
     ASSERT_EQ(l.DEV1.state(), Dataset::State::Browse) << "entering the lines saved the header";
     const qint64 nota = l.NotaMostrada();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT CCUSTO FROM DEV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT CCUSTO FROM DEV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), nota}})
                   .toInt(),
               8);
@@ -80,7 +80,7 @@ TEST_F(TCad_DevolveWindowTest, ANewNoteIsSavedAsTheFocusEntersItsLinesAndTakesAR
     auto *leitor = w.findChild<QPushButton *>(QStringLiteral("BotaoCodigoBarras"));
     ASSERT_NE(leitor, nullptr);
     leitor->click();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N AND CODIGOBARRA = "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM DEV2 WHERE CODDEV = :N AND CODIGOBARRA = "
                                                          "'7891234567895'"),
                  {{QStringLiteral("N"), nota}})
                   .toInt(),
@@ -93,12 +93,10 @@ TEST_F(TCad_DevolveWindowTest, ANewNoteIsSavedAsTheFocusEntersItsLinesAndTakesAR
 TEST_F(TCad_DevolveWindowTest, LotFillingOpensBesideTheScreenAndFillsTheNotesLine)
 {
     a.parametroEmpresa(QStringLiteral("checasaidacc"), QStringLiteral("N"));
-    const QVariant entrada = le(QStringLiteral("zelva"),
-                                QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CLIFOR, DATA, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
+    const QVariant entrada = le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA1 (NUMERO, CLIFOR, DATA, STOK, CCUSTO, TIPOENTRADA, CODIGO, "
                                                "A_CODIGO1) VALUES (0, 1, CURRENT_DATE, '1', 1, '1', 1, 1) RETURNING NUMERO"));
     const qint64 seq =
-        le(QStringLiteral("zelva"),
-           QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, MOVSTOK, USER1) "
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO ENTRA2 (SEQUENCIA, ENTRADA, NUMERO, QUANTIDADE, FATOR, LOTE, VALIDADE, MOVSTOK, USER1) "
                           "VALUES (0, :E, :N, 10, 1, 'LT-TELA', CURRENT_DATE + 90, '1', 1) RETURNING SEQUENCIA"),
            {{QStringLiteral("E"), entrada}, {QStringLiteral("N"), produto}})
             .toLongLong();
@@ -135,7 +133,7 @@ TEST_F(TCad_DevolveWindowTest, LotFillingOpensBesideTheScreenAndFillsTheNotesLin
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(dialogo->caixa(), &enter);
     EXPECT_EQ(a.prompter.texts(), QStringList());
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(LOTE) || '/' || TRIM(CODIGOBARRA) || '/' || "
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(LOTE) || '/' || TRIM(CODIGOBARRA) || '/' || "
                                                          "CAST(QUANTIDADE AS INTEGER) FROM DEV2 WHERE CODDEV = :N"),
                  {{QStringLiteral("N"), nota}})
                   .toString(),
@@ -158,7 +156,7 @@ TEST_F(TCad_DevolveWindowTest, TheBusinessUnitChosenOnTheScreenIsWrittenWhenTheN
         f.write("[main]\nmostraselecaounidnegocio=1\n");
     }
     a.ctx.setIniUsuario(std::make_unique<IniFile>(caminho));
-    escreve(QStringLiteral("fatura"), QStringLiteral("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO) VALUES (5, 'UTI ADULTO', 'S')"));
+    executa(a.dbs.fatura(), QStringLiteral("INSERT INTO UNIDADENEGOCIO (CODIGO, NOME, ATIVO) VALUES (5, 'UTI ADULTO', 'S')"), {});
     const qint64 numero = criaNota(NovaNota{}, {2});
 
     TCad_DevolveWindow w;
@@ -179,7 +177,7 @@ TEST_F(TCad_DevolveWindowTest, TheBusinessUnitChosenOnTheScreenIsWrittenWhenTheN
     emit unidades->activated(i);
     EXPECT_EQ(codigo->text(), QStringLiteral("5")) << "the choice shows its code";
     w.findChild<BarraCadastro *>()->acao(AcoesCadastro::Imprimir)->trigger();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT UNDNEGOCIO FROM DEV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT UNDNEGOCIO FROM DEV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), numero}})
                   .toInt(),
               5)

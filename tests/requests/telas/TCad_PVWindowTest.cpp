@@ -60,7 +60,7 @@ TEST_F(TCad_PVWindowTest, ANewRequestIsSavedAsTheFocusEntersItsItemsAndTakesALin
     EXPECT_EQ(a.prompter.texts(), QStringList());
     ASSERT_EQ(l.PV1.state(), Dataset::State::Browse) << "entering the grid saved the header";
     const qint64 n = l.PedidoMostrado();
-    EXPECT_EQ(le("zelva", "SELECT CCUSTO FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toInt(), 8);
+    EXPECT_EQ(le(a.dbs.zelva(), "SELECT CCUSTO FROM PV1 WHERE NUMERO = :N", {{"N", n}}).toInt(), 8);
     EXPECT_EQ(barra->Estado()->text(), "Navegando...");
 
     // Insert is the kit key on this grid; the button begins a line.
@@ -68,11 +68,11 @@ TEST_F(TCad_PVWindowTest, ANewRequestIsSavedAsTheFocusEntersItsItemsAndTakesALin
     ASSERT_NE(novo, nullptr);
     novo->click();
     ASSERT_EQ(l.PV2.state(), Dataset::State::Insert);
-    l.PV2.fieldByName("CODIGO").setValue(le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS"));
+    l.PV2.fieldByName("CODIGO").setValue(le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(itens, &enter);
     EXPECT_EQ(l.PV2.state(), Dataset::State::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N", {{"N", n}}), 1);
     EXPECT_FALSE(l.PV2.fieldByName("A_NOME").asString().isEmpty()) << "the saved line shows its product";
 }
 
@@ -99,14 +99,14 @@ TEST_F(TCad_PVWindowTest, TheListTabStartsOnTheNewestRequestAndLetsGoOfItWhenLef
 
 TEST_F(TCad_PVWindowTest, InsertTurnsAKitIntoItemsAndF4FindsAPublicCode)
 {
-    const qint64 produto = le("zelva", "SELECT MIN(NUMERO) FROM PRODUTOS").toLongLong();
-    escreve("zelva", "UPDATE PRODUTOS SET ATIVO = 'S', PODESOLICITAR = 'S', PODEPACIENTE = NULL, CODPUBLICO = 'P''1' "
+    const qint64 produto = le(a.dbs.zelva(), "SELECT MIN(NUMERO) FROM PRODUTOS").toLongLong();
+    executa(a.dbs.zelva(), "UPDATE PRODUTOS SET ATIVO = 'S', PODESOLICITAR = 'S', PODEPACIENTE = NULL, CODPUBLICO = 'P''1' "
                      "WHERE NUMERO = :P",
             {{"P", produto}});
-    escreve("zelva", "UPDATE PRODSTOK SET ATIVO = 'S', MOVIMENTO = 'S', QTDSOLMAX = NULL WHERE PRODUTO = :P",
+    executa(a.dbs.zelva(), "UPDATE PRODSTOK SET ATIVO = 'S', MOVIMENTO = 'S', QTDSOLMAX = NULL WHERE PRODUTO = :P",
             {{"P", produto}});
-    const int kit = le("fatura", "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT', 'S') RETURNING PACOTE").toInt();
-    escreve("fatura", "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, 2)",
+    const int kit = le(a.dbs.fatura(), "INSERT INTO PACOTE1 (PACOTE, NOME, ATIVO) VALUES (0, 'KIT', 'S') RETURNING PACOTE").toInt();
+    executa(a.dbs.fatura(), "INSERT INTO PACOTE2 (INDICE, PACOTE, CODIGO, QUANTIDADE) VALUES (0, :K, :P, 2)",
             {{"K", kit}, {"P", produto}});
     const qint64 n = criaPedido({});
     int vezes = 256;
@@ -124,7 +124,7 @@ TEST_F(TCad_PVWindowTest, InsertTurnsAKitIntoItemsAndF4FindsAPublicCode)
     EXPECT_EQ(a.prompter.texts(), QStringList{"A quantidade de kits deve estar entre 1 e 255."});
     vezes = 2;
     QApplication::sendEvent(itens, &insert);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND CODIGO = :P AND QUANTIDADE = 2",
+    EXPECT_EQ(conta(a.dbs.zelva(), "SELECT COUNT(*) FROM PV2 WHERE NUMERO = :N AND CODIGO = :P AND QUANTIDADE = 2",
                     {{"N", n}, {"P", produto}}),
               3)
         << "the request's own line and the kit's item twice";
@@ -176,7 +176,7 @@ TEST_F(TCad_PVWindowTest, ActivationReadsTheCostCentresAgainByName)
     auto *nomes = w.findChild<QComboBox *>("bd_CCusto");
     ASSERT_NE(nomes, nullptr);
     EXPECT_EQ(nomes->findText("AAA ALA NOVA"), -1);
-    escreve("zelva", "INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'AAA ALA NOVA', 'S')");
+    executa(a.dbs.zelva(), "INSERT INTO CCUSTO (CCUSTO, A_NOME, ATIVO) VALUES (0, 'AAA ALA NOVA', 'S')", {});
     QEvent ativa(QEvent::WindowActivate);
     QApplication::sendEvent(&w, &ativa);
     EXPECT_GE(nomes->findText("AAA ALA NOVA"), 0);

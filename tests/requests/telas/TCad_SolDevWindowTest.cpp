@@ -37,7 +37,6 @@ void espera(int ms = 50)
         QApplication::processEvents();
 }
 
-
 // Runs `f` on the modal dialog of type T as soon as it shows.
 template <class T, class F>
 void quandoAbrir(F f)
@@ -103,7 +102,7 @@ TEST_F(TCad_SolDevWindowTest, ARequestKeyedAndPrintedIsTakenIntoANoteFromTheList
         foto(w, "soldev.png");
         barra->acao(AcoesCadastro::Imprimir)->trigger();
         EXPECT_EQ(impressoes, 1);
-        EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT IMPRESSO FROM SOLDEV1 WHERE NUMERO = :N"),
+        EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT IMPRESSO FROM SOLDEV1 WHERE NUMERO = :N"),
                      {{QStringLiteral("N"), pedido}})
                       .toString(),
                   u"S");
@@ -132,7 +131,7 @@ TEST_F(TCad_SolDevWindowTest, ARequestKeyedAndPrintedIsTakenIntoANoteFromTheList
     EXPECT_EQ(paginas->currentIndex(), 0);
     const qint64 nota = w.logica()->NotaMostrada();
     ASSERT_GT(nota, 0) << a.prompter.texts().join(u'|').toStdString();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT PEDIDO FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), nota}})
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT PEDIDO FROM DEV1 WHERE NUMERO = :N"), {{QStringLiteral("N"), nota}})
                   .toLongLong(),
               pedido);
     foto(w, "devolucao-importada.png");
@@ -142,8 +141,7 @@ TEST_F(TCad_SolDevWindowTest, ARequestKeyedAndPrintedIsTakenIntoANoteFromTheList
 // only into a request being written; the reason is picked from the return reasons by name.
 TEST_F(TCad_SolDevWindowTest, PickersFillTheAttendanceWhileEditingAndTheReasonIsChosenByName)
 {
-    const int sobra = le(QStringLiteral("zelva"),
-                         QStringLiteral("INSERT INTO MOTIVODEVOLUCAO (INDICE, NOME) VALUES (0, 'SOBRA DE DOSE') RETURNING INDICE"))
+    const int sobra = le(a.dbs.zelva(), QStringLiteral("INSERT INTO MOTIVODEVOLUCAO (INDICE, NOME) VALUES (0, 'SOBRA DE DOSE') RETURNING INDICE"))
                           .toInt();
     const qint64 pelaConsulta = novoAtendimento();
     const qint64 peloMapa = novoAtendimento();
@@ -191,7 +189,7 @@ TEST_F(TCad_SolDevWindowTest, PickersFillTheAttendanceWhileEditingAndTheReasonIs
     emit motivos->activated(i);
     barra->acao(AcoesCadastro::Salvar)->trigger();
     ASSERT_EQ(l.SOLDEV1.state(), Dataset::State::Browse) << a.prompter.texts().join(u'|').toStdString();
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT MOTIVO FROM SOLDEV1 WHERE NUMERO = :N"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT MOTIVO FROM SOLDEV1 WHERE NUMERO = :N"),
                  {{QStringLiteral("N"), l.PedidoMostrado()}})
                   .toInt(),
               sobra);
@@ -213,8 +211,7 @@ TEST_F(TCad_SolDevWindowTest, TheListsOpenTheirPickersOrderByTitleAndShowTheKitC
 
     // A lot of the product in this stock, from a return note of another workstation.
     const qint64 nota = criaNota(NovaNota{}, {4});
-    escreve(QStringLiteral("zelva"),
-            QStringLiteral("UPDATE DEV2 SET LOTE = 'L2026A', VALIDADE = :V WHERE CODDEV = :N"),
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV2 SET LOTE = 'L2026A', VALIDADE = :V WHERE CODDEV = :N"),
             {{QStringLiteral("N"), nota}, {QStringLiteral("V"), QDate::currentDate().addYears(1)}});
 
     TCad_SolDevWindow w;

@@ -13,17 +13,15 @@
 
 TEST_F(AmbientePedido, TransferRegisterWindowShowsTheExitAndTakesItIn)
 {
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'S'"));
-    const qint64 produto = le(QStringLiteral("zelva"), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S'"))
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE ESTOQUE SET SALDONEGATIVO = 'S'"), {});
+    const qint64 produto = le(a.dbs.zelva(), QStringLiteral("SELECT MIN(NUMERO) FROM PRODUTOS WHERE ATIVO = 'S'"))
                                .toLongLong();
     const qint64 codsaida =
-        le(QStringLiteral("zelva"),
-           QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) VALUES (0, "
+        le(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA1 (CODSAIDA, CCUSTO, DATA, HORA, CODIGO, A_CODIGO1, STOK, TIPOSAIDA) VALUES (0, "
                           "(SELECT CCUSTO FROM ESTOQUE WHERE ESTOQUE = 1), CURRENT_DATE, CURRENT_TIMESTAMP, 1, 1, '2', '4') "
                           "RETURNING CODSAIDA"))
             .toLongLong();
-    escreve(QStringLiteral("zelva"),
-            QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) "
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SAIDA2 (SEQUENCIA, CODSAIDA, CODIGOMM, QUANTIDADE, CUSTO, MOVSTOK) "
                            "VALUES (0, :C, :P, 4, 1, '2')"),
             {{QStringLiteral("C"), codsaida}, {QStringLiteral("P"), produto}});
 
@@ -43,7 +41,7 @@ TEST_F(AmbientePedido, TransferRegisterWindowShowsTheExitAndTakesItIn)
     w.botaoProcessar()->click();
     EXPECT_EQ(a.prompter.texts(), QStringList{"Transferência Efetuada com Sucesso!"});
     EXPECT_TRUE(w.botaoProcessar()->isEnabled());
-    EXPECT_EQ(le(QStringLiteral("zelva"), QStringLiteral("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = :E"),
+    EXPECT_EQ(le(a.dbs.zelva(), QStringLiteral("SELECT COUNT(*) FROM ENTRA1 WHERE TRIM(EMPENHO) = :E"),
                  {{QStringLiteral("E"), QStringLiteral("TR%1").arg(codsaida)}})
                   .toInt(),
               1);

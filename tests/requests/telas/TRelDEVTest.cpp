@@ -23,7 +23,7 @@ protected:
 
     QString nome(qint64 p)
     {
-        return le(QStringLiteral("zelva"), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}})
+        return le(a.dbs.zelva(), QStringLiteral("SELECT A_NOME FROM PRODUTOS WHERE NUMERO = :P"), {{QStringLiteral("P"), p}})
             .toString()
             .trimmed();
     }
@@ -32,8 +32,7 @@ protected:
 TEST_F(TRelDEVTest, TheReturnNotePrintsItsPatientLinesLotsAndExpiries)
 {
     const qint64 atend = novoAtendimento(3);
-    const QString paciente = le(QStringLiteral("fatura"),
-                                QStringLiteral("SELECT P.A_NOME FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC "
+    const QString paciente = le(a.dbs.fatura(), QStringLiteral("SELECT P.A_NOME FROM CPS1 C JOIN PACIENTE P ON P.CODIGOPAC = C.CODIGOPAC "
                                                "WHERE C.CODIGOCPS = :A"),
                                 {{QStringLiteral("A"), atend}})
                                  .toString()
@@ -42,8 +41,7 @@ TEST_F(TRelDEVTest, TheReturnNotePrintsItsPatientLinesLotsAndExpiries)
     n.atendimento = atend;
     n.tratamento = 7;
     const qint64 numero = criaNota(n, {2});
-    escreve(QStringLiteral("zelva"),
-            QStringLiteral("UPDATE DEV2 SET LOTE = 'LT9', VALIDADE = '2031-05-20' WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}});
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE DEV2 SET LOTE = 'LT9', VALIDADE = '2031-05-20' WHERE CODDEV = :N"), {{QStringLiteral("N"), numero}});
     TRelDEV rel(a.dados->sgbd().TransZelva(), a.dados->sgbd().TransFatura(), a.dados.get());
     rel.Abre(numero);
     const QString texto = pdfTexto(rel, "reldev.pdf");
@@ -57,13 +55,12 @@ TEST_F(TRelDEVTest, TheReturnNotePrintsItsPatientLinesLotsAndExpiries)
 TEST_F(TRelDEVTest, TheRequestSheetNumbersProductsAndKitsTogether)
 {
     const qint64 k = kit(1);
-    const qint64 n = le(QStringLiteral("zelva"), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, "
+    const qint64 n = le(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV1 (NUMERO, CCUSTO, DATA, CODIGO, A_CODIGO1, "
                                                                  "ESTOQUE) VALUES (0, 8, CURRENT_DATE, 1, 1, 1) RETURNING NUMERO"))
                          .toLongLong();
-    escreve(QStringLiteral("zelva"), QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 4)"),
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV2 (SEQUENCIA, NUMERO, CODIGO, QUANTIDADE) VALUES (0, :N, :P, 4)"),
             {{QStringLiteral("N"), n}, {QStringLiteral("P"), produto}});
-    escreve(QStringLiteral("zelva"),
-            QStringLiteral("INSERT INTO SOLDEV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (0, :N, :K, 2, 'KIT TESTE')"),
+    executa(a.dbs.zelva(), QStringLiteral("INSERT INTO SOLDEV3 (SEQUENCIA, NUMERO, KIT, QUANTIDADE, NOMEKIT) VALUES (0, :N, :K, 2, 'KIT TESTE')"),
             {{QStringLiteral("N"), n}, {QStringLiteral("K"), k}});
     TRelSOLDEV rel(a.dados->sgbd().TransZelva(), a.dados->sgbd().TransFatura(), a.dados.get());
     rel.Abre(n);

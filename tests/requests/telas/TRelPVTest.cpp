@@ -13,16 +13,16 @@ namespace {
 TEST_F(ImpressaoPedido, ThePrintedRequestShowsItsOptionsAndADecodableNumber)
 {
     const qint64 numero = criaPedido({});
-    const qint64 outro = le(QStringLiteral("zelva"), QStringLiteral("SELECT MAX(NUMERO) FROM PRODUTOS")).toLongLong();
-    escreve(QStringLiteral("zelva"), QStringLiteral("DELETE FROM PV2 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}});
+    const qint64 outro = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(NUMERO) FROM PRODUTOS")).toLongLong();
+    executa(a.dbs.zelva(), QStringLiteral("DELETE FROM PV2 WHERE NUMERO = :N"), {{QStringLiteral("N"), numero}});
     for (double q : {2.0, 3.0, 5.0})
         item(numero, q);
     item(numero, 0, outro);
     kit(numero, 1, 0);
     kit(numero, 2, 4);
-    escreve(QStringLiteral("zelva"), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB77' WHERE NUMERO = (SELECT MIN(NUMERO) FROM PRODUTOS)"));
+    executa(a.dbs.zelva(), QStringLiteral("UPDATE PRODUTOS SET CODPUBLICO = 'PUB77' WHERE NUMERO = (SELECT MIN(NUMERO) FROM PRODUTOS)"), {});
     const QString nome =
-        le(QStringLiteral("zelva"), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = (SELECT MIN(NUMERO) FROM PRODUTOS)"))
+        le(a.dbs.zelva(), QStringLiteral("SELECT TRIM(A_NOME) FROM PRODUTOS WHERE NUMERO = (SELECT MIN(NUMERO) FROM PRODUTOS)"))
             .toString();
 
     TRelPV rel(a.dados->sgbd().TransZelva(), a.dados->sgbd().TransFatura(), a.dados.get());
