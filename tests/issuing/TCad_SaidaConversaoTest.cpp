@@ -5,6 +5,7 @@
 #include "AmbientePrescricaoSaida.h"
 
 #include "core/TDados.h"
+#include "data/DbError.h"
 #include "core/TSGBD.h"
 
 namespace {
@@ -231,6 +232,37 @@ TEST_F(ConversaoSaida, RefusedLinesAreNotedAndPendingAndTheKitLineIsStillMarked)
                  {{QStringLiteral("P"), p2}, {QStringLiteral("N"), n}})
                   .toInt(),
               1);
+}
+
+// An error that stops a conversion half-way (here the pending-items list refusing its row)
+// reaches the user; the line already issued keeps the exit's mark and the lines not reached go
+// back to the prescription, so that another exit can still dispense them.
+TEST_F(ConversaoSaida, AConversionStoppedByAnErrorGivesTheLinesNotReachedBack)
+{
+    parametro(QStringLiteral("GradeItensPendentes"), QStringLiteral("S"));
+    recusaNegativo(true);
+    defineSaldo(p2, 0);
+    executa(a.dbs.zelva(), QStringLiteral("CREATE EXCEPTION E_TESTE_PENDENTES 'Lista de pendentes fora do ar'"));
+    executa(a.dbs.zelva(), QStringLiteral("CREATE TRIGGER TESTE_PENDENTES FOR SAIDAPENDENTE BEFORE INSERT AS\n"
+                                          "BEGIN EXCEPTION E_TESTE_PENDENTES; END"));
+    const int comSaldo = kit({{p1, 1}});
+    const int semSaldo = kit({{p2, 1}});
+    const qint64 n = prescricao(atendimento(1));
+    const qint64 primeira = linha(n, {.kit = comSaldo});
+    const qint64 recusada = linha(n, {.kit = semSaldo});
+    const qint64 seguinte = linha(n, {.kit = comSaldo});
+    TCad_Saida &s = tela();
+    s.w_ProcessaClick();
+    ASSERT_TRUE(s.NotaMed.locate(QStringLiteral("A_NOTAMED;PARCELA"), QVariantList{n, 1}));
+    EXPECT_THROW(s.DBGridPDblClick(), DbError);
+    const qint64 cod = le(a.dbs.zelva(), QStringLiteral("SELECT MAX(CODSAIDA) FROM SAIDA1 WHERE PRESCRICAO = :N"),
+                          {{QStringLiteral("N"), n}})
+                           .toLongLong();
+    ASSERT_GT(cod, 0);
+    EXPECT_EQ(linhas(cod), (std::vector<std::pair<qint64, double>>{{p1, 1}}));
+    EXPECT_EQ(marca(primeira), QVariant(cod));
+    EXPECT_TRUE(marca(recusada).isNull());
+    EXPECT_TRUE(marca(seguinte).isNull());
 }
 
 TEST_F(ConversaoSaida, SolutionsOfPartOneBecomeLines)
