@@ -52,18 +52,11 @@ const QString TFiltroFornec::TituloProduto = QStringLiteral("Relação de Entrad
 const QString TFiltroFornec::TituloClassificacao = QStringLiteral("Relatório de Entradas por Classificação");
 const QString TFiltroFornec::TituloMotivo = QStringLiteral("Relatório de Entradas por Motivo");
 
-const QStringList TFiltroFornec::TiposEntrada{QStringLiteral("Tipo de Entrada"),
-                                              QStringLiteral("1-Compra"),
-                                              QStringLiteral("2-Receb. de Emprestimo"),
-                                              QStringLiteral("3-Transferência"),
-                                              QStringLiteral("4-Devolução de Emprestimo"),
-                                              QStringLiteral("5-Fracionado"),
-                                              QStringLiteral("6-Doação"),
-                                              QStringLiteral("7-Consignados"),
-                                              QStringLiteral("8-Comodato"),
-                                              QStringLiteral("9-Ajuste no Estoque"),
-                                              QStringLiteral("0-Troca"),
-                                              QStringLiteral("P-Transf. Entre Projetos")};
+const QStringList TFiltroFornec::TiposEntrada{
+    QStringLiteral("Tipo de Entrada"), QStringLiteral("1-Compra"), QStringLiteral("2-Receb. de Emprestimo"),
+    QStringLiteral("3-Transferência"), QStringLiteral("4-Devolução de Emprestimo"), QStringLiteral("5-Fracionado"),
+    QStringLiteral("6-Doação"), QStringLiteral("7-Consignados"), QStringLiteral("8-Comodato"),
+    QStringLiteral("9-Ajuste no Estoque"), QStringLiteral("0-Troca"), QStringLiteral("P-Transf. Entre Projetos")};
 const QStringList TFiltroFornec::Destinacoes{QStringLiteral("Todos"), QStringLiteral("1-Aplicação Direta"),
                                              QStringLiteral("2-Ressuprimento")};
 
